@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <QVariantMap>
+
+// The deployment's own values: host names by role, the device server's trust anchor, the
+// built-in verify key and the outside services' keys. Read from resources/deployment.json unless
+// the command line ("--deployment <file>") or QZ_DEPLOYMENT names another file.
+class QZ_DeploymentConfig {
+public:
+    static QZ_DeploymentConfig &shared();
+
+    // Loads a file; on failure keeps the current values and returns false with a reason.
+    bool loadFile(const QString &path, QString *error = nullptr);
+    // The embedded defaults, then QZ_DEPLOYMENT if set.
+    void loadDefaults();
+    // Picks "--deployment <file>" from the arguments, else falls back to loadDefaults().
+    bool loadFromArguments(const QStringList &arguments, QString *error = nullptr);
+
+    // Host of a role (H1..H4, A1, T1, T2, U1, U2, S1, O1, C3..C5), without any ":port" suffix.
+    QString host(const QString &role) const;
+    // The port a role's host value names after ':', else the given fixed port.
+    int port(const QString &role, int fixedPort) const;
+    // scheme://host[:port]path for a role; the fixed port is left out when it is 0 (the default).
+    QString url(const QString &role, const QString &scheme, int fixedPort, const QString &path) const;
+
+    QString httpScheme() const;            // "http" unless the deployment serves its HTTP roles over TLS
+    QString deviceServerCaFile() const;    // extra CA the device-server TLS trusts (empty: system CAs only)
+    QString deviceServerPeerName() const;  // name the server certificate must carry (empty: the host name)
+    QString httpVerifyKey() const;
+    QString customerServiceKey() const;
+    QString bundleIdentifier() const;
+    // "main", "enterprise", "oversea", "secondOversea" or "" for the running bundle.
+    QString bundleRole(const QString &bundleIdentifier) const;
+    // Service keys of a bundle role: keys every bundle gets, plus the known bundles' own.
+    QVariantMap serviceKeys(const QString &bundleRole) const;
+
+private:
+    QZ_DeploymentConfig();
+    QJsonObject mRoot;
+};

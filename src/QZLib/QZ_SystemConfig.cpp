@@ -1,0 +1,188 @@
+#include "QZ_SystemConfig.h"
+
+#include "QZ_DeploymentConfig.h"
+#include "QZ_Preferences.h"
+
+#include <QMutex>
+#include <memory>
+
+namespace {
+const QString kPrefIsSDK = QStringLiteral("qz_isSDK");
+const QString kPrefSavedSocket = QStringLiteral("qz_savedsocket");
+const QString kPrefMapType = QStringLiteral("qz_mapType");
+
+QMutex gCreationLock;
+std::unique_ptr<QZ_SystemConfig> &sharedSlot()
+{
+    static std::unique_ptr<QZ_SystemConfig> slot;
+    return slot;
+}
+} // namespace
+
+QZ_SystemConfig::QZ_SystemConfig()
+{
+    mIsSDKVersion = QZ_Preferences::standard().boolValue(kPrefIsSDK);
+}
+
+QZ_SystemConfig *QZ_SystemConfig::shareSystemConfig()
+{
+    QMutexLocker lock(&gCreationLock);
+    if (!sharedSlot())
+        sharedSlot().reset(new QZ_SystemConfig);
+    return sharedSlot().get();
+}
+
+void QZ_SystemConfig::resetShared()
+{
+    QMutexLocker lock(&gCreationLock);
+    sharedSlot().reset();
+}
+
+bool QZ_SystemConfig::isOverseaType() const
+{
+    return mVersionType == kEditionOversea || mVersionType == kEditionCustomer3 || mVersionType == kEditionCustomer4;
+}
+
+void QZ_SystemConfig::setIsSdkVersion(bool sdk)
+{
+    mIsSDKVersion = sdk;
+    QZ_Preferences::standard().setValue(kPrefIsSDK, sdk);
+}
+
+void QZ_SystemConfig::setNimbroseKey(const QString &key)
+{
+    if (!key.isEmpty())
+        mNimbroseKey = key;
+}
+
+void QZ_SystemConfig::setVersionType(int versionType)
+{
+    if (versionType < kEditionMain || versionType > kEditionCustomer5)
+        versionType = kEditionMain;
+    mVersionType = versionType;
+
+    const QZ_DeploymentConfig &d = QZ_DeploymentConfig::shared();
+    const QString http = d.httpScheme();
+    const QString https = QStringLiteral("https");
+    const QString tmsOversea = d.url(QStringLiteral("T2"), http, 8680, QStringLiteral("/drovel-tms"));
+
+    switch (versionType) {
+    case kEditionMain:
+        mSocketFixedPort = 8080;
+        mSocketHostUrl = d.host(QStringLiteral("H2"));
+        mSocketPortNum = d.port(QStringLiteral("H2"), mSocketFixedPort);
+        mHttpHostUrl = d.url(QStringLiteral("A1"), http, 0, QStringLiteral("/pacehub/api"));
+        mHttpTmsUrl = d.url(QStringLiteral("T1"), http, 0, QStringLiteral("/drovel-tms"));
+        mHttpUploadImg = d.url(QStringLiteral("U1"), http, 0, QStringLiteral("/drovel-resource/file/upImages"));
+        mRXHttpsHostUrl = d.url(QStringLiteral("S1"), https, 8443, QStringLiteral("/story-teller/api"));
+        initAvaibleSocketUrl();
+        break;
+    case kEditionOversea:
+        mIsVedeVeveEnabled = false;
+        mSocketFixedPort = 9995;
+        mSocketHostUrl = d.host(QStringLiteral("O1"));
+        mSocketPortNum = d.port(QStringLiteral("O1"), mSocketFixedPort);
+        mHttpHostUrl = d.url(QStringLiteral("O1"), http, 8680, QStringLiteral("/pacehub/api"));
+        mHttpTmsUrl = tmsOversea;
+        mHttpUploadImg = d.url(QStringLiteral("U2"), http, 7280, QStringLiteral("/drovel-resource/file/upImages"));
+        break;
+    case kEditionCustomer3:
+    case kEditionCustomer4: {
+        const QString role = versionType == kEditionCustomer3 ? QStringLiteral("C3") : QStringLiteral("C4");
+        mIsVedeVeveEnabled = false;
+        mSocketFixedPort = 8080;
+        mSocketHostUrl = d.host(role);
+        mSocketPortNum = d.port(role, mSocketFixedPort);
+        mHttpHostUrl = d.url(role, http, 8380, QStringLiteral("/tracker-site/api/"));
+        mHttpTmsUrl = tmsOversea;
+        break;
+    }
+    case kEditionCustomer5: {
+        const QString role = QStringLiteral("C5");
+        mSocketFixedPort = 9991;
+        mSocketHostUrl = d.host(role);
+        mSocketPortNum = d.port(role, mSocketFixedPort);
+        mHttpHostUrl = d.url(role, http, 8601, QStringLiteral("/pacehub/api"));
+        mHttpTmsUrl = d.url(role, http, 8607, QStringLiteral("/drovel-tms"));
+        mHttpUploadImg = d.url(role, http, 7180, QStringLiteral("/drovel-resource/file/upImages"));
+        mRXHttpsHostUrl = d.url(role, https, 8443, QStringLiteral("/story-teller/api"));
+        break;
+    }
+    }
+}
+
+void QZ_SystemConfig::initAvaibleSocketUrl()
+{
+    const QZ_DeploymentConfig &d = QZ_DeploymentConfig::shared();
+    mSocketUrlRoles = {QStringLiteral("H1"), QStringLiteral("H2"), QStringLiteral("H3"), QStringLiteral("H4")};
+    mSocketUrlArr.clear();
+    for (const QString &role : mSocketUrlRoles)
+        mSocketUrlArr.append(d.host(role));
+
+    int index = 0;
+    const QZ_Preferences &prefs = QZ_Preferences::standard();
+    if (prefs.contains(kPrefSavedSocket)) {
+        bool ok = false;
+        const int saved = prefs.value(kPrefSavedSocket).toInt(&ok);
+        if (ok && saved >= 0 && saved < mSocketUrlArr.size())
+            index = saved;
+    }
+    applySocketHostAt(index);
+}
+
+void QZ_SystemConfig::applySocketHostAt(int index)
+{
+    mCurSocketUrlIndex = index;
+    mSocketHostUrl = mSocketUrlArr.at(index);
+    mSocketPortNum = QZ_DeploymentConfig::shared().port(mSocketUrlRoles.at(index), mSocketFixedPort);
+}
+
+QString QZ_SystemConfig::checkNextSocketUrl()
+{
+    if (mSocketUrlArr.isEmpty())
+        return mSocketHostUrl;
+    int next = mCurSocketUrlIndex + 1;
+    if (next >= mSocketUrlArr.size() || next < 0)
+        next = 0;
+    applySocketHostAt(next);
+    return mSocketHostUrl;
+}
+
+void QZ_SystemConfig::saveAvaibleSocketUrl()
+{
+    if (!mSocketUrlArr.isEmpty())
+        QZ_Preferences::standard().setValue(kPrefSavedSocket, mCurSocketUrlIndex);
+}
+
+int QZ_SystemConfig::getSavedMapType() const
+{
+    const QZ_Preferences &prefs = QZ_Preferences::standard();
+    return prefs.contains(kPrefMapType) ? prefs.intValue(kPrefMapType) : mMapType;
+}
+
+void QZ_SystemConfig::saveMapType(int type)
+{
+    QZ_Preferences::standard().setValue(kPrefMapType, type);
+}
+
+void QZ_SystemConfig::setOtherSDKAppKey(const QVariant &keys)
+{
+    mOtherSDKAppKeys.clear();
+    if (keys.typeId() == QMetaType::QVariantMap)
+        mOtherSDKAppKeys = keys.toMap();
+}
+
+QString QZ_SystemConfig::getUmengAppKey() const
+{
+    return mOtherSDKAppKeys.value(QStringLiteral("um_appkey")).toString();
+}
+
+int QZ_SystemConfig::getWatchNameMaxLen() const
+{
+    return isOverseaType() ? 20 : 5;
+}
+
+int QZ_SystemConfig::getRelationNameMaxLen() const
+{
+    return isOverseaType() ? 20 : 4;
+}

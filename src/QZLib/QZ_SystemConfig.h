@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+// The build's edition and everything that follows from it: device-server hosts and port, HTTP
+// endpoints by role, map provider, client id, name limits and the per-model capability checks.
+// One shared object for the life of the process; used on the main thread only.
+class QZ_SystemConfig {
+public:
+    static constexpr int kEditionMain = 20001;
+    static constexpr int kEditionOversea = 20002;
+    static constexpr int kEditionCustomer3 = 20003;
+    static constexpr int kEditionCustomer4 = 20004;
+    static constexpr int kEditionCustomer5 = 20005;
+    static constexpr int kMapTypeAMap = 10001;
+    static constexpr int kMapTypeGoogle = 10002;
+
+    static QZ_SystemConfig *shareSystemConfig();
+    // Drops the shared object so the next call builds a fresh one (tests).
+    static void resetShared();
+
+    // Edition
+    void setVersionType(int versionType);
+    int getVersionType() const { return mVersionType; }
+    void setMVersionType(int versionType) { mVersionType = versionType; }
+    bool isOverseaType() const;
+    bool isVedeVeveEnabled() const { return mIsVedeVeveEnabled; }
+    void setIsVedeVeveEnabled(bool enabled) { mIsVedeVeveEnabled = enabled; }
+    bool isSDkVersion() const { return mIsSDKVersion; }
+    void setIsSdkVersion(bool sdk);
+    QString getNimbroseKey() const { return mNimbroseKey; }
+    void setNimbroseKey(const QString &key);
+
+    // Servers
+    QString getSocketUrl() const { return mSocketHostUrl; }
+    int getSocketPortnum() const { return mSocketPortNum; }
+    void initAvaibleSocketUrl();
+    QString checkNextSocketUrl();
+    void saveAvaibleSocketUrl();
+    int currentSocketUrlIndex() const { return mCurSocketUrlIndex; }
+    QStringList socketUrlList() const { return mSocketUrlArr; }
+    QString getHttpHostUrl() const { return mHttpHostUrl; }
+    QString getHttpTmsUrl() const { return mHttpTmsUrl; }
+    QString getHttpUploadImagesUrl() const { return mHttpUploadImg; }
+    QString getRX27HttpsHostUrl() const { return mRXHttpsHostUrl; }
+
+    // Map provider and keys
+    int mapType() const { return mMapType; }
+    void setMapType(int type) { mMapType = type; }
+    int getSavedMapType() const;
+    void saveMapType(int type);
+    QString mapsKey() const { return mMapsKey; }
+    void setMapsKey(const QString &key) { mMapsKey = key; }
+    QString googleMapWebKey() const { return mGoogleMapWebKey; }
+    void setGoogleMapWebKey(const QString &key) { mGoogleMapWebKey = key; }
+    void setOtherSDKAppKey(const QVariant &keys);
+    QVariantMap getOtherSDKAppKey() const { return mOtherSDKAppKeys; }
+    QString getUmengAppKey() const;
+
+    // Name limits (characters)
+    int getWatchNameMaxLen() const;
+    int getRelationNameMaxLen() const;
+
+    // Style hooks: unset unless a host application sets them; readers keep their own defaults.
+    bool mPhoneNumHasRegion = false;
+    float mGuardianPortraitRadius = 0;
+    int mHistoryNaviType = 0;
+    QColor mMainToolbarSepcolor;
+    QColor mMainTextColor;
+    QImage mMainShortcutImg;
+    QColor mMainShortcutSepColor;
+    QColor mCustomTextBlueColor{47, 124, 192};
+    QList<QImage> mMainAdImages;
+    QVariantList mAboutContactArr;
+    QColor mNaviTextColor;
+    QList<int> mMainFunctionIDs;
+
+private:
+    QZ_SystemConfig();
+    void applySocketHostAt(int index);
+
+    QString mNimbroseKey = QStringLiteral("nimbrose");
+    QString mSocketHostUrl;
+    int mSocketPortNum = 0;
+    int mSocketFixedPort = 0;
+    QString mHttpHostUrl;
+    QString mHttpTmsUrl;
+    QString mHttpUploadImg;
+    QString mRXHttpsHostUrl;
+    QStringList mSocketUrlArr;       // host names of the list (main edition only)
+    QStringList mSocketUrlRoles;     // their deployment roles, for per-host port overrides
+    int mCurSocketUrlIndex = 0;
+    bool mIsSDKVersion = false;
+    QVariantMap mOtherSDKAppKeys;
+    bool mIsVedeVeveEnabled = true;
+    int mMapType = kMapTypeAMap;
+    int mVersionType = kEditionMain;
+    QString mMapsKey;
+    QString mGoogleMapWebKey;
+};

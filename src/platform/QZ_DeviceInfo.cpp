@@ -1,0 +1,39 @@
+#include "QZ_DeviceInfo.h"
+
+#include "QZ_Preferences.h"
+
+#include <QCoreApplication>
+#include <QSysInfo>
+#include <QUuid>
+
+QString QZ_DeviceInfo::deviceIdentifier()
+{
+    static const QString key = QStringLiteral("qz_deviceIdentifier");
+    QString id = QZ_Preferences::standard().stringValue(key);
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        QZ_Preferences::standard().setValue(key, id);
+    }
+    return id;
+}
+
+QString QZ_DeviceInfo::systemName()
+{
+    return QSysInfo::productType();
+}
+
+QString QZ_DeviceInfo::systemVersion()
+{
+    return QSysInfo::productVersion();
+}
+
+QString QZ_DeviceInfo::phoneModel()
+{
+    return QSysInfo::currentCpuArchitecture();
+}
+
+QString QZ_DeviceInfo::appShortVersion()
+{
+    const QString v = QCoreApplication::applicationVersion();
+    return v.isEmpty() ? QStringLiteral("4.0.0") : v;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// What the phone says about itself: a persistent identifier, its model and system, our version.
+class QZ_DeviceInfo {
+public:
+    // A random identifier made on first use and kept in the preferences ("qz_deviceIdentifier").
+    static QString deviceIdentifier();
+    static QString systemName();
+    static QString systemVersion();
+    static QString phoneModel();        // the machine's model identifier
+    static QString appShortVersion();   // the application's short version string
+};

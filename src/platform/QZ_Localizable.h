@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+// The strings table "QZ_Localizable": the Chinese text is the key, an English table translates it.
+class QZ_Localizable {
+public:
+    // The localised text for a Chinese key; the key itself when the table has no entry.
+    static QString text(const char *chineseKey);
+    static QString text(const QString &chineseKey);
+
+    // Installs the English table ("en") or returns to the Chinese source texts (anything else).
+    static bool useLanguage(const QString &language);
+    static QString currentLanguage();
+};

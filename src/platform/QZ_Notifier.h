@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <functional>
+
+struct QZ_LocalNotification {
+    QString title;
+    QString body;
+    QString soundName;       // empty: the default sound
+    QVariantMap userInfo;
+    QDateTime fireDate;      // invalid: at once
+};
+
+// Everything that tells the user something without blocking: alerts, toasts, busy indicators,
+// local notifications, sounds and vibration. Parsers and engines only ever talk to this interface,
+// so handling a frame never re-enters the event loop. The widgets implement it in the application;
+// tests install a recording double and read back what was shown.
+class QZ_Notifier {
+public:
+    using ButtonHandler = std::function<void(int buttonIndex)>;
+
+    virtual ~QZ_Notifier() = default;
+
+    // Non-modal: returns at once; the handler (if any) runs later with the pressed button's index.
+    virtual void showAlert(const QString &title, const QString &message, const QStringList &buttons,
+                           ButtonHandler onButton = {}) = 0;
+    virtual void showToast(const QString &text) = 0;
+    // Shows a busy indicator that hides itself after the nominal time-out (0: never); returns its id.
+    virtual int showBusy(const QString &text, qint64 nominalTimeoutMsecs) = 0;
+    virtual void hideBusy(int busyId) = 0;
+    virtual void postLocalNotification(const QZ_LocalNotification &notification) = 0;
+    virtual void playSound(const QString &name) = 0;
+    virtual void vibrate() = 0;
+
+    // The process-wide notifier. Until one is installed, a recording notifier that also logs is used.
+    static QZ_Notifier &instance();
+    // Installs a notifier (not owned); nullptr returns to the default.
+    static void setInstance(QZ_Notifier *notifier);
+
+    // The common "温馨提示" alert with the single button "确定", both looked up in the strings table.
+    static void showPlainAlert(const QString &message);
+};

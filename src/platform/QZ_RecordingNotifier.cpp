@@ -1,0 +1,72 @@
+#include "QZ_RecordingNotifier.h"
+
+#include <QDebug>
+
+void QZ_RecordingNotifier::showAlert(const QString &title, const QString &message, const QStringList &buttons,
+                                     ButtonHandler onButton)
+{
+    qInfo().noquote() << "alert:" << title << "-" << message;
+    mShown.append({QStringLiteral("alert"), title, message, buttons, {}});
+    mOpenAlertHandlers.append(std::move(onButton));
+}
+
+void QZ_RecordingNotifier::showToast(const QString &text)
+{
+    qInfo().noquote() << "toast:" << text;
+    mShown.append({QStringLiteral("toast"), {}, text, {}, {}});
+}
+
+int QZ_RecordingNotifier::showBusy(const QString &text, qint64)
+{
+    const int id = mNextBusyId++;
+    mShown.append({QStringLiteral("busy"), {}, text, {}, {}});
+    mVisibleBusy.insert(id);
+    return id;
+}
+
+void QZ_RecordingNotifier::hideBusy(int busyId)
+{
+    mVisibleBusy.remove(busyId);
+}
+
+void QZ_RecordingNotifier::postLocalNotification(const QZ_LocalNotification &notification)
+{
+    qInfo().noquote() << "notification:" << notification.title << "-" << notification.body;
+    mShown.append({QStringLiteral("local"), notification.title, notification.body, {}, notification.userInfo});
+}
+
+void QZ_RecordingNotifier::playSound(const QString &name)
+{
+    mShown.append({QStringLiteral("sound"), {}, name, {}, {}});
+}
+
+void QZ_RecordingNotifier::vibrate()
+{
+    mShown.append({QStringLiteral("vibrate"), {}, {}, {}, {}});
+}
+
+QList<QZ_RecordingNotifier::Shown> QZ_RecordingNotifier::shownOfKind(const QString &kind) const
+{
+    QList<Shown> out;
+    for (const Shown &s : mShown)
+        if (s.kind == kind)
+            out.append(s);
+    return out;
+}
+
+bool QZ_RecordingNotifier::pressAlertButton(int index)
+{
+    if (mOpenAlertHandlers.isEmpty())
+        return false;
+    ButtonHandler handler = mOpenAlertHandlers.takeLast();
+    if (handler)
+        handler(index);
+    return true;
+}
+
+void QZ_RecordingNotifier::clear()
+{
+    mShown.clear();
+    mOpenAlertHandlers.clear();
+    mVisibleBusy.clear();
+}

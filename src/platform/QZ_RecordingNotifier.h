@@ -1,0 +1,41 @@
+#pragma once
+
+#include "QZ_Notifier.h"
+
+#include <QList>
+#include <QSet>
+
+// A notifier that shows nothing and remembers everything: the test double, and the default of a
+// process that has no screens (the notices are also written to the log).
+class QZ_RecordingNotifier : public QZ_Notifier {
+public:
+    struct Shown {
+        QString kind; // "alert", "toast", "busy", "local", "sound", "vibrate"
+        QString title;
+        QString text;
+        QStringList buttons;
+        QVariantMap userInfo;
+    };
+
+    void showAlert(const QString &title, const QString &message, const QStringList &buttons,
+                   ButtonHandler onButton = {}) override;
+    void showToast(const QString &text) override;
+    int showBusy(const QString &text, qint64 nominalTimeoutMsecs) override;
+    void hideBusy(int busyId) override;
+    void postLocalNotification(const QZ_LocalNotification &notification) override;
+    void playSound(const QString &name) override;
+    void vibrate() override;
+
+    const QList<Shown> &shown() const { return mShown; }
+    QList<Shown> shownOfKind(const QString &kind) const;
+    int visibleBusyCount() const { return int(mVisibleBusy.size()); }
+    // Presses a button of the most recent alert that is still open; false when there is none.
+    bool pressAlertButton(int index);
+    void clear();
+
+private:
+    QList<Shown> mShown;
+    QList<ButtonHandler> mOpenAlertHandlers;
+    QSet<int> mVisibleBusy;
+    int mNextBusyId = 1;
+};

@@ -1,0 +1,32 @@
+#include "QZTestEnvironment.h"
+
+#include "QZ_Clock.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Notifier.h"
+#include "QZ_Paths.h"
+#include "QZ_Preferences.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+
+QZTestEnvironment::QZTestEnvironment()
+{
+    QZ_Preferences::useFile(mDir.filePath(QStringLiteral("preferences.ini")));
+    QZ_Paths::setDocumentsFolder(mDir.filePath(QStringLiteral("Documents")));
+    QZ_Timing::setScale(kTimeScale);
+}
+
+QZTestEnvironment::~QZTestEnvironment()
+{
+    QZ_Preferences::useFile(QString());
+}
+
+void QZTestEnvironment::resetBetweenTests()
+{
+    QZ_Preferences::useFile(mDir.filePath(QStringLiteral("preferences.ini")));
+    QZ_Preferences::standard().clear();
+    QZ_Clock::reset();
+    QZ_Timing::setScale(kTimeScale);
+    QZ_Notifier::setInstance(nullptr);
+    QZ_SystemConfig::resetShared();
+    QZ_GlobalData::destoryData();
+}
