@@ -156,8 +156,10 @@ void QZ_SystemConfig::saveAvaibleSocketUrl()
 
 int QZ_SystemConfig::getSavedMapType() const
 {
-    const QZ_Preferences &prefs = QZ_Preferences::standard();
-    return prefs.contains(kPrefMapType) ? prefs.intValue(kPrefMapType) : mMapType;
+    // A value that is no number (a damaged file) would leave the map screens without a provider.
+    bool ok = false;
+    const int saved = QZ_Preferences::standard().value(kPrefMapType).toInt(&ok);
+    return ok ? saved : mMapType;
 }
 
 void QZ_SystemConfig::saveMapType(int type)
