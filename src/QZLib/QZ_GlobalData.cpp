@@ -36,3 +36,15 @@ void QZ_GlobalData::destoryData()
     QMutexLocker lock(&gCreationLock);
     sharedSlot().reset();
 }
+
+QVariantMap QZ_GlobalData::getOneDeviceInfoByImei(const QString &imei) const
+{
+    if (imei.isEmpty())
+        return {};
+    for (const QVariant &device : mDeviceArray) {
+        const QVariantMap record = device.toMap();
+        if (record.value(QStringLiteral("imei")).toString() == imei)
+            return record;
+    }
+    return {};
+}

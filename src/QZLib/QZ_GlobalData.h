@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 
 // The process-wide session state and cache of server records.
 class QZ_GlobalData {
@@ -21,6 +23,13 @@ public:
 
     void setMHttpVerifyKey(const QString &key) { mHttpVerifyKey = key; }
 
+    // Device list, in server order.
+    void saveNewDeviceArray(const QVariantList &devices) { mDeviceArray = devices; }
+    // The first record whose "imei" equals the text; an empty record when none does.
+    QVariantMap getOneDeviceInfoByImei(const QString &imei) const;
+
 private:
     QZ_GlobalData();
+
+    QVariantList mDeviceArray;
 };

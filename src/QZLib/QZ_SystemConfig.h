@@ -67,6 +67,63 @@ public:
     int getWatchNameMaxLen() const;
     int getRelationNameMaxLen() const;
 
+    // Per-model capabilities. A device record is read only through "productId" (model code, any
+    // case) and "sVer" (software version text "..sv<number>_.."); an empty record never matches.
+    static constexpr int kHelpDocOld = 30001;       // "old_instructions.html"
+    static constexpr int kHelpDocUse = 30002;       // "use_instructions.html"
+    static constexpr int kHelpDocP3704C = 30003;    // "P3704C_instructions.html"
+    static constexpr int kFnsFamilyNum = 40001;     // plain family-number commands
+    static constexpr int kFnsNewFamilyNum = 40002;  // extended family-number commands
+    static constexpr int kFnsContactList = 40003;   // contact list
+    static constexpr int kRelationHeadOld = 50001;
+    static constexpr int kRelationHeadMiddle = 50002;
+    static constexpr int kRelationHeadNew = 50003;
+
+    static bool watchIsProductIdAndLargerThanVerNumWithWatchInfo(const QString &productId, int verNum,
+                                                                 const QVariantMap &deviceInfo);
+    // Entries {"productId": lower-case code, "verNum": minimum version as text}; YES when any matches.
+    static bool watchIsInAllowedVersionArrWithDeviceInfo(const QVariantList &allowed, const QVariantMap &deviceInfo);
+
+    // Checks by IMEI: the record comes from the device list of QZ_GlobalData.
+    bool watchHasBluetoothAccompanyFunction(const QString &imei) const;
+    bool watchHasVoiceChatFunction(const QString &imei) const;
+    bool watchHasGameFunction(const QString &imei) const;
+    bool watchHasArrivalMarkFunction(const QString &imei) const;
+
+    // Checks by device record.
+    bool watchNotHasWifiLocFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasIssuranceFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasStepSyncFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasChatEmoFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasCaptureToUploadFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasBlueBuddyFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasFnsSwitchFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasFeeChargeFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasGoHomeFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasSmsUploadLocFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasPalmingAnswerFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasSetRingTypeFunction(const QVariantMap &deviceInfo) const;
+    bool watchHas12HourTimeFunction(const QVariantMap &deviceInfo) const;
+    bool watchShowForbideRangeContent(const QVariantMap &deviceInfo) const;
+    bool watchHasForbidRangeWeeklyFunction(const QVariantMap &deviceInfo) const;
+    bool watchUseNewWorkModeForLocWeekly(const QVariantMap &deviceInfo) const;
+    bool watchHasSignalAndPowerData(const QVariantMap &deviceInfo) const;
+    bool watchHasAlarmFucntion(const QVariantMap &deviceInfo) const;
+    bool watchHasRestoreFunction(const QVariantMap &deviceInfo) const;
+    bool noNeedCalculateFenceAlert(const QVariantMap &deviceInfo) const;
+    bool noNeedCalculateNormalArrivalAlert(const QVariantMap &deviceInfo) const;
+    bool watchHasSmsConnectFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasSelectMapFunction(const QVariantMap &deviceInfo) const;
+    bool watchHasSetAutoPowerFunction(const QVariantMap &deviceInfo) const;
+
+    // Variants: help document (kHelpDoc*), family-number form (kFns*), relation heads (kRelationHead*).
+    int checkWatchHelpDocType(const QVariantMap &deviceInfo) const;
+    int checkWatchFnsType(const QVariantMap &deviceInfo) const;
+    int checkWatchRelationHeadType(const QVariantMap &deviceInfo) const;
+
+    // Home shortcut function ids when no watch narrows them.
+    QList<int> getDefaultShortcutFunctionIds() const;
+
     // Style hooks: unset unless a host application sets them; readers keep their own defaults.
     bool mPhoneNumHasRegion = false;
     float mGuardianPortraitRadius = 0;
