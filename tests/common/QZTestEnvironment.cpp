@@ -1,6 +1,7 @@
 #include "QZTestEnvironment.h"
 
 #include "QZ_Clock.h"
+#include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Notifier.h"
 #include "QZ_Paths.h"
@@ -29,4 +30,5 @@ void QZTestEnvironment::resetBetweenTests()
     QZ_Notifier::setInstance(nullptr);
     QZ_SystemConfig::resetShared();
     QZ_GlobalData::destoryData();
+    QZ_FMDBEngine::destoryShareQZFMDBEngine();
 }

@@ -1,0 +1,366 @@
+#include "QZ_FMDBEngine.h"
+
+#include "QZ_DatabaseQueue.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Paths.h"
+#include "QZ_SqlConnection.h"
+
+#include <QDebug>
+#include <QMutex>
+#include <QVariantMap>
+
+namespace {
+const QString kVoiceTable = QStringLiteral("luvetra_voice");
+const QString kPushTable = QStringLiteral("qz_pushmsg");
+// The account that received a push notice. Files made before it existed gain it on open; their
+// old rows keep NULL there and belong to no account.
+const QString kPushAccountColumn = QStringLiteral("userId");
+
+const char *const kVoiceCreate =
+    "CREATE TABLE IF NOT EXISTS '%1' (mUserId TEXT DEFAULT NULL,mWearId TEXT DEFAULT NULL,mImei TEXT DEFAULT "
+    "NULL,mVoiceTime TEXT DEFAULT NULL,mVoiceDuration Float DEFAULT 0,mSource TEXT DEFAULT NULL,mIsPlayed Boolen "
+    "DEFAULT 0,mVoiceId TEXT DEFAULT NULL,mSourceType TEXT DEFAULT NULL,mVoiceState INTEGER DEFAULT "
+    "0,mVoiceAmrPath TEXT DEFAULT NULL,mVoiceWavPath TEXT DEFAULT NULL,mIsRecieved Boolen DEFAULT 0);";
+const char *const kPushCreate =
+    "CREATE TABLE IF NOT EXISTS '%1' (msgIndex integer primary key autoincrement, msgId Long DEFAULT 0, address "
+    "TEXT DEFAULT NULL, content TEXT DEFAULT NULL, functionName TEXT DEFAULT NULL, imei TEXT DEFAULT NULL, "
+    "latitude Double DEFAULT 0, longitude Double DEFAULT 0, memberId Long DEFAULT 0, operationTime Long DEFAULT "
+    "0, title TEXT DEFAULT NULL, isReaded Boolen DEFAULT 0, jsonData TEXT DEFAULT NULL, type int DEFAULT 0);";
+const char *const kPushAddAccount = "ALTER TABLE qz_pushmsg ADD COLUMN userId TEXT DEFAULT NULL";
+
+const char *const kVoiceColumns = "mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
+                                  "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType";
+
+QMutex gShareLock;
+std::unique_ptr<QZ_FMDBEngine> &sharedSlot()
+{
+    static std::unique_ptr<QZ_FMDBEngine> slot;
+    return slot;
+}
+
+QString loginUid()
+{
+    return QZ_GlobalData::shareQZData()->mLoginUidStr;
+}
+
+QZ_LuvetraVoiceMode voiceFromRow(const QZ_SqlConnection::Row &row, const QString &uid)
+{
+    QZ_LuvetraVoiceMode voice;
+    voice.mUserId = uid;
+    voice.mWearId = row.text(0);
+    voice.mImei = row.text(1);
+    voice.mVoiceTime = row.text(2);
+    voice.mVoiceDuration = float(row.toDouble(3)); // as stored: 3.7 s stays 3.7 s
+    voice.mSource = row.text(4);
+    voice.mIsPlayed = row.toInt64(5) != 0;
+    voice.mVoiceId = row.text(6);
+    voice.mVoiceState = row.toInt64(7);
+    voice.mVoiceAmrPath = row.text(8);
+    voice.mVoiceWavPath = row.text(9);
+    voice.mIsRecieved = row.toInt64(10) != 0;
+    voice.mSourceType = row.text(11);
+    return voice;
+}
+
+QVariantMap pushRecordFromRow(const QZ_SqlConnection::Row &row)
+{
+    QVariantMap record;
+    const auto putText = [&](const char *key, int column) {
+        if (!row.isNull(column))
+            record.insert(QLatin1String(key), row.text(column));
+    };
+    record.insert(QStringLiteral("msgIndex"), int(row.toInt64(0)));
+    putText("id", 1);
+    putText("address", 2);
+    putText("content", 3);
+    putText("functionName", 4);
+    putText("imei", 5);
+    record.insert(QStringLiteral("latitude"), row.toDouble(6));
+    record.insert(QStringLiteral("longitude"), row.toDouble(7));
+    if (row.toInt64(8) > 0)
+        record.insert(QStringLiteral("memberId"), row.toInt64(8));
+    putText("operationTime", 9);
+    putText("title", 10);
+    record.insert(QStringLiteral("isReaded"), row.toInt64(11) != 0);
+    record.insert(QStringLiteral("type"), int(row.toInt64(12)));
+    return record;
+}
+} // namespace
+
+QString QZ_FMDBEngine::databasePath()
+{
+    return QZ_Paths::documentsFolder() + QStringLiteral("/Luvetra_Voice.sqlite3");
+}
+
+QZ_FMDBEngine *QZ_FMDBEngine::shareQZFMDBEngine()
+{
+    QMutexLocker lock(&gShareLock);
+    if (!sharedSlot())
+        sharedSlot().reset(new QZ_FMDBEngine);
+    return sharedSlot().get();
+}
+
+void QZ_FMDBEngine::destoryShareQZFMDBEngine()
+{
+    QMutexLocker lock(&gShareLock);
+    sharedSlot().reset();
+}
+
+QZ_FMDBEngine::QZ_FMDBEngine()
+    : mTableName(kVoiceTable)
+{
+    const QString path = databasePath();
+    mDB = std::make_unique<QZ_SqlConnection>(path);
+    if (mDB->isOpen())
+        qInfo("Open success db !");
+    else
+        qWarning("Failed to open db!");
+
+    if (mDB->isOpen() && !mDB->tableExists(mTableName)) {
+        const QByteArray create = QString::fromLatin1(kVoiceCreate).arg(mTableName).toUtf8();
+        if (mDB->execute(create.constData()))
+            qInfo("create success");
+    }
+    createPushMsgTable();
+
+    mDB.reset();
+    mDBQueue = std::make_unique<QZ_DatabaseQueue>(path);
+}
+
+QZ_FMDBEngine::~QZ_FMDBEngine() = default;
+
+void QZ_FMDBEngine::createPushMsgTable()
+{
+    if (mDB)
+        createPushMsgTableOn(*mDB);
+    else
+        mDBQueue->inDatabase(&QZ_FMDBEngine::createPushMsgTableOn);
+}
+
+void QZ_FMDBEngine::createPushMsgTableOn(QZ_SqlConnection &db)
+{
+    if (!db.isOpen())
+        return;
+    if (!db.tableExists(kPushTable)) {
+        const QByteArray create = QString::fromLatin1(kPushCreate).arg(kPushTable).toUtf8();
+        db.execute(create.constData());
+    }
+    if (db.tableExists(kPushTable) && !db.columnExists(kPushTable, kPushAccountColumn))
+        db.execute(kPushAddAccount);
+}
+
+bool QZ_FMDBEngine::insertLuvetraVoiceTable(const QZ_LuvetraVoiceMode &voice)
+{
+    bool inserted = false;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        // A duplicate is the same message of the same account and watch; other accounts keep their own copy.
+        bool exists = false;
+        const bool checked = db.execute(
+            "SELECT 1 FROM luvetra_voice WHERE mVoiceId IS ? AND mUserId IS ? AND mImei IS ?",
+            {voice.mVoiceId, voice.mUserId, voice.mImei}, [&](const QZ_SqlConnection::Row &) {
+                exists = true;
+                return false;
+            });
+        if (!checked || exists)
+            return;
+        inserted = db.execute(
+            "insert into luvetra_voice (mUserId,mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
+            "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType) values(?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            {voice.mUserId, voice.mWearId, voice.mImei, voice.mVoiceTime, double(voice.mVoiceDuration), voice.mSource,
+             voice.mIsPlayed, voice.mVoiceId, voice.mVoiceState, voice.mVoiceAmrPath, voice.mVoiceWavPath,
+             voice.mIsRecieved, voice.mSourceType})
+            && db.changes() > 0;
+    });
+    return inserted;
+}
+
+bool QZ_FMDBEngine::updateLuvetraVoice(const QZ_LuvetraVoiceMode &voice)
+{
+    bool updated = false;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        updated = db.execute("update luvetra_voice set mVoiceTime = ?,mVoiceDuration = ?,mSource = ?,mIsPlayed = ?,"
+                             "mVoiceId = ?,mVoiceState = ?,mVoiceAmrPath = ?,mVoiceWavPath = ?,mIsRecieved = ? ,"
+                             "mSourceType = ? where mUserId = ? and mImei = ? and mVoiceId = ?",
+                             {voice.mVoiceTime, double(voice.mVoiceDuration), voice.mSource, voice.mIsPlayed,
+                              voice.mVoiceId, voice.mVoiceState, voice.mVoiceAmrPath, voice.mVoiceWavPath,
+                              voice.mIsRecieved, voice.mSourceType, voice.mUserId, voice.mImei, voice.mVoiceId})
+            && db.changes() > 0;
+    });
+    qDebug("更新数据库：：：suc？＝%d", int(updated));
+    return updated;
+}
+
+QList<QZ_LuvetraVoiceMode> QZ_FMDBEngine::getLuvetraVoiceWithWearIDWithImei(const QString &wearId,
+                                                                            const QString &imei)
+{
+    QList<QZ_LuvetraVoiceMode> voices;
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return voices;
+    static const QByteArray sql = QByteArray("SELECT ") + kVoiceColumns
+        + " FROM luvetra_voice where mWearId = ? and mImei = ? and mUserId = ? order by mVoiceTime, rowid";
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        db.execute(sql.constData(), {wearId, imei, uid}, [&](const QZ_SqlConnection::Row &row) {
+            voices.append(voiceFromRow(row, uid));
+            return true;
+        });
+    });
+    return voices;
+}
+
+QList<QZ_LuvetraVoiceMode> QZ_FMDBEngine::getLuvetraVoiceWithWearIDWithImeiWithViceID(const QString &wearId,
+                                                                                     const QString &imei,
+                                                                                     const QString &voiceId)
+{
+    QList<QZ_LuvetraVoiceMode> voices;
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return voices;
+    static const QByteArray sql = QByteArray("SELECT ") + kVoiceColumns
+        + " FROM luvetra_voice where mWearId = ? and mImei = ? and mUserId = ? and mVoiceId = ? order by "
+          "mVoiceTime, rowid";
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        db.execute(sql.constData(), {wearId, imei, uid, voiceId}, [&](const QZ_SqlConnection::Row &row) {
+            voices.append(voiceFromRow(row, uid));
+            return true;
+        });
+    });
+    return voices;
+}
+
+bool QZ_FMDBEngine::deleteLuvetraVoiceWithSoundId(const QString &voiceId)
+{
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return false;
+    bool deleted = false;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        deleted = db.execute("delete from luvetra_voice where mVoiceId = ? and mUserId = ?", {voiceId, uid})
+            && db.changes() > 0;
+    });
+    return deleted;
+}
+
+bool QZ_FMDBEngine::deleteLuvetraVoiceWithDeviceImei(const QString &imei)
+{
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return false;
+    bool deleted = false;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        deleted = db.execute("delete from luvetra_voice where mImei = ? and mUserId = ?", {imei, uid})
+            && db.changes() > 0;
+    });
+    return deleted;
+}
+
+bool QZ_FMDBEngine::dropTabelLuvetra_voice()
+{
+    bool ok = false;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) { ok = db.execute("Delete From luvetra_voice"); });
+    return ok;
+}
+
+void QZ_FMDBEngine::insertPushMsgArr(const QVariantList &records)
+{
+    const QString uid = loginUid();
+    if (uid.isEmpty() || records.isEmpty()) {
+        if (uid.isEmpty())
+            qWarning("push notices not stored: no account is logged in");
+        return;
+    }
+    mDBQueue->inTransaction([&](QZ_SqlConnection &db) {
+        for (const QVariant &item : records) {
+            const QVariantMap record = item.toMap();
+            const auto value = [&record](const char *key) { return record.value(QLatin1String(key)); };
+            db.execute("insert into qz_pushmsg (msgId, address, content, functionName, imei, latitude, longitude, "
+                       "memberId, operationTime, title, isReaded, jsonData, type, userId) "
+                       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                       {value("id"), value("address"), value("content"), value("functionName"), value("imei"),
+                        value("latitude"), value("longitude"), value("memberId"), value("operationTime"),
+                        value("title"), false, QStringLiteral(""), value("type"), uid});
+        }
+        return true;
+    });
+}
+
+QVariantList QZ_FMDBEngine::readPushMsgWithRowNum(int offset, int count)
+{
+    QVariantList records;
+    const QString uid = loginUid();
+    if (uid.isEmpty() || count <= 0)
+        return records;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        db.execute("select msgIndex, msgId, address, content, functionName, imei, latitude, longitude, memberId, "
+                   "operationTime, title, isReaded, type from qz_pushmsg where userId = ? "
+                   "order by operationTime desc, msgIndex desc limit ? offset ?",
+                   {uid, count, qMax(offset, 0)}, [&](const QZ_SqlConnection::Row &row) {
+                       records.append(pushRecordFromRow(row));
+                       return true;
+                   });
+    });
+    return records;
+}
+
+bool QZ_FMDBEngine::deleteOnePushMsg(int msgIndex)
+{
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return false;
+    bool deleted = false;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        deleted = db.execute("delete from qz_pushmsg where msgIndex = ? and userId = ?", {msgIndex, uid})
+            && db.changes() > 0;
+    });
+    return deleted;
+}
+
+bool QZ_FMDBEngine::markAllPushMsgReaded()
+{
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return false;
+    bool ok = false;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        ok = db.execute("update qz_pushmsg set isReaded = 1 where userId = ?", {uid});
+    });
+    return ok;
+}
+
+bool QZ_FMDBEngine::markOneMsgRead(int msgIndex)
+{
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return false;
+    bool marked = false;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        marked = db.execute("update qz_pushmsg set isReaded = 1 where msgIndex = ? and userId = ?", {msgIndex, uid})
+            && db.changes() > 0;
+    });
+    return marked;
+}
+
+QString QZ_FMDBEngine::queryUnreadPushMsg()
+{
+    QString imei;
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return imei;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        db.execute("select imei from qz_pushmsg where userId = ? and isReaded = 0 "
+                   "order by operationTime, msgIndex limit 1",
+                   {uid}, [&](const QZ_SqlConnection::Row &row) {
+                       imei = row.isNull(0) ? QStringLiteral("") : row.text(0);
+                       return false;
+                   });
+    });
+    return imei;
+}
+
+void QZ_FMDBEngine::deletePushMsgTable()
+{
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) { db.execute("Delete From qz_pushmsg where userId = ?", {uid}); });
+}

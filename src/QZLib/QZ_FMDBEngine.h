@@ -1,0 +1,57 @@
+#pragma once
+
+#include "QZ_LuvetraVoiceMode.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <memory>
+
+class QZ_DatabaseQueue;
+class QZ_SqlConnection;
+
+// The application's one database file, "Luvetra_Voice.sqlite3" in the documents folder: the chat
+// messages exchanged with the watches and the watches' push notices. Every operation runs its
+// statements as one block on the engine's serial queue and waits for it, from any thread.
+// Both tables are kept per account: a chat row carries its owner's uid, a push row the uid of the
+// account that received it; reads and changes only ever see the logged-in account's rows.
+class QZ_FMDBEngine {
+public:
+    static QZ_FMDBEngine *shareQZFMDBEngine();
+    static void destoryShareQZFMDBEngine();
+    static QString databasePath();
+
+    ~QZ_FMDBEngine();
+
+    // Chat messages. Each returns true when a row was stored, changed or removed.
+    bool insertLuvetraVoiceTable(const QZ_LuvetraVoiceMode &voice); // false for a duplicate
+    bool updateLuvetraVoice(const QZ_LuvetraVoiceMode &voice);
+    QList<QZ_LuvetraVoiceMode> getLuvetraVoiceWithWearIDWithImei(const QString &wearId, const QString &imei);
+    QList<QZ_LuvetraVoiceMode> getLuvetraVoiceWithWearIDWithImeiWithViceID(const QString &wearId,
+                                                                           const QString &imei,
+                                                                           const QString &voiceId);
+    bool deleteLuvetraVoiceWithSoundId(const QString &voiceId);
+    bool deleteLuvetraVoiceWithDeviceImei(const QString &imei);
+    // Empties the chat table of every account (the whole cache is being cleared); true on success.
+    bool dropTabelLuvetra_voice();
+
+    // Push notices: records with the keys "id", "address", "content", "functionName", "imei",
+    // "latitude", "longitude", "memberId", "operationTime", "title", "type" (and on reading
+    // "isReaded" and "msgIndex").
+    void createPushMsgTable();
+    void insertPushMsgArr(const QVariantList &records);
+    QVariantList readPushMsgWithRowNum(int offset, int count); // newest first
+    bool deleteOnePushMsg(int msgIndex);  // false when no such row
+    bool markAllPushMsgReaded();          // true when the statement succeeded
+    bool markOneMsgRead(int msgIndex);    // false when no such row
+    QString queryUnreadPushMsg();         // IMEI of the oldest unread notice; a null string when none
+    void deletePushMsgTable();
+
+private:
+    QZ_FMDBEngine();
+    static void createPushMsgTableOn(QZ_SqlConnection &db);
+
+    std::unique_ptr<QZ_SqlConnection> mDB; // direct connection, only while the engine is being created
+    std::unique_ptr<QZ_DatabaseQueue> mDBQueue;
+    QString mTableName;
+};
