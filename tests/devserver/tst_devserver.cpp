@@ -1,0 +1,317 @@
+#include "DevServer.h"
+#include "DevServerDeployment.h"
+#include "QZTest.h"
+
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+// A plain TLS client that trusts only the CA it is given and keeps every read apart.
+struct Client {
+    QSslSocket socket;
+    QByteArrayList reads;
+
+    explicit Client(const QList<QSslCertificate> &trusted = {DevServerCertificates::shared().caCertificate()})
+    {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setCaCertificates(trusted);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        socket.setSslConfiguration(configuration);
+        QObject::connect(&socket, &QSslSocket::readyRead, &socket, [this] { reads.append(socket.readAll()); });
+    }
+    bool connectTo(const DevServer &server, const QString &peerName = QStringLiteral("127.0.0.1"))
+    {
+        bool failed = false;
+        const auto watch = QObject::connect(&socket, &QSslSocket::errorOccurred, &socket, [&] { failed = true; });
+        socket.connectToHostEncrypted(server.address().toString(), server.port(), peerName);
+        const bool settled = QTest::qWaitFor([&] { return socket.isEncrypted() || failed; }, 5000);
+        QObject::disconnect(watch);
+        return settled && socket.isEncrypted();
+    }
+    QByteArray received() const { return reads.join(); }
+    bool waitForBytes(qsizetype count) { return QTest::qWaitFor([&] { return received().size() >= count; }, 5000); }
+};
+
+QByteArray header(quint32 length)
+{
+    char bytes[4];
+    qToLittleEndian(length, bytes);
+    return QByteArray("QVL") + QByteArray(bytes, 4);
+}
+} // namespace
+
+class TstDevServer : public QObject {
+    Q_OBJECT
+private slots:
+    void frameIsMagicLittleEndianUtf8LengthAndPayload()
+    {
+        const QByteArray payload = QStringLiteral("R_Q_WEARER&0&x&小明").toUtf8();
+        QCOMPARE(DevServer::frame(payload), QByteArray("QVL\x15\x00\x00\x00", 7) + payload);
+        QCOMPARE(DevServer::frame({}), QByteArray("QVL\0\0\0\0", 7));
+    }
+
+    void clientTrustingTheCaFileConnects_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("peerName");
+        QTest::newRow("ip 127.0.0.1") << "127.0.0.1" << "127.0.0.1";
+        QTest::newRow("localhost") << "127.0.0.1" << "localhost";
+        QTest::newRow("second instance on 127.0.0.2") << "127.0.0.2" << "127.0.0.2";
+    }
+    void clientTrustingTheCaFileConnects()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, peerName);
+        QTemporaryDir dir;
+        const QString caFile = dir.filePath("ca.pem");
+        DevServer first;
+        QVERIFY(first.listen());
+        DevServer server; // runs beside the first one
+        QVERIFY2(server.listen(QHostAddress(address)), qPrintable(server.errorString()));
+        QVERIFY(server.port() != first.port() || address != "127.0.0.1");
+        QVERIFY(server.certificates().writeCaFile(caFile));
+
+        Client client(QSslCertificate::fromPath(caFile));
+        QVERIFY(client.connectTo(server, peerName));
+        QVERIFY(server.waitForClients(1));
+        QCOMPARE(first.clientCount(), 0);
+    }
+
+    void untrustedCertificateFailsTheHandshake_data()
+    {
+        QTest::addColumn<bool>("selfSigned");
+        QTest::newRow("self-signed") << true;
+        QTest::newRow("signed by another CA") << false;
+    }
+    void untrustedCertificateFailsTheHandshake()
+    {
+        QFETCH(bool, selfSigned);
+        DevServer server;
+        server.setCertificates(selfSigned ? DevServerCertificates::selfSigned() : DevServerCertificates());
+        QVERIFY(server.listen());
+        Client client;
+        QSignalSpy errors(&client.socket, &QSslSocket::sslErrors);
+        QVERIFY(!client.connectTo(server));
+        QVERIFY(!errors.isEmpty());
+        QCOMPARE(server.clientCount(), 0);
+        QVERIFY(server.receivedFrames().isEmpty());
+    }
+
+    void responderAnswersTheAskingConnectionOnly_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::newRow("at once") << 0;
+        QTest::newRow("after a delay") << 30;
+    }
+    void responderAnswersTheAskingConnectionOnly()
+    {
+        QFETCH(int, delayMs);
+        DevServer server;
+        QVERIFY(server.listen());
+        QString seenStamp;
+        server.on(
+            "REQ",
+            [&](const DevServerFrame &request) {
+                seenStamp = request.field(1);
+                return QByteArrayList{QStringLiteral("ARE&0&&10001&tok&&[{\"name\":\"小明&小红\"}]").toUtf8(),
+                                      "R_Q_WEARER&0"};
+            },
+            delayMs);
+        Client asking, other;
+        QVERIFY(asking.connectTo(server));
+        QVERIFY(other.connectTo(server));
+
+        asking.socket.write(DevServer::frame("REQ&1&1.0.2&name&pw"));
+        const QByteArray expected = DevServer::frame(QStringLiteral("ARE&0&&10001&tok&&[{\"name\":\"小明&小红\"}]").toUtf8())
+                                    + DevServer::frame("R_Q_WEARER&0");
+        QVERIFY(asking.waitForBytes(expected.size()));
+        QCOMPARE(asking.received(), expected);
+        QCOMPARE(seenStamp, "1");
+        QCOMPARE(server.wordsReceived(), QStringList{"REQ"});
+        QVERIFY(other.reads.isEmpty());
+    }
+
+    // Heartbeats, merged frames and frames cut inside their header all reach the record whole
+    // and in order.
+    void framesAreRecordedWholeAndInOrder()
+    {
+        DevServer server;
+        QVERIFY(server.listen());
+        QSignalSpy spy(&server, &DevServer::frameReceived);
+        Client client;
+        QVERIFY(client.connectTo(server));
+
+        const QByteArray split = DevServer::frame(QStringLiteral("Q_TLD&20261213101500123&{\"地址\":\"a&b\"}").toUtf8());
+        client.socket.write(DevServer::frame({}) + DevServer::frame("Q_TLL&1"));
+        client.socket.write(split.left(5));
+        QVERIFY(server.waitForFrameCount(2));
+        QTest::qWait(20);
+        QCOMPARE(server.receivedFrames().size(), 2);
+        client.socket.write(split.mid(5, 10));
+        client.socket.write(split.mid(15));
+        QVERIFY(server.waitForFrameCount(3));
+
+        const QList<DevServerFrame> frames = server.receivedFrames();
+        QVERIFY(frames.at(0).isHeartbeat());
+        QCOMPARE(frames.at(0).word(), "");
+        QCOMPARE(frames.at(1).word(), "Q_TLL");
+        QCOMPARE(frames.at(2).field(2, true), QStringLiteral("{\"地址\":\"a&b\"}"));
+        QCOMPARE(spy.size(), 3);
+        QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray());
+        QCOMPARE(server.countOf("Q_TLD"), 1);
+    }
+
+    void pushFramesMergesAndSplitsWrites_data()
+    {
+        QTest::addColumn<QList<int>>("offsets");
+        const int two = int(DevServer::frame("TLD&{}").size() + DevServer::frame("P_FN&{}").size());
+        QTest::newRow("merged into one write") << QList<int>{};
+        QTest::newRow("cut inside the first header") << QList<int>{3};
+        QTest::newRow("two frames and half of a third") << QList<int>{two + 10};
+        QTest::newRow("three pieces") << QList<int>{5, two + 2};
+    }
+    void pushFramesMergesAndSplitsWrites()
+    {
+        QFETCH(QList<int>, offsets);
+        DevServer server;
+        QVERIFY(server.listen());
+        Client client;
+        QVERIFY(client.connectTo(server));
+        QVERIFY(server.waitForClients(1));
+
+        const QByteArrayList payloads{"TLD&{}", "P_FN&{}", QStringLiteral("KOT&已在别处登录").toUtf8()};
+        QByteArray expected;
+        for (const QByteArray &p : payloads)
+            expected += DevServer::frame(p);
+        server.pushFrames(payloads, offsets);
+        server.push("P_AA&1"); // queued behind the pieces
+        expected += DevServer::frame("P_AA&1");
+        QVERIFY(client.waitForBytes(expected.size()));
+        QCOMPARE(client.received(), expected);
+        int start = 0;
+        for (int i = 0; i < offsets.size(); ++i) {
+            QCOMPARE(client.reads.at(i), expected.mid(start, offsets.at(i) - start));
+            start = offsets.at(i);
+        }
+    }
+
+    void hostileBytesDropOnlyThatConnection_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no magic") << QByteArray("GET / HTTP/1.1\r\n\r\n");
+        QTest::newRow("magic after a stray byte") << QByteArray("xQVL\0\0\0\0", 8);
+        QTest::newRow("length over 16 MiB") << header(16u * 1024 * 1024 + 1) + "x";
+        QTest::newRow("length 0xffffffff") << header(0xffffffffu);
+    }
+    void hostileBytesDropOnlyThatConnection()
+    {
+        QFETCH(QByteArray, bytes);
+        DevServer server;
+        QVERIFY(server.listen());
+        Client hostile, good;
+        QVERIFY(hostile.connectTo(server));
+        QVERIFY(good.connectTo(server));
+        QSignalSpy gone(&hostile.socket, &QSslSocket::disconnected);
+
+        hostile.socket.write(bytes);
+        QVERIFY(gone.wait(5000));
+        QCOMPARE(server.protocolErrors(), 1);
+        good.socket.write(DevServer::frame("Q_TLL&1"));
+        QVERIFY(server.waitForWord("Q_TLL"));
+        QCOMPARE(server.receivedFrames().size(), 1);
+    }
+
+    void frameInClearIsRefusedAndReported()
+    {
+        DevServer server;
+        QVERIFY(server.listen());
+        QSignalSpy clear(&server, &DevServer::plainTextReceived);
+        QTcpSocket plain;
+        plain.connectToHost(server.address(), server.port());
+        QVERIFY(plain.waitForConnected(5000));
+        plain.write(DevServer::frame("REQ&1&1.0.2&name&pw"));
+        QVERIFY(clear.wait(5000));
+        QVERIFY(server.receivedFrames().isEmpty());
+    }
+
+    void droppedConnectionsAreReported()
+    {
+        DevServer server;
+        QVERIFY(server.listen());
+        QSignalSpy disconnected(&server, &DevServer::clientDisconnected);
+        Client client;
+        QVERIFY(client.connectTo(server));
+        QVERIFY(server.waitForClients(1));
+        QSignalSpy gone(&client.socket, &QSslSocket::disconnected);
+        server.dropConnections();
+        QVERIFY(gone.wait(5000));
+        QCOMPARE(disconnected.size(), 1);
+        QCOMPARE(server.clientCount(), 0);
+        QVERIFY(server.isListening());
+        Client again;
+        QVERIFY(again.connectTo(server));
+    }
+
+    void stalledServerNeitherHandshakesNorReadsUntilReleased()
+    {
+        DevServer server;
+        QVERIFY(server.listen());
+        server.answer("Q_TLL", {"R_Q_TLL&0&1&[]"});
+        Client open;
+        QVERIFY(open.connectTo(server));
+        server.setStalled(true);
+        open.socket.write(DevServer::frame("Q_TLL&1"));
+        Client late;
+        QSignalSpy accepted(&server, &DevServer::connectionAccepted);
+        late.socket.connectToHostEncrypted(server.address().toString(), server.port(), "127.0.0.1");
+        QVERIFY(accepted.wait(5000));
+        QTest::qWait(50);
+        QVERIFY(!late.socket.isEncrypted());
+        QVERIFY(server.receivedFrames().isEmpty());
+        QVERIFY(open.reads.isEmpty());
+
+        server.setStalled(false);
+        QVERIFY(open.waitForBytes(DevServer::frame("R_Q_TLL&0&1&[]").size()));
+        QVERIFY(QTest::qWaitFor([&] { return late.socket.isEncrypted(); }, 5000));
+        QCOMPARE(server.countOf("Q_TLL"), 1);
+    }
+
+    void refusedHandshakeNeverConnects()
+    {
+        DevServer server;
+        QVERIFY(server.listen());
+        server.setRefuseHandshake(true);
+        QSignalSpy refused(&server, &DevServer::handshakeRefused);
+        Client client;
+        QSignalSpy gone(&client.socket, &QSslSocket::disconnected);
+        client.socket.connectToHostEncrypted(server.address().toString(), server.port(), "127.0.0.1");
+        QVERIFY(gone.wait(5000));
+        QVERIFY(!client.socket.isEncrypted());
+        QCOMPARE(refused.size(), 1);
+
+        server.setRefuseHandshake(false);
+        Client later;
+        QVERIFY(later.connectTo(server));
+    }
+
+    void deploymentPointsEveryRoleAtTheServer()
+    {
+        const QJsonObject base{{"httpVerifyKey", "k"}, {"hosts", QJsonObject{{"H1", "dev1.example"}, {"X9", "x"}}}};
+        const QJsonObject d = DevServerDeployment::make(base, "127.0.0.1:4321", "/tmp/ca.pem", "127.0.0.1",
+                                                        {{"A1", "127.0.0.1:8088"}});
+        const QJsonObject hosts = d.value("hosts").toObject();
+        QCOMPARE(hosts.value("H1").toString(), "127.0.0.1:4321");
+        QCOMPARE(hosts.value("X9").toString(), "127.0.0.1:4321");
+        QCOMPARE(hosts.value("C5").toString(), "127.0.0.1:4321");
+        QCOMPARE(hosts.value("A1").toString(), "127.0.0.1:8088");
+        QCOMPARE(d.value("deviceServerCaFile").toString(), "/tmp/ca.pem");
+        QCOMPARE(d.value("deviceServerPeerName").toString(), "127.0.0.1");
+        QCOMPARE(d.value("httpVerifyKey").toString(), "k");
+    }
+};
+
+QZ_TEST_REGISTER(TstDevServer)
+#include "tst_devserver.moc"

@@ -1,0 +1,141 @@
+#pragma once
+
+// DevServer: a real TLS device server on loopback for tests and the demo, speaking the frame
+// format byte for byte ("QVL", 32-bit little-endian payload length, payload).
+//
+// Start and trust:
+//   DevServer server;                        // certificates: DevServerCertificates::shared()
+//   QVERIFY(server.listen());                // 127.0.0.1, free port; listen(QHostAddress("127.0.0.2"))
+//   server.port(); server.hostPort();        // "127.0.0.1:<port>"
+//   server.certificates().writeCaFile(path); // the CA a client must trust; the certificate names
+//                                            // 127.0.0.1, 127.0.0.2 and localhost
+//   A second DevServer runs side by side (other port or 127.0.0.2) for fail-over; both share the
+//   process-wide CA, so one CA file trusts both.
+//
+// Scripting (all on the thread that owns the server, normally the test's main thread):
+//   on("REQ", [](const DevServerFrame &f) { return QByteArrayList{"ARE&0&..."}; }, delayMs);
+//       answers each request whose word (text before the first "&") is "REQ" with the returned
+//       payloads, each framed, to the connection that asked, after delayMs real milliseconds.
+//       An empty list answers nothing. The heartbeat (empty payload) has the word "".
+//   answer("Q_TLD", {"R_Q_TLD&0&x&[]"}, delayMs)  fixed payloads; off("REQ") forgets a word.
+//   push(payload)                    one frame to every connected (encrypted) client
+//   pushFrames({a, b, c}, {10, 30})  the frames merged into one byte stream, cut at byte offsets
+//                                    10 and 30 into separate writes (pauseMs apart, default 20 ms,
+//                                    so they arrive as separate reads); no offsets: one write
+//   writeRaw(bytes)                  any bytes, unframed (garbage, half frames)
+//   setStalled(true)                 connections are accepted but nothing is read or answered:
+//                                    new ones hang in the TLS handshake (a client's connect time-out
+//                                    fires), open ones stop reading; false catches up
+//   setRefuseHandshake(true)         new connections are closed as soon as the client's TLS hello
+//                                    arrives
+//   setCertificates(DevServerCertificates::selfSigned())  later handshakes present a certificate
+//                                    the client does not trust
+//   dropConnections()                aborts every open connection (the client sees the link lost)
+//   close()                          stops listening and drops every connection
+//
+// Recording: every received frame, heartbeats included, in arrival order (receivedFrames(),
+// wordsReceived(), countOf(word), clearReceived()). Blocking helpers that run the event loop:
+//   waitForWord("REQ", 5000), waitForFrameCount(n, ms), waitForClients(n, ms)
+// Signals for QSignalSpy: frameReceived(payload), clientConnected() after each finished
+// handshake, clientDisconnected(), plainTextReceived() when a client sends a frame without TLS
+// (that connection is closed), handshakeFailed(), handshakeRefused(), connectionAccepted() for
+// every TCP connection. A connection whose bytes are not frames, or whose length is over 16 MiB,
+// is dropped (protocolErrors()); the server itself never trusts what it receives.
+
+#include "DevServerCertificates.h"
+#include "DevServerFrame.h"
+#include "DevServerWorld.h"
+
+#include <QByteArrayList>
+#include <QHash>
+#include <QHostAddress>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class DevServerClient;
+class DevServerListener;
+
+class DevServer : public QObject {
+    Q_OBJECT
+public:
+    using Responder = std::function<QByteArrayList(const DevServerFrame &request)>;
+
+    explicit DevServer(QObject *parent = nullptr);
+    ~DevServer() override;
+
+    bool listen(const QHostAddress &address = QHostAddress(QHostAddress::LocalHost), quint16 port = 0);
+    bool isListening() const;
+    QString errorString() const { return mError; }
+    QHostAddress address() const;
+    quint16 port() const;
+    QString hostPort() const;
+
+    const DevServerCertificates &certificates() const { return mCertificates; }
+    void setCertificates(const DevServerCertificates &certificates) { mCertificates = certificates; }
+
+    DevServerWorld &world() { return mWorld; }
+
+    void on(const QString &word, Responder responder, int delayMs = 0);
+    void answer(const QString &word, const QByteArrayList &payloads, int delayMs = 0);
+    void off(const QString &word);
+
+    void push(const QByteArray &payload);
+    void pushFrames(const QByteArrayList &payloads, QList<int> splitOffsets = {}, int pauseMs = 20);
+    void writeRaw(const QByteArray &bytes);
+
+    void setStalled(bool stalled);
+    void setRefuseHandshake(bool refuse);
+    void dropConnections();
+    void close();
+
+    int clientCount() const;                  // connections past the handshake
+    int acceptedConnections() const { return mAccepted; }
+    int protocolErrors() const { return mProtocolErrors; }
+    QList<DevServerFrame> receivedFrames() const { return mReceived; }
+    QStringList wordsReceived() const;
+    int countOf(const QString &word) const;
+    void clearReceived() { mReceived.clear(); }
+
+    bool waitForWord(const QString &word, int timeoutMs = 5000);
+    bool waitForFrameCount(int count, int timeoutMs = 5000);
+    bool waitForClients(int count, int timeoutMs = 5000);
+
+    static QByteArray frame(const QByteArray &payload);
+
+signals:
+    void frameReceived(const QByteArray &payload);
+    void clientConnected();
+    void clientDisconnected();
+    void connectionAccepted();
+    void plainTextReceived();
+    void handshakeFailed();
+    void handshakeRefused();
+
+private:
+    struct Script {
+        Responder responder;
+        int delayMs = 0;
+    };
+
+    void accept(qintptr descriptor);
+    void handleFrame(DevServerClient *client, const QByteArray &payload);
+    void sendToAll(const QByteArray &bytes, int pauseMs = 0);
+    bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
+
+    DevServerListener *mListener;
+    DevServerCertificates mCertificates;
+    DevServerWorld mWorld;
+    QHash<QString, Script> mScripts;
+    QMap<int, QPointer<DevServerClient>> mClients;
+    QList<DevServerFrame> mReceived;
+    QString mError;
+    int mNextClientId = 1;
+    int mAccepted = 0;
+    int mProtocolErrors = 0;
+    bool mStalled = false;
+    bool mRefuseHandshake = false;
+};

@@ -1,0 +1,146 @@
+#include "DevServerClient.h"
+
+#include <QSslSocket>
+#include <QTimer>
+
+namespace {
+constexpr char kTlsHandshakeRecord = 0x16;
+}
+
+DevServerClient::DevServerClient(int id, qintptr descriptor, const QSslConfiguration &configuration,
+                                 QObject *parent)
+    : QObject(parent), mId(id), mSocket(new QSslSocket(this)), mPauseTimer(new QTimer(this))
+{
+    mPauseTimer->setSingleShot(true);
+    connect(mPauseTimer, &QTimer::timeout, this, &DevServerClient::pump);
+    mSocket->setSslConfiguration(configuration);
+    connect(mSocket, &QSslSocket::readyRead, this, &DevServerClient::onReadyRead);
+    connect(mSocket, &QSslSocket::encrypted, this, [this] {
+        mWasEncrypted = true;
+        emit encrypted();
+        pump();
+        readFrames();
+    });
+    connect(mSocket, &QSslSocket::disconnected, this, &DevServerClient::finish);
+    connect(mSocket, &QSslSocket::errorOccurred, this, [this] {
+        if (mClosed)
+            return;
+        if (mHandshakeStarted && !mSocket->isEncrypted()) {
+            emit handshakeFailed();
+            abort();
+        } else if (mSocket->state() == QAbstractSocket::UnconnectedState) {
+            finish();
+        }
+    });
+    if (!mSocket->setSocketDescriptor(descriptor))
+        QTimer::singleShot(0, this, &DevServerClient::finish);
+}
+
+DevServerClient::~DevServerClient()
+{
+    mSocket->disconnect(this);
+}
+
+bool DevServerClient::isEncrypted() const
+{
+    return !mClosed && mSocket->isEncrypted();
+}
+
+void DevServerClient::setStalled(bool stalled)
+{
+    mStalled = stalled;
+    if (!stalled && !mClosed)
+        onReadyRead();
+}
+
+void DevServerClient::send(const QByteArray &bytes, int pauseMs)
+{
+    if (mClosed)
+        return;
+    mQueue.append({bytes, pauseMs});
+    pump();
+}
+
+void DevServerClient::abort()
+{
+    if (mClosed)
+        return;
+    mSocket->abort();
+    finish();
+}
+
+void DevServerClient::onReadyRead()
+{
+    if (mClosed || mStalled)
+        return;
+    if (!mHandshakeStarted)
+        admit();
+    else
+        readFrames();
+}
+
+// Looks at the client's first bytes without consuming them, so that a TLS hello is still there
+// for the handshake.
+void DevServerClient::admit()
+{
+    const QByteArray head = mSocket->peek(3);
+    if (head.isEmpty())
+        return;
+    if (mRefusing) {
+        emit handshakeRefused();
+        abort();
+        return;
+    }
+    if (head.at(0) == kTlsHandshakeRecord) {
+        mHandshakeStarted = true;
+        mSocket->startServerEncryption();
+        return;
+    }
+    if (QByteArrayView("QVL").startsWith(head))
+        emit plainTextReceived();
+    else
+        emit protocolError(QStringLiteral("first bytes are not a TLS hello"));
+    abort();
+}
+
+void DevServerClient::readFrames()
+{
+    if (mClosed || mStalled || !mSocket->isEncrypted())
+        return;
+    const QByteArrayList payloads = mReader.feed(mSocket->readAll());
+    for (const QByteArray &payload : payloads) {
+        emit frameReceived(payload);
+        if (mClosed) // a handler dropped the connection
+            return;
+    }
+    if (mReader.failed()) {
+        emit protocolError(mReader.errorString());
+        abort();
+    }
+}
+
+void DevServerClient::pump()
+{
+    if (mClosed || !mSocket->isEncrypted() || mPauseTimer->isActive())
+        return;
+    while (!mQueue.isEmpty() && !mClosed) {
+        if (mQueue.first().pauseMs > 0) {
+            mPauseTimer->start(mQueue.first().pauseMs);
+            mQueue.first().pauseMs = 0;
+            return;
+        }
+        const QByteArray bytes = mQueue.takeFirst().bytes;
+        mSocket->write(bytes);
+        mSocket->flush(); // a write error may close the connection and empty the queue
+    }
+}
+
+void DevServerClient::finish()
+{
+    if (mClosed)
+        return;
+    mClosed = true;
+    mPauseTimer->stop();
+    mQueue.clear();
+    emit closed();
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DevServerFrameReader.h"
+
+#include <QList>
+#include <QObject>
+#include <QSslConfiguration>
+
+class QSslSocket;
+class QTimer;
+
+// One accepted connection of the simulated server. It waits for the client's first bytes: a TLS
+// hello starts the handshake, a frame in clear or anything else closes the connection. After the
+// handshake it cuts frames and queues outgoing bytes in order, each chunk optionally after a
+// pause, so that split writes arrive as separate reads.
+class DevServerClient : public QObject {
+    Q_OBJECT
+public:
+    DevServerClient(int id, qintptr descriptor, const QSslConfiguration &configuration, QObject *parent = nullptr);
+    ~DevServerClient() override;
+
+    int id() const { return mId; }
+    bool isEncrypted() const;
+    bool isOpen() const { return !mClosed; }
+    bool wasEncrypted() const { return mWasEncrypted; }
+
+    // Stalled: neither the handshake nor any frame is read; unstalling catches up.
+    void setStalled(bool stalled);
+    // Refusing: the connection is closed as soon as the client's hello arrives.
+    void setRefusingHandshake(bool refusing) { mRefusing = refusing; }
+    // Queues bytes behind everything queued before; pauseMs is waited before writing them.
+    void send(const QByteArray &bytes, int pauseMs = 0);
+    void abort();
+
+signals:
+    void encrypted();
+    void frameReceived(const QByteArray &payload);
+    void plainTextReceived();
+    void handshakeRefused();
+    void handshakeFailed();
+    void protocolError(const QString &reason);
+    void closed();
+
+private:
+    void onReadyRead();
+    void admit();
+    void readFrames();
+    void pump();
+    void finish();
+
+    struct Chunk {
+        QByteArray bytes;
+        int pauseMs = 0;
+    };
+
+    const int mId;
+    QSslSocket *mSocket;
+    QTimer *mPauseTimer;
+    DevServerFrameReader mReader;
+    QList<Chunk> mQueue;
+    bool mHandshakeStarted = false;
+    bool mStalled = false;
+    bool mRefusing = false;
+    bool mClosed = false;
+    bool mWasEncrypted = false;
+};

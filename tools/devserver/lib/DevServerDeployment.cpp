@@ -1,0 +1,61 @@
+#include "DevServerDeployment.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+const QStringList &DevServerDeployment::hostRoles()
+{
+    static const QStringList roles{"H1", "H2", "H3", "H4", "A1", "T1", "T2", "U1",
+                                   "U2", "S1", "O1", "C3", "C4", "C5"};
+    return roles;
+}
+
+QJsonObject DevServerDeployment::make(const QJsonObject &base, const QString &hostPort, const QString &caFile,
+                                      const QString &peerName, const QMap<QString, QString> &roleHosts)
+{
+    QJsonObject deployment = base;
+    QStringList roles = base.value(QStringLiteral("hosts")).toObject().keys();
+    for (const QString &role : hostRoles())
+        if (!roles.contains(role))
+            roles.append(role);
+    QJsonObject hosts;
+    for (const QString &role : std::as_const(roles))
+        hosts.insert(role, roleHosts.value(role, hostPort));
+    deployment.insert(QStringLiteral("hosts"), hosts);
+    deployment.insert(QStringLiteral("deviceServerCaFile"), caFile);
+    deployment.insert(QStringLiteral("deviceServerPeerName"), peerName);
+    return deployment;
+}
+
+QJsonObject DevServerDeployment::readBase(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return {};
+    }
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (!doc.isObject() && error)
+        *error = parseError.errorString();
+    return doc.object();
+}
+
+bool DevServerDeployment::write(const QString &path, const QJsonObject &deployment, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.write(QJsonDocument(deployment).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
