@@ -20,6 +20,14 @@
         <translation>Network unavailable, please check your settings</translation>
     </message>
     <message>
+        <source>该手表不在线</source>
+        <translation>The watch is offline</translation>
+    </message>
+    <message>
+        <source>您的账号在其他地方登录</source>
+        <translation>Your account has signed in on another device</translation>
+    </message>
+    <message>
         <source>网络请求失败</source>
         <translation>Network request failed</translation>
     </message>

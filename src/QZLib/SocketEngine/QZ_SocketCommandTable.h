@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+// Where the command classes plug into the engine: packers by request id, parsers by reply or push
+// word. Each command class registers its own entries at start-up, so the engine never names them.
+class QZ_SocketCommandTable {
+public:
+    // Returns the payload text for a request record; an empty text means nothing is sent.
+    using Packer = std::function<QString(const QVariantMap &record)>;
+    // Sends its request itself (through the engine) and returns nothing.
+    using SelfSendingPacker = std::function<void(const QVariantMap &record)>;
+    // Takes the payload text (offline status already rewritten). The result matters only to the
+    // login reply (true: logged in) and the wearer list (the list of wearers).
+    using TextParser = std::function<QVariant(const QString &payload)>;
+    // Takes the payload bytes of a binary reply.
+    using BinaryParser = std::function<void(const QByteArray &payload)>;
+
+    // The table the application's engine uses.
+    static QZ_SocketCommandTable &shared();
+
+    void registerPacker(int id, Packer packer);
+    void registerSelfSendingPacker(int id, SelfSendingPacker packer);
+    void registerParser(const QString &word, TextParser parser);
+    void registerBinaryParser(const QString &word, BinaryParser parser);
+    void clear();
+
+    Packer packer(int id) const { return mPackers.value(id); }
+    SelfSendingPacker selfSendingPacker(int id) const { return mSelfSendingPackers.value(id); }
+    TextParser parser(const QString &word) const { return mParsers.value(word); }
+    BinaryParser binaryParser(const QString &word) const { return mBinaryParsers.value(word); }
+
+private:
+    QHash<int, Packer> mPackers;
+    QHash<int, SelfSendingPacker> mSelfSendingPackers;
+    QHash<QString, TextParser> mParsers;
+    QHash<QString, BinaryParser> mBinaryParsers;
+};

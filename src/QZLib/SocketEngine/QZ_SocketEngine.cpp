@@ -1,0 +1,403 @@
+#include "QZ_SocketEngine.h"
+
+#include "QZ_Clock.h"
+#include "QZ_FrameWriter.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
+#include "QZ_Preferences.h"
+#include "QZ_Reachability.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketDispatcher.h"
+#include "QZ_SocketObject.h"
+#include "QZ_SocketTls.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSslSocket>
+#include <memory>
+
+namespace {
+QMutex gShareLock;
+std::unique_ptr<QZ_SocketEngine> &sharedSlot()
+{
+    static std::unique_ptr<QZ_SocketEngine> slot;
+    return slot;
+}
+
+bool hasCredentials()
+{
+    const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    return !data->mUserNameStr.isEmpty() && !data->mPasswordStr.isEmpty();
+}
+} // namespace
+
+QZ_SocketEngine *QZ_SocketEngine::shareQZSocket()
+{
+    QMutexLocker lock(&gShareLock);
+    if (!sharedSlot())
+        sharedSlot() = std::make_unique<QZ_SocketEngine>();
+    return sharedSlot().get();
+}
+
+void QZ_SocketEngine::destoryShareSocket()
+{
+    QMutexLocker lock(&gShareLock);
+    if (sharedSlot()) {
+        sharedSlot()->disconnectSocket();
+        sharedSlot().reset();
+    }
+}
+
+QZ_SocketEngine::QZ_SocketEngine(QObject *parent)
+    : QObject(parent)
+    , mCommandTable(&QZ_SocketCommandTable::shared())
+    , mDispatcher(new QZ_SocketDispatcher(*this))
+{
+    const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
+    mServerStr = config->getSocketUrl();
+    mPortNum = config->getSocketPortnum();
+
+    connect(&mHeartTimer, &QTimer::timeout, this, &QZ_SocketEngine::heartTimerAction);
+    mReconnectTimer.setSingleShot(true);
+    connect(&mReconnectTimer, &QTimer::timeout, this, &QZ_SocketEngine::tryToReConnect);
+    mConnectTimer.setSingleShot(true);
+    connect(&mConnectTimer, &QTimer::timeout, this,
+            [this] { connectionLost(true, QStringLiteral("Connection timed out")); });
+    mWriteTimer.setSingleShot(true);
+    connect(&mWriteTimer, &QTimer::timeout, this,
+            [this] { connectionLost(true, QStringLiteral("Write operation timed out")); });
+    connect(QZ_Reachability::shared(), &QZ_Reachability::reachabilityChanged, this,
+            &QZ_SocketEngine::networkReachabilityChanged);
+}
+
+QZ_SocketEngine::~QZ_SocketEngine()
+{
+    dropSocket();
+    delete mDispatcher;
+}
+
+void QZ_SocketEngine::setCommandTable(QZ_SocketCommandTable *table)
+{
+    mCommandTable = table ? table : &QZ_SocketCommandTable::shared();
+}
+
+// ---- connection ------------------------------------------------------------------------------
+
+void QZ_SocketEngine::createSocket()
+{
+    dropSocket();
+    mSocket = new QSslSocket(this);
+    ++mConnectionSerial;
+    mReader.reset(); // bytes of an earlier connection never run into this one
+    connect(mSocket, &QSslSocket::encrypted, this, &QZ_SocketEngine::onEncrypted);
+    connect(mSocket, &QSslSocket::readyRead, this, &QZ_SocketEngine::onReadyRead);
+    connect(mSocket, &QSslSocket::errorOccurred, this, &QZ_SocketEngine::onSocketError);
+    connect(mSocket, &QSslSocket::disconnected, this, &QZ_SocketEngine::onSocketError);
+    connect(mSocket, &QSslSocket::encryptedBytesWritten, this, &QZ_SocketEngine::onWritten);
+    connect(mSocket, &QSslSocket::sslErrors, this, [](const QList<QSslError> &errors) {
+        for (const QSslError &error : errors)
+            qWarning() << "device server certificate refused:" << error.errorString();
+    });
+}
+
+void QZ_SocketEngine::dropSocket()
+{
+    mConnectTimer.stop();
+    mWriteTimer.stop();
+    if (!mSocket)
+        return;
+    QSslSocket *socket = mSocket;
+    mSocket = nullptr;
+    ++mConnectionSerial;
+    socket->disconnect(this);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void QZ_SocketEngine::connectSocket()
+{
+    if (!getNetReachability()) {
+        showNetworkToast();
+        return;
+    }
+    if (mSocket && mSocket->state() != QAbstractSocket::UnconnectedState) {
+        if (!getSocketConnectable())
+            qInfo() << "connect socket error: a connection is already under way";
+        return;
+    }
+    mReconnectTimer.stop();
+    createSocket();
+    QZ_Timing::start(mConnectTimer, kConnectTimeoutMsecs);
+    QZ_SocketTls::connectEncrypted(*mSocket, mServerStr, quint16(mPortNum));
+}
+
+void QZ_SocketEngine::disconnectSocket()
+{
+    mHeartTimer.stop();
+    mReconnectTimer.stop();
+    dropSocket();
+    mReader.reset();
+}
+
+bool QZ_SocketEngine::getNetReachability() const
+{
+    return QZ_Reachability::shared()->isReachable();
+}
+
+bool QZ_SocketEngine::getSocketConnectable() const
+{
+    return mSocket && mSocket->state() == QAbstractSocket::ConnectedState && mSocket->isEncrypted();
+}
+
+bool QZ_SocketEngine::getNetcallAvailable(bool showMessage)
+{
+    if (!getNetReachability()) {
+        if (showMessage)
+            showNetworkToast();
+        return false;
+    }
+    if (getSocketConnectable())
+        return true;
+    qInfo() << "监测到网络连接还在，但是socket断开了";
+    return false;
+}
+
+void QZ_SocketEngine::tryToReConnect()
+{
+    connectSocket();
+}
+
+void QZ_SocketEngine::onEncrypted()
+{
+    mConnectTimer.stop();
+    qInfo() << "Socket::didConnectToHost:::连接成功" << mServerStr << mPortNum;
+    mSocket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    QZ_SystemConfig::shareSystemConfig()->saveAvaibleSocketUrl();
+    if (!hasCredentials())
+        return;
+    const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    if (mHooks.sendLogin)
+        mHooks.sendLogin(data->mUserNameStr, data->mPasswordStr);
+    else
+        qWarning() << "connected with credentials, but no login command is installed";
+}
+
+void QZ_SocketEngine::onSocketError()
+{
+    if (!mSocket)
+        return;
+    const bool timedOut = mSocket->error() == QAbstractSocket::SocketTimeoutError;
+    connectionLost(timedOut, mSocket->errorString());
+}
+
+void QZ_SocketEngine::connectionLost(bool timedOut, const QString &description)
+{
+    if (!mSocket)
+        return; // already handled, or our own disconnect
+    qInfo().noquote() << QStringLiteral("socketDidDisconnect:%1 withError: %2")
+                             .arg(quintptr(mSocket), 0, 16)
+                             .arg(description);
+    dropSocket();
+    mReader.reset();
+
+    if (mHooks.hideLoginHud)
+        mHooks.hideLoginHud();
+    mHeartTimer.stop();
+    QZ_NotificationCenter::defaultCenter()->postNotification(
+        QString::fromLatin1(QZ_SocketObject::kSocketDisconnect),
+        {{QStringLiteral("NSLocalizedDescription"), description}});
+
+    if (QZ_GlobalData::shareQZData()->mLoginSuccess && hasCredentials()) {
+        QZ_Timing::start(mReconnectTimer, kReconnectDelayMsecs);
+        return;
+    }
+    if (timedOut && !QZ_SystemConfig::shareSystemConfig()->isOverseaType()) {
+        failOver();
+        return;
+    }
+    runResetLoginInfo();
+}
+
+void QZ_SocketEngine::failOver()
+{
+    QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
+    mServerStr = config->checkNextSocketUrl();
+    // A deployment may give each host its own port; the list entry decides.
+    mPortNum = config->getSocketPortnum();
+
+    const QZ_Preferences &prefs = QZ_Preferences::standard();
+    const bool autoLoginOn = !prefs.stringValue(QStringLiteral("qz_loginName")).isEmpty()
+                             && !prefs.stringValue(QStringLiteral("qz_loginPassword")).isEmpty()
+                             && prefs.value(QStringLiteral("qz_autoLogin")).toBool();
+    if (autoLoginOn && mHooks.autoLogin)
+        mHooks.autoLogin();
+    else
+        connectSocket();
+}
+
+void QZ_SocketEngine::runResetLoginInfo()
+{
+    if (mHooks.resetLoginInfo)
+        mHooks.resetLoginInfo();
+    else
+        QZ_GlobalData::shareQZData()->mLoginSuccess = false;
+}
+
+void QZ_SocketEngine::networkReachabilityChanged(bool reachable)
+{
+    if (reachable) {
+        if (getSocketConnectable())
+            return;
+        dropSocket();
+        if (QZ_GlobalData::shareQZData()->mLoginSuccess)
+            connectSocket();
+        return;
+    }
+    qInfo() << "networkReachabilityChanged unreachable";
+    disconnectSocket();
+    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketDisconnect));
+    if (mHooks.hideLoginHud)
+        mHooks.hideLoginHud();
+}
+
+void QZ_SocketEngine::showNetworkToast()
+{
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("网络连接不可用,请检查设置"));
+}
+
+// ---- sending ---------------------------------------------------------------------------------
+
+void QZ_SocketEngine::socketSendNormalData(const QVariantMap &record)
+{
+    const int id = record.value(QStringLiteral("id")).toInt();
+    if (id == kHeartbeatId || id == kEmptyFrameId) {
+        socketWriteData(QZ_FrameWriter::frameForPayload({}));
+        return;
+    }
+    if (const auto selfSending = mCommandTable->selfSendingPacker(id)) {
+        selfSending(record);
+        return;
+    }
+    const auto packer = mCommandTable->packer(id);
+    if (!packer) {
+        qWarning() << "no packer for request id" << id << record.value(QStringLiteral("cmd")).toString()
+                   << "- nothing sent";
+        return;
+    }
+    const QString payload = packer(record);
+    if (payload.isEmpty()) {
+        qWarning() << "packer of request id" << id << "gave no text - nothing sent";
+        return;
+    }
+    socketSendPackageStr(payload);
+}
+
+void QZ_SocketEngine::socketSendPackageStr(const QString &payload)
+{
+    if (payload.isEmpty()) {
+        qWarning() << "empty request text - nothing sent";
+        return;
+    }
+    socketWriteData(QZ_FrameWriter::frameForText(payload));
+}
+
+void QZ_SocketEngine::socketSendBinaryData(const QByteArray &payload)
+{
+    socketWriteData(QZ_FrameWriter::frameForPayload(payload));
+}
+
+void QZ_SocketEngine::socketUploadImageData(const QByteArray &png, const QVariantMap &record)
+{
+    const QString stamp = QZ_Clock::now().toString(QStringLiteral("yyMMddHHmmss"));
+    const QVariant wearId = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("wearID"));
+    const QJsonObject info{{QStringLiteral("wearerId"), QJsonValue::fromVariant(wearId)},
+                           {QStringLiteral("dataLength"), QString::number(png.size())},
+                           {QStringLiteral("filename"), stamp + QStringLiteral(".png")},
+                           {QStringLiteral("lut"), stamp}};
+    const QString header = QStringLiteral("C_WEARER_AVATAR&") + QZ_SocketObject::getCurrentDate() + QLatin1Char('&')
+                           + QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)) + QLatin1Char('&');
+    socketWriteData(QZ_FrameWriter::frameForHeaderAndBytes(header.toUtf8(), png));
+}
+
+void QZ_SocketEngine::socketWriteData(const QByteArray &frame)
+{
+    if (!getSocketConnectable()) {
+        // Never written before the handshake is done: nothing leaves in the clear.
+        qInfo() << "not connected - frame of" << frame.size() << "bytes dropped";
+        return;
+    }
+    mSocket->write(frame);
+    if (!mWriteTimer.isActive())
+        QZ_Timing::start(mWriteTimer, kWriteTimeoutMsecs);
+}
+
+void QZ_SocketEngine::onWritten()
+{
+    if (mSocket && mSocket->bytesToWrite() == 0 && mSocket->encryptedBytesToWrite() == 0)
+        mWriteTimer.stop();
+}
+
+// ---- heartbeat -------------------------------------------------------------------------------
+
+void QZ_SocketEngine::startHeartTimer()
+{
+    QZ_Timing::start(mHeartTimer, kHeartIntervalMsecs);
+}
+
+void QZ_SocketEngine::heartTimerAction()
+{
+    if (getSocketConnectable())
+        socketSendNormalData({{QStringLiteral("id"), kHeartbeatId}, {QStringLiteral("cmd"), QStringLiteral("BEAT")}});
+}
+
+// ---- receiving -------------------------------------------------------------------------------
+
+void QZ_SocketEngine::onReadyRead()
+{
+    if (mSocket)
+        socketReadData(mSocket->readAll());
+}
+
+void QZ_SocketEngine::socketReadData(const QByteArray &bytes)
+{
+    const quint64 connection = mConnectionSerial;
+    mReader.append(bytes);
+    QByteArray frame;
+    while (mReader.takeFrame(frame)) {
+        handleSocketReadData(frame);
+        if (connection != mConnectionSerial)
+            return; // a handler dropped the connection; its remaining bytes are void
+    }
+    if (mReader.state() != QZ_FrameReader::State::Reading) {
+        const QString why = mReader.state() == QZ_FrameReader::State::BadMagic
+                                ? QStringLiteral("frame without magic")
+                                : QStringLiteral("frame length over the limit");
+        qWarning() << "device server stream broken:" << why;
+        mReader.reset();
+        if (mSocket)
+            connectionLost(false, why);
+    }
+}
+
+void QZ_SocketEngine::handleSocketReadData(const QByteArray &frame)
+{
+    // One frame's failure ends that frame's handling only.
+    try {
+        mDispatcher->dispatch(frame);
+    } catch (const std::exception &e) {
+        qWarning() << "handleSocketReadData: exception:" << e.what();
+    } catch (...) {
+        qWarning() << "handleSocketReadData: unknown exception";
+    }
+}
+
+QString QZ_SocketEngine::handleSocketError(const QString &payload)
+{
+    return QZ_SocketDispatcher::rewriteOfflineStatus(payload);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "QZ_FrameReader.h"
+#include "QZ_SocketSessionHooks.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+
+class QSslSocket;
+class QZ_HomeSchoolQuery;
+class QZ_SocketCommandTable;
+class QZ_SocketDispatcher;
+class QZ_VoiceFrameHandler;
+
+// The one connection to the device server: a TLS socket carrying frames both ways, the heartbeat
+// after login, reconnection while logged in, server fail-over before login, the send gate, and the
+// routing of request records to the command classes' packers. Main thread only.
+class QZ_SocketEngine : public QObject {
+    Q_OBJECT
+public:
+    // Nominal intervals (QZ_Timing scales them in tests).
+    static constexpr qint64 kHeartIntervalMsecs = 60 * 1000;
+    static constexpr qint64 kReconnectDelayMsecs = 10 * 1000;
+    static constexpr qint64 kWriteTimeoutMsecs = 60 * 1000;
+    // Until the TLS handshake is done; a silent host is then treated as timed out.
+    static constexpr qint64 kConnectTimeoutMsecs = 15 * 1000;
+    static constexpr int kHeartbeatId = 8002;
+    static constexpr int kEmptyFrameId = 8006;
+
+    static QZ_SocketEngine *shareQZSocket();
+    // Disconnects and drops the shared engine; the next shareQZSocket() builds a fresh one.
+    static void destoryShareSocket();
+
+    // The application uses the shared engine; tests build their own.
+    explicit QZ_SocketEngine(QObject *parent = nullptr);
+    ~QZ_SocketEngine() override;
+
+    // Registration of the code this engine reaches without including it.
+    void setCommandTable(QZ_SocketCommandTable *table); // not owned; the shared table by default
+    QZ_SocketCommandTable &commandTable() const { return *mCommandTable; }
+    void setSessionHooks(const QZ_SocketSessionHooks &hooks) { mHooks = hooks; }
+    const QZ_SocketSessionHooks &sessionHooks() const { return mHooks; }
+    void setVoiceFrameHandler(QZ_VoiceFrameHandler *handler) { mVoiceHandler = handler; }
+    QZ_VoiceFrameHandler *voiceFrameHandler() const { return mVoiceHandler; }
+    void setHomeSchoolQuery(QZ_HomeSchoolQuery *query) { mHomeSchool = query; }
+    QZ_HomeSchoolQuery *homeSchoolQuery() const { return mHomeSchool; }
+
+    // Connection
+    void connectSocket();
+    void disconnectSocket();
+    bool getNetReachability() const;
+    bool getSocketConnectable() const;
+    // The send gate: true when a request can go out now; the toast only when asked and offline.
+    bool getNetcallAvailable(bool showMessage);
+    void tryToReConnect();
+    QString currentServer() const { return mServerStr; }
+    int currentPort() const { return mPortNum; }
+
+    // Sending
+    void socketSendNormalData(const QVariantMap &record);
+    void socketSendPackageStr(const QString &payload);
+    void socketSendBinaryData(const QByteArray &payload);
+    void socketUploadImageData(const QByteArray &png, const QVariantMap &record);
+    void socketWriteData(const QByteArray &frame);
+
+    // Heartbeat
+    void startHeartTimer();
+    bool isHeartbeatRunning() const { return mHeartTimer.isActive(); }
+
+    // Receiving: the bytes of one read, then each complete frame.
+    void socketReadData(const QByteArray &bytes);
+    void handleSocketReadData(const QByteArray &frame);
+    // The offline rewrite of a payload; empty when nothing is to be rewritten.
+    static QString handleSocketError(const QString &payload);
+
+private:
+    void createSocket();
+    void dropSocket();
+    void onEncrypted();
+    void onReadyRead();
+    void onSocketError();
+    void onWritten();
+    void connectionLost(bool timedOut, const QString &description);
+    void failOver();
+    void heartTimerAction();
+    void networkReachabilityChanged(bool reachable);
+    void showNetworkToast();
+    void runResetLoginInfo();
+
+    QSslSocket *mSocket = nullptr;
+    QString mServerStr;
+    int mPortNum = 0;
+    QZ_FrameReader mReader;
+    quint64 mConnectionSerial = 0; // changes whenever the socket is replaced or dropped
+    QTimer mHeartTimer;
+    QTimer mReconnectTimer;
+    QTimer mConnectTimer;
+    QTimer mWriteTimer;
+
+    QZ_SocketCommandTable *mCommandTable;
+    QZ_SocketDispatcher *mDispatcher;
+    QZ_SocketSessionHooks mHooks;
+    QZ_VoiceFrameHandler *mVoiceHandler = nullptr;
+    QZ_HomeSchoolQuery *mHomeSchool = nullptr;
+};

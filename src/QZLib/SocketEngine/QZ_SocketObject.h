@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+// Base of the command classes: the request stamp, the result notification and the one way to
+// split a payload into its fields.
+class QZ_SocketObject {
+public:
+    // Names of the connection notifications.
+    static constexpr char kSocketReadData[] = "QZ_SocketReadData";
+    static constexpr char kSocketDisconnect[] = "QZ_SocketDisconnect";
+    static constexpr char kSocketLogout[] = "QZ_SocketLogout";
+
+    // "yyyyMMddHHmmssSSS" of the current local time: the second field of most requests.
+    static QString getCurrentDate();
+    // Posts "QZ_SocketReadData" with no object and the record {cmd, id, para} as userInfo.
+    static void postSocketReadNotification(const QVariantMap &userInfo);
+
+    // Splits at "&" only as far as the fixed fields reach: at most fieldCount fields, the last one
+    // being the whole rest of the payload, so an "&" inside a JSON text, a name or an address
+    // survives. A payload with fewer fields gives fewer entries; callers check the count.
+    static QStringList splitPayload(const QString &payload, int fieldCount);
+    // The same for binary payloads: text fields first, the raw bytes as the last entry.
+    static QList<QByteArray> splitPayload(const QByteArray &payload, int fieldCount);
+};

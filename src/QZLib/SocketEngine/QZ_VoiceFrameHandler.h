@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What the dispatcher hands to the voice chat: the binary segment and emoticon frames and the
+// text frames of a voice message's exchange. The voice chat implements it and registers itself
+// with the engine.
+class QZ_VoiceFrameHandler {
+public:
+    virtual ~QZ_VoiceFrameHandler() = default;
+    virtual void parseSAU(const QByteArray &payload) = 0;
+    virtual void parseGetAllEmo(const QByteArray &payload) = 0;
+    virtual void parseRAU(const QString &payload) = 0;
+    virtual void parseARA(const QString &payload) = 0;
+    virtual void parseSAE(const QString &payload) = 0;
+    virtual void parseASA(const QString &payload) = 0;
+    virtual void parseARD(const QString &payload) = 0;
+};

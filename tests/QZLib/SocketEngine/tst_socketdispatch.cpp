@@ -1,0 +1,246 @@
+#include "QZTest.h"
+#include "QZ_FrameWriter.h"
+#include "QZ_GlobalData.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_RecordingNotifier.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketObject.h"
+#include "RecordingHomeSchoolQuery.h"
+#include "RecordingVoiceFrameHandler.h"
+
+#include <stdexcept>
+
+namespace {
+QByteArray frame(const QByteArray &payload)
+{
+    return QZ_FrameWriter::frameForPayload(payload);
+}
+
+// Words registered as ordinary parsers in these tests; each records "<word>:<payload>".
+const QStringList kTextWords{"ARE", "R_Q_WEARER", "R_Q_FN", "P_FN", "R_G_TRACKER_VALIDATION_CODE", "ACM", "TLD",
+                             "P_AA", "P_AUTO_POWER"};
+} // namespace
+
+class TstSocketDispatch : public QObject {
+    Q_OBJECT
+
+    QZ_SocketCommandTable table;
+    RecordingVoiceFrameHandler voice;
+    RecordingHomeSchoolQuery homeSchool;
+    QZ_RecordingNotifier notifier;
+    QStringList parsed;
+    QVariant nextResult;
+    std::unique_ptr<QZ_SocketEngine> engine;
+
+private slots:
+    void init()
+    {
+        table.clear();
+        parsed.clear();
+        voice.calls.clear();
+        homeSchool.queries.clear();
+        notifier.clear();
+        nextResult = QVariant();
+        QZ_Notifier::setInstance(&notifier);
+        for (const QString &word : kTextWords)
+            table.registerParser(word, [this, word](const QString &payload) {
+                parsed << word + ":" + payload;
+                return nextResult;
+            });
+        table.registerBinaryParser("R_G_WEARER_AVATAR",
+                                   [this](const QByteArray &payload) { parsed << "avatar:" + QString::fromLatin1(payload.toHex()); });
+        engine = std::make_unique<QZ_SocketEngine>();
+        engine->setCommandTable(&table);
+        engine->setVoiceFrameHandler(&voice);
+        engine->setHomeSchoolQuery(&homeSchool);
+    }
+
+    void cleanup()
+    {
+        engine.reset();
+        QZ_Notifier::setInstance(nullptr);
+    }
+
+    void routesEachFrame_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QStringList>("expected"); // parser, avatar and voice calls, in order
+
+        const QString offline = QStringLiteral("该手表不在线");
+        QTest::newRow("reply reaches its parser") << QByteArray("R_Q_FN&0&8041&{\"a\":\"x&y\"}")
+                                                 << QStringList{"R_Q_FN:R_Q_FN&0&8041&{\"a\":\"x&y\"}"};
+        QTest::newRow("push reaches its parser") << QByteArray("P_FN&{}") << QStringList{"P_FN:P_FN&{}"};
+        QTest::newRow("word without fields") << QByteArray("TLD") << QStringList{"TLD:TLD"};
+        QTest::newRow("P_AA reaches the auto-answer push only") << QByteArray("P_AA&1") << QStringList{"P_AA:P_AA&1"};
+        QTest::newRow("P_AUTO_POWER reaches the auto-power parser")
+            << QByteArray("P_AUTO_POWER&{}") << QStringList{"P_AUTO_POWER:P_AUTO_POWER&{}"};
+        QTest::newRow("ACM status 2: fourth field says offline")
+            << QByteArray("ACM&2&8009&863000") << QStringList{"ACM:ACM&2&8009&" + offline};
+        QTest::newRow("ACM status 2: a message holding & is replaced whole")
+            << QByteArray("ACM&2&8009&busy&later") << QStringList{"ACM:ACM&2&8009&" + offline};
+        QTest::newRow("W001 on any word: fourth field says offline")
+            << QByteArray("R_G_TRACKER_VALIDATION_CODE&W001&8018&not online")
+            << QStringList{"R_G_TRACKER_VALIDATION_CODE:R_G_TRACKER_VALIDATION_CODE&W001&8018&" + offline};
+        QTest::newRow("ACM status 2 with three fields stays as it is")
+            << QByteArray("ACM&2&8009") << QStringList{"ACM:ACM&2&8009"};
+        QTest::newRow("ACM status 0 stays as it is") << QByteArray("ACM&0&8009&863000")
+                                                     << QStringList{"ACM:ACM&0&8009&863000"};
+        QTest::newRow("avatar image reply goes out as bytes")
+            << QByteArray("R_G_WEARER_AVATAR&0&1&8&\x89PNG", 28)
+            << QStringList{"avatar:" + QString::fromLatin1(QByteArray("R_G_WEARER_AVATAR&0&1&8&\x89PNG", 28).toHex())};
+        QTest::newRow("short avatar text is ignored") << QByteArray("R_G_WEARER_AVATAR") << QStringList{};
+        QTest::newRow("voice segment is binary, even when not UTF-8")
+            << QByteArray("SAU&7&1&\xff\xfe", 10) << QStringList{"SAU:" + QString::fromLatin1(QByteArray("SAU&7&1&\xff\xfe", 10).toHex())};
+        QTest::newRow("emoticon package is binary")
+            << QByteArray("R_GET_ALL_EMOTICON&0&1&3&PK\x03\x04", 28)
+            << QStringList{"EMO:" + QString::fromLatin1(QByteArray("R_GET_ALL_EMOTICON&0&1&3&PK\x03\x04", 28).toHex())};
+        QTest::newRow("RAU to the voice chat") << QByteArray("RAU&m1&100&2&3&DF&{}") << QStringList{"RAU:RAU&m1&100&2&3&DF&{}"};
+        QTest::newRow("ARA to the voice chat") << QByteArray("ARA&0&m1") << QStringList{"ARA:ARA&0&m1"};
+        QTest::newRow("SAE to the voice chat") << QByteArray("SAE&m1") << QStringList{"SAE:SAE&m1"};
+        QTest::newRow("ASA to the voice chat") << QByteArray("ASA&0&m1") << QStringList{"ASA:ASA&0&m1"};
+        QTest::newRow("ARD to the voice chat") << QByteArray("ARD&0") << QStringList{"ARD:ARD&0"};
+        QTest::newRow("unknown word is ignored") << QByteArray("R_NOTHING&0&1&{}") << QStringList{};
+        QTest::newRow("text that is not UTF-8 is dropped") << QByteArray("R_Q_FN&0&\xc3\x28") << QStringList{};
+        QTest::newRow("empty payload carries nothing") << QByteArray() << QStringList{};
+    }
+
+    void routesEachFrame()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QStringList, expected);
+        engine->handleSocketReadData(frame(payload));
+        QCOMPARE(parsed + voice.calls, expected);
+        QVERIFY(notifier.shown().isEmpty());
+    }
+
+    void framesShorterThanTheHeaderAreDropped()
+    {
+        engine->handleSocketReadData(QByteArray("QVL\x01", 4));
+        QVERIFY(parsed.isEmpty());
+    }
+
+    void forcedLogoutInFront()
+    {
+        int logouts = 0;
+        QZ_SocketSessionHooks hooks;
+        hooks.sureLogout = [&] { ++logouts; };
+        hooks.isApplicationInBackground = [] { return false; };
+        engine->setSessionHooks(hooks);
+
+        engine->handleSocketReadData(frame("KOT&20240613"));
+        QCOMPARE(logouts, 1);
+        const auto alerts = notifier.shownOfKind("alert");
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().title, QStringLiteral("温馨提示"));
+        QCOMPARE(alerts.first().text, QStringLiteral("您的账号在其他地方登录"));
+        QCOMPARE(alerts.first().buttons, QStringList{QStringLiteral("确定")});
+    }
+
+    void forcedLogoutInTheBackground()
+    {
+        QZ_SocketSessionHooks hooks;
+        hooks.isApplicationInBackground = [] { return true; };
+        engine->setSessionHooks(hooks);
+        QZ_GlobalData::shareQZData()->mLoginSuccess = true;
+
+        engine->handleSocketReadData(frame("KOT"));
+        QVERIFY(!QZ_GlobalData::shareQZData()->mLoginSuccess); // logged out without a facade installed
+        QVERIFY(notifier.shownOfKind("alert").isEmpty());
+        const auto local = notifier.shownOfKind("local");
+        QCOMPARE(local.size(), 1);
+        QCOMPARE(local.first().text, QStringLiteral("您的账号在其他地方登录"));
+    }
+
+    void goodLoginReplyStartsTheHeartbeat_data()
+    {
+        QTest::addColumn<QVariant>("parserResult");
+        QTest::addColumn<bool>("heartbeat");
+        QTest::newRow("accepted") << QVariant(true) << true;
+        QTest::newRow("refused") << QVariant(false) << false;
+    }
+
+    void goodLoginReplyStartsTheHeartbeat()
+    {
+        QFETCH(QVariant, parserResult);
+        QFETCH(bool, heartbeat);
+        nextResult = parserResult;
+        engine->handleSocketReadData(frame("ARE&0&uid&token&[]"));
+        QCOMPARE(engine->isHeartbeatRunning(), heartbeat);
+    }
+
+    void wearerListAsksForHomeSchoolConfiguration_data()
+    {
+        QTest::addColumn<QVariant>("parserResult");
+        QTest::addColumn<QStringList>("queries");
+        QTest::newRow("non-empty list: all wearers") << QVariant(QVariantList{QVariantMap{{"imei", "1"}}})
+                                                     << QStringList{"|"};
+        QTest::newRow("empty list: no query") << QVariant(QVariantList{}) << QStringList{};
+    }
+
+    void wearerListAsksForHomeSchoolConfiguration()
+    {
+        QFETCH(QVariant, parserResult);
+        QFETCH(QStringList, queries);
+        nextResult = parserResult;
+        engine->handleSocketReadData(frame("R_Q_WEARER&0&1&[]"));
+        QCOMPARE(homeSchool.queries, queries);
+    }
+
+    void aThrowingParserEndsOnlyItsOwnFrame()
+    {
+        table.registerParser("R_BAD", [](const QString &) -> QVariant { throw std::runtime_error("broken record"); });
+        engine->socketReadData(frame("R_BAD&0&1&{}") + frame("TLD&{}"));
+        QCOMPARE(parsed, QStringList{"TLD:TLD&{}"});
+    }
+
+    void resultNotificationHasTheRecordShape()
+    {
+        QObject observer;
+        QVariantMap got;
+        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketReadData",
+                                                            [&](const QZ_Notification &n) { got = n.userInfo; });
+        const QVariantMap info{{"cmd", "R_Q_MUTE_RANGE"}, {"id", 8045}, {"para", QVariantMap{{"status", "0"}}}};
+        QZ_SocketObject::postSocketReadNotification(info);
+        QCOMPARE(got, info);
+    }
+
+    void splitStopsAtTheFixedFields_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("JSON with & survives as the last field")
+            << "R_Q_LOC_MARK&0&123&{\"address\":\"A&B road\"}" << 4
+            << QStringList{"R_Q_LOC_MARK", "0", "123", "{\"address\":\"A&B road\"}"};
+        QTest::newRow("fewer fields than asked") << "R_Q_TLD&1" << 4 << QStringList{"R_Q_TLD", "1"};
+        QTest::newRow("empty last field is kept") << "ACM&0&8009&" << 4 << QStringList{"ACM", "0", "8009", ""};
+        QTest::newRow("one field is the whole payload") << "a&b&c" << 1 << QStringList{"a&b&c"};
+        QTest::newRow("empty payload") << "" << 3 << QStringList{""};
+    }
+
+    void splitStopsAtTheFixedFields()
+    {
+        QFETCH(QString, payload);
+        QFETCH(int, fields);
+        QFETCH(QStringList, expected);
+        QCOMPARE(QZ_SocketObject::splitPayload(payload, fields), expected);
+    }
+
+    void binarySplitKeepsTheRawBytes()
+    {
+        const QByteArray raw("\x00&\xff", 3);
+        const QList<QByteArray> fields = QZ_SocketObject::splitPayload(QByteArray("SAU&m1&2&") + raw, 4);
+        QCOMPARE(fields, (QList<QByteArray>{"SAU", "m1", "2", raw}));
+    }
+
+    void requestStampHasSeventeenDigits()
+    {
+        const QString stamp = QZ_SocketObject::getCurrentDate();
+        QCOMPARE(stamp.size(), 17);
+        QVERIFY(std::all_of(stamp.begin(), stamp.end(), [](QChar c) { return c.isDigit(); }));
+    }
+};
+
+QZ_TEST_REGISTER(TstSocketDispatch)
+#include "tst_socketdispatch.moc"
