@@ -1,0 +1,148 @@
+#include "AccountServiceSimulator.h"
+
+#include <QCryptographicHash>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace {
+QByteArray md5Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QString formDecode(QByteArray part)
+{
+    part.replace('+', ' ');
+    return QUrl::fromPercentEncoding(part);
+}
+} // namespace
+
+QString AccountServiceSimulator::Received::field(const QString &name) const
+{
+    for (const auto &[key, value] : fields) {
+        if (key == name)
+            return value;
+    }
+    return QString();
+}
+
+int AccountServiceSimulator::Received::opt() const
+{
+    bool ok = false;
+    const int v = field(QStringLiteral("opt")).toInt(&ok);
+    return ok ? v : -1;
+}
+
+AccountServiceSimulator::AccountServiceSimulator(QObject *parent) : QAbstractHttpServer(parent) {}
+
+AccountServiceSimulator::~AccountServiceSimulator()
+{
+    for (const QPointer<QTcpSocket> &socket : std::as_const(mStalled)) {
+        if (socket)
+            socket->abort();
+    }
+}
+
+bool AccountServiceSimulator::start()
+{
+    mPort = listen(QHostAddress::LocalHost, 0);
+    return mPort != 0;
+}
+
+QString AccountServiceSimulator::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(mPort);
+}
+
+void AccountServiceSimulator::scriptReply(int opt, const QJsonObject &reply)
+{
+    mScripts[opt].enqueue({Action::Reply, json(reply)});
+}
+
+void AccountServiceSimulator::scriptRawReply(int opt, const QByteArray &body)
+{
+    mScripts[opt].enqueue({Action::Reply, body});
+}
+
+void AccountServiceSimulator::dropConnections(int opt)
+{
+    mScripts[opt].enqueue({Action::Drop, {}});
+}
+
+void AccountServiceSimulator::scriptStall(int opt)
+{
+    mScripts[opt].enqueue({Action::Stall, {}});
+}
+
+QString AccountServiceSimulator::expectedCrc(const QJsonObject &auth, const QByteArray &infoText,
+                                             const QString &verifyKey)
+{
+    // The family block carries no device id or uid; those posts are not checked here.
+    const QByteArray text = auth.value(QStringLiteral("time_stamp")).toString().toUtf8()
+                            + auth.value(QStringLiteral("imei")).toString().toUtf8()
+                            + auth.value(QStringLiteral("uid")).toString().toUtf8() + md5Hex(verifyKey.toUtf8())
+                            + infoText;
+    return QString::fromLatin1(md5Hex(text));
+}
+
+QList<QPair<QString, QString>> AccountServiceSimulator::parseForm(const QByteArray &body)
+{
+    QList<QPair<QString, QString>> fields;
+    for (const QByteArray &pair : body.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        if (eq < 0)
+            fields.append({formDecode(pair), QString()});
+        else
+            fields.append({formDecode(pair.left(eq)), formDecode(pair.mid(eq + 1))});
+    }
+    return fields;
+}
+
+bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    Received in;
+    in.path = request.url().path();
+    in.fields = parseForm(request.body());
+    in.auth = QJsonDocument::fromJson(in.field(QStringLiteral("auth")).toUtf8()).object();
+    in.infoText = in.field(QStringLiteral("info")).toUtf8();
+    const QString crc = in.auth.value(QStringLiteral("crc")).toString();
+    in.crcValid = !crc.isEmpty() && crc == expectedCrc(in.auth, in.infoText, mVerifyKey);
+    mReceived.append(in);
+
+    if (!in.crcValid) {
+        const QJsonObject stale{{"ret", -107}, {"msg", "crc error"}, {"key", mVerifyKey}};
+        makeResponder(request, socket).write(json(stale), "application/json");
+        return true;
+    }
+    Scripted next{Action::Reply, json(QJsonObject{{"ret", 0}, {"msg", ""}})};
+    QQueue<Scripted> &queue = mScripts[in.opt()];
+    if (!queue.isEmpty())
+        next = queue.head().action == Action::Drop ? queue.head() : queue.dequeue();
+    switch (next.action) {
+    case Action::Reply:
+        makeResponder(request, socket).write(next.body, "application/json");
+        break;
+    case Action::Drop:
+        socket->abort();
+        break;
+    case Action::Stall:
+        mStalled.append(socket);
+        break;
+    }
+    return true;
+}
+
+void AccountServiceSimulator::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}

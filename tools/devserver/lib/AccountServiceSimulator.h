@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QQueue>
+#include <QString>
+#include <QTcpSocket>
+
+// The account service on 127.0.0.1 (port chosen by the system): checks each post's check value
+// with its own verify key, answers scripted replies per operation and remembers what it received.
+// A post whose check value does not verify gets "ret" -107 with the service's current key, as the
+// real service renews a client's stale key.
+class AccountServiceSimulator : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    struct Received {
+        QString path;
+        QList<QPair<QString, QString>> fields; // in the order posted
+        QJsonObject auth;
+        QByteArray infoText;
+        bool crcValid = false;
+
+        QString field(const QString &name) const;
+        int opt() const; // -1 when the post has no "opt"
+    };
+
+    explicit AccountServiceSimulator(QObject *parent = nullptr);
+    ~AccountServiceSimulator() override;
+
+    bool start();
+    quint16 port() const { return mPort; }
+    // "http://127.0.0.1:<port>"
+    QString baseUrl() const;
+
+    void setVerifyKey(const QString &key) { mVerifyKey = key; }
+    QString verifyKey() const { return mVerifyKey; }
+
+    // Replies for the next posts of an operation, in order; afterwards {"ret":0,"msg":""}.
+    void scriptReply(int opt, const QJsonObject &reply);
+    void scriptRawReply(int opt, const QByteArray &body);
+    // From now on every post of the operation gets its connection closed without an answer (the
+    // HTTP client re-sends a post once on a closed connection, so a single drop would be hidden).
+    void dropConnections(int opt);
+    // The next post of the operation is never answered (its connection stays open).
+    void scriptStall(int opt);
+
+    const QList<Received> &received() const { return mReceived; }
+    void clearReceived() { mReceived.clear(); }
+
+    // The check value the service expects for a post (the client's formula, written independently).
+    static QString expectedCrc(const QJsonObject &auth, const QByteArray &infoText, const QString &verifyKey);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    enum class Action { Reply, Drop, Stall };
+    struct Scripted {
+        Action action = Action::Reply;
+        QByteArray body;
+    };
+    static QList<QPair<QString, QString>> parseForm(const QByteArray &body);
+
+    QString mVerifyKey;
+    quint16 mPort = 0;
+    QHash<int, QQueue<Scripted>> mScripts;
+    QList<Received> mReceived;
+    QList<QPointer<QTcpSocket>> mStalled;
+};
