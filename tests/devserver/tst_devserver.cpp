@@ -162,6 +162,7 @@ private slots:
         QCOMPARE(spy.size(), 3);
         QCOMPARE(spy.at(0).at(0).toByteArray(), QByteArray());
         QCOMPARE(server.countOf("Q_TLD"), 1);
+        QCOMPARE(server.receivedBytes(), DevServer::frame({}) + DevServer::frame("Q_TLL&1") + split);
     }
 
     void pushFramesMergesAndSplitsWrites_data()

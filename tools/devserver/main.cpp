@@ -45,6 +45,7 @@ int main(int argc, char *argv[])
     }
 
     DevServer server;
+    server.setRecording(false); // a demo runs for hours; nothing reads the record
     if (!server.listen(address, quint16(port))) {
         err << "qzdevserver: " << server.errorString() << "\n";
         return 1;

@@ -168,6 +168,12 @@ QByteArray DevServer::frame(const QByteArray &payload)
     return DevServerFrameReader::frame(payload);
 }
 
+void DevServer::clearReceived()
+{
+    mReceived.clear();
+    mReceivedBytes.clear();
+}
+
 void DevServer::accept(qintptr descriptor)
 {
     ++mAccepted;
@@ -183,6 +189,10 @@ void DevServer::accept(qintptr descriptor)
     client->setRefusingHandshake(mRefuseHandshake);
     mClients.insert(id, client);
     connect(client, &DevServerClient::encrypted, this, &DevServer::clientConnected);
+    connect(client, &DevServerClient::bytesReceived, this, [this](const QByteArray &bytes) {
+        if (mRecording)
+            mReceivedBytes += bytes;
+    });
     connect(client, &DevServerClient::frameReceived, this,
             [this, client](const QByteArray &payload) { handleFrame(client, payload); });
     connect(client, &DevServerClient::plainTextReceived, this, &DevServer::plainTextReceived);
@@ -202,7 +212,8 @@ void DevServer::accept(qintptr descriptor)
 void DevServer::handleFrame(DevServerClient *client, const QByteArray &payload)
 {
     const DevServerFrame received{payload, client->id()};
-    mReceived.append(received);
+    if (mRecording)
+        mReceived.append(received);
     emit frameReceived(payload);
     const auto found = mScripts.constFind(received.word());
     if (found == mScripts.cend() || !client->isOpen())

@@ -33,8 +33,10 @@
 //   dropConnections()                aborts every open connection (the client sees the link lost)
 //   close()                          stops listening and drops every connection
 //
-// Recording: every received frame, heartbeats included, in arrival order (receivedFrames(),
-// wordsReceived(), countOf(word), clearReceived()). Blocking helpers that run the event loop:
+// Recording: every received frame, heartbeats included, in arrival order (receivedFrames(), each
+// with its connection id; wordsReceived(), countOf(word)), and every decrypted byte as received
+// (receivedBytes(), for byte-exact checks of what a client wrote); clearReceived() forgets both.
+// Blocking helpers that run the event loop:
 //   waitForWord("REQ", 5000), waitForFrameCount(n, ms), waitForClients(n, ms)
 // Signals for QSignalSpy: frameReceived(payload), clientConnected() after each finished
 // handshake, clientDisconnected(), plainTextReceived() when a client sends a frame without TLS
@@ -96,9 +98,12 @@ public:
     int acceptedConnections() const { return mAccepted; }
     int protocolErrors() const { return mProtocolErrors; }
     QList<DevServerFrame> receivedFrames() const { return mReceived; }
+    QByteArray receivedBytes() const { return mReceivedBytes; }
     QStringList wordsReceived() const;
     int countOf(const QString &word) const;
-    void clearReceived() { mReceived.clear(); }
+    void clearReceived();
+    // Off: frames are still answered and signalled but not kept (long demo runs).
+    void setRecording(bool recording) { mRecording = recording; }
 
     bool waitForWord(const QString &word, int timeoutMs = 5000);
     bool waitForFrameCount(int count, int timeoutMs = 5000);
@@ -132,10 +137,12 @@ private:
     QHash<QString, Script> mScripts;
     QMap<int, QPointer<DevServerClient>> mClients;
     QList<DevServerFrame> mReceived;
+    QByteArray mReceivedBytes;
     QString mError;
     int mNextClientId = 1;
     int mAccepted = 0;
     int mProtocolErrors = 0;
     bool mStalled = false;
     bool mRefuseHandshake = false;
+    bool mRecording = true;
 };

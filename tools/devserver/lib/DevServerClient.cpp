@@ -107,7 +107,9 @@ void DevServerClient::readFrames()
 {
     if (mClosed || mStalled || !mSocket->isEncrypted())
         return;
-    const QByteArrayList payloads = mReader.feed(mSocket->readAll());
+    const QByteArray bytes = mSocket->readAll();
+    emit bytesReceived(bytes);
+    const QByteArrayList payloads = mReader.feed(bytes);
     for (const QByteArray &payload : payloads) {
         emit frameReceived(payload);
         if (mClosed) // a handler dropped the connection

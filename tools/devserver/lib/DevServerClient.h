@@ -34,6 +34,7 @@ public:
 
 signals:
     void encrypted();
+    void bytesReceived(const QByteArray &bytes); // decrypted, before they are cut into frames
     void frameReceived(const QByteArray &payload);
     void plainTextReceived();
     void handshakeRefused();
