@@ -32,6 +32,10 @@
         <translation>Network request failed</translation>
     </message>
     <message>
+        <source>网络请求成功</source>
+        <translation>Request succeeded</translation>
+    </message>
+    <message>
         <source>网络请求失败,请重试</source>
         <translation>Network request failed, please try again</translation>
     </message>

@@ -188,6 +188,12 @@ QString QZ_AccountRequest::message() const
     return msg.isString() ? msg.toString() : QString();
 }
 
+QString QZ_AccountRequest::successText() const
+{
+    const QString msg = message();
+    return msg.isEmpty() ? QZ_Localizable::text("网络请求成功") : msg;
+}
+
 QVariant QZ_AccountRequest::data() const
 {
     return mReplyObject.value(QStringLiteral("data")).toVariant();

@@ -57,6 +57,7 @@ public:
     QString errorString() const { return mErrorString; }
     int ret() const { return mRet; }
     QString message() const;          // "msg" when it is text, else empty
+    QString successText() const;      // what a sender shows on success: "msg", else "网络请求成功"
     QVariant data() const;            // "data" of the reply
     QJsonObject replyObject() const { return mReplyObject; }
     bool keyRenewed() const { return mKeyRenewed; }

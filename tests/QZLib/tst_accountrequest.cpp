@@ -193,13 +193,24 @@ private slots:
         QVERIFY(shown("toast").isEmpty());
     }
 
+    void successCarriesTheReplyData_data()
+    {
+        QTest::addColumn<QJsonObject>("reply");
+        QTest::addColumn<QString>("successText");
+        QTest::newRow("msg given") << QJsonObject{{"ret", 0}, {"msg", "ok"}, {"data", QJsonObject{{"name", "Lily"}}}}
+                                   << "ok";
+        QTest::newRow("no msg") << QJsonObject{{"ret", 0}, {"data", QJsonObject{{"name", "Lily"}}}}
+                                << "网络请求成功";
+    }
     void successCarriesTheReplyData()
     {
-        mServer->scriptReply(3, {{"ret", 0}, {"msg", "ok"}, {"data", QJsonObject{{"name", "Lily"}}}});
+        QFETCH(QJsonObject, reply);
+        QFETCH(QString, successText);
+        mServer->scriptReply(3, reply);
         const auto request = run(QZ_AccountOperation::memberInfo());
         QVERIFY(request->isSuccess());
         QCOMPARE(request->ret(), 0);
-        QCOMPARE(request->message(), "ok");
+        QCOMPARE(request->successText(), successText);
         QCOMPARE(request->data().toMap().value("name").toString(), "Lily");
         QCOMPARE(shown("busy").size(), 1);
         QCOMPARE(mNotifier.visibleBusyCount(), 0);
