@@ -1,15 +1,32 @@
 #pragma once
 
+#include "QZ_DeviceListStore.h"
+#include "QZ_FenceStore.h"
+#include "QZ_LatestDataStore.h"
+#include "QZ_WishStore.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 
-// The process-wide session state and cache of server records.
-class QZ_GlobalData {
+class QZ_SessionSocket;
+
+// The process-wide session state and cache of server records. Login fields and the per-watch caches
+// live on the main thread; the device list and the fence switches may also be read from the fence
+// worker (see QZ_DeviceListStore, QZ_FenceStore).
+class QZ_GlobalData : public QObject {
+    Q_OBJECT
 public:
     static QZ_GlobalData *shareQZData();
     static void destoryData();
 
+    // ---- Login fields (main thread) ----
     bool mLoginSuccess = false;
     QString mUserNameStr;
     QString mPasswordStr;
@@ -21,15 +38,154 @@ public:
     QString mHttpVerifyKey;
     int mModelID = 0;
 
+    void setMLoginSuccess(bool success) { mLoginSuccess = success; }
+    void setMUserNameStr(const QString &name) { mUserNameStr = name; }
+    void setMPasswordStr(const QString &password) { mPasswordStr = password; }
+    void setMLoginTokenStr(const QString &token) { mLoginTokenStr = token; }
+    void setMLoginUidStr(const QString &uid) { mLoginUidStr = uid; }
+    void setMMemeberId(const QString &memberId) { mMemeberId = memberId; }
+    void setMLoginType(int type) { mLoginType = type; }
     void setMHttpVerifyKey(const QString &key) { mHttpVerifyKey = key; }
+    void setMModelID(int modelId) { mModelID = modelId; }
+    // Also kept in the preference "deviceToken".
+    void setMDeviceTokenStr(const QString &token);
 
-    // Device list, in server order.
-    void saveNewDeviceArray(const QVariantList &devices) { mDeviceArray = devices; }
-    // The first record whose "imei" equals the text; an empty record when none does.
+    // The device-server connection used to log in (not owned; the socket engine installs itself).
+    void setSessionSocket(QZ_SessionSocket *socket) { mSessionSocket = socket; }
+    QZ_SessionSocket *sessionSocket() const { return mSessionSocket; }
+
+    // ---- Login ----
+    // Restores the saved name and password (from the secret store) and logs in when automatic login
+    // is on. The login fields are emptied first in every case.
+    void autoLogin();
+    // Starts a device-server login with the current name and password; an empty trigger does nothing.
+    void socketCall_login(const QString &trigger);
+    // The account service's answer to a login by HTTP (opt 2): its body, then its failure.
+    void loginForUid_requestFinished(const QByteArray &replyBody);
+    void httpCall_requestFailed();
+    // The device server accepted the login: keeps the token and saves the credentials.
+    void loginSuccessWithToken(const QString &token);
+    // Back to the logged-out state: the memory caches are emptied as the persistence rules say.
+    void resetLoginInfo();
+    void showLoginHud();
+    void hideLoginHud();
+    bool isLoginHudShown() const { return mLoginHudId != 0; }
+
+    // The saved password lives in the secret store, never in the preferences. The handler gets ""
+    // when none is saved.
+    void readSavedPassword(std::function<void(const QString &password)> onRead);
+    // Logout and password change: the saved password goes and automatic login is off.
+    void forgetSavedPassword();
+    // A name is saved and automatic login is on (the password itself is in the secret store).
+    bool hasAutoLoginCredentials() const;
+
+    // ---- Triple DES ----
+    static QByteArray DESEncryptWithKey(const QByteArray &data, const QString &key);
+    static QByteArray DESDecryptWithKey(const QByteArray &data, const QString &key);
+    static QString createDESRandomKey(int count);
+    QString get3DESKey();
+    QString getNew3DESKey();
+
+    // ---- Device list (see QZ_DeviceListStore for threads) ----
+    void saveNewDeviceArray(const QVariantList &devices);
+    // A snapshot: changing it does not change the cache.
+    QVariantList getTotalDeviceArray() const { return mDevices.snapshot(); }
+    void updateOneDeviceInfoWithImei(const QVariantMap &device, const QString &imei);
+    void deleteOneDeviceInfo(const QVariant &wearId);
+    void deleteOneDevice(const QVariant &wearId);
     QVariantMap getOneDeviceInfoByImei(const QString &imei) const;
+    QString wearIdToImei(const QVariant &wearId) const;
+    QString imeiToWearID(const QVariant &imei) const;
+    void checkCurHandleDeviceInfo(const QVariant &deviceOrWearId);
+    bool hasConnectDevice() const;
+    bool hasConnectThisDevive(const QString &imei) const;
+    QVariantMap getDeviceServerInfo(const QString &imei) const;
+    QVariantMap getServerInfoByWearID(const QVariant &wearId) const;
+    QString getDeviceProductId(const QString &imei) const;
+    static int getDeviceSVerNum(const QVariantMap &device);
+    static bool ishaveRelationManageFunction(const QVariantMap &device);
+    QVariantMap mCurDeviceInfo() const { return mDevices.current(); }
+    void setMCurDeviceInfo(const QVariantMap &device) { mDevices.setCurrent(device); }
+    QVariantMap mNewDeviceInfo() const { return mDevices.newDevice(); }
+    void setMNewDeviceInfo(const QVariantMap &device) { mDevices.setNewDevice(device); }
+
+    // ---- Latest data ----
+    void saveOneDeviceLatestDataWithImei(const QVariantMap &latest, const QString &imei);
+    void saveAllDeviceLatestData(const QVariantList &records) { mLatest.replaceAll(records); }
+    QVariantMap getOneDeviceLatestData(const QString &imei) const { return mLatest.record(imei); }
+    QVariantMap getDeviceLatestLocation(const QString &imei) const;
+    int getDeviceLatestPower(const QString &imei) const;
+    bool updateOneDeviceLatestLocationWithLatWithLon(const QString &imei, double lat, double lon);
+    void deleteOneDeviceLatestData(const QString &imei) { mLatest.remove(imei); }
+
+    // ---- Settings ----
+    QVariantMap getOneDeviceSetWithKey(const QString &imei, const QString &name) const;
+    void saveOneDeviceSetWithSetArr(const QString &imei, const QVariantList &entries);
+    void saveAllDeviceSetData(const QVariantList &entries);
+    void deleteOneImeiSetDic(const QString &imei) { mDeviceSetDic.remove(imei); }
+
+    // ---- Fences ----
+    QVariantList getOneDeviceAlertData(const QVariant &wearId) const;
+    void updateOneDeviceAlertDataWithAlertArr(const QVariant &wearId, const QVariantList &areas);
+    void saveAllDeviceAlertData(const QVariantList &areas) { mFences.replaceAllAreas(areas); }
+    void deleteOneDeviceAlertData(const QVariant &wearId);
+    bool getCurDeviceAlertSwithWithImei(const QString &imei) const; // any thread
+    void setCurDeviceAlertSwithWithImeiWithStatu(const QString &imei, bool enabled);
+    void deleDeviceFenceStatusWithWearID(const QString &wearerKey);
+    void saveWithWearIDWithAreaID(const QVariant &wearId, const QVariant &areaId);
+    QVariant getWearIDFromAreaID(const QVariant &areaId) const;
+
+    // ---- Arrival marks ----
+    void addDeviceArrivalMarkDataWithWearId(const QVariantList &marks, const QVariant &wearId);
+    void updateOneDeviceArrivalMarkDataWithWearId(const QVariantList &marks, const QVariant &wearId);
+    QVariantList getOneDeviceArrivaMark(const QVariant &wearId) const;
+    bool hasArrivalMarks(const QVariant &wearId) const;
+    void deleteOneDeviceAllArrival(const QVariant &wearId);
+
+    // ---- Family numbers and contacts (a list or a contact record per imei) ----
+    void addOneDeviceFamilyNumWithImei(const QVariantList &entries, const QVariant &imei);
+    QVariant queryOneDeviceFamilyNumWithImei(const QVariant &imei) const;
+    void deleteOneDeviceFamilyNumWithImei(const QVariant &imei);
+    void saveOneDeviceContactInfoWithImei(const QVariantMap &contacts, const QVariant &imei);
+    QVariant queryOneDeviceContactInfo(const QVariant &imei) const;
+    // Either list may be absent (an invalid QVariant) and then stays as it was.
+    void updateOneDeviceContactInfoWithFnsWithBuddyArr(const QVariant &imei, const QVariant &contacts,
+                                                       const QVariant &friends);
+
+    // ---- Silent ranges, wishes, phone fees ----
+    void saveOneDeviceSilentTimeWithSilentArr(const QString &imei, const QVariantList &ranges);
+    QVariant getOneDeviceSlientTime(const QString &imei) const;
+    void deleteOneDeviceSilentTime(const QString &imei);
+    void saveWishesListWithImei(const QVariantMap &wishes, const QString &imei) { mWishes.save(wishes, imei); }
+    void addOnePushListWithImei(const QVariantMap &pushed, const QString &imei) { mWishes.addPushed(pushed, imei); }
+    QVariantMap getOneDeviceWishes(const QString &imei) const { return mWishes.wishes(imei); }
+    int getOneDeviceWishesNum(const QString &imei) const { return mWishes.unreadCount(imei); }
+    void setOneWishReadWithImei(const QVariant &wishId, const QString &imei) { mWishes.markRead(wishId, imei); }
+    bool isReadThisWishForImei(const QVariant &wishId, const QString &imei) const { return mWishes.isRead(wishId, imei); }
+    void readAllWishesList(const QString &imei) { mWishes.markAllRead(imei); }
+    void saveDeviceTeleChargeWithImeiWithTypeWithContentWithTime(const QString &imei, int type, const QString &content,
+                                                                 const QString &time);
+    QVariant getDeviceLastChargeContentWithType(const QString &imei, int type) const;
+
+    // Head images decoded in memory, by wearer key (emptied at logout).
+    QHash<QString, QImage> mDevicePortraitImgDic;
 
 private:
     QZ_GlobalData();
+    void saveLoginPassword();
+    void askFollowUpsForNewWatch(const QVariantMap &device);
 
-    QVariantList mDeviceArray;
+    QZ_SessionSocket *mSessionSocket = nullptr;
+    int mLoginHudId = 0;
+    quint64 mAutoLoginGeneration = 0;
+    bool mKeyringFailureReported = false;
+    QString mDESKey;
+
+    QZ_DeviceListStore mDevices;
+    QZ_LatestDataStore mLatest;
+    QZ_FenceStore mFences;
+    QZ_WishStore mWishes;
+    QHash<QString, QVariantMap> mDeviceSetDic;
+    QHash<QString, QVariantList> mDeviceArriveMarkDic;
+    QHash<QString, QVariant> mDeviceFamilyNumDic;
 };

@@ -6,6 +6,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_Paths.h"
 #include "QZ_Preferences.h"
+#include "QZ_SecretStore.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 
@@ -14,10 +15,12 @@ QZTestEnvironment::QZTestEnvironment()
     QZ_Preferences::useFile(mDir.filePath(QStringLiteral("preferences.ini")));
     QZ_Paths::setDocumentsFolder(mDir.filePath(QStringLiteral("Documents")));
     QZ_Timing::setScale(kTimeScale);
+    QZ_SecretStore::setInstance(&mSecrets);
 }
 
 QZTestEnvironment::~QZTestEnvironment()
 {
+    QZ_SecretStore::setInstance(nullptr);
     QZ_Preferences::useFile(QString());
 }
 
@@ -31,4 +34,7 @@ void QZTestEnvironment::resetBetweenTests()
     QZ_SystemConfig::resetShared();
     QZ_GlobalData::destoryData();
     QZ_FMDBEngine::destoryShareQZFMDBEngine();
+    mSecrets.clear();
+    mSecrets.setAvailable(true);
+    QZ_SecretStore::setInstance(&mSecrets);
 }

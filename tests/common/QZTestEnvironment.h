@@ -1,9 +1,12 @@
 #pragma once
 
+#include "QZ_MemorySecretStore.h"
+
 #include <QTemporaryDir>
 
 // Every test process runs in its own sandbox: preferences in a temporary file, documents in a
-// temporary folder, the recording notifier installed, the clock real and timers scaled down.
+// temporary folder, secrets in memory (never the real keyring), the recording notifier installed,
+// the clock real and timers scaled down.
 class QZTestEnvironment {
 public:
     static constexpr double kTimeScale = 0.001; // 60 s of the application's time pass in 60 ms
@@ -16,4 +19,5 @@ public:
 
 private:
     QTemporaryDir mDir;
+    QZ_MemorySecretStore mSecrets;
 };

@@ -1,0 +1,38 @@
+#include "QZ_LatestDataStore.h"
+
+#include "QZ_WearerKey.h"
+
+namespace {
+const QString kLoc = QStringLiteral("loc");
+
+bool isZeroPosition(const QVariant &loc)
+{
+    const QVariantMap position = loc.toMap();
+    return position.value(QStringLiteral("lat")).toDouble() == 0.0
+        && position.value(QStringLiteral("lon")).toDouble() == 0.0;
+}
+} // namespace
+
+void QZ_LatestDataStore::merge(const QVariantMap &latest, const QString &imei)
+{
+    QVariantMap merged = mRecords.value(imei);
+    const bool hadLoc = merged.contains(kLoc);
+    const QVariant previousLoc = merged.value(kLoc);
+    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
+        merged.insert(it.key(), it.value());
+    if (hadLoc && isZeroPosition(merged.value(kLoc)))
+        merged.insert(kLoc, previousLoc);
+    mRecords.insert(imei, merged);
+}
+
+void QZ_LatestDataStore::replaceAll(const QVariantList &records)
+{
+    QHash<QString, QVariantMap> fresh;
+    for (const QVariant &entry : records) {
+        const QVariantMap record = entry.toMap();
+        const QString imei = QZ_WearerKey::keyOf(record.value(QStringLiteral("imei")));
+        if (!imei.isEmpty())
+            fresh.insert(imei, record);
+    }
+    mRecords = fresh;
+}
