@@ -1,5 +1,6 @@
 #include "DevServer.h"
 #include "DevServerDeployment.h"
+#include "DevServerFrameReader.h"
 #include "QZTest.h"
 
 #include <QJsonArray>
@@ -51,6 +52,27 @@ private slots:
         const QByteArray payload = QStringLiteral("R_Q_WEARER&0&x&小明").toUtf8();
         QCOMPARE(DevServer::frame(payload), QByteArray("QVL\x15\x00\x00\x00", 7) + payload);
         QCOMPARE(DevServer::frame({}), QByteArray("QVL\0\0\0\0", 7));
+    }
+
+    // The server's own reader, fed one stream cut at every byte: same payloads, in order.
+    void readerCutsTheSameFramesWhereverTheStreamIsSplit()
+    {
+        const QByteArrayList payloads{{}, QStringLiteral("R_Q_FN&0&1&[\"妈妈\"]").toUtf8(), QByteArray(300, 'x'), {}};
+        QByteArray stream;
+        for (const QByteArray &p : payloads)
+            stream += DevServer::frame(p);
+        for (int cut = 0; cut <= stream.size(); ++cut) {
+            DevServerFrameReader reader;
+            QByteArrayList got = reader.feed(stream.left(cut));
+            got += reader.feed(stream.mid(cut));
+            QCOMPARE(got, payloads);
+            QCOMPARE(reader.pendingBytes(), 0);
+        }
+        DevServerFrameReader bytewise;
+        QByteArrayList got;
+        for (char c : std::as_const(stream))
+            got += bytewise.feed(QByteArray(1, c));
+        QCOMPARE(got, payloads);
     }
 
     void clientTrustingTheCaFileConnects_data()

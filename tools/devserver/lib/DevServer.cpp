@@ -153,6 +153,11 @@ bool DevServer::waitForWord(const QString &word, int timeoutMs)
     return waitUntil([this, &word] { return countOf(word) > 0; }, timeoutMs);
 }
 
+bool DevServer::waitForWordCount(const QString &word, int count, int timeoutMs)
+{
+    return waitUntil([this, &word, count] { return countOf(word) >= count; }, timeoutMs);
+}
+
 bool DevServer::waitForFrameCount(int count, int timeoutMs)
 {
     return waitUntil([this, count] { return mReceived.size() >= count; }, timeoutMs);

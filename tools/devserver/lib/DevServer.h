@@ -37,7 +37,8 @@
 // with its connection id; wordsReceived(), countOf(word)), and every decrypted byte as received
 // (receivedBytes(), for byte-exact checks of what a client wrote); clearReceived() forgets both.
 // Blocking helpers that run the event loop:
-//   waitForWord("REQ", 5000), waitForFrameCount(n, ms), waitForClients(n, ms)
+//   waitForWord("REQ", 5000), waitForWordCount("", 3, ms) (three heartbeats),
+//   waitForFrameCount(n, ms), waitForClients(n, ms); each returns false on time-out
 // Signals for QSignalSpy: frameReceived(payload), clientConnected() after each finished
 // handshake, clientDisconnected(), plainTextReceived() when a client sends a frame without TLS
 // (that connection is closed), handshakeFailed(), handshakeRefused(), connectionAccepted() for
@@ -106,6 +107,7 @@ public:
     void setRecording(bool recording) { mRecording = recording; }
 
     bool waitForWord(const QString &word, int timeoutMs = 5000);
+    bool waitForWordCount(const QString &word, int count, int timeoutMs = 5000);
     bool waitForFrameCount(int count, int timeoutMs = 5000);
     bool waitForClients(int count, int timeoutMs = 5000);
 
