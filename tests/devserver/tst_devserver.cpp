@@ -114,10 +114,12 @@ private slots:
         DevServer server;
         server.setCertificates(selfSigned ? DevServerCertificates::selfSigned() : DevServerCertificates());
         QVERIFY(server.listen());
+        QSignalSpy failed(&server, &DevServer::handshakeFailed);
         Client client;
         QSignalSpy errors(&client.socket, &QSslSocket::sslErrors);
         QVERIFY(!client.connectTo(server));
         QVERIFY(!errors.isEmpty());
+        QVERIFY(failed.size() == 1 || failed.wait(5000));
         QCOMPARE(server.clientCount(), 0);
         QVERIFY(server.receivedFrames().isEmpty());
     }

@@ -32,10 +32,13 @@
 //                                    the client does not trust
 //   dropConnections()                aborts every open connection (the client sees the link lost)
 //   close()                          stops listening and drops every connection
+//   world()                          accounts and watches (DevServerWorld::demo() at the start)
+//                                    for responders that answer from data
 //
 // Recording: every received frame, heartbeats included, in arrival order (receivedFrames(), each
 // with its connection id; wordsReceived(), countOf(word)), and every decrypted byte as received
-// (receivedBytes(), for byte-exact checks of what a client wrote); clearReceived() forgets both.
+// (receivedBytes(), for byte-exact checks of what a client wrote); clearReceived() forgets both;
+// setRecording(false) keeps nothing (long demo runs).
 // Blocking helpers that run the event loop:
 //   waitForWord("REQ", 5000), waitForWordCount("", 3, ms) (three heartbeats),
 //   waitForFrameCount(n, ms), waitForClients(n, ms); each returns false on time-out
