@@ -79,5 +79,17 @@
         <source>无</source>
         <translation>None</translation>
     </message>
+    <message>
+        <source>不在区域内</source>
+        <translation> is outside the safe zone</translation>
+    </message>
+    <message>
+        <source>到达了</source>
+        <translation> has arrived at </translation>
+    </message>
+    <message>
+        <source>的手表脱落了</source>
+        <translation>&apos;s watch has been taken off</translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@ struct QZ_LocalNotification {
     QString soundName;       // empty: the default sound
     QVariantMap userInfo;
     QDateTime fireDate;      // invalid: at once
+    int badgeNumber = 0;     // the application badge it sets; 0 leaves the badge alone
 };
 
 // Everything that tells the user something without blocking: alerts, toasts, busy indicators,
@@ -34,6 +35,8 @@ public:
     virtual void postLocalNotification(const QZ_LocalNotification &notification) = 0;
     virtual void playSound(const QString &name) = 0;
     virtual void vibrate() = 0;
+    // Local notifications posted with a fire date still to come.
+    virtual int scheduledLocalNotificationCount() const { return 0; }
 
     // The process-wide notifier. Until one is installed, a recording notifier that also logs is used.
     static QZ_Notifier &instance();

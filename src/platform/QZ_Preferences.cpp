@@ -45,6 +45,11 @@ void QZ_Preferences::useFile(const QString &path)
     prefs = QZ_Preferences();
 }
 
+std::unique_ptr<QZ_Preferences> QZ_Preferences::openForWorkerThread()
+{
+    return std::unique_ptr<QZ_Preferences>(new QZ_Preferences);
+}
+
 QVariant QZ_Preferences::value(const QString &key, const QVariant &fallback) const
 {
     return mSettings->value(flatKey(key), fallback);

@@ -13,6 +13,9 @@ public:
     static QZ_Preferences &standard();
     // Replaces the backing file (tests, demo runs). An empty path returns to the user's default store.
     static void useFile(const QString &path);
+    // A store of its own on the same backing file, for one worker thread: a QSettings object is
+    // never shared between threads, while separate ones on one file see each other's writes.
+    static std::unique_ptr<QZ_Preferences> openForWorkerThread();
 
     QVariant value(const QString &key, const QVariant &fallback = {}) const;
     bool contains(const QString &key) const;

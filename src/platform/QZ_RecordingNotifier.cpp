@@ -1,5 +1,7 @@
 #include "QZ_RecordingNotifier.h"
 
+#include "QZ_Clock.h"
+
 #include <QDebug>
 
 void QZ_RecordingNotifier::showAlert(const QString &title, const QString &message, const QStringList &buttons,
@@ -32,7 +34,8 @@ void QZ_RecordingNotifier::hideBusy(int busyId)
 void QZ_RecordingNotifier::postLocalNotification(const QZ_LocalNotification &notification)
 {
     qInfo().noquote() << "notification:" << notification.title << "-" << notification.body;
-    mShown.append({QStringLiteral("local"), notification.title, notification.body, {}, notification.userInfo});
+    mShown.append({QStringLiteral("local"), notification.title, notification.body, {}, notification.userInfo,
+                   notification.fireDate, notification.badgeNumber});
 }
 
 void QZ_RecordingNotifier::playSound(const QString &name)
@@ -43,6 +46,16 @@ void QZ_RecordingNotifier::playSound(const QString &name)
 void QZ_RecordingNotifier::vibrate()
 {
     mShown.append({QStringLiteral("vibrate"), {}, {}, {}, {}});
+}
+
+int QZ_RecordingNotifier::scheduledLocalNotificationCount() const
+{
+    const QDateTime now = QZ_Clock::now();
+    int count = 0;
+    for (const Shown &s : mShown)
+        if (s.kind == QLatin1String("local") && s.fireDate.isValid() && s.fireDate > now)
+            ++count;
+    return count;
 }
 
 QList<QZ_RecordingNotifier::Shown> QZ_RecordingNotifier::shownOfKind(const QString &kind) const

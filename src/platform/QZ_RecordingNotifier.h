@@ -15,6 +15,8 @@ public:
         QString text;
         QStringList buttons;
         QVariantMap userInfo;
+        QDateTime fireDate = {}; // local notifications
+        int badgeNumber = 0; // local notifications
     };
 
     void showAlert(const QString &title, const QString &message, const QStringList &buttons,
@@ -25,6 +27,7 @@ public:
     void postLocalNotification(const QZ_LocalNotification &notification) override;
     void playSound(const QString &name) override;
     void vibrate() override;
+    int scheduledLocalNotificationCount() const override; // fire dates after QZ_Clock's now
 
     const QList<Shown> &shown() const { return mShown; }
     QList<Shown> shownOfKind(const QString &kind) const;

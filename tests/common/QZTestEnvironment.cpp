@@ -1,5 +1,6 @@
 #include "QZTestEnvironment.h"
 
+#include "QZ_AlertEnigne.h"
 #include "QZ_Clock.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
@@ -34,6 +35,7 @@ void QZTestEnvironment::resetBetweenTests()
     QZ_SystemConfig::resetShared();
     QZ_GlobalData::destoryData();
     QZ_FMDBEngine::destoryShareQZFMDBEngine();
+    QZ_AlertEnigne::destroyShareQZAlert();
     mSecrets.clear();
     mSecrets.setAvailable(true);
     QZ_SecretStore::setInstance(&mSecrets);
