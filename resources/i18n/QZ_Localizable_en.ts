@@ -91,5 +91,53 @@
         <source>的手表脱落了</source>
         <translation>&apos;s watch has been taken off</translation>
     </message>
+    <message>
+        <source>爸爸</source>
+        <translation>Dad</translation>
+    </message>
+    <message>
+        <source>妈妈</source>
+        <translation>Mom</translation>
+    </message>
+    <message>
+        <source>爷爷</source>
+        <translation>Grandpa</translation>
+    </message>
+    <message>
+        <source>奶奶</source>
+        <translation>Grandma</translation>
+    </message>
+    <message>
+        <source>叔叔</source>
+        <translation>Uncle</translation>
+    </message>
+    <message>
+        <source>阿姨</source>
+        <translation>Aunt</translation>
+    </message>
+    <message>
+        <source>外公</source>
+        <translation>Grandpa (mother&apos;s side)</translation>
+    </message>
+    <message>
+        <source>外婆</source>
+        <translation>Grandma (mother&apos;s side)</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>哥哥</source>
+        <translation>Brother</translation>
+    </message>
+    <message>
+        <source>姐姐</source>
+        <translation>Sister</translation>
+    </message>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "QZ_AlertJudge.h"
 #include "QZ_Clock.h"
 #include "QZ_DeviceCacheServices.h"
+#include "QZ_GlobalData.h"
 #include "QZ_GlobalDataAlertSource.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -302,14 +303,9 @@ void QZ_AlertEnigne::localPushNotificationWithPushStr(const QString &text)
     localNotificationWithAlertAction(text, QString());
 }
 
-bool QZ_AlertEnigne::localNotificationWithAlertAction(const QString &text, const QString &)
+bool QZ_AlertEnigne::localNotificationWithAlertAction(const QString &text, const QString &action)
 {
-    QZ_LocalNotification notification;
-    notification.body = text;
-    notification.fireDate = QZ_Clock::now().addSecs(5);
-    notification.badgeNumber = QZ_Notifier::instance().scheduledLocalNotificationCount() + 1;
-    QZ_Notifier::instance().postLocalNotification(notification);
-    return true;
+    return QZ_GlobalData::shareQZData()->localNotificationWithAlertAction(text, action);
 }
 
 bool QZ_AlertEnigne::ApplicationState() const

@@ -324,6 +324,7 @@ void QZ_GlobalData::deleteOneDeviceInfo(const QVariant &wearId)
     const QVariantMap device = getOneDeviceInfoByImei(imei);
     const QString wearerKey = QString::number(QZ_WearerKey::int64Of(wearId));
     if (!imei.isEmpty()) {
+        clearAllCacheWithDeviceImei(imei);
         for (QZ_DeviceCacheServices *service : services())
             service->clearVoiceData(imei);
         for (QZ_DeviceCacheServices *service : services())

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -169,6 +170,36 @@ public:
 
     // Head images decoded in memory, by wearer key (emptied at logout).
     QHash<QString, QImage> mDevicePortraitImgDic;
+
+    // ---- Head images, local files and notices (QZ_GlobalDataFiles.cpp) ----
+    // Head images are files named by the wearer key, only ever for digit-only keys; false when refused
+    // or not written.
+    bool saveOneDeviceHeadImgWithWearID(const QImage &image, const QVariant &wearId);
+    QImage getOneDeviceHeadImg(const QVariant &wearId); // a null image when there is none
+    // The head image on disk is not the server's current picture ("wearPicID").
+    bool needDownloadHeadImg(const QVariant &wearId) const;
+    // Folder paths ending in "/", created when missing.
+    QString getLuvetraVoicePath() const;
+    QString getLuvetraPhotoPath() const;
+    QString getChatEmoPath() const;
+    QStringList getAllEmoticonImgFileName() const; // ".png" entries below the emoticon folder, relative
+    // Chat-message deletion with the message's voice files; each is true when every file went and
+    // the rows were removed.
+    bool deleteVoiceWithSoundId(const QString &voiceId);
+    bool clearAllCacheWithDeviceImei(const QString &imei);
+    bool clearAllCache();
+    QStringList getFirstHeadRelationNameArr() const;
+    QStringList getSecondHeadRealtionNameArr() const;
+    QStringList get12HeadRealtionNameArr() const;
+    QString getTrackerCustomRelationWithIndex(const QVariantMap &watch, int index) const;
+    void deleteTrackerCustomRelation(const QString &imei);
+    void localPushNotificationWithPushStr(const QString &text);
+    // Fires 5 s from now with the default sound; the badge counts it after those already scheduled.
+    bool localNotificationWithAlertAction(const QString &text, const QString &action);
+    bool ApplicationState() const; // true in the background (inactive counts as in front)
+    void signCurViewControllerIsVoiceWithFlag(bool isVoice) { mIsVoiceVC = isVoice; }
+    bool curViewControllerIsVoice() const { return mIsVoiceVC; }
+    bool mIsVoiceVC = false;
 
 private:
     QZ_GlobalData();

@@ -4,7 +4,6 @@
 #include "QZ_Preferences.h"
 #include "QZ_WearerKey.h"
 
-#include <QGuiApplication>
 
 QVariantMap QZ_GlobalDataAlertSource::deviceInfoByImei(const QString &imei) const
 {
@@ -41,8 +40,5 @@ bool QZ_GlobalDataAlertSource::beltAlarmSwitch(const QString &dropKey) const
 
 bool QZ_GlobalDataAlertSource::isInBackground() const
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return false;
-    const Qt::ApplicationState state = QGuiApplication::applicationState();
-    return state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+    return QZ_GlobalData::shareQZData()->ApplicationState();
 }

@@ -1,0 +1,273 @@
+// The watch-related files of the documents folder and the small services beside them: head images,
+// the chat folders, voice-message deletion, relation-name lists and the local notification.
+// Files are only ever written or removed inside their own folder.
+#include "QZ_GlobalData.h"
+
+#include "QZ_Clock.h"
+#include "QZ_FMDBEngine.h"
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
+#include "QZ_Paths.h"
+#include "QZ_PreferenceDictionary.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_WearerKey.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+const QString kImei = QStringLiteral("imei");
+const QString kWearID = QStringLiteral("wearID");
+const QString kPortraitId = QStringLiteral("portraitId");
+const QString kWearPicID = QStringLiteral("wearPicID");
+
+QString documentsFolder(const QString &name)
+{
+    const QString path = QZ_Paths::documentsFolder() + QLatin1Char('/') + name + QLatin1Char('/');
+    QDir().mkpath(path);
+    return path;
+}
+
+// Head-image files are named by wearer keys made only of digits; any other key is refused.
+bool isDigitKey(const QString &key)
+{
+    static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]+$"));
+    return digitsOnly.match(key).hasMatch();
+}
+
+// A plain file name: no folder part, not "." or "..", so that folder + name stays in the folder.
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
+}
+
+// Removes one file of the voice folder. A name that is empty or names nothing is done already;
+// a name that would leave the folder is refused.
+bool removeVoiceFile(const QString &voiceFolder, const QString &name)
+{
+    if (name.isEmpty())
+        return true;
+    if (!isPlainFileName(name)) {
+        qWarning().noquote() << "voice file name refused:" << name;
+        return false;
+    }
+    const QString path = voiceFolder + name;
+    const QFileInfo info(path);
+    if (info.isDir() || (!info.exists() && !info.isSymLink()))
+        return true;
+    return QFile::remove(path);
+}
+
+// Only voice messages have files in the voice folder; the path fields of the other types hold
+// picture names of other folders or the message's own text.
+bool removeVoiceFilesOf(const QString &voiceFolder, const QZ_LuvetraVoiceMode &voice)
+{
+    if (voice.mSourceType != QLatin1String("DF"))
+        return true;
+    const bool amr = removeVoiceFile(voiceFolder, voice.mVoiceAmrPath);
+    const bool wav = removeVoiceFile(voiceFolder, voice.mVoiceWavPath);
+    return amr && wav;
+}
+
+QStringList localized(std::initializer_list<const char *> names)
+{
+    QStringList out;
+    for (const char *name : names)
+        out << QZ_Localizable::text(name);
+    return out;
+}
+
+QString customRelation(int number)
+{
+    return QZ_Localizable::text("自定义") + QString::number(number);
+}
+
+bool isEdition20004()
+{
+    return QZ_SystemConfig::shareSystemConfig()->getVersionType() == QZ_SystemConfig::kEditionCustomer4;
+}
+} // namespace
+
+bool QZ_GlobalData::saveOneDeviceHeadImgWithWearID(const QImage &image, const QVariant &wearId)
+{
+    const QString key = QZ_WearerKey::keyOf(wearId);
+    if (!isDigitKey(key) || image.isNull()) {
+        qWarning().noquote() << "head image not saved for wearer" << wearId.toString();
+        return false;
+    }
+    QSaveFile file(documentsFolder(QStringLiteral("qzPortrait")) + key);
+    const bool written = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    mDevicePortraitImgDic.insert(key, image);
+
+    const QString imei = wearIdToImei(wearId);
+    const QVariant picId = getOneDeviceInfoByImei(imei).value(kWearPicID);
+    if (!imei.isEmpty() && !QZ_WearerKey::isNull(picId))
+        QZ_PreferenceDictionary(kPortraitId).setValue(imei, picId);
+    return written;
+}
+
+QImage QZ_GlobalData::getOneDeviceHeadImg(const QVariant &wearId)
+{
+    const QString key = QZ_WearerKey::keyOf(wearId);
+    if (!isDigitKey(key))
+        return QImage();
+    if (mDevicePortraitImgDic.contains(key))
+        return mDevicePortraitImgDic.value(key);
+    const QString path = QZ_Paths::documentsFolder() + QStringLiteral("/qzPortrait/") + key;
+    QImage image;
+    if (!QFileInfo::exists(path) || !image.load(path))
+        return QImage();
+    mDevicePortraitImgDic.insert(key, image);
+    return image;
+}
+
+bool QZ_GlobalData::needDownloadHeadImg(const QVariant &wearId) const
+{
+    if (QZ_WearerKey::keyOf(wearId).isEmpty())
+        return false;
+    const QString imei = wearIdToImei(wearId);
+    const QVariant picId = getOneDeviceInfoByImei(imei).value(kWearPicID);
+    if (QZ_WearerKey::isNull(picId))
+        return false;
+    const qint64 stored = QZ_WearerKey::int64Of(QZ_PreferenceDictionary(kPortraitId).value(imei));
+    return stored != QZ_WearerKey::int64Of(picId);
+}
+
+QString QZ_GlobalData::getLuvetraVoicePath() const
+{
+    return documentsFolder(QStringLiteral("qzVoice"));
+}
+
+QString QZ_GlobalData::getLuvetraPhotoPath() const
+{
+    return documentsFolder(QStringLiteral("qzFhotoFolder"));
+}
+
+QString QZ_GlobalData::getChatEmoPath() const
+{
+    return documentsFolder(QStringLiteral("qzEmo"));
+}
+
+QStringList QZ_GlobalData::getAllEmoticonImgFileName() const
+{
+    const QDir folder(getChatEmoPath());
+    QStringList names;
+    QDirIterator it(folder.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.endsWith(QLatin1String(".png")))
+            names << folder.relativeFilePath(path);
+    }
+    return names;
+}
+
+bool QZ_GlobalData::deleteVoiceWithSoundId(const QString &voiceId)
+{
+    const QVariantMap current = mCurDeviceInfo();
+    const QString wearId = QZ_WearerKey::keyOf(current.value(kWearID));
+    const QString imei = QZ_WearerKey::keyOf(current.value(kImei));
+    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
+    const QList<QZ_LuvetraVoiceMode> rows = db->getLuvetraVoiceWithWearIDWithImeiWithViceID(wearId, imei, voiceId);
+    const QString folder = getLuvetraVoicePath();
+    bool filesGone = true;
+    for (const QZ_LuvetraVoiceMode &row : rows)
+        filesGone = removeVoiceFilesOf(folder, row) && filesGone;
+    const bool rowGone = db->deleteLuvetraVoiceWithSoundId(voiceId);
+    return filesGone && rowGone;
+}
+
+bool QZ_GlobalData::clearAllCacheWithDeviceImei(const QString &imei)
+{
+    const QString wearId = QZ_WearerKey::keyOf(getOneDeviceInfoByImei(imei).value(kWearID));
+    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
+    const QString folder = getLuvetraVoicePath();
+    bool filesGone = true;
+    for (const QZ_LuvetraVoiceMode &row : db->getLuvetraVoiceWithWearIDWithImei(wearId, imei))
+        filesGone = removeVoiceFilesOf(folder, row) && filesGone;
+    db->deleteLuvetraVoiceWithDeviceImei(imei);
+    return filesGone;
+}
+
+bool QZ_GlobalData::clearAllCache()
+{
+    bool ok = true;
+    // Links are removed as links; nothing outside the folder is followed.
+    QDirIterator it(getLuvetraVoicePath(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            continue;
+        ok = QFile::remove(path) && ok;
+    }
+    return QZ_FMDBEngine::shareQZFMDBEngine()->dropTabelLuvetra_voice() && ok;
+}
+
+QStringList QZ_GlobalData::getFirstHeadRelationNameArr() const
+{
+    if (isEdition20004())
+        return localized({"爸爸", "妈妈", "爷爷", "奶奶", "哥哥", "姐姐", "叔叔", "阿姨", "自定义"});
+    return localized({"爸爸", "妈妈", "爷爷", "奶奶", "叔叔", "阿姨", "外公", "外婆", "其他"});
+}
+
+QStringList QZ_GlobalData::getSecondHeadRealtionNameArr() const
+{
+    if (isEdition20004())
+        return getFirstHeadRelationNameArr();
+    return localized({"爸爸", "妈妈", "爷爷", "奶奶", "外公", "外婆"})
+        << customRelation(1) << customRelation(2) << customRelation(3);
+}
+
+QStringList QZ_GlobalData::get12HeadRealtionNameArr() const
+{
+    return getSecondHeadRealtionNameArr() << customRelation(4) << customRelation(5) << customRelation(6);
+}
+
+QString QZ_GlobalData::getTrackerCustomRelationWithIndex(const QVariantMap &, int index) const
+{
+    const QStringList names = getSecondHeadRealtionNameArr();
+    if (index >= 0 && index < names.size())
+        return names.at(index);
+    if (index < 0)
+        return QZ_Localizable::text("自定义");
+    return customRelation(index - 5);
+}
+
+void QZ_GlobalData::deleteTrackerCustomRelation(const QString &imei)
+{
+    if (imei.isEmpty())
+        return;
+    const QVariant wearId = getOneDeviceInfoByImei(imei).value(kWearID);
+    if (!wearId.isValid())
+        return;
+    QZ_PreferenceDictionary(QStringLiteral("qz_customrs")).remove(QString::number(QZ_WearerKey::int64Of(wearId)));
+}
+
+void QZ_GlobalData::localPushNotificationWithPushStr(const QString &text)
+{
+    localNotificationWithAlertAction(text, QString());
+}
+
+bool QZ_GlobalData::localNotificationWithAlertAction(const QString &text, const QString &)
+{
+    QZ_LocalNotification notification;
+    notification.body = text;
+    notification.fireDate = QZ_Clock::now().addSecs(5);
+    notification.badgeNumber = QZ_Notifier::instance().scheduledLocalNotificationCount() + 1;
+    QZ_Notifier::instance().postLocalNotification(notification);
+    return true;
+}
+
+bool QZ_GlobalData::ApplicationState() const
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const Qt::ApplicationState state = QGuiApplication::applicationState();
+    return state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+}
