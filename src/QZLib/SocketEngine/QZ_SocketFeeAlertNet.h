@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+class QZ_SocketCommandTable;
+
+// Five small watch functions, each a request, its reply and a push: the SIM balance / data query
+// (answered later by P_TARIFFS), the ring mode, the connect mode, the SMS location switch and the
+// automatic answer. Replies and pushes land in the per-watch settings and fee caches.
+class QZ_SocketFeeAlertNet {
+public:
+    static constexpr int kTariffsId = 8069;
+    static constexpr int kRingModeId = 8071;
+    static constexpr int kConnectModeId = 8073;
+    static constexpr int kConnectModePushId = 8074;
+    static constexpr int kSmsLocId = 8075;
+    static constexpr int kSmsLocPushId = 8076;
+    static constexpr int kAutoAnswerId = 8078;
+    static constexpr int kAutoAnswerPushId = 8079;
+
+    static void registerCommands(QZ_SocketCommandTable &table);
+
+    // The fee-query screen answers whether it is the screen on top; it then shows the fee push
+    // itself and the parser raises no alert for the selected watch.
+    static void setFeeScreenOnTopCheck(std::function<bool()> check);
+
+    // Every packer sends its request and returns true; false when nothing was sent (a missing or
+    // malformed imei or value, or no connection).
+    static bool packetQueryTrackerFeeWithContent(const QString &imei, const QString &queryType);
+    static bool packetSetTrackerRingMethod(const QVariantMap &record);
+    static bool packetSetTrackerLinkNetMethod(const QVariantMap &record);
+    static bool socketPackageSetSmsLocWithFlag(const QString &imei, int on);
+    static bool socketPackageSetPaLocWithFlagWithTime(const QString &imei, int answerType, int time);
+
+    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    static QVariantMap parseQueryTrackerFee(const QString &payload);
+    static QVariantMap parsePushTrackerFee(const QString &payload);
+    static QVariantMap parseSetTrackerRingMethod(const QString &payload);
+    static QVariantMap parsePushTrackerRingMethod(const QString &payload);
+    static QVariantMap parseSetTrackerLinkNetMethod(const QString &payload);
+    static QVariantMap parsePushTrackerLinkNetMethod(const QString &payload);
+    static QVariantMap parseSetSmsLoc(const QString &payload);
+    static QVariantMap parsePushSmsLoc(const QString &payload);
+    static QVariantMap parseSetPaLoc(const QString &payload);
+    static QVariantMap parsePushPaLoc(const QString &payload);
+
+private:
+    static QVariantMap parseStatusReply(const QString &payload, int id, bool withSuccessMsg, bool postEmptyStatus);
+    static void cacheSettingPush(const QString &payload, const QString &jsonKey, const QString &settingKey);
+};

@@ -1,0 +1,103 @@
+#include "QZ_SocketInSurancePolicy.h"
+
+#include "QZ_GlobalData.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketObject.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+using Support = QZ_SocketCommandSupport;
+
+namespace {
+const QString kStatus = QStringLiteral("status");
+const QString kMsg = QStringLiteral("msg");
+
+void copyPresent(const QVariantMap &from, QVariantMap &to, const QString &fromKey, const QString &toKey)
+{
+    if (from.contains(fromKey))
+        to.insert(toKey, from.value(fromKey));
+}
+} // namespace
+
+void QZ_SocketInSurancePolicy::registerCommands(QZ_SocketCommandTable &table)
+{
+    table.registerParser(QStringLiteral("R_CHECK_INSURANCE_INFO"),
+                         [](const QString &payload) { return QVariant(parseCheckInSurancePolicy(payload)); });
+    table.registerParser(QStringLiteral("R_C_INSURANCE_POLICY"),
+                         [](const QString &payload) { return QVariant(parseCreateInSurancePolicy(payload)); });
+}
+
+QByteArray QZ_SocketInSurancePolicy::stringToHexData(const QString &hex)
+{
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]*$"));
+    if (!hexDigits.match(hex).hasMatch()) {
+        qWarning() << "hex text refused: it holds characters that are not hex digits";
+        return {};
+    }
+    return QByteArray::fromHex(hex.left(hex.size() / 2 * 2).toLatin1());
+}
+
+QVariantMap QZ_SocketInSurancePolicy::parseCheckInSurancePolicy(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return {};
+    QVariantMap para{{kStatus, parts[1]}};
+    QByteArray signature;
+    if (parts[1] == QLatin1String("0")) {
+        const QVariantMap current = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
+        if (!current.isEmpty())
+            para.insert(QStringLiteral("imei"), current.value(QStringLiteral("imei")));
+        if (parts.size() >= 4) {
+            const QVariantMap reply = Support::decodeJson(parts[3]).toMap();
+            const QVariantMap cooperationIn = reply.value(QStringLiteral("insuranceCooperation")).toMap();
+            QVariantMap cooperation;
+            for (const char *key : {"cautionsUrl", "termsUrl", "adUrl", "insuranceCompanyCode", "insuranceCompanyName"})
+                copyPresent(cooperationIn, cooperation, QLatin1String(key), QLatin1String(key));
+            para.insert(QStringLiteral("insuranceCooperation"), cooperation);
+            copyPresent(reply, para, QStringLiteral("canInsure"), QStringLiteral("canInsure"));
+
+            const QVariantMap policyIn = reply.value(QStringLiteral("insurancePolicy")).toMap();
+            QVariantMap policy;
+            for (const char *key : {"address", "createdTime", "id", "imei", "imsi", "insuranceCommpany", "insuranceCommpanyName",
+                                    "insuredName", "memberId", "phName", "phRelateship"})
+                copyPresent(policyIn, policy, QLatin1String(key), QLatin1String(key));
+            // The insurance screens read these three under the names they have always used.
+            copyPresent(policyIn, policy, QStringLiteral("insuredIdCardNo"), QStringLiteral("insuredIDCardNo"));
+            copyPresent(policyIn, policy, QStringLiteral("phEmail"), QStringLiteral("phEMail"));
+            copyPresent(policyIn, policy, QStringLiteral("phIdCardNo"), QStringLiteral("phIDCardNo"));
+            para.insert(QStringLiteral("insurancePolicy"), policy);
+            if (policyIn.contains(QStringLiteral("signature")))
+                signature = stringToHexData(policyIn.value(QStringLiteral("signature")).toString());
+        }
+    } else if (parts.size() >= 4) {
+        para.insert(kMsg, parts[3]);
+        Support::showFailureAlert(parts[3]);
+    }
+    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_CHECK_INSURANCE_INFO")},
+                               {QStringLiteral("id"), kCheckPolicyId},
+                               {QStringLiteral("para"), para}};
+    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketReadData), userInfo,
+                                                            signature.isEmpty() ? QVariant() : QVariant(signature));
+    return userInfo;
+}
+
+QVariantMap QZ_SocketInSurancePolicy::parseCreateInSurancePolicy(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return {};
+    QVariantMap para{{kStatus, parts[1]}};
+    if (parts[1] != QLatin1String("0") && parts.size() >= 4) {
+        para.insert(kMsg, parts[3]);
+        Support::showFailureAlert(parts[3]);
+    }
+    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_C_INSURANCE_POLICY")},
+                               {QStringLiteral("id"), kCreatePolicyId},
+                               {QStringLiteral("para"), para}};
+    QZ_SocketObject::postSocketReadNotification(userInfo);
+    return userInfo;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+class QZ_SocketCommandTable;
+
+// The replies of the child-insurance service: a watch's insurance status (with the holder's
+// signature image, which travels as hex) and the result of an application. The insurance screens
+// build the requests themselves.
+class QZ_SocketInSurancePolicy {
+public:
+    static constexpr int kCreatePolicyId = 8064;
+    static constexpr int kCheckPolicyId = 8066;
+
+    static void registerCommands(QZ_SocketCommandTable &table);
+
+    // Each parser returns the userInfo it posted (empty when it posted nothing). The insurance
+    // status is posted with the signature bytes as the notification's object.
+    static QVariantMap parseCheckInSurancePolicy(const QString &payload);
+    static QVariantMap parseCreateInSurancePolicy(const QString &payload);
+
+    // Two hex digits per byte; an odd last digit is ignored. Text holding anything but hex digits
+    // is refused: the result is empty rather than bytes made up of zeros.
+    static QByteArray stringToHexData(const QString &hex);
+};

@@ -1,0 +1,33 @@
+#include "QZ_SocketPackageSender.h"
+
+#include "QZ_SocketEngine.h"
+
+#include <QDebug>
+
+namespace {
+QZ_SocketPackageSender::Sink &installedSink()
+{
+    static QZ_SocketPackageSender::Sink sink;
+    return sink;
+}
+} // namespace
+
+bool QZ_SocketPackageSender::send(const QString &payload)
+{
+    if (payload.isEmpty())
+        return false;
+    if (const auto &sink = installedSink())
+        return sink(payload);
+    QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
+    if (!engine->getSocketConnectable()) {
+        qWarning() << "not connected to the device server - request not sent:" << payload.section(QLatin1Char('&'), 0, 0);
+        return false;
+    }
+    engine->socketSendPackageStr(payload);
+    return true;
+}
+
+void QZ_SocketPackageSender::setSink(Sink sink)
+{
+    installedSink() = std::move(sink);
+}

@@ -1,0 +1,352 @@
+#include "QZ_SocketSetTracker.h"
+
+#include "QZ_Clock.h"
+#include "QZ_GlobalData.h"
+#include "QZ_PreferenceDictionary.h"
+#include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketObject.h"
+#include "QZ_SocketPackageSender.h"
+
+#include <QDebug>
+#include <QTimeZone>
+
+using Support = QZ_SocketCommandSupport;
+
+namespace {
+const QString kStatus = QStringLiteral("status");
+const QString kPara = QStringLiteral("para");
+const QString kCmd = QStringLiteral("cmd");
+const QString kId = QStringLiteral("id");
+const QString kImei = QStringLiteral("imei");
+const QString kMsg = QStringLiteral("msg");
+const QString kContent = QStringLiteral("content");
+const QString kGameStore = QStringLiteral("qz_gamestatus");
+const QString kHourTime24 = QStringLiteral("hourTime24");
+constexpr int kWatchZoneOffsetSecs = 8 * 3600; // the "+0800" the date-and-time command names
+
+QVariantMap post(const QString &cmd, const QVariant &id, const QVariantMap &para)
+{
+    QVariantMap userInfo{{kCmd, cmd}, {kPara, para}};
+    if (id.isValid())
+        userInfo.insert(kId, id);
+    QZ_SocketObject::postSocketReadNotification(userInfo);
+    return userInfo;
+}
+
+int gameNumber(const QString &name)
+{
+    if (name == QLatin1String("gu"))
+        return 1;
+    if (name == QLatin1String("mfb"))
+        return 2;
+    return 0; // "gun" and anything unknown
+}
+
+void saveHourTime24(const QString &imei, qint64 value)
+{
+    QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
+        imei, {QVariantMap{{QStringLiteral("key"), kHourTime24}, {QStringLiteral("value"), value}}});
+}
+
+bool hasElements(const QVariant &decoded)
+{
+    return (decoded.typeId() == QMetaType::QVariantList && !decoded.toList().isEmpty())
+           || (decoded.typeId() == QMetaType::QVariantMap && !decoded.toMap().isEmpty());
+}
+} // namespace
+
+void QZ_SocketSetTracker::registerCommands(QZ_SocketCommandTable &table)
+{
+    const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
+        table.registerParser(QString::fromLatin1(word), [parser](const QString &payload) { return QVariant(parser(payload)); });
+    };
+    add("R_RESET_TRACKER", &parseResetWatch);
+    add("R_SET_GAME", &parseSetGameStatus);
+    table.registerParser(QStringLiteral("SEND_GAME_STATUS"),
+                         [](const QString &payload) { return QVariant(parsePushGameStatus(payload)); });
+    add("R_S_DATETIME", &parseSetDataTime);
+    add("R_SET_TIME_MODE", &parseSetDateTimeMode);
+    add("P_TM", &parsePushDateTimeMode);
+    add("P_AUTO_POWER", &parseQueryAutoPowerSetting);
+    add("R_MQ_AUTO_POWER", &parseQueryAutoPowerSetting);
+    add("R_S_AUTO_POWER", &parseSaveAutoPowserSetting);
+    table.registerPacker(kSetDateTimeId, &packetSetDataTime);
+    table.registerPacker(kResetWatchId, &packageResetWatch);
+    table.registerPacker(kSetGameId, &packageSetGameStatus);
+}
+
+// ---- packers ---------------------------------------------------------------------------------
+
+QString QZ_SocketSetTracker::packageResetWatch(const QVariantMap &record)
+{
+    const QString imei = record.value(kPara).toMap().value(kImei).toString();
+    if (!Support::isImei(imei)) {
+        qWarning() << "factory reset not sent: the imei is missing or not an imei";
+        return {};
+    }
+    return QStringLiteral("RESET_TRACKER&%1&%2").arg(QZ_SocketObject::getCurrentDate(), imei);
+}
+
+QString QZ_SocketSetTracker::packageSetGameStatus(const QVariantMap &record)
+{
+    const QVariantMap para = record.value(kPara).toMap();
+    const QString imei = para.value(kImei).toString();
+    if (imei.isEmpty()) {
+        qWarning() << "game switch not sent: no imei";
+        return {};
+    }
+    const QVariantMap json{{QStringLiteral("game"), gameNumber(para.value(QStringLiteral("gameName")).toString())},
+                           {QStringLiteral("enable"), Support::boolValue(para.value(QStringLiteral("swh")))},
+                           {kImei, imei},
+                           {QStringLiteral("hand"), para.value(QStringLiteral("hand")).toString() == QLatin1String("r") ? 1 : 0}};
+    return QStringLiteral("SET_GAME&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(json));
+}
+
+QString QZ_SocketSetTracker::packetSetDataTime(const QVariantMap &record)
+{
+    const QVariantMap para = record.value(kPara).toMap();
+    const QString imei = para.value(kImei).toString();
+    if (!Support::isImei(imei)) {
+        qWarning() << "date and time not sent: the imei is missing or not an imei";
+        return {};
+    }
+    QDateTime phoneTime = QZ_Clock::now();
+    if (para.contains(QStringLiteral("time"))) {
+        phoneTime = QDateTime::fromString(para.value(QStringLiteral("time")).toString(), QStringLiteral("yyyyMMddHHmmss"));
+        if (!phoneTime.isValid()) {
+            qWarning() << "date and time not sent: the time is not yyyyMMddHHmmss";
+            return {};
+        }
+    }
+    // The wire names the zone +0800, so the time must be the watch's wall clock in that zone.
+    const QString watchTime = phoneTime.toTimeZone(QTimeZone(kWatchZoneOffsetSecs)).toString(QStringLiteral("yyyyMMddHHmmss"));
+    return QStringLiteral("S_DATETIME&%1&%2&%3&+0800").arg(QZ_SocketObject::getCurrentDate(), imei, watchTime);
+}
+
+bool QZ_SocketSetTracker::packageSetGameStatusWithHandWithSwhWithImei(int game, int hand, bool on, const QString &imei)
+{
+    if (!Support::isImei(imei)) {
+        qWarning() << "game switch not sent: the imei is missing or not an imei";
+        return false;
+    }
+    const QVariantMap json{{QStringLiteral("game"), game}, {QStringLiteral("hand"), hand}, {QStringLiteral("enable"), on}, {kImei, imei}};
+    // The echo token carries the setting back in the reply: <imei>_<game><hand><enable>.
+    const QString token = QStringLiteral("%1_%2%3%4").arg(imei).arg(game).arg(hand).arg(on ? 1 : 0);
+    return QZ_SocketPackageSender::send(QStringLiteral("SET_GAME&%1&%2").arg(token, Support::encodeJson(json)));
+}
+
+bool QZ_SocketSetTracker::packageSetDateTimeModeWith24TimeMode(const QString &imei, bool twentyFourHours)
+{
+    if (!Support::isImei(imei)) {
+        qWarning() << "clock mode not sent: the imei is missing or not an imei";
+        return false;
+    }
+    const int mode = twentyFourHours ? 1 : 0;
+    return QZ_SocketPackageSender::send(QStringLiteral("S_TIME_MODE&%1_%2&%1&%2").arg(imei).arg(mode));
+}
+
+bool QZ_SocketSetTracker::queryAutoPowerSetting(const QString &imei)
+{
+    if (imei.isEmpty()) {
+        qWarning() << "automatic power query not sent: no imei";
+        return false;
+    }
+    return QZ_SocketPackageSender::send(QStringLiteral("MQ_AUTO_POWER&%1&%2").arg(QZ_SocketObject::getCurrentDate(),
+                                                                                  Support::encodeJson(QVariantMap{{kImei, imei}})));
+}
+
+bool QZ_SocketSetTracker::saveAutoPowerSetting(const QVariantMap &autoPower)
+{
+    if (autoPower.value(kImei).toString().isEmpty()) {
+        qWarning() << "automatic power setting not sent: no imei";
+        return false;
+    }
+    return QZ_SocketPackageSender::send(QStringLiteral("S_AUTO_POWER&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(autoPower)));
+}
+
+bool QZ_SocketSetTracker::packetAgeUpdateTrackerLatestLocationWithImeiWithLatWithLon(const QString &imei, double lat, double lon)
+{
+    if (imei.isEmpty())
+        return false;
+    const QVariantMap location = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(imei);
+    if (location.contains(QStringLiteral("locType")) && Support::integerValue(location.value(QStringLiteral("locType"))) == 0)
+        return false; // the watch's own GPS fix is better than the phone's position
+    const QVariantMap json{{kImei, imei}, {QStringLiteral("mapType"), QStringLiteral("4")}, {QStringLiteral("latitude"), lat},
+                           {QStringLiteral("longitude"), lon}};
+    return QZ_SocketPackageSender::send(
+        QStringLiteral("U_TRACKER_LATEST_LOCATION&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(json)));
+}
+
+// ---- parsers ---------------------------------------------------------------------------------
+
+QVariantMap QZ_SocketSetTracker::parseResetWatch(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return {};
+    if (parts[1] != QLatin1String("0") && parts.size() >= 4)
+        Support::showFailureAlert(parts[3]);
+    return post(parts[0], {}, {{kStatus, parts[1]}});
+}
+
+QVariantMap QZ_SocketSetTracker::parseSetGameStatus(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return {};
+    QVariantMap para{{kStatus, parts[1]}};
+    const QStringList token = parts.value(2).split(QLatin1Char('_'));
+    if (parts.size() >= 3 && token.size() >= 2) {
+        para.insert(kImei, token[0]);
+        const QString &digits = token[1];
+        if (digits.size() >= 3) {
+            para.insert(QStringLiteral("game"), Support::integerValue(digits.mid(0, 1)));
+            para.insert(QStringLiteral("hand"), Support::integerValue(digits.mid(1, 1)));
+            para.insert(QStringLiteral("enable"), Support::boolValue(digits.mid(2, 1)));
+        }
+    }
+    const bool confirmed = parts[1] == QLatin1String("0");
+    if (confirmed && para.value(kImei).toString().isEmpty()) {
+        qWarning() << "game reply names no watch - nothing stored";
+        return {};
+    }
+    if (!confirmed && parts.size() >= 4)
+        Support::showFailureAlert(parts[3]);
+    updateLocalGameStatusWithNetStatus(para, confirmed);
+    return post(parts[0], {}, para);
+}
+
+bool QZ_SocketSetTracker::parsePushGameStatus(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
+    if (parts.size() >= 2)
+        updateLocalGameStatusWithNetStatus(Support::decodeJson(parts[1]).toMap(), true);
+    return true;
+}
+
+bool QZ_SocketSetTracker::updateLocalGameStatusWithNetStatus(const QVariantMap &game, bool confirmed)
+{
+    const QString imei = game.value(kImei).toString();
+    if (!confirmed || imei.isEmpty())
+        return true;
+    QVariantMap stored = game;
+    stored.insert(QStringLiteral("date"), QZ_Clock::now());
+    QZ_PreferenceDictionary(kGameStore).setValue(imei, stored);
+    return true;
+}
+
+QVariantMap QZ_SocketSetTracker::getLocalGameStatus(const QString &imei)
+{
+    return QZ_PreferenceDictionary(kGameStore).value(imei).toMap();
+}
+
+QVariantMap QZ_SocketSetTracker::parseSetDataTime(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return {};
+    QVariantMap para{{kStatus, parts[1]}};
+    if (parts[1] != QLatin1String("0") && parts.size() >= 4) {
+        para.insert(kMsg, parts[3]);
+        Support::showFailureAlert(parts[3]);
+    }
+    return post(parts[0], kSetDateTimeId, para);
+}
+
+QVariantMap QZ_SocketSetTracker::parseSetDateTimeMode(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return {};
+    QVariantMap para{{kStatus, parts[1]}};
+    // The echo token <imei>_<mode> says which watch and which mode the reply confirms.
+    const QStringList token = parts.value(2).split(QLatin1Char('_'));
+    if (parts[1] == QLatin1String("0")) {
+        if (token.size() >= 2 && !token[0].isEmpty() && Support::isDecimal(token[1]))
+            saveHourTime24(token[0], Support::integerValue(token[1]));
+    } else if (parts.size() >= 4) {
+        para.insert(kMsg, parts[3]);
+        Support::showFailureAlert(parts[3]);
+    }
+    return post(parts[0], kTimeModeId, para);
+}
+
+QVariantMap QZ_SocketSetTracker::parsePushDateTimeMode(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
+    if (parts.size() < 2)
+        return {};
+    const QVariant decoded = Support::decodeJson(parts[1]);
+    for (const QVariant &element : decoded.toList()) {
+        const QVariantMap record = element.toMap();
+        const QVariant imei = record.value(kImei);
+        const QVariant mode = record.value(kHourTime24);
+        if (!Support::isNonEmptyText(imei))
+            continue;
+        // Watches send the mode as text or as a number; both are taken, anything else is not.
+        const bool isNumber = mode.typeId() == QMetaType::Double || mode.typeId() == QMetaType::LongLong
+                              || mode.typeId() == QMetaType::Int || mode.typeId() == QMetaType::Bool;
+        if (isNumber)
+            saveHourTime24(imei.toString(), Support::integerValue(mode));
+        else if (mode.typeId() == QMetaType::QString && Support::isDecimal(mode.toString()))
+            saveHourTime24(imei.toString(), Support::integerValue(mode));
+        else
+            qWarning() << "clock mode push: a watch's hourTime24 is neither a number nor decimal text - skipped";
+    }
+    QVariantMap para;
+    if (decoded.isValid())
+        para.insert(kContent, decoded);
+    return post(QStringLiteral("P_TM"), kTimeModeId, para);
+}
+
+QVariantMap QZ_SocketSetTracker::parseQueryAutoPowerSetting(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    if (parts.size() < 2)
+        return {};
+    QString status;
+    QString body;
+    if (parts[0] == QLatin1String("R_MQ_AUTO_POWER") && parts.size() >= 4) {
+        status = parts[1];
+        body = parts[3];
+    } else if (parts[0] == QLatin1String("P_AUTO_POWER")) {
+        status = QStringLiteral("0");
+        body = QZ_SocketObject::splitPayload(payload, 2).value(1);
+    }
+    if (body.isEmpty())
+        return {};
+    QVariantMap para{{kStatus, status}};
+    if (status == QLatin1String("0")) {
+        const QVariant decoded = Support::decodeJson(body);
+        if (hasElements(decoded))
+            para.insert(kContent, decoded);
+    } else {
+        para.insert(kContent, body);
+        para.insert(kMsg, body);
+        Support::showFailureAlert(body);
+    }
+    return post(parts[0], kQueryAutoPowerId, para);
+}
+
+QVariantMap QZ_SocketSetTracker::parseSaveAutoPowserSetting(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 5);
+    if (parts.value(0) != QLatin1String("R_S_AUTO_POWER") || parts.size() < 4 || parts[3].isEmpty())
+        return {};
+    const QString &status = parts[1];
+    const QString &body = parts[3];
+    QVariantMap para{{kStatus, status}};
+    if (status == QLatin1String("0")) {
+        const QVariant decoded = Support::decodeJson(body);
+        if (hasElements(decoded))
+            para.insert(kContent, decoded);
+        if (parts.size() >= 5 && !parts[4].isEmpty())
+            para.insert(QStringLiteral("successMsg"), parts[4]);
+    } else {
+        para.insert(kContent, body);
+        para.insert(kMsg, body);
+        Support::showFailureAlert(body);
+    }
+    return post(parts[0], kSaveAutoPowerId, para);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+class QZ_SocketCommandTable;
+
+// Tracker settings and actions: factory reset, the motion games (with the phone's own record of
+// each watch's game state), date and time, 12/24-hour clock, automatic power on and off, and the
+// phone's position uploaded as the watch's latest location.
+class QZ_SocketSetTracker {
+public:
+    static constexpr int kSetDateTimeId = 8046;
+    static constexpr int kResetWatchId = 8047;
+    static constexpr int kSetGameId = 8068;
+    static constexpr int kTimeModeId = 8099;
+    static constexpr int kQueryAutoPowerId = 8113;
+    static constexpr int kSaveAutoPowerId = 8114;
+
+    static void registerCommands(QZ_SocketCommandTable &table);
+
+    // Routed by request id: the payload text, empty when the record cannot be sent.
+    static QString packageResetWatch(const QVariantMap &record);
+    static QString packageSetGameStatus(const QVariantMap &record);
+    // The watch is told the time in its own zone, UTC+8: para.time (the phone's local time,
+    // "yyyyMMddHHmmss") or, without it, the phone's current time, converted to UTC+8.
+    static QString packetSetDataTime(const QVariantMap &record);
+
+    // Sending packers: true when the request left.
+    static bool packageSetGameStatusWithHandWithSwhWithImei(int game, int hand, bool on, const QString &imei);
+    static bool packageSetDateTimeModeWith24TimeMode(const QString &imei, bool twentyFourHours);
+    static bool queryAutoPowerSetting(const QString &imei);
+    static bool saveAutoPowerSetting(const QVariantMap &autoPower);
+    // Sends the phone's position unless the watch's own latest location is a GPS fix.
+    static bool packetAgeUpdateTrackerLatestLocationWithImeiWithLatWithLon(const QString &imei, double lat, double lon);
+
+    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    static QVariantMap parseResetWatch(const QString &payload);
+    static QVariantMap parseSetGameStatus(const QString &payload);
+    static bool parsePushGameStatus(const QString &payload);
+    static QVariantMap parseSetDataTime(const QString &payload);
+    static QVariantMap parseSetDateTimeMode(const QString &payload);
+    static QVariantMap parsePushDateTimeMode(const QString &payload);
+    static QVariantMap parseQueryAutoPowerSetting(const QString &payload);
+    static QVariantMap parseSaveAutoPowserSetting(const QString &payload);
+
+    // The phone's record of each watch's games (preference "qz_gamestatus"); only confirmed
+    // records are stored, each with the moment it was stored as "date".
+    static bool updateLocalGameStatusWithNetStatus(const QVariantMap &game, bool confirmed);
+    static QVariantMap getLocalGameStatus(const QString &imei);
+};

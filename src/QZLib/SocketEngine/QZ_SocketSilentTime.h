@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QZ_SocketCommandTable;
+
+// Silent periods (daily mute ranges), their weekly form (forbid ranges) and the watch's alarm
+// clocks. Both forms of silent period share the per-watch silent-range cache; alarms are not cached.
+// None of the notifications of this class carries an id.
+class QZ_SocketSilentTime {
+public:
+    static constexpr int kSetSilentTimeId = 8044;
+    static constexpr int kQuerySilentTimeId = 8045;
+    static constexpr int kAlarmQueryEcho = 8106; // stands in for the stamp when no imei is given
+
+    static void registerCommands(QZ_SocketCommandTable &table);
+
+    // Routed by request id: the payload text, empty when the record cannot be sent.
+    static QString packageQuerySilentTime(const QVariantMap &record);
+    static QString packageSetSilentTime(const QVariantMap &record);
+    // Sending packers: true when the request left.
+    static bool packageNewQuerySilentRange(const QString &imei);
+    static bool packageNewSetSilentRange(const QVariantMap &ranges);
+    static bool packageQueryWatchAlarm(const QString &imei);
+    static bool packageSetWatchAlarmWithImei(const QVariantList &alarms, const QString &imei);
+
+    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    static QVariantMap parseQuerySilentTime(const QString &payload);
+    static QVariantMap parseSetSilentTime(const QString &payload);
+    static QVariantMap parseNewQuerySilentRange(const QString &payload);
+    static QVariantMap parseNewPushSilentRange(const QString &payload);
+    static QVariantMap parseNewSetSilentRange(const QString &payload);
+    static QVariantMap parseQueryWatchAlarm(const QString &payload);
+    static QVariantMap parsePushWatchAlarm(const QString &payload);
+    static QVariantMap parseSetWatchAlarm(const QString &payload);
+
+private:
+    enum class Body { None, SuccessMsg, AlarmList, RangeList };
+    static QVariantMap parseReply(const QString &payload, Body body);
+    // The first record of a period list, cached under its imei; empty when the JSON holds none.
+    static QVariantMap cacheFirstPeriodList(const QString &json);
+};

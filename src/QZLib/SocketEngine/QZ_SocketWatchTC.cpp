@@ -1,0 +1,260 @@
+#include "QZ_SocketWatchTC.h"
+
+#include "QZ_GlobalData.h"
+#include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketObject.h"
+#include "QZ_SocketPackageSender.h"
+#include "QZ_SystemConfig.h"
+
+#include <QDebug>
+
+using Support = QZ_SocketCommandSupport;
+
+namespace {
+const QString kStatus = QStringLiteral("status");
+const QString kPara = QStringLiteral("para");
+const QString kCmd = QStringLiteral("cmd");
+const QString kId = QStringLiteral("id");
+const QString kImei = QStringLiteral("imei");
+const QString kMsg = QStringLiteral("msg");
+const QString kInterval = QStringLiteral("interval");
+const QString kSleepStart = QStringLiteral("sleepStartTime");
+const QString kSleepEnd = QStringLiteral("sleepEndTime");
+const QString kSleepEnabled = QStringLiteral("sleepEnabled");
+
+QVariantMap post(const QString &cmd, int id, const QVariantMap &para)
+{
+    const QVariantMap userInfo{{kCmd, cmd}, {kId, id}, {kPara, para}};
+    QZ_SocketObject::postSocketReadNotification(userInfo);
+    return userInfo;
+}
+
+QVariantMap entry(const QString &key, const QVariant &value)
+{
+    return {{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
+}
+
+// A record without an imei is for the selected watch.
+QVariantMap withImei(QVariantMap workMode)
+{
+    if (workMode.value(kImei).toString().isEmpty())
+        workMode.insert(kImei, QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(kImei));
+    return workMode;
+}
+
+bool missingOrEmpty(const QVariantMap &record, const QString &key)
+{
+    return !record.contains(key) || record.value(key).toString().isEmpty();
+}
+} // namespace
+
+void QZ_SocketWatchTC::registerCommands(QZ_SocketCommandTable &table)
+{
+    const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
+        table.registerParser(QString::fromLatin1(word), [parser](const QString &payload) { return QVariant(parser(payload)); });
+    };
+    add("R_Q_WORK_MODE", &parseQueryWorkmodeResponse);
+    add("P_WORK_MODE", &parseQueryWorkmodeResponse);
+    add("R_S_WORK_MODE", &parseSetWorkmodeResponse);
+    add("R_Q_WORK_MODE_HV", &parseNewQueryWorkMode);
+    add("P_WORK_MODE_HV", &parseNewQueryWorkMode);
+    add("R_S_WORK_MODE_HV", &parseNewSetQueryWorkMode);
+}
+
+qint64 QZ_SocketWatchTC::wireInterval(const QVariant &interval)
+{
+    const qint64 value = Support::integerValue(interval);
+    return value > 1800 ? value / 60 : value;
+}
+
+// ---- packers ---------------------------------------------------------------------------------
+
+bool QZ_SocketWatchTC::packageQueryWorkmodeData(const QString &imei)
+{
+    QString text = QStringLiteral("Q_WORK_MODE&") + QZ_SocketObject::getCurrentDate();
+    if (!imei.isEmpty())
+        text += QLatin1Char('&') + Support::encodeJson(QVariantMap{{kImei, imei}});
+    return QZ_SocketPackageSender::send(text);
+}
+
+bool QZ_SocketWatchTC::packageSetWorkmodeData(const QVariantMap &workMode)
+{
+    if (workMode.isEmpty()) {
+        qWarning() << "work mode not sent: no record";
+        return false;
+    }
+    QVariantMap copy = withImei(workMode);
+    if (copy.contains(kInterval))
+        copy.insert(kInterval, wireInterval(copy.value(kInterval)));
+    return QZ_SocketPackageSender::send(QStringLiteral("S_WORK_MODE&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(copy)));
+}
+
+bool QZ_SocketWatchTC::packageNewQueryWorkMode(const QString &imei)
+{
+    if (imei.isEmpty())
+        return QZ_SocketPackageSender::send(QStringLiteral("Q_WORK_MODE_HV&%1").arg(kQueryWeeklyId));
+    return QZ_SocketPackageSender::send(QStringLiteral("Q_WORK_MODE_HV&%1&%2").arg(QZ_SocketObject::getCurrentDate(),
+                                                                                   Support::encodeJson(QVariantMap{{kImei, imei}})));
+}
+
+bool QZ_SocketWatchTC::packageNewSetQueryWorkMode(const QVariantMap &workMode)
+{
+    QVariantMap copy = withImei(workMode);
+    if (!copy.contains(QStringLiteral("mode")))
+        copy.insert(QStringLiteral("mode"), 0);
+    copy.insert(kInterval, copy.contains(kInterval) ? wireInterval(copy.value(kInterval)) : 30);
+    if (!copy.contains(kSleepEnabled))
+        copy.insert(kSleepEnabled, false);
+    if (missingOrEmpty(copy, kSleepEnd))
+        copy.insert(kSleepEnd, QStringLiteral("0600"));
+    if (missingOrEmpty(copy, kSleepStart))
+        copy.insert(kSleepStart, QStringLiteral("0001"));
+    if (!copy.contains(QStringLiteral("intervalEnabled")))
+        copy.insert(QStringLiteral("intervalEnabled"), false);
+    if (!copy.contains(QStringLiteral("intervalRange")))
+        copy.insert(QStringLiteral("intervalRange"),
+                    QVariantList{QVariantMap{{QStringLiteral("enable"), false},
+                                             {QStringLiteral("no"), 1},
+                                             {QStringLiteral("range"), QStringLiteral("00001100")},
+                                             {QStringLiteral("week"), QStringLiteral("1111111")}}});
+    if (copy.value(kImei).toString().isEmpty()) {
+        qWarning() << "weekly work mode not sent: no imei and no selected watch";
+        return false;
+    }
+    return QZ_SocketPackageSender::send(QStringLiteral("S_WORK_MODE_HV&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(copy)));
+}
+
+bool QZ_SocketWatchTC::packageSetFullTimeContinueLoc(const QString &imei)
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QVariantMap device = data->getOneDeviceInfoByImei(imei);
+    if (imei.isEmpty() || !QZ_SystemConfig::shareSystemConfig()->watchUseNewWorkModeForLocWeekly(device))
+        return false;
+
+    // Everything but the range comes from what the watch last reported, so only the range changes.
+    const QVariantMap cachedInterval = data->getOneDeviceSetWithKey(imei, QStringLiteral("locInterval"));
+    qint64 interval = 300;
+    if (cachedInterval.contains(QStringLiteral("value"))) {
+        const qint64 minutes = Support::integerValue(cachedInterval.value(QStringLiteral("value")));
+        interval = minutes * 60 <= 1800 ? minutes * 60 : minutes;
+    }
+    const QVariantMap cachedMode = data->getOneDeviceSetWithKey(imei, QStringLiteral("locMode"));
+    const QVariantMap sleep = data->getOneDeviceSetWithKey(imei, QStringLiteral("sleepPeriod"));
+    const QString sleepRange = sleep.value(QStringLiteral("value")).toString();
+    const bool hasRange = sleepRange.size() == 8;
+    const QVariantMap json{
+        {kImei, imei},
+        {QStringLiteral("intervalRange"), QVariantList{QVariantMap{{QStringLiteral("range"), QStringLiteral("00002359")},
+                                                                   {QStringLiteral("enable"), true},
+                                                                   {QStringLiteral("no"), 1},
+                                                                   {QStringLiteral("week"), QStringLiteral("1111111")}}}},
+        {QStringLiteral("intervalEnabled"), true},
+        {kInterval, interval},
+        {QStringLiteral("mode"), cachedMode.contains(QStringLiteral("value")) ? Support::integerValue(cachedMode.value(QStringLiteral("value"))) : 0},
+        {kSleepStart, hasRange ? sleepRange.left(4) : QStringLiteral("0000")},
+        {kSleepEnd, hasRange ? sleepRange.right(4) : QStringLiteral("0600")},
+        {kSleepEnabled, sleep.contains(QStringLiteral("enabled")) ? Support::boolValue(sleep.value(QStringLiteral("enabled"))) : true}};
+    return QZ_SocketPackageSender::send(QStringLiteral("S_WORK_MODE_HV&%1&%2").arg(kFullDayEcho).arg(Support::encodeJson(json)));
+}
+
+// ---- parsers ---------------------------------------------------------------------------------
+
+void QZ_SocketWatchTC::cacheWorkModes(const QVariantList &workModes)
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    for (const QVariant &element : workModes) {
+        const QVariantMap workMode = element.toMap();
+        const QString imei = workMode.value(kImei).toString();
+        if (imei.isEmpty())
+            continue;
+        const qint64 minutes = std::max<qint64>(Support::integerValue(workMode.value(kInterval)), 180) / 60;
+        data->saveOneDeviceSetWithSetArr(imei, {entry(QStringLiteral("locMode"), Support::integerValue(workMode.value(QStringLiteral("mode")))),
+                                                entry(QStringLiteral("locInterval"), minutes)});
+        const QString start = workMode.value(kSleepStart).toString();
+        const QString end = workMode.value(kSleepEnd).toString();
+        if (start.size() >= 4 && end.size() >= 4) {
+            QVariantMap sleep = entry(QStringLiteral("sleepPeriod"), start + end);
+            // A record without the switch says nothing about it: the period is kept as on, as a
+            // watch that reports sleep times uses them.
+            sleep.insert(QStringLiteral("enabled"),
+                         workMode.contains(kSleepEnabled) ? workMode.value(kSleepEnabled) : QVariant(true));
+            data->saveOneDeviceSetWithSetArr(imei, {sleep});
+        }
+    }
+}
+
+QVariantMap QZ_SocketWatchTC::parseQuery(const QString &payload, bool weekly)
+{
+    const QString replyWord = weekly ? QStringLiteral("R_Q_WORK_MODE_HV") : QStringLiteral("R_Q_WORK_MODE");
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    QVariantMap para;
+    QString body;
+    if (parts.value(0) == replyWord) {
+        if (parts.size() >= 2 && !parts[1].isEmpty()) {
+            para.insert(kStatus, parts[1]);
+            if (parts[1] == QLatin1String("0")) {
+                body = parts.value(3);
+            } else if (parts.size() >= 4) {
+                para.insert(kMsg, parts[3]);
+                Support::showFailureAlert(parts[3]);
+            }
+        }
+    } else {
+        body = QZ_SocketObject::splitPayload(payload, 2).value(1);
+        if (weekly)
+            para.insert(kStatus, QStringLiteral("0"));
+    }
+    if (!body.isEmpty()) {
+        const QVariantList workModes = Support::decodeJson(body).toList();
+        if (!workModes.isEmpty()) {
+            para.insert(QStringLiteral("sets"), workModes);
+            cacheWorkModes(workModes);
+        }
+    }
+    return post(replyWord, weekly ? kQueryWeeklyId : kQueryWorkModeId, para);
+}
+
+QVariantMap QZ_SocketWatchTC::parseSet(const QString &payload, bool weekly)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 5);
+    if (weekly && parts.size() >= 4 && Support::integerValue(parts[2]) == kFullDayEcho)
+        return {}; // the full-day request is fire-and-forget
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return {};
+    QVariantMap para{{kStatus, parts[1]}};
+    if (parts[1] == QLatin1String("0")) {
+        if (parts.size() >= 4) {
+            const QVariant set = Support::decodeJson(parts[3]);
+            if (set.isValid())
+                para.insert(QStringLiteral("set"), set);
+        }
+        if (parts.size() >= 5 && !parts[4].isEmpty())
+            para.insert(QStringLiteral("successMsg"), parts[4]);
+    } else if (parts.size() >= 4) {
+        para.insert(kMsg, parts[3]);
+        Support::showFailureAlert(parts[3]);
+    }
+    return weekly ? post(QStringLiteral("R_S_WORK_MODE_HV"), kSetWeeklyId, para)
+                  : post(QStringLiteral("R_S_WORK_MODE"), kSetWorkModeId, para);
+}
+
+QVariantMap QZ_SocketWatchTC::parseQueryWorkmodeResponse(const QString &payload)
+{
+    return parseQuery(payload, false);
+}
+
+QVariantMap QZ_SocketWatchTC::parseNewQueryWorkMode(const QString &payload)
+{
+    return parseQuery(payload, true);
+}
+
+QVariantMap QZ_SocketWatchTC::parseSetWorkmodeResponse(const QString &payload)
+{
+    return parseSet(payload, false);
+}
+
+QVariantMap QZ_SocketWatchTC::parseNewSetQueryWorkMode(const QString &payload)
+{
+    return parseSet(payload, true);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+class QZ_SocketCommandTable;
+
+// A watch's work mode: locate mode, upload interval and sleep period, in the plain form and in the
+// weekly form of newer models (with continuous-upload ranges). Query replies and pushes also fill
+// the settings cache ("locMode", "locInterval", "sleepPeriod").
+class QZ_SocketWatchTC {
+public:
+    static constexpr int kSetWorkModeId = 8061;
+    static constexpr int kQueryWorkModeId = 8062;
+    static constexpr int kQueryWeeklyId = 8102;   // also the bare token of a query for every watch
+    static constexpr int kSetWeeklyId = 8103;
+    static constexpr int kFullDayEcho = 8104;     // the full-day continuous-locating request; its reply is dropped
+
+    static void registerCommands(QZ_SocketCommandTable &table);
+
+    // Sending packers: true when the request left.
+    static bool packageQueryWorkmodeData(const QString &imei);
+    static bool packageSetWorkmodeData(const QVariantMap &workMode);
+    static bool packageNewQueryWorkMode(const QString &imei);
+    static bool packageNewSetQueryWorkMode(const QVariantMap &workMode);
+    // false when the watch's model has no weekly form (or the request could not leave).
+    static bool packageSetFullTimeContinueLoc(const QString &imei);
+
+    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    static QVariantMap parseQueryWorkmodeResponse(const QString &payload);
+    static QVariantMap parseSetWorkmodeResponse(const QString &payload);
+    static QVariantMap parseNewQueryWorkMode(const QString &payload);
+    static QVariantMap parseNewSetQueryWorkMode(const QString &payload);
+
+    // The interval as the watch takes it: more than 1800 means minutes were meant in seconds, so
+    // it is divided by 60 (600 -> 600, 1800 -> 1800, 3600 -> 60).
+    static qint64 wireInterval(const QVariant &interval);
+
+private:
+    static QVariantMap parseQuery(const QString &payload, bool weekly);
+    static QVariantMap parseSet(const QString &payload, bool weekly);
+    static void cacheWorkModes(const QVariantList &workModes);
+};
