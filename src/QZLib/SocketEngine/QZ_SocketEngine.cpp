@@ -133,8 +133,9 @@ void QZ_SocketEngine::connectSocket()
     }
     mReconnectTimer.stop();
     createSocket();
-    QZ_Timing::start(mConnectTimer, kConnectTimeoutMsecs);
     QZ_SocketTls::connectEncrypted(*mSocket, mServerStr, quint16(mPortNum));
+    if (mSocket)
+        QZ_Timing::start(mConnectTimer, kConnectTimeoutMsecs);
 }
 
 void QZ_SocketEngine::disconnectSocket()

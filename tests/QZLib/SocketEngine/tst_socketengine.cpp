@@ -1,0 +1,454 @@
+#include "DevServer.h"
+#include "DevServerCertificates.h"
+#include "DevServerDeployment.h"
+#include "QZTest.h"
+#include "QZ_DeploymentConfig.h"
+#include "QZ_GlobalData.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Preferences.h"
+#include "QZ_Reachability.h"
+#include "QZ_RecordingNotifier.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketObject.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+// The engine against the simulated device server over real TLS on 127.0.0.1.
+class TstSocketEngine : public QObject {
+    Q_OBJECT
+
+    // Loopback handshakes under the sanitizers take a few tens of milliseconds, so this class runs
+    // time at 1/50: the 15 s connect time-out is 300 ms, the 60 s heartbeat 1.2 s, the 10 s
+    // reconnect 200 ms.
+    static constexpr double kScale = 0.02;
+
+    QTemporaryDir dir;
+    QString caFile;
+    DevServer server;
+    QZ_SocketCommandTable table;
+    QZ_RecordingNotifier notifier;
+    QStringList parsed;
+    int disconnects = 0;
+    QObject observer;
+    std::unique_ptr<QZ_SocketEngine> engine;
+
+    void useDeployment(const QMap<QString, QString> &roleHosts = {}, const QString &peerName = {})
+    {
+        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
+        const QString path = dir.filePath("deployment.json");
+        QVERIFY(DevServerDeployment::write(path, DevServerDeployment::make(base, server.hostPort(), caFile, peerName,
+                                                                           roleHosts)));
+        QString error;
+        QVERIFY2(QZ_DeploymentConfig::shared().loadFile(path, &error), qPrintable(error));
+        QZ_SystemConfig::resetShared();
+        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+    }
+
+    void newEngine()
+    {
+        engine = std::make_unique<QZ_SocketEngine>();
+        engine->setCommandTable(&table);
+        QZ_SocketSessionHooks hooks;
+        hooks.sendLogin = [this](const QString &user, const QString &password) {
+            engine->socketSendPackageStr("REQ&" + user + "&" + password);
+        };
+        engine->setSessionHooks(hooks);
+    }
+
+    // Credentials in the session, a login reply that the test parser accepts.
+    void prepareLogin()
+    {
+        QZ_GlobalData::shareQZData()->mUserNameStr = "parent";
+        QZ_GlobalData::shareQZData()->mPasswordStr = "secret";
+        server.answer("REQ", {"ARE&0&1001&token&[]"});
+    }
+
+    void loginNow()
+    {
+        prepareLogin();
+        engine->connectSocket();
+        QTRY_VERIFY(QZ_GlobalData::shareQZData()->mLoginSuccess);
+    }
+
+    // Connected on both ends: the server has finished its side of the handshake too.
+    void connectNow()
+    {
+        engine->connectSocket();
+        QTRY_VERIFY(engine->getSocketConnectable());
+        QVERIFY(server.waitForClients(1));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.listen());
+        caFile = dir.filePath("ca.pem");
+        QVERIFY(server.certificates().writeCaFile(caFile));
+    }
+
+    void init()
+    {
+        QZ_Timing::setScale(kScale);
+        QZ_Reachability::shared()->setForcedReachable(true);
+        QZ_Notifier::setInstance(&notifier);
+        notifier.clear();
+        server.setCertificates(DevServerCertificates::shared());
+        server.setStalled(false);
+        server.setRefuseHandshake(false);
+        server.clearReceived();
+        parsed.clear();
+        disconnects = 0;
+        table.clear();
+        table.registerParser("ARE", [](const QString &payload) -> QVariant {
+            const bool ok = QZ_SocketObject::splitPayload(payload, 3).value(1) == "0";
+            QZ_GlobalData::shareQZData()->mLoginSuccess = ok;
+            return ok;
+        });
+        for (const char *word : {"R_Q_FN", "TLD", "P_FN"})
+            table.registerParser(word, [this](const QString &payload) {
+                parsed << payload;
+                return QVariant();
+            });
+        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketDisconnect",
+                                                            [this](const QZ_Notification &) { ++disconnects; });
+        useDeployment();
+        newEngine();
+    }
+
+    void cleanup()
+    {
+        engine.reset();
+        server.dropConnections();
+        QZ_NotificationCenter::defaultCenter()->removeObserver(&observer);
+        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
+        QZ_Notifier::setInstance(nullptr);
+        QZ_GlobalData::destoryData();
+        QZ_Preferences::standard().clear();
+    }
+
+    void cleanupTestCase()
+    {
+        QZ_DeploymentConfig::shared().loadDefaults();
+        QZ_SystemConfig::resetShared();
+    }
+
+    void connectsOverVerifiedTlsAndSavesTheHost()
+    {
+        QSignalSpy connected(&server, &DevServer::clientConnected);
+        connectNow();
+        QCOMPARE(connected.size(), 1);
+        QCOMPARE(QZ_Preferences::standard().value("qz_savedsocket").toInt(), 0);
+        QVERIFY(server.receivedFrames().isEmpty()); // no credentials: no login line
+    }
+
+    void framesCarryTheUtf8ByteLength()
+    {
+        connectNow();
+        const QString text = QStringLiteral("S_FN&20240613&{\"name\":\"奶奶&爷爷\"}");
+        engine->socketSendPackageStr(text);
+        QVERIFY(server.waitForFrameCount(1));
+        QCOMPARE(server.receivedFrames().first().payload, text.toUtf8());
+        QCOMPARE(server.protocolErrors(), 0);
+    }
+
+    void requestsAreRoutedById_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QByteArrayList>("sent"); // payloads the server receives before the marker
+        QTest::newRow("registered packer") << 8041 << QByteArrayList{"Q_FN&stamp&{\"imei\":\"8630\"}"};
+        QTest::newRow("self-sending packer sends once") << 8056 << QByteArrayList{"G_TRACKER_WIFI&stamp&{}"};
+        QTest::newRow("8006 is the empty frame") << 8006 << QByteArrayList{QByteArray()};
+        QTest::newRow("packer without text sends nothing") << 8045 << QByteArrayList{};
+        QTest::newRow("unknown id sends nothing") << 8085 << QByteArrayList{};
+        QTest::newRow("8065 sends nothing") << 8065 << QByteArrayList{};
+    }
+
+    void requestsAreRoutedById()
+    {
+        QFETCH(int, id);
+        QFETCH(QByteArrayList, sent);
+        table.registerPacker(8041, [](const QVariantMap &r) {
+            return "Q_FN&stamp&{\"imei\":\"" + r.value("para").toMap().value("imei").toString() + "\"}";
+        });
+        table.registerPacker(8045, [](const QVariantMap &) { return QString(); });
+        table.registerSelfSendingPacker(8056, [this](const QVariantMap &) {
+            engine->socketSendPackageStr("G_TRACKER_WIFI&stamp&{}");
+        });
+        connectNow();
+
+        engine->socketSendNormalData({{"id", id}, {"cmd", "X"}, {"para", QVariantMap{{"imei", "8630"}}}});
+        engine->socketSendPackageStr("MARK");
+        QVERIFY(server.waitForWord("MARK"));
+        QByteArrayList got;
+        for (const DevServerFrame &f : server.receivedFrames())
+            got << f.payload;
+        QCOMPARE(got, sent + QByteArrayList{"MARK"});
+    }
+
+    void mergedAndSplitReadsAreCutInOrder_data()
+    {
+        QTest::addColumn<QList<int>>("splits"); // byte offsets into the three frames' stream
+        QTest::addColumn<int>("firstRead");     // replies complete after the first write
+        const int a = int(DevServer::frame("R_Q_FN&0&8041&{\"a\":1}").size());
+        const int b = int(DevServer::frame("TLD&{\"imei\":\"1\"}").size());
+        QTest::newRow("two frames and half a third: the half waits") << QList<int>{a + b + 9} << 2;
+        QTest::newRow("split inside the first header") << QList<int>{2, 5} << 0;
+        QTest::newRow("split inside the third header") << QList<int>{a + b + 4} << 2;
+    }
+
+    void mergedAndSplitReadsAreCutInOrder()
+    {
+        QFETCH(QList<int>, splits);
+        QFETCH(int, firstRead);
+        connectNow();
+
+        const QByteArrayList payloads{"R_Q_FN&0&8041&{\"a\":1}", "TLD&{\"imei\":\"1\"}", "P_FN&{\"x\":\"a&b\"}"};
+        server.pushFrames(payloads, splits, 150);
+        if (firstRead > 0) {
+            QTRY_COMPARE(parsed.size(), firstRead);
+            QCOMPARE(parsed.size(), firstRead); // the rest is still on its way
+        }
+        QTRY_COMPARE(parsed, (QStringList{payloads[0], payloads[1], payloads[2]}));
+    }
+
+    void heartbeatRunsOnlyWhileLoggedIn()
+    {
+        connectNow();
+        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kHeartIntervalMsecs) * 2);
+        QCOMPARE(server.countOf(""), 0); // connected but not logged in: no heartbeat
+
+        engine->disconnectSocket();
+        loginNow();
+        QTRY_VERIFY_WITH_TIMEOUT(server.countOf("") >= 2, 10000);
+        const QList<DevServerFrame> frames = server.receivedFrames();
+        QCOMPARE(frames.first().word(), QString("REQ"));
+        QVERIFY(frames.last().isHeartbeat());
+
+        server.dropConnections();
+        QTRY_COMPARE(disconnects, 1);
+        QVERIFY(!engine->isHeartbeatRunning());
+    }
+
+    void dropWhileLoggedInReconnectsWithoutLimit()
+    {
+        loginNow();
+        QSignalSpy accepted(&server, &DevServer::connectionAccepted);
+        server.setRefuseHandshake(true); // every retry fails again
+        server.dropConnections();
+        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 4, 10000);
+        QVERIFY(disconnects >= 4);
+
+        server.clearReceived();
+        server.setRefuseHandshake(false);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QVERIFY(server.waitForWord("REQ")); // logged in again on the new connection
+    }
+
+    void ownDisconnectPostsAndSchedulesNothing()
+    {
+        loginNow();
+        QSignalSpy accepted(&server, &DevServer::connectionAccepted);
+        engine->disconnectSocket();
+        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kReconnectDelayMsecs) * 3);
+        QCOMPARE(disconnects, 0);
+        QCOMPARE(accepted.size(), 0);
+        QVERIFY(!engine->isHeartbeatRunning());
+    }
+
+    void garbageFromTheServerDropsTheLinkAndTheNextOneStartsClean()
+    {
+        loginNow();
+        server.writeRaw(QByteArray("QVL\x10\0\0\0R_Q_F", 12)); // half a frame, then the link goes
+        QTest::qWait(50);
+        server.dropConnections();
+        QTRY_COMPARE(disconnects, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QVERIFY(server.waitForClients(1));
+        server.push("TLD&{\"imei\":\"2\"}");
+        QTRY_COMPARE(parsed, QStringList{"TLD&{\"imei\":\"2\"}"});
+
+        server.writeRaw("HTTP/1.1 400 Bad Request\r\n\r\n");
+        QTRY_COMPARE(disconnects, 2);
+    }
+
+    void connectTimeOutBeforeLoginMovesThroughTheHosts_data()
+    {
+        QTest::addColumn<int>("savedIndex");
+        QTest::addColumn<QList<int>>("stalled");
+        QTest::addColumn<int>("answering");
+        QTest::newRow("first host silent: the second answers") << 0 << QList<int>{0} << 1;
+        QTest::newRow("after the last host comes the first") << 3 << QList<int>{3} << 0;
+        QTest::newRow("two silent hosts in a row") << 1 << QList<int>{1, 2} << 3;
+    }
+
+    void connectTimeOutBeforeLoginMovesThroughTheHosts()
+    {
+        QFETCH(int, savedIndex);
+        QFETCH(QList<int>, stalled);
+        QFETCH(int, answering);
+
+        DevServer silent;
+        QVERIFY(silent.listen());
+        silent.setStalled(true);
+        QMap<QString, QString> roles;
+        for (int i = 0; i < 4; ++i)
+            roles.insert(QString("H%1").arg(i + 1), stalled.contains(i) ? silent.hostPort() : server.hostPort());
+        QZ_Preferences::standard().setValue("qz_savedsocket", savedIndex);
+        useDeployment(roles);
+        newEngine();
+        QCOMPARE(QZ_SystemConfig::shareSystemConfig()->currentSocketUrlIndex(), savedIndex);
+
+        engine->connectSocket();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QCOMPARE(QZ_SystemConfig::shareSystemConfig()->currentSocketUrlIndex(), answering);
+        QCOMPARE(QZ_Preferences::standard().value("qz_savedsocket").toInt(), answering);
+        QCOMPARE(disconnects, int(stalled.size()));
+    }
+
+    void connectTimeOutWithAutoLoginLogsInAgain()
+    {
+        DevServer silent;
+        QVERIFY(silent.listen());
+        silent.setStalled(true);
+        useDeployment({{"H1", silent.hostPort()}});
+        newEngine();
+        QZ_Preferences &prefs = QZ_Preferences::standard();
+        prefs.setValue("qz_loginName", "parent");
+        prefs.setValue("qz_loginPassword", "secret");
+        prefs.setValue("qz_autoLogin", true);
+        int autoLogins = 0;
+        QZ_SocketSessionHooks hooks = engine->sessionHooks();
+        hooks.autoLogin = [&] {
+            ++autoLogins;
+            engine->connectSocket();
+        };
+        engine->setSessionHooks(hooks);
+
+        engine->connectSocket();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QCOMPARE(autoLogins, 1);
+        QCOMPARE(QZ_SystemConfig::shareSystemConfig()->currentSocketUrlIndex(), 1);
+    }
+
+    void connectTimeOutInTheOverseaEditionResetsTheLogin()
+    {
+        DevServer silent;
+        QVERIFY(silent.listen());
+        silent.setStalled(true);
+        useDeployment({{"O1", silent.hostPort()}});
+        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionOversea);
+        newEngine();
+        int resets = 0;
+        QZ_SocketSessionHooks hooks = engine->sessionHooks();
+        hooks.resetLoginInfo = [&] { ++resets; };
+        engine->setSessionHooks(hooks);
+        QSignalSpy accepted(&silent, &DevServer::connectionAccepted);
+
+        engine->connectSocket();
+        QTRY_COMPARE_WITH_TIMEOUT(resets, 1, 10000);
+        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kConnectTimeoutMsecs) * 2);
+        QCOMPARE(accepted.size(), 1); // no other host, no retry
+        QCOMPARE(engine->currentServer(), QString("127.0.0.1"));
+        QVERIFY(!engine->getSocketConnectable());
+    }
+
+    void untrustedServerNeverConnectsAndGetsNothing_data()
+    {
+        QTest::addColumn<bool>("selfSigned");
+        QTest::addColumn<QString>("peerName");
+        QTest::newRow("certificate from an unknown CA") << true << QString();
+        QTest::newRow("trusted certificate for another name") << false << QString("device.luvetra.example");
+    }
+
+    void untrustedServerNeverConnectsAndGetsNothing()
+    {
+        QFETCH(bool, selfSigned);
+        QFETCH(QString, peerName);
+        if (selfSigned)
+            server.setCertificates(DevServerCertificates::selfSigned());
+        useDeployment({}, peerName);
+        newEngine();
+        QSignalSpy plain(&server, &DevServer::plainTextReceived);
+        QSignalSpy accepted(&server, &DevServer::connectionAccepted);
+
+        QZ_GlobalData::shareQZData()->mLoginSuccess = true; // a logged-in session keeps retrying
+        prepareLogin();
+        engine->connectSocket();
+        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 3, 10000); // retried, each time over TLS
+        QVERIFY(disconnects >= 2);
+        QVERIFY(!engine->getSocketConnectable());
+        QCOMPARE(server.clientCount(), 0);
+        QCOMPARE(plain.size(), 0);
+        QVERIFY(server.receivedFrames().isEmpty());
+    }
+
+    void sendGate_data()
+    {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<bool>("showMessage");
+        QTest::addColumn<bool>("available");
+        QTest::addColumn<int>("toasts");
+        QTest::newRow("offline, asked to tell") << false << false << true << false << 1;
+        QTest::newRow("offline, silent") << false << false << false << false << 0;
+        QTest::newRow("network up, socket down: silent") << true << false << true << false << 0;
+        QTest::newRow("network up, socket up") << true << true << true << true << 0;
+    }
+
+    void sendGate()
+    {
+        QFETCH(bool, reachable);
+        QFETCH(bool, connected);
+        QFETCH(bool, showMessage);
+        QFETCH(bool, available);
+        QFETCH(int, toasts);
+        if (connected) {
+            connectNow();
+        }
+        QZ_Reachability::shared()->setForcedReachable(reachable);
+        notifier.clear();
+        QCOMPARE(engine->getNetcallAvailable(showMessage), available);
+        const auto shown = notifier.shownOfKind("toast");
+        QCOMPARE(shown.size(), toasts);
+        if (toasts)
+            QCOMPARE(shown.first().text, QStringLiteral("网络连接不可用,请检查设置"));
+    }
+
+    void networkLossClosesAndItsReturnReconnectsWhenLoggedIn()
+    {
+        loginNow();
+        QZ_Reachability::shared()->setForcedReachable(false);
+        QCOMPARE(disconnects, 1);
+        QVERIFY(!engine->getSocketConnectable());
+        QVERIFY(!engine->isHeartbeatRunning());
+
+        server.clearReceived();
+        QZ_Reachability::shared()->setForcedReachable(true);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QVERIFY(server.waitForWord("REQ"));
+    }
+
+    void avatarUploadIsOneFrameOfHeaderAndImage()
+    {
+        connectNow();
+        const QByteArray png("\x89PNG\r\n\x1a\n&&\0\xff", 12);
+        engine->socketUploadImageData(png, {{"id", 8024}, {"para", QVariantMap{{"wearID", 77}}}});
+        QVERIFY(server.waitForFrameCount(1));
+        const QByteArray payload = server.receivedFrames().first().payload;
+        QVERIFY(payload.endsWith("&" + png));
+        const QList<QByteArray> fields = QZ_SocketObject::splitPayload(payload.left(payload.size() - png.size()), 4);
+        QCOMPARE(fields.value(0), QByteArray("C_WEARER_AVATAR"));
+        QCOMPARE(fields.value(1).size(), 17);
+        const QJsonObject info = QJsonDocument::fromJson(fields.value(2)).object();
+        QCOMPARE(info.value("wearerId").toInt(), 77);
+        QCOMPARE(info.value("dataLength").toString(), QString("12"));
+        QCOMPARE(info.value("filename").toString(), info.value("lut").toString() + ".png");
+    }
+};
+
+QZ_TEST_REGISTER(TstSocketEngine)
+#include "tst_socketengine.moc"
