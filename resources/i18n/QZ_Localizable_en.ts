@@ -139,5 +139,33 @@
         <source>自定义</source>
         <translation>Custom</translation>
     </message>
+    <message>
+        <source>首页</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>资讯</source>
+        <translation>News</translation>
+    </message>
+    <message>
+        <source>发现</source>
+        <translation>Discover</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>请在【设置-&gt;隐私-&gt;相册】中允许"露维塔"访问相册</source>
+        <translation>Please allow "Luvetra" to access your photos in Settings &gt; Privacy &gt; Photos</translation>
+    </message>
+    <message>
+        <source>请在【设置-&gt;隐私-&gt;相机】中允许"露维塔"访问相机</source>
+        <translation>Please allow "Luvetra" to access the camera in Settings &gt; Privacy &gt; Camera</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,7 @@
+#include "QZ_BarButton.h"
+
+QZ_BarButton::QZ_BarButton(const QString &title, QWidget *parent) : QPushButton(title, parent)
+{
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class QNetworkAccessManager;
+#include <QNetworkReply>
+class QStackedWidget;
+class QZ_BaseViewController;
+class QZ_CustomTabbar;
+class QZ_NavigationController;
+
+// The window's root after start-up: one navigation controller per tab under the drawn tab bar.
+// The news tab's item carries a red dot while the news service reports an article newer than the
+// last one the user has opened ("qz_newsLastDate").
+class QZ_CustomTabbarViewController : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { HomeTab = 0, NewsTab, DiscoveryTab, MineTab };
+    using ScreenFactory = std::function<QZ_BaseViewController *()>;
+    static constexpr int kPlatformBarHeight = 49;
+    static constexpr int kDrawnBarRise = 11;
+
+    // The features register the root screens of their tabs at start-up; a tab without one shows
+    // an empty screen.
+    static void setTabScreenFactory(Tab tab, ScreenFactory factory);
+    // The news service's base address; the date query appends "lastArticleDate".
+    static QString newsServiceBaseUrl();
+
+    explicit QZ_CustomTabbarViewController(QWidget *parent = nullptr);
+    ~QZ_CustomTabbarViewController() override;
+
+    QZ_CustomTabbar *mTabBarView() const { return mTabBarView_; }
+    QList<QZ_NavigationController *> viewControllers() const;
+    int selectedIndex() const;
+    // Selects the tab only; the drawn bar keeps its selection.
+    void setTabBarSelectIndex(qint64 index);
+    QVariant mNeedSaveDate() const { return mNeedSaveDate_; }
+
+    void naviBackBtnAction();
+    void httpCall_GetNewsLastDate();
+
+signals:
+    // The news-date check ended (answered, failed or not sent).
+    void newsLastDateChecked();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void initViewControllers();
+    void createCustomTabBar();
+    void QZ_CustomTabbar_SelectItem(qint64 index);
+    void getNewsLastDate_requestFinished(const QByteArray &body);
+    void cancelNewsRequest();
+
+    QStackedWidget *mTabs;
+    QZ_CustomTabbar *mTabBarView_ = nullptr;
+    QNetworkAccessManager *mNetwork;
+    QPointer<QNetworkReply> httpRequest;
+    QVariant mNeedSaveDate_;
+};

@@ -1,0 +1,33 @@
+#include "GVXCustomActionSheetTableViewCell.h"
+
+#include "QZ_ViewStyle.h"
+
+#include <QLabel>
+
+GVXCustomActionSheetTableViewCell::GVXCustomActionSheetTableViewCell(QWidget *parent)
+    : QWidget(parent), mTitleLabel(new QLabel(this)), mCheckImageView(new QLabel(this)), mLineImg(new QWidget(this))
+{
+    setFixedHeight(kHeight);
+    mTitleLabel->setObjectName(QStringLiteral("titleLabel"));
+    mTitleLabel->setFont(QZ_ViewStyle::systemFont(14));
+    mCheckImageView->setObjectName(QStringLiteral("checkImageView"));
+    mCheckImageView->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_sheet_check.png")));
+    mCheckImageView->setAlignment(Qt::AlignCenter);
+    mLineImg->setObjectName(QStringLiteral("lineImg"));
+    mLineImg->setAttribute(Qt::WA_StyledBackground);
+    initLocalizable();
+}
+
+void GVXCustomActionSheetTableViewCell::initLocalizable()
+{
+    mTitleLabel->setStyleSheet(QStringLiteral("color: #A7A7A7;"));
+    mLineImg->setStyleSheet(QStringLiteral("background-color: #DEDEDE;"));
+}
+
+void GVXCustomActionSheetTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    mTitleLabel->setGeometry(10, 0, width() - 50, kHeight - 1);
+    mCheckImageView->setGeometry(width() - 35, 0, 30, kHeight - 1);
+    mLineImg->setGeometry(0, kHeight - 1, width(), 1);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// A 35-point row of an action sheet: the title, a check mark and a line along the bottom.
+class GVXCustomActionSheetTableViewCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 35;
+
+    explicit GVXCustomActionSheetTableViewCell(QWidget *parent = nullptr);
+
+    QLabel *titleLabel() const { return mTitleLabel; }
+    QLabel *checkImageView() const { return mCheckImageView; }
+    QWidget *lineImg() const { return mLineImg; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void initLocalizable();
+
+    QLabel *mTitleLabel;
+    QLabel *mCheckImageView;
+    QWidget *mLineImg;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// A card with an optional bold title, a message and a row of buttons over a dimmed screen. It
+// never blocks: the answer comes later through QZ_CustomTitleAlertView_SelectButton, with index 0
+// for the cancel button and 1, 2, ... for the other buttons in order.
+class QZ_CustomTitleAlertView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kButtonRowHeight = 50;
+
+    // Builds the alert at the key window's size; show() places it on the key window.
+    QZ_CustomTitleAlertView(const QString &title, const QString &message, const QString &cancelButtonTitle,
+                            const QStringList &otherButtonTitles = {}, QWidget *parent = nullptr);
+
+    // Adds the alert to the key window (or to the parent given at creation) and pops the card in.
+    void show();
+    // Shrinks and fades the card; the alert removes itself when the fade ends.
+    void hide();
+
+    QWidget *mContentView() const { return mContentView_; }
+    QList<QPushButton *> buttons() const { return mButtons; }
+    int tag() const { return mTag; }
+    void setTag(int tag) { mTag = tag; }
+
+signals:
+    void QZ_CustomTitleAlertView_SelectButton(int buttonIndex, QZ_CustomTitleAlertView *alertView);
+
+private:
+    void buttonAction(int index);
+    void layoutForSize(const QSize &screen);
+
+    QWidget *mContentView_ = nullptr;
+    QLabel *mTitleLabel = nullptr;
+    QLabel *mMessageLabel = nullptr;
+    QList<QPushButton *> mButtons;
+    QList<QWidget *> mButtonSeparators;
+    QWidget *mLine = nullptr;
+    QString mTitle;
+    QString mMessage;
+    int mTag = 0;
+    bool mHiding = false;
+};

@@ -1,0 +1,43 @@
+#include "QZ_ViewStyle.h"
+
+#include "QZ_SystemConfig.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+QFont QZ_ViewStyle::systemFont(qreal points)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(qMax(1, qRound(points)));
+    font.setBold(false);
+    return font;
+}
+
+QFont QZ_ViewStyle::boldSystemFont(qreal points)
+{
+    QFont font = systemFont(points);
+    font.setBold(true);
+    return font;
+}
+
+QColor QZ_ViewStyle::accentColor()
+{
+    return QZ_SystemConfig::shareSystemConfig()->mCustomTextBlueColor;
+}
+
+QColor QZ_ViewStyle::naviTextColor()
+{
+    const QColor navi = QZ_SystemConfig::shareSystemConfig()->mNaviTextColor;
+    return navi.isValid() ? navi : accentColor();
+}
+
+QPixmap QZ_ViewStyle::image(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const QString base = QFileInfo(name).completeBaseName();
+    QPixmap pixmap(QStringLiteral(":/images/%1.svg").arg(base));
+    if (pixmap.isNull())
+        pixmap.load(QStringLiteral(":/images/%1.png").arg(base));
+    return pixmap;
+}

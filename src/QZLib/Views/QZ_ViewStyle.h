@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QString>
+
+// Fonts, colours and images shared by the kit's views. Sizes are in points, one point being one
+// logical pixel of the phone-sized window.
+class QZ_ViewStyle {
+public:
+    static QFont systemFont(qreal points);
+    static QFont boldSystemFont(qreal points);
+    // The accent colour of the build (the navigation text colour when the style sets one).
+    static QColor accentColor();
+    static QColor naviTextColor();
+    // One of the application's own images by its historical name ("qznav_back.png"); the
+    // resources hold them as SVG ("qznav_back.svg"). A null pixmap when there is no such image.
+    static QPixmap image(const QString &name);
+};

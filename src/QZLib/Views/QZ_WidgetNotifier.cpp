@@ -1,0 +1,116 @@
+#include "QZ_WidgetNotifier.h"
+
+#include "QZ_BusyIndicatorView.h"
+#include "QZ_Clock.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_DesktopNotifications.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
+#include "QZ_Timing.h"
+#include "RVZPromptView.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QTimer>
+
+QZ_WidgetNotifier::QZ_WidgetNotifier(QZ_DesktopNotifications *desktop, QObject *parent)
+    : QObject(parent), mDesktop(desktop ? desktop : new QZ_DesktopNotifications(this))
+{
+}
+
+QZ_WidgetNotifier::~QZ_WidgetNotifier()
+{
+    cancelAllLocalNotifications();
+}
+
+void QZ_WidgetNotifier::showAlert(const QString &title, const QString &message, const QStringList &buttons,
+                                  ButtonHandler onButton)
+{
+    const QString cancel = buttons.isEmpty() ? QZ_Localizable::text("确定") : buttons.first();
+    auto *alert = new QZ_CustomTitleAlertView(title, message, cancel, buttons.mid(1), QZ_KeyWindow::window());
+    if (onButton)
+        connect(alert, &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton, this,
+                [onButton](int index, QZ_CustomTitleAlertView *) { onButton(index); });
+    alert->show();
+}
+
+void QZ_WidgetNotifier::showToast(const QString &text)
+{
+    if (!RVZPromptView::showInfo(text, Qt::black, QZ_KeyWindow::window(), true, 1.0f))
+        qInfo().noquote() << "toast without a window:" << text;
+}
+
+int QZ_WidgetNotifier::showBusy(const QString &text, qint64 nominalTimeoutMsecs)
+{
+    const int id = mNextBusyId++;
+    QWidget *window = QZ_KeyWindow::window();
+    if (!window)
+        return id;
+    auto *busy = new QZ_BusyIndicatorView(window);
+    busy->setLabelText(text);
+    busy->setRemoveFromSuperViewOnHide(true);
+    connect(busy, &QZ_BusyIndicatorView::wasHidden, this, [this, id] { mBusy.remove(id); });
+    busy->showAnimated(true);
+    if (nominalTimeoutMsecs > 0)
+        busy->hideAnimatedAfterDelay(true, nominalTimeoutMsecs);
+    mBusy.insert(id, busy);
+    return id;
+}
+
+void QZ_WidgetNotifier::hideBusy(int busyId)
+{
+    if (QPointer<QZ_BusyIndicatorView> busy = mBusy.take(busyId))
+        busy->hideAnimated(true);
+}
+
+void QZ_WidgetNotifier::postLocalNotification(const QZ_LocalNotification &notification)
+{
+    const qint64 wait = notification.fireDate.isValid()
+                            ? notification.fireDate.toMSecsSinceEpoch() - QZ_Clock::currentMSecsSinceEpoch()
+                            : 0;
+    if (wait <= 0) {
+        mDesktop->deliver(notification);
+        return;
+    }
+    auto *timer = new QTimer(this);
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, [this, timer] {
+        for (int i = 0; i < mScheduled.size(); ++i) {
+            if (mScheduled.at(i).timer == timer) {
+                const QZ_LocalNotification due = mScheduled.takeAt(i).notification;
+                mDesktop->deliver(due);
+                break;
+            }
+        }
+        timer->deleteLater();
+    });
+    mScheduled.append({notification, timer});
+    QZ_Timing::start(*timer, wait);
+}
+
+QList<QZ_LocalNotification> QZ_WidgetNotifier::scheduledLocalNotifications() const
+{
+    QList<QZ_LocalNotification> out;
+    for (const Scheduled &s : mScheduled)
+        out.append(s.notification);
+    return out;
+}
+
+void QZ_WidgetNotifier::cancelAllLocalNotifications()
+{
+    for (const Scheduled &s : mScheduled)
+        delete s.timer;
+    mScheduled.clear();
+}
+
+void QZ_WidgetNotifier::playSound(const QString &name)
+{
+    qInfo().noquote() << "sound:" << name;
+    QApplication::beep();
+}
+
+void QZ_WidgetNotifier::vibrate()
+{
+    // A desktop has nothing to vibrate; a short beep stands in for it.
+    QApplication::beep();
+}

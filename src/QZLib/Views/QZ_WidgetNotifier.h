@@ -1,0 +1,53 @@
+#pragma once
+
+#include "QZ_Notifier.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QTimer;
+class QZ_BusyIndicatorView;
+class QZ_DesktopNotifications;
+
+// The notifier of the running application: alerts as title-alert cards, toasts, busy indicators
+// on the key window, and local notifications through the desktop's notification service. Nothing
+// here blocks; button answers and scheduled notifications arrive later on the main loop. The
+// application's badge number is kept here.
+class QZ_WidgetNotifier : public QObject, public QZ_Notifier {
+    Q_OBJECT
+public:
+    // Uses the given desktop notifications (not owned), or its own on the session bus.
+    explicit QZ_WidgetNotifier(QZ_DesktopNotifications *desktop = nullptr, QObject *parent = nullptr);
+    ~QZ_WidgetNotifier() override;
+
+    void showAlert(const QString &title, const QString &message, const QStringList &buttons,
+                   ButtonHandler onButton = {}) override;
+    void showToast(const QString &text) override;
+    int showBusy(const QString &text, qint64 nominalTimeoutMsecs) override;
+    void hideBusy(int busyId) override;
+    // Delivered at once, or at its fire date (read against QZ_Clock) when that lies ahead.
+    void postLocalNotification(const QZ_LocalNotification &notification) override;
+    void playSound(const QString &name) override;
+    void vibrate() override;
+
+    QList<QZ_LocalNotification> scheduledLocalNotifications() const;
+    void cancelAllLocalNotifications();
+    int applicationIconBadgeNumber() const { return mBadgeNumber; }
+    void setApplicationIconBadgeNumber(int number) { mBadgeNumber = qMax(0, number); }
+
+    QZ_DesktopNotifications *desktopNotifications() const { return mDesktop; }
+
+private:
+    struct Scheduled {
+        QZ_LocalNotification notification;
+        QTimer *timer;
+    };
+
+    QZ_DesktopNotifications *mDesktop;
+    QHash<int, QPointer<QZ_BusyIndicatorView>> mBusy;
+    QList<Scheduled> mScheduled;
+    int mNextBusyId = 1;
+    int mBadgeNumber = 0;
+};

@@ -1,0 +1,84 @@
+#include "RVZPromptView.h"
+
+#include "QZ_Timing.h"
+#include "QZ_ViewStyle.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+
+RVZPromptView *RVZPromptView::showInfo(const QString &info, const QColor &bgColor, QWidget *inView, bool isCenter,
+                                       float)
+{
+    if (!inView)
+        return nullptr;
+    const QFontMetricsF metrics(QZ_ViewStyle::systemFont(kFontPoints));
+    const QRectF measured =
+        metrics.boundingRect(QRectF(0, 0, 300, 100), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, info);
+    const QSizeF box(qMin<qreal>(measured.width(), 300), qMin<qreal>(measured.height(), 100));
+
+    auto *toast = new RVZPromptView(QSizeF(box.width(), box.height() + 15), bgColor, info, inView);
+    const QPointF centre = isCenter ? QPointF(inView->width() / 2.0, inView->height() / 2.0)
+                                    : QPointF(inView->width() / 2.0, inView->height() - 80.0);
+    toast->move(qRound(centre.x() - toast->width() / 2.0), qRound(centre.y() - toast->height() / 2.0));
+    toast->show();
+    toast->raise();
+    toast->fadeTo(1.0, kFadeInMsecs);
+    QZ_Timing::singleShot(kFadeAwayDelayMsecs, toast, [toast] { toast->fadeAway(); });
+    return toast;
+}
+
+RVZPromptView::RVZPromptView(const QSizeF &textBox, const QColor &bgColor, const QString &info, QWidget *parent)
+    : QWidget(parent), bgcolor_(bgColor), info_(info), fontSize_(textBox)
+{
+    setObjectName(QStringLiteral("RVZPromptView"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    resize(qCeil(textBox.width() * 1.2), qCeil(textBox.height() * 1.2));
+    mOpacity = new QGraphicsOpacityEffect(this);
+    mOpacity->setOpacity(0.0);
+    setGraphicsEffect(mOpacity);
+}
+
+void RVZPromptView::fadeTo(qreal opacity, qint64 nominalMsecs)
+{
+    auto *animation = new QPropertyAnimation(mOpacity, "opacity", this);
+    animation->setDuration(QZ_Timing::scaled(nominalMsecs));
+    animation->setEndValue(opacity);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void RVZPromptView::fadeAway()
+{
+    fadeTo(0.0, kFadeAwayMsecs);
+    QZ_Timing::singleShot(kFadeAwayMsecs, this, [this] { remove(); });
+}
+
+void RVZPromptView::remove()
+{
+    hide();
+    setParent(nullptr);
+    deleteLater();
+}
+
+void RVZPromptView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), 4, 4);
+    painter.setOpacity(0.8);
+    painter.fillPath(card, bgcolor_);
+
+    painter.setOpacity(1.0);
+    painter.setPen(Qt::white);
+    painter.setFont(QZ_ViewStyle::systemFont(kFontPoints));
+    const QRectF textRect((width() - fontSize_.width()) / 2.0, 10, fontSize_.width(), fontSize_.height());
+    const QFontMetricsF metrics(painter.font());
+    // The text box is at most 100 points high: what does not fit ends in an ellipsis.
+    const int maxLines = qMax(1, int(textRect.height() / metrics.lineSpacing()));
+    const QString shown = metrics.elidedText(info_, Qt::ElideRight, textRect.width() * maxLines);
+    painter.drawText(textRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, shown);
+}

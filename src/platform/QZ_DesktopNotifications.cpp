@@ -1,0 +1,57 @@
+#include "QZ_DesktopNotifications.h"
+
+#include <QCoreApplication>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDebug>
+
+QZ_DesktopNotifications::QZ_DesktopNotifications(QObject *parent)
+    : QZ_DesktopNotifications(QDBusConnection::sessionBus(), parent)
+{
+}
+
+QZ_DesktopNotifications::QZ_DesktopNotifications(const QDBusConnection &bus, QObject *parent)
+    : QObject(parent), mBus(bus)
+{
+}
+
+bool QZ_DesktopNotifications::serviceAvailable() const
+{
+    if (!mBus.isConnected() || !mBus.interface())
+        return false;
+    return mBus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value();
+}
+
+void QZ_DesktopNotifications::deliver(const QZ_LocalNotification &notification)
+{
+    if (!serviceAvailable()) {
+        record(notification, QStringLiteral("no notification service"));
+        return;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                       QString::fromLatin1(kService), QStringLiteral("Notify"));
+    QVariantMap hints;
+    if (!notification.soundName.isEmpty())
+        hints.insert(QStringLiteral("sound-name"), notification.soundName);
+    call << QCoreApplication::applicationName() << uint(0) << QString() << notification.title << notification.body
+         << QStringList() << hints << int(-1);
+    auto *watcher = new QDBusPendingCallWatcher(mBus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, notification](QDBusPendingCallWatcher *w) {
+        QDBusPendingReply<uint> reply = *w;
+        w->deleteLater();
+        if (reply.isError())
+            record(notification, reply.error().message());
+        else
+            emit delivered(reply.value());
+    });
+}
+
+void QZ_DesktopNotifications::record(const QZ_LocalNotification &notification, const QString &reason)
+{
+    qInfo().noquote() << "notification kept locally (" + reason + "):" << notification.title << "-"
+                      << notification.body;
+    mRecorded.append(notification);
+    emit recordedLocally(notification);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "QZ_Notifier.h"
+
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+
+// Local notifications on a desktop: sent to the notification service of the session bus
+// (org.freedesktop.Notifications) when one answers there, kept in a list otherwise, so that a
+// notification is never silently lost.
+class QZ_DesktopNotifications : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char *kService = "org.freedesktop.Notifications";
+    static constexpr const char *kPath = "/org/freedesktop/Notifications";
+
+    // Uses the session bus unless another connection is given (tests use a private bus).
+    explicit QZ_DesktopNotifications(QObject *parent = nullptr);
+    QZ_DesktopNotifications(const QDBusConnection &bus, QObject *parent = nullptr);
+
+    // True when the notification service is on the bus now.
+    bool serviceAvailable() const;
+    // Hands the notification to the service, or records it when there is none or the call fails.
+    void deliver(const QZ_LocalNotification &notification);
+
+    const QList<QZ_LocalNotification> &recorded() const { return mRecorded; }
+
+signals:
+    // The service accepted the notification under this id.
+    void delivered(uint notificationId);
+    void recordedLocally(const QZ_LocalNotification &notification);
+
+private:
+    void record(const QZ_LocalNotification &notification, const QString &reason);
+
+    QDBusConnection mBus;
+    QList<QZ_LocalNotification> mRecorded;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+namespace ViewTestSupport {
+// A shown, phone-sized window registered as the key window.
+std::unique_ptr<QWidget> makeKeyWindow();
+// Lets scaled animations and timers run for a while (real milliseconds).
+void settle(int msecs = 50);
+// Saves a picture of the widget as <build>/screenshots/<name>.png and returns its path.
+QString saveScreenshot(QWidget *widget, const QString &name);
+// Widgets of a type that are currently visible under the parent.
+template <typename T> QList<T *> visibleChildren(QWidget *parent)
+{
+    QList<T *> out;
+    for (T *child : parent->findChildren<T *>())
+        if (child->isVisible())
+            out.append(child);
+    return out;
+}
+} // namespace ViewTestSupport

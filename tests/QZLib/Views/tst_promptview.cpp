@@ -1,0 +1,77 @@
+#include "QZTest.h"
+#include "QZTestEnvironment.h"
+#include "QZ_Timing.h"
+#include "QZ_ViewStyle.h"
+#include "RVZPromptView.h"
+#include "ViewTestSupport.h"
+
+#include <QFontMetricsF>
+#include <QPointer>
+
+using namespace ViewTestSupport;
+
+class TstPromptView : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { QZ_Timing::setScale(QZTestEnvironment::kTimeScale); }
+
+    void oneWordToastIsMeasuredWidthTimesOnePointTwo()
+    {
+        auto window = makeKeyWindow();
+        RVZPromptView *toast = RVZPromptView::showInfo("已发送", Qt::black, window.get(), true, 1.0f);
+        QVERIFY(toast);
+        const QSizeF measured = QFontMetricsF(QZ_ViewStyle::systemFont(16))
+                                    .boundingRect(QRectF(0, 0, 300, 100), Qt::TextWordWrap, "已发送")
+                                    .size();
+        QCOMPARE(toast->width(), qCeil(measured.width() * 1.2));
+        QCOMPARE(toast->height(), qCeil((measured.height() + 15) * 1.2));
+        QCOMPARE(toast->geometry().center(), window->rect().center());
+    }
+
+    void longTextIsMeasuredToAtMostOneHundredPointsHigh()
+    {
+        auto window = makeKeyWindow();
+        const QString text = QString("网络连接不可用,请检查设置").repeated(20);
+        RVZPromptView *toast = RVZPromptView::showInfo(text, Qt::black, window.get(), true, 1.0f);
+        QCOMPARE(toast->textBox().height(), 100.0 + 15);
+        QVERIFY(toast->textBox().width() <= 300);
+    }
+
+    void notCentredSitsEightyPointsAboveTheBottom_data()
+    {
+        QTest::addColumn<float>("vertical");
+        QTest::newRow("vertical 1.0") << 1.0f;
+        QTest::newRow("vertical ignored") << 0.2f;
+    }
+    void notCentredSitsEightyPointsAboveTheBottom()
+    {
+        QFETCH(float, vertical);
+        auto window = makeKeyWindow();
+        RVZPromptView *toast = RVZPromptView::showInfo("设置成功", Qt::black, window.get(), false, vertical);
+        const QRectF frame = toast->geometry();
+        QVERIFY(qAbs(frame.center().y() - (window->height() - 80)) <= 1);
+        QVERIFY(qAbs(frame.center().x() - window->width() / 2.0) <= 1);
+    }
+
+    void toastIsGoneAfterTwoAndAHalfSecondsEachOnItsOwnSchedule()
+    {
+        QZ_Timing::setScale(0.02); // 2.5 s of the application's time pass in 50 ms
+        auto window = makeKeyWindow();
+        QPointer<RVZPromptView> first = RVZPromptView::showInfo("第一条", Qt::black, window.get(), true, 1.0f);
+        settle(20);
+        QPointer<RVZPromptView> second = RVZPromptView::showInfo("第二条", Qt::black, window.get(), true, 1.0f);
+        QVERIFY(first && second);
+        QTRY_VERIFY_WITH_TIMEOUT(!first, 2000);
+        QVERIFY2(second, "the second toast keeps its own 2.5 s");
+        QTRY_VERIFY_WITH_TIMEOUT(!second, 2000);
+        QVERIFY(window->findChildren<RVZPromptView *>().isEmpty());
+    }
+
+    void aViewlessToastShowsNothing()
+    {
+        QVERIFY(!RVZPromptView::showInfo("无处显示", Qt::black, nullptr, true, 1.0f));
+    }
+};
+
+QZ_TEST_REGISTER(TstPromptView)
+#include "tst_promptview.moc"

@@ -1,0 +1,94 @@
+#include "QZTest.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "ViewTestSupport.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace ViewTestSupport;
+
+class TstTitleAlertView : public QObject {
+    Q_OBJECT
+private slots:
+    void cardHeightFollowsTitleAndMessage_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("height");
+        QTest::newRow("no title, empty message") << QString() << QString() << 95;
+        QTest::newRow("title, empty message") << QString("提示") << QString() << 115;
+        QTest::newRow("no title, one-line message") << QString() << QString("确定删除?") << 115;
+        QTest::newRow("title, one-line message") << QString("提示") << QString("确定删除?") << 135;
+    }
+    void cardHeightFollowsTitleAndMessage()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(int, height);
+        auto window = makeKeyWindow();
+        QZ_CustomTitleAlertView alert(title, message, "取消", {"确定"}, window.get());
+        QCOMPARE(alert.mContentView()->height(), height);
+        QCOMPARE(alert.mContentView()->width(), window->width() - 50);
+        QCOMPARE(alert.mContentView()->x(), 25);
+        QCOMPARE(alert.mContentView()->geometry().center().y(), window->rect().center().y());
+    }
+
+    void aLongMessageGrowsTheCard()
+    {
+        auto window = makeKeyWindow();
+        const QString message = QString("手表不在线,请稍后再试。").repeated(6);
+        QZ_CustomTitleAlertView alert("提示", message, "确定", {}, window.get());
+        QVERIFY(alert.mContentView()->height() > 135);
+    }
+
+    void buttonWidthsSplitTheCard_data()
+    {
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("one button") << QStringList() << QList<int>{325};
+        QTest::newRow("empty other title") << QStringList{QString()} << QList<int>{325};
+        QTest::newRow("two buttons") << QStringList{"确定"} << QList<int>{162, 163};
+    }
+    void buttonWidthsSplitTheCard()
+    {
+        QFETCH(QStringList, others);
+        QFETCH(QList<int>, widths);
+        auto window = makeKeyWindow();
+        QZ_CustomTitleAlertView alert("提示", "内容", "取消", others, window.get());
+        QList<int> actual;
+        for (QPushButton *button : alert.buttons()) {
+            actual.append(button->width());
+            QCOMPARE(button->height(), 50);
+        }
+        QCOMPARE(actual, widths);
+    }
+
+    void tappingAButtonAnswersItsIndexAndRemovesTheAlert_data()
+    {
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<int>("pressed");
+        QTest::newRow("single button answers 0") << QStringList() << 0;
+        QTest::newRow("cancel answers 0") << QStringList{"确定"} << 0;
+        QTest::newRow("other answers 1") << QStringList{"确定"} << 1;
+    }
+    void tappingAButtonAnswersItsIndexAndRemovesTheAlert()
+    {
+        QFETCH(QStringList, others);
+        QFETCH(int, pressed);
+        auto window = makeKeyWindow();
+        QPointer<QZ_CustomTitleAlertView> alert = new QZ_CustomTitleAlertView("提示", "确定删除?", "取消", others);
+        QSignalSpy answers(alert.data(), &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton);
+        alert->show();
+        QCOMPARE(alert->parentWidget(), window.get());
+        settle();
+        QTest::mouseClick(alert->buttons().at(pressed), Qt::LeftButton);
+        QTest::mouseClick(alert->buttons().at(pressed), Qt::LeftButton); // a second tap while hiding
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.first().at(0).toInt(), pressed);
+        QTRY_VERIFY(!alert);
+    }
+};
+
+QZ_TEST_REGISTER(TstTitleAlertView)
+#include "tst_titlealertview.moc"

@@ -1,0 +1,166 @@
+#include "QZTest.h"
+#include "QZ_BusyIndicatorView.h"
+#include "QZ_Clock.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_DesktopNotifications.h"
+#include "QZTestEnvironment.h"
+#include "QZ_Timing.h"
+#include "QZ_WidgetNotifier.h"
+#include "RVZPromptView.h"
+#include "ViewTestSupport.h"
+
+#include <QDBusConnection>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace ViewTestSupport;
+
+// Stands in for the desktop's notification service on a private bus.
+class FakeNotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    QStringList summaries;
+    QStringList bodies;
+public slots:
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
+                const QStringList &, const QVariantMap &, int)
+    {
+        summaries << summary;
+        bodies << body;
+        return uint(summaries.size());
+    }
+};
+
+class TstWidgetNotifier : public QObject {
+    Q_OBJECT
+    // A bus of our own: the desktop's bus, if any, is never touched.
+    QZ_DesktopNotifications *desktopWithoutService() { return new QZ_DesktopNotifications(QDBusConnection(QString()), this); }
+
+private slots:
+    void cleanup() { QZ_Timing::setScale(QZTestEnvironment::kTimeScale); }
+
+    void alertIsACardAndAnswersLater()
+    {
+        auto window = makeKeyWindow();
+        QZ_WidgetNotifier notifier(desktopWithoutService());
+        int answered = -1;
+        notifier.showAlert("温馨提示", "手表不在线", {"取消", "确定"}, [&](int index) { answered = index; });
+        QCOMPARE(answered, -1); // nothing blocks
+        auto alerts = window->findChildren<QZ_CustomTitleAlertView *>();
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first()->buttons().size(), 2);
+        QTest::mouseClick(alerts.first()->buttons().at(1), Qt::LeftButton);
+        QCOMPARE(answered, 1);
+        QPointer<QZ_CustomTitleAlertView> alert = alerts.first();
+        QTRY_VERIFY(!alert);
+    }
+
+    void toastIsGoneAfterTwoAndAHalfSeconds()
+    {
+        QZ_Timing::setScale(0.02);
+        auto window = makeKeyWindow();
+        QZ_WidgetNotifier notifier(desktopWithoutService());
+        notifier.showToast("设置成功");
+        auto toasts = window->findChildren<RVZPromptView *>();
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first()->info(), QString("设置成功"));
+        QPointer<RVZPromptView> toast = toasts.first();
+        QTRY_VERIFY_WITH_TIMEOUT(!toast, 2000);
+    }
+
+    void busyIndicatorHidesOnRequestOrAfterItsTimeout()
+    {
+        auto window = makeKeyWindow();
+        QZ_WidgetNotifier notifier(desktopWithoutService());
+        const int kept = notifier.showBusy("加载中...", 0);
+        const int timed = notifier.showBusy("请稍候", 10000);
+        QCOMPARE(visibleChildren<QZ_BusyIndicatorView>(window.get()).size(), 2);
+        QTRY_COMPARE(visibleChildren<QZ_BusyIndicatorView>(window.get()).size(), 1); // 10 s nominal
+        QCOMPARE(visibleChildren<QZ_BusyIndicatorView>(window.get()).first()->labelText(), QString("加载中..."));
+        notifier.hideBusy(kept);
+        notifier.hideBusy(timed); // already gone: nothing happens
+        QTRY_VERIFY(window->findChildren<QZ_BusyIndicatorView *>().isEmpty());
+    }
+
+    void localNotificationWithoutServiceIsRecorded()
+    {
+        QZ_WidgetNotifier notifier(desktopWithoutService());
+        QVERIFY(!notifier.desktopNotifications()->serviceAvailable());
+        notifier.postLocalNotification({"宝贝已到校", "小明 08:05 到达学校", {}, {}, {}});
+        QCOMPARE(notifier.desktopNotifications()->recorded().size(), 1);
+        QCOMPARE(notifier.desktopNotifications()->recorded().first().body, QString("小明 08:05 到达学校"));
+    }
+
+    void scheduledNotificationWaitsForItsFireDate()
+    {
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
+        QZ_WidgetNotifier notifier(desktopWithoutService());
+        QZ_LocalNotification later{"闹钟", "起床", {}, {}, QZ_Clock::now().addSecs(60)};
+        notifier.postLocalNotification(later);
+        QCOMPARE(notifier.scheduledLocalNotifications().size(), 1);
+        QVERIFY(notifier.desktopNotifications()->recorded().isEmpty());
+        QTRY_COMPARE(notifier.desktopNotifications()->recorded().size(), 1); // 60 s nominal
+        QVERIFY(notifier.scheduledLocalNotifications().isEmpty());
+
+        notifier.postLocalNotification(later);
+        notifier.cancelAllLocalNotifications();
+        settle(100);
+        QCOMPARE(notifier.desktopNotifications()->recorded().size(), 1);
+        QZ_Clock::reset();
+    }
+
+    void badgeNumberIsKeptAndNeverNegative()
+    {
+        QZ_WidgetNotifier notifier(desktopWithoutService());
+        QCOMPARE(notifier.applicationIconBadgeNumber(), 0);
+        notifier.setApplicationIconBadgeNumber(3);
+        QCOMPARE(notifier.applicationIconBadgeNumber(), 3);
+        notifier.setApplicationIconBadgeNumber(-1);
+        QCOMPARE(notifier.applicationIconBadgeNumber(), 0);
+    }
+
+    void localNotificationGoesToTheServiceOnTheBus()
+    {
+        const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
+        if (daemon.isEmpty())
+            QSKIP("dbus-daemon is not installed");
+        QTemporaryDir dir;
+        QProcess bus;
+        bus.start(daemon, {"--session", "--nofork", "--print-address=1",
+                           "--address=unix:path=" + dir.filePath("bus")});
+        QVERIFY(bus.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), 5000);
+        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+
+        QDBusConnection serviceSide = QDBusConnection::connectToBus(address, "fake-notifications");
+        QVERIFY(serviceSide.isConnected());
+        FakeNotificationService service;
+        QVERIFY(serviceSide.registerObject("/org/freedesktop/Notifications", &service, QDBusConnection::ExportAllSlots));
+        QVERIFY(serviceSide.registerService("org.freedesktop.Notifications"));
+
+        QDBusConnection clientSide = QDBusConnection::connectToBus(address, "notifier-client");
+        {
+            QZ_DesktopNotifications desktop(clientSide);
+            QZ_WidgetNotifier notifier(&desktop);
+            QVERIFY(desktop.serviceAvailable());
+            QSignalSpy delivered(&desktop, &QZ_DesktopNotifications::delivered);
+            notifier.postLocalNotification({"电子围栏报警", "小明离开了学校", {}, {}, {}});
+            QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 5000);
+            QCOMPARE(service.summaries, QStringList{"电子围栏报警"});
+            QCOMPARE(service.bodies, QStringList{"小明离开了学校"});
+            QVERIFY(desktop.recorded().isEmpty());
+        }
+        QDBusConnection::disconnectFromBus("notifier-client");
+        QDBusConnection::disconnectFromBus("fake-notifications");
+        bus.terminate();
+        QVERIFY(bus.waitForFinished(5000));
+    }
+};
+
+QZ_TEST_REGISTER(TstWidgetNotifier)
+#include "tst_widgetnotifier.moc"
