@@ -15,9 +15,8 @@ private slots:
         auto window = makeKeyWindow();
         QPointer<QZ_CustomBasePopView> pop = QZ_CustomBasePopView::customPopViewWithDelegateWithImei(nullptr, {});
         pop->fadeIn();
-        settle();
         QCOMPARE(pop->geometry(), window->rect());
-        QCOMPARE(pop->mTopView()->size(), QSize(window->width() - 40, 200));
+        QTRY_COMPARE(pop->mTopView()->size(), QSize(window->width() - 40, 200));
         QCOMPARE(pop->mTopView()->geometry().center(), QPoint(window->width() / 2, window->height() / 2 - 60));
         delete pop;
     }
@@ -29,7 +28,7 @@ private slots:
         pop->setMImei("358688000000158");
         QSignalSpy answers(pop.data(), &QZ_CustomBasePopView::customBasePopViewWithSenderWithBtnTypeWithImeiWithaNumber);
         pop->fadeIn();
-        settle();
+        QTRY_COMPARE(pop->mTopView()->width(), window->width() - 40); // popped in
 
         QTest::mouseClick(pop->mTopView(), Qt::LeftButton, {}, QPoint(20, 20));
         settle();

@@ -55,10 +55,10 @@ private slots:
 
     void toastIsGoneAfterTwoAndAHalfSecondsEachOnItsOwnSchedule()
     {
-        QZ_Timing::setScale(0.02); // 2.5 s of the application's time pass in 50 ms
+        QZ_Timing::setScale(0.2); // 2.5 s of the application's time pass in 500 ms
         auto window = makeKeyWindow();
         QPointer<RVZPromptView> first = RVZPromptView::showInfo("第一条", Qt::black, window.get(), true, 1.0f);
-        settle(20);
+        settle(250);
         QPointer<RVZPromptView> second = RVZPromptView::showInfo("第二条", Qt::black, window.get(), true, 1.0f);
         QVERIFY(first && second);
         QTRY_VERIFY_WITH_TIMEOUT(!first, 2000);
