@@ -69,7 +69,7 @@ void QZ_WidgetNotifier::postLocalNotification(const QZ_LocalNotification &notifi
                             ? notification.fireDate.toMSecsSinceEpoch() - QZ_Clock::currentMSecsSinceEpoch()
                             : 0;
     if (wait <= 0) {
-        mDesktop->deliver(notification);
+        deliver(notification);
         return;
     }
     auto *timer = new QTimer(this);
@@ -78,7 +78,7 @@ void QZ_WidgetNotifier::postLocalNotification(const QZ_LocalNotification &notifi
         for (int i = 0; i < mScheduled.size(); ++i) {
             if (mScheduled.at(i).timer == timer) {
                 const QZ_LocalNotification due = mScheduled.takeAt(i).notification;
-                mDesktop->deliver(due);
+                deliver(due);
                 break;
             }
         }
@@ -86,6 +86,13 @@ void QZ_WidgetNotifier::postLocalNotification(const QZ_LocalNotification &notifi
     });
     mScheduled.append({notification, timer});
     QZ_Timing::start(*timer, wait);
+}
+
+void QZ_WidgetNotifier::deliver(const QZ_LocalNotification &notification)
+{
+    if (notification.badgeNumber > 0)
+        setApplicationIconBadgeNumber(notification.badgeNumber);
+    mDesktop->deliver(notification);
 }
 
 QList<QZ_LocalNotification> QZ_WidgetNotifier::scheduledLocalNotifications() const

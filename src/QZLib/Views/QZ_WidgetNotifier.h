@@ -32,6 +32,7 @@ public:
     void playSound(const QString &name) override;
     void vibrate() override;
 
+    int scheduledLocalNotificationCount() const override { return int(mScheduled.size()); }
     QList<QZ_LocalNotification> scheduledLocalNotifications() const;
     void cancelAllLocalNotifications();
     int applicationIconBadgeNumber() const { return mBadgeNumber; }
@@ -40,6 +41,9 @@ public:
     QZ_DesktopNotifications *desktopNotifications() const { return mDesktop; }
 
 private:
+    // Hands a due notification to the desktop; one that carries a badge number sets the badge.
+    void deliver(const QZ_LocalNotification &notification);
+
     struct Scheduled {
         QZ_LocalNotification notification;
         QTimer *timer;

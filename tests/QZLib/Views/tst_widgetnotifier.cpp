@@ -100,12 +100,14 @@ private slots:
     {
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 13), QTime(8, 0)));
         QZ_WidgetNotifier notifier(desktopWithoutService());
-        QZ_LocalNotification later{"闹钟", "起床", {}, {}, QZ_Clock::now().addSecs(60)};
+        QZ_LocalNotification later{"闹钟", "起床", {}, {}, QZ_Clock::now().addSecs(60), 2};
         notifier.postLocalNotification(later);
-        QCOMPARE(notifier.scheduledLocalNotifications().size(), 1);
+        QCOMPARE(notifier.scheduledLocalNotificationCount(), 1);
         QVERIFY(notifier.desktopNotifications()->recorded().isEmpty());
+        QCOMPARE(notifier.applicationIconBadgeNumber(), 0);
         QTRY_COMPARE(notifier.desktopNotifications()->recorded().size(), 1); // 60 s nominal
-        QVERIFY(notifier.scheduledLocalNotifications().isEmpty());
+        QCOMPARE(notifier.scheduledLocalNotificationCount(), 0);
+        QCOMPARE(notifier.applicationIconBadgeNumber(), 2);
 
         notifier.postLocalNotification(later);
         notifier.cancelAllLocalNotifications();
