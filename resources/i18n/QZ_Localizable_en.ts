@@ -167,5 +167,13 @@
         <source>请在【设置-&gt;隐私-&gt;相机】中允许"露维塔"访问相机</source>
         <translation>Please allow "Luvetra" to access the camera in Settings &gt; Privacy &gt; Camera</translation>
     </message>
+    <message>
+        <source>有流量查询信息,请到&apos;更多-话费查询&apos;中查看</source>
+        <translation>A data-volume result has arrived; see &apos;More - Phone fee query&apos;</translation>
+    </message>
+    <message>
+        <source>有余额查询信息,请到&apos;更多-话费查询&apos;中查看</source>
+        <translation>A balance result has arrived; see &apos;More - Phone fee query&apos;</translation>
+    </message>
 </context>
 </TS>

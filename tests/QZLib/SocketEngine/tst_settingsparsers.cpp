@@ -1,5 +1,6 @@
 #include "QZTest.h"
 #include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
@@ -272,6 +273,14 @@ private slots:
         parse(R"(P_TARIFFS&{"imei":"{imei}","selType":0,"result":"9元"})");
         QCOMPARE(alerts(), QStringList{"\"小明\"" + kBalanceNotice});
         QZ_SocketFeeAlertNet::setFeeScreenOnTopCheck({});
+    }
+
+    void feeNoticeIsLocalised()
+    {
+        QVERIFY(QZ_Localizable::useLanguage("en"));
+        parse(R"(P_TARIFFS&{"imei":"{imei}","selType":1})");
+        QZ_Localizable::useLanguage("zh");
+        QCOMPARE(alerts().value(0), QString("\"小明\"A data-volume result has arrived; see 'More - Phone fee query'"));
     }
 
     void cacheEffects_data()
