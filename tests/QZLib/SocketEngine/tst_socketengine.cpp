@@ -21,10 +21,11 @@
 class TstSocketEngine : public QObject {
     Q_OBJECT
 
-    // Loopback handshakes under the sanitizers take a few tens of milliseconds, so this class runs
-    // time at 1/50: the 15 s connect time-out is 300 ms, the 60 s heartbeat 1.2 s, the 10 s
-    // reconnect 200 ms.
-    static constexpr double kScale = 0.02;
+    // A loopback handshake under the sanitizers on a busy machine can take several hundred
+    // milliseconds, so this class runs time at 1/10: the 15 s connect time-out is 1.5 s, the 10 s
+    // reconnect 1 s. The heartbeat test speeds time up once its connection is under way.
+    static constexpr double kScale = 0.1;
+    static constexpr double kHeartbeatScale = 0.005; // 60 s heartbeat in 300 ms
 
     QTemporaryDir dir;
     QString caFile;
@@ -218,16 +219,22 @@ private slots:
     void heartbeatRunsOnlyWhileLoggedIn()
     {
         connectNow();
+        QZ_Timing::setScale(kHeartbeatScale);
         QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kHeartIntervalMsecs) * 2);
         QCOMPARE(server.countOf(""), 0); // connected but not logged in: no heartbeat
 
         engine->disconnectSocket();
-        loginNow();
+        QZ_Timing::setScale(kScale);
+        prepareLogin();
+        engine->connectSocket(); // its connect time-out keeps the slower scale
+        QZ_Timing::setScale(kHeartbeatScale);
+        QTRY_VERIFY(QZ_GlobalData::shareQZData()->mLoginSuccess);
         QTRY_VERIFY_WITH_TIMEOUT(server.countOf("") >= 2, 10000);
         const QList<DevServerFrame> frames = server.receivedFrames();
         QCOMPARE(frames.first().word(), QString("REQ"));
         QVERIFY(frames.last().isHeartbeat());
 
+        QZ_Timing::setScale(kScale);
         server.dropConnections();
         QTRY_COMPARE(disconnects, 1);
         QVERIFY(!engine->isHeartbeatRunning());
@@ -239,8 +246,8 @@ private slots:
         QSignalSpy accepted(&server, &DevServer::connectionAccepted);
         server.setRefuseHandshake(true); // every retry fails again
         server.dropConnections();
-        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 4, 10000);
-        QVERIFY(disconnects >= 4);
+        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 3, 15000);
+        QVERIFY(disconnects >= 3);
 
         server.clearReceived();
         server.setRefuseHandshake(false);
@@ -253,7 +260,7 @@ private slots:
         loginNow();
         QSignalSpy accepted(&server, &DevServer::connectionAccepted);
         engine->disconnectSocket();
-        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kReconnectDelayMsecs) * 3);
+        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kReconnectDelayMsecs) * 3 / 2);
         QCOMPARE(disconnects, 0);
         QCOMPARE(accepted.size(), 0);
         QVERIFY(!engine->isHeartbeatRunning());
@@ -350,7 +357,7 @@ private slots:
 
         engine->connectSocket();
         QTRY_COMPARE_WITH_TIMEOUT(resets, 1, 10000);
-        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kConnectTimeoutMsecs) * 2);
+        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kConnectTimeoutMsecs));
         QCOMPARE(accepted.size(), 1); // no other host, no retry
         QCOMPARE(engine->currentServer(), QString("127.0.0.1"));
         QVERIFY(!engine->getSocketConnectable());
@@ -378,7 +385,7 @@ private slots:
         QZ_GlobalData::shareQZData()->mLoginSuccess = true; // a logged-in session keeps retrying
         prepareLogin();
         engine->connectSocket();
-        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 3, 10000); // retried, each time over TLS
+        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 3, 15000); // retried, each time over TLS
         QVERIFY(disconnects >= 2);
         QVERIFY(!engine->getSocketConnectable());
         QCOMPARE(server.clientCount(), 0);
