@@ -49,6 +49,10 @@ public:
     static QVariant json(QString text)
     {
         text.replace(QStringLiteral("{imei}"), QString::fromLatin1(kImei));
-        return QJsonDocument::fromJson(text.toUtf8()).toVariant();
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError)
+            qFatal("expected record is not JSON (%s): %s", qPrintable(error.errorString()), qPrintable(text));
+        return document.toVariant();
     }
 };
