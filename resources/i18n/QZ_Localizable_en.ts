@@ -175,5 +175,17 @@
         <source>有余额查询信息,请到&apos;更多-话费查询&apos;中查看</source>
         <translation>A balance result has arrived; see &apos;More - Phone fee query&apos;</translation>
     </message>
+    <message>
+        <source>的手表电量低于10</source>
+        <translation>&apos;s watch battery is below 10</translation>
+    </message>
+    <message>
+        <source>的手表电量低于20</source>
+        <translation>&apos;s watch battery is below 20</translation>
+    </message>
+    <message>
+        <source>的手表发生了碰撞</source>
+        <translation>&apos;s watch has had a collision</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "DevServer.h"
 #include "DevServerDeployment.h"
 #include "DevServerSettingsWords.h"
+#include "DevServerLatestDataWords.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -48,6 +49,7 @@ int main(int argc, char *argv[])
     DevServer server;
     server.setRecording(false); // a demo runs for hours; nothing reads the record
     DevServerSettingsWords settingsWords(server);
+    DevServerLatestDataWords latestData(server);
     if (!server.listen(address, quint16(port))) {
         err << "qzdevserver: " << server.errorString() << "\n";
         return 1;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "QZ_GlobalDataAlertSource.h"
+
+#include <QHash>
+
+// The alarm engine's inputs from the global data cache, with the application's state and the
+// fences set by the test.
+class LatestDataAlertSource : public QZ_GlobalDataAlertSource {
+public:
+    bool background = false;
+    QHash<QString, QVariantList> fences; // by wearer id text; every fence alarm switch is on
+
+    bool isInBackground() const override { return background; }
+    QVariantList fencesOfWearer(const QVariant &wearId) const override { return fences.value(wearId.toString()); }
+    bool fenceAlarmSwitch(const QString &) const override { return true; }
+};
