@@ -6,11 +6,13 @@
 #include "QZ_SocketInSurancePolicy.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SocketSilentTime.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
 
 void QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable &table)
 {
+    QZ_SocketTLD::registerCommands(table);
     QZ_SocketWatchDo::registerCommands(table);
     QZ_SocketFeeAlertNet::registerCommands(table);
     QZ_SocketSilentTime::registerCommands(table);

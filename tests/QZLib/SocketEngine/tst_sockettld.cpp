@@ -7,6 +7,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_RecordingNotifier.h"
+#include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketTLD.h"
@@ -436,7 +437,7 @@ private slots:
     void registeredWordsAndIdsReachThisClass()
     {
         QZ_SocketCommandTable table;
-        QZ_SocketTLD::registerCommands(table);
+        QZ_SocketCommandRegistry::registerAll(table);
         QZ_SocketEngine engine;
         engine.setCommandTable(&table);
         engine.handleSocketReadData(QZ_FrameWriter::frameForText(R"(R_Q_TLD&0&1&[{"imei":"860000000000011"}])"));
