@@ -3,8 +3,8 @@
 
 #include "DevServer.h"
 #include "DevServerDeployment.h"
-#include "DevServerSettingsWords.h"
 #include "DevServerLatestDataWords.h"
+#include "DevServerSettingsWords.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
