@@ -289,6 +289,7 @@ QVariantMap QZ_SocketTLD::parsePushMsgData(const QString &payload)
     if (notice.isEmpty())
         return {};
     QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr({notice});
-    postSocketReadNotification({{QStringLiteral("cmd"), kNoticeWord}, {QStringLiteral("para"), notice}});
-    return notice;
+    const QVariantMap userInfo{{QStringLiteral("cmd"), kNoticeWord}, {QStringLiteral("para"), notice}};
+    postSocketReadNotification(userInfo);
+    return userInfo;
 }

@@ -42,7 +42,7 @@ public:
     // SET_LOCATE_ACTION&<stamp>&<para with mapType "4">.
     static QString packageSetLocationAction(const QVariantMap &record);
 
-    // P_TRACKER_NOTICE_TO_MEMBER&<notice>: kept in the push-message table and posted. The notice,
-    // or an empty record when there was none.
+    // P_TRACKER_NOTICE_TO_MEMBER&<notice>: kept in the push-message table and posted. The posted
+    // userInfo {cmd, para: notice}, or an empty record when there was no notice.
     static QVariantMap parsePushMsgData(const QString &payload);
 };

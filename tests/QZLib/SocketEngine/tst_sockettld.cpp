@@ -388,10 +388,11 @@ private slots:
         const QString notice =
             R"({"id":"m1","imei":"860000000000011","title":"提醒","content":"到校了 & 'ok' ../x","operationTime":"20261213083000","type":3})";
         const QVariantMap returned = QZ_SocketTLD::parsePushMsgData("P_TRACKER_NOTICE_TO_MEMBER&" + notice);
-        QCOMPARE(returned.value("content").toString(), QStringLiteral("到校了 & 'ok' ../x"));
         QCOMPARE(results.size(), 1);
-        QCOMPARE(canonical(results.first()),
-                 canonical(QVariantMap{{"cmd", "P_TRACKER_NOTICE_TO_MEMBER"}, {"para", returned}}));
+        QCOMPARE(canonical(results.first()), canonical(returned));
+        QCOMPARE(canonical(returned), canonical(QVariantMap{
+                                          {"cmd", "P_TRACKER_NOTICE_TO_MEMBER"},
+                                          {"para", QJsonDocument::fromJson(notice.toUtf8()).object().toVariantMap()}}));
         QVERIFY(!results.first().contains("id"));
 
         const QVariantList rows = QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgWithRowNum(0, 30);
