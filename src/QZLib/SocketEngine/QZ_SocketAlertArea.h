@@ -1,0 +1,49 @@
+#pragma once
+
+#include "QZ_SocketObject.h"
+
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QZ_SocketCommandTable;
+
+// The watch's geofence: query, create and change one fence, switch its alarm, and the server's
+// pushes about a changed fence and a raised fence alarm. Fences are cached per wearer.
+class QZ_SocketAlertArea : public QZ_SocketObject {
+public:
+    static constexpr int kCreateId = 8052;
+    static constexpr int kUpdateId = 8053;
+    static constexpr int kQueryId = 8055;
+    static constexpr int kEnableId = 8105;
+
+    static void registerCommands(QZ_SocketCommandTable &table);
+
+    // Remembers the wearer of the area, then asks for the fence when the connection can carry it.
+    static void socketCall_getAreaAlertWithWearID(const QVariant &areaId, const QVariant &wearId);
+
+    static QString packageQueryAlertArea(const QVariantMap &record);
+    static QString packageCreateAlertArea(const QVariantMap &record);
+    static QString packageUpdateAlertArea(const QVariantMap &record);
+    // Sends the alarm switch itself; false when an id is missing (nothing sent) or it was not sent.
+    static bool packageEnableAlertAreaWithAreaIdWithWearId(bool enable, const QVariant &areaId, const QVariant &wearId);
+
+    static void parseQueryAlertArea(const QString &payload);
+    static void parseCreateAlertArea(const QString &payload);
+    static void parseUpdateAlertArea(const QString &payload);
+    // The record {cmd, id 8105, para}; nothing is posted for this reply.
+    static QVariantMap paraseEnableAlertArea(const QString &payload);
+    static void parseNewEffenceInfo(const QString &payload);
+    // The decoded alarm object, or an empty record when the push carried none.
+    static QVariantMap parseOutEffenceAlert(const QString &payload);
+
+private:
+    struct FenceList {
+        QVariantList records;
+        QVariant wearId; // invalid when no wearer could be found for the area
+    };
+    static FenceList readFenceObject(const QString &json);
+    static QVariant wearerOfArea(const QVariant &areaId);
+    static QString fenceDefinition(const QVariantMap &para, bool withId);
+    static void parseAreaChange(const QString &payload, int id);
+};

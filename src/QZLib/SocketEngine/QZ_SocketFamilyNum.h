@@ -1,0 +1,56 @@
+#pragma once
+
+#include "QZ_SocketObject.h"
+
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QZ_SocketCommandTable;
+
+// The numbers a watch may call and accept: the old eight family-number slots, the extended family
+// numbers, the switch that limits calls to them, and the phone book of contact models.
+class QZ_SocketFamilyNum : public QZ_SocketObject {
+public:
+    static constexpr int kSetFamilyId = 8039;
+    static constexpr int kInsertFamilyEcho = 8040;
+    static constexpr int kQueryFamilyId = 8041;
+    static constexpr int kSetFamilyExId = 8042;
+    static constexpr int kQueryFamilyExId = 8043;
+    static constexpr int kWhiteListId = 8094;
+    static constexpr int kContactsId = 8108;
+    static constexpr int kSaveContactsId = 8109;
+    static constexpr int kCombinedContactsId = 8110;
+    static constexpr int kOldSlotCount = 8;
+
+    static void registerCommands(QZ_SocketCommandTable &table);
+
+    static QString packageQueryFamilyPhone(const QVariantMap &record);
+    static QString packageSetFamilyPhone(const QVariantMap &record);
+    // The insert form: the echo names the slot (0-based) and the watch.
+    static bool socketCallSetFamilyPhoneWithImeiWithNewIndex(const QVariantList &fns, const QString &imei, int newIndex);
+    static bool packageNewQueryFamilyPhone(const QVariantMap &record);
+    static bool packageNewSetFamilyPhone(const QVariantMap &record);
+    static bool packageSetFnsSwhWithFlag(const QString &imei, bool on);
+    static bool packageQueryContactList(const QString &imei);
+    static bool packageQueryCombineContactList(const QString &imei);
+    static bool packageSetContactList(const QVariantMap &record);
+
+    static QVariantMap parseQueryFamilyPhone(const QString &payload);
+    static QVariantMap parseSetFamilyPhone(const QString &payload);
+    static void parseInsertFamilyNum(const QString &payload);
+    static QVariantMap parseNewQueryFamilyPhone(const QString &payload);
+    static QVariantMap parseNewSetFamilyPhone(const QString &payload);
+    static bool parseSetFnsSwh(const QString &payload);
+    static bool parsePushFnsSwh(const QString &payload);
+    static QVariantMap parseQueryContactList(const QString &payload);
+    static QVariantMap parseQueryCombineContactList(const QString &payload);
+    static QVariantMap parseSetContactList(const QString &payload);
+    static QVariantMap parsePushContactList(const QString &payload);
+
+private:
+    static bool sendExtended(const QString &word, const QVariantMap &record);
+    static bool sendContactQuery(const QString &word, const QString &imei);
+    static QVariantMap parseContactReply(const QString &payload, int id);
+    static void cacheContacts(const QVariantList &records);
+};

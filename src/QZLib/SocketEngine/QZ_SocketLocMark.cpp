@@ -1,0 +1,331 @@
+#include "QZ_SocketLocMark.h"
+
+#include "QZ_GlobalData.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketPackageSender.h"
+#include "QZ_WearerKey.h"
+
+#include <QHash>
+
+namespace {
+const QString kStatus = QStringLiteral("status");
+const QString kMsg = QStringLiteral("msg");
+const QString kLocationType = QStringLiteral("locationType");
+constexpr int kMaxPendingQueries = 64;
+
+// Echo tokens of the mark queries in flight: true for a saved-place query. Only the reply to a
+// saved-place query may replace a wearer's saved places.
+QHash<QString, bool> &pendingQueries()
+{
+    static QHash<QString, bool> pending;
+    return pending;
+}
+
+void rememberQuery(const QString &token, bool savedPlaces)
+{
+    QHash<QString, bool> &pending = pendingQueries();
+    if (pending.size() >= kMaxPendingQueries)
+        pending.clear(); // replies that never came; a stale entry only costs a cache refresh
+    pending.insert(token, savedPlaces);
+}
+
+int echoedId(const QStringList &fields, int fallback)
+{
+    if (fields.size() < 3)
+        return fallback;
+    const QStringList pieces = fields.at(2).split(QLatin1Char('_'));
+    if (pieces.size() < 2)
+        return fallback;
+    return int(QZ_SocketCommandSupport::integerValue(pieces.at(1)));
+}
+
+bool isSavedPlace(const QVariantMap &mark)
+{
+    return !mark.contains(kLocationType) || QZ_SocketCommandSupport::integerValue(mark.value(kLocationType)) == 0;
+}
+
+void postMarkNotice(const QString &cmd, int id, const QVariantMap &para)
+{
+    QZ_SocketObject::postSocketReadNotification(
+        {{QStringLiteral("cmd"), cmd}, {QStringLiteral("id"), id}, {QStringLiteral("para"), para}});
+}
+} // namespace
+
+void QZ_SocketLocMark::registerCommands(QZ_SocketCommandTable &table)
+{
+    const auto parser = [&table](const char *word, void (*parse)(const QString &)) {
+        table.registerParser(QString::fromLatin1(word), [parse](const QString &payload) {
+            parse(payload);
+            return QVariant();
+        });
+    };
+    parser("R_Q_LOC_MARK", &parseQueryLocMark);
+    parser("R_D_LOC_MARK", &parseDeleteLocMark);
+    parser("R_U_LOC_MARK", &parseUpdateLocMark);
+    parser("R_C_LOC_MARK", &parseCreateLocMark);
+    parser("R_C_LOCATION_INFO", &responseCreateLocationInfo);
+    parser("R_U_LOCATION_INFO", &responseUpdateLocationInfo);
+    parser("R_C_LOCATION_TIMES", &responseCreateLocationTimes);
+    parser("R_U_LOCATION_TIMES", &responseUpdateLocationTimes);
+    parser("R_Q_LOCATION_DATA", &responseQueryLacationData);
+    parser("R_D_LOCATION_INFO", &responseDelLocationInfo);
+    parser("R_D_LOCATION_TIMES", &responseDelLocationTimes);
+    parser("R_C_PUSH_MESSAGE_HIS", &responseCreatePushMessage);
+    parser("P_HS", &homeSchoolPushMessage);
+}
+
+QString QZ_SocketLocMark::token(int id)
+{
+    return getCurrentDate() + QLatin1Char('_') + QString::number(id);
+}
+
+bool QZ_SocketLocMark::sendWithToken(const QString &word, int id, const QVariant &body)
+{
+    QString payload = word + QLatin1Char('&') + token(id);
+    if (body.isValid())
+        payload += QLatin1Char('&') + QZ_SocketCommandSupport::encodeJson(body);
+    return QZ_SocketPackageSender::send(payload);
+}
+
+bool QZ_SocketLocMark::sendQuery(const QVariantMap &query, int id)
+{
+    const QString echo = token(id);
+    const QVariantList types = query.value(QStringLiteral("locationTypes")).toList();
+    const QVariant type = types.isEmpty() ? query.value(kLocationType) : types.first();
+    const bool savedPlaces = QZ_SocketCommandSupport::integerValue(type) == 0;
+    if (!QZ_SocketPackageSender::send(QStringLiteral("Q_LOC_MARK&") + echo + QLatin1Char('&')
+                                      + QZ_SocketCommandSupport::encodeJson(query)))
+        return false;
+    rememberQuery(echo, savedPlaces);
+    return true;
+}
+
+void QZ_SocketLocMark::forgetPendingQueries()
+{
+    pendingQueries().clear();
+}
+
+bool QZ_SocketLocMark::packageQueryOneWearAllLoc(const QVariant &wearId)
+{
+    return sendQuery({{QStringLiteral("wearerId"), wearId}, {kLocationType, 0}}, kQueryFromCacheId);
+}
+
+int QZ_SocketLocMark::queryTokenId(const QVariantMap &query)
+{
+    const QVariantList types = query.value(QStringLiteral("locationTypes")).toList();
+    const qint64 type = QZ_SocketCommandSupport::integerValue(types.isEmpty() ? query.value(kLocationType) : types.first());
+    if (type == 0)
+        return kQuerySavedPlacesId;
+    return type == 3 ? kQueryGoHomeId : kQueryFromCacheId;
+}
+
+bool QZ_SocketLocMark::packageQueryLocMark(const QVariantMap &query)
+{
+    if (query.isEmpty())
+        return false;
+    return sendQuery(query, queryTokenId(query));
+}
+
+bool QZ_SocketLocMark::packageCreateLocMark(const QVariantList &marks)
+{
+    const QVariant body = marks.size() == 1 ? marks.first() : QVariant(marks);
+    return sendWithToken(QStringLiteral("C_LOC_MARK"), kCreatePlaceId, body);
+}
+
+int QZ_SocketLocMark::updateTokenId(const QVariantList &marks, int state)
+{
+    if (marks.isEmpty() || QZ_SocketCommandSupport::integerValue(marks.first().toMap().value(kLocationType)) <= 0)
+        return kUpdateId;
+    if (state == 1)
+        return kUpdateHomeId;
+    return state == 2 ? kUpdateSchoolId : kUpdateId;
+}
+
+bool QZ_SocketLocMark::packageUpdateLocMarkHsUpdateState(const QVariantList &marks, int state)
+{
+    const QVariant body = marks.size() == 1 ? marks.first() : QVariant(marks);
+    return sendWithToken(QStringLiteral("U_LOC_MARK"), updateTokenId(marks, state), body);
+}
+
+bool QZ_SocketLocMark::packageDeleteLocMark(const QVariantMap &request)
+{
+    if (request.isEmpty())
+        return false;
+    return QZ_SocketPackageSender::send(QStringLiteral("D_LOC_MARK&") + getCurrentDate() + QLatin1Char('&')
+                                        + QZ_SocketCommandSupport::encodeJson(request));
+}
+
+bool QZ_SocketLocMark::packageCreateGoHome(const QVariantMap &mark)
+{
+    if (mark.isEmpty())
+        return false;
+    return sendWithToken(QStringLiteral("C_LOC_MARK"), kCreateGoHomeId, QVariantList{mark});
+}
+
+bool QZ_SocketLocMark::packageUpdateGoHome(const QVariantMap &mark)
+{
+    if (mark.isEmpty())
+        return false;
+    return sendWithToken(QStringLiteral("U_LOC_MARK"), kUpdateGoHomeId, mark);
+}
+
+bool QZ_SocketLocMark::createLocationInfo(const QVariantList &places)
+{
+    return !places.isEmpty() && sendWithToken(QStringLiteral("C_LOCATION_INFO"), kCreateLocationInfoId, places);
+}
+
+bool QZ_SocketLocMark::updateLocationInfo(const QVariantList &places)
+{
+    return !places.isEmpty() && sendWithToken(QStringLiteral("U_LOCATION_INFO"), kUpdateLocationId, places);
+}
+
+bool QZ_SocketLocMark::delLocationInfo(const QVariantList &places)
+{
+    return !places.isEmpty() && sendWithToken(QStringLiteral("D_LOCATION_INFO"), kDeleteLocationInfoId, places);
+}
+
+bool QZ_SocketLocMark::createLocationTimes(const QVariantList &periods)
+{
+    return !periods.isEmpty() && sendWithToken(QStringLiteral("C_LOCATION_TIMES"), kCreateLocationTimesId, periods);
+}
+
+bool QZ_SocketLocMark::updateLocationTimes(const QVariantList &periods)
+{
+    return !periods.isEmpty() && sendWithToken(QStringLiteral("U_LOCATION_TIMES"), kUpdateLocationId, periods);
+}
+
+bool QZ_SocketLocMark::delLocationTimes(const QVariantList &periods)
+{
+    return !periods.isEmpty() && sendWithToken(QStringLiteral("D_LOCATION_TIMES"), kDeleteLocationTimesId, periods);
+}
+
+bool QZ_SocketLocMark::queryLacationData(const QVariantMap &request)
+{
+    return sendWithToken(QStringLiteral("Q_LOCATION_DATA"), kQueryLocationDataId,
+                         request.isEmpty() ? QVariant() : QVariant(request));
+}
+
+bool QZ_SocketLocMark::createPushMessage(const QVariantMap &event)
+{
+    return !event.isEmpty() && sendWithToken(QStringLiteral("C_PUSH_MESSAGE_HIS"), kCreatePushMessageId, event);
+}
+
+void QZ_SocketLocMark::parseQueryLocMark(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 4);
+    if (fields.size() < 2 || fields.at(1).isEmpty())
+        return;
+    const int id = echoedId(fields, kQueryFromCacheId);
+    const QString echo = fields.size() >= 3 ? fields.at(2) : QString();
+    const auto pending = pendingQueries().constFind(echo);
+    // A reply to a query this application did not send counts as a saved-place reply only when
+    // it holds nothing but saved places.
+    const bool knownQuery = pending != pendingQueries().constEnd();
+    const bool savedPlaceQuery = knownQuery && pending.value();
+    if (knownQuery)
+        pendingQueries().remove(echo);
+
+    QVariantMap para{{kStatus, fields.at(1)}};
+    if (fields.at(1) == QLatin1String("0") && fields.size() >= 4) {
+        QVariantList all;
+        QVariantList saved;
+        for (const QVariant &item : QZ_SocketCommandSupport::decodeJson(fields.at(3)).toList()) {
+            QVariantMap mark = item.toMap();
+            if (mark.contains(QStringLiteral("wearerId")))
+                mark.insert(QStringLiteral("wearID"), QZ_WearerKey::keyOf(mark.value(QStringLiteral("wearerId"))));
+            mark.insert(QStringLiteral("markType"), int(QZ_SocketCommandSupport::integerValue(mark.value(kLocationType))));
+            if (mark.contains(QStringLiteral("id")))
+                mark.insert(QStringLiteral("locationMarkID"), mark.value(QStringLiteral("id")));
+            all.append(mark);
+            if (isSavedPlace(mark))
+                saved.append(mark);
+        }
+        para.insert(QStringLiteral("locationMarks"), all);
+        const bool replacesSavedPlaces = savedPlaceQuery || (!knownQuery && saved.size() == all.size());
+        const QString wearerKey = all.isEmpty() ? QString() : all.last().toMap().value(QStringLiteral("wearID")).toString();
+        if (replacesSavedPlaces && !wearerKey.isEmpty())
+            QZ_GlobalData::shareQZData()->addDeviceArrivalMarkDataWithWearId(saved, wearerKey);
+    } else if (fields.size() >= 4) {
+        para.insert(kMsg, fields.at(3));
+        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
+    }
+    postMarkNotice(QStringLiteral("R_Q_LOC_MARK"), id, para);
+}
+
+void QZ_SocketLocMark::parseMarkChange(const QString &payload, int defaultId, bool mergeReplyObject)
+{
+    const QStringList fields = splitPayload(payload, 4);
+    if (fields.size() < 2)
+        return;
+    const int id = mergeReplyObject ? defaultId : echoedId(fields, defaultId);
+    QVariantMap para;
+    if (!fields.at(1).isEmpty()) {
+        para.insert(kStatus, fields.at(1));
+        if (fields.at(1) == QLatin1String("0")) {
+            if (mergeReplyObject && fields.size() >= 4)
+                para.insert(QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap());
+        } else if (fields.size() >= 4) {
+            para.insert(kMsg, fields.at(3));
+            QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
+        }
+    }
+    postMarkNotice(fields.at(0), id, para);
+}
+
+void QZ_SocketLocMark::parseCreateLocMark(const QString &payload)
+{
+    parseMarkChange(payload, kCreateId, false);
+}
+
+void QZ_SocketLocMark::parseUpdateLocMark(const QString &payload)
+{
+    parseMarkChange(payload, kUpdateId, false);
+}
+
+void QZ_SocketLocMark::parseDeleteLocMark(const QString &payload)
+{
+    parseMarkChange(payload, kDeleteId, true);
+}
+
+void QZ_SocketLocMark::responseHomeSchool(const QString &payload, bool alertOnFailure)
+{
+    const QStringList fields = splitPayload(payload, 4);
+    if (fields.size() < 2 || fields.at(1).isEmpty())
+        return;
+    QVariantMap para{{kStatus, fields.at(1)}};
+    if (fields.at(1) == QLatin1String("0")) {
+        if (fields.size() >= 4 && !fields.at(3).isEmpty()) {
+            const QVariant data = QZ_SocketCommandSupport::decodeJson(fields.at(3));
+            if (data.isValid())
+                para.insert(QStringLiteral("data"), data);
+        }
+    } else if (fields.size() >= 4 && alertOnFailure) {
+        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
+    }
+    postSocketReadNotification({{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("para"), para}});
+}
+
+void QZ_SocketLocMark::responseCreateLocationInfo(const QString &payload) { responseHomeSchool(payload, true); }
+void QZ_SocketLocMark::responseUpdateLocationInfo(const QString &payload) { responseHomeSchool(payload, true); }
+void QZ_SocketLocMark::responseDelLocationInfo(const QString &payload) { responseHomeSchool(payload, true); }
+void QZ_SocketLocMark::responseCreateLocationTimes(const QString &payload) { responseHomeSchool(payload, true); }
+void QZ_SocketLocMark::responseUpdateLocationTimes(const QString &payload) { responseHomeSchool(payload, true); }
+void QZ_SocketLocMark::responseDelLocationTimes(const QString &payload) { responseHomeSchool(payload, true); }
+void QZ_SocketLocMark::responseQueryLacationData(const QString &payload) { responseHomeSchool(payload, true); }
+void QZ_SocketLocMark::responseCreatePushMessage(const QString &payload) { responseHomeSchool(payload, false); }
+
+void QZ_SocketLocMark::homeSchoolPushMessage(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 2);
+    if (fields.size() < 2)
+        return;
+    QVariantMap para{{kStatus, QStringLiteral("0")}};
+    if (!fields.at(1).isEmpty()) {
+        const QVariant data = QZ_SocketCommandSupport::decodeJson(fields.at(1));
+        if (data.isValid())
+            para.insert(QStringLiteral("data"), data);
+    }
+    postSocketReadNotification({{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("para"), para}});
+}

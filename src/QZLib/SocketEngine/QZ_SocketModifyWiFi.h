@@ -1,0 +1,27 @@
+#pragma once
+
+#include "QZ_SocketObject.h"
+
+#include <QVariantMap>
+
+class QZ_SocketCommandTable;
+class QZ_SocketRequestImeis;
+
+// WiFi location correction: the networks a watch last saw, and the corrected position sent with
+// them so the server relearns where they are.
+class QZ_SocketModifyWiFi : public QZ_SocketObject {
+public:
+    static constexpr int kGetWifiId = 8056;
+    static constexpr int kModifyId = 8058;
+
+    static void registerCommands(QZ_SocketCommandTable &table);
+
+    // Sends G_TRACKER_WIFI itself.
+    static void packageGetTrackerWifi(const QVariantMap &record);
+    static QString packetModifyWifiLocation(const QVariantMap &record);
+    static void parseGetTrackerWifi(const QString &payload);
+    static void parseModifyWifiLocation(const QString &payload);
+
+    // The watches of the WiFi-list requests still waiting for their reply.
+    static QZ_SocketRequestImeis &pendingRequests();
+};
