@@ -1,0 +1,72 @@
+#pragma once
+
+#include "QZ_Clock.h"
+#include "QZ_GlobalData.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
+#include "QZ_Preferences.h"
+#include "QZ_RecordingNotifier.h"
+#include "QZ_SocketObject.h"
+#include "QZ_SocketPackageSender.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+// What the people and places commands did: the payloads they sent, the socket results and the
+// "deviceUpdate" notices they posted, and the alerts they showed. The clock stands at a fixed
+// instant, so every stamp is "20160229083000000".
+class PeoplePlacesCapture : public QObject {
+public:
+    static constexpr char kStamp[] = "20160229083000000";
+
+    QStringList sent;
+    QList<QVariantMap> posted;
+    QList<QVariantMap> deviceUpdates;
+    QZ_RecordingNotifier notifier;
+
+    void start()
+    {
+        sent.clear();
+        posted.clear();
+        deviceUpdates.clear();
+        notifier.clear();
+        QZ_GlobalData::destoryData();
+        QZ_Preferences::standard().clear();
+        QZ_Clock::setFixedNow(QDateTime(QDate(2016, 2, 29), QTime(8, 30)));
+        QZ_Notifier::setInstance(&notifier);
+        QZ_SocketPackageSender::setSink([this](const QString &payload) {
+            sent << payload;
+            return true;
+        });
+        QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
+        center->addObserver(this, QString::fromLatin1(QZ_SocketObject::kSocketReadData),
+                            [this](const QZ_Notification &n) { posted << n.userInfo; });
+        center->addObserver(this, QStringLiteral("deviceUpdate"),
+                            [this](const QZ_Notification &n) { deviceUpdates << n.userInfo; });
+    }
+
+    void stop()
+    {
+        QZ_NotificationCenter::defaultCenter()->removeObserver(this);
+        QZ_SocketPackageSender::setSink({});
+        QZ_Notifier::setInstance(nullptr);
+        QZ_Clock::reset();
+    }
+
+    QStringList alerts() const
+    {
+        QStringList texts;
+        for (const auto &shown : notifier.shownOfKind(QStringLiteral("alert")))
+            texts << shown.text;
+        return texts;
+    }
+
+    // One watch bound: wearer 7, imei 863000000000007, named Tom.
+    static void bindTom(const QVariantMap &extra = {})
+    {
+        QVariantMap tom{{"wearID", 7}, {"imei", "863000000000007"}, {"wearName", "Tom"}};
+        tom.insert(extra);
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray({tom});
+    }
+};

@@ -1,0 +1,203 @@
+#include "PeoplePlacesCapture.h"
+#include "QZTest.h"
+#include "QZ_DeviceHeadImages.h"
+#include "QZ_FrameWriter.h"
+#include "QZ_PreferenceDictionary.h"
+#include "QZ_SocketWearer.h"
+#include "QZ_WishStore.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QtEndian>
+
+namespace {
+QByteArray png(const QSize &size, QRgb colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A small PNG whose bytes hold (or do not hold) the field separator 0x26.
+QByteArray pngWithAmpersand(bool wanted)
+{
+    for (QRgb colour = 0; colour < 0xffffff; colour += 0x010203) {
+        const QByteArray bytes = png(QSize(2, 2), colour);
+        if (bytes.contains('&') == wanted)
+            return bytes;
+    }
+    return {};
+}
+
+QString headFile(const QString &name)
+{
+    return QZ_DeviceHeadImages::folder() + name;
+}
+} // namespace
+
+class TstSocketWearerPeople : public QObject {
+    Q_OBJECT
+    PeoplePlacesCapture capture;
+
+private slots:
+    void init()
+    {
+        capture.start();
+        QDir(QZ_DeviceHeadImages::folder()).removeRecursively();
+        PeoplePlacesCapture::bindTom({{"wearPicID", 42}});
+    }
+    void cleanup() { capture.stop(); }
+
+    void avatarReply_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QString>("storedAs"); // empty: no file and no notification
+        const QByteArray plain = pngWithAmpersand(false);
+        const QByteArray withAmp = pngWithAmpersand(true);
+        QVERIFY(!plain.isEmpty() && !withAmp.isEmpty());
+        QTest::newRow("image bytes hold no 0x26") << "R_G_WEARER_AVATAR&0&7_20160229083000000&{}&" + plain << "7";
+        QTest::newRow("image bytes hold 0x26") << "R_G_WEARER_AVATAR&0&7_20160229083000000&{\"a\":1}&" + withAmp << "7";
+        QTest::newRow("echo without _ is the wearer id") << "R_G_WEARER_AVATAR&0&7&{}&" + plain << "7";
+        QTest::newRow("failed status") << "R_G_WEARER_AVATAR&1&7_1&{}&" + plain << "";
+        QTest::newRow("wearer id ../x is refused") << "R_G_WEARER_AVATAR&0&../x_1&{}&" + plain << "";
+        QTest::newRow("header of three fields") << QByteArray("R_G_WEARER_AVATAR&0&7_1&{}") << "";
+        QTest::newRow("bytes that are no image") << QByteArray("R_G_WEARER_AVATAR&0&7_1&{}&not a picture") << "";
+        QTest::newRow("image wider than allowed") << "R_G_WEARER_AVATAR&0&7_1&{}&" + png(QSize(5000, 1), 0xff) << "";
+    }
+
+    void avatarReply()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, storedAs);
+        const QVariantMap userInfo = QZ_SocketWearer::parseDownloadDeviceHeadImg(payload);
+        if (storedAs.isEmpty()) {
+            QVERIFY(userInfo.isEmpty());
+            QVERIFY(capture.posted.isEmpty());
+            QVERIFY(!QFile::exists(headFile("7")));
+            QVERIFY(!QFile::exists(QZ_DeviceHeadImages::folder() + "../x"));
+            QVERIFY(!QZ_PreferenceDictionary("portraitId").contains("863000000000007"));
+            return;
+        }
+        QCOMPARE(capture.posted.size(), 1);
+        QCOMPARE(capture.posted.first().value("cmd").toString(), QString("R_G_WEARER_AVATAR"));
+        QVERIFY(!capture.posted.first().contains("id"));
+        const QVariantMap para = capture.posted.first().value("para").toMap();
+        QCOMPARE(para.value("status").toString(), QString("0"));
+        QCOMPARE(para.value("wearID").toString(), storedAs);
+        QVERIFY(!QImage(headFile(storedAs), "PNG").isNull());
+        QCOMPARE(QZ_GlobalData::shareQZData()->mDevicePortraitImgDic.value(storedAs).size(), QSize(2, 2));
+        QCOMPARE(QZ_PreferenceDictionary("portraitId").value("863000000000007").toInt(), 42);
+    }
+
+    void avatarRequestAndUploadFrame()
+    {
+        QCOMPARE(QZ_SocketWearer::packageDownloadDeviceHeadImg({{"id", 8025}, {"para", QVariantMap{{"wearID", 7}}}}),
+                 QString("G_WEARER_AVATAR&7_20160229083000000&7"));
+        QVERIFY(QZ_SocketWearer::packageDownloadDeviceHeadImg({{"para", QVariantMap{{"wearID", "../x"}}}}).isEmpty());
+
+        // The upload's length field counts the text header and the picture bytes together.
+        const QByteArray header = "C_WEARER_AVATAR&20160229083000000&{\"dataLength\":\"3\"}&";
+        const QByteArray frame = QZ_FrameWriter::frameForHeaderAndBytes(header, QByteArray("\x89PN", 3));
+        QCOMPARE(qFromLittleEndian<quint32>(frame.constData() + 3), quint32(header.size() + 3));
+        QCOMPARE(frame.size(), 7 + header.size() + 3);
+        QVERIFY(frame.endsWith(QByteArray("\x89PN", 3)));
+    }
+
+    void uploadReplyRecordsTheStamp_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QString>("recorded");
+        QTest::newRow("stamp recorded") << "R_C_WEARER_AVATAR&0&1&{\"wearerId\":7,\"lut\":\"160229083000\"}" << "160229083000";
+        QTest::newRow("empty lut changes nothing") << "R_C_WEARER_AVATAR&0&1&{\"wearerId\":7,\"lut\":\"\"}" << "";
+        QTest::newRow("refused upload changes nothing") << "R_C_WEARER_AVATAR&1&1&no" << "";
+    }
+
+    void uploadReplyRecordsTheStamp()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QString, recorded);
+        QZ_SocketWearer::parseUploadDeviceHeadImg(payload);
+        QCOMPARE(QZ_PreferenceDictionary("portraitId").value("863000000000007").toString(), recorded);
+        QVERIFY(capture.posted.isEmpty());
+        QVERIFY(capture.alerts().isEmpty());
+    }
+
+    void memberRequests()
+    {
+        QVERIFY(!QZ_SocketWearer::packageGetTrackerBindMemberList(""));
+        QVERIFY(!QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin("863000000000007", QVariant()));
+        QVERIFY(!QZ_SocketWearer::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId("863000000000007", 9, QVariant()));
+        QVERIFY(capture.sent.isEmpty());
+        QVERIFY(QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin("863000000000007", 9));
+        QVERIFY(QZ_SocketWearer::packageGetTrackerRelationBinding("863000000000007"));
+        QCOMPARE(capture.sent, (QStringList{"WEARER_CHANGE_ADMIN&863000000000007&{\"imei\":\"863000000000007\",\"wearerId\":9}",
+                                            "G_TRACKER_INFO&20160229083000000&863000000000007"}));
+    }
+
+    void adminHandOverClearsTheRoleAndShowsTheServerText()
+    {
+        PeoplePlacesCapture::bindTom({{"isAdmin", true}});
+        QZ_SocketWearer::parseTrackerChangeAdmin("R_WEARER_CHANGE_ADMIN&0&863000000000007&handed over");
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei("863000000000007").value("isAdmin").toBool(), false);
+        QCOMPARE(capture.alerts(), QStringList{"handed over"});
+        QCOMPARE(capture.posted.first().value("id").toInt(), 8096);
+        QCOMPARE(capture.posted.first().value("para").toMap().value("msg").toString(), QString("handed over"));
+    }
+
+    void memberListAndRelations()
+    {
+        QZ_SocketWearer::parseGetTrackerBindMemeberList("R_WEARER_GET_ALL_BINDINGS&0&1&[{\"wearerId\":3,\"isAdmin\":true}]");
+        QZ_SocketWearer::parseGetTrackerBindMemeberList("R_WEARER_GET_ALL_BINDINGS&5&1&not allowed");
+        QZ_SocketWearer::parseGetTrackerRelationBinding("R_G_TRACKER_INFO&0&1&{\"relationship\":[1,2]}");
+        QCOMPARE(capture.posted.size(), 3);
+        QCOMPARE(capture.posted[0].value("para").toMap().value("content").toList().size(), 1);
+        QCOMPARE(capture.posted[1].value("para").toMap().value("msg").toString(), QString("not allowed"));
+        QCOMPARE(capture.posted[2].value("id").toInt(), 8084);
+        QCOMPARE(capture.alerts(), QStringList{"not allowed"});
+    }
+
+    void wishes()
+    {
+        QZ_SocketWearer::parseTrackerWishesList("R_Q_WISHES&0&1&{\"list\":[]}");
+        QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceWishes("863000000000007").isEmpty());
+        QZ_SocketWearer::parseTrackerWishesList(
+            "R_Q_WISHES&0&1&{\"list\":[{\"imei\":\"863000000000007\",\"id\":1,\"wishesTxt\":\"a & b\"}]}");
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceWishes("863000000000007").value("list").toList().size(), 1);
+        QVERIFY(capture.posted.isEmpty());
+
+        QZ_SocketWearer::parseTrackerPushWishes("P_WISHES&{\"list\":[]}");
+        QVERIFY(capture.posted.isEmpty());
+        QZ_SocketWearer::parseTrackerPushWishes("P_WISHES&{\"list\":[{\"imei\":\"863000000000007\",\"id\":2}]}");
+        QCOMPARE(capture.posted.size(), 1);
+        QCOMPARE(capture.posted.first(), (QVariantMap{{"cmd", "P_WISHES"}, {"id", 8112}, {"status", "0"}, {"imei", "863000000000007"}}));
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceWishes("863000000000007").value("list").toList().size(), 2);
+    }
+
+    void shutDownPush_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QStringList>("alerts");
+        QTest::newRow("text of the push") << "P_TSTP&863000000000007&x&low battery" << QStringList{"\"Tom\"low battery"};
+        QTest::newRow("empty text: the default") << "P_TSTP&863000000000007&x&" << QStringList{"\"Tom\"已关机,请检查手表电量"};
+        QTest::newRow("watch not bound") << "P_TSTP&863000000000099&x&off" << QStringList{};
+        QTest::newRow("fewer than four fields") << "P_TSTP&863000000000007&x" << QStringList{};
+    }
+
+    void shutDownPush()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QStringList, alerts);
+        QZ_SocketWearer::parsePushTrackerShutDown(payload);
+        QCOMPARE(capture.alerts(), alerts);
+        QVERIFY(capture.posted.isEmpty());
+    }
+};
+
+QZ_TEST_REGISTER(TstSocketWearerPeople)
+#include "tst_socketwearerpeople.moc"
