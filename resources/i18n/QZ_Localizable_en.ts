@@ -187,5 +187,9 @@
         <source>的手表发生了碰撞</source>
         <translation>&apos;s watch has had a collision</translation>
     </message>
+    <message>
+        <source>已关机,请检查手表电量</source>
+        <translation>has shut down, please check the watch's battery</translation>
+    </message>
 </context>
 </TS>
