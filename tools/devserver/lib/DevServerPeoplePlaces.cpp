@@ -1,0 +1,407 @@
+#include "DevServerPeoplePlaces.h"
+
+#include "DevServer.h"
+#include "DevServerFrame.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QByteArray json(const QVariant &value)
+{
+    const QJsonDocument document = value.typeId() == QMetaType::QVariantList
+                                       ? QJsonDocument(QJsonArray::fromVariantList(value.toList()))
+                                       : QJsonDocument(QJsonObject::fromVariantMap(value.toMap()));
+    return document.toJson(QJsonDocument::Compact);
+}
+
+QVariant decode(const QString &text)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
+    return document.isArray() ? QVariant(document.array().toVariantList()) : QVariant(document.object().toVariantMap());
+}
+
+// The request's JSON: its third field to the end of the payload.
+QVariantMap body(const DevServerFrame &request)
+{
+    return decode(request.field(2, true)).toMap();
+}
+
+QByteArrayList reply(const DevServerFrame &request, const char *status, const QByteArray &rest = {})
+{
+    QByteArray payload = "R_" + request.word().toUtf8() + '&' + status + '&' + request.field(1).toUtf8();
+    if (!rest.isNull())
+        payload += '&' + rest;
+    return {payload};
+}
+
+QString keyOf(const QVariant &value)
+{
+    return value.typeId() == QMetaType::QString ? value.toString() : QString::number(value.toLongLong());
+}
+
+// A body that is one record or a list of them.
+QVariantList records(const QString &text)
+{
+    const QVariant decoded = decode(text);
+    return decoded.typeId() == QMetaType::QVariantList ? decoded.toList() : QVariantList{decoded};
+}
+} // namespace
+
+DevServerPeoplePlaces::DevServerPeoplePlaces(DevServer &server) : mServer(server)
+{
+    installPeople();
+    installNumbers();
+    installPlaces();
+    installFencesAndTracks();
+}
+
+void DevServerPeoplePlaces::installPeople()
+{
+    mServer.on("G_WEARER_AVATAR", [this](const DevServerFrame &request) {
+        const QString echo = request.field(1);
+        const QByteArray image = mAvatars.value(request.field(2));
+        if (image.isEmpty())
+            return QByteArrayList{"R_G_WEARER_AVATAR&1&" + echo.toUtf8() + "&no image&"};
+        return QByteArrayList{"R_G_WEARER_AVATAR&0&" + echo.toUtf8() + "&{}&" + image};
+    });
+    mServer.on("C_WEARER_AVATAR", [this](const DevServerFrame &request) {
+        // Text header of three fields, each ended by "&", then the picture bytes.
+        qsizetype at = -1;
+        for (int i = 0; i < 3 && (at = request.payload.indexOf('&', at + 1)) >= 0; ++i) {
+        }
+        if (at < 0)
+            return reply(request, "1", "bad upload");
+        const QVariantMap info = decode(request.field(2)).toMap();
+        const QByteArray image = request.payload.mid(at + 1);
+        if (info.value("dataLength").toString() != QString::number(image.size()))
+            return reply(request, "1", "length mismatch");
+        const QString wearerId = keyOf(info.value("wearerId"));
+        mAvatars.insert(wearerId, image);
+        return reply(request, "0", json(QVariantMap{{"wearerId", info.value("wearerId")}, {"lut", info.value("lut")}}));
+    });
+    mServer.on("G_TRACKER_INFO", [this](const DevServerFrame &request) {
+        QVariantList relations;
+        for (const QVariant &member : mMembers.value(request.field(2)))
+            relations << member.toMap().value("relationshipName");
+        return reply(request, "0", json(QVariantMap{{"relationship", relations}}));
+    });
+    mServer.on("WEARER_GET_ALL_BINDINGS", [this](const DevServerFrame &request) {
+        return reply(request, "0", json(mMembers.value(request.field(2))));
+    });
+    mServer.on("WEARER_CHANGE_ADMIN", [this](const DevServerFrame &request) {
+        const QVariantMap change = body(request);
+        QVariantList members = mMembers.value(change.value("imei").toString());
+        bool found = false;
+        for (QVariant &item : members) {
+            QVariantMap member = item.toMap();
+            const bool admin = keyOf(member.value("wearerId")) == keyOf(change.value("wearerId"));
+            found = found || admin;
+            member.insert("isAdmin", admin);
+            item = member;
+        }
+        if (!found)
+            return reply(request, "1", "no such member");
+        mMembers.insert(change.value("imei").toString(), members);
+        return reply(request, "0", "administrator handed over");
+    });
+    mServer.on("WEARER_ADMIN_DELETE", [this](const DevServerFrame &request) {
+        const QVariantMap removal = body(request);
+        QVariantList members = mMembers.value(removal.value("imei").toString());
+        const qsizetype before = members.size();
+        members.removeIf([&](const QVariant &m) { return keyOf(m.toMap().value("wearerId")) == keyOf(removal.value("wearerId")); });
+        if (members.size() == before)
+            return reply(request, "1", "no such member");
+        mMembers.insert(removal.value("imei").toString(), members);
+        return reply(request, "0", "member removed");
+    });
+    mServer.on("Q_WISHES", [this](const DevServerFrame &request) {
+        const QString imei = body(request).value("imei").toString();
+        return reply(request, "0", json(QVariantMap{{"list", mWishes.value(imei)}, {"imageServerUrl", "https://127.0.0.1/"}}));
+    });
+}
+
+void DevServerPeoplePlaces::installNumbers()
+{
+    mServer.on("Q_FN", [this](const DevServerFrame &request) {
+        const QString imei = body(request).value("imei").toString();
+        return reply(request, "0", json(QVariantList{QVariantMap{{"imei", imei}, {"fns", mFamily.value(imei)}}}));
+    });
+    mServer.on("S_FN", [this](const DevServerFrame &request) {
+        const QVariantMap saved = body(request);
+        mFamily.insert(saved.value("imei").toString(), saved.value("fns").toList());
+        return reply(request, "0", "ok&saved");
+    });
+    mServer.on("Q_FN_EX", [this](const DevServerFrame &request) {
+        const QString imei = body(request).value("imei").toString();
+        return reply(request, "0", json(QVariantList{QVariantMap{{"imei", imei}, {"fns", mExtended.value(imei)}}}));
+    });
+    mServer.on("S_FN_EX", [this](const DevServerFrame &request) {
+        const QVariantMap saved = body(request);
+        if (saved.value("fns").toList().size() > kMaxExtendedNumbers)
+            return reply(request, "1", "too many numbers");
+        mExtended.insert(saved.value("imei").toString(), saved.value("fns").toList());
+        return reply(request, "0", "ok&saved");
+    });
+    mServer.on("E_WL", [this](const DevServerFrame &request) {
+        const QVariantMap change = body(request);
+        mWhiteList.insert(change.value("imei").toString(), change.value("on").toInt() != 0);
+        return reply(request, "0", json(change) + "&switched");
+    });
+    const auto contactQuery = [this](const DevServerFrame &request) {
+        const QString imei = body(request).value("imei").toString();
+        QVariantList list;
+        for (auto it = mContacts.cbegin(); it != mContacts.cend(); ++it) {
+            if (imei.isEmpty() || it.key() == imei)
+                list << QVariantMap{{"imei", it.key()}, {"ctts", it.value()}, {"friends", mFriends.value(it.key())}};
+        }
+        return reply(request, "0", json(list));
+    };
+    mServer.on("MG_CTTS", contactQuery);
+    mServer.on("MG_ALL_CTTS", contactQuery);
+    mServer.on("MS_CTTS", [this](const DevServerFrame &request) {
+        const QVariantMap saved = body(request);
+        mContacts.insert(saved.value("imei").toString(), saved.value("ctts").toList());
+        return reply(request, "0", "saved");
+    });
+    mServer.on("Q_FRI", [this](const DevServerFrame &request) {
+        QVariantList lists;
+        for (auto it = mFriends.cbegin(); it != mFriends.cend(); ++it)
+            lists << QVariantMap{{"imei", it.key()}, {"friends", it.value()}};
+        return reply(request, "0", json(lists));
+    });
+    mServer.on("U_FRI", [this](const DevServerFrame &request) {
+        const QVariantMap rename = body(request);
+        QVariantList friends = mFriends.value(rename.value("imei").toString());
+        for (QVariant &item : friends) {
+            QVariantMap buddy = item.toMap();
+            if (keyOf(buddy.value("id")) == keyOf(rename.value("id"))) {
+                buddy.insert("name", rename.value("name"));
+                item = buddy;
+                mFriends.insert(rename.value("imei").toString(), friends);
+                return reply(request, "0", "ok&renamed");
+            }
+        }
+        return reply(request, "1", "no such friend");
+    });
+    mServer.on("D_FRI", [this](const DevServerFrame &request) {
+        const QVariantMap removal = body(request);
+        const QStringList gone = removal.value("friend").toStringList();
+        QVariantList friends = mFriends.value(removal.value("imei").toString());
+        friends.removeIf([&](const QVariant &f) { return gone.contains(f.toMap().value("imei").toString()); });
+        mFriends.insert(removal.value("imei").toString(), friends);
+        return reply(request, "0", "removed");
+    });
+}
+
+QVariantMap DevServerPeoplePlaces::addMark(const QVariantMap &mark)
+{
+    QVariantMap stored = mark;
+    const qint64 id = mark.contains("id") ? mark.value("id").toLongLong() : mNextId++;
+    stored.insert("id", id);
+    mMarks.insert(id, stored);
+    return stored;
+}
+
+void DevServerPeoplePlaces::installPlaces()
+{
+    mServer.on("Q_LOC_MARK", [this](const DevServerFrame &request) {
+        const QVariantMap query = body(request);
+        QVariantList types = query.value("locationTypes").toList();
+        if (types.isEmpty())
+            types << query.value("locationType", 0);
+        QVariantList found;
+        for (const QVariantMap &mark : std::as_const(mMarks)) {
+            const bool wearer = query.contains("wearerId") ? keyOf(mark.value("wearerId")) == keyOf(query.value("wearerId"))
+                                                           : mark.value("imei").toString() == query.value("imei").toString();
+            bool typed = false;
+            for (const QVariant &type : types)
+                typed = typed || type.toInt() == mark.value("locationType", 0).toInt();
+            if (wearer && typed)
+                found << mark;
+        }
+        return reply(request, "0", json(found));
+    });
+    mServer.on("C_LOC_MARK", [this](const DevServerFrame &request) {
+        for (const QVariant &mark : records(request.field(2, true)))
+            addMark(mark.toMap());
+        return reply(request, "0");
+    });
+    mServer.on("U_LOC_MARK", [this](const DevServerFrame &request) {
+        for (const QVariant &item : records(request.field(2, true))) {
+            const QVariantMap mark = item.toMap();
+            if (!mMarks.contains(mark.value("id").toLongLong()))
+                return reply(request, "1", "no such mark");
+            addMark(mark);
+        }
+        return reply(request, "0");
+    });
+    mServer.on("D_LOC_MARK", [this](const DevServerFrame &request) {
+        const QVariantMap removal = body(request);
+        for (const QVariant &id : removal.value("ids").toList())
+            mMarks.remove(id.toLongLong());
+        return reply(request, "0", json(QVariantMap{{"ids", removal.value("ids")}}));
+    });
+    const auto storeHomeSchool = [this](QMap<qint64, QVariantMap> &store, bool remove) {
+        return [this, &store, remove](const DevServerFrame &request) {
+            QVariantList done;
+            for (const QVariant &item : records(request.field(2, true))) {
+                QVariantMap record = item.toMap();
+                qint64 id = record.value("id").toLongLong();
+                if (remove) {
+                    store.remove(id);
+                } else {
+                    if (id == 0)
+                        id = mNextId++;
+                    record.insert("id", id);
+                    store.insert(id, record);
+                }
+                done << record;
+            }
+            return reply(request, "0", json(done));
+        };
+    };
+    mServer.on("C_LOCATION_INFO", storeHomeSchool(mPlaces, false));
+    mServer.on("U_LOCATION_INFO", storeHomeSchool(mPlaces, false));
+    mServer.on("D_LOCATION_INFO", storeHomeSchool(mPlaces, true));
+    mServer.on("C_LOCATION_TIMES", storeHomeSchool(mTimes, false));
+    mServer.on("U_LOCATION_TIMES", storeHomeSchool(mTimes, false));
+    mServer.on("D_LOCATION_TIMES", storeHomeSchool(mTimes, true));
+    mServer.on("Q_LOCATION_DATA", [this](const DevServerFrame &request) {
+        return reply(request, "0", json(QVariantMap{{"locationInfos", listOf(mPlaces)}, {"locationTimes", listOf(mTimes)}}));
+    });
+    mServer.on("C_PUSH_MESSAGE_HIS", [this](const DevServerFrame &request) {
+        mPushMessages << body(request);
+        return reply(request, "0", "{}");
+    });
+}
+
+QVariantList DevServerPeoplePlaces::listOf(const QMap<qint64, QVariantMap> &records)
+{
+    QVariantList list;
+    for (const QVariantMap &record : records)
+        list << record;
+    return list;
+}
+
+void DevServerPeoplePlaces::setFence(qint64 areaId, const QVariantMap &fence)
+{
+    QVariantMap stored = fence;
+    stored.insert("id", areaId);
+    mFences.insert(areaId, stored);
+}
+
+QVariantMap DevServerPeoplePlaces::fenceWire(qint64 areaId) const
+{
+    QVariantMap fence = mFences.value(areaId);
+    fence.remove("wearerId"); // the server's fence object names no wearer
+    return fence;
+}
+
+void DevServerPeoplePlaces::installFencesAndTracks()
+{
+    mServer.on("G_ALERT_AREA", [this](const DevServerFrame &request) {
+        const qint64 id = request.field(2).toLongLong();
+        if (!mFences.contains(id))
+            return reply(request, "1", "no such area");
+        return reply(request, "0", json(fenceWire(id)));
+    });
+    mServer.on("C_ALERT_AREA", [this](const DevServerFrame &request) {
+        const qint64 id = mNextId++;
+        QVariantMap fence = body(request);
+        fence.insert("enabled", false);
+        setFence(id, fence);
+        return reply(request, "0", json(QVariantMap{{"id", id}}));
+    });
+    mServer.on("U_ALERT_AREA", [this](const DevServerFrame &request) {
+        QVariantMap fence = body(request);
+        const qint64 id = fence.value("id").toLongLong();
+        if (!mFences.contains(id))
+            return reply(request, "1", "no such area");
+        fence.insert("enabled", mFences.value(id).value("enabled"));
+        setFence(id, fence);
+        return reply(request, "0", json(QVariantMap{{"id", id}}));
+    });
+    mServer.on("ENABLE_ALERT_AREA", [this](const DevServerFrame &request) {
+        const QVariantMap change = body(request);
+        const qint64 id = change.value("id").toString().toLongLong();
+        if (!mFences.contains(id))
+            return reply(request, "1", "no such area");
+        mFences[id].insert("enabled", change.value("enable").toBool());
+        return reply(request, "0", "switched");
+    });
+    mServer.on("G_TRACKER_WIFI", [this](const DevServerFrame &request) {
+        return reply(request, "0", json(mWifis.value(body(request).value("imei").toString())));
+    });
+    mServer.on("U_WIFI_LOCATION", [this](const DevServerFrame &request) {
+        mCorrections << body(request);
+        return reply(request, "0", "{}");
+    });
+    mServer.on("Q_LOCATION", [this](const DevServerFrame &request) {
+        const QVariantMap query = body(request);
+        const QString from = query.value("fromTime").toString();
+        const QString to = query.value("toTime").toString();
+        QVariantList points;
+        for (const QVariant &item : mTracks.value(query.value("imei").toString())) {
+            const QString time = "20" + item.toMap().value("time").toString();
+            if (time >= from && time < to)
+                points << item;
+        }
+        return reply(request, "0", json(QVariantMap{{"list", points}}));
+    });
+}
+
+void DevServerPeoplePlaces::pushFamilyNumbers(const QString &imei)
+{
+    mServer.push("P_FN&" + json(QVariantList{QVariantMap{{"imei", imei}, {"fns", mFamily.value(imei)}}}));
+}
+
+void DevServerPeoplePlaces::pushExtendedNumbers(const QString &imei)
+{
+    mServer.push("P_FN_EX&" + json(QVariantList{QVariantMap{{"imei", imei}, {"fns", mExtended.value(imei)}}}));
+}
+
+void DevServerPeoplePlaces::pushWhiteList(const QString &imei)
+{
+    mServer.push("P_E_WL&" + json(QVariantMap{{"imei", imei}, {"on", mWhiteList.value(imei) ? 1 : 0}}));
+}
+
+void DevServerPeoplePlaces::pushContacts(const QString &imei)
+{
+    mServer.push("P_CTTS&" + json(QVariantList{QVariantMap{{"imei", imei}, {"ctts", mContacts.value(imei)}}}));
+}
+
+void DevServerPeoplePlaces::pushFriendship(const QString &message, const QString &imei)
+{
+    mServer.push("P_FRI&" + json(QVariantMap{{"message", message}, {"friends", mFriends.value(imei)}}));
+}
+
+void DevServerPeoplePlaces::pushWishes(const QString &imei, const QVariantList &wishes)
+{
+    mWishes[imei] << wishes;
+    mServer.push("P_WISHES&" + json(QVariantMap{{"list", wishes}, {"imageServerUrl", "https://127.0.0.1/"}}));
+}
+
+void DevServerPeoplePlaces::pushShutDown(const QString &imei, const QString &text)
+{
+    mServer.push("P_TSTP&" + imei.toUtf8() + "&" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss").toUtf8() + "&"
+                 + text.toUtf8());
+}
+
+void DevServerPeoplePlaces::pushFence(qint64 areaId)
+{
+    mServer.push("P_ALERT&" + QByteArray::number(areaId) + "&" + json(fenceWire(areaId)));
+}
+
+void DevServerPeoplePlaces::pushFenceAlarm(const QString &imei, const QString &content, const QString &occurrenceTime)
+{
+    mServer.push("P_ALERT_MSG&" + imei.toUtf8() + "&"
+                 + json(QVariantMap{{"imei", imei}, {"content", content}, {"occurrenceTime", occurrenceTime}}));
+}
+
+void DevServerPeoplePlaces::pushHomeSchool(const QVariantMap &event)
+{
+    mServer.push("P_HS&" + json(event));
+}
