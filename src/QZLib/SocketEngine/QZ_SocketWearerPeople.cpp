@@ -1,6 +1,5 @@
 #include "QZ_SocketWearer.h"
 
-#include "QZ_DeviceHeadImages.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -13,6 +12,7 @@
 #include <QBuffer>
 #include <QDebug>
 #include <QImageReader>
+#include <QRegularExpression>
 
 namespace {
 const QString kStatus = QStringLiteral("status");
@@ -28,6 +28,13 @@ bool sendable(const QString &imei)
 bool present(const QVariant &value)
 {
     return value.isValid() && !value.isNull() && !QZ_WearerKey::keyOf(value).isEmpty();
+}
+
+// A wearer id taken from a reply names a file only when it is digits only.
+bool isPlainWearerId(const QString &wearId)
+{
+    static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]{1,20}$"));
+    return digitsOnly.match(wearId).hasMatch();
 }
 
 // The imei of the first wish of a wish record; empty when it lists none.
@@ -64,7 +71,7 @@ void QZ_SocketWearer::registerPeopleCommands(QZ_SocketCommandTable &table)
 QString QZ_SocketWearer::packageDownloadDeviceHeadImg(const QVariantMap &record)
 {
     const QString wearId = QZ_WearerKey::keyOf(record.value(QStringLiteral("para")).toMap().value(QStringLiteral("wearID")));
-    if (!QZ_DeviceHeadImages::isFileSafeWearerId(wearId))
+    if (!isPlainWearerId(wearId))
         return {};
     return QStringLiteral("G_WEARER_AVATAR&%1_%2&%1").arg(wearId, getCurrentDate());
 }
@@ -98,12 +105,12 @@ QVariantMap QZ_SocketWearer::parseDownloadDeviceHeadImg(const QByteArray &payloa
         return {};
     const QString echo = QString::fromLatin1(fields.at(2));
     const QString wearId = echo.section(QLatin1Char('_'), 0, 0);
-    if (!QZ_DeviceHeadImages::isFileSafeWearerId(wearId)) {
+    if (!isPlainWearerId(wearId)) {
         qWarning() << "head image reply refused: wearer id" << wearId << "is not a plain number";
         return {};
     }
     const QImage image = decodeHeadImage(fields.at(4));
-    if (image.isNull() || !QZ_DeviceHeadImages::saveOneDeviceHeadImgWithWearID(image, wearId))
+    if (image.isNull() || !QZ_GlobalData::shareQZData()->saveOneDeviceHeadImgWithWearID(image, wearId))
         return {};
     const QVariantMap userInfo{
         {QStringLiteral("cmd"), QString::fromLatin1(fields.at(0))},

@@ -4,7 +4,7 @@
 #include "PeoplePlacesCapture.h"
 #include "QZTest.h"
 #include "QZ_DeploymentConfig.h"
-#include "QZ_DeviceHeadImages.h"
+#include "QZ_Paths.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketBlueBuddy.h"
@@ -24,6 +24,11 @@
 #include <QTemporaryDir>
 
 namespace {
+QString headFolder()
+{
+    return QZ_Paths::documentsFolder() + "/qzPortrait/";
+}
+
 constexpr int kWaitMs = 10000;
 const QString kTom = QStringLiteral("863000000000007");
 
@@ -72,7 +77,7 @@ private slots:
         // Real intervals: the TLS handshake must finish inside the engine's connect time-out.
         QZ_Timing::setScale(1.0);
         QZ_SocketLocMark::forgetPendingQueries();
-        QDir(QZ_DeviceHeadImages::folder()).removeRecursively();
+        QDir(headFolder()).removeRecursively();
         server = std::make_unique<DevServer>();
         QVERIFY2(server->listen(), qPrintable(server->errorString()));
         places = std::make_unique<DevServerPeoplePlaces>(*server);
@@ -114,7 +119,7 @@ private slots:
         places->setAvatar("7", png(qRgb(200, 10, 10)));
         engine->socketSendNormalData({{"id", 8025}, {"cmd", "G_WEARER_AVATAR"}, {"para", QVariantMap{{"wearID", 7}}}});
         QCOMPARE(waitFor("R_G_WEARER_AVATAR").value("para").toMap().value("wearID").toString(), QString("7"));
-        QCOMPARE(QImage(QZ_DeviceHeadImages::folder() + "7", "PNG").pixel(1, 1), qRgb(200, 10, 10));
+        QCOMPARE(QImage(headFolder() + "7", "PNG").pixel(1, 1), qRgb(200, 10, 10));
 
         // The upload frame carries header and picture in one length: the server gets every byte.
         const QByteArray upload = png(qRgb(10, 200, 10));

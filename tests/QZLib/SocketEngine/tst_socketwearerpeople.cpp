@@ -1,6 +1,6 @@
 #include "PeoplePlacesCapture.h"
 #include "QZTest.h"
-#include "QZ_DeviceHeadImages.h"
+#include "QZ_Paths.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_SocketWearer.h"
@@ -13,6 +13,11 @@
 #include <QtEndian>
 
 namespace {
+QString headFolder()
+{
+    return QZ_Paths::documentsFolder() + "/qzPortrait/";
+}
+
 QByteArray png(const QSize &size, QRgb colour)
 {
     QImage image(size, QImage::Format_RGB32);
@@ -37,7 +42,7 @@ QByteArray pngWithAmpersand(bool wanted)
 
 QString headFile(const QString &name)
 {
-    return QZ_DeviceHeadImages::folder() + name;
+    return headFolder() + name;
 }
 } // namespace
 
@@ -49,7 +54,7 @@ private slots:
     void init()
     {
         capture.start();
-        QDir(QZ_DeviceHeadImages::folder()).removeRecursively();
+        QDir(headFolder()).removeRecursively();
         PeoplePlacesCapture::bindTom({{"wearPicID", 42}});
     }
     void cleanup() { capture.stop(); }
@@ -80,7 +85,7 @@ private slots:
             QVERIFY(userInfo.isEmpty());
             QVERIFY(capture.posted.isEmpty());
             QVERIFY(!QFile::exists(headFile("7")));
-            QVERIFY(!QFile::exists(QZ_DeviceHeadImages::folder() + "../x"));
+            QVERIFY(!QFile::exists(headFolder() + "../x"));
             QVERIFY(!QZ_PreferenceDictionary("portraitId").contains("863000000000007"));
             return;
         }
