@@ -2,13 +2,20 @@
 
 #include "QZLL_SocketSetting.h"
 #include "QZ_SocketActivity.h"
+#include "QZ_SocketAlertArea.h"
+#include "QZ_SocketBlueBuddy.h"
+#include "QZ_SocketFamilyNum.h"
 #include "QZ_SocketFeeAlertNet.h"
+#include "QZ_SocketHistoryLoc.h"
 #include "QZ_SocketInSurancePolicy.h"
+#include "QZ_SocketLocMark.h"
+#include "QZ_SocketModifyWiFi.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
+#include "QZ_SocketWearer.h"
 
 void QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable &table)
 {
@@ -21,4 +28,11 @@ void QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable &table)
     QZ_SocketActivity::registerCommands(table);
     QZ_SocketInSurancePolicy::registerCommands(table);
     QZLL_SocketSetting::registerCommands(table);
+    QZ_SocketWearer::registerPeopleCommands(table);
+    QZ_SocketFamilyNum::registerCommands(table);
+    QZ_SocketBlueBuddy::registerCommands(table);
+    QZ_SocketLocMark::registerCommands(table);
+    QZ_SocketAlertArea::registerCommands(table);
+    QZ_SocketModifyWiFi::registerCommands(table);
+    QZ_SocketHistoryLoc::registerCommands(table);
 }

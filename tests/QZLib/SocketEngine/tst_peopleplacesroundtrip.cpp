@@ -8,7 +8,7 @@
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketBlueBuddy.h"
-#include "QZ_SocketCommandClasses.h"
+#include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketFamilyNum.h"
@@ -90,7 +90,7 @@ private slots:
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
 
         table.clear();
-        QZ_SocketCommandClasses::registerAll(table);
+        QZ_SocketCommandRegistry::registerAll(table);
         engine = std::make_unique<QZ_SocketEngine>();
         engine->setCommandTable(&table);
         QZ_SocketPackageSender::setSink([this](const QString &payload) {

@@ -2,6 +2,7 @@
 #include "QZTest.h"
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketPlaceRequests.h"
 
 namespace {
 const QString kSquare = QStringLiteral("[[22.5,113.9],[22.5,114.0],[22.6,114.0]]");
@@ -102,6 +103,24 @@ private slots:
         const QVariantMap enabled = QZ_SocketAlertArea::paraseEnableAlertArea("R_ENABLE_ALERT_AREA&0&1&ok");
         QCOMPARE(enabled.value("id").toInt(), 8105);
         QCOMPARE(capture.posted.size(), 3);
+    }
+
+    void newWatchAsksForItsPlacesFenceAndWishes()
+    {
+        QZ_SocketPlaceRequests::install();
+        QZ_GlobalData::shareQZData()->updateOneDeviceInfoWithImei(
+            {{"wearID", 8}, {"imei", "863000000000008"}, {"wearName", "Ann"}, {"productId", "p3708"}, {"areas", QVariantList{QVariantMap{{"id", 55}}}}},
+            "863000000000008");
+        QStringList words;
+        for (const QString &payload : std::as_const(capture.sent))
+            words << payload.section('&', 0, 0);
+        QVERIFY2(words.contains("Q_LOC_MARK") && words.contains("G_ALERT_AREA") && words.contains("Q_WISHES"), qPrintable(words.join(',')));
+        QCOMPARE(QZ_GlobalData::shareQZData()->getWearIDFromAreaID(55).toInt(), 8);
+
+        QZ_GlobalData::shareQZData()->updateOneDeviceAlertDataWithAlertArr(8, {QVariantMap{{"areaID", 55}, {"cors", QVariantList{}}}});
+        capture.sent.clear();
+        QZ_GlobalData::shareQZData()->setCurDeviceAlertSwithWithImeiWithStatu("863000000000008", true);
+        QCOMPARE(capture.sent, QStringList{"ENABLE_ALERT_AREA&20160229083000000&{\"enable\":true,\"id\":\"55\",\"wearerId\":\"8\"}"});
     }
 
     void fenceAlarm_data()
