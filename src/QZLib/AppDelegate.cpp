@@ -1,0 +1,176 @@
+#include "AppDelegate.h"
+
+#include "QZLib.h"
+#include "QZUILib.h"
+#include "QZ_CustomTabbarViewController.h"
+#include "QZ_DeviceInfo.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_Preferences.h"
+#include "QZ_PushService.h"
+#include "QZ_ShareService.h"
+#include "QZ_Timing.h"
+
+#include <QDebug>
+#include <QVBoxLayout>
+
+namespace {
+AppDelegate::RootScreens &rootScreens()
+{
+    static AppDelegate::RootScreens screens;
+    return screens;
+}
+} // namespace
+
+void AppDelegate::setRootScreens(const RootScreens &screens)
+{
+    rootScreens() = screens;
+}
+
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
+{
+    QZ_PushService *push = QZ_PushService::shared();
+    connect(push, &QZ_PushService::deviceTokenReceived, this,
+            &AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken);
+    connect(push, &QZ_PushService::registrationFailed, this,
+            &AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError);
+    connect(push, &QZ_PushService::remoteNotificationReceived, this,
+            &AppDelegate::applicationDidReceiveRemoteNotification);
+}
+
+AppDelegate::~AppDelegate()
+{
+    if (QZ_KeyWindow::window() == mWindow)
+        QZ_KeyWindow::setWindow(nullptr);
+    delete mWindow.data();
+}
+
+bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &launchOptions)
+{
+    const QVariantMap keys = QZUILib::combineAllAppKeys();
+    QZLib *lib = QZLib::shareQZ();
+    lib->qzlibDidFinishLaunchingWithApplicationWithOptionsWithAllApiKey(launchOptions, keys);
+
+    const RootScreens &screens = rootScreens();
+    if (screens.launchImage)
+        mDynamicLaunchView_ = screens.launchImage();
+
+    auto *window = new QWidget;
+    window->setObjectName(QStringLiteral("applicationWindow"));
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->setStyleSheet(QStringLiteral("#applicationWindow { background: white; }"));
+    window->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    mWindow = window;
+    QZ_KeyWindow::setWindow(window);
+    window->show();
+
+    if (mDynamicLaunchView_ && screens.hasDownloadLaunchImage && screens.hasDownloadLaunchImage(mDynamicLaunchView_)) {
+        setRootViewController(mDynamicLaunchView_);
+        QZ_Timing::singleShot(kLaunchImageMsecs, this, [this] { hideDynamicLaunchView(); });
+    } else {
+        delete mDynamicLaunchView_.data();
+        showGuideOrTabs();
+    }
+
+    if (const auto &launched = lib->featureHooks().rx27DidFinishLaunching)
+        launched(mRoot);
+    return true;
+}
+
+void AppDelegate::hideDynamicLaunchView()
+{
+    showGuideOrTabs();
+}
+
+void AppDelegate::showGuideOrTabs()
+{
+    const RootScreens &screens = rootScreens();
+    if (appIsFirstLogin() && screens.userGuide) {
+        mMainUserGuide_ = screens.userGuide();
+        setRootViewController(mMainUserGuide_);
+        return;
+    }
+    mMainTabbar_ = new QZ_CustomTabbarViewController;
+    setRootViewController(mMainTabbar_);
+}
+
+void AppDelegate::setRootViewController(QWidget *root)
+{
+    if (!mWindow || root == mRoot)
+        return;
+    QWidget *old = mRoot;
+    mRoot = root;
+    mWindow->layout()->addWidget(root);
+    root->show();
+    if (old) {
+        mWindow->layout()->removeWidget(old);
+        old->deleteLater();
+    }
+}
+
+bool AppDelegate::appIsFirstLogin()
+{
+    QZ_Preferences &prefs = QZ_Preferences::standard();
+    const QString version = QZ_DeviceInfo::appShortVersion();
+    const bool firstRun = !prefs.boolValue(QStringLiteral("qz_everLaunched"))
+                          || prefs.stringValue(QStringLiteral("qz_version")) != version;
+    if (firstRun) {
+        prefs.setValue(QStringLiteral("qz_firstLaunch"), true);
+        prefs.setValue(QStringLiteral("qz_everLaunched"), true);
+        prefs.setValue(QStringLiteral("qz_version"), version);
+    } else {
+        prefs.setValue(QStringLiteral("qz_firstLaunch"), false);
+    }
+    return prefs.boolValue(QStringLiteral("qz_firstLaunch"));
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    QZLib *lib = QZLib::shareQZ();
+    lib->qzlibEnterBackground();
+    if (const auto &hook = lib->featureHooks().rx27DidEnterBackground)
+        hook();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    if (const auto &hook = QZLib::shareQZ()->featureHooks().rx27WillEnterForeground)
+        hook();
+}
+
+void AppDelegate::applicationDidBecomeActive()
+{
+    QZLib::shareQZ()->qzlibDidBecomeActive();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    if (const auto &hook = QZLib::shareQZ()->featureHooks().rx27WillTerminate)
+        hook();
+}
+
+bool AppDelegate::applicationHandleOpenURL(const QString &url)
+{
+    return QZ_ShareService::shared()->handleOpenURL(url);
+}
+
+void AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &token)
+{
+    QZLib::shareQZ()->onDeviceTokenReceived(token);
+}
+
+void AppDelegate::applicationDidFailToRegisterForRemoteNotificationsWithError(const QString &error)
+{
+    qWarning().noquote() << error;
+}
+
+void AppDelegate::applicationDidReceiveRemoteNotification(const QVariantMap &payload)
+{
+    QZLib::shareQZ()->qzlibHandleApns(payload);
+}
+
+void AppDelegate::applicationDidReceiveLocalNotification(const QZ_LocalNotification &notification)
+{
+    QZLib::shareQZ()->applicationDidReceiveLocalNotification(&notification);
+}

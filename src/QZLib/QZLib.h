@@ -1,0 +1,141 @@
+#pragma once
+
+#include "QZ_FeatureHooks.h"
+#include "QZ_Notifier.h"
+#include "QZ_NavigationController.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_RegistrationPost.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+
+class QZ_BaseViewController;
+class QWidget;
+
+// The library facade: start-up and life cycle, push payloads and the device token, the function
+// router with the login screen and logout, the queries of the home and Mine tabs, and the login
+// offered to a host application. One shared object for the life of the process; main thread only.
+class QZLib : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kAutoLoginDelayMsecs = 500;
+    static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
+    static constexpr int kLogoutAlertTag = 3000;
+    static constexpr int kNoWatchAlertTag = 3001;
+    static constexpr int kDropAlarmRequestId = 8009;
+    static constexpr int kBindWatchState = 10001;
+    static constexpr int kFunctionQRScan = 1;
+    static constexpr int kFunctionLocation = 2;
+    // The host application's result delegate; empty when the host takes no reports.
+    using SdkResultDelegate = std::function<void(int code, const QString &message)>;
+
+    static QZLib *shareQZ();
+    // Destroys the socket engine's and the global data's shared objects, then the facade.
+    static void destoryLib();
+    static bool isCreated();
+
+    ~QZLib() override;
+
+    // Operations of later features the facade calls (see QZ_FeatureHooks).
+    void setFeatureHooks(const QZ_FeatureHooks &hooks) { mHooks = hooks; }
+    const QZ_FeatureHooks &featureHooks() const { return mHooks; }
+
+    // ---- Start-up and life cycle ----
+    void autoLogin();
+    void setQZ_SystemConfig();
+    void qzlibDidFinishLaunchingWithApplicationWithOptionsWithAllApiKey(const QVariantMap &launchOptions,
+                                                                        const QVariantMap &keys);
+    // Map provider and keys; false when the chosen provider has no key (maps then stay off).
+    bool initMap(const QVariantMap &keys);
+    void umSocialInit();
+    void umMobClickInit();
+    void applicationLaunch_ForUMessage(const QVariantMap &launchOptions);
+    bool applicationLaunchFromApns(const QVariantMap &launchOptions);
+    void qzlibEnterBackground();
+    void qzlibDidBecomeActive();
+    void applicationDidReceiveLocalNotification(const QZ_LocalNotification *notification);
+    void qzlibHandleApns(const QVariantMap &payload);
+    void transDeviceToken(const QString &token);
+    // The device token as text: lower-case hex digits without separators.
+    static QString deviceTokenText(const QByteArray &token);
+    void onDeviceTokenReceived(const QByteArray &token);
+    QVariantMap mMapKeysDic() const { return mMapKeysDic_; }
+
+    // ---- Router and screens ----
+    int gotoModelFunctionWithLastUIWithDeviceInfo(int functionId, QWidget *lastUI, const QVariant &deviceInfo);
+    void gotoLoginWithLastUI(QWidget *lastUI);
+    void openScanQRAddVC(QWidget *lastUI);
+    void qzlibOpenAddVC(QWidget *lastUI);
+    void startCallCurDevice();
+    int connectCurDeviceByBluetooth();
+    void openMechatVC();
+    void closeMechatVCAction();
+    QWidget *getTopPopViewController() const;
+    QZ_BaseViewController *getNaviTopViewController() const;
+    QZ_NavigationController *getLibNavi() const { return mLibNavi; }
+    QZ_NavigationController *loginNavigation() const { return mLoginNav; }
+    QVariantMap mNewSetDic() const { return mNewSetDic_; }
+
+    // ---- Logout and login state ----
+    void qzLogout();
+    void qzSureLogout();
+    void resetAndRelogin();
+    void updateHttpRequestKey(const QString &key);
+    void alertViewClickedButtonAtIndex(int tag, int buttonIndex);
+
+    // ---- Queries ----
+    bool hasLoginSuccess() const;
+    int getLoginType() const;
+    QString getLoginUidStr() const;
+    QVariantList getWatchList() const;
+    QVariantMap getAllWatchShortcutList() const;
+    QString getUserMobileFromTrackers() const;
+    // Empty for an empty IMEI.
+    QVariantMap getOneTrackerSetInfo(const QString &imei) const;
+    QList<int> getOneDeviceFunctionIds(const QString &imei) const;
+
+    // ---- Host-application login ----
+    void qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(const QString &loginName,
+                                                                         const QString &password,
+                                                                         const QString &email, QWidget *parentVC,
+                                                                         SdkResultDelegate delegate);
+    void httpCall_registerForSDK();
+    void afterAddDevice();
+    void postNotificationAfterScancode();
+    QString mSdkLoginId() const { return mSdkLoginId_; }
+    QString mSdkPassword() const { return mSdkPassword_; }
+
+private:
+    QZLib();
+    void socketReadDataCallback(const QZ_Notification &notification);
+    void handleSdkSocketReply(const QString &cmd, const QVariantMap &para);
+    void thirdRegister_requestFinished(bool transportOk, const QByteArray &body);
+    void onCustomerServiceMessage();
+    void presentFlow(QZ_BaseViewController *screen, QWidget *lastUI);
+    void renumberLocalNotifications();
+    void postProfilePrompt(const QString &message);
+    void reportSdkResult(int code, const QString &message);
+    void hideNetHud();
+
+    QZ_FeatureHooks mHooks;
+    QPointer<QZ_NavigationController> mLibNavi;
+    QVariantMap mNewSetDic_;
+    int mNetHud = 0;
+    QPointer<QZ_NavigationController> mLoginNav;
+    QPointer<QWidget> mLastVC;
+    bool mChatViewManager = false;
+    QVariantMap mMapKeysDic_;
+    QPointer<QWidget> mSdkLoginParentVC;
+    SdkResultDelegate mSdkOutDelegate;
+    QString mSdkLoginemail;
+    QString mSdkLoginId_;
+    QString mSdkPassword_;
+    int mSdkBusy = 0;
+    QPointer<QZ_RegistrationPost> mSdkRegistration;
+};

@@ -1,0 +1,220 @@
+// The facade's observer of socket results and the login offered to a host application.
+#include "QZLib.h"
+
+#include "QZ_BaseViewController.h"
+#include "QZ_GlobalData.h"
+#include "QZ_HttpEngine.h"
+#include "QZ_Localizable.h"
+#include "QZ_NavigationController.h"
+#include "QZ_Reachability.h"
+#include "QZ_RegistrationPost.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+#include "QZ_WearerKey.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const QString kBrandWord = QStringLiteral("nimbrose");
+constexpr qint64 kAfterAddDeviceDelayMsecs = 1000;
+constexpr qint64 kProfilePromptDelayMsecs = 2000;
+constexpr int kSdkNameMinLength = 2;
+constexpr int kSdkNameMaxLength = 20;
+constexpr int kSdkPasswordMaxLength = 20;
+} // namespace
+
+void QZLib::socketReadDataCallback(const QZ_Notification &notification)
+{
+    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
+    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
+
+    if (cmd == QLatin1String("P_WADC") && para.value(QStringLiteral("action")).toInt() == 1) {
+        if (data->mCurDeviceInfo().isEmpty() && mLibNavi && mLibNavi->isShowing())
+            mLibNavi->dismissViewController();
+        return;
+    }
+    if (!config->isOverseaType() && cmd == QLatin1String("ARE") && data->mLoginSuccess && mHooks.loadRX27Array)
+        mHooks.loadRX27Array();
+
+    if (config->isSDkVersion()) {
+        handleSdkSocketReply(cmd, para);
+        return;
+    }
+    if (cmd != QLatin1String("ACM"))
+        return;
+    hideNetHud();
+    const QString imei = mNewSetDic_.value(QStringLiteral("imei")).toString();
+    if (para.value(QStringLiteral("status")).toString() == QLatin1String("0")
+        && notification.userInfo.value(QStringLiteral("id")).toInt() == kDropAlarmRequestId && !imei.isEmpty()) {
+        data->saveOneDeviceSetWithSetArr(imei, {mNewSetDic_});
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
+        mNewSetDic_.clear();
+        QZ_NotificationCenter::defaultCenter()->postNotification(
+            QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), imei}});
+    }
+}
+
+void QZLib::hideNetHud()
+{
+    if (mNetHud == 0)
+        return;
+    QZ_Notifier::instance().hideBusy(mNetHud);
+    mNetHud = 0;
+}
+
+void QZLib::handleSdkSocketReply(const QString &cmd, const QVariantMap &para)
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    if (cmd == QLatin1String("ARE")) {
+        data->hideLoginHud();
+        if (mSdkBusy) {
+            QZ_Notifier::instance().hideBusy(mSdkBusy);
+            mSdkBusy = 0;
+        }
+        if (data->mLoginSuccess) {
+            if (mSdkLoginParentVC)
+                gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, mSdkLoginParentVC, QVariant());
+        } else if (para.value(QStringLiteral("status")).toString() == QLatin1String("E105")) {
+            httpCall_registerForSDK();
+        } else {
+            reportSdkResult(5, para.value(QStringLiteral("msg")).toString());
+        }
+        return;
+    }
+    if (cmd == QLatin1String("R_C_WEARER") && para.value(QStringLiteral("status")).toString() == QLatin1String("0")
+        && data->getTotalDeviceArray().size() == 1)
+        QZ_Timing::singleShot(kAfterAddDeviceDelayMsecs, this, [this] { afterAddDevice(); });
+}
+
+void QZLib::reportSdkResult(int code, const QString &message)
+{
+    if (mSdkOutDelegate)
+        mSdkOutDelegate(code, message);
+}
+
+void QZLib::qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(const QString &loginName,
+                                                                            const QString &password,
+                                                                            const QString &email, QWidget *parentVC,
+                                                                            SdkResultDelegate delegate)
+{
+    if (!parentVC)
+        return;
+    QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
+    config->setNimbroseKey(kBrandWord);
+    mSdkLoginParentVC = parentVC;
+    mSdkOutDelegate = std::move(delegate);
+    mSdkLoginemail = email;
+    config->setIsSdkVersion(true);
+
+    // The message names 2-20 characters, so both ends of that range are checked.
+    const bool nameOk = loginName.size() >= kSdkNameMinLength && loginName.size() <= kSdkNameMaxLength
+                        && !loginName.contains(QLatin1Char('&'));
+    if (!nameOk || password.size() > kSdkPasswordMaxLength) {
+        const QString message = QZ_Localizable::text("用户名为2-20个字符,字母区分大小写,请重新输入");
+        QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
+        reportSdkResult(0, message);
+        return;
+    }
+
+    mSdkLoginId_ = QStringLiteral("%1_%2").arg(kBrandWord, loginName);
+    mSdkPassword_ = QZ_HttpEngine::QZ_MD5(mSdkLoginId_);
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    data->setMLoginType(5);
+
+    if (data->mLoginSuccess) {
+        if (data->mUserNameStr == mSdkLoginId_ && data->mPasswordStr == mSdkPassword_) {
+            gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, parentVC, QVariant());
+            return;
+        }
+        qzSureLogout();
+    } else {
+        data->resetLoginInfo();
+    }
+    data->setMUserNameStr(mSdkLoginId_);
+    data->setMPasswordStr(mSdkPassword_);
+    data->socketCall_login(kBrandWord);
+}
+
+void QZLib::httpCall_registerForSDK()
+{
+    if (!QZ_Reachability::shared()->isReachable()) {
+        QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"),
+                                          QZ_Localizable::text("网络连接不可用,请检查设置"),
+                                          {QZ_Localizable::text("确定")});
+        return;
+    }
+    if (mSdkBusy)
+        QZ_Notifier::instance().hideBusy(mSdkBusy);
+    mSdkBusy = QZ_Notifier::instance().showBusy(QString(), QZ_RegistrationPost::kTimeoutMsecs);
+
+    const QString clientId = QZ_SystemConfig::shareSystemConfig()->getNimbroseKey();
+    const QString email = !mSdkLoginemail.isEmpty()
+                              ? mSdkLoginemail
+                              : QStringLiteral("%1_%2@%3").arg(clientId, mSdkLoginId_, QZ_RegistrationPost::makerMailDomain());
+    delete mSdkRegistration.data();
+    auto *post = new QZ_RegistrationPost(mSdkLoginId_, mSdkPassword_, email, QStringLiteral("1"), this);
+    mSdkRegistration = post;
+    connect(post, &QZ_RegistrationPost::finished, this, [this, post](bool transportOk, const QByteArray &body) {
+        post->deleteLater();
+        thirdRegister_requestFinished(transportOk, body);
+    });
+    post->start();
+}
+
+void QZLib::thirdRegister_requestFinished(bool transportOk, const QByteArray &body)
+{
+    if (mSdkBusy) {
+        QZ_Notifier::instance().hideBusy(mSdkBusy);
+        mSdkBusy = 0;
+    }
+    const QString failed = QZ_Localizable::text("网络请求失败");
+    if (!transportOk) {
+        QZ_Notifier::instance().showToast(failed);
+        return;
+    }
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject()) {
+        QZ_Notifier::instance().showToast(failed);
+        return;
+    }
+    const QVariantMap reply = document.object().toVariantMap();
+    if (reply.value(QStringLiteral("ret")).toInt() != 0 || !reply.contains(QStringLiteral("ret"))) {
+        const QVariant msg = reply.value(QStringLiteral("msg"));
+        if (QZ_WearerKey::isNonEmptyText(msg))
+            QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), msg.toString(),
+                                              {QZ_Localizable::text("确定")});
+        else
+            QZ_Notifier::instance().showToast(failed);
+        return;
+    }
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    data->setMUserNameStr(mSdkLoginId_);
+    data->setMPasswordStr(mSdkPassword_);
+    data->socketCall_login(QZ_SystemConfig::shareSystemConfig()->getNimbroseKey());
+}
+
+void QZLib::afterAddDevice()
+{
+    if (mLibNavi) {
+        const QList<QZ_BaseViewController *> screens = mLibNavi->viewControllers();
+        if (!screens.isEmpty()
+            && QLatin1String(screens.first()->metaObject()->className()) == QLatin1String("QZ_LocationViewController"))
+            return;
+    }
+    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
+    if (devices.isEmpty())
+        return;
+    const QVariantMap device = devices.last().toMap();
+    if (mSdkLoginParentVC)
+        gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, mSdkLoginParentVC, device);
+    if (device.value(QStringLiteral("userMobile")).toString().isEmpty())
+        QZ_Timing::singleShot(kProfilePromptDelayMsecs, this, [this] { postNotificationAfterScancode(); });
+}
+
+void QZLib::postNotificationAfterScancode()
+{
+    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"));
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+#include <functional>
+
+// What the start-up, life-cycle, router and logout paths need of later features: the Bluetooth
+// accompany engine, the fence alarm engine, the voice manager and the second device family. Each
+// feature installs its operations at start-up (QZLib::setFeatureHooks); an operation left empty is
+// skipped, and a query left empty answers "nothing there".
+struct QZ_FeatureHooks {
+    // Bluetooth accompany engine
+    std::function<void()> hangUpDistanceScan;
+    std::function<void()> activateDistanceScan;
+    std::function<void()> resetScanData;
+    std::function<int(const QVariantMap &device)> onConnectBTWithInfo;
+    std::function<int(const QString &imei)> getCurBlueToothInitState; // 0 off, 1 connecting, 2 connected
+
+    // Fence alarm engine
+    std::function<void()> stopAlarm;
+
+    // Voice chat: received, unplayed messages of a watch
+    std::function<int(const QString &imei, const QString &wearId)> getUnreadMsgCount;
+
+    // Home-school reminder switch of a watch
+    std::function<bool(const QString &imei)> getDeviceHSMinderSwh;
+
+    // Second device family
+    std::function<void(QWidget *root)> rx27DidFinishLaunching;
+    std::function<void()> rx27DidEnterBackground;
+    std::function<void()> rx27WillEnterForeground;
+    std::function<void()> rx27WillTerminate;
+    std::function<void()> logoutForRX27;
+    std::function<void()> emobLogout;
+    std::function<void()> loadRX27Array;
+    std::function<void()> reLoginEmob;
+};

@@ -1,0 +1,81 @@
+#include "QZ_ShareService.h"
+
+#include <QPointer>
+#include <QTimer>
+
+QZ_ShareService *QZ_ShareService::shared()
+{
+    static QZ_ShareService service;
+    return &service;
+}
+
+void QZ_ShareService::setWXAppIdWithSecretWithUrl(const QString &appId, const QString &secret, const QString &url)
+{
+    mPlatforms.insert(QStringLiteral("wechat"), QVariantMap{{QStringLiteral("appId"), appId},
+                                                            {QStringLiteral("secret"), secret},
+                                                            {QStringLiteral("url"), url}});
+}
+
+void QZ_ShareService::setQQWithAppIdWithAppKeyWithUrl(const QString &appId, const QString &appKey, const QString &url)
+{
+    mPlatforms.insert(QStringLiteral("qq"), QVariantMap{{QStringLiteral("appId"), appId},
+                                                        {QStringLiteral("appKey"), appKey},
+                                                        {QStringLiteral("url"), url}});
+}
+
+QString QZ_ShareService::standardSinaCallback()
+{
+    return QStringLiteral("https://sns.share.example/sina2/callback");
+}
+
+bool QZ_ShareService::handleOpenURL(const QString &url)
+{
+    mHandledUrls.append(url);
+    return false;
+}
+
+void QZ_ShareService::authorize(Platform platform, QObject *presenter, AuthCompletion completion)
+{
+    const Answer answer = mScripted.take(platform);
+    QPointer<QObject> alive(presenter);
+    QTimer::singleShot(0, this, [alive, answer, completion = std::move(completion)] {
+        if (alive && completion)
+            completion(answer.code, answer.userId);
+    });
+}
+
+void QZ_ShareService::requestSinaUserInfo(UserInfoCompletion completion)
+{
+    const int code = mSinaInfoCode;
+    const QVariantMap info = mSinaInfo;
+    mSinaInfoCode = kResponseUnavailable;
+    mSinaInfo.clear();
+    QTimer::singleShot(0, this, [code, info, completion = std::move(completion)] {
+        if (completion)
+            completion(code, info);
+    });
+}
+
+void QZ_ShareService::scriptAuthorization(Platform platform, int responseCode, const QString &userId)
+{
+    mScripted.insert(platform, Answer{responseCode, userId});
+}
+
+void QZ_ShareService::scriptSinaUserInfo(int responseCode, const QVariantMap &info)
+{
+    mSinaInfoCode = responseCode;
+    mSinaInfo = info;
+}
+
+void QZ_ShareService::reset()
+{
+    mAppKey.clear();
+    mPlatforms.clear();
+    mSinaRedirect.clear();
+    mQQWebView = false;
+    mSinaRevocations = 0;
+    mHandledUrls.clear();
+    mScripted.clear();
+    mSinaInfoCode = kResponseUnavailable;
+    mSinaInfo.clear();
+}
