@@ -2,6 +2,7 @@
 
 #include "QZLib.h"
 #include "QZUILib.h"
+#include "QZ_FeatureHooks.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_KeyWindow.h"
@@ -73,7 +74,7 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
         showGuideOrTabs();
     }
 
-    if (const auto &launched = lib->featureHooks().rx27DidFinishLaunching)
+    if (const auto &launched = QZ_FeatureHooks::shared().rx27DidFinishLaunching)
         launched(mRoot);
     return true;
 }
@@ -129,13 +130,13 @@ void AppDelegate::applicationDidEnterBackground()
 {
     QZLib *lib = QZLib::shareQZ();
     lib->qzlibEnterBackground();
-    if (const auto &hook = lib->featureHooks().rx27DidEnterBackground)
+    if (const auto &hook = QZ_FeatureHooks::shared().rx27DidEnterBackground)
         hook();
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
-    if (const auto &hook = QZLib::shareQZ()->featureHooks().rx27WillEnterForeground)
+    if (const auto &hook = QZ_FeatureHooks::shared().rx27WillEnterForeground)
         hook();
 }
 
@@ -146,7 +147,7 @@ void AppDelegate::applicationDidBecomeActive()
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (const auto &hook = QZLib::shareQZ()->featureHooks().rx27WillTerminate)
+    if (const auto &hook = QZ_FeatureHooks::shared().rx27WillTerminate)
         hook();
 }
 

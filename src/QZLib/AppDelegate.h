@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-class QZ_CustomTabbarViewController;
+#include "QZ_CustomTabbarViewController.h"
 
 // The application delegate: the launch sequence (service keys, facade, outside services, window
 // and first screen) and the forwarding of the life-cycle, push and address events to the facade.

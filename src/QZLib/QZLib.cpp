@@ -1,5 +1,6 @@
 #include "QZLib.h"
 
+#include "QZ_FeatureHooks.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
@@ -234,18 +235,18 @@ bool QZLib::applicationLaunchFromApns(const QVariantMap &launchOptions)
 void QZLib::qzlibEnterBackground()
 {
     // A desktop process keeps running in the background; nothing needs to be asked for.
-    if (mHooks.hangUpDistanceScan)
-        mHooks.hangUpDistanceScan();
+    if (QZ_FeatureHooks::shared().hangUpDistanceScan)
+        QZ_FeatureHooks::shared().hangUpDistanceScan();
 }
 
 void QZLib::qzlibDidBecomeActive()
 {
     QZ_LocalNotificationSchedule::instance().setApplicationIconBadgeNumber(0);
     renumberLocalNotifications();
-    if (mHooks.stopAlarm)
-        mHooks.stopAlarm();
-    if (mHooks.activateDistanceScan)
-        mHooks.activateDistanceScan();
+    if (QZ_FeatureHooks::shared().stopAlarm)
+        QZ_FeatureHooks::shared().stopAlarm();
+    if (QZ_FeatureHooks::shared().activateDistanceScan)
+        QZ_FeatureHooks::shared().activateDistanceScan();
 }
 
 void QZLib::applicationDidReceiveLocalNotification(const QZ_LocalNotification *notification)
@@ -316,11 +317,11 @@ void QZLib::qzlibHandleApns(const QVariantMap &payload)
                                                                            : QStringLiteral("RX27Delete");
         QZ_NotificationCenter::defaultCenter()->postNotification(
             QStringLiteral("RX27APNSAction"), {{QStringLiteral("key"), key}, {QStringLiteral("value"), parts.at(1)}});
-        if (mHooks.loadRX27Array)
-            mHooks.loadRX27Array();
+        if (QZ_FeatureHooks::shared().loadRX27Array)
+            QZ_FeatureHooks::shared().loadRX27Array();
     } else if (target.startsWith(QLatin1String("RX27Video"))) {
-        if (mHooks.reLoginEmob)
-            mHooks.reLoginEmob();
+        if (QZ_FeatureHooks::shared().reLoginEmob)
+            QZ_FeatureHooks::shared().reLoginEmob();
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "QZ_FeatureHooks.h"
 #include "QZ_Notifier.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
@@ -41,10 +40,6 @@ public:
     static bool isCreated();
 
     ~QZLib() override;
-
-    // Operations of later features the facade calls (see QZ_FeatureHooks).
-    void setFeatureHooks(const QZ_FeatureHooks &hooks) { mHooks = hooks; }
-    const QZ_FeatureHooks &featureHooks() const { return mHooks; }
 
     // ---- Start-up and life cycle ----
     void autoLogin();
@@ -123,7 +118,6 @@ private:
     void reportSdkResult(int code, const QString &message);
     void hideNetHud();
 
-    QZ_FeatureHooks mHooks;
     QPointer<QZ_NavigationController> mLibNavi;
     QVariantMap mNewSetDic_;
     int mNetHud = 0;

@@ -1,6 +1,7 @@
 // The function router, the login screen, logout and the facade's queries.
 #include "QZLib.h"
 
+#include "QZ_FeatureHooks.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_CommonMethod.h"
@@ -209,9 +210,9 @@ int QZLib::connectCurDeviceByBluetooth()
     const QString imei = device.value(QStringLiteral("imei")).toString();
     if (imei.isEmpty())
         return 0;
-    if (mHooks.getCurBlueToothInitState && mHooks.getCurBlueToothInitState(imei) != 0)
+    if (QZ_FeatureHooks::shared().getCurBlueToothInitState && QZ_FeatureHooks::shared().getCurBlueToothInitState(imei) != 0)
         return 1;
-    return mHooks.onConnectBTWithInfo ? mHooks.onConnectBTWithInfo(device) : 0;
+    return QZ_FeatureHooks::shared().onConnectBTWithInfo ? QZ_FeatureHooks::shared().onConnectBTWithInfo(device) : 0;
 }
 
 void QZLib::openMechatVC()
@@ -273,10 +274,10 @@ void QZLib::alertViewClickedButtonAtIndex(int tag, int buttonIndex)
 
 void QZLib::qzSureLogout()
 {
-    if (mHooks.logoutForRX27)
-        mHooks.logoutForRX27();
-    if (mHooks.resetScanData)
-        mHooks.resetScanData();
+    if (QZ_FeatureHooks::shared().logoutForRX27)
+        QZ_FeatureHooks::shared().logoutForRX27();
+    if (QZ_FeatureHooks::shared().resetScanData)
+        QZ_FeatureHooks::shared().resetScanData();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->resetLoginInfo();
     data->setMLoginSuccess(false);
@@ -287,8 +288,8 @@ void QZLib::qzSureLogout()
     if (mLibNavi)
         mLibNavi->dismissViewController();
     QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_SocketLogout"));
-    if (mHooks.emobLogout)
-        mHooks.emobLogout();
+    if (QZ_FeatureHooks::shared().emobLogout)
+        QZ_FeatureHooks::shared().emobLogout();
 }
 
 void QZLib::resetAndRelogin()
@@ -361,13 +362,13 @@ QVariantMap QZLib::getOneTrackerSetInfo(const QString &imei) const
                                    .value(QStringLiteral("arrivalMarkState") + wearId + data->mLoginUidStr)
                                    .toList();
     return {
-        {QStringLiteral("5"), mHooks.getCurBlueToothInitState ? mHooks.getCurBlueToothInitState(imei) : 0},
+        {QStringLiteral("5"), QZ_FeatureHooks::shared().getCurBlueToothInitState ? QZ_FeatureHooks::shared().getCurBlueToothInitState(imei) : 0},
         {QStringLiteral("9"), settingIsOn(imei, QStringLiteral("cillSwh"))},
         {QStringLiteral("10"), belt},
         {QStringLiteral("13"), data->getCurDeviceAlertSwithWithImei(imei)},
-        {QStringLiteral("12"), mHooks.getDeviceHSMinderSwh ? mHooks.getDeviceHSMinderSwh(imei) : false},
+        {QStringLiteral("12"), QZ_FeatureHooks::shared().getDeviceHSMinderSwh ? QZ_FeatureHooks::shared().getDeviceHSMinderSwh(imei) : false},
         {QStringLiteral("11"), !marks.isEmpty()},
-        {QStringLiteral("8"), mHooks.getUnreadMsgCount ? mHooks.getUnreadMsgCount(imei, wearId) : 0},
+        {QStringLiteral("8"), QZ_FeatureHooks::shared().getUnreadMsgCount ? QZ_FeatureHooks::shared().getUnreadMsgCount(imei, wearId) : 0},
         {QStringLiteral("15"), data->getOneDeviceWishesNum(imei)},
     };
 }

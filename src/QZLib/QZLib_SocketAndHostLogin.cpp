@@ -1,6 +1,7 @@
 // The facade's observer of socket results and the login offered to a host application.
 #include "QZLib.h"
 
+#include "QZ_FeatureHooks.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HttpEngine.h"
@@ -36,8 +37,8 @@ void QZLib::socketReadDataCallback(const QZ_Notification &notification)
             mLibNavi->dismissViewController();
         return;
     }
-    if (!config->isOverseaType() && cmd == QLatin1String("ARE") && data->mLoginSuccess && mHooks.loadRX27Array)
-        mHooks.loadRX27Array();
+    if (!config->isOverseaType() && cmd == QLatin1String("ARE") && data->mLoginSuccess && QZ_FeatureHooks::shared().loadRX27Array)
+        QZ_FeatureHooks::shared().loadRX27Array();
 
     if (config->isSDkVersion()) {
         handleSdkSocketReply(cmd, para);

@@ -5,11 +5,13 @@
 #include <QWidget>
 #include <functional>
 
-// What the start-up, life-cycle, router and logout paths need of later features: the Bluetooth
-// accompany engine, the fence alarm engine, the voice manager and the second device family. Each
-// feature installs its operations at start-up (QZLib::setFeatureHooks); an operation left empty is
-// skipped, and a query left empty answers "nothing there".
+// What the start-up, life-cycle, router, logout and customer-hook paths need of later features: the
+// Bluetooth accompany engine, the fence alarm engine, the voice manager and the second device
+// family. Each feature installs its operations at start-up into the shared set; an operation left
+// empty is skipped, and a query left empty answers "nothing there".
 struct QZ_FeatureHooks {
+    static QZ_FeatureHooks &shared();
+
     // Bluetooth accompany engine
     std::function<void()> hangUpDistanceScan;
     std::function<void()> activateDistanceScan;
@@ -22,6 +24,10 @@ struct QZ_FeatureHooks {
 
     // Voice chat: received, unplayed messages of a watch
     std::function<int(const QString &imei, const QString &wearId)> getUnreadMsgCount;
+    // Converts an AMR file of the voice folder; the name of the WAV file written beside it.
+    std::function<QString(const QString &amrName)> amrToWav;
+    // Sends a WAV file of the voice folder as a voice message of the watch chat.
+    std::function<void(const QString &imei, const QString &wavName, const QString &voiceId, int seconds)> sendVoiceTo;
 
     // Home-school reminder switch of a watch
     std::function<bool(const QString &imei)> getDeviceHSMinderSwh;

@@ -1,0 +1,123 @@
+#include "QZ_SorvikCustom.h"
+
+#include "QZ_Clock.h"
+#include "QZ_FeatureHooks.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Paths.h"
+#include "QZ_TelAddress.h"
+#include "QZ_UrlOpener.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+void showAlert(const QString &message)
+{
+    // The message texts are shown as they are; only the title and the button are translated.
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
+}
+} // namespace
+
+void QZ_SorvikCustom::QZZQ_HandleQWear(const QVariantList &wearers)
+{
+    QVariantList imeis;
+    for (const QVariant &wearer : wearers) {
+        const QVariant imei = wearer.toMap().value(QStringLiteral("imei"));
+        if (imei.isValid() && !imei.isNull())
+            imeis.append(imei);
+    }
+    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("qznoti_postImeis"),
+                                                             {{QStringLiteral("content"), imeis}});
+}
+
+void QZ_SorvikCustom::QZZQ_HandleTLD(const QVariantMap &latest)
+{
+    if (latest.isEmpty())
+        return;
+    const QVariant imei = latest.value(QStringLiteral("imei"));
+    const QVariantMap loc = latest.value(QStringLiteral("loc")).toMap();
+    const QVariant lat = loc.value(QStringLiteral("lat"));
+    const QVariant lon = loc.value(QStringLiteral("lon"));
+    if (!imei.isValid() || imei.isNull())
+        return;
+    if (lat.toFloat() == 0.0f && lon.toFloat() == 0.0f)
+        return;
+    QVariantMap content{{QStringLiteral("imei"), imei}, {QStringLiteral("lat"), lat}, {QStringLiteral("lon"), lon}};
+    if (loc.contains(QStringLiteral("address")))
+        content.insert(QStringLiteral("address"), loc.value(QStringLiteral("address")));
+    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("qznoti_updateWearLoc"),
+                                                             {{QStringLiteral("content"), content}});
+}
+
+void QZ_SorvikCustom::callWearPhone(const QString &imei)
+{
+    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
+    QString mobile;
+    for (const QVariant &device : devices) {
+        const QVariantMap record = device.toMap();
+        if (record.value(QStringLiteral("imei")).toString() == imei) {
+            mobile = record.value(QStringLiteral("mobile")).toString();
+            break;
+        }
+    }
+    const QUrl tel = QZ_TelAddress::fromPhoneNumber(mobile);
+    if (tel.isValid())
+        QZ_UrlOpener::openURL(tel);
+    else
+        showAlert(QZ_Localizable::text("未设置手表的电话号码,无法拨打电话!"));
+}
+
+QString QZ_SorvikCustom::voiceFolder()
+{
+    return QZ_Paths::documentsSubfolder(QStringLiteral("qzVoice"));
+}
+
+void QZ_SorvikCustom::sendChatVoiceWithVoiceFilePathWithVoiceLength(const QString &imei, const QString &path,
+                                                                   int seconds)
+{
+    QString extension;
+    if (path.endsWith(QLatin1String(".wav")) || path.endsWith(QLatin1String(".WAV")))
+        extension = QStringLiteral(".wav");
+    else if (path.endsWith(QLatin1String(".amr")) || path.endsWith(QLatin1String(".AMR")))
+        extension = QStringLiteral(".amr");
+    if (extension.isEmpty()) {
+        showAlert(QStringLiteral("语音文件格式不正确"));
+        return;
+    }
+    const QFileInfo source(path);
+    if (!source.exists()) {
+        showAlert(QStringLiteral("语音文件不存在"));
+        return;
+    }
+    QFile input(path);
+    if (source.size() == 0 || !input.open(QIODevice::ReadOnly)) {
+        showAlert(QStringLiteral("语音文件不完整"));
+        return;
+    }
+    const QByteArray bytes = input.readAll();
+    const QString stamp = QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString name = QStringLiteral("zq%1_%2%3").arg(source.completeBaseName(), stamp, extension);
+    QSaveFile output(voiceFolder() + QLatin1Char('/') + name);
+    if (!output.open(QIODevice::WriteOnly) || output.write(bytes) != bytes.size() || !output.commit()) {
+        qWarning("voice file not copied into the voice folder: %s", qPrintable(name));
+        return;
+    }
+    QString wavName = name;
+    const QZ_FeatureHooks &hooks = QZ_FeatureHooks::shared();
+    if (extension == QLatin1String(".amr")) {
+        if (!hooks.amrToWav) {
+            qWarning("no voice converter installed; %s not sent", qPrintable(name));
+            return;
+        }
+        wavName = hooks.amrToWav(name);
+    }
+    if (!hooks.sendVoiceTo) {
+        qWarning("no voice manager installed; %s not sent", qPrintable(wavName));
+        return;
+    }
+    hooks.sendVoiceTo(imei, wavName, stamp, seconds);
+}

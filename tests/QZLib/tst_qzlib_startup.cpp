@@ -1,0 +1,283 @@
+#include "GlobalDataDoubles.h"
+#include "QZTest.h"
+#include "ShellFixture.h"
+#include "QZUILib.h"
+#include "QZ_CustomTabbarViewController.h"
+#include "QZ_DeviceInfo.h"
+#include "QZ_Preferences.h"
+#include "QZ_SystemConfig.h"
+
+class TstQZLibStartup : public QObject {
+    Q_OBJECT
+
+    ShellFixture fx;
+    RecordingSessionSocket mSocket;
+
+private slots:
+    void init()
+    {
+        fx.setUp();
+        QZ_Preferences::standard().clear();
+        QZ_SystemConfig::resetShared();
+        mSocket = RecordingSessionSocket();
+        QZ_GlobalData::shareQZData()->setSessionSocket(&mSocket);
+    }
+
+    void cleanup()
+    {
+        AppDelegate::setRootScreens({});
+        fx.tearDown();
+    }
+
+    void firstRunChoosesTheRoot_data()
+    {
+        QTest::addColumn<bool>("everLaunched");
+        QTest::addColumn<QString>("savedVersion");
+        QTest::addColumn<bool>("guideShown");
+        QTest::addColumn<bool>("firstLaunch");
+        const QString version = QZ_DeviceInfo::appShortVersion();
+        QTest::newRow("first launch after installation") << false << QString() << true << true;
+        QTest::newRow("second launch of the same version") << true << version << false << false;
+        QTest::newRow("launch after a version change") << true << QStringLiteral("0.9.0") << true << true;
+    }
+
+    void firstRunChoosesTheRoot()
+    {
+        QFETCH(bool, everLaunched);
+        QFETCH(QString, savedVersion);
+        QFETCH(bool, guideShown);
+        QFETCH(bool, firstLaunch);
+        QZ_Preferences &prefs = QZ_Preferences::standard();
+        if (everLaunched) {
+            prefs.setValue("qz_everLaunched", true);
+            prefs.setValue("qz_version", savedVersion);
+        }
+        AppDelegate::setRootScreens({{}, {}, [] {
+                                         auto *guide = new QWidget;
+                                         guide->setObjectName("guide");
+                                         return guide;
+                                     }});
+        AppDelegate app;
+        QVERIFY(app.applicationDidFinishLaunchingWithOptions({}));
+        QCOMPARE(app.rootViewController()->objectName() == "guide", guideShown);
+        QCOMPARE(qobject_cast<QZ_CustomTabbarViewController *>(app.rootViewController()) != nullptr, !guideShown);
+        QCOMPARE(prefs.boolValue("qz_firstLaunch"), firstLaunch);
+        QVERIFY(prefs.boolValue("qz_everLaunched"));
+        QCOMPARE(prefs.stringValue("qz_version"), QZ_DeviceInfo::appShortVersion());
+    }
+
+    void downloadedLaunchImageShowsFirst()
+    {
+        QZ_Preferences::standard().setValue("qz_everLaunched", true);
+        QZ_Preferences::standard().setValue("qz_version", QZ_DeviceInfo::appShortVersion());
+        AppDelegate::setRootScreens({[] {
+                                         auto *launch = new QWidget;
+                                         launch->setObjectName("launchImage");
+                                         return launch;
+                                     },
+                                     [](QWidget *) { return true; }, {}});
+        AppDelegate app;
+        app.applicationDidFinishLaunchingWithOptions({});
+        QCOMPARE(app.rootViewController()->objectName(), QStringLiteral("launchImage"));
+        QTRY_VERIFY(qobject_cast<QZ_CustomTabbarViewController *>(app.rootViewController()) != nullptr);
+    }
+
+    void launchSetsUpTheServicesAndLogsInAfterHalfASecond()
+    {
+        QZ_Preferences::standard().setValue("qz_loginName", "guardian");
+        QZ_Preferences::standard().setValue("qz_autoLogin", true);
+        fx.secrets.writeSecret("qz_loginPassword", "pw123456", {});
+        AppDelegate app;
+        app.applicationDidFinishLaunchingWithOptions({});
+        // The automatic login is scheduled, not run, by the facade's creation.
+        QVERIFY(mSocket.calls.isEmpty());
+        QCOMPARE(QZ_SystemConfig::shareSystemConfig()->getVersionType(), QZ_SystemConfig::kEditionMain);
+        // The deployment's main bundle: AMap with its key, and the share, analytics and push set-ups.
+        QCOMPARE(QZ_SystemConfig::shareSystemConfig()->mapType(), QZ_SystemConfig::kMapTypeAMap);
+        QVERIFY(QZ_MapServices::shared().mapsAvailable());
+        QCOMPARE(QZ_MapServices::shared().aMapApiKey(), QZUILib::combineAllAppKeys().value("amap").toString());
+        QVERIFY(QZ_AnalyticsService::shared().isStarted());
+        QCOMPARE(QZ_AnalyticsService::shared().channelId(), QStringLiteral("APP_STORE"));
+        QCOMPARE(QZ_PushService::shared()->registeredTypes(), 7);
+        QCOMPARE(QZ_PushService::shared()->registeredActions().size(), 2);
+        QVERIFY(QZ_ShareService::shared()->configuredPlatforms().contains("wechat"));
+        QTRY_VERIFY(QZ_CustomerServiceChat::shared()->isOnline());
+        QTRY_COMPARE(mSocket.calls, QStringList{"connect"});
+        QCOMPARE(QZ_GlobalData::shareQZData()->mUserNameStr, QStringLiteral("guardian"));
+    }
+
+    void missingMapKeyLeavesTheApplicationWithoutMaps_data()
+    {
+        QTest::addColumn<int>("savedMapType");
+        QTest::addColumn<QVariantMap>("keys");
+        QTest::addColumn<QString>("reasonPart");
+        QTest::newRow("AMap without key") << QZ_SystemConfig::kMapTypeAMap << QVariantMap{{"amap", ""}} << "Amap APIKey";
+        QTest::newRow("Google without web key")
+            << QZ_SystemConfig::kMapTypeGoogle << QVariantMap{{"googleMap", "gkey"}, {"googleWeb", ""}} << "GoogleWeb APIKey";
+        QTest::newRow("Google without maps key")
+            << QZ_SystemConfig::kMapTypeGoogle << QVariantMap{{"googleWeb", "wkey"}} << "GoogleMap APIKey";
+    }
+
+    void missingMapKeyLeavesTheApplicationWithoutMaps()
+    {
+        QFETCH(int, savedMapType);
+        QFETCH(QVariantMap, keys);
+        QFETCH(QString, reasonPart);
+        QZ_SystemConfig::shareSystemConfig()->saveMapType(savedMapType);
+        QVERIFY(!QZLib::shareQZ()->initMap(keys));
+        QVERIFY(!QZ_MapServices::shared().mapsAvailable());
+        QVERIFY(QZ_MapServices::shared().disabledReason().contains("qzlibDidFinishLaunchingWithOptions"));
+        QVERIFY2(QZ_MapServices::shared().disabledReason().contains(reasonPart),
+                 qPrintable(QZ_MapServices::shared().disabledReason()));
+    }
+
+    void becomingActiveRenumbersScheduledNotifications()
+    {
+        for (const char *title : {"a", "b", "c"}) {
+            QZ_LocalNotification notification;
+            notification.title = QString::fromLatin1(title);
+            notification.badgeNumber = 9;
+            fx.schedule.scheduleLocalNotification(notification);
+        }
+        fx.schedule.setApplicationIconBadgeNumber(5);
+        int alarmStops = 0;
+        int scanResumes = 0;
+        QZ_FeatureHooks::shared().stopAlarm = [&] { ++alarmStops; };
+        QZ_FeatureHooks::shared().activateDistanceScan = [&] { ++scanResumes; };
+
+        QZLib::shareQZ()->qzlibDidBecomeActive();
+        const QList<QZ_LocalNotification> scheduled = fx.schedule.scheduledLocalNotifications();
+        QCOMPARE(scheduled.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(scheduled[i].title, QString(QChar('a' + i)));
+            QCOMPARE(scheduled[i].badgeNumber, i + 1);
+        }
+        QCOMPARE(fx.schedule.applicationIconBadgeNumber(), 0);
+        QCOMPARE(alarmStops, 1);
+        QCOMPARE(scanResumes, 1);
+
+        // A local notification while running renumbers too, but leaves the alarm alone.
+        QZ_LocalNotification received;
+        fx.schedule.setApplicationIconBadgeNumber(2);
+        QZLib::shareQZ()->applicationDidReceiveLocalNotification(&received);
+        QCOMPARE(fx.schedule.applicationIconBadgeNumber(), 0);
+        QCOMPARE(alarmStops, 1);
+    }
+
+    void pushPayloads_data()
+    {
+        QTest::addColumn<QVariantMap>("payload");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QStringList>("opened");
+        QTest::addColumn<QString>("postedKey");
+        QTest::addColumn<QString>("postedValue");
+        QTest::addColumn<int>("reloads");
+        QTest::addColumn<int>("relogins");
+        const QVariantMap aps{{"alert", "新消息"}};
+        QTest::newRow("approval with imei")
+            << QVariantMap{{"aps", aps}, {"key1", "go_custom"}, {"key2", "RX27Approval:860000000000001"}} << "新消息"
+            << QStringList() << "RX27Delete" << "860000000000001" << 1 << 0;
+        QTest::newRow("auth without colon") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Auth"}} << ""
+                                            << QStringList() << "" << "" << 0 << 0;
+        QTest::newRow("auth with value") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Auth:42"}} << ""
+                                         << QStringList() << "RX27Auth" << "42" << 1 << 0;
+        QTest::newRow("video") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Video"}} << "" << QStringList() << ""
+                               << "" << 0 << 1;
+        QTest::newRow("web address opened") << QVariantMap{{"key1", "go_url"}, {"key2", "https://news.example/a"}}
+                                            << "" << QStringList{"https://news.example/a"} << "" << "" << 0 << 0;
+        QTest::newRow("other scheme refused") << QVariantMap{{"key1", "go_url"}, {"key2", "file:///etc/passwd"}} << ""
+                                              << QStringList() << "" << "" << 0 << 0;
+        QTest::newRow("tel scheme refused") << QVariantMap{{"key1", "go_url"}, {"key2", "tel://110"}} << ""
+                                            << QStringList() << "" << "" << 0 << 0;
+        QTest::newRow("alert only") << QVariantMap{{"aps", aps}} << "新消息" << QStringList() << "" << "" << 0 << 0;
+        QTest::newRow("empty alert") << QVariantMap{{"aps", QVariantMap{{"alert", ""}}}, {"key1", "go_url"}} << ""
+                                     << QStringList() << "" << "" << 0 << 0;
+    }
+
+    void pushPayloads()
+    {
+        QFETCH(QVariantMap, payload);
+        QFETCH(QString, alert);
+        QFETCH(QStringList, opened);
+        QFETCH(QString, postedKey);
+        QFETCH(QString, postedValue);
+        QFETCH(int, reloads);
+        QFETCH(int, relogins);
+        int reloaded = 0;
+        int reloggedIn = 0;
+        QZ_FeatureHooks::shared().loadRX27Array = [&] { ++reloaded; };
+        QZ_FeatureHooks::shared().reLoginEmob = [&] { ++reloggedIn; };
+        QObject observer;
+        QList<QVariantMap> posted;
+        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "RX27APNSAction",
+                                                            [&](const QZ_Notification &n) { posted << n.userInfo; });
+
+        QZLib::shareQZ()->qzlibHandleApns(payload);
+        QCOMPARE(fx.alerts().size(), alert.isEmpty() ? 0 : 1);
+        if (!alert.isEmpty()) {
+            QCOMPARE(fx.alerts().first().text, alert);
+            QCOMPARE(fx.alerts().first().title, QStringLiteral("温馨提示"));
+        }
+        QStringList openedUrls;
+        for (const QUrl &url : fx.opened)
+            openedUrls << url.toString();
+        QCOMPARE(openedUrls, opened);
+        QCOMPARE(posted.size(), postedKey.isEmpty() ? 0 : 1);
+        if (!postedKey.isEmpty())
+            QCOMPARE(posted.first(), (QVariantMap{{"key", postedKey}, {"value", postedValue}}));
+        QCOMPARE(reloaded, reloads);
+        QCOMPARE(reloggedIn, relogins);
+    }
+
+    void webPagePayloadOpensTheRegisteredPage()
+    {
+        QString pageUrl;
+        QZ_ScreenFactoryTable::shared().registerWebPage([&](const QString &url, const QString &title) {
+            pageUrl = url;
+            auto *page = new QZ_BaseViewController;
+            page->setTitle(title);
+            return page;
+        });
+        QZLib::shareQZ()->qzlibHandleApns({{"key1", "go_custom"}, {"key2", "javascript:alert(1)"}});
+        QVERIFY(pageUrl.isEmpty());
+        QZLib::shareQZ()->qzlibHandleApns({{"key1", "go_custom"}, {"key2", "http://news.example/p?id=1"}});
+        QCOMPARE(pageUrl, QStringLiteral("http://news.example/p?id=1"));
+    }
+
+    void launchFromPushHandlesThePayload()
+    {
+        QVERIFY(!QZLib::shareQZ()->applicationLaunchFromApns({{"remoteNotification", "text"}}));
+        QVERIFY(QZLib::shareQZ()->applicationLaunchFromApns(
+            {{"remoteNotification", QVariantMap{{"aps", QVariantMap{{"alert", "hi"}}}}}}));
+        QCOMPARE(fx.alerts().size(), 1);
+    }
+
+    void deviceTokenIsStoredAsBareHex()
+    {
+        AppDelegate app;
+        QZ_PushService::shared()->feedDeviceToken(QByteArray::fromHex("0a1b2c3dfeedbeef00112233"));
+        QCOMPARE(QZ_GlobalData::shareQZData()->mDeviceTokenStr, QStringLiteral("0a1b2c3dfeedbeef00112233"));
+        QCOMPARE(QZ_Preferences::standard().stringValue("deviceToken"), QStringLiteral("0a1b2c3dfeedbeef00112233"));
+        QCOMPARE(QZ_PushService::shared()->registeredToken(), QByteArray::fromHex("0a1b2c3dfeedbeef00112233"));
+        QCOMPARE(QZ_CustomerServiceChat::shared()->registeredToken(), QByteArray::fromHex("0a1b2c3dfeedbeef00112233"));
+    }
+
+    void customerServiceMessageVibrates()
+    {
+        QZLib::shareQZ();
+        QTRY_VERIFY(QZ_CustomerServiceChat::shared()->isOnline());
+        QZ_CustomerServiceChat::shared()->feedNewMessage();
+        QCOMPARE(fx.notifier.shownOfKind("vibrate").size(), 1);
+    }
+
+    void failedCustomerServiceStartStaysOffline()
+    {
+        QZ_CustomerServiceChat::shared()->scriptStartError("refused");
+        QZLib::shareQZ();
+        QTest::qWait(5);
+        QVERIFY(!QZ_CustomerServiceChat::shared()->isOnline());
+    }
+};
+
+QZ_TEST_REGISTER(TstQZLibStartup)
+#include "tst_qzlib_startup.moc"
