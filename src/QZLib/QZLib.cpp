@@ -1,6 +1,7 @@
 #include "QZLib.h"
 
 #include "QZ_FeatureHooks.h"
+#include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
@@ -243,8 +244,7 @@ void QZLib::qzlibDidBecomeActive()
 {
     QZ_LocalNotificationSchedule::instance().setApplicationIconBadgeNumber(0);
     renumberLocalNotifications();
-    if (QZ_FeatureHooks::shared().stopAlarm)
-        QZ_FeatureHooks::shared().stopAlarm();
+    QZ_AlertEnigne::shareQZAlert()->stopAlarm();
     if (QZ_FeatureHooks::shared().activateDistanceScan)
         QZ_FeatureHooks::shared().activateDistanceScan();
 }

@@ -6,7 +6,7 @@
 #include <functional>
 
 // What the start-up, life-cycle, router, logout and customer-hook paths need of later features: the
-// Bluetooth accompany engine, the fence alarm engine, the voice manager and the second device
+// Bluetooth accompany engine, the voice manager and the second device
 // family. Each feature installs its operations at start-up into the shared set; an operation left
 // empty is skipped, and a query left empty answers "nothing there".
 struct QZ_FeatureHooks {
@@ -18,9 +18,6 @@ struct QZ_FeatureHooks {
     std::function<void()> resetScanData;
     std::function<int(const QVariantMap &device)> onConnectBTWithInfo;
     std::function<int(const QString &imei)> getCurBlueToothInitState; // 0 off, 1 connecting, 2 connected
-
-    // Fence alarm engine
-    std::function<void()> stopAlarm;
 
     // Voice chat: received, unplayed messages of a watch
     std::function<int(const QString &imei, const QString &wearId)> getUnreadMsgCount;

@@ -16,5 +16,6 @@ QUrl QZ_TelAddress::fromPhoneNumber(const QString &number)
     const qsizetype digitCount = digits.size() - (digits.startsWith(QLatin1Char('+')) ? 1 : 0);
     if (digitCount < 3 || digitCount > 20)
         return {};
-    return QUrl(QStringLiteral("tel://") + digits);
+    // RFC 3966 form: "tel://" would make the number a host name, which "+" is not allowed in.
+    return QUrl(QStringLiteral("tel:") + digits);
 }

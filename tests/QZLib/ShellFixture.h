@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "QZLib.h"
+#include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomerServiceChat.h"
@@ -63,6 +64,7 @@ public:
     void tearDown()
     {
         QZLib::destoryLib();
+        QZ_AlertEnigne::destroyShareQZAlert();
         QZ_FeatureHooks::shared() = QZ_FeatureHooks();
         QZ_ScreenFactoryTable::shared().clear();
         QZ_PushService::shared()->reset();

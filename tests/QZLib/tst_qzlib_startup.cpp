@@ -2,6 +2,7 @@
 #include "QZTest.h"
 #include "ShellFixture.h"
 #include "QZUILib.h"
+#include "QZ_AlertEnigne.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_Preferences.h"
@@ -140,9 +141,9 @@ private slots:
             fx.schedule.scheduleLocalNotification(notification);
         }
         fx.schedule.setApplicationIconBadgeNumber(5);
-        int alarmStops = 0;
         int scanResumes = 0;
-        QZ_FeatureHooks::shared().stopAlarm = [&] { ++alarmStops; };
+        QZ_AlertEnigne::shareQZAlert()->vibrateForAlert();
+        QVERIFY(QZ_AlertEnigne::shareQZAlert()->isVibrating());
         QZ_FeatureHooks::shared().activateDistanceScan = [&] { ++scanResumes; };
 
         QZLib::shareQZ()->qzlibDidBecomeActive();
@@ -153,15 +154,16 @@ private slots:
             QCOMPARE(scheduled[i].badgeNumber, i + 1);
         }
         QCOMPARE(fx.schedule.applicationIconBadgeNumber(), 0);
-        QCOMPARE(alarmStops, 1);
+        QVERIFY(!QZ_AlertEnigne::shareQZAlert()->isVibrating());
         QCOMPARE(scanResumes, 1);
 
         // A local notification while running renumbers too, but leaves the alarm alone.
         QZ_LocalNotification received;
         fx.schedule.setApplicationIconBadgeNumber(2);
+        QZ_AlertEnigne::shareQZAlert()->vibrateForAlert();
         QZLib::shareQZ()->applicationDidReceiveLocalNotification(&received);
         QCOMPARE(fx.schedule.applicationIconBadgeNumber(), 0);
-        QCOMPARE(alarmStops, 1);
+        QVERIFY(QZ_AlertEnigne::shareQZAlert()->isVibrating());
     }
 
     void pushPayloads_data()
