@@ -69,6 +69,8 @@ public:
     void qzlibOpenAddVC(QWidget *lastUI);
     void startCallCurDevice();
     int connectCurDeviceByBluetooth();
+    // 1 when the toggle of the current watch's drop alarm was sent, 2 otherwise.
+    int modifyDropAlertSwitch();
     void openMechatVC();
     void closeMechatVCAction();
     QWidget *getTopPopViewController() const;

@@ -13,6 +13,7 @@
 #include "QZ_Preferences.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TelAddress.h"
 #include "QZ_UrlOpener.h"
@@ -213,6 +214,23 @@ int QZLib::connectCurDeviceByBluetooth()
     if (QZ_FeatureHooks::shared().getCurBlueToothInitState && QZ_FeatureHooks::shared().getCurBlueToothInitState(imei) != 0)
         return 1;
     return QZ_FeatureHooks::shared().onConnectBTWithInfo ? QZ_FeatureHooks::shared().onConnectBTWithInfo(device) : 0;
+}
+
+int QZLib::modifyDropAlertSwitch()
+{
+    const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    if (imei.isEmpty())
+        return 2;
+    const bool on = !settingIsOn(imei, QStringLiteral("beltSwh"));
+    mNewSetDic_ = {{QStringLiteral("key"), QStringLiteral("beltSwh")},
+                   {QStringLiteral("value"), QString::number(on ? 1 : 0)},
+                   {QStringLiteral("imei"), imei}};
+    if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false)
+        || !QZ_SocketWatchDo::packageWatchDo_SetBeltSwithWithImei(on, imei))
+        return 2;
+    hideNetHud();
+    mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
+    return 1;
 }
 
 void QZLib::openMechatVC()

@@ -228,6 +228,31 @@ private slots:
         QVERIFY(QZ_Preferences::standard().boolValue("qz_autoLogin"));
     }
 
+    void dropAlarmToggleStoresTheSettingOnItsReply()
+    {
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
+        QZ_GlobalData::shareQZData()->checkCurHandleDeviceInfo(QVariant());
+        // Not connected: nothing sent, but the pending change is kept for the reply.
+        QCOMPARE(lib()->modifyDropAlertSwitch(), 2);
+        QCOMPARE(lib()->mNewSetDic().value("value").toString(), QStringLiteral("1"));
+        QObject observer;
+        QList<QVariantMap> updates;
+        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "deviceUpdate",
+                                                            [&](const QZ_Notification &n) { updates << n.userInfo; });
+        const auto postAcm = [](int id, const QString &status) {
+            QZ_NotificationCenter::defaultCenter()->postNotification(
+                "QZ_SocketReadData", {{"cmd", "ACM"}, {"id", id}, {"para", QVariantMap{{"status", status}}}});
+        };
+        postAcm(8010, "0");
+        postAcm(8009, "2");
+        QVERIFY(updates.isEmpty());
+        postAcm(8009, "0");
+        QCOMPARE(updates, (QList<QVariantMap>{{{"key", "beltSet"}, {"imei", "860000000000001"}}}));
+        QCOMPARE(fx.notifier.shownOfKind("toast").last().text, QStringLiteral("设置成功"));
+        QCOMPARE(lib()->getOneTrackerSetInfo("860000000000001").value("10").toInt(), 2);
+        QVERIFY(lib()->mNewSetDic().isEmpty());
+    }
+
     void trackerStatusRecord()
     {
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});

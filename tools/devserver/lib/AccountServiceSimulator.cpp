@@ -119,7 +119,8 @@ bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, Q
     in.crcValid = !crc.isEmpty() && crc == expectedCrc(in.auth, in.infoText, mVerifyKey);
     mReceived.append(in);
 
-    if (!in.crcValid) {
+    // The registration of a derived account is a plain form: no auth block to check.
+    if (!in.crcValid && !in.path.endsWith(QLatin1String("/registration"))) {
         const QJsonObject stale{{"ret", -107}, {"msg", "crc error"}, {"key", mVerifyKey}};
         makeResponder(request, socket).write(json(stale), "application/json");
         return true;

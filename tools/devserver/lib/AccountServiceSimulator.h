@@ -40,7 +40,8 @@ public:
     void setVerifyKey(const QString &key) { mVerifyKey = key; }
     QString verifyKey() const { return mVerifyKey; }
 
-    // Replies for the next posts of an operation, in order; afterwards {"ret":0,"msg":""}.
+    // Replies for the next posts of an operation, in order; afterwards {"ret":0,"msg":""}. The plain
+    // "…/registration" post carries no operation number: its replies are scripted under opt -1.
     void scriptReply(int opt, const QJsonObject &reply);
     void scriptRawReply(int opt, const QByteArray &body);
     // From now on every post of the operation gets its connection closed without an answer (the
