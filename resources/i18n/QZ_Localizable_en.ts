@@ -186,6 +186,88 @@
     <message>
         <source>的手表发生了碰撞</source>
         <translation>&apos;s watch has had a collision</translation>
+        <source>露维塔</source>
+        <translation>Luvetra</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Settings saved</translation>
+    </message>
+    <message>
+        <source>确认退出吗?</source>
+        <translation>Log out now?</translation>
+    </message>
+    <message>
+        <source>您还没有添加任何手表,点击确定进行添加</source>
+        <translation>You have not added a watch yet. Tap OK to add one</translation>
+    </message>
+    <message>
+        <source>未设置自己的电话号码,无法启动监听,是否完善资料?</source>
+        <translation>Your own phone number is not set, so listening cannot start. Complete the profile?</translation>
+    </message>
+    <message>
+        <source>未设置手表的电话号码,无法启动监听,是否完善资料?</source>
+        <translation>The watch's phone number is not set, so listening cannot start. Complete the profile?</translation>
+    </message>
+    <message>
+        <source>未设置手表的电话号码,无法拨打电话,是否完善资料?</source>
+        <translation>The watch's phone number is not set, so it cannot be called. Complete the profile?</translation>
+    </message>
+    <message>
+        <source>未设置手表的电话号码,无法拨打电话!</source>
+        <translation>The watch's phone number is not set, so it cannot be called!</translation>
+    </message>
+    <message>
+        <source>用户名为2-20个字符,字母区分大小写,请重新输入</source>
+        <translation>The user name has 2-20 characters and is case-sensitive; please enter it again</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>请输入2-20个字符</source>
+        <translation>Enter 2-20 characters</translation>
+    </message>
+    <message>
+        <source>请输入6-16个字符</source>
+        <translation>Enter 6-16 characters</translation>
+    </message>
+    <message>
+        <source>忘记密码?</source>
+        <translation>Forgot password?</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>第三方登录</source>
+        <translation>Log in with</translation>
+    </message>
+    <message>
+        <source>微信</source>
+        <translation>WeChat</translation>
+    </message>
+    <message>
+        <source>微博</source>
+        <translation>Weibo</translation>
+    </message>
+    <message>
+        <source>请输入用户名</source>
+        <translation>Please enter the user name</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Please enter the password</translation>
+    </message>
+    <message>
+        <source>密码为6-16个字符,字母区分大小写,请重新输入</source>
+        <translation>The password has 6-16 characters and is case-sensitive; please enter it again</translation>
+    </message>
+    <message>
+        <source>未登录</source>
+        <translation>Not logged in</translation>
     </message>
     <message>
         <source>已关机,请检查手表电量</source>

@@ -1,9 +1,17 @@
+#include "AppDelegate.h"
+#include "QZLib.h"
+#include "account/QZ_AccountScreens.h"
+#include "QZ_DemoDriver.h"
 #include "QZ_DeploymentConfig.h"
-#include "QZ_SystemConfig.h"
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
+#include "QZ_Preferences.h"
+#include "QZ_WidgetNotificationSchedule.h"
+#include "QZ_WidgetNotifier.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDebug>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
@@ -11,13 +19,58 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("QZWatch"));
     QApplication::setApplicationVersion(QStringLiteral("4.0.0"));
 
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption deploymentOption(QStringLiteral("deployment"), QStringLiteral("Deployment file."),
+                                              QStringLiteral("file"));
+    const QCommandLineOption preferencesOption(QStringLiteral("preferences"),
+                                               QStringLiteral("Preferences file (default: the user's store)."),
+                                               QStringLiteral("file"));
+    const QCommandLineOption demoOption(QStringLiteral("demo-login"),
+                                        QStringLiteral("Log in with this account as name:password, save screenshots."),
+                                        QStringLiteral("name:password"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshots"), QStringLiteral("Screenshot folder."),
+                                              QStringLiteral("dir"), QStringLiteral("screenshots"));
+    const QCommandLineOption quitOption(QStringLiteral("quit-after-demo"),
+                                        QStringLiteral("End once the demo's screenshots are saved."));
+    parser.addOptions({deploymentOption, preferencesOption, demoOption, screenshotOption, quitOption});
+    parser.process(app);
+
     QString error;
     if (!QZ_DeploymentConfig::shared().loadFromArguments(QApplication::arguments(), &error))
         qWarning().noquote() << "deployment:" << error;
-    QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+    if (parser.isSet(preferencesOption))
+        QZ_Preferences::useFile(parser.value(preferencesOption));
 
-    QMainWindow window;
-    window.resize(375, 667);
-    window.show();
-    return app.exec();
+    QZ_WidgetNotifier notifier;
+    QZ_Notifier::setInstance(&notifier);
+    QZ_WidgetNotificationSchedule schedule(&notifier);
+    QZ_LocalNotificationSchedule::setInstance(&schedule);
+
+    QZ_AccountScreens::registerScreens();
+    AppDelegate delegate;
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive)
+            delegate.applicationDidBecomeActive();
+        else if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
+            delegate.applicationDidEnterBackground();
+    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
+    delegate.applicationDidFinishLaunchingWithOptions({});
+
+    std::unique_ptr<QZ_DemoDriver> demo;
+    if (parser.isSet(demoOption)) {
+        const QString account = parser.value(demoOption);
+        const qsizetype colon = account.indexOf(QLatin1Char(':'));
+        demo = std::make_unique<QZ_DemoDriver>(&delegate, account.left(colon), colon < 0 ? QString() : account.mid(colon + 1),
+                                               parser.value(screenshotOption), parser.isSet(quitOption));
+        demo->start();
+    }
+
+    const int result = app.exec();
+    demo.reset();
+    QZLib::destoryLib();
+    QZ_LocalNotificationSchedule::setInstance(nullptr);
+    QZ_Notifier::setInstance(nullptr);
+    return result;
 }

@@ -73,6 +73,8 @@ void QZ_ShareService::reset()
     mPlatforms.clear();
     mSinaRedirect.clear();
     mQQWebView = false;
+    mWXInstalled = false;
+    mQQInstalled = false;
     mSinaRevocations = 0;
     mHandledUrls.clear();
     mScripted.clear();

@@ -32,6 +32,16 @@ public:
     // An address handed back to the application by another one; this layer claims none.
     bool handleOpenURL(const QString &url);
 
+    // Whether the WeChat and QQ applications are installed: never on a desktop, unless a test or
+    // a demo says otherwise.
+    bool isWXAppInstalled() const { return mWXInstalled; }
+    bool isQQInstalled() const { return mQQInstalled; }
+    void setAppsInstalled(bool wechat, bool qq)
+    {
+        mWXInstalled = wechat;
+        mQQInstalled = qq;
+    }
+
     // Starts the platform's authorisation, presented from the screen.
     void authorize(Platform platform, QObject *presenter, AuthCompletion completion);
     void requestSinaUserInfo(UserInfoCompletion completion);
@@ -60,6 +70,8 @@ private:
     QVariantMap mPlatforms;
     QString mSinaRedirect;
     bool mQQWebView = false;
+    bool mWXInstalled = false;
+    bool mQQInstalled = false;
     int mSinaRevocations = 0;
     QStringList mHandledUrls;
     QHash<int, Answer> mScripted;

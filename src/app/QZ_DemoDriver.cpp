@@ -1,0 +1,101 @@
+#include "QZ_DemoDriver.h"
+
+#include "AppDelegate.h"
+#include "QZLib.h"
+#include "QZ_GlobalData.h"
+#include "QZ_BaseViewController.h"
+#include "QZ_NavigationController.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+constexpr int kStepMsecs = 1500;
+constexpr int kLoginPollMsecs = 500;
+constexpr int kLoginAttempts = 40; // 20 s for the device server to answer
+} // namespace
+
+QZ_DemoDriver::QZ_DemoDriver(AppDelegate *app, const QString &loginName, const QString &password,
+                             const QString &screenshotDir, bool quitWhenDone, QObject *parent)
+    : QObject(parent), mApp(app), mLoginName(loginName), mPassword(password), mScreenshotDir(screenshotDir),
+      mQuitWhenDone(quitWhenDone)
+{
+}
+
+void QZ_DemoDriver::start()
+{
+    QDir().mkpath(mScreenshotDir);
+    QTimer::singleShot(kStepMsecs, this, &QZ_DemoDriver::openLogin);
+}
+
+void QZ_DemoDriver::openLogin()
+{
+    saveScreenshot(QStringLiteral("00-start.png"));
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    if (data->mLoginSuccess) {
+        finish(true);
+        return;
+    }
+    QZLib::shareQZ()->gotoLoginWithLastUI(mApp->rootViewController());
+    QTimer::singleShot(kStepMsecs, this, &QZ_DemoDriver::typeAndLogIn);
+}
+
+void QZ_DemoDriver::typeAndLogIn()
+{
+    QZ_NavigationController *flow = QZLib::shareQZ()->loginNavigation();
+    QWidget *login = flow ? flow->topViewController() : nullptr;
+    if (!login) {
+        QTextStream(stderr) << "demo: no login screen\n";
+        finish(false);
+        return;
+    }
+    auto *name = login->findChild<QLineEdit *>(QStringLiteral("mUsernameField"));
+    auto *password = login->findChild<QLineEdit *>(QStringLiteral("mPasswordField"));
+    auto *button = login->findChild<QPushButton *>(QStringLiteral("mLoginBtn"));
+    if (name && password) {
+        name->setText(mLoginName);
+        password->setText(mPassword);
+    }
+    saveScreenshot(QStringLiteral("01-login.png"));
+    if (button)
+        button->click();
+    waitForLogin(kLoginAttempts);
+}
+
+void QZ_DemoDriver::waitForLogin(int attemptsLeft)
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    if (data->mLoginSuccess && !data->getTotalDeviceArray().isEmpty()) {
+        // Give the watches' latest positions a moment to arrive before the picture.
+        QTimer::singleShot(kStepMsecs, this, [this] { finish(true); });
+        return;
+    }
+    if (attemptsLeft == 0) {
+        finish(data->mLoginSuccess);
+        return;
+    }
+    QTimer::singleShot(kLoginPollMsecs, this, [this, attemptsLeft] { waitForLogin(attemptsLeft - 1); });
+}
+
+void QZ_DemoDriver::finish(bool loggedIn)
+{
+    saveScreenshot(QStringLiteral("02-tabs.png"));
+    QTextStream(stdout) << (loggedIn ? "demo: logged in as " : "demo: login did not complete for ") << mLoginName
+                        << ", screenshots in " << QDir(mScreenshotDir).absolutePath() << "\n";
+    if (mQuitWhenDone)
+        QTimer::singleShot(0, qApp, [loggedIn] { QApplication::exit(loggedIn ? 0 : 3); });
+}
+
+void QZ_DemoDriver::saveScreenshot(const QString &name)
+{
+    QWidget *window = mApp->window();
+    if (!window)
+        return;
+    const QString path = QDir(mScreenshotDir).filePath(name);
+    if (!window->grab().save(path))
+        QTextStream(stderr) << "demo: could not save " << path << "\n";
+}
