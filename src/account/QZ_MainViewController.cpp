@@ -18,6 +18,7 @@ void QZ_MainViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
     setTitle(QZ_Localizable::text("首页"));
+    setNaviItemLeftNull();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     mStatusLabel = new QLabel(this);

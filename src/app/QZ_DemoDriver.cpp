@@ -83,6 +83,18 @@ void QZ_DemoDriver::waitForLogin(int attemptsLeft)
 
 void QZ_DemoDriver::finish(bool loggedIn)
 {
+    // A login that never completed leaves its flow on screen: take it away to show the tabs.
+    QZ_NavigationController *flow = QZLib::shareQZ()->loginNavigation();
+    if (flow && flow->isPresented()) {
+        flow->dismissViewController();
+        QTimer::singleShot(kStepMsecs / 3, this, [this, loggedIn] { finishWithTabs(loggedIn); });
+        return;
+    }
+    finishWithTabs(loggedIn);
+}
+
+void QZ_DemoDriver::finishWithTabs(bool loggedIn)
+{
     saveScreenshot(QStringLiteral("02-tabs.png"));
     QTextStream(stdout) << (loggedIn ? "demo: logged in as " : "demo: login did not complete for ") << mLoginName
                         << ", screenshots in " << QDir(mScreenshotDir).absolutePath() << "\n";

@@ -20,6 +20,7 @@ private:
     void typeAndLogIn();
     void waitForLogin(int attemptsLeft);
     void finish(bool loggedIn);
+    void finishWithTabs(bool loggedIn);
     void saveScreenshot(const QString &name);
 
     AppDelegate *mApp;
