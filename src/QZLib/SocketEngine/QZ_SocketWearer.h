@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QVariant>
+#include <QVariantList>
 #include <QVariantMap>
 
 class QZ_SocketCommandTable;
@@ -47,4 +48,14 @@ public:
     static void parseTrackerWishesList(const QString &payload);
     static QVariantMap parseTrackerPushWishes(const QString &payload);
     static void parsePushTrackerShutDown(const QString &payload);
+
+    // The guardian's number (the record's "userMobile") into an eight-slot family-number list,
+    // sent in the insert form: after binding, into the first empty slot; after an edit, into the
+    // slot that held the previous number, else the first empty one. Appended while fewer than eight
+    // slots exist; false when there is no room, no number or nothing was sent.
+    static bool insertFamilyNumAfterAddDevice(const QVariantList &fns, const QVariantMap &device);
+    static bool updateFamilyNumAfterUpdateTrackerWithOldInfo(const QVariantMap &device, const QVariantMap &oldDevice);
+
+private:
+    static bool sendGuardianNumber(QVariantList fns, const QVariantMap &device, const QString &previousMobile);
 };

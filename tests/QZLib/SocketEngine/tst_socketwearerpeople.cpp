@@ -3,6 +3,7 @@
 #include "QZ_Paths.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_PreferenceDictionary.h"
+#include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_WishStore.h"
 
@@ -55,7 +56,8 @@ private slots:
     {
         capture.start();
         QDir(headFolder()).removeRecursively();
-        PeoplePlacesCapture::bindTom({{"wearPicID", 42}});
+        // An eight-slot family-number model: the cache keeps empty slots.
+        PeoplePlacesCapture::bindTom({{"wearPicID", 42}, {"productId", "vq18"}, {"sVer", "sv1"}});
     }
     void cleanup() { capture.stop(); }
 
@@ -182,6 +184,44 @@ private slots:
         QCOMPARE(capture.posted.size(), 1);
         QCOMPARE(capture.posted.first(), (QVariantMap{{"cmd", "P_WISHES"}, {"id", 8112}, {"status", "0"}, {"imei", "863000000000007"}}));
         QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceWishes("863000000000007").value("list").toList().size(), 2);
+    }
+
+    void guardianNumberIntoTheFamilyNumbers_data()
+    {
+        QTest::addColumn<QStringList>("mobiles"); // the slots as they stand
+        QTest::addColumn<QString>("previous");    // the guardian's number before an edit
+        QTest::addColumn<int>("slot");            // 0-based slot written; -1: nothing sent
+        QTest::newRow("first empty slot") << QStringList{"131", "", "133", ""} << "" << 1;
+        QTest::newRow("all full, fewer than eight: appended") << QStringList{"131", "132"} << "" << 2;
+        QTest::newRow("eight full slots: no room") << QStringList{"1", "2", "3", "4", "5", "6", "7", "8"} << "" << -1;
+        QTest::newRow("edit: the previous number's slot") << QStringList{"", "131", "132"} << "132" << 2;
+        QTest::newRow("edit: previous number gone, first empty") << QStringList{"131", ""} << "999" << 1;
+    }
+
+    void guardianNumberIntoTheFamilyNumbers()
+    {
+        QFETCH(QStringList, mobiles);
+        QFETCH(QString, previous);
+        QFETCH(int, slot);
+        QVariantList fns;
+        for (int i = 0; i < mobiles.size(); ++i)
+            fns << QVariantMap{{"index", QString::number(i + 1)}, {"mobile", mobiles.at(i)}};
+        const QVariantMap device{{"imei", "863000000000007"}, {"userMobile", "13900000000"}};
+        const bool sent = previous.isEmpty()
+                              ? QZ_SocketWearer::insertFamilyNumAfterAddDevice(fns, device)
+                              : (QZ_GlobalData::shareQZData()->addOneDeviceFamilyNumWithImei(fns, "863000000000007"),
+                                 QZ_SocketWearer::updateFamilyNumAfterUpdateTrackerWithOldInfo(device, {{"userMobile", previous}}));
+        QCOMPARE(sent, slot >= 0);
+        if (slot < 0) {
+            QVERIFY(capture.sent.isEmpty());
+            return;
+        }
+        QCOMPARE(capture.sent.size(), 1);
+        QCOMPARE(capture.sent.first().section('&', 1, 1), QString("8040_%1_863000000000007").arg(slot));
+        const QVariantMap body = QZ_SocketCommandSupport::decodeJson(capture.sent.first().section('&', 2)).toMap();
+        const QVariantMap written = body.value("fns").toList().value(slot).toMap();
+        QCOMPARE(written.value("mobile").toString(), QString("13900000000"));
+        QCOMPARE(written.value("no").toString(), QString::number(slot + 1));
     }
 
     void shutDownPush_data()
