@@ -4,6 +4,7 @@
 #include "DevServer.h"
 #include "DevServerDeployment.h"
 #include "DevServerLatestDataWords.h"
+#include "DevServerPeoplePlaces.h"
 #include "DevServerSettingsWords.h"
 
 #include <QCommandLineParser>
@@ -50,6 +51,7 @@ int main(int argc, char *argv[])
     server.setRecording(false); // a demo runs for hours; nothing reads the record
     DevServerSettingsWords settingsWords(server);
     DevServerLatestDataWords latestData(server);
+    DevServerPeoplePlaces peoplePlaces(server);
     if (!server.listen(address, quint16(port))) {
         err << "qzdevserver: " << server.errorString() << "\n";
         return 1;
