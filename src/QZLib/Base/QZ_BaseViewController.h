@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_BusyIndicatorView.h"
 #include "QZ_NotificationCenter.h"
 
 #include <QList>
@@ -10,7 +11,6 @@
 #include <functional>
 
 class QPushButton;
-#include "QZ_BusyIndicatorView.h"
 class QZ_NavigationController;
 
 // The base of almost every screen: the navigation-bar buttons it shows while on top of its

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <QList>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 
 class QNetworkAccessManager;
-#include <QNetworkReply>
 class QStackedWidget;
 class QZ_BaseViewController;
 class QZ_CustomTabbar;

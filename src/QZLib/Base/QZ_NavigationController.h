@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QLabel>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-#include <QLabel>
 class QStackedWidget;
 class QZ_BaseViewController;
 class QZ_NavigationBar;

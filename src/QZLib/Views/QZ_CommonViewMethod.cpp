@@ -5,6 +5,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_TextInputFilter.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -107,7 +108,7 @@ void QZ_CommonViewMethod::drawHorizontalSepLineInBackViewWithLineColor(const QRe
 
 void QZ_CommonViewMethod::limitInputWithField(int maxLen, QLineEdit *field)
 {
-    if (!field || maxLen < 0 || field->property("qz_markedTextPending").toBool())
+    if (!field || maxLen < 0 || QZ_TextInputFilter::isMarkedTextPending(field))
         return;
     if (field->text().size() > maxLen)
         field->setText(field->text().left(maxLen));

@@ -1,0 +1,44 @@
+#include "QZ_BaseHttpViewController.h"
+
+#include "QZ_BusyIndicatorView.h"
+#include "QZ_KeyWindow.h"
+
+#include <QNetworkReply>
+
+QZ_BaseHttpViewController::QZ_BaseHttpViewController(QWidget *parent) : QZ_BaseEditViewController(parent) {}
+
+QZ_BaseHttpViewController::~QZ_BaseHttpViewController()
+{
+    if (mHttpHandler_) {
+        mHttpHandler_->disconnect();
+        mHttpHandler_->abort();
+        mHttpHandler_->deleteLater();
+    }
+    if (mHttpHud_)
+        mHttpHud_->hideAnimated(false);
+}
+
+void QZ_BaseHttpViewController::viewWillDisappear()
+{
+    QZ_BaseEditViewController::viewWillDisappear();
+    hideNetWaitProgress();
+}
+
+QZ_BusyIndicatorView *QZ_BaseHttpViewController::showNetWaitProgress()
+{
+    if (mHttpHud_)
+        mHttpHud_->hideAnimated(true);
+    QWidget *window = QZ_KeyWindow::window();
+    auto *hud = new QZ_BusyIndicatorView(window ? window : this->window());
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->showAnimated(true);
+    hud->hideAnimatedAfterDelay(true, kNetWaitTimeoutMsecs);
+    mHttpHud_ = hud;
+    return hud;
+}
+
+void QZ_BaseHttpViewController::hideNetWaitProgress()
+{
+    if (mHttpHud_)
+        mHttpHud_->hideAnimated(false);
+}

@@ -1,0 +1,62 @@
+#include "QZ_TextInputFilter.h"
+
+#include "QZ_CommonMethod.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+const char *const kMarkedTextProperty = "qz_markedTextPending";
+}
+
+QZ_TextInputFilter *QZ_TextInputFilter::install(QLineEdit *field, int maxLen)
+{
+    return new QZ_TextInputFilter(field, maxLen);
+}
+
+bool QZ_TextInputFilter::isMarkedTextPending(const QLineEdit *field)
+{
+    return field && field->property(kMarkedTextProperty).toBool();
+}
+
+QZ_TextInputFilter::QZ_TextInputFilter(QLineEdit *field, int maxLen) : QObject(field), mField(field), mMaxLen(maxLen)
+{
+    field->installEventFilter(this);
+}
+
+bool QZ_TextInputFilter::allows(const QString &replacement) const
+{
+    QZ_CommonMethod::FieldState state;
+    state.secure = mField->echoMode() != QLineEdit::Normal;
+    state.markedTextPending = isMarkedTextPending(mField);
+    const qsizetype location = mField->hasSelectedText() ? mField->selectionStart() : mField->cursorPosition();
+    const qsizetype length = mField->hasSelectedText() ? mField->selectedText().size() : 0;
+    return QZ_CommonMethod::canInputNewStringInRangeWithOldStrWithMaxLenWithFiled(replacement, location, length,
+                                                                                  mField->text(), mMaxLen, state);
+}
+
+bool QZ_TextInputFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != mField)
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        QString replacement;
+        if (key->matches(QKeySequence::Paste))
+            replacement = QGuiApplication::clipboard()->text();
+        else if (!key->text().isEmpty() && key->text().at(0).isPrint())
+            replacement = key->text();
+        // Deletions, moves and shortcuts pass unchecked.
+        if (!replacement.isEmpty() && !allows(replacement))
+            return true;
+    } else if (event->type() == QEvent::InputMethod) {
+        auto *input = static_cast<QInputMethodEvent *>(event);
+        if (!input->commitString().isEmpty() && !allows(input->commitString()))
+            return true;
+        mField->setProperty(kMarkedTextProperty, !input->preeditString().isEmpty());
+    }
+    return QObject::eventFilter(watched, event);
+}
