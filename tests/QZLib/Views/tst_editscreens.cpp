@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZTestEnvironment.h"
 #include "QZ_BaseEditViewController.h"
 #include "QZ_BaseHttpViewController.h"
 #include "QZ_BusyIndicatorView.h"
@@ -7,6 +8,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
+#include "QZ_Timing.h"
 #include "ViewTestSupport.h"
 
 #include <QApplication>
@@ -50,7 +52,11 @@ void focus(QWidget *window, QWidget *field)
 class TstEditScreens : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { QZ_SystemConfig::resetShared(); }
+    void cleanup()
+    {
+        QZ_SystemConfig::resetShared();
+        QZ_Timing::setScale(QZTestEnvironment::kTimeScale);
+    }
 
     void endOfEditingNormalisesTheText_data()
     {
@@ -143,6 +149,7 @@ private slots:
 
     void networkBusyIndicatorShownTwiceKeepsOnlyTheSecond()
     {
+        QZ_Timing::setScale(0.1); // the 60 s time-out stays well away (6 s)
         auto window = makeKeyWindow();
         auto *screen = new ProbeEditScreen;
         auto *navi = new QZ_NavigationController(screen, window.get());
