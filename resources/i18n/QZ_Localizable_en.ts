@@ -273,5 +273,13 @@
         <source>已关机,请检查手表电量</source>
         <translation>has shut down, please check the watch's battery</translation>
     </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>登录名和密码不能包含字符“&amp;”</source>
+        <translation>The login name and password cannot contain “&amp;”</translation>
+    </message>
 </context>
 </TS>

@@ -13,7 +13,9 @@
 #include "QZ_PushService.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_ShareService.h"
+#include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_UrlOpener.h"
@@ -72,6 +74,8 @@ QZLib::QZLib()
         this, kSocketReadData, [this](const QZ_Notification &notification) { socketReadDataCallback(notification); });
     setQZ_SystemConfig();
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
+    QZ_SocketCommandRegistry::registerAll(engine->commandTable());
+    QZ_SocketSession::install();
     QZ_SocketSessionHooks hooks = engine->sessionHooks();
     hooks.sureLogout = [] { QZLib::shareQZ()->qzSureLogout(); };
     engine->setSessionHooks(hooks);

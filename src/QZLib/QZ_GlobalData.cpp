@@ -1,5 +1,6 @@
 #include "QZ_GlobalData.h"
 
+#include "QZ_AccountRequest.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_DeviceCacheServices.h"
 #include "QZ_NotificationCenter.h"
@@ -7,6 +8,7 @@
 #include "QZ_Paths.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
+#include "QZ_Reachability.h"
 #include "QZ_SecretStore.h"
 #include "QZ_SessionSocket.h"
 #include "QZ_SystemConfig.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMutex>
 #include <QPointer>
 #include <QRegularExpression>
@@ -29,6 +32,8 @@ std::unique_ptr<QZ_GlobalData> &sharedSlot()
     static std::unique_ptr<QZ_GlobalData> slot;
     return slot;
 }
+
+QZ_SessionSocket *gSessionSocket = nullptr;
 
 constexpr qint64 kLoginHudTimeoutMsecs = 90000;
 constexpr qint64 kHttpLoginHudTimeoutMsecs = 60000;
@@ -97,6 +102,16 @@ void QZ_GlobalData::destoryData()
         dropped->hideLoginHud();
 }
 
+void QZ_GlobalData::setSessionSocket(QZ_SessionSocket *socket)
+{
+    gSessionSocket = socket;
+}
+
+QZ_SessionSocket *QZ_GlobalData::sessionSocket()
+{
+    return gSessionSocket;
+}
+
 void QZ_GlobalData::setMDeviceTokenStr(const QString &token)
 {
     mDeviceTokenStr = token;
@@ -133,13 +148,38 @@ void QZ_GlobalData::autoLogin()
 
 void QZ_GlobalData::socketCall_login(const QString &trigger)
 {
-    if (trigger.isEmpty() || !mSessionSocket || !mSessionSocket->getNetReachability())
+    if (trigger.isEmpty() || !gSessionSocket || !gSessionSocket->getNetReachability())
         return;
-    if (mSessionSocket->getSocketConnectable())
-        mSessionSocket->socketLoginWithPassword(mUserNameStr, mPasswordStr);
+    if (gSessionSocket->getSocketConnectable())
+        gSessionSocket->socketLoginWithPassword(mUserNameStr, mPasswordStr);
     else
-        mSessionSocket->connectSocket();
+        gSessionSocket->connectSocket();
     showLoginHud();
+}
+
+void QZ_GlobalData::httpCall_LoginForUUIDWithPass(const QString &loginId, const QString &password)
+{
+    if (!QZ_Reachability::shared()->isReachable())
+        return;
+    auto *request = new QZ_AccountRequest(QZ_AccountOperation::accountLogin(loginId, password), this);
+    request->setFeedback({}); // the login indicator is this login's only feedback
+    connect(request, &QZ_AccountRequest::finished, this, [this](QZ_AccountRequest *finished) {
+        finished->deleteLater();
+        switch (finished->error()) {
+        case QZ_AccountRequest::Error::NetworkUnreachable:
+        case QZ_AccountRequest::Error::NoEndpoint:
+        case QZ_AccountRequest::Error::TransportFailed:
+        case QZ_AccountRequest::Error::TimedOut:
+            httpCall_requestFailed();
+            break;
+        default:
+            loginForUid_requestFinished(QJsonDocument(finished->replyObject()).toJson(QJsonDocument::Compact));
+            break;
+        }
+    });
+    hideLoginHud();
+    mLoginHudId = QZ_Notifier::instance().showBusy(QString(), kHttpLoginHudTimeoutMsecs);
+    request->start();
 }
 
 void QZ_GlobalData::loginForUid_requestFinished(const QByteArray &replyBody)

@@ -51,9 +51,10 @@ public:
     // Also kept in the preference "deviceToken".
     void setMDeviceTokenStr(const QString &token);
 
-    // The device-server connection used to log in (not owned; the socket engine installs itself).
-    void setSessionSocket(QZ_SessionSocket *socket) { mSessionSocket = socket; }
-    QZ_SessionSocket *sessionSocket() const { return mSessionSocket; }
+    // The device-server connection used to log in (not owned; installed once for the process, so
+    // it outlives destoryData()).
+    static void setSessionSocket(QZ_SessionSocket *socket);
+    static QZ_SessionSocket *sessionSocket();
 
     // ---- Login ----
     // Restores the saved name and password (from the secret store) and logs in when automatic login
@@ -61,7 +62,10 @@ public:
     void autoLogin();
     // Starts a device-server login with the current name and password; an empty trigger does nothing.
     void socketCall_login(const QString &trigger);
-    // The account service's answer to a login by HTTP (opt 2): its body, then its failure.
+    // Logs in at the account service by HTTP (opt 2); its user id then starts the device-server
+    // login. Nothing happens without a network.
+    void httpCall_LoginForUUIDWithPass(const QString &loginId, const QString &password);
+    // The account service's answer to that login: its body, then its failure.
     void loginForUid_requestFinished(const QByteArray &replyBody);
     void httpCall_requestFailed();
     // The device server accepted the login: keeps the token and saves the credentials.
@@ -206,7 +210,6 @@ private:
     void saveLoginPassword();
     void askFollowUpsForNewWatch(const QVariantMap &device);
 
-    QZ_SessionSocket *mSessionSocket = nullptr;
     int mLoginHudId = 0;
     quint64 mAutoLoginGeneration = 0;
     bool mKeyringFailureReported = false;

@@ -1,3 +1,4 @@
+#include "AccountServiceSimulator.h"
 #include "GlobalDataDoubles.h"
 #include "QZTest.h"
 #include "QZ_DeploymentConfig.h"
@@ -6,7 +7,14 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
 #include "QZ_RecordingNotifier.h"
+#include "QZ_Reachability.h"
 #include "QZ_SecretStore.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 class TstGlobalDataLogin : public QObject {
     Q_OBJECT
@@ -36,12 +44,17 @@ private slots:
         mSocket = RecordingSessionSocket();
         QZ_Notifier::setInstance(&mNotifier);
         QZ_SecretStore::setInstance(&mSecrets);
-        data()->setSessionSocket(&mSocket);
+        QZ_GlobalData::setSessionSocket(&mSocket);
     }
 
     void cleanup()
     {
+        QZ_GlobalData::setSessionSocket(nullptr);
         QZ_GlobalData::destoryData();
+        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
+        QZ_Timing::setScale(0.001);
+        QZ_DeploymentConfig::shared().loadDefaults();
+        QZ_SystemConfig::resetShared();
         QZ_Notifier::setInstance(nullptr);
     }
 
@@ -153,7 +166,7 @@ private slots:
         QZ_GlobalData::destoryData(); // a restart: only the preferences and the keyring remain
         QCOMPARE(data()->mLoginType, 1);
         QVERIFY(!data()->mLoginSuccess);
-        data()->setSessionSocket(&mSocket);
+        QZ_GlobalData::setSessionSocket(&mSocket);
         data()->autoLogin();
         QCOMPARE(mSocket.calls.last(), QString("login:guardian:s3cret&pw"));
         QCOMPARE(data()->mLoginType, 3);
@@ -244,6 +257,42 @@ private slots:
             QCOMPARE(postedObject.toString(), QString("2"));
         else
             QCOMPARE(mNotifier.visibleBusyCount(), 0);
+    }
+
+    void loginThroughTheAccountServiceStartsTheDeviceServerLogin()
+    {
+        AccountServiceSimulator service;
+        QVERIFY(service.start());
+        service.setVerifyKey(QZ_DeploymentConfig::shared().httpVerifyKey());
+        QTemporaryDir dir;
+        const QString path = dir.filePath("deployment.json");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(QJsonObject{{"hosts", QJsonObject{{"A1", QString("127.0.0.1:%1").arg(service.port())}}},
+                                             {"httpScheme", "http"},
+                                             {"httpVerifyKey", service.verifyKey()}})
+                       .toJson());
+        file.close();
+        QVERIFY(QZ_DeploymentConfig::shared().loadFile(path));
+        QZ_SystemConfig::resetShared();
+        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+        QZ_Reachability::shared()->setForcedReachable(true);
+        QZ_Timing::setScale(1.0); // the post's own 60 s time-out must not cut a slow loopback answer
+        service.scriptReply(2, QJsonObject{{"ret", 0}, {"uid", "U5"}});
+        mSocket.connected = true;
+        data()->mUserNameStr = "guardian";
+        data()->mPasswordStr = "pw1";
+
+        data()->httpCall_LoginForUUIDWithPass("guardian", "pw1");
+        QCOMPARE(mNotifier.visibleBusyCount(), 1);
+        QTRY_COMPARE(mSocket.calls, QStringList{"login:guardian:pw1"});
+
+        QCOMPARE(service.received().size(), 1);
+        QCOMPARE(service.received().first().opt(), 2);
+        QVERIFY(service.received().first().crcValid);
+        QZ_Reachability::shared()->setForcedReachable(false);
+        data()->httpCall_LoginForUUIDWithPass("guardian", "pw1"); // offline: nothing at all
+        QCOMPARE(service.received().size(), 1);
     }
 
     void failedAccountServiceRequestOnlyHidesTheIndicator()

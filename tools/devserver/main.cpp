@@ -2,6 +2,7 @@
 // the CA file and, on request, a deployment file that points the application at itself.
 
 #include "DevServer.h"
+#include "DevServerAccountWords.h"
 #include "DevServerDeployment.h"
 #include "DevServerLatestDataWords.h"
 #include "DevServerPeoplePlaces.h"
@@ -52,6 +53,7 @@ int main(int argc, char *argv[])
     DevServerSettingsWords settingsWords(server);
     DevServerLatestDataWords latestData(server);
     DevServerPeoplePlaces peoplePlaces(server);
+    DevServerAccountWords accountWords(server);
     if (!server.listen(address, quint16(port))) {
         err << "qzdevserver: " << server.errorString() << "\n";
         return 1;

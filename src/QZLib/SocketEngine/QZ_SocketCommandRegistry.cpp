@@ -9,7 +9,10 @@
 #include "QZ_SocketHistoryLoc.h"
 #include "QZ_SocketInSurancePolicy.h"
 #include "QZ_SocketLocMark.h"
+#include "QZ_SocketLogin.h"
+#include "QZ_SocketModifyPassword.h"
 #include "QZ_SocketModifyWiFi.h"
+#include "QZ_SocketSession.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SocketTLD.h"
@@ -20,6 +23,10 @@
 void QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable &table)
 {
     QZ_SocketTLD::registerCommands(table);
+    QZ_SocketLogin::registerCommands(table);
+    QZ_SocketSession::registerCommands(table);
+    QZ_SocketModifyPassword::registerCommands(table);
+    QZ_SocketWearer::registerDeviceCommands(table);
     QZ_SocketWatchDo::registerCommands(table);
     QZ_SocketFeeAlertNet::registerCommands(table);
     QZ_SocketSilentTime::registerCommands(table);

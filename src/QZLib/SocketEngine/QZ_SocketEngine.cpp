@@ -6,7 +6,6 @@
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
-#include "QZ_Preferences.h"
 #include "QZ_Reachability.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketDispatcher.h"
@@ -232,10 +231,8 @@ void QZ_SocketEngine::failOver()
     // A deployment may give each host its own port; the list entry decides.
     mPortNum = config->getSocketPortnum();
 
-    const QZ_Preferences &prefs = QZ_Preferences::standard();
-    const bool autoLoginOn = !prefs.stringValue(QStringLiteral("qz_loginName")).isEmpty()
-                             && !prefs.stringValue(QStringLiteral("qz_loginPassword")).isEmpty()
-                             && prefs.value(QStringLiteral("qz_autoLogin")).toBool();
+    // The saved password lives in the secret store; the session knows whether one is kept.
+    const bool autoLoginOn = QZ_GlobalData::shareQZData()->hasAutoLoginCredentials();
     if (autoLoginOn && mHooks.autoLogin)
         mHooks.autoLogin();
     else

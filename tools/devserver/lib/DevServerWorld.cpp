@@ -69,6 +69,13 @@ void DevServerWorld::addAccount(const Account &account)
     mAccounts.append(account);
 }
 
+void DevServerWorld::updateAccount(const Account &account)
+{
+    for (Account &a : mAccounts)
+        if (a.userId == account.userId)
+            a = account;
+}
+
 std::optional<DevServerWorld::Account> DevServerWorld::account(const QString &loginName) const
 {
     for (const Account &a : mAccounts)

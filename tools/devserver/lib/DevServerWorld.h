@@ -24,6 +24,8 @@ public:
     static DevServerWorld demo();
 
     void addAccount(const Account &account);
+    // Replaces the account with the same user id (bindings, password).
+    void updateAccount(const Account &account);
     std::optional<Account> account(const QString &loginName) const;
     // Checks a login name and password; the account on success.
     std::optional<Account> authenticate(const QString &loginName, const QString &password) const;

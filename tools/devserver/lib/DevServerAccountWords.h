@@ -1,0 +1,56 @@
+#pragma once
+
+#include "DevServerWorld.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+class DevServer;
+struct DevServerFrame;
+
+// Teaches a DevServer the account and binding words, answered from its world: the login line
+// REQ (ARE with the account's watches), Q_WEARER, C_WEARER (by the code the watch shows, 8020, or
+// by a family binding code, 8021), U_WEARER, D_WEARER, G_BINDING_VALIDATION_CODE,
+// G_TRACKER_VALIDATION_CODE, Q_TRACKER_INFO, U_PASSWORD and C_TELLER_MEMBER. Each connection
+// is logged in on its own; requests of a connection that is not logged in are refused ("E001").
+//
+//   DevServer server; DevServerAccountWords words(server);   // then the client logs in as
+//   "13800000000" / "demo1234" (DevServerWorld::demo()) and sees its two watches.
+class DevServerAccountWords : public QObject {
+    Q_OBJECT
+public:
+    explicit DevServerAccountWords(DevServer &server);
+
+    // Product data the login reply and Q_TRACKER_INFO report for a watch (productId, sVer, bVer,
+    // fVer, online); a watch without its own has a vq71 of software version 73.
+    void setProduct(const QString &imei, const QVariantMap &product);
+    QVariantMap product(const QString &imei) const;
+    // The code a watch shows after G_TRACKER_VALIDATION_CODE (what the guardian types in).
+    QString watchCode(const QString &imei) const { return mWatchCodes.value(imei); }
+
+private:
+    // The account the frame's connection logged in as.
+    std::optional<DevServerWorld::Account> session(const DevServerFrame &frame) const;
+    QByteArray login(const DevServerFrame &frame);
+    QByteArray wearerList(const DevServerFrame &frame);
+    QByteArray bind(const DevServerFrame &frame);
+    QByteArray updateWearer(const DevServerFrame &frame);
+    QByteArray unbind(const DevServerFrame &frame);
+    QByteArray bindingCode(const DevServerFrame &frame);
+    QByteArray showWatchCode(const DevServerFrame &frame);
+    QByteArray trackerInfo(const DevServerFrame &frame);
+    QByteArray changePassword(const DevServerFrame &frame);
+    QByteArray registerToy(const DevServerFrame &frame);
+    // Binds the watch to the connection's account, creating its wearer record when new.
+    QVariantMap bindWatch(DevServerWorld::Account account, const QString &imei, const QVariantMap &wire);
+
+    DevServer &mServer;
+    QHash<int, QString> mSessions;          // connection id -> login name
+    QHash<QString, QVariantMap> mProducts;  // imei -> product data
+    QHash<QString, QString> mWatchCodes;    // imei -> code shown on the watch
+    QHash<QString, QString> mBindingCodes;  // family binding code -> imei
+    int mNextWearerId = 7001;
+};
