@@ -69,9 +69,14 @@ void QZ_DemoDriver::typeAndLogIn()
 void QZ_DemoDriver::waitForLogin(int attemptsLeft)
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    if (data->mLoginSuccess && !data->getTotalDeviceArray().isEmpty()) {
-        // Give the watches' latest positions a moment to arrive before the picture.
-        QTimer::singleShot(kStepMsecs, this, [this] { finish(true); });
+    const QVariantList devices = data->getTotalDeviceArray();
+    bool positionsKnown = data->mLoginSuccess && !devices.isEmpty();
+    for (const QVariant &device : devices) {
+        if (data->getOneDeviceLatestData(device.toMap().value(QStringLiteral("imei")).toString()).isEmpty())
+            positionsKnown = false;
+    }
+    if (positionsKnown) {
+        QTimer::singleShot(kStepMsecs / 3, this, [this] { finish(true); });
         return;
     }
     if (attemptsLeft == 0) {

@@ -61,16 +61,18 @@ private slots:
         QZ_SystemConfig::resetShared();
         QZ_GlobalData::destoryData();
         mSocket = RecordingSessionSocket();
-        QZ_GlobalData::shareQZData()->setSessionSocket(&mSocket);
         mServer->clearReceived();
         mResults.clear();
         fx.registerScreens({2});
         lib(); // the facade's own automatic login finds no saved account
-        QTest::qWait(2);
-        mSocket.calls.clear();
+        QZ_GlobalData::setSessionSocket(&mSocket);
     }
 
-    void cleanup() { fx.tearDown(); }
+    void cleanup()
+    {
+        QZ_GlobalData::setSessionSocket(nullptr);
+        fx.tearDown();
+    }
 
     void refusedInput_data()
     {

@@ -21,11 +21,11 @@ private slots:
         QZ_Preferences::standard().clear();
         QZ_SystemConfig::resetShared();
         mSocket = RecordingSessionSocket();
-        QZ_GlobalData::shareQZData()->setSessionSocket(&mSocket);
     }
 
     void cleanup()
     {
+        QZ_GlobalData::setSessionSocket(nullptr);
         AppDelegate::setRootScreens({});
         fx.tearDown();
     }
@@ -90,6 +90,8 @@ private slots:
         fx.secrets.writeSecret("qz_loginPassword", "pw123456", {});
         AppDelegate app;
         app.applicationDidFinishLaunchingWithOptions({});
+        // The facade installed the real connection; the test's stands in before the timer runs.
+        QZ_GlobalData::setSessionSocket(&mSocket);
         // The automatic login is scheduled, not run, by the facade's creation.
         QVERIFY(mSocket.calls.isEmpty());
         QCOMPARE(QZ_SystemConfig::shareSystemConfig()->getVersionType(), QZ_SystemConfig::kEditionMain);

@@ -102,7 +102,7 @@ private slots:
         mSecrets.clear();
         QZ_SecretStore::setInstance(&mSecrets);
         mSocket = LoginSocket();
-        QZ_GlobalData::shareQZData()->setSessionSocket(&mSocket);
+        QZ_GlobalData::setSessionSocket(&mSocket);
         mWindow = std::make_unique<QWidget>();
         mWindow->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
         QZ_KeyWindow::setWindow(mWindow.get());
@@ -116,6 +116,7 @@ private slots:
         QZ_KeyWindow::setWindow(nullptr);
         mWindow.reset();
         QZ_ShareService::shared()->reset();
+        QZ_GlobalData::setSessionSocket(nullptr);
         QZ_GlobalData::destoryData();
         QZ_Notifier::setInstance(nullptr);
     }

@@ -1,0 +1,122 @@
+#include "DevServer.h"
+#include "DevServerAccountWords.h"
+#include "DevServerDeployment.h"
+#include "QZTest.h"
+#include "QZTestEnvironment.h"
+#include "QZ_DeploymentConfig.h"
+#include "QZ_GlobalData.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_MemorySecretStore.h"
+#include "QZ_NavigationController.h"
+#include "QZ_Reachability.h"
+#include "QZ_RecordingNotifier.h"
+#include "QZ_SecretStore.h"
+#include "QZ_SocketCommandRegistry.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketSession.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+#include "account/QZ_LoginViewController.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+// The login screen against the device-server simulator over verified TLS on 127.0.0.1, with the
+// simulator's demo guardian.
+class TstLoginAgainstSimulator : public QObject {
+    Q_OBJECT
+
+    DevServer mServer;
+    std::unique_ptr<DevServerAccountWords> mWords;
+    QTemporaryDir mDir;
+    QZ_RecordingNotifier mNotifier;
+    QZ_MemorySecretStore mSecrets;
+    std::unique_ptr<QWidget> mWindow;
+    QPointer<QZ_NavigationController> mFlow;
+    QPointer<QZ_LoginViewController> mScreen;
+
+    void logIn(const QString &name, const QString &password)
+    {
+        mScreen = new QZ_LoginViewController;
+        mFlow = new QZ_NavigationController(mScreen);
+        mFlow->presentIn(mWindow.get());
+        QTRY_VERIFY(mScreen->mIsShowing());
+        mScreen->findChild<QLineEdit *>("mUsernameField")->setText(name);
+        mScreen->findChild<QLineEdit *>("mPasswordField")->setText(password);
+        QTest::mouseClick(mScreen->findChild<QPushButton *>("mLoginBtn"), Qt::LeftButton);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(mServer.listen());
+        const QString ca = mDir.filePath("ca.pem");
+        QVERIFY(mServer.certificates().writeCaFile(ca));
+        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
+        const QString path = mDir.filePath("deployment.json");
+        QVERIFY(DevServerDeployment::write(path, DevServerDeployment::make(base, mServer.hostPort(), ca, {})));
+        QVERIFY(QZ_DeploymentConfig::shared().loadFile(path));
+        mWords = std::make_unique<DevServerAccountWords>(mServer);
+    }
+
+    void cleanupTestCase()
+    {
+        mWords.reset();
+        QZ_DeploymentConfig::shared().loadDefaults();
+    }
+
+    void init()
+    {
+        // Real intervals: a TLS handshake under the sanitizers must fit in the connect time-out.
+        QZ_Timing::setScale(1.0);
+        QZ_SystemConfig::resetShared();
+        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+        QZ_Reachability::shared()->setForcedReachable(true);
+        mNotifier.clear();
+        QZ_Notifier::setInstance(&mNotifier);
+        QZ_SecretStore::setInstance(&mSecrets);
+        QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable::shared());
+        QZ_SocketSession::install();
+        mWindow = std::make_unique<QWidget>();
+        mWindow->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
+        QZ_KeyWindow::setWindow(mWindow.get());
+        mWindow->show();
+    }
+
+    void cleanup()
+    {
+        delete mFlow.data();
+        QZ_SocketEngine::destoryShareSocket();
+        mServer.dropConnections();
+        QZ_GlobalData::destoryData();
+        QZ_KeyWindow::setWindow(nullptr);
+        mWindow.reset();
+        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
+        QZ_Notifier::setInstance(nullptr);
+        QZ_Timing::setScale(QZTestEnvironment::kTimeScale);
+    }
+
+    void demoGuardianLogsInAndTheFlowCloses()
+    {
+        logIn("13800000000", "demo1234");
+        QTRY_VERIFY_WITH_TIMEOUT(!mFlow, 30000);
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        QVERIFY(data->mLoginSuccess);
+        QCOMPARE(data->mUserNameStr, QStringLiteral("13800000000"));
+        QTRY_COMPARE_WITH_TIMEOUT(data->getTotalDeviceArray().size(), 2, 10000);
+        QCOMPARE(mNotifier.visibleBusyCount(), 0);
+    }
+
+    void wrongPasswordKeepsTheScreen()
+    {
+        logIn("13800000000", "wrong-pass");
+        QTRY_VERIFY_WITH_TIMEOUT(!mNotifier.shownOfKind("alert").isEmpty(), 30000);
+        QVERIFY(mFlow && mFlow->isPresented());
+        QVERIFY(!QZ_GlobalData::shareQZData()->mLoginSuccess);
+    }
+};
+
+QZ_TEST_REGISTER(TstLoginAgainstSimulator)
+#include "tst_loginagainstsimulator.moc"
