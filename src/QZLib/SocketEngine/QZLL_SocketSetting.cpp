@@ -2,19 +2,17 @@
 
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
 
 #include <QDebug>
 
+using namespace QZ_SocketKeys;
+
 using Support = QZ_SocketCommandSupport;
 
 namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kMsg = QStringLiteral("msg");
-const QString kImei = QStringLiteral("imei");
-const QString kContent = QStringLiteral("content");
-
 QVariantMap post(const QString &cmd, const QVariantMap &para)
 {
     const QVariantMap userInfo{{QStringLiteral("cmd"), cmd}, {QStringLiteral("id"), 0}, {QStringLiteral("para"), para}};

@@ -3,17 +3,17 @@
 #include "QZ_Clock.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
 
 #include <QDebug>
 
+using namespace QZ_SocketKeys;
+
 using Support = QZ_SocketCommandSupport;
 
 namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kPara = QStringLiteral("para");
-const QString kCmd = QStringLiteral("cmd");
 const QString kStepsTarget = QStringLiteral("stepsTarget");
 
 QString day(const QString &date)

@@ -6,16 +6,16 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_WearerKey.h"
 
 #include <QDateTime>
 #include <QDebug>
 
-namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kMsg = QStringLiteral("msg");
+using namespace QZ_SocketKeys;
 
+namespace {
 QVariantMap notice(const QString &cmd, int id, const QVariantMap &para)
 {
     return {{QStringLiteral("cmd"), cmd}, {QStringLiteral("id"), id}, {QStringLiteral("para"), para}};

@@ -3,13 +3,13 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_WearerKey.h"
 
-namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kMsg = QStringLiteral("msg");
+using namespace QZ_SocketKeys;
 
+namespace {
 bool present(const QVariant &value)
 {
     return value.isValid() && !value.isNull();

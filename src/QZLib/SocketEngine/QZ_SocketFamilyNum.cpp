@@ -3,13 +3,13 @@
 #include "QZ_GlobalData.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_WearerKey.h"
 
+using namespace QZ_SocketKeys;
+
 namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kMsg = QStringLiteral("msg");
-const QString kImei = QStringLiteral("imei");
 const QString kFns = QStringLiteral("fns");
 const QString kMobile = QStringLiteral("mobile");
 const QString kIndex = QStringLiteral("index");

@@ -4,17 +4,17 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 
 #include <QDebug>
 #include <QRegularExpression>
 
+using namespace QZ_SocketKeys;
+
 using Support = QZ_SocketCommandSupport;
 
 namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kMsg = QStringLiteral("msg");
-
 void copyPresent(const QVariantMap &from, QVariantMap &to, const QString &fromKey, const QString &toKey)
 {
     if (from.contains(fromKey))

@@ -4,14 +4,15 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_WearerKey.h"
 
 #include <QHash>
 
+using namespace QZ_SocketKeys;
+
 namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kMsg = QStringLiteral("msg");
 const QString kLocationType = QStringLiteral("locationType");
 constexpr int kMaxPendingQueries = 64;
 

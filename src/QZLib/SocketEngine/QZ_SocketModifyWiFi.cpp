@@ -2,14 +2,12 @@
 
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketRequestImeis.h"
 #include "QZ_WearerKey.h"
 
-namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kMsg = QStringLiteral("msg");
-} // namespace
+using namespace QZ_SocketKeys;
 
 QZ_SocketRequestImeis &QZ_SocketModifyWiFi::pendingRequests()
 {

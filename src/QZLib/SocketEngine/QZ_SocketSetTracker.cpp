@@ -5,22 +5,18 @@
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
 
 #include <QDebug>
 #include <QTimeZone>
 
+using namespace QZ_SocketKeys;
+
 using Support = QZ_SocketCommandSupport;
 
 namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kPara = QStringLiteral("para");
-const QString kCmd = QStringLiteral("cmd");
-const QString kId = QStringLiteral("id");
-const QString kImei = QStringLiteral("imei");
-const QString kMsg = QStringLiteral("msg");
-const QString kContent = QStringLiteral("content");
 const QString kGameStore = QStringLiteral("qz_gamestatus");
 const QString kHourTime24 = QStringLiteral("hourTime24");
 constexpr int kWatchZoneOffsetSecs = 8 * 3600; // the "+0800" the date-and-time command names

@@ -9,19 +9,20 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace QZ_SocketKeys;
+
 namespace {
 const QString kReplyWord = QStringLiteral("R_Q_TLD");
 const QString kPushWord = QStringLiteral("TLD");
 const QString kLocationsReplyWord = QStringLiteral("R_Q_TLL");
 const QString kNoticeWord = QStringLiteral("P_TRACKER_NOTICE_TO_MEMBER");
-const QString kStatus = QStringLiteral("status");
-const QString kImei = QStringLiteral("imei");
 constexpr int kLowBatteryWatch = 20;
 constexpr int kLowBatteryAlarm = 10;
 

@@ -7,6 +7,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketTLD.h"
@@ -15,12 +16,12 @@
 #include <QDebug>
 #include <QHash>
 
+using namespace QZ_SocketKeys;
+
 namespace {
 using Key = QZ_WearerKey;
 
-const QString kImei = QStringLiteral("imei");
 const QString kWearID = QStringLiteral("wearID");
-const QString kStatus = QStringLiteral("status");
 const QString kSilentRangeQueryWord = QStringLiteral("Q_MUTE_RANGE");
 constexpr int kSilentRangeQueryId = 8045;
 

@@ -7,6 +7,7 @@
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketFamilyNum.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_WearerKey.h"
 
@@ -15,10 +16,9 @@
 #include <QImageReader>
 #include <QRegularExpression>
 
+using namespace QZ_SocketKeys;
+
 namespace {
-const QString kStatus = QStringLiteral("status");
-const QString kMsg = QStringLiteral("msg");
-const QString kImei = QStringLiteral("imei");
 const QString kZero = QStringLiteral("0");
 
 bool sendable(const QString &imei)
