@@ -12,15 +12,6 @@ using namespace QZ_SocketKeys;
 
 using Support = QZ_SocketCommandSupport;
 
-namespace {
-QVariantMap post(const QString &cmd, const QVariantMap &para)
-{
-    const QVariantMap userInfo{{QStringLiteral("cmd"), cmd}, {QStringLiteral("id"), 0}, {QStringLiteral("para"), para}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
-}
-} // namespace
-
 void QZLL_SocketSetting::registerCommands(QZ_SocketCommandTable &table)
 {
     const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
@@ -120,7 +111,7 @@ QVariantMap QZLL_SocketSetting::parseHealthReply(const QString &payload, bool wi
     } else if (!message.isEmpty()) {
         Support::showFailureAlert(message);
     }
-    return post(parts.value(0), para);
+    return QZ_SocketObject::postSocketResult(parts.value(0), 0, para);
 }
 
 QVariantMap QZLL_SocketSetting::parseHistoryReply(const QString &payload)
@@ -140,7 +131,7 @@ QVariantMap QZLL_SocketSetting::parseHistoryReply(const QString &payload)
             Support::showFailureAlert(parts[3]);
         }
     }
-    return post(parts[0], para);
+    return QZ_SocketObject::postSocketResult(parts[0], 0, para);
 }
 
 QVariantMap QZLL_SocketSetting::parseLLSocketQuerySetting(const QString &payload)
@@ -189,7 +180,7 @@ QVariantMap QZLL_SocketSetting::parseLLSocketRequestCheckHeart(const QString &pa
             Support::showFailureAlert(parts[4]);
         }
     }
-    return post(parts[0], para);
+    return QZ_SocketObject::postSocketResult(parts[0], 0, para);
 }
 
 QVariantMap QZLL_SocketSetting::parseLLSocketPushSitAlarm(const QString &payload)
@@ -205,7 +196,7 @@ QVariantMap QZLL_SocketSetting::parseLLSocketPushSitAlarm(const QString &payload
         if (!message.isEmpty())
             Support::showFailureAlert(message);
     }
-    return post(parts.value(0), para);
+    return QZ_SocketObject::postSocketResult(parts.value(0), 0, para);
 }
 
 QVariantMap QZLL_SocketSetting::parseLLSocketPushHearInfo(const QString &payload)
@@ -217,7 +208,7 @@ QVariantMap QZLL_SocketSetting::parseLLSocketPushHearInfo(const QString &payload
     const QVariant content = Support::decodeJson(parts[2]);
     if (content.isValid())
         para.insert(kContent, content);
-    return post(parts[0], para);
+    return QZ_SocketObject::postSocketResult(parts[0], 0, para);
 }
 
 QVariantMap QZLL_SocketSetting::parseLLSocketPushSleepData(const QString &payload)
@@ -229,5 +220,5 @@ QVariantMap QZLL_SocketSetting::parseLLSocketPushSleepData(const QString &payloa
         if (content.isValid())
             para.insert(kContent, content);
     }
-    return post(parts.value(0), para);
+    return QZ_SocketObject::postSocketResult(parts.value(0), 0, para);
 }

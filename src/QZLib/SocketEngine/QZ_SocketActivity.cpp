@@ -83,9 +83,7 @@ QVariantMap QZ_SocketActivity::parseSetTargetStep(const QString &payload)
         return {};
     if (parts[1] != QLatin1String("0") && parts.size() >= 4)
         Support::showFailureAlert(parts[3]);
-    const QVariantMap userInfo{{kCmd, parts[0]}, {kPara, QVariantMap{{kStatus, parts[1]}}}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
+    return QZ_SocketObject::postSocketResult(parts[0], QVariantMap{{kStatus, parts[1]}});
 }
 
 QVariantMap QZ_SocketActivity::parseGetTargetStep(const QString &payload)
@@ -101,9 +99,7 @@ QVariantMap QZ_SocketActivity::parseGetTargetStep(const QString &payload)
     } else if (parts.size() >= 4) {
         Support::showFailureAlert(parts[3]);
     }
-    const QVariantMap userInfo{{kCmd, parts[0]}, {kPara, para}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
+    return QZ_SocketObject::postSocketResult(parts[0], para);
 }
 
 QVariantMap QZ_SocketActivity::parseGetActivity(const QString &payload)
@@ -143,7 +139,5 @@ QVariantMap QZ_SocketActivity::parseGetActivity(const QString &payload)
         Support::showFailureAlert(parts[3]);
     }
     const int id = parts.size() >= 3 && Support::integerValue(parts[2]) == kTodayActivityEcho ? kTodayActivityEcho : kGetActivityId;
-    const QVariantMap userInfo{{kCmd, parts[0]}, {QStringLiteral("id"), id}, {kPara, para}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
+    return QZ_SocketObject::postSocketResult(parts[0], id, para);
 }

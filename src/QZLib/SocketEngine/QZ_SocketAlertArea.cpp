@@ -16,11 +16,6 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-QVariantMap notice(const QString &cmd, int id, const QVariantMap &para)
-{
-    return {{QStringLiteral("cmd"), cmd}, {QStringLiteral("id"), id}, {QStringLiteral("para"), para}};
-}
-
 bool isMissing(const QVariant &value)
 {
     return !value.isValid() || value.isNull() || QZ_WearerKey::keyOf(value).isEmpty();
@@ -167,7 +162,7 @@ void QZ_SocketAlertArea::parseQueryAlertArea(const QString &payload)
     // Never filed under an empty key: a fence whose watch is unknown stays out of the cache.
     if (!fences.records.isEmpty() && fences.wearId.isValid())
         QZ_GlobalData::shareQZData()->updateOneDeviceAlertDataWithAlertArr(fences.wearId, fences.records);
-    postSocketReadNotification(notice(QStringLiteral("R_G_ALERT_AREA"), kQueryId, para));
+    postSocketResult(QStringLiteral("R_G_ALERT_AREA"), kQueryId, para);
 }
 
 void QZ_SocketAlertArea::parseAreaChange(const QString &payload, int id)
@@ -184,7 +179,7 @@ void QZ_SocketAlertArea::parseAreaChange(const QString &payload, int id)
         para.insert(kMsg, fields.at(3));
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    postSocketReadNotification(notice(fields.at(0), id, para));
+    postSocketResult(fields.at(0), id, para);
 }
 
 void QZ_SocketAlertArea::parseCreateAlertArea(const QString &payload)
@@ -207,7 +202,7 @@ QVariantMap QZ_SocketAlertArea::paraseEnableAlertArea(const QString &payload)
         para.insert(kMsg, fields.at(3));
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    return notice(QStringLiteral("R_ENABLE_ALERT_AREA"), kEnableId, para);
+    return socketResult(QStringLiteral("R_ENABLE_ALERT_AREA"), kEnableId, para);
 }
 
 void QZ_SocketAlertArea::parseNewEffenceInfo(const QString &payload)
@@ -225,7 +220,7 @@ void QZ_SocketAlertArea::parseNewEffenceInfo(const QString &payload)
             QZ_GlobalData::shareQZData()->updateOneDeviceAlertDataWithAlertArr(fences.wearId, fences.records);
         }
     }
-    postSocketReadNotification(notice(QStringLiteral("P_ALERT"), kQueryId, para));
+    postSocketResult(QStringLiteral("P_ALERT"), kQueryId, para);
     QZ_NotificationCenter::defaultCenter()->postNotification(
         QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), imei}});
 }

@@ -15,12 +15,6 @@ bool present(const QVariant &value)
     return value.isValid() && !value.isNull();
 }
 
-void post(const QString &cmd, int id, const QVariantMap &para)
-{
-    QZ_SocketObject::postSocketReadNotification(
-        {{QStringLiteral("cmd"), cmd}, {QStringLiteral("id"), id}, {QStringLiteral("para"), para}});
-}
-
 // The common reply: status, the failure message, and the echoed own imei when asked for.
 QVariantMap replyPara(const QStringList &fields, bool withSuccessMsg, bool withImei)
 {
@@ -95,7 +89,7 @@ void QZ_SocketBlueBuddy::parseQueryBlueBuddy(const QString &payload)
     QVariantMap para = replyPara(fields, false, false);
     if (fields.at(1) == QLatin1String("0") && fields.size() >= 4)
         para.insert(QStringLiteral("friends"), QZ_SocketCommandSupport::decodeJson(fields.at(3)));
-    post(QStringLiteral("R_Q_FRI"), kQueryId, para);
+    postSocketResult(QStringLiteral("R_Q_FRI"), kQueryId, para);
 }
 
 void QZ_SocketBlueBuddy::parsePushBlueBuddy(const QString &payload)
@@ -111,7 +105,7 @@ void QZ_SocketBlueBuddy::parsePushBlueBuddy(const QString &payload)
         QZ_Notifier::showPlainAlert(message);
     const QVariantList friends = pushed.value(QStringLiteral("friends")).toList();
     if (!friends.isEmpty())
-        post(QStringLiteral("P_FRI"), kQueryId, {{kStatus, QStringLiteral("0")}, {QStringLiteral("friends"), friends}});
+        postSocketResult(QStringLiteral("P_FRI"), kQueryId, {{kStatus, QStringLiteral("0")}, {QStringLiteral("friends"), friends}});
 }
 
 void QZ_SocketBlueBuddy::parseUpdateBlueBuddy(const QString &payload)
@@ -119,7 +113,7 @@ void QZ_SocketBlueBuddy::parseUpdateBlueBuddy(const QString &payload)
     const QStringList fields = splitPayload(payload, 5);
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return;
-    post(QStringLiteral("R_U_FRI"), kUpdateId, replyPara(fields, true, true));
+    postSocketResult(QStringLiteral("R_U_FRI"), kUpdateId, replyPara(fields, true, true));
 }
 
 void QZ_SocketBlueBuddy::parseDeleteBlueBuddy(const QString &payload)
@@ -127,5 +121,5 @@ void QZ_SocketBlueBuddy::parseDeleteBlueBuddy(const QString &payload)
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return;
-    post(QStringLiteral("R_D_FRI"), kDeleteId, replyPara(fields, false, true));
+    postSocketResult(QStringLiteral("R_D_FRI"), kDeleteId, replyPara(fields, false, true));
 }

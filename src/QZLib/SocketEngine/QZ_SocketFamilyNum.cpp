@@ -133,9 +133,7 @@ QVariantMap QZ_SocketFamilyNum::parseQueryFamilyPhone(const QString &payload)
         para.insert(kMsg, fields.at(3));
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("para"), para}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return postSocketResult(fields.at(0), para);
 }
 
 QVariantMap QZ_SocketFamilyNum::parseSetFamilyPhone(const QString &payload)
@@ -153,9 +151,7 @@ QVariantMap QZ_SocketFamilyNum::parseSetFamilyPhone(const QString &payload)
         para.insert(kMsg, fields.at(3));
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("para"), para}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return postSocketResult(fields.at(0), para);
 }
 
 void QZ_SocketFamilyNum::parseInsertFamilyNum(const QString &payload)
@@ -257,11 +253,7 @@ QVariantMap QZ_SocketFamilyNum::parseNewSetFamilyPhone(const QString &payload)
             QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
         }
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_S_FN_EX")},
-                               {QStringLiteral("id"), kSetFamilyExId},
-                               {QStringLiteral("para"), para}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return postSocketResult(QStringLiteral("R_S_FN_EX"), kSetFamilyExId, para);
 }
 
 // ---- white-list switch ----
@@ -299,9 +291,7 @@ bool QZ_SocketFamilyNum::parseSetFnsSwh(const QString &payload)
             QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
         }
     }
-    postSocketReadNotification({{QStringLiteral("cmd"), QStringLiteral("R_E_WL")},
-                                {QStringLiteral("id"), kWhiteListId},
-                                {QStringLiteral("para"), para}});
+    postSocketResult(QStringLiteral("R_E_WL"), kWhiteListId, para);
     return true;
 }
 
@@ -317,9 +307,7 @@ bool QZ_SocketFamilyNum::parsePushFnsSwh(const QString &payload)
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
             imei, {QVariantMap{{QStringLiteral("key"), QStringLiteral("enable_fn_wl")}, {QStringLiteral("value"), on}}});
     }
-    postSocketReadNotification({{QStringLiteral("cmd"), QStringLiteral("P_E_WL")},
-                                {QStringLiteral("id"), kWhiteListId},
-                                {QStringLiteral("para"), pushed}});
+    postSocketResult(QStringLiteral("P_E_WL"), kWhiteListId, pushed);
     return true;
 }
 

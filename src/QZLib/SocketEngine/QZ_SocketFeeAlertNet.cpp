@@ -140,9 +140,7 @@ QVariantMap QZ_SocketFeeAlertNet::parseStatusReply(const QString &payload, int i
     } else if (!postEmptyStatus) {
         return {};
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), parts[0]}, {QStringLiteral("id"), id}, {QStringLiteral("para"), para}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
+    return QZ_SocketObject::postSocketResult(parts[0], id, para);
 }
 
 QVariantMap QZ_SocketFeeAlertNet::parseQueryTrackerFee(const QString &payload)
@@ -234,13 +232,6 @@ void QZ_SocketFeeAlertNet::cacheSettingPush(const QString &payload, const QStrin
 }
 
 namespace {
-QVariantMap postPush(const QString &cmd, int id, const QVariantMap &para)
-{
-    const QVariantMap userInfo{{QStringLiteral("cmd"), cmd}, {QStringLiteral("id"), id}, {QStringLiteral("para"), para}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
-}
-
 const QVariantMap kStatusZero{{QStringLiteral("status"), QStringLiteral("0")}};
 } // namespace
 
@@ -249,7 +240,7 @@ QVariantMap QZ_SocketFeeAlertNet::parsePushTrackerRingMethod(const QString &payl
     if (!payload.contains(QLatin1Char('&')))
         return {};
     cacheSettingPush(payload, QStringLiteral("ringing"), QStringLiteral("ring_mode"));
-    return postPush(QStringLiteral("P_RI"), kRingModeId, {});
+    return QZ_SocketObject::postSocketResult(QStringLiteral("P_RI"), kRingModeId, {});
 }
 
 QVariantMap QZ_SocketFeeAlertNet::parsePushTrackerLinkNetMethod(const QString &payload)
@@ -257,7 +248,7 @@ QVariantMap QZ_SocketFeeAlertNet::parsePushTrackerLinkNetMethod(const QString &p
     if (!payload.contains(QLatin1Char('&')))
         return {};
     cacheSettingPush(payload, QStringLiteral("connect_mode"), QStringLiteral("connect_mode"));
-    return postPush(QStringLiteral("P_CM"), kConnectModePushId, {});
+    return QZ_SocketObject::postSocketResult(QStringLiteral("P_CM"), kConnectModePushId, {});
 }
 
 QVariantMap QZ_SocketFeeAlertNet::parsePushSmsLoc(const QString &payload)
@@ -266,7 +257,7 @@ QVariantMap QZ_SocketFeeAlertNet::parsePushSmsLoc(const QString &payload)
         return {};
     cacheSettingPush(payload, QStringLiteral("sms_location"), QStringLiteral("smsSwh"));
     // Published under the reply word so a screen handles reply and push in one branch.
-    return postPush(QStringLiteral("R_S_SMS_LOC"), kSmsLocPushId, kStatusZero);
+    return QZ_SocketObject::postSocketResult(QStringLiteral("R_S_SMS_LOC"), kSmsLocPushId, kStatusZero);
 }
 
 QVariantMap QZ_SocketFeeAlertNet::parsePushPaLoc(const QString &payload)
@@ -274,5 +265,5 @@ QVariantMap QZ_SocketFeeAlertNet::parsePushPaLoc(const QString &payload)
     if (!payload.contains(QLatin1Char('&')))
         return {};
     cacheSettingPush(payload, QStringLiteral("auto_type"), QString());
-    return postPush(QStringLiteral("P_AA"), kAutoAnswerPushId, kStatusZero);
+    return QZ_SocketObject::postSocketResult(QStringLiteral("P_AA"), kAutoAnswerPushId, kStatusZero);
 }

@@ -71,7 +71,5 @@ void QZ_SocketHistoryLoc::parseHistoryLoc(const QString &payload)
         para.insert(QStringLiteral("msg"), fields.at(3));
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    postSocketReadNotification({{QStringLiteral("cmd"), QStringLiteral("R_Q_LOCATION")},
-                                {QStringLiteral("id"), kHistoryId},
-                                {QStringLiteral("para"), para}});
+    postSocketResult(QStringLiteral("R_Q_LOCATION"), kHistoryId, para);
 }

@@ -95,9 +95,5 @@ QVariantMap QZ_SocketInSurancePolicy::parseCreateInSurancePolicy(const QString &
         para.insert(kMsg, parts[3]);
         Support::showFailureAlert(parts[3]);
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_C_INSURANCE_POLICY")},
-                               {QStringLiteral("id"), kCreatePolicyId},
-                               {QStringLiteral("para"), para}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
+    return QZ_SocketObject::postSocketResult(QStringLiteral("R_C_INSURANCE_POLICY"), kCreatePolicyId, para);
 }

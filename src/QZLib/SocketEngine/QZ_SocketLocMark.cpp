@@ -46,12 +46,6 @@ bool isSavedPlace(const QVariantMap &mark)
 {
     return !mark.contains(kLocationType) || QZ_SocketCommandSupport::integerValue(mark.value(kLocationType)) == 0;
 }
-
-void postMarkNotice(const QString &cmd, int id, const QVariantMap &para)
-{
-    QZ_SocketObject::postSocketReadNotification(
-        {{QStringLiteral("cmd"), cmd}, {QStringLiteral("id"), id}, {QStringLiteral("para"), para}});
-}
 } // namespace
 
 void QZ_SocketLocMark::registerCommands(QZ_SocketCommandTable &table)
@@ -252,7 +246,7 @@ void QZ_SocketLocMark::parseQueryLocMark(const QString &payload)
         para.insert(kMsg, fields.at(3));
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    postMarkNotice(QStringLiteral("R_Q_LOC_MARK"), id, para);
+    postSocketResult(QStringLiteral("R_Q_LOC_MARK"), id, para);
 }
 
 void QZ_SocketLocMark::parseMarkChange(const QString &payload, int defaultId, bool mergeReplyObject)
@@ -272,7 +266,7 @@ void QZ_SocketLocMark::parseMarkChange(const QString &payload, int defaultId, bo
             QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
         }
     }
-    postMarkNotice(fields.at(0), id, para);
+    postSocketResult(fields.at(0), id, para);
 }
 
 void QZ_SocketLocMark::parseCreateLocMark(const QString &payload)
@@ -305,7 +299,7 @@ void QZ_SocketLocMark::responseHomeSchool(const QString &payload, bool alertOnFa
     } else if (fields.size() >= 4 && alertOnFailure) {
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    postSocketReadNotification({{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("para"), para}});
+    postSocketResult(fields.at(0), para);
 }
 
 void QZ_SocketLocMark::responseCreateLocationInfo(const QString &payload) { responseHomeSchool(payload, true); }
@@ -328,5 +322,5 @@ void QZ_SocketLocMark::homeSchoolPushMessage(const QString &payload)
         if (data.isValid())
             para.insert(QStringLiteral("data"), data);
     }
-    postSocketReadNotification({{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("para"), para}});
+    postSocketResult(fields.at(0), para);
 }

@@ -34,7 +34,5 @@ void QZ_SocketModifyPassword::parseModifyPassword(const QString &payload)
         para.insert(QStringLiteral("msg"), fields.at(3));
         QZ_Notifier::showPlainAlert(fields.at(3));
     }
-    postSocketReadNotification({{QStringLiteral("cmd"), fields.at(0)},
-                                {QStringLiteral("id"), kModifyPasswordId},
-                                {QStringLiteral("para"), para}});
+    postSocketResult(fields.at(0), kModifyPasswordId, para);
 }

@@ -69,7 +69,7 @@ void QZ_SocketModifyWiFi::parseGetTrackerWifi(const QString &payload)
         para.insert(kMsg, fields.at(3));
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    postSocketReadNotification({{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("id"), kGetWifiId}, {QStringLiteral("para"), para}});
+    postSocketResult(fields.at(0), kGetWifiId, para);
 }
 
 void QZ_SocketModifyWiFi::parseModifyWifiLocation(const QString &payload)
@@ -82,5 +82,5 @@ void QZ_SocketModifyWiFi::parseModifyWifiLocation(const QString &payload)
         para.insert(kMsg, fields.at(3));
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    postSocketReadNotification({{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("id"), kModifyId}, {QStringLiteral("para"), para}});
+    postSocketResult(fields.at(0), kModifyId, para);
 }

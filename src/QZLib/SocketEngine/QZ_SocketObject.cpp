@@ -2,6 +2,7 @@
 
 #include "QZ_Clock.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_SocketKeys.h"
 
 namespace {
 template <typename Text, typename Separator>
@@ -31,6 +32,26 @@ QString QZ_SocketObject::getCurrentDate()
 void QZ_SocketObject::postSocketReadNotification(const QVariantMap &userInfo)
 {
     QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kSocketReadData), userInfo);
+}
+
+QVariantMap QZ_SocketObject::socketResult(const QString &cmd, const QVariant &id, const QVariantMap &para)
+{
+    QVariantMap userInfo{{QZ_SocketKeys::kCmd, cmd}, {QZ_SocketKeys::kPara, para}};
+    if (id.isValid())
+        userInfo.insert(QZ_SocketKeys::kId, id);
+    return userInfo;
+}
+
+QVariantMap QZ_SocketObject::postSocketResult(const QString &cmd, const QVariant &id, const QVariantMap &para)
+{
+    const QVariantMap userInfo = socketResult(cmd, id, para);
+    postSocketReadNotification(userInfo);
+    return userInfo;
+}
+
+QVariantMap QZ_SocketObject::postSocketResult(const QString &cmd, const QVariantMap &para)
+{
+    return postSocketResult(cmd, QVariant(), para);
 }
 
 QStringList QZ_SocketObject::splitPayload(const QString &payload, int fieldCount)

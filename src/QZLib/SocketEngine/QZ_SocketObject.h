@@ -19,6 +19,12 @@ public:
     static QString getCurrentDate();
     // Posts "QZ_SocketReadData" with no object and the record {cmd, id, para} as userInfo.
     static void postSocketReadNotification(const QVariantMap &userInfo);
+    // The result record of a reply, {cmd, id, para}; without an id (an invalid QVariant) it is {cmd, para}.
+    static QVariantMap socketResult(const QString &cmd, const QVariant &id, const QVariantMap &para);
+    // Posts socketResult(cmd, id, para) as "QZ_SocketReadData" and returns it to the parser's caller.
+    static QVariantMap postSocketResult(const QString &cmd, const QVariant &id, const QVariantMap &para);
+    // The same for replies that carry no id.
+    static QVariantMap postSocketResult(const QString &cmd, const QVariantMap &para);
 
     // Splits at "&" only as far as the fixed fields reach: at most fieldCount fields, the last one
     // being the whole rest of the payload, so an "&" inside a JSON text, a name or an address

@@ -21,15 +21,6 @@ const QString kGameStore = QStringLiteral("qz_gamestatus");
 const QString kHourTime24 = QStringLiteral("hourTime24");
 constexpr int kWatchZoneOffsetSecs = 8 * 3600; // the "+0800" the date-and-time command names
 
-QVariantMap post(const QString &cmd, const QVariant &id, const QVariantMap &para)
-{
-    QVariantMap userInfo{{kCmd, cmd}, {kPara, para}};
-    if (id.isValid())
-        userInfo.insert(kId, id);
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
-}
-
 int gameNumber(const QString &name)
 {
     if (name == QLatin1String("gu"))
@@ -183,7 +174,7 @@ QVariantMap QZ_SocketSetTracker::parseResetWatch(const QString &payload)
         return {};
     if (parts[1] != QLatin1String("0") && parts.size() >= 4)
         Support::showFailureAlert(parts[3]);
-    return post(parts[0], {}, {{kStatus, parts[1]}});
+    return QZ_SocketObject::postSocketResult(parts[0], {{kStatus, parts[1]}});
 }
 
 QVariantMap QZ_SocketSetTracker::parseSetGameStatus(const QString &payload)
@@ -210,7 +201,7 @@ QVariantMap QZ_SocketSetTracker::parseSetGameStatus(const QString &payload)
     if (!confirmed && parts.size() >= 4)
         Support::showFailureAlert(parts[3]);
     updateLocalGameStatusWithNetStatus(para, confirmed);
-    return post(parts[0], {}, para);
+    return QZ_SocketObject::postSocketResult(parts[0], para);
 }
 
 bool QZ_SocketSetTracker::parsePushGameStatus(const QString &payload)
@@ -247,7 +238,7 @@ QVariantMap QZ_SocketSetTracker::parseSetDataTime(const QString &payload)
         para.insert(kMsg, parts[3]);
         Support::showFailureAlert(parts[3]);
     }
-    return post(parts[0], kSetDateTimeId, para);
+    return QZ_SocketObject::postSocketResult(parts[0], kSetDateTimeId, para);
 }
 
 QVariantMap QZ_SocketSetTracker::parseSetDateTimeMode(const QString &payload)
@@ -265,7 +256,7 @@ QVariantMap QZ_SocketSetTracker::parseSetDateTimeMode(const QString &payload)
         para.insert(kMsg, parts[3]);
         Support::showFailureAlert(parts[3]);
     }
-    return post(parts[0], kTimeModeId, para);
+    return QZ_SocketObject::postSocketResult(parts[0], kTimeModeId, para);
 }
 
 QVariantMap QZ_SocketSetTracker::parsePushDateTimeMode(const QString &payload)
@@ -293,7 +284,7 @@ QVariantMap QZ_SocketSetTracker::parsePushDateTimeMode(const QString &payload)
     QVariantMap para;
     if (decoded.isValid())
         para.insert(kContent, decoded);
-    return post(QStringLiteral("P_TM"), kTimeModeId, para);
+    return QZ_SocketObject::postSocketResult(QStringLiteral("P_TM"), kTimeModeId, para);
 }
 
 QVariantMap QZ_SocketSetTracker::parseQueryAutoPowerSetting(const QString &payload)
@@ -322,7 +313,7 @@ QVariantMap QZ_SocketSetTracker::parseQueryAutoPowerSetting(const QString &paylo
         para.insert(kMsg, body);
         Support::showFailureAlert(body);
     }
-    return post(parts[0], kQueryAutoPowerId, para);
+    return QZ_SocketObject::postSocketResult(parts[0], kQueryAutoPowerId, para);
 }
 
 QVariantMap QZ_SocketSetTracker::parseSaveAutoPowserSetting(const QString &payload)
@@ -344,5 +335,5 @@ QVariantMap QZ_SocketSetTracker::parseSaveAutoPowserSetting(const QString &paylo
         para.insert(kMsg, body);
         Support::showFailureAlert(body);
     }
-    return post(parts[0], kSaveAutoPowerId, para);
+    return QZ_SocketObject::postSocketResult(parts[0], kSaveAutoPowerId, para);
 }

@@ -15,13 +15,6 @@ using Support = QZ_SocketCommandSupport;
 
 namespace {
 const QString kMrs = QStringLiteral("mrs");
-
-QVariantMap post(const QString &cmd, const QVariantMap &para)
-{
-    const QVariantMap userInfo{{kCmd, cmd}, {kPara, para}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
-}
 } // namespace
 
 void QZ_SocketSilentTime::registerCommands(QZ_SocketCommandTable &table)
@@ -152,7 +145,7 @@ QVariantMap QZ_SocketSilentTime::parseReply(const QString &payload, Body body)
     } else if (parts.size() >= 4) {
         Support::showFailureAlert(parts[3]);
     }
-    return post(parts[0], para);
+    return QZ_SocketObject::postSocketResult(parts[0], para);
 }
 
 QVariantMap QZ_SocketSilentTime::parseSetSilentTime(const QString &payload)
@@ -223,7 +216,7 @@ QVariantMap QZ_SocketSilentTime::parseQuerySilentTime(const QString &payload)
     } else if (parts.size() >= 4) {
         Support::showFailureAlert(parts[3]);
     }
-    return post(parts[0], para);
+    return QZ_SocketObject::postSocketResult(parts[0], para);
 }
 
 QVariantMap QZ_SocketSilentTime::parseNewPushSilentRange(const QString &payload)
@@ -235,7 +228,7 @@ QVariantMap QZ_SocketSilentTime::parseNewPushSilentRange(const QString &payload)
     const QVariantMap first = cacheFirstPeriodList(parts[1]);
     if (!first.isEmpty())
         para.insert(QStringLiteral("content"), first);
-    return post(parts[0], para);
+    return QZ_SocketObject::postSocketResult(parts[0], para);
 }
 
 QVariantMap QZ_SocketSilentTime::parsePushWatchAlarm(const QString &payload)
@@ -247,5 +240,5 @@ QVariantMap QZ_SocketSilentTime::parsePushWatchAlarm(const QString &payload)
     const QVariant alarms = Support::decodeJson(parts[1]);
     if (alarms.isValid())
         para.insert(QStringLiteral("content"), alarms);
-    return post(parts[0], para);
+    return QZ_SocketObject::postSocketResult(parts[0], para);
 }

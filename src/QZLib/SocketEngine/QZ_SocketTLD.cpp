@@ -65,11 +65,6 @@ void showFailure(QVariantMap &para, const QString &message)
     QZ_Notifier::showPlainAlert(message);
 }
 
-QVariantMap socketResult(const QString &word, int id, const QVariantMap &para)
-{
-    return {{QStringLiteral("cmd"), word}, {QStringLiteral("id"), id}, {QStringLiteral("para"), para}};
-}
-
 // The wire records of a reply (a JSON array) or of a push (the "data" array of a JSON object).
 QVariantList wireRecords(const QString &word, const QString &json)
 {
@@ -167,7 +162,7 @@ int QZ_SocketTLD::parseTLDPackage(const QString &payload)
     } else if (parts.size() >= 4) {
         showFailure(para, parts.at(3));
     }
-    postSocketReadNotification(socketResult(word, kLatestDataId, para));
+    postSocketResult(word, kLatestDataId, para);
     return withWifi;
 }
 
@@ -271,7 +266,7 @@ void QZ_SocketTLD::parseTLLPackage(const QString &payload)
     } else if (parts.size() >= 4) {
         showFailure(para, parts.at(3));
     }
-    postSocketReadNotification(socketResult(kLocationsReplyWord, kLatestLocationsId, para));
+    postSocketResult(kLocationsReplyWord, kLatestLocationsId, para);
 }
 
 QString QZ_SocketTLD::packageSetLocationAction(const QVariantMap &record)
@@ -290,7 +285,5 @@ QVariantMap QZ_SocketTLD::parsePushMsgData(const QString &payload)
     if (notice.isEmpty())
         return {};
     QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr({notice});
-    const QVariantMap userInfo{{QStringLiteral("cmd"), kNoticeWord}, {QStringLiteral("para"), notice}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return postSocketResult(kNoticeWord, notice);
 }

@@ -20,13 +20,6 @@ const QString kSleepStart = QStringLiteral("sleepStartTime");
 const QString kSleepEnd = QStringLiteral("sleepEndTime");
 const QString kSleepEnabled = QStringLiteral("sleepEnabled");
 
-QVariantMap post(const QString &cmd, int id, const QVariantMap &para)
-{
-    const QVariantMap userInfo{{kCmd, cmd}, {kId, id}, {kPara, para}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
-}
-
 QVariantMap entry(const QString &key, const QVariant &value)
 {
     return {{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
@@ -209,7 +202,7 @@ QVariantMap QZ_SocketWatchTC::parseQuery(const QString &payload, bool weekly)
             cacheWorkModes(workModes);
         }
     }
-    return post(replyWord, weekly ? kQueryWeeklyId : kQueryWorkModeId, para);
+    return QZ_SocketObject::postSocketResult(replyWord, weekly ? kQueryWeeklyId : kQueryWorkModeId, para);
 }
 
 QVariantMap QZ_SocketWatchTC::parseSet(const QString &payload, bool weekly)
@@ -232,8 +225,8 @@ QVariantMap QZ_SocketWatchTC::parseSet(const QString &payload, bool weekly)
         para.insert(kMsg, parts[3]);
         Support::showFailureAlert(parts[3]);
     }
-    return weekly ? post(QStringLiteral("R_S_WORK_MODE_HV"), kSetWeeklyId, para)
-                  : post(QStringLiteral("R_S_WORK_MODE"), kSetWorkModeId, para);
+    return weekly ? QZ_SocketObject::postSocketResult(QStringLiteral("R_S_WORK_MODE_HV"), kSetWeeklyId, para)
+                  : QZ_SocketObject::postSocketResult(QStringLiteral("R_S_WORK_MODE"), kSetWorkModeId, para);
 }
 
 QVariantMap QZ_SocketWatchTC::parseQueryWorkmodeResponse(const QString &payload)

@@ -503,7 +503,5 @@ QVariantMap QZ_SocketWearer::parseTrackerChangeMemeberPush(const QString &payloa
         desc.replace(at, 4, QLatin1Char('"') + wearName + QLatin1Char('"'));
     if (!desc.isEmpty())
         QZ_Notifier::showPlainAlert(desc);
-    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("P_WADC")}, {QStringLiteral("para"), para}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return postSocketResult(QStringLiteral("P_WADC"), para);
 }

@@ -156,7 +156,7 @@ void QZ_SocketWearer::parseGetTrackerRelationBinding(const QString &payload)
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.at(1) == kZero)
         para.insert(QStringLiteral("relationship"), QZ_SocketCommandSupport::decodeJson(fields.at(3)));
-    postSocketReadNotification({{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("id"), kRelationId}, {QStringLiteral("para"), para}});
+    postSocketResult(fields.at(0), kRelationId, para);
 }
 
 bool QZ_SocketWearer::packageGetTrackerBindMemberList(const QString &imei)
@@ -181,11 +181,7 @@ QVariantMap QZ_SocketWearer::parseGetTrackerBindMemeberList(const QString &paylo
             QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
         }
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_WEARER_GET_ALL_BINDINGS")},
-                               {QStringLiteral("id"), kMembersId},
-                               {QStringLiteral("para"), para}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return postSocketResult(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), kMembersId, para);
 }
 
 bool QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin(const QString &imei, const QVariant &newAdminWearerId)
@@ -221,11 +217,7 @@ QVariantMap QZ_SocketWearer::parseTrackerChangeAdmin(const QString &payload)
             }
         }
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_WEARER_CHANGE_ADMIN")},
-                               {QStringLiteral("id"), kChangeAdminId},
-                               {QStringLiteral("para"), para}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return postSocketResult(QStringLiteral("R_WEARER_CHANGE_ADMIN"), kChangeAdminId, para);
 }
 
 bool QZ_SocketWearer::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId(const QString &imei, const QVariant &wearerId,
@@ -248,11 +240,7 @@ QVariantMap QZ_SocketWearer::parseTrackerAdminUnbund(const QString &payload)
         para.insert(kMsg, fields.at(3));
         QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_WEARER_ADMIN_DELETE")},
-                               {QStringLiteral("id"), kAdminDeleteId},
-                               {QStringLiteral("para"), para}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return postSocketResult(QStringLiteral("R_WEARER_ADMIN_DELETE"), kAdminDeleteId, para);
 }
 
 // ---- wishes and shut-down ----
