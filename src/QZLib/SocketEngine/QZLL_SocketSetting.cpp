@@ -127,8 +127,7 @@ QVariantMap QZLL_SocketSetting::parseHistoryReply(const QString &payload)
             if (content.isValid())
                 para.insert(kContent, content);
         } else {
-            para.insert(kMsg, parts[3]);
-            Support::showFailureAlert(parts[3]);
+            Support::recordFailure(para, parts[3]);
         }
     }
     return QZ_SocketObject::postSocketResult(parts[0], 0, para);
@@ -176,8 +175,7 @@ QVariantMap QZLL_SocketSetting::parseLLSocketRequestCheckHeart(const QString &pa
         if (parts.size() >= 4)
             para.insert(kStatus, parts[3]); // the error detail stands in for the status
         if (parts.size() >= 5) {
-            para.insert(kMsg, parts[4]);
-            Support::showFailureAlert(parts[4]);
+            Support::recordFailure(para, parts[4]);
         }
     }
     return QZ_SocketObject::postSocketResult(parts[0], 0, para);

@@ -156,8 +156,7 @@ void QZ_SocketAlertArea::parseQueryAlertArea(const QString &payload)
         if (!fences.records.isEmpty())
             para.insert(QStringLiteral("alertAreas"), fences.records);
     } else if (fields.size() >= 4) {
-        para.insert(kMsg, fields.at(3));
-        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
+        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
     }
     // Never filed under an empty key: a fence whose watch is unknown stays out of the cache.
     if (!fences.records.isEmpty() && fences.wearId.isValid())
@@ -176,8 +175,7 @@ void QZ_SocketAlertArea::parseAreaChange(const QString &payload, int id)
         if (answer.contains(QStringLiteral("id")))
             para.insert(QStringLiteral("areaID"), answer.value(QStringLiteral("id")));
     } else if (fields.size() >= 4) {
-        para.insert(kMsg, fields.at(3));
-        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
+        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
     }
     postSocketResult(fields.at(0), id, para);
 }
@@ -199,8 +197,7 @@ QVariantMap QZ_SocketAlertArea::paraseEnableAlertArea(const QString &payload)
         return {};
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.at(1) != QLatin1String("0") && fields.size() >= 4) {
-        para.insert(kMsg, fields.at(3));
-        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
+        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
     }
     return socketResult(QStringLiteral("R_ENABLE_ALERT_AREA"), kEnableId, para);
 }

@@ -1,6 +1,7 @@
 #include "QZ_SocketCommandSupport.h"
 
 #include "QZ_Notifier.h"
+#include "QZ_SocketKeys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -101,4 +102,10 @@ bool QZ_SocketCommandSupport::isDecimal(const QString &text)
 void QZ_SocketCommandSupport::showFailureAlert(const QString &message)
 {
     QZ_Notifier::showPlainAlert(message);
+}
+
+void QZ_SocketCommandSupport::recordFailure(QVariantMap &para, const QString &message)
+{
+    para.insert(QZ_SocketKeys::kMsg, message);
+    showFailureAlert(message);
 }

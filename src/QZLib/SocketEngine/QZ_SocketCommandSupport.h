@@ -32,4 +32,6 @@ public:
 
     // The reply's failure: "温馨提示", the server's message, "确定".
     static void showFailureAlert(const QString &message);
+    // A failed reply: the server's message goes into para as "msg" and into the failure alert.
+    static void recordFailure(QVariantMap &para, const QString &message);
 };

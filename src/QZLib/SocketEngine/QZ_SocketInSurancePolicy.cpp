@@ -74,8 +74,7 @@ QVariantMap QZ_SocketInSurancePolicy::parseCheckInSurancePolicy(const QString &p
                 signature = stringToHexData(policyIn.value(QStringLiteral("signature")).toString());
         }
     } else if (parts.size() >= 4) {
-        para.insert(kMsg, parts[3]);
-        Support::showFailureAlert(parts[3]);
+        Support::recordFailure(para, parts[3]);
     }
     const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_CHECK_INSURANCE_INFO")},
                                {QStringLiteral("id"), kCheckPolicyId},
@@ -92,8 +91,7 @@ QVariantMap QZ_SocketInSurancePolicy::parseCreateInSurancePolicy(const QString &
         return {};
     QVariantMap para{{kStatus, parts[1]}};
     if (parts[1] != QLatin1String("0") && parts.size() >= 4) {
-        para.insert(kMsg, parts[3]);
-        Support::showFailureAlert(parts[3]);
+        Support::recordFailure(para, parts[3]);
     }
     return QZ_SocketObject::postSocketResult(QStringLiteral("R_C_INSURANCE_POLICY"), kCreatePolicyId, para);
 }

@@ -1,7 +1,6 @@
 #include "QZ_SocketModifyPassword.h"
 
 #include "QZ_GlobalData.h"
-#include "QZ_Notifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketCommandSupport.h"
 
@@ -31,8 +30,7 @@ void QZ_SocketModifyPassword::parseModifyPassword(const QString &payload)
     if (fields.at(1) == QLatin1String("0")) {
         QZ_GlobalData::shareQZData()->forgetSavedPassword();
     } else if (fields.size() >= 4) {
-        para.insert(QStringLiteral("msg"), fields.at(3));
-        QZ_Notifier::showPlainAlert(fields.at(3));
+        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
     }
     postSocketResult(fields.at(0), kModifyPasswordId, para);
 }

@@ -66,8 +66,7 @@ void QZ_SocketModifyWiFi::parseGetTrackerWifi(const QString &payload)
         para.insert(QStringLiteral("imei"), imei);
         para.insert(QStringLiteral("wifis"), wifis);
     } else if (fields.size() >= 4) {
-        para.insert(kMsg, fields.at(3));
-        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
+        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
     }
     postSocketResult(fields.at(0), kGetWifiId, para);
 }
@@ -79,8 +78,7 @@ void QZ_SocketModifyWiFi::parseModifyWifiLocation(const QString &payload)
         return;
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.at(1) != QLatin1String("0") && fields.size() >= 4) {
-        para.insert(kMsg, fields.at(3));
-        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
+        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
     }
     postSocketResult(fields.at(0), kModifyId, para);
 }

@@ -235,8 +235,7 @@ QVariantMap QZ_SocketSetTracker::parseSetDataTime(const QString &payload)
         return {};
     QVariantMap para{{kStatus, parts[1]}};
     if (parts[1] != QLatin1String("0") && parts.size() >= 4) {
-        para.insert(kMsg, parts[3]);
-        Support::showFailureAlert(parts[3]);
+        Support::recordFailure(para, parts[3]);
     }
     return QZ_SocketObject::postSocketResult(parts[0], kSetDateTimeId, para);
 }
@@ -253,8 +252,7 @@ QVariantMap QZ_SocketSetTracker::parseSetDateTimeMode(const QString &payload)
         if (token.size() >= 2 && !token[0].isEmpty() && Support::isDecimal(token[1]))
             saveHourTime24(token[0], Support::integerValue(token[1]));
     } else if (parts.size() >= 4) {
-        para.insert(kMsg, parts[3]);
-        Support::showFailureAlert(parts[3]);
+        Support::recordFailure(para, parts[3]);
     }
     return QZ_SocketObject::postSocketResult(parts[0], kTimeModeId, para);
 }
@@ -310,8 +308,7 @@ QVariantMap QZ_SocketSetTracker::parseQueryAutoPowerSetting(const QString &paylo
             para.insert(kContent, decoded);
     } else {
         para.insert(kContent, body);
-        para.insert(kMsg, body);
-        Support::showFailureAlert(body);
+        Support::recordFailure(para, body);
     }
     return QZ_SocketObject::postSocketResult(parts[0], kQueryAutoPowerId, para);
 }
@@ -332,8 +329,7 @@ QVariantMap QZ_SocketSetTracker::parseSaveAutoPowserSetting(const QString &paylo
             para.insert(QStringLiteral("successMsg"), parts[4]);
     } else {
         para.insert(kContent, body);
-        para.insert(kMsg, body);
-        Support::showFailureAlert(body);
+        Support::recordFailure(para, body);
     }
     return QZ_SocketObject::postSocketResult(parts[0], kSaveAutoPowerId, para);
 }

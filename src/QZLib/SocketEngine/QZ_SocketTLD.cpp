@@ -7,6 +7,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketKeys.h"
@@ -57,12 +58,6 @@ QString quotedWearName(const QVariantMap &device)
 bool inBackground()
 {
     return QZ_AlertEnigne::shareQZAlert()->ApplicationState();
-}
-
-void showFailure(QVariantMap &para, const QString &message)
-{
-    para.insert(QStringLiteral("msg"), message);
-    QZ_Notifier::showPlainAlert(message);
 }
 
 // The wire records of a reply (a JSON array) or of a push (the "data" array of a JSON object).
@@ -160,7 +155,7 @@ int QZ_SocketTLD::parseTLDPackage(const QString &payload)
             }
         }
     } else if (parts.size() >= 4) {
-        showFailure(para, parts.at(3));
+        QZ_SocketCommandSupport::recordFailure(para, parts.at(3));
     }
     postSocketResult(word, kLatestDataId, para);
     return withWifi;
@@ -264,7 +259,7 @@ void QZ_SocketTLD::parseTLLPackage(const QString &payload)
         }
         para.insert(QStringLiteral("locs"), locs);
     } else if (parts.size() >= 4) {
-        showFailure(para, parts.at(3));
+        QZ_SocketCommandSupport::recordFailure(para, parts.at(3));
     }
     postSocketResult(kLocationsReplyWord, kLatestLocationsId, para);
 }
