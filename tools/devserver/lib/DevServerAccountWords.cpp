@@ -1,29 +1,20 @@
 #include "DevServerAccountWords.h"
 
 #include "DevServer.h"
+#include "DevServerWire.h"
 
 #include <QDateTime>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
 
-namespace {
-QByteArray json(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QVariantList)
-        return QJsonDocument(QJsonArray::fromVariantList(value.toList())).toJson(QJsonDocument::Compact);
-    return QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact);
-}
+using DevServerWire::json;
+using DevServerWire::reply;
 
+namespace {
 QVariantMap jsonObject(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
-}
-
-QByteArray reply(const QString &word, const QString &status, const QString &echo, const QByteArray &last)
-{
-    return word.toUtf8() + '&' + status.toUtf8() + '&' + echo.toUtf8() + '&' + last;
 }
 
 QByteArray textReply(const QString &word, const QString &status, const QString &echo, const QString &message)

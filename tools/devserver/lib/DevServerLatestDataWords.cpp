@@ -1,21 +1,19 @@
 #include "DevServerLatestDataWords.h"
 
 #include "DevServer.h"
+#include "DevServerWire.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+using DevServerWire::reply;
 
 namespace {
 QByteArray json(const QJsonValue &value)
 {
     return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
                            : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-}
-
-QByteArray reply(const QString &word, const QString &status, const QString &echo, const QByteArray &last)
-{
-    return word.toUtf8() + '&' + status.toUtf8() + '&' + echo.toUtf8() + '&' + last;
 }
 
 // The imei a request names in its JSON field, "" when it names none.

@@ -2,21 +2,16 @@
 
 #include "DevServer.h"
 #include "DevServerFrame.h"
+#include "DevServerWire.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace {
-QByteArray json(const QVariant &value)
-{
-    const QJsonDocument document = value.typeId() == QMetaType::QVariantList
-                                       ? QJsonDocument(QJsonArray::fromVariantList(value.toList()))
-                                       : QJsonDocument(QJsonObject::fromVariantMap(value.toMap()));
-    return document.toJson(QJsonDocument::Compact);
-}
+using DevServerWire::json;
 
+namespace {
 QVariant decode(const QString &text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());

@@ -2,23 +2,17 @@
 
 #include "DevServer.h"
 #include "DevServerFrame.h"
+#include "DevServerWire.h"
 
 #include <QDateTime>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
+
+using DevServerWire::json;
 
 namespace {
 QVariant decode(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).toVariant();
-}
-
-QByteArray json(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QVariantList)
-        return QJsonDocument(QJsonArray::fromVariantList(value.toList())).toJson(QJsonDocument::Compact);
-    return QJsonDocument(QJsonObject::fromVariantMap(value.toMap())).toJson(QJsonDocument::Compact);
 }
 
 QByteArray join(const QList<QByteArray> &fields)
