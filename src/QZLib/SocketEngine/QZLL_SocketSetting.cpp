@@ -174,9 +174,8 @@ QVariantMap QZLL_SocketSetting::parseLLSocketRequestCheckHeart(const QString &pa
     } else {
         if (parts.size() >= 4)
             para.insert(kStatus, parts[3]); // the error detail stands in for the status
-        if (parts.size() >= 5) {
+        if (parts.size() >= 5)
             Support::recordFailure(para, parts[4]);
-        }
     }
     return QZ_SocketObject::postSocketResult(parts[0], 0, para);
 }

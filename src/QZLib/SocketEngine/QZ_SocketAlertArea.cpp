@@ -195,10 +195,7 @@ QVariantMap QZ_SocketAlertArea::paraseEnableAlertArea(const QString &payload)
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return {};
-    QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) != QLatin1String("0") && fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
-    }
+    const QVariantMap para = QZ_SocketCommandSupport::statusPara(fields);
     return socketResult(QStringLiteral("R_ENABLE_ALERT_AREA"), kEnableId, para);
 }
 

@@ -109,3 +109,11 @@ void QZ_SocketCommandSupport::recordFailure(QVariantMap &para, const QString &me
     para.insert(QZ_SocketKeys::kMsg, message);
     showFailureAlert(message);
 }
+
+QVariantMap QZ_SocketCommandSupport::statusPara(const QStringList &fields)
+{
+    QVariantMap para{{QZ_SocketKeys::kStatus, fields.at(1)}};
+    if (fields.at(1) != QLatin1String("0") && fields.size() >= 4)
+        recordFailure(para, fields.at(3));
+    return para;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -34,4 +35,7 @@ public:
     static void showFailureAlert(const QString &message);
     // A failed reply: the server's message goes into para as "msg" and into the failure alert.
     static void recordFailure(QVariantMap &para, const QString &message);
+    // The para of a reply that answers with its status alone ("<word>&<status>&<echo>&<message>",
+    // at least two fields): {status}, with the message recorded as a failure when the status is not "0".
+    static QVariantMap statusPara(const QStringList &fields);
 };

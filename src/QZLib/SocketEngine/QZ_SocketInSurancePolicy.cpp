@@ -89,9 +89,6 @@ QVariantMap QZ_SocketInSurancePolicy::parseCreateInSurancePolicy(const QString &
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     if (parts.size() < 2 || parts[1].isEmpty())
         return {};
-    QVariantMap para{{kStatus, parts[1]}};
-    if (parts[1] != QLatin1String("0") && parts.size() >= 4) {
-        Support::recordFailure(para, parts[3]);
-    }
+    const QVariantMap para = Support::statusPara(parts);
     return QZ_SocketObject::postSocketResult(QStringLiteral("R_C_INSURANCE_POLICY"), kCreatePolicyId, para);
 }

@@ -76,9 +76,6 @@ void QZ_SocketModifyWiFi::parseModifyWifiLocation(const QString &payload)
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return;
-    QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) != QLatin1String("0") && fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
-    }
+    const QVariantMap para = QZ_SocketCommandSupport::statusPara(fields);
     postSocketResult(fields.at(0), kModifyId, para);
 }

@@ -233,10 +233,7 @@ QVariantMap QZ_SocketSetTracker::parseSetDataTime(const QString &payload)
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     if (parts.size() < 2 || parts[1].isEmpty())
         return {};
-    QVariantMap para{{kStatus, parts[1]}};
-    if (parts[1] != QLatin1String("0") && parts.size() >= 4) {
-        Support::recordFailure(para, parts[3]);
-    }
+    const QVariantMap para = Support::statusPara(parts);
     return QZ_SocketObject::postSocketResult(parts[0], kSetDateTimeId, para);
 }
 

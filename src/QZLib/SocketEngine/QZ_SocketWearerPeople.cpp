@@ -234,9 +234,8 @@ QVariantMap QZ_SocketWearer::parseTrackerAdminUnbund(const QString &payload)
     if (fields.size() < 2)
         return {};
     QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.size() >= 4) {
+    if (fields.size() >= 4)
         QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
-    }
     return postSocketResult(QStringLiteral("R_WEARER_ADMIN_DELETE"), kAdminDeleteId, para);
 }
 
