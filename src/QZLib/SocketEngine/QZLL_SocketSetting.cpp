@@ -127,7 +127,7 @@ QVariantMap QZLL_SocketSetting::parseHistoryReply(const QString &payload)
             if (content.isValid())
                 para.insert(kContent, content);
         } else {
-            Support::recordFailure(para, parts[3]);
+            Support::showReplyMessage(para, parts[3]);
         }
     }
     return QZ_SocketObject::postSocketResult(parts[0], 0, para);
@@ -175,7 +175,7 @@ QVariantMap QZLL_SocketSetting::parseLLSocketRequestCheckHeart(const QString &pa
         if (parts.size() >= 4)
             para.insert(kStatus, parts[3]); // the error detail stands in for the status
         if (parts.size() >= 5)
-            Support::recordFailure(para, parts[4]);
+            Support::showReplyMessage(para, parts[4]);
     }
     return QZ_SocketObject::postSocketResult(parts[0], 0, para);
 }

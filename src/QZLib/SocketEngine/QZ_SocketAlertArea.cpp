@@ -156,7 +156,7 @@ void QZ_SocketAlertArea::parseQueryAlertArea(const QString &payload)
         if (!fences.records.isEmpty())
             para.insert(QStringLiteral("alertAreas"), fences.records);
     } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     // Never filed under an empty key: a fence whose watch is unknown stays out of the cache.
     if (!fences.records.isEmpty() && fences.wearId.isValid())
@@ -175,7 +175,7 @@ void QZ_SocketAlertArea::parseAreaChange(const QString &payload, int id)
         if (answer.contains(QStringLiteral("id")))
             para.insert(QStringLiteral("areaID"), answer.value(QStringLiteral("id")));
     } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     postSocketResult(fields.at(0), id, para);
 }

@@ -23,7 +23,7 @@ QVariantMap replyPara(const QStringList &fields, bool withSuccessMsg, bool withI
         if (withSuccessMsg && fields.size() >= 5 && !fields.at(4).isEmpty())
             para.insert(QStringLiteral("successMsg"), fields.at(4));
     } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     if (withImei && fields.size() >= 3)
         para.insert(QStringLiteral("imei"), fields.at(2));

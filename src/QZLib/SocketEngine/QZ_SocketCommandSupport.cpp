@@ -104,7 +104,7 @@ void QZ_SocketCommandSupport::showFailureAlert(const QString &message)
     QZ_Notifier::showPlainAlert(message);
 }
 
-void QZ_SocketCommandSupport::recordFailure(QVariantMap &para, const QString &message)
+void QZ_SocketCommandSupport::showReplyMessage(QVariantMap &para, const QString &message)
 {
     para.insert(QZ_SocketKeys::kMsg, message);
     showFailureAlert(message);
@@ -114,6 +114,6 @@ QVariantMap QZ_SocketCommandSupport::statusPara(const QStringList &fields)
 {
     QVariantMap para{{QZ_SocketKeys::kStatus, fields.at(1)}};
     if (fields.at(1) != QLatin1String("0") && fields.size() >= 4)
-        recordFailure(para, fields.at(3));
+        showReplyMessage(para, fields.at(3));
     return para;
 }

@@ -33,9 +33,11 @@ public:
 
     // The reply's failure: "温馨提示", the server's message, "确定".
     static void showFailureAlert(const QString &message);
-    // A failed reply: the server's message goes into para as "msg" and into the failure alert.
-    static void recordFailure(QVariantMap &para, const QString &message);
+    // The server's message of a reply (its failure, or the confirmation a few replies carry) goes
+    // into para as "msg" and into the alert.
+    static void showReplyMessage(QVariantMap &para, const QString &message);
     // The para of a reply that answers with its status alone ("<word>&<status>&<echo>&<message>",
-    // at least two fields): {status}, with the message recorded as a failure when the status is not "0".
+    // at least two fields): {status}, plus the message as showReplyMessage puts it when the status
+    // is not "0".
     static QVariantMap statusPara(const QStringList &fields);
 };

@@ -130,7 +130,7 @@ QVariantMap QZ_SocketFamilyNum::parseQueryFamilyPhone(const QString &payload)
             QZ_GlobalData::shareQZData()->addOneDeviceFamilyNumWithImei(slotList, watch.value(kImei));
         }
     } else if (failed(fields)) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     return postSocketResult(fields.at(0), para);
 }
@@ -147,7 +147,7 @@ QVariantMap QZ_SocketFamilyNum::parseSetFamilyPhone(const QString &payload)
         if (fields.size() >= 5 && !fields.at(4).isEmpty())
             para.insert(QStringLiteral("successMsg"), fields.at(4));
     } else if (failed(fields)) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     return postSocketResult(fields.at(0), para);
 }
@@ -215,7 +215,7 @@ QVariantMap QZ_SocketFamilyNum::parseNewQueryFamilyPhone(const QString &payload)
         if (fields.at(1) == kZero && fields.size() >= 4) {
             json = fields.at(3);
         } else if (failed(fields)) {
-            QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
         }
     }
     const QVariantList watches = QZ_SocketCommandSupport::decodeJson(json).toList();
@@ -246,7 +246,7 @@ QVariantMap QZ_SocketFamilyNum::parseNewSetFamilyPhone(const QString &payload)
             if (fields.size() >= 5 && !fields.at(4).isEmpty())
                 para.insert(QStringLiteral("successMsg"), fields.at(4));
         } else if (failed(fields)) {
-            QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
         }
     }
     return postSocketResult(QStringLiteral("R_S_FN_EX"), kSetFamilyExId, para);
@@ -283,7 +283,7 @@ bool QZ_SocketFamilyNum::parseSetFnsSwh(const QString &payload)
                     imei, {QVariantMap{{QStringLiteral("key"), QStringLiteral("enable_fn_wl")}, {QStringLiteral("value"), on}}});
             }
         } else if (failed(fields)) {
-            QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
         }
     }
     postSocketResult(QStringLiteral("R_E_WL"), kWhiteListId, para);
@@ -354,7 +354,7 @@ QVariantMap QZ_SocketFamilyNum::parseContactReply(const QString &payload, int id
         para.insert(QStringLiteral("content"), records);
         cacheContacts(records);
     } else if (failed(fields)) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     const QVariantMap userInfo{{QStringLiteral("cmd"), fields.at(0)},
                                {QStringLiteral("id"), id},

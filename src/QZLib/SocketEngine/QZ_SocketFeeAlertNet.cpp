@@ -132,7 +132,7 @@ QVariantMap QZ_SocketFeeAlertNet::parseStatusReply(const QString &payload, int i
     if (!status.isEmpty()) {
         para.insert(QStringLiteral("status"), status);
         if (status != QLatin1String("0") && parts.size() >= 4) {
-            Support::recordFailure(para, parts[3]);
+            Support::showReplyMessage(para, parts[3]);
         } else if (status == QLatin1String("0") && withSuccessMsg && parts.size() >= 5 && !parts[4].isEmpty()) {
             para.insert(QStringLiteral("successMsg"), parts[4]);
         }

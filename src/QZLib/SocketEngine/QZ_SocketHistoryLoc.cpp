@@ -68,7 +68,7 @@ void QZ_SocketHistoryLoc::parseHistoryLoc(const QString &payload)
         }
         para.insert(QStringLiteral("locs"), locs);
     } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     postSocketResult(QStringLiteral("R_Q_LOCATION"), kHistoryId, para);
 }

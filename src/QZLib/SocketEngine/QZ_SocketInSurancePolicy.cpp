@@ -74,7 +74,7 @@ QVariantMap QZ_SocketInSurancePolicy::parseCheckInSurancePolicy(const QString &p
                 signature = stringToHexData(policyIn.value(QStringLiteral("signature")).toString());
         }
     } else if (parts.size() >= 4) {
-        Support::recordFailure(para, parts[3]);
+        Support::showReplyMessage(para, parts[3]);
     }
     const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_CHECK_INSURANCE_INFO")},
                                {QStringLiteral("id"), kCheckPolicyId},

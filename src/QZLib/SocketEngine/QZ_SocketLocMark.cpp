@@ -243,7 +243,7 @@ void QZ_SocketLocMark::parseQueryLocMark(const QString &payload)
         if (replacesSavedPlaces && !wearerKey.isEmpty())
             QZ_GlobalData::shareQZData()->addDeviceArrivalMarkDataWithWearId(saved, wearerKey);
     } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     postSocketResult(QStringLiteral("R_Q_LOC_MARK"), id, para);
 }
@@ -261,7 +261,7 @@ void QZ_SocketLocMark::parseMarkChange(const QString &payload, int defaultId, bo
             if (mergeReplyObject && fields.size() >= 4)
                 para.insert(QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap());
         } else if (fields.size() >= 4) {
-            QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
         }
     }
     postSocketResult(fields.at(0), id, para);

@@ -30,7 +30,7 @@ void QZ_SocketModifyPassword::parseModifyPassword(const QString &payload)
     if (fields.at(1) == QLatin1String("0")) {
         QZ_GlobalData::shareQZData()->forgetSavedPassword();
     } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     postSocketResult(fields.at(0), kModifyPasswordId, para);
 }

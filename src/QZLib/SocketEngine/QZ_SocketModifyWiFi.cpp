@@ -66,7 +66,7 @@ void QZ_SocketModifyWiFi::parseGetTrackerWifi(const QString &payload)
         para.insert(QStringLiteral("imei"), imei);
         para.insert(QStringLiteral("wifis"), wifis);
     } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     }
     postSocketResult(fields.at(0), kGetWifiId, para);
 }

@@ -249,7 +249,7 @@ QVariantMap QZ_SocketSetTracker::parseSetDateTimeMode(const QString &payload)
         if (token.size() >= 2 && !token[0].isEmpty() && Support::isDecimal(token[1]))
             saveHourTime24(token[0], Support::integerValue(token[1]));
     } else if (parts.size() >= 4) {
-        Support::recordFailure(para, parts[3]);
+        Support::showReplyMessage(para, parts[3]);
     }
     return QZ_SocketObject::postSocketResult(parts[0], kTimeModeId, para);
 }
@@ -305,7 +305,7 @@ QVariantMap QZ_SocketSetTracker::parseQueryAutoPowerSetting(const QString &paylo
             para.insert(kContent, decoded);
     } else {
         para.insert(kContent, body);
-        Support::recordFailure(para, body);
+        Support::showReplyMessage(para, body);
     }
     return QZ_SocketObject::postSocketResult(parts[0], kQueryAutoPowerId, para);
 }
@@ -326,7 +326,7 @@ QVariantMap QZ_SocketSetTracker::parseSaveAutoPowserSetting(const QString &paylo
             para.insert(QStringLiteral("successMsg"), parts[4]);
     } else {
         para.insert(kContent, body);
-        Support::recordFailure(para, body);
+        Support::showReplyMessage(para, body);
     }
     return QZ_SocketObject::postSocketResult(parts[0], kSaveAutoPowerId, para);
 }

@@ -155,7 +155,7 @@ int QZ_SocketTLD::parseTLDPackage(const QString &payload)
             }
         }
     } else if (parts.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, parts.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, parts.at(3));
     }
     postSocketResult(word, kLatestDataId, para);
     return withWifi;
@@ -259,7 +259,7 @@ void QZ_SocketTLD::parseTLLPackage(const QString &payload)
         }
         para.insert(QStringLiteral("locs"), locs);
     } else if (parts.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, parts.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, parts.at(3));
     }
     postSocketResult(kLocationsReplyWord, kLatestLocationsId, para);
 }

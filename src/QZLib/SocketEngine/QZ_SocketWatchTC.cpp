@@ -186,7 +186,7 @@ QVariantMap QZ_SocketWatchTC::parseQuery(const QString &payload, bool weekly)
             if (parts[1] == QLatin1String("0")) {
                 body = parts.value(3);
             } else if (parts.size() >= 4) {
-                Support::recordFailure(para, parts[3]);
+                Support::showReplyMessage(para, parts[3]);
             }
         }
     } else {
@@ -221,7 +221,7 @@ QVariantMap QZ_SocketWatchTC::parseSet(const QString &payload, bool weekly)
         if (parts.size() >= 5 && !parts[4].isEmpty())
             para.insert(QStringLiteral("successMsg"), parts[4]);
     } else if (parts.size() >= 4) {
-        Support::recordFailure(para, parts[3]);
+        Support::showReplyMessage(para, parts[3]);
     }
     return weekly ? QZ_SocketObject::postSocketResult(QStringLiteral("R_S_WORK_MODE_HV"), kSetWeeklyId, para)
                   : QZ_SocketObject::postSocketResult(QStringLiteral("R_S_WORK_MODE"), kSetWorkModeId, para);

@@ -177,7 +177,7 @@ QVariantMap QZ_SocketWearer::parseGetTrackerBindMemeberList(const QString &paylo
             if (content.typeId() == QMetaType::QVariantList)
                 para.insert(QStringLiteral("content"), content);
         } else {
-            QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
         }
     }
     return postSocketResult(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), kMembersId, para);
@@ -200,7 +200,7 @@ QVariantMap QZ_SocketWearer::parseTrackerChangeAdmin(const QString &payload)
         return {};
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3)); // the confirmation or the refusal
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3)); // the confirmation or the refusal
     }
     if (fields.at(1) == kZero && fields.size() >= 3) {
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
@@ -235,7 +235,7 @@ QVariantMap QZ_SocketWearer::parseTrackerAdminUnbund(const QString &payload)
         return {};
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.size() >= 4)
-        QZ_SocketCommandSupport::recordFailure(para, fields.at(3));
+        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
     return postSocketResult(QStringLiteral("R_WEARER_ADMIN_DELETE"), kAdminDeleteId, para);
 }
 
