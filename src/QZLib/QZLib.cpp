@@ -15,6 +15,7 @@
 #include "QZ_ShareService.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPlaceRequests.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -76,6 +77,7 @@ QZLib::QZLib()
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
     QZ_SocketCommandRegistry::registerAll(engine->commandTable());
     QZ_SocketSession::install();
+    QZ_SocketPlaceRequests::install();
     QZ_SocketSessionHooks hooks = engine->sessionHooks();
     hooks.sureLogout = [] { QZLib::shareQZ()->qzSureLogout(); };
     engine->setSessionHooks(hooks);

@@ -6,7 +6,12 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_Preferences.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketPlaceRequests.h"
 #include "QZ_SystemConfig.h"
+
+#include <algorithm>
 
 class TstQZLibStartup : public QObject {
     Q_OBJECT
@@ -107,6 +112,19 @@ private slots:
         QTRY_VERIFY(QZ_CustomerServiceChat::shared()->isOnline());
         QTRY_COMPARE(mSocket.calls, QStringList{"connect"});
         QCOMPARE(QZ_GlobalData::shareQZData()->mUserNameStr, QStringLiteral("guardian"));
+    }
+
+    void facadeWiresTheCommandsAndTheCacheFollowUps()
+    {
+        QZLib::shareQZ();
+        // Replies of every command family reach their parser in the running application.
+        const QZ_SocketCommandTable &table = QZ_SocketEngine::shareQZSocket()->commandTable();
+        for (const char *word : {"ARE", "R_Q_WEARER", "R_Q_TLD", "R_Q_MUTE_RANGE", "R_G_ALERT_AREA"})
+            QVERIFY2(table.parser(QString::fromLatin1(word)), word);
+        // A watch joining the cache can fetch its places, fence and wishes.
+        const auto &services = QZ_DeviceCacheServices::registered();
+        QVERIFY(std::any_of(services.begin(), services.end(),
+                            [](QZ_DeviceCacheServices *s) { return dynamic_cast<QZ_SocketPlaceRequests *>(s); }));
     }
 
     void missingMapKeyLeavesTheApplicationWithoutMaps_data()
