@@ -281,5 +281,9 @@
         <source>登录名和密码不能包含字符“&amp;”</source>
         <translation>The login name and password cannot contain “&amp;”</translation>
     </message>
+    <message>
+        <source>关闭连续定位会影响家校提醒,电子栅栏和常用位置功能,确定关闭吗?</source>
+        <translation>Turning off continuous location affects home-school reminders, geofences and saved places. Turn it off?</translation>
+    </message>
 </context>
 </TS>
