@@ -12,6 +12,18 @@ using namespace QZ_SocketKeys;
 
 using Support = QZ_SocketCommandSupport;
 
+namespace {
+// <push word>&<not read>&<JSON>: pushes carry no status, so they post "0" with the decoded content.
+QVariantMap contentPushPara(const QStringList &parts)
+{
+    QVariantMap para{{kStatus, QStringLiteral("0")}};
+    const QVariant content = parts.size() >= 3 ? Support::decodeJson(parts[2]) : QVariant();
+    if (content.isValid())
+        para.insert(kContent, content);
+    return para;
+}
+} // namespace
+
 void QZLL_SocketSetting::registerCommands(QZ_SocketCommandTable &table)
 {
     const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
@@ -184,15 +196,10 @@ QVariantMap QZLL_SocketSetting::parseLLSocketPushSitAlarm(const QString &payload
 {
     // PM_SLS_YN&<not read>&<JSON>
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 3);
-    QVariantMap para{{kStatus, QStringLiteral("0")}};
-    if (parts.size() >= 3) {
-        const QVariant content = Support::decodeJson(parts[2]);
-        if (content.isValid())
-            para.insert(kContent, content);
-        const QString message = content.toList().value(0).toMap().value(kMsg).toString();
-        if (!message.isEmpty())
-            Support::showFailureAlert(message);
-    }
+    const QVariantMap para = contentPushPara(parts);
+    const QString message = para.value(kContent).toList().value(0).toMap().value(kMsg).toString();
+    if (!message.isEmpty())
+        Support::showFailureAlert(message);
     return QZ_SocketObject::postSocketResult(parts.value(0), 0, para);
 }
 
@@ -201,21 +208,11 @@ QVariantMap QZLL_SocketSetting::parseLLSocketPushHearInfo(const QString &payload
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 3);
     if (parts.size() < 3)
         return {};
-    QVariantMap para{{kStatus, QStringLiteral("0")}};
-    const QVariant content = Support::decodeJson(parts[2]);
-    if (content.isValid())
-        para.insert(kContent, content);
-    return QZ_SocketObject::postSocketResult(parts[0], 0, para);
+    return QZ_SocketObject::postSocketResult(parts[0], 0, contentPushPara(parts));
 }
 
 QVariantMap QZLL_SocketSetting::parseLLSocketPushSleepData(const QString &payload)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 3);
-    QVariantMap para{{kStatus, QStringLiteral("0")}};
-    if (parts.size() >= 3) {
-        const QVariant content = Support::decodeJson(parts[2]);
-        if (content.isValid())
-            para.insert(kContent, content);
-    }
-    return QZ_SocketObject::postSocketResult(parts.value(0), 0, para);
+    return QZ_SocketObject::postSocketResult(parts.value(0), 0, contentPushPara(parts));
 }

@@ -140,6 +140,29 @@ void forgetUnlisted(const QStringList &listedImeis)
     data->saveNewDeviceArray(kept);
     data->checkCurHandleDeviceInfo(QVariant());
 }
+// R_<word>&<status>&<echo>&<JSON or message>: on success the reply's keys (all of them when none
+// are named) go into para; a failure shows the server's message, or the offline text for "W001"
+// when the caller asks for it.
+QVariantMap parseValidationCodeReply(const QString &payload, const QStringList &keptKeys, bool offlineText)
+{
+    const QStringList fields = QZ_SocketObject::splitPayload(payload, 4);
+    if (fields.size() < 2 || fields.at(1).isEmpty())
+        return {};
+    QVariantMap userInfo = userInfoFor(fields);
+    if (fields.size() >= 4) {
+        if (fields.at(1) == QLatin1String("0")) {
+            const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
+            for (auto it = reply.cbegin(); it != reply.cend(); ++it)
+                if (keptKeys.isEmpty() || keptKeys.contains(it.key()))
+                    setPara(userInfo, it.key(), it.value());
+        } else {
+            const bool offline = offlineText && fields.at(1) == QLatin1String("W001");
+            QZ_Notifier::showPlainAlert(offline ? QZ_Localizable::text("该手表不在线") : fields.at(3));
+        }
+    }
+    QZ_SocketObject::postSocketReadNotification(userInfo);
+    return userInfo;
+}
 } // namespace
 
 void QZ_SocketWearer::registerDeviceCommands(QZ_SocketCommandTable &table)
@@ -383,22 +406,9 @@ QString QZ_SocketWearer::packageGetBindingValidationCode(const QVariantMap &reco
 
 QVariantMap QZ_SocketWearer::parseGetBindingValidationCode(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return {};
-    QVariantMap userInfo = userInfoFor(fields);
-    if (fields.size() >= 4) {
-        if (fields.at(1) == QLatin1String("0")) {
-            const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
-            for (const char *key : {"code", "createdTime", "survival"})
-                if (reply.contains(QLatin1String(key)))
-                    setPara(userInfo, QLatin1String(key), reply.value(QLatin1String(key)));
-        } else {
-            QZ_Notifier::showPlainAlert(fields.at(3));
-        }
-    }
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return parseValidationCodeReply(payload, {QStringLiteral("code"), QStringLiteral("createdTime"),
+                                              QStringLiteral("survival")},
+                                    false);
 }
 
 QString QZ_SocketWearer::packageSendWatchCode(const QVariantMap &record)
@@ -408,22 +418,7 @@ QString QZ_SocketWearer::packageSendWatchCode(const QVariantMap &record)
 
 QVariantMap QZ_SocketWearer::parseSendWatchCode(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return {};
-    QVariantMap userInfo = userInfoFor(fields);
-    if (fields.size() >= 4) {
-        if (fields.at(1) == QLatin1String("0")) {
-            const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
-            for (auto it = reply.cbegin(); it != reply.cend(); ++it)
-                setPara(userInfo, it.key(), it.value());
-        } else {
-            QZ_Notifier::showPlainAlert(fields.at(1) == QLatin1String("W001") ? QZ_Localizable::text("该手表不在线")
-                                                                              : fields.at(3));
-        }
-    }
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return parseValidationCodeReply(payload, {}, true);
 }
 
 bool QZ_SocketWearer::packageQueryTrackInfo(const QString &imei)
