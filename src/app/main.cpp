@@ -1,9 +1,10 @@
 #include "AppDelegate.h"
 #include "QZLib.h"
-#include "account/QZ_AccountScreens.h"
+#include "QZ_AccountScreens.h"
 #include "QZ_DemoDriver.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
+#include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
 #include "QZ_WidgetNotificationSchedule.h"
@@ -42,6 +43,7 @@ int main(int argc, char *argv[])
     if (parser.isSet(preferencesOption))
         QZ_Preferences::useFile(parser.value(preferencesOption));
 
+    QZ_NetworkReachability::install();
     QZ_WidgetNotifier notifier;
     QZ_Notifier::setInstance(&notifier);
     QZ_WidgetNotificationSchedule schedule(&notifier);

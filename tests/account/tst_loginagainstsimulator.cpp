@@ -17,7 +17,7 @@
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
-#include "account/QZ_LoginViewController.h"
+#include "QZ_LoginViewController.h"
 
 #include <QLineEdit>
 #include <QPushButton>

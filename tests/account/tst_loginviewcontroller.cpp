@@ -2,6 +2,7 @@
 #include "QZTest.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
+#include "QZ_SocketSession.h"
 #include "QZ_HttpEngine.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_MemorySecretStore.h"
@@ -10,11 +11,11 @@
 #include "QZ_Preferences.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_SecretStore.h"
-#include "QZ_SessionSocket.h"
+#include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
 #include "RVZPromptView.h"
-#include "account/QZ_LoginViewController.h"
+#include "QZ_LoginViewController.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -102,7 +103,7 @@ private slots:
         mSecrets.clear();
         QZ_SecretStore::setInstance(&mSecrets);
         mSocket = LoginSocket();
-        QZ_GlobalData::setSessionSocket(&mSocket);
+        QZ_SocketSession::setSessionSocket(&mSocket);
         mWindow = std::make_unique<QWidget>();
         mWindow->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
         QZ_KeyWindow::setWindow(mWindow.get());
@@ -116,7 +117,7 @@ private slots:
         QZ_KeyWindow::setWindow(nullptr);
         mWindow.reset();
         QZ_ShareService::shared()->reset();
-        QZ_GlobalData::setSessionSocket(nullptr);
+        QZ_SocketSession::setSessionSocket(nullptr);
         QZ_GlobalData::destoryData();
         QZ_Notifier::setInstance(nullptr);
     }

@@ -1,6 +1,5 @@
 #include "QZ_GlobalData.h"
 
-#include "QZ_AccountRequest.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_DeviceCacheServices.h"
 #include "QZ_NotificationCenter.h"
@@ -8,9 +7,7 @@
 #include "QZ_Paths.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
-#include "QZ_Reachability.h"
-#include "QZ_SecretStore.h"
-#include "QZ_SessionSocket.h"
+#include "QZ_SessionFlows.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TripleDES.h"
 #include "QZ_WearerKey.h"
@@ -18,10 +15,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QPointer>
 #include <QRegularExpression>
 #include <memory>
 
@@ -33,18 +28,11 @@ std::unique_ptr<QZ_GlobalData> &sharedSlot()
     return slot;
 }
 
-QZ_SessionSocket *gSessionSocket = nullptr;
+QZ_SessionFlows *gSessionFlows = nullptr;
 
-constexpr qint64 kLoginHudTimeoutMsecs = 90000;
-constexpr qint64 kHttpLoginHudTimeoutMsecs = 60000;
 constexpr int kDESKeyLength = 24;
 
-const QString kPrefLoginName = QStringLiteral("qz_loginName");
-const QString kPrefAutoLogin = QStringLiteral("qz_autoLogin");
-const QString kPrefLoginType = QStringLiteral("qz_loginType");
 const QString kPrefDeviceToken = QStringLiteral("deviceToken");
-// The password's name in the secret store; the preferences never hold it.
-const QString kSecretLoginPassword = QStringLiteral("qz_loginPassword");
 
 const QString kImei = QStringLiteral("imei");
 const QString kWearID = QStringLiteral("wearID");
@@ -102,14 +90,14 @@ void QZ_GlobalData::destoryData()
         dropped->hideLoginHud();
 }
 
-void QZ_GlobalData::setSessionSocket(QZ_SessionSocket *socket)
+void QZ_GlobalData::setSessionFlows(QZ_SessionFlows *flows)
 {
-    gSessionSocket = socket;
+    gSessionFlows = flows;
 }
 
-QZ_SessionSocket *QZ_GlobalData::sessionSocket()
+QZ_SessionFlows *QZ_GlobalData::sessionFlows()
 {
-    return gSessionSocket;
+    return gSessionFlows;
 }
 
 void QZ_GlobalData::setMDeviceTokenStr(const QString &token)
@@ -118,7 +106,7 @@ void QZ_GlobalData::setMDeviceTokenStr(const QString &token)
     QZ_Preferences::standard().setValue(kPrefDeviceToken, token);
 }
 
-// ---- Login ----
+// ---- Login (the session's) ----
 
 void QZ_GlobalData::autoLogin()
 {
@@ -126,141 +114,82 @@ void QZ_GlobalData::autoLogin()
     mPasswordStr.clear();
     mLoginTokenStr.clear();
     mLoginUidStr.clear();
-    const quint64 generation = ++mAutoLoginGeneration;
-
-    const QZ_Preferences &prefs = QZ_Preferences::standard();
-    const QString name = prefs.stringValue(kPrefLoginName);
-    if (name.isEmpty() || !prefs.boolValue(kPrefAutoLogin))
-        return;
-    const int loginType = prefs.intValue(kPrefLoginType);
-    QPointer<QZ_GlobalData> self(this);
-    QZ_SecretStore::instance().readSecret(kSecretLoginPassword,
-                                          [self, generation, name, loginType](bool found, const QString &password) {
-        // A later login (or another automatic login) started meanwhile: that one wins.
-        if (!self || self->mAutoLoginGeneration != generation || !found || password.isEmpty())
-            return;
-        self->mUserNameStr = name;
-        self->mPasswordStr = password;
-        self->mLoginType = loginType;
-        self->socketCall_login(QStringLiteral("test"));
-    });
+    if (gSessionFlows)
+        gSessionFlows->autoLogin();
 }
 
 void QZ_GlobalData::socketCall_login(const QString &trigger)
 {
-    if (trigger.isEmpty() || !gSessionSocket || !gSessionSocket->getNetReachability())
-        return;
-    if (gSessionSocket->getSocketConnectable())
-        gSessionSocket->socketLoginWithPassword(mUserNameStr, mPasswordStr);
-    else
-        gSessionSocket->connectSocket();
-    showLoginHud();
+    if (gSessionFlows)
+        gSessionFlows->socketCall_login(trigger);
 }
 
 void QZ_GlobalData::httpCall_LoginForUUIDWithPass(const QString &loginId, const QString &password)
 {
-    if (!QZ_Reachability::shared()->isReachable())
-        return;
-    auto *request = new QZ_AccountRequest(QZ_AccountOperation::accountLogin(loginId, password), this);
-    request->setFeedback({}); // the login indicator is this login's only feedback
-    connect(request, &QZ_AccountRequest::finished, this, [this](QZ_AccountRequest *finished) {
-        finished->deleteLater();
-        switch (finished->error()) {
-        case QZ_AccountRequest::Error::NetworkUnreachable:
-        case QZ_AccountRequest::Error::NoEndpoint:
-        case QZ_AccountRequest::Error::TransportFailed:
-        case QZ_AccountRequest::Error::TimedOut:
-            httpCall_requestFailed();
-            break;
-        default:
-            loginForUid_requestFinished(QJsonDocument(finished->replyObject()).toJson(QJsonDocument::Compact));
-            break;
-        }
-    });
-    hideLoginHud();
-    mLoginHudId = QZ_Notifier::instance().showBusy(QString(), kHttpLoginHudTimeoutMsecs);
-    request->start();
+    if (gSessionFlows)
+        gSessionFlows->httpCall_LoginForUUIDWithPass(loginId, password);
 }
 
 void QZ_GlobalData::loginForUid_requestFinished(const QByteArray &replyBody)
 {
-    hideLoginHud();
-    const QVariantMap reply = QJsonDocument::fromJson(replyBody).toVariant().toMap();
-    if (reply.isEmpty())
-        return;
-    const int ret = reply.value(QStringLiteral("ret")).toInt();
-    if (ret == -107) {
-        const QVariant key = reply.value(QStringLiteral("key"));
-        if (QZ_WearerKey::isNonEmptyText(key))
-            mHttpVerifyKey = key.toString();
-        return;
-    }
-    if (ret != 0 || !reply.contains(QStringLiteral("ret")))
-        return;
-    const QString uid = QZ_WearerKey::keyOf(reply.value(QStringLiteral("uid")));
-    if (uid.isEmpty())
-        return;
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("UserLoginInfo"),
-                                                             {{QStringLiteral("Uid"), uid}},
-                                                             QString::number(mLoginType));
-    socketCall_login(uid);
+    if (gSessionFlows)
+        gSessionFlows->loginForUid_requestFinished(replyBody);
 }
 
 void QZ_GlobalData::httpCall_requestFailed()
 {
-    hideLoginHud();
+    if (gSessionFlows)
+        gSessionFlows->httpCall_requestFailed();
 }
 
 void QZ_GlobalData::loginSuccessWithToken(const QString &token)
 {
-    hideLoginHud();
-    ++mAutoLoginGeneration; // an automatic login still waiting for the secret store is overtaken
     mLoginSuccess = true;
     mLoginTokenStr = token;
-    QZ_Preferences &prefs = QZ_Preferences::standard();
-    prefs.setValue(kPrefLoginName, mUserNameStr);
-    prefs.setValue(kPrefLoginType, mLoginType);
-    saveLoginPassword();
+    if (gSessionFlows)
+        gSessionFlows->loginSuccessWithToken(token);
 }
 
-void QZ_GlobalData::saveLoginPassword()
+void QZ_GlobalData::showLoginHud()
 {
-    if (mPasswordStr.isEmpty()) {
-        QZ_SecretStore::instance().removeSecret(kSecretLoginPassword);
-        QZ_Preferences::standard().setValue(kPrefAutoLogin, false);
-        return;
-    }
-    // Automatic login is on only once the password is really kept.
-    QPointer<QZ_GlobalData> self(this);
-    QZ_SecretStore::instance().writeSecret(kSecretLoginPassword, mPasswordStr, [self](bool stored) {
-        if (!stored && self && !self->mKeyringFailureReported) {
-            self->mKeyringFailureReported = true;
-            qInfo().noquote() << "No keyring answered: the login password is not saved, automatic login is off";
-        }
-        QZ_Preferences::standard().setValue(kPrefAutoLogin, stored);
-    });
+    if (gSessionFlows)
+        gSessionFlows->showLoginHud();
+}
+
+void QZ_GlobalData::hideLoginHud()
+{
+    if (gSessionFlows)
+        gSessionFlows->hideLoginHud();
+}
+
+bool QZ_GlobalData::isLoginHudShown() const
+{
+    return gSessionFlows && gSessionFlows->isLoginHudShown();
 }
 
 void QZ_GlobalData::readSavedPassword(std::function<void(const QString &)> onRead)
 {
-    QZ_SecretStore::instance().readSecret(kSecretLoginPassword,
-                                          [onRead = std::move(onRead)](bool found, const QString &password) {
-        if (onRead)
-            onRead(found ? password : QString());
-    });
+    if (gSessionFlows)
+        gSessionFlows->readSavedPassword(std::move(onRead));
+    else if (onRead)
+        onRead(QString());
 }
 
 void QZ_GlobalData::forgetSavedPassword()
 {
-    ++mAutoLoginGeneration;
-    QZ_SecretStore::instance().removeSecret(kSecretLoginPassword);
-    QZ_Preferences::standard().setValue(kPrefAutoLogin, false);
+    if (gSessionFlows)
+        gSessionFlows->forgetSavedPassword();
 }
 
 bool QZ_GlobalData::hasAutoLoginCredentials() const
 {
-    const QZ_Preferences &prefs = QZ_Preferences::standard();
-    return !prefs.stringValue(kPrefLoginName).isEmpty() && prefs.boolValue(kPrefAutoLogin);
+    return gSessionFlows && gSessionFlows->hasAutoLoginCredentials();
+}
+
+void QZ_GlobalData::closeContLocSwh(std::function<void(int buttonIndex)> answer)
+{
+    if (gSessionFlows)
+        gSessionFlows->closeContLocSwh(std::move(answer));
 }
 
 void QZ_GlobalData::resetLoginInfo()
@@ -273,20 +202,6 @@ void QZ_GlobalData::resetLoginInfo()
     mFences.clearMemory();
     mDeviceFamilyNumDic.clear();
     mWishes.clear();
-}
-
-void QZ_GlobalData::showLoginHud()
-{
-    hideLoginHud();
-    mLoginHudId = QZ_Notifier::instance().showBusy(QString(), kLoginHudTimeoutMsecs);
-}
-
-void QZ_GlobalData::hideLoginHud()
-{
-    if (mLoginHudId == 0)
-        return;
-    QZ_Notifier::instance().hideBusy(mLoginHudId);
-    mLoginHudId = 0;
 }
 
 // ---- Triple DES ----

@@ -3,7 +3,7 @@
 #include <QString>
 
 // What the session needs of the device-server connection to log in. The socket engine implements
-// it (or is adapted to it) and installs itself with QZ_GlobalData::setSessionSocket().
+// it (or is adapted to it) and installs itself with QZ_SocketSession::setSessionSocket().
 class QZ_SessionSocket {
 public:
     virtual ~QZ_SessionSocket() = default;

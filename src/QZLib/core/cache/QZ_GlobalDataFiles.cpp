@@ -9,7 +9,6 @@
 #include "QZ_Notifier.h"
 #include "QZ_Paths.h"
 #include "QZ_PreferenceDictionary.h"
-#include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WearerKey.h"
 
@@ -263,20 +262,6 @@ bool QZ_GlobalData::localNotificationWithAlertAction(const QString &text, const 
     notification.badgeNumber = QZ_Notifier::instance().scheduledLocalNotificationCount() + 1;
     QZ_Notifier::instance().postLocalNotification(notification);
     return true;
-}
-
-void QZ_GlobalData::closeContLocSwh(std::function<void(int buttonIndex)> answer)
-{
-    if (!answer)
-        answer = [this](int buttonIndex) {
-            if (buttonIndex == 1)
-                QZ_SocketWatchDo::packageWatchDo_SetContineLocSwithWithImei(
-                    false, mCurDeviceInfo().value(QStringLiteral("imei")).toString());
-        };
-    QZ_Notifier::instance().showAlert(
-        QZ_Localizable::text("温馨提示"),
-        QZ_Localizable::text("关闭连续定位会影响家校提醒,电子栅栏和常用位置功能,确定关闭吗?"),
-        {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, std::move(answer));
 }
 
 bool QZ_GlobalData::ApplicationState() const

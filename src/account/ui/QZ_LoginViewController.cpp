@@ -10,7 +10,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
 #include "QZ_Reachability.h"
-#include "QZ_SessionSocket.h"
+#include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WearerKey.h"
@@ -296,7 +296,7 @@ void QZ_LoginViewController::loginAction()
 void QZ_LoginViewController::socketCall_login()
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    QZ_SessionSocket *socket = data->sessionSocket();
+    QZ_SessionSocket *socket = QZ_SocketSession::sessionSocket();
     if (!socket || !socket->getNetReachability()) {
         RVZPromptView::showInfo(QZ_Localizable::text("网络连接不可用,请检查设置"), Qt::black, this, true, 0);
         return;
@@ -408,7 +408,7 @@ void QZ_LoginViewController::thirdLogin()
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QString name = derivedUserName(mOauthValue_, data->mLoginType);
     const QString password = mOauthValue_.isEmpty() ? QString() : derivedPassword(mOauthValue_);
-    QZ_SessionSocket *socket = data->sessionSocket();
+    QZ_SessionSocket *socket = QZ_SocketSession::sessionSocket();
     if (name.isEmpty() || password.isEmpty() || !socket || !socket->getNetReachability())
         return;
     data->setMUserNameStr(name);

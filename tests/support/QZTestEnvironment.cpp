@@ -8,6 +8,7 @@
 #include "QZ_Paths.h"
 #include "QZ_Preferences.h"
 #include "QZ_SecretStore.h"
+#include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 
@@ -17,6 +18,7 @@ QZTestEnvironment::QZTestEnvironment()
     QZ_Paths::setDocumentsFolder(mDir.filePath(QStringLiteral("Documents")));
     QZ_Timing::setScale(kTimeScale);
     QZ_SecretStore::setInstance(&mSecrets);
+    QZ_GlobalData::setSessionFlows(&QZ_SocketSession::shared());
 }
 
 QZTestEnvironment::~QZTestEnvironment()

@@ -12,7 +12,6 @@
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketModifyPassword.h"
 #include "QZ_SocketModifyWiFi.h"
-#include "QZ_SocketSession.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SocketTLD.h"
@@ -24,7 +23,6 @@ void QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable &table)
 {
     QZ_SocketTLD::registerCommands(table);
     QZ_SocketLogin::registerCommands(table);
-    QZ_SocketSession::registerCommands(table);
     QZ_SocketModifyPassword::registerCommands(table);
     QZ_SocketWearer::registerDeviceCommands(table);
     QZ_SocketWatchDo::registerCommands(table);

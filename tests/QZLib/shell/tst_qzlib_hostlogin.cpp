@@ -2,6 +2,7 @@
 #include "GlobalDataDoubles.h"
 #include "QZTest.h"
 #include "ShellFixture.h"
+#include "QZ_SocketSession.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_HttpEngine.h"
 #include "QZ_SystemConfig.h"
@@ -65,12 +66,12 @@ private slots:
         mResults.clear();
         fx.registerScreens({2});
         lib(); // the facade's own automatic login finds no saved account
-        QZ_GlobalData::setSessionSocket(&mSocket);
+        QZ_SocketSession::setSessionSocket(&mSocket);
     }
 
     void cleanup()
     {
-        QZ_GlobalData::setSessionSocket(nullptr);
+        QZ_SocketSession::setSessionSocket(nullptr);
         fx.tearDown();
     }
 

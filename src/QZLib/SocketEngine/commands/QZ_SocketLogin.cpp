@@ -33,6 +33,7 @@ void QZ_SocketLogin::registerCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kLoginId, [](const QVariantMap &record) {
         return packageLoginDataWithLoginType(record, QZ_GlobalData::shareQZData()->mLoginType);
     });
+    table.registerParser(QStringLiteral("ARE"), [](const QString &payload) { return QVariant(parseLoginData(payload)); });
     table.registerParser(QStringLiteral("R_C_TELLER_MEMBER"),
                          [](const QString &payload) { return QVariant(parseUploadSMInfo(payload)); });
 }

@@ -3,6 +3,7 @@
 #include "QZTest.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
+#include "QZ_SocketSession.h"
 #include "QZ_MemorySecretStore.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
@@ -44,12 +45,12 @@ private slots:
         mSocket = RecordingSessionSocket();
         QZ_Notifier::setInstance(&mNotifier);
         QZ_SecretStore::setInstance(&mSecrets);
-        QZ_GlobalData::setSessionSocket(&mSocket);
+        QZ_SocketSession::setSessionSocket(&mSocket);
     }
 
     void cleanup()
     {
-        QZ_GlobalData::setSessionSocket(nullptr);
+        QZ_SocketSession::setSessionSocket(nullptr);
         QZ_GlobalData::destoryData();
         QZ_Reachability::shared()->setForcedReachable(std::nullopt);
         QZ_Timing::setScale(0.001);
@@ -166,7 +167,7 @@ private slots:
         QZ_GlobalData::destoryData(); // a restart: only the preferences and the keyring remain
         QCOMPARE(data()->mLoginType, 1);
         QVERIFY(!data()->mLoginSuccess);
-        QZ_GlobalData::setSessionSocket(&mSocket);
+        QZ_SocketSession::setSessionSocket(&mSocket);
         data()->autoLogin();
         QCOMPARE(mSocket.calls.last(), QString("login:guardian:s3cret&pw"));
         QCOMPARE(data()->mLoginType, 3);

@@ -173,6 +173,7 @@ void QZ_SocketWearer::registerDeviceCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kBindByCodeId, &packageAddWearData);
     table.registerPacker(kUpdateWearerId, &packageUpdateWearData);
     table.registerPacker(kDeleteWearerId, &packageDeleteDevice);
+    table.registerParser(QStringLiteral("R_Q_WEARER"), &parseWearerListPackage);
     table.registerParser(QStringLiteral("R_G_BINDING_VALIDATION_CODE"),
                          [](const QString &p) { return QVariant(parseGetBindingValidationCode(p)); });
     table.registerParser(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"),

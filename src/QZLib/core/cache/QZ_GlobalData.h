@@ -16,7 +16,7 @@
 #include <QVariantMap>
 #include <functional>
 
-class QZ_SessionSocket;
+class QZ_SessionFlows;
 
 // The process-wide session state and cache of server records. Login fields and the per-watch caches
 // live on the main thread; the device list and the fence switches may also be read from the fence
@@ -51,12 +51,12 @@ public:
     // Also kept in the preference "deviceToken".
     void setMDeviceTokenStr(const QString &token);
 
-    // The device-server connection used to log in (not owned; installed once for the process, so
-    // it outlives destoryData()).
-    static void setSessionSocket(QZ_SessionSocket *socket);
-    static QZ_SessionSocket *sessionSocket();
+    // The login flows behind the forwards below (not owned; installed once for the process, so it
+    // outlives destoryData()).
+    static void setSessionFlows(QZ_SessionFlows *flows);
+    static QZ_SessionFlows *sessionFlows();
 
-    // ---- Login ----
+    // ---- Login (forwards to the session) ----
     // Restores the saved name and password (from the secret store) and logs in when automatic login
     // is on. The login fields are emptied first in every case.
     void autoLogin();
@@ -74,7 +74,7 @@ public:
     void resetLoginInfo();
     void showLoginHud();
     void hideLoginHud();
-    bool isLoginHudShown() const { return mLoginHudId != 0; }
+    bool isLoginHudShown() const;
 
     // The saved password lives in the secret store, never in the preferences. The handler gets ""
     // when none is saved.
@@ -210,12 +210,8 @@ public:
 
 private:
     QZ_GlobalData();
-    void saveLoginPassword();
     void askFollowUpsForNewWatch(const QVariantMap &device);
 
-    int mLoginHudId = 0;
-    quint64 mAutoLoginGeneration = 0;
-    bool mKeyringFailureReported = false;
     QString mDESKey;
 
     QZ_DeviceListStore mDevices;

@@ -2,6 +2,7 @@
 #include "QZTest.h"
 #include "ShellFixture.h"
 #include "QZUILib.h"
+#include "QZ_SocketSession.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DeviceInfo.h"
@@ -30,7 +31,7 @@ private slots:
 
     void cleanup()
     {
-        QZ_GlobalData::setSessionSocket(nullptr);
+        QZ_SocketSession::setSessionSocket(nullptr);
         AppDelegate::setRootScreens({});
         fx.tearDown();
     }
@@ -96,7 +97,7 @@ private slots:
         AppDelegate app;
         app.applicationDidFinishLaunchingWithOptions({});
         // The facade installed the real connection; the test's stands in before the timer runs.
-        QZ_GlobalData::setSessionSocket(&mSocket);
+        QZ_SocketSession::setSessionSocket(&mSocket);
         // The automatic login is scheduled, not run, by the facade's creation.
         QVERIFY(mSocket.calls.isEmpty());
         QCOMPARE(QZ_SystemConfig::shareSystemConfig()->getVersionType(), QZ_SystemConfig::kEditionMain);

@@ -1,0 +1,321 @@
+#include "QZ_SocketSession.h"
+
+#include "QZ_AccountRequest.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
+#include "QZ_Preferences.h"
+#include "QZ_Reachability.h"
+#include "QZ_SecretStore.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketLogin.h"
+#include "QZ_SocketTLD.h"
+#include "QZ_SocketWatchDo.h"
+#include "QZ_SocketWearer.h"
+#include "QZ_Timing.h"
+#include "QZ_WearerKey.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QPointer>
+
+namespace {
+QZ_SessionSocket *gSessionSocket = nullptr;
+
+constexpr qint64 kLoginHudTimeoutMsecs = 90000;
+constexpr qint64 kHttpLoginHudTimeoutMsecs = 60000;
+
+const QString kPrefLoginName = QStringLiteral("qz_loginName");
+const QString kPrefAutoLogin = QStringLiteral("qz_autoLogin");
+const QString kPrefLoginType = QStringLiteral("qz_loginType");
+// The password's name in the secret store; the preferences never hold it.
+const QString kSecretLoginPassword = QStringLiteral("qz_loginPassword");
+
+QZ_SocketEngine *engine()
+{
+    return QZ_SocketEngine::shareQZSocket();
+}
+
+QZ_GlobalData *data()
+{
+    return QZ_GlobalData::shareQZData();
+}
+} // namespace
+
+QZ_SocketSession &QZ_SocketSession::shared()
+{
+    static QZ_SocketSession session;
+    return session;
+}
+
+void QZ_SocketSession::registerCommands(QZ_SocketCommandTable &table)
+{
+    QZ_SocketSession &session = shared();
+    table.registerParser(QStringLiteral("ARE"), [&session](const QString &payload) {
+        const bool accepted = QZ_SocketLogin::parseLoginData(payload);
+        if (accepted)
+            QZ_Timing::singleShot(kFollowUpDelayMsecs, &session.mTimerContext,
+                                  [&session] { session.queryWearerListAfterLogin(); });
+        return QVariant(accepted);
+    });
+    table.registerParser(QStringLiteral("R_Q_WEARER"), [&session](const QString &payload) {
+        const QVariant devices = QZ_SocketWearer::parseWearerListPackage(payload);
+        QZ_Timing::singleShot(kFollowUpDelayMsecs, &session.mTimerContext,
+                              [&session] { session.queryTLDAfterGetWearList(); });
+        return devices;
+    });
+}
+
+void QZ_SocketSession::install()
+{
+    QZ_SocketSession &session = shared();
+    QZ_SocketEngine *socket = engine();
+    registerCommands(socket->commandTable());
+    QZ_SocketSessionHooks hooks = socket->sessionHooks();
+    hooks.sendLogin = [&session](const QString &name, const QString &password) {
+        session.socketLoginWithPassword(name, password);
+    };
+    hooks.hideLoginHud = [&session] { session.hideLoginHud(); };
+    hooks.resetLoginInfo = [] { QZ_GlobalData::shareQZData()->resetLoginInfo(); };
+    hooks.autoLogin = [] { QZ_GlobalData::shareQZData()->autoLogin(); };
+    socket->setSessionHooks(hooks);
+    QZ_GlobalData::setSessionFlows(&session);
+    // A connection installed before (a test's double, a host application's) stays in place.
+    if (!gSessionSocket)
+        gSessionSocket = &session;
+}
+
+void QZ_SocketSession::setSessionSocket(QZ_SessionSocket *socket)
+{
+    gSessionSocket = socket;
+}
+
+QZ_SessionSocket *QZ_SocketSession::sessionSocket()
+{
+    return gSessionSocket;
+}
+
+// ---- Login flows ----
+
+void QZ_SocketSession::autoLogin()
+{
+    const quint64 generation = ++mAutoLoginGeneration;
+    const QZ_Preferences &prefs = QZ_Preferences::standard();
+    const QString name = prefs.stringValue(kPrefLoginName);
+    if (name.isEmpty() || !prefs.boolValue(kPrefAutoLogin))
+        return;
+    const int loginType = prefs.intValue(kPrefLoginType);
+    QZ_SecretStore::instance().readSecret(kSecretLoginPassword,
+                                          [this, generation, name, loginType](bool found, const QString &password) {
+        // A later login (or another automatic login) started meanwhile: that one wins.
+        if (mAutoLoginGeneration != generation || !found || password.isEmpty())
+            return;
+        QZ_GlobalData *cache = data();
+        cache->mUserNameStr = name;
+        cache->mPasswordStr = password;
+        cache->mLoginType = loginType;
+        socketCall_login(QStringLiteral("test"));
+    });
+}
+
+void QZ_SocketSession::socketCall_login(const QString &trigger)
+{
+    if (trigger.isEmpty() || !gSessionSocket || !gSessionSocket->getNetReachability())
+        return;
+    if (gSessionSocket->getSocketConnectable())
+        gSessionSocket->socketLoginWithPassword(data()->mUserNameStr, data()->mPasswordStr);
+    else
+        gSessionSocket->connectSocket();
+    showLoginHud();
+}
+
+void QZ_SocketSession::httpCall_LoginForUUIDWithPass(const QString &loginId, const QString &password)
+{
+    if (!QZ_Reachability::shared()->isReachable())
+        return;
+    auto *request = new QZ_AccountRequest(QZ_AccountOperation::accountLogin(loginId, password), &mTimerContext);
+    request->setFeedback({}); // the login indicator is this login's only feedback
+    QObject::connect(request, &QZ_AccountRequest::finished, &mTimerContext, [this](QZ_AccountRequest *finished) {
+        finished->deleteLater();
+        switch (finished->error()) {
+        case QZ_AccountRequest::Error::NetworkUnreachable:
+        case QZ_AccountRequest::Error::NoEndpoint:
+        case QZ_AccountRequest::Error::TransportFailed:
+        case QZ_AccountRequest::Error::TimedOut:
+            httpCall_requestFailed();
+            break;
+        default:
+            loginForUid_requestFinished(QJsonDocument(finished->replyObject()).toJson(QJsonDocument::Compact));
+            break;
+        }
+    });
+    hideLoginHud();
+    mLoginHudId = QZ_Notifier::instance().showBusy(QString(), kHttpLoginHudTimeoutMsecs);
+    request->start();
+}
+
+void QZ_SocketSession::loginForUid_requestFinished(const QByteArray &replyBody)
+{
+    hideLoginHud();
+    const QVariantMap reply = QJsonDocument::fromJson(replyBody).toVariant().toMap();
+    if (reply.isEmpty())
+        return;
+    const int ret = reply.value(QStringLiteral("ret")).toInt();
+    if (ret == -107) {
+        const QVariant key = reply.value(QStringLiteral("key"));
+        if (QZ_WearerKey::isNonEmptyText(key))
+            data()->mHttpVerifyKey = key.toString();
+        return;
+    }
+    if (ret != 0 || !reply.contains(QStringLiteral("ret")))
+        return;
+    const QString uid = QZ_WearerKey::keyOf(reply.value(QStringLiteral("uid")));
+    if (uid.isEmpty())
+        return;
+    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("UserLoginInfo"),
+                                                             {{QStringLiteral("Uid"), uid}},
+                                                             QString::number(data()->mLoginType));
+    socketCall_login(uid);
+}
+
+void QZ_SocketSession::httpCall_requestFailed()
+{
+    hideLoginHud();
+}
+
+void QZ_SocketSession::loginSuccessWithToken(const QString &)
+{
+    hideLoginHud();
+    ++mAutoLoginGeneration; // an automatic login still waiting for the secret store is overtaken
+    QZ_Preferences &prefs = QZ_Preferences::standard();
+    prefs.setValue(kPrefLoginName, data()->mUserNameStr);
+    prefs.setValue(kPrefLoginType, data()->mLoginType);
+    saveLoginPassword();
+}
+
+void QZ_SocketSession::saveLoginPassword()
+{
+    const QString password = data()->mPasswordStr;
+    if (password.isEmpty()) {
+        QZ_SecretStore::instance().removeSecret(kSecretLoginPassword);
+        QZ_Preferences::standard().setValue(kPrefAutoLogin, false);
+        return;
+    }
+    // Automatic login is on only once the password is really kept.
+    QZ_SecretStore::instance().writeSecret(kSecretLoginPassword, password, [this](bool stored) {
+        if (!stored && !mKeyringFailureReported) {
+            mKeyringFailureReported = true;
+            qInfo().noquote() << "No keyring answered: the login password is not saved, automatic login is off";
+        }
+        QZ_Preferences::standard().setValue(kPrefAutoLogin, stored);
+    });
+}
+
+void QZ_SocketSession::readSavedPassword(std::function<void(const QString &)> onRead)
+{
+    QZ_SecretStore::instance().readSecret(kSecretLoginPassword,
+                                          [onRead = std::move(onRead)](bool found, const QString &password) {
+        if (onRead)
+            onRead(found ? password : QString());
+    });
+}
+
+void QZ_SocketSession::forgetSavedPassword()
+{
+    ++mAutoLoginGeneration;
+    QZ_SecretStore::instance().removeSecret(kSecretLoginPassword);
+    QZ_Preferences::standard().setValue(kPrefAutoLogin, false);
+}
+
+bool QZ_SocketSession::hasAutoLoginCredentials() const
+{
+    const QZ_Preferences &prefs = QZ_Preferences::standard();
+    return !prefs.stringValue(kPrefLoginName).isEmpty() && prefs.boolValue(kPrefAutoLogin);
+}
+
+void QZ_SocketSession::showLoginHud()
+{
+    hideLoginHud();
+    mLoginHudId = QZ_Notifier::instance().showBusy(QString(), kLoginHudTimeoutMsecs);
+}
+
+void QZ_SocketSession::hideLoginHud()
+{
+    if (mLoginHudId == 0)
+        return;
+    QZ_Notifier::instance().hideBusy(mLoginHudId);
+    mLoginHudId = 0;
+}
+
+void QZ_SocketSession::closeContLocSwh(std::function<void(int buttonIndex)> answer)
+{
+    if (!answer)
+        answer = [](int buttonIndex) {
+            if (buttonIndex == 1)
+                QZ_SocketWatchDo::packageWatchDo_SetContineLocSwithWithImei(
+                    false, data()->mCurDeviceInfo().value(QStringLiteral("imei")).toString());
+        };
+    QZ_Notifier::instance().showAlert(
+        QZ_Localizable::text("温馨提示"),
+        QZ_Localizable::text("关闭连续定位会影响家校提醒,电子栅栏和常用位置功能,确定关闭吗?"),
+        {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, std::move(answer));
+}
+
+// ---- The connection ----
+
+bool QZ_SocketSession::getNetReachability()
+{
+    return engine()->getNetReachability();
+}
+
+bool QZ_SocketSession::getSocketConnectable()
+{
+    return engine()->getSocketConnectable();
+}
+
+void QZ_SocketSession::connectSocket()
+{
+    engine()->connectSocket();
+}
+
+void QZ_SocketSession::socketLoginWithPassword(const QString &loginName, const QString &password)
+{
+    const QString problem = QZ_SocketLogin::credentialsProblem(loginName, password);
+    if (!problem.isEmpty()) {
+        qWarning().noquote() << "login refused:" << problem;
+        hideLoginHud();
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text(problem));
+        return;
+    }
+    qInfo() << "SocketLogin::Login:::准备登录";
+    engine()->socketSendNormalData(QZ_SocketLogin::loginRecord(loginName, password));
+}
+
+void QZ_SocketSession::queryWearerListAfterLogin()
+{
+    engine()->socketSendPackageStr(QZ_SocketWearer::packageQWearerData());
+    showLoginHud();
+}
+
+void QZ_SocketSession::queryTLDAfterGetWearList()
+{
+    engine()->socketSendPackageStr(QZ_SocketTLD::packageQTLDData());
+}
+
+void QZ_SocketSession::downloadOneDeviceHead(const QVariantMap &device)
+{
+    const QVariant picture = device.value(QStringLiteral("wearPicID"));
+    const QString pictureText = QZ_WearerKey::isNumber(picture) || QZ_WearerKey::isText(picture)
+                                    ? QZ_WearerKey::keyOf(picture)
+                                    : QString();
+    const QVariant wearId = device.value(QStringLiteral("wearID"));
+    if (pictureText.isEmpty() || !QZ_GlobalData::shareQZData()->needDownloadHeadImg(wearId))
+        return;
+    if (!engine()->getNetcallAvailable(false))
+        return;
+    engine()->socketSendNormalData({{QStringLiteral("id"), QZ_SocketWearer::kAvatarDownloadId},
+                                    {QStringLiteral("cmd"), QStringLiteral("G_WEARER_AVATAR")},
+                                    {QStringLiteral("para"), QVariantMap{{QStringLiteral("wearID"), wearId}}}});
+}

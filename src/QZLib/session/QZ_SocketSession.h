@@ -1,0 +1,74 @@
+#pragma once
+
+#include "QZ_DeviceCacheServices.h"
+#include "QZ_SessionFlows.h"
+#include "QZ_SessionSocket.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+class QZ_SocketCommandTable;
+
+// The guardian's session: the login flows the data facade forwards here (automatic, device-server
+// and HTTP login, the saved credentials, the login busy indicator), the login line on every
+// connect, the steps after a good login (wearer list 1 s after ARE, latest data 1 s after the
+// wearer list), the head-image download of a new watch, and the engine's session hooks.
+class QZ_SocketSession : public QZ_SessionFlows, public QZ_SessionSocket, public QZ_DeviceCacheServices {
+public:
+    static constexpr qint64 kFollowUpDelayMsecs = 1000;
+
+    // The login reply and the wearer list, each with the step that follows it (over the plain
+    // parsers the command classes register).
+    static void registerCommands(QZ_SocketCommandTable &table);
+    // Installs the session on the shared engine (its follow-ups and session hooks), as the data facade's login
+    // flows and, unless another one is installed, as the connection it logs in through. Again after
+    // the shared engine is replaced.
+    static void install();
+    static QZ_SocketSession &shared();
+
+    // The device-server connection used to log in (not owned; a test's double or a host
+    // application's replaces the shared engine).
+    static void setSessionSocket(QZ_SessionSocket *socket);
+    static QZ_SessionSocket *sessionSocket();
+
+    // QZ_SessionFlows
+    void autoLogin() override;
+    void socketCall_login(const QString &trigger) override;
+    void httpCall_LoginForUUIDWithPass(const QString &loginId, const QString &password) override;
+    void loginForUid_requestFinished(const QByteArray &replyBody) override;
+    void httpCall_requestFailed() override;
+    void loginSuccessWithToken(const QString &token) override;
+    void showLoginHud() override;
+    void hideLoginHud() override;
+    bool isLoginHudShown() const override { return mLoginHudId != 0; }
+    void readSavedPassword(std::function<void(const QString &password)> onRead) override;
+    void forgetSavedPassword() override;
+    bool hasAutoLoginCredentials() const override;
+    void closeContLocSwh(std::function<void(int buttonIndex)> answer) override;
+
+    // QZ_SessionSocket, on the shared engine.
+    bool getNetReachability() override;
+    bool getSocketConnectable() override;
+    // Sends the login record; credentials the line cannot carry are refused with an alert.
+    void socketLoginWithPassword(const QString &loginName, const QString &password) override;
+    void connectSocket() override;
+
+    // Q_WEARER, with the login busy indicator until its reply.
+    void queryWearerListAfterLogin();
+    // Q_TLD of every watch.
+    void queryTLDAfterGetWearList();
+    // Asks for a watch's head image when the one on disk is not the server's current picture.
+    void downloadOneDeviceHead(const QVariantMap &device);
+
+    void downloadHeadImage(const QVariantMap &device) override { downloadOneDeviceHead(device); }
+
+private:
+    QZ_SocketSession() = default;
+    void saveLoginPassword();
+
+    QObject mTimerContext;
+    int mLoginHudId = 0;
+    quint64 mAutoLoginGeneration = 0;
+    bool mKeyringFailureReported = false;
+};
