@@ -3,7 +3,6 @@
 // every command parser does and decode the JSON of the last field.
 
 #include "QZ_FrameWriter.h"
-#include "QZ_HomeSchoolQuery.h"
 #include "QZ_Preferences.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_SocketCommandTable.h"
@@ -29,11 +28,6 @@ public:
     void parseARD(const QString &) override {}
 };
 
-class SinkHomeSchool : public QZ_HomeSchoolQuery {
-public:
-    void queryUsrConfig(const QString &, const QString &) override {}
-};
-
 QVariant parseFourFields(const QString &payload)
 {
     const QStringList fields = QZ_SocketObject::splitPayload(payload, 4);
@@ -51,7 +45,6 @@ struct Harness {
     QZ_SocketCommandTable table;
     QZ_RecordingNotifier notifier;
     SinkVoice voice;
-    SinkHomeSchool homeSchool;
     QZ_SocketEngine engine;
 
     Harness()
@@ -65,7 +58,6 @@ struct Harness {
                                    [](const QByteArray &payload) { QZ_SocketObject::splitPayload(payload, 5); });
         engine.setCommandTable(&table);
         engine.setVoiceFrameHandler(&voice);
-        engine.setHomeSchoolQuery(&homeSchool);
     }
 };
 } // namespace

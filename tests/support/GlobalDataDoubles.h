@@ -26,18 +26,7 @@ class RecordingCacheServices : public QZ_DeviceCacheServices {
 public:
     QStringList calls;
 
-    void queryLocationMarks(const QVariant &wearId) override { calls << "marks:" + wearId.toString(); }
-    void queryFenceArea(const QVariant &areaId, const QVariant &wearId) override
-    {
-        calls << "fence:" + areaId.toString() + "/" + wearId.toString();
-    }
-    void downloadHeadImage(const QVariantMap &device) override { calls << "head:" + device.value("imei").toString(); }
-    void registerDropAlarms(const QVariantList &devices) override
-    {
-        calls << "drop:" + devices.value(0).toMap().value("imei").toString();
-    }
-    void queryWeeklySilentRanges(const QString &imei) override { calls << "ranges:" + imei; }
-    void queryWishes(const QString &imei) override { calls << "wishes:" + imei; }
+    void watchJoined(const QVariantMap &device) override { calls << "joined:" + device.value("imei").toString(); }
     void accompanyDeviceUpdated(const QVariantMap &device) override
     {
         calls << "accompany:" + device.value("imei").toString();

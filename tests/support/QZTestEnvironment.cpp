@@ -18,6 +18,7 @@ QZTestEnvironment::QZTestEnvironment()
     QZ_Paths::setDocumentsFolder(mDir.filePath(QStringLiteral("Documents")));
     QZ_Timing::setScale(kTimeScale);
     QZ_SecretStore::setInstance(&mSecrets);
+    // The data facade's login operations are the session's, as in the application.
     QZ_GlobalData::setSessionFlows(&QZ_SocketSession::shared());
 }
 

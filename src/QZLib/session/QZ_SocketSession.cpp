@@ -1,6 +1,8 @@
 #include "QZ_SocketSession.h"
 
 #include "QZ_AccountRequest.h"
+#include "QZ_DeviceCacheServices.h"
+#include "QZ_HomeSchoolQuery.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
@@ -8,12 +10,17 @@
 #include "QZ_Preferences.h"
 #include "QZ_Reachability.h"
 #include "QZ_SecretStore.h"
+#include "QZ_SocketAlertArea.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketLocMark.h"
 #include "QZ_SocketLogin.h"
+#include "QZ_SocketSilentTime.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
+#include "QZ_SocketWatchTC.h"
 #include "QZ_SocketWearer.h"
+#include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
 
@@ -24,7 +31,6 @@
 namespace {
 QZ_SessionSocket *gSessionSocket = nullptr;
 
-constexpr qint64 kLoginHudTimeoutMsecs = 90000;
 constexpr qint64 kHttpLoginHudTimeoutMsecs = 60000;
 
 const QString kPrefLoginName = QStringLiteral("qz_loginName");
@@ -42,6 +48,11 @@ QZ_GlobalData *data()
 {
     return QZ_GlobalData::shareQZData();
 }
+
+class NewWatchListener : public QZ_DeviceCacheServices {
+public:
+    void watchJoined(const QVariantMap &device) override { QZ_SocketSession::shared().watchJoined(device); }
+};
 } // namespace
 
 QZ_SocketSession &QZ_SocketSession::shared()
@@ -56,16 +67,34 @@ void QZ_SocketSession::registerCommands(QZ_SocketCommandTable &table)
     table.registerParser(QStringLiteral("ARE"), [&session](const QString &payload) {
         const bool accepted = QZ_SocketLogin::parseLoginData(payload);
         if (accepted)
-            QZ_Timing::singleShot(kFollowUpDelayMsecs, &session.mTimerContext,
-                                  [&session] { session.queryWearerListAfterLogin(); });
+            session.afterLogin();
         return QVariant(accepted);
     });
     table.registerParser(QStringLiteral("R_Q_WEARER"), [&session](const QString &payload) {
         const QVariant devices = QZ_SocketWearer::parseWearerListPackage(payload);
-        QZ_Timing::singleShot(kFollowUpDelayMsecs, &session.mTimerContext,
-                              [&session] { session.queryTLDAfterGetWearList(); });
+        session.afterWearerList(!devices.toList().isEmpty());
         return devices;
     });
+}
+
+void QZ_SocketSession::afterLogin()
+{
+    engine()->startHeartTimer();
+    if (!data()->getTotalDeviceArray().isEmpty())
+        QZ_SocketWatchTC::packageNewQueryWorkMode(QString());
+    QZ_Timing::singleShot(kFollowUpDelayMsecs, &mTimerContext, [this] { queryWearerListAfterLogin(); });
+}
+
+void QZ_SocketSession::afterWearerList(bool hasWearers)
+{
+    if (hasWearers && mHomeSchool)
+        mHomeSchool->queryUsrConfig(QString(), QString());
+    QZ_Timing::singleShot(kFollowUpDelayMsecs, &mTimerContext, [this] { queryTLDAfterGetWearList(); });
+}
+
+void QZ_SocketSession::setHomeSchoolQuery(QZ_HomeSchoolQuery *query)
+{
+    shared().mHomeSchool = query;
 }
 
 void QZ_SocketSession::install()
@@ -82,6 +111,7 @@ void QZ_SocketSession::install()
     hooks.autoLogin = [] { QZ_GlobalData::shareQZData()->autoLogin(); };
     socket->setSessionHooks(hooks);
     QZ_GlobalData::setSessionFlows(&session);
+    static NewWatchListener newWatches; // registers with the watch cache once
     // A connection installed before (a test's double, a host application's) stays in place.
     if (!gSessionSocket)
         gSessionSocket = &session;
@@ -122,13 +152,22 @@ void QZ_SocketSession::autoLogin()
 
 void QZ_SocketSession::socketCall_login(const QString &trigger)
 {
-    if (trigger.isEmpty() || !gSessionSocket || !gSessionSocket->getNetReachability())
-        return;
+    if (!trigger.isEmpty())
+        startLogin(data()->mUserNameStr, data()->mPasswordStr);
+}
+
+bool QZ_SocketSession::startLogin(const QString &name, const QString &password, qint64 hudTimeoutMsecs)
+{
+    if (!gSessionSocket || !gSessionSocket->getNetReachability())
+        return false;
+    data()->setMUserNameStr(name);
+    data()->setMPasswordStr(password);
     if (gSessionSocket->getSocketConnectable())
-        gSessionSocket->socketLoginWithPassword(data()->mUserNameStr, data()->mPasswordStr);
+        gSessionSocket->socketLoginWithPassword(name, password);
     else
         gSessionSocket->connectSocket();
-    showLoginHud();
+    showLoginHud(hudTimeoutMsecs);
+    return true;
 }
 
 void QZ_SocketSession::httpCall_LoginForUUIDWithPass(const QString &loginId, const QString &password)
@@ -235,10 +274,10 @@ bool QZ_SocketSession::hasAutoLoginCredentials() const
     return !prefs.stringValue(kPrefLoginName).isEmpty() && prefs.boolValue(kPrefAutoLogin);
 }
 
-void QZ_SocketSession::showLoginHud()
+void QZ_SocketSession::showLoginHud(qint64 timeoutMsecs)
 {
     hideLoginHud();
-    mLoginHudId = QZ_Notifier::instance().showBusy(QString(), kLoginHudTimeoutMsecs);
+    mLoginHudId = QZ_Notifier::instance().showBusy(QString(), timeoutMsecs);
 }
 
 void QZ_SocketSession::hideLoginHud()
@@ -302,6 +341,23 @@ void QZ_SocketSession::queryWearerListAfterLogin()
 void QZ_SocketSession::queryTLDAfterGetWearList()
 {
     engine()->socketSendPackageStr(QZ_SocketTLD::packageQTLDData());
+}
+
+void QZ_SocketSession::watchJoined(const QVariantMap &device)
+{
+    const QString imei = QZ_WearerKey::keyOf(device.value(QStringLiteral("imei")));
+    if (device.contains(QStringLiteral("wearID"))) {
+        const QVariant wearId = device.value(QStringLiteral("wearID"));
+        QZ_SocketLocMark::packageQueryOneWearAllLoc(wearId);
+        const QVariantList areas = device.value(QStringLiteral("areas")).toList();
+        if (!areas.isEmpty() && areas.first().toMap().contains(QStringLiteral("id")))
+            QZ_SocketAlertArea::socketCall_getAreaAlertWithWearID(areas.first().toMap().value(QStringLiteral("id")), wearId);
+    }
+    downloadOneDeviceHead(device);
+    if (QZ_SystemConfig::shareSystemConfig()->watchHasForbidRangeWeeklyFunction(device))
+        QZ_SocketSilentTime::packageNewQuerySilentRange(imei);
+    if (device.value(QStringLiteral("productId")).toString().toLower() == QLatin1String("p3708"))
+        QZ_SocketWearer::packageGetTrackerWishesList(imei);
 }
 
 void QZ_SocketSession::downloadOneDeviceHead(const QVariantMap &device)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "QZ_DeviceCacheServices.h"
 #include "QZ_SessionFlows.h"
 #include "QZ_SessionSocket.h"
 
@@ -8,15 +7,18 @@
 #include <QString>
 #include <QVariantMap>
 
+class QZ_HomeSchoolQuery;
 class QZ_SocketCommandTable;
 
 // The guardian's session: the login flows the data facade forwards here (automatic, device-server
 // and HTTP login, the saved credentials, the login busy indicator), the login line on every
-// connect, the steps after a good login (wearer list 1 s after ARE, latest data 1 s after the
-// wearer list), the head-image download of a new watch, and the engine's session hooks.
-class QZ_SocketSession : public QZ_SessionFlows, public QZ_SessionSocket, public QZ_DeviceCacheServices {
+// connect, the steps after a good login (heartbeat, work-mode query and wearer list 1 s after ARE;
+// home-school query and latest data 1 s after the wearer list), the queries for a watch new to the
+// cache, and the engine's session hooks.
+class QZ_SocketSession : public QZ_SessionFlows, public QZ_SessionSocket {
 public:
     static constexpr qint64 kFollowUpDelayMsecs = 1000;
+    static constexpr qint64 kLoginHudTimeoutMsecs = 90 * 1000;
 
     // The login reply and the wearer list, each with the step that follows it (over the plain
     // parsers the command classes register).
@@ -27,10 +29,19 @@ public:
     static void install();
     static QZ_SocketSession &shared();
 
+    // The home-school manager asked after every non-empty wearer list (not owned; none until the
+    // home-school feature installs itself).
+    static void setHomeSchoolQuery(QZ_HomeSchoolQuery *query);
+
     // The device-server connection used to log in (not owned; a test's double or a host
     // application's replaces the shared engine).
     static void setSessionSocket(QZ_SessionSocket *socket);
     static QZ_SessionSocket *sessionSocket();
+
+    // The one way a device-server login starts: keeps the credentials, sends the login line
+    // (connecting first when needed) and shows the login busy indicator for the time-out given.
+    // False, doing nothing, when the device server cannot be reached.
+    bool startLogin(const QString &name, const QString &password, qint64 hudTimeoutMsecs = kLoginHudTimeoutMsecs);
 
     // QZ_SessionFlows
     void autoLogin() override;
@@ -39,7 +50,8 @@ public:
     void loginForUid_requestFinished(const QByteArray &replyBody) override;
     void httpCall_requestFailed() override;
     void loginSuccessWithToken(const QString &token) override;
-    void showLoginHud() override;
+    void showLoginHud() override { showLoginHud(kLoginHudTimeoutMsecs); }
+    void showLoginHud(qint64 timeoutMsecs);
     void hideLoginHud() override;
     bool isLoginHudShown() const override { return mLoginHudId != 0; }
     void readSavedPassword(std::function<void(const QString &password)> onRead) override;
@@ -61,13 +73,18 @@ public:
     // Asks for a watch's head image when the one on disk is not the server's current picture.
     void downloadOneDeviceHead(const QVariantMap &device);
 
-    void downloadHeadImage(const QVariantMap &device) override { downloadOneDeviceHead(device); }
+    // A watch new to the cache: its saved places and fence, head image, weekly silent ranges (on
+    // models that keep them) and wishes (on the p3708).
+    void watchJoined(const QVariantMap &device);
 
 private:
     QZ_SocketSession() = default;
+    void afterLogin();
+    void afterWearerList(bool hasWearers);
     void saveLoginPassword();
 
     QObject mTimerContext;
+    QZ_HomeSchoolQuery *mHomeSchool = nullptr;
     int mLoginHudId = 0;
     quint64 mAutoLoginGeneration = 0;
     bool mKeyringFailureReported = false;

@@ -295,19 +295,8 @@ void QZ_LoginViewController::loginAction()
 
 void QZ_LoginViewController::socketCall_login()
 {
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    QZ_SessionSocket *socket = QZ_SocketSession::sessionSocket();
-    if (!socket || !socket->getNetReachability()) {
+    if (!QZ_SocketSession::shared().startLogin(mLoginIdStr_, mPasswordStr, kLoginHudMsecs))
         RVZPromptView::showInfo(QZ_Localizable::text("网络连接不可用,请检查设置"), Qt::black, this, true, 0);
-        return;
-    }
-    data->setMUserNameStr(mLoginIdStr_);
-    data->setMPasswordStr(mPasswordStr);
-    if (socket->getSocketConnectable())
-        socket->socketLoginWithPassword(mLoginIdStr_, mPasswordStr);
-    else
-        socket->connectSocket();
-    showLoginHud(kLoginHudMsecs);
 }
 
 void QZ_LoginViewController::showLoginHud(qint64 nominalTimeoutMsecs)
@@ -408,16 +397,8 @@ void QZ_LoginViewController::thirdLogin()
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QString name = derivedUserName(mOauthValue_, data->mLoginType);
     const QString password = mOauthValue_.isEmpty() ? QString() : derivedPassword(mOauthValue_);
-    QZ_SessionSocket *socket = QZ_SocketSession::sessionSocket();
-    if (name.isEmpty() || password.isEmpty() || !socket || !socket->getNetReachability())
-        return;
-    data->setMUserNameStr(name);
-    data->setMPasswordStr(password);
-    if (socket->getSocketConnectable())
-        socket->socketLoginWithPassword(name, password);
-    else
-        socket->connectSocket();
-    showLoginHud(kLoginHudMsecs);
+    if (!name.isEmpty() && !password.isEmpty())
+        QZ_SocketSession::shared().startLogin(name, password, kLoginHudMsecs);
 }
 
 void QZ_LoginViewController::socketReadDataCallback(const QZ_Notification &notification)
@@ -425,6 +406,7 @@ void QZ_LoginViewController::socketReadDataCallback(const QZ_Notification &notif
     if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("ARE"))
         return;
     hideLoginHud();
+    QZ_GlobalData::shareQZData()->hideLoginHud(); // the session's, shown while the login line was out
     const QString status =
         notification.userInfo.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")).toString();
     if (status == QLatin1String("0")) {

@@ -105,18 +105,12 @@ private slots:
         QCOMPARE(capture.posted.size(), 3);
     }
 
-    void newWatchAsksForItsPlacesFenceAndWishes()
+    void theFenceSwitchOfAWatchIsSent()
     {
         QZ_SocketPlaceRequests::install();
         QZ_GlobalData::shareQZData()->updateOneDeviceInfoWithImei(
-            {{"wearID", 8}, {"imei", "863000000000008"}, {"wearName", "Ann"}, {"productId", "p3708"}, {"areas", QVariantList{QVariantMap{{"id", 55}}}}},
+            {{"wearID", 8}, {"imei", "863000000000008"}, {"wearName", "Ann"}, {"areas", QVariantList{QVariantMap{{"id", 55}}}}},
             "863000000000008");
-        QStringList words;
-        for (const QString &payload : std::as_const(capture.sent))
-            words << payload.section('&', 0, 0);
-        QVERIFY2(words.contains("Q_LOC_MARK") && words.contains("G_ALERT_AREA") && words.contains("Q_WISHES"), qPrintable(words.join(',')));
-        QCOMPARE(QZ_GlobalData::shareQZData()->getWearIDFromAreaID(55).toInt(), 8);
-
         QZ_GlobalData::shareQZData()->updateOneDeviceAlertDataWithAlertArr(8, {QVariantMap{{"areaID", 55}, {"cors", QVariantList{}}}});
         capture.sent.clear();
         QZ_GlobalData::shareQZData()->setCurDeviceAlertSwithWithImeiWithStatu("863000000000008", true);

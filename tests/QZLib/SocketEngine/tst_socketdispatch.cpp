@@ -6,7 +6,6 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
-#include "RecordingHomeSchoolQuery.h"
 #include "RecordingVoiceFrameHandler.h"
 
 #include <stdexcept>
@@ -27,7 +26,6 @@ class TstSocketDispatch : public QObject {
 
     QZ_SocketCommandTable table;
     RecordingVoiceFrameHandler voice;
-    RecordingHomeSchoolQuery homeSchool;
     QZ_RecordingNotifier notifier;
     QStringList parsed;
     QVariant nextResult;
@@ -39,7 +37,6 @@ private slots:
         table.clear();
         parsed.clear();
         voice.calls.clear();
-        homeSchool.queries.clear();
         notifier.clear();
         nextResult = QVariant();
         QZ_Notifier::setInstance(&notifier);
@@ -53,7 +50,6 @@ private slots:
         engine = std::make_unique<QZ_SocketEngine>();
         engine->setCommandTable(&table);
         engine->setVoiceFrameHandler(&voice);
-        engine->setHomeSchoolQuery(&homeSchool);
     }
 
     void cleanup()
@@ -150,41 +146,6 @@ private slots:
         const auto local = notifier.shownOfKind("local");
         QCOMPARE(local.size(), 1);
         QCOMPARE(local.first().text, QStringLiteral("您的账号在其他地方登录"));
-    }
-
-    void goodLoginReplyStartsTheHeartbeat_data()
-    {
-        QTest::addColumn<QVariant>("parserResult");
-        QTest::addColumn<bool>("heartbeat");
-        QTest::newRow("accepted") << QVariant(true) << true;
-        QTest::newRow("refused") << QVariant(false) << false;
-    }
-
-    void goodLoginReplyStartsTheHeartbeat()
-    {
-        QFETCH(QVariant, parserResult);
-        QFETCH(bool, heartbeat);
-        nextResult = parserResult;
-        engine->handleSocketReadData(frame("ARE&0&uid&token&[]"));
-        QCOMPARE(engine->isHeartbeatRunning(), heartbeat);
-    }
-
-    void wearerListAsksForHomeSchoolConfiguration_data()
-    {
-        QTest::addColumn<QVariant>("parserResult");
-        QTest::addColumn<QStringList>("queries");
-        QTest::newRow("non-empty list: all wearers") << QVariant(QVariantList{QVariantMap{{"imei", "1"}}})
-                                                     << QStringList{"|"};
-        QTest::newRow("empty list: no query") << QVariant(QVariantList{}) << QStringList{};
-    }
-
-    void wearerListAsksForHomeSchoolConfiguration()
-    {
-        QFETCH(QVariant, parserResult);
-        QFETCH(QStringList, queries);
-        nextResult = parserResult;
-        engine->handleSocketReadData(frame("R_Q_WEARER&0&1&[]"));
-        QCOMPARE(homeSchool.queries, queries);
     }
 
     void aThrowingParserEndsOnlyItsOwnFrame()

@@ -104,9 +104,12 @@ private slots:
         parsed.clear();
         disconnects = 0;
         table.clear();
-        table.registerParser("ARE", [](const QString &payload) -> QVariant {
+        // A good login starts the heartbeat, as the session does.
+        table.registerParser("ARE", [this](const QString &payload) -> QVariant {
             const bool ok = QZ_SocketObject::splitPayload(payload, 3).value(1) == "0";
             QZ_GlobalData::shareQZData()->mLoginSuccess = ok;
+            if (ok)
+                engine->startHeartTimer();
             return ok;
         });
         for (const char *word : {"R_Q_FN", "TLD", "P_FN"})

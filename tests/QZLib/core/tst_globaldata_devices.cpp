@@ -51,33 +51,15 @@ private slots:
         QCOMPARE(data()->getTotalDeviceArray().size(), 1);
     }
 
-    void aNewWatchGetsEveryFollowUpItsModelOffers_data()
+    // A record without a name (as the login reply gives) is not yet known: naming it joins it.
+    void aWatchJoinsOnceWhenItFirstHasAName()
     {
-        QTest::addColumn<QVariantMap>("device");
-        QTest::addColumn<QStringList>("calls");
-        QVariantMap withFence = watch("222", 12, QString());
-        withFence.insert("areas", QVariantList{QVariantMap{{"id", 77}}});
-        withFence.insert("productId", "P3708");
-        QTest::newRow("p3708 with a fence") << withFence
-            << QStringList{"marks:12", "fence:77/12", "head:222", "drop:222", "ranges:222", "wishes:222", "accompany:222"};
-        QVariantMap plain = watch("333", "13");
-        plain.insert("productId", "vq18w");
-        QTest::newRow("old model, no fence") << plain << QStringList{"marks:13", "head:333", "drop:333", "accompany:333"};
-        QVariantMap weekly = watch("444", 14);
-        weekly.insert("productId", "vq71");
-        weekly.insert("sVer", "X_SV73_B");
-        QTest::newRow("vq71 from version 73 has weekly ranges")
-            << weekly << QStringList{"marks:14", "head:444", "drop:444", "ranges:444", "accompany:444"};
-        QTest::newRow("no wearer id") << QVariantMap{{"imei", "555"}}
-                                      << QStringList{"head:555", "drop:555", "accompany:555"};
-    }
-
-    void aNewWatchGetsEveryFollowUpItsModelOffers()
-    {
-        QFETCH(QVariantMap, device);
         RecordingCacheServices services;
-        data()->updateOneDeviceInfoWithImei(device, device.value("imei").toString());
-        QTEST(services.calls, "calls");
+        data()->updateOneDeviceInfoWithImei({{"imei", "222"}}, "222");
+        data()->updateOneDeviceInfoWithImei(watch("222", 12, "Bo"), "222");
+        data()->updateOneDeviceInfoWithImei({{"imei", "222"}, {"height", 130}}, "222");
+        QCOMPARE(services.calls,
+                 (QStringList{"joined:222", "accompany:222", "joined:222", "accompany:222", "accompany:222"}));
     }
 
     void theFirstWatchBecomesCurrentAndASecondDoesNotReplaceIt()

@@ -269,37 +269,6 @@ private slots:
         QCOMPARE(QZ_Preferences::standard().value("qz_customrs").toMap(), (QVariantMap{{"456", "Nanny"}}));
     }
 
-    void continuousLocationSwitchOffAsksFirst_data()
-    {
-        QTest::addColumn<int>("button");
-        QTest::addColumn<QStringList>("sent");
-        QTest::newRow("cancel sends nothing") << 0 << QStringList{};
-        QTest::newRow("confirm switches the current watch off")
-            << 1 << QStringList{"CMD&8011&" + kImei + "&vq*wzgz*gb*" + kImei + "*"};
-    }
-
-    void continuousLocationSwitchOffAsksFirst()
-    {
-        QFETCH(int, button);
-        QFETCH(QStringList, sent);
-        QZ_RecordingNotifier notifier;
-        QZ_Notifier::setInstance(&notifier);
-        QStringList payloads;
-        QZ_SocketPackageSender::setSink([&](const QString &payload) {
-            payloads << payload;
-            return true;
-        });
-        data()->closeContLocSwh();
-        const auto alerts = notifier.shownOfKind("alert");
-        QCOMPARE(alerts.size(), 1);
-        QCOMPARE(alerts.first().buttons, (QStringList{"取消", "确定"}));
-        QVERIFY(payloads.isEmpty());
-        QVERIFY(notifier.pressAlertButton(button));
-        QCOMPARE(payloads, sent);
-        QZ_SocketPackageSender::setSink({});
-        QZ_Notifier::setInstance(nullptr);
-    }
-
     void localNoticeBadgeCountsTheWaitingOnes()
     {
         QZ_RecordingNotifier rec;

@@ -122,7 +122,7 @@ private slots:
         QZ_SocketCommandTable::shared().clear();
         QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable::shared());
         QZ_SocketSession::install();
-        engine()->setHomeSchoolQuery(&mHomeSchool);
+        QZ_SocketSession::setHomeSchoolQuery(&mHomeSchool);
     }
 
     void cleanup()
@@ -147,9 +147,11 @@ private slots:
         logInWithDemoAccount();
 
         const QStringList words = wordsAfterLogin();
-        // REQ; while its reply is read, the weekly locate-mode query; then the wearer list and the
-        // latest data.
-        QCOMPARE(words.mid(0, 4), (QStringList{"REQ", "Q_WORK_MODE_HV", "Q_WEARER", "Q_TLD"}));
+        // REQ; while its reply is read, the weekly locate-mode query; then the wearer list, each
+        // watch's own queries as it joins the cache (places and weekly ranges of the vq71; places,
+        // weekly ranges and wishes of the p3708) and the latest data.
+        QCOMPARE(words.mid(0, 9), (QStringList{"REQ", "Q_WORK_MODE_HV", "Q_WEARER", "Q_LOC_MARK", "Q_FORBID_RANGE",
+                                               "Q_LOC_MARK", "Q_FORBID_RANGE", "Q_WISHES", "Q_TLD"}));
         QCOMPARE(QString::fromUtf8(mServer.receivedFrames().at(1).payload), QString("Q_WORK_MODE_HV&8102"));
         QVERIFY(engine()->isHeartbeatRunning());
         // The wearer list waits 1 s after the login reply, the latest data 1 s after the list

@@ -6,7 +6,6 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketPackageSender.h"
-#include "QZ_SocketWatchTC.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WearerKey.h"
@@ -171,10 +170,8 @@ bool QZ_SocketLogin::parseLoginData(const QString &payload)
                     data->saveOneDeviceSilentTimeWithSilentArr(imei, ranges.toList());
             }
         }
-        if (!devices.isEmpty()) {
+        if (!devices.isEmpty())
             data->saveNewDeviceArray(devices);
-            QZ_SocketWatchTC::packageNewQueryWorkMode(QString());
-        }
         accepted = true;
     } else {
         data->hideLoginHud();

@@ -2,7 +2,6 @@
 
 #include "QZ_FrameFormat.h"
 #include "QZ_GlobalData.h"
-#include "QZ_HomeSchoolQuery.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandTable.h"
@@ -92,17 +91,7 @@ void QZ_SocketDispatcher::dispatchText(const QString &word, const QString &paylo
     const auto parser = mEngine.commandTable().parser(word);
     if (!parser)
         return; // a word this application does not handle
-    const QVariant result = parser(payload);
-
-    if (word == QLatin1String("ARE")) {
-        if (result.toBool())
-            mEngine.startHeartTimer();
-    } else if (word == QLatin1String("R_Q_WEARER")) {
-        if (!result.toList().isEmpty()) {
-            if (QZ_HomeSchoolQuery *homeSchool = mEngine.homeSchoolQuery())
-                homeSchool->queryUsrConfig(QString(), QString());
-        }
-    }
+    parser(payload);
 }
 
 void QZ_SocketDispatcher::forcedLogout()

@@ -10,7 +10,6 @@
 #include <QVariantMap>
 
 class QSslSocket;
-class QZ_HomeSchoolQuery;
 class QZ_SocketCommandTable;
 class QZ_SocketDispatcher;
 class QZ_VoiceFrameHandler;
@@ -45,8 +44,6 @@ public:
     const QZ_SocketSessionHooks &sessionHooks() const { return mHooks; }
     void setVoiceFrameHandler(QZ_VoiceFrameHandler *handler) { mVoiceHandler = handler; }
     QZ_VoiceFrameHandler *voiceFrameHandler() const { return mVoiceHandler; }
-    void setHomeSchoolQuery(QZ_HomeSchoolQuery *query) { mHomeSchool = query; }
-    QZ_HomeSchoolQuery *homeSchoolQuery() const { return mHomeSchool; }
 
     // Connection
     void connectSocket();
@@ -104,5 +101,4 @@ private:
     QZ_SocketDispatcher *mDispatcher;
     QZ_SocketSessionHooks mHooks;
     QZ_VoiceFrameHandler *mVoiceHandler = nullptr;
-    QZ_HomeSchoolQuery *mHomeSchool = nullptr;
 };

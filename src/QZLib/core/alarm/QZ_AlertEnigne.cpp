@@ -44,9 +44,9 @@ QString quoted(const QString &text)
 // Every watch the cache stores is registered for drop alarms.
 class DropAlarmRegistration : public QZ_DeviceCacheServices {
 public:
-    void registerDropAlarms(const QVariantList &devices) override
+    void watchJoined(const QVariantMap &device) override
     {
-        QZ_AlertEnigne::shareQZAlert()->initWatchDropInfo(devices);
+        QZ_AlertEnigne::shareQZAlert()->initWatchDropInfo({device});
     }
 };
 const DropAlarmRegistration gDropAlarmRegistration;

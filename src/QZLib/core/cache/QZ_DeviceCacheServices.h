@@ -5,8 +5,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-// What the watch cache asks of other parts of the application when a watch joins, changes or is
-// forgotten: the command classes that fetch a new watch's data, the alarm engine, the Bluetooth
+// What the watch cache tells other parts of the application when a watch joins, changes or is
+// forgotten: the session that fetches a new watch's data, the alarm engine, the Bluetooth
 // accompany engine, the home-school manager and the voice store. Each of them registers an
 // implementation that overrides the calls it serves; a call nobody serves does nothing.
 class QZ_DeviceCacheServices {
@@ -15,13 +15,8 @@ public:
     QZ_DeviceCacheServices &operator=(const QZ_DeviceCacheServices &) = delete;
     virtual ~QZ_DeviceCacheServices();
 
-    // A watch that the cache did not know by name: fetch what belongs to it.
-    virtual void queryLocationMarks(const QVariant &wearId) { Q_UNUSED(wearId) }
-    virtual void queryFenceArea(const QVariant &areaId, const QVariant &wearId) { Q_UNUSED(areaId) Q_UNUSED(wearId) }
-    virtual void downloadHeadImage(const QVariantMap &device) { Q_UNUSED(device) }
-    virtual void registerDropAlarms(const QVariantList &devices) { Q_UNUSED(devices) }
-    virtual void queryWeeklySilentRanges(const QString &imei) { Q_UNUSED(imei) }
-    virtual void queryWishes(const QString &imei) { Q_UNUSED(imei) }
+    // A watch that the cache did not know by name has joined: fetch what belongs to it.
+    virtual void watchJoined(const QVariantMap &device) { Q_UNUSED(device) }
     // Every added or merged watch.
     virtual void accompanyDeviceUpdated(const QVariantMap &device) { Q_UNUSED(device) }
     // A watch being forgotten.

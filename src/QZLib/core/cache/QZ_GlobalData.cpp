@@ -244,32 +244,10 @@ void QZ_GlobalData::saveNewDeviceArray(const QVariantList &devices)
 void QZ_GlobalData::updateOneDeviceInfoWithImei(const QVariantMap &device, const QString &imei)
 {
     const QZ_DeviceListStore::MergeResult merged = mDevices.mergeOne(device, imei);
-    if (!merged.knownByName)
-        askFollowUpsForNewWatch(merged.record);
-    for (QZ_DeviceCacheServices *service : services())
-        service->accompanyDeviceUpdated(merged.record);
-}
-
-void QZ_GlobalData::askFollowUpsForNewWatch(const QVariantMap &device)
-{
-    const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
-    const QString imei = QZ_WearerKey::keyOf(device.value(kImei));
-    const bool weeklyRanges = config->watchHasForbidRangeWeeklyFunction(device);
-    const bool hasWishes = device.value(QStringLiteral("productId")).toString().toLower() == QLatin1String("p3708");
     for (QZ_DeviceCacheServices *service : services()) {
-        if (device.contains(kWearID)) {
-            const QVariant wearId = device.value(kWearID);
-            service->queryLocationMarks(wearId);
-            const QVariantList areas = device.value(QStringLiteral("areas")).toList();
-            if (!areas.isEmpty() && areas.first().toMap().contains(QStringLiteral("id")))
-                service->queryFenceArea(areas.first().toMap().value(QStringLiteral("id")), wearId);
-        }
-        service->downloadHeadImage(device);
-        service->registerDropAlarms({device});
-        if (weeklyRanges)
-            service->queryWeeklySilentRanges(imei);
-        if (hasWishes)
-            service->queryWishes(imei);
+        if (!merged.knownByName)
+            service->watchJoined(merged.record);
+        service->accompanyDeviceUpdated(merged.record);
     }
 }
 

@@ -210,7 +210,6 @@ public:
 
 private:
     QZ_GlobalData();
-    void askFollowUpsForNewWatch(const QVariantMap &device);
 
     QString mDESKey;
 
