@@ -13,6 +13,7 @@
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketSilentTime.h"
@@ -27,6 +28,8 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QPointer>
+
+using namespace QZ_SocketKeys;
 
 namespace {
 QZ_SessionSocket *gSessionSocket = nullptr;
@@ -294,7 +297,7 @@ void QZ_SocketSession::closeContLocSwh(std::function<void(int buttonIndex)> answ
         answer = [](int buttonIndex) {
             if (buttonIndex == 1)
                 QZ_SocketWatchDo::packageWatchDo_SetContineLocSwithWithImei(
-                    false, data()->mCurDeviceInfo().value(QStringLiteral("imei")).toString());
+                    false, data()->mCurDeviceInfo().value(kImei).toString());
         };
     QZ_Notifier::instance().showAlert(
         QZ_Localizable::text("温馨提示"),
@@ -345,13 +348,13 @@ void QZ_SocketSession::queryTLDAfterGetWearList()
 
 void QZ_SocketSession::watchJoined(const QVariantMap &device)
 {
-    const QString imei = QZ_WearerKey::keyOf(device.value(QStringLiteral("imei")));
-    if (device.contains(QStringLiteral("wearID"))) {
-        const QVariant wearId = device.value(QStringLiteral("wearID"));
+    const QString imei = QZ_WearerKey::keyOf(device.value(kImei));
+    if (device.contains(kWearID)) {
+        const QVariant wearId = device.value(kWearID);
         QZ_SocketLocMark::packageQueryOneWearAllLoc(wearId);
         const QVariantList areas = device.value(QStringLiteral("areas")).toList();
-        if (!areas.isEmpty() && areas.first().toMap().contains(QStringLiteral("id")))
-            QZ_SocketAlertArea::socketCall_getAreaAlertWithWearID(areas.first().toMap().value(QStringLiteral("id")), wearId);
+        if (!areas.isEmpty() && areas.first().toMap().contains(kId))
+            QZ_SocketAlertArea::socketCall_getAreaAlertWithWearID(areas.first().toMap().value(kId), wearId);
     }
     downloadOneDeviceHead(device);
     if (QZ_SystemConfig::shareSystemConfig()->watchHasForbidRangeWeeklyFunction(device))
@@ -366,12 +369,12 @@ void QZ_SocketSession::downloadOneDeviceHead(const QVariantMap &device)
     const QString pictureText = QZ_WearerKey::isNumber(picture) || QZ_WearerKey::isText(picture)
                                     ? QZ_WearerKey::keyOf(picture)
                                     : QString();
-    const QVariant wearId = device.value(QStringLiteral("wearID"));
+    const QVariant wearId = device.value(kWearID);
     if (pictureText.isEmpty() || !QZ_GlobalData::shareQZData()->needDownloadHeadImg(wearId))
         return;
     if (!engine()->getNetcallAvailable(false))
         return;
-    engine()->socketSendNormalData({{QStringLiteral("id"), QZ_SocketWearer::kAvatarDownloadId},
-                                    {QStringLiteral("cmd"), QStringLiteral("G_WEARER_AVATAR")},
-                                    {QStringLiteral("para"), QVariantMap{{QStringLiteral("wearID"), wearId}}}});
+    engine()->socketSendNormalData({{kId, QZ_SocketWearer::kAvatarDownloadId},
+                                    {kCmd, QStringLiteral("G_WEARER_AVATAR")},
+                                    {kPara, QVariantMap{{kWearID, wearId}}}});
 }

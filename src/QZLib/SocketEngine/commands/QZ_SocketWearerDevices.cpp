@@ -21,7 +21,6 @@ using namespace QZ_SocketKeys;
 namespace {
 using Key = QZ_WearerKey;
 
-const QString kWearID = QStringLiteral("wearID");
 const QString kSilentRangeQueryWord = QStringLiteral("Q_MUTE_RANGE");
 constexpr int kSilentRangeQueryId = 8045;
 

@@ -2,13 +2,14 @@
 
 #include "QZ_AlertEnigne.h"
 #include "QZ_Preferences.h"
+#include "QZ_SocketKeys.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
+using QZ_SocketKeys::kStatus;
 const QString kArrivePrompt = QStringLiteral("arrivePrompt");
-const QString kStatus = QStringLiteral("status");
 const QString kDate = QStringLiteral("date");
 
 QString markKey(const QVariantMap &mark)

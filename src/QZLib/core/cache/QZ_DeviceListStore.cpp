@@ -1,10 +1,11 @@
 #include "QZ_DeviceListStore.h"
 
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 
 namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kWearID = QStringLiteral("wearID");
+using QZ_SocketKeys::kImei;
+using QZ_SocketKeys::kWearID;
 
 QString imeiOf(const QVariant &device)
 {

@@ -8,6 +8,7 @@
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
 #include "QZ_SessionFlows.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TripleDES.h"
 #include "QZ_WearerKey.h"
@@ -21,6 +22,8 @@
 #include <memory>
 
 namespace {
+using QZ_SocketKeys::kImei;
+using QZ_SocketKeys::kWearID;
 QMutex gCreationLock;
 std::unique_ptr<QZ_GlobalData> &sharedSlot()
 {
@@ -34,8 +37,6 @@ constexpr int kDESKeyLength = 24;
 
 const QString kPrefDeviceToken = QStringLiteral("deviceToken");
 
-const QString kImei = QStringLiteral("imei");
-const QString kWearID = QStringLiteral("wearID");
 
 QList<QZ_DeviceCacheServices *> services()
 {

@@ -9,6 +9,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_Paths.h"
 #include "QZ_PreferenceDictionary.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WearerKey.h"
 
@@ -20,8 +21,8 @@
 #include <QSaveFile>
 
 namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kWearID = QStringLiteral("wearID");
+using QZ_SocketKeys::kImei;
+using QZ_SocketKeys::kWearID;
 const QString kPortraitId = QStringLiteral("portraitId");
 const QString kWearPicID = QStringLiteral("wearPicID");
 

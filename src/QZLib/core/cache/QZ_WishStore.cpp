@@ -1,13 +1,14 @@
 #include "QZ_WishStore.h"
 
 #include "QZ_PreferenceDictionary.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_WearerKey.h"
 
 #include <QSet>
 
 namespace {
+using QZ_SocketKeys::kId;
 const QString kList = QStringLiteral("list");
-const QString kId = QStringLiteral("id");
 
 QZ_PreferenceDictionary readPreference()
 {

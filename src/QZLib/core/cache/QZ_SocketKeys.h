@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The record keys every command reply carries: the result record {cmd, id, para} and the fields
-// most replies put into para.
+// The device server's record keys, declared once: the result record {cmd, id, para}, the fields
+// most replies put into para, and the keys naming a watch.
 namespace QZ_SocketKeys {
 inline const QString kCmd = QStringLiteral("cmd");
 inline const QString kId = QStringLiteral("id");
@@ -12,4 +12,5 @@ inline const QString kStatus = QStringLiteral("status");
 inline const QString kMsg = QStringLiteral("msg");
 inline const QString kImei = QStringLiteral("imei");
 inline const QString kContent = QStringLiteral("content");
+inline const QString kWearID = QStringLiteral("wearID");
 } // namespace QZ_SocketKeys
