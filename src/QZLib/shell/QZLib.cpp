@@ -13,6 +13,7 @@
 #include "QZ_PushService.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_ShareService.h"
+#include "QZ_SharedInstance.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPlaceRequests.h"
@@ -23,12 +24,12 @@
 #include "QZ_WearerKey.h"
 
 #include <QDebug>
-#include <QMutex>
 #include <QUrl>
 
 namespace {
-QZLib *gShared = nullptr;
-QMutex gSharedLock;
+// Kept at exit: the facade dismisses its screens as it goes, which needs the application object;
+// main() destroys it before that goes.
+using SharedLib = QZ_SharedInstance<QZLib, QZ_AtExit::Keep>;
 
 const QString kSocketReadData = QStringLiteral("QZ_SocketReadData");
 
@@ -48,25 +49,19 @@ bool isWebAddress(const QUrl &url)
 
 QZLib *QZLib::shareQZ()
 {
-    QMutexLocker locker(&gSharedLock);
-    if (!gShared)
-        gShared = new QZLib;
-    return gShared;
+    return SharedLib::get([] { return new QZLib; });
 }
 
 bool QZLib::isCreated()
 {
-    QMutexLocker locker(&gSharedLock);
-    return gShared != nullptr;
+    return SharedLib::exists();
 }
 
 void QZLib::destoryLib()
 {
     QZ_SocketEngine::destoryShareSocket();
     QZ_GlobalData::destoryData();
-    QMutexLocker locker(&gSharedLock);
-    delete gShared;
-    gShared = nullptr;
+    SharedLib::destroy();
 }
 
 QZLib::QZLib()

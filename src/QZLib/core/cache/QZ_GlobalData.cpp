@@ -8,6 +8,7 @@
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
 #include "QZ_SessionFlows.h"
+#include "QZ_SharedInstance.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TripleDES.h"
 #include "QZ_WearerKey.h"
@@ -16,18 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
-#include <QMutex>
 #include <QRegularExpression>
 #include <memory>
 
 namespace {
-QMutex gCreationLock;
-std::unique_ptr<QZ_GlobalData> &sharedSlot()
-{
-    static std::unique_ptr<QZ_GlobalData> slot;
-    return slot;
-}
-
 QZ_SessionFlows *gSessionFlows = nullptr;
 
 constexpr int kDESKeyLength = 24;
@@ -73,19 +66,12 @@ QZ_GlobalData::QZ_GlobalData()
 
 QZ_GlobalData *QZ_GlobalData::shareQZData()
 {
-    QMutexLocker lock(&gCreationLock);
-    if (!sharedSlot())
-        sharedSlot().reset(new QZ_GlobalData);
-    return sharedSlot().get();
+    return QZ_SharedInstance<QZ_GlobalData>::get([] { return new QZ_GlobalData; });
 }
 
 void QZ_GlobalData::destoryData()
 {
-    std::unique_ptr<QZ_GlobalData> dropped;
-    {
-        QMutexLocker lock(&gCreationLock);
-        dropped = std::move(sharedSlot());
-    }
+    const std::unique_ptr<QZ_GlobalData> dropped = QZ_SharedInstance<QZ_GlobalData>::take();
     if (dropped)
         dropped->hideLoginHud();
 }
