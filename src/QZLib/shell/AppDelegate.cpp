@@ -2,12 +2,12 @@
 
 #include "QZLib.h"
 #include "QZUILib.h"
-#include "QZ_FeatureHooks.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Preferences.h"
 #include "QZ_PushService.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_ShareService.h"
 #include "QZ_Timing.h"
 
@@ -74,8 +74,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
         showGuideOrTabs();
     }
 
-    if (const auto &launched = QZ_FeatureHooks::shared().rx27DidFinishLaunching)
-        launched(mRoot);
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->rx27DidFinishLaunching(mRoot);
     return true;
 }
 
@@ -130,14 +130,14 @@ void AppDelegate::applicationDidEnterBackground()
 {
     QZLib *lib = QZLib::shareQZ();
     lib->qzlibEnterBackground();
-    if (const auto &hook = QZ_FeatureHooks::shared().rx27DidEnterBackground)
-        hook();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->rx27DidEnterBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
-    if (const auto &hook = QZ_FeatureHooks::shared().rx27WillEnterForeground)
-        hook();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->rx27WillEnterForeground();
 }
 
 void AppDelegate::applicationDidBecomeActive()
@@ -147,8 +147,8 @@ void AppDelegate::applicationDidBecomeActive()
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (const auto &hook = QZ_FeatureHooks::shared().rx27WillTerminate)
-        hook();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->rx27WillTerminate();
 }
 
 bool AppDelegate::applicationHandleOpenURL(const QString &url)

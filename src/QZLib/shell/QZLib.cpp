@@ -1,8 +1,8 @@
 #include "QZLib.h"
 
-#include "QZ_FeatureHooks.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_BluetoothAccompany.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
@@ -12,6 +12,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_PushService.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_ShareService.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketCommandRegistry.h"
@@ -237,8 +238,8 @@ bool QZLib::applicationLaunchFromApns(const QVariantMap &launchOptions)
 void QZLib::qzlibEnterBackground()
 {
     // A desktop process keeps running in the background; nothing needs to be asked for.
-    if (QZ_FeatureHooks::shared().hangUpDistanceScan)
-        QZ_FeatureHooks::shared().hangUpDistanceScan();
+    if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
+        accompany->hangUpDistanceScan();
 }
 
 void QZLib::qzlibDidBecomeActive()
@@ -246,8 +247,8 @@ void QZLib::qzlibDidBecomeActive()
     QZ_LocalNotificationSchedule::instance().setApplicationIconBadgeNumber(0);
     renumberLocalNotifications();
     QZ_AlertEnigne::shareQZAlert()->stopAlarm();
-    if (QZ_FeatureHooks::shared().activateDistanceScan)
-        QZ_FeatureHooks::shared().activateDistanceScan();
+    if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
+        accompany->activateDistanceScan();
 }
 
 void QZLib::applicationDidReceiveLocalNotification(const QZ_LocalNotification *notification)
@@ -318,11 +319,11 @@ void QZLib::qzlibHandleApns(const QVariantMap &payload)
                                                                            : QStringLiteral("RX27Delete");
         QZ_NotificationCenter::defaultCenter()->postNotification(
             QStringLiteral("RX27APNSAction"), {{QStringLiteral("key"), key}, {QStringLiteral("value"), parts.at(1)}});
-        if (QZ_FeatureHooks::shared().loadRX27Array)
-            QZ_FeatureHooks::shared().loadRX27Array();
+        if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+            family->loadRX27Array();
     } else if (target.startsWith(QLatin1String("RX27Video"))) {
-        if (QZ_FeatureHooks::shared().reLoginEmob)
-            QZ_FeatureHooks::shared().reLoginEmob();
+        if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+            family->reLoginEmob();
     }
 }
 

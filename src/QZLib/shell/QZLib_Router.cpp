@@ -1,22 +1,25 @@
 // The function router, the login screen, logout and the facade's queries.
 #include "QZLib.h"
 
-#include "QZ_FeatureHooks.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_BaseViewController.h"
+#include "QZ_BluetoothAccompany.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HomeSchoolReminders.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Preferences.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TelAddress.h"
 #include "QZ_UrlOpener.h"
+#include "QZ_VoiceMessages.h"
 #include "QZ_WearerKey.h"
 
 namespace {
@@ -211,9 +214,12 @@ int QZLib::connectCurDeviceByBluetooth()
     const QString imei = device.value(QStringLiteral("imei")).toString();
     if (imei.isEmpty())
         return 0;
-    if (QZ_FeatureHooks::shared().getCurBlueToothInitState && QZ_FeatureHooks::shared().getCurBlueToothInitState(imei) != 0)
+    QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed();
+    if (!accompany)
+        return 0;
+    if (accompany->getCurBlueToothInitState(imei) != 0)
         return 1;
-    return QZ_FeatureHooks::shared().onConnectBTWithInfo ? QZ_FeatureHooks::shared().onConnectBTWithInfo(device) : 0;
+    return accompany->onConnectBTWithInfo(device);
 }
 
 int QZLib::modifyDropAlertSwitch()
@@ -292,10 +298,10 @@ void QZLib::alertViewClickedButtonAtIndex(int tag, int buttonIndex)
 
 void QZLib::qzSureLogout()
 {
-    if (QZ_FeatureHooks::shared().logoutForRX27)
-        QZ_FeatureHooks::shared().logoutForRX27();
-    if (QZ_FeatureHooks::shared().resetScanData)
-        QZ_FeatureHooks::shared().resetScanData();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->logoutForRX27();
+    if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
+        accompany->resetScanData();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->resetLoginInfo();
     data->setMLoginSuccess(false);
@@ -306,8 +312,8 @@ void QZLib::qzSureLogout()
     if (mLibNavi)
         mLibNavi->dismissViewController();
     QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_SocketLogout"));
-    if (QZ_FeatureHooks::shared().emobLogout)
-        QZ_FeatureHooks::shared().emobLogout();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->emobLogout();
 }
 
 void QZLib::resetAndRelogin()
@@ -379,14 +385,17 @@ QVariantMap QZLib::getOneTrackerSetInfo(const QString &imei) const
     const QVariantList marks = QZ_Preferences::standard()
                                    .value(QStringLiteral("arrivalMarkState") + wearId + data->mLoginUidStr)
                                    .toList();
+    QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed();
+    QZ_HomeSchoolReminders *homeSchool = QZ_HomeSchoolReminders::installed();
+    QZ_VoiceMessages *voice = QZ_VoiceMessages::installed();
     return {
-        {QStringLiteral("5"), QZ_FeatureHooks::shared().getCurBlueToothInitState ? QZ_FeatureHooks::shared().getCurBlueToothInitState(imei) : 0},
+        {QStringLiteral("5"), accompany ? accompany->getCurBlueToothInitState(imei) : 0},
         {QStringLiteral("9"), settingIsOn(imei, QStringLiteral("cillSwh"))},
         {QStringLiteral("10"), belt},
         {QStringLiteral("13"), data->getCurDeviceAlertSwithWithImei(imei)},
-        {QStringLiteral("12"), QZ_FeatureHooks::shared().getDeviceHSMinderSwh ? QZ_FeatureHooks::shared().getDeviceHSMinderSwh(imei) : false},
+        {QStringLiteral("12"), homeSchool ? homeSchool->getDeviceHSMinderSwh(imei) : false},
         {QStringLiteral("11"), !marks.isEmpty()},
-        {QStringLiteral("8"), QZ_FeatureHooks::shared().getUnreadMsgCount ? QZ_FeatureHooks::shared().getUnreadMsgCount(imei, wearId) : 0},
+        {QStringLiteral("8"), voice ? voice->getUnreadMsgCount(imei, wearId) : 0},
         {QStringLiteral("15"), data->getOneDeviceWishesNum(imei)},
     };
 }

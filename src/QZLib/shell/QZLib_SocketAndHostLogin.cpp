@@ -1,7 +1,6 @@
 // The facade's observer of socket results and the login offered to a host application.
 #include "QZLib.h"
 
-#include "QZ_FeatureHooks.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HttpEngine.h"
@@ -9,6 +8,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_Reachability.h"
 #include "QZ_RegistrationPost.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
@@ -37,8 +37,9 @@ void QZLib::socketReadDataCallback(const QZ_Notification &notification)
             mLibNavi->dismissViewController();
         return;
     }
-    if (!config->isOverseaType() && cmd == QLatin1String("ARE") && data->mLoginSuccess && QZ_FeatureHooks::shared().loadRX27Array)
-        QZ_FeatureHooks::shared().loadRX27Array();
+    QZ_SecondFamily *family = QZ_SecondFamily::installed();
+    if (!config->isOverseaType() && cmd == QLatin1String("ARE") && data->mLoginSuccess && family)
+        family->loadRX27Array();
 
     if (config->isSDkVersion()) {
         handleSdkSocketReply(cmd, para);

@@ -5,6 +5,13 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SystemConfig.h"
 
+// Home-school manager double: the watches whose reminder switch is on.
+class FakeHomeSchoolReminders : public QZ_HomeSchoolReminders {
+public:
+    QStringList switchedOn;
+    bool getDeviceHSMinderSwh(const QString &imei) override { return switchedOn.contains(imei); }
+};
+
 // A login screen that reports itself on screen from its appearance to its disappearance.
 class FakeLoginScreen : public QZ_BaseViewController {
     Q_OBJECT
@@ -77,6 +84,41 @@ private slots:
         }
         QVERIFY(fx.alerts().isEmpty());
         QCOMPARE(QZ_GlobalData::shareQZData()->mModelID, functionId);
+    }
+
+    void bluetoothAccompanyConnectsBeforeOpening_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("connectResult");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList connect{"onConnectBTWithInfo:860000000000001"};
+        QTest::newRow("no engine: nothing connects") << false << 0 << 1 << 0 << QStringList();
+        QTest::newRow("connection started: the screen opens") << true << 0 << 1 << 1 << connect;
+        QTest::newRow("connection failed") << true << 0 << 0 << 0 << connect;
+        QTest::newRow("the engine's other answers pass through") << true << 0 << 2 << 2 << connect;
+        QTest::newRow("already connecting: opens without connecting again") << true << 1 << 0 << 1 << QStringList();
+        QTest::newRow("already on") << true << 2 << 0 << 1 << QStringList();
+    }
+
+    void bluetoothAccompanyConnectsBeforeOpening()
+    {
+        QFETCH(bool, installed);
+        QFETCH(int, state);
+        QFETCH(int, connectResult);
+        QFETCH(int, result);
+        QFETCH(QStringList, calls);
+        fx.accompany.states["860000000000001"] = state;
+        fx.accompany.connectResult = connectResult;
+        if (installed)
+            fx.installSubsystems();
+        fx.registerScreens({5});
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
+        QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(5, fx.window.get(), QVariant()), result);
+        QCOMPARE(fx.accompany.calls, calls);
+        QCOMPARE(fx.created.size(), result == 1 ? 1 : 0);
+        QVERIFY(QZ_AnalyticsService::shared().events().contains("BS"));
     }
 
     void loggedOutShowsTheLoginScreenOnce()
@@ -228,6 +270,23 @@ private slots:
         QVERIFY(QZ_Preferences::standard().boolValue("qz_autoLogin"));
     }
 
+    // The second family logs out first, the accompany scan is forgotten, and the instant-messaging
+    // client logs out last, after the logout notification.
+    void logoutReachesTheLaterSubsystemsInOrder()
+    {
+        fx.installSubsystems();
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
+        QObject observer;
+        QStringList atNotification;
+        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketLogout", [&](const QZ_Notification &) {
+            atNotification = fx.family.calls + fx.accompany.calls;
+            QVERIFY(!QZ_GlobalData::shareQZData()->mLoginSuccess);
+        });
+        lib()->qzSureLogout();
+        QCOMPARE(atNotification, (QStringList{"logoutForRX27", "resetScanData"}));
+        QCOMPARE(fx.family.calls, (QStringList{"logoutForRX27", "emobLogout"}));
+    }
+
     void dropAlarmToggleStoresTheSettingOnItsReply()
     {
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
@@ -253,8 +312,27 @@ private slots:
         QVERIFY(lib()->mNewSetDic().isEmpty());
     }
 
+    void trackerStatusRecord_data()
+    {
+        QTest::addColumn<bool>("subsystems"); // accompany engine, voice and home-school managers installed
+        QTest::addColumn<int>("accompanyState");
+        QTest::addColumn<int>("unplayed");
+        QTest::addColumn<bool>("homeSchoolOn");
+        QTest::newRow("with the subsystems") << true << 2 << 3 << true;
+        QTest::newRow("without them: off and none") << false << 0 << 0 << false;
+    }
+
     void trackerStatusRecord()
     {
+        QFETCH(bool, subsystems);
+        fx.accompany.states["860000000000001"] = 2;
+        fx.voice.unread["860000000000001|7"] = 3;
+        FakeHomeSchoolReminders reminders;
+        reminders.switchedOn << "860000000000001";
+        if (subsystems) {
+            fx.installSubsystems();
+            QZ_HomeSchoolReminders::install(&reminders);
+        }
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
         QVERIFY(lib()->getOneTrackerSetInfo(QString()).isEmpty());
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
@@ -262,15 +340,14 @@ private slots:
                                 QVariantMap{{"key", "beltStatus"}, {"value", "0"}},
                                 QVariantMap{{"key", "cillSwh"}, {"value", "1"}}});
         QZ_Preferences::standard().setValue("arrivalMarkState710001", QVariantList{1});
-        QZ_FeatureHooks::shared().getUnreadMsgCount = [](const QString &imei, const QString &wearId) {
-            return imei == "860000000000001" && wearId == "7" ? 3 : 0;
-        };
         const QVariantMap info = lib()->getOneTrackerSetInfo("860000000000001");
+        QCOMPARE(info.keys(), (QStringList{"10", "11", "12", "13", "15", "5", "8", "9"}));
         QCOMPARE(info.value("10").toInt(), 2);
         QCOMPARE(info.value("9").toBool(), true);
         QCOMPARE(info.value("11").toBool(), true);
-        QCOMPARE(info.value("8").toInt(), 3);
-        QCOMPARE(info.value("5").toInt(), 0);
+        QTEST(info.value("5").toInt(), "accompanyState");
+        QTEST(info.value("8").toInt(), "unplayed");
+        QTEST(info.value("12").toBool(), "homeSchoolOn");
     }
 
     void shortcutIdsFollowTheModel()
