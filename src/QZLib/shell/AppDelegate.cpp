@@ -7,6 +7,7 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_Preferences.h"
 #include "QZ_PushService.h"
+#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_ShareService.h"
 #include "QZ_Timing.h"
@@ -20,6 +21,16 @@ AppDelegate::RootScreens &rootScreens()
     static AppDelegate::RootScreens screens;
     return screens;
 }
+
+// Each tab's root is the screen its feature registers under the root's name; a tab without one
+// shows an empty screen.
+void takeTabRootsFromNamedScreens()
+{
+    using Tabs = QZ_CustomTabbarViewController;
+    static const QList<std::pair<Tabs::Tab, QString>> roots{{Tabs::HomeTab, QStringLiteral("QZ_MainViewController")}};
+    for (const auto &[tab, name] : roots)
+        Tabs::setTabScreenFactory(tab, [name] { return QZ_ScreenFactoryTable::shared().createNamedScreen(name); });
+}
 } // namespace
 
 void AppDelegate::setRootScreens(const RootScreens &screens)
@@ -29,6 +40,7 @@ void AppDelegate::setRootScreens(const RootScreens &screens)
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
+    takeTabRootsFromNamedScreens();
     QZ_PushService *push = QZ_PushService::shared();
     connect(push, &QZ_PushService::deviceTokenReceived, this,
             &AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken);

@@ -78,7 +78,7 @@ void QZLib::handleSdkSocketReply(const QString &cmd, const QVariantMap &para)
         }
         if (data->mLoginSuccess) {
             if (mSdkLoginParentVC)
-                gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, mSdkLoginParentVC, QVariant());
+                gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, QVariant());
         } else if (para.value(QStringLiteral("status")).toString() == QLatin1String("E105")) {
             httpCall_registerForSDK();
         } else {
@@ -128,7 +128,7 @@ void QZLib::qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(con
 
     if (data->mLoginSuccess) {
         if (data->mUserNameStr == mSdkLoginId_ && data->mPasswordStr == mSdkPassword_) {
-            gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, parentVC, QVariant());
+            gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, parentVC, QVariant());
             return;
         }
         qzSureLogout();
@@ -211,7 +211,7 @@ void QZLib::afterAddDevice()
         return;
     const QVariantMap device = devices.last().toMap();
     if (mSdkLoginParentVC)
-        gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, mSdkLoginParentVC, device);
+        gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, device);
     if (device.value(QStringLiteral("userMobile")).toString().isEmpty())
         QZ_Timing::singleShot(kProfilePromptDelayMsecs, this, [this] { postNotificationAfterScancode(); });
 }

@@ -34,7 +34,7 @@
 class FakeFeatureScreen : public QZ_BaseViewController {
     Q_OBJECT
 public:
-    FakeFeatureScreen(int functionId, const QVariantMap &device) : functionId(functionId), device(device) {}
+    FakeFeatureScreen(QZ_FunctionId function, const QVariantMap &device) : functionId(qToUnderlying(function)), device(device) {}
     int functionId;
     QVariantMap device;
 };
@@ -104,14 +104,15 @@ public:
         schedule = QZ_LocalNotificationSchedule();
     }
 
-    void registerScreens(const QList<int> &functionIds)
+    void registerScreens(const QList<QZ_FunctionId> &functions, const QZ_ScreenFactoryTable::Guard &guard = {})
     {
-        for (int id : functionIds) {
-            QZ_ScreenFactoryTable::shared().registerFunctionScreen(id, [this, id](const QVariantMap &device) {
-                auto *screen = new FakeFeatureScreen(id, device);
-                created << screen;
-                return screen;
-            });
+        for (QZ_FunctionId function : functions) {
+            QZ_ScreenFactoryTable::shared().registerFunctionScreen(
+                {function, guard, [this, function](const QVariantMap &device) {
+                     auto *screen = new FakeFeatureScreen(function, device);
+                     created << screen;
+                     return screen;
+                 }});
         }
     }
 

@@ -5,6 +5,8 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SystemConfig.h"
 
+using F = QZ_FunctionId;
+
 // Home-school manager double: the watches whose reminder switch is on.
 class FakeHomeSchoolReminders : public QZ_HomeSchoolReminders {
 public:
@@ -71,7 +73,7 @@ private slots:
         QFETCH(QString, productId);
         QFETCH(int, result);
         QFETCH(int, screenOpened);
-        fx.registerScreens({2, 4, 7, 8, 11, 12, 17});
+        fx.registerScreens({F::LocationMap, F::Monitor, F::Game, F::VoiceChat, F::ArrivalMarks, F::HomeSchool, F::AddDevice});
         ShellFixture::logIn({ShellFixture::watch("860000000000001", productId)});
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, fx.window.get(), QVariant()), result);
         QCOMPARE(fx.created.size(), screenOpened ? 1 : 0);
@@ -84,6 +86,40 @@ private slots:
         }
         QVERIFY(fx.alerts().isEmpty());
         QCOMPARE(QZ_GlobalData::shareQZData()->mModelID, functionId);
+    }
+
+    // The registration's guard decides for the current watch, after the model check.
+    void guardOfTheRegistration_data()
+    {
+        QTest::addColumn<int>("functionId");
+        QTest::addColumn<QString>("productId");
+        QTest::addColumn<bool>("allows");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("allowed: the screen opens") << 2 << "vq71" << true << 0 << true;
+        QTest::newRow("refused: nothing opens, no refusal code") << 2 << "vq71" << false << 0 << true;
+        QTest::newRow("password asks its guard too") << 27 << "vq71" << false << 0 << true;
+        QTest::newRow("a model without the function is refused before the guard") << 7 << "p3708" << true << -1 << false;
+    }
+
+    void guardOfTheRegistration()
+    {
+        QFETCH(int, functionId);
+        QFETCH(QString, productId);
+        QFETCH(bool, allows);
+        QFETCH(int, result);
+        QFETCH(bool, asked);
+        QStringList askedFor;
+        fx.registerScreens({F::LocationMap, F::Game, F::Password}, [&](const QVariantMap &device) {
+            askedFor << device.value("imei").toString();
+            return allows;
+        });
+        QVariantMap second = ShellFixture::watch("860000000000002", productId);
+        second["wearID"] = 8;
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71"), second});
+        QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, fx.window.get(), 8), result);
+        QCOMPARE(askedFor, asked ? QStringList{"860000000000002"} : QStringList());
+        QCOMPARE(fx.created.size(), asked && allows ? 1 : 0);
     }
 
     void bluetoothAccompanyConnectsBeforeOpening_data()
@@ -113,7 +149,7 @@ private slots:
         fx.accompany.connectResult = connectResult;
         if (installed)
             fx.installSubsystems();
-        fx.registerScreens({5});
+        fx.registerScreens({F::BluetoothAccompany});
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(5, fx.window.get(), QVariant()), result);
         QCOMPARE(fx.accompany.calls, calls);
@@ -123,7 +159,7 @@ private slots:
 
     void loggedOutShowsTheLoginScreenOnce()
     {
-        fx.registerScreens({2});
+        fx.registerScreens({F::LocationMap});
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(7, fx.window.get(), QVariant()), 0);
         QVERIFY(lib()->loginNavigation());
         QTRY_VERIFY(lib()->loginNavigation()->topViewController()->property("mIsShowing").toBool());
@@ -151,7 +187,7 @@ private slots:
         QFETCH(int, functionId);
         QFETCH(bool, alert);
         QFETCH(int, screenOpened);
-        fx.registerScreens({1, 2, 27});
+        fx.registerScreens({F::ScanQRCode, F::LocationMap, F::Password});
         ShellFixture::logIn({});
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, fx.window.get(), QVariant()), 0);
         QCOMPARE(fx.alerts().size(), alert ? 1 : 0);
@@ -193,7 +229,7 @@ private slots:
         QFETCH(QString, mobile);
         QFETCH(QString, userMobile);
         QFETCH(QString, message);
-        fx.registerScreens({4});
+        fx.registerScreens({F::Monitor}, &QZLib::watchNumbersAllowMonitoring);
         QVariantMap device = ShellFixture::watch("860000000000001", "vq71");
         device["mobile"] = mobile;
         device["userMobile"] = userMobile;
@@ -222,7 +258,7 @@ private slots:
 
     void wearerIdSelectsTheCurrentWatch()
     {
-        fx.registerScreens({2});
+        fx.registerScreens({F::LocationMap});
         QVariantMap second = ShellFixture::watch("860000000000002", "vq71");
         second["wearID"] = 8;
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71"), second});
@@ -232,7 +268,7 @@ private slots:
 
     void logoutThroughTheConfirmation()
     {
-        fx.registerScreens({2});
+        fx.registerScreens({F::LocationMap});
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
         QZ_Preferences::standard().setValue("qz_autoLogin", true);
         fx.secrets.writeSecret("qz_loginPassword", "pw123456", {});
@@ -350,12 +386,20 @@ private slots:
         QTEST(info.value("12").toBool(), "homeSchoolOn");
     }
 
+    void shortcutIdsFollowTheModel_data()
+    {
+        QTest::addColumn<QString>("productId");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("vq71: every function") << "vq71" << QList<int>{2, 3, 4, 5, 6, 8, 13, 12, 7, 11, 9, 10, 14, 15};
+        QTest::newRow("p3708: no accompany, no games") << "p3708" << QList<int>{2, 3, 4, 6, 8, 13, 12, 11, 9, 10, 14, 15};
+        QTest::newRow("unknown model: no voice, marks or games") << "x999" << QList<int>{2, 3, 4, 5, 6, 13, 9, 10, 14, 15};
+    }
+
     void shortcutIdsFollowTheModel()
     {
-        ShellFixture::logIn({ShellFixture::watch("860000000000001", "p3708")});
-        const QList<int> ids = lib()->getOneDeviceFunctionIds("860000000000001");
-        QVERIFY(!ids.contains(7));
-        QVERIFY(ids.contains(12) && ids.contains(11));
+        QFETCH(QString, productId);
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", productId)});
+        QTEST(lib()->getOneDeviceFunctionIds("860000000000001"), "ids");
         QZ_SystemConfig::shareSystemConfig()->mMainFunctionIDs = {2, 3, 4};
         QCOMPARE(lib()->getOneDeviceFunctionIds("860000000000001"), (QList<int>{2, 3, 4}));
     }

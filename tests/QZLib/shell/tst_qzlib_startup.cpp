@@ -106,6 +106,22 @@ private slots:
         QCOMPARE(fx.accompany.calls, QStringList{"hangUpDistanceScan"});
     }
 
+    // The tab bar takes its home root from the screen registered under that root's name.
+    void homeTabShowsTheNamedScreen()
+    {
+        QZ_Preferences::standard().setValue("qz_everLaunched", true);
+        QZ_Preferences::standard().setValue("qz_version", QZ_DeviceInfo::appShortVersion());
+        QZ_ScreenFactoryTable::shared().registerNamedScreen("QZ_MainViewController", [](const QVariantMap &) {
+            auto *home = new QZ_BaseViewController;
+            home->setObjectName("home");
+            return home;
+        });
+        AppDelegate app;
+        app.applicationDidFinishLaunchingWithOptions({});
+        QVERIFY(app.mMainTabbar());
+        QCOMPARE(app.mMainTabbar()->viewControllers().first()->topViewController()->objectName(), QStringLiteral("home"));
+    }
+
     void launchSetsUpTheServicesAndLogsInAfterHalfASecond()
     {
         QZ_Preferences::standard().setValue("qz_loginName", "guardian");
