@@ -1,13 +1,13 @@
 #include "QZ_AccountScreens.h"
 
-#include "QZ_CustomTabbarViewController.h"
 #include "QZ_LoginViewController.h"
 #include "QZ_MainViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
 void QZ_AccountScreens::registerScreens()
 {
-    QZ_ScreenFactoryTable::shared().registerLoginScreen([] { return new QZ_LoginViewController; });
-    QZ_CustomTabbarViewController::setTabScreenFactory(QZ_CustomTabbarViewController::HomeTab,
-                                                       [] { return new QZ_MainViewController; });
+    QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
+    screens.registerLoginScreen([] { return new QZ_LoginViewController; });
+    screens.registerNamedScreen(QStringLiteral("QZ_MainViewController"),
+                                [](const QVariantMap &) { return new QZ_MainViewController; });
 }

@@ -2,12 +2,13 @@
 
 #include "QZLib.h"
 #include "QZUILib.h"
-#include "QZ_FeatureHooks.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Preferences.h"
 #include "QZ_PushService.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_ShareService.h"
 #include "QZ_Timing.h"
 
@@ -20,6 +21,16 @@ AppDelegate::RootScreens &rootScreens()
     static AppDelegate::RootScreens screens;
     return screens;
 }
+
+// Each tab's root is the screen its feature registers under the root's name; a tab without one
+// shows an empty screen.
+void takeTabRootsFromNamedScreens()
+{
+    using Tabs = QZ_CustomTabbarViewController;
+    static const QList<std::pair<Tabs::Tab, QString>> roots{{Tabs::HomeTab, QStringLiteral("QZ_MainViewController")}};
+    for (const auto &[tab, name] : roots)
+        Tabs::setTabScreenFactory(tab, [name] { return QZ_ScreenFactoryTable::shared().createNamedScreen(name); });
+}
 } // namespace
 
 void AppDelegate::setRootScreens(const RootScreens &screens)
@@ -29,6 +40,7 @@ void AppDelegate::setRootScreens(const RootScreens &screens)
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
+    takeTabRootsFromNamedScreens();
     QZ_PushService *push = QZ_PushService::shared();
     connect(push, &QZ_PushService::deviceTokenReceived, this,
             &AppDelegate::applicationDidRegisterForRemoteNotificationsWithDeviceToken);
@@ -74,8 +86,8 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
         showGuideOrTabs();
     }
 
-    if (const auto &launched = QZ_FeatureHooks::shared().rx27DidFinishLaunching)
-        launched(mRoot);
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->rx27DidFinishLaunching(mRoot);
     return true;
 }
 
@@ -130,14 +142,14 @@ void AppDelegate::applicationDidEnterBackground()
 {
     QZLib *lib = QZLib::shareQZ();
     lib->qzlibEnterBackground();
-    if (const auto &hook = QZ_FeatureHooks::shared().rx27DidEnterBackground)
-        hook();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->rx27DidEnterBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground()
 {
-    if (const auto &hook = QZ_FeatureHooks::shared().rx27WillEnterForeground)
-        hook();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->rx27WillEnterForeground();
 }
 
 void AppDelegate::applicationDidBecomeActive()
@@ -147,8 +159,8 @@ void AppDelegate::applicationDidBecomeActive()
 
 void AppDelegate::applicationWillTerminate()
 {
-    if (const auto &hook = QZ_FeatureHooks::shared().rx27WillTerminate)
-        hook();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->rx27WillTerminate();
 }
 
 bool AppDelegate::applicationHandleOpenURL(const QString &url)

@@ -1,8 +1,8 @@
 #include "QZLib.h"
 
-#include "QZ_FeatureHooks.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_BluetoothAccompany.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
@@ -12,7 +12,9 @@
 #include "QZ_NavigationController.h"
 #include "QZ_PushService.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_ShareService.h"
+#include "QZ_SharedInstance.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPlaceRequests.h"
@@ -23,12 +25,12 @@
 #include "QZ_WearerKey.h"
 
 #include <QDebug>
-#include <QMutex>
 #include <QUrl>
 
 namespace {
-QZLib *gShared = nullptr;
-QMutex gSharedLock;
+// Kept at exit: the facade dismisses its screens as it goes, which needs the application object;
+// main() destroys it before that goes.
+using SharedLib = QZ_SharedInstance<QZLib, QZ_AtExit::Keep>;
 
 const QString kSocketReadData = QStringLiteral("QZ_SocketReadData");
 
@@ -48,25 +50,19 @@ bool isWebAddress(const QUrl &url)
 
 QZLib *QZLib::shareQZ()
 {
-    QMutexLocker locker(&gSharedLock);
-    if (!gShared)
-        gShared = new QZLib;
-    return gShared;
+    return SharedLib::get([] { return new QZLib; });
 }
 
 bool QZLib::isCreated()
 {
-    QMutexLocker locker(&gSharedLock);
-    return gShared != nullptr;
+    return SharedLib::exists();
 }
 
 void QZLib::destoryLib()
 {
     QZ_SocketEngine::destoryShareSocket();
     QZ_GlobalData::destoryData();
-    QMutexLocker locker(&gSharedLock);
-    delete gShared;
-    gShared = nullptr;
+    SharedLib::destroy();
 }
 
 QZLib::QZLib()
@@ -242,8 +238,8 @@ bool QZLib::applicationLaunchFromApns(const QVariantMap &launchOptions)
 void QZLib::qzlibEnterBackground()
 {
     // A desktop process keeps running in the background; nothing needs to be asked for.
-    if (QZ_FeatureHooks::shared().hangUpDistanceScan)
-        QZ_FeatureHooks::shared().hangUpDistanceScan();
+    if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
+        accompany->hangUpDistanceScan();
 }
 
 void QZLib::qzlibDidBecomeActive()
@@ -251,8 +247,8 @@ void QZLib::qzlibDidBecomeActive()
     QZ_LocalNotificationSchedule::instance().setApplicationIconBadgeNumber(0);
     renumberLocalNotifications();
     QZ_AlertEnigne::shareQZAlert()->stopAlarm();
-    if (QZ_FeatureHooks::shared().activateDistanceScan)
-        QZ_FeatureHooks::shared().activateDistanceScan();
+    if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
+        accompany->activateDistanceScan();
 }
 
 void QZLib::applicationDidReceiveLocalNotification(const QZ_LocalNotification *notification)
@@ -323,11 +319,11 @@ void QZLib::qzlibHandleApns(const QVariantMap &payload)
                                                                            : QStringLiteral("RX27Delete");
         QZ_NotificationCenter::defaultCenter()->postNotification(
             QStringLiteral("RX27APNSAction"), {{QStringLiteral("key"), key}, {QStringLiteral("value"), parts.at(1)}});
-        if (QZ_FeatureHooks::shared().loadRX27Array)
-            QZ_FeatureHooks::shared().loadRX27Array();
+        if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+            family->loadRX27Array();
     } else if (target.startsWith(QLatin1String("RX27Video"))) {
-        if (QZ_FeatureHooks::shared().reLoginEmob)
-            QZ_FeatureHooks::shared().reLoginEmob();
+        if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+            family->reLoginEmob();
     }
 }
 

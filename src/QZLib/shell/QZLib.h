@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_FunctionId.h"
 #include "QZ_Notifier.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
@@ -29,8 +30,6 @@ public:
     static constexpr int kNoWatchAlertTag = 3001;
     static constexpr int kDropAlarmRequestId = 8009;
     static constexpr int kBindWatchState = 10001;
-    static constexpr int kFunctionQRScan = 1;
-    static constexpr int kFunctionLocation = 2;
     // The host application's result delegate; empty when the host takes no reports.
     using SdkResultDelegate = std::function<void(int code, const QString &message)>;
 
@@ -63,7 +62,15 @@ public:
     QVariantMap mMapKeysDic() const { return mMapKeysDic_; }
 
     // ---- Router and screens ----
+    // The function router: opens a function by its id (a number no function has opens the map).
     int gotoModelFunctionWithLastUIWithDeviceInfo(int functionId, QWidget *lastUI, const QVariant &deviceInfo);
+    int gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId function, QWidget *lastUI, const QVariant &deviceInfo)
+    {
+        return gotoModelFunctionWithLastUIWithDeviceInfo(qToUnderlying(function), lastUI, deviceInfo);
+    }
+    // The guard the monitor screen registers with: listening in needs both the guardian's and the
+    // watch's numbers; a missing one posts the prompt to complete the watch's profile.
+    static bool watchNumbersAllowMonitoring(const QVariantMap &device);
     void gotoLoginWithLastUI(QWidget *lastUI);
     void openScanQRAddVC(QWidget *lastUI);
     void qzlibOpenAddVC(QWidget *lastUI);
@@ -114,9 +121,12 @@ private:
     void handleSdkSocketReply(const QString &cmd, const QVariantMap &para);
     void thirdRegister_requestFinished(bool transportOk, const QByteArray &body);
     void onCustomerServiceMessage();
+    // The function's registered screen, asked through its guard: -1 without a screen, 0 when the
+    // guard refuses, `opened` once the screen is presented.
+    int presentFunctionScreen(QZ_FunctionId function, const QVariantMap &device, QWidget *lastUI, int opened);
     void presentFlow(QZ_BaseViewController *screen, QWidget *lastUI);
     void renumberLocalNotifications();
-    void postProfilePrompt(const QString &message);
+    static void postProfilePrompt(const QString &message);
     void reportSdkResult(int code, const QString &message);
     void hideNetHud();
 

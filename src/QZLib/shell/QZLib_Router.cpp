@@ -1,22 +1,25 @@
 // The function router, the login screen, logout and the facade's queries.
 #include "QZLib.h"
 
-#include "QZ_FeatureHooks.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_BaseViewController.h"
+#include "QZ_BluetoothAccompany.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HomeSchoolReminders.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Preferences.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TelAddress.h"
 #include "QZ_UrlOpener.h"
+#include "QZ_VoiceMessages.h"
 #include "QZ_WearerKey.h"
 
 namespace {
@@ -29,8 +32,6 @@ bool settingIsOn(const QString &imei, const QString &name)
 int QZLib::gotoModelFunctionWithLastUIWithDeviceInfo(int functionId, QWidget *lastUI, const QVariant &deviceInfo)
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
-    const QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
     data->setMModelID(functionId);
     data->checkCurHandleDeviceInfo(deviceInfo);
 
@@ -38,25 +39,31 @@ int QZLib::gotoModelFunctionWithLastUIWithDeviceInfo(int functionId, QWidget *la
         gotoLoginWithLastUI(lastUI);
         return 0;
     }
-    if (functionId == kFunctionQRScan) {
-        if (!screens.hasFunctionScreen(kFunctionQRScan))
+    // A number no function has opens the location map.
+    const QZ_FunctionId function = qzFunctionFromNumber(functionId).value_or(QZ_FunctionId::LocationMap);
+
+    // Functions that need the login but no watch.
+    switch (function) {
+    case QZ_FunctionId::ScanQRCode: {
+        const QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
+        if (!screens.hasFunctionScreen(function))
             return -1;
-        openScanQRAddVC(lastUI);
+        if (screens.guardAllows(function, data->mCurDeviceInfo()))
+            openScanQRAddVC(lastUI);
         return 0;
     }
-    if (functionId == 29) {
+    case QZ_FunctionId::CustomerService: {
         openMechatVC();
         QZ_BaseViewController *caller = qobject_cast<QZ_BaseViewController *>(lastUI);
         QZ_CustomerServiceChat::shared()->showChatScreen(caller ? caller->navigationController() : nullptr);
         return 0;
     }
-    if (functionId == 27) {
-        QZ_BaseViewController *screen = screens.createFunctionScreen(27, data->mCurDeviceInfo());
-        if (!screen)
-            return -1;
-        presentFlow(screen, lastUI);
-        return 0;
+    case QZ_FunctionId::Password:
+        return presentFunctionScreen(function, data->mCurDeviceInfo(), lastUI, 0);
+    default:
+        break;
     }
+
     if (!data->hasConnectDevice()) {
         mLastVC = lastUI;
         QPointer<QZLib> self(this);
@@ -71,63 +78,50 @@ int QZLib::gotoModelFunctionWithLastUIWithDeviceInfo(int functionId, QWidget *la
     }
 
     const QVariantMap device = data->mCurDeviceInfo();
-    const QString imei = device.value(QStringLiteral("imei")).toString();
-    int screenId = functionId;
-    int result = 0;
-    switch (functionId) {
-    case 3:
+    // A model without the function: refused without a word.
+    if (!QZ_SystemConfig::shareSystemConfig()->watchCanOpenFunction(function, device.value(QStringLiteral("imei")).toString()))
+        return -1;
+
+    // Functions that act before (or instead of) opening a screen.
+    int opened = 0;
+    switch (function) {
+    case QZ_FunctionId::CallWatch:
         startCallCurDevice();
         return 0;
-    case 16:
+    case QZ_FunctionId::OpensNothing:
         return 0;
-    case 4:
-        if (device.value(QStringLiteral("userMobile")).toString().isEmpty()) {
-            postProfilePrompt(QZ_Localizable::text("未设置自己的电话号码,无法启动监听,是否完善资料?"));
-            return 0;
-        }
-        if (device.value(QStringLiteral("mobile")).toString().isEmpty()) {
-            postProfilePrompt(QZ_Localizable::text("未设置手表的电话号码,无法启动监听,是否完善资料?"));
-            return 0;
-        }
-        break;
-    case 5: {
+    case QZ_FunctionId::BluetoothAccompany: {
         const int connected = connectCurDeviceByBluetooth();
         if (connected != 1)
             return connected;
-        result = 1;
+        opened = 1;
         break;
     }
-    case 7:
-        if (!config->watchHasGameFunction(imei))
-            return -1;
-        break;
-    case 8:
-        if (!config->watchHasVoiceChatFunction(imei))
-            return -1;
-        break;
-    case 9:
+    case QZ_FunctionId::Collision:
         QZ_AnalyticsService::shared().event(QStringLiteral("CS"));
         break;
-    case 10:
+    case QZ_FunctionId::Belt:
         QZ_AnalyticsService::shared().event(QStringLiteral("FS"));
         break;
-    case 11:
-    case 12:
-        if (!config->watchHasArrivalMarkFunction(imei))
-            return -1;
-        break;
-    case 2: case 6: case 13: case 14: case 15: case 17: case 19: case 20: case 28: case 30: case 31: case 32:
-        break;
     default:
-        screenId = kFunctionLocation;
         break;
     }
+    return presentFunctionScreen(function, device, lastUI, opened);
+}
+
+int QZLib::presentFunctionScreen(QZ_FunctionId function, const QVariantMap &device, QWidget *lastUI, int opened)
+{
+    const QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
     // A feature whose screen is not registered answers as a watch without the function would.
-    QZ_BaseViewController *screen = screens.createFunctionScreen(screenId, device);
+    if (!screens.hasFunctionScreen(function))
+        return -1;
+    if (!screens.guardAllows(function, device))
+        return 0;
+    QZ_BaseViewController *screen = screens.createFunctionScreen(function, device);
     if (!screen)
         return -1;
     presentFlow(screen, lastUI);
-    return result;
+    return opened;
 }
 
 void QZLib::presentFlow(QZ_BaseViewController *screen, QWidget *lastUI)
@@ -135,6 +129,19 @@ void QZLib::presentFlow(QZ_BaseViewController *screen, QWidget *lastUI)
     auto *navigation = new QZ_NavigationController(screen);
     mLibNavi = navigation;
     navigation->presentIn(lastUI ? lastUI : QZ_KeyWindow::window());
+}
+
+bool QZLib::watchNumbersAllowMonitoring(const QVariantMap &device)
+{
+    if (device.value(QStringLiteral("userMobile")).toString().isEmpty()) {
+        postProfilePrompt(QZ_Localizable::text("未设置自己的电话号码,无法启动监听,是否完善资料?"));
+        return false;
+    }
+    if (device.value(QStringLiteral("mobile")).toString().isEmpty()) {
+        postProfilePrompt(QZ_Localizable::text("未设置手表的电话号码,无法启动监听,是否完善资料?"));
+        return false;
+    }
+    return true;
 }
 
 void QZLib::postProfilePrompt(const QString &message)
@@ -148,7 +155,7 @@ void QZLib::gotoLoginWithLastUI(QWidget *lastUI)
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->setMModelID(0);
     if (data->mLoginSuccess) {
-        gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, lastUI, QVariant());
+        gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, lastUI, QVariant());
         return;
     }
     // The login flow is kept while it lives; a dismissed flow is released by the navigation
@@ -172,7 +179,7 @@ void QZLib::gotoLoginWithLastUI(QWidget *lastUI)
 void QZLib::openScanQRAddVC(QWidget *lastUI)
 {
     QZ_BaseViewController *scanner =
-        QZ_ScreenFactoryTable::shared().createFunctionScreen(kFunctionQRScan, QVariantMap());
+        QZ_ScreenFactoryTable::shared().createFunctionScreen(QZ_FunctionId::ScanQRCode, QVariantMap());
     if (!scanner)
         return;
     scanner->setProperty("state", kBindWatchState);
@@ -184,7 +191,7 @@ void QZLib::qzlibOpenAddVC(QWidget *lastUI)
     if (!QZ_GlobalData::shareQZData()->mLoginSuccess)
         return;
     QZ_BaseViewController *scanner =
-        QZ_ScreenFactoryTable::shared().createFunctionScreen(kFunctionQRScan, QVariantMap());
+        QZ_ScreenFactoryTable::shared().createFunctionScreen(QZ_FunctionId::ScanQRCode, QVariantMap());
     if (!scanner)
         return;
     scanner->setProperty("state", kBindWatchState);
@@ -211,9 +218,12 @@ int QZLib::connectCurDeviceByBluetooth()
     const QString imei = device.value(QStringLiteral("imei")).toString();
     if (imei.isEmpty())
         return 0;
-    if (QZ_FeatureHooks::shared().getCurBlueToothInitState && QZ_FeatureHooks::shared().getCurBlueToothInitState(imei) != 0)
+    QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed();
+    if (!accompany)
+        return 0;
+    if (accompany->getCurBlueToothInitState(imei) != 0)
         return 1;
-    return QZ_FeatureHooks::shared().onConnectBTWithInfo ? QZ_FeatureHooks::shared().onConnectBTWithInfo(device) : 0;
+    return accompany->onConnectBTWithInfo(device);
 }
 
 int QZLib::modifyDropAlertSwitch()
@@ -292,10 +302,10 @@ void QZLib::alertViewClickedButtonAtIndex(int tag, int buttonIndex)
 
 void QZLib::qzSureLogout()
 {
-    if (QZ_FeatureHooks::shared().logoutForRX27)
-        QZ_FeatureHooks::shared().logoutForRX27();
-    if (QZ_FeatureHooks::shared().resetScanData)
-        QZ_FeatureHooks::shared().resetScanData();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->logoutForRX27();
+    if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
+        accompany->resetScanData();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->resetLoginInfo();
     data->setMLoginSuccess(false);
@@ -306,8 +316,8 @@ void QZLib::qzSureLogout()
     if (mLibNavi)
         mLibNavi->dismissViewController();
     QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_SocketLogout"));
-    if (QZ_FeatureHooks::shared().emobLogout)
-        QZ_FeatureHooks::shared().emobLogout();
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->emobLogout();
 }
 
 void QZLib::resetAndRelogin()
@@ -379,15 +389,21 @@ QVariantMap QZLib::getOneTrackerSetInfo(const QString &imei) const
     const QVariantList marks = QZ_Preferences::standard()
                                    .value(QStringLiteral("arrivalMarkState") + wearId + data->mLoginUidStr)
                                    .toList();
+    QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed();
+    QZ_HomeSchoolReminders *homeSchool = QZ_HomeSchoolReminders::installed();
+    QZ_VoiceMessages *voice = QZ_VoiceMessages::installed();
+    // Keyed by function id as decimal text.
+    const auto key = [](QZ_FunctionId function) { return QString::number(qToUnderlying(function)); };
+    using F = QZ_FunctionId;
     return {
-        {QStringLiteral("5"), QZ_FeatureHooks::shared().getCurBlueToothInitState ? QZ_FeatureHooks::shared().getCurBlueToothInitState(imei) : 0},
-        {QStringLiteral("9"), settingIsOn(imei, QStringLiteral("cillSwh"))},
-        {QStringLiteral("10"), belt},
-        {QStringLiteral("13"), data->getCurDeviceAlertSwithWithImei(imei)},
-        {QStringLiteral("12"), QZ_FeatureHooks::shared().getDeviceHSMinderSwh ? QZ_FeatureHooks::shared().getDeviceHSMinderSwh(imei) : false},
-        {QStringLiteral("11"), !marks.isEmpty()},
-        {QStringLiteral("8"), QZ_FeatureHooks::shared().getUnreadMsgCount ? QZ_FeatureHooks::shared().getUnreadMsgCount(imei, wearId) : 0},
-        {QStringLiteral("15"), data->getOneDeviceWishesNum(imei)},
+        {key(F::BluetoothAccompany), accompany ? accompany->getCurBlueToothInitState(imei) : 0},
+        {key(F::Collision), settingIsOn(imei, QStringLiteral("cillSwh"))},
+        {key(F::Belt), belt},
+        {key(F::AreaAlarm), data->getCurDeviceAlertSwithWithImei(imei)},
+        {key(F::HomeSchool), homeSchool ? homeSchool->getDeviceHSMinderSwh(imei) : false},
+        {key(F::ArrivalMarks), !marks.isEmpty()},
+        {key(F::VoiceChat), voice ? voice->getUnreadMsgCount(imei, wearId) : 0},
+        {key(F::Settings), data->getOneDeviceWishesNum(imei)},
     };
 }
 
@@ -396,19 +412,15 @@ QList<int> QZLib::getOneDeviceFunctionIds(const QString &imei) const
     const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
     if (!config->mMainFunctionIDs.isEmpty())
         return config->mMainFunctionIDs;
-    QList<int> ids{2, 3, 4};
-    if (config->watchHasBluetoothAccompanyFunction(imei))
-        ids << 5;
-    ids << 6;
-    if (config->watchHasVoiceChatFunction(imei))
-        ids << 8;
-    ids << 13;
-    if (config->watchHasArrivalMarkFunction(imei))
-        ids << 12;
-    if (config->watchHasGameFunction(imei))
-        ids << 7;
-    if (config->watchHasArrivalMarkFunction(imei))
-        ids << 11;
-    ids << 9 << 10 << 14 << 15;
-    return ids;
+    // The shortcut list leaves out what the model lacks, Bluetooth accompany included (which the
+    // router itself does not refuse).
+    QList<QZ_FunctionId> ids;
+    for (QZ_FunctionId function : QZ_SystemConfig::shortcutFunctionOrder()) {
+        const bool offered = function == QZ_FunctionId::BluetoothAccompany
+                                 ? config->watchHasBluetoothAccompanyFunction(imei)
+                                 : config->watchCanOpenFunction(function, imei);
+        if (offered)
+            ids << function;
+    }
+    return qzFunctionNumbers(ids);
 }

@@ -1,7 +1,6 @@
 // The facade's observer of socket results and the login offered to a host application.
 #include "QZLib.h"
 
-#include "QZ_FeatureHooks.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HttpEngine.h"
@@ -9,6 +8,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_Reachability.h"
 #include "QZ_RegistrationPost.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
@@ -37,8 +37,9 @@ void QZLib::socketReadDataCallback(const QZ_Notification &notification)
             mLibNavi->dismissViewController();
         return;
     }
-    if (!config->isOverseaType() && cmd == QLatin1String("ARE") && data->mLoginSuccess && QZ_FeatureHooks::shared().loadRX27Array)
-        QZ_FeatureHooks::shared().loadRX27Array();
+    QZ_SecondFamily *family = QZ_SecondFamily::installed();
+    if (!config->isOverseaType() && cmd == QLatin1String("ARE") && data->mLoginSuccess && family)
+        family->loadRX27Array();
 
     if (config->isSDkVersion()) {
         handleSdkSocketReply(cmd, para);
@@ -77,7 +78,7 @@ void QZLib::handleSdkSocketReply(const QString &cmd, const QVariantMap &para)
         }
         if (data->mLoginSuccess) {
             if (mSdkLoginParentVC)
-                gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, mSdkLoginParentVC, QVariant());
+                gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, QVariant());
         } else if (para.value(QStringLiteral("status")).toString() == QLatin1String("E105")) {
             httpCall_registerForSDK();
         } else {
@@ -127,7 +128,7 @@ void QZLib::qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(con
 
     if (data->mLoginSuccess) {
         if (data->mUserNameStr == mSdkLoginId_ && data->mPasswordStr == mSdkPassword_) {
-            gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, parentVC, QVariant());
+            gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, parentVC, QVariant());
             return;
         }
         qzSureLogout();
@@ -210,7 +211,7 @@ void QZLib::afterAddDevice()
         return;
     const QVariantMap device = devices.last().toMap();
     if (mSdkLoginParentVC)
-        gotoModelFunctionWithLastUIWithDeviceInfo(kFunctionLocation, mSdkLoginParentVC, device);
+        gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, device);
     if (device.value(QStringLiteral("userMobile")).toString().isEmpty())
         QZ_Timing::singleShot(kProfilePromptDelayMsecs, this, [this] { postNotificationAfterScancode(); });
 }

@@ -2,32 +2,27 @@
 
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Reachability.h"
+#include "QZ_SharedInstance.h"
 #include "QZ_Timing.h"
 
 #include <QJsonDocument>
-#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 
 namespace {
-QZ_QuenbyCustom *gShared = nullptr;
-QMutex gSharedLock;
+// Kept at exit: its network manager must not be destroyed after the application object.
+using SharedPartner = QZ_SharedInstance<QZ_QuenbyCustom, QZ_AtExit::Keep>;
 } // namespace
 
 QZ_QuenbyCustom *QZ_QuenbyCustom::shareInstance()
 {
-    QMutexLocker locker(&gSharedLock);
-    if (!gShared)
-        gShared = new QZ_QuenbyCustom;
-    return gShared;
+    return SharedPartner::get([] { return new QZ_QuenbyCustom; });
 }
 
 void QZ_QuenbyCustom::destoryInstance()
 {
-    QMutexLocker locker(&gSharedLock);
-    delete gShared;
-    gShared = nullptr;
+    SharedPartner::destroy();
 }
 
 QZ_QuenbyCustom::QZ_QuenbyCustom() : mServiceUrl(defaultServiceUrl()), mNetwork(new QNetworkAccessManager(this))

@@ -6,24 +6,47 @@ QZ_ScreenFactoryTable &QZ_ScreenFactoryTable::shared()
     return table;
 }
 
-void QZ_ScreenFactoryTable::registerFunctionScreen(int functionId, FunctionFactory factory)
+void QZ_ScreenFactoryTable::registerFunctionScreen(FunctionScreen screen)
 {
-    if (factory)
-        mFunctions.insert(functionId, std::move(factory));
+    if (screen.factory)
+        mFunctions.insert(screen.id, std::move(screen));
     else
-        mFunctions.remove(functionId);
+        mFunctions.remove(screen.id);
 }
 
-QZ_BaseViewController *QZ_ScreenFactoryTable::createFunctionScreen(int functionId,
+bool QZ_ScreenFactoryTable::guardAllows(QZ_FunctionId id, const QVariantMap &currentDevice) const
+{
+    const auto it = mFunctions.constFind(id);
+    if (it == mFunctions.constEnd())
+        return false;
+    return !it->guard || it->guard(currentDevice);
+}
+
+QZ_BaseViewController *QZ_ScreenFactoryTable::createFunctionScreen(QZ_FunctionId id,
                                                                    const QVariantMap &currentDevice) const
 {
-    const auto it = mFunctions.constFind(functionId);
-    return it == mFunctions.constEnd() ? nullptr : (*it)(currentDevice);
+    const auto it = mFunctions.constFind(id);
+    return it == mFunctions.constEnd() ? nullptr : it->factory(currentDevice);
+}
+
+void QZ_ScreenFactoryTable::registerNamedScreen(const QString &name, NamedFactory factory)
+{
+    if (factory)
+        mNamed.insert(name, std::move(factory));
+    else
+        mNamed.remove(name);
+}
+
+QZ_BaseViewController *QZ_ScreenFactoryTable::createNamedScreen(const QString &name, const QVariantMap &args) const
+{
+    const auto it = mNamed.constFind(name);
+    return it == mNamed.constEnd() ? nullptr : (*it)(args);
 }
 
 void QZ_ScreenFactoryTable::clear()
 {
     mFunctions.clear();
+    mNamed.clear();
     mLogin = nullptr;
     mWebPage = nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_FunctionId.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariantMap>
@@ -8,21 +10,41 @@
 class QZ_BaseViewController;
 
 // The screens the facade opens, registered by the features at start-up, so the core never
-// includes a feature screen. Function screens are keyed by function id and built for the current
-// watch; the login screen and the web page have slots of their own. An id without a factory has
-// no screen yet: the router then answers as for a watch that lacks the function.
+// includes a feature screen. Function screens are registered per function id with the guard that
+// decides whether the function can open for the current watch and the factory that builds the
+// screen for it; screens opened by name, the login screen and the web page have slots of their
+// own. An id without a registration has no screen yet: the router then answers as for a watch
+// that lacks the function.
 class QZ_ScreenFactoryTable {
 public:
+    // Whether the function can open for the current watch record. A guard that refuses tells the
+    // user why when there is something to tell.
+    using Guard = std::function<bool(const QVariantMap &currentDevice)>;
     using FunctionFactory = std::function<QZ_BaseViewController *(const QVariantMap &currentDevice)>;
+    struct FunctionScreen {
+        QZ_FunctionId id;
+        Guard guard; // none: the function opens for every watch
+        FunctionFactory factory;
+    };
+    using NamedFactory = std::function<QZ_BaseViewController *(const QVariantMap &args)>;
     using LoginFactory = std::function<QZ_BaseViewController *()>;
     using WebPageFactory = std::function<QZ_BaseViewController *(const QString &url, const QString &title)>;
 
     static QZ_ScreenFactoryTable &shared();
 
-    void registerFunctionScreen(int functionId, FunctionFactory factory);
-    bool hasFunctionScreen(int functionId) const { return mFunctions.contains(functionId); }
-    // nullptr when no factory is registered for the id.
-    QZ_BaseViewController *createFunctionScreen(int functionId, const QVariantMap &currentDevice) const;
+    // A registration without a factory removes the id's screen.
+    void registerFunctionScreen(FunctionScreen screen);
+    bool hasFunctionScreen(QZ_FunctionId id) const { return mFunctions.contains(id); }
+    // The guard's answer; true for a screen registered without one, false for an id without a screen.
+    bool guardAllows(QZ_FunctionId id, const QVariantMap &currentDevice) const;
+    // nullptr when no factory is registered for the id. The guard is the caller's to ask.
+    QZ_BaseViewController *createFunctionScreen(QZ_FunctionId id, const QVariantMap &currentDevice) const;
+
+    // A registration without a factory removes the name.
+    void registerNamedScreen(const QString &name, NamedFactory factory);
+    bool hasNamedScreen(const QString &name) const { return mNamed.contains(name); }
+    // nullptr when no factory is registered under the name.
+    QZ_BaseViewController *createNamedScreen(const QString &name, const QVariantMap &args = {}) const;
 
     void registerLoginScreen(LoginFactory factory) { mLogin = std::move(factory); }
     QZ_BaseViewController *createLoginScreen() const { return mLogin ? mLogin() : nullptr; }
@@ -36,7 +58,8 @@ public:
     void clear();
 
 private:
-    QHash<int, FunctionFactory> mFunctions;
+    QHash<QZ_FunctionId, FunctionScreen> mFunctions;
+    QHash<QString, NamedFactory> mNamed;
     LoginFactory mLogin;
     WebPageFactory mWebPage;
 };

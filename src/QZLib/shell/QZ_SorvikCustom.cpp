@@ -1,7 +1,6 @@
 #include "QZ_SorvikCustom.h"
 
 #include "QZ_Clock.h"
-#include "QZ_FeatureHooks.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -9,6 +8,7 @@
 #include "QZ_Paths.h"
 #include "QZ_TelAddress.h"
 #include "QZ_UrlOpener.h"
+#include "QZ_VoiceMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -106,18 +106,11 @@ void QZ_SorvikCustom::sendChatVoiceWithVoiceFilePathWithVoiceLength(const QStrin
         qWarning("voice file not copied into the voice folder: %s", qPrintable(name));
         return;
     }
-    QString wavName = name;
-    const QZ_FeatureHooks &hooks = QZ_FeatureHooks::shared();
-    if (extension == QLatin1String(".amr")) {
-        if (!hooks.amrToWav) {
-            qWarning("no voice converter installed; %s not sent", qPrintable(name));
-            return;
-        }
-        wavName = hooks.amrToWav(name);
-    }
-    if (!hooks.sendVoiceTo) {
-        qWarning("no voice manager installed; %s not sent", qPrintable(wavName));
+    QZ_VoiceMessages *voice = QZ_VoiceMessages::installed();
+    if (!voice) {
+        qWarning("no voice manager installed; %s not sent", qPrintable(name));
         return;
     }
-    hooks.sendVoiceTo(imei, wavName, stamp, seconds);
+    const QString wavName = extension == QLatin1String(".amr") ? voice->amrToWav(name) : name;
+    voice->sendVoiceTo(imei, wavName, stamp, seconds);
 }

@@ -24,8 +24,8 @@ public:
     static constexpr int kPlatformBarHeight = 49;
     static constexpr int kDrawnBarRise = 11;
 
-    // The features register the root screens of their tabs at start-up; a tab without one shows
-    // an empty screen.
+    // The root screens of the tabs, installed at start-up; a tab without one shows an empty
+    // screen.
     static void setTabScreenFactory(Tab tab, ScreenFactory factory);
     // The news service's base address; the date query appends "lastArticleDate".
     static QString newsServiceBaseUrl();

@@ -240,6 +240,30 @@ private slots:
         QVERIFY(!c->watchHasVoiceChatFunction(QString())); // an empty IMEI names no watch
     }
 
+    // The model check the router makes by function id: only games, voice chat, arrival marks and
+    // home-school depend on the model; Bluetooth accompany is left to its connection.
+    void routerModelCheckByFunction_data()
+    {
+        QTest::addColumn<QString>("productId");
+        QTest::addColumn<QList<int>>("refused");
+        QTest::newRow("vq71 has everything") << "vq71" << QList<int>{};
+        QTest::newRow("p3708: no games (nor accompany, which is not refused here)") << "p3708" << QList<int>{7};
+        QTest::newRow("unknown model") << "x999" << QList<int>{7, 8, 11, 12};
+    }
+
+    void routerModelCheckByFunction()
+    {
+        QFETCH(QString, productId);
+        QFETCH(QList<int>, refused);
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", kImei}, {"productId", productId}}});
+        for (int number = 0; number <= 40; ++number) {
+            const std::optional<QZ_FunctionId> function = qzFunctionFromNumber(number);
+            if (function)
+                QVERIFY2(config()->watchCanOpenFunction(*function, kImei) != refused.contains(number),
+                         qPrintable(QString::number(number)));
+        }
+    }
+
     void defaultShortcutList_data()
     {
         QTest::addColumn<int>("edition");

@@ -2,12 +2,15 @@
 
 #include "AppDelegate.h"
 #include "QZLib.h"
+#include "RecordingBluetoothAccompany.h"
+#include "RecordingSecondFamily.h"
+#include "RecordingVoiceMessages.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomerServiceChat.h"
-#include "QZ_FeatureHooks.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HomeSchoolReminders.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_LocalNotificationSchedule.h"
 #include "QZ_MapServices.h"
@@ -16,9 +19,11 @@
 #include "QZ_PushService.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_SecretStore.h"
 #include "QZ_ShareService.h"
 #include "QZ_UrlOpener.h"
+#include "QZ_VoiceMessages.h"
 
 #include <QList>
 #include <QUrl>
@@ -29,7 +34,7 @@
 class FakeFeatureScreen : public QZ_BaseViewController {
     Q_OBJECT
 public:
-    FakeFeatureScreen(int functionId, const QVariantMap &device) : functionId(functionId), device(device) {}
+    FakeFeatureScreen(QZ_FunctionId function, const QVariantMap &device) : functionId(qToUnderlying(function)), device(device) {}
     int functionId;
     QVariantMap device;
 };
@@ -44,6 +49,17 @@ public:
     QList<QUrl> opened;
     QList<FakeFeatureScreen *> created;
     std::unique_ptr<QWidget> window;
+    // The later subsystems, installed by the tests that call installSubsystems().
+    RecordingBluetoothAccompany accompany;
+    RecordingVoiceMessages voice;
+    RecordingSecondFamily family;
+
+    void installSubsystems()
+    {
+        QZ_BluetoothAccompany::install(&accompany);
+        QZ_VoiceMessages::install(&voice);
+        QZ_SecondFamily::install(&family);
+    }
 
     void setUp()
     {
@@ -65,7 +81,10 @@ public:
     {
         QZLib::destoryLib();
         QZ_AlertEnigne::destroyShareQZAlert();
-        QZ_FeatureHooks::shared() = QZ_FeatureHooks();
+        QZ_BluetoothAccompany::install(nullptr);
+        QZ_VoiceMessages::install(nullptr);
+        QZ_HomeSchoolReminders::install(nullptr);
+        QZ_SecondFamily::install(nullptr);
         QZ_ScreenFactoryTable::shared().clear();
         QZ_PushService::shared()->reset();
         QZ_CustomerServiceChat::shared()->reset();
@@ -79,17 +98,21 @@ public:
         window.reset();
         opened.clear();
         created.clear();
+        accompany = RecordingBluetoothAccompany();
+        voice = RecordingVoiceMessages();
+        family = RecordingSecondFamily();
         schedule = QZ_LocalNotificationSchedule();
     }
 
-    void registerScreens(const QList<int> &functionIds)
+    void registerScreens(const QList<QZ_FunctionId> &functions, const QZ_ScreenFactoryTable::Guard &guard = {})
     {
-        for (int id : functionIds) {
-            QZ_ScreenFactoryTable::shared().registerFunctionScreen(id, [this, id](const QVariantMap &device) {
-                auto *screen = new FakeFeatureScreen(id, device);
-                created << screen;
-                return screen;
-            });
+        for (QZ_FunctionId function : functions) {
+            QZ_ScreenFactoryTable::shared().registerFunctionScreen(
+                {function, guard, [this, function](const QVariantMap &device) {
+                     auto *screen = new FakeFeatureScreen(function, device);
+                     created << screen;
+                     return screen;
+                 }});
         }
     }
 

@@ -132,14 +132,8 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         }
-        QStringList calls;
-        QZ_FeatureHooks::shared().amrToWav = [&](const QString &amr) {
-            calls << "convert:" + amr;
-            return QString(amr).replace(".amr", ".wav");
-        };
-        QZ_FeatureHooks::shared().sendVoiceTo = [&](const QString &imei, const QString &wav, const QString &id, int s) {
-            calls << QStringLiteral("send:%1:%2:%3:%4").arg(imei, wav, id).arg(s);
-        };
+        fx.installSubsystems();
+        const QStringList &calls = fx.voice.calls;
         QZ_SorvikCustom::sendChatVoiceWithVoiceFilePathWithVoiceLength("860000000000001", path, 4);
         QCOMPARE(fx.alerts().size(), alert.isEmpty() ? 0 : 1);
         if (!alert.isEmpty()) {

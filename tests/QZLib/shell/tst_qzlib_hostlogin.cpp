@@ -64,7 +64,7 @@ private slots:
         mSocket = RecordingSessionSocket();
         mServer->clearReceived();
         mResults.clear();
-        fx.registerScreens({2});
+        fx.registerScreens({QZ_FunctionId::LocationMap});
         lib(); // the facade's own automatic login finds no saved account
         QZ_SocketSession::setSessionSocket(&mSocket);
     }

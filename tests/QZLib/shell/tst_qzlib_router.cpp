@@ -5,6 +5,15 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SystemConfig.h"
 
+using F = QZ_FunctionId;
+
+// Home-school manager double: the watches whose reminder switch is on.
+class FakeHomeSchoolReminders : public QZ_HomeSchoolReminders {
+public:
+    QStringList switchedOn;
+    bool getDeviceHSMinderSwh(const QString &imei) override { return switchedOn.contains(imei); }
+};
+
 // A login screen that reports itself on screen from its appearance to its disappearance.
 class FakeLoginScreen : public QZ_BaseViewController {
     Q_OBJECT
@@ -64,7 +73,7 @@ private slots:
         QFETCH(QString, productId);
         QFETCH(int, result);
         QFETCH(int, screenOpened);
-        fx.registerScreens({2, 4, 7, 8, 11, 12, 17});
+        fx.registerScreens({F::LocationMap, F::Monitor, F::Game, F::VoiceChat, F::ArrivalMarks, F::HomeSchool, F::AddDevice});
         ShellFixture::logIn({ShellFixture::watch("860000000000001", productId)});
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, fx.window.get(), QVariant()), result);
         QCOMPARE(fx.created.size(), screenOpened ? 1 : 0);
@@ -79,9 +88,78 @@ private slots:
         QCOMPARE(QZ_GlobalData::shareQZData()->mModelID, functionId);
     }
 
+    // The registration's guard decides for the current watch, after the model check.
+    void guardOfTheRegistration_data()
+    {
+        QTest::addColumn<int>("functionId");
+        QTest::addColumn<QString>("productId");
+        QTest::addColumn<bool>("allows");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("allowed: the screen opens") << 2 << "vq71" << true << 0 << true;
+        QTest::newRow("refused: nothing opens, no refusal code") << 2 << "vq71" << false << 0 << true;
+        QTest::newRow("password asks its guard too") << 27 << "vq71" << false << 0 << true;
+        QTest::newRow("a model without the function is refused before the guard") << 7 << "p3708" << true << -1 << false;
+    }
+
+    void guardOfTheRegistration()
+    {
+        QFETCH(int, functionId);
+        QFETCH(QString, productId);
+        QFETCH(bool, allows);
+        QFETCH(int, result);
+        QFETCH(bool, asked);
+        QStringList askedFor;
+        fx.registerScreens({F::LocationMap, F::Game, F::Password}, [&](const QVariantMap &device) {
+            askedFor << device.value("imei").toString();
+            return allows;
+        });
+        QVariantMap second = ShellFixture::watch("860000000000002", productId);
+        second["wearID"] = 8;
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71"), second});
+        QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, fx.window.get(), 8), result);
+        QCOMPARE(askedFor, asked ? QStringList{"860000000000002"} : QStringList());
+        QCOMPARE(fx.created.size(), asked && allows ? 1 : 0);
+    }
+
+    void bluetoothAccompanyConnectsBeforeOpening_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("connectResult");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QStringList>("calls");
+        const QStringList connect{"onConnectBTWithInfo:860000000000001"};
+        QTest::newRow("no engine: nothing connects") << false << 0 << 1 << 0 << QStringList();
+        QTest::newRow("connection started: the screen opens") << true << 0 << 1 << 1 << connect;
+        QTest::newRow("connection failed") << true << 0 << 0 << 0 << connect;
+        QTest::newRow("the engine's other answers pass through") << true << 0 << 2 << 2 << connect;
+        QTest::newRow("already connecting: opens without connecting again") << true << 1 << 0 << 1 << QStringList();
+        QTest::newRow("already on") << true << 2 << 0 << 1 << QStringList();
+    }
+
+    void bluetoothAccompanyConnectsBeforeOpening()
+    {
+        QFETCH(bool, installed);
+        QFETCH(int, state);
+        QFETCH(int, connectResult);
+        QFETCH(int, result);
+        QFETCH(QStringList, calls);
+        fx.accompany.states["860000000000001"] = state;
+        fx.accompany.connectResult = connectResult;
+        if (installed)
+            fx.installSubsystems();
+        fx.registerScreens({F::BluetoothAccompany});
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
+        QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(5, fx.window.get(), QVariant()), result);
+        QCOMPARE(fx.accompany.calls, calls);
+        QCOMPARE(fx.created.size(), result == 1 ? 1 : 0);
+        QVERIFY(QZ_AnalyticsService::shared().events().contains("BS"));
+    }
+
     void loggedOutShowsTheLoginScreenOnce()
     {
-        fx.registerScreens({2});
+        fx.registerScreens({F::LocationMap});
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(7, fx.window.get(), QVariant()), 0);
         QVERIFY(lib()->loginNavigation());
         QTRY_VERIFY(lib()->loginNavigation()->topViewController()->property("mIsShowing").toBool());
@@ -109,7 +187,7 @@ private slots:
         QFETCH(int, functionId);
         QFETCH(bool, alert);
         QFETCH(int, screenOpened);
-        fx.registerScreens({1, 2, 27});
+        fx.registerScreens({F::ScanQRCode, F::LocationMap, F::Password});
         ShellFixture::logIn({});
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, fx.window.get(), QVariant()), 0);
         QCOMPARE(fx.alerts().size(), alert ? 1 : 0);
@@ -151,7 +229,7 @@ private slots:
         QFETCH(QString, mobile);
         QFETCH(QString, userMobile);
         QFETCH(QString, message);
-        fx.registerScreens({4});
+        fx.registerScreens({F::Monitor}, &QZLib::watchNumbersAllowMonitoring);
         QVariantMap device = ShellFixture::watch("860000000000001", "vq71");
         device["mobile"] = mobile;
         device["userMobile"] = userMobile;
@@ -180,7 +258,7 @@ private slots:
 
     void wearerIdSelectsTheCurrentWatch()
     {
-        fx.registerScreens({2});
+        fx.registerScreens({F::LocationMap});
         QVariantMap second = ShellFixture::watch("860000000000002", "vq71");
         second["wearID"] = 8;
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71"), second});
@@ -190,7 +268,7 @@ private slots:
 
     void logoutThroughTheConfirmation()
     {
-        fx.registerScreens({2});
+        fx.registerScreens({F::LocationMap});
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
         QZ_Preferences::standard().setValue("qz_autoLogin", true);
         fx.secrets.writeSecret("qz_loginPassword", "pw123456", {});
@@ -228,6 +306,23 @@ private slots:
         QVERIFY(QZ_Preferences::standard().boolValue("qz_autoLogin"));
     }
 
+    // The second family logs out first, the accompany scan is forgotten, and the instant-messaging
+    // client logs out last, after the logout notification.
+    void logoutReachesTheLaterSubsystemsInOrder()
+    {
+        fx.installSubsystems();
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
+        QObject observer;
+        QStringList atNotification;
+        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketLogout", [&](const QZ_Notification &) {
+            atNotification = fx.family.calls + fx.accompany.calls;
+            QVERIFY(!QZ_GlobalData::shareQZData()->mLoginSuccess);
+        });
+        lib()->qzSureLogout();
+        QCOMPARE(atNotification, (QStringList{"logoutForRX27", "resetScanData"}));
+        QCOMPARE(fx.family.calls, (QStringList{"logoutForRX27", "emobLogout"}));
+    }
+
     void dropAlarmToggleStoresTheSettingOnItsReply()
     {
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
@@ -253,8 +348,27 @@ private slots:
         QVERIFY(lib()->mNewSetDic().isEmpty());
     }
 
+    void trackerStatusRecord_data()
+    {
+        QTest::addColumn<bool>("subsystems"); // accompany engine, voice and home-school managers installed
+        QTest::addColumn<int>("accompanyState");
+        QTest::addColumn<int>("unplayed");
+        QTest::addColumn<bool>("homeSchoolOn");
+        QTest::newRow("with the subsystems") << true << 2 << 3 << true;
+        QTest::newRow("without them: off and none") << false << 0 << 0 << false;
+    }
+
     void trackerStatusRecord()
     {
+        QFETCH(bool, subsystems);
+        fx.accompany.states["860000000000001"] = 2;
+        fx.voice.unread["860000000000001|7"] = 3;
+        FakeHomeSchoolReminders reminders;
+        reminders.switchedOn << "860000000000001";
+        if (subsystems) {
+            fx.installSubsystems();
+            QZ_HomeSchoolReminders::install(&reminders);
+        }
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
         QVERIFY(lib()->getOneTrackerSetInfo(QString()).isEmpty());
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
@@ -262,23 +376,30 @@ private slots:
                                 QVariantMap{{"key", "beltStatus"}, {"value", "0"}},
                                 QVariantMap{{"key", "cillSwh"}, {"value", "1"}}});
         QZ_Preferences::standard().setValue("arrivalMarkState710001", QVariantList{1});
-        QZ_FeatureHooks::shared().getUnreadMsgCount = [](const QString &imei, const QString &wearId) {
-            return imei == "860000000000001" && wearId == "7" ? 3 : 0;
-        };
         const QVariantMap info = lib()->getOneTrackerSetInfo("860000000000001");
+        QCOMPARE(info.keys(), (QStringList{"10", "11", "12", "13", "15", "5", "8", "9"}));
         QCOMPARE(info.value("10").toInt(), 2);
         QCOMPARE(info.value("9").toBool(), true);
         QCOMPARE(info.value("11").toBool(), true);
-        QCOMPARE(info.value("8").toInt(), 3);
-        QCOMPARE(info.value("5").toInt(), 0);
+        QTEST(info.value("5").toInt(), "accompanyState");
+        QTEST(info.value("8").toInt(), "unplayed");
+        QTEST(info.value("12").toBool(), "homeSchoolOn");
+    }
+
+    void shortcutIdsFollowTheModel_data()
+    {
+        QTest::addColumn<QString>("productId");
+        QTest::addColumn<QList<int>>("ids");
+        QTest::newRow("vq71: every function") << "vq71" << QList<int>{2, 3, 4, 5, 6, 8, 13, 12, 7, 11, 9, 10, 14, 15};
+        QTest::newRow("p3708: no accompany, no games") << "p3708" << QList<int>{2, 3, 4, 6, 8, 13, 12, 11, 9, 10, 14, 15};
+        QTest::newRow("unknown model: no voice, marks or games") << "x999" << QList<int>{2, 3, 4, 5, 6, 13, 9, 10, 14, 15};
     }
 
     void shortcutIdsFollowTheModel()
     {
-        ShellFixture::logIn({ShellFixture::watch("860000000000001", "p3708")});
-        const QList<int> ids = lib()->getOneDeviceFunctionIds("860000000000001");
-        QVERIFY(!ids.contains(7));
-        QVERIFY(ids.contains(12) && ids.contains(11));
+        QFETCH(QString, productId);
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", productId)});
+        QTEST(lib()->getOneDeviceFunctionIds("860000000000001"), "ids");
         QZ_SystemConfig::shareSystemConfig()->mMainFunctionIDs = {2, 3, 4};
         QCOMPARE(lib()->getOneDeviceFunctionIds("860000000000001"), (QList<int>{2, 3, 4}));
     }

@@ -89,6 +89,39 @@ private slots:
         QTRY_VERIFY(qobject_cast<QZ_CustomTabbarViewController *>(app.rootViewController()) != nullptr);
     }
 
+    void lifeCycleReachesTheLaterSubsystems()
+    {
+        QZ_Preferences::standard().setValue("qz_everLaunched", true);
+        QZ_Preferences::standard().setValue("qz_version", QZ_DeviceInfo::appShortVersion());
+        fx.installSubsystems();
+        AppDelegate app;
+        app.applicationDidFinishLaunchingWithOptions({});
+        QVERIFY(fx.family.launchedWith);
+        QCOMPARE(fx.family.launchedWith, app.rootViewController());
+        app.applicationDidEnterBackground();
+        app.applicationWillEnterForeground();
+        app.applicationWillTerminate();
+        QCOMPARE(fx.family.calls, (QStringList{"rx27DidFinishLaunching", "rx27DidEnterBackground",
+                                               "rx27WillEnterForeground", "rx27WillTerminate"}));
+        QCOMPARE(fx.accompany.calls, QStringList{"hangUpDistanceScan"});
+    }
+
+    // The tab bar takes its home root from the screen registered under that root's name.
+    void homeTabShowsTheNamedScreen()
+    {
+        QZ_Preferences::standard().setValue("qz_everLaunched", true);
+        QZ_Preferences::standard().setValue("qz_version", QZ_DeviceInfo::appShortVersion());
+        QZ_ScreenFactoryTable::shared().registerNamedScreen("QZ_MainViewController", [](const QVariantMap &) {
+            auto *home = new QZ_BaseViewController;
+            home->setObjectName("home");
+            return home;
+        });
+        AppDelegate app;
+        app.applicationDidFinishLaunchingWithOptions({});
+        QVERIFY(app.mMainTabbar());
+        QCOMPARE(app.mMainTabbar()->viewControllers().first()->topViewController()->objectName(), QStringLiteral("home"));
+    }
+
     void launchSetsUpTheServicesAndLogsInAfterHalfASecond()
     {
         QZ_Preferences::standard().setValue("qz_loginName", "guardian");
@@ -162,10 +195,9 @@ private slots:
             fx.schedule.scheduleLocalNotification(notification);
         }
         fx.schedule.setApplicationIconBadgeNumber(5);
-        int scanResumes = 0;
+        fx.installSubsystems();
         QZ_AlertEnigne::shareQZAlert()->vibrateForAlert();
         QVERIFY(QZ_AlertEnigne::shareQZAlert()->isVibrating());
-        QZ_FeatureHooks::shared().activateDistanceScan = [&] { ++scanResumes; };
 
         QZLib::shareQZ()->qzlibDidBecomeActive();
         const QList<QZ_LocalNotification> scheduled = fx.schedule.scheduledLocalNotifications();
@@ -176,7 +208,7 @@ private slots:
         }
         QCOMPARE(fx.schedule.applicationIconBadgeNumber(), 0);
         QVERIFY(!QZ_AlertEnigne::shareQZAlert()->isVibrating());
-        QCOMPARE(scanResumes, 1);
+        QCOMPARE(fx.accompany.calls, QStringList{"activateDistanceScan"});
 
         // A local notification while running renumbers too, but leaves the alarm alone.
         QZ_LocalNotification received;
@@ -226,10 +258,7 @@ private slots:
         QFETCH(QString, postedValue);
         QFETCH(int, reloads);
         QFETCH(int, relogins);
-        int reloaded = 0;
-        int reloggedIn = 0;
-        QZ_FeatureHooks::shared().loadRX27Array = [&] { ++reloaded; };
-        QZ_FeatureHooks::shared().reLoginEmob = [&] { ++reloggedIn; };
+        fx.installSubsystems();
         QObject observer;
         QList<QVariantMap> posted;
         QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "RX27APNSAction",
@@ -248,8 +277,8 @@ private slots:
         QCOMPARE(posted.size(), postedKey.isEmpty() ? 0 : 1);
         if (!postedKey.isEmpty())
             QCOMPARE(posted.first(), (QVariantMap{{"key", postedKey}, {"value", postedValue}}));
-        QCOMPARE(reloaded, reloads);
-        QCOMPARE(reloggedIn, relogins);
+        QCOMPARE(fx.family.calls.count("loadRX27Array"), reloads);
+        QCOMPARE(fx.family.calls.count("reLoginEmob"), relogins);
     }
 
     void webPagePayloadOpensTheRegisteredPage()

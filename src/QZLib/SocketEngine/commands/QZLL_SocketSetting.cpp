@@ -26,18 +26,15 @@ QVariantMap contentPushPara(const QStringList &parts)
 
 void QZLL_SocketSetting::registerCommands(QZ_SocketCommandTable &table)
 {
-    const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
-        table.registerParser(QString::fromLatin1(word), [parser](const QString &payload) { return QVariant(parser(payload)); });
-    };
-    add("AM_QS_YN", &parseLLSocketQuerySetting);
-    add("AM_SLS_YN", &parseLLSocketSaveSitAlarm);
-    add("PM_SLS_YN", &parseLLSocketPushSitAlarm);
-    add("AM_RT_YN", &parseLLSocketRequestCheckHeart);
-    add("PM_RT_YN", &parseLLSocketPushHearInfo);
-    add("AMQ_RT_YN", &praseLLSocketQueryHeartHistory);
-    add("AM_SPS_YN", &parseLLSocketSaveSleepSetting);
-    add("PM_SPS_YN", &parseLLSocketPushSleepData);
-    add(kSleepHistoryReplyWord, &parseLLSocketQuerySleepHistory);
+    table.registerParser(QStringLiteral("AM_QS_YN"), &parseLLSocketQuerySetting);
+    table.registerParser(QStringLiteral("AM_SLS_YN"), &parseLLSocketSaveSitAlarm);
+    table.registerParser(QStringLiteral("PM_SLS_YN"), &parseLLSocketPushSitAlarm);
+    table.registerParser(QStringLiteral("AM_RT_YN"), &parseLLSocketRequestCheckHeart);
+    table.registerParser(QStringLiteral("PM_RT_YN"), &parseLLSocketPushHearInfo);
+    table.registerParser(QStringLiteral("AMQ_RT_YN"), &praseLLSocketQueryHeartHistory);
+    table.registerParser(QStringLiteral("AM_SPS_YN"), &parseLLSocketSaveSleepSetting);
+    table.registerParser(QStringLiteral("PM_SPS_YN"), &parseLLSocketPushSleepData);
+    table.registerParser(QString::fromLatin1(kSleepHistoryReplyWord), &parseLLSocketQuerySleepHistory);
 }
 
 // ---- packers ---------------------------------------------------------------------------------

@@ -29,12 +29,9 @@ QVariantMap dateRange(const QVariant &wearId, const QString &from, const QString
 
 void QZ_SocketActivity::registerCommands(QZ_SocketCommandTable &table)
 {
-    const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
-        table.registerParser(QString::fromLatin1(word), [parser](const QString &payload) { return QVariant(parser(payload)); });
-    };
-    add("R_S_ACT_CFG", &parseSetTargetStep);
-    add("R_G_ACT_CFG", &parseGetTargetStep);
-    add("R_G_DAILY_ACTIVITY", &parseGetActivity);
+    table.registerParser(QStringLiteral("R_S_ACT_CFG"), &parseSetTargetStep);
+    table.registerParser(QStringLiteral("R_G_ACT_CFG"), &parseGetTargetStep);
+    table.registerParser(QStringLiteral("R_G_DAILY_ACTIVITY"), &parseGetActivity);
     table.registerPacker(kSetTargetStepId, &packageSetTargetStep);
     table.registerPacker(kGetTargetStepId, &packageGetTargetStep);
     table.registerPacker(kGetActivityId, &packageGetActivity);

@@ -27,14 +27,12 @@ void QZ_SocketAlertArea::registerCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kQueryId, &packageQueryAlertArea);
     table.registerPacker(kCreateId, &packageCreateAlertArea);
     table.registerPacker(kUpdateId, &packageUpdateAlertArea);
-    table.registerParser(QStringLiteral("R_G_ALERT_AREA"), [](const QString &p) { parseQueryAlertArea(p); return QVariant(); });
-    table.registerParser(QStringLiteral("R_C_ALERT_AREA"), [](const QString &p) { parseCreateAlertArea(p); return QVariant(); });
-    table.registerParser(QStringLiteral("R_U_ALERT_AREA"), [](const QString &p) { parseUpdateAlertArea(p); return QVariant(); });
-    table.registerParser(QStringLiteral("R_ENABLE_ALERT_AREA"),
-                         [](const QString &p) { return QVariant(paraseEnableAlertArea(p)); });
-    table.registerParser(QStringLiteral("P_ALERT"), [](const QString &p) { parseNewEffenceInfo(p); return QVariant(); });
-    table.registerParser(QStringLiteral("P_ALERT_MSG"),
-                         [](const QString &p) { return QVariant(parseOutEffenceAlert(p)); });
+    table.registerParser(QStringLiteral("R_G_ALERT_AREA"), &parseQueryAlertArea);
+    table.registerParser(QStringLiteral("R_C_ALERT_AREA"), &parseCreateAlertArea);
+    table.registerParser(QStringLiteral("R_U_ALERT_AREA"), &parseUpdateAlertArea);
+    table.registerParser(QStringLiteral("R_ENABLE_ALERT_AREA"), &paraseEnableAlertArea);
+    table.registerParser(QStringLiteral("P_ALERT"), &parseNewEffenceInfo);
+    table.registerParser(QStringLiteral("P_ALERT_MSG"), &parseOutEffenceAlert);
 }
 
 void QZ_SocketAlertArea::socketCall_getAreaAlertWithWearID(const QVariant &areaId, const QVariant &wearId)

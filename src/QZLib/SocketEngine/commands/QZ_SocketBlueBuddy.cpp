@@ -33,16 +33,10 @@ QVariantMap replyPara(const QStringList &fields, bool withSuccessMsg, bool withI
 
 void QZ_SocketBlueBuddy::registerCommands(QZ_SocketCommandTable &table)
 {
-    const auto parser = [&table](const char *word, void (*parse)(const QString &)) {
-        table.registerParser(QString::fromLatin1(word), [parse](const QString &payload) {
-            parse(payload);
-            return QVariant();
-        });
-    };
-    parser("R_Q_FRI", &parseQueryBlueBuddy);
-    parser("P_FRI", &parsePushBlueBuddy);
-    parser("R_U_FRI", &parseUpdateBlueBuddy);
-    parser("R_D_FRI", &parseDeleteBlueBuddy);
+    table.registerParser(QStringLiteral("R_Q_FRI"), &parseQueryBlueBuddy);
+    table.registerParser(QStringLiteral("P_FRI"), &parsePushBlueBuddy);
+    table.registerParser(QStringLiteral("R_U_FRI"), &parseUpdateBlueBuddy);
+    table.registerParser(QStringLiteral("R_D_FRI"), &parseDeleteBlueBuddy);
 }
 
 bool QZ_SocketBlueBuddy::socketQueryBlueBuddy()

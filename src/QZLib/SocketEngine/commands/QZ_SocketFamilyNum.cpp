@@ -31,24 +31,18 @@ void QZ_SocketFamilyNum::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kSetFamilyId, &packageSetFamilyPhone);
     table.registerPacker(kQueryFamilyId, &packageQueryFamilyPhone);
-    const auto reply = [&table](const char *word, auto parse) {
-        table.registerParser(QString::fromLatin1(word), [parse](const QString &payload) {
-            parse(payload);
-            return QVariant();
-        });
-    };
-    reply("R_Q_FN", &parseQueryFamilyPhone);
-    reply("P_FN", &parseQueryFamilyPhone);
-    reply("R_S_FN", &parseSetFamilyPhone);
-    reply("R_Q_FN_EX", &parseNewQueryFamilyPhone);
-    reply("P_FN_EX", &parseNewQueryFamilyPhone);
-    reply("R_S_FN_EX", &parseNewSetFamilyPhone);
-    reply("R_E_WL", &parseSetFnsSwh);
-    reply("P_E_WL", &parsePushFnsSwh);
-    reply("R_MG_CTTS", &parseQueryContactList);
-    reply("R_MS_CTTS", &parseSetContactList);
-    reply("P_CTTS", &parsePushContactList);
-    reply("R_MG_ALL_CTTS", &parseQueryCombineContactList);
+    table.registerParser(QStringLiteral("R_Q_FN"), &parseQueryFamilyPhone);
+    table.registerParser(QStringLiteral("P_FN"), &parseQueryFamilyPhone);
+    table.registerParser(QStringLiteral("R_S_FN"), &parseSetFamilyPhone);
+    table.registerParser(QStringLiteral("R_Q_FN_EX"), &parseNewQueryFamilyPhone);
+    table.registerParser(QStringLiteral("P_FN_EX"), &parseNewQueryFamilyPhone);
+    table.registerParser(QStringLiteral("R_S_FN_EX"), &parseNewSetFamilyPhone);
+    table.registerParser(QStringLiteral("R_E_WL"), &parseSetFnsSwh);
+    table.registerParser(QStringLiteral("P_E_WL"), &parsePushFnsSwh);
+    table.registerParser(QStringLiteral("R_MG_CTTS"), &parseQueryContactList);
+    table.registerParser(QStringLiteral("R_MS_CTTS"), &parseSetContactList);
+    table.registerParser(QStringLiteral("P_CTTS"), &parsePushContactList);
+    table.registerParser(QStringLiteral("R_MG_ALL_CTTS"), &parseQueryCombineContactList);
 }
 
 // ---- old family numbers ----

@@ -32,19 +32,16 @@ bool isJsonNull(const QVariant &value)
 
 void QZ_SocketFeeAlertNet::registerCommands(QZ_SocketCommandTable &table)
 {
-    const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
-        table.registerParser(QString::fromLatin1(word), [parser](const QString &payload) { return QVariant(parser(payload)); });
-    };
-    add("P_TARIFFS", &parsePushTrackerFee);
-    add("R_Q_TARIFFS", &parseQueryTrackerFee);
-    add("R_S_CONNECT_MODE", &parseSetTrackerLinkNetMethod);
-    add("P_CM", &parsePushTrackerLinkNetMethod);
-    add("R_S_RING_MODE", &parseSetTrackerRingMethod);
-    add("P_RI", &parsePushTrackerRingMethod);
-    add("R_S_SMS_LOC", &parseSetSmsLoc);
-    add("P_SMS_LOC", &parsePushSmsLoc);
-    add("R_S_AUTO_ANSWER", &parseSetPaLoc);
-    add("P_AA", &parsePushPaLoc);
+    table.registerParser(QStringLiteral("P_TARIFFS"), &parsePushTrackerFee);
+    table.registerParser(QStringLiteral("R_Q_TARIFFS"), &parseQueryTrackerFee);
+    table.registerParser(QStringLiteral("R_S_CONNECT_MODE"), &parseSetTrackerLinkNetMethod);
+    table.registerParser(QStringLiteral("P_CM"), &parsePushTrackerLinkNetMethod);
+    table.registerParser(QStringLiteral("R_S_RING_MODE"), &parseSetTrackerRingMethod);
+    table.registerParser(QStringLiteral("P_RI"), &parsePushTrackerRingMethod);
+    table.registerParser(QStringLiteral("R_S_SMS_LOC"), &parseSetSmsLoc);
+    table.registerParser(QStringLiteral("P_SMS_LOC"), &parsePushSmsLoc);
+    table.registerParser(QStringLiteral("R_S_AUTO_ANSWER"), &parseSetPaLoc);
+    table.registerParser(QStringLiteral("P_AA"), &parsePushPaLoc);
 }
 
 void QZ_SocketFeeAlertNet::setFeeScreenOnTopCheck(std::function<bool()> check)

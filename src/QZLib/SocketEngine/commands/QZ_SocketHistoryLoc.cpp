@@ -20,7 +20,7 @@ QZ_SocketRequestImeis &QZ_SocketHistoryLoc::pendingRequests()
 void QZ_SocketHistoryLoc::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kHistoryId, &packageHistoryLoc);
-    table.registerParser(QStringLiteral("R_Q_LOCATION"), [](const QString &p) { parseHistoryLoc(p); return QVariant(); });
+    table.registerParser(QStringLiteral("R_Q_LOCATION"), &parseHistoryLoc);
 }
 
 QString QZ_SocketHistoryLoc::endOfDay(const QString &fromTime)

@@ -24,10 +24,8 @@ void copyPresent(const QVariantMap &from, QVariantMap &to, const QString &fromKe
 
 void QZ_SocketInSurancePolicy::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("R_CHECK_INSURANCE_INFO"),
-                         [](const QString &payload) { return QVariant(parseCheckInSurancePolicy(payload)); });
-    table.registerParser(QStringLiteral("R_C_INSURANCE_POLICY"),
-                         [](const QString &payload) { return QVariant(parseCreateInSurancePolicy(payload)); });
+    table.registerParser(QStringLiteral("R_CHECK_INSURANCE_INFO"), &parseCheckInSurancePolicy);
+    table.registerParser(QStringLiteral("R_C_INSURANCE_POLICY"), &parseCreateInSurancePolicy);
 }
 
 QByteArray QZ_SocketInSurancePolicy::stringToHexData(const QString &hex)

@@ -50,25 +50,19 @@ bool isSavedPlace(const QVariantMap &mark)
 
 void QZ_SocketLocMark::registerCommands(QZ_SocketCommandTable &table)
 {
-    const auto parser = [&table](const char *word, void (*parse)(const QString &)) {
-        table.registerParser(QString::fromLatin1(word), [parse](const QString &payload) {
-            parse(payload);
-            return QVariant();
-        });
-    };
-    parser("R_Q_LOC_MARK", &parseQueryLocMark);
-    parser("R_D_LOC_MARK", &parseDeleteLocMark);
-    parser("R_U_LOC_MARK", &parseUpdateLocMark);
-    parser("R_C_LOC_MARK", &parseCreateLocMark);
-    parser("R_C_LOCATION_INFO", &responseCreateLocationInfo);
-    parser("R_U_LOCATION_INFO", &responseUpdateLocationInfo);
-    parser("R_C_LOCATION_TIMES", &responseCreateLocationTimes);
-    parser("R_U_LOCATION_TIMES", &responseUpdateLocationTimes);
-    parser("R_Q_LOCATION_DATA", &responseQueryLacationData);
-    parser("R_D_LOCATION_INFO", &responseDelLocationInfo);
-    parser("R_D_LOCATION_TIMES", &responseDelLocationTimes);
-    parser("R_C_PUSH_MESSAGE_HIS", &responseCreatePushMessage);
-    parser("P_HS", &homeSchoolPushMessage);
+    table.registerParser(QStringLiteral("R_Q_LOC_MARK"), &parseQueryLocMark);
+    table.registerParser(QStringLiteral("R_D_LOC_MARK"), &parseDeleteLocMark);
+    table.registerParser(QStringLiteral("R_U_LOC_MARK"), &parseUpdateLocMark);
+    table.registerParser(QStringLiteral("R_C_LOC_MARK"), &parseCreateLocMark);
+    table.registerParser(QStringLiteral("R_C_LOCATION_INFO"), &responseCreateLocationInfo);
+    table.registerParser(QStringLiteral("R_U_LOCATION_INFO"), &responseUpdateLocationInfo);
+    table.registerParser(QStringLiteral("R_C_LOCATION_TIMES"), &responseCreateLocationTimes);
+    table.registerParser(QStringLiteral("R_U_LOCATION_TIMES"), &responseUpdateLocationTimes);
+    table.registerParser(QStringLiteral("R_Q_LOCATION_DATA"), &responseQueryLacationData);
+    table.registerParser(QStringLiteral("R_D_LOCATION_INFO"), &responseDelLocationInfo);
+    table.registerParser(QStringLiteral("R_D_LOCATION_TIMES"), &responseDelLocationTimes);
+    table.registerParser(QStringLiteral("R_C_PUSH_MESSAGE_HIS"), &responseCreatePushMessage);
+    table.registerParser(QStringLiteral("P_HS"), &homeSchoolPushMessage);
 }
 
 QString QZ_SocketLocMark::token(int id)

@@ -32,9 +32,8 @@ void QZ_SocketLogin::registerCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kLoginId, [](const QVariantMap &record) {
         return packageLoginDataWithLoginType(record, QZ_GlobalData::shareQZData()->mLoginType);
     });
-    table.registerParser(QStringLiteral("ARE"), [](const QString &payload) { return QVariant(parseLoginData(payload)); });
-    table.registerParser(QStringLiteral("R_C_TELLER_MEMBER"),
-                         [](const QString &payload) { return QVariant(parseUploadSMInfo(payload)); });
+    table.registerParser(QStringLiteral("ARE"), &parseLoginData);
+    table.registerParser(QStringLiteral("R_C_TELLER_MEMBER"), &parseUploadSMInfo);
 }
 
 QString QZ_SocketLogin::deviceTokenField()

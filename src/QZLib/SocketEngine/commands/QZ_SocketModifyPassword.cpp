@@ -7,10 +7,7 @@
 void QZ_SocketModifyPassword::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kModifyPasswordId, &packageModifyPassword);
-    table.registerParser(QStringLiteral("R_U_PASSWORD"), [](const QString &payload) {
-        parseModifyPassword(payload);
-        return QVariant();
-    });
+    table.registerParser(QStringLiteral("R_U_PASSWORD"), &parseModifyPassword);
 }
 
 QString QZ_SocketModifyPassword::packageModifyPassword(const QVariantMap &record)

@@ -19,9 +19,8 @@ void QZ_SocketModifyWiFi::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerSelfSendingPacker(kGetWifiId, &packageGetTrackerWifi);
     table.registerPacker(kModifyId, &packetModifyWifiLocation);
-    table.registerParser(QStringLiteral("R_G_TRACKER_WIFI"), [](const QString &p) { parseGetTrackerWifi(p); return QVariant(); });
-    table.registerParser(QStringLiteral("R_U_WIFI_LOCATION"),
-                         [](const QString &p) { parseModifyWifiLocation(p); return QVariant(); });
+    table.registerParser(QStringLiteral("R_G_TRACKER_WIFI"), &parseGetTrackerWifi);
+    table.registerParser(QStringLiteral("R_U_WIFI_LOCATION"), &parseModifyWifiLocation);
 }
 
 void QZ_SocketModifyWiFi::packageGetTrackerWifi(const QVariantMap &record)

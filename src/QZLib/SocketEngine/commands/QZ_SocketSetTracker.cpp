@@ -45,19 +45,15 @@ bool hasElements(const QVariant &decoded)
 
 void QZ_SocketSetTracker::registerCommands(QZ_SocketCommandTable &table)
 {
-    const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
-        table.registerParser(QString::fromLatin1(word), [parser](const QString &payload) { return QVariant(parser(payload)); });
-    };
-    add("R_RESET_TRACKER", &parseResetWatch);
-    add("R_SET_GAME", &parseSetGameStatus);
-    table.registerParser(QStringLiteral("SEND_GAME_STATUS"),
-                         [](const QString &payload) { return QVariant(parsePushGameStatus(payload)); });
-    add("R_S_DATETIME", &parseSetDataTime);
-    add("R_SET_TIME_MODE", &parseSetDateTimeMode);
-    add("P_TM", &parsePushDateTimeMode);
-    add("P_AUTO_POWER", &parseQueryAutoPowerSetting);
-    add("R_MQ_AUTO_POWER", &parseQueryAutoPowerSetting);
-    add("R_S_AUTO_POWER", &parseSaveAutoPowserSetting);
+    table.registerParser(QStringLiteral("R_RESET_TRACKER"), &parseResetWatch);
+    table.registerParser(QStringLiteral("R_SET_GAME"), &parseSetGameStatus);
+    table.registerParser(QStringLiteral("SEND_GAME_STATUS"), &parsePushGameStatus);
+    table.registerParser(QStringLiteral("R_S_DATETIME"), &parseSetDataTime);
+    table.registerParser(QStringLiteral("R_SET_TIME_MODE"), &parseSetDateTimeMode);
+    table.registerParser(QStringLiteral("P_TM"), &parsePushDateTimeMode);
+    table.registerParser(QStringLiteral("P_AUTO_POWER"), &parseQueryAutoPowerSetting);
+    table.registerParser(QStringLiteral("R_MQ_AUTO_POWER"), &parseQueryAutoPowerSetting);
+    table.registerParser(QStringLiteral("R_S_AUTO_POWER"), &parseSaveAutoPowserSetting);
     table.registerPacker(kSetDateTimeId, &packetSetDataTime);
     table.registerPacker(kResetWatchId, &packageResetWatch);
     table.registerPacker(kSetGameId, &packageSetGameStatus);

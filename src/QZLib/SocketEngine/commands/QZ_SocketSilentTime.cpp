@@ -19,18 +19,15 @@ const QString kMrs = QStringLiteral("mrs");
 
 void QZ_SocketSilentTime::registerCommands(QZ_SocketCommandTable &table)
 {
-    const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
-        table.registerParser(QString::fromLatin1(word), [parser](const QString &payload) { return QVariant(parser(payload)); });
-    };
-    add("R_Q_MUTE_RANGE", &parseQuerySilentTime);
-    add("P_MUTE_RANGE", &parseQuerySilentTime);
-    add("R_S_MUTE_RANGE", &parseSetSilentTime);
-    add("R_S_FORBID_RANGE", &parseNewSetSilentRange);
-    add("R_Q_FORBID_RANGE", &parseNewQuerySilentRange);
-    add("P_FORBID_RANGE", &parseNewPushSilentRange);
-    add("R_Q_ALARM_RING", &parseQueryWatchAlarm);
-    add("R_S_ALARM_RING", &parseSetWatchAlarm);
-    add("P_ALARM_RING", &parsePushWatchAlarm);
+    table.registerParser(QStringLiteral("R_Q_MUTE_RANGE"), &parseQuerySilentTime);
+    table.registerParser(QStringLiteral("P_MUTE_RANGE"), &parseQuerySilentTime);
+    table.registerParser(QStringLiteral("R_S_MUTE_RANGE"), &parseSetSilentTime);
+    table.registerParser(QStringLiteral("R_S_FORBID_RANGE"), &parseNewSetSilentRange);
+    table.registerParser(QStringLiteral("R_Q_FORBID_RANGE"), &parseNewQuerySilentRange);
+    table.registerParser(QStringLiteral("P_FORBID_RANGE"), &parseNewPushSilentRange);
+    table.registerParser(QStringLiteral("R_Q_ALARM_RING"), &parseQueryWatchAlarm);
+    table.registerParser(QStringLiteral("R_S_ALARM_RING"), &parseSetWatchAlarm);
+    table.registerParser(QStringLiteral("P_ALARM_RING"), &parsePushWatchAlarm);
     table.registerPacker(kSetSilentTimeId, &packageSetSilentTime);
     table.registerPacker(kQuerySilentTimeId, &packageQuerySilentTime);
 }

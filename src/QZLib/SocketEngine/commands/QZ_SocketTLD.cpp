@@ -94,14 +94,10 @@ void QZ_SocketTLD::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kLatestLocationsId, [](const QVariantMap &) { return packageGetALlNewestLoc(); });
     table.registerPacker(kLocateActionId, [](const QVariantMap &record) { return packageSetLocationAction(record); });
-    const auto latestData = [](const QString &payload) { return QVariant(parseTLDPackage(payload)); };
-    table.registerParser(kReplyWord, latestData);
-    table.registerParser(kPushWord, latestData);
-    table.registerParser(kLocationsReplyWord, [](const QString &payload) {
-        parseTLLPackage(payload);
-        return QVariant();
-    });
-    table.registerParser(kNoticeWord, [](const QString &payload) { return QVariant(parsePushMsgData(payload)); });
+    table.registerParser(kReplyWord, &parseTLDPackage);
+    table.registerParser(kPushWord, &parseTLDPackage);
+    table.registerParser(kLocationsReplyWord, &parseTLLPackage);
+    table.registerParser(kNoticeWord, &parsePushMsgData);
 }
 
 QString QZ_SocketTLD::packageQTLDData()

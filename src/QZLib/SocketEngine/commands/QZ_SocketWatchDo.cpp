@@ -30,7 +30,7 @@ QString levelWord(int level)
 
 void QZ_SocketWatchDo::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("ACM"), [](const QString &payload) { return QVariant(parseWatchDoResponse(payload)); });
+    table.registerParser(QStringLiteral("ACM"), &parseWatchDoResponse);
 }
 
 bool QZ_SocketWatchDo::sendLine(int requestId, const QString &imei, const QString &watchCommand)

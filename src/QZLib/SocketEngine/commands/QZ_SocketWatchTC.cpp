@@ -41,15 +41,12 @@ bool missingOrEmpty(const QVariantMap &record, const QString &key)
 
 void QZ_SocketWatchTC::registerCommands(QZ_SocketCommandTable &table)
 {
-    const auto add = [&table](const char *word, QVariantMap (*parser)(const QString &)) {
-        table.registerParser(QString::fromLatin1(word), [parser](const QString &payload) { return QVariant(parser(payload)); });
-    };
-    add("R_Q_WORK_MODE", &parseQueryWorkmodeResponse);
-    add("P_WORK_MODE", &parseQueryWorkmodeResponse);
-    add("R_S_WORK_MODE", &parseSetWorkmodeResponse);
-    add("R_Q_WORK_MODE_HV", &parseNewQueryWorkMode);
-    add("P_WORK_MODE_HV", &parseNewQueryWorkMode);
-    add("R_S_WORK_MODE_HV", &parseNewSetQueryWorkMode);
+    table.registerParser(QStringLiteral("R_Q_WORK_MODE"), &parseQueryWorkmodeResponse);
+    table.registerParser(QStringLiteral("P_WORK_MODE"), &parseQueryWorkmodeResponse);
+    table.registerParser(QStringLiteral("R_S_WORK_MODE"), &parseSetWorkmodeResponse);
+    table.registerParser(QStringLiteral("R_Q_WORK_MODE_HV"), &parseNewQueryWorkMode);
+    table.registerParser(QStringLiteral("P_WORK_MODE_HV"), &parseNewQueryWorkMode);
+    table.registerParser(QStringLiteral("R_S_WORK_MODE_HV"), &parseNewSetQueryWorkMode);
 }
 
 qint64 QZ_SocketWatchTC::wireInterval(const QVariant &interval)

@@ -173,21 +173,14 @@ void QZ_SocketWearer::registerDeviceCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kUpdateWearerId, &packageUpdateWearData);
     table.registerPacker(kDeleteWearerId, &packageDeleteDevice);
     table.registerParser(QStringLiteral("R_Q_WEARER"), &parseWearerListPackage);
-    table.registerParser(QStringLiteral("R_G_BINDING_VALIDATION_CODE"),
-                         [](const QString &p) { return QVariant(parseGetBindingValidationCode(p)); });
-    table.registerParser(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"),
-                         [](const QString &p) { return QVariant(parseSendWatchCode(p)); });
-    table.registerParser(QStringLiteral("R_C_WEARER"), [](const QString &p) { return QVariant(parseAddWearData(p)); });
-    table.registerParser(QStringLiteral("R_U_WEARER"), [](const QString &p) { return QVariant(parseUpdateWearData(p)); });
-    table.registerParser(QStringLiteral("R_D_WEARER"), [](const QString &p) { return QVariant(parseDeleteDevice(p)); });
-    table.registerParser(QStringLiteral("R_Q_TRACKER_INFO"),
-                         [](const QString &p) { return QVariant(parseQueryTrackInfoData(p)); });
-    table.registerParser(QStringLiteral("TRACKER_CHANGED_SIM"), [](const QString &p) {
-        parsePushTrackerChangeSim(p);
-        return QVariant();
-    });
-    table.registerParser(QStringLiteral("P_WADC"),
-                         [](const QString &p) { return QVariant(parseTrackerChangeMemeberPush(p)); });
+    table.registerParser(QStringLiteral("R_G_BINDING_VALIDATION_CODE"), &parseGetBindingValidationCode);
+    table.registerParser(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"), &parseSendWatchCode);
+    table.registerParser(QStringLiteral("R_C_WEARER"), &parseAddWearData);
+    table.registerParser(QStringLiteral("R_U_WEARER"), &parseUpdateWearData);
+    table.registerParser(QStringLiteral("R_D_WEARER"), &parseDeleteDevice);
+    table.registerParser(QStringLiteral("R_Q_TRACKER_INFO"), &parseQueryTrackInfoData);
+    table.registerParser(QStringLiteral("TRACKER_CHANGED_SIM"), &parsePushTrackerChangeSim);
+    table.registerParser(QStringLiteral("P_WADC"), &parseTrackerChangeMemeberPush);
 }
 
 QVariantMap QZ_SocketWearer::changeWearInfoNetDicToSaveDic(const QVariantMap &wearer)

@@ -51,20 +51,14 @@ void QZ_SocketWearer::registerPeopleCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kAvatarDownloadId, &packageDownloadDeviceHeadImg);
     table.registerBinaryParser(QStringLiteral("R_G_WEARER_AVATAR"),
                                [](const QByteArray &payload) { parseDownloadDeviceHeadImg(payload); });
-    const auto parser = [&table](const char *word, auto parse) {
-        table.registerParser(QString::fromLatin1(word), [parse](const QString &payload) {
-            parse(payload);
-            return QVariant();
-        });
-    };
-    parser("R_C_WEARER_AVATAR", &parseUploadDeviceHeadImg);
-    parser("R_G_TRACKER_INFO", &parseGetTrackerRelationBinding);
-    parser("R_WEARER_GET_ALL_BINDINGS", &parseGetTrackerBindMemeberList);
-    parser("R_WEARER_CHANGE_ADMIN", &parseTrackerChangeAdmin);
-    parser("R_WEARER_ADMIN_DELETE", &parseTrackerAdminUnbund);
-    parser("R_Q_WISHES", &parseTrackerWishesList);
-    parser("P_WISHES", &parseTrackerPushWishes);
-    parser("P_TSTP", &parsePushTrackerShutDown);
+    table.registerParser(QStringLiteral("R_C_WEARER_AVATAR"), &parseUploadDeviceHeadImg);
+    table.registerParser(QStringLiteral("R_G_TRACKER_INFO"), &parseGetTrackerRelationBinding);
+    table.registerParser(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), &parseGetTrackerBindMemeberList);
+    table.registerParser(QStringLiteral("R_WEARER_CHANGE_ADMIN"), &parseTrackerChangeAdmin);
+    table.registerParser(QStringLiteral("R_WEARER_ADMIN_DELETE"), &parseTrackerAdminUnbund);
+    table.registerParser(QStringLiteral("R_Q_WISHES"), &parseTrackerWishesList);
+    table.registerParser(QStringLiteral("P_WISHES"), &parseTrackerPushWishes);
+    table.registerParser(QStringLiteral("P_TSTP"), &parsePushTrackerShutDown);
 }
 
 // ---- head image ----

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
+#include <type_traits>
 
 // Where the command classes plug into the engine: packers by request id, parsers by reply or push
 // word. Each command class registers its own entries at start-up, so the engine never names them.
@@ -27,6 +28,20 @@ public:
     void registerPacker(int id, Packer packer);
     void registerSelfSendingPacker(int id, SelfSendingPacker packer);
     void registerParser(const QString &word, TextParser parser);
+    // A command class's parse function: its result becomes the parser's result (none when it
+    // returns nothing).
+    template <typename Result>
+    void registerParser(const QString &word, Result (*parse)(const QString &payload))
+    {
+        registerParser(word, TextParser([parse](const QString &payload) {
+            if constexpr (std::is_void_v<Result>) {
+                parse(payload);
+                return QVariant();
+            } else {
+                return QVariant(parse(payload));
+            }
+        }));
+    }
     void registerBinaryParser(const QString &word, BinaryParser parser);
     void clear();
 

@@ -7,6 +7,7 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_Reachability.h"
+#include "QZ_SharedInstance.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketDispatcher.h"
 #include "QZ_SocketObject.h"
@@ -17,18 +18,10 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QSslSocket>
 #include <memory>
 
 namespace {
-QMutex gShareLock;
-std::unique_ptr<QZ_SocketEngine> &sharedSlot()
-{
-    static std::unique_ptr<QZ_SocketEngine> slot;
-    return slot;
-}
-
 bool hasCredentials()
 {
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
@@ -38,19 +31,13 @@ bool hasCredentials()
 
 QZ_SocketEngine *QZ_SocketEngine::shareQZSocket()
 {
-    QMutexLocker lock(&gShareLock);
-    if (!sharedSlot())
-        sharedSlot() = std::make_unique<QZ_SocketEngine>();
-    return sharedSlot().get();
+    return QZ_SharedInstance<QZ_SocketEngine>::get([] { return new QZ_SocketEngine; });
 }
 
 void QZ_SocketEngine::destoryShareSocket()
 {
-    QMutexLocker lock(&gShareLock);
-    if (sharedSlot()) {
-        sharedSlot()->disconnectSocket();
-        sharedSlot().reset();
-    }
+    if (const std::unique_ptr<QZ_SocketEngine> engine = QZ_SharedInstance<QZ_SocketEngine>::take())
+        engine->disconnectSocket();
 }
 
 QZ_SocketEngine::QZ_SocketEngine(QObject *parent)

@@ -8,13 +8,12 @@
 #include "QZ_GlobalDataAlertSource.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_SharedInstance.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 
 #include <QDebug>
-#include <QMutex>
 #include <QPointer>
-#include <memory>
 
 namespace {
 const QString kIsOn = QStringLiteral("isOn");
@@ -22,13 +21,6 @@ const QString kAlertTag = QStringLiteral("alertTag");
 const QString kAlertIsOn = QStringLiteral("alertIsOn");
 constexpr qint64 kVibrateRepeatMsecs = 1000;
 constexpr int kMinimumDropKeyLength = 6;
-
-QMutex gShareLock;
-std::unique_ptr<QZ_AlertEnigne> &sharedSlot()
-{
-    static std::unique_ptr<QZ_AlertEnigne> slot;
-    return slot;
-}
 
 // The watch's imei as a decimal number: the key of its drop entry and of its drop alert.
 QString dropKeyOf(const QVariant &imei)
@@ -54,16 +46,12 @@ const DropAlarmRegistration gDropAlarmRegistration;
 
 QZ_AlertEnigne *QZ_AlertEnigne::shareQZAlert()
 {
-    QMutexLocker lock(&gShareLock);
-    if (!sharedSlot())
-        sharedSlot().reset(new QZ_AlertEnigne);
-    return sharedSlot().get();
+    return QZ_SharedInstance<QZ_AlertEnigne>::get([] { return new QZ_AlertEnigne; });
 }
 
 void QZ_AlertEnigne::destroyShareQZAlert()
 {
-    QMutexLocker lock(&gShareLock);
-    sharedSlot().reset();
+    QZ_SharedInstance<QZ_AlertEnigne>::destroy();
 }
 
 QZ_AlertEnigne::QZ_AlertEnigne()

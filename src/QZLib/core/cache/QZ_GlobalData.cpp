@@ -8,6 +8,7 @@
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
 #include "QZ_SessionFlows.h"
+#include "QZ_SharedInstance.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TripleDES.h"
@@ -17,19 +18,12 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
-#include <QMutex>
 #include <QRegularExpression>
 #include <memory>
 
 namespace {
 using QZ_SocketKeys::kImei;
 using QZ_SocketKeys::kWearID;
-QMutex gCreationLock;
-std::unique_ptr<QZ_GlobalData> &sharedSlot()
-{
-    static std::unique_ptr<QZ_GlobalData> slot;
-    return slot;
-}
 
 QZ_SessionFlows *gSessionFlows = nullptr;
 
@@ -74,19 +68,12 @@ QZ_GlobalData::QZ_GlobalData()
 
 QZ_GlobalData *QZ_GlobalData::shareQZData()
 {
-    QMutexLocker lock(&gCreationLock);
-    if (!sharedSlot())
-        sharedSlot().reset(new QZ_GlobalData);
-    return sharedSlot().get();
+    return QZ_SharedInstance<QZ_GlobalData>::get([] { return new QZ_GlobalData; });
 }
 
 void QZ_GlobalData::destoryData()
 {
-    std::unique_ptr<QZ_GlobalData> dropped;
-    {
-        QMutexLocker lock(&gCreationLock);
-        dropped = std::move(sharedSlot());
-    }
+    const std::unique_ptr<QZ_GlobalData> dropped = QZ_SharedInstance<QZ_GlobalData>::take();
     if (dropped)
         dropped->hideLoginHud();
 }

@@ -2,21 +2,12 @@
 
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Preferences.h"
-
-#include <QMutex>
-#include <memory>
+#include "QZ_SharedInstance.h"
 
 namespace {
 const QString kPrefIsSDK = QStringLiteral("qz_isSDK");
 const QString kPrefSavedSocket = QStringLiteral("qz_savedsocket");
 const QString kPrefMapType = QStringLiteral("qz_mapType");
-
-QMutex gCreationLock;
-std::unique_ptr<QZ_SystemConfig> &sharedSlot()
-{
-    static std::unique_ptr<QZ_SystemConfig> slot;
-    return slot;
-}
 } // namespace
 
 QZ_SystemConfig::QZ_SystemConfig()
@@ -26,16 +17,12 @@ QZ_SystemConfig::QZ_SystemConfig()
 
 QZ_SystemConfig *QZ_SystemConfig::shareSystemConfig()
 {
-    QMutexLocker lock(&gCreationLock);
-    if (!sharedSlot())
-        sharedSlot().reset(new QZ_SystemConfig);
-    return sharedSlot().get();
+    return QZ_SharedInstance<QZ_SystemConfig>::get([] { return new QZ_SystemConfig; });
 }
 
 void QZ_SystemConfig::resetShared()
 {
-    QMutexLocker lock(&gCreationLock);
-    sharedSlot().reset();
+    QZ_SharedInstance<QZ_SystemConfig>::destroy();
 }
 
 bool QZ_SystemConfig::isOverseaType() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_FunctionId.h"
+
 #include <QColor>
 #include <QImage>
 #include <QList>
@@ -89,6 +91,9 @@ public:
     bool watchHasVoiceChatFunction(const QString &imei) const;
     bool watchHasGameFunction(const QString &imei) const;
     bool watchHasArrivalMarkFunction(const QString &imei) const;
+    // The model check the router makes before opening a function: games, voice chat, arrival
+    // marks and home-school need a model that has them; every other function opens on any model.
+    bool watchCanOpenFunction(QZ_FunctionId function, const QString &imei) const;
 
     // Checks by device record.
     bool watchNotHasWifiLocFunction(const QVariantMap &deviceInfo) const;
@@ -121,6 +126,9 @@ public:
     int checkWatchFnsType(const QVariantMap &deviceInfo) const;
     int checkWatchRelationHeadType(const QVariantMap &deviceInfo) const;
 
+    // The home shortcut functions in the order the shortcut panels show them; each list leaves
+    // out what the edition or the watch lacks.
+    static const QList<QZ_FunctionId> &shortcutFunctionOrder();
     // Home shortcut function ids when no watch narrows them.
     QList<int> getDefaultShortcutFunctionIds() const;
 

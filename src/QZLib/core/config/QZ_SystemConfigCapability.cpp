@@ -116,6 +116,21 @@ bool QZ_SystemConfig::watchHasArrivalMarkFunction(const QString &imei) const
                       deviceByImei(imei));
 }
 
+bool QZ_SystemConfig::watchCanOpenFunction(QZ_FunctionId function, const QString &imei) const
+{
+    switch (function) {
+    case QZ_FunctionId::Game:
+        return watchHasGameFunction(imei);
+    case QZ_FunctionId::VoiceChat:
+        return watchHasVoiceChatFunction(imei);
+    case QZ_FunctionId::ArrivalMarks:
+    case QZ_FunctionId::HomeSchool:
+        return watchHasArrivalMarkFunction(imei);
+    default:
+        return true;
+    }
+}
+
 bool QZ_SystemConfig::watchNotHasWifiLocFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq18", 0}, {"vq18l", 0}, {"vq18s", 0}}, deviceInfo);
@@ -278,13 +293,22 @@ int QZ_SystemConfig::checkWatchRelationHeadType(const QVariantMap &deviceInfo) c
     return kRelationHeadNew;
 }
 
+const QList<QZ_FunctionId> &QZ_SystemConfig::shortcutFunctionOrder()
+{
+    using F = QZ_FunctionId;
+    static const QList<F> order{F::LocationMap, F::CallWatch,    F::Monitor,   F::BluetoothAccompany,
+                                F::History,     F::VoiceChat,    F::AreaAlarm, F::HomeSchool,
+                                F::Game,        F::ArrivalMarks, F::Collision, F::Belt,
+                                F::Activity,    F::Settings};
+    return order;
+}
+
 QList<int> QZ_SystemConfig::getDefaultShortcutFunctionIds() const
 {
     if (!mMainFunctionIDs.isEmpty())
         return mMainFunctionIDs;
-    QList<int> ids{2, 3, 4, 5, 6, 8, 13, 12};
-    if (mVersionType != kEditionCustomer4)
-        ids << 7;
-    ids << 11 << 9 << 10 << 14 << 15;
-    return ids;
+    QList<QZ_FunctionId> ids = shortcutFunctionOrder();
+    if (mVersionType == kEditionCustomer4)
+        ids.removeAll(QZ_FunctionId::Game);
+    return qzFunctionNumbers(ids);
 }

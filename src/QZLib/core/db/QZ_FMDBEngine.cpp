@@ -3,10 +3,10 @@
 #include "QZ_DatabaseQueue.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Paths.h"
+#include "QZ_SharedInstance.h"
 #include "QZ_SqlConnection.h"
 
 #include <QDebug>
-#include <QMutex>
 #include <QVariantMap>
 
 namespace {
@@ -30,13 +30,6 @@ const char *const kPushAddAccount = "ALTER TABLE qz_pushmsg ADD COLUMN userId TE
 
 const char *const kVoiceColumns = "mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
                                   "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType";
-
-QMutex gShareLock;
-std::unique_ptr<QZ_FMDBEngine> &sharedSlot()
-{
-    static std::unique_ptr<QZ_FMDBEngine> slot;
-    return slot;
-}
 
 QString loginUid()
 {
@@ -94,16 +87,12 @@ QString QZ_FMDBEngine::databasePath()
 
 QZ_FMDBEngine *QZ_FMDBEngine::shareQZFMDBEngine()
 {
-    QMutexLocker lock(&gShareLock);
-    if (!sharedSlot())
-        sharedSlot().reset(new QZ_FMDBEngine);
-    return sharedSlot().get();
+    return QZ_SharedInstance<QZ_FMDBEngine>::get([] { return new QZ_FMDBEngine; });
 }
 
 void QZ_FMDBEngine::destoryShareQZFMDBEngine()
 {
-    QMutexLocker lock(&gShareLock);
-    sharedSlot().reset();
+    QZ_SharedInstance<QZ_FMDBEngine>::destroy();
 }
 
 QZ_FMDBEngine::QZ_FMDBEngine()
