@@ -2,6 +2,7 @@
 
 #include "QZLib.h"
 #include "QZUILib.h"
+#include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_KeyWindow.h"
@@ -16,12 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-AppDelegate::RootScreens &rootScreens()
-{
-    static AppDelegate::RootScreens screens;
-    return screens;
-}
-
 // Each tab's root is the screen its feature registers under the root's name; a tab without one
 // shows an empty screen.
 void takeTabRootsFromNamedScreens()
@@ -32,11 +27,6 @@ void takeTabRootsFromNamedScreens()
         Tabs::setTabScreenFactory(tab, [name] { return QZ_ScreenFactoryTable::shared().createNamedScreen(name); });
 }
 } // namespace
-
-void AppDelegate::setRootScreens(const RootScreens &screens)
-{
-    rootScreens() = screens;
-}
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
@@ -63,10 +53,6 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
     QZLib *lib = QZLib::shareQZ();
     lib->qzlibDidFinishLaunchingWithApplicationWithOptionsWithAllApiKey(launchOptions, keys);
 
-    const RootScreens &screens = rootScreens();
-    if (screens.launchImage)
-        mDynamicLaunchView_ = screens.launchImage();
-
     auto *window = new QWidget;
     window->setObjectName(QStringLiteral("applicationWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -78,11 +64,11 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
     QZ_KeyWindow::setWindow(window);
     window->show();
 
-    if (mDynamicLaunchView_ && screens.hasDownloadLaunchImage && screens.hasDownloadLaunchImage(mDynamicLaunchView_)) {
+    mDynamicLaunchView_ = QZ_ScreenFactoryTable::shared().createNamedScreen(kLaunchImageScreen);
+    if (mDynamicLaunchView_) {
         setRootViewController(mDynamicLaunchView_);
         QZ_Timing::singleShot(kLaunchImageMsecs, this, [this] { hideDynamicLaunchView(); });
     } else {
-        delete mDynamicLaunchView_.data();
         showGuideOrTabs();
     }
 
@@ -98,11 +84,12 @@ void AppDelegate::hideDynamicLaunchView()
 
 void AppDelegate::showGuideOrTabs()
 {
-    const RootScreens &screens = rootScreens();
-    if (appIsFirstLogin() && screens.userGuide) {
-        mMainUserGuide_ = screens.userGuide();
-        setRootViewController(mMainUserGuide_);
-        return;
+    if (appIsFirstLogin()) {
+        mMainUserGuide_ = QZ_ScreenFactoryTable::shared().createNamedScreen(kUserGuideScreen);
+        if (mMainUserGuide_) {
+            setRootViewController(mMainUserGuide_);
+            return;
+        }
     }
     mMainTabbar_ = new QZ_CustomTabbarViewController;
     setRootViewController(mMainTabbar_);

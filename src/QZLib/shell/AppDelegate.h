@@ -17,13 +17,11 @@ class AppDelegate : public QObject {
 public:
     static constexpr qint64 kLaunchImageMsecs = 3000;
 
-    // The screens of the accounts feature that the launch may show first; registered at start-up.
-    struct RootScreens {
-        std::function<QWidget *()> launchImage;
-        std::function<bool(QWidget *launchImage)> hasDownloadLaunchImage;
-        std::function<QWidget *()> userGuide;
-    };
-    static void setRootScreens(const RootScreens &screens);
+    // The screens the launch may show first, registered by name with the screen factory table:
+    // the downloaded launch image (its factory gives no screen while none is downloaded) and the
+    // first-run guide.
+    static inline const QString kLaunchImageScreen = QStringLiteral("QZ_DynamicLaunchViewController");
+    static inline const QString kUserGuideScreen = QStringLiteral("QZ_UserGuidePageViewController");
 
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;

@@ -4,11 +4,13 @@
 #include "QZUILib.h"
 #include "QZ_SocketSession.h"
 #include "QZ_AlertEnigne.h"
+#include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_Preferences.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketPlaceRequests.h"
 #include "QZ_SystemConfig.h"
 
@@ -32,7 +34,7 @@ private slots:
     void cleanup()
     {
         QZ_SocketSession::setSessionSocket(nullptr);
-        AppDelegate::setRootScreens({});
+        QZ_ScreenFactoryTable::shared().clear();
         fx.tearDown();
     }
 
@@ -59,11 +61,11 @@ private slots:
             prefs.setValue("qz_everLaunched", true);
             prefs.setValue("qz_version", savedVersion);
         }
-        AppDelegate::setRootScreens({{}, {}, [] {
-                                         auto *guide = new QWidget;
-                                         guide->setObjectName("guide");
-                                         return guide;
-                                     }});
+        QZ_ScreenFactoryTable::shared().registerNamedScreen(AppDelegate::kUserGuideScreen, [](const QVariantMap &) {
+            auto *guide = new QZ_BaseViewController;
+            guide->setObjectName("guide");
+            return guide;
+        });
         AppDelegate app;
         QVERIFY(app.applicationDidFinishLaunchingWithOptions({}));
         QCOMPARE(app.rootViewController()->objectName() == "guide", guideShown);
@@ -77,12 +79,11 @@ private slots:
     {
         QZ_Preferences::standard().setValue("qz_everLaunched", true);
         QZ_Preferences::standard().setValue("qz_version", QZ_DeviceInfo::appShortVersion());
-        AppDelegate::setRootScreens({[] {
-                                         auto *launch = new QWidget;
-                                         launch->setObjectName("launchImage");
-                                         return launch;
-                                     },
-                                     [](QWidget *) { return true; }, {}});
+        QZ_ScreenFactoryTable::shared().registerNamedScreen(AppDelegate::kLaunchImageScreen, [](const QVariantMap &) {
+            auto *launch = new QZ_BaseViewController;
+            launch->setObjectName("launchImage");
+            return launch;
+        });
         AppDelegate app;
         app.applicationDidFinishLaunchingWithOptions({});
         QCOMPARE(app.rootViewController()->objectName(), QStringLiteral("launchImage"));
