@@ -9,7 +9,6 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -72,7 +71,7 @@ QZ_AlertEnigne::QZ_AlertEnigne()
     mJudge->moveToThread(&mWorker);
     mWorker.setObjectName(QStringLiteral("QZ_AlertEnigne judgements"));
     mWorker.start();
-    connect(&mVibrateTimer, &QTimer::timeout, this, &QZ_AlertEnigne::playSystemSound);
+    connect(&mVibrateTimer, &QZ_Timer::timeout, this, &QZ_AlertEnigne::playSystemSound);
     setupApplicationAudio();
 }
 
@@ -284,7 +283,7 @@ void QZ_AlertEnigne::playSystemSound()
 void QZ_AlertEnigne::vibrateForAlert()
 {
     playSystemSound();
-    QZ_Timing::start(mVibrateTimer, kVibrateRepeatMsecs);
+    mVibrateTimer.start(kVibrateRepeatMsecs);
 }
 
 void QZ_AlertEnigne::vibrateStop()
