@@ -5,7 +5,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_Reachability.h"
-#include "QZ_Timing.h"
+#include "QZ_TransferTimeout.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -89,9 +89,9 @@ void QZ_AccountRequest::start()
                       QStringLiteral("application/x-www-form-urlencoded; charset=utf-8"));
     const qint64 timeout =
         mOperation.usesClientDefaultTimeout ? qint64(QNetworkRequest::DefaultTransferTimeoutConstant) : kTimeoutMsecs;
-    request.setTransferTimeout(QZ_Timing::scaled(timeout));
 
     mReply = mNetwork->post(request, formBody(auth));
+    QZ_TransferTimeout::watch(mReply, timeout);
     connect(mReply, &QNetworkReply::finished, this, &QZ_AccountRequest::onReplyFinished);
 }
 

@@ -1,7 +1,7 @@
 #include "QZ_RegistrationPost.h"
 
 #include "QZ_HttpEngine.h"
-#include "QZ_Timing.h"
+#include "QZ_TransferTimeout.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
@@ -43,8 +43,8 @@ void QZ_RegistrationPost::start()
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-    request.setTransferTimeout(QZ_Timing::scaled(kTimeoutMsecs));
     mReply = mNetwork->post(request, body);
+    QZ_TransferTimeout::watch(mReply, kTimeoutMsecs);
     connect(mReply, &QNetworkReply::finished, this, &QZ_RegistrationPost::onFinished);
 }
 

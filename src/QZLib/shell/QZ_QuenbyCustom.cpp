@@ -3,7 +3,7 @@
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Reachability.h"
 #include "QZ_SharedInstance.h"
-#include "QZ_Timing.h"
+#include "QZ_TransferTimeout.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -77,7 +77,6 @@ void QZ_QuenbyCustom::post()
     }
     QNetworkRequest request(mServiceUrl);
     request.setRawHeader("Content-Type", "application/json; encoding=utf-8");
-    request.setTransferTimeout(QZ_Timing::scaled(kTimeoutMsecs));
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     if (!mExtraCas.isEmpty())
@@ -85,6 +84,7 @@ void QZ_QuenbyCustom::post()
     request.setSslConfiguration(tls);
     QNetworkReply *reply =
         mNetwork->post(request, QJsonDocument(bindBody(mNewBindDevice_)).toJson(QJsonDocument::Compact));
+    QZ_TransferTimeout::watch(reply, kTimeoutMsecs);
     const quint64 binding = mBinding;
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, binding] { postNewBindToQuenby_requestFinished(reply, binding); });
