@@ -11,6 +11,8 @@
 #include "QZ_Timing.h"
 #include "QZTestEnvironment.h"
 
+#include <QRegularExpression>
+
 namespace {
 const QString kP3708 = "860000000000029";
 const QString kOldModel = "860000000000011";
@@ -102,6 +104,9 @@ private slots:
     void wearerListTellsTheHostAndQueriesTheWeeklyRangesOfModelsThatHaveThem()
     {
         deliver(wearerList());
+        // The home-school data of every wearer is asked at once, with no manager installed.
+        const QStringList homeSchool = mSent.filter(QRegularExpression("^Q_LOCATION_DATA&\\d+_8090$"));
+        QCOMPARE(homeSchool.size(), 1);
         QCOMPARE(contents("qznoti_postImeis"), (QVariantList{QVariantList{kOldModel, kP3708}}));
         QStringList ranges;
         for (const QString &payload : mSent)
