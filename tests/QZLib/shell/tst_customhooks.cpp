@@ -1,4 +1,5 @@
 #include "DevServerCertificates.h"
+#include "PartnerServer.h"
 #include "QZTest.h"
 #include "ShellFixture.h"
 #include "QZTestEnvironment.h"
@@ -7,29 +8,8 @@
 #include "QZ_QuenbyCustom.h"
 #include "QZ_SorvikCustom.h"
 
-#include <QAbstractHttpServer>
 #include <QDir>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonDocument>
-#include <QTcpSocket>
-
-// The partner's binding service over TLS: answers every post with the next scripted "errno".
-class PartnerServer : public QAbstractHttpServer {
-public:
-    QList<QJsonObject> bodies;
-    QList<int> errnos; // 1 once they run out
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        bodies << QJsonDocument::fromJson(request.body()).object();
-        const int code = errnos.isEmpty() ? 1 : errnos.takeFirst();
-        makeResponder(request, socket).write(QJsonDocument(QJsonObject{{"errno", code}}), QHttpServerResponder::StatusCode::Ok);
-        return true;
-    }
-    void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
-};
 
 class TstCustomHooks : public QObject {
     Q_OBJECT
