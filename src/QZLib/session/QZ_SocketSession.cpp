@@ -27,7 +27,6 @@
 
 #include <QDebug>
 #include <QJsonDocument>
-#include <QPointer>
 
 using namespace QZ_SocketKeys;
 
@@ -90,9 +89,10 @@ void QZ_SocketSession::afterLogin()
 
 void QZ_SocketSession::afterWearerList(bool hasWearers)
 {
-    static QZ_HomeSchoolQueryPacker packer;
+    static QZ_HomeSchoolQueryPacker builtPacker; // until a home-school manager is installed
+    QZ_HomeSchoolQuery *homeSchool = mHomeSchool ? mHomeSchool : &builtPacker;
     if (hasWearers)
-        (mHomeSchool ? mHomeSchool : static_cast<QZ_HomeSchoolQuery *>(&packer))->queryUsrConfig(QString(), QString());
+        homeSchool->queryUsrConfig(QString(), QString());
     QZ_Timing::singleShot(kFollowUpDelayMsecs, &mTimerContext, [this] { queryTLDAfterGetWearList(); });
 }
 

@@ -2,8 +2,6 @@
 
 #include "QZ_DeploymentConfig.h"
 #include "QZ_DeviceCacheServices.h"
-#include "QZ_NotificationCenter.h"
-#include "QZ_Notifier.h"
 #include "QZ_Paths.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
@@ -14,10 +12,8 @@
 #include "QZ_TripleDES.h"
 #include "QZ_WearerKey.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <memory>
 
