@@ -310,10 +310,10 @@ void QZ_LoginViewController::socketCall_login()
     showLoginHud(kLoginHudMsecs);
 }
 
-void QZ_LoginViewController::showLoginHud(qint64 nominalTimeoutMsecs)
+void QZ_LoginViewController::showLoginHud(qint64 timeoutMsecs)
 {
     hideLoginHud();
-    mLoginHud = QZ_Notifier::instance().showBusy(QString(), nominalTimeoutMsecs);
+    mLoginHud = QZ_Notifier::instance().showBusy(QString(), timeoutMsecs);
 }
 
 void QZ_LoginViewController::hideLoginHud()

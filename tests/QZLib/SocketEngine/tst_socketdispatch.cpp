@@ -1,8 +1,8 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
@@ -28,7 +28,7 @@ class TstSocketDispatch : public QObject {
     QZ_SocketCommandTable table;
     RecordingVoiceFrameHandler voice;
     RecordingHomeSchoolQuery homeSchool;
-    QZ_RecordingNotifier notifier;
+    QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     QStringList parsed;
     QVariant nextResult;
     std::unique_ptr<QZ_SocketEngine> engine;
@@ -36,13 +36,12 @@ class TstSocketDispatch : public QObject {
 private slots:
     void init()
     {
+        QZTestWorld::reset();
         table.clear();
         parsed.clear();
         voice.calls.clear();
         homeSchool.queries.clear();
-        notifier.clear();
         nextResult = QVariant();
-        QZ_Notifier::setInstance(&notifier);
         for (const QString &word : kTextWords)
             table.registerParser(word, [this, word](const QString &payload) {
                 parsed << word + ":" + payload;
@@ -59,7 +58,6 @@ private slots:
     void cleanup()
     {
         engine.reset();
-        QZ_Notifier::setInstance(nullptr);
     }
 
     void routesEachFrame_data()

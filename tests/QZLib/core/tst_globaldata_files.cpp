@@ -1,9 +1,9 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Paths.h"
 #include "QZ_Preferences.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SystemConfig.h"
 
@@ -65,11 +65,7 @@ class TstGlobalDataFiles : public QObject {
 private slots:
     void init()
     {
-        QZ_GlobalData::destoryData();
-        QZ_FMDBEngine::destoryShareQZFMDBEngine();
-        QZ_SystemConfig::resetShared();
-        QDir(documents()).removeRecursively();
-        QZ_Preferences::standard().clear();
+        QZTestWorld::reset();
         data()->mLoginUidStr = "1001";
         const QVariantMap watch{{"imei", kImei}, {"wearID", 123}, {"wearName", "Tom"}, {"wearPicID", 5}};
         const QVariantMap other{{"imei", kOtherImei}, {"wearID", 456}, {"wearName", "Ann"}};
@@ -282,8 +278,7 @@ private slots:
     {
         QFETCH(int, button);
         QFETCH(QStringList, sent);
-        QZ_RecordingNotifier notifier;
-        QZ_Notifier::setInstance(&notifier);
+        QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
         QStringList payloads;
         QZ_SocketPackageSender::setSink([&](const QString &payload) {
             payloads << payload;
@@ -297,13 +292,11 @@ private slots:
         QVERIFY(notifier.pressAlertButton(button));
         QCOMPARE(payloads, sent);
         QZ_SocketPackageSender::setSink({});
-        QZ_Notifier::setInstance(nullptr);
     }
 
     void localNoticeBadgeCountsTheWaitingOnes()
     {
-        QZ_RecordingNotifier rec;
-        QZ_Notifier::setInstance(&rec);
+        const QZ_RecordingNotifier &rec = QZTestWorld::notifier();
         data()->localPushNotificationWithPushStr("one");
         data()->localPushNotificationWithPushStr("two");
         QVERIFY(data()->localNotificationWithAlertAction("three", "ignored"));
@@ -311,7 +304,6 @@ private slots:
         QCOMPARE(local.size(), 3);
         QCOMPARE(local.last().text, QString("three"));
         QCOMPARE(local.last().badgeNumber, 3);
-        QZ_Notifier::setInstance(nullptr);
     }
 };
 

@@ -1,9 +1,12 @@
 #include "QZTest.h"
-#include "ShellFixture.h"
+#include "QZ_AnalyticsService.h"
+#include "QZ_CustomerServiceChat.h"
+#include "QZ_FeatureHooks.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Preferences.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SystemConfig.h"
+#include "ShellFixture.h"
 
 // A login screen that reports itself on screen from its appearance to its disappearance.
 class FakeLoginScreen : public QZ_BaseViewController {
@@ -25,8 +28,6 @@ private slots:
     void init()
     {
         fx.setUp();
-        QZ_SystemConfig::resetShared();
-        QZ_GlobalData::destoryData();
         mLoginScreens = 0;
         QZ_ScreenFactoryTable::shared().registerLoginScreen([this] {
             ++mLoginScreens;
