@@ -3,6 +3,7 @@
 #include "QZ_Timing.h"
 
 #include <algorithm>
+#include <limits>
 
 QZ_Timer::QZ_Timer(QObject *parent) : QObject(parent)
 {
@@ -23,7 +24,7 @@ void QZ_Timer::start(qint64 msecs)
         mVirtualActive = true;
         armVirtual();
     } else {
-        mReal.start(QZ_Timing::scaled(mInterval));
+        mReal.start(int(std::min<qint64>(mInterval, std::numeric_limits<int>::max())));
     }
 }
 

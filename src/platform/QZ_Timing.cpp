@@ -8,14 +8,10 @@
 #include <QTimer>
 #include <QtGlobal>
 #include <algorithm>
-#include <atomic>
-#include <cmath>
 #include <limits>
 #include <vector>
 
 namespace {
-std::atomic<double> gScale{1.0};
-
 struct Shot {
     qint64 due;
     quint64 order; // shots due at the same time fire in the order they were scheduled
@@ -72,24 +68,6 @@ void moveTo(qint64 instant)
 }
 } // namespace
 
-double QZ_Timing::scale()
-{
-    return gScale.load();
-}
-
-void QZ_Timing::setScale(double factor)
-{
-    gScale.store(factor > 0 ? factor : 1.0);
-}
-
-int QZ_Timing::scaled(qint64 nominalMsecs)
-{
-    if (nominalMsecs <= 0)
-        return 0;
-    const double real = std::round(double(nominalMsecs) * gScale.load());
-    return int(std::clamp(real, 1.0, double(std::numeric_limits<int>::max())));
-}
-
 void QZ_Timing::singleShot(qint64 msecs, const QObject *context, std::function<void()> action)
 {
     msecs = std::max<qint64>(msecs, 0);
@@ -98,7 +76,7 @@ void QZ_Timing::singleShot(qint64 msecs, const QObject *context, std::function<v
         time.shots.push_back({time.now + msecs, time.nextOrder++, context != nullptr, context, std::move(action)});
         return;
     }
-    QTimer::singleShot(scaled(msecs), context, std::move(action));
+    QTimer::singleShot(int(std::min<qint64>(msecs, std::numeric_limits<int>::max())), context, std::move(action));
 }
 
 void QZ_Timing::setManual(bool manual)

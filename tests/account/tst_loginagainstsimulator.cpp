@@ -2,15 +2,11 @@
 #include "DevServerAccountWords.h"
 #include "DevServerDeployment.h"
 #include "QZTest.h"
-#include "QZTestEnvironment.h"
+#include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
-#include "QZ_MemorySecretStore.h"
 #include "QZ_NavigationController.h"
-#include "QZ_Reachability.h"
-#include "QZ_RecordingNotifier.h"
-#include "QZ_SecretStore.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
@@ -31,8 +27,8 @@ class TstLoginAgainstSimulator : public QObject {
     DevServer mServer;
     std::unique_ptr<DevServerAccountWords> mWords;
     QTemporaryDir mDir;
-    QZ_RecordingNotifier mNotifier;
-    QZ_MemorySecretStore mSecrets;
+    QString mDeployment;
+    QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
     std::unique_ptr<QWidget> mWindow;
     QPointer<QZ_NavigationController> mFlow;
     QPointer<QZ_LoginViewController> mScreen;
@@ -55,28 +51,19 @@ private slots:
         const QString ca = mDir.filePath("ca.pem");
         QVERIFY(mServer.certificates().writeCaFile(ca));
         const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        const QString path = mDir.filePath("deployment.json");
-        QVERIFY(DevServerDeployment::write(path, DevServerDeployment::make(base, mServer.hostPort(), ca, {})));
-        QVERIFY(QZ_DeploymentConfig::shared().loadFile(path));
+        mDeployment = mDir.filePath("deployment.json");
+        QVERIFY(DevServerDeployment::write(mDeployment, DevServerDeployment::make(base, mServer.hostPort(), ca, {})));
         mWords = std::make_unique<DevServerAccountWords>(mServer);
     }
 
-    void cleanupTestCase()
-    {
-        mWords.reset();
-        QZ_DeploymentConfig::shared().loadDefaults();
-    }
+    void cleanupTestCase() { mWords.reset(); }
 
     void init()
     {
-        // Real intervals: a TLS handshake under the sanitizers must fit in the connect time-out.
-        QZ_Timing::setScale(1.0);
+        QZTestWorld::reset();
+        QVERIFY(QZ_DeploymentConfig::shared().loadFile(mDeployment));
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
-        QZ_Reachability::shared()->setForcedReachable(true);
-        mNotifier.clear();
-        QZ_Notifier::setInstance(&mNotifier);
-        QZ_SecretStore::setInstance(&mSecrets);
         QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable::shared());
         QZ_SocketSession::install();
         mWindow = std::make_unique<QWidget>();
@@ -90,12 +77,8 @@ private slots:
         delete mFlow.data();
         QZ_SocketEngine::destoryShareSocket();
         mServer.dropConnections();
-        QZ_GlobalData::destoryData();
         QZ_KeyWindow::setWindow(nullptr);
         mWindow.reset();
-        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
-        QZ_Notifier::setInstance(nullptr);
-        QZ_Timing::setScale(QZTestEnvironment::kTimeScale);
     }
 
     void demoGuardianLogsInAndTheFlowCloses()
@@ -105,8 +88,9 @@ private slots:
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         QVERIFY(data->mLoginSuccess);
         QCOMPARE(data->mUserNameStr, QStringLiteral("13800000000"));
-        QTRY_COMPARE_WITH_TIMEOUT(data->getTotalDeviceArray().size(), 2, 10000);
-        QCOMPARE(mNotifier.visibleBusyCount(), 0);
+        QZ_Timing::advance(QZ_SocketSession::kFollowUpDelayMsecs); // the wearer list follows the login
+        QTRY_COMPARE(mNotifier.visibleBusyCount(), 0);                // and shows busy until its reply
+        QCOMPARE(data->getTotalDeviceArray().size(), 2);
     }
 
     void wrongPasswordKeepsTheScreen()

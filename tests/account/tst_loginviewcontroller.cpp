@@ -1,16 +1,14 @@
 #include "AccountServiceSimulator.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
-#include "QZ_SocketSession.h"
 #include "QZ_HttpEngine.h"
 #include "QZ_KeyWindow.h"
-#include "QZ_MemorySecretStore.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
-#include "QZ_RecordingNotifier.h"
-#include "QZ_SecretStore.h"
+#include "QZ_RegistrationPost.h"
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
@@ -38,8 +36,8 @@ public:
 class TstLoginViewController : public QObject {
     Q_OBJECT
 
-    QZ_RecordingNotifier mNotifier;
-    QZ_MemorySecretStore mSecrets;
+    QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
+    QZ_MemorySecretStore &mSecrets = QZTestWorld::secrets();
     LoginSocket mSocket;
     std::unique_ptr<QWidget> mWindow;
     QPointer<QZ_NavigationController> mFlow;
@@ -82,26 +80,16 @@ private slots:
         QFile file(mDir.filePath("deployment.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(root).toJson());
-        file.close();
-        QVERIFY(QZ_DeploymentConfig::shared().loadFile(file.fileName()));
     }
 
-    void cleanupTestCase()
-    {
-        QZ_DeploymentConfig::shared().loadDefaults();
-        mServer.reset();
-    }
+    void cleanupTestCase() { mServer.reset(); }
 
     void init()
     {
-        QZ_Preferences::standard().clear();
+        QZTestWorld::reset();
+        QVERIFY(QZ_DeploymentConfig::shared().loadFile(mDir.filePath("deployment.json")));
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
-        QZ_GlobalData::destoryData();
-        mNotifier.clear();
-        QZ_Notifier::setInstance(&mNotifier);
-        mSecrets.clear();
-        QZ_SecretStore::setInstance(&mSecrets);
         mSocket = LoginSocket();
         QZ_SocketSession::setSessionSocket(&mSocket);
         mWindow = std::make_unique<QWidget>();
@@ -116,10 +104,6 @@ private slots:
         delete mFlow.data();
         QZ_KeyWindow::setWindow(nullptr);
         mWindow.reset();
-        QZ_ShareService::shared()->reset();
-        QZ_SocketSession::setSessionSocket(nullptr);
-        QZ_GlobalData::destoryData();
-        QZ_Notifier::setInstance(nullptr);
     }
 
     void fieldChecks_data()
@@ -223,7 +207,7 @@ private slots:
         field("mPasswordField")->setText("secret1");
         QTest::mouseClick(button("mLoginBtn"), Qt::LeftButton);
         postAre("E105"); // an own account that does not exist registers nothing
-        QTest::qWait(5);
+        QVERIFY(mScreen->findChildren<QZ_RegistrationPost *>().isEmpty());
         QVERIFY(mServer->received().isEmpty());
         QVERIFY(mFlow && mFlow->isPresented());
         QCOMPARE(mNotifier.visibleBusyCount(), 0);
@@ -304,7 +288,7 @@ private slots:
         QZ_ShareService::shared()->scriptAuthorization(QZ_ShareService::QQ, 200, "");
         present();
         mScreen->qqLoginAction();
-        QTest::qWait(5);
+        QCoreApplication::processEvents(); // the service answers on the event loop
         QVERIFY(mSocket.logins.isEmpty());
         QCOMPARE(QZ_GlobalData::shareQZData()->mLoginType, 1);
     }

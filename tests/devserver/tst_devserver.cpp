@@ -169,10 +169,10 @@ private slots:
         QVERIFY(client.connectTo(server));
 
         const QByteArray split = DevServer::frame(QStringLiteral("Q_TLD&20261213101500123&{\"地址\":\"a&b\"}").toUtf8());
-        client.socket.write(DevServer::frame({}) + DevServer::frame("Q_TLL&1"));
+        const QByteArray whole = DevServer::frame({}) + DevServer::frame("Q_TLL&1");
+        client.socket.write(whole);
         client.socket.write(split.left(5));
-        QVERIFY(server.waitForFrameCount(2));
-        QTest::qWait(20);
+        QTRY_COMPARE(server.receivedBytes().size(), whole.size() + 5); // the cut header is in too
         QCOMPARE(server.receivedFrames().size(), 2);
         client.socket.write(split.mid(5, 10));
         client.socket.write(split.mid(15));

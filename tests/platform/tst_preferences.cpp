@@ -1,6 +1,5 @@
 #include "QZTest.h"
 #include "QZ_Preferences.h"
-#include "QZ_Timing.h"
 
 #include <QTemporaryDir>
 
@@ -21,14 +20,6 @@ private slots:
         QCOMPARE(QZ_Preferences::standard().intValue("qz_savedsocket"), 2);
         QCOMPARE(QZ_Preferences::standard().mapValue("arrivalMarkState/1234").value("a").toInt(), 1);
         QVERIFY(!QZ_Preferences::standard().contains("qz_loginName"));
-    }
-
-    void timingScalesAndKeepsNonZeroDelaysPositive()
-    {
-        QZ_Timing::setScale(0.001);
-        QCOMPARE(QZ_Timing::scaled(60000), 60);
-        QCOMPARE(QZ_Timing::scaled(500), 1);
-        QCOMPARE(QZ_Timing::scaled(0), 0);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_Clock.h"
 #include "QZ_Timer.h"
 #include "QZ_Timing.h"
@@ -24,14 +25,9 @@ class TstTiming : public QObject {
 private slots:
     void init()
     {
-        QZ_Timing::setManual(true);
+        QZTestWorld::reset();
         QZ_Clock::setFixedNow(mStart);
         mFired.clear();
-    }
-    void cleanup()
-    {
-        QZ_Timing::setManual(false);
-        QZ_Clock::reset();
     }
 
     void shotsFireInTimeOrderAtTheirOwnTime_data()

@@ -1,5 +1,5 @@
 #include "QZTest.h"
-#include "QZTestEnvironment.h"
+#include "QZTestWorld.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -23,7 +23,7 @@ bool QZTest::registerTest(const char *sourceFile, Factory factory)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QZTestEnvironment environment; // private preferences, documents folder and fast timers
+    QZTestWorld world;
 
     QStringList args = QCoreApplication::arguments();
     QString only;
@@ -36,7 +36,7 @@ int main(int argc, char *argv[])
         if (!only.isEmpty() && name != only)
             continue;
         ran = true;
-        environment.resetBetweenTests();
+        QZTestWorld::reset();
         std::unique_ptr<QObject> test = factory();
         failures += QTest::qExec(test.get(), args);
     }

@@ -3,7 +3,6 @@
 #include "GVXCustomActionSheetTableViewCell.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
-#include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
 
 #include <QDebug>
@@ -127,7 +126,7 @@ void GVXCustomActionSheetView::slideTo(int top)
 {
     mFrame.moveTop(top);
     auto *slide = new QPropertyAnimation(this, "pos", this);
-    slide->setDuration(QZ_Timing::scaled(kSlideMsecs));
+    slide->setDuration(int(kSlideMsecs));
     slide->setEndValue(mFrame.topLeft());
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -1,6 +1,5 @@
 #include "QZ_BusyIndicatorView.h"
 
-#include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
 
 #include <QEvent>
@@ -94,7 +93,7 @@ void QZ_BusyIndicatorView::showAnimated(bool animated)
         mSpinTimer.start();
     if (animated) {
         auto *fade = new QPropertyAnimation(mOpacity, "opacity", this);
-        fade->setDuration(QZ_Timing::scaled(kAnimationMsecs));
+        fade->setDuration(int(kAnimationMsecs));
         fade->setEndValue(1.0);
         fade->start(QAbstractAnimation::DeleteWhenStopped);
     }
@@ -111,7 +110,7 @@ void QZ_BusyIndicatorView::hideAnimated(bool animated)
         return;
     }
     auto *fade = new QPropertyAnimation(mOpacity, "opacity", this);
-    fade->setDuration(QZ_Timing::scaled(kAnimationMsecs));
+    fade->setDuration(int(kAnimationMsecs));
     fade->setEndValue(0.0);
     connect(fade, &QPropertyAnimation::finished, this, [this] {
         if (!mShown)

@@ -1,7 +1,5 @@
 #include "QZ_CardAnimation.h"
 
-#include "QZ_Timing.h"
-
 #include <QGraphicsOpacityEffect>
 #include <QPropertyAnimation>
 #include <QVariantAnimation>
@@ -9,11 +7,11 @@
 
 namespace {
 // Runs a scale animation on the card's geometry around the geometry it has now.
-QVariantAnimation *scaleAnimation(QWidget *card, qint64 nominalMsecs)
+QVariantAnimation *scaleAnimation(QWidget *card, qint64 msecs)
 {
     const QRect base = card->geometry();
     auto *animation = new QVariantAnimation(card);
-    animation->setDuration(QZ_Timing::scaled(nominalMsecs));
+    animation->setDuration(int(msecs));
     animation->setEasingCurve(QEasingCurve::InOutQuad);
     QObject::connect(animation, &QVariantAnimation::valueChanged, card, [card, base](const QVariant &value) {
         const qreal scale = value.toReal();
@@ -51,7 +49,7 @@ void QZ_CardAnimation::shrinkAway(QWidget *card, std::function<void()> fadeEnded
     effect->setOpacity(1.0);
     card->setGraphicsEffect(effect);
     auto *fade = new QPropertyAnimation(effect, "opacity", card);
-    fade->setDuration(QZ_Timing::scaled(kFadeMsecs));
+    fade->setDuration(int(kFadeMsecs));
     fade->setEndValue(0.0);
     if (fadeEnded)
         QObject::connect(fade, &QPropertyAnimation::finished, card, std::move(fadeEnded));

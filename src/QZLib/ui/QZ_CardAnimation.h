@@ -6,7 +6,7 @@
 class QWidget;
 
 // The pop-in and shrink-away of alert and pop-up cards. The card is scaled about its centre by
-// animating its geometry; durations are nominal and go through QZ_Timing.
+// animating its geometry.
 class QZ_CardAnimation {
 public:
     static constexpr qint64 kPopInMsecs = 500;

@@ -42,10 +42,10 @@ RVZPromptView::RVZPromptView(const QSizeF &textBox, const QColor &bgColor, const
     setGraphicsEffect(mOpacity);
 }
 
-void RVZPromptView::fadeTo(qreal opacity, qint64 nominalMsecs)
+void RVZPromptView::fadeTo(qreal opacity, qint64 msecs)
 {
     auto *animation = new QPropertyAnimation(mOpacity, "opacity", this);
-    animation->setDuration(QZ_Timing::scaled(nominalMsecs));
+    animation->setDuration(int(msecs));
     animation->setEndValue(opacity);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -36,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void fadeTo(qreal opacity, qint64 nominalMsecs);
+    void fadeTo(qreal opacity, qint64 msecs);
 
     QColor bgcolor_;
     QString info_;

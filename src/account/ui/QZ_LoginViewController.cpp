@@ -299,10 +299,10 @@ void QZ_LoginViewController::socketCall_login()
         RVZPromptView::showInfo(QZ_Localizable::text("网络连接不可用,请检查设置"), Qt::black, this, true, 0);
 }
 
-void QZ_LoginViewController::showLoginHud(qint64 nominalTimeoutMsecs)
+void QZ_LoginViewController::showLoginHud(qint64 timeoutMsecs)
 {
     hideLoginHud();
-    mLoginHud = QZ_Notifier::instance().showBusy(QString(), nominalTimeoutMsecs);
+    mLoginHud = QZ_Notifier::instance().showBusy(QString(), timeoutMsecs);
 }
 
 void QZ_LoginViewController::hideLoginHud()

@@ -55,7 +55,7 @@ private:
     void httpCall_registerForThird();
     void thirdRegister_requestFinished(bool transportOk, const QByteArray &body);
     void startSocialLogin(int platform, int loginType);
-    void showLoginHud(qint64 nominalTimeoutMsecs);
+    void showLoginHud(qint64 timeoutMsecs);
     void hideLoginHud();
     void filterTyping(QLineEdit *field, const QString &newText, int maxLen);
     void textFieldEditChanged(QLineEdit *field);

@@ -10,8 +10,13 @@ class LatestDataAlertSource : public QZ_GlobalDataAlertSource {
 public:
     bool background = false;
     QHash<QString, QVariantList> fences; // by wearer id text; every fence alarm switch is on
+    mutable int fenceLookups = 0;        // one for each fence judgement requested
 
     bool isInBackground() const override { return background; }
-    QVariantList fencesOfWearer(const QVariant &wearId) const override { return fences.value(wearId.toString()); }
+    QVariantList fencesOfWearer(const QVariant &wearId) const override
+    {
+        ++fenceLookups;
+        return fences.value(wearId.toString());
+    }
     bool fenceAlarmSwitch(const QString &) const override { return true; }
 };

@@ -1,11 +1,9 @@
 #pragma once
 
+#include "QZTestWorld.h"
 #include "QZ_Clock.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
-#include "QZ_Notifier.h"
-#include "QZ_Preferences.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
 
@@ -14,8 +12,8 @@
 #include <QVariantMap>
 
 // What the people and places commands did: the payloads they sent, the socket results and the
-// "deviceUpdate" notices they posted, and the alerts they showed. The clock stands at a fixed
-// instant, so every stamp is "20160229083000000".
+// "deviceUpdate" notices they posted, and the alerts they showed. Each test starts in a fresh test
+// world whose clock stands at a fixed instant, so every stamp is "20160229083000000".
 class PeoplePlacesCapture : public QObject {
 public:
     static constexpr char kStamp[] = "20160229083000000";
@@ -23,18 +21,14 @@ public:
     QStringList sent;
     QList<QVariantMap> posted;
     QList<QVariantMap> deviceUpdates;
-    QZ_RecordingNotifier notifier;
 
     void start()
     {
+        QZTestWorld::reset();
         sent.clear();
         posted.clear();
         deviceUpdates.clear();
-        notifier.clear();
-        QZ_GlobalData::destoryData();
-        QZ_Preferences::standard().clear();
         QZ_Clock::setFixedNow(QDateTime(QDate(2016, 2, 29), QTime(8, 30)));
-        QZ_Notifier::setInstance(&notifier);
         QZ_SocketPackageSender::setSink([this](const QString &payload) {
             sent << payload;
             return true;
@@ -50,14 +44,12 @@ public:
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(this);
         QZ_SocketPackageSender::setSink({});
-        QZ_Notifier::setInstance(nullptr);
-        QZ_Clock::reset();
     }
 
     QStringList alerts() const
     {
         QStringList texts;
-        for (const auto &shown : notifier.shownOfKind(QStringLiteral("alert")))
+        for (const auto &shown : QZTestWorld::notifier().shownOfKind(QStringLiteral("alert")))
             texts << shown.text;
         return texts;
     }

@@ -3,18 +3,16 @@
 #include "DevServerLatestDataWords.h"
 #include "LatestDataAlertSource.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
-#include "QZ_Reachability.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,14 +28,12 @@ class TstLatestDataRoundTrip : public QObject {
     Q_OBJECT
 
     // One connection serves every test: building the trust store takes seconds under the
-    // sanitizers, so the engine's connect time-out runs at its real length.
-    static constexpr double kScale = 1.0;
-
+    // sanitizers. Each test starts with fresh caches on it.
     QTemporaryDir dir;
     DevServer server;
     DevServerLatestDataWords *latest = nullptr;
     QZ_SocketCommandTable table;
-    QZ_RecordingNotifier notifier;
+    QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     LatestDataAlertSource alertSource;
     QObject observer;
     QList<QVariantMap> results;
@@ -66,8 +62,6 @@ private slots:
         QVERIFY2(QZ_DeploymentConfig::shared().loadFile(path, &error), qPrintable(error));
         QZ_SocketTLD::registerCommands(table);
 
-        QZ_Timing::setScale(kScale);
-        QZ_Reachability::shared()->setForcedReachable(true);
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
         engine()->setCommandTable(&table);
@@ -84,7 +78,6 @@ private slots:
         QZ_AlertEnigne::destroyShareQZAlert();
         QZ_AlertEnigne::shareQZAlert()->setDataSource(&alertSource);
         notifier.clear();
-        QZ_Notifier::setInstance(&notifier);
         server.world() = DevServerWorld::demo();
         server.clearReceived();
         results.clear();
@@ -99,17 +92,13 @@ private slots:
     void cleanup()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&observer);
-        QZ_AlertEnigne::destroyShareQZAlert();
-        QZ_Notifier::setInstance(nullptr);
+        QZ_AlertEnigne::destroyShareQZAlert(); // it reads this test's alert source
     }
 
     void cleanupTestCase()
     {
         QZ_SocketEngine::destoryShareSocket();
         server.close();
-        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
-        QZ_DeploymentConfig::shared().loadDefaults();
-        QZ_SystemConfig::resetShared();
     }
 
     void everyWatchAfterTheWearerList()

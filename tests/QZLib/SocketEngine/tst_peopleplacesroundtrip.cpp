@@ -16,10 +16,8 @@
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketModifyWiFi.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -73,11 +71,8 @@ class TstPeoplePlacesRoundTrip : public QObject {
 private slots:
     void init()
     {
-        capture.start();
-        // Real intervals: the TLS handshake must finish inside the engine's connect time-out.
-        QZ_Timing::setScale(1.0);
+        capture.start(); // the engine's connect time-out waits for virtual time: the handshake never races it
         QZ_SocketLocMark::forgetPendingQueries();
-        QDir(headFolder()).removeRecursively();
         server = std::make_unique<DevServer>();
         QVERIFY2(server->listen(), qPrintable(server->errorString()));
         places = std::make_unique<DevServerPeoplePlaces>(*server);
@@ -109,9 +104,6 @@ private slots:
         places.reset();
         server.reset();
         capture.stop();
-        QZ_Timing::setScale(0.001);
-        QZ_DeploymentConfig::shared().loadDefaults();
-        QZ_SystemConfig::resetShared();
     }
 
     void avatarDownloadAndUpload()

@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZLL_SocketSetting.h"
 #include "QZ_GlobalData.h"
 #include "QZ_SocketActivity.h"
@@ -261,7 +262,7 @@ class TstSettingsPackers : public QObject {
 private slots:
     void init()
     {
-        QZ_GlobalData::destoryData();
+        QZTestWorld::reset();
         SettingsCommandFixture::fixClock();
         fixture = std::make_unique<SettingsCommandFixture>();
     }

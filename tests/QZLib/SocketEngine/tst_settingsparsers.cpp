@@ -1,7 +1,7 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketFeeAlertNet.h"
@@ -21,7 +21,7 @@ class TstSettingsParsers : public QObject {
     Q_OBJECT
 
     QZ_SocketCommandTable table;
-    QZ_RecordingNotifier notifier;
+    QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     std::unique_ptr<SettingsCommandFixture> fixture;
 
     void parse(QString payload)
@@ -49,20 +49,17 @@ class TstSettingsParsers : public QObject {
 private slots:
     void init()
     {
-        QZ_GlobalData::destoryData();
+        QZTestWorld::reset();
         QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", X}, {"wearName", "小明"}}});
         SettingsCommandFixture::fixClock();
         table.clear();
         QZ_SocketCommandRegistry::registerAll(table);
-        notifier.clear();
-        QZ_Notifier::setInstance(&notifier);
         fixture = std::make_unique<SettingsCommandFixture>();
     }
 
     void cleanup()
     {
         fixture.reset();
-        QZ_Notifier::setInstance(nullptr);
     }
 
     void postsAndAlerts_data()
@@ -279,7 +276,6 @@ private slots:
     {
         QVERIFY(QZ_Localizable::useLanguage("en"));
         parse(R"(P_TARIFFS&{"imei":"{imei}","selType":1})");
-        QZ_Localizable::useLanguage("zh");
         QCOMPARE(alerts().value(0), QString("\"小明\"A data-volume result has arrived; see 'More - Phone fee query'"));
     }
 

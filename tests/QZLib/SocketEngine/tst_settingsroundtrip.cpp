@@ -2,12 +2,10 @@
 #include "DevServerDeployment.h"
 #include "DevServerSettingsWords.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZLL_SocketSetting.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
-#include "QZ_Preferences.h"
-#include "QZ_Reachability.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketActivity.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
@@ -18,7 +16,6 @@
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
 #include "SettingsCommandFixture.h"
 
 #include <QTemporaryDir>
@@ -34,15 +31,12 @@ const QString kSecondWatch = QStringLiteral("860000000000029");
 class TstSettingsRoundTrip : public QObject {
     Q_OBJECT
 
-    // Loopback TLS handshakes under the sanitizers take tens of milliseconds: time runs at 1/10 here,
-    // so the engine's 15 s connect time-out is 1.5 s. No test waits on a timer.
-    static constexpr double kScale = 0.1;
-
     QTemporaryDir dir;
+    QString deployment;
     DevServer server;
     std::unique_ptr<DevServerSettingsWords> words; // fresh watch settings for every test
     QZ_SocketCommandTable table;
-    QZ_RecordingNotifier notifier;
+    QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     std::unique_ptr<SettingsCommandFixture> fixture;
 
     QVariantMap lastPosted(const QString &cmd) const
@@ -71,20 +65,17 @@ private slots:
         const QString caFile = dir.filePath("ca.pem");
         QVERIFY(server.certificates().writeCaFile(caFile));
         const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        const QString path = dir.filePath("deployment.json");
-        QVERIFY(DevServerDeployment::write(path, DevServerDeployment::make(base, server.hostPort(), caFile, {})));
-        QString error;
-        QVERIFY2(QZ_DeploymentConfig::shared().loadFile(path, &error), qPrintable(error));
+        deployment = dir.filePath("deployment.json");
+        QVERIFY(DevServerDeployment::write(deployment, DevServerDeployment::make(base, server.hostPort(), caFile, {})));
     }
 
     void init()
     {
-        QZ_Timing::setScale(kScale);
+        QZTestWorld::reset();
+        QString error;
+        QVERIFY2(QZ_DeploymentConfig::shared().loadFile(deployment, &error), qPrintable(error));
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
-        QZ_Reachability::shared()->setForcedReachable(true);
-        QZ_Notifier::setInstance(&notifier);
-        notifier.clear();
         table.clear();
         QZ_SocketCommandRegistry::registerAll(table);
         fixture = std::make_unique<SettingsCommandFixture>();
@@ -104,16 +95,6 @@ private slots:
         server.dropConnections();
         server.clearReceived();
         fixture.reset();
-        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
-        QZ_Notifier::setInstance(nullptr);
-        QZ_GlobalData::destoryData();
-        QZ_Preferences::standard().clear();
-    }
-
-    void cleanupTestCase()
-    {
-        QZ_DeploymentConfig::shared().loadDefaults();
-        QZ_SystemConfig::resetShared();
     }
 
     void immediateCommand()

@@ -1,8 +1,8 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
@@ -26,7 +26,7 @@ class TstSocketDispatch : public QObject {
 
     QZ_SocketCommandTable table;
     RecordingVoiceFrameHandler voice;
-    QZ_RecordingNotifier notifier;
+    QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     QStringList parsed;
     QVariant nextResult;
     std::unique_ptr<QZ_SocketEngine> engine;
@@ -34,12 +34,11 @@ class TstSocketDispatch : public QObject {
 private slots:
     void init()
     {
+        QZTestWorld::reset();
         table.clear();
         parsed.clear();
         voice.calls.clear();
-        notifier.clear();
         nextResult = QVariant();
-        QZ_Notifier::setInstance(&notifier);
         for (const QString &word : kTextWords)
             table.registerParser(word, [this, word](const QString &payload) {
                 parsed << word + ":" + payload;
@@ -55,7 +54,6 @@ private slots:
     void cleanup()
     {
         engine.reset();
-        QZ_Notifier::setInstance(nullptr);
     }
 
     void routesEachFrame_data()

@@ -2,12 +2,12 @@
 #include "DevServerCertificates.h"
 #include "DevServerDeployment.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
 #include "QZ_Reachability.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
@@ -17,21 +17,17 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-// The engine against the simulated device server over real TLS on 127.0.0.1.
+// The engine against the simulated device server over real TLS on 127.0.0.1. The event loop
+// carries the network traffic; the engine's own delays (connect time-out, reconnect, heartbeat)
+// run on virtual time, so a slow handshake never races them and no test waits for them.
 class TstSocketEngine : public QObject {
     Q_OBJECT
-
-    // A loopback handshake under the sanitizers on a busy machine can take several hundred
-    // milliseconds, so this class runs time at 1/10: the 15 s connect time-out is 1.5 s, the 10 s
-    // reconnect 1 s. The heartbeat test speeds time up once its connection is under way.
-    static constexpr double kScale = 0.1;
-    static constexpr double kHeartbeatScale = 0.005; // 60 s heartbeat in 300 ms
 
     QTemporaryDir dir;
     QString caFile;
     DevServer server;
     QZ_SocketCommandTable table;
-    QZ_RecordingNotifier notifier;
+    QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     QStringList parsed;
     int disconnects = 0;
     QObject observer;
@@ -93,10 +89,7 @@ private slots:
 
     void init()
     {
-        QZ_Timing::setScale(kScale);
-        QZ_Reachability::shared()->setForcedReachable(true);
-        QZ_Notifier::setInstance(&notifier);
-        notifier.clear();
+        QZTestWorld::reset();
         server.setCertificates(DevServerCertificates::shared());
         server.setStalled(false);
         server.setRefuseHandshake(false);
@@ -128,16 +121,6 @@ private slots:
         engine.reset();
         server.dropConnections();
         QZ_NotificationCenter::defaultCenter()->removeObserver(&observer);
-        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
-        QZ_Notifier::setInstance(nullptr);
-        QZ_GlobalData::destoryData();
-        QZ_Preferences::standard().clear();
-    }
-
-    void cleanupTestCase()
-    {
-        QZ_DeploymentConfig::shared().loadDefaults();
-        QZ_SystemConfig::resetShared();
     }
 
     void connectsOverVerifiedTlsAndSavesTheHost()
@@ -222,22 +205,25 @@ private slots:
     void heartbeatRunsOnlyWhileLoggedIn()
     {
         connectNow();
-        QZ_Timing::setScale(kHeartbeatScale);
-        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kHeartIntervalMsecs) * 2);
-        QCOMPARE(server.countOf(""), 0); // connected but not logged in: no heartbeat
+        QZ_Timing::advance(2 * QZ_SocketEngine::kHeartIntervalMsecs);
+        QVERIFY(!engine->isHeartbeatRunning()); // connected but not logged in: no heartbeat
+        engine->socketSendPackageStr("MARK");
+        QVERIFY(server.waitForWord("MARK")); // whatever was sent before it has arrived too
+        QCOMPARE(server.countOf(""), 0);
 
         engine->disconnectSocket();
-        QZ_Timing::setScale(kScale);
+        server.clearReceived();
         prepareLogin();
-        engine->connectSocket(); // its connect time-out keeps the slower scale
-        QZ_Timing::setScale(kHeartbeatScale);
+        engine->connectSocket();
         QTRY_VERIFY(QZ_GlobalData::shareQZData()->mLoginSuccess);
-        QTRY_VERIFY_WITH_TIMEOUT(server.countOf("") >= 2, 10000);
+        for (int beat = 1; beat <= 2; ++beat) {
+            QZ_Timing::advance(QZ_SocketEngine::kHeartIntervalMsecs);
+            QTRY_COMPARE(server.countOf(""), beat);
+        }
         const QList<DevServerFrame> frames = server.receivedFrames();
         QCOMPARE(frames.first().word(), QString("REQ"));
         QVERIFY(frames.last().isHeartbeat());
 
-        QZ_Timing::setScale(kScale);
         server.dropConnections();
         QTRY_COMPARE(disconnects, 1);
         QVERIFY(!engine->isHeartbeatRunning());
@@ -249,11 +235,16 @@ private slots:
         QSignalSpy accepted(&server, &DevServer::connectionAccepted);
         server.setRefuseHandshake(true); // every retry fails again
         server.dropConnections();
-        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 3, 15000);
-        QVERIFY(disconnects >= 3);
+        for (int retry = 1; retry <= 3; ++retry) {
+            QTRY_COMPARE(disconnects, retry);
+            QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
+            QTRY_COMPARE(accepted.size(), retry);
+        }
+        QTRY_COMPARE(disconnects, 4);
 
         server.clearReceived();
         server.setRefuseHandshake(false);
+        QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
         QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
         QVERIFY(server.waitForWord("REQ")); // logged in again on the new connection
     }
@@ -261,21 +252,25 @@ private slots:
     void ownDisconnectPostsAndSchedulesNothing()
     {
         loginNow();
-        QSignalSpy accepted(&server, &DevServer::connectionAccepted);
         engine->disconnectSocket();
-        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kReconnectDelayMsecs) * 3 / 2);
+        // A reconnect would start a connection whose time-out falls inside this span: with no
+        // event loop to finish its handshake, it would be lost and posted.
+        QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs + QZ_SocketEngine::kConnectTimeoutMsecs);
         QCOMPARE(disconnects, 0);
-        QCOMPARE(accepted.size(), 0);
         QVERIFY(!engine->isHeartbeatRunning());
     }
 
     void garbageFromTheServerDropsTheLinkAndTheNextOneStartsClean()
     {
         loginNow();
-        server.writeRaw(QByteArray("QVL\x10\0\0\0R_Q_F", 12)); // half a frame, then the link goes
-        QTest::qWait(50);
+        // A frame and half of the next in one write: once the first is parsed, the half waits in
+        // the reader. Then the link goes.
+        server.writeRaw(DevServer::frame("TLD&{\"imei\":\"1\"}") + QByteArray("QVL\x10\0\0\0R_Q_F", 12));
+        QTRY_COMPARE(parsed, QStringList{"TLD&{\"imei\":\"1\"}"});
+        parsed.clear();
         server.dropConnections();
         QTRY_COMPARE(disconnects, 1);
+        QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
         QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
         QVERIFY(server.waitForClients(1));
         server.push("TLD&{\"imei\":\"2\"}");
@@ -313,6 +308,8 @@ private slots:
         QCOMPARE(QZ_SystemConfig::shareSystemConfig()->currentSocketUrlIndex(), savedIndex);
 
         engine->connectSocket();
+        for (int i = 0; i < stalled.size(); ++i) // each silent host's time-out starts the next host
+            QZ_Timing::advance(QZ_SocketEngine::kConnectTimeoutMsecs);
         QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
         QCOMPARE(QZ_SystemConfig::shareSystemConfig()->currentSocketUrlIndex(), answering);
         QCOMPARE(QZ_Preferences::standard().value("qz_savedsocket").toInt(), answering);
@@ -339,6 +336,7 @@ private slots:
         engine->setSessionHooks(hooks);
 
         engine->connectSocket();
+        QZ_Timing::advance(QZ_SocketEngine::kConnectTimeoutMsecs);
         QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
         QCOMPARE(autoLogins, 1);
         QCOMPARE(QZ_SystemConfig::shareSystemConfig()->currentSocketUrlIndex(), 1);
@@ -359,8 +357,12 @@ private slots:
         QSignalSpy accepted(&silent, &DevServer::connectionAccepted);
 
         engine->connectSocket();
-        QTRY_COMPARE_WITH_TIMEOUT(resets, 1, 10000);
-        QTest::qWait(QZ_Timing::scaled(QZ_SocketEngine::kConnectTimeoutMsecs));
+        QTRY_COMPARE(accepted.size(), 1);
+        QZ_Timing::advance(QZ_SocketEngine::kConnectTimeoutMsecs);
+        QCOMPARE(resets, 1);
+        QZ_Timing::advance(QZ_SocketEngine::kConnectTimeoutMsecs); // a retry would time out in here
+        QCOMPARE(resets, 1);
+        QCOMPARE(disconnects, 1);
         QCOMPARE(accepted.size(), 1); // no other host, no retry
         QCOMPARE(engine->currentServer(), QString("127.0.0.1"));
         QVERIFY(!engine->getSocketConnectable());
@@ -388,8 +390,12 @@ private slots:
         QZ_GlobalData::shareQZData()->mLoginSuccess = true; // a logged-in session keeps retrying
         prepareLogin();
         engine->connectSocket();
-        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 3, 15000); // retried, each time over TLS
-        QVERIFY(disconnects >= 2);
+        for (int attempt = 1; attempt <= 3; ++attempt) { // retried, each time over TLS
+            QTRY_COMPARE_WITH_TIMEOUT(disconnects, attempt, 10000);
+            if (attempt < 3)
+                QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
+        }
+        QCOMPARE(accepted.size(), 3);
         QVERIFY(!engine->getSocketConnectable());
         QCOMPARE(server.clientCount(), 0);
         QCOMPARE(plain.size(), 0);

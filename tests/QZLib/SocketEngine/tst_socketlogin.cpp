@@ -1,12 +1,10 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_GlobalData.h"
-#include "QZ_MemorySecretStore.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
-#include "QZ_RecordingNotifier.h"
-#include "QZ_SecretStore.h"
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketModifyPassword.h"
 #include "QZ_SystemConfig.h"
@@ -19,8 +17,8 @@ class TstSocketLogin : public QObject {
     Q_OBJECT
 
     QTemporaryDir mDir;
-    QZ_RecordingNotifier mNotifier;
-    QZ_MemorySecretStore mSecrets;
+    QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
+    QZ_MemorySecretStore &mSecrets = QZTestWorld::secrets();
     QObject mObserver;
     QList<QVariantMap> mPosted;
 
@@ -46,13 +44,7 @@ class TstSocketLogin : public QObject {
 private slots:
     void init()
     {
-        QZ_Preferences::standard().clear();
-        QZ_GlobalData::destoryData();
-        QZ_SystemConfig::resetShared();
-        mNotifier.clear();
-        mSecrets.clear();
-        QZ_Notifier::setInstance(&mNotifier);
-        QZ_SecretStore::setInstance(&mSecrets);
+        QZTestWorld::reset();
         mPosted.clear();
         QZ_NotificationCenter::defaultCenter()->addObserver(&mObserver, "QZ_SocketReadData",
                                                             [this](const QZ_Notification &n) { mPosted << n.userInfo; });
@@ -61,10 +53,6 @@ private slots:
     void cleanup()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&mObserver);
-        QZ_DeploymentConfig::shared().loadDefaults();
-        QZ_SystemConfig::resetShared();
-        QZ_GlobalData::destoryData();
-        QZ_Notifier::setInstance(nullptr);
     }
 
     void loginLine_data()

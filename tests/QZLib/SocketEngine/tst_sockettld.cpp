@@ -1,12 +1,12 @@
 #include "LatestDataAlertSource.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_Clock.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
@@ -54,7 +54,7 @@ QString reply(const QString &imei, const QString &st, const QString &hit = {})
 class TstSocketTLD : public QObject {
     Q_OBJECT
 
-    QZ_RecordingNotifier notifier;
+    QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     LatestDataAlertSource alertSource;
     QObject observer;
     QList<QVariantMap> results;      // "QZ_SocketReadData" userInfos
@@ -71,11 +71,7 @@ class TstSocketTLD : public QObject {
 private slots:
     void init()
     {
-        QZ_GlobalData::destoryData();
-        QZ_AlertEnigne::destroyShareQZAlert();
-        QZ_FMDBEngine::destoryShareQZFMDBEngine();
-        notifier.clear();
-        QZ_Notifier::setInstance(&notifier);
+        QZTestWorld::reset();
         alertSource = LatestDataAlertSource();
         QZ_AlertEnigne::shareQZAlert()->setDataSource(&alertSource);
         results.clear();
@@ -93,8 +89,7 @@ private slots:
     void cleanup()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&observer);
-        QZ_AlertEnigne::destroyShareQZAlert();
-        QZ_Notifier::setInstance(nullptr);
+        QZ_AlertEnigne::destroyShareQZAlert(); // it reads this test's alert source
     }
 
     void latestDataFrames_data()
@@ -327,12 +322,11 @@ private slots:
         QTRY_COMPARE(judged.size(), 2);
         QCOMPARE(alertTexts(), (QStringList{"\"小明\"不在区域内", "\"小红\"不在区域内"}));
 
-        // A reply brings the same positions without judging them.
-        notifier.clear();
+        // A reply brings the same positions without asking for a judgement.
+        const int lookups = alertSource.fenceLookups;
         QZ_SocketTLD::parseTLDPackage(QStringLiteral(
             R"(R_Q_TLD&0&1&[{"imei":"860000000000011","lct":{"u":40,"o":40}}])"));
-        QTest::qWait(20);
-        QCOMPARE(judged.size(), 2);
+        QCOMPARE(alertSource.fenceLookups, lookups);
     }
 
     void latestPositions_data()
@@ -432,7 +426,6 @@ private slots:
         QCOMPARE(fields.mid(0, 2), (QStringList{"SET_LOCATE_ACTION", "20261213083000045"}));
         QCOMPARE(canonical(fields.at(2).toUtf8()), canonical(R"({"locate":1,"imei":"860000000000011","mapType":"4"})"));
         QVERIFY(QZ_SocketTLD::packageQTLDForImei(QString()).isEmpty());
-        QZ_Clock::reset();
     }
 
     void registeredWordsAndIdsReachThisClass()

@@ -1,9 +1,7 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
-#include "QZ_Preferences.h"
-#include "QZ_RecordingNotifier.h"
-#include "QZ_SocketEngine.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketWearer.h"
 
@@ -22,7 +20,7 @@ QVariantMap device(const QString &imei, const QString &wearId, const QString &na
 class TstSocketWearer : public QObject {
     Q_OBJECT
 
-    QZ_RecordingNotifier mNotifier;
+    QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
     QObject mObserver;
     QList<QVariantMap> mPosted;
     QStringList mDeviceUpdates;
@@ -40,10 +38,7 @@ class TstSocketWearer : public QObject {
 private slots:
     void init()
     {
-        QZ_Preferences::standard().clear();
-        QZ_GlobalData::destoryData();
-        mNotifier.clear();
-        QZ_Notifier::setInstance(&mNotifier);
+        QZTestWorld::reset();
         mPosted.clear();
         mDeviceUpdates.clear();
         auto *center = QZ_NotificationCenter::defaultCenter();
@@ -55,9 +50,6 @@ private slots:
     void cleanup()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&mObserver);
-        QZ_SocketEngine::destoryShareSocket(); // follow-up requests went to an unconnected engine
-        QZ_GlobalData::destoryData();
-        QZ_Notifier::setInstance(nullptr);
     }
 
     void wireRecordConversion_data()

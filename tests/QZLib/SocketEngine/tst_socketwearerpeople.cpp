@@ -8,7 +8,6 @@
 #include "QZ_WishStore.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QtEndian>
@@ -55,7 +54,6 @@ private slots:
     void init()
     {
         capture.start();
-        QDir(headFolder()).removeRecursively();
         // An eight-slot family-number model: the cache keeps empty slots.
         PeoplePlacesCapture::bindTom({{"wearPicID", 42}, {"productId", "vq18"}, {"sVer", "sv1"}});
     }

@@ -1,12 +1,12 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_AlertDataSource.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_AlertJudge.h"
 #include "QZ_Clock.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Preferences.h"
-#include "QZ_RecordingNotifier.h"
-#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
 
 #include <QSignalSpy>
 #include <cmath>
@@ -71,7 +71,7 @@ double latNorthOfMark(double meters)
 class TstAlertEnigne : public QObject {
     Q_OBJECT
 
-    QZ_RecordingNotifier mRec;
+    QZ_RecordingNotifier &mRec = QZTestWorld::notifier();
     FakeSource mSource;
 
     QZ_AlertEnigne *engine() { return QZ_AlertEnigne::shareQZAlert(); }
@@ -90,12 +90,8 @@ class TstAlertEnigne : public QObject {
 private slots:
     void init()
     {
-        QZ_AlertEnigne::destroyShareQZAlert();
-        QZ_Preferences::standard().remove("arrivePrompt");
-        QZ_SystemConfig::resetShared();
+        QZTestWorld::reset();
         QZ_Clock::setFixedNow(QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
-        mRec.clear();
-        QZ_Notifier::setInstance(&mRec);
         mSource = FakeSource();
         mSource.addWatch(kImei, kWearId, "Tom");
         mSource.fences.insert(kWearId, {fence(square(0, 0, 10))});
@@ -104,9 +100,7 @@ private slots:
     }
     void cleanup()
     {
-        QZ_AlertEnigne::destroyShareQZAlert();
-        QZ_Notifier::setInstance(nullptr);
-        QZ_Clock::reset();
+        QZ_AlertEnigne::destroyShareQZAlert(); // it reads this test's source
     }
 
     void pointInPolygon_data()
@@ -218,9 +212,13 @@ private slots:
         QCOMPARE(local.first().fireDate, QZ_Clock::now().addSecs(5));
         QCOMPARE(mRec.shownOfKind("sound").size(), 1);
         QCOMPARE(mRec.shownOfKind("sound").first().text, QString("alert.wav"));
-        QTRY_VERIFY(mRec.shownOfKind("vibrate").size() >= 3); // the vibration repeats
+        QCOMPARE(mRec.shownOfKind("vibrate").size(), 1);
+        QZ_Timing::advance(2000); // the vibration repeats every second
+        QCOMPARE(mRec.shownOfKind("vibrate").size(), 3);
         engine()->stopAlarm();
         QVERIFY(!engine()->isVibrating());
+        QZ_Timing::advance(5000);
+        QCOMPARE(mRec.shownOfKind("vibrate").size(), 3);
     }
 
     void recordsThatCannotBeJudgedAreIgnored_data()

@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_GlobalData.h"
 #include "QZ_SystemConfig.h"
 
@@ -82,8 +83,7 @@ class TstCapability : public QObject {
 private slots:
     void init()
     {
-        QZ_SystemConfig::resetShared();
-        QZ_GlobalData::destoryData();
+        QZTestWorld::reset();
     }
 
     void checksAndVariants_data()

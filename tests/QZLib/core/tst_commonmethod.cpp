@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_Localizable.h"
@@ -10,8 +11,7 @@ class TstCommonMethod : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { QZ_SystemConfig::resetShared(); }
-    void cleanup() { QZ_Localizable::useLanguage("zh"); }
+    void init() { QZTestWorld::reset(); }
 
     void typingFilter_data()
     {

@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 
@@ -78,11 +79,9 @@ class TstFMDBEngine : public QObject {
 private slots:
     void init()
     {
-        QZ_FMDBEngine::destoryShareQZFMDBEngine();
-        QFile::remove(QZ_FMDBEngine::databasePath());
+        QZTestWorld::reset();
         logIn("1001");
     }
-    void cleanupTestCase() { QZ_FMDBEngine::destoryShareQZFMDBEngine(); }
 
     void freshFileHasBothTablesAndASecondOpenKeepsTheRows()
     {

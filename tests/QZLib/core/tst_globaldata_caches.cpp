@@ -1,5 +1,6 @@
 #include "GlobalDataDoubles.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_GlobalData.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
@@ -12,8 +13,7 @@ class TstGlobalDataCaches : public QObject {
 private slots:
     void init()
     {
-        QZ_Preferences::standard().clear();
-        QZ_GlobalData::destoryData();
+        QZTestWorld::reset();
     }
 
     void latestDataMerge_data()

@@ -1,5 +1,6 @@
 #include "GlobalDataDoubles.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Paths.h"
 #include "QZ_PreferenceDictionary.h"
@@ -28,8 +29,7 @@ class TstGlobalDataDevices : public QObject {
 private slots:
     void init()
     {
-        QZ_Preferences::standard().clear();
-        QZ_GlobalData::destoryData();
+        QZTestWorld::reset();
     }
 
     void mergingAKnownWatchKeepsOldKeysAndAsksNothing()

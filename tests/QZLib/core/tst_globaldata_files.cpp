@@ -1,9 +1,9 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Paths.h"
 #include "QZ_Preferences.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SystemConfig.h"
 
@@ -65,11 +65,7 @@ class TstGlobalDataFiles : public QObject {
 private slots:
     void init()
     {
-        QZ_GlobalData::destoryData();
-        QZ_FMDBEngine::destoryShareQZFMDBEngine();
-        QZ_SystemConfig::resetShared();
-        QDir(documents()).removeRecursively();
-        QZ_Preferences::standard().clear();
+        QZTestWorld::reset();
         data()->mLoginUidStr = "1001";
         const QVariantMap watch{{"imei", kImei}, {"wearID", 123}, {"wearName", "Tom"}, {"wearPicID", 5}};
         const QVariantMap other{{"imei", kOtherImei}, {"wearID", 456}, {"wearName", "Ann"}};
@@ -271,8 +267,7 @@ private slots:
 
     void localNoticeBadgeCountsTheWaitingOnes()
     {
-        QZ_RecordingNotifier rec;
-        QZ_Notifier::setInstance(&rec);
+        const QZ_RecordingNotifier &rec = QZTestWorld::notifier();
         data()->localPushNotificationWithPushStr("one");
         data()->localPushNotificationWithPushStr("two");
         QVERIFY(data()->localNotificationWithAlertAction("three", "ignored"));
@@ -280,7 +275,6 @@ private slots:
         QCOMPARE(local.size(), 3);
         QCOMPARE(local.last().text, QString("three"));
         QCOMPARE(local.last().badgeNumber, 3);
-        QZ_Notifier::setInstance(nullptr);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Preferences.h"
 #include "QZ_SystemConfig.h"
@@ -35,21 +36,16 @@ class TstSystemConfig : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString path = mDir.filePath("deployment.json");
-        QFile file(path);
+        QFile file(mDir.filePath("deployment.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(kDeployment);
-        file.close();
-        QString error;
-        QVERIFY2(QZ_DeploymentConfig::shared().loadFile(path, &error), qPrintable(error));
     }
-
-    void cleanupTestCase() { QZ_DeploymentConfig::shared().loadDefaults(); }
 
     void init()
     {
-        QZ_Preferences::standard().clear();
-        QZ_SystemConfig::resetShared();
+        QZTestWorld::reset();
+        QString error;
+        QVERIFY2(QZ_DeploymentConfig::shared().loadFile(mDir.filePath("deployment.json"), &error), qPrintable(error));
     }
 
     void freshConfigurationHasMainEditionDefaultsAndNoHost()

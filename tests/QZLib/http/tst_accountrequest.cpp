@@ -1,9 +1,9 @@
 #include "AccountServiceSimulator.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_AccountRequest.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_Reachability.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -46,7 +46,7 @@ class TstAccountRequest : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<AccountServiceSimulator> mServer;
-    QZ_RecordingNotifier mNotifier;
+    QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
     QTemporaryDir mDir;
 
     // Points the account host at addressHost ("" removes it) and re-reads the edition.
@@ -86,15 +86,10 @@ private:
 private slots:
     void init()
     {
-        // Real-time time-outs here: only the time-out test scales them down.
-        QZ_Timing::setScale(1.0);
-        QZ_Reachability::shared()->setForcedReachable(true);
-        QZ_Notifier::setInstance(&mNotifier);
-        mNotifier.clear();
+        QZTestWorld::reset();
         mServer = std::make_unique<AccountServiceSimulator>();
         QVERIFY(mServer->start());
         mServer->setVerifyKey(kTestKey);
-        QZ_GlobalData::destoryData();
         deployAccountHost(QStringLiteral("127.0.0.1:%1").arg(mServer->port()));
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         QCOMPARE(data->mHttpVerifyKey, kTestKey);
@@ -104,11 +99,6 @@ private slots:
     void cleanup()
     {
         mServer.reset();
-        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
-        QZ_Notifier::setInstance(nullptr);
-        QZ_DeploymentConfig::shared().loadDefaults();
-        QZ_SystemConfig::resetShared();
-        QZ_GlobalData::destoryData();
     }
 
     void eachOperationPostsItsPathAndFields_data()
@@ -292,7 +282,6 @@ private slots:
             mServer->dropConnections(3);
         } else if (fault == "stall") {
             mServer->scriptStall(3);
-            QZ_Timing::setScale(0.001); // 60 s pass in 60 ms
         } else {
             quint16 closedPort = 0;
             {
@@ -302,9 +291,16 @@ private slots:
             }
             deployAccountHost(QStringLiteral("127.0.0.1:%1").arg(closedPort));
         }
-        const auto request = run(QZ_AccountOperation::memberInfo());
-        QCOMPARE(request->error(), error);
-        QVERIFY(!request->isSuccess());
+        QZ_AccountRequest request(QZ_AccountOperation::memberInfo());
+        QSignalSpy finished(&request, &QZ_AccountRequest::finished);
+        request.start();
+        if (fault == "stall") {
+            QTRY_COMPARE(mServer->received().size(), 1);
+            QZ_Timing::advance(60 * 1000); // not a byte for the whole time-out
+        }
+        QVERIFY(finished.size() == 1 || finished.wait(10000));
+        QCOMPARE(request.error(), error);
+        QVERIFY(!request.isSuccess());
         QCOMPARE(shown("toast"), QStringList{"网络请求失败"});
         QVERIFY(shown("alert").isEmpty());
         QCOMPARE(mNotifier.visibleBusyCount(), 0);
@@ -366,7 +362,9 @@ private slots:
         QTRY_COMPARE(mServer->received().size(), 1);
         request->abandon();
         QCOMPARE(mNotifier.visibleBusyCount(), 0);
-        QVERIFY(!spy.wait(50));
+        QZ_Timing::advance(60 * 1000); // past the time-out too
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.size(), 0);
         QVERIFY(mNotifier.shownOfKind("toast").isEmpty());
     }
 };

@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_Clock.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_GlobalData.h"
@@ -19,12 +20,10 @@ class TstHttpEngine : public QObject {
 private slots:
     void init()
     {
-        QZ_SystemConfig::resetShared();
-        QZ_GlobalData::destoryData();
+        QZTestWorld::reset();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 13), QTime(15, 4, 5)));
     }
-    void cleanup() { QZ_Clock::reset(); }
 
     void md5MatchesRfc1321_data()
     {

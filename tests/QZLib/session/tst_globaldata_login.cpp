@@ -1,17 +1,14 @@
 #include "AccountServiceSimulator.h"
 #include "GlobalDataDoubles.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
 #include "QZ_SocketSession.h"
-#include "QZ_MemorySecretStore.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_Reachability.h"
-#include "QZ_SecretStore.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,8 +17,8 @@
 class TstGlobalDataLogin : public QObject {
     Q_OBJECT
 
-    QZ_RecordingNotifier mNotifier;
-    QZ_MemorySecretStore mSecrets;
+    QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
+    QZ_MemorySecretStore &mSecrets = QZTestWorld::secrets();
     RecordingSessionSocket mSocket;
 
     QZ_GlobalData *data() { return QZ_GlobalData::shareQZData(); }
@@ -37,26 +34,9 @@ class TstGlobalDataLogin : public QObject {
 private slots:
     void init()
     {
-        QZ_Preferences::standard().clear();
-        QZ_GlobalData::destoryData();
-        mNotifier.clear();
-        mSecrets.clear();
-        mSecrets.setAvailable(true);
+        QZTestWorld::reset();
         mSocket = RecordingSessionSocket();
-        QZ_Notifier::setInstance(&mNotifier);
-        QZ_SecretStore::setInstance(&mSecrets);
         QZ_SocketSession::setSessionSocket(&mSocket);
-    }
-
-    void cleanup()
-    {
-        QZ_SocketSession::setSessionSocket(nullptr);
-        QZ_GlobalData::destoryData();
-        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
-        QZ_Timing::setScale(0.001);
-        QZ_DeploymentConfig::shared().loadDefaults();
-        QZ_SystemConfig::resetShared();
-        QZ_Notifier::setInstance(nullptr);
     }
 
     void deviceServerLoginGate_data()
@@ -277,8 +257,6 @@ private slots:
         QVERIFY(QZ_DeploymentConfig::shared().loadFile(path));
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
-        QZ_Reachability::shared()->setForcedReachable(true);
-        QZ_Timing::setScale(1.0); // the post's own 60 s time-out must not cut a slow loopback answer
         service.scriptReply(2, QJsonObject{{"ret", 0}, {"uid", "U5"}});
         mSocket.connected = true;
         data()->mUserNameStr = "guardian";

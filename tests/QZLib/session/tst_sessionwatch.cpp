@@ -1,11 +1,8 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_GlobalData.h"
-#include "QZ_Notifier.h"
-#include "QZ_Preferences.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSession.h"
-#include "QZ_SystemConfig.h"
 
 namespace {
 const QString kImei = "861234567890123";
@@ -21,31 +18,22 @@ QZ_GlobalData *data()
 class TstSessionWatch : public QObject {
     Q_OBJECT
 
-    QZ_RecordingNotifier mNotifier;
+    QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
     QStringList mSent; // request words, in order
 
 private slots:
-    void initTestCase() { QZ_SocketSession::install(); }
-
     void init()
     {
-        QZ_GlobalData::destoryData();
-        QZ_SystemConfig::resetShared();
-        QZ_Preferences::standard().clear();
-        mNotifier.clear();
+        QZTestWorld::reset();
+        QZ_SocketSession::install();
         mSent.clear();
-        QZ_Notifier::setInstance(&mNotifier);
         QZ_SocketPackageSender::setSink([this](const QString &payload) {
             mSent << payload;
             return true;
         });
     }
 
-    void cleanup()
-    {
-        QZ_SocketPackageSender::setSink({});
-        QZ_Notifier::setInstance(nullptr);
-    }
+    void cleanup() { QZ_SocketPackageSender::setSink({}); }
 
     void aNewWatchGetsEveryQueryItsModelOffers_data()
     {

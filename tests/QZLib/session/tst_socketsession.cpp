@@ -2,13 +2,10 @@
 #include "DevServerAccountWords.h"
 #include "DevServerDeployment.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
-#include "QZ_MemorySecretStore.h"
 #include "QZ_Preferences.h"
-#include "QZ_Reachability.h"
-#include "QZ_RecordingNotifier.h"
-#include "QZ_SecretStore.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
@@ -17,28 +14,22 @@
 #include "QZ_Timing.h"
 #include "RecordingHomeSchoolQuery.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 // The login sequence and the account and binding commands against the simulated device server,
-// over verified TLS on 127.0.0.1, with the demo account (DevServerWorld::demo()).
+// over verified TLS on 127.0.0.1, with the demo account (DevServerWorld::demo()). The network
+// runs on the event loop; the session's follow-up delays and the engine's reconnect run on
+// virtual time.
 class TstSocketSession : public QObject {
     Q_OBJECT
 
-    // A first handshake under the sanitizers (system CAs loaded) on a busy machine can take a
-    // second: time runs at 1/5 here, so the 15 s connect time-out is 3 s, the 1 s follow-ups
-    // 200 ms and the 10 s reconnect 2 s.
-    static constexpr double kScale = 0.2;
-    static constexpr int kFollowUpMs = 200;
-
     QTemporaryDir mDir;
+    QString mDeployment;
     DevServer mServer;
     DevServerAccountWords *mWords = nullptr;
-    QZ_RecordingNotifier mNotifier;
-    QZ_MemorySecretStore mSecrets;
+    QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
+    QZ_MemorySecretStore &mSecrets = QZTestWorld::secrets();
     RecordingHomeSchoolQuery mHomeSchool;
-    QElapsedTimer mClock;
-    QList<QPair<QString, qint64>> mArrivals; // word, milliseconds since the test began
 
     QZ_GlobalData *data() { return QZ_GlobalData::shareQZData(); }
     QZ_SocketEngine *engine() { return QZ_SocketEngine::shareQZSocket(); }
@@ -51,30 +42,44 @@ class TstSocketSession : public QObject {
         mSecrets.writeSecret("qz_loginPassword", password, {});
     }
 
-    qint64 arrival(const QString &word, int occurrence = 1) const
-    {
-        int seen = 0;
-        for (const auto &[w, at] : mArrivals)
-            if (w == word && ++seen == occurrence)
-                return at;
-        return -1;
-    }
-
-    QStringList wordsAfterLogin() const
+    // What the session sent, without heartbeats and this test's markers.
+    QStringList sessionWords() const
     {
         QStringList words;
-        for (const auto &[word, at] : mArrivals)
-            if (!word.isEmpty()) // heartbeats
-                words << word;
+        for (const DevServerFrame &frame : mServer.receivedFrames())
+            if (!frame.isHeartbeat() && frame.word() != "MARK")
+                words << frame.word();
         return words;
+    }
+
+    // Lets a follow-up delay pass: the word goes out at its end, not a millisecond before.
+    void passFollowUpDelay(const QString &word)
+    {
+        const int sent = mServer.countOf(word);
+        QZ_Timing::advance(QZ_SocketSession::kFollowUpDelayMsecs - 1);
+        engine()->socketSendPackageStr("MARK");
+        QVERIFY(mServer.waitForWordCount("MARK", mServer.countOf("MARK") + 1)); // all sent before it are in
+        QCOMPARE(mServer.countOf(word), sent);
+        QZ_Timing::advance(1);
+        QVERIFY(mServer.waitForWordCount(word, sent + 1));
+    }
+
+    // After an accepted login reply: the wearer list a second later, the latest data a second
+    // after the list's reply (each list read also asks the home-school manager).
+    void runStepsAfterLogin()
+    {
+        const qsizetype listsRead = mHomeSchool.queries.size();
+        passFollowUpDelay("Q_WEARER");
+        QTRY_COMPARE(mHomeSchool.queries.size(), listsRead + 1);
+        passFollowUpDelay("Q_TLD");
     }
 
     void logInWithDemoAccount()
     {
         saveDemoCredentials();
         data()->autoLogin();
-        QVERIFY(mServer.waitForWord("Q_TLD", 15000));
-        QTRY_VERIFY(data()->mLoginSuccess);
+        QTRY_VERIFY_WITH_TIMEOUT(data()->mLoginSuccess, 30000); // the first handshake loads the system CAs
+        runStepsAfterLogin();
     }
 
 private slots:
@@ -84,42 +89,20 @@ private slots:
         const QString ca = mDir.filePath("ca.pem");
         QVERIFY(mServer.certificates().writeCaFile(ca));
         const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        const QString path = mDir.filePath("deployment.json");
-        QVERIFY(DevServerDeployment::write(path, DevServerDeployment::make(base, mServer.hostPort(), ca, {})));
-        QVERIFY(QZ_DeploymentConfig::shared().loadFile(path));
+        mDeployment = mDir.filePath("deployment.json");
+        QVERIFY(DevServerDeployment::write(mDeployment, DevServerDeployment::make(base, mServer.hostPort(), ca, {})));
         mWords = new DevServerAccountWords(mServer);
         mWords->setProduct("860000000000029", {{"productId", "p3708"}, {"sVer", "P3708_SV10"}, {"online", 1}});
-        // One handshake before the tests: the first one loads the system CAs, which under the
-        // sanitizers on a busy machine can outlast a connect time-out.
-        QZ_SystemConfig::resetShared();
-        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
-        QZ_Reachability::shared()->setForcedReachable(true);
-        QZ_Timing::setScale(1.0);
-        engine()->connectSocket();
-        QVERIFY(mServer.waitForClients(1, 30000));
-        QZ_SocketEngine::destoryShareSocket();
-        connect(&mServer, &DevServer::frameReceived, this, [this](const QByteArray &payload) {
-            mArrivals.append({QString::fromUtf8(payload.left(payload.indexOf('&') < 0 ? payload.size()
-                                                                                       : payload.indexOf('&'))),
-                              mClock.elapsed()});
-        });
     }
 
     void init()
     {
-        QZ_Timing::setScale(kScale);
+        QZTestWorld::reset();
+        QVERIFY(QZ_DeploymentConfig::shared().loadFile(mDeployment));
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
-        QZ_Reachability::shared()->setForcedReachable(true);
-        mNotifier.clear();
-        mSecrets.clear();
-        QZ_Notifier::setInstance(&mNotifier);
-        QZ_SecretStore::setInstance(&mSecrets);
         mHomeSchool.queries.clear();
         mServer.clearReceived();
-        mArrivals.clear();
-        mClock.start();
-        QZ_SocketCommandTable::shared().clear();
         QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable::shared());
         QZ_SocketSession::install();
         QZ_SocketSession::setHomeSchoolQuery(&mHomeSchool);
@@ -129,24 +112,13 @@ private slots:
     {
         QZ_SocketEngine::destoryShareSocket();
         mServer.dropConnections();
-        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
-        QZ_GlobalData::destoryData();
-        QZ_Preferences::standard().clear();
-        QZ_Notifier::setInstance(nullptr);
-    }
-
-    void cleanupTestCase()
-    {
-        QZ_SocketCommandTable::shared().clear();
-        QZ_DeploymentConfig::shared().loadDefaults();
-        QZ_SystemConfig::resetShared();
     }
 
     void savedCredentialsLogInAndFetchTheWatchesInOrder()
     {
         logInWithDemoAccount();
 
-        const QStringList words = wordsAfterLogin();
+        const QStringList words = sessionWords();
         // REQ; while its reply is read, the weekly locate-mode query; then the wearer list, each
         // watch's own queries as it joins the cache (places and weekly ranges of the vq71; places,
         // weekly ranges and wishes of the p3708) and the latest data.
@@ -154,10 +126,6 @@ private slots:
                                                "Q_LOC_MARK", "Q_FORBID_RANGE", "Q_WISHES", "Q_TLD"}));
         QCOMPARE(QString::fromUtf8(mServer.receivedFrames().at(1).payload), QString("Q_WORK_MODE_HV&8102"));
         QVERIFY(engine()->isHeartbeatRunning());
-        // The wearer list waits 1 s after the login reply, the latest data 1 s after the list
-        // (coarse timers may fire up to 5 % early).
-        QVERIFY(arrival("Q_WEARER") - arrival("REQ") >= kFollowUpMs * 9 / 10);
-        QVERIFY(arrival("Q_TLD") - arrival("Q_WEARER") >= kFollowUpMs * 9 / 10);
         QCOMPARE(mHomeSchool.queries, QStringList{"|"});
 
         const QVariantList devices = data()->getTotalDeviceArray();
@@ -181,10 +149,12 @@ private slots:
     {
         logInWithDemoAccount();
         mServer.clearReceived();
-        mArrivals.clear();
         mServer.dropConnections();
-        QVERIFY(mServer.waitForWord("Q_TLD", 10000));
-        const QStringList words = wordsAfterLogin();
+        QTRY_VERIFY(!engine()->isHeartbeatRunning()); // the engine saw the link go
+        QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(engine()->isHeartbeatRunning(), 10000); // logged in again
+        runStepsAfterLogin();
+        const QStringList words = sessionWords();
         QCOMPARE(words.value(0), QString("REQ"));
         QVERIFY(words.indexOf("Q_WEARER") > 0 && words.indexOf("Q_TLD") > words.indexOf("Q_WEARER"));
         QCOMPARE(data()->getTotalDeviceArray().size(), 2);

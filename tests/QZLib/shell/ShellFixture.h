@@ -2,27 +2,17 @@
 
 #include "AppDelegate.h"
 #include "QZLib.h"
+#include "QZTestWorld.h"
 #include "RecordingBluetoothAccompany.h"
 #include "RecordingSecondFamily.h"
 #include "RecordingVoiceMessages.h"
-#include "QZ_AlertEnigne.h"
-#include "QZ_AnalyticsService.h"
 #include "QZ_BaseViewController.h"
-#include "QZ_CustomerServiceChat.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolReminders.h"
 #include "QZ_KeyWindow.h"
-#include "QZ_LocalNotificationSchedule.h"
-#include "QZ_MapServices.h"
-#include "QZ_MemorySecretStore.h"
 #include "QZ_NotificationCenter.h"
-#include "QZ_PushService.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
-#include "QZ_SecretStore.h"
-#include "QZ_ShareService.h"
-#include "QZ_UrlOpener.h"
 #include "QZ_VoiceMessages.h"
 
 #include <QList>
@@ -39,14 +29,14 @@ public:
     QVariantMap device;
 };
 
-// Everything the facade reaches outside itself, recorded, and a window to present on. Each test
-// starts from a fresh facade, preferences and services.
+// Everything the facade reaches outside itself, recorded (the test world's doubles), and a window
+// to present on. Each test starts from a fresh test world.
 class ShellFixture {
 public:
-    QZ_RecordingNotifier notifier;
-    QZ_LocalNotificationSchedule schedule;
-    QZ_MemorySecretStore secrets;
-    QList<QUrl> opened;
+    QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
+    QZ_LocalNotificationSchedule &schedule = QZTestWorld::schedule();
+    QZ_MemorySecretStore &secrets = QZTestWorld::secrets();
+    const QList<QUrl> &opened = QZTestWorld::openedUrls();
     QList<FakeFeatureScreen *> created;
     std::unique_ptr<QWidget> window;
     // The later subsystems, installed by the tests that call installSubsystems().
@@ -63,45 +53,23 @@ public:
 
     void setUp()
     {
-        notifier.clear();
-        QZ_Notifier::setInstance(&notifier);
-        QZ_LocalNotificationSchedule::setInstance(&schedule);
-        QZ_SecretStore::setInstance(&secrets);
-        QZ_UrlOpener::setHandler([this](const QUrl &url) {
-            opened << url;
-            return true;
-        });
+        QZTestWorld::reset();
+        created.clear();
         window = std::make_unique<QWidget>();
         window->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
         QZ_KeyWindow::setWindow(window.get());
         window->show();
     }
 
+    // The facade goes before the window its screens sit on.
     void tearDown()
     {
         QZLib::destoryLib();
-        QZ_AlertEnigne::destroyShareQZAlert();
-        QZ_BluetoothAccompany::install(nullptr);
-        QZ_VoiceMessages::install(nullptr);
-        QZ_HomeSchoolReminders::install(nullptr);
-        QZ_SecondFamily::install(nullptr);
-        QZ_ScreenFactoryTable::shared().clear();
-        QZ_PushService::shared()->reset();
-        QZ_CustomerServiceChat::shared()->reset();
-        QZ_ShareService::shared()->reset();
-        QZ_AnalyticsService::shared().reset();
-        QZ_MapServices::shared().reset();
-        QZ_UrlOpener::setHandler(nullptr);
-        QZ_LocalNotificationSchedule::setInstance(nullptr);
-        QZ_Notifier::setInstance(nullptr);
         QZ_KeyWindow::setWindow(nullptr);
         window.reset();
-        opened.clear();
-        created.clear();
         accompany = RecordingBluetoothAccompany();
         voice = RecordingVoiceMessages();
         family = RecordingSecondFamily();
-        schedule = QZ_LocalNotificationSchedule();
     }
 
     void registerScreens(const QList<QZ_FunctionId> &functions, const QZ_ScreenFactoryTable::Guard &guard = {})

@@ -2,9 +2,7 @@
 #include "PartnerServer.h"
 #include "QZTest.h"
 #include "ShellFixture.h"
-#include "QZTestEnvironment.h"
 #include "QZ_Clock.h"
-#include "QZ_Timing.h"
 #include "QZ_QuenbyCustom.h"
 #include "QZ_SorvikCustom.h"
 
@@ -29,15 +27,11 @@ private slots:
     {
         fx.setUp();
         mPosted.clear();
-        QZ_GlobalData::destoryData();
     }
 
     void cleanup()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&mObserver);
-        QZ_QuenbyCustom::destoryInstance();
-        QZ_Clock::reset();
-        QZ_Timing::setScale(QZTestEnvironment::kTimeScale);
         fx.tearDown();
     }
 
@@ -148,18 +142,20 @@ private slots:
         PartnerServer server;
         server.sslSetup(certificates.serverCertificate(), certificates.serverKey());
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        // The post's 60 s time-out must not shrink below a TLS handshake under the sanitizers.
-        QZ_Timing::setScale(1.0);
         QZ_QuenbyCustom *partner = QZ_QuenbyCustom::shareInstance();
         partner->setServiceUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/quenbyS/watch/bind.do").arg(server.serverPorts().first())));
         partner->setExtraCaCertificates({certificates.caCertificate()});
         int finished = 0;
         connect(partner, &QZ_QuenbyCustom::postFinished, this, [&](bool) { ++finished; });
+        const auto postsUnderWay = [partner] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // answered posts go
+            return partner->findChildren<QNetworkReply *>().size();
+        };
 
         // Three failures: the first post and exactly two reposts.
         partner->postNewBindToQuenby({{"imei", "860000000000001"}});
         QTRY_COMPARE(finished, 3);
-        QTest::qWait(20);
+        QCOMPARE(postsUnderWay(), 0);
         QCOMPARE(server.bodies.size(), 3);
         // A new binding gets retries of its own.
         partner->postNewBindToQuenby({{"imei", "860000000000002"}});
@@ -170,7 +166,7 @@ private slots:
         server.errnos = {1, 0};
         partner->postNewBindToQuenby({{"imei", "860000000000003"}});
         QTRY_COMPARE(finished, 8);
-        QTest::qWait(20);
+        QCOMPARE(postsUnderWay(), 0);
         QCOMPARE(server.bodies.size(), 8);
         QCOMPARE(partner->mUploadTime(), 0);
     }
@@ -181,8 +177,6 @@ private slots:
         PartnerServer server;
         server.sslSetup(untrusted.serverCertificate(), untrusted.serverKey());
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        // The post's 60 s time-out must not shrink below a TLS handshake under the sanitizers.
-        QZ_Timing::setScale(1.0);
         QZ_QuenbyCustom *partner = QZ_QuenbyCustom::shareInstance();
         partner->setServiceUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/quenbyS/watch/bind.do").arg(server.serverPorts().first())));
         QList<bool> results;

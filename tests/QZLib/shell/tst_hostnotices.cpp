@@ -4,12 +4,9 @@
 #include "ShellFixture.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_QuenbyCustom.h"
-#include "QZ_Reachability.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
-#include "QZTestEnvironment.h"
 
 #include <QRegularExpression>
 
@@ -72,9 +69,6 @@ private slots:
         fx.setUp();
         mPosted.clear();
         mSent.clear();
-        QZ_GlobalData::destoryData();
-        QZ_SystemConfig::resetShared();
-        QZ_Reachability::shared()->setForcedReachable(true);
         QZ_SocketPackageSender::setSink([this](const QString &payload) {
             mSent << payload;
             return true;
@@ -93,12 +87,7 @@ private slots:
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&mObserver);
         QZ_SocketPackageSender::setSink({});
-        QZ_QuenbyCustom::destoryInstance();
-        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
-        QZ_Timing::setScale(QZTestEnvironment::kTimeScale);
         fx.tearDown();
-        QZ_GlobalData::destoryData();
-        QZ_SystemConfig::resetShared();
     }
 
     void wearerListTellsTheHostAndQueriesTheWeeklyRangesOfModelsThatHaveThem()
@@ -158,8 +147,6 @@ private slots:
         server.errnos = {0};
         server.sslSetup(certificates.serverCertificate(), certificates.serverKey());
         QVERIFY(server.listen(QHostAddress::LocalHost));
-        // The post's time-out must not shrink below a TLS handshake under the sanitizers.
-        QZ_Timing::setScale(1.0);
         QZ_QuenbyCustom *partner = QZ_QuenbyCustom::shareInstance();
         partner->setServiceUrl(
             QUrl(QStringLiteral("https://127.0.0.1:%1/quenbyS/watch/bind.do").arg(server.serverPorts().first())));

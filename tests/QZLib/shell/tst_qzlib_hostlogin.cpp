@@ -18,6 +18,7 @@ class TstQZLibHostLogin : public QObject {
     RecordingSessionSocket mSocket;
     std::unique_ptr<AccountServiceSimulator> mServer;
     QTemporaryDir mDir;
+    QString mDeployment;
     QList<QPair<int, QString>> mResults;
 
     QZLib *lib() { return QZLib::shareQZ(); }
@@ -42,25 +43,19 @@ private slots:
         QVERIFY(mServer->start());
         const QJsonObject root{{"hosts", QJsonObject{{"A1", QStringLiteral("127.0.0.1:%1").arg(mServer->port())}}},
                                {"httpScheme", "http"}};
-        const QString path = mDir.filePath("deployment.json");
-        QFile file(path);
+        mDeployment = mDir.filePath("deployment.json");
+        QFile file(mDeployment);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(root).toJson());
-        file.close();
-        QVERIFY(QZ_DeploymentConfig::shared().loadFile(path));
     }
 
-    void cleanupTestCase()
-    {
-        QZ_DeploymentConfig::shared().loadDefaults();
-        mServer.reset();
-    }
+    void cleanupTestCase() { mServer.reset(); }
 
     void init()
     {
         fx.setUp();
+        QVERIFY(QZ_DeploymentConfig::shared().loadFile(mDeployment));
         QZ_SystemConfig::resetShared();
-        QZ_GlobalData::destoryData();
         mSocket = RecordingSessionSocket();
         mServer->clearReceived();
         mResults.clear();
@@ -69,11 +64,7 @@ private slots:
         QZ_SocketSession::setSessionSocket(&mSocket);
     }
 
-    void cleanup()
-    {
-        QZ_SocketSession::setSessionSocket(nullptr);
-        fx.tearDown();
-    }
+    void cleanup() { fx.tearDown(); }
 
     void refusedInput_data()
     {
@@ -151,7 +142,7 @@ private slots:
         postAre("E105");
         QTRY_COMPARE(fx.alerts().size(), 1);
         QCOMPARE(fx.alerts().first().text, QStringLiteral("用户已存在"));
-        QTest::qWait(5);
+        QCoreApplication::processEvents();
         QCOMPARE(mSocket.calls.size(), 1);
     }
 

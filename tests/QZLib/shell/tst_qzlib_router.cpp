@@ -1,9 +1,11 @@
 #include "QZTest.h"
-#include "ShellFixture.h"
+#include "QZ_AnalyticsService.h"
+#include "QZ_CustomerServiceChat.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Preferences.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SystemConfig.h"
+#include "ShellFixture.h"
 
 using F = QZ_FunctionId;
 
@@ -34,8 +36,6 @@ private slots:
     void init()
     {
         fx.setUp();
-        QZ_SystemConfig::resetShared();
-        QZ_GlobalData::destoryData();
         mLoginScreens = 0;
         QZ_ScreenFactoryTable::shared().registerLoginScreen([this] {
             ++mLoginScreens;

@@ -1,18 +1,24 @@
 #include "GlobalDataDoubles.h"
 #include "QZTest.h"
-#include "ShellFixture.h"
 #include "QZUILib.h"
-#include "QZ_SocketSession.h"
 #include "QZ_AlertEnigne.h"
+#include "QZ_AnalyticsService.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_CustomerServiceChat.h"
 #include "QZ_DeviceInfo.h"
+#include "QZ_MapServices.h"
 #include "QZ_Preferences.h"
+#include "QZ_PushService.h"
+#include "QZ_ShareService.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketPlaceRequests.h"
+#include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+#include "ShellFixture.h"
 
 #include <algorithm>
 
@@ -26,17 +32,10 @@ private slots:
     void init()
     {
         fx.setUp();
-        QZ_Preferences::standard().clear();
-        QZ_SystemConfig::resetShared();
         mSocket = RecordingSessionSocket();
     }
 
-    void cleanup()
-    {
-        QZ_SocketSession::setSessionSocket(nullptr);
-        QZ_ScreenFactoryTable::shared().clear();
-        fx.tearDown();
-    }
+    void cleanup() { fx.tearDown(); }
 
     void firstRunChoosesTheRoot_data()
     {
@@ -87,7 +86,10 @@ private slots:
         AppDelegate app;
         app.applicationDidFinishLaunchingWithOptions({});
         QCOMPARE(app.rootViewController()->objectName(), QStringLiteral("launchImage"));
-        QTRY_VERIFY(qobject_cast<QZ_CustomTabbarViewController *>(app.rootViewController()) != nullptr);
+        QZ_Timing::advance(AppDelegate::kLaunchImageMsecs - 1);
+        QCOMPARE(app.rootViewController()->objectName(), QStringLiteral("launchImage"));
+        QZ_Timing::advance(1);
+        QVERIFY(qobject_cast<QZ_CustomTabbarViewController *>(app.rootViewController()) != nullptr);
     }
 
     void lifeCycleReachesTheLaterSubsystems()
@@ -145,7 +147,10 @@ private slots:
         QCOMPARE(QZ_PushService::shared()->registeredActions().size(), 2);
         QVERIFY(QZ_ShareService::shared()->configuredPlatforms().contains("wechat"));
         QTRY_VERIFY(QZ_CustomerServiceChat::shared()->isOnline());
-        QTRY_COMPARE(mSocket.calls, QStringList{"connect"});
+        QZ_Timing::advance(QZLib::kAutoLoginDelayMsecs - 1);
+        QVERIFY(mSocket.calls.isEmpty());
+        QZ_Timing::advance(1);
+        QCOMPARE(mSocket.calls, QStringList{"connect"});
         QCOMPARE(QZ_GlobalData::shareQZData()->mUserNameStr, QStringLiteral("guardian"));
     }
 
@@ -327,7 +332,7 @@ private slots:
     {
         QZ_CustomerServiceChat::shared()->scriptStartError("refused");
         QZLib::shareQZ();
-        QTest::qWait(5);
+        QCoreApplication::processEvents(); // the service answers on the event loop
         QVERIFY(!QZ_CustomerServiceChat::shared()->isOnline());
     }
 };

@@ -1,13 +1,12 @@
 #include "ViewTestSupport.h"
 
 #include "QZ_KeyWindow.h"
+#include "QZ_Timing.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
-#include <QTest>
 
 namespace ViewTestSupport {
 
@@ -22,12 +21,10 @@ std::unique_ptr<QWidget> makeKeyWindow()
     return window;
 }
 
-void settle(int msecs)
+void passTime(qint64 msecs)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < msecs)
-        QTest::qWait(5);
+    QZ_Timing::advance(msecs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 namespace {

@@ -8,8 +8,9 @@
 namespace ViewTestSupport {
 // A shown, phone-sized window registered as the key window.
 std::unique_ptr<QWidget> makeKeyWindow();
-// Lets scaled animations and timers run for a while (real milliseconds).
-void settle(int msecs = 50);
+// Lets virtual time pass (timers and animations), then deletes the widgets that asked for it
+// meanwhile, as the event loop would.
+void passTime(qint64 msecs);
 // Saves a picture of the widget as <build>/screenshots/<name>.png and returns its path.
 QString saveScreenshot(QWidget *widget, const QString &name);
 // Widgets of a type that are currently visible under the parent.

@@ -90,13 +90,15 @@ private slots:
         sheet.showActionSheetView();
         sheet.showActionSheetView();
         QCOMPARE(sheet.frame().top(), window->height() - 344);
-        QTRY_COMPARE(sheet.y(), window->height() - 344);
-        settle();
+        passTime(GVXCustomActionSheetView::kSlideMsecs);
+        QCOMPARE(sheet.y(), window->height() - 344);
+        passTime(GVXCustomActionSheetView::kSlideMsecs);
         QCOMPARE(sheet.y(), window->height() - 344);
 
         sheet.hideActionSheetView();
         sheet.hideActionSheetView();
-        QTRY_COMPARE(sheet.y(), window->height() - 344 + 2 * 344);
+        passTime(GVXCustomActionSheetView::kSlideMsecs);
+        QCOMPARE(sheet.y(), window->height() - 344 + 2 * 344);
     }
 
     void singleChoiceSheetTicksOneRowAndCancelAnswersNothing()

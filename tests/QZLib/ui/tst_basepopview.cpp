@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZ_CardAnimation.h"
 #include "QZ_CustomBasePopView.h"
 #include "ViewTestSupport.h"
 
@@ -16,7 +17,8 @@ private slots:
         QPointer<QZ_CustomBasePopView> pop = QZ_CustomBasePopView::customPopViewWithDelegateWithImei(nullptr, {});
         pop->fadeIn();
         QCOMPARE(pop->geometry(), window->rect());
-        QTRY_COMPARE(pop->mTopView()->size(), QSize(window->width() - 40, 200));
+        passTime(QZ_CardAnimation::kPopInMsecs);
+        QCOMPARE(pop->mTopView()->size(), QSize(window->width() - 40, 200));
         QCOMPARE(pop->mTopView()->geometry().center(), QPoint(window->width() / 2, window->height() / 2 - 60));
         delete pop;
     }
@@ -28,10 +30,11 @@ private slots:
         pop->setMImei("358688000000158");
         QSignalSpy answers(pop.data(), &QZ_CustomBasePopView::customBasePopViewWithSenderWithBtnTypeWithImeiWithaNumber);
         pop->fadeIn();
-        QTRY_COMPARE(pop->mTopView()->width(), window->width() - 40); // popped in
+        passTime(QZ_CardAnimation::kPopInMsecs);
+        QCOMPARE(pop->mTopView()->width(), window->width() - 40); // popped in
 
         QTest::mouseClick(pop->mTopView(), Qt::LeftButton, {}, QPoint(20, 20));
-        settle();
+        passTime(QZ_CardAnimation::kShrinkMsecs);
         QVERIFY(pop);
         QVERIFY(answers.isEmpty());
 
@@ -40,7 +43,8 @@ private slots:
         QCOMPARE(answers.first().at(1).toInt(), 4);
         QCOMPARE(answers.first().at(2).toString(), QString("358688000000158"));
         QVERIFY(!answers.first().at(3).isValid());
-        QTRY_VERIFY(!pop);
+        passTime(QZ_CardAnimation::kShrinkMsecs);
+        QVERIFY(!pop);
     }
 
     void cancelFadesOutWithoutAnswer()
@@ -50,7 +54,8 @@ private slots:
         QSignalSpy answers(pop.data(), &QZ_CustomBasePopView::customBasePopViewWithSenderWithBtnTypeWithImeiWithaNumber);
         pop->fadeIn();
         pop->cancelBtnAction();
-        QTRY_VERIFY(!pop);
+        passTime(QZ_CardAnimation::kShrinkMsecs);
+        QVERIFY(!pop);
         QVERIFY(answers.isEmpty());
     }
 };

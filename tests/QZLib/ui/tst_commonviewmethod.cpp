@@ -1,29 +1,16 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_CommonViewMethod.h"
-#include "QZ_Notifier.h"
-#include "QZ_RecordingNotifier.h"
 #include "QZ_SystemConfig.h"
 
 #include <QWidget>
 
 class TstCommonViewMethod : public QObject {
     Q_OBJECT
-    QZ_RecordingNotifier mRec;
+    QZ_RecordingNotifier &mRec = QZTestWorld::notifier();
 
 private slots:
-    void init()
-    {
-        mRec.clear();
-        QZ_Notifier::setInstance(&mRec);
-    }
-    void cleanup()
-    {
-        QZ_CommonViewMethod::setAlbumStatusProvider({});
-        QZ_CommonViewMethod::setCameraStatusProvider({});
-        QZ_CommonViewMethod::setInstalledCheck({});
-        QZ_Notifier::setInstance(nullptr);
-        QZ_SystemConfig::resetShared();
-    }
+    void init() { QZTestWorld::reset(); }
 
     void squareCropOfAPortrait_data()
     {

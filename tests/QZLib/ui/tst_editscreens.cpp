@@ -1,5 +1,5 @@
 #include "QZTest.h"
-#include "QZTestEnvironment.h"
+#include "QZTestWorld.h"
 #include "QZ_BaseEditViewController.h"
 #include "QZ_BaseHttpViewController.h"
 #include "QZ_BusyIndicatorView.h"
@@ -8,7 +8,6 @@
 #include "QZ_NavigationController.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
-#include "QZ_Timing.h"
 #include "ViewTestSupport.h"
 
 #include <QApplication>
@@ -52,11 +51,7 @@ void focus(QWidget *window, QWidget *field)
 class TstEditScreens : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup()
-    {
-        QZ_SystemConfig::resetShared();
-        QZ_Timing::setScale(QZTestEnvironment::kTimeScale);
-    }
+    void init() { QZTestWorld::reset(); }
 
     void endOfEditingNormalisesTheText_data()
     {
@@ -149,7 +144,6 @@ private slots:
 
     void networkBusyIndicatorShownTwiceKeepsOnlyTheSecond()
     {
-        QZ_Timing::setScale(0.1); // the 60 s time-out stays well away (6 s)
         auto window = makeKeyWindow();
         auto *screen = new ProbeEditScreen;
         auto *navi = new QZ_NavigationController(screen, window.get());
@@ -157,12 +151,14 @@ private slots:
         QPointer<QZ_BusyIndicatorView> first = screen->showNetWaitProgress();
         QPointer<QZ_BusyIndicatorView> second = screen->showNetWaitProgress();
         QVERIFY(first != second);
-        QTRY_VERIFY(!first);
+        passTime(QZ_BusyIndicatorView::kAnimationMsecs); // the first fades out and goes
+        QVERIFY(!first);
         QCOMPARE(screen->mHttpHud(), second.data());
         QVERIFY(second->isVisible());
 
         navi->pushViewController(new QZ_BaseViewController); // disappearing hides it
-        QTRY_VERIFY(!second);
+        passTime(QZ_BusyIndicatorView::kAnimationMsecs);
+        QVERIFY(!second);
     }
 
     void networkBusyIndicatorHidesItselfAfterSixtySeconds()
@@ -170,7 +166,10 @@ private slots:
         auto window = makeKeyWindow();
         ProbeEditScreen screen;
         QPointer<QZ_BusyIndicatorView> hud = screen.showNetWaitProgress();
-        QTRY_VERIFY(!hud); // 60 s nominal
+        passTime(QZ_BaseHttpViewController::kNetWaitTimeoutMsecs - 1);
+        QVERIFY(hud && hud->isVisible());
+        passTime(1 + QZ_BusyIndicatorView::kAnimationMsecs);
+        QVERIFY(!hud);
     }
 
     void requestInFlightIsCancelledWithTheScreen()

@@ -1,4 +1,6 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
+#include "QZ_BusyIndicatorView.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_NavigationBar.h"
 #include "QZ_NavigationController.h"
@@ -44,6 +46,8 @@ QPushButton *backButtonOf(QZ_BaseViewController *screen)
 class TstNavigation : public QObject {
     Q_OBJECT
 private slots:
+    void init() { QZTestWorld::reset(); }
+
     void backOnAPushedScreenPopsOnlyThatScreen()
     {
         auto window = makeKeyWindow();
@@ -88,7 +92,7 @@ private slots:
         QPointer<QZ_NavigationController> navi = new QZ_NavigationController(root, window.get());
         navi->show();
         root->naviBackBtnAction();
-        settle();
+        passTime(1000); // a dismissal would have run its course
         QVERIFY(navi);
         QCOMPARE(navi->viewControllers().size(), 1);
     }
@@ -223,7 +227,6 @@ private slots:
         const QFont font = QZ_NavigationController::navigationTitleFont();
         QCOMPARE(font.pixelSize(), pixelSize);
         QCOMPARE(font.bold(), bold);
-        QZ_SystemConfig::resetShared();
     }
 
     void logoTitleReplacesTheTextAndGoesAway()
@@ -253,7 +256,8 @@ private slots:
         QVERIFY(screen->HUD() && screen->HUD()->isVisible());
         QCOMPARE(screen->HUD()->labelText(), QString("加载中..."));
         screen->hideHud();
-        QTRY_VERIFY(!screen->HUD()->isVisible());
+        passTime(QZ_BusyIndicatorView::kAnimationMsecs); // it fades out
+        QVERIFY(!screen->HUD()->isVisible());
 
         screen->showHintYOffset("已复制", 20);
         auto hints = window->findChildren<QZ_BusyIndicatorView *>(Qt::FindDirectChildrenOnly);
@@ -261,7 +265,10 @@ private slots:
         QVERIFY(hints.first()->testAttribute(Qt::WA_TransparentForMouseEvents));
         QCOMPARE(hints.first()->bezelRect().center().y(), window->height() / 2 + 200);
         QPointer<QZ_BusyIndicatorView> hint = hints.first();
-        QTRY_VERIFY(!hint);
+        passTime(2000 - 1); // a hint stays two seconds
+        QVERIFY(hint && hint->isVisible());
+        passTime(1 + QZ_BusyIndicatorView::kAnimationMsecs); // then fades out and goes
+        QVERIFY(!hint);
     }
 };
 

@@ -1,6 +1,5 @@
 #include "QZTest.h"
-#include "QZTestEnvironment.h"
-#include "QZ_Timing.h"
+#include "QZTestWorld.h"
 #include "QZ_ViewStyle.h"
 #include "RVZPromptView.h"
 #include "ViewTestSupport.h"
@@ -13,7 +12,7 @@ using namespace ViewTestSupport;
 class TstPromptView : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { QZ_Timing::setScale(QZTestEnvironment::kTimeScale); }
+    void init() { QZTestWorld::reset(); }
 
     void oneWordToastIsMeasuredWidthTimesOnePointTwo()
     {
@@ -55,15 +54,18 @@ private slots:
 
     void toastIsGoneAfterTwoAndAHalfSecondsEachOnItsOwnSchedule()
     {
-        QZ_Timing::setScale(0.2); // 2.5 s of the application's time pass in 500 ms
         auto window = makeKeyWindow();
         QPointer<RVZPromptView> first = RVZPromptView::showInfo("第一条", Qt::black, window.get(), true, 1.0f);
-        settle(250);
+        passTime(1250);
         QPointer<RVZPromptView> second = RVZPromptView::showInfo("第二条", Qt::black, window.get(), true, 1.0f);
         QVERIFY(first && second);
-        QTRY_VERIFY_WITH_TIMEOUT(!first, 2000);
+        passTime(1250);
+        QVERIFY(!first);
         QVERIFY2(second, "the second toast keeps its own 2.5 s");
-        QTRY_VERIFY_WITH_TIMEOUT(!second, 2000);
+        passTime(1250 - 1);
+        QVERIFY(second);
+        passTime(1);
+        QVERIFY(!second);
         QVERIFY(window->findChildren<RVZPromptView *>().isEmpty());
     }
 

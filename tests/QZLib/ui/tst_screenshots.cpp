@@ -1,5 +1,6 @@
 #include "GVXMedicationRemindActionSheetView.h"
 #include "QZTest.h"
+#include "QZ_CardAnimation.h"
 #include "QZ_AddBtnTableViewCell.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_BusyIndicatorView.h"
@@ -41,9 +42,10 @@ class TstScreenshots : public QObject {
         QCOMPARE(glyphs, text.size());
     }
 
+    // Taken once the longest animation in (a card's pop-in) has ended, before a toast starts to fade.
     void capture(QWidget *widget, const QString &name)
     {
-        settle(60);
+        passTime(QZ_CardAnimation::kPopInMsecs);
         const QString path = saveScreenshot(widget, name);
         QVERIFY2(QFileInfo(path).size() > 0, qPrintable(path));
     }

@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZTestWorld.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
@@ -10,6 +11,7 @@
 
 #include <QHttpServer>
 #include <QHttpServerResponse>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -56,11 +58,10 @@ private slots:
         QCOMPARE(QZ_CustomTabbarViewController::newsServiceBaseUrl(),
                  QString("http://127.0.0.1:%1/news/api/").arg(port));
     }
-    void cleanupTestCase() { QZ_DeploymentConfig::shared().loadDefaults(); }
     void init()
     {
-        QZ_Preferences::standard().clear();
-        QZ_SystemConfig::resetShared();
+        QZTestWorld::reset();
+        QVERIFY(QZ_DeploymentConfig::shared().loadFile(mDir.filePath("deployment.json")));
         mRequests = 0;
     }
 
@@ -137,7 +138,7 @@ private slots:
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionOversea);
         mReply = R"({"data":{"lastDate":1702450000000}})";
         auto tabs = showTabBar();
-        settle(100);
+        QVERIFY(tabs->findChildren<QNetworkReply *>().isEmpty()); // nothing asked, nothing under way
         QCOMPARE(mRequests, 0);
         QCOMPARE(tabs->viewControllers().size(), 2);
         QCOMPARE(tabs->mTabBarView()->mTotalItemCount(), 2);

@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZ_CardAnimation.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "ViewTestSupport.h"
 
@@ -81,12 +82,13 @@ private slots:
         QSignalSpy answers(alert.data(), &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton);
         alert->show();
         QCOMPARE(alert->parentWidget(), window.get());
-        settle();
+        passTime(QZ_CardAnimation::kPopInMsecs);
         QTest::mouseClick(alert->buttons().at(pressed), Qt::LeftButton);
         QTest::mouseClick(alert->buttons().at(pressed), Qt::LeftButton); // a second tap while hiding
         QCOMPARE(answers.size(), 1);
         QCOMPARE(answers.first().at(0).toInt(), pressed);
-        QTRY_VERIFY(!alert);
+        passTime(QZ_CardAnimation::kShrinkMsecs);
+        QVERIFY(!alert);
     }
 };
 

@@ -3,8 +3,8 @@
 #include "QZ_Clock.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DesktopNotifications.h"
-#include "QZTestEnvironment.h"
-#include "QZ_Timing.h"
+#include "QZTestWorld.h"
+#include "QZ_CardAnimation.h"
 #include "QZ_WidgetNotifier.h"
 #include "RVZPromptView.h"
 #include "ViewTestSupport.h"
@@ -42,7 +42,7 @@ class TstWidgetNotifier : public QObject {
     QZ_DesktopNotifications *desktopWithoutService() { return new QZ_DesktopNotifications(QDBusConnection(QString()), this); }
 
 private slots:
-    void cleanup() { QZ_Timing::setScale(QZTestEnvironment::kTimeScale); }
+    void init() { QZTestWorld::reset(); }
 
     void alertIsACardAndAnswersLater()
     {
@@ -57,12 +57,12 @@ private slots:
         QTest::mouseClick(alerts.first()->buttons().at(1), Qt::LeftButton);
         QCOMPARE(answered, 1);
         QPointer<QZ_CustomTitleAlertView> alert = alerts.first();
-        QTRY_VERIFY(!alert);
+        passTime(QZ_CardAnimation::kShrinkMsecs);
+        QVERIFY(!alert);
     }
 
     void toastIsGoneAfterTwoAndAHalfSeconds()
     {
-        QZ_Timing::setScale(0.02);
         auto window = makeKeyWindow();
         QZ_WidgetNotifier notifier(desktopWithoutService());
         notifier.showToast("设置成功");
@@ -70,7 +70,10 @@ private slots:
         QCOMPARE(toasts.size(), 1);
         QCOMPARE(toasts.first()->info(), QString("设置成功"));
         QPointer<RVZPromptView> toast = toasts.first();
-        QTRY_VERIFY_WITH_TIMEOUT(!toast, 2000);
+        passTime(2500 - 1);
+        QVERIFY(toast);
+        passTime(1);
+        QVERIFY(!toast);
     }
 
     void busyIndicatorHidesOnRequestOrAfterItsTimeout()
@@ -80,11 +83,13 @@ private slots:
         const int kept = notifier.showBusy("加载中...", 0);
         const int timed = notifier.showBusy("请稍候", 10000);
         QCOMPARE(visibleChildren<QZ_BusyIndicatorView>(window.get()).size(), 2);
-        QTRY_COMPARE(visibleChildren<QZ_BusyIndicatorView>(window.get()).size(), 1); // 10 s nominal
+        passTime(10000 + QZ_BusyIndicatorView::kAnimationMsecs); // its time-out, then its fade
+        QCOMPARE(visibleChildren<QZ_BusyIndicatorView>(window.get()).size(), 1);
         QCOMPARE(visibleChildren<QZ_BusyIndicatorView>(window.get()).first()->labelText(), QString("加载中..."));
         notifier.hideBusy(kept);
         notifier.hideBusy(timed); // already gone: nothing happens
-        QTRY_VERIFY(window->findChildren<QZ_BusyIndicatorView *>().isEmpty());
+        passTime(QZ_BusyIndicatorView::kAnimationMsecs);
+        QVERIFY(window->findChildren<QZ_BusyIndicatorView *>().isEmpty());
     }
 
     void localNotificationWithoutServiceIsRecorded()
@@ -105,15 +110,17 @@ private slots:
         QCOMPARE(notifier.scheduledLocalNotificationCount(), 1);
         QVERIFY(notifier.desktopNotifications()->recorded().isEmpty());
         QCOMPARE(notifier.applicationIconBadgeNumber(), 0);
-        QTRY_COMPARE(notifier.desktopNotifications()->recorded().size(), 1); // 60 s nominal
+        passTime(60 * 1000 - 1);
+        QVERIFY(notifier.desktopNotifications()->recorded().isEmpty());
+        passTime(1);
+        QCOMPARE(notifier.desktopNotifications()->recorded().size(), 1);
         QCOMPARE(notifier.scheduledLocalNotificationCount(), 0);
         QCOMPARE(notifier.applicationIconBadgeNumber(), 2);
 
-        notifier.postLocalNotification(later);
+        notifier.postLocalNotification({"闹钟", "再起床", {}, {}, QZ_Clock::now().addSecs(60), 3});
         notifier.cancelAllLocalNotifications();
-        settle(100);
+        passTime(120 * 1000);
         QCOMPARE(notifier.desktopNotifications()->recorded().size(), 1);
-        QZ_Clock::reset();
     }
 
     void badgeNumberIsKeptAndNeverNegative()

@@ -1,0 +1,149 @@
+#include "QZTestWorld.h"
+
+#include "QZLib.h"
+#include "QZ_AlertEnigne.h"
+#include "QZ_AnalyticsService.h"
+#include "QZ_BluetoothAccompany.h"
+#include "QZ_Clock.h"
+#include "QZ_CommonViewMethod.h"
+#include "QZ_CustomerHooks.h"
+#include "QZ_CustomerServiceChat.h"
+#include "QZ_DeploymentConfig.h"
+#include "QZ_FMDBEngine.h"
+#include "QZ_GlobalData.h"
+#include "QZ_HomeSchoolReminders.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
+#include "QZ_MapServices.h"
+#include "QZ_Notifier.h"
+#include "QZ_Paths.h"
+#include "QZ_Preferences.h"
+#include "QZ_PushService.h"
+#include "QZ_QuenbyCustom.h"
+#include "QZ_Reachability.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
+#include "QZ_SecretStore.h"
+#include "QZ_ShareService.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketSession.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+#include "QZ_UrlOpener.h"
+#include "QZ_VoiceMessages.h"
+
+#include <QDir>
+
+namespace {
+QZTestWorld *gWorld = nullptr;
+
+QZTestWorld &world()
+{
+    Q_ASSERT_X(gWorld, "QZTestWorld", "the test main makes the world");
+    return *gWorld;
+}
+} // namespace
+
+QZTestWorld::QZTestWorld()
+{
+    gWorld = this;
+    reset();
+}
+
+QZTestWorld::~QZTestWorld()
+{
+    QZLib::destoryLib();
+    QZ_AlertEnigne::destroyShareQZAlert();
+    QZ_FMDBEngine::destoryShareQZFMDBEngine();
+    QZ_Timing::setManual(false);
+    QZ_UrlOpener::setHandler(nullptr);
+    QZ_LocalNotificationSchedule::setInstance(nullptr);
+    QZ_SecretStore::setInstance(nullptr);
+    QZ_Notifier::setInstance(nullptr);
+    QZ_Preferences::useFile(QString());
+    QZ_Paths::setDocumentsFolder(QString());
+    gWorld = nullptr;
+}
+
+void QZTestWorld::reset()
+{
+    QZTestWorld &w = world();
+
+    // The application's objects go first: on their way out they may still reach the services below.
+    QZLib::destoryLib(); // also the shared engine and the data facade
+    QZ_QuenbyCustom::destoryInstance();
+    QZ_SocketEngine::destoryShareSocket();
+    QZ_SocketCommandTable::shared().clear();
+    QZ_AlertEnigne::destroyShareQZAlert();
+    QZ_GlobalData::destoryData();
+    QZ_FMDBEngine::destoryShareQZFMDBEngine();
+    QZ_SocketSession::setSessionSocket(nullptr);
+    QZ_GlobalData::setSessionFlows(&QZ_SocketSession::shared());
+    QZ_SocketSession::setHomeSchoolQuery(nullptr);
+    QZ_CustomerHooks::install(nullptr);
+    QZ_BluetoothAccompany::install(nullptr);
+    QZ_VoiceMessages::install(nullptr);
+    QZ_HomeSchoolReminders::install(nullptr);
+    QZ_SecondFamily::install(nullptr);
+    QZ_ScreenFactoryTable::shared().clear();
+    QZ_PushService::shared()->reset();
+    QZ_CustomerServiceChat::shared()->reset();
+    QZ_ShareService::shared()->reset();
+    QZ_AnalyticsService::shared().reset();
+    QZ_MapServices::shared().reset();
+    QZ_KeyWindow::setWindow(nullptr);
+    QZ_CommonViewMethod::setAlbumStatusProvider({});
+    QZ_CommonViewMethod::setCameraStatusProvider({});
+    QZ_CommonViewMethod::setInstalledCheck({});
+    QZ_DeploymentConfig::shared().loadDefaults();
+    QZ_SystemConfig::resetShared();
+
+    QZ_Preferences::useFile(w.mDir.filePath(QStringLiteral("preferences.ini")));
+    QZ_Preferences::standard().clear();
+    const QString documents = w.mDir.filePath(QStringLiteral("Documents"));
+    QDir(documents).removeRecursively();
+    QZ_Paths::setDocumentsFolder(documents);
+    QZ_Localizable::useLanguage(QStringLiteral("zh"));
+    QZ_Clock::reset();
+    QZ_Timing::setManual(true);
+    QZ_Reachability::shared()->setForcedReachable(true);
+
+    w.mNotifier.clear();
+    QZ_Notifier::setInstance(&w.mNotifier);
+    w.mSecrets.clear();
+    w.mSecrets.setAvailable(true);
+    QZ_SecretStore::setInstance(&w.mSecrets);
+    w.mSchedule = QZ_LocalNotificationSchedule();
+    QZ_LocalNotificationSchedule::setInstance(&w.mSchedule);
+    w.mOpened.clear();
+    QZ_UrlOpener::setHandler([&w](const QUrl &url) {
+        w.mOpened << url;
+        return true;
+    });
+}
+
+QZ_RecordingNotifier &QZTestWorld::notifier()
+{
+    return world().mNotifier;
+}
+
+QZ_MemorySecretStore &QZTestWorld::secrets()
+{
+    return world().mSecrets;
+}
+
+QZ_LocalNotificationSchedule &QZTestWorld::schedule()
+{
+    return world().mSchedule;
+}
+
+const QList<QUrl> &QZTestWorld::openedUrls()
+{
+    return world().mOpened;
+}
+
+QString QZTestWorld::path()
+{
+    return world().mDir.path();
+}

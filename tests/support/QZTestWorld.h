@@ -1,0 +1,38 @@
+#pragma once
+
+#include "QZ_LocalNotificationSchedule.h"
+#include "QZ_MemorySecretStore.h"
+#include "QZ_RecordingNotifier.h"
+
+#include <QList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// The world a test runs in. The test main makes one per process: preferences in a temporary file,
+// documents in a temporary folder, secrets in memory (never the real keyring), the recording
+// notifier, an in-memory notification schedule, addresses recorded instead of opened, the network
+// reachable, the clock real and unmoved, and timers and animations on virtual time (QZ_Timing's
+// manual mode: nothing fires until the test calls QZ_Timing::advance).
+class QZTestWorld {
+public:
+    QZTestWorld();
+    ~QZTestWorld();
+
+    // Drops every shared instance of the application and puts the world above back as new. The
+    // test main calls it before each test class; a test class calls it in its init().
+    static void reset();
+
+    static QZ_RecordingNotifier &notifier();
+    static QZ_MemorySecretStore &secrets();
+    static QZ_LocalNotificationSchedule &schedule();
+    static const QList<QUrl> &openedUrls();
+    // The process's sandbox folder.
+    static QString path();
+
+private:
+    QTemporaryDir mDir;
+    QZ_RecordingNotifier mNotifier;
+    QZ_MemorySecretStore mSecrets;
+    QZ_LocalNotificationSchedule mSchedule;
+    QList<QUrl> mOpened;
+};
