@@ -1,4 +1,5 @@
 #include "AccountServiceSimulator.h"
+#include "DevServerCertificates.h"
 #include "QZTest.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
@@ -14,6 +15,7 @@
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
 #include "RVZPromptView.h"
 #include "QZ_LoginViewController.h"
 
@@ -78,7 +80,7 @@ private slots:
         mServer = std::make_unique<AccountServiceSimulator>();
         QVERIFY(mServer->start());
         const QJsonObject root{{"hosts", QJsonObject{{"A1", QStringLiteral("127.0.0.1:%1").arg(mServer->port())}}},
-                               {"httpScheme", "http"}};
+                               {"caFile", DevServerCertificates::sharedCaFile()}};
         QFile file(mDir.filePath("deployment.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(root).toJson());
@@ -94,6 +96,8 @@ private slots:
 
     void init()
     {
+        // A TLS handshake under the sanitizers outlasts a scaled-down 60 s time-out.
+        QZ_Timing::setScale(1.0);
         QZ_Preferences::standard().clear();
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);

@@ -332,7 +332,7 @@ private slots:
         QCOMPARE(hosts.value("X9").toString(), "127.0.0.1:4321");
         QCOMPARE(hosts.value("C5").toString(), "127.0.0.1:4321");
         QCOMPARE(hosts.value("A1").toString(), "127.0.0.1:8088");
-        QCOMPARE(d.value("deviceServerCaFile").toString(), "/tmp/ca.pem");
+        QCOMPARE(d.value("caFile").toString(), "/tmp/ca.pem");
         QCOMPARE(d.value("deviceServerPeerName").toString(), "127.0.0.1");
         QCOMPARE(d.value("httpVerifyKey").toString(), "k");
     }

@@ -3,6 +3,7 @@
 #include "ShellFixture.h"
 #include "QZTestEnvironment.h"
 #include "QZ_Clock.h"
+#include "QZ_DeploymentConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_QuenbyCustom.h"
 #include "QZ_SorvikCustom.h"
@@ -12,7 +13,10 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopeGuard>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 // The partner's binding service over TLS: answers every post with the next scripted "errno".
 class PartnerServer : public QAbstractHttpServer {
@@ -172,7 +176,13 @@ private slots:
         QZ_Timing::setScale(1.0);
         QZ_QuenbyCustom *partner = QZ_QuenbyCustom::shareInstance();
         partner->setServiceUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/quenbyS/watch/bind.do").arg(server.serverPorts().first())));
-        partner->setExtraCaCertificates({certificates.caCertificate()});
+        QTemporaryDir dir;
+        QFile deployment(dir.filePath("deployment.json"));
+        QVERIFY(deployment.open(QIODevice::WriteOnly));
+        deployment.write(QJsonDocument(QJsonObject{{"caFile", DevServerCertificates::sharedCaFile()}}).toJson());
+        deployment.close();
+        QVERIFY(QZ_DeploymentConfig::shared().loadFile(deployment.fileName()));
+        const auto restore = qScopeGuard([] { QZ_DeploymentConfig::shared().loadDefaults(); });
         int finished = 0;
         connect(partner, &QZ_QuenbyCustom::postFinished, this, [&](bool) { ++finished; });
 

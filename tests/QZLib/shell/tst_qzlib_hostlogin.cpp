@@ -1,4 +1,5 @@
 #include "AccountServiceSimulator.h"
+#include "DevServerCertificates.h"
 #include "GlobalDataDoubles.h"
 #include "QZTest.h"
 #include "ShellFixture.h"
@@ -6,6 +7,7 @@
 #include "QZ_DeploymentConfig.h"
 #include "QZ_HttpEngine.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -41,7 +43,7 @@ private slots:
         mServer = std::make_unique<AccountServiceSimulator>();
         QVERIFY(mServer->start());
         const QJsonObject root{{"hosts", QJsonObject{{"A1", QStringLiteral("127.0.0.1:%1").arg(mServer->port())}}},
-                               {"httpScheme", "http"}};
+                               {"caFile", DevServerCertificates::sharedCaFile()}};
         const QString path = mDir.filePath("deployment.json");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -58,6 +60,8 @@ private slots:
 
     void init()
     {
+        // A TLS handshake under the sanitizers outlasts a scaled-down 60 s time-out.
+        QZ_Timing::setScale(1.0);
         fx.setUp();
         QZ_SystemConfig::resetShared();
         QZ_GlobalData::destoryData();

@@ -91,15 +91,17 @@ QString QZ_DeploymentConfig::url(const QString &role, const QString &scheme, int
     return out + path;
 }
 
-QString QZ_DeploymentConfig::httpScheme() const
+QString QZ_DeploymentConfig::httpScheme(const QString &role) const
 {
-    const QString s = mRoot.value(QStringLiteral("httpScheme")).toString();
-    return s == QLatin1String("https") ? s : QStringLiteral("http");
+    QString scheme = mRoot.value(QStringLiteral("httpSchemes")).toObject().value(role).toString();
+    if (scheme.isEmpty())
+        scheme = mRoot.value(QStringLiteral("httpScheme")).toString();
+    return scheme == QLatin1String("http") ? scheme : QStringLiteral("https");
 }
 
-QString QZ_DeploymentConfig::deviceServerCaFile() const
+QString QZ_DeploymentConfig::caFile() const
 {
-    return mRoot.value(QStringLiteral("deviceServerCaFile")).toString();
+    return mRoot.value(QStringLiteral("caFile")).toString();
 }
 
 QString QZ_DeploymentConfig::deviceServerPeerName() const

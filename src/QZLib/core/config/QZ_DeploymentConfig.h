@@ -25,8 +25,10 @@ public:
     // scheme://host[:port]path for a role; the fixed port is left out when it is 0 (the default).
     QString url(const QString &role, const QString &scheme, int fixedPort, const QString &path) const;
 
-    QString httpScheme() const;            // "http" unless the deployment serves its HTTP roles over TLS
-    QString deviceServerCaFile() const;    // extra CA the device-server TLS trusts (empty: system CAs only)
+    // The scheme of a role's HTTP service: the role's entry of "httpSchemes", else "httpScheme",
+    // else "https". A test bed may name "http" for a role that carries no secret.
+    QString httpScheme(const QString &role) const;
+    QString caFile() const;                // extra CA every TLS connection trusts (empty: system CAs only)
     QString deviceServerPeerName() const;  // name the server certificate must carry (empty: the host name)
     QString httpVerifyKey() const;
     QString customerServiceKey() const;
