@@ -14,6 +14,8 @@
 
 QZTestEnvironment::QZTestEnvironment()
 {
+    // The shipped deployment, read from the source tree as the application reads its own file.
+    qputenv("QZ_DEPLOYMENT", QZ_SOURCE_DIR "/resources/deployment.json");
     QZ_Preferences::useFile(mDir.filePath(QStringLiteral("preferences.ini")));
     QZ_Paths::setDocumentsFolder(mDir.filePath(QStringLiteral("Documents")));
     QZ_Timing::setScale(kTimeScale);

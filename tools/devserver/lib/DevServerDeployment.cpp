@@ -24,6 +24,8 @@ QJsonObject DevServerDeployment::make(const QJsonObject &base, const QString &ho
         hosts.insert(role, roleHosts.value(role, hostPort));
     deployment.insert(QStringLiteral("hosts"), hosts);
     deployment.insert(QStringLiteral("caFile"), caFile);
+    deployment.insert(QStringLiteral("httpScheme"), QStringLiteral("https"));
+    deployment.remove(QStringLiteral("httpSchemes"));
     deployment.insert(QStringLiteral("deviceServerPeerName"), peerName);
     return deployment;
 }
