@@ -13,7 +13,6 @@
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
