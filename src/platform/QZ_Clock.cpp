@@ -1,16 +1,25 @@
 #include "QZ_Clock.h"
 
 namespace {
-QDateTime &fixedNow()
+struct Setting {
+    QDateTime fixedNow;   // valid: the clock stands here
+    qint64 realShift = 0; // otherwise: added to the real clock
+};
+
+Setting &setting()
 {
-    static QDateTime instant;
-    return instant;
+    static Setting s;
+    return s;
 }
 } // namespace
 
 QDateTime QZ_Clock::now()
 {
-    return fixedNow().isValid() ? fixedNow().toLocalTime() : QDateTime::currentDateTime();
+    const Setting &s = setting();
+    if (s.fixedNow.isValid())
+        return s.fixedNow.toLocalTime();
+    const QDateTime real = QDateTime::currentDateTime();
+    return s.realShift ? real.addMSecs(s.realShift) : real;
 }
 
 QDateTime QZ_Clock::nowUtc()
@@ -25,16 +34,19 @@ qint64 QZ_Clock::currentMSecsSinceEpoch()
 
 void QZ_Clock::setFixedNow(const QDateTime &instant)
 {
-    fixedNow() = instant;
+    setting().fixedNow = instant;
 }
 
 void QZ_Clock::advance(qint64 msecs)
 {
-    if (fixedNow().isValid())
-        fixedNow() = fixedNow().addMSecs(msecs);
+    Setting &s = setting();
+    if (s.fixedNow.isValid())
+        s.fixedNow = s.fixedNow.addMSecs(msecs);
+    else
+        s.realShift += msecs;
 }
 
 void QZ_Clock::reset()
 {
-    fixedNow() = QDateTime();
+    setting() = Setting();
 }

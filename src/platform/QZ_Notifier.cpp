@@ -1,15 +1,38 @@
 #include "QZ_Notifier.h"
 
 #include "QZ_Localizable.h"
-#include "QZ_RecordingNotifier.h"
+
+#include <QDebug>
 
 namespace {
+// What a process without screens tells the user: nothing, except in its log; no alert button is
+// ever pressed.
+class LogNotifier : public QZ_Notifier {
+public:
+    void showAlert(const QString &title, const QString &message, const QStringList &, ButtonHandler) override
+    {
+        qInfo().noquote() << "alert:" << title << "-" << message;
+    }
+    void showToast(const QString &text) override { qInfo().noquote() << "toast:" << text; }
+    int showBusy(const QString &, qint64) override { return ++mLastBusyId; }
+    void hideBusy(int) override {}
+    void postLocalNotification(const QZ_LocalNotification &notification) override
+    {
+        qInfo().noquote() << "notification:" << notification.title << "-" << notification.body;
+    }
+    void playSound(const QString &) override {}
+    void vibrate() override {}
+
+private:
+    int mLastBusyId = 0;
+};
+
 QZ_Notifier *gInstalled = nullptr;
-}
+} // namespace
 
 QZ_Notifier &QZ_Notifier::instance()
 {
-    static QZ_RecordingNotifier fallback;
+    static LogNotifier fallback;
     return gInstalled ? *gInstalled : fallback;
 }
 

@@ -29,8 +29,8 @@ public:
     virtual void showAlert(const QString &title, const QString &message, const QStringList &buttons,
                            ButtonHandler onButton = {}) = 0;
     virtual void showToast(const QString &text) = 0;
-    // Shows a busy indicator that hides itself after the nominal time-out (0: never); returns its id.
-    virtual int showBusy(const QString &text, qint64 nominalTimeoutMsecs) = 0;
+    // Shows a busy indicator that hides itself after the time-out (0: never); returns its id.
+    virtual int showBusy(const QString &text, qint64 timeoutMsecs) = 0;
     virtual void hideBusy(int busyId) = 0;
     virtual void postLocalNotification(const QZ_LocalNotification &notification) = 0;
     virtual void playSound(const QString &name) = 0;
@@ -38,7 +38,7 @@ public:
     // Local notifications posted with a fire date still to come.
     virtual int scheduledLocalNotificationCount() const { return 0; }
 
-    // The process-wide notifier. Until one is installed, a recording notifier that also logs is used.
+    // The process-wide notifier. Until one is installed, the notices only go to the log.
     static QZ_Notifier &instance();
     // Installs a notifier (not owned); nullptr returns to the default.
     static void setInstance(QZ_Notifier *notifier);

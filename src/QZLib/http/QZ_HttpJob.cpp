@@ -1,8 +1,8 @@
 #include "QZ_HttpJob.h"
 
 #include "QZ_Reachability.h"
-#include "QZ_Timing.h"
 #include "QZ_TlsSetup.h"
+#include "QZ_TransferTimeout.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
@@ -10,11 +10,7 @@
 #include <QNetworkRequest>
 #include <QSslError>
 
-QZ_HttpJob::QZ_HttpJob(Request request, QObject *parent) : QObject(parent), mRequest(std::move(request))
-{
-    mTimeout.setSingleShot(true);
-    connect(&mTimeout, &QTimer::timeout, this, &QZ_HttpJob::onTimeout);
-}
+QZ_HttpJob::QZ_HttpJob(Request request, QObject *parent) : QObject(parent), mRequest(std::move(request)) {}
 
 QZ_HttpJob::~QZ_HttpJob()
 {
@@ -81,7 +77,7 @@ void QZ_HttpJob::send()
         request.setSslConfiguration(QZ_TlsSetup::configuration());
     if (!mRequest.contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, mRequest.contentType);
-    // The job's own timer decides the time-out, so that it runs on the application's clock.
+    // The time-out runs on QZ_Timing's time (QZ_TransferTimeout), not the network layer's.
     request.setTransferTimeout(0);
 
     sending();
@@ -96,7 +92,7 @@ void QZ_HttpJob::send()
             mTlsProblem = errors.first().errorString();
     });
     if (mRequest.timeoutMsecs > 0)
-        QZ_Timing::start(mTimeout, mRequest.timeoutMsecs);
+        QZ_TransferTimeout::watch(mReply, mRequest.timeoutMsecs);
 }
 
 void QZ_HttpJob::checkSize()
@@ -110,19 +106,12 @@ void QZ_HttpJob::checkSize()
     finish({StatusCode::MalformedReply, QStringLiteral("reply larger than %1 bytes").arg(mRequest.maxReplyBytes)});
 }
 
-void QZ_HttpJob::onTimeout()
-{
-    dropReply();
-    finish({StatusCode::Timeout, QStringLiteral("no answer within %1 s").arg(mRequest.timeoutMsecs / 1000.0)});
-}
-
 void QZ_HttpJob::onReplyFinished()
 {
     QNetworkReply *reply = mReply;
     if (!reply)
         return;
     mReply = nullptr;
-    mTimeout.stop();
     reply->deleteLater();
 
     mHttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -135,6 +124,11 @@ void QZ_HttpJob::onReplyFinished()
     }
     if (mHttpStatus != 0 && (mHttpStatus < 200 || mHttpStatus >= 300)) {
         finish({StatusCode::HttpError, QStringLiteral("HTTP status %1").arg(mHttpStatus)});
+        return;
+    }
+    // An abandoned reply is disconnected before it is aborted: only the time-out cancels one here.
+    if (error == QNetworkReply::OperationCanceledError) {
+        finish({StatusCode::Timeout, QStringLiteral("no answer within %1 s").arg(mRequest.timeoutMsecs / 1000.0)});
         return;
     }
     if (error != QNetworkReply::NoError) {
@@ -151,7 +145,6 @@ void QZ_HttpJob::onReplyFinished()
 
 void QZ_HttpJob::dropReply()
 {
-    mTimeout.stop();
     if (!mReply)
         return;
     QNetworkReply *reply = mReply;

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QUrl>
 #include <optional>
 
@@ -46,7 +45,7 @@ public:
         QByteArray body;
         QByteArray contentType;
         bool carriesSecret = false;   // a password, token or code: never sent over plain http
-        qint64 timeoutMsecs = kDefaultTimeoutMsecs;
+        qint64 timeoutMsecs = kDefaultTimeoutMsecs; // without a byte moving
         qint64 maxReplyBytes = kDefaultMaxReplyBytes;
     };
 
@@ -89,7 +88,6 @@ protected:
 private:
     void send();
     void onReplyFinished();
-    void onTimeout();
     void checkSize();
     void dropReply();
     void finish(Status status);
@@ -98,7 +96,6 @@ private:
 
     Request mRequest;
     QPointer<QNetworkReply> mReply;
-    QTimer mTimeout;
     QString mTlsProblem;
     std::optional<std::pair<QByteArray, Status>> mForced;
     Status mStatus;

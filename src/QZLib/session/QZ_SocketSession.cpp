@@ -2,7 +2,7 @@
 
 #include "QZ_AccountRequest.h"
 #include "QZ_DeviceCacheServices.h"
-#include "QZ_HomeSchoolQuery.h"
+#include "QZ_HomeSchoolQueryPacker.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
@@ -90,8 +90,9 @@ void QZ_SocketSession::afterLogin()
 
 void QZ_SocketSession::afterWearerList(bool hasWearers)
 {
-    if (hasWearers && mHomeSchool)
-        mHomeSchool->queryUsrConfig(QString(), QString());
+    static QZ_HomeSchoolQueryPacker packer;
+    if (hasWearers)
+        (mHomeSchool ? mHomeSchool : static_cast<QZ_HomeSchoolQuery *>(&packer))->queryUsrConfig(QString(), QString());
     QZ_Timing::singleShot(kFollowUpDelayMsecs, &mTimerContext, [this] { queryTLDAfterGetWearList(); });
 }
 

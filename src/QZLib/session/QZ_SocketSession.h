@@ -29,8 +29,8 @@ public:
     static void install();
     static QZ_SocketSession &shared();
 
-    // The home-school manager asked after every non-empty wearer list (not owned; none until the
-    // home-school feature installs itself).
+    // The home-school manager asked after every non-empty wearer list (not owned; until the
+    // home-school feature installs itself, or after nullptr, the data query is sent as packed).
     static void setHomeSchoolQuery(QZ_HomeSchoolQuery *query);
 
     // The device-server connection used to log in (not owned; a test's double or a host

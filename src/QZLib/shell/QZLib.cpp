@@ -3,6 +3,7 @@
 #include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_BluetoothAccompany.h"
+#include "QZ_CustomerHookPort.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
@@ -74,6 +75,7 @@ QZLib::QZLib()
     QZ_SocketCommandRegistry::registerAll(engine->commandTable());
     QZ_SocketSession::install();
     QZ_SocketPlaceRequests::install();
+    QZ_CustomerHookPort::install();
     QZ_SocketSessionHooks hooks = engine->sessionHooks();
     hooks.sureLogout = [] { QZLib::shareQZ()->qzSureLogout(); };
     engine->setSessionHooks(hooks);

@@ -120,11 +120,11 @@ void QZ_BusyIndicatorView::hideAnimated(bool animated)
     fade->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void QZ_BusyIndicatorView::hideAnimatedAfterDelay(bool animated, qint64 nominalDelayMsecs)
+void QZ_BusyIndicatorView::hideAnimatedAfterDelay(bool animated, qint64 delayMsecs)
 {
     mHideTimer.disconnect(this);
-    connect(&mHideTimer, &QTimer::timeout, this, [this, animated] { hideAnimated(animated); });
-    QZ_Timing::start(mHideTimer, nominalDelayMsecs);
+    connect(&mHideTimer, &QZ_Timer::timeout, this, [this, animated] { hideAnimated(animated); });
+    mHideTimer.start(delayMsecs);
 }
 
 void QZ_BusyIndicatorView::finishHiding()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_Timer.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -27,7 +29,7 @@ public:
 
     void showAnimated(bool animated);
     void hideAnimated(bool animated);
-    void hideAnimatedAfterDelay(bool animated, qint64 nominalDelayMsecs);
+    void hideAnimatedAfterDelay(bool animated, qint64 delayMsecs);
     bool isShown() const { return mShown; }
     QRect bezelRect() const;
 
@@ -49,6 +51,6 @@ private:
     bool mShown = false;
     bool mRemoveOnHide = false;
     QTimer mSpinTimer;
-    QTimer mHideTimer;
+    QZ_Timer mHideTimer;
     QGraphicsOpacityEffect *mOpacity = nullptr;
 };

@@ -6,12 +6,11 @@
 #include "QZ_DesktopNotifications.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
-#include "QZ_Timing.h"
+#include "QZ_Timer.h"
 #include "RVZPromptView.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QTimer>
 
 QZ_WidgetNotifier::QZ_WidgetNotifier(QZ_DesktopNotifications *desktop, QObject *parent)
     : QObject(parent), mDesktop(desktop ? desktop : new QZ_DesktopNotifications(this))
@@ -40,7 +39,7 @@ void QZ_WidgetNotifier::showToast(const QString &text)
         qInfo().noquote() << "toast without a window:" << text;
 }
 
-int QZ_WidgetNotifier::showBusy(const QString &text, qint64 nominalTimeoutMsecs)
+int QZ_WidgetNotifier::showBusy(const QString &text, qint64 timeoutMsecs)
 {
     const int id = mNextBusyId++;
     QWidget *window = QZ_KeyWindow::window();
@@ -51,8 +50,8 @@ int QZ_WidgetNotifier::showBusy(const QString &text, qint64 nominalTimeoutMsecs)
     busy->setRemoveFromSuperViewOnHide(true);
     connect(busy, &QZ_BusyIndicatorView::wasHidden, this, [this, id] { mBusy.remove(id); });
     busy->showAnimated(true);
-    if (nominalTimeoutMsecs > 0)
-        busy->hideAnimatedAfterDelay(true, nominalTimeoutMsecs);
+    if (timeoutMsecs > 0)
+        busy->hideAnimatedAfterDelay(true, timeoutMsecs);
     mBusy.insert(id, busy);
     return id;
 }
@@ -72,9 +71,9 @@ void QZ_WidgetNotifier::postLocalNotification(const QZ_LocalNotification &notifi
         deliver(notification);
         return;
     }
-    auto *timer = new QTimer(this);
+    auto *timer = new QZ_Timer(this);
     timer->setSingleShot(true);
-    connect(timer, &QTimer::timeout, this, [this, timer] {
+    connect(timer, &QZ_Timer::timeout, this, [this, timer] {
         for (int i = 0; i < mScheduled.size(); ++i) {
             if (mScheduled.at(i).timer == timer) {
                 const QZ_LocalNotification due = mScheduled.takeAt(i).notification;
@@ -85,7 +84,7 @@ void QZ_WidgetNotifier::postLocalNotification(const QZ_LocalNotification &notifi
         timer->deleteLater();
     });
     mScheduled.append({notification, timer});
-    QZ_Timing::start(*timer, wait);
+    timer->start(wait);
 }
 
 void QZ_WidgetNotifier::deliver(const QZ_LocalNotification &notification)

@@ -7,9 +7,9 @@
 #include <QObject>
 #include <QPointer>
 
-class QTimer;
 class QZ_BusyIndicatorView;
 class QZ_DesktopNotifications;
+class QZ_Timer;
 
 // The notifier of the running application: alerts as title-alert cards, toasts, busy indicators
 // on the key window, and local notifications through the desktop's notification service. Nothing
@@ -25,7 +25,7 @@ public:
     void showAlert(const QString &title, const QString &message, const QStringList &buttons,
                    ButtonHandler onButton = {}) override;
     void showToast(const QString &text) override;
-    int showBusy(const QString &text, qint64 nominalTimeoutMsecs) override;
+    int showBusy(const QString &text, qint64 timeoutMsecs) override;
     void hideBusy(int busyId) override;
     // Delivered at once, or at its fire date (read against QZ_Clock) when that lies ahead.
     void postLocalNotification(const QZ_LocalNotification &notification) override;
@@ -46,7 +46,7 @@ private:
 
     struct Scheduled {
         QZ_LocalNotification notification;
-        QTimer *timer;
+        QZ_Timer *timer;
     };
 
     QZ_DesktopNotifications *mDesktop;

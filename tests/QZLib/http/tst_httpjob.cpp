@@ -130,13 +130,15 @@ class TstHttpJob : public QObject {
 private slots:
     void init()
     {
-        // A TLS handshake under the sanitizers outlasts a scaled-down time-out.
-        QZ_Timing::setScale(1.0);
+        // Virtual time: a time-out fires only when a test lets the time pass, however long the
+        // real TLS exchange takes.
+        QZ_Timing::setManual(true);
         QZ_Reachability::shared()->setForcedReachable(true);
         trust(DevServerCertificates::shared(), "shared");
     }
     void cleanup()
     {
+        QZ_Timing::setManual(false);
         QZ_Reachability::shared()->setForcedReachable(std::nullopt);
         QZ_DeploymentConfig::shared().loadDefaults();
     }
@@ -177,9 +179,14 @@ private slots:
         ScriptedHttpsServer server(DevServerCertificates::shared());
         server.stall = true;
         JsonProbeJob job(probeRequest(server.url()));
-        QZ_Timing::setScale(0.001); // 60 s pass in 60 ms
+        QSignalSpy spy(&job, &QZ_HttpJob::finished);
+        job.start();
+        QTRY_COMPARE(server.receivedBodies.size(), 1);
+        QZ_Timing::advance(QZ_HttpJob::kDefaultTimeoutMsecs - 1);
+        QCOMPARE(spy.size(), 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^http probe /api/probe failed: no answer within 60 s"));
-        QVERIFY(run(job));
+        QZ_Timing::advance(1);
+        QTRY_COMPARE(spy.size(), 1);
         QCOMPARE(job.status().code, QZ_HttpJob::StatusCode::Timeout);
     }
 

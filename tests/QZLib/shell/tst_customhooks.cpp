@@ -1,6 +1,8 @@
 #include "DevServerCertificates.h"
+#include "PartnerServer.h"
 #include "QZTest.h"
 #include "ShellFixture.h"
+#include "QZTestDeployment.h"
 #include "QZTestEnvironment.h"
 #include "QZ_Clock.h"
 #include "QZ_DeploymentConfig.h"
@@ -8,32 +10,10 @@
 #include "QZ_QuenbyCustom.h"
 #include "QZ_SorvikCustom.h"
 
-#include <QAbstractHttpServer>
 #include <QDir>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QScopeGuard>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-
-// The partner's binding service over TLS: answers every post with the next scripted "errno".
-class PartnerServer : public QAbstractHttpServer {
-public:
-    QList<QJsonObject> bodies;
-    QList<int> errnos; // 1 once they run out
-
-protected:
-    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override
-    {
-        bodies << QJsonDocument::fromJson(request.body()).object();
-        const int code = errnos.isEmpty() ? 1 : errnos.takeFirst();
-        makeResponder(request, socket).write(QJsonDocument(QJsonObject{{"errno", code}}), QHttpServerResponder::StatusCode::Ok);
-        return true;
-    }
-    void missingHandler(const QHttpServerRequest &, QTcpSocket *) override {}
-};
 
 class TstCustomHooks : public QObject {
     Q_OBJECT
@@ -177,11 +157,7 @@ private slots:
         QZ_QuenbyCustom *partner = QZ_QuenbyCustom::shareInstance();
         partner->setServiceUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/quenbyS/watch/bind.do").arg(server.serverPorts().first())));
         QTemporaryDir dir;
-        QFile deployment(dir.filePath("deployment.json"));
-        QVERIFY(deployment.open(QIODevice::WriteOnly));
-        deployment.write(QJsonDocument(QJsonObject{{"caFile", DevServerCertificates::sharedCaFile()}}).toJson());
-        deployment.close();
-        QVERIFY(QZ_DeploymentConfig::shared().loadFile(deployment.fileName()));
+        QVERIFY(loadTestDeployment(dir.path(), {{"caFile", DevServerCertificates::sharedCaFile()}}));
         const auto restore = qScopeGuard([] { QZ_DeploymentConfig::shared().loadDefaults(); });
         int finished = 0;
         connect(partner, &QZ_QuenbyCustom::postFinished, this, [&](bool) { ++finished; });

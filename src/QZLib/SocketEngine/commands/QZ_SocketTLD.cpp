@@ -1,6 +1,7 @@
 #include "QZ_SocketTLD.h"
 
 #include "QZ_AlertEnigne.h"
+#include "QZ_CustomerHooks.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_LatestDataRecord.h"
@@ -149,6 +150,9 @@ int QZ_SocketTLD::parseTLDPackage(const QString &payload)
                 alerts->accordingToTLDJudgeWarnings(stored);
                 alerts->accordingToTLDJudgeLocMark(stored);
             }
+            // Every watch's position reaches the host, not only the last one's.
+            if (QZ_CustomerHooks *hooks = QZ_CustomerHooks::installed())
+                hooks->handleTLD(stored);
         }
     } else if (parts.size() >= 4) {
         QZ_SocketCommandSupport::showReplyMessage(para, parts.at(3));

@@ -1,6 +1,7 @@
 // The device-list and binding half of QZ_SocketWearer.
 #include "QZ_SocketWearer.h"
 
+#include "QZ_CustomerHooks.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
@@ -11,6 +12,7 @@
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketTLD.h"
+#include "QZ_SystemConfig.h"
 #include "QZ_WearerKey.h"
 
 #include <QDebug>
@@ -85,6 +87,15 @@ void overlayRecordBeingAdded(QVariantMap &record)
         return;
     for (auto it = adding.cbegin(); it != adding.cend(); ++it)
         record.insert(it.key(), it.value());
+}
+
+// The partner of the "start" client hears of every watch bound through the add screen.
+void postBindingToPartner()
+{
+    const QVariantMap adding = QZ_GlobalData::shareQZData()->mNewDeviceInfo();
+    QZ_CustomerHooks *hooks = QZ_CustomerHooks::installed();
+    if (hooks && !adding.isEmpty() && QZ_SystemConfig::shareSystemConfig()->getNimbroseKey() == QLatin1String("start"))
+        hooks->postNewBindToQuenby(adding);
 }
 
 // A JSON object of the form's wire keys; empty (and logged) when a required key is missing.
@@ -264,6 +275,8 @@ QVariant QZ_SocketWearer::parseWearerListPackage(const QString &payload)
     if (decoded.typeId() == QMetaType::QVariantList)
         forgetUnlisted(listed);
     postDeviceUpdate(QStringLiteral("add"));
+    if (QZ_CustomerHooks *hooks = QZ_CustomerHooks::installed())
+        hooks->handleQWear(decoded.toList());
     postSocketReadNotification(userInfo);
     return devices;
 }
@@ -299,6 +312,7 @@ QVariantMap QZ_SocketWearer::parseAddWearData(const QString &payload)
             const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
             QVariantMap device = changeWearInfoNetDicToSaveDic(reply);
             overlayRecordBeingAdded(device);
+            postBindingToPartner();
             if (reply.contains(kWearID))
                 device.insert(kWearID, reply.value(kWearID));
             setPara(userInfo, QStringLiteral("wearer"), device);

@@ -13,7 +13,6 @@
 #include "QZ_SocketObject.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -49,14 +48,14 @@ QZ_SocketEngine::QZ_SocketEngine(QObject *parent)
     mServerStr = config->getSocketUrl();
     mPortNum = config->getSocketPortnum();
 
-    connect(&mHeartTimer, &QTimer::timeout, this, &QZ_SocketEngine::heartTimerAction);
+    connect(&mHeartTimer, &QZ_Timer::timeout, this, &QZ_SocketEngine::heartTimerAction);
     mReconnectTimer.setSingleShot(true);
-    connect(&mReconnectTimer, &QTimer::timeout, this, &QZ_SocketEngine::tryToReConnect);
+    connect(&mReconnectTimer, &QZ_Timer::timeout, this, &QZ_SocketEngine::tryToReConnect);
     mConnectTimer.setSingleShot(true);
-    connect(&mConnectTimer, &QTimer::timeout, this,
+    connect(&mConnectTimer, &QZ_Timer::timeout, this,
             [this] { connectionLost(true, QStringLiteral("Connection timed out")); });
     mWriteTimer.setSingleShot(true);
-    connect(&mWriteTimer, &QTimer::timeout, this,
+    connect(&mWriteTimer, &QZ_Timer::timeout, this,
             [this] { connectionLost(true, QStringLiteral("Write operation timed out")); });
     connect(QZ_Reachability::shared(), &QZ_Reachability::reachabilityChanged, this,
             &QZ_SocketEngine::networkReachabilityChanged);
@@ -121,7 +120,7 @@ void QZ_SocketEngine::connectSocket()
     createSocket();
     QZ_TlsSetup::connectEncrypted(*mSocket, mServerStr, quint16(mPortNum));
     if (mSocket)
-        QZ_Timing::start(mConnectTimer, kConnectTimeoutMsecs);
+        mConnectTimer.start(kConnectTimeoutMsecs);
 }
 
 void QZ_SocketEngine::disconnectSocket()
@@ -201,7 +200,7 @@ void QZ_SocketEngine::connectionLost(bool timedOut, const QString &description)
         {{QStringLiteral("NSLocalizedDescription"), description}});
 
     if (QZ_GlobalData::shareQZData()->mLoginSuccess && hasCredentials()) {
-        QZ_Timing::start(mReconnectTimer, kReconnectDelayMsecs);
+        mReconnectTimer.start(kReconnectDelayMsecs);
         return;
     }
     if (timedOut && !QZ_SystemConfig::shareSystemConfig()->isOverseaType()) {
@@ -319,7 +318,7 @@ void QZ_SocketEngine::socketWriteData(const QByteArray &frame)
     }
     mSocket->write(frame);
     if (!mWriteTimer.isActive())
-        QZ_Timing::start(mWriteTimer, kWriteTimeoutMsecs);
+        mWriteTimer.start(kWriteTimeoutMsecs);
 }
 
 void QZ_SocketEngine::onWritten()
@@ -332,7 +331,7 @@ void QZ_SocketEngine::onWritten()
 
 void QZ_SocketEngine::startHeartTimer()
 {
-    QZ_Timing::start(mHeartTimer, kHeartIntervalMsecs);
+    mHeartTimer.start(kHeartIntervalMsecs);
 }
 
 void QZ_SocketEngine::heartTimerAction()

@@ -2,11 +2,11 @@
 
 #include "QZ_FrameReader.h"
 #include "QZ_SocketSessionHooks.h"
+#include "QZ_Timer.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QVariantMap>
 
 class QSslSocket;
@@ -20,7 +20,7 @@ class QZ_VoiceFrameHandler;
 class QZ_SocketEngine : public QObject {
     Q_OBJECT
 public:
-    // Nominal intervals (QZ_Timing scales them in tests).
+    // Intervals, on QZ_Timing's time.
     static constexpr qint64 kHeartIntervalMsecs = 60 * 1000;
     static constexpr qint64 kReconnectDelayMsecs = 10 * 1000;
     static constexpr qint64 kWriteTimeoutMsecs = 60 * 1000;
@@ -92,10 +92,10 @@ private:
     int mPortNum = 0;
     QZ_FrameReader mReader;
     quint64 mConnectionSerial = 0; // changes whenever the socket is replaced or dropped
-    QTimer mHeartTimer;
-    QTimer mReconnectTimer;
-    QTimer mConnectTimer;
-    QTimer mWriteTimer;
+    QZ_Timer mHeartTimer;
+    QZ_Timer mReconnectTimer;
+    QZ_Timer mConnectTimer;
+    QZ_Timer mWriteTimer;
 
     QZ_SocketCommandTable *mCommandTable;
     QZ_SocketDispatcher *mDispatcher;

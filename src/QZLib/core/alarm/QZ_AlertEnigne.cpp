@@ -10,7 +10,6 @@
 #include "QZ_Notifier.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -60,7 +59,7 @@ QZ_AlertEnigne::QZ_AlertEnigne()
     mJudge->moveToThread(&mWorker);
     mWorker.setObjectName(QStringLiteral("QZ_AlertEnigne judgements"));
     mWorker.start();
-    connect(&mVibrateTimer, &QTimer::timeout, this, &QZ_AlertEnigne::playSystemSound);
+    connect(&mVibrateTimer, &QZ_Timer::timeout, this, &QZ_AlertEnigne::playSystemSound);
     setupApplicationAudio();
 }
 
@@ -272,7 +271,7 @@ void QZ_AlertEnigne::playSystemSound()
 void QZ_AlertEnigne::vibrateForAlert()
 {
     playSystemSound();
-    QZ_Timing::start(mVibrateTimer, kVibrateRepeatMsecs);
+    mVibrateTimer.start(kVibrateRepeatMsecs);
 }
 
 void QZ_AlertEnigne::vibrateStop()

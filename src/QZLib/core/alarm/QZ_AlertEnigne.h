@@ -1,12 +1,13 @@
 #pragma once
 
+#include "QZ_Timer.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QThread>
-#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -83,6 +84,6 @@ private:
     QThread mWorker;
     QZ_AlertJudge *mJudge = nullptr; // lives on mWorker
     QVariantMap mWatchDropInfoDic;
-    QTimer mVibrateTimer;
+    QZ_Timer mVibrateTimer;
     QString mAlertSoundName;
 };

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QSet>
 
-// A notifier that shows nothing and remembers everything: the test double, and the default of a
-// process that has no screens (the notices are also written to the log).
+// A notifier that shows nothing and remembers everything, for tests and fuzz targets to read back
+// (alerts, toasts and notices also go to the log).
 class QZ_RecordingNotifier : public QZ_Notifier {
 public:
     struct Shown {
@@ -22,7 +22,7 @@ public:
     void showAlert(const QString &title, const QString &message, const QStringList &buttons,
                    ButtonHandler onButton = {}) override;
     void showToast(const QString &text) override;
-    int showBusy(const QString &text, qint64 nominalTimeoutMsecs) override;
+    int showBusy(const QString &text, qint64 timeoutMsecs) override;
     void hideBusy(int busyId) override;
     void postLocalNotification(const QZ_LocalNotification &notification) override;
     void playSound(const QString &name) override;
