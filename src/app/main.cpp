@@ -38,8 +38,11 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     QString error;
-    if (!QZ_DeploymentConfig::shared().loadFromArguments(QApplication::arguments(), &error))
-        qWarning().noquote() << "deployment:" << error;
+    if (!QZ_DeploymentConfig::shared().loadFromArguments(QApplication::arguments(), &error)) {
+        // Nothing runs without the deployment's hosts and keys.
+        qCritical().noquote() << "qzwatch: cannot start:" << error;
+        return 1;
+    }
     if (parser.isSet(preferencesOption))
         QZ_Preferences::useFile(parser.value(preferencesOption));
 

@@ -1,4 +1,5 @@
 #include "AccountServiceSimulator.h"
+#include "DevServerCertificates.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
@@ -12,6 +13,7 @@
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
 #include "RVZPromptView.h"
 #include "QZ_LoginViewController.h"
 
@@ -76,7 +78,7 @@ private slots:
         mServer = std::make_unique<AccountServiceSimulator>();
         QVERIFY(mServer->start());
         const QJsonObject root{{"hosts", QJsonObject{{"A1", QStringLiteral("127.0.0.1:%1").arg(mServer->port())}}},
-                               {"httpScheme", "http"}};
+                               {"caFile", DevServerCertificates::sharedCaFile()}};
         QFile file(mDir.filePath("deployment.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(root).toJson());

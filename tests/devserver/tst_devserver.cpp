@@ -324,7 +324,10 @@ private slots:
 
     void deploymentPointsEveryRoleAtTheServer()
     {
-        const QJsonObject base{{"httpVerifyKey", "k"}, {"hosts", QJsonObject{{"H1", "dev1.example"}, {"X9", "x"}}}};
+        const QJsonObject base{{"httpVerifyKey", "k"},
+                               {"hosts", QJsonObject{{"H1", "dev1.example"}, {"X9", "x"}}},
+                               {"httpScheme", "http"},
+                               {"httpSchemes", QJsonObject{{"N1", "http"}}}};
         const QJsonObject d = DevServerDeployment::make(base, "127.0.0.1:4321", "/tmp/ca.pem", "127.0.0.1",
                                                         {{"A1", "127.0.0.1:8088"}});
         const QJsonObject hosts = d.value("hosts").toObject();
@@ -332,9 +335,12 @@ private slots:
         QCOMPARE(hosts.value("X9").toString(), "127.0.0.1:4321");
         QCOMPARE(hosts.value("C5").toString(), "127.0.0.1:4321");
         QCOMPARE(hosts.value("A1").toString(), "127.0.0.1:8088");
-        QCOMPARE(d.value("deviceServerCaFile").toString(), "/tmp/ca.pem");
+        QCOMPARE(d.value("caFile").toString(), "/tmp/ca.pem");
         QCOMPARE(d.value("deviceServerPeerName").toString(), "127.0.0.1");
         QCOMPARE(d.value("httpVerifyKey").toString(), "k");
+        // The simulated services speak TLS only.
+        QCOMPARE(d.value("httpScheme").toString(), "https");
+        QVERIFY(!d.contains("httpSchemes"));
     }
 };
 

@@ -48,6 +48,8 @@ QZTestWorld &world()
 QZTestWorld::QZTestWorld()
 {
     gWorld = this;
+    // The shipped deployment, read from the source tree as the application reads its own file.
+    qputenv("QZ_DEPLOYMENT", QZ_SOURCE_DIR "/resources/deployment.json");
     reset();
 }
 

@@ -1,9 +1,11 @@
-// qzdevserver: the simulated device server for the demo run. Generates its certificates, writes
-// the CA file and, on request, a deployment file that points the application at itself.
+// qzdevserver: the simulated device server and HTTP services for the demo run. Generates its
+// certificates, writes the CA file and, on request, a deployment file that points the application
+// at itself over TLS (https for every HTTP role).
 
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
 #include "DevServerDeployment.h"
+#include "DevServerHttpServices.h"
 #include "DevServerLatestDataWords.h"
 #include "DevServerPeoplePlaces.h"
 #include "DevServerSettingsWords.h"
@@ -59,6 +61,14 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    QString baseError;
+    const QJsonObject base = DevServerDeployment::readBase(parser.value(baseOption), &baseError);
+    DevServerHttpServices httpServices(base.value(QStringLiteral("httpVerifyKey")).toString());
+    if (!httpServices.start(address)) {
+        err << "qzdevserver: " << httpServices.errorString() << "\n";
+        return 1;
+    }
+
     const QString deploymentPath = parser.value(deploymentOption);
     QString caPath = parser.value(caOption);
     if (caPath.isEmpty()) {
@@ -75,11 +85,10 @@ int main(int argc, char *argv[])
 
     if (!deploymentPath.isEmpty()) {
         QString error;
-        const QJsonObject base = DevServerDeployment::readBase(parser.value(baseOption), &error);
         if (base.isEmpty())
-            err << "qzdevserver: base deployment not read (" << error << "); writing hosts only\n";
-        const QJsonObject deployment =
-            DevServerDeployment::make(base, server.hostPort(), caPath, server.address().toString());
+            err << "qzdevserver: base deployment not read (" << baseError << "); writing hosts only\n";
+        const QJsonObject deployment = DevServerDeployment::make(base, server.hostPort(), caPath,
+                                                                 server.address().toString(), httpServices.roleHosts());
         if (!DevServerDeployment::write(deploymentPath, deployment, &error)) {
             err << "qzdevserver: cannot write " << deploymentPath << ": " << error << "\n";
             return 1;

@@ -30,6 +30,21 @@ QString clientId()
 }
 } // namespace
 
+QString QZ_AccountOperation::role() const
+{
+    return opt == 10 ? QStringLiteral("news") : QStringLiteral("account");
+}
+
+bool QZ_AccountOperation::carriesSecret() const
+{
+    static const QStringList secretKeys{"password", "newPassword", "captcha", "oauthValue"};
+    for (const QString &key : secretKeys) {
+        if (info.contains(key))
+            return true;
+    }
+    return false;
+}
+
 QZ_AccountOperation QZ_AccountOperation::phoneRegistration(const QString &loginId, const QString &password,
                                                            const QString &captcha)
 {

@@ -17,6 +17,11 @@ struct QZ_AccountOperation {
     QList<FormField> plainFields;   // posted first, in this order
     bool usesClientDefaultTimeout = false;
 
+    // "account", or "news" for the advertisements: the service named in logs.
+    QString role() const;
+    // Whether the post holds a password or a code, which never travel over plain http.
+    bool carriesSecret() const;
+
     // 1: registration by phone.
     static QZ_AccountOperation phoneRegistration(const QString &loginId, const QString &password,
                                                  const QString &captcha);

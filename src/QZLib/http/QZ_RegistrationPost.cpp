@@ -1,71 +1,51 @@
 #include "QZ_RegistrationPost.h"
 
 #include "QZ_HttpEngine.h"
-#include "QZ_TransferTimeout.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
-#include <QTimer>
+#include <QJsonDocument>
 #include <QUrl>
 
-QZ_RegistrationPost::QZ_RegistrationPost(const QString &loginName, const QString &password, const QString &email,
-                                         const QString &source, QObject *parent)
-    : QObject(parent),
-      mFields{{QStringLiteral("loginName"), loginName},
-              {QStringLiteral("password"), password},
-              {QStringLiteral("confirmPassword"), password},
-              {QStringLiteral("email"), email},
-              {QStringLiteral("source"), source}},
-      mNetwork(new QNetworkAccessManager(this))
+namespace {
+QZ_HttpJob::Request postOf(const QList<QPair<QString, QString>> &fields)
 {
-}
-
-QZ_RegistrationPost::~QZ_RegistrationPost()
-{
-    cancel();
-}
-
-void QZ_RegistrationPost::start()
-{
-    const QUrl url(QZ_HttpEngine::getHttpHostUrl() + QStringLiteral("/registration"), QUrl::StrictMode);
-    if (!url.isValid() || url.host().isEmpty()
-        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        qWarning("registration not sent: no usable account-service address");
-        QTimer::singleShot(0, this, [this] { emit finished(false, {}); });
-        return;
-    }
     QByteArray body;
-    for (const auto &[name, value] : mFields) {
+    for (const auto &[name, value] : fields) {
         if (!body.isEmpty())
             body.append('&');
         body.append(QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value));
     }
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-    mReply = mNetwork->post(request, body);
-    QZ_TransferTimeout::watch(mReply, kTimeoutMsecs);
-    connect(mReply, &QNetworkReply::finished, this, &QZ_RegistrationPost::onFinished);
+    QZ_HttpJob::Request request;
+    request.role = QStringLiteral("account");
+    request.url = QUrl(QZ_HttpEngine::getHttpHostUrl() + QStringLiteral("/registration"), QUrl::StrictMode);
+    request.method = QZ_HttpJob::Method::Post;
+    request.body = body;
+    request.contentType = "application/x-www-form-urlencoded; charset=utf-8";
+    request.carriesSecret = true;
+    return request;
+}
+} // namespace
+
+QZ_RegistrationPost::QZ_RegistrationPost(const QString &loginName, const QString &password, const QString &email,
+                                         const QString &source, QObject *parent)
+    : QZ_RegistrationPost({{QStringLiteral("loginName"), loginName},
+                           {QStringLiteral("password"), password},
+                           {QStringLiteral("confirmPassword"), password},
+                           {QStringLiteral("email"), email},
+                           {QStringLiteral("source"), source}},
+                          parent)
+{
 }
 
-void QZ_RegistrationPost::cancel()
+QZ_RegistrationPost::QZ_RegistrationPost(QList<QPair<QString, QString>> fields, QObject *parent)
+    : QZ_HttpJob(postOf(fields), parent), mFields(std::move(fields))
 {
-    if (!mReply)
-        return;
-    QNetworkReply *reply = mReply;
-    mReply = nullptr;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
 }
 
-void QZ_RegistrationPost::onFinished()
+QZ_HttpJob::Status QZ_RegistrationPost::prepareResult(const QByteArray &body)
 {
-    QNetworkReply *reply = mReply;
-    mReply = nullptr;
-    if (!reply)
-        return;
-    reply->deleteLater();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    emit finished(ok, ok ? reply->readAll() : QByteArray());
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        return {StatusCode::MalformedReply, QStringLiteral("reply is not a JSON object")};
+    mReply = document.object();
+    return {StatusCode::Success, {}};
 }

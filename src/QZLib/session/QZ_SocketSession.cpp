@@ -180,17 +180,16 @@ void QZ_SocketSession::httpCall_LoginForUUIDWithPass(const QString &loginId, con
         return;
     auto *request = new QZ_AccountRequest(QZ_AccountOperation::accountLogin(loginId, password), &mTimerContext);
     request->setFeedback({}); // the login indicator is this login's only feedback
-    QObject::connect(request, &QZ_AccountRequest::finished, &mTimerContext, [this](QZ_AccountRequest *finished) {
-        finished->deleteLater();
-        switch (finished->error()) {
-        case QZ_AccountRequest::Error::NetworkUnreachable:
-        case QZ_AccountRequest::Error::NoEndpoint:
-        case QZ_AccountRequest::Error::TransportFailed:
-        case QZ_AccountRequest::Error::TimedOut:
-            httpCall_requestFailed();
+    QObject::connect(request, &QZ_HttpJob::finished, &mTimerContext, [this, request] {
+        request->deleteLater();
+        switch (request->status().code) {
+        case QZ_HttpJob::StatusCode::Success:
+        case QZ_HttpJob::StatusCode::ServiceError:
+        case QZ_HttpJob::StatusCode::MalformedReply:
+            loginForUid_requestFinished(QJsonDocument(request->replyObject()).toJson(QJsonDocument::Compact));
             break;
         default:
-            loginForUid_requestFinished(QJsonDocument(finished->replyObject()).toJson(QJsonDocument::Compact));
+            httpCall_requestFailed();
             break;
         }
     });

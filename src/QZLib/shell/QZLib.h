@@ -119,7 +119,7 @@ private:
     QZLib();
     void socketReadDataCallback(const QZ_Notification &notification);
     void handleSdkSocketReply(const QString &cmd, const QVariantMap &para);
-    void thirdRegister_requestFinished(bool transportOk, const QByteArray &body);
+    void thirdRegister_requestFinished(const QZ_RegistrationPost &post);
     void onCustomerServiceMessage();
     // The function's registered screen, asked through its guard: -1 without a screen, 0 when the
     // guard refuses, `opened` once the screen is presented.

@@ -13,7 +13,6 @@
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -159,30 +158,25 @@ void QZLib::httpCall_registerForSDK()
     delete mSdkRegistration.data();
     auto *post = new QZ_RegistrationPost(mSdkLoginId_, mSdkPassword_, email, QStringLiteral("1"), this);
     mSdkRegistration = post;
-    connect(post, &QZ_RegistrationPost::finished, this, [this, post](bool transportOk, const QByteArray &body) {
+    connect(post, &QZ_HttpJob::finished, this, [this, post] {
         post->deleteLater();
-        thirdRegister_requestFinished(transportOk, body);
+        thirdRegister_requestFinished(*post);
     });
     post->start();
 }
 
-void QZLib::thirdRegister_requestFinished(bool transportOk, const QByteArray &body)
+void QZLib::thirdRegister_requestFinished(const QZ_RegistrationPost &post)
 {
     if (mSdkBusy) {
         QZ_Notifier::instance().hideBusy(mSdkBusy);
         mSdkBusy = 0;
     }
     const QString failed = QZ_Localizable::text("网络请求失败");
-    if (!transportOk) {
+    if (!post.status().good()) {
         QZ_Notifier::instance().showToast(failed);
         return;
     }
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject()) {
-        QZ_Notifier::instance().showToast(failed);
-        return;
-    }
-    const QVariantMap reply = document.object().toVariantMap();
+    const QVariantMap reply = post.reply().toVariantMap();
     if (reply.value(QStringLiteral("ret")).toInt() != 0 || !reply.contains(QStringLiteral("ret"))) {
         const QVariant msg = reply.value(QStringLiteral("msg"));
         if (QZ_WearerKey::isNonEmptyText(msg))

@@ -1,17 +1,12 @@
 #include "QZ_QuenbyCustom.h"
 
 #include "QZ_DeploymentConfig.h"
+#include "QZ_PartnerBindPost.h"
 #include "QZ_Reachability.h"
 #include "QZ_SharedInstance.h"
-#include "QZ_TransferTimeout.h"
-
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkRequest>
-#include <QSslConfiguration>
 
 namespace {
-// Kept at exit: its network manager must not be destroyed after the application object.
+// Kept at exit: a post in flight must not outlive the application's network manager.
 using SharedPartner = QZ_SharedInstance<QZ_QuenbyCustom, QZ_AtExit::Keep>;
 } // namespace
 
@@ -25,9 +20,7 @@ void QZ_QuenbyCustom::destoryInstance()
     SharedPartner::destroy();
 }
 
-QZ_QuenbyCustom::QZ_QuenbyCustom() : mServiceUrl(defaultServiceUrl()), mNetwork(new QNetworkAccessManager(this))
-{
-}
+QZ_QuenbyCustom::QZ_QuenbyCustom() : mServiceUrl(defaultServiceUrl()) {}
 
 QUrl QZ_QuenbyCustom::defaultServiceUrl()
 {
@@ -75,34 +68,21 @@ void QZ_QuenbyCustom::post()
         qWarning("partner binding not posted: no https address for the partner service");
         return;
     }
-    QNetworkRequest request(mServiceUrl);
-    request.setRawHeader("Content-Type", "application/json; encoding=utf-8");
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!mExtraCas.isEmpty())
-        tls.addCaCertificates(mExtraCas);
-    request.setSslConfiguration(tls);
-    QNetworkReply *reply =
-        mNetwork->post(request, QJsonDocument(bindBody(mNewBindDevice_)).toJson(QJsonDocument::Compact));
-    QZ_TransferTimeout::watch(reply, kTimeoutMsecs);
+    auto *post = new QZ_PartnerBindPost(mServiceUrl, bindBody(mNewBindDevice_), this);
     const quint64 binding = mBinding;
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, binding] { postNewBindToQuenby_requestFinished(reply, binding); });
+    connect(post, &QZ_HttpJob::finished, this, [this, post, binding] {
+        post->deleteLater();
+        postNewBindToQuenby_requestFinished(*post, binding);
+    });
+    post->start();
 }
 
-void QZ_QuenbyCustom::postNewBindToQuenby_requestFinished(QNetworkReply *reply, quint64 binding)
+void QZ_QuenbyCustom::postNewBindToQuenby_requestFinished(const QZ_PartnerBindPost &post, quint64 binding)
 {
-    reply->deleteLater();
     // A reply for an earlier binding neither resets nor spends the current one's retries.
     if (binding != mBinding)
         return;
-    bool success = false;
-    if (reply->error() == QNetworkReply::NoError) {
-        const QJsonValue errnoValue = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("errno"));
-        success = errnoValue.isDouble() && errnoValue.toInt() == 0;
-    } else {
-        qWarning().noquote() << "partner binding post failed:" << reply->errorString();
-    }
+    const bool success = post.status().good();
     emit postFinished(success);
     if (success)
         mUploadTime_ = 0;

@@ -1,23 +1,18 @@
 #pragma once
 
 #include <QJsonObject>
-#include <QList>
-#include <QNetworkReply>
 #include <QObject>
-#include <QPointer>
-#include <QSslCertificate>
 #include <QUrl>
 #include <QVariantMap>
 
-class QNetworkAccessManager;
+class QZ_PartnerBindPost;
 
 // The partner hook: every newly bound watch is posted as JSON to the partner's binding service,
-// over HTTPS with the peer's certificate verified. A failed post is repeated twice; each binding
+// over HTTPS with the application's TLS set-up. A failed post is repeated twice; each binding
 // has its own count, so one watch's failures never cost the next watch its retries.
 class QZ_QuenbyCustom : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 kTimeoutMsecs = 60 * 1000;
     static constexpr int kMaxReposts = 2;
 
     static QZ_QuenbyCustom *shareInstance();
@@ -27,8 +22,6 @@ public:
     static QUrl defaultServiceUrl();
     // Only an https address is used.
     void setServiceUrl(const QUrl &url) { mServiceUrl = url; }
-    // Trusted besides the system's CAs (a partner test bed).
-    void setExtraCaCertificates(const QList<QSslCertificate> &certificates) { mExtraCas = certificates; }
 
     // The JSON body for a device record.
     static QJsonObject bindBody(const QVariantMap &device);
@@ -45,12 +38,10 @@ signals:
 private:
     QZ_QuenbyCustom();
     void post();
-    void postNewBindToQuenby_requestFinished(QNetworkReply *reply, quint64 binding);
+    void postNewBindToQuenby_requestFinished(const QZ_PartnerBindPost &post, quint64 binding);
 
     int mUploadTime_ = 0;
     QVariantMap mNewBindDevice_;
     quint64 mBinding = 0; // which binding a reply belongs to
     QUrl mServiceUrl;
-    QList<QSslCertificate> mExtraCas;
-    QNetworkAccessManager *mNetwork;
 };

@@ -3,15 +3,12 @@
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_KeyWindow.h"
 
-#include <QNetworkReply>
-
 QZ_BaseHttpViewController::QZ_BaseHttpViewController(QWidget *parent) : QZ_BaseEditViewController(parent) {}
 
 QZ_BaseHttpViewController::~QZ_BaseHttpViewController()
 {
     if (mHttpHandler_) {
-        mHttpHandler_->disconnect();
-        mHttpHandler_->abort();
+        mHttpHandler_->abandon();
         mHttpHandler_->deleteLater();
     }
     if (mHttpHud_)

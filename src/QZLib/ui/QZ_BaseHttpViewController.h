@@ -2,8 +2,8 @@
 
 #include "QZ_BaseEditViewController.h"
 #include "QZ_BusyIndicatorView.h"
+#include "QZ_HttpJob.h"
 
-#include <QNetworkReply>
 #include <QPointer>
 
 // The base of the screens that post HTTP requests: the request in flight is cancelled when the
@@ -16,9 +16,9 @@ public:
     explicit QZ_BaseHttpViewController(QWidget *parent = nullptr);
     ~QZ_BaseHttpViewController() override;
 
-    QNetworkReply *mHttpHandler() const { return mHttpHandler_; }
-    // The request in flight; the screen cancels it when released.
-    void setMHttpHandler(QNetworkReply *reply) { mHttpHandler_ = reply; }
+    QZ_HttpJob *mHttpHandler() const { return mHttpHandler_; }
+    // The job in flight; the screen abandons it when released, so it reports nothing afterwards.
+    void setMHttpHandler(QZ_HttpJob *job) { mHttpHandler_ = job; }
 
     // Replaces any indicator still shown by a new one that hides itself after 60 s.
     QZ_BusyIndicatorView *showNetWaitProgress();
@@ -29,6 +29,6 @@ protected:
     void viewWillDisappear() override;
 
 private:
-    QPointer<QNetworkReply> mHttpHandler_;
+    QPointer<QZ_HttpJob> mHttpHandler_;
     QPointer<QZ_BusyIndicatorView> mHttpHud_;
 };

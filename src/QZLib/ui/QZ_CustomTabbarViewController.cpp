@@ -2,24 +2,18 @@
 
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbar.h"
-#include "QZ_DeploymentConfig.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NewsDateCheck.h"
 #include "QZ_Preferences.h"
 #include "QZ_SystemConfig.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
-#include <QNetworkAccessManager>
-#include <QNetworkInformation>
-#include <QNetworkReply>
 #include <QShowEvent>
 #include <QStackedWidget>
 
 namespace {
-constexpr int kNewsRequestTimeoutMsecs = 60000;
 const QString kNewsLastDateKey = QStringLiteral("qz_newsLastDate");
 
 QMap<int, QZ_CustomTabbarViewController::ScreenFactory> &factories()
@@ -46,14 +40,8 @@ void QZ_CustomTabbarViewController::setTabScreenFactory(Tab tab, ScreenFactory f
     factories().insert(tab, std::move(factory));
 }
 
-QString QZ_CustomTabbarViewController::newsServiceBaseUrl()
-{
-    QZ_DeploymentConfig &deployment = QZ_DeploymentConfig::shared();
-    return deployment.url(QStringLiteral("N1"), deployment.httpScheme(), 0, QStringLiteral("/news/api/"));
-}
-
 QZ_CustomTabbarViewController::QZ_CustomTabbarViewController(QWidget *parent)
-    : QWidget(parent), mTabs(new QStackedWidget(this)), mNetwork(new QNetworkAccessManager(this))
+    : QWidget(parent), mTabs(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("QZ_CustomTabbarViewController"));
     resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
@@ -161,50 +149,26 @@ void QZ_CustomTabbarViewController::showEvent(QShowEvent *event)
 
 void QZ_CustomTabbarViewController::cancelNewsRequest()
 {
-    if (!httpRequest)
-        return;
-    httpRequest->disconnect(this);
-    httpRequest->abort();
-    httpRequest->deleteLater();
-    httpRequest = nullptr;
+    delete httpRequest.data();
 }
 
 void QZ_CustomTabbarViewController::httpCall_GetNewsLastDate()
 {
-    const QNetworkInformation *network = QNetworkInformation::instance();
-    if (network && network->reachability() == QNetworkInformation::Reachability::Disconnected) {
-        emit newsLastDateChecked();
-        return;
-    }
     cancelNewsRequest();
-    const QString base = newsServiceBaseUrl();
-    if (base.isEmpty()) {
-        emit newsLastDateChecked();
-        return;
-    }
-    QNetworkRequest request(QUrl(QStringLiteral("%1%2").arg(base, QStringLiteral("lastArticleDate"))));
-    request.setTransferTimeout(kNewsRequestTimeoutMsecs);
-    QNetworkReply *reply = mNetwork->get(request);
-    httpRequest = reply;
-    connect(reply, &QNetworkReply::finished, this, [this, reply] {
-        reply->deleteLater();
-        if (httpRequest == reply)
-            httpRequest = nullptr;
-        // A failed request changes nothing; the next appearance checks again.
-        if (reply->error() == QNetworkReply::NoError)
-            getNewsLastDate_requestFinished(reply->readAll());
+    auto *check = new QZ_NewsDateCheck(this);
+    httpRequest = check;
+    connect(check, &QZ_HttpJob::finished, this, [this, check] {
+        check->deleteLater();
+        // A failed check changes nothing; the next appearance checks again.
+        if (check->status().good() && check->lastDate().isValid())
+            getNewsLastDate_requestFinished(check->lastDate());
         emit newsLastDateChecked();
     });
+    check->start();
 }
 
-void QZ_CustomTabbarViewController::getNewsLastDate_requestFinished(const QByteArray &body)
+void QZ_CustomTabbarViewController::getNewsLastDate_requestFinished(const QVariant &lastDate)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    const QJsonValue value = document.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("lastDate"));
-    if (value.isUndefined() || value.isNull())
-        return;
-    // A number is kept as a 64-bit integer so that the stored text reads back as the same number.
-    const QVariant lastDate = value.isDouble() ? QVariant(qint64(value.toDouble())) : value.toVariant();
     const QZ_Preferences &preferences = QZ_Preferences::standard();
     if (!preferences.contains(kNewsLastDateKey)
         || preferences.value(kNewsLastDateKey).toLongLong() < lastDate.toLongLong()) {

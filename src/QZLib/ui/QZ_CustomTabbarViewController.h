@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QList>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
 #include <functional>
 
-class QNetworkAccessManager;
 class QStackedWidget;
 class QZ_BaseViewController;
 class QZ_CustomTabbar;
 class QZ_NavigationController;
+class QZ_NewsDateCheck;
 
 // The window's root after start-up: one navigation controller per tab under the drawn tab bar.
 // The news tab's item carries a red dot while the news service reports an article newer than the
@@ -27,8 +26,6 @@ public:
     // The root screens of the tabs, installed at start-up; a tab without one shows an empty
     // screen.
     static void setTabScreenFactory(Tab tab, ScreenFactory factory);
-    // The news service's base address; the date query appends "lastArticleDate".
-    static QString newsServiceBaseUrl();
 
     explicit QZ_CustomTabbarViewController(QWidget *parent = nullptr);
     ~QZ_CustomTabbarViewController() override;
@@ -55,12 +52,11 @@ private:
     void initViewControllers();
     void createCustomTabBar();
     void QZ_CustomTabbar_SelectItem(qint64 index);
-    void getNewsLastDate_requestFinished(const QByteArray &body);
+    void getNewsLastDate_requestFinished(const QVariant &lastDate);
     void cancelNewsRequest();
 
     QStackedWidget *mTabs;
     QZ_CustomTabbar *mTabBarView_ = nullptr;
-    QNetworkAccessManager *mNetwork;
-    QPointer<QNetworkReply> httpRequest;
+    QPointer<QZ_NewsDateCheck> httpRequest;
     QVariant mNeedSaveDate_;
 };

@@ -19,7 +19,6 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,7 +54,7 @@ QZ_LoginViewController::QZ_LoginViewController(QWidget *parent) : QZ_BaseViewCon
 QZ_LoginViewController::~QZ_LoginViewController()
 {
     if (httpRequest)
-        httpRequest->cancel();
+        httpRequest->abandon();
     hideLoginHud();
 }
 
@@ -433,7 +432,7 @@ void QZ_LoginViewController::httpCall_registerForThird()
     }
     showLoginHud(QZ_RegistrationPost::kTimeoutMsecs);
     if (httpRequest) {
-        httpRequest->cancel();
+        httpRequest->abandon();
         httpRequest->deleteLater();
     }
     const int loginType = QZ_GlobalData::shareQZData()->mLoginType;
@@ -441,27 +440,26 @@ void QZ_LoginViewController::httpCall_registerForThird()
                                          mOauthValue_ + QLatin1Char('@') + QZ_RegistrationPost::makerMailDomain(),
                                          QString::number(loginType), this);
     httpRequest = post;
-    connect(post, &QZ_RegistrationPost::finished, this, [this, post](bool transportOk, const QByteArray &body) {
+    connect(post, &QZ_HttpJob::finished, this, [this, post] {
         post->deleteLater();
-        thirdRegister_requestFinished(transportOk, body);
+        thirdRegister_requestFinished(*post);
     });
     post->start();
 }
 
-void QZ_LoginViewController::thirdRegister_requestFinished(bool transportOk, const QByteArray &body)
+void QZ_LoginViewController::thirdRegister_requestFinished(const QZ_RegistrationPost &post)
 {
     hideLoginHud();
     const QString failed = QZ_Localizable::text("网络请求失败");
-    if (!transportOk) {
-        RVZPromptView::showInfo(failed, Qt::black, window(), true, 0);
-        return;
-    }
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject()) {
+    if (post.status().code == QZ_HttpJob::StatusCode::MalformedReply) {
         showAlert(failed);
         return;
     }
-    const QJsonObject reply = document.object();
+    if (!post.status().good()) {
+        RVZPromptView::showInfo(failed, Qt::black, window(), true, 0);
+        return;
+    }
+    const QJsonObject reply = post.reply();
     if (reply.contains(QStringLiteral("ret")) && reply.value(QStringLiteral("ret")).toVariant().toInt() == 0) {
         thirdLogin();
         return;

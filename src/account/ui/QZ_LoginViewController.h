@@ -53,7 +53,7 @@ private:
     void socketCall_login();
     void thirdLogin();
     void httpCall_registerForThird();
-    void thirdRegister_requestFinished(bool transportOk, const QByteArray &body);
+    void thirdRegister_requestFinished(const QZ_RegistrationPost &post);
     void startSocialLogin(int platform, int loginType);
     void showLoginHud(qint64 timeoutMsecs);
     void hideLoginHud();

@@ -1,16 +1,19 @@
 #include "AccountServiceSimulator.h"
+#include "DevServerCertificates.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_AccountRequest.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Reachability.h"
+#include "QZ_RegistrationPost.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -52,7 +55,7 @@ private:
     // Points the account host at addressHost ("" removes it) and re-reads the edition.
     void deployAccountHost(const QString &addressHost)
     {
-        const QJsonObject root{{"hosts", QJsonObject{{"A1", addressHost}}}, {"httpScheme", "http"},
+        const QJsonObject root{{"hosts", QJsonObject{{"A1", addressHost}}}, {"caFile", DevServerCertificates::sharedCaFile()},
                                {"httpVerifyKey", kTestKey}};
         const QString path = mDir.filePath("deployment.json");
         QFile file(path);
@@ -159,7 +162,7 @@ private slots:
         QFETCH(QVariantMap, info);
 
         const auto request = run(operationTable(mServer->baseUrl()).at(operation)());
-        QCOMPARE(request->error(), QZ_AccountRequest::Error::NoError);
+        QCOMPARE(request->status().code, QZ_HttpJob::StatusCode::Success);
         QVERIFY(request->isSuccess());
 
         QCOMPARE(mServer->received().size(), 1);
@@ -209,39 +212,39 @@ private slots:
     void replyRule_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<QZ_AccountRequest::Error>("error");
+        QTest::addColumn<QZ_HttpJob::StatusCode>("error");
         QTest::addColumn<QStringList>("alerts");
         QTest::addColumn<QStringList>("toasts");
-        using E = QZ_AccountRequest::Error;
-        QTest::newRow("other ret shows msg") << QByteArray(R"({"ret":-3,"msg":"验证码错误"})") << E::Refused
+        using E = QZ_HttpJob::StatusCode;
+        QTest::newRow("other ret shows msg") << QByteArray(R"({"ret":-3,"msg":"验证码错误"})") << E::ServiceError
                                              << QStringList{"验证码错误"} << QStringList{};
-        QTest::newRow("other ret without msg") << QByteArray(R"({"ret":5})") << E::Refused
+        QTest::newRow("other ret without msg") << QByteArray(R"({"ret":5})") << E::ServiceError
                                                << QStringList{"网络请求失败"} << QStringList{};
-        QTest::newRow("other ret with empty msg") << QByteArray(R"({"ret":1,"msg":""})") << E::Refused
+        QTest::newRow("other ret with empty msg") << QByteArray(R"({"ret":1,"msg":""})") << E::ServiceError
                                                   << QStringList{"网络请求失败"} << QStringList{};
-        QTest::newRow("ret as text zero succeeds") << QByteArray(R"({"ret":"0"})") << E::NoError << QStringList{}
+        QTest::newRow("ret as text zero succeeds") << QByteArray(R"({"ret":"0"})") << E::Success << QStringList{}
                                                    << QStringList{};
-        QTest::newRow("non-JSON body") << QByteArray("<html>502 Bad Gateway</html>") << E::InvalidReply
+        QTest::newRow("non-JSON body") << QByteArray("<html>502 Bad Gateway</html>") << E::MalformedReply
                                        << QStringList{} << QStringList{"网络请求失败"};
-        QTest::newRow("JSON array") << QByteArray("[0]") << E::InvalidReply << QStringList{}
+        QTest::newRow("JSON array") << QByteArray("[0]") << E::MalformedReply << QStringList{}
                                     << QStringList{"网络请求失败"};
-        QTest::newRow("object without ret is no success") << QByteArray(R"({"msg":"x"})") << E::InvalidReply
+        QTest::newRow("object without ret is no success") << QByteArray(R"({"msg":"x"})") << E::MalformedReply
                                                           << QStringList{} << QStringList{"网络请求失败"};
-        QTest::newRow("-107 without key changes nothing") << QByteArray(R"({"ret":-107})") << E::VerifyKeyExpired
+        QTest::newRow("-107 without key changes nothing") << QByteArray(R"({"ret":-107})") << E::ServiceError
                                                           << QStringList{} << QStringList{};
         QTest::newRow("-107 with a numeric key changes nothing") << QByteArray(R"({"ret":-107,"key":12})")
-                                                                 << E::VerifyKeyExpired << QStringList{}
+                                                                 << E::ServiceError << QStringList{}
                                                                  << QStringList{};
     }
     void replyRule()
     {
         QFETCH(QByteArray, body);
-        QFETCH(QZ_AccountRequest::Error, error);
+        QFETCH(QZ_HttpJob::StatusCode, error);
         QFETCH(QStringList, alerts);
         QFETCH(QStringList, toasts);
         mServer->scriptRawReply(9, body);
         const auto request = run(QZ_AccountOperation::passwordResetRequest("guardian_01"));
-        QCOMPARE(request->error(), error);
+        QCOMPARE(request->status().code, error);
         QCOMPARE(shown("alert"), alerts);
         QCOMPARE(shown("toast"), toasts);
         QCOMPARE(mNotifier.visibleBusyCount(), 0);
@@ -253,7 +256,8 @@ private slots:
         mServer->setVerifyKey(kRenewedKey);
 
         const auto first = run(QZ_AccountOperation::memberInfo());
-        QCOMPARE(first->error(), QZ_AccountRequest::Error::VerifyKeyExpired);
+        QCOMPARE(first->status().code, QZ_HttpJob::StatusCode::ServiceError);
+        QVERIFY(first->keyExpired());
         QVERIFY(first->keyRenewed());
         QCOMPARE(QZ_GlobalData::shareQZData()->mHttpVerifyKey, kRenewedKey);
         QCOMPARE(shown("alert"), QStringList{"网络请求失败,请重试"});
@@ -269,15 +273,15 @@ private slots:
     void transportFailures_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<QZ_AccountRequest::Error>("error");
-        QTest::newRow("connection dropped") << "drop" << QZ_AccountRequest::Error::TransportFailed;
-        QTest::newRow("connection refused") << "refused" << QZ_AccountRequest::Error::TransportFailed;
-        QTest::newRow("no answer within the time-out") << "stall" << QZ_AccountRequest::Error::TimedOut;
+        QTest::addColumn<QZ_HttpJob::StatusCode>("error");
+        QTest::newRow("connection dropped") << "drop" << QZ_HttpJob::StatusCode::NetworkError;
+        QTest::newRow("connection refused") << "refused" << QZ_HttpJob::StatusCode::NetworkError;
+        QTest::newRow("no answer within the time-out") << "stall" << QZ_HttpJob::StatusCode::Timeout;
     }
     void transportFailures()
     {
         QFETCH(QString, fault);
-        QFETCH(QZ_AccountRequest::Error, error);
+        QFETCH(QZ_HttpJob::StatusCode, error);
         if (fault == "drop") {
             mServer->dropConnections(3);
         } else if (fault == "stall") {
@@ -296,10 +300,10 @@ private slots:
         request.start();
         if (fault == "stall") {
             QTRY_COMPARE(mServer->received().size(), 1);
-            QZ_Timing::advance(60 * 1000); // not a byte for the whole time-out
+            QZ_Timing::advance(QZ_HttpJob::kDefaultTimeoutMsecs); // not a byte for the whole time-out
         }
         QVERIFY(finished.size() == 1 || finished.wait(10000));
-        QCOMPARE(request.error(), error);
+        QCOMPARE(request.status().code, error);
         QVERIFY(!request.isSuccess());
         QCOMPARE(shown("toast"), QStringList{"网络请求失败"});
         QVERIFY(shown("alert").isEmpty());
@@ -321,11 +325,47 @@ private slots:
         const QZ_AccountOperation operation =
             adList ? QZ_AccountOperation::adList(QString()) : QZ_AccountOperation::memberInfo();
         QVERIFY(operation.url.isEmpty());
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not sent: no usable service address"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no usable address"));
         const auto request = run(operation);
-        QCOMPARE(request->error(), QZ_AccountRequest::Error::NoEndpoint);
-        QVERIFY(!request->errorString().isEmpty());
+        QCOMPARE(request->status().code, QZ_HttpJob::StatusCode::Refused);
+        QVERIFY(!request->status().message.isEmpty());
         QVERIFY(shown("busy").isEmpty());
+        QVERIFY(mServer->received().isEmpty());
+    }
+
+    void secretsAreNeverPostedToAPlainHttpAddress_data()
+    {
+        QTest::addColumn<bool>("registration");
+        QTest::newRow("account login with a password") << false;
+        QTest::newRow("automatic registration") << true;
+    }
+    void secretsAreNeverPostedToAPlainHttpAddress()
+    {
+        QFETCH(bool, registration);
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost));
+        const QJsonObject root{{"hosts", QJsonObject{{"A1", QStringLiteral("127.0.0.1:%1").arg(plain.serverPort())}}},
+                               {"httpSchemes", QJsonObject{{"A1", "http"}}}};
+        const QString path = mDir.filePath("plain.json");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QJsonDocument(root).toJson());
+        file.close();
+        QVERIFY(QZ_DeploymentConfig::shared().loadFile(path));
+        QZ_SystemConfig::resetShared();
+        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+
+        std::unique_ptr<QZ_HttpJob> job;
+        if (registration)
+            job = std::make_unique<QZ_RegistrationPost>("guardian", "pw123456", "g@luvetra.example", "1");
+        else
+            job = std::make_unique<QZ_AccountRequest>(QZ_AccountOperation::accountLogin("13800138000", "pw123456"));
+        QSignalSpy spy(job.get(), &QZ_HttpJob::finished);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^http account /pacehub/api.* plain http"));
+        job->start();
+        QVERIFY(spy.wait(1000));
+        QCOMPARE(job->status().code, QZ_HttpJob::StatusCode::Refused);
+        QVERIFY(!plain.hasPendingConnections());
         QVERIFY(mServer->received().isEmpty());
     }
 
@@ -333,7 +373,7 @@ private slots:
     {
         QZ_Reachability::shared()->setForcedReachable(false);
         const auto request = run(QZ_AccountOperation::memberInfo());
-        QCOMPARE(request->error(), QZ_AccountRequest::Error::NetworkUnreachable);
+        QCOMPARE(request->status().code, QZ_HttpJob::StatusCode::NetworkError);
         QCOMPARE(shown("alert"), QStringList{"网络连接不可用,请检查设置"});
         QCOMPARE(mNotifier.shownOfKind("alert").first().title, "温馨提示");
         QVERIFY(shown("busy").isEmpty());
@@ -348,7 +388,7 @@ private slots:
         QSignalSpy spy(&request, &QZ_AccountRequest::finished);
         request.start();
         QVERIFY(spy.wait(10000));
-        QCOMPARE(request.error(), QZ_AccountRequest::Error::VerifyKeyExpired);
+        QCOMPARE(request.status().code, QZ_HttpJob::StatusCode::ServiceError);
         QCOMPARE(QZ_GlobalData::shareQZData()->mHttpVerifyKey, kRenewedKey);
         QVERIFY(mNotifier.shown().isEmpty());
     }

@@ -1,4 +1,5 @@
 #include "AccountServiceSimulator.h"
+#include "DevServerCertificates.h"
 #include "GlobalDataDoubles.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
@@ -250,7 +251,7 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(QJsonObject{{"hosts", QJsonObject{{"A1", QString("127.0.0.1:%1").arg(service.port())}}},
-                                             {"httpScheme", "http"},
+                                             {"caFile", DevServerCertificates::sharedCaFile()},
                                              {"httpVerifyKey", service.verifyKey()}})
                        .toJson());
         file.close();

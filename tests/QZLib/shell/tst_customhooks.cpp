@@ -2,12 +2,14 @@
 #include "PartnerServer.h"
 #include "QZTest.h"
 #include "ShellFixture.h"
+#include "QZTestDeployment.h"
 #include "QZ_Clock.h"
 #include "QZ_QuenbyCustom.h"
 #include "QZ_SorvikCustom.h"
 
 #include <QDir>
 #include <QJsonDocument>
+#include <QTemporaryDir>
 
 class TstCustomHooks : public QObject {
     Q_OBJECT
@@ -144,7 +146,8 @@ private slots:
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QZ_QuenbyCustom *partner = QZ_QuenbyCustom::shareInstance();
         partner->setServiceUrl(QUrl(QStringLiteral("https://127.0.0.1:%1/quenbyS/watch/bind.do").arg(server.serverPorts().first())));
-        partner->setExtraCaCertificates({certificates.caCertificate()});
+        QTemporaryDir dir;
+        QVERIFY(loadTestDeployment(dir.path(), {{"caFile", DevServerCertificates::sharedCaFile()}}));
         int finished = 0;
         connect(partner, &QZ_QuenbyCustom::postFinished, this, [&](bool) { ++finished; });
         const auto postsUnderWay = [partner] {

@@ -1,6 +1,8 @@
 #include "DevServerCertificates.h"
 #include "PartnerServer.h"
 #include "QZTest.h"
+#include "QZTestDeployment.h"
+#include "QZ_DeploymentConfig.h"
 #include "ShellFixture.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_QuenbyCustom.h"
@@ -9,6 +11,7 @@
 #include "QZ_SystemConfig.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 const QString kP3708 = "860000000000029";
@@ -150,7 +153,8 @@ private slots:
         QZ_QuenbyCustom *partner = QZ_QuenbyCustom::shareInstance();
         partner->setServiceUrl(
             QUrl(QStringLiteral("https://127.0.0.1:%1/quenbyS/watch/bind.do").arg(server.serverPorts().first())));
-        partner->setExtraCaCertificates({certificates.caCertificate()});
+        QTemporaryDir dir;
+        QVERIFY(loadTestDeployment(dir.path(), {{"caFile", DevServerCertificates::sharedCaFile()}}));
         int finished = 0;
         connect(partner, &QZ_QuenbyCustom::postFinished, this, [&](bool) { ++finished; });
         QZ_SystemConfig::shareSystemConfig()->setNimbroseKey(client);

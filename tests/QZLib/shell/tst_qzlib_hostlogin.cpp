@@ -1,4 +1,5 @@
 #include "AccountServiceSimulator.h"
+#include "DevServerCertificates.h"
 #include "GlobalDataDoubles.h"
 #include "QZTest.h"
 #include "ShellFixture.h"
@@ -42,7 +43,7 @@ private slots:
         mServer = std::make_unique<AccountServiceSimulator>();
         QVERIFY(mServer->start());
         const QJsonObject root{{"hosts", QJsonObject{{"A1", QStringLiteral("127.0.0.1:%1").arg(mServer->port())}}},
-                               {"httpScheme", "http"}};
+                               {"caFile", DevServerCertificates::sharedCaFile()}};
         mDeployment = mDir.filePath("deployment.json");
         QFile file(mDeployment);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -6,6 +6,7 @@
 #include "QZ_CommonViewMethod.h"
 #include "QZ_KeyboardDismissal.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NewsDateCheck.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
 #include "ViewTestSupport.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
-#include <QNetworkAccessManager>
 #include <QPointer>
 #include <QPushButton>
 
@@ -174,14 +174,15 @@ private slots:
 
     void requestInFlightIsCancelledWithTheScreen()
     {
-        QNetworkAccessManager network;
         auto *screen = new ProbeEditScreen;
-        QPointer<QNetworkReply> reply = network.get(QNetworkRequest(QUrl("http://127.0.0.1:9/slow")));
-        screen->setMHttpHandler(reply);
-        QSignalSpy finished(reply.data(), &QNetworkReply::finished);
+        QPointer<QZ_HttpJob> job = new QZ_NewsDateCheck;
+        job->forceResult(R"({"data":{"lastDate":1}})");
+        QSignalSpy finished(job.data(), &QZ_HttpJob::finished);
+        job->start();
+        screen->setMHttpHandler(job);
         delete screen;
-        QVERIFY(!reply || reply->error() == QNetworkReply::OperationCanceledError || !finished.isEmpty());
-        QTRY_VERIFY(!reply);
+        QTRY_VERIFY(!job);
+        QVERIFY(finished.isEmpty());
     }
 
     void typingFilterRefusesWhatTheFieldMustNotTake_data()

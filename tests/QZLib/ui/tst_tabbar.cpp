@@ -1,3 +1,4 @@
+#include "DevServerCertificates.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_BaseViewController.h"
@@ -5,11 +6,15 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NewsDateCheck.h"
 #include "QZ_Preferences.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
 #include "ViewTestSupport.h"
 
 #include <QHttpServer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QHttpServerResponse>
 #include <QNetworkReply>
 #include <QPushButton>
@@ -48,15 +53,18 @@ private slots:
             ++mRequests;
             return QHttpServerResponse("application/json", mReply);
         });
+        const DevServerCertificates &certificates = DevServerCertificates::shared();
+        mServer.sslSetup(certificates.serverCertificate(), certificates.serverKey());
         const quint16 port = mServer.listen(QHostAddress::LocalHost);
         QVERIFY(port != 0);
         QFile file(mDir.filePath("deployment.json"));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QString(R"({"httpScheme": "http", "hosts": {"N1": "127.0.0.1:%1"}})").arg(port).toUtf8());
+        file.write(QJsonDocument(QJsonObject{{"hosts", QJsonObject{{"N1", QString("127.0.0.1:%1").arg(port)}}},
+                                             {"caFile", DevServerCertificates::sharedCaFile()}})
+                       .toJson());
         file.close();
         QVERIFY(QZ_DeploymentConfig::shared().loadFile(file.fileName()));
-        QCOMPARE(QZ_CustomTabbarViewController::newsServiceBaseUrl(),
-                 QString("http://127.0.0.1:%1/news/api/").arg(port));
+        QCOMPARE(QZ_NewsDateCheck::serviceBaseUrl(), QString("https://127.0.0.1:%1/news/api/").arg(port));
     }
     void init()
     {

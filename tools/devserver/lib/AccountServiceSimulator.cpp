@@ -1,5 +1,7 @@
 #include "AccountServiceSimulator.h"
 
+#include "DevServerCertificates.h"
+
 #include <QCryptographicHash>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -51,15 +53,17 @@ AccountServiceSimulator::~AccountServiceSimulator()
     }
 }
 
-bool AccountServiceSimulator::start()
+bool AccountServiceSimulator::start(const QHostAddress &address, quint16 port)
 {
-    mPort = listen(QHostAddress::LocalHost, 0);
+    const DevServerCertificates &certificates = DevServerCertificates::shared();
+    sslSetup(certificates.serverCertificate(), certificates.serverKey(), QSsl::TlsV1_2OrLater);
+    mPort = listen(address, port);
     return mPort != 0;
 }
 
 QString AccountServiceSimulator::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(mPort);
+    return QStringLiteral("https://127.0.0.1:%1").arg(mPort);
 }
 
 void AccountServiceSimulator::scriptReply(int opt, const QJsonObject &reply)

@@ -11,7 +11,7 @@
 #include <QString>
 #include <QTcpSocket>
 
-// The account service on 127.0.0.1 (port chosen by the system): checks each post's check value
+// The account service on 127.0.0.1 over TLS, with the shared test CA's server certificate: checks each post's check value
 // with its own verify key, answers scripted replies per operation and remembers what it received.
 // A post whose check value does not verify gets "ret" -107 with the service's current key, as the
 // real service renews a client's stale key.
@@ -32,9 +32,9 @@ public:
     explicit AccountServiceSimulator(QObject *parent = nullptr);
     ~AccountServiceSimulator() override;
 
-    bool start();
+    bool start(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0);
     quint16 port() const { return mPort; }
-    // "http://127.0.0.1:<port>"
+    // "https://127.0.0.1:<port>"
     QString baseUrl() const;
 
     void setVerifyKey(const QString &key) { mVerifyKey = key; }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <openssl/bio.h>
 #include <openssl/evp.h>
@@ -182,6 +183,16 @@ const DevServerCertificates &DevServerCertificates::shared()
 {
     static const DevServerCertificates certificates;
     return certificates;
+}
+
+QString DevServerCertificates::sharedCaFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString file = dir.filePath(QStringLiteral("test-ca.pem"));
+        return shared().writeCaFile(file) ? file : QString();
+    }();
+    return path;
 }
 
 DevServerCertificates DevServerCertificates::selfSigned(const QStringList &names)

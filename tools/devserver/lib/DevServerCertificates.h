@@ -30,6 +30,8 @@ public:
 
     // Writes the CA certificate as PEM (the only file a client needs to trust the server).
     bool writeCaFile(const QString &path) const;
+    // The shared CA written once per process to a temporary file (removed at exit).
+    static QString sharedCaFile();
 
 private:
     QStringList mNames;

@@ -23,7 +23,9 @@ QJsonObject DevServerDeployment::make(const QJsonObject &base, const QString &ho
     for (const QString &role : std::as_const(roles))
         hosts.insert(role, roleHosts.value(role, hostPort));
     deployment.insert(QStringLiteral("hosts"), hosts);
-    deployment.insert(QStringLiteral("deviceServerCaFile"), caFile);
+    deployment.insert(QStringLiteral("caFile"), caFile);
+    deployment.insert(QStringLiteral("httpScheme"), QStringLiteral("https"));
+    deployment.remove(QStringLiteral("httpSchemes"));
     deployment.insert(QStringLiteral("deviceServerPeerName"), peerName);
     return deployment;
 }

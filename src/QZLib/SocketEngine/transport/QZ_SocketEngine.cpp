@@ -11,7 +11,7 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketDispatcher.h"
 #include "QZ_SocketObject.h"
-#include "QZ_SocketTls.h"
+#include "QZ_TlsSetup.h"
 #include "QZ_SystemConfig.h"
 
 #include <QDebug>
@@ -118,7 +118,7 @@ void QZ_SocketEngine::connectSocket()
     }
     mReconnectTimer.stop();
     createSocket();
-    QZ_SocketTls::connectEncrypted(*mSocket, mServerStr, quint16(mPortNum));
+    QZ_TlsSetup::connectEncrypted(*mSocket, mServerStr, quint16(mPortNum));
     if (mSocket)
         mConnectTimer.start(kConnectTimeoutMsecs);
 }

@@ -1,17 +1,19 @@
 #include "QZ_DeploymentConfig.h"
 
-#include <QDebug>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 
-QZ_DeploymentConfig::QZ_DeploymentConfig()
-{
-    loadDefaults();
-}
+QZ_DeploymentConfig::QZ_DeploymentConfig() = default;
 
 QZ_DeploymentConfig &QZ_DeploymentConfig::shared()
 {
-    static QZ_DeploymentConfig config;
+    static QZ_DeploymentConfig config = [] {
+        QZ_DeploymentConfig loaded;
+        loaded.loadDefaults();
+        return loaded;
+    }();
     return config;
 }
 
@@ -34,23 +36,58 @@ bool QZ_DeploymentConfig::loadFile(const QString &path, QString *error)
     return true;
 }
 
+QString QZ_DeploymentConfig::defaultPath()
+{
+    const QString fromEnv = qEnvironmentVariable("QZ_DEPLOYMENT");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("deployment.json"));
+}
+
 void QZ_DeploymentConfig::loadDefaults()
 {
-    loadFile(QStringLiteral(":/deployment.json"));
-    const QString fromEnv = qEnvironmentVariable("QZ_DEPLOYMENT");
-    QString error;
-    if (!fromEnv.isEmpty() && !loadFile(fromEnv, &error))
-        qWarning().noquote() << "deployment:" << error;
+    // Quiet: start-up reports a missing file itself, with the field or reason.
+    loadFile(defaultPath());
+}
+
+QString QZ_DeploymentConfig::missingField(const QJsonObject &root)
+{
+    static const QStringList roles{"H1", "H2", "H3", "H4", "A1", "T1", "T2", "U1",
+                                   "U2", "S1", "O1", "C3", "C4", "C5", "Q1", "N1"};
+    const QJsonObject hosts = root.value(QStringLiteral("hosts")).toObject();
+    if (!root.value(QStringLiteral("hosts")).isObject())
+        return QStringLiteral("\"hosts\"");
+    for (const QString &role : roles) {
+        if (hosts.value(role).toString().isEmpty())
+            return QStringLiteral("\"hosts\".\"%1\"").arg(role);
+    }
+    const QJsonValue scheme = root.value(QStringLiteral("httpScheme"));
+    if (!scheme.isUndefined() && scheme != QLatin1String("https") && scheme != QLatin1String("http"))
+        return QStringLiteral("\"httpScheme\"");
+    for (const char *key : {"httpVerifyKey", "customerServiceKey", "bundleIdentifier"}) {
+        if (root.value(QLatin1String(key)).toString().isEmpty())
+            return QStringLiteral("\"%1\"").arg(QLatin1String(key));
+    }
+    if (!root.value(QStringLiteral("serviceKeys")).isObject())
+        return QStringLiteral("\"serviceKeys\"");
+    return {};
 }
 
 bool QZ_DeploymentConfig::loadFromArguments(const QStringList &arguments, QString *error)
 {
     const qsizetype at = arguments.indexOf(QStringLiteral("--deployment"));
-    if (at < 0 || at + 1 >= arguments.size()) {
-        loadDefaults();
-        return at < 0;
+    const QString path = at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1) : defaultPath();
+    QZ_DeploymentConfig candidate;
+    if (!candidate.loadFile(path, error))
+        return false;
+    const QString missing = missingField(candidate.mRoot);
+    if (!missing.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("deployment file %1 lacks %2").arg(path, missing);
+        return false;
     }
-    return loadFile(arguments.at(at + 1), error);
+    mRoot = candidate.mRoot;
+    return true;
 }
 
 namespace {
@@ -91,15 +128,17 @@ QString QZ_DeploymentConfig::url(const QString &role, const QString &scheme, int
     return out + path;
 }
 
-QString QZ_DeploymentConfig::httpScheme() const
+QString QZ_DeploymentConfig::httpScheme(const QString &role) const
 {
-    const QString s = mRoot.value(QStringLiteral("httpScheme")).toString();
-    return s == QLatin1String("https") ? s : QStringLiteral("http");
+    QString scheme = mRoot.value(QStringLiteral("httpSchemes")).toObject().value(role).toString();
+    if (scheme.isEmpty())
+        scheme = mRoot.value(QStringLiteral("httpScheme")).toString();
+    return scheme == QLatin1String("http") ? scheme : QStringLiteral("https");
 }
 
-QString QZ_DeploymentConfig::deviceServerCaFile() const
+QString QZ_DeploymentConfig::caFile() const
 {
-    return mRoot.value(QStringLiteral("deviceServerCaFile")).toString();
+    return mRoot.value(QStringLiteral("caFile")).toString();
 }
 
 QString QZ_DeploymentConfig::deviceServerPeerName() const

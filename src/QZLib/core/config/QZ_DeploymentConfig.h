@@ -4,19 +4,24 @@
 #include <QString>
 #include <QVariantMap>
 
-// The deployment's own values: host names by role, the device server's trust anchor, the
-// built-in verify key and the outside services' keys. Read from resources/deployment.json unless
-// the command line ("--deployment <file>") or QZ_DEPLOYMENT names another file.
+// The deployment's own values: host names by role, the CA file every TLS connection trusts, the
+// initial verify key and the outside services' keys. They are data, never compiled in: read from
+// "--deployment <file>", else the file QZ_DEPLOYMENT names, else deployment.json beside the
+// executable.
 class QZ_DeploymentConfig {
 public:
     static QZ_DeploymentConfig &shared();
 
     // Loads a file; on failure keeps the current values and returns false with a reason.
     bool loadFile(const QString &path, QString *error = nullptr);
-    // The embedded defaults, then QZ_DEPLOYMENT if set.
+    // Quietly loads the default file (QZ_DEPLOYMENT, else the one beside the executable).
     void loadDefaults();
-    // Picks "--deployment <file>" from the arguments, else falls back to loadDefaults().
+    static QString defaultPath();
+    // Start-up: loads the file the arguments, the environment or the default name and checks that
+    // it holds every value the application needs; the error names the file and the field.
     bool loadFromArguments(const QStringList &arguments, QString *error = nullptr);
+    // The first required value a deployment lacks, as "hosts"."N1"; empty when none is missing.
+    static QString missingField(const QJsonObject &root);
 
     // Host of a role (H1..H4, A1, T1, T2, U1, U2, S1, O1, C3..C5), without any ":port" suffix.
     QString host(const QString &role) const;
@@ -25,8 +30,10 @@ public:
     // scheme://host[:port]path for a role; the fixed port is left out when it is 0 (the default).
     QString url(const QString &role, const QString &scheme, int fixedPort, const QString &path) const;
 
-    QString httpScheme() const;            // "http" unless the deployment serves its HTTP roles over TLS
-    QString deviceServerCaFile() const;    // extra CA the device-server TLS trusts (empty: system CAs only)
+    // The scheme of a role's HTTP service: the role's entry of "httpSchemes", else "httpScheme",
+    // else "https". A test bed may name "http" for a role that carries no secret.
+    QString httpScheme(const QString &role) const;
+    QString caFile() const;                // extra CA every TLS connection trusts (empty: system CAs only)
     QString deviceServerPeerName() const;  // name the server certificate must carry (empty: the host name)
     QString httpVerifyKey() const;
     QString customerServiceKey() const;

@@ -49,18 +49,21 @@ void QZ_SystemConfig::setVersionType(int versionType)
     mVersionType = versionType;
 
     const QZ_DeploymentConfig &d = QZ_DeploymentConfig::shared();
-    const QString http = d.httpScheme();
     const QString https = QStringLiteral("https");
-    const QString tmsOversea = d.url(QStringLiteral("T2"), http, 8680, QStringLiteral("/drovel-tms"));
+    // Each HTTP role's scheme is the deployment's, https unless a test bed says otherwise.
+    const auto http = [&d](const QString &role, int fixedPort, const QString &path) {
+        return d.url(role, d.httpScheme(role), fixedPort, path);
+    };
+    const QString tmsOversea = http(QStringLiteral("T2"), 8680, QStringLiteral("/drovel-tms"));
 
     switch (versionType) {
     case kEditionMain:
         mSocketFixedPort = 8080;
         mSocketHostUrl = d.host(QStringLiteral("H2"));
         mSocketPortNum = d.port(QStringLiteral("H2"), mSocketFixedPort);
-        mHttpHostUrl = d.url(QStringLiteral("A1"), http, 0, QStringLiteral("/pacehub/api"));
-        mHttpTmsUrl = d.url(QStringLiteral("T1"), http, 0, QStringLiteral("/drovel-tms"));
-        mHttpUploadImg = d.url(QStringLiteral("U1"), http, 0, QStringLiteral("/drovel-resource/file/upImages"));
+        mHttpHostUrl = http(QStringLiteral("A1"), 0, QStringLiteral("/pacehub/api"));
+        mHttpTmsUrl = http(QStringLiteral("T1"), 0, QStringLiteral("/drovel-tms"));
+        mHttpUploadImg = http(QStringLiteral("U1"), 0, QStringLiteral("/drovel-resource/file/upImages"));
         mRXHttpsHostUrl = d.url(QStringLiteral("S1"), https, 8443, QStringLiteral("/story-teller/api"));
         initAvaibleSocketUrl();
         break;
@@ -69,9 +72,9 @@ void QZ_SystemConfig::setVersionType(int versionType)
         mSocketFixedPort = 9995;
         mSocketHostUrl = d.host(QStringLiteral("O1"));
         mSocketPortNum = d.port(QStringLiteral("O1"), mSocketFixedPort);
-        mHttpHostUrl = d.url(QStringLiteral("O1"), http, 8680, QStringLiteral("/pacehub/api"));
+        mHttpHostUrl = http(QStringLiteral("O1"), 8680, QStringLiteral("/pacehub/api"));
         mHttpTmsUrl = tmsOversea;
-        mHttpUploadImg = d.url(QStringLiteral("U2"), http, 7280, QStringLiteral("/drovel-resource/file/upImages"));
+        mHttpUploadImg = http(QStringLiteral("U2"), 7280, QStringLiteral("/drovel-resource/file/upImages"));
         break;
     case kEditionCustomer3:
     case kEditionCustomer4: {
@@ -80,7 +83,7 @@ void QZ_SystemConfig::setVersionType(int versionType)
         mSocketFixedPort = 8080;
         mSocketHostUrl = d.host(role);
         mSocketPortNum = d.port(role, mSocketFixedPort);
-        mHttpHostUrl = d.url(role, http, 8380, QStringLiteral("/tracker-site/api/"));
+        mHttpHostUrl = http(role, 8380, QStringLiteral("/tracker-site/api/"));
         mHttpTmsUrl = tmsOversea;
         break;
     }
@@ -89,9 +92,9 @@ void QZ_SystemConfig::setVersionType(int versionType)
         mSocketFixedPort = 9991;
         mSocketHostUrl = d.host(role);
         mSocketPortNum = d.port(role, mSocketFixedPort);
-        mHttpHostUrl = d.url(role, http, 8601, QStringLiteral("/pacehub/api"));
-        mHttpTmsUrl = d.url(role, http, 8607, QStringLiteral("/drovel-tms"));
-        mHttpUploadImg = d.url(role, http, 7180, QStringLiteral("/drovel-resource/file/upImages"));
+        mHttpHostUrl = http(role, 8601, QStringLiteral("/pacehub/api"));
+        mHttpTmsUrl = http(role, 8607, QStringLiteral("/drovel-tms"));
+        mHttpUploadImg = http(role, 7180, QStringLiteral("/drovel-resource/file/upImages"));
         mRXHttpsHostUrl = d.url(role, https, 8443, QStringLiteral("/story-teller/api"));
         break;
     }

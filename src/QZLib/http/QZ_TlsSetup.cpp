@@ -1,11 +1,10 @@
-#include "QZ_SocketTls.h"
+#include "QZ_TlsSetup.h"
 
 #include "QZ_DeploymentConfig.h"
 
 #include <QDebug>
 #include <QHash>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslSocket>
 
 namespace {
@@ -21,7 +20,7 @@ QList<QSslCertificate> trustedCertificates(const QString &caFile)
     if (!caFile.isEmpty()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
         if (extra.isEmpty())
-            qWarning() << "device server CA file has no certificate, only the system CAs are trusted:" << caFile;
+            qWarning() << "CA file has no certificate, only the system CAs are trusted:" << caFile;
         trusted += extra;
     }
     cache.insert(caFile, trusted);
@@ -29,18 +28,20 @@ QList<QSslCertificate> trustedCertificates(const QString &caFile)
 }
 } // namespace
 
-QString QZ_SocketTls::connectEncrypted(QSslSocket &socket, const QString &host, quint16 port)
+QSslConfiguration QZ_TlsSetup::configuration()
 {
-    const QZ_DeploymentConfig &deployment = QZ_DeploymentConfig::shared();
-    const QList<QSslCertificate> trusted = trustedCertificates(deployment.deviceServerCaFile());
-
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setCaCertificates(trusted);
+    config.setCaCertificates(trustedCertificates(QZ_DeploymentConfig::shared().caFile()));
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     config.setProtocol(QSsl::TlsV1_2OrLater);
-    socket.setSslConfiguration(config);
+    return config;
+}
 
-    const QString peerName = deployment.deviceServerPeerName().isEmpty() ? host : deployment.deviceServerPeerName();
+QString QZ_TlsSetup::connectEncrypted(QSslSocket &socket, const QString &host, quint16 port)
+{
+    socket.setSslConfiguration(configuration());
+    const QString configured = QZ_DeploymentConfig::shared().deviceServerPeerName();
+    const QString peerName = configured.isEmpty() ? host : configured;
     socket.connectToHostEncrypted(host, port, peerName);
     return peerName;
 }

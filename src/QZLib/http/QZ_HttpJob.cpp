@@ -1,0 +1,179 @@
+#include "QZ_HttpJob.h"
+
+#include "QZ_Reachability.h"
+#include "QZ_TlsSetup.h"
+#include "QZ_TransferTimeout.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslError>
+
+QZ_HttpJob::QZ_HttpJob(Request request, QObject *parent) : QObject(parent), mRequest(std::move(request)) {}
+
+QZ_HttpJob::~QZ_HttpJob()
+{
+    abandon();
+}
+
+QNetworkAccessManager *QZ_HttpJob::network()
+{
+    // Parented to the application so that it goes before the application object does.
+    static QPointer<QNetworkAccessManager> shared;
+    if (!shared)
+        shared = new QNetworkAccessManager(QCoreApplication::instance());
+    return shared;
+}
+
+void QZ_HttpJob::forceResult(const QByteArray &body, Status status)
+{
+    mForced = std::make_pair(body, std::move(status));
+}
+
+QString QZ_HttpJob::path() const
+{
+    // Never the query: it may hold a token or a code.
+    return mRequest.url.path();
+}
+
+void QZ_HttpJob::start()
+{
+    if (mStarted)
+        return;
+    mStarted = true;
+
+    if (mForced) {
+        const auto [body, status] = *mForced;
+        QMetaObject::invokeMethod(
+            this, [this, body, status] { finish(status.good() ? prepareResult(body) : status); },
+            Qt::QueuedConnection);
+        return;
+    }
+    const QUrl &url = mRequest.url;
+    const QString scheme = url.scheme();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("https") && scheme != QLatin1String("http"))) {
+        finishLater({StatusCode::Refused, QStringLiteral("no usable address for the %1 service").arg(mRequest.role)});
+        return;
+    }
+    if (mRequest.carriesSecret && scheme != QLatin1String("https")) {
+        finishLater({StatusCode::Refused,
+                     QStringLiteral("the %1 service has a plain http address; a secret is sent over https only")
+                         .arg(mRequest.role)});
+        return;
+    }
+    if (!QZ_Reachability::shared()->isReachable()) {
+        finishLater({StatusCode::NetworkError, QStringLiteral("no internet connection")});
+        return;
+    }
+    send();
+}
+
+void QZ_HttpJob::send()
+{
+    QNetworkRequest request(mRequest.url);
+    if (mRequest.url.scheme() == QLatin1String("https"))
+        request.setSslConfiguration(QZ_TlsSetup::configuration());
+    if (!mRequest.contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, mRequest.contentType);
+    // The time-out runs on QZ_Timing's time (QZ_TransferTimeout), not the network layer's.
+    request.setTransferTimeout(0);
+
+    sending();
+    QNetworkAccessManager *manager = network();
+    mReply = mRequest.method == Method::Post ? manager->post(request, mRequest.body) : manager->get(request);
+    connect(mReply, &QNetworkReply::finished, this, &QZ_HttpJob::onReplyFinished);
+    connect(mReply, &QNetworkReply::readyRead, this, &QZ_HttpJob::checkSize);
+    connect(mReply, &QNetworkReply::metaDataChanged, this, &QZ_HttpJob::checkSize);
+    connect(mReply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
+        // Recorded for the status only: a certificate error is never ignored.
+        if (!errors.isEmpty() && mTlsProblem.isEmpty())
+            mTlsProblem = errors.first().errorString();
+    });
+    if (mRequest.timeoutMsecs > 0)
+        QZ_TransferTimeout::watch(mReply, mRequest.timeoutMsecs);
+}
+
+void QZ_HttpJob::checkSize()
+{
+    if (!mReply)
+        return;
+    const qint64 announced = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    if (announced <= mRequest.maxReplyBytes && mReply->bytesAvailable() <= mRequest.maxReplyBytes)
+        return;
+    dropReply();
+    finish({StatusCode::MalformedReply, QStringLiteral("reply larger than %1 bytes").arg(mRequest.maxReplyBytes)});
+}
+
+void QZ_HttpJob::onReplyFinished()
+{
+    QNetworkReply *reply = mReply;
+    if (!reply)
+        return;
+    mReply = nullptr;
+    reply->deleteLater();
+
+    mHttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    // Messages are made here: the network layer's own texts carry the whole address.
+    if (!mTlsProblem.isEmpty() || error == QNetworkReply::SslHandshakeFailedError) {
+        finish({StatusCode::TlsError,
+                mTlsProblem.isEmpty() ? QStringLiteral("TLS handshake failed") : mTlsProblem});
+        return;
+    }
+    if (mHttpStatus != 0 && (mHttpStatus < 200 || mHttpStatus >= 300)) {
+        finish({StatusCode::HttpError, QStringLiteral("HTTP status %1").arg(mHttpStatus)});
+        return;
+    }
+    // An abandoned reply is disconnected before it is aborted: only the time-out cancels one here.
+    if (error == QNetworkReply::OperationCanceledError) {
+        finish({StatusCode::Timeout, QStringLiteral("no answer within %1 s").arg(mRequest.timeoutMsecs / 1000.0)});
+        return;
+    }
+    if (error != QNetworkReply::NoError) {
+        finish({StatusCode::NetworkError, QStringLiteral("transfer failed (network error %1)").arg(int(error))});
+        return;
+    }
+    const QByteArray body = reply->readAll();
+    if (body.size() > mRequest.maxReplyBytes) {
+        finish({StatusCode::MalformedReply, QStringLiteral("reply larger than %1 bytes").arg(mRequest.maxReplyBytes)});
+        return;
+    }
+    finish(prepareResult(body));
+}
+
+void QZ_HttpJob::dropReply()
+{
+    if (!mReply)
+        return;
+    QNetworkReply *reply = mReply;
+    mReply = nullptr;
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
+}
+
+void QZ_HttpJob::abandon()
+{
+    dropReply();
+    mDone = true;
+}
+
+void QZ_HttpJob::finish(Status status)
+{
+    if (mDone)
+        return;
+    mDone = true;
+    mStatus = std::move(status);
+    if (!mStatus.good())
+        qWarning().noquote() << "http" << mRequest.role << path() << "failed:" << mStatus.message;
+    finishing();
+    emit finished(this);
+}
+
+void QZ_HttpJob::finishLater(Status status)
+{
+    // Queued, so that a caller connecting after start() still hears the outcome.
+    QMetaObject::invokeMethod(this, [this, status] { finish(status); }, Qt::QueuedConnection);
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QSslConfiguration>
+#include <QString>
+
+class QSslSocket;
+
+// The one TLS set-up of the application, used by the device-server socket and by every HTTP job:
+// trust the system CAs plus the deployment's CA file, verify the peer's chain and name, TLS 1.2 or
+// later. Nothing here ever ignores a certificate error, and there is no plain path for the socket.
+class QZ_TlsSetup {
+public:
+    static QSslConfiguration configuration();
+
+    // Configures the socket and starts the encrypted connection; returns the name the server's
+    // certificate must carry (the deployment's device-server peer name, else the host).
+    static QString connectEncrypted(QSslSocket &socket, const QString &host, quint16 port);
+};

@@ -1,0 +1,41 @@
+#include "DevServerHttpServices.h"
+
+#include "DevServerCertificates.h"
+
+#include <QDateTime>
+#include <QHttpServerResponse>
+#include <QJsonObject>
+
+DevServerHttpServices::DevServerHttpServices(const QString &verifyKey)
+{
+    mAccount.setVerifyKey(verifyKey);
+    // The newest article is always today's, so the news tab shows its red dot.
+    mWeb.route(QStringLiteral("/news/api/lastArticleDate"), [] {
+        const qint64 today = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")).toLongLong();
+        return QHttpServerResponse(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"lastDate", today}}}});
+    });
+}
+
+bool DevServerHttpServices::start(const QHostAddress &address)
+{
+    mAddress = address;
+    const DevServerCertificates &certificates = DevServerCertificates::shared();
+    mWeb.sslSetup(certificates.serverCertificate(), certificates.serverKey(), QSsl::TlsV1_2OrLater);
+    if (!mAccount.start(address, 0)) {
+        mError = QStringLiteral("the account service could not listen");
+        return false;
+    }
+    mWebPort = mWeb.listen(address, 0);
+    if (mWebPort == 0) {
+        mError = QStringLiteral("the web services could not listen");
+        return false;
+    }
+    return true;
+}
+
+QMap<QString, QString> DevServerHttpServices::roleHosts() const
+{
+    const QString account = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mAccount.port());
+    const QString web = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mWebPort);
+    return {{"A1", account}, {"N1", web}, {"T1", web}, {"T2", web}, {"U1", web}, {"U2", web}};
+}

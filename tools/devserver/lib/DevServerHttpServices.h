@@ -1,0 +1,30 @@
+#pragma once
+
+#include "AccountServiceSimulator.h"
+
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QMap>
+#include <QString>
+
+// The simulated HTTP services, over TLS with the shared test CA like the device server: the
+// account service, and one web server for the news service that the launch-image, upload and
+// later services join as their routes come. Each listens on its own loopback port.
+class DevServerHttpServices {
+public:
+    explicit DevServerHttpServices(const QString &verifyKey);
+
+    bool start(const QHostAddress &address);
+    QString errorString() const { return mError; }
+
+    AccountServiceSimulator &account() { return mAccount; }
+    // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
+    QMap<QString, QString> roleHosts() const;
+
+private:
+    AccountServiceSimulator mAccount;
+    QHttpServer mWeb;
+    QHostAddress mAddress;
+    quint16 mWebPort = 0;
+    QString mError;
+};
