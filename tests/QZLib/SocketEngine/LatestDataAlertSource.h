@@ -12,6 +12,9 @@ public:
     QHash<QString, QVariantList> fences; // by wearer id text; every fence alarm switch is on
 
     bool isInBackground() const override { return background; }
-    QVariantList fencesOfWearer(const QVariant &wearId) const override { return fences.value(wearId.toString()); }
+    QList<QZ_GeoArea> fencesOfWearer(const QVariant &wearId) const override
+    {
+        return QZ_GeoArea::fromFenceRecords(fences.value(wearId.toString()));
+    }
     bool fenceAlarmSwitch(const QString &) const override { return true; }
 };
