@@ -1,6 +1,6 @@
 // Start-up: the wall time from starting the application (qzwatch --timing-login-screen, offscreen)
-// to the end of the process that has painted its login screen once, against a bare Qt window
-// process that paints one window the same way. Runs the two in turn, after one warm-up each,
+// until it has painted its login screen once and says so, against a bare Qt window process that
+// paints one window the same way. Runs the two in turn, after one warm-up each,
 // and prints the minimum and median of each and the ratio application / bare window.
 // Usage: bench_startup [runs]   (default 10)
 #include "DevServerDeployment.h"
@@ -17,23 +17,29 @@
 namespace {
 constexpr double kGoal = 2.0;
 
-// Milliseconds from start to exit; negative when the process failed.
+// Milliseconds from starting the process to its line "painted" (what it does after, closing down,
+// is not start-up); negative when it failed.
 double runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setProcessEnvironment(environment);
-    process.setStandardOutputFile(QProcess::nullDevice());
     QElapsedTimer timer;
     timer.start();
     process.start();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    qint64 paintedAt = -1;
+    while (paintedAt < 0 && process.waitForReadyRead(60000)) {
+        if (process.readAllStandardOutput().contains("painted\n"))
+            paintedAt = timer.nsecsElapsed();
+    }
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0
+        || paintedAt < 0) {
         std::fprintf(stderr, "%s failed: %s (exit %d)\n%s\n", qPrintable(program), qPrintable(process.errorString()),
                      process.exitCode(), process.readAllStandardError().constData());
         return -1;
     }
-    return timer.nsecsElapsed() / 1e6;
+    return paintedAt / 1e6;
 }
 
 double median(std::vector<double> values)

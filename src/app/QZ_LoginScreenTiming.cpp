@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 void QZ_LoginScreenTiming::start(AppDelegate *app)
 {
@@ -13,6 +14,10 @@ void QZ_LoginScreenTiming::start(AppDelegate *app)
         QZLib::shareQZ()->gotoLoginWithLastUI(app->rootViewController());
         QWidget *window = app->window();
         const bool painted = window && !window->grab().isNull();
+        if (painted) {
+            std::fputs("painted\n", stdout);
+            std::fflush(stdout);
+        }
         QApplication::exit(painted ? 0 : 1);
     });
 }
