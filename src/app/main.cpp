@@ -4,6 +4,7 @@
 #include "QZ_DemoDriver.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
+#include "QZ_LoginScreenTiming.h"
 #include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
@@ -34,7 +35,9 @@ int main(int argc, char *argv[])
                                               QStringLiteral("dir"), QStringLiteral("screenshots"));
     const QCommandLineOption quitOption(QStringLiteral("quit-after-demo"),
                                         QStringLiteral("End once the demo's screenshots are saved."));
-    parser.addOptions({deploymentOption, preferencesOption, demoOption, screenshotOption, quitOption});
+    const QCommandLineOption timingOption(QStringLiteral("timing-login-screen"),
+                                          QStringLiteral("Open the login screen at once, paint it and end (start-up timing)."));
+    parser.addOptions({deploymentOption, preferencesOption, demoOption, screenshotOption, quitOption, timingOption});
     parser.process(app);
 
     QString error;
@@ -64,7 +67,9 @@ int main(int argc, char *argv[])
     delegate.applicationDidFinishLaunchingWithOptions({});
 
     std::unique_ptr<QZ_DemoDriver> demo;
-    if (parser.isSet(demoOption)) {
+    if (parser.isSet(timingOption)) {
+        QZ_LoginScreenTiming::start(&delegate);
+    } else if (parser.isSet(demoOption)) {
         const QString account = parser.value(demoOption);
         const qsizetype colon = account.indexOf(QLatin1Char(':'));
         demo = std::make_unique<QZ_DemoDriver>(&delegate, account.left(colon), colon < 0 ? QString() : account.mid(colon + 1),

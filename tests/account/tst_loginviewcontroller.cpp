@@ -13,7 +13,6 @@
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
 #include "RVZPromptView.h"
 #include "QZ_LoginViewController.h"
 

@@ -13,10 +13,10 @@ public:
     mutable int fenceLookups = 0;        // one for each fence judgement requested
 
     bool isInBackground() const override { return background; }
-    QVariantList fencesOfWearer(const QVariant &wearId) const override
+    QList<QZ_GeoArea> fencesOfWearer(const QVariant &wearId) const override
     {
         ++fenceLookups;
-        return fences.value(wearId.toString());
+        return QZ_GeoArea::fromFenceRecords(fences.value(wearId.toString()));
     }
     bool fenceAlarmSwitch(const QString &) const override { return true; }
 };

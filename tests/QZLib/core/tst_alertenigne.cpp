@@ -27,7 +27,10 @@ public:
     bool background = false;
 
     QVariantMap deviceInfoByImei(const QString &imei) const override { return devices.value(imei); }
-    QVariantList fencesOfWearer(const QVariant &wearId) const override { return fences.value(wearId.toString()); }
+    QList<QZ_GeoArea> fencesOfWearer(const QVariant &wearId) const override
+    {
+        return QZ_GeoArea::fromFenceRecords(fences.value(wearId.toString()));
+    }
     bool fenceAlarmSwitch(const QString &imei) const override { return fenceSwitch.value(imei); }
     QVariantList enabledArrivalMarks(const QVariant &wearId) const override { return marks.value(wearId.toString()); }
     bool beltAlarmSwitch(const QString &dropKey) const override { return beltSwitch.value(dropKey); }
@@ -289,7 +292,7 @@ private slots:
     void distanceOfExactlyTheRadiusIsInside()
     {
         const QPointF watch(latNorthOfMark(120), kMarkLon + 0.0005);
-        const double radius = QZ_AlertJudge::distanceMeters(watch, QPointF(kMarkLat, kMarkLon));
+        const double radius = QZ_GeoArea::distanceMeters(watch, QPointF(kMarkLat, kMarkLon));
         QVERIFY(radius > 120 && radius < 140);
         mSource.marks.insert(kWearId, {mark(31, "school", radius)});
         judgeMark(watch.x(), watch.y());

@@ -2,10 +2,10 @@
 #include "QZTestWorld.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
+#include "RawDatabaseFile.h"
 
 #include <QFile>
 #include <QThread>
-#include <sqlite3.h>
 
 namespace {
 QZ_FMDBEngine *db()
@@ -45,27 +45,6 @@ QVariantMap notice(qint64 operationTime, const QString &imei = "861234567890123"
             {"operationTime", operationTime}, {"title", "notice"}, {"type", 3}};
 }
 
-// Reads the database file beside the engine, as any other SQLite client would.
-class RawFile {
-public:
-    RawFile() { sqlite3_open(QZ_FMDBEngine::databasePath().toUtf8().constData(), &mDb); }
-    ~RawFile() { sqlite3_close(mDb); }
-    void exec(const char *sql) { QCOMPARE(sqlite3_exec(mDb, sql, nullptr, nullptr, nullptr), SQLITE_OK); }
-    QStringList texts(const char *sql)
-    {
-        QStringList out;
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(mDb, sql, -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW)
-            out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        return out;
-    }
-
-private:
-    sqlite3 *mDb = nullptr;
-};
-
 const QStringList kVoiceColumns{"mUserId",    "mWearId",      "mImei",         "mVoiceTime", "mVoiceDuration",
                                 "mSource",    "mIsPlayed",    "mVoiceId",      "mSourceType", "mVoiceState",
                                 "mVoiceAmrPath", "mVoiceWavPath", "mIsRecieved"};
@@ -88,7 +67,7 @@ private slots:
         QVERIFY(db()->insertLuvetraVoiceTable(voice("v1")));
         db()->insertPushMsgArr({notice(1)});
         {
-            RawFile file;
+            RawDatabaseFile file;
             QCOMPARE(file.texts("SELECT name FROM pragma_table_info('luvetra_voice')"), kVoiceColumns);
             QCOMPARE(file.texts("SELECT name FROM pragma_table_info('qz_pushmsg')"), kPushColumns + QStringList{"userId"});
             QCOMPARE(file.texts("SELECT type FROM pragma_table_info('qz_pushmsg') WHERE name = 'msgId'"),
@@ -102,7 +81,7 @@ private slots:
     void fileWithoutAccountColumnGainsItAndKeepsWorking()
     {
         {
-            RawFile file;
+            RawDatabaseFile file;
             file.exec("CREATE TABLE IF NOT EXISTS 'qz_pushmsg' (msgIndex integer primary key autoincrement, msgId "
                       "Long DEFAULT 0, address TEXT DEFAULT NULL, content TEXT DEFAULT NULL, functionName TEXT "
                       "DEFAULT NULL, imei TEXT DEFAULT NULL, latitude Double DEFAULT 0, longitude Double DEFAULT 0, "
@@ -115,7 +94,7 @@ private slots:
         QCOMPARE(rows.size(), 1); // the old row belongs to no account and is shown to none
         QCOMPARE(rows.first().toMap().value("imei").toString(), QString("new"));
         QCOMPARE(db()->queryUnreadPushMsg(), QString("new"));
-        RawFile file;
+        RawDatabaseFile file;
         QCOMPARE(file.texts("SELECT count(*) FROM qz_pushmsg"), QStringList{"2"});
     }
 
@@ -173,7 +152,7 @@ private slots:
         QFETCH(bool, stored);
         QVERIFY(db()->insertLuvetraVoiceTable(voice("v1")));
         QCOMPARE(db()->insertLuvetraVoiceTable(voice(secondId, secondUid, secondImei)), stored);
-        RawFile file;
+        RawDatabaseFile file;
         QCOMPARE(file.texts("SELECT count(*) FROM luvetra_voice"), QStringList{stored ? "2" : "1"});
     }
 
@@ -243,7 +222,7 @@ private slots:
         QVERIFY(db()->insertLuvetraVoiceTable(voice("a1", "1001")));
         QVERIFY(db()->insertLuvetraVoiceTable(voice("b1", "2002")));
         QVERIFY(db()->dropTabelLuvetra_voice());
-        RawFile file;
+        RawDatabaseFile file;
         QCOMPARE(file.texts("SELECT count(*) FROM luvetra_voice"), QStringList{"0"});
         QVERIFY(db()->insertLuvetraVoiceTable(voice("a1", "1001")));
         QCOMPARE(db()->getLuvetraVoiceWithWearIDWithImei("77", "861234567890123").size(), 1);
@@ -285,7 +264,7 @@ private slots:
         QVERIFY(!part.contains("functionName"));
         QVERIFY(!part.contains("content"));
         QVERIFY(!part.contains("memberId"));
-        RawFile file;
+        RawDatabaseFile file;
         QCOMPARE(file.texts("SELECT count(*) FROM qz_pushmsg WHERE functionName IS NULL AND jsonData = ''"),
                  QStringList{"1"});
     }

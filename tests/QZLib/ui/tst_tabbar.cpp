@@ -9,7 +9,6 @@
 #include "QZ_NewsDateCheck.h"
 #include "QZ_Preferences.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
 #include "ViewTestSupport.h"
 
 #include <QHttpServer>

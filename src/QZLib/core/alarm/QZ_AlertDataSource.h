@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_GeoArea.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -13,8 +15,8 @@ public:
     virtual ~QZ_AlertDataSource() = default;
 
     virtual QVariantMap deviceInfoByImei(const QString &imei) const = 0;
-    // The wearer's fence records ({name, areaID, wearID, cors, enabled}).
-    virtual QVariantList fencesOfWearer(const QVariant &wearId) const = 0;
+    // The wearer's fences, prepared from their records ({name, areaID, wearID, cors, enabled}).
+    virtual QList<QZ_GeoArea> fencesOfWearer(const QVariant &wearId) const = 0;
     virtual bool fenceAlarmSwitch(const QString &imei) const = 0;
     // The wearer's arrival marks enabled by the logged-in account.
     virtual QVariantList enabledArrivalMarks(const QVariant &wearId) const = 0;

@@ -89,7 +89,7 @@ bool QZ_AlertEnigne::locationOf(const QVariantMap &record, QPointF *position)
     bool latOk = false, lonOk = false;
     const double lat = loc.value(QStringLiteral("lat")).toDouble(&latOk);
     const double lon = loc.value(QStringLiteral("lon")).toDouble(&lonOk);
-    if (!latOk || !lonOk) {
+    if (!latOk || !lonOk || !qIsFinite(lat) || !qIsFinite(lon)) {
         qWarning() << "alarm judgement: location is not numeric" << loc;
         return false;
     }
@@ -106,7 +106,7 @@ void QZ_AlertEnigne::accordingToTLDJudgeWarnings(const QVariantMap &record)
     const QVariantMap device = source().deviceInfoByImei(imei);
     if (device.isEmpty() || QZ_SystemConfig::shareSystemConfig()->noNeedCalculateFenceAlert(device))
         return;
-    const QVariantList fences = source().fencesOfWearer(device.value(QStringLiteral("wearID")));
+    const QList<QZ_GeoArea> fences = source().fencesOfWearer(device.value(QStringLiteral("wearID")));
     if (fences.isEmpty())
         return;
     QZ_AlertJudge *judge = mJudge;

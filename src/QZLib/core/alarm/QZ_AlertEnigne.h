@@ -36,10 +36,10 @@ public:
     void accordingToTLDJudgeLocMark(const QVariantMap &record);
 
     // Point in polygon, with x = latitude and y = longitude in degrees: 1 inside, -1 outside. Points
-    // of the list are [latitude, ..., longitude]; entries that are not such pairs are ignored.
+    // of the list are [latitude, ..., longitude]; entries that are not such pairs are ignored. Read
+    // from the record at every call: judgements use the fences prepared once (QZ_GeoArea).
     static int isPointInPolygonPositions(const QPointF &point, const QVariantList &positions);
     static int isPointInPolygonPositions(const QPointF &point, const QList<QPointF> &polygon);
-    static QList<QPointF> polygonFromPositions(const QVariantList &positions);
     static QRectF getMaxRect(const QList<QPointF> &points);
     static bool isIntersersectantExGeoPointGeoPoint(const QPointF &point, const QPointF &from, const QPointF &to);
 

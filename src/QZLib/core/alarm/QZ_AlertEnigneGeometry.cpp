@@ -1,39 +1,15 @@
-// Point in polygon for the alarm engine and the fence-drawing screen. Coordinates are plane
-// coordinates in degrees (x = latitude, y = longitude), in double precision throughout.
+// Point in polygon read straight from a fence record, for the fence-drawing screen; the prepared
+// fences of the judgements (QZ_GeoArea) answer as it does. Coordinates are plane coordinates in
+// degrees (x = latitude, y = longitude), in double precision throughout.
 #include "QZ_AlertEnigne.h"
+
+#include "QZ_GeoArea.h"
 
 #include <algorithm>
 
-QList<QPointF> QZ_AlertEnigne::polygonFromPositions(const QVariantList &positions)
-{
-    QList<QPointF> polygon;
-    polygon.reserve(positions.size());
-    for (const QVariant &item : positions) {
-        const QVariantList pair = item.toList();
-        if (pair.isEmpty())
-            continue;
-        bool latOk = false, lonOk = false;
-        const double lat = pair.first().toDouble(&latOk);
-        const double lon = pair.last().toDouble(&lonOk);
-        if (latOk && lonOk)
-            polygon.append(QPointF(lat, lon));
-    }
-    return polygon;
-}
-
 QRectF QZ_AlertEnigne::getMaxRect(const QList<QPointF> &points)
 {
-    if (points.isEmpty())
-        return QRectF();
-    double minX = points.first().x(), maxX = minX;
-    double minY = points.first().y(), maxY = minY;
-    for (const QPointF &p : points) {
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    }
-    return QRectF(minX, minY, maxX - minX, maxY - minY);
+    return QZ_GeoArea::boundingBox(points);
 }
 
 bool QZ_AlertEnigne::isIntersersectantExGeoPointGeoPoint(const QPointF &point, const QPointF &from, const QPointF &to)
@@ -66,5 +42,5 @@ int QZ_AlertEnigne::isPointInPolygonPositions(const QPointF &point, const QList<
 
 int QZ_AlertEnigne::isPointInPolygonPositions(const QPointF &point, const QVariantList &positions)
 {
-    return isPointInPolygonPositions(point, polygonFromPositions(positions));
+    return isPointInPolygonPositions(point, QZ_GeoArea::fencePoints(positions));
 }

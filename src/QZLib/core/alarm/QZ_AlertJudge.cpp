@@ -1,11 +1,9 @@
 #include "QZ_AlertJudge.h"
 
-#include "QZ_AlertEnigne.h"
 #include "QZ_Preferences.h"
 #include "QZ_SocketKeys.h"
 
-#include <cmath>
-#include <limits>
+#include <algorithm>
 
 namespace {
 using QZ_SocketKeys::kStatus;
@@ -23,31 +21,37 @@ double arrivalRadius(const QVariantMap &mark)
     return deviation > 0 ? deviation : QZ_AlertJudge::kDefaultArrivalRadius;
 }
 
-double distanceToMark(const QVariantMap &mark, const QPointF &position)
+QZ_GeoArea markArea(const QVariantMap &mark)
 {
     bool latOk = false, lonOk = false;
     const double lat = mark.value(QStringLiteral("lat")).toDouble(&latOk);
     const double lon = mark.value(QStringLiteral("lon")).toDouble(&lonOk);
     if (!latOk || !lonOk)
-        return std::numeric_limits<double>::infinity(); // a mark without a place holds no watch
-    return QZ_AlertJudge::distanceMeters(position, QPointF(lat, lon));
+        return QZ_GeoArea(); // a mark without a place holds no watch
+    return QZ_GeoArea::circle(QPointF(lat, lon), arrivalRadius(mark));
 }
 } // namespace
 
-bool QZ_AlertJudge::judgeFences(const QString &imei, const QVariantList &fences, const QPointF &position)
+bool QZ_AlertJudge::judgeFences(const QString &imei, const QList<QZ_GeoArea> &fences, const QPointF &position)
 {
-    const auto previous = mWithinAreaDic.constFind(imei);
-    const bool wasOutside = previous != mWithinAreaDic.constEnd() && !previous.value();
-    bool inside = false;
-    for (const QVariant &fence : fences) {
-        const QVariantList cors = fence.toMap().value(QStringLiteral("cors")).toList();
-        if (QZ_AlertEnigne::isPointInPolygonPositions(position, cors) == 1) {
-            inside = true;
-            break;
-        }
-    }
-    mWithinAreaDic.insert(imei, inside);
+    const bool inside = std::any_of(fences.cbegin(), fences.cend(),
+                                    [&position](const QZ_GeoArea &fence) { return fence.contains(position); });
+    bool &within = withinAreaOf(imei);
+    const bool wasOutside = !within;
+    within = inside;
     return !inside && !wasOutside;
+}
+
+bool &QZ_AlertJudge::withinAreaOf(const QString &imei)
+{
+    if (!mLastJudgedImei || *mLastJudgedImei != imei) {
+        auto entry = mWithinAreaDic.find(imei);
+        if (entry == mWithinAreaDic.end())
+            entry = mWithinAreaDic.insert(imei, true); // a watch judged for the first time was not outside
+        mLastJudgedImei = &entry.key();
+        mLastJudgedWithin = &entry.value();
+    }
+    return *mLastJudgedWithin;
 }
 
 std::optional<QString> QZ_AlertJudge::judgeArrival(const QString &imei, const QVariantList &marks,
@@ -63,7 +67,7 @@ std::optional<QString> QZ_AlertJudge::judgeArrival(const QString &imei, const QV
         const QString key = markKey(mark);
         QVariantMap state = states.value(key).toMap();
         due.reset();
-        if (distanceToMark(mark, position) <= arrivalRadius(mark)) {
+        if (markArea(mark).contains(position)) {
             const QDateTime last = state.value(kDate).toDateTime();
             if (!state.value(kStatus).toBool() && (!last.isValid() || last.secsTo(now) >= kRealarmSeconds)) {
                 due = mark.value(QStringLiteral("name")).toString();
@@ -92,15 +96,4 @@ std::optional<QString> QZ_AlertJudge::judgeArrival(const QString &imei, const QV
     }
     preferences->setValue(kArrivePrompt, mArrivalMarkDic);
     return due;
-}
-
-double QZ_AlertJudge::distanceMeters(const QPointF &from, const QPointF &to)
-{
-    constexpr double kEarthMeanRadius = 6371007.2; // metres
-    const auto radians = [](double degrees) { return degrees * M_PI / 180.0; };
-    const double dLat = radians(to.x() - from.x());
-    const double dLon = radians(to.y() - from.y());
-    const double a = std::sin(dLat / 2) * std::sin(dLat / 2)
-        + std::cos(radians(from.x())) * std::cos(radians(to.x())) * std::sin(dLon / 2) * std::sin(dLon / 2);
-    return 2 * kEarthMeanRadius * std::asin(std::min(1.0, std::sqrt(a)));
 }

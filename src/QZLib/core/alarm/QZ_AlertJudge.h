@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_GeoArea.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
@@ -20,18 +22,21 @@ public:
 
     // Judges one location against the watch's fences; true when it is a departure: outside every
     // fence now, and not known to be outside before.
-    bool judgeFences(const QString &imei, const QVariantList &fences, const QPointF &position);
+    bool judgeFences(const QString &imei, const QList<QZ_GeoArea> &fences, const QPointF &position);
 
     // Judges one location against the enabled marks, in list order; only the first mark whose radius
     // holds the watch counts. Returns that mark's name when its arrival alarm is due: not inside
     // before, and no alarm for it within the last hour before now.
     std::optional<QString> judgeArrival(const QString &imei, const QVariantList &marks, const QPointF &position,
-                         const QDateTime &now);
-
-    // Great-circle distance in metres between two (latitude, longitude) points.
-    static double distanceMeters(const QPointF &from, const QPointF &to);
+                                        const QDateTime &now);
 
 private:
+    bool &withinAreaOf(const QString &imei);
+
     QHash<QString, bool> mWithinAreaDic; // imei -> inside a fence at the last judgement
-    QVariantMap mArrivalMarkDic;         // imei -> {mark key -> {"status", "date"}}
+    // The entry of the watch judged last, so that judging it again needs no hash lookup. Entries
+    // move only when one is added, and the added one then becomes the last judged.
+    const QString *mLastJudgedImei = nullptr;
+    bool *mLastJudgedWithin = nullptr;
+    QVariantMap mArrivalMarkDic; // imei -> {mark key -> {"status", "date"}}
 };

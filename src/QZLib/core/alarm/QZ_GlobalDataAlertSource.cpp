@@ -4,15 +4,14 @@
 #include "QZ_Preferences.h"
 #include "QZ_WearerKey.h"
 
-
 QVariantMap QZ_GlobalDataAlertSource::deviceInfoByImei(const QString &imei) const
 {
     return QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(imei);
 }
 
-QVariantList QZ_GlobalDataAlertSource::fencesOfWearer(const QVariant &wearId) const
+QList<QZ_GeoArea> QZ_GlobalDataAlertSource::fencesOfWearer(const QVariant &wearId) const
 {
-    return QZ_GlobalData::shareQZData()->getOneDeviceAlertData(wearId);
+    return QZ_GlobalData::shareQZData()->getOneDeviceAlertAreas(wearId);
 }
 
 bool QZ_GlobalDataAlertSource::fenceAlarmSwitch(const QString &imei) const

@@ -7,7 +7,7 @@
 class QZ_GlobalDataAlertSource : public QZ_AlertDataSource {
 public:
     QVariantMap deviceInfoByImei(const QString &imei) const override;
-    QVariantList fencesOfWearer(const QVariant &wearId) const override;
+    QList<QZ_GeoArea> fencesOfWearer(const QVariant &wearId) const override;
     bool fenceAlarmSwitch(const QString &imei) const override;
     QVariantList enabledArrivalMarks(const QVariant &wearId) const override;
     bool beltAlarmSwitch(const QString &dropKey) const override;

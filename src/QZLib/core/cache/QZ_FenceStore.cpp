@@ -17,7 +17,7 @@ QZ_FenceStore::QZ_FenceStore()
 
 void QZ_FenceStore::setAreas(const QString &wearerKey, const QVariantList &areas)
 {
-    mAreas.insert(wearerKey, areas);
+    mAreas.insert(wearerKey, Areas{areas, QZ_GeoArea::fromFenceRecords(areas)});
     if (areas.isEmpty())
         return;
     const QVariantMap last = areas.last().toMap();
@@ -27,9 +27,12 @@ void QZ_FenceStore::setAreas(const QString &wearerKey, const QVariantList &areas
 
 void QZ_FenceStore::replaceAllAreas(const QVariantList &areas)
 {
-    QHash<QString, QVariantList> fresh;
-    for (const QVariant &area : areas)
-        fresh[QZ_WearerKey::keyOf(area.toMap().value(QStringLiteral("wearID")))].append(area);
+    QHash<QString, Areas> fresh;
+    for (const QVariant &area : areas) {
+        Areas &ofWearer = fresh[QZ_WearerKey::keyOf(area.toMap().value(QStringLiteral("wearID")))];
+        ofWearer.records.append(area);
+        ofWearer.prepared.append(QZ_GeoArea::fromFenceRecord(area.toMap()));
+    }
     mAreas = fresh;
 }
 

@@ -425,6 +425,11 @@ QVariantList QZ_GlobalData::getOneDeviceAlertData(const QVariant &wearId) const
     return mFences.areas(QZ_WearerKey::keyOf(wearId));
 }
 
+QList<QZ_GeoArea> QZ_GlobalData::getOneDeviceAlertAreas(const QVariant &wearId) const
+{
+    return mFences.preparedAreas(QZ_WearerKey::keyOf(wearId));
+}
+
 void QZ_GlobalData::updateOneDeviceAlertDataWithAlertArr(const QVariant &wearId, const QVariantList &areas)
 {
     mFences.setAreas(QZ_WearerKey::keyOf(wearId), areas);

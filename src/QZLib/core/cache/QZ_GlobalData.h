@@ -131,6 +131,7 @@ public:
 
     // ---- Fences ----
     QVariantList getOneDeviceAlertData(const QVariant &wearId) const;
+    QList<QZ_GeoArea> getOneDeviceAlertAreas(const QVariant &wearId) const; // the same, prepared for judgement
     void updateOneDeviceAlertDataWithAlertArr(const QVariant &wearId, const QVariantList &areas);
     void saveAllDeviceAlertData(const QVariantList &areas) { mFences.replaceAllAreas(areas); }
     void deleteOneDeviceAlertData(const QVariant &wearId);

@@ -3,40 +3,56 @@
 #include "QZ_SqlConnection.h"
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <thread>
 
-// A serial queue with its own thread and its own connection to one database file: blocks run one
-// at a time, in the order they were handed in, and the caller waits for its block to finish.
+// A serial queue over one connection to one database file: blocks run one at a time, in the order
+// they were handed in, and the caller waits for its block to finish. A block runs on its caller's
+// thread once its turn comes (no hand-over to another thread per call); the connection is used by
+// one block at a time and never by two threads at once.
 class QZ_DatabaseQueue {
 public:
-    using Block = std::function<void(QZ_SqlConnection &db)>;
-
-    // The connection is opened on the queue's thread; a file that cannot be opened leaves a closed
-    // connection on which every statement fails.
+    // A file that cannot be opened leaves a closed connection on which every statement fails.
     explicit QZ_DatabaseQueue(const QString &path);
-    // Runs the blocks already handed in, then closes the connection.
+    // Waits for the block that is running, then closes the connection.
     ~QZ_DatabaseQueue();
     QZ_DatabaseQueue(const QZ_DatabaseQueue &) = delete;
     QZ_DatabaseQueue &operator=(const QZ_DatabaseQueue &) = delete;
 
-    // Runs the block on the queue and returns when it has finished. A block that itself calls
-    // inDatabase runs the inner block at once (waiting for itself would never end).
-    void inDatabase(const Block &block);
+    // Runs block(connection) in its turn and returns when it has finished. A block that itself
+    // calls inDatabase runs the inner block at once (waiting for itself would never end).
+    template <typename Block>
+    void inDatabase(Block &&block)
+    {
+        const Turn turn(*this);
+        block(mConnection);
+    }
     // Runs the block inside one transaction, committed when the block returns true.
     void inTransaction(const std::function<bool(QZ_SqlConnection &db)> &block);
 
 private:
-    struct Job;
-    void run(const QString &path);
+    // Holds the queue from its construction to its destruction; nested turns of the holding thread
+    // pass straight through.
+    class Turn {
+    public:
+        explicit Turn(QZ_DatabaseQueue &queue);
+        ~Turn();
+        Turn(const Turn &) = delete;
+        Turn &operator=(const Turn &) = delete;
 
+    private:
+        QZ_DatabaseQueue &mQueue;
+        bool mNested;
+    };
+
+    QZ_SqlConnection mConnection;
     std::mutex mMutex;
-    std::condition_variable mWake;
-    std::deque<std::shared_ptr<Job>> mJobs;
-    bool mStopping = false;
-    std::thread mThread;
+    std::condition_variable mTurnPassed;
+    std::uint64_t mNextTicket = 0; // handed to the next caller
+    std::uint64_t mServing = 0;    // the ticket whose block may run
+    std::atomic<std::thread::id> mHolder{};
 };

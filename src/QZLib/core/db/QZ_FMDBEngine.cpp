@@ -1,6 +1,7 @@
 #include "QZ_FMDBEngine.h"
 
 #include "QZ_DatabaseQueue.h"
+#include "QZ_FMDBSchema.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Paths.h"
 #include "QZ_SharedInstance.h"
@@ -10,24 +11,6 @@
 #include <QVariantMap>
 
 namespace {
-const QString kVoiceTable = QStringLiteral("luvetra_voice");
-const QString kPushTable = QStringLiteral("qz_pushmsg");
-// The account that received a push notice. Files made before it existed gain it on open; their
-// old rows keep NULL there and belong to no account.
-const QString kPushAccountColumn = QStringLiteral("userId");
-
-const char *const kVoiceCreate =
-    "CREATE TABLE IF NOT EXISTS '%1' (mUserId TEXT DEFAULT NULL,mWearId TEXT DEFAULT NULL,mImei TEXT DEFAULT "
-    "NULL,mVoiceTime TEXT DEFAULT NULL,mVoiceDuration Float DEFAULT 0,mSource TEXT DEFAULT NULL,mIsPlayed Boolen "
-    "DEFAULT 0,mVoiceId TEXT DEFAULT NULL,mSourceType TEXT DEFAULT NULL,mVoiceState INTEGER DEFAULT "
-    "0,mVoiceAmrPath TEXT DEFAULT NULL,mVoiceWavPath TEXT DEFAULT NULL,mIsRecieved Boolen DEFAULT 0);";
-const char *const kPushCreate =
-    "CREATE TABLE IF NOT EXISTS '%1' (msgIndex integer primary key autoincrement, msgId Long DEFAULT 0, address "
-    "TEXT DEFAULT NULL, content TEXT DEFAULT NULL, functionName TEXT DEFAULT NULL, imei TEXT DEFAULT NULL, "
-    "latitude Double DEFAULT 0, longitude Double DEFAULT 0, memberId Long DEFAULT 0, operationTime Long DEFAULT "
-    "0, title TEXT DEFAULT NULL, isReaded Boolen DEFAULT 0, jsonData TEXT DEFAULT NULL, type int DEFAULT 0);";
-const char *const kPushAddAccount = "ALTER TABLE qz_pushmsg ADD COLUMN userId TEXT DEFAULT NULL";
-
 const char *const kVoiceColumns = "mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
                                   "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType";
 
@@ -96,22 +79,16 @@ void QZ_FMDBEngine::destoryShareQZFMDBEngine()
 }
 
 QZ_FMDBEngine::QZ_FMDBEngine()
-    : mTableName(kVoiceTable)
+    : mTableName(QZ_FMDBSchema::kVoiceTable)
 {
     const QString path = databasePath();
     mDB = std::make_unique<QZ_SqlConnection>(path);
-    if (mDB->isOpen())
+    if (mDB->isOpen()) {
         qInfo("Open success db !");
-    else
+        QZ_FMDBSchema::upgrade(*mDB);
+    } else {
         qWarning("Failed to open db!");
-
-    if (mDB->isOpen() && !mDB->tableExists(mTableName)) {
-        const QByteArray create = QString::fromLatin1(kVoiceCreate).arg(mTableName).toUtf8();
-        if (mDB->execute(create.constData()))
-            qInfo("create success");
     }
-    createPushMsgTable();
-
     mDB.reset();
     mDBQueue = std::make_unique<QZ_DatabaseQueue>(path);
 }
@@ -120,22 +97,7 @@ QZ_FMDBEngine::~QZ_FMDBEngine() = default;
 
 void QZ_FMDBEngine::createPushMsgTable()
 {
-    if (mDB)
-        createPushMsgTableOn(*mDB);
-    else
-        mDBQueue->inDatabase(&QZ_FMDBEngine::createPushMsgTableOn);
-}
-
-void QZ_FMDBEngine::createPushMsgTableOn(QZ_SqlConnection &db)
-{
-    if (!db.isOpen())
-        return;
-    if (!db.tableExists(kPushTable)) {
-        const QByteArray create = QString::fromLatin1(kPushCreate).arg(kPushTable).toUtf8();
-        db.execute(create.constData());
-    }
-    if (db.tableExists(kPushTable) && !db.columnExists(kPushTable, kPushAccountColumn))
-        db.execute(kPushAddAccount);
+    mDBQueue->inDatabase(&QZ_FMDBSchema::createPushMsgTable);
 }
 
 bool QZ_FMDBEngine::insertLuvetraVoiceTable(const QZ_LuvetraVoiceMode &voice)

@@ -15,6 +15,8 @@ class QZ_SqlConnection;
 // statements as one block on the engine's serial queue and waits for it, from any thread.
 // Both tables are kept per account: a chat row carries its owner's uid, a push row the uid of the
 // account that received it; reads and changes only ever see the logged-in account's rows.
+// Creating the engine brings a file written by an earlier version up to the current schema
+// (QZ_FMDBSchema) with its rows kept.
 class QZ_FMDBEngine {
 public:
     static QZ_FMDBEngine *shareQZFMDBEngine();
@@ -38,7 +40,7 @@ public:
     // Push notices: records with the keys "id", "address", "content", "functionName", "imei",
     // "latitude", "longitude", "memberId", "operationTime", "title", "type" (and on reading
     // "isReaded" and "msgIndex").
-    void createPushMsgTable();
+    void createPushMsgTable(); // when missing; creation makes it with the rest of the schema
     void insertPushMsgArr(const QVariantList &records);
     QVariantList readPushMsgWithRowNum(int offset, int count); // newest first
     bool deleteOnePushMsg(int msgIndex);  // false when no such row
@@ -49,7 +51,6 @@ public:
 
 private:
     QZ_FMDBEngine();
-    static void createPushMsgTableOn(QZ_SqlConnection &db);
 
     std::unique_ptr<QZ_SqlConnection> mDB; // direct connection, only while the engine is being created
     std::unique_ptr<QZ_DatabaseQueue> mDBQueue;

@@ -1,6 +1,7 @@
 #include "QZ_SqlConnection.h"
 
 #include <QDebug>
+#include <cstring>
 #include <sqlite3.h>
 
 bool QZ_SqlConnection::Row::isNull(int column) const
@@ -38,6 +39,8 @@ QZ_SqlConnection::QZ_SqlConnection(const QString &path)
         mDb = db;
         // Another connection may hold the file briefly (creation, a second engine): wait, do not fail.
         sqlite3_busy_timeout(mDb, 5000);
+        // The journal mode is kept in the file; the others hold for this connection only.
+        executeScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
     } else {
         qWarning().noquote() << "sqlite open failed:" << path << (db ? sqlite3_errmsg(db) : "");
         sqlite3_close(db);
@@ -53,8 +56,8 @@ QZ_SqlConnection::~QZ_SqlConnection()
 
 sqlite3_stmt *QZ_SqlConnection::statementFor(const char *sql)
 {
-    const QByteArray key(sql);
-    if (sqlite3_stmt *cached = mStatements.value(key))
+    // Looked up without copying the text; only a statement seen for the first time keeps a copy.
+    if (sqlite3_stmt *cached = mStatements.value(QByteArray::fromRawData(sql, qsizetype(std::strlen(sql)))))
         return cached;
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(mDb, sql, -1, &statement, nullptr) != SQLITE_OK) {
@@ -62,7 +65,7 @@ sqlite3_stmt *QZ_SqlConnection::statementFor(const char *sql)
         sqlite3_finalize(statement);
         return nullptr;
     }
-    mStatements.insert(key, statement);
+    mStatements.insert(QByteArray(sql), statement);
     return statement;
 }
 
@@ -122,6 +125,18 @@ bool QZ_SqlConnection::execute(const char *sql, const QVariantList &values, cons
     return ok;
 }
 
+bool QZ_SqlConnection::executeScript(const QByteArray &sql)
+{
+    if (!mDb)
+        return false;
+    char *error = nullptr;
+    if (sqlite3_exec(mDb, sql.constData(), nullptr, nullptr, &error) == SQLITE_OK)
+        return true;
+    qWarning().noquote() << "sqlite failed:" << (error ? error : "") << "in" << sql;
+    sqlite3_free(error);
+    return false;
+}
+
 int QZ_SqlConnection::changes() const
 {
     return mDb ? sqlite3_changes(mDb) : 0;
@@ -145,4 +160,20 @@ bool QZ_SqlConnection::columnExists(const QString &table, const QString &column)
         return false;
     });
     return found;
+}
+
+int QZ_SqlConnection::userVersion()
+{
+    int version = -1;
+    execute("PRAGMA user_version", {}, [&](const Row &row) {
+        version = int(row.toInt64(0));
+        return false;
+    });
+    return version;
+}
+
+bool QZ_SqlConnection::setUserVersion(int version)
+{
+    // A pragma takes no bound value; the number is ours, not outside input.
+    return executeScript("PRAGMA user_version = " + QByteArray::number(version));
 }

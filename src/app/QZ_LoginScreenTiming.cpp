@@ -1,0 +1,23 @@
+#include "QZ_LoginScreenTiming.h"
+
+#include "AppDelegate.h"
+#include "QZLib.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+
+void QZ_LoginScreenTiming::start(AppDelegate *app)
+{
+    QTimer::singleShot(0, qApp, [app] {
+        QZLib::shareQZ()->gotoLoginWithLastUI(app->rootViewController());
+        QWidget *window = app->window();
+        const bool painted = window && !window->grab().isNull();
+        if (painted) {
+            std::fputs("painted\n", stdout);
+            std::fflush(stdout);
+        }
+        QApplication::exit(painted ? 0 : 1);
+    });
+}
