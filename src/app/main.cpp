@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "QZLib.h"
 #include "QZ_AccountScreens.h"
+#include "QZ_ApplicationState.h"
 #include "QZ_DemoDriver.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
@@ -57,12 +58,17 @@ int main(int argc, char *argv[])
 
     QZ_AccountScreens::registerScreens();
     AppDelegate delegate;
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive)
-            delegate.applicationDidBecomeActive();
-        else if (state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended)
-            delegate.applicationDidEnterBackground();
-    });
+    QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
+                     [&delegate, wentToBackground = false](bool background) mutable {
+                         if (background) {
+                             wentToBackground = true;
+                             delegate.applicationDidEnterBackground();
+                             return;
+                         }
+                         if (wentToBackground)
+                             delegate.applicationWillEnterForeground();
+                         delegate.applicationDidBecomeActive();
+                     });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
     delegate.applicationDidFinishLaunchingWithOptions({});
 

@@ -3,6 +3,7 @@
 #include "QZLib.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_ApplicationState.h"
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonViewMethod.h"
@@ -28,6 +29,7 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketSession.h"
+#include "QZ_SureLogout.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_UrlOpener.h"
@@ -84,6 +86,7 @@ void QZTestWorld::reset()
     QZ_GlobalData::setSessionFlows(&QZ_SocketSession::shared());
     QZ_SocketSession::setHomeSchoolQuery(nullptr);
     QZ_CustomerHooks::install(nullptr);
+    QZ_SureLogout::install(nullptr);
     QZ_BluetoothAccompany::install(nullptr);
     QZ_VoiceMessages::install(nullptr);
     QZ_HomeSchoolReminders::install(nullptr);
@@ -110,6 +113,7 @@ void QZTestWorld::reset()
     QZ_Clock::reset();
     QZ_Timing::setManual(true);
     QZ_Reachability::shared()->setForcedReachable(true);
+    QZ_ApplicationState::shared()->setForcedBackground(false);
 
     w.mNotifier.clear();
     QZ_Notifier::setInstance(&w.mNotifier);

@@ -106,14 +106,6 @@ void QZ_SocketSession::install()
     QZ_SocketSession &session = shared();
     QZ_SocketEngine *socket = engine();
     registerCommands(socket->commandTable());
-    QZ_SocketSessionHooks hooks = socket->sessionHooks();
-    hooks.sendLogin = [&session](const QString &name, const QString &password) {
-        session.socketLoginWithPassword(name, password);
-    };
-    hooks.hideLoginHud = [&session] { session.hideLoginHud(); };
-    hooks.resetLoginInfo = [] { QZ_GlobalData::shareQZData()->resetLoginInfo(); };
-    hooks.autoLogin = [] { QZ_GlobalData::shareQZData()->autoLogin(); };
-    socket->setSessionHooks(hooks);
     QZ_GlobalData::setSessionFlows(&session);
     static NewWatchListener newWatches; // registers with the watch cache once
     // A connection installed before (a test's double, a host application's) stays in place.
@@ -324,15 +316,7 @@ void QZ_SocketSession::connectSocket()
 
 void QZ_SocketSession::socketLoginWithPassword(const QString &loginName, const QString &password)
 {
-    const QString problem = QZ_SocketLogin::credentialsProblem(loginName, password);
-    if (!problem.isEmpty()) {
-        qWarning().noquote() << "login refused:" << problem;
-        hideLoginHud();
-        QZ_Notifier::showPlainAlert(QZ_Localizable::text(problem));
-        return;
-    }
-    qInfo() << "SocketLogin::Login:::准备登录";
-    engine()->socketSendNormalData(QZ_SocketLogin::loginRecord(loginName, password));
+    engine()->socketLoginWithPassword(loginName, password);
 }
 
 void QZ_SocketSession::queryWearerListAfterLogin()

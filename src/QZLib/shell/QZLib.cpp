@@ -20,6 +20,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPlaceRequests.h"
 #include "QZ_SocketSession.h"
+#include "QZ_SureLogout.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_UrlOpener.h"
@@ -34,6 +35,12 @@ namespace {
 using SharedLib = QZ_SharedInstance<QZLib, QZ_AtExit::Keep>;
 
 const QString kSocketReadData = QStringLiteral("QZ_SocketReadData");
+
+// The engine's forced logout is the facade's.
+class FacadeLogout : public QZ_SureLogout {
+public:
+    void qzSureLogout() override { QZLib::shareQZ()->qzSureLogout(); }
+};
 
 // A value of the key dictionary counts only when it is a non-empty text.
 QString keyValue(const QVariantMap &keys, const QString &name)
@@ -76,9 +83,8 @@ QZLib::QZLib()
     QZ_SocketSession::install();
     QZ_SocketPlaceRequests::install();
     QZ_CustomerHookPort::install();
-    QZ_SocketSessionHooks hooks = engine->sessionHooks();
-    hooks.sureLogout = [] { QZLib::shareQZ()->qzSureLogout(); };
-    engine->setSessionHooks(hooks);
+    static FacadeLogout logout;
+    QZ_SureLogout::install(&logout);
     QZ_Timing::singleShot(kAutoLoginDelayMsecs, this, [this] { autoLogin(); });
 }
 

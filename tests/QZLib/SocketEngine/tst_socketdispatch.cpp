@@ -1,11 +1,13 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
+#include "QZ_ApplicationState.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
+#include "QZ_SureLogout.h"
 #include "RecordingVoiceFrameHandler.h"
 
 #include <stdexcept>
@@ -116,14 +118,15 @@ private slots:
 
     void forcedLogoutInFront()
     {
-        int logouts = 0;
-        QZ_SocketSessionHooks hooks;
-        hooks.sureLogout = [&] { ++logouts; };
-        hooks.isApplicationInBackground = [] { return false; };
-        engine->setSessionHooks(hooks);
+        struct CountingLogout : QZ_SureLogout {
+            int calls = 0;
+            void qzSureLogout() override { ++calls; }
+        } logout;
+        QZ_SureLogout::install(&logout);
 
         engine->handleSocketReadData(frame("KOT&20240613"));
-        QCOMPARE(logouts, 1);
+        QZ_SureLogout::install(nullptr);
+        QCOMPARE(logout.calls, 1);
         const auto alerts = notifier.shownOfKind("alert");
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.first().title, QStringLiteral("温馨提示"));
@@ -133,9 +136,7 @@ private slots:
 
     void forcedLogoutInTheBackground()
     {
-        QZ_SocketSessionHooks hooks;
-        hooks.isApplicationInBackground = [] { return true; };
-        engine->setSessionHooks(hooks);
+        QZ_ApplicationState::shared()->setForcedBackground(true);
         QZ_GlobalData::shareQZData()->mLoginSuccess = true;
 
         engine->handleSocketReadData(frame("KOT"));
@@ -144,6 +145,7 @@ private slots:
         const auto local = notifier.shownOfKind("local");
         QCOMPARE(local.size(), 1);
         QCOMPARE(local.first().text, QStringLiteral("您的账号在其他地方登录"));
+        QVERIFY(notifier.shownOfKind("sound").isEmpty()); // the light alarm is the notification's own sound
     }
 
     void aThrowingParserEndsOnlyItsOwnFrame()

@@ -9,7 +9,10 @@
 #include "QZ_Preferences.h"
 #include "QZ_Reachability.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SessionSocket.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketLogin.h"
+#include "QZ_SocketSession.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -49,11 +52,6 @@ class TstSocketEngine : public QObject {
     {
         engine = std::make_unique<QZ_SocketEngine>();
         engine->setCommandTable(&table);
-        QZ_SocketSessionHooks hooks;
-        hooks.sendLogin = [this](const QString &user, const QString &password) {
-            engine->socketSendPackageStr("REQ&" + user + "&" + password);
-        };
-        engine->setSessionHooks(hooks);
     }
 
     // Credentials in the session, a login reply that the test parser accepts.
@@ -97,6 +95,7 @@ private slots:
         parsed.clear();
         disconnects = 0;
         table.clear();
+        QZ_SocketLogin::registerCommands(table); // the login line's packer
         // A good login starts the heartbeat, as the session does.
         table.registerParser("ARE", [this](const QString &payload) -> QVariant {
             const bool ok = QZ_SocketObject::splitPayload(payload, 3).value(1) == "0";
@@ -323,23 +322,36 @@ private slots:
         silent.setStalled(true);
         useDeployment({{"H1", silent.hostPort()}});
         newEngine();
+        // The session logs in through this test's engine and counts its connects.
+        struct EngineSocket : QZ_SessionSocket {
+            QZ_SocketEngine *engine = nullptr;
+            int connects = 0;
+            bool getNetReachability() override { return true; }
+            bool getSocketConnectable() override { return engine->getSocketConnectable(); }
+            void socketLoginWithPassword(const QString &name, const QString &password) override
+            {
+                engine->socketLoginWithPassword(name, password);
+            }
+            void connectSocket() override
+            {
+                ++connects;
+                engine->connectSocket();
+            }
+        } socket;
+        socket.engine = engine.get();
+        QZ_SocketSession::setSessionSocket(&socket);
         QZ_Preferences &prefs = QZ_Preferences::standard();
         prefs.setValue("qz_loginName", "parent");
-        prefs.setValue("qz_loginPassword", "secret");
         prefs.setValue("qz_autoLogin", true);
-        int autoLogins = 0;
-        QZ_SocketSessionHooks hooks = engine->sessionHooks();
-        hooks.autoLogin = [&] {
-            ++autoLogins;
-            engine->connectSocket();
-        };
-        engine->setSessionHooks(hooks);
+        QZTestWorld::secrets().writeSecret("qz_loginPassword", "secret", {});
 
         engine->connectSocket();
         QZ_Timing::advance(QZ_SocketEngine::kConnectTimeoutMsecs);
         QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
-        QCOMPARE(autoLogins, 1);
+        QCOMPARE(socket.connects, 1); // the automatic login, on the next host
         QCOMPARE(QZ_SystemConfig::shareSystemConfig()->currentSocketUrlIndex(), 1);
+        QVERIFY(server.waitForWord("REQ", 5000));
+        QZ_SocketSession::setSessionSocket(nullptr);
     }
 
     void connectTimeOutInTheOverseaEditionResetsTheLogin()
@@ -350,18 +362,21 @@ private slots:
         useDeployment({{"O1", silent.hostPort()}});
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionOversea);
         newEngine();
-        int resets = 0;
-        QZ_SocketSessionHooks hooks = engine->sessionHooks();
-        hooks.resetLoginInfo = [&] { ++resets; };
-        engine->setSessionHooks(hooks);
+        // The login's cached data shows whether the login was reset.
+        const auto cacheSettings = [] {
+            QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr("1", {QVariantMap{{"key", "x"}}});
+        };
+        const auto settingsKept = [] { return !QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey("1", "x").isEmpty(); };
+        cacheSettings();
         QSignalSpy accepted(&silent, &DevServer::connectionAccepted);
 
         engine->connectSocket();
         QTRY_COMPARE(accepted.size(), 1);
         QZ_Timing::advance(QZ_SocketEngine::kConnectTimeoutMsecs);
-        QCOMPARE(resets, 1);
+        QVERIFY(!settingsKept());
+        cacheSettings();
         QZ_Timing::advance(QZ_SocketEngine::kConnectTimeoutMsecs); // a retry would time out in here
-        QCOMPARE(resets, 1);
+        QVERIFY(settingsKept());
         QCOMPARE(disconnects, 1);
         QCOMPARE(accepted.size(), 1); // no other host, no retry
         QCOMPARE(engine->currentServer(), QString("127.0.0.1"));

@@ -1,5 +1,6 @@
 #include "QZ_SocketDispatcher.h"
 
+#include "QZ_AlertEnigne.h"
 #include "QZ_FrameFormat.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -7,6 +8,7 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
+#include "QZ_SureLogout.h"
 #include "QZ_VoiceFrameHandler.h"
 
 #include <QDebug>
@@ -96,18 +98,17 @@ void QZ_SocketDispatcher::dispatchText(const QString &word, const QString &paylo
 
 void QZ_SocketDispatcher::forcedLogout()
 {
-    const QZ_SocketSessionHooks &hooks = mEngine.sessionHooks();
-    if (hooks.sureLogout) {
-        hooks.sureLogout();
+    if (QZ_SureLogout *logout = QZ_SureLogout::installed()) {
+        logout->qzSureLogout();
     } else {
         mEngine.disconnectSocket();
         QZ_GlobalData::shareQZData()->mLoginSuccess = false;
     }
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QString notice = QZ_Localizable::text("您的账号在其他地方登录");
-    if (hooks.isApplicationInBackground && hooks.isApplicationInBackground()) {
-        QZ_LocalNotification local;
-        local.body = notice;
-        QZ_Notifier::instance().postLocalNotification(local);
+    if (data->ApplicationState()) {
+        data->localPushNotificationWithPushStr(notice);
+        QZ_AlertEnigne::shareQZAlert()->playLightAlarm();
     } else {
         QZ_Notifier::showPlainAlert(notice);
     }

@@ -10,6 +10,7 @@
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketDispatcher.h"
+#include "QZ_SocketLogin.h"
 #include "QZ_SocketObject.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_SystemConfig.h"
@@ -168,10 +169,7 @@ void QZ_SocketEngine::onEncrypted()
     if (!hasCredentials())
         return;
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    if (mHooks.sendLogin)
-        mHooks.sendLogin(data->mUserNameStr, data->mPasswordStr);
-    else
-        qWarning() << "connected with credentials, but no login command is installed";
+    socketLoginWithPassword(data->mUserNameStr, data->mPasswordStr);
 }
 
 void QZ_SocketEngine::onSocketError()
@@ -192,8 +190,7 @@ void QZ_SocketEngine::connectionLost(bool timedOut, const QString &description)
     dropSocket();
     mReader.reset();
 
-    if (mHooks.hideLoginHud)
-        mHooks.hideLoginHud();
+    QZ_GlobalData::shareQZData()->hideLoginHud();
     mHeartTimer.stop();
     QZ_NotificationCenter::defaultCenter()->postNotification(
         QString::fromLatin1(QZ_SocketObject::kSocketDisconnect),
@@ -207,7 +204,7 @@ void QZ_SocketEngine::connectionLost(bool timedOut, const QString &description)
         failOver();
         return;
     }
-    runResetLoginInfo();
+    QZ_GlobalData::shareQZData()->resetLoginInfo();
 }
 
 void QZ_SocketEngine::failOver()
@@ -219,18 +216,10 @@ void QZ_SocketEngine::failOver()
 
     // The saved password lives in the secret store; the session knows whether one is kept.
     const bool autoLoginOn = QZ_GlobalData::shareQZData()->hasAutoLoginCredentials();
-    if (autoLoginOn && mHooks.autoLogin)
-        mHooks.autoLogin();
+    if (autoLoginOn)
+        QZ_GlobalData::shareQZData()->autoLogin();
     else
         connectSocket();
-}
-
-void QZ_SocketEngine::runResetLoginInfo()
-{
-    if (mHooks.resetLoginInfo)
-        mHooks.resetLoginInfo();
-    else
-        QZ_GlobalData::shareQZData()->mLoginSuccess = false;
 }
 
 void QZ_SocketEngine::networkReachabilityChanged(bool reachable)
@@ -246,8 +235,7 @@ void QZ_SocketEngine::networkReachabilityChanged(bool reachable)
     qInfo() << "networkReachabilityChanged unreachable";
     disconnectSocket();
     QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketDisconnect));
-    if (mHooks.hideLoginHud)
-        mHooks.hideLoginHud();
+    QZ_GlobalData::shareQZData()->hideLoginHud();
 }
 
 void QZ_SocketEngine::showNetworkToast()
@@ -256,6 +244,19 @@ void QZ_SocketEngine::showNetworkToast()
 }
 
 // ---- sending ---------------------------------------------------------------------------------
+
+void QZ_SocketEngine::socketLoginWithPassword(const QString &loginName, const QString &password)
+{
+    const QString problem = QZ_SocketLogin::credentialsProblem(loginName, password);
+    if (!problem.isEmpty()) {
+        qWarning().noquote() << "login refused:" << problem;
+        QZ_GlobalData::shareQZData()->hideLoginHud();
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text(problem));
+        return;
+    }
+    qInfo() << "SocketLogin::Login:::准备登录";
+    socketSendNormalData(QZ_SocketLogin::loginRecord(loginName, password));
+}
 
 void QZ_SocketEngine::socketSendNormalData(const QVariantMap &record)
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "QZ_FrameReader.h"
-#include "QZ_SocketSessionHooks.h"
 #include "QZ_Timer.h"
 
 #include <QObject>
@@ -40,8 +39,6 @@ public:
     // Registration of the code this engine reaches without including it.
     void setCommandTable(QZ_SocketCommandTable *table); // not owned; the shared table by default
     QZ_SocketCommandTable &commandTable() const { return *mCommandTable; }
-    void setSessionHooks(const QZ_SocketSessionHooks &hooks) { mHooks = hooks; }
-    const QZ_SocketSessionHooks &sessionHooks() const { return mHooks; }
     void setVoiceFrameHandler(QZ_VoiceFrameHandler *handler) { mVoiceHandler = handler; }
     QZ_VoiceFrameHandler *voiceFrameHandler() const { return mVoiceHandler; }
 
@@ -55,6 +52,10 @@ public:
     void tryToReConnect();
     QString currentServer() const { return mServerStr; }
     int currentPort() const { return mPortNum; }
+
+    // Sends the login line, unless the credentials cannot go on the wire: then the login ends
+    // with the reason shown.
+    void socketLoginWithPassword(const QString &loginName, const QString &password);
 
     // Sending
     void socketSendNormalData(const QVariantMap &record);
@@ -85,7 +86,6 @@ private:
     void heartTimerAction();
     void networkReachabilityChanged(bool reachable);
     void showNetworkToast();
-    void runResetLoginInfo();
 
     QSslSocket *mSocket = nullptr;
     QString mServerStr;
@@ -99,6 +99,5 @@ private:
 
     QZ_SocketCommandTable *mCommandTable;
     QZ_SocketDispatcher *mDispatcher;
-    QZ_SocketSessionHooks mHooks;
     QZ_VoiceFrameHandler *mVoiceHandler = nullptr;
 };

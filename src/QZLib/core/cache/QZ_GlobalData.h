@@ -201,7 +201,7 @@ public:
     void localPushNotificationWithPushStr(const QString &text);
     // Fires 5 s from now with the default sound; the badge counts it after those already scheduled.
     bool localNotificationWithAlertAction(const QString &text, const QString &action);
-    bool ApplicationState() const; // true in the background (inactive counts as in front)
+    bool ApplicationState() const; // true in the background (QZ_ApplicationState)
     // Asks before continuous location is switched off for the current watch; "确定" sends the
     // switch-off. A caller that wants the answer itself passes its own handler (button index).
     void closeContLocSwh(std::function<void(int buttonIndex)> answer = {});

@@ -3,6 +3,7 @@
 // Files are only ever written or removed inside their own folder.
 #include "QZ_GlobalData.h"
 
+#include "QZ_ApplicationState.h"
 #include "QZ_Clock.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_Localizable.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -267,8 +267,5 @@ bool QZ_GlobalData::localNotificationWithAlertAction(const QString &text, const 
 
 bool QZ_GlobalData::ApplicationState() const
 {
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        return false;
-    const Qt::ApplicationState state = QGuiApplication::applicationState();
-    return state == Qt::ApplicationHidden || state == Qt::ApplicationSuspended;
+    return QZ_ApplicationState::shared()->isInBackground();
 }

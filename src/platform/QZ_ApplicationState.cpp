@@ -1,0 +1,43 @@
+#include "QZ_ApplicationState.h"
+
+#include <QGuiApplication>
+
+QZ_ApplicationState *QZ_ApplicationState::shared()
+{
+    static QZ_ApplicationState state;
+    return &state;
+}
+
+QZ_ApplicationState::QZ_ApplicationState()
+{
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this] { reportIfChanged(); });
+    mLastReported = isInBackground();
+}
+
+bool QZ_ApplicationState::isInBackground() const
+{
+    return mForced.value_or(systemBackground());
+}
+
+void QZ_ApplicationState::setForcedBackground(std::optional<bool> background)
+{
+    mForced = background;
+    reportIfChanged();
+}
+
+bool QZ_ApplicationState::systemBackground() const
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false; // a core-only host has no windows to judge by
+    return QGuiApplication::applicationState() != Qt::ApplicationActive;
+}
+
+void QZ_ApplicationState::reportIfChanged()
+{
+    const bool background = isInBackground();
+    if (background == mLastReported)
+        return;
+    mLastReported = background;
+    emit backgroundChanged(background);
+}

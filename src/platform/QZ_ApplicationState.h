@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QObject>
+#include <optional>
+
+// Whether the application runs in the background. A phone says so when it hides or suspends the
+// application; on a desktop another application holding the focus leaves ours only inactive, so
+// here no active window of ours counts as background: alarms then become local notifications.
+// Tests can force the answer.
+class QZ_ApplicationState : public QObject {
+    Q_OBJECT
+public:
+    static QZ_ApplicationState *shared();
+
+    bool isInBackground() const;
+    // A forced answer replaces the system's; std::nullopt returns to it. Emits on a change.
+    void setForcedBackground(std::optional<bool> background);
+
+signals:
+    void backgroundChanged(bool background);
+
+private:
+    QZ_ApplicationState();
+    bool systemBackground() const;
+    void reportIfChanged();
+
+    std::optional<bool> mForced;
+    bool mLastReported = false;
+};
