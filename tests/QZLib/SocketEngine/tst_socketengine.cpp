@@ -14,10 +14,12 @@
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SocketObject.h"
+#include "QZ_SureLogout.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 // The engine against the simulated device server over real TLS on 127.0.0.1. The event loop
@@ -33,6 +35,7 @@ class TstSocketEngine : public QObject {
     QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     QStringList parsed;
     int disconnects = 0;
+    QVariantMap lastDisconnectInfo;
     QObject observer;
     std::unique_ptr<QZ_SocketEngine> engine;
 
@@ -110,7 +113,10 @@ private slots:
                 return QVariant();
             });
         QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketDisconnect",
-                                                            [this](const QZ_Notification &) { ++disconnects; });
+                                                            [this](const QZ_Notification &n) {
+                                                                ++disconnects;
+                                                                lastDisconnectInfo = n.userInfo;
+                                                            });
         useDeployment();
         newEngine();
     }
@@ -415,6 +421,52 @@ private slots:
         QCOMPARE(server.clientCount(), 0);
         QCOMPARE(plain.size(), 0);
         QVERIFY(server.receivedFrames().isEmpty());
+    }
+
+    void failedConnectBeforeLogin_data()
+    {
+        QTest::addColumn<bool>("refused"); // else the certificate is refused
+        QTest::addColumn<int>("toastsAndLogouts");
+        QTest::newRow("port refused: toast and logout") << true << 1;
+        QTest::newRow("untrusted certificate: the disconnect path only") << false << 0;
+    }
+
+    void failedConnectBeforeLogin()
+    {
+        QFETCH(bool, refused);
+        QFETCH(int, toastsAndLogouts);
+        if (refused) {
+            QTcpServer gone;
+            QVERIFY(gone.listen(QHostAddress::LocalHost));
+            const QString closed = QStringLiteral("127.0.0.1:%1").arg(gone.serverPort());
+            gone.close();
+            useDeployment({{"H1", closed}});
+        } else {
+            server.setCertificates(DevServerCertificates::selfSigned());
+            useDeployment();
+        }
+        newEngine();
+        struct CountingLogout : QZ_SureLogout {
+            int calls = 0;
+            void qzSureLogout() override { ++calls; }
+        } logout;
+        QZ_SureLogout::install(&logout);
+        prepareLogin();
+        QZ_GlobalData::shareQZData()->showLoginHud();
+
+        engine->connectSocket();
+        QTRY_COMPARE_WITH_TIMEOUT(disconnects, 1, 10000);
+        QZ_SureLogout::install(nullptr);
+        QCOMPARE(logout.calls, toastsAndLogouts);
+        const auto toasts = notifier.shownOfKind("toast");
+        QCOMPARE(toasts.size(), toastsAndLogouts);
+        if (refused) {
+            QCOMPARE(toasts.first().text, QStringLiteral("网络连接不可用,请检查设置"));
+            QVERIFY(lastDisconnectInfo.isEmpty());
+        }
+        QCOMPARE(notifier.visibleBusyCount(), 0); // the login screen is idle again
+        QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
+        QCOMPARE(disconnects, 1); // nothing retries before a login
     }
 
     void sendGate_data()

@@ -8,7 +8,6 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
-#include "QZ_SureLogout.h"
 #include "QZ_VoiceFrameHandler.h"
 
 #include <QDebug>
@@ -98,12 +97,7 @@ void QZ_SocketDispatcher::dispatchText(const QString &word, const QString &paylo
 
 void QZ_SocketDispatcher::forcedLogout()
 {
-    if (QZ_SureLogout *logout = QZ_SureLogout::installed()) {
-        logout->qzSureLogout();
-    } else {
-        mEngine.disconnectSocket();
-        QZ_GlobalData::shareQZData()->mLoginSuccess = false;
-    }
+    mEngine.sureLogout();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QString notice = QZ_Localizable::text("您的账号在其他地方登录");
     if (data->ApplicationState()) {

@@ -12,6 +12,7 @@
 #include "QZ_SocketDispatcher.h"
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketObject.h"
+#include "QZ_SureLogout.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_SystemConfig.h"
 
@@ -81,6 +82,8 @@ void QZ_SocketEngine::createSocket()
     mSocket = new QSslSocket(this);
     ++mConnectionSerial;
     mReader.reset(); // bytes of an earlier connection never run into this one
+    mTcpOpened = false;
+    connect(mSocket, &QSslSocket::connected, this, [this] { mTcpOpened = true; });
     connect(mSocket, &QSslSocket::encrypted, this, &QZ_SocketEngine::onEncrypted);
     connect(mSocket, &QSslSocket::readyRead, this, &QZ_SocketEngine::onReadyRead);
     connect(mSocket, &QSslSocket::errorOccurred, this, &QZ_SocketEngine::onSocketError);
@@ -176,8 +179,37 @@ void QZ_SocketEngine::onSocketError()
 {
     if (!mSocket)
         return;
-    const bool timedOut = mSocket->error() == QAbstractSocket::SocketTimeoutError;
-    connectionLost(timedOut, mSocket->errorString());
+    const QAbstractSocket::SocketError error = mSocket->error();
+    const bool refused = error == QAbstractSocket::ConnectionRefusedError || error == QAbstractSocket::HostNotFoundError;
+    if (refused && !mTcpOpened) {
+        connectFailed(mSocket->errorString());
+        return;
+    }
+    connectionLost(error == QAbstractSocket::SocketTimeoutError, mSocket->errorString());
+}
+
+void QZ_SocketEngine::connectFailed(const QString &description)
+{
+    qInfo().noquote() << "connect socket error" << description;
+    dropSocket();
+    if (QZ_GlobalData::shareQZData()->mLoginSuccess) {
+        mReconnectTimer.start(kReconnectDelayMsecs);
+        return;
+    }
+    showNetworkToast();
+    sureLogout();
+    QZ_GlobalData::shareQZData()->hideLoginHud();
+    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketDisconnect));
+}
+
+void QZ_SocketEngine::sureLogout()
+{
+    if (QZ_SureLogout *logout = QZ_SureLogout::installed()) {
+        logout->qzSureLogout();
+        return;
+    }
+    disconnectSocket();
+    QZ_GlobalData::shareQZData()->mLoginSuccess = false;
 }
 
 void QZ_SocketEngine::connectionLost(bool timedOut, const QString &description)

@@ -50,6 +50,8 @@ public:
     // The send gate: true when a request can go out now; the toast only when asked and offline.
     bool getNetcallAvailable(bool showMessage);
     void tryToReConnect();
+    // Ends the login as the facade does (QZ_SureLogout); without one, closes and clears the flag.
+    void sureLogout();
     QString currentServer() const { return mServerStr; }
     int currentPort() const { return mPortNum; }
 
@@ -82,6 +84,8 @@ private:
     void onSocketError();
     void onWritten();
     void connectionLost(bool timedOut, const QString &description);
+    // The host refused or was not found before a TCP connection opened.
+    void connectFailed(const QString &description);
     void failOver();
     void heartTimerAction();
     void networkReachabilityChanged(bool reachable);
@@ -92,6 +96,7 @@ private:
     int mPortNum = 0;
     QZ_FrameReader mReader;
     quint64 mConnectionSerial = 0; // changes whenever the socket is replaced or dropped
+    bool mTcpOpened = false;       // the current socket's TCP connection opened
     QZ_Timer mHeartTimer;
     QZ_Timer mReconnectTimer;
     QZ_Timer mConnectTimer;
