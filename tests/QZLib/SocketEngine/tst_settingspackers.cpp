@@ -130,19 +130,15 @@ const QList<Row> &rows()
          "SET_GAME&{stamp}&{\"enable\":false,\"game\":0,\"hand\":0,\"imei\":\"{imei}\"}"},
         {"game token", [] { QZ_SocketSetTracker::packageSetGameStatusWithHandWithSwhWithImei(1, 0, true, X); },
          "SET_GAME&{imei}_101&{\"enable\":true,\"game\":1,\"hand\":0,\"imei\":\"{imei}\"}"},
-        {"date and time: the phone's now in UTC+8",
+        {"date and time without a time: stamp, imei and the zone",
+         [] { QZ_SocketPackageSender::send(QZ_SocketSetTracker::packetSetDataTime(record(8046, {{"imei", X}}))); },
+         "S_DATETIME&{stamp}&{imei}&+0800"},
+        {"date and time: the given phone time as it is, zone +0800 always",
          [] {
-             QZ_Clock::setFixedNow(QDateTime(QDate(2026, 3, 4), QTime(20, 30, 5), QTimeZone::utc()));
-             QZ_SocketPackageSender::send(QZ_SocketSetTracker::packetSetDataTime(record(8046, {{"imei", X}})));
+             QZ_SocketPackageSender::send(
+                 QZ_SocketSetTracker::packetSetDataTime(record(8046, {{"imei", X}, {"time", "20261231170000"}})));
          },
-         "S_DATETIME&{now}&{imei}&20260305043005&+0800"},
-        {"date and time: the given phone time in UTC+8",
-         [] {
-             const QDateTime instant(QDate(2026, 12, 31), QTime(17, 0, 0), QTimeZone::utc());
-             const QString phoneTime = instant.toLocalTime().toString("yyyyMMddHHmmss");
-             QZ_SocketPackageSender::send(QZ_SocketSetTracker::packetSetDataTime(record(8046, {{"imei", X}, {"time", phoneTime}})));
-         },
-         "S_DATETIME&{stamp}&{imei}&20270101010000&+0800"},
+         "S_DATETIME&{stamp}&{imei}&20261231170000&+0800"},
         {"24-hour clock", [] { QZ_SocketSetTracker::packageSetDateTimeModeWith24TimeMode(X, true); }, "S_TIME_MODE&{imei}_1&{imei}&1"},
         {"12-hour clock", [] { QZ_SocketSetTracker::packageSetDateTimeModeWith24TimeMode(X, false); }, "S_TIME_MODE&{imei}_0&{imei}&0"},
         {"auto power query", [] { QZ_SocketSetTracker::queryAutoPowerSetting(X); }, "MQ_AUTO_POWER&{stamp}&{\"imei\":\"{imei}\"}"},
@@ -282,7 +278,6 @@ private slots:
         rows()[row].call();
         QString expected = rows()[row].expected;
         expected.replace("{stamp}", SettingsCommandFixture::stamp());
-        expected.replace("{now}", QZ_Clock::now().toString("yyyyMMddHHmmsszzz"));
         expected.replace("{imei}", X);
         QCOMPARE(fixture->sent, expected.isEmpty() ? QStringList{} : QStringList{expected});
     }

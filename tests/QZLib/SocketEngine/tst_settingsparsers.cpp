@@ -372,6 +372,21 @@ private slots:
         QVERIFY(!fixture->posted.value(1).object.isValid());
     }
 
+    void insuranceStatusIsFiledUnderTheWatchAsked()
+    {
+        QZ_GlobalData::shareQZData()->setMCurDeviceInfo({{"imei", "860000000000002"}});
+        QVERIFY(QZ_SocketInSurancePolicy::sendCheckInsuranceInfo(X, "深圳", "广东"));
+        const QString request = fixture->sent.value(0);
+        const QString stamp = request.section('&', 1, 1);
+        QCOMPARE(request, "CHECK_INSURANCE_INFO&" + stamp + R"(&{"city":"深圳","imei":")" + X + R"(","provice":"广东"})");
+
+        parse("R_CHECK_INSURANCE_INFO&0&" + stamp + "&{}");
+        QCOMPARE(fixture->posted.value(0).userInfo.value("para").toMap().value("imei").toString(), X);
+        // The echo is used once; an unknown one is the selected watch's.
+        parse("R_CHECK_INSURANCE_INFO&0&" + stamp + "&{}");
+        QCOMPARE(fixture->posted.value(1).userInfo.value("para").toMap().value("imei").toString(), QString("860000000000002"));
+    }
+
     void hexText_data()
     {
         QTest::addColumn<QString>("hex");

@@ -245,6 +245,16 @@ private slots:
         QCOMPARE(mNotifier.shownOfKind("toast").size(), 1);
     }
 
+    void anUnbindInFlightIsForgottenWhenTheLinkDrops()
+    {
+        data()->saveNewDeviceArray({device("86", "9", "Ann")});
+        const QString request = QZ_SocketWearer::packageDeleteDevice({{"id", 8023}, {"para", QVariantMap{{"wearID", 9}}}});
+        QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketDisconnect");
+        // A reply echoing the old stamp after a reconnect names no watch any more.
+        QZ_SocketWearer::parseDeleteDevice("R_D_WEARER&0&" + request.section('&', 1, 1) + "&ok");
+        QCOMPARE(cachedImeis(), QStringList{"86"});
+    }
+
     void unbindFailureAndRefusedRequests()
     {
         data()->saveNewDeviceArray({device("86", "9", "Ann")});

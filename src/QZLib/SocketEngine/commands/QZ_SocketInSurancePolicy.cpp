@@ -6,6 +6,8 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
+#include "QZ_SocketPackageSender.h"
+#include "QZ_SocketRequestImeis.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -15,6 +17,13 @@ using namespace QZ_SocketKeys;
 using Support = QZ_SocketCommandSupport;
 
 namespace {
+// The watch of each status query in flight, by its stamp.
+QZ_SocketRequestImeis &pendingChecks()
+{
+    static QZ_SocketRequestImeis pending;
+    return pending;
+}
+
 void copyPresent(const QVariantMap &from, QVariantMap &to, const QString &fromKey, const QString &toKey)
 {
     if (from.contains(fromKey))
@@ -26,6 +35,20 @@ void QZ_SocketInSurancePolicy::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerParser(QStringLiteral("R_CHECK_INSURANCE_INFO"), &parseCheckInSurancePolicy);
     table.registerParser(QStringLiteral("R_C_INSURANCE_POLICY"), &parseCreateInSurancePolicy);
+}
+
+bool QZ_SocketInSurancePolicy::sendCheckInsuranceInfo(const QString &imei, const QString &city, const QString &provice)
+{
+    if (imei.isEmpty()) {
+        qWarning() << "insurance status not asked: no imei";
+        return false;
+    }
+    const QString stamp = QZ_SocketObject::getCurrentDate();
+    const QVariantMap query{{kImei, imei}, {QStringLiteral("city"), city}, {QStringLiteral("provice"), provice}};
+    if (!QZ_SocketPackageSender::send(QStringLiteral("CHECK_INSURANCE_INFO&%1&%2").arg(stamp, Support::encodeJson(query))))
+        return false;
+    pendingChecks().remember(stamp, imei);
+    return true;
 }
 
 QByteArray QZ_SocketInSurancePolicy::stringToHexData(const QString &hex)
@@ -45,10 +68,15 @@ QVariantMap QZ_SocketInSurancePolicy::parseCheckInSurancePolicy(const QString &p
         return {};
     QVariantMap para{{kStatus, parts[1]}};
     QByteArray signature;
+    const QString askedImei = parts.size() >= 3 ? pendingChecks().take(parts[2]) : QString();
     if (parts[1] == QLatin1String("0")) {
+        // The watch the query was about; without a known query (one sent before the link dropped)
+        // the selected watch's.
         const QVariantMap current = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
-        if (!current.isEmpty())
-            para.insert(QStringLiteral("imei"), current.value(QStringLiteral("imei")));
+        if (!askedImei.isEmpty())
+            para.insert(kImei, askedImei);
+        else if (!current.isEmpty())
+            para.insert(kImei, current.value(kImei));
         if (parts.size() >= 4) {
             const QVariantMap reply = Support::decodeJson(parts[3]).toMap();
             const QVariantMap cooperationIn = reply.value(QStringLiteral("insuranceCooperation")).toMap();

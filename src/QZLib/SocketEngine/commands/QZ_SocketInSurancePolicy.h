@@ -7,14 +7,17 @@
 class QZ_SocketCommandTable;
 
 // The replies of the child-insurance service: a watch's insurance status (with the holder's
-// signature image, which travels as hex) and the result of an application. The insurance screens
-// build the requests themselves.
+// signature image, which travels as hex) and the result of an application, and the status query,
+// which remembers the watch it asked about so that the reply is filed under it.
 class QZ_SocketInSurancePolicy {
 public:
     static constexpr int kCreatePolicyId = 8064;
     static constexpr int kCheckPolicyId = 8066;
 
     static void registerCommands(QZ_SocketCommandTable &table);
+
+    // Sends CHECK_INSURANCE_INFO&<stamp>&{imei, city, provice}; false when nothing could be sent.
+    static bool sendCheckInsuranceInfo(const QString &imei, const QString &city, const QString &provice);
 
     // Each parser returns the userInfo it posted (empty when it posted nothing). The insurance
     // status is posted with the signature bytes as the notification's object.

@@ -1,5 +1,14 @@
 #include "QZ_SocketRequestImeis.h"
 
+#include "QZ_NotificationCenter.h"
+#include "QZ_SocketObject.h"
+
+QZ_SocketRequestImeis::QZ_SocketRequestImeis()
+{
+    QZ_NotificationCenter::defaultCenter()->addObserver(&mLinkObserver, QString::fromLatin1(QZ_SocketObject::kSocketDisconnect),
+                                                        [this](const QZ_Notification &) { clear(); });
+}
+
 void QZ_SocketRequestImeis::remember(const QString &stamp, const QString &imei)
 {
     if (stamp.isEmpty())

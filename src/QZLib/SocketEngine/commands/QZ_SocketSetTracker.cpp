@@ -10,7 +10,6 @@
 #include "QZ_SocketPackageSender.h"
 
 #include <QDebug>
-#include <QTimeZone>
 
 using namespace QZ_SocketKeys;
 
@@ -19,7 +18,6 @@ using Support = QZ_SocketCommandSupport;
 namespace {
 const QString kGameStore = QStringLiteral("qz_gamestatus");
 const QString kHourTime24 = QStringLiteral("hourTime24");
-constexpr int kWatchZoneOffsetSecs = 8 * 3600; // the "+0800" the date-and-time command names
 
 int gameNumber(const QString &name)
 {
@@ -94,17 +92,18 @@ QString QZ_SocketSetTracker::packetSetDataTime(const QVariantMap &record)
         qWarning() << "date and time not sent: the imei is missing or not an imei";
         return {};
     }
-    QDateTime phoneTime = QZ_Clock::now();
+    QString payload = QStringLiteral("S_DATETIME&%1&%2").arg(QZ_SocketObject::getCurrentDate(), imei);
+    // The time goes as the screen gives it, the phone's wall clock; the watch is told +0800 whatever
+    // the phone's zone. Only a well-formed time is put on the wire.
     if (para.contains(QStringLiteral("time"))) {
-        phoneTime = QDateTime::fromString(para.value(QStringLiteral("time")).toString(), QStringLiteral("yyyyMMddHHmmss"));
-        if (!phoneTime.isValid()) {
+        const QString time = para.value(QStringLiteral("time")).toString();
+        if (!QDateTime::fromString(time, QStringLiteral("yyyyMMddHHmmss")).isValid()) {
             qWarning() << "date and time not sent: the time is not yyyyMMddHHmmss";
             return {};
         }
+        payload += QLatin1Char('&') + time;
     }
-    // The wire names the zone +0800, so the time must be the watch's wall clock in that zone.
-    const QString watchTime = phoneTime.toTimeZone(QTimeZone(kWatchZoneOffsetSecs)).toString(QStringLiteral("yyyyMMddHHmmss"));
-    return QStringLiteral("S_DATETIME&%1&%2&%3&+0800").arg(QZ_SocketObject::getCurrentDate(), imei, watchTime);
+    return payload + QStringLiteral("&+0800");
 }
 
 bool QZ_SocketSetTracker::packageSetGameStatusWithHandWithSwhWithImei(int game, int hand, bool on, const QString &imei)

@@ -9,6 +9,7 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketKeys.h"
+#include "QZ_SocketRequestImeis.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketTLD.h"
@@ -16,7 +17,6 @@
 #include "QZ_WearerKey.h"
 
 #include <QDebug>
-#include <QHash>
 
 using namespace QZ_SocketKeys;
 
@@ -44,9 +44,9 @@ const QStringList &optionalFormKeys()
 }
 
 // Wearer ids of unbind requests in flight, by the stamp their replies echo.
-QHash<QString, QString> &pendingUnbinds()
+QZ_SocketRequestImeis &pendingUnbinds()
 {
-    static QHash<QString, QString> pending;
+    static QZ_SocketRequestImeis pending;
     return pending;
 }
 
@@ -379,7 +379,7 @@ QString QZ_SocketWearer::packageDeleteDevice(const QVariantMap &record)
         return QString();
     }
     const QString stamp = getCurrentDate();
-    pendingUnbinds().insert(stamp, wearId);
+    pendingUnbinds().remember(stamp, wearId);
     return QStringLiteral("D_WEARER&%1&%2").arg(stamp, wearId);
 }
 
