@@ -77,6 +77,8 @@ private slots:
             << R"([{"cmd":"ACM","id":8010,"para":{"status":"1","msg":"设置失败"}}])" << QStringList{"设置失败"};
         QTest::newRow("ACM offline for 8009 alerts") << "ACM&2&8009&该手表不在线"
             << R"([{"cmd":"ACM","id":8009,"para":{"status":"2","msg":"该手表不在线"}}])" << QStringList{"该手表不在线"};
+        QTest::newRow("ACM failure message holding &") << "ACM&1&8010&设置失败&请重试"
+            << R"([{"cmd":"ACM","id":8010,"para":{"status":"1","msg":"设置失败&请重试"}}])" << QStringList{"设置失败&请重试"};
         QTest::newRow("ACM failure for 8007 is quiet") << "ACM&2&8007&该手表不在线"
             << R"([{"cmd":"ACM","id":8007,"para":{"status":"2","msg":"该手表不在线"}}])" << QStringList{};
         QTest::newRow("ACM failure for 8014 is quiet but published") << "ACM&1&8014&设置失败"
@@ -159,6 +161,8 @@ private slots:
         QTest::newRow("R_SET_GAME success naming no watch") << "R_SET_GAME&0&20260305090708123&m" << "[]" << QStringList{};
         QTest::newRow("SEND_GAME_STATUS posts nothing") << R"(SEND_GAME_STATUS&{"imei":"{imei}","game":2})" << "[]" << QStringList{};
         QTest::newRow("R_S_DATETIME") << "R_S_DATETIME&0&e&m" << R"([{"cmd":"R_S_DATETIME","id":8046,"para":{"status":"0"}}])" << QStringList{};
+        QTest::newRow("R_S_DATETIME failure message holding &") << "R_S_DATETIME&1&e&时间&日期错误"
+            << R"([{"cmd":"R_S_DATETIME","id":8046,"para":{"status":"1","msg":"时间&日期错误"}}])" << QStringList{"时间&日期错误"};
         QTest::newRow("R_S_DATETIME failure") << "R_S_DATETIME&1&e&失败" << R"([{"cmd":"R_S_DATETIME","id":8046,"para":{"status":"1","msg":"失败"}}])"
                                               << QStringList{"失败"};
         QTest::newRow("R_SET_TIME_MODE") << "R_SET_TIME_MODE&0&{imei}_1&m" << R"([{"cmd":"R_SET_TIME_MODE","id":8099,"para":{"status":"0"}}])"

@@ -152,6 +152,7 @@ private slots:
                                                << 1 << true << 0 << 1;
         QTest::newRow("accepted, three fields") << "ARE&0&x" << 1 << true << 0 << 1;
         QTest::newRow("refused own account") << QString("ARE&E102&x&密码错误") << 1 << false << 1 << 1;
+        QTest::newRow("refused, message holding &") << QString("ARE&E102&x&密码错误&请重试") << 1 << false << 1 << 1;
         QTest::newRow("E105 of a social account: no alert") << QString("ARE&E105&x&账号不存在") << 3 << false << 0 << 1;
         QTest::newRow("E105 of an own account") << QString("ARE&E105&x&账号不存在") << 1 << false << 1 << 1;
         QTest::newRow("one field: nothing") << "ARE" << 1 << false << 0 << 0;

@@ -178,10 +178,12 @@ bool QZ_SocketLogin::parseLoginData(const QString &payload)
         data->setMUserNameStr(QString());
         data->setMPasswordStr(QString());
         if (fields.size() >= 4) {
-            para.insert(QStringLiteral("msg"), fields.at(3));
+            // The message is the whole rest: it may itself hold "&".
+            const QString message = splitPayload(payload, 4).at(3);
+            para.insert(QStringLiteral("msg"), message);
             // An unknown social account is registered by the login screens instead.
             if (!(status == QLatin1String("E105") && data->mLoginType > 1))
-                QZ_Notifier::showPlainAlert(fields.at(3));
+                QZ_Notifier::showPlainAlert(message);
         }
     }
     postSocketReadNotification(

@@ -116,9 +116,11 @@ bool QZ_SocketWatchDo::parseWatchDoResponse(const QString &payload)
     if (success) {
         para.insert(QStringLiteral("imei"), parts.size() >= 5 ? parts[3] : QString());
     } else if (parts.size() >= 4) {
-        para.insert(QStringLiteral("msg"), parts[3]);
+        // The message is the whole rest: it may itself hold "&".
+        const QString message = QZ_SocketObject::splitPayload(payload, 4).at(3);
+        para.insert(QStringLiteral("msg"), message);
         if (id != kLocateId && id != kSilentSwitchId && id != kUploadStepId)
-            QZ_SocketCommandSupport::showFailureAlert(parts[3]);
+            QZ_SocketCommandSupport::showFailureAlert(message);
     }
     if (id != kUploadStepId)
         QZ_SocketObject::postSocketReadNotification(
