@@ -1,5 +1,7 @@
 #include "PeoplePlacesCapture.h"
 #include "QZTest.h"
+#include "QZTestWorld.h"
+#include "QZ_Reachability.h"
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketPlaceRequests.h"
@@ -62,6 +64,19 @@ private slots:
         QCOMPARE(cached.first().toMap().value("areaID").toInt(), 12);
         QCOMPARE(capture.posted.first().value("id").toInt(), 8055);
         QCOMPARE(capture.posted.first().value("para").toMap().value("alertAreas").toList().size(), 2);
+    }
+
+    void queryWithTheNetworkDownSendsNothingButRemembersTheWearer()
+    {
+        QZ_Reachability::shared()->setForcedReachable(false);
+        QZ_SocketAlertArea::socketCall_getAreaAlertWithWearID(12, 7);
+        QVERIFY(capture.sent.isEmpty());
+        const auto toasts = QZTestWorld::notifier().shownOfKind("toast");
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().text, QStringLiteral("网络连接不可用,请检查设置"));
+        QZ_Reachability::shared()->setForcedReachable(true);
+        QZ_SocketAlertArea::parseQueryAlertArea("R_G_ALERT_AREA&0&20160229083000000&" + fenceObject("12", 1));
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceAlertData(7).size(), 1);
     }
 
     void pushedFence_data()

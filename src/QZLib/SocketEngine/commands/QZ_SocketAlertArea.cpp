@@ -41,7 +41,7 @@ void QZ_SocketAlertArea::socketCall_getAreaAlertWithWearID(const QVariant &areaI
     const QVariantMap record{{QStringLiteral("id"), kQueryId},
                              {QStringLiteral("cmd"), QStringLiteral("G_ALERT_AREA")},
                              {QStringLiteral("para"), QVariantMap{{QStringLiteral("areaID"), areaId}}}};
-    QZ_SocketPackageSender::send(packageQueryAlertArea(record));
+    QZ_SocketPackageSender::sendThroughGate(packageQueryAlertArea(record));
 }
 
 QString QZ_SocketAlertArea::packageQueryAlertArea(const QVariantMap &record)

@@ -1,5 +1,6 @@
 #include "QZ_SocketPackageSender.h"
 
+#include "QZ_Reachability.h"
 #include "QZ_SocketEngine.h"
 
 #include <QDebug>
@@ -25,6 +26,15 @@ bool QZ_SocketPackageSender::send(const QString &payload)
     }
     engine->socketSendPackageStr(payload);
     return true;
+}
+
+bool QZ_SocketPackageSender::sendThroughGate(const QString &payload)
+{
+    if (!QZ_Reachability::shared()->isReachable()) {
+        QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true); // shows the toast
+        return false;
+    }
+    return send(payload);
 }
 
 void QZ_SocketPackageSender::setSink(Sink sink)

@@ -13,6 +13,9 @@ public:
 
     // Sends through the installed sink, or through the shared engine when it is connected.
     static bool send(const QString &payload);
+    // The same behind the send gate: with the network down nothing goes and the network toast
+    // shows.
+    static bool sendThroughGate(const QString &payload);
     // Replaces the way out (a test's recorder, a test's own engine); an empty sink restores the
     // shared engine.
     static void setSink(Sink sink);
