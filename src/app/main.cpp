@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
+#include <QLocale>
 
 int main(int argc, char *argv[])
 {
@@ -40,6 +41,7 @@ int main(int argc, char *argv[])
                                           QStringLiteral("Open the login screen at once, paint it and end (start-up timing)."));
     parser.addOptions({deploymentOption, preferencesOption, demoOption, screenshotOption, quitOption, timingOption});
     parser.process(app);
+    QZ_Localizable::useSystemLanguage(QLocale::system().uiLanguages());
 
     QString error;
     if (!QZ_DeploymentConfig::shared().loadFromArguments(QApplication::arguments(), &error)) {

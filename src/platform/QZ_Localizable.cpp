@@ -43,6 +43,12 @@ bool QZ_Localizable::useLanguage(const QString &lang)
     return true;
 }
 
+bool QZ_Localizable::useSystemLanguage(const QStringList &uiLanguages)
+{
+    const bool chinese = uiLanguages.isEmpty() || uiLanguages.first().startsWith(QLatin1String("zh"));
+    return useLanguage(chinese ? QStringLiteral("zh") : QStringLiteral("en"));
+}
+
 QString QZ_Localizable::currentLanguage()
 {
     return language();

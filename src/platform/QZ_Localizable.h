@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The strings table "QZ_Localizable": the Chinese text is the key, an English table translates it.
 class QZ_Localizable {
@@ -11,5 +12,7 @@ public:
 
     // Installs the English table ("en") or returns to the Chinese source texts (anything else).
     static bool useLanguage(const QString &language);
+    // The Chinese texts when the first preferred language is Chinese, else the English table.
+    static bool useSystemLanguage(const QStringList &uiLanguages);
     static QString currentLanguage();
 };

@@ -6,6 +6,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_HttpEngine.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
@@ -138,6 +139,22 @@ private slots:
         QCOMPARE(alertTexts(), alert.isEmpty() ? QStringList() : QStringList{alert});
         QCOMPARE(mSocket.logins, sentName.isEmpty() ? QStringList() : QStringList{sentName + ":" + password});
         QCOMPARE(mNotifier.visibleBusyCount(), sentName.isEmpty() ? 0 : 1);
+    }
+
+    void screenSpeaksTheSystemLanguage_data()
+    {
+        QTest::addColumn<QStringList>("uiLanguages");
+        QTest::addColumn<QString>("loginTitle");
+        QTest::newRow("English system") << QStringList{"en-GB", "zh-CN"} << "Log in";
+        QTest::newRow("Chinese system") << QStringList{"zh-Hans-CN", "en"} << "登录";
+    }
+
+    void screenSpeaksTheSystemLanguage()
+    {
+        QFETCH(QStringList, uiLanguages);
+        QVERIFY(QZ_Localizable::useSystemLanguage(uiLanguages));
+        present();
+        QTEST(button("mLoginBtn")->text(), "loginTitle");
     }
 
     void passwordIsNeverTrimmed()

@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("empty") << "" << "";
         QTest::newRow("full-width letters and digits") << "\uFF21\uFF42\uFF13" << "Ab3";
         QTest::newRow("first and last full-width forms") << "\uFF01\uFF5E" << "!~";
-        QTest::newRow("ideographic space") << "a\u3000b" << "a b";
+        QTest::newRow("ideographic space stays") << "a\u3000b" << "a\u3000b";
         QTest::newRow("code points beside the range stay") << "\uFF00\uFF5F\uFEE1\uFFE5" << "\uFF00\uFF5F\uFEE1\uFFE5";
         QTest::newRow("Chinese and ASCII stay") << "小明 ok" << "小明 ok";
         QTest::newRow("emoji stays") << "\U0001F600" << "\U0001F600";
@@ -164,7 +164,7 @@ private slots:
         QTest::addColumn<int>("edition");
         QTest::addColumn<QString>("expected");
         QTest::newRow("full-width words around an ideographic space, trailing space")
-            << "\uFF21\uFF22\u3000\uFF23\uFF24 " << 20001 << "AB CD";
+            << "\uFF21\uFF22\u3000\uFF23\uFF24 " << 20001 << "AB\u3000CD";
         QTest::newRow("emoji deleted") << "ab\U0001F600c" << 20001 << "abc";
         QTest::newRow("emoji kept in edition 20004") << "ab\U0001F600c" << 20004 << "ab\U0001F600c";
         QTest::newRow("Chinese kept, full-width comma halved, yen sign kept") << "小明，你好\uFFE5" << 20001 << "小明,你好\uFFE5";

@@ -26,7 +26,8 @@ public:
     static bool isPhoneNumInput(const QString &text);
     static bool isValidatePhoneNum(const QString &text);
 
-    // Full-width forms U+FF01..U+FF5E and the ideographic space become their ASCII twins.
+    // Full-width forms U+FF01..U+FF5E become their ASCII twins; the ideographic space stays, as a
+    // Chinese text spaces its words with it.
     static QString changeToSBCCode(const QString &text);
     // End-of-editing clean-up of a field's text: half-width forms, no white space at either end
     // and, outside edition 20004, only the characters of isNormalInputCharacter().
