@@ -167,6 +167,20 @@ private slots:
         QCOMPARE(QZ_GlobalData::shareQZData()->mPasswordStr, QStringLiteral(" pass 1 "));
     }
 
+    void endOfEditingCleansTheNameOnly()
+    {
+        present();
+        QVERIFY(mScreen->isDismissKeyboardInstalled()); // a tap anywhere closes the keyboard
+        QLineEdit *name = field("mUsernameField");
+        QLineEdit *password = field("mPasswordField");
+        name->setText(QStringLiteral("\uFF47\uFF55\uFF41\uFF52\uFF44 "));
+        password->setText(QStringLiteral(" \uFF50w 1 "));
+        emit name->editingFinished();
+        emit password->editingFinished();
+        QCOMPARE(name->text(), QStringLiteral("guard"));
+        QCOMPARE(password->text(), QStringLiteral(" \uFF50w 1 "));
+    }
+
     void unreachableServerShowsAToast()
     {
         mSocket.reachable = false;

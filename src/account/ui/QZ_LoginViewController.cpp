@@ -46,7 +46,7 @@ QString nonEmptyKey(const QVariantMap &keys, const QString &name)
 }
 } // namespace
 
-QZ_LoginViewController::QZ_LoginViewController(QWidget *parent) : QZ_BaseViewController(parent)
+QZ_LoginViewController::QZ_LoginViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
 {
     setObjectName(QStringLiteral("QZ_LoginViewController"));
 }
@@ -65,7 +65,7 @@ void QZ_LoginViewController::showAlert(const QString &message)
 
 void QZ_LoginViewController::viewDidLoad()
 {
-    QZ_BaseViewController::viewDidLoad();
+    QZ_BaseEditViewController::viewDidLoad();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->setMLoginType(1);
     setTitle(QZ_Localizable::text("登录"));
@@ -168,12 +168,19 @@ void QZ_LoginViewController::buildViews()
             [this](const QString &text) { filterTyping(mUsernameField, text, kUserNameMaxLen); });
     connect(mPasswordField, &QLineEdit::textEdited, this,
             [this](const QString &text) { filterTyping(mPasswordField, text, kPasswordMaxLen); });
-    connect(mUsernameField, &QLineEdit::returnPressed, mUsernameField, &QWidget::clearFocus);
-    connect(mPasswordField, &QLineEdit::returnPressed, mPasswordField, &QWidget::clearFocus);
+    adoptTextField(mUsernameField);
+    adoptTextField(mPasswordField);
+}
+
+void QZ_LoginViewController::textFieldDidEndEditing(QLineEdit *field)
+{
+    if (field != mPasswordField)
+        QZ_BaseEditViewController::textFieldDidEndEditing(field);
 }
 
 void QZ_LoginViewController::viewWillAppear()
 {
+    QZ_BaseEditViewController::viewWillAppear();
     fillFieldsFromPreferences();
     judgeThirdLogin();
     mIsShowing_ = true;
@@ -182,6 +189,7 @@ void QZ_LoginViewController::viewWillAppear()
 
 void QZ_LoginViewController::viewWillDisappear()
 {
+    QZ_BaseEditViewController::viewWillDisappear();
     mIsShowing_ = false;
     QZ_AnalyticsService::shared().endLogPageView(QStringLiteral("DL"));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QZ_BaseViewController.h"
+#include "QZ_BaseEditViewController.h"
 #include "QZ_RegistrationPost.h"
 
 #include <QPointer>
@@ -13,7 +13,7 @@ class QPushButton;
 // The login screen: the guardian's own account, or a WeChat, QQ or Sina Weibo account mapped to a
 // derived account of ours, registered automatically when the device server does not know it.
 // Every login goes over the device-server socket; a good reply dismisses the login flow.
-class QZ_LoginViewController : public QZ_BaseViewController {
+class QZ_LoginViewController : public QZ_BaseEditViewController {
     Q_OBJECT
     Q_PROPERTY(bool mIsShowing READ mIsShowing)
 public:
@@ -34,6 +34,9 @@ public:
     void sinaLoginAction();
     // The social-login service's own screen closed: Sina Weibo user information decides.
     void didCloseUIViewController();
+
+    // The user name is cleaned at the end of editing; the password stays as typed.
+    void textFieldDidEndEditing(QLineEdit *field) override;
 
     // Derived account of a platform user id for a login type (2 WeChat, 3 QQ, 4 Sina Weibo).
     static QString derivedUserName(const QString &oauthValue, int loginType);
