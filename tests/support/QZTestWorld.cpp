@@ -3,6 +3,7 @@
 #include "QZLib.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppRootHandover.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_Clock.h"
@@ -87,6 +88,7 @@ void QZTestWorld::reset()
     QZ_SocketSession::setHomeSchoolQuery(nullptr);
     QZ_CustomerHooks::install(nullptr);
     QZ_SureLogout::install(nullptr);
+    QZ_AppRootHandover::install(nullptr);
     QZ_BluetoothAccompany::install(nullptr);
     QZ_VoiceMessages::install(nullptr);
     QZ_HomeSchoolReminders::install(nullptr);

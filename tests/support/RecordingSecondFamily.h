@@ -12,6 +12,7 @@ class RecordingSecondFamily : public QZ_SecondFamily {
 public:
     QStringList calls;
     QPointer<QWidget> launchedWith;
+    QPointer<QWidget> appRootController;
 
     void rx27DidFinishLaunching(QWidget *root) override
     {
@@ -25,4 +26,9 @@ public:
     void emobLogout() override { calls << "emobLogout"; }
     void loadRX27Array() override { calls << "loadRX27Array"; }
     void reLoginEmob() override { calls << "reLoginEmob"; }
+    void setAppRootController(QWidget *controller) override
+    {
+        calls << "setAppRootController";
+        appRootController = controller;
+    }
 };

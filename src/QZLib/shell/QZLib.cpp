@@ -2,6 +2,7 @@
 
 #include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppRootHandover.h"
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_CustomerHookPort.h"
 #include "QZ_CustomerServiceChat.h"
@@ -40,6 +41,22 @@ const QString kSocketReadData = QStringLiteral("QZ_SocketReadData");
 class FacadeLogout : public QZ_SureLogout {
 public:
     void qzSureLogout() override { QZLib::shareQZ()->qzSureLogout(); }
+};
+
+// The second family's call screens are presented from the selected tab while the tab bar is on
+// screen, else from the facade's own flow.
+class SecondFamilyRoot : public QZ_AppRootHandover {
+public:
+    void tabbarWillAppear(QWidget *selectedController) override
+    {
+        if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+            family->setAppRootController(selectedController);
+    }
+    void tabbarWillDisappear() override
+    {
+        if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+            family->setAppRootController(QZLib::shareQZ()->getLibNavi());
+    }
 };
 
 // A value of the key dictionary counts only when it is a non-empty text.
@@ -85,6 +102,8 @@ QZLib::QZLib()
     QZ_CustomerHookPort::install();
     static FacadeLogout logout;
     QZ_SureLogout::install(&logout);
+    static SecondFamilyRoot familyRoot;
+    QZ_AppRootHandover::install(&familyRoot);
     QZ_Timing::singleShot(kAutoLoginDelayMsecs, this, [this] { autoLogin(); });
 }
 

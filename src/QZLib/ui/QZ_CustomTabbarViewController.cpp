@@ -1,5 +1,7 @@
 #include "QZ_CustomTabbarViewController.h"
 
+#include "QZ_AppRootHandover.h"
+
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_KeyWindow.h"
@@ -143,8 +145,21 @@ void QZ_CustomTabbarViewController::naviBackBtnAction()
 void QZ_CustomTabbarViewController::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!event->spontaneous() && !isOversea())
+    if (event->spontaneous())
+        return;
+    if (!isOversea())
         httpCall_GetNewsLastDate();
+    if (QZ_AppRootHandover *handover = QZ_AppRootHandover::installed())
+        handover->tabbarWillAppear(mTabs->currentWidget());
+}
+
+void QZ_CustomTabbarViewController::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QZ_AppRootHandover *handover = QZ_AppRootHandover::installed())
+        handover->tabbarWillDisappear();
 }
 
 void QZ_CustomTabbarViewController::cancelNewsRequest()

@@ -104,9 +104,25 @@ private slots:
         app.applicationDidEnterBackground();
         app.applicationWillEnterForeground();
         app.applicationWillTerminate();
+        fx.family.calls.removeAll("setAppRootController"); // the tab bar's hand-over, tested on its own
         QCOMPARE(fx.family.calls, (QStringList{"rx27DidFinishLaunching", "rx27DidEnterBackground",
                                                "rx27WillEnterForeground", "rx27WillTerminate"}));
         QCOMPARE(fx.accompany.calls, QStringList{"hangUpDistanceScan"});
+    }
+
+    void theTabBarHandsTheSecondFamilyItsPresenter()
+    {
+        QZ_Preferences::standard().setValue("qz_everLaunched", true);
+        QZ_Preferences::standard().setValue("qz_version", QZ_DeviceInfo::appShortVersion());
+        fx.installSubsystems();
+        AppDelegate app;
+        app.applicationDidFinishLaunchingWithOptions({});
+        QZ_CustomTabbarViewController *tabs = app.mMainTabbar();
+        QVERIFY(tabs && tabs->isVisible());
+        QCOMPARE(fx.family.appRootController.data(), tabs->viewControllers().at(tabs->selectedIndex()));
+        tabs->hide();
+        QCOMPARE(fx.family.appRootController.data(), QZLib::shareQZ()->getLibNavi());
+        QCOMPARE(fx.family.calls.count("setAppRootController"), 2);
     }
 
     // The tab bar takes its home root from the screen registered under that root's name.

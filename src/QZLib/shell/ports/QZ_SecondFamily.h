@@ -19,4 +19,6 @@ public:
     virtual void emobLogout() = 0;
     virtual void loadRX27Array() = 0;
     virtual void reLoginEmob() = 0;
+    // The controller that presents the second family's call screens.
+    virtual void setAppRootController(QWidget *controller) = 0;
 };
