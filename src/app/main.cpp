@@ -8,6 +8,7 @@
 #include "QZ_LoginScreenTiming.h"
 #include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
+#include "QZ_SoundEffectPlayer.h"
 #include "QZ_Preferences.h"
 #include "QZ_WidgetNotificationSchedule.h"
 #include "QZ_WidgetNotifier.h"
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
     QZ_Notifier::setInstance(&notifier);
     QZ_WidgetNotificationSchedule schedule(&notifier);
     QZ_LocalNotificationSchedule::setInstance(&schedule);
+    QZ_SoundEffectPlayer audio;
+    QZ_AudioPlayer::setInstance(&audio);
 
     QZ_AccountScreens::registerScreens();
     AppDelegate delegate;
@@ -90,5 +93,6 @@ int main(int argc, char *argv[])
     QZLib::destoryLib();
     QZ_LocalNotificationSchedule::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);
+    QZ_AudioPlayer::setInstance(nullptr);
     return result;
 }

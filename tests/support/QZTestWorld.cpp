@@ -5,6 +5,7 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_AppRootHandover.h"
 #include "QZ_ApplicationState.h"
+#include "QZ_AudioPlayer.h"
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonViewMethod.h"
@@ -66,6 +67,7 @@ QZTestWorld::~QZTestWorld()
     QZ_LocalNotificationSchedule::setInstance(nullptr);
     QZ_SecretStore::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);
+    QZ_AudioPlayer::setInstance(nullptr);
     QZ_Preferences::useFile(QString());
     QZ_Paths::setDocumentsFolder(QString());
     gWorld = nullptr;
@@ -122,6 +124,8 @@ void QZTestWorld::reset()
     w.mSecrets.clear();
     w.mSecrets.setAvailable(true);
     QZ_SecretStore::setInstance(&w.mSecrets);
+    w.mAudio.clear();
+    QZ_AudioPlayer::setInstance(&w.mAudio);
     w.mSchedule = QZ_LocalNotificationSchedule();
     QZ_LocalNotificationSchedule::setInstance(&w.mSchedule);
     w.mOpened.clear();
@@ -134,6 +138,11 @@ void QZTestWorld::reset()
 QZ_RecordingNotifier &QZTestWorld::notifier()
 {
     return world().mNotifier;
+}
+
+QZ_RecordingAudioPlayer &QZTestWorld::audio()
+{
+    return world().mAudio;
 }
 
 QZ_MemorySecretStore &QZTestWorld::secrets()

@@ -2,6 +2,7 @@
 
 #include "QZ_LocalNotificationSchedule.h"
 #include "QZ_MemorySecretStore.h"
+#include "QZ_RecordingAudioPlayer.h"
 #include "QZ_RecordingNotifier.h"
 
 #include <QList>
@@ -10,9 +11,10 @@
 
 // The world a test runs in. The test main makes one per process: preferences in a temporary file,
 // documents in a temporary folder, secrets in memory (never the real keyring), the recording
-// notifier, an in-memory notification schedule, addresses recorded instead of opened, the network
-// reachable, the application in front, the clock real and unmoved, and timers and animations on
-// virtual time (QZ_Timing's manual mode: nothing fires until the test calls QZ_Timing::advance).
+// notifier and audio player, an in-memory notification schedule, addresses recorded instead of
+// opened, the network reachable, the application in front, the clock real and unmoved, and timers
+// and animations on virtual time (QZ_Timing's manual mode: nothing fires until the test calls
+// QZ_Timing::advance).
 class QZTestWorld {
 public:
     QZTestWorld();
@@ -25,6 +27,7 @@ public:
     static QZ_RecordingNotifier &notifier();
     static QZ_MemorySecretStore &secrets();
     static QZ_LocalNotificationSchedule &schedule();
+    static QZ_RecordingAudioPlayer &audio();
     static const QList<QUrl> &openedUrls();
     // The process's sandbox folder.
     static QString path();
@@ -34,5 +37,6 @@ private:
     QZ_RecordingNotifier mNotifier;
     QZ_MemorySecretStore mSecrets;
     QZ_LocalNotificationSchedule mSchedule;
+    QZ_RecordingAudioPlayer mAudio;
     QList<QUrl> mOpened;
 };

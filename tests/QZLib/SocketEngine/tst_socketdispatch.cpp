@@ -145,7 +145,7 @@ private slots:
         const auto local = notifier.shownOfKind("local");
         QCOMPARE(local.size(), 1);
         QCOMPARE(local.first().text, QStringLiteral("您的账号在其他地方登录"));
-        QVERIFY(notifier.shownOfKind("sound").isEmpty()); // the light alarm is the notification's own sound
+        QVERIFY(QZTestWorld::audio().calls.isEmpty()); // the light alarm is the notification's own sound
     }
 
     void aThrowingParserEndsOnlyItsOwnFrame()

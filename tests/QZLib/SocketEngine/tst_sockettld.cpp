@@ -262,7 +262,7 @@ private slots:
         const auto local = notifier.shownOfKind("local");
         QCOMPARE(local.size(), 1);
         QCOMPARE(local.first().text, QStringLiteral("\"小明\"的手表发生了碰撞"));
-        QVERIFY(!notifier.shownOfKind("sound").isEmpty());
+        QVERIFY(QZTestWorld::audio().isPlaying());
         QVERIFY(!notifier.shownOfKind("vibrate").isEmpty());
         QZ_AlertEnigne::shareQZAlert()->stopAlarm();
     }

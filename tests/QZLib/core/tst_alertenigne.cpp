@@ -6,6 +6,7 @@
 #include "QZ_Clock.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Preferences.h"
+#include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 
 #include <QSignalSpy>
@@ -176,7 +177,7 @@ private slots:
         QCOMPARE(shown.first().title, QString("温馨提示"));
         QCOMPARE(shown.first().text, QString("\"Tom\"不在区域内"));
         QCOMPARE(shown.first().buttons, QStringList{"确定"});
-        QVERIFY(mRec.shownOfKind("sound").isEmpty());
+        QVERIFY(QZTestWorld::audio().calls.isEmpty());
         QVERIFY(!engine()->isVibrating());
     }
 
@@ -203,8 +204,24 @@ private slots:
         QCOMPARE(alerts(), 1);
     }
 
+    void fenceAlarmInTheBackgroundRingsAndVibratesUntilStopped_data()
+    {
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QStringList>("played");
+        QTest::addColumn<QStringList>("sounds"); // system sounds through the notifier
+        QTest::newRow("alarm sound looping") << int(QZ_SystemConfig::kEditionMain)
+                                             << QStringList{"loop::/sounds/alert.wav"} << QStringList{};
+        QTest::newRow("oversea: the light system sound") << int(QZ_SystemConfig::kEditionOversea) << QStringList{}
+                                                         << QStringList{"1012"};
+    }
+
     void fenceAlarmInTheBackgroundRingsAndVibratesUntilStopped()
     {
+        QFETCH(int, edition);
+        QFETCH(QStringList, played);
+        QFETCH(QStringList, sounds);
+        QZ_SystemConfig::shareSystemConfig()->setVersionType(edition);
+        QZ_RecordingAudioPlayer &audio = QZTestWorld::audio();
         mSource.background = true;
         mRec.clear();
         judgeFence(20, 5);
@@ -213,12 +230,16 @@ private slots:
         QCOMPARE(local.size(), 1);
         QCOMPARE(local.first().text, QString("\"Tom\"不在区域内"));
         QCOMPARE(local.first().fireDate, QZ_Clock::now().addSecs(5));
-        QCOMPARE(mRec.shownOfKind("sound").size(), 1);
-        QCOMPARE(mRec.shownOfKind("sound").first().text, QString("alert.wav"));
+        QCOMPARE(audio.calls, played);
+        QStringList systemSounds;
+        for (const auto &sound : mRec.shownOfKind("sound"))
+            systemSounds << sound.text;
+        QCOMPARE(systemSounds, sounds);
         QCOMPARE(mRec.shownOfKind("vibrate").size(), 1);
         QZ_Timing::advance(2000); // the vibration repeats every second
         QCOMPARE(mRec.shownOfKind("vibrate").size(), 3);
         engine()->stopAlarm();
+        QVERIFY(!audio.isPlaying());
         QVERIFY(!engine()->isVibrating());
         QZ_Timing::advance(5000);
         QCOMPARE(mRec.shownOfKind("vibrate").size(), 3);
@@ -334,7 +355,7 @@ private slots:
         judgeMark(kMarkLat, kMarkLon);
         QCOMPARE(mRec.shownOfKind("local").size(), 1);
         QCOMPARE(mRec.shownOfKind("local").first().text, QString("\"Tom\"到达了\"school\""));
-        QVERIFY(mRec.shownOfKind("sound").isEmpty());
+        QVERIFY(QZTestWorld::audio().calls.isEmpty());
         QVERIFY(!engine()->isVibrating());
     }
 

@@ -2,6 +2,7 @@
 
 #include "QZ_AlertDataSource.h"
 #include "QZ_AlertJudge.h"
+#include "QZ_AudioPlayer.h"
 #include "QZ_Clock.h"
 #include "QZ_DeviceCacheServices.h"
 #include "QZ_GlobalData.h"
@@ -241,15 +242,17 @@ void QZ_AlertEnigne::showAlarmWithMsg(const QString &text)
 
 void QZ_AlertEnigne::setupApplicationAudio()
 {
-    mAlertSoundName = QStringLiteral("alert.wav");
+    mAlertSoundName = QStringLiteral(":/sounds/alert.wav");
 }
 
 void QZ_AlertEnigne::playAlarm()
 {
+    // The alarm sound loops until stopAlarm (the application becoming active), so that an alarm
+    // raised while nobody looks is still heard.
     if (QZ_SystemConfig::shareSystemConfig()->isOverseaType())
         playLightSound();
     else
-        QZ_Notifier::instance().playSound(mAlertSoundName);
+        QZ_AudioPlayer::instance().play(mAlertSoundName, true);
     vibrateForAlert();
 }
 
@@ -281,7 +284,7 @@ void QZ_AlertEnigne::vibrateStop()
 
 void QZ_AlertEnigne::stopAlarm()
 {
-    // The alarm sound plays once and ends by itself; only the vibration loops.
+    QZ_AudioPlayer::instance().stop();
     vibrateStop();
 }
 

@@ -1,0 +1,25 @@
+#include "QZ_AudioPlayer.h"
+
+#include <QDebug>
+
+namespace {
+class SilentPlayer : public QZ_AudioPlayer {
+public:
+    void play(const QString &file, bool) override { qInfo().noquote() << "sound (no player installed):" << file; }
+    void stop() override {}
+    bool isPlaying() const override { return false; }
+};
+
+QZ_AudioPlayer *gInstalled = nullptr;
+} // namespace
+
+QZ_AudioPlayer &QZ_AudioPlayer::instance()
+{
+    static SilentPlayer silent;
+    return gInstalled ? *gInstalled : silent;
+}
+
+void QZ_AudioPlayer::setInstance(QZ_AudioPlayer *player)
+{
+    gInstalled = player;
+}

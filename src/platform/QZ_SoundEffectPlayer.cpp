@@ -1,0 +1,23 @@
+#include "QZ_SoundEffectPlayer.h"
+
+#include <QUrl>
+
+void QZ_SoundEffectPlayer::play(const QString &file, bool loop)
+{
+    mEffect.stop();
+    const QUrl source = file.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + file) : QUrl::fromLocalFile(file);
+    if (mEffect.source() != source)
+        mEffect.setSource(source);
+    mEffect.setLoopCount(loop ? int(QSoundEffect::Infinite) : 1);
+    mEffect.play();
+}
+
+void QZ_SoundEffectPlayer::stop()
+{
+    mEffect.stop();
+}
+
+bool QZ_SoundEffectPlayer::isPlaying() const
+{
+    return mEffect.isPlaying();
+}
