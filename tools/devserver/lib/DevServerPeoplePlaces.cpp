@@ -4,6 +4,7 @@
 #include "DevServerFrame.h"
 #include "DevServerWire.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,6 +52,47 @@ DevServerPeoplePlaces::DevServerPeoplePlaces(DevServer &server) : mServer(server
     installNumbers();
     installPlaces();
     installFencesAndTracks();
+}
+
+void DevServerPeoplePlaces::loadWorld()
+{
+    const DevServerWorld &world = mServer.world();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    for (const QString &imei : world.imeis()) {
+        const QVariantMap watch = world.description(imei);
+        const QString wearerId = world.wearer(imei).value("id").toString();
+        const auto load = [&](const char *key, QHash<QString, QVariantList> &store) {
+            if (watch.contains(key))
+                store.insert(imei, watch.value(key).toList());
+        };
+        load("familyNumbers", mFamily);
+        load("extendedNumbers", mExtended);
+        load("contacts", mContacts);
+        load("friends", mFriends);
+        load("wishes", mWishes);
+        load("members", mMembers);
+        if (watch.contains("fence")) {
+            QVariantMap fence = watch.value("fence").toMap();
+            fence.insert("wearerId", wearerId);
+            setFence(fence.value("id").toLongLong(), fence);
+        }
+        for (const QVariant &item : watch.value("places").toList()) {
+            QVariantMap place = item.toMap();
+            place.insert("wearerId", wearerId);
+            place.insert("imei", imei);
+            place.insert("coordinateType", 4);
+            addMark(place);
+        }
+        QVariantList track;
+        for (const QVariant &item : watch.value("track").toList()) {
+            QVariantMap point = item.toMap();
+            point.insert("time", today + point.value("time").toString());
+            point.insert("locateType", 1);
+            track << point;
+        }
+        if (!track.isEmpty())
+            mTracks.insert(imei, track);
+    }
 }
 
 void DevServerPeoplePlaces::installPeople()
