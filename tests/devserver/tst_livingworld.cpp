@@ -46,6 +46,7 @@ private slots:
         QCOMPARE(models, (QStringList{"vq71", "p3708", "vq18w"}));
         QCOMPARE(data()->getOneDeviceInfoByImei(kVq18w).value("wearName").toString(), "小刚");
         QCOMPARE(data()->getOneDeviceLatestData(kVq18w).value("power").toInt(), 24);
+        QTRY_COMPARE(app.server.countOf("G_WEARER_AVATAR"), 3); // each has a head image to fetch
     }
 
     void secondLoginSendsTheFirstConnectionKot_data()

@@ -120,12 +120,13 @@ private slots:
 
         const QStringList words = sessionWords();
         // REQ; while its reply is read, the weekly locate-mode query; then the wearer list, each
-        // watch's own queries as it joins the cache (places, fence and weekly ranges of the vq71;
-        // places, fence, weekly ranges and wishes of the p3708; places and fence of the vq18w) and
-        // the latest data.
-        QCOMPARE(words.mid(0, 13), (QStringList{"REQ", "Q_WORK_MODE_HV", "Q_WEARER", "Q_LOC_MARK", "G_ALERT_AREA",
-                                                "Q_FORBID_RANGE", "Q_LOC_MARK", "G_ALERT_AREA", "Q_FORBID_RANGE", "Q_WISHES",
-                                                "Q_LOC_MARK", "G_ALERT_AREA", "Q_TLD"}));
+        // watch's own queries as it joins the cache (places, fence, head image and weekly ranges of
+        // the vq71; the same and wishes of the p3708; places, fence and head image of the vq18w)
+        // and the latest data.
+        QCOMPARE(words.mid(0, 16), (QStringList{"REQ", "Q_WORK_MODE_HV", "Q_WEARER", "Q_LOC_MARK", "G_ALERT_AREA",
+                                                "G_WEARER_AVATAR", "Q_FORBID_RANGE", "Q_LOC_MARK", "G_ALERT_AREA",
+                                                "G_WEARER_AVATAR", "Q_FORBID_RANGE", "Q_WISHES", "Q_LOC_MARK", "G_ALERT_AREA",
+                                                "G_WEARER_AVATAR", "Q_TLD"}));
         QCOMPARE(QString::fromUtf8(mServer.receivedFrames().at(1).payload), QString("Q_WORK_MODE_HV&8102"));
         QVERIFY(engine()->isHeartbeatRunning());
         QCOMPARE(mHomeSchool.queries, QStringList{"|"});

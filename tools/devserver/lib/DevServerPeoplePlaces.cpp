@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,6 +72,10 @@ void DevServerPeoplePlaces::loadWorld()
         load("friends", mFriends);
         load("wishes", mWishes);
         load("members", mMembers);
+        // Head images are files beside the world's description, built in with it.
+        QFile head(QStringLiteral(":/devserver/") + watch.value("headImage").toString());
+        if (watch.contains("headImage") && head.open(QIODevice::ReadOnly))
+            setAvatar(wearerId, head.readAll());
         if (watch.contains("fence")) {
             QVariantMap fence = watch.value("fence").toMap();
             fence.insert("wearerId", wearerId);

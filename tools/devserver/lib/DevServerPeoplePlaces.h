@@ -33,9 +33,9 @@ public:
 
     explicit DevServerPeoplePlaces(DevServer &server);
 
-    // Fills the stores from the description of every watch of the server's world: family and
-    // extended numbers, contacts, friends, wishes, members, the fence, the saved places and the
-    // day's track (its times of day on today's date).
+    // Fills the stores from the description of every watch of the server's world: the head
+    // image, family and extended numbers, contacts, friends, wishes, members, the fence, the
+    // saved places and the day's track (its times of day on today's date).
     void loadWorld();
 
     // Head images by wearer id.

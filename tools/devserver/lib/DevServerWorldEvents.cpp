@@ -110,7 +110,7 @@ void DevServerWorldEvents::step(const QString &imei)
     const QVariantMap route = world.description(imei).value("route").toMap();
     const QVariantList points = route.value("points").toList();
     QVariantMap report = world.latestData(imei);
-    if (points.isEmpty() || report.isEmpty())
+    if (points.isEmpty() || report.isEmpty() || isOffline(imei)) // an offline watch reports nothing
         return;
     const int next = (mRouteIndex.value(imei) + 1) % points.size();
     mRouteIndex.insert(imei, next);
