@@ -63,8 +63,8 @@ private slots:
     {
         mDeployment = mDir.filePath("deployment.json");
         mServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        mServer.start(QZ_DEVSERVER_BINARY, {"--port", "0", "--write-deployment", mDeployment, "--base-deployment",
-                                            QZ_SOURCE_DIR "/resources/deployment.json"});
+        mServer.start(QZ_DEVSERVER_BINARY, {"--port", "0", "--verbose", "--write-deployment", mDeployment,
+                                            "--base-deployment", QZ_SOURCE_DIR "/resources/deployment.json"});
         QVERIFY(mServer.waitForStarted(5000));
         QVERIFY(QTest::qWaitFor([&] { return QFileInfo(mDeployment).size() > 0; }, 30000));
         QFile file(mDeployment);
@@ -110,6 +110,23 @@ private slots:
             QVERIFY2(printed.contains(command), command);
             QVERIFY2(channel.join('\n').contains(command), command);
         }
+    }
+
+    void standardInputTakesTheSameCommands()
+    {
+        QProcess server;
+        server.start(QZ_DEVSERVER_BINARY, {"--port", "0", "--control-stdin"});
+        QVERIFY(server.waitForStarted(5000));
+        server.write("world\nfly\n");
+        QString printed;
+        QVERIFY(QTest::qWaitFor([&] {
+            printed += QString::fromUtf8(server.readAllStandardOutput());
+            return printed.contains("error: ");
+        }, 30000));
+        QVERIFY(printed.contains("watch 860000000000045 vq18w"));
+        QVERIFY(printed.contains("\nok\nerror: unknown command"));
+        server.terminate();
+        QVERIFY(server.waitForFinished(5000));
     }
 
     void pushReachesTheGuardian()
@@ -209,6 +226,22 @@ private slots:
         QCOMPARE(control.run("world"), worldBefore);
         QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL"));
         QVERIFY(data()->mLoginSuccess);
+    }
+
+    // Runs last: the frame log of everything the tests above did.
+    void frameLogShowsEveryFrameButNoSecret()
+    {
+        QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL"));
+        QString log;
+        QVERIFY(QTest::qWaitFor([&] {
+            log += QString::fromUtf8(mServer.readAllStandardOutput());
+            return log.contains(" out R_Q_TLL&0&1&");
+        }, 5000));
+        QVERIFY(log.contains(" in  REQ&"));
+        QVERIFY(log.contains("&13800000000&***&"));
+        QVERIFY(log.contains(" in  Q_TLL&1"));
+        QVERIFY(!log.contains("demo1234"));
+        QVERIFY(!log.contains("demo-token-10001"));
     }
 
     void overlongLineClosesOnlyThatControlConnection()

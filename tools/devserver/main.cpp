@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <unistd.h>
+
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -125,7 +127,7 @@ int main(int argc, char *argv[])
                          });
     }
     QFile standardOutput;
-    if (parser.isSet(controlStdinOption) && standardOutput.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (parser.isSet(controlStdinOption) && standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
         controlChannel.serveStandardInput(&standardOutput);
     out << "qzdevserver listening on " << server.hostPort() << ", CA " << caPath;
     if (!deploymentPath.isEmpty())

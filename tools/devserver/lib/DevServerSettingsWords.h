@@ -4,7 +4,8 @@
 // tariff, ring, connect-mode, SMS-location and auto-answer, silent periods, forbid ranges and
 // alarms, tracker settings, work mode (plain and weekly), activity, insurance and the health words
 // of the *_YN line. Each watch of the server's world gets a settings record: sensible defaults
-// under what the world's description sets for it; set requests change it, queries answer from it, and push() sends any of the P_ words from it.
+// under what the world's description sets for it; set requests change it, queries answer from
+// it, and push() sends any of the P_ words from it.
 //
 //   DevServer server;
 //   DevServerSettingsWords settings(server);            // installs every word
