@@ -179,6 +179,18 @@ private slots:
         QVERIFY(!events().removeMember("13800000002", kVq71)); // not one of its watches
     }
 
+    void onlyTheWatchsGuardiansHearItsEvents()
+    {
+        QVERIFY(app.logIn("13800000002", "demo5678")); // a member of the p3708 only
+        events().step(kVq71);
+        events().changeSim(kVq71, "13911112222");
+        events().step(kP3708);
+        QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL"));
+        QCOMPARE(app.readWords.count("TLD"), 1);
+        QCOMPARE(latitudeOf(kVq71), 22.543096); // not moved for this guardian
+        QCOMPARE(app.server.countOf("Q_WEARER"), 1); // no SIM change heard
+    }
+
     void offlineWatchIsAnsweredW001_data()
     {
         QTest::addColumn<QString>("request");

@@ -439,8 +439,13 @@ void DevServerPeoplePlaces::pushFence(qint64 areaId)
 
 void DevServerPeoplePlaces::pushFenceAlarm(const QString &imei, const QString &content, const QString &occurrenceTime)
 {
-    mServer.push("P_ALERT_MSG&" + imei.toUtf8() + "&"
-                 + json(QVariantMap{{"imei", imei}, {"content", content}, {"occurrenceTime", occurrenceTime}}));
+    mServer.push(fenceAlarmPush(imei, content, occurrenceTime));
+}
+
+QByteArray DevServerPeoplePlaces::fenceAlarmPush(const QString &imei, const QString &content, const QString &occurrenceTime)
+{
+    return "P_ALERT_MSG&" + imei.toUtf8() + "&"
+           + json(QVariantMap{{"imei", imei}, {"content", content}, {"occurrenceTime", occurrenceTime}});
 }
 
 void DevServerPeoplePlaces::pushHomeSchool(const QVariantMap &event)

@@ -86,6 +86,8 @@ public:
     void pushShutDown(const QString &imei, const QString &text);
     void pushFence(qint64 areaId);
     void pushFenceAlarm(const QString &imei, const QString &content, const QString &occurrenceTime);
+    // The fence alarm's payload as pushFenceAlarm sends it.
+    static QByteArray fenceAlarmPush(const QString &imei, const QString &content, const QString &occurrenceTime);
     void pushHomeSchool(const QVariantMap &event);
 
 private:

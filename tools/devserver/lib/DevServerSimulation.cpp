@@ -9,7 +9,7 @@ DevServerSimulation::DevServerSimulation(DevServer &server)
     , mPeoplePlaces(server)
     , mLatestData(new DevServerLatestDataWords(server))
     , mAccounts(new DevServerAccountWords(server))
-    , mEvents(new DevServerWorldEvents(server, *mAccounts, *mLatestData, mPeoplePlaces))
+    , mEvents(new DevServerWorldEvents(server, *mAccounts, *mLatestData))
 {
     mPeoplePlaces.loadWorld();
 }

@@ -45,12 +45,11 @@ bool reachesTheWatch(const QString &word)
 } // namespace
 
 DevServerWorldEvents::DevServerWorldEvents(DevServer &server, DevServerAccountWords &accounts,
-                                           DevServerLatestDataWords &latestData, DevServerPeoplePlaces &places)
+                                           DevServerLatestDataWords &latestData)
     : QObject(&server)
     , mServer(server)
     , mAccounts(accounts)
     , mLatestData(latestData)
-    , mPlaces(places)
 {
     mServer.setInterceptor([this](const DevServerFrame &frame) {
         const QByteArray answer = offlineAnswer(frame.word(), frame.payload);
@@ -127,7 +126,7 @@ void DevServerWorldEvents::step(const QString &imei)
         report = DevServerReport::withBattery(report, qMax(0, DevServerReport::battery(report) - drop));
     }
     world.setLatestData(imei, report);
-    mLatestData.pushLatestData(imei);
+    pushToGuardiansOf(imei, mLatestData.latestDataPush(imei));
 
     const QVariantMap fence = world.description(imei).value("fence").toMap();
     const QVariantList polygon = fencePolygon(fence);
@@ -138,8 +137,8 @@ void DevServerWorldEvents::step(const QString &imei)
     if (wasIn == isIn)
         return;
     const QString name = fence.value("name").toString();
-    mPlaces.pushFenceAlarm(imei, (isIn ? QStringLiteral("进入了") : QStringLiteral("离开了")) + name,
-                           now.toString(QStringLiteral("yyyyMMddHHmmss")));
+    const QString content = (isIn ? QStringLiteral("进入了") : QStringLiteral("离开了")) + name;
+    pushToGuardiansOf(imei, DevServerPeoplePlaces::fenceAlarmPush(imei, content, now.toString(QStringLiteral("yyyyMMddHHmmss"))));
 }
 
 void DevServerWorldEvents::changeSim(const QString &imei, const QString &number)
@@ -149,7 +148,7 @@ void DevServerWorldEvents::changeSim(const QString &imei, const QString &number)
         return;
     wearer.insert(QStringLiteral("mobile"), number);
     mServer.world().setWearer(wearer);
-    mServer.push("TRACKER_CHANGED_SIM&" + DevServerWire::json(QVariantMap{{"imei", imei}, {"sim", number}}));
+    pushToGuardiansOf(imei, "TRACKER_CHANGED_SIM&" + DevServerWire::json(QVariantMap{{"imei", imei}, {"sim", number}}));
 }
 
 bool DevServerWorldEvents::removeMember(const QString &loginName, const QString &imei)
@@ -181,6 +180,14 @@ void DevServerWorldEvents::pushMembership(const QString &loginName, int action, 
     const QByteArray payload = "P_WADC&" + DevServerWire::json(QVariantMap{{"action", action}, {"imei", imei}, {"desc", desc}});
     for (int connection : mAccounts.connectionsOf(loginName))
         mServer.pushTo(connection, payload);
+}
+
+void DevServerWorldEvents::pushToGuardiansOf(const QString &imei, const QByteArray &payload)
+{
+    for (const DevServerWorld::Account &account : mServer.world().accounts())
+        if (account.imeis.contains(imei))
+            for (int connection : mAccounts.connectionsOf(account.loginName))
+                mServer.pushTo(connection, payload);
 }
 
 void DevServerWorldEvents::setOffline(const QString &imei, bool offline)
