@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(data->mUserNameStr, QStringLiteral("13800000000"));
         QZ_Timing::advance(QZ_SocketSession::kFollowUpDelayMsecs); // the wearer list follows the login
         QTRY_COMPARE(mNotifier.visibleBusyCount(), 0);                // and shows busy until its reply
-        QCOMPARE(data->getTotalDeviceArray().size(), 2);
+        QCOMPARE(data->getTotalDeviceArray().size(), 3);
     }
 
     void wrongPasswordKeepsTheScreen()

@@ -1,7 +1,10 @@
 #include "DevServer.h"
 #include "DevServerDeployment.h"
+#include "DevServerClient.h"
+#include "DevServerFrameLog.h"
 #include "DevServerFrameReader.h"
 #include "QZTest.h"
+#include "TlsTestClient.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -10,31 +13,7 @@
 #include <QtEndian>
 
 namespace {
-// A plain TLS client that trusts only the CA it is given and keeps every read apart.
-struct Client {
-    QSslSocket socket;
-    QByteArrayList reads;
-
-    explicit Client(const QList<QSslCertificate> &trusted = {DevServerCertificates::shared().caCertificate()})
-    {
-        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-        configuration.setCaCertificates(trusted);
-        configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        socket.setSslConfiguration(configuration);
-        QObject::connect(&socket, &QSslSocket::readyRead, &socket, [this] { reads.append(socket.readAll()); });
-    }
-    bool connectTo(const DevServer &server, const QString &peerName = QStringLiteral("127.0.0.1"))
-    {
-        bool failed = false;
-        const auto watch = QObject::connect(&socket, &QSslSocket::errorOccurred, &socket, [&] { failed = true; });
-        socket.connectToHostEncrypted(server.address().toString(), server.port(), peerName);
-        const bool settled = QTest::qWaitFor([&] { return socket.isEncrypted() || failed; }, 5000);
-        QObject::disconnect(watch);
-        return settled && socket.isEncrypted();
-    }
-    QByteArray received() const { return reads.join(); }
-    bool waitForBytes(qsizetype count) { return QTest::qWaitFor([&] { return received().size() >= count; }, 5000); }
-};
+using Client = TlsTestClient;
 
 QByteArray header(quint32 length)
 {
@@ -247,6 +226,51 @@ private slots:
         good.socket.write(DevServer::frame("Q_TLL&1"));
         QVERIFY(server.waitForWord("Q_TLL"));
         QCOMPARE(server.receivedFrames().size(), 1);
+    }
+
+    // A peer that stops reading while the server has more and more to send is closed before
+    // the server holds more than its bound for it; the others are served on.
+    void peerThatStopsReadingIsClosedAtTheBound()
+    {
+        DevServer server;
+        QVERIFY(server.listen());
+        QSignalSpy misbehaved(&server, &DevServer::misbehaved);
+        Client deaf, good;
+        deaf.socket.setReadBufferSize(1024);
+        QObject::disconnect(&deaf.socket, &QSslSocket::readyRead, nullptr, nullptr);
+        QVERIFY(deaf.connectTo(server));
+        QVERIFY(good.connectTo(server));
+        QVERIFY(server.waitForClients(2));
+        const int deafId = server.connectionIds().first();
+        const QByteArray big(1024 * 1024, 'x');
+        for (int i = 0; i < 2 * DevServerClient::kMaxUnsent / big.size() && misbehaved.isEmpty(); ++i)
+            server.pushTo(deafId, big);
+        QVERIFY(misbehaved.size() == 1 || misbehaved.wait(5000));
+        QCOMPARE(misbehaved.first().first().toInt(), deafId);
+        QVERIFY(server.waitForClients(1));
+        server.pushTo(server.connectionIds().first(), "P_AA&1");
+        QVERIFY(good.waitForBytes(DevServer::frame("P_AA&1").size()));
+    }
+
+    void frameLogMasksEverySecret_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("login line") << QByteArray("REQ&1&1.0.2&13800000000&demo1234&iOS 17")
+                                    << "REQ&1&1.0.2&13800000000&***&iOS 17";
+        QTest::newRow("login reply token") << QByteArray("ARE&0&8001&10001&demo-token&0&[]") << "ARE&0&8001&10001&***&0&[]";
+        QTest::newRow("password change") << QByteArray("U_PASSWORD&1&{\"oldPassword\":\"a\\\"b\",\"newPassword\":\"c\"}")
+                                         << "U_PASSWORD&1&{\"oldPassword\":\"***\",\"newPassword\":\"***\"}";
+        QTest::newRow("short login line stays") << QByteArray("REQ&1") << "REQ&1";
+        QTest::newRow("no secret") << QByteArray("Q_TLD&1") << "Q_TLD&1";
+    }
+    void frameLogMasksEverySecret()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, shown);
+        QCOMPARE(DevServerFrameLog::masked(payload), shown);
+        const QString line = DevServerFrameLog::line(QDateTime(QDate(2026, 12, 13), QTime(8, 30)), 7, true, payload);
+        QCOMPARE(line, "08:30:00.000 #7 in  " + shown);
     }
 
     void frameInClearIsRefusedAndReported()

@@ -1,20 +1,25 @@
-// qzdevserver: the simulated device server and HTTP services for the demo run. Generates its
-// certificates, writes the CA file and, on request, a deployment file that points the application
-// at itself over TLS (https for every HTTP role).
+// qzdevserver: the simulated device server and HTTP services for the demo run, with the demo world
+// living (watches move, run down, cross fences). Generates its certificates, writes the CA file
+// and, on request, a deployment file that points the application at itself over TLS (https for
+// every HTTP role) and names the control channel ("simulatorControl": "127.0.0.1:<port>").
 
 #include "DevServer.h"
-#include "DevServerAccountWords.h"
+#include "DevServerControl.h"
+#include "DevServerControlChannel.h"
 #include "DevServerDeployment.h"
+#include "DevServerFrameLog.h"
 #include "DevServerHttpServices.h"
-#include "DevServerLatestDataWords.h"
-#include "DevServerPeoplePlaces.h"
-#include "DevServerSettingsWords.h"
+#include "DevServerSimulation.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
@@ -36,8 +41,17 @@ int main(int argc, char *argv[])
     const QCommandLineOption baseOption(QStringLiteral("base-deployment"),
                                         QStringLiteral("Deployment whose other values the written file keeps."),
                                         QStringLiteral("file"), QStringLiteral(QZ_DEFAULT_DEPLOYMENT));
-    const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Print every frame received."));
-    parser.addOptions({addressOption, portOption, caOption, deploymentOption, baseOption, verboseOption});
+    const QCommandLineOption verboseOption(
+        QStringLiteral("verbose"), QStringLiteral("Print every frame in and out: time, connection, word (secrets masked)."));
+    const QCommandLineOption controlPortOption(QStringLiteral("control-port"),
+                                               QStringLiteral("Port of the control channel on 127.0.0.1 (0: any free port)."),
+                                               QStringLiteral("port"), QStringLiteral("0"));
+    const QCommandLineOption controlStdinOption(QStringLiteral("control-stdin"),
+                                                QStringLiteral("Also read control commands from standard input."));
+    parser.addOptions({addressOption, portOption, caOption, deploymentOption, baseOption, verboseOption,
+                       controlPortOption, controlStdinOption});
+    parser.setApplicationDescription(parser.applicationDescription() + QStringLiteral("\n\nControl channel. ")
+                                     + DevServerControl::help());
     parser.process(app);
 
     QTextStream err(stderr);
@@ -45,17 +59,26 @@ int main(int argc, char *argv[])
     const QHostAddress address(parser.value(addressOption));
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);
-    if (address.isNull() || !address.isLoopback() || !portOk || port > 65535) {
-        err << "qzdevserver: --address must be a loopback address and --port 0..65535\n";
+    bool controlPortOk = false;
+    const uint controlPort = parser.value(controlPortOption).toUInt(&controlPortOk);
+    if (address.isNull() || !address.isLoopback() || !portOk || port > 65535 || !controlPortOk || controlPort > 65535) {
+        err << "qzdevserver: --address must be a loopback address, --port and --control-port 0..65535\n";
         return 2;
     }
 
     DevServer server;
     server.setRecording(false); // a demo runs for hours; nothing reads the record
-    DevServerSettingsWords settingsWords(server);
-    DevServerLatestDataWords latestData(server);
-    DevServerPeoplePlaces peoplePlaces(server);
-    DevServerAccountWords accountWords(server);
+    DevServerSimulation simulation(server);
+    DevServerControl control(server, simulation);
+    DevServerControlChannel controlChannel(control);
+    if (!controlChannel.listen(quint16(controlPort))) {
+        err << "qzdevserver: control channel: " << controlChannel.errorString() << "\n";
+        return 1;
+    }
+    QObject::connect(&server, &DevServer::misbehaved, &server, [&err](int connectionId, const QString &reason) {
+        err << "qzdevserver: connection #" << connectionId << " closed: " << reason << "\n";
+        err.flush();
+    });
     if (!server.listen(address, quint16(port))) {
         err << "qzdevserver: " << server.errorString() << "\n";
         return 1;
@@ -87,8 +110,9 @@ int main(int argc, char *argv[])
         QString error;
         if (base.isEmpty())
             err << "qzdevserver: base deployment not read (" << baseError << "); writing hosts only\n";
-        const QJsonObject deployment = DevServerDeployment::make(base, server.hostPort(), caPath,
-                                                                 server.address().toString(), httpServices.roleHosts());
+        QJsonObject deployment = DevServerDeployment::make(base, server.hostPort(), caPath,
+                                                           server.address().toString(), httpServices.roleHosts());
+        deployment.insert(QStringLiteral("simulatorControl"), QStringLiteral("127.0.0.1:%1").arg(controlChannel.port()));
         if (!DevServerDeployment::write(deploymentPath, deployment, &error)) {
             err << "qzdevserver: cannot write " << deploymentPath << ": " << error << "\n";
             return 1;
@@ -96,16 +120,23 @@ int main(int argc, char *argv[])
     }
 
     if (parser.isSet(verboseOption)) {
-        QObject::connect(&server, &DevServer::frameReceived, &server, [&out](const QByteArray &payload) {
-            out << "frame: " << (payload.isEmpty() ? QStringLiteral("(heartbeat)") : QString::fromUtf8(payload.left(200)))
-                << "\n";
-            out.flush();
-        });
+        QObject::connect(&server, &DevServer::frameLogged, &server,
+                         [&out](int connectionId, bool incoming, const QByteArray &payload) {
+                             out << DevServerFrameLog::line(QDateTime::currentDateTime(), connectionId, incoming, payload) << "\n";
+                             out.flush();
+                         });
     }
+    QFile standardOutput;
+    if (parser.isSet(controlStdinOption) && standardOutput.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        controlChannel.serveStandardInput(&standardOutput);
     out << "qzdevserver listening on " << server.hostPort() << ", CA " << caPath;
     if (!deploymentPath.isEmpty())
         out << ", deployment " << QFileInfo(deploymentPath).absoluteFilePath();
-    out << "\n";
+    out << "\ncontrol channel on 127.0.0.1:" << controlChannel.port() << " (one command a line; \"help\" lists them)\n";
+    for (const DevServerWorld::Account &account : server.world().accounts())
+        out << "guardian " << account.loginName << " with " << account.imeis.size() << " watches\n";
+    out << "the watch shows the code " << server.world().code(QStringLiteral("watchCode"))
+        << "; a family binding code is " << server.world().code(QStringLiteral("bindingCode")) << "\n";
     out.flush();
     return app.exec();
 }

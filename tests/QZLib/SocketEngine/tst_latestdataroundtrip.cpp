@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 
 namespace {
-const QString kMing = "860000000000011"; // the demo world's two watches
+const QString kMing = "860000000000011"; // two of the demo world's watches
 const QString kHong = "860000000000029";
 } // namespace
 
@@ -154,7 +154,7 @@ private slots:
         engine()->socketSendNormalData({{"id", QZ_SocketTLD::kLatestLocationsId}, {"cmd", "Q_TLL"}, {"para", QVariantMap{}}});
         QTRY_COMPARE(words(), QStringList{"R_Q_TLL"});
         const QVariantList locs = results.first().value("para").toMap().value("locs").toList();
-        QCOMPARE(locs.size(), 2);
+        QCOMPARE(locs.size(), 3);
         QCOMPARE(locs.first().toMap().value("imei").toString(), kMing);
         QCOMPARE(locs.first().toMap().value("loc").toMap().value("locType").toString(), QStringLiteral("0"));
 

@@ -120,16 +120,19 @@ private slots:
 
         const QStringList words = sessionWords();
         // REQ; while its reply is read, the weekly locate-mode query; then the wearer list, each
-        // watch's own queries as it joins the cache (places and weekly ranges of the vq71; places,
-        // weekly ranges and wishes of the p3708) and the latest data.
-        QCOMPARE(words.mid(0, 9), (QStringList{"REQ", "Q_WORK_MODE_HV", "Q_WEARER", "Q_LOC_MARK", "Q_FORBID_RANGE",
-                                               "Q_LOC_MARK", "Q_FORBID_RANGE", "Q_WISHES", "Q_TLD"}));
+        // watch's own queries as it joins the cache (places, fence, head image and weekly ranges of
+        // the vq71; the same and wishes of the p3708; places, fence and head image of the vq18w)
+        // and the latest data.
+        QCOMPARE(words.mid(0, 16), (QStringList{"REQ", "Q_WORK_MODE_HV", "Q_WEARER", "Q_LOC_MARK", "G_ALERT_AREA",
+                                                "G_WEARER_AVATAR", "Q_FORBID_RANGE", "Q_LOC_MARK", "G_ALERT_AREA",
+                                                "G_WEARER_AVATAR", "Q_FORBID_RANGE", "Q_WISHES", "Q_LOC_MARK", "G_ALERT_AREA",
+                                                "G_WEARER_AVATAR", "Q_TLD"}));
         QCOMPARE(QString::fromUtf8(mServer.receivedFrames().at(1).payload), QString("Q_WORK_MODE_HV&8102"));
         QVERIFY(engine()->isHeartbeatRunning());
         QCOMPARE(mHomeSchool.queries, QStringList{"|"});
 
         const QVariantList devices = data()->getTotalDeviceArray();
-        QCOMPARE(devices.size(), 2);
+        QCOMPARE(devices.size(), 3);
         const QVariantMap first = data()->getOneDeviceInfoByImei("860000000000011");
         QCOMPARE(first.value("wearName").toString(), QString("小明"));
         QCOMPARE(first.value("wearID").toString(), QString("5001"));
@@ -157,7 +160,7 @@ private slots:
         const QStringList words = sessionWords();
         QCOMPARE(words.value(0), QString("REQ"));
         QVERIFY(words.indexOf("Q_WEARER") > 0 && words.indexOf("Q_TLD") > words.indexOf("Q_WEARER"));
-        QCOMPARE(data()->getTotalDeviceArray().size(), 2);
+        QCOMPARE(data()->getTotalDeviceArray().size(), 3);
     }
 
     void aRefusedLoginClearsTheCredentialsAndShowsTheMessage()
@@ -209,7 +212,7 @@ private slots:
         engine()->socketSendNormalData({{"id", 8023}, {"cmd", "D_WEARER"}, {"para", QVariantMap{{"wearID", wearId}}}});
         data()->setMNewDeviceInfo(data()->getOneDeviceInfoByImei("860000000000011"));
         QTRY_VERIFY(!data()->hasConnectThisDevive(imei));
-        QCOMPARE(data()->getTotalDeviceArray().size(), 2);
+        QCOMPARE(data()->getTotalDeviceArray().size(), 3);
         QCOMPARE(mNotifier.shownOfKind("toast").size(), 1);
     }
 
@@ -223,7 +226,7 @@ private slots:
         QVERIFY(!QZ_Preferences::standard().boolValue("qz_autoLogin"));
         QVERIFY(mServer.world().authenticate("13800000000", "new5678").has_value());
         mServer.world().updateAccount({"10001", "13800000000", "demo1234", "demo-token-10001",
-                                       mServer.world().account("13800000000")->imeis});
+                                       mServer.world().account("13800000000")->imeis, {}});
     }
 
     void aSimChangeAsksForTheWearerListAgain()

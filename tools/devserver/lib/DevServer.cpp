@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QSslConfiguration>
+#include <QTcpSocket>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,6 +29,8 @@ bool DevServer::listen(const QHostAddress &address, quint16 port)
         mError = QStringLiteral("no server certificate: ") + mCertificates.errorString();
         return false;
     }
+    // Room for a crowd that connects at once: past the queue, connections wait for a SYN retry.
+    mListener->setListenBacklogSize(kMaxConnections);
     if (!mListener->listen(address, port)) {
         mError = mListener->errorString();
         return false;
@@ -73,7 +76,17 @@ void DevServer::off(const QString &word)
 
 void DevServer::push(const QByteArray &payload)
 {
+    emit frameLogged(0, false, payload);
     sendToAll(frame(payload));
+}
+
+void DevServer::pushTo(int connectionId, const QByteArray &payload)
+{
+    const QPointer<DevServerClient> client = mClients.value(connectionId);
+    if (!client || !client->isEncrypted())
+        return;
+    emit frameLogged(connectionId, false, payload);
+    client->send(frame(payload));
 }
 
 void DevServer::pushFrames(const QByteArrayList &payloads, QList<int> splitOffsets, int pauseMs)
@@ -126,6 +139,37 @@ void DevServer::close()
 {
     mListener->close();
     dropConnections();
+}
+
+void DevServer::dropConnection(int connectionId)
+{
+    if (const QPointer<DevServerClient> client = mClients.value(connectionId))
+        client->abort();
+}
+
+void DevServer::setConnectionStalled(int connectionId, bool stalled)
+{
+    if (const QPointer<DevServerClient> client = mClients.value(connectionId))
+        client->setStalled(stalled);
+}
+
+void DevServer::writeRawTo(int connectionId, const QByteArray &bytes)
+{
+    const QPointer<DevServerClient> client = mClients.value(connectionId);
+    if (client && client->isEncrypted())
+        client->send(bytes);
+}
+
+void DevServer::splitNextFrame(int connectionId)
+{
+    if (const QPointer<DevServerClient> client = mClients.value(connectionId))
+        client->splitNextSend();
+}
+
+void DevServer::mergeNextFrames(int connectionId)
+{
+    if (const QPointer<DevServerClient> client = mClients.value(connectionId))
+        client->mergeNextTwoSends();
 }
 
 int DevServer::clientCount() const
@@ -182,6 +226,13 @@ void DevServer::clearReceived()
 void DevServer::accept(qintptr descriptor)
 {
     ++mAccepted;
+    if (mClients.size() >= kMaxConnections) {
+        QTcpSocket refused;
+        refused.setSocketDescriptor(descriptor);
+        refused.abort();
+        emit misbehaved(0, QStringLiteral("over %1 connections").arg(kMaxConnections));
+        return;
+    }
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setLocalCertificate(mCertificates.serverCertificate());
     configuration.setPrivateKey(mCertificates.serverKey());
@@ -203,11 +254,15 @@ void DevServer::accept(qintptr descriptor)
     connect(client, &DevServerClient::plainTextReceived, this, &DevServer::plainTextReceived);
     connect(client, &DevServerClient::handshakeFailed, this, &DevServer::handshakeFailed);
     connect(client, &DevServerClient::handshakeRefused, this, &DevServer::handshakeRefused);
-    connect(client, &DevServerClient::protocolError, this, [this] { ++mProtocolErrors; });
+    connect(client, &DevServerClient::protocolError, this, [this, id](const QString &reason) {
+        ++mProtocolErrors;
+        emit misbehaved(id, reason);
+    });
     connect(client, &DevServerClient::closed, this, [this, client] {
         const bool wasConnected = client->wasEncrypted();
         mClients.remove(client->id());
         client->deleteLater();
+        emit connectionClosed(client->id());
         if (wasConnected)
             emit clientDisconnected();
     });
@@ -220,13 +275,28 @@ void DevServer::handleFrame(DevServerClient *client, const QByteArray &payload)
     if (mRecording)
         mReceived.append(received);
     emit frameReceived(payload);
+    emit frameLogged(client->id(), true, payload);
+    if (!client->isOpen())
+        return;
+    QByteArray bytes;
+    if (mInterceptor) {
+        for (const QByteArray &reply : mInterceptor(received)) {
+            emit frameLogged(client->id(), false, reply);
+            bytes += frame(reply);
+        }
+        if (!bytes.isEmpty()) {
+            client->send(bytes);
+            return;
+        }
+    }
     const auto found = mScripts.constFind(received.word());
-    if (found == mScripts.cend() || !client->isOpen())
+    if (found == mScripts.cend())
         return;
     const Script script = *found; // a responder may script other words while it runs
-    QByteArray bytes;
-    for (const QByteArray &reply : script.responder(received))
+    for (const QByteArray &reply : script.responder(received)) {
+        emit frameLogged(client->id(), false, reply);
         bytes += frame(reply);
+    }
     if (bytes.isEmpty())
         return;
     if (script.delayMs <= 0) {

@@ -19,6 +19,7 @@
 //       An empty list answers nothing. The heartbeat (empty payload) has the word "".
 //   answer("Q_TLD", {"R_Q_TLD&0&x&[]"}, delayMs)  fixed payloads; off("REQ") forgets a word.
 //   push(payload)                    one frame to every connected (encrypted) client
+//   pushTo(connectionId, payload)    one frame to that connection only
 //   pushFrames({a, b, c}, {10, 30})  the frames merged into one byte stream, cut at byte offsets
 //                                    10 and 30 into separate writes (pauseMs apart, default 20 ms,
 //                                    so they arrive as separate reads); no offsets: one write
@@ -45,8 +46,9 @@
 // Signals for QSignalSpy: frameReceived(payload), clientConnected() after each finished
 // handshake, clientDisconnected(), plainTextReceived() when a client sends a frame without TLS
 // (that connection is closed), handshakeFailed(), handshakeRefused(), connectionAccepted() for
-// every TCP connection. A connection whose bytes are not frames, or whose length is over 16 MiB,
-// is dropped (protocolErrors()); the server itself never trusts what it receives.
+// every TCP connection. A connection whose bytes are not frames, whose length is over 16 MiB, or
+// that leaves more than 8 MiB of output unread, is dropped (protocolErrors(), misbehaved()), and
+// so is every connection past kMaxConnections; the server itself never trusts what it receives.
 
 #include "DevServerCertificates.h"
 #include "DevServerFrame.h"
@@ -88,14 +90,30 @@ public:
     void on(const QString &word, Responder responder, int delayMs = 0);
     void answer(const QString &word, const QByteArrayList &payloads, int delayMs = 0);
     void off(const QString &word);
+    // Asked before the scripted words: a non-empty answer goes back instead of theirs (a watch
+    // that is offline). An empty function removes it.
+    void setInterceptor(Responder interceptor) { mInterceptor = std::move(interceptor); }
 
     void push(const QByteArray &payload);
+    // One frame to one connection (by the id its frames carry); nothing when it is gone.
+    void pushTo(int connectionId, const QByteArray &payload);
     void pushFrames(const QByteArrayList &payloads, QList<int> splitOffsets = {}, int pauseMs = 20);
     void writeRaw(const QByteArray &bytes);
 
     void setStalled(bool stalled);
     void setRefuseHandshake(bool refuse);
     void dropConnections();
+
+    // One connection (by the id its frames carry) misbehaving on demand; unknown ids do nothing.
+    QList<int> connectionIds() const { return mClients.keys(); }
+    void dropConnection(int connectionId);
+    void setConnectionStalled(int connectionId, bool stalled);
+    void writeRawTo(int connectionId, const QByteArray &bytes);
+    void splitNextFrame(int connectionId);  // its next answer or push goes out one byte a write
+    void mergeNextFrames(int connectionId); // its next two go out as one write
+
+    // Connections beyond this are closed as soon as they are accepted.
+    static constexpr int kMaxConnections = 1024;
     void close();
 
     int clientCount() const;                  // connections past the handshake
@@ -120,6 +138,13 @@ signals:
     void frameReceived(const QByteArray &payload);
     void clientConnected();
     void clientDisconnected();
+    void connectionClosed(int connectionId); // every connection, handshaken or not, when it ends
+    // A connection closed for what its peer did (bytes that are not frames, unread output, the
+    // connection limit); connectionId 0 for one never admitted.
+    void misbehaved(int connectionId, const QString &reason);
+    // Every frame in and every frame out (connectionId 0: pushed to every connection), for the
+    // frame log; raw bytes and split or merged pushes are not frames of their own here.
+    void frameLogged(int connectionId, bool incoming, const QByteArray &payload);
     void connectionAccepted();
     void plainTextReceived();
     void handshakeFailed();
@@ -140,6 +165,7 @@ private:
     DevServerCertificates mCertificates;
     DevServerWorld mWorld;
     QHash<QString, Script> mScripts;
+    Responder mInterceptor;
     QMap<int, QPointer<DevServerClient>> mClients;
     QList<DevServerFrame> mReceived;
     QByteArray mReceivedBytes;

@@ -36,6 +36,7 @@ DevServerAccountWords::DevServerAccountWords(DevServer &server)
     : QObject(&server)
     , mServer(server)
 {
+    connect(&server, &DevServer::connectionClosed, this, [this](int connectionId) { mSessions.remove(connectionId); });
     const QList<QPair<QString, QByteArray (DevServerAccountWords::*)(const DevServerFrame &)>> words{
         {"REQ", &DevServerAccountWords::login},
         {"Q_WEARER", &DevServerAccountWords::wearerList},
@@ -56,13 +57,14 @@ DevServerAccountWords::DevServerAccountWords(DevServer &server)
 
 void DevServerAccountWords::setProduct(const QString &imei, const QVariantMap &product)
 {
-    mProducts.insert(imei, product);
+    mServer.world().setProduct(imei, product);
 }
 
 QVariantMap DevServerAccountWords::product(const QString &imei) const
 {
-    if (mProducts.contains(imei))
-        return mProducts.value(imei);
+    const QVariantMap known = mServer.world().product(imei);
+    if (!known.isEmpty())
+        return known;
     return {{"productId", "vq71"}, {"sVer", "VQ71_SV73_20261201"}, {"bVer", "B1"}, {"fVer", "F1"}, {"online", 1}};
 }
 
@@ -83,6 +85,12 @@ QByteArray DevServerAccountWords::login(const DevServerFrame &frame)
             return textReply("ARE", "E102", "8001", QStringLiteral("密码错误"));
         return textReply("ARE", "E105", "8001", QStringLiteral("账号不存在"));
     }
+    for (int earlier : mSessions.keys(account->loginName)) {
+        if (!mKickOut || earlier == frame.connectionId)
+            continue;
+        mSessions.remove(earlier);
+        mServer.pushTo(earlier, "KOT");
+    }
     mSessions.insert(frame.connectionId, account->loginName);
     QVariantList devices;
     for (const QVariant &wearer : mServer.world().wearersOf(account->userId)) {
@@ -100,6 +108,12 @@ QByteArray DevServerAccountWords::wearerList(const DevServerFrame &frame)
     if (!account)
         return textReply("R_Q_WEARER", "E001", frame.field(1), QStringLiteral("未登录"));
     return reply("R_Q_WEARER", "0", frame.field(1), json(mServer.world().wearersOf(account->userId)));
+}
+
+QString DevServerAccountWords::newCode(const QString &name) const
+{
+    const QString fixed = mServer.world().code(name);
+    return fixed.isEmpty() ? sixDigits() : fixed;
 }
 
 QVariantMap DevServerAccountWords::bindWatch(DevServerWorld::Account account, const QString &imei,
@@ -187,7 +201,7 @@ QByteArray DevServerAccountWords::bindingCode(const DevServerFrame &frame)
     const QString imei = jsonObject(frame.field(2, true)).value("imei").toString();
     if (!account || !account->imeis.contains(imei))
         return textReply("R_G_BINDING_VALIDATION_CODE", "E301", echo, QStringLiteral("手表不存在"));
-    const QString code = sixDigits();
+    const QString code = newCode(QStringLiteral("bindingCode"));
     mBindingCodes.insert(code, imei);
     const QVariantMap answer{{"code", code},
                              {"createdTime", QDateTime::currentDateTime().toString("yyyyMMddHHmmss")},
@@ -203,7 +217,7 @@ QByteArray DevServerAccountWords::showWatchCode(const DevServerFrame &frame)
     const QString imei = jsonObject(frame.field(2, true)).value("imei").toString();
     if (imei.isEmpty())
         return textReply("R_G_TRACKER_VALIDATION_CODE", "E302", echo, QStringLiteral("手表编号无效"));
-    mWatchCodes.insert(imei, sixDigits());
+    mWatchCodes.insert(imei, newCode(QStringLiteral("watchCode")));
     return reply("R_G_TRACKER_VALIDATION_CODE", "0", echo, json(QVariantMap{{"imei", imei}}));
 }
 

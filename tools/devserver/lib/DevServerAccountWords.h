@@ -3,6 +3,7 @@
 #include "DevServerWorld.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -16,20 +17,27 @@ struct DevServerFrame;
 // by a family binding code, 8021), U_WEARER, D_WEARER, G_BINDING_VALIDATION_CODE,
 // G_TRACKER_VALIDATION_CODE, Q_TRACKER_INFO, U_PASSWORD and C_TELLER_MEMBER. Each connection
 // is logged in on its own; requests of a connection that is not logged in are refused ("E001").
+// A good login of an account that another connection is logged in as sends that connection KOT
+// (the account was logged in elsewhere) and ends its session there.
 //
 //   DevServer server; DevServerAccountWords words(server);   // then the client logs in as
-//   "13800000000" / "demo1234" (DevServerWorld::demo()) and sees its two watches.
+//   "13800000000" / "demo1234" (DevServerWorld::demo()) and sees its three watches.
 class DevServerAccountWords : public QObject {
     Q_OBJECT
 public:
     explicit DevServerAccountWords(DevServer &server);
 
     // Product data the login reply and Q_TRACKER_INFO report for a watch (productId, sVer, bVer,
-    // fVer, online); a watch without its own has a vq71 of software version 73.
+    // fVer, online), kept in the world; a watch without its own has a vq71 of software version 73.
     void setProduct(const QString &imei, const QVariantMap &product);
     QVariantMap product(const QString &imei) const;
-    // The code a watch shows after G_TRACKER_VALIDATION_CODE (what the guardian types in).
+    // The code a watch shows after G_TRACKER_VALIDATION_CODE (what the guardian types in): the
+    // world's "watchCode" when it fixes one, else six random digits.
     QString watchCode(const QString &imei) const { return mWatchCodes.value(imei); }
+    // Off: a second login of an account leaves the first connection logged in, and unknowing.
+    void setKickOut(bool on) { mKickOut = on; }
+    // The connections logged in as this login name.
+    QList<int> connectionsOf(const QString &loginName) const { return mSessions.keys(loginName); }
 
 private:
     // The account the frame's connection logged in as.
@@ -45,12 +53,14 @@ private:
     QByteArray changePassword(const DevServerFrame &frame);
     QByteArray registerToy(const DevServerFrame &frame);
     // Binds the watch to the connection's account, creating its wearer record when new.
+    // The world's fixed code of that name, else six random digits.
+    QString newCode(const QString &name) const;
     QVariantMap bindWatch(DevServerWorld::Account account, const QString &imei, const QVariantMap &wire);
 
     DevServer &mServer;
     QHash<int, QString> mSessions;          // connection id -> login name
-    QHash<QString, QVariantMap> mProducts;  // imei -> product data
     QHash<QString, QString> mWatchCodes;    // imei -> code shown on the watch
     QHash<QString, QString> mBindingCodes;  // family binding code -> imei
     int mNextWearerId = 7001;
+    bool mKickOut = true;
 };

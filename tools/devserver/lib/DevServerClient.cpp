@@ -5,7 +5,8 @@
 
 namespace {
 constexpr char kTlsHandshakeRecord = 0x16;
-}
+constexpr int kSplitPauseMs = 1; // apart enough that each byte is a read of its own
+} // namespace
 
 DevServerClient::DevServerClient(int id, qintptr descriptor, const QSslConfiguration &configuration,
                                  QObject *parent)
@@ -57,7 +58,29 @@ void DevServerClient::send(const QByteArray &bytes, int pauseMs)
 {
     if (mClosed)
         return;
-    mQueue.append({bytes, pauseMs});
+    QByteArray out = bytes;
+    if (mMergeNext) {
+        if (mHeld.isNull()) {
+            mHeld = bytes;
+            return;
+        }
+        out = mHeld + bytes;
+        mHeld = QByteArray();
+        mMergeNext = false;
+    }
+    if (mQueuedBytes + mSocket->bytesToWrite() + mSocket->encryptedBytesToWrite() + out.size() > kMaxUnsent) {
+        emit protocolError(QStringLiteral("the peer leaves more than %1 bytes unread").arg(kMaxUnsent));
+        abort();
+        return;
+    }
+    mQueuedBytes += out.size();
+    if (!mSplitNext) {
+        mQueue.append({out, pauseMs});
+    } else {
+        mSplitNext = false;
+        for (qsizetype i = 0; i < out.size(); ++i)
+            mQueue.append({out.mid(i, 1), i == 0 ? pauseMs : kSplitPauseMs});
+    }
     pump();
 }
 
@@ -132,6 +155,7 @@ void DevServerClient::pump()
             return;
         }
         const QByteArray bytes = mQueue.takeFirst().bytes;
+        mQueuedBytes -= bytes.size();
         mSocket->write(bytes);
         mSocket->flush(); // a write error may close the connection and empty the queue
     }
@@ -144,5 +168,6 @@ void DevServerClient::finish()
     mClosed = true;
     mPauseTimer->stop();
     mQueue.clear();
+    mQueuedBytes = 0;
     emit closed();
 }

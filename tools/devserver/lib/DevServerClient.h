@@ -28,8 +28,14 @@ public:
     void setStalled(bool stalled);
     // Refusing: the connection is closed as soon as the client's hello arrives.
     void setRefusingHandshake(bool refusing) { mRefusing = refusing; }
-    // Queues bytes behind everything queued before; pauseMs is waited before writing them.
+    // Queues bytes behind everything queued before; pauseMs is waited before writing them. A peer
+    // that lets more than kMaxUnsent bytes pile up unread is closed (protocolError).
     void send(const QByteArray &bytes, int pauseMs = 0);
+    // The next send goes out one byte a write; the next two sends go out as one write.
+    void splitNextSend() { mSplitNext = true; }
+    void mergeNextTwoSends() { mMergeNext = true; }
+
+    static constexpr qint64 kMaxUnsent = 8 * 1024 * 1024;
     void abort();
 
 signals:
@@ -59,9 +65,13 @@ private:
     QTimer *mPauseTimer;
     DevServerFrameReader mReader;
     QList<Chunk> mQueue;
+    qint64 mQueuedBytes = 0;
+    QByteArray mHeld; // the first of two sends to merge
     bool mHandshakeStarted = false;
     bool mStalled = false;
     bool mRefusing = false;
     bool mClosed = false;
     bool mWasEncrypted = false;
+    bool mSplitNext = false;
+    bool mMergeNext = false;
 };

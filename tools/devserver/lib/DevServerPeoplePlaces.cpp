@@ -4,7 +4,9 @@
 #include "DevServerFrame.h"
 #include "DevServerWire.h"
 
+#include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,6 +53,51 @@ DevServerPeoplePlaces::DevServerPeoplePlaces(DevServer &server) : mServer(server
     installNumbers();
     installPlaces();
     installFencesAndTracks();
+}
+
+void DevServerPeoplePlaces::loadWorld()
+{
+    const DevServerWorld &world = mServer.world();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    for (const QString &imei : world.imeis()) {
+        const QVariantMap watch = world.description(imei);
+        const QString wearerId = world.wearer(imei).value("id").toString();
+        const auto load = [&](const char *key, QHash<QString, QVariantList> &store) {
+            if (watch.contains(key))
+                store.insert(imei, watch.value(key).toList());
+        };
+        load("familyNumbers", mFamily);
+        load("extendedNumbers", mExtended);
+        load("contacts", mContacts);
+        load("friends", mFriends);
+        load("wishes", mWishes);
+        load("members", mMembers);
+        // Head images are files beside the world's description, built in with it.
+        QFile head(QStringLiteral(":/devserver/") + watch.value("headImage").toString());
+        if (watch.contains("headImage") && head.open(QIODevice::ReadOnly))
+            setAvatar(wearerId, head.readAll());
+        if (watch.contains("fence")) {
+            QVariantMap fence = watch.value("fence").toMap();
+            fence.insert("wearerId", wearerId);
+            setFence(fence.value("id").toLongLong(), fence);
+        }
+        for (const QVariant &item : watch.value("places").toList()) {
+            QVariantMap place = item.toMap();
+            place.insert("wearerId", wearerId);
+            place.insert("imei", imei);
+            place.insert("coordinateType", 4);
+            addMark(place);
+        }
+        QVariantList track;
+        for (const QVariant &item : watch.value("track").toList()) {
+            QVariantMap point = item.toMap();
+            point.insert("time", today + point.value("time").toString());
+            point.insert("locateType", 1);
+            track << point;
+        }
+        if (!track.isEmpty())
+            mTracks.insert(imei, track);
+    }
 }
 
 void DevServerPeoplePlaces::installPeople()
@@ -392,8 +439,13 @@ void DevServerPeoplePlaces::pushFence(qint64 areaId)
 
 void DevServerPeoplePlaces::pushFenceAlarm(const QString &imei, const QString &content, const QString &occurrenceTime)
 {
-    mServer.push("P_ALERT_MSG&" + imei.toUtf8() + "&"
-                 + json(QVariantMap{{"imei", imei}, {"content", content}, {"occurrenceTime", occurrenceTime}}));
+    mServer.push(fenceAlarmPush(imei, content, occurrenceTime));
+}
+
+QByteArray DevServerPeoplePlaces::fenceAlarmPush(const QString &imei, const QString &content, const QString &occurrenceTime)
+{
+    return "P_ALERT_MSG&" + imei.toUtf8() + "&"
+           + json(QVariantMap{{"imei", imei}, {"content", content}, {"occurrenceTime", occurrenceTime}});
 }
 
 void DevServerPeoplePlaces::pushHomeSchool(const QVariantMap &event)

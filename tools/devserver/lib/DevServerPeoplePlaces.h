@@ -33,6 +33,11 @@ public:
 
     explicit DevServerPeoplePlaces(DevServer &server);
 
+    // Fills the stores from the description of every watch of the server's world: the head
+    // image, family and extended numbers, contacts, friends, wishes, members, the fence, the
+    // saved places and the day's track (its times of day on today's date).
+    void loadWorld();
+
     // Head images by wearer id.
     void setAvatar(const QString &wearerId, const QByteArray &image) { mAvatars.insert(wearerId, image); }
     QByteArray avatar(const QString &wearerId) const { return mAvatars.value(wearerId); }
@@ -81,6 +86,8 @@ public:
     void pushShutDown(const QString &imei, const QString &text);
     void pushFence(qint64 areaId);
     void pushFenceAlarm(const QString &imei, const QString &content, const QString &occurrenceTime);
+    // The fence alarm's payload as pushFenceAlarm sends it.
+    static QByteArray fenceAlarmPush(const QString &imei, const QString &content, const QString &occurrenceTime);
     void pushHomeSchool(const QVariantMap &event);
 
 private:

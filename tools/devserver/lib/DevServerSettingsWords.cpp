@@ -82,6 +82,13 @@ DevServerSettingsWords::DevServerSettingsWords(DevServer &server)
     install({"M_QS_YN", "M_SLS_YN", "M_RT_YN", "MQ_RT_YN", "M_SPS_YN", "MQ_SPS_YN"}, &DevServerSettingsWords::health);
 }
 
+QVariantMap DevServerSettingsWords::withWorldSettings(const QString &imei) const
+{
+    QVariantMap settings = defaults(imei);
+    settings.insert(mServer.world().description(imei).value("settings").toMap());
+    return settings;
+}
+
 bool DevServerSettingsWords::knows(const QString &imei) const
 {
     return !imei.isEmpty() && !mServer.world().wearer(imei).isEmpty();
@@ -91,7 +98,7 @@ QVariantMap &DevServerSettingsWords::stateRef(const QString &imei)
 {
     auto found = mStates.find(imei);
     if (found == mStates.end())
-        found = mStates.insert(imei, defaults(imei));
+        found = mStates.insert(imei, withWorldSettings(imei));
     return *found;
 }
 
@@ -378,7 +385,7 @@ const QStringList &DevServerSettingsWords::pushWords()
 
 QByteArray DevServerSettingsWords::pushPayload(const QString &word, const QString &imei) const
 {
-    const QVariantMap watch = mStates.value(imei, defaults(imei));
+    const QVariantMap watch = mStates.value(imei, withWorldSettings(imei));
     const QByteArray head = utf8(word) + "&";
     const auto one = [&imei](const QVariantMap &fields) {
         QVariantMap record = fields;

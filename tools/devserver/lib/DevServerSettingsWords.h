@@ -3,8 +3,9 @@
 // The watch-setting words of the simulated device server: immediate watch commands (CMD / ACM),
 // tariff, ring, connect-mode, SMS-location and auto-answer, silent periods, forbid ranges and
 // alarms, tracker settings, work mode (plain and weekly), activity, insurance and the health words
-// of the *_YN line. Each watch of the server's world gets a settings record with sensible defaults;
-// set requests change it, queries answer from it, and push() sends any of the P_ words from it.
+// of the *_YN line. Each watch of the server's world gets a settings record: sensible defaults
+// under what the world's description sets for it; set requests change it, queries answer from
+// it, and push() sends any of the P_ words from it.
 //
 //   DevServer server;
 //   DevServerSettingsWords settings(server);            // installs every word
@@ -41,6 +42,8 @@ public:
 
 private:
     bool knows(const QString &imei) const;
+    // The defaults overlaid with the settings the world's description gives the watch.
+    QVariantMap withWorldSettings(const QString &imei) const;
     QVariantMap &stateRef(const QString &imei);
     QString wearerIdOf(const QString &imei) const;
     QString imeiOfWearer(const QString &wearerId) const;

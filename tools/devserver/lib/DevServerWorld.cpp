@@ -1,66 +1,90 @@
 #include "DevServerWorld.h"
 
+#include "DevServerReport.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
-// Status text of a report: battery at 12-14, locating switch 15, interval 16-17, collision
-// switch 18 and level 19, belt switch 21, taken-off flag 22, Bluetooth 23.
-QString statusText(int battery)
-{
-    return QStringLiteral("000000000000") + QStringLiteral("%1").arg(battery, 3, 10, QLatin1Char('0'))
-           + QStringLiteral("1100101000");
-}
+// Wearer keys every record carries; the description gives only what differs between watches.
+const QVariantMap kWearerDefaults{{"height", 120},
+                                  {"weight", 25},
+                                  {"avatarLut", ""},
+                                  {"avatarType", "0"},
+                                  {"createdTime", "20260901100000"},
+                                  {"lastUpdatedTime", "20261201100000"},
+                                  {"isAdmin", true}};
 
-QVariantMap report(const QString &imei, double lat, double lon, const QString &address, int battery, int steps)
+QStringList textList(const QVariant &value)
 {
-    const QVariantMap fix{{"wt", 1},
-                          {"i", "20261213083000"},
-                          {"id", 1},
-                          {"t", 0},
-                          {"o", lon},
-                          {"u", lat},
-                          {"radius", 30},
-                          {"address", address},
-                          {"wifi", QVariantList{}},
-                          {"signal", 4}};
-    return {{"imei", imei},
-            {"st", statusText(battery)},
-            {"lct", fix},
-            {"act", QVariantMap{{"ss", steps}}},
-            {"hit", ""},
-            {"hourTime24", 1}};
-}
-
-QVariantMap wearerRecord(const QString &id, const QString &imei, const QString &name, int gender,
-                         const QString &dob, const QString &mobile)
-{
-    return {{"id", id},
-            {"imei", imei},
-            {"name", name},
-            {"gender", gender},
-            {"height", 120},
-            {"weight", 25},
-            {"dob", dob},
-            {"avatarLut", ""},
-            {"avatarType", "0"},
-            {"createdTime", "20260901100000"},
-            {"lastUpdatedTime", "20261201100000"},
-            {"relationship", 1},
-            {"relationshipPic", 1},
-            {"mobile", mobile},
-            {"userMobile", "13800000000"},
-            {"isAdmin", true}};
+    QStringList out;
+    for (const QVariant &item : value.toList())
+        out.append(item.toString());
+    return out;
 }
 } // namespace
 
 DevServerWorld DevServerWorld::demo()
 {
+    QFile file(QStringLiteral(":/devserver/demo-world.json"));
+    QString error;
+    std::optional<DevServerWorld> world;
+    if (file.open(QIODevice::ReadOnly))
+        world = fromJson(file.readAll(), &error);
+    // The file is built into the library: a world that does not read is a broken build.
+    if (!world)
+        qFatal("demo world: %s", qPrintable(error.isEmpty() ? file.errorString() : error));
+    return *world;
+}
+
+std::optional<DevServerWorld> DevServerWorld::fromJson(const QByteArray &json, QString *error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (!document.isObject())
+        return fail(QStringLiteral("world description: ") + parseError.errorString());
+    const QVariantMap root = document.object().toVariantMap();
+
     DevServerWorld world;
-    const QString first = QStringLiteral("860000000000011");
-    const QString second = QStringLiteral("860000000000029");
-    world.setWearer(wearerRecord("5001", first, QStringLiteral("小明"), 1, "20180506", "13900000001"));
-    world.setWearer(wearerRecord("5002", second, QStringLiteral("小红"), 2, "20200312", "13900000002"));
-    world.setLatestData(first, report(first, 22.543096, 114.057865, QStringLiteral("深圳市福田区福中三路"), 85, 3120));
-    world.setLatestData(second, report(second, 22.533001, 114.055110, QStringLiteral("深圳市福田区福华路"), 18, 860));
-    world.addAccount({"10001", "13800000000", "demo1234", "demo-token-10001", {first, second}});
+    world.mCodes = root.value(QStringLiteral("codes")).toMap();
+    const QString guardian = root.value(QStringLiteral("guardians")).toList().value(0).toMap().value("loginName").toString();
+    for (const QVariant &item : root.value(QStringLiteral("watches")).toList()) {
+        const QVariantMap watch = item.toMap();
+        const QString imei = watch.value(QStringLiteral("imei")).toString();
+        if (imei.isEmpty())
+            return fail(QStringLiteral("world description: a watch without \"imei\""));
+        QVariantMap wearer = kWearerDefaults;
+        wearer.insert(QStringLiteral("userMobile"), guardian);
+        wearer.insert(watch.value(QStringLiteral("wearer")).toMap());
+        wearer.insert(QStringLiteral("imei"), imei);
+        world.setWearer(wearer);
+        world.setProduct(imei, watch.value(QStringLiteral("product")).toMap());
+        const QVariantMap report = watch.value(QStringLiteral("report")).toMap();
+        world.setLatestData(imei, DevServerReport::make(imei, report.value("lat").toDouble(), report.value("lon").toDouble(),
+                                                        report.value("address").toString(), report.value("battery").toInt(),
+                                                        report.value("steps").toInt(), QDateTime::currentDateTime()));
+        world.mDescriptions.insert(imei, watch);
+    }
+    for (const QVariant &item : root.value(QStringLiteral("guardians")).toList()) {
+        const QVariantMap g = item.toMap();
+        Account account{g.value("userId").toString(),       g.value("loginName").toString(),
+                        g.value("password").toString(),     g.value("token").toString(),
+                        textList(g.value("watches")),       textList(g.value("memberOf"))};
+        if (account.userId.isEmpty() || account.loginName.isEmpty())
+            return fail(QStringLiteral("world description: a guardian without \"userId\" or \"loginName\""));
+        for (const QString &imei : std::as_const(account.imeis))
+            if (!world.mWearers.contains(imei))
+                return fail(QStringLiteral("world description: guardian %1 names the unknown watch %2")
+                                .arg(account.loginName, imei));
+        world.addAccount(account);
+    }
     return world;
 }
 
@@ -109,9 +133,13 @@ QVariantList DevServerWorld::wearersOf(const QString &userId) const
     for (const Account &a : mAccounts) {
         if (a.userId != userId)
             continue;
-        for (const QString &imei : a.imeis)
-            if (mWearers.contains(imei))
-                out.append(mWearers.value(imei));
+        for (const QString &imei : a.imeis) {
+            if (!mWearers.contains(imei))
+                continue;
+            QVariantMap wearer = mWearers.value(imei);
+            wearer.insert(QStringLiteral("isAdmin"), !a.memberOf.contains(imei));
+            out.append(wearer);
+        }
     }
     return out;
 }

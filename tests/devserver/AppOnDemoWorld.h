@@ -1,0 +1,50 @@
+#pragma once
+
+#include "AppSession.h"
+#include "DevServer.h"
+#include "DevServerDeployment.h"
+#include "DevServerSimulation.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+// The application against the simulated service running the demo world in process over
+// verified TLS on 127.0.0.1; the world's events run on virtual time.
+class AppOnDemoWorld : public AppSession {
+public:
+    DevServer server;
+    std::unique_ptr<DevServerSimulation> simulation;
+
+    // Once per test class.
+    bool start()
+    {
+        if (!server.listen() || !mDir.isValid())
+            return false;
+        const QString ca = mDir.filePath("ca.pem");
+        mDeployment = mDir.filePath("deployment.json");
+        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
+        return server.certificates().writeCaFile(ca)
+               && DevServerDeployment::write(mDeployment, DevServerDeployment::make(base, server.hostPort(), ca, {}));
+    }
+
+    // Before each test: a fresh application and a fresh demo world (its timers start on the
+    // test's virtual time).
+    void setUp()
+    {
+        AppSession::setUp(mDeployment);
+        server.world() = DevServerWorld::demo();
+        server.clearReceived();
+        simulation = std::make_unique<DevServerSimulation>(server);
+    }
+
+    void tearDown()
+    {
+        AppSession::tearDown();
+        server.dropConnections();
+        simulation.reset();
+    }
+
+private:
+    QTemporaryDir mDir;
+    QString mDeployment;
+};

@@ -1,0 +1,259 @@
+#include "AppSession.h"
+#include "DemoWorldNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+using namespace DemoWorld;
+
+namespace {
+// A client of the control channel: one command, its answer up to the closing "ok" or "error:".
+struct ControlClient {
+    QTcpSocket socket;
+    QString pending;
+
+    bool connectTo(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return socket.waitForConnected(5000);
+    }
+    QStringList run(const QByteArray &line)
+    {
+        socket.write(line + '\n');
+        QStringList answer;
+        // A missing answer shows as one that lacks its last line.
+        (void)QTest::qWaitFor([&] {
+            pending += QString::fromUtf8(socket.readAll());
+            qsizetype end;
+            while ((end = pending.indexOf('\n')) >= 0) {
+                answer << pending.left(end);
+                pending.remove(0, end + 1);
+            }
+            return !answer.isEmpty() && (answer.last() == "ok" || answer.last().startsWith("error: "));
+        }, 5000);
+        return answer;
+    }
+};
+} // namespace
+
+// Every control command against a running qzdevserver, seen from the application logged in to it.
+class TstControlChannel : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir mDir;
+    QProcess mServer;
+    QString mDeployment;
+    quint16 mControlPort = 0;
+    AppSession app;
+    ControlClient control;
+
+    QString lastAnswer(const QByteArray &line)
+    {
+        const QStringList answer = control.run(line);
+        return answer.isEmpty() ? QString() : answer.last();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        mDeployment = mDir.filePath("deployment.json");
+        mServer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        mServer.start(QZ_DEVSERVER_BINARY, {"--port", "0", "--verbose", "--write-deployment", mDeployment,
+                                            "--base-deployment", QZ_SOURCE_DIR "/resources/deployment.json"});
+        QVERIFY(mServer.waitForStarted(5000));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(mDeployment).size() > 0; }, 30000));
+        QFile file(mDeployment);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString controlAt = QJsonDocument::fromJson(file.readAll()).object().value("simulatorControl").toString();
+        QVERIFY2(controlAt.startsWith("127.0.0.1:"), qPrintable(controlAt));
+        mControlPort = quint16(controlAt.section(':', 1).toUInt());
+    }
+
+    void cleanupTestCase()
+    {
+        mServer.terminate();
+        QVERIFY(mServer.waitForFinished(5000));
+    }
+
+    void init()
+    {
+        app.setUp(mDeployment);
+        QVERIFY(control.connectTo(mControlPort));
+        QCOMPARE(lastAnswer("switch moving off"), "ok"); // real time must not move the watches here
+        QVERIFY(app.logIn(kGuardian, "demo1234"));
+    }
+
+    void cleanup()
+    {
+        app.tearDown();
+        control.socket.abort();
+        control.pending.clear();
+    }
+
+    void helpNamesEveryCommand()
+    {
+        QProcess help;
+        help.start(QZ_DEVSERVER_BINARY, {"--help"});
+        QVERIFY(help.waitForFinished(10000));
+        const QString printed = QString::fromUtf8(help.readAllStandardOutput());
+        const QStringList channel = control.run("help");
+        QCOMPARE(channel.last(), "ok");
+        for (const char *command : {"push <guardian|all>", "step <imei>", "sim <imei>", "remove <guardian>", "admin <guardian>",
+                                    "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "drop <guardian|all>",
+                                    "stall <guardian|all>", "garbage <guardian|all>", "split <guardian|all>",
+                                    "merge <guardian|all>", "world", "help"}) {
+            QVERIFY2(printed.contains(command), command);
+            QVERIFY2(channel.join('\n').contains(command), command);
+        }
+    }
+
+    void standardInputTakesTheSameCommands()
+    {
+        QProcess server;
+        server.start(QZ_DEVSERVER_BINARY, {"--port", "0", "--control-stdin"});
+        QVERIFY(server.waitForStarted(5000));
+        server.write("world\nfly\n");
+        QString printed;
+        QVERIFY(QTest::qWaitFor([&] {
+            printed += QString::fromUtf8(server.readAllStandardOutput());
+            return printed.contains("error: ");
+        }, 30000));
+        QVERIFY(printed.contains("watch 860000000000045 vq18w"));
+        QVERIFY(printed.contains("\nok\nerror: unknown command"));
+        server.terminate();
+        QVERIFY(server.waitForFinished(5000));
+    }
+
+    void pushReachesTheGuardian()
+    {
+        QCOMPARE(lastAnswer("push 13800000000 KOT"), "ok");
+        QTRY_VERIFY(app.alertTexts().contains(kTitle + "|您的账号在其他地方登录"));
+        QVERIFY(!data()->mLoginSuccess);
+    }
+
+    void worldEventsReachTheApplication()
+    {
+        const double before = data()->getOneDeviceLatestData(kVq18w).value("loc").toMap().value("lat").toDouble();
+        QCOMPARE(lastAnswer("step 860000000000045"), "ok");
+        QVERIFY(app.waitForRead("TLD"));
+        QVERIFY(data()->getOneDeviceLatestData(kVq18w).value("loc").toMap().value("lat").toDouble() != before);
+
+        QCOMPARE(lastAnswer("sim 860000000000011 13911112222"), "ok");
+        QVERIFY(app.waitForRead("R_Q_WEARER", 2));
+        QCOMPARE(data()->getOneDeviceInfoByImei(kVq71).value("mobile").toString(), "13911112222");
+
+        QCOMPARE(lastAnswer("offline 860000000000011 on"), "ok");
+        QVERIFY(app.roundTrip("G_TRACKER_VALIDATION_CODE&1&{\"imei\":\"860000000000011\"}", "R_G_TRACKER_VALIDATION_CODE"));
+        QVERIFY(app.alertTexts().contains(kTitle + "|该手表不在线"));
+        QCOMPARE(lastAnswer("offline 860000000000011 off"), "ok");
+
+        QCOMPARE(lastAnswer("admin 13800000000 860000000000029"), "ok");
+        QVERIFY(app.waitForRead("P_WADC"));
+        QCOMPARE(lastAnswer("remove 13800000000 860000000000045"), "ok");
+        QVERIFY(app.waitForRead("P_WADC", 2));
+        QVERIFY(!data()->hasConnectThisDevive(kVq18w));
+        QVERIFY(app.alertTexts().contains(kTitle + "|您已被管理员移出\"小刚\""));
+    }
+
+    void splitAndMergedFramesAreReadWhole_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        QTest::newRow("split byte by byte") << QByteArray("split 13800000000");
+        QTest::newRow("two merged into one write") << QByteArray("merge 13800000000");
+    }
+    void splitAndMergedFramesAreReadWhole()
+    {
+        QFETCH(QByteArray, fault);
+        QCOMPARE(lastAnswer(fault), "ok");
+        QCOMPARE(lastAnswer("step 860000000000011"), "ok");
+        QCOMPARE(lastAnswer("step 860000000000011"), "ok");
+        QVERIFY(app.waitForRead("TLD", 2));
+        QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL"));
+    }
+
+    void stalledConnectionCatchesUpWhenReleased()
+    {
+        QCOMPARE(lastAnswer("stall 13800000000 on"), "ok");
+        const int before = int(app.readWords.count("R_Q_TLL"));
+        QZ_SocketEngine::shareQZSocket()->socketSendPackageStr("Q_TLL&1");
+        QVERIFY(!app.waitForRead("R_Q_TLL", before + 1)); // the wait is the stall being seen
+        QCOMPARE(lastAnswer("stall 13800000000 off"), "ok");
+        QVERIFY(app.waitForRead("R_Q_TLL", before + 1));
+    }
+
+    void dropAndGarbageEndTheConnection_data()
+    {
+        QTest::addColumn<QByteArray>("fault");
+        QTest::newRow("drop") << QByteArray("drop 13800000000");
+        QTest::newRow("garbage") << QByteArray("garbage 13800000000");
+    }
+    void dropAndGarbageEndTheConnection()
+    {
+        QFETCH(QByteArray, fault);
+        QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
+        QVERIFY(engine->getSocketConnectable());
+        QCOMPARE(lastAnswer(fault), "ok");
+        QTRY_VERIFY(!engine->getSocketConnectable());
+        QVERIFY(control.run("world").join(QLatin1Char('\n')).contains("watch 860000000000011")); // the server goes on
+    }
+
+    void malformedCommandGetsOneErrorAndChangesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("unknown word") << QByteArray("fly 860000000000011");
+        QTest::newRow("empty") << QByteArray("   ");
+        QTest::newRow("unknown guardian") << QByteArray("push 19900000000 KOT");
+        QTest::newRow("unknown watch") << QByteArray("offline 999 on");
+        QTest::newRow("not on or off") << QByteArray("offline 860000000000011 maybe");
+        QTest::newRow("sim not digits") << QByteArray("sim 860000000000011 12;rm");
+        QTest::newRow("negative period") << QByteArray("period -5");
+        QTest::newRow("unknown switch") << QByteArray("switch gravity off");
+        QTest::newRow("missing argument") << QByteArray("remove 13800000000");
+        QTest::newRow("not a watch of that guardian") << QByteArray("remove 13800000002 860000000000011");
+    }
+    void malformedCommandGetsOneErrorAndChangesNothing()
+    {
+        QFETCH(QByteArray, line);
+        const QStringList worldBefore = control.run("world");
+        const QStringList answer = control.run(line);
+        QCOMPARE(answer.size(), 1);
+        QVERIFY2(answer.first().startsWith("error: "), qPrintable(answer.first()));
+        QCOMPARE(control.run("world"), worldBefore);
+        QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL"));
+        QVERIFY(data()->mLoginSuccess);
+    }
+
+    // Runs last: the frame log of everything the tests above did.
+    void frameLogShowsEveryFrameButNoSecret()
+    {
+        QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL"));
+        QString log;
+        QVERIFY(QTest::qWaitFor([&] {
+            log += QString::fromUtf8(mServer.readAllStandardOutput());
+            return log.contains(" out R_Q_TLL&0&1&");
+        }, 5000));
+        QVERIFY(log.contains(" in  REQ&"));
+        QVERIFY(log.contains("&13800000000&***&"));
+        QVERIFY(log.contains(" in  Q_TLL&1"));
+        QVERIFY(!log.contains("demo1234"));
+        QVERIFY(!log.contains("demo-token-10001"));
+    }
+
+    void overlongLineClosesOnlyThatControlConnection()
+    {
+        ControlClient other;
+        QVERIFY(other.connectTo(mControlPort));
+        const QStringList answer = other.run(QByteArray(5000, 'x'));
+        QVERIFY2(answer.value(0).startsWith("error: "), qPrintable(answer.join('|')));
+        QTRY_COMPARE(other.socket.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(lastAnswer("world"), "ok");
+    }
+};
+
+QZ_TEST_REGISTER(TstControlChannel)
+#include "tst_controlchannel.moc"

@@ -1,0 +1,85 @@
+#include "DevServerReport.h"
+#include "DevServerWorld.h"
+#include "QZTest.h"
+
+// The demo world's description as the simulator reads it, and descriptions it refuses.
+class TstDemoWorld : public QObject {
+    Q_OBJECT
+
+private slots:
+    void demoWorldHasThreeModelsAndAMemberGuardian()
+    {
+        const DevServerWorld world = DevServerWorld::demo();
+        const auto guardian = world.authenticate("13800000000", "demo1234");
+        QVERIFY(guardian);
+        QStringList models;
+        for (const QString &imei : guardian->imeis)
+            models << world.product(imei).value("productId").toString();
+        QCOMPARE(models, (QStringList{"vq71", "p3708", "vq18w"}));
+        QCOMPARE(world.product("860000000000011").value("sVer").toString(), "VQ71_SV74_SMS_20261201");
+
+        const auto member = world.account("13800000002");
+        QVERIFY(member);
+        const QVariantList wearers = world.wearersOf(member->userId);
+        QCOMPARE(wearers.size(), 1);
+        QCOMPARE(wearers.first().toMap().value("imei").toString(), "860000000000029");
+        QCOMPARE(wearers.first().toMap().value("isAdmin").toBool(), false);
+        QCOMPARE(world.wearersOf(guardian->userId).at(1).toMap().value("isAdmin").toBool(), true);
+
+        for (const QString &imei : guardian->imeis) {
+            const QVariantMap watch = world.description(imei);
+            QVERIFY2(!watch.value("fence").toMap().isEmpty(), qPrintable(imei));
+            QCOMPARE(watch.value("places").toList().size(), 2);
+            QVERIFY(!watch.value("track").toList().isEmpty());
+            QVERIFY(!watch.value("route").toMap().value("points").toList().isEmpty());
+            QVERIFY(DevServerReport::battery(world.latestData(imei)) > 0);
+        }
+        QVERIFY(!world.code("watchCode").isEmpty());
+    }
+
+    void badDescriptionIsRefusedWithItsReason_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("not JSON") << QByteArray("{\"watches\": [") << "world description:";
+        QTest::newRow("an array") << QByteArray("[]") << "world description:";
+        QTest::newRow("watch without imei") << QByteArray(R"({"watches": [{"wearer": {}}]})") << "without \"imei\"";
+        QTest::newRow("guardian without login name")
+            << QByteArray(R"({"guardians": [{"userId": "1"}]})") << "without \"userId\" or \"loginName\"";
+        QTest::newRow("guardian names an unknown watch")
+            << QByteArray(R"({"guardians": [{"userId": "1", "loginName": "a", "watches": ["9"]}]})") << "unknown watch 9";
+    }
+    void badDescriptionIsRefusedWithItsReason()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, reason);
+        QString error;
+        QVERIFY(!DevServerWorld::fromJson(json, &error));
+        QVERIFY2(error.contains(reason), qPrintable(error));
+    }
+
+    // The battery lives at positions 12-14 of the status text; the rest of the text stays.
+    void batteryIsWrittenAtItsPositions_data()
+    {
+        QTest::addColumn<int>("battery");
+        QTest::addColumn<QString>("digits");
+        QTest::newRow("two digits") << 20 << "020";
+        QTest::newRow("full") << 100 << "100";
+        QTest::newRow("below zero is empty") << -5 << "000";
+    }
+    void batteryIsWrittenAtItsPositions()
+    {
+        QFETCH(int, battery);
+        QFETCH(QString, digits);
+        const QVariantMap report = DevServerReport::make("1", 22.5, 114.0, "a", 85, 0, QDateTime::currentDateTime());
+        const QVariantMap changed = DevServerReport::withBattery(report, battery);
+        const QString before = report.value("st").toString();
+        const QString after = changed.value("st").toString();
+        QCOMPARE(after.mid(12, 3), digits);
+        QCOMPARE(after.left(12) + after.mid(15), before.left(12) + before.mid(15));
+        QCOMPARE(DevServerReport::battery(changed), qMax(0, battery));
+    }
+};
+
+QZ_TEST_REGISTER(TstDemoWorld)
+#include "tst_demoworld.moc"

@@ -1,0 +1,201 @@
+#include "DevServerControl.h"
+
+#include "DevServer.h"
+#include "DevServerAccountWords.h"
+#include "DevServerReport.h"
+#include "DevServerSimulation.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+const QString kOk = QStringLiteral("ok");
+
+QStringList failed(const QString &why)
+{
+    return {QStringLiteral("error: ") + why};
+}
+
+std::optional<bool> onOff(const QString &word)
+{
+    if (word == QLatin1String("on"))
+        return true;
+    if (word == QLatin1String("off"))
+        return false;
+    return std::nullopt;
+}
+
+// Bytes that can never start a frame.
+constexpr char kGarbageBytes[] = "\x00\xff garbage, not a frame \xfe\x01";
+const QByteArray kGarbage(kGarbageBytes, sizeof kGarbageBytes - 1);
+} // namespace
+
+DevServerControl::DevServerControl(DevServer &server, DevServerSimulation &simulation)
+    : mServer(server)
+    , mSimulation(simulation)
+{
+}
+
+QString DevServerControl::help()
+{
+    return QStringLiteral(
+        "Commands, one a line (a guardian is a login name; \"all\" is every connection):\n"
+        "  push <guardian|all> <payload>   send one frame with this payload (any word, \"&\" fields)\n"
+        "  step <imei>                     move the watch one step along its route now: its TLD push,\n"
+        "                                  a fence alarm (P_ALERT_MSG) when it crosses, its battery falls\n"
+        "  sim <imei> <number>             the watch's SIM number changes (TRACKER_CHANGED_SIM)\n"
+        "  remove <guardian> <imei>        the member loses the watch (P_WADC action 1)\n"
+        "  admin <guardian> <imei>         the guardian administers the watch (P_WADC action 2)\n"
+        "  offline <imei> on|off           the watch goes offline (answers W001, ACM \"2\") or comes back\n"
+        "  switch moving|fence|battery|kickout on|off\n"
+        "                                  switch an event: moving watches, fence alarms, battery fall,\n"
+        "                                  KOT to the first connection on a second login\n"
+        "  period <ms>                     every watch steps on this period (0: each route's own)\n"
+        "  drop <guardian|all>             close the connections\n"
+        "  stall <guardian|all> on|off     stop reading and answering the connections, or go on\n"
+        "  garbage <guardian|all>          send bytes that are not a frame\n"
+        "  split <guardian|all>            send the next frame one byte a write\n"
+        "  merge <guardian|all>            send the next two frames as one write\n"
+        "  world                           print the guardians and watches\n"
+        "  help                            this list\n"
+        "Each answer ends with \"ok\" or \"error: <why>\".");
+}
+
+std::optional<QList<int>> DevServerControl::connections(const QString &target, QString *error) const
+{
+    if (target == QLatin1String("all"))
+        return mServer.connectionIds();
+    if (!mServer.world().account(target)) {
+        *error = QStringLiteral("no guardian ") + target;
+        return std::nullopt;
+    }
+    const QList<int> ids = mSimulation.accounts().connectionsOf(target);
+    if (ids.isEmpty()) {
+        *error = QStringLiteral("guardian %1 is not logged in").arg(target);
+        return std::nullopt;
+    }
+    return ids;
+}
+
+QStringList DevServerControl::execute(const QString &line)
+{
+    const QString command = line.trimmed();
+    const QStringList words = command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return failed(QStringLiteral("empty line; try help"));
+    const QString verb = words.first();
+    const auto argumentCount = [&](qsizetype count) { return words.size() == count + 1; };
+    const DevServerWorld &world = mServer.world();
+    const auto knownWatch = [&](const QString &imei) { return !world.wearer(imei).isEmpty(); };
+    DevServerWorldEvents &events = mSimulation.events();
+
+    if (verb == QLatin1String("help") && argumentCount(0))
+        return help().split(QLatin1Char('\n')) << kOk;
+    if (verb == QLatin1String("world") && argumentCount(0))
+        return describeWorld() << kOk;
+    if (verb == QLatin1String("push") && words.size() >= 3) {
+        QString error;
+        const auto ids = connections(words.at(1), &error);
+        if (!ids)
+            return failed(error);
+        // The payload is the rest of the line as typed, spaces and all.
+        const QString payload = command.section(QLatin1Char(' '), 2, -1, QString::SectionSkipEmpty);
+        for (int id : *ids)
+            mServer.pushTo(id, payload.toUtf8());
+        return {kOk};
+    }
+    if ((verb == QLatin1String("step") && argumentCount(1)) || (verb == QLatin1String("sim") && argumentCount(2))
+        || (verb == QLatin1String("offline") && argumentCount(2))) {
+        const QString imei = words.at(1);
+        if (!knownWatch(imei))
+            return failed(QStringLiteral("no watch ") + imei);
+        if (verb == QLatin1String("step")) {
+            events.step(imei);
+        } else if (verb == QLatin1String("sim")) {
+            const QString number = words.at(2);
+            if (number.size() > 20 || !std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit(); }))
+                return failed(QStringLiteral("a SIM number is up to 20 digits"));
+            events.changeSim(imei, number);
+        } else {
+            const auto on = onOff(words.at(2));
+            if (!on)
+                return failed(QStringLiteral("offline takes on or off"));
+            events.setOffline(imei, *on);
+        }
+        return {kOk};
+    }
+    if ((verb == QLatin1String("remove") || verb == QLatin1String("admin")) && argumentCount(2)) {
+        const bool done = verb == QLatin1String("remove") ? events.removeMember(words.at(1), words.at(2))
+                                                          : events.makeAdministrator(words.at(1), words.at(2));
+        return done ? QStringList{kOk}
+                    : failed(QStringLiteral("guardian %1 has no watch %2").arg(words.at(1), words.at(2)));
+    }
+    if (verb == QLatin1String("switch") && argumentCount(2)) {
+        const auto on = onOff(words.at(2));
+        const QHash<QString, DevServerWorldEvents::Event> switches{{"moving", DevServerWorldEvents::Event::Moving},
+                                                                    {"fence", DevServerWorldEvents::Event::FenceAlarm},
+                                                                    {"battery", DevServerWorldEvents::Event::BatteryFall}};
+        if (!on || (!switches.contains(words.at(1)) && words.at(1) != QLatin1String("kickout")))
+            return failed(QStringLiteral("switch moving|fence|battery|kickout on|off"));
+        if (words.at(1) == QLatin1String("kickout"))
+            mSimulation.accounts().setKickOut(*on);
+        else
+            events.setEnabled(switches.value(words.at(1)), *on);
+        return {kOk};
+    }
+    if (verb == QLatin1String("period") && argumentCount(1)) {
+        bool ok = false;
+        const qint64 ms = words.at(1).toLongLong(&ok);
+        if (!ok || ms < 0 || ms > 24LL * 3600 * 1000)
+            return failed(QStringLiteral("period takes milliseconds, 0 to one day"));
+        events.setPeriodMs(ms);
+        return {kOk};
+    }
+    const QHash<QString, std::function<void(int)>> perConnection{
+        {"drop", [this](int id) { mServer.dropConnection(id); }},
+        {"garbage", [this](int id) { mServer.writeRawTo(id, kGarbage); }},
+        {"split", [this](int id) { mServer.splitNextFrame(id); }},
+        {"merge", [this](int id) { mServer.mergeNextFrames(id); }},
+    };
+    const bool stall = verb == QLatin1String("stall") && argumentCount(2);
+    if (stall || (perConnection.contains(verb) && argumentCount(1))) {
+        const auto on = stall ? onOff(words.at(2)) : std::optional<bool>(true);
+        if (!on)
+            return failed(QStringLiteral("stall takes on or off"));
+        QString error;
+        const auto ids = connections(words.at(1), &error);
+        if (!ids)
+            return failed(error);
+        for (int id : *ids) {
+            if (stall)
+                mServer.setConnectionStalled(id, *on);
+            else
+                perConnection.value(verb)(id);
+        }
+        return {kOk};
+    }
+    return failed(QStringLiteral("unknown command or wrong arguments: %1; try help").arg(verb.left(40)));
+}
+
+QStringList DevServerControl::describeWorld() const
+{
+    const DevServerWorld &world = mServer.world();
+    QStringList lines;
+    for (const DevServerWorld::Account &account : world.accounts())
+        lines << QStringLiteral("guardian %1 (user %2): watches %3%4, %5 connection(s)")
+                     .arg(account.loginName, account.userId, account.imeis.join(QLatin1Char(',')),
+                          account.memberOf.isEmpty() ? QString() : QStringLiteral(" (member of ") + account.memberOf.join(QLatin1Char(',')) + QLatin1Char(')'))
+                     .arg(mSimulation.accounts().connectionsOf(account.loginName).size());
+    for (const QString &imei : world.imeis()) {
+        const QVariantMap report = world.latestData(imei);
+        lines << QStringLiteral("watch %1 %2 \"%3\" at %4,%5 battery %6%%7")
+                     .arg(imei, world.product(imei).value("productId").toString(), world.wearer(imei).value("name").toString())
+                     .arg(DevServerReport::latitude(report), 0, 'f', 6)
+                     .arg(DevServerReport::longitude(report), 0, 'f', 6)
+                     .arg(DevServerReport::battery(report))
+                     .arg(mSimulation.events().isOffline(imei) ? QStringLiteral(" offline") : QString());
+    }
+    return lines;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <optional>
+#include <QString>
+#include <QStringList>
+
+class DevServer;
+class DevServerSimulation;
+
+// The commands that steer a running simulation, one line each (help() lists them). The control
+// channel of the standalone simulator feeds it the lines it reads; tests call execute() in
+// process. Every answer ends with a line "ok" or "error: <why>"; a command that is malformed or
+// names an unknown guardian, watch or switch changes nothing.
+//
+//   DevServerControl control(server, simulation);
+//   control.execute("push 13800000000 P_AA&1");   // {"ok"}
+//   control.execute("offline 860000000000011 on");
+class DevServerControl {
+public:
+    DevServerControl(DevServer &server, DevServerSimulation &simulation);
+
+    QStringList execute(const QString &line);
+    static QString help();
+
+private:
+    // The connections a target names: a guardian's login name, or "all". Nothing (and the
+    // reason) when it names none.
+    std::optional<QList<int>> connections(const QString &target, QString *error) const;
+    QStringList describeWorld() const;
+
+    DevServer &mServer;
+    DevServerSimulation &mSimulation;
+};

@@ -1,0 +1,23 @@
+#include "DevServerSimulation.h"
+
+#include "DevServer.h"
+#include "DevServerAccountWords.h"
+#include "DevServerLatestDataWords.h"
+
+DevServerSimulation::DevServerSimulation(DevServer &server)
+    : mSettings(server)
+    , mPeoplePlaces(server)
+    , mLatestData(new DevServerLatestDataWords(server))
+    , mAccounts(new DevServerAccountWords(server))
+    , mEvents(new DevServerWorldEvents(server, *mAccounts, *mLatestData))
+{
+    mPeoplePlaces.loadWorld();
+}
+
+DevServerSimulation::~DevServerSimulation()
+{
+    // The events read the other parts: they go first.
+    delete mEvents;
+    delete mAccounts;
+    delete mLatestData;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class DevServer;
+class DevServerAccountWords;
+class DevServerLatestDataWords;
+class QZ_Timer;
+
+// The server's own events in its world, each one switchable, each heard by the guardians of the
+// watch it is about:
+//   Moving     each watch with a route steps to its next point every route period (the world's
+//              "periodSeconds", or setPeriodMs for all) and its report goes out as a TLD push;
+//   FenceAlarm a step that crosses the watch's fence pushes P_ALERT_MSG {imei, content,
+//              occurrenceTime};
+//   BatteryFall each step lowers the battery in the report's status text by the route's
+//              "batteryDropPerStep" (never below 0).
+// The timers run on QZ_Timing: on virtual time in tests, on real time in the standalone simulator.
+// The one-off events a test or the control channel raises:
+//   changeSim(imei, number)       the watch's SIM number changes: TRACKER_CHANGED_SIM
+//   removeMember(login, imei)     the guardian loses the watch: P_WADC action 1 to that guardian
+//   makeAdministrator(login, imei) the guardian administers the watch: P_WADC action 2
+//   setOffline(imei, true)        requests that must reach the watch are answered W001 (a watch
+//                                 command: ACM with status "2") until it is back
+class DevServerWorldEvents : public QObject {
+    Q_OBJECT
+public:
+    enum class Event { Moving, FenceAlarm, BatteryFall };
+
+    DevServerWorldEvents(DevServer &server, DevServerAccountWords &accounts, DevServerLatestDataWords &latestData);
+    ~DevServerWorldEvents() override;
+
+    void setEnabled(Event event, bool on);
+    bool isEnabled(Event event) const { return !mOff.contains(int(event)); }
+    // Every watch steps on this period instead of its route's own; 0 goes back to the routes'.
+    void setPeriodMs(qint64 periodMs);
+    // One step of the watch along its route, at once (what its timer does).
+    void step(const QString &imei);
+
+    void changeSim(const QString &imei, const QString &number);
+    bool removeMember(const QString &loginName, const QString &imei);
+    bool makeAdministrator(const QString &loginName, const QString &imei);
+    void setOffline(const QString &imei, bool offline);
+    bool isOffline(const QString &imei) const { return mOffline.contains(imei); }
+
+private:
+    void restartTimers();
+    qint64 periodOf(const QString &imei) const;
+    void pushMembership(const QString &loginName, int action, const QString &imei, const QString &desc);
+    // To every connection of a guardian the watch is bound to; no one else hears of it.
+    void pushToGuardiansOf(const QString &imei, const QByteArray &payload);
+    // Requests about an offline watch that must reach it: the W001 (or ACM "2") answer, else nothing.
+    QByteArray offlineAnswer(const QString &word, const QByteArray &payload) const;
+
+    DevServer &mServer;
+    DevServerAccountWords &mAccounts;
+    DevServerLatestDataWords &mLatestData;
+    QHash<QString, QZ_Timer *> mTimers;
+    QHash<QString, int> mRouteIndex;
+    QSet<int> mOff; // the events switched off
+    QSet<QString> mOffline;
+    qint64 mPeriodMs = 0;
+};
