@@ -4,6 +4,7 @@
 #include "QZ_CustomerHooks.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
+#include "QZ_JsonNumber.h"
 #include "QZ_LatestDataRecord.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
@@ -250,7 +251,7 @@ void QZ_SocketTLD::parseTLLPackage(const QString &payload)
                     entry.insert(key, wire.value(key));
             if (wire.contains(QStringLiteral("lon")) && wire.contains(QStringLiteral("lat"))) {
                 const QVariant type = wire.value(QStringLiteral("t"));
-                const int locType = QZ_WearerKey::isNumber(type) ? type.toInt() : 0;
+                const int locType = QZ_JsonNumber::toInt(type).value_or(0);
                 entry.insert(QStringLiteral("loc"), QVariantMap{{QStringLiteral("lon"), wire.value(QStringLiteral("lon"))},
                                                                 {QStringLiteral("lat"), wire.value(QStringLiteral("lat"))},
                                                                 {QStringLiteral("locType"), QString::number(locType)}});
