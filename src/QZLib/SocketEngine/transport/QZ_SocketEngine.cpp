@@ -11,6 +11,7 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketDispatcher.h"
 #include "QZ_SocketObject.h"
+#include "QZ_TcpKeepAlive.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_SystemConfig.h"
 
@@ -57,6 +58,9 @@ QZ_SocketEngine::QZ_SocketEngine(QObject *parent)
     mWriteTimer.setSingleShot(true);
     connect(&mWriteTimer, &QZ_Timer::timeout, this,
             [this] { connectionLost(true, QStringLiteral("Write operation timed out")); });
+    mIncompleteFrameTimer.setSingleShot(true);
+    connect(&mIncompleteFrameTimer, &QZ_Timer::timeout, this,
+            [this] { connectionLost(false, QStringLiteral("Frame left incomplete")); });
     connect(QZ_Reachability::shared(), &QZ_Reachability::reachabilityChanged, this,
             &QZ_SocketEngine::networkReachabilityChanged);
 }
@@ -95,6 +99,7 @@ void QZ_SocketEngine::dropSocket()
 {
     mConnectTimer.stop();
     mWriteTimer.stop();
+    mIncompleteFrameTimer.stop();
     if (!mSocket)
         return;
     QSslSocket *socket = mSocket;
@@ -163,7 +168,7 @@ void QZ_SocketEngine::onEncrypted()
 {
     mConnectTimer.stop();
     qInfo() << "Socket::didConnectToHost:::连接成功" << mServerStr << mPortNum;
-    mSocket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    QZ_TcpKeepAlive::apply(mSocket->socketDescriptor());
     QZ_SystemConfig::shareSystemConfig()->saveAvaibleSocketUrl();
     if (!hasCredentials())
         return;
@@ -353,11 +358,14 @@ void QZ_SocketEngine::socketReadData(const QByteArray &bytes)
     const quint64 connection = mConnectionSerial;
     mReader.append(bytes);
     QByteArray frame;
+    bool frameCompleted = false;
     while (mReader.takeFrame(frame)) {
+        frameCompleted = true;
         handleSocketReadData(frame);
         if (connection != mConnectionSerial)
             return; // a handler dropped the connection; its remaining bytes are void
     }
+    watchIncompleteFrame(frameCompleted);
     if (mReader.state() != QZ_FrameReader::State::Reading) {
         const QString why = mReader.state() == QZ_FrameReader::State::BadMagic
                                 ? QStringLiteral("frame without magic")
@@ -367,6 +375,16 @@ void QZ_SocketEngine::socketReadData(const QByteArray &bytes)
         if (mSocket)
             connectionLost(false, why);
     }
+}
+
+// The time runs from the start of the frame still waiting, so a peer cannot keep a frame open by
+// dripping bytes into it.
+void QZ_SocketEngine::watchIncompleteFrame(bool frameCompleted)
+{
+    if (!mSocket || mReader.bufferedSize() == 0 || mReader.state() != QZ_FrameReader::State::Reading)
+        mIncompleteFrameTimer.stop();
+    else if (frameCompleted || !mIncompleteFrameTimer.isActive())
+        mIncompleteFrameTimer.start(kIncompleteFrameTimeoutMsecs);
 }
 
 void QZ_SocketEngine::handleSocketReadData(const QByteArray &frame)
