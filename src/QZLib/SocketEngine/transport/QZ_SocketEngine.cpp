@@ -18,6 +18,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSslSocket>
 #include <memory>
 
@@ -356,6 +357,8 @@ void QZ_SocketEngine::onReadyRead()
 void QZ_SocketEngine::socketReadData(const QByteArray &bytes)
 {
     const quint64 connection = mConnectionSerial;
+    mDispatcher->beginRead();
+    const auto endRead = qScopeGuard([this] { mDispatcher->endRead(); });
     mReader.append(bytes);
     QByteArray frame;
     bool frameCompleted = false;
