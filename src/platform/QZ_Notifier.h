@@ -26,6 +26,8 @@ public:
     virtual ~QZ_Notifier() = default;
 
     // Non-modal: returns at once; the handler (if any) runs later with the pressed button's index.
+    // One alert is shown at a time and the others wait their turn (QZ_AlertQueue): plain alerts,
+    // those without a handler, are bounded and merged; an alert with a handler is never lost.
     virtual void showAlert(const QString &title, const QString &message, const QStringList &buttons,
                            ButtonHandler onButton = {}) = 0;
     virtual void showToast(const QString &text) = 0;

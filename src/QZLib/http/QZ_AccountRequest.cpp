@@ -2,6 +2,7 @@
 
 #include "QZ_GlobalData.h"
 #include "QZ_HttpEngine.h"
+#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 
@@ -50,8 +51,9 @@ std::optional<int> integerRet(const QJsonValue &value)
 {
     if (value.isDouble()) {
         const double d = value.toDouble();
-        if (d == double(int(d)))
-            return int(d);
+        const std::optional<int> whole = QZ_JsonNumber::toInt(d);
+        if (whole && double(*whole) == d)
+            return whole;
         return std::nullopt;
     }
     if (value.isString()) {

@@ -1,6 +1,7 @@
 #include "QZ_NewsDateCheck.h"
 
 #include "QZ_DeploymentConfig.h"
+#include "QZ_JsonNumber.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,9 +31,13 @@ QZ_HttpJob::Status QZ_NewsDateCheck::prepareResult(const QByteArray &body)
     if (!document.isObject())
         return {StatusCode::MalformedReply, QStringLiteral("reply is not a JSON object")};
     const QJsonValue value = document.object().value(QStringLiteral("data")).toObject().value(QStringLiteral("lastDate"));
-    if (value.isDouble())
-        mLastDate = qint64(value.toDouble());
-    else if (!value.isUndefined() && !value.isNull())
-        mLastDate = value.toVariant();
+    if (value.isUndefined() || value.isNull())
+        return {StatusCode::Success, {}};
+    // A date no 64-bit integer holds is no date; a text date is kept as sent.
+    const QVariant date = value.toVariant();
+    const std::optional<qint64> number = QZ_JsonNumber::integerOf(date);
+    if (!number)
+        return {StatusCode::MalformedReply, QStringLiteral("\"lastDate\" is not an integer")};
+    mLastDate = value.isString() ? date : QVariant(*number);
     return {StatusCode::Success, {}};
 }

@@ -1,5 +1,7 @@
 #include "QZ_PartnerBindPost.h"
 
+#include "QZ_JsonNumber.h"
+
 #include <QJsonDocument>
 
 namespace {
@@ -28,9 +30,10 @@ QZ_HttpJob::Status QZ_PartnerBindPost::prepareResult(const QByteArray &body)
     if (!document.isObject())
         return {StatusCode::MalformedReply, QStringLiteral("reply is not a JSON object")};
     const QJsonValue errnoValue = document.object().value(QStringLiteral("errno"));
-    if (!errnoValue.isDouble())
-        return {StatusCode::MalformedReply, QStringLiteral("reply has no numeric \"errno\"")};
-    if (errnoValue.toInt() != 0)
-        return {StatusCode::ServiceError, QStringLiteral("errno %1").arg(errnoValue.toInt())};
+    const std::optional<qint64> errorNumber = QZ_JsonNumber::toInt64(errnoValue.toVariant());
+    if (!errorNumber)
+        return {StatusCode::MalformedReply, QStringLiteral("reply has no integer \"errno\"")};
+    if (*errorNumber != 0)
+        return {StatusCode::ServiceError, QStringLiteral("errno %1").arg(*errorNumber)};
     return {StatusCode::Success, {}};
 }

@@ -3,6 +3,7 @@
 #include "QZ_AccountRequest.h"
 #include "QZ_DeviceCacheServices.h"
 #include "QZ_HomeSchoolQueryPacker.h"
+#include "QZ_JsonNumber.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
@@ -196,14 +197,14 @@ void QZ_SocketSession::loginForUid_requestFinished(const QByteArray &replyBody)
     const QVariantMap reply = QJsonDocument::fromJson(replyBody).toVariant().toMap();
     if (reply.isEmpty())
         return;
-    const int ret = reply.value(QStringLiteral("ret")).toInt();
+    const std::optional<qint64> ret = QZ_JsonNumber::integerOf(reply.value(QStringLiteral("ret")));
     if (ret == -107) {
         const QVariant key = reply.value(QStringLiteral("key"));
         if (QZ_WearerKey::isNonEmptyText(key))
             data()->mHttpVerifyKey = key.toString();
         return;
     }
-    if (ret != 0 || !reply.contains(QStringLiteral("ret")))
+    if (ret != 0)
         return;
     const QString uid = QZ_WearerKey::keyOf(reply.value(QStringLiteral("uid")));
     if (uid.isEmpty())

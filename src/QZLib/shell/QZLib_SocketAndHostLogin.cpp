@@ -4,6 +4,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HttpEngine.h"
+#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Reachability.h"
@@ -31,7 +32,7 @@ void QZLib::socketReadDataCallback(const QZ_Notification &notification)
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
 
-    if (cmd == QLatin1String("P_WADC") && para.value(QStringLiteral("action")).toInt() == 1) {
+    if (cmd == QLatin1String("P_WADC") && QZ_JsonNumber::integerOf(para.value(QStringLiteral("action"))) == 1) {
         if (data->mCurDeviceInfo().isEmpty() && mLibNavi && mLibNavi->isShowing())
             mLibNavi->dismissViewController();
         return;
@@ -177,7 +178,7 @@ void QZLib::thirdRegister_requestFinished(const QZ_RegistrationPost &post)
         return;
     }
     const QVariantMap reply = post.reply().toVariantMap();
-    if (reply.value(QStringLiteral("ret")).toInt() != 0 || !reply.contains(QStringLiteral("ret"))) {
+    if (QZ_JsonNumber::integerOf(reply.value(QStringLiteral("ret"))) != 0) {
         const QVariant msg = reply.value(QStringLiteral("msg"));
         if (QZ_WearerKey::isNonEmptyText(msg))
             QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), msg.toString(),

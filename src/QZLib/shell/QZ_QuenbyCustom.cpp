@@ -1,6 +1,7 @@
 #include "QZ_QuenbyCustom.h"
 
 #include "QZ_DeploymentConfig.h"
+#include "QZ_JsonNumber.h"
 #include "QZ_PartnerBindPost.h"
 #include "QZ_Reachability.h"
 #include "QZ_SharedInstance.h"
@@ -45,9 +46,8 @@ QJsonObject QZ_QuenbyCustom::bindBody(const QVariantMap &device)
     }
     if (device.contains(QStringLiteral("gender"))) {
         const QVariant gender = device.value(QStringLiteral("gender"));
-        bool numeric = false;
-        const int value = gender.toInt(&numeric);
-        body.insert(QStringLiteral("gender"), !numeric ? 0 : value == 0 ? 2 : value == 1 ? 1 : 0);
+        const std::optional<qint64> value = QZ_JsonNumber::integerOf(gender);
+        body.insert(QStringLiteral("gender"), value == 0 ? 2 : value == 1 ? 1 : 0);
     }
     return body;
 }

@@ -25,12 +25,34 @@ QZ_WidgetNotifier::~QZ_WidgetNotifier()
 void QZ_WidgetNotifier::showAlert(const QString &title, const QString &message, const QStringList &buttons,
                                   ButtonHandler onButton)
 {
-    const QString cancel = buttons.isEmpty() ? QZ_Localizable::text("确定") : buttons.first();
-    auto *alert = new QZ_CustomTitleAlertView(title, message, cancel, buttons.mid(1), QZ_KeyWindow::window());
-    if (onButton)
-        connect(alert, &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton, this,
-                [onButton](int index, QZ_CustomTitleAlertView *) { onButton(index); });
+    if (mAlerts.offer({title, message, buttons, std::move(onButton)}) == QZ_AlertQueue::Outcome::Shown)
+        presentCurrentAlert();
+}
+
+void QZ_WidgetNotifier::presentCurrentAlert()
+{
+    const QZ_AlertQueue::Alert &current = *mAlerts.current();
+    const QString cancel = current.buttons.isEmpty() ? QZ_Localizable::text("确定") : current.buttons.first();
+    auto *alert = new QZ_CustomTitleAlertView(current.title, current.message, cancel, current.buttons.mid(1),
+                                              QZ_KeyWindow::window());
+    const quint64 serial = ++mAlertSerial;
+    connect(alert, &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton, this,
+            [this, serial, onButton = current.onButton](int index, QZ_CustomTitleAlertView *) {
+                alertClosed(serial);
+                if (onButton)
+                    onButton(index);
+            });
+    // A card removed without an answer (its window closed) must not hold up the ones waiting.
+    connect(alert, &QObject::destroyed, this, [this, serial] { alertClosed(serial); });
     alert->show();
+}
+
+void QZ_WidgetNotifier::alertClosed(quint64 serial)
+{
+    if (serial != mAlertSerial || !mAlerts.current())
+        return;
+    if (mAlerts.advance())
+        presentCurrentAlert();
 }
 
 void QZ_WidgetNotifier::showToast(const QString &text)

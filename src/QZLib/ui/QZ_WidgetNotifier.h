@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_AlertQueue.h"
 #include "QZ_Notifier.h"
 
 #include <QHash>
@@ -39,10 +40,15 @@ public:
     void setApplicationIconBadgeNumber(int number) { mBadgeNumber = qMax(0, number); }
 
     QZ_DesktopNotifications *desktopNotifications() const { return mDesktop; }
+    const QZ_AlertQueue &alerts() const { return mAlerts; }
 
 private:
     // Hands a due notification to the desktop; one that carries a badge number sets the badge.
     void deliver(const QZ_LocalNotification &notification);
+    // Puts the queue's current alert on the key window as a card.
+    void presentCurrentAlert();
+    // The card of the given serial was answered or went away: the next waiting alert comes up.
+    void alertClosed(quint64 serial);
 
     struct Scheduled {
         QZ_LocalNotification notification;
@@ -52,6 +58,8 @@ private:
     QZ_DesktopNotifications *mDesktop;
     QHash<int, QPointer<QZ_BusyIndicatorView>> mBusy;
     QList<Scheduled> mScheduled;
+    QZ_AlertQueue mAlerts;
+    quint64 mAlertSerial = 0; // of the card on screen
     int mNextBusyId = 1;
     int mBadgeNumber = 0;
 };

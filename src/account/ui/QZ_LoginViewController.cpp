@@ -5,6 +5,7 @@
 #include "QZ_CommonViewMethod.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HttpEngine.h"
+#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
@@ -468,7 +469,7 @@ void QZ_LoginViewController::thirdRegister_requestFinished(const QZ_Registration
         return;
     }
     const QJsonObject reply = post.reply();
-    if (reply.contains(QStringLiteral("ret")) && reply.value(QStringLiteral("ret")).toVariant().toInt() == 0) {
+    if (QZ_JsonNumber::integerOf(reply.value(QStringLiteral("ret")).toVariant()) == 0) {
         thirdLogin();
         return;
     }

@@ -7,9 +7,10 @@
 void QZ_RecordingNotifier::showAlert(const QString &title, const QString &message, const QStringList &buttons,
                                      ButtonHandler onButton)
 {
+    if (mAlerts.offer({title, message, buttons, std::move(onButton)}) == QZ_AlertQueue::Outcome::Merged)
+        return;
     qInfo().noquote() << "alert:" << title << "-" << message;
     mShown.append({QStringLiteral("alert"), title, message, buttons, {}});
-    mOpenAlertHandlers.append(std::move(onButton));
 }
 
 void QZ_RecordingNotifier::showToast(const QString &text)
@@ -69,9 +70,10 @@ QList<QZ_RecordingNotifier::Shown> QZ_RecordingNotifier::shownOfKind(const QStri
 
 bool QZ_RecordingNotifier::pressAlertButton(int index)
 {
-    if (mOpenAlertHandlers.isEmpty())
+    if (!mAlerts.current())
         return false;
-    ButtonHandler handler = mOpenAlertHandlers.takeLast();
+    const ButtonHandler handler = mAlerts.current()->onButton;
+    mAlerts.advance();
     if (handler)
         handler(index);
     return true;
@@ -80,6 +82,6 @@ bool QZ_RecordingNotifier::pressAlertButton(int index)
 void QZ_RecordingNotifier::clear()
 {
     mShown.clear();
-    mOpenAlertHandlers.clear();
+    mAlerts.clear();
     mVisibleBusy.clear();
 }

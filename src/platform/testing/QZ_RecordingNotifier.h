@@ -1,12 +1,15 @@
 #pragma once
 
+#include "QZ_AlertQueue.h"
 #include "QZ_Notifier.h"
 
 #include <QList>
 #include <QSet>
 
 // A notifier that shows nothing and remembers everything, for tests and fuzz targets to read back
-// (alerts, toasts and notices also go to the log).
+// (alerts, toasts and notices also go to the log). Alerts queue as on the screen: an alert is
+// recorded when it is put up (shown, or waiting its turn), a merged repeat is not, and a button
+// press answers the one on show.
 class QZ_RecordingNotifier : public QZ_Notifier {
 public:
     struct Shown {
@@ -32,13 +35,14 @@ public:
     const QList<Shown> &shown() const { return mShown; }
     QList<Shown> shownOfKind(const QString &kind) const;
     int visibleBusyCount() const { return int(mVisibleBusy.size()); }
-    // Presses a button of the most recent alert that is still open; false when there is none.
+    // Presses a button of the alert on show, and the next waiting one comes up; false when none is.
     bool pressAlertButton(int index);
+    const QZ_AlertQueue &alerts() const { return mAlerts; }
     void clear();
 
 private:
     QList<Shown> mShown;
-    QList<ButtonHandler> mOpenAlertHandlers;
+    QZ_AlertQueue mAlerts;
     QSet<int> mVisibleBusy;
     int mNextBusyId = 1;
 };

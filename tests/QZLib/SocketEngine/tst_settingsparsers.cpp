@@ -332,6 +332,31 @@ private slots:
             QCOMPARE(cached, expected);
     }
 
+    // A JSON number no integer holds (or a text that is none) reads as not a number: 0, so the
+    // interval falls to its 3-minute floor; casting it would be undefined.
+    void hostileNumbersReadAsNotANumber_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::newRow("1e300") << "1e300";
+        QTest::newRow("-1e300") << "-1e300";
+        QTest::newRow("NaN as text") << R"("NaN")";
+        QTest::newRow("2^63") << "9223372036854775808";
+    }
+
+    void hostileNumbersReadAsNotANumber()
+    {
+        QFETCH(QString, number);
+        parse(QStringLiteral(R"(R_Q_WORK_MODE&0&e&[{"imei":"{imei}","mode":%1,"interval":%1}])").arg(number));
+        QCOMPARE(setting("locMode"), QVariant(qint64(0)));
+        QCOMPARE(setting("locInterval"), QVariant(qint64(3)));
+
+        fixture->posted.clear();
+        parse(QStringLiteral(R"(R_G_ACT_CFG&0&e&{"stepsTarget":%1})").arg(number));
+        QCOMPARE(fixture->postedUserInfos().size(), 1);
+        const QVariantMap para = fixture->postedUserInfos().first().toMap().value("para").toMap();
+        QCOMPARE(para.value("targetSteps"), QVariant(qint64(0)));
+    }
+
     void sleepPeriodKeepsItsSwitch()
     {
         parse(R"(P_WORK_MODE&[{"imei":"{imei}","sleepStartTime":"2200","sleepEndTime":"0630","sleepEnabled":false}])");

@@ -19,12 +19,22 @@
 #include "QZ_Timing.h"
 
 #include <QSignalSpy>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTemporaryDir>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 // The engine against the simulated device server over real TLS on 127.0.0.1. The event loop
 // carries the network traffic; the engine's own delays (connect time-out, reconnect, heartbeat)
 // run on virtual time, so a slow handshake never races them and no test waits for them.
+namespace {
+// The header of a frame announcing 16 payload bytes, and 5 of them.
+const QByteArray kHalfFrame("QVL\x10\0\0\0R_Q_F", 12);
+} // namespace
+
 class TstSocketEngine : public QObject {
     Q_OBJECT
 
@@ -283,6 +293,76 @@ private slots:
 
         server.writeRaw("HTTP/1.1 400 Bad Request\r\n\r\n");
         QTRY_COMPARE(disconnects, 2);
+    }
+
+    // A peer that stops mid-frame: three heartbeat intervals after the half frame the link counts
+    // as lost, and the logged-in session connects again.
+    void halfFrameThenSilenceReconnectsAfterThreeHeartbeats()
+    {
+        loginNow();
+        server.clearReceived();
+        server.writeRaw(DevServer::frame("TLD&{\"imei\":\"1\"}") + kHalfFrame);
+        QTRY_COMPARE(parsed.size(), 1);
+        QSignalSpy accepted(&server, &DevServer::connectionAccepted);
+        for (int beat = 1; beat <= 2; ++beat) { // heartbeats still leave meanwhile
+            QZ_Timing::advance(QZ_SocketEngine::kHeartIntervalMsecs);
+            QTRY_COMPARE(server.countOf(""), beat);
+        }
+        QZ_Timing::advance(QZ_SocketEngine::kHeartIntervalMsecs - 1);
+        QCOMPARE(disconnects, 0);
+        QZ_Timing::advance(1);
+        QCOMPARE(disconnects, 1);
+        QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
+        QTRY_COMPARE(accepted.size(), 1);
+        QVERIFY(server.waitForWord("REQ"));
+    }
+
+    void halfFrameBeforeLoginFailsTheLogin()
+    {
+        int resets = 0;
+        QZ_SocketSessionHooks hooks = engine->sessionHooks();
+        hooks.resetLoginInfo = [&resets] { ++resets; };
+        engine->setSessionHooks(hooks);
+        connectNow();
+        server.writeRaw(DevServer::frame("TLD&{\"imei\":\"1\"}") + kHalfFrame);
+        QTRY_COMPARE(parsed.size(), 1);
+        QZ_Timing::advance(QZ_SocketEngine::kIncompleteFrameTimeoutMsecs);
+        QCOMPARE(disconnects, 1);
+        QCOMPARE(resets, 1);
+        QVERIFY(!engine->getSocketConnectable());
+    }
+
+    // The heartbeat expects no reply: a link quiet after whole frames is no lost link.
+    void quietLinkBetweenWholeFramesStaysUp()
+    {
+        loginNow();
+        server.clearReceived();
+        server.push("TLD&{\"imei\":\"1\"}");
+        QTRY_COMPARE(parsed.size(), 1);
+        for (int beat = 1; beat <= 10; ++beat) {
+            QZ_Timing::advance(QZ_SocketEngine::kHeartIntervalMsecs);
+            QTRY_COMPARE(server.countOf(""), beat);
+        }
+        QCOMPARE(disconnects, 0);
+        QVERIFY(engine->getSocketConnectable());
+    }
+
+    // A dead peer on a quiet link is found by keep-alive within minutes, not the system's hours.
+    void keepAliveProbesWithinMinutes()
+    {
+        connectNow();
+        const auto *socket = engine->findChild<QSslSocket *>();
+        QVERIFY(socket);
+        const int descriptor = int(socket->socketDescriptor());
+        const auto option = [descriptor](int level, int name) {
+            int value = -1;
+            socklen_t size = sizeof value;
+            return ::getsockopt(descriptor, level, name, &value, &size) == 0 ? value : -1;
+        };
+        QCOMPARE(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+        QCOMPARE(option(IPPROTO_TCP, TCP_KEEPIDLE), 3 * 60);
+        QCOMPARE(option(IPPROTO_TCP, TCP_KEEPINTVL), 60);
+        QCOMPARE(option(IPPROTO_TCP, TCP_KEEPCNT), 3);
     }
 
     void connectTimeOutBeforeLoginMovesThroughTheHosts_data()

@@ -204,8 +204,10 @@ private slots:
         QFETCH(QString, imei);
         QFETCH(QList<int>, reports);
         QFETCH(QStringList, alerts);
-        for (int battery : reports)
+        for (int battery : reports) {
             QZ_SocketTLD::parseTLDPackage(push(imei, status(battery)));
+            notifier.pressAlertButton(0); // read at once: an alarm repeated while it is on show is merged
+        }
         QCOMPARE(alertTexts(), alerts);
         QVERIFY(notifier.shownOfKind("local").isEmpty());
     }

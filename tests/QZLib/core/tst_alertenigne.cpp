@@ -304,6 +304,7 @@ private slots:
         for (int i = 0; i < minutes.size(); ++i) {
             QZ_Clock::setFixedNow(start.addSecs(minutes.at(i) * 60));
             judgeMark(latNorthOfMark(metresAway.at(i)), kMarkLon);
+            mRec.pressAlertButton(0); // read at once: an alarm repeated while it is on show is merged
         }
         QCOMPARE(alerts(), alarms);
         if (alarms > 0)
@@ -420,19 +421,21 @@ private slots:
         engine()->handleWatchDropInfo({{"imei", first}, {"value", true}});
         engine()->handleWatchDropInfo({{"imei", second}, {"value", true}});
         QCOMPARE(alerts(), 2);
-        QVERIFY(mRec.pressAlertButton(0)); // Ben's alert, the most recent
+        QVERIFY(mRec.pressAlertButton(0)); // Ann's, on show; Ben's waits behind it
+        QCOMPARE(engine()->watchDropInfo().value(first).toMap().value("alertIsOn").toBool(), false);
+        QCOMPARE(engine()->watchDropInfo().value(second).toMap().value("alertIsOn").toBool(), true);
+        QVERIFY(mRec.pressAlertButton(0)); // Ben's
         QCOMPARE(engine()->watchDropInfo().value(second).toMap().value("alertIsOn").toBool(), false);
-        QCOMPARE(engine()->watchDropInfo().value(first).toMap().value("alertIsOn").toBool(), true);
     }
 
     void fenceAlertButtonLeavesDropEntriesAlone()
     {
         mSource.beltSwitch.insert(kImei, true);
         engine()->initWatchDropInfo({mSource.devices.value(kImei)});
-        engine()->handleWatchDropInfo({{"imei", kImei}, {"value", true}});
         judgeFence(20, 5);
+        engine()->handleWatchDropInfo({{"imei", kImei}, {"value", true}});
         const QVariantMap before = engine()->watchDropInfo();
-        QVERIFY(mRec.pressAlertButton(0)); // the fence alert
+        QVERIFY(mRec.pressAlertButton(0)); // the fence alert, shown first
         QCOMPARE(engine()->watchDropInfo(), before);
         QVERIFY(!engine()->isWatchDropAlert(QZ_AlertEnigne::kFenceAlertTag));
     }

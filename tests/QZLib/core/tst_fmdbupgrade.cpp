@@ -97,9 +97,43 @@ private slots:
         QCOMPARE(file.text("PRAGMA journal_mode"), QString("wal"));
         QCOMPARE(file.texts("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
                  (QStringList{"luvetra_voice_account_message", "luvetra_voice_account_watch_time",
-                              "qz_pushmsg_account_time", "qz_pushmsg_account_unread_time"}));
+                              "qz_pushmsg_account_notice", "qz_pushmsg_account_time", "qz_pushmsg_account_unread_time"}));
         QCOMPARE(file.text("SELECT count(*) FROM luvetra_voice"), QString("40"));
         QCOMPARE(file.text("SELECT count(*) FROM qz_pushmsg"), QString("40"));
+    }
+
+    // Files written before notices were unique and bounded: a repeated id keeps its first copy,
+    // notices without an id all stay, and each account keeps its newest rows up to the bound.
+    void upgradeDropsRepeatedNoticesAndHistoryBeyondTheBound()
+    {
+        const int bound = QZ_FMDBSchema::kPushHistoryPerAccount;
+        {
+            RawDatabaseFile file;
+            file.exec(kVoiceCreate);
+            file.exec(kPushCreate);
+            file.exec(kPushAddAccount);
+            file.exec("BEGIN");
+            const auto insert = [&file](const QByteArray &msgId, const QByteArray &uid) {
+                file.exec("INSERT INTO qz_pushmsg (msgId, content, userId) VALUES (" + msgId + ", 'n" + msgId + "', '"
+                          + uid + "')");
+            };
+            for (int id = 1; id <= bound; ++id)
+                insert(QByteArray::number(id), "1001");
+            insert(QByteArray::number(bound), "1001"); // a repeat
+            for (const char *none : {"0", "0", "NULL", "NULL"})
+                insert(none, "1001");
+            insert(QByteArray::number(bound), "2002"); // the same id for another account
+            file.exec("COMMIT");
+        }
+        QZ_FMDBEngine::shareQZFMDBEngine();
+        RawDatabaseFile file;
+        QCOMPARE(file.text("SELECT count(*) FROM qz_pushmsg WHERE userId = '1001'"), QString::number(bound));
+        QCOMPARE(file.text(("SELECT count(*) FROM qz_pushmsg WHERE userId = '1001' AND msgId = " + QByteArray::number(bound)).constData()),
+                 QString("1"));
+        QCOMPARE(file.text("SELECT count(*) FROM qz_pushmsg WHERE userId = '1001' AND (msgId IS NULL OR msgId = 0)"),
+                 QString("4"));
+        QCOMPARE(file.text("SELECT min(msgId) FROM qz_pushmsg WHERE userId = '1001' AND msgId <> 0"), QString("5"));
+        QCOMPARE(file.text("SELECT count(*) FROM qz_pushmsg WHERE userId = '2002'"), QString("1"));
     }
 
     void upgradedFileReopensUnchanged()

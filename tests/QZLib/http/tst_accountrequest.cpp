@@ -228,6 +228,14 @@ private slots:
                                        << QStringList{} << QStringList{"网络请求失败"};
         QTest::newRow("JSON array") << QByteArray("[0]") << E::MalformedReply << QStringList{}
                                     << QStringList{"网络请求失败"};
+        QTest::newRow("ret 1e300 is no integer") << QByteArray(R"({"ret":1e300})") << E::MalformedReply
+                                                 << QStringList{} << QStringList{"网络请求失败"};
+        QTest::newRow("ret -1e300 is no integer") << QByteArray(R"({"ret":-1e300})") << E::MalformedReply
+                                                  << QStringList{} << QStringList{"网络请求失败"};
+        QTest::newRow("ret NaN as text is no integer") << QByteArray(R"({"ret":"NaN"})") << E::MalformedReply
+                                                       << QStringList{} << QStringList{"网络请求失败"};
+        QTest::newRow("ret 2^63 is no integer") << QByteArray(R"({"ret":9223372036854775808})") << E::MalformedReply
+                                                << QStringList{} << QStringList{"网络请求失败"};
         QTest::newRow("object without ret is no success") << QByteArray(R"({"msg":"x"})") << E::MalformedReply
                                                           << QStringList{} << QStringList{"网络请求失败"};
         QTest::newRow("-107 without key changes nothing") << QByteArray(R"({"ret":-107})") << E::ServiceError

@@ -76,6 +76,7 @@ private slots:
         QZ_SorvikCustom::callWearPhone("860000000000001");
         QCOMPARE(fx.opened, QList<QUrl>{QUrl("tel:13800000001")});
         QZ_SorvikCustom::callWearPhone("860000000000002");
+        fx.notifier.pressAlertButton(0); // the same alert again while one is on show would be merged
         QZ_SorvikCustom::callWearPhone("999");
         QCOMPARE(fx.alerts().size(), 2);
         QCOMPARE(fx.alerts().first().text, QStringLiteral("未设置手表的电话号码,无法拨打电话!"));

@@ -86,6 +86,11 @@ private slots:
                                            << QByteArray(R"({"data":{"lastDate":1702450000000}})") << false;
         QTest::newRow("no lastDate") << QVariant() << QByteArray(R"({"data":{}})") << false;
         QTest::newRow("not JSON") << QVariant() << QByteArray("<html>busy</html>") << false;
+        QTest::newRow("1e300 is no date") << QVariant() << QByteArray(R"({"data":{"lastDate":1e300}})") << false;
+        QTest::newRow("-1e300 is no date") << QVariant() << QByteArray(R"({"data":{"lastDate":-1e300}})") << false;
+        QTest::newRow("NaN as text is no date") << QVariant() << QByteArray(R"({"data":{"lastDate":"NaN"}})") << false;
+        QTest::newRow("2^63 is no date") << QVariant() << QByteArray(R"({"data":{"lastDate":9223372036854775808}})")
+                                         << false;
     }
     void redDotAgainstTheStoredDate()
     {

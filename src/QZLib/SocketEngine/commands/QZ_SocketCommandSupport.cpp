@@ -1,5 +1,6 @@
 #include "QZ_SocketCommandSupport.h"
 
+#include "QZ_JsonNumber.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketKeys.h"
 
@@ -30,23 +31,8 @@ QString QZ_SocketCommandSupport::encodeJson(const QVariant &value)
 
 qint64 QZ_SocketCommandSupport::integerValue(const QVariant &value)
 {
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        return value.toBool() ? 1 : 0;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return qint64(value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-        return value.toLongLong();
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        break;
-    default:
-        return 0;
-    }
+    if (value.typeId() != QMetaType::QString && value.typeId() != QMetaType::QByteArray)
+        return QZ_JsonNumber::toInt64(value).value_or(0); // out of range reads as not a number
     const QString text = value.toString().trimmed();
     qsizetype at = 0;
     bool negative = false;

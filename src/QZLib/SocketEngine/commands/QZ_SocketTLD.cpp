@@ -4,6 +4,7 @@
 #include "QZ_CustomerHooks.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
+#include "QZ_JsonNumber.h"
 #include "QZ_LatestDataRecord.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
@@ -99,6 +100,7 @@ void QZ_SocketTLD::registerCommands(QZ_SocketCommandTable &table)
     table.registerParser(kPushWord, &parseTLDPackage);
     table.registerParser(kLocationsReplyWord, &parseTLLPackage);
     table.registerParser(kNoticeWord, &parsePushMsgData);
+    table.registerBatchParser(kNoticeWord, [](const QStringList &payloads) { parsePushMsgDataBatch(payloads); });
 }
 
 QString QZ_SocketTLD::packageQTLDData()
@@ -250,7 +252,7 @@ void QZ_SocketTLD::parseTLLPackage(const QString &payload)
                     entry.insert(key, wire.value(key));
             if (wire.contains(QStringLiteral("lon")) && wire.contains(QStringLiteral("lat"))) {
                 const QVariant type = wire.value(QStringLiteral("t"));
-                const int locType = QZ_WearerKey::isNumber(type) ? type.toInt() : 0;
+                const int locType = QZ_JsonNumber::toInt(type).value_or(0);
                 entry.insert(QStringLiteral("loc"), QVariantMap{{QStringLiteral("lon"), wire.value(QStringLiteral("lon"))},
                                                                 {QStringLiteral("lat"), wire.value(QStringLiteral("lat"))},
                                                                 {QStringLiteral("locType"), QString::number(locType)}});
@@ -273,12 +275,27 @@ QString QZ_SocketTLD::packageSetLocationAction(const QVariantMap &record)
 
 QVariantMap QZ_SocketTLD::parsePushMsgData(const QString &payload)
 {
-    const QStringList parts = splitPayload(payload, 2);
-    if (parts.size() < 2)
+    return parsePushMsgDataBatch({payload}).value(0).toMap();
+}
+
+QVariantList QZ_SocketTLD::parsePushMsgDataBatch(const QStringList &payloads)
+{
+    QVariantList notices;
+    for (const QString &payload : payloads) {
+        const QStringList parts = splitPayload(payload, 2);
+        if (parts.size() < 2)
+            continue;
+        const QVariantMap notice = parseJson(parts.at(1)).object().toVariantMap();
+        if (!notice.isEmpty())
+            notices.append(notice);
+    }
+    if (notices.isEmpty())
         return {};
-    const QVariantMap notice = parseJson(parts.at(1)).object().toVariantMap();
-    if (notice.isEmpty())
-        return {};
-    QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr({notice});
-    return postSocketResult(kNoticeWord, notice);
+    // Stored first, posted after the commit, so a reader woken by the post finds them; a repeat
+    // of a stored notice is neither stored nor posted again.
+    const QVariantList fresh = QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr(notices);
+    QVariantList posted;
+    for (const QVariant &notice : fresh)
+        posted.append(postSocketResult(kNoticeWord, notice.toMap()));
+    return posted;
 }

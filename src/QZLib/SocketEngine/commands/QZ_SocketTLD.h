@@ -43,6 +43,9 @@ public:
     static QString packageSetLocationAction(const QVariantMap &record);
 
     // P_TRACKER_NOTICE_TO_MEMBER&<notice>: kept in the push-message table and posted. The posted
-    // userInfo {cmd, para: notice}, or an empty record when there was no notice.
+    // userInfo {cmd, para: notice}, or an empty record when there was no notice (or a repeat).
     static QVariantMap parsePushMsgData(const QString &payload);
+    // The notices of one read: stored in one transaction, then each new one posted in order.
+    // Returns the posted userInfos.
+    static QVariantList parsePushMsgDataBatch(const QStringList &payloads);
 };

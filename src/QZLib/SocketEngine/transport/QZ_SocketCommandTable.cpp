@@ -28,10 +28,16 @@ void QZ_SocketCommandTable::registerBinaryParser(const QString &word, BinaryPars
     mBinaryParsers.insert(word, std::move(parser));
 }
 
+void QZ_SocketCommandTable::registerBatchParser(const QString &word, BatchParser parser)
+{
+    mBatchParsers.insert(word, std::move(parser));
+}
+
 void QZ_SocketCommandTable::clear()
 {
     mPackers.clear();
     mSelfSendingPackers.clear();
     mParsers.clear();
     mBinaryParsers.clear();
+    mBatchParsers.clear();
 }

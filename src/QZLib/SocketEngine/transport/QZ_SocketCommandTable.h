@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
@@ -21,6 +22,9 @@ public:
     using TextParser = std::function<QVariant(const QString &payload)>;
     // Takes the payload bytes of a binary reply.
     using BinaryParser = std::function<void(const QByteArray &payload)>;
+    // Takes every payload of its word that one read of the socket delivered, in order, once the
+    // read's other frames are handled: a burst costs one pass (one transaction) instead of one each.
+    using BatchParser = std::function<void(const QStringList &payloads)>;
 
     // The table the application's engine uses.
     static QZ_SocketCommandTable &shared();
@@ -43,16 +47,19 @@ public:
         }));
     }
     void registerBinaryParser(const QString &word, BinaryParser parser);
+    void registerBatchParser(const QString &word, BatchParser parser);
     void clear();
 
     Packer packer(int id) const { return mPackers.value(id); }
     SelfSendingPacker selfSendingPacker(int id) const { return mSelfSendingPackers.value(id); }
     TextParser parser(const QString &word) const { return mParsers.value(word); }
     BinaryParser binaryParser(const QString &word) const { return mBinaryParsers.value(word); }
+    BatchParser batchParser(const QString &word) const { return mBatchParsers.value(word); }
 
 private:
     QHash<int, Packer> mPackers;
     QHash<int, SelfSendingPacker> mSelfSendingPackers;
     QHash<QString, TextParser> mParsers;
     QHash<QString, BinaryParser> mBinaryParsers;
+    QHash<QString, BatchParser> mBatchParsers;
 };

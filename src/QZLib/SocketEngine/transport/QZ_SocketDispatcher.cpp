@@ -89,10 +89,43 @@ void QZ_SocketDispatcher::dispatchText(const QString &word, const QString &paylo
         }
     }
 
+    if (holdForBatch(word, payload))
+        return;
     const auto parser = mEngine.commandTable().parser(word);
     if (!parser)
         return; // a word this application does not handle
     parser(payload);
+}
+
+bool QZ_SocketDispatcher::holdForBatch(const QString &word, const QString &payload)
+{
+    const auto batch = mEngine.commandTable().batchParser(word);
+    if (!batch)
+        return false;
+    if (mReadOpen)
+        mHeld.append({word, payload});
+    else
+        batch({payload});
+    return true;
+}
+
+void QZ_SocketDispatcher::endRead()
+{
+    mReadOpen = false;
+    while (!mHeld.isEmpty()) {
+        const QString word = mHeld.first().first;
+        QStringList payloads;
+        for (auto it = mHeld.begin(); it != mHeld.end();) {
+            if (it->first == word) {
+                payloads.append(it->second);
+                it = mHeld.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (const auto batch = mEngine.commandTable().batchParser(word))
+            batch(payloads);
+    }
 }
 
 void QZ_SocketDispatcher::forcedLogout()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QZ_SocketEngine;
@@ -14,6 +16,10 @@ public:
 
     // A whole frame, header included.
     void dispatch(const QByteArray &frame);
+    // Between the two, payloads of words with a batch parser wait; the end of the read hands each
+    // word its payloads. Outside a read such a payload goes to its batch parser alone, at once.
+    void beginRead() { mReadOpen = true; }
+    void endRead();
 
     // Status "W001" (any word) or an "ACM" reply with status "2": the fourth field becomes
     // "该手表不在线". Empty when the payload is not such a reply or has no fourth field.
@@ -23,6 +29,9 @@ private:
     bool dispatchBinary(const QByteArray &frame, const QByteArray &payload);
     void dispatchText(const QString &word, const QString &payload);
     void forcedLogout();
+    bool holdForBatch(const QString &word, const QString &payload);
 
     QZ_SocketEngine &mEngine;
+    bool mReadOpen = false;
+    QList<QPair<QString, QString>> mHeld; // word and payload, in arrival order
 };

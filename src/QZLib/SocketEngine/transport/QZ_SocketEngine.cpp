@@ -13,12 +13,14 @@
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SureLogout.h"
+#include "QZ_TcpKeepAlive.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_SystemConfig.h"
 
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSslSocket>
 #include <memory>
 
@@ -59,6 +61,9 @@ QZ_SocketEngine::QZ_SocketEngine(QObject *parent)
     mWriteTimer.setSingleShot(true);
     connect(&mWriteTimer, &QZ_Timer::timeout, this,
             [this] { connectionLost(true, QStringLiteral("Write operation timed out")); });
+    mIncompleteFrameTimer.setSingleShot(true);
+    connect(&mIncompleteFrameTimer, &QZ_Timer::timeout, this,
+            [this] { connectionLost(false, QStringLiteral("Frame left incomplete")); });
     connect(QZ_Reachability::shared(), &QZ_Reachability::reachabilityChanged, this,
             &QZ_SocketEngine::networkReachabilityChanged);
 }
@@ -99,6 +104,7 @@ void QZ_SocketEngine::dropSocket()
 {
     mConnectTimer.stop();
     mWriteTimer.stop();
+    mIncompleteFrameTimer.stop();
     if (!mSocket)
         return;
     QSslSocket *socket = mSocket;
@@ -167,7 +173,7 @@ void QZ_SocketEngine::onEncrypted()
 {
     mConnectTimer.stop();
     qInfo() << "Socket::didConnectToHost:::连接成功" << mServerStr << mPortNum;
-    mSocket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    QZ_TcpKeepAlive::apply(mSocket->socketDescriptor());
     QZ_SystemConfig::shareSystemConfig()->saveAvaibleSocketUrl();
     if (!hasCredentials())
         return;
@@ -384,13 +390,18 @@ void QZ_SocketEngine::onReadyRead()
 void QZ_SocketEngine::socketReadData(const QByteArray &bytes)
 {
     const quint64 connection = mConnectionSerial;
+    mDispatcher->beginRead();
+    const auto endRead = qScopeGuard([this] { mDispatcher->endRead(); });
     mReader.append(bytes);
     QByteArray frame;
+    bool frameCompleted = false;
     while (mReader.takeFrame(frame)) {
+        frameCompleted = true;
         handleSocketReadData(frame);
         if (connection != mConnectionSerial)
             return; // a handler dropped the connection; its remaining bytes are void
     }
+    watchIncompleteFrame(frameCompleted);
     if (mReader.state() != QZ_FrameReader::State::Reading) {
         const QString why = mReader.state() == QZ_FrameReader::State::BadMagic
                                 ? QStringLiteral("frame without magic")
@@ -400,6 +411,16 @@ void QZ_SocketEngine::socketReadData(const QByteArray &bytes)
         if (mSocket)
             connectionLost(false, why);
     }
+}
+
+// The time runs from the start of the frame still waiting, so a peer cannot keep a frame open by
+// dripping bytes into it.
+void QZ_SocketEngine::watchIncompleteFrame(bool frameCompleted)
+{
+    if (!mSocket || mReader.bufferedSize() == 0 || mReader.state() != QZ_FrameReader::State::Reading)
+        mIncompleteFrameTimer.stop();
+    else if (frameCompleted || !mIncompleteFrameTimer.isActive())
+        mIncompleteFrameTimer.start(kIncompleteFrameTimeoutMsecs);
 }
 
 void QZ_SocketEngine::handleSocketReadData(const QByteArray &frame)

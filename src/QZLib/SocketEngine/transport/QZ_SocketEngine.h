@@ -25,6 +25,9 @@ public:
     static constexpr qint64 kWriteTimeoutMsecs = 60 * 1000;
     // Until the TLS handshake is done; a silent host is then treated as timed out.
     static constexpr qint64 kConnectTimeoutMsecs = 15 * 1000;
+    // A frame begun and not finished within this time means a peer that stopped mid-frame: the
+    // link counts as lost. A quiet link between whole frames is left to TCP keep-alive.
+    static constexpr qint64 kIncompleteFrameTimeoutMsecs = 3 * kHeartIntervalMsecs;
     static constexpr int kHeartbeatId = 8002;
     static constexpr int kEmptyFrameId = 8006;
 
@@ -90,6 +93,7 @@ private:
     void heartTimerAction();
     void networkReachabilityChanged(bool reachable);
     void showNetworkToast();
+    void watchIncompleteFrame(bool frameCompleted);
 
     QSslSocket *mSocket = nullptr;
     QString mServerStr;
@@ -101,6 +105,7 @@ private:
     QZ_Timer mReconnectTimer;
     QZ_Timer mConnectTimer;
     QZ_Timer mWriteTimer;
+    QZ_Timer mIncompleteFrameTimer;
 
     QZ_SocketCommandTable *mCommandTable;
     QZ_SocketDispatcher *mDispatcher;

@@ -7,6 +7,7 @@
 #include "QZ_DeviceCacheServices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GlobalDataAlertSource.h"
+#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SharedInstance.h"
@@ -25,7 +26,7 @@ constexpr int kMinimumDropKeyLength = 6;
 // The watch's imei as a decimal number: the key of its drop entry and of its drop alert.
 QString dropKeyOf(const QVariant &imei)
 {
-    return QString::number(imei.toLongLong());
+    return QString::number(QZ_JsonNumber::integerOf(imei).value_or(0));
 }
 
 QString quoted(const QString &text)

@@ -1,5 +1,6 @@
 #include "QZ_AlertJudge.h"
 
+#include "QZ_JsonNumber.h"
 #include "QZ_Preferences.h"
 #include "QZ_SocketKeys.h"
 
@@ -12,7 +13,7 @@ const QString kDate = QStringLiteral("date");
 
 QString markKey(const QVariantMap &mark)
 {
-    return QString::number(mark.value(QStringLiteral("locationMarkID")).toLongLong());
+    return QString::number(QZ_JsonNumber::integerOf(mark.value(QStringLiteral("locationMarkID"))).value_or(0));
 }
 
 double arrivalRadius(const QVariantMap &mark)

@@ -1,5 +1,7 @@
 #include "QZ_WearerKey.h"
 
+#include "QZ_JsonNumber.h"
+
 #include <QMetaType>
 #include <limits>
 
@@ -41,7 +43,7 @@ bool QZ_WearerKey::isNull(const QVariant &value)
 qint64 QZ_WearerKey::int64Of(const QVariant &id)
 {
     if (isNumber(id))
-        return id.toLongLong();
+        return QZ_JsonNumber::toInt64(id).value_or(0);
     if (!isText(id))
         return 0;
     // Leading white space, an optional sign, then digits up to the first other character.
@@ -62,8 +64,10 @@ qint64 QZ_WearerKey::int64Of(const QVariant &id)
 
 QString QZ_WearerKey::keyOf(const QVariant &id)
 {
-    if (isNumber(id))
-        return QString::number(id.toLongLong());
+    if (isNumber(id)) {
+        const std::optional<qint64> number = QZ_JsonNumber::toInt64(id);
+        return number ? QString::number(*number) : QString();
+    }
     if (isText(id))
         return id.toString();
     return QString();

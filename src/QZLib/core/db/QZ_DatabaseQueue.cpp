@@ -9,6 +9,7 @@ QZ_DatabaseQueue::Turn::Turn(QZ_DatabaseQueue &queue)
     const std::uint64_t ticket = mQueue.mNextTicket++;
     mQueue.mTurnPassed.wait(lock, [this, ticket] { return mQueue.mServing == ticket; });
     mQueue.mHolder.store(std::this_thread::get_id());
+    ++mQueue.mBlocksRun;
 }
 
 QZ_DatabaseQueue::Turn::~Turn()

@@ -33,6 +33,9 @@ public:
     }
     // Runs the block inside one transaction, committed when the block returns true.
     void inTransaction(const std::function<bool(QZ_SqlConnection &db)> &block);
+    // Blocks run so far, nested ones not counted: each is one wait of its caller and at most one
+    // transaction.
+    std::uint64_t blocksRun() const { return mBlocksRun.load(); }
 
 private:
     // Holds the queue from its construction to its destruction; nested turns of the holding thread
@@ -55,4 +58,5 @@ private:
     std::uint64_t mNextTicket = 0; // handed to the next caller
     std::uint64_t mServing = 0;    // the ticket whose block may run
     std::atomic<std::thread::id> mHolder{};
+    std::atomic<std::uint64_t> mBlocksRun{0};
 };

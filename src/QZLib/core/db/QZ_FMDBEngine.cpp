@@ -212,27 +212,36 @@ bool QZ_FMDBEngine::dropTabelLuvetra_voice()
     return ok;
 }
 
-void QZ_FMDBEngine::insertPushMsgArr(const QVariantList &records)
+QVariantList QZ_FMDBEngine::insertPushMsgArr(const QVariantList &records)
 {
     const QString uid = loginUid();
     if (uid.isEmpty() || records.isEmpty()) {
         if (uid.isEmpty())
             qWarning("push notices not stored: no account is logged in");
-        return;
+        return records;
     }
+    QVariantList fresh;
     mDBQueue->inTransaction([&](QZ_SqlConnection &db) {
         for (const QVariant &item : records) {
             const QVariantMap record = item.toMap();
             const auto value = [&record](const char *key) { return record.value(QLatin1String(key)); };
-            db.execute("insert into qz_pushmsg (msgId, address, content, functionName, imei, latitude, longitude, "
-                       "memberId, operationTime, title, isReaded, jsonData, type, userId) "
-                       "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-                       {value("id"), value("address"), value("content"), value("functionName"), value("imei"),
-                        value("latitude"), value("longitude"), value("memberId"), value("operationTime"),
-                        value("title"), false, QStringLiteral(""), value("type"), uid});
+            // The unique index on (userId, msgId) turns a repeated id into no insert at all.
+            const bool ok = db.execute(
+                "insert or ignore into qz_pushmsg (msgId, address, content, functionName, imei, latitude, "
+                "longitude, memberId, operationTime, title, isReaded, jsonData, type, userId) "
+                "values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                {value("id"), value("address"), value("content"), value("functionName"), value("imei"),
+                 value("latitude"), value("longitude"), value("memberId"), value("operationTime"), value("title"),
+                 false, QStringLiteral(""), value("type"), uid});
+            if (!ok || db.changes() > 0)
+                fresh.append(item);
         }
+        db.execute("delete from qz_pushmsg where userId = ? and msgIndex <= (select msgIndex from qz_pushmsg "
+                   "where userId = ? order by msgIndex desc limit 1 offset ?)",
+                   {uid, uid, QZ_FMDBSchema::kPushHistoryPerAccount});
         return true;
     });
+    return fresh;
 }
 
 QVariantList QZ_FMDBEngine::readPushMsgWithRowNum(int offset, int count)
@@ -306,6 +315,11 @@ QString QZ_FMDBEngine::queryUnreadPushMsg()
                    });
     });
     return imei;
+}
+
+std::uint64_t QZ_FMDBEngine::blocksRun() const
+{
+    return mDBQueue->blocksRun();
 }
 
 void QZ_FMDBEngine::deletePushMsgTable()

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariantList>
+#include <cstdint>
 #include <memory>
 
 class QZ_DatabaseQueue;
@@ -41,13 +42,19 @@ public:
     // "latitude", "longitude", "memberId", "operationTime", "title", "type" (and on reading
     // "isReaded" and "msgIndex").
     void createPushMsgTable(); // when missing; creation makes it with the rest of the schema
-    void insertPushMsgArr(const QVariantList &records);
+    // All in one transaction. A record whose "id" (present, not 0) is stored for the account
+    // already is left out; then only the newest kPushHistoryPerAccount rows are kept. Returns the
+    // records that are no such repeat (all of them when nothing could be stored).
+    QVariantList insertPushMsgArr(const QVariantList &records);
     QVariantList readPushMsgWithRowNum(int offset, int count); // newest first
     bool deleteOnePushMsg(int msgIndex);  // false when no such row
     bool markAllPushMsgReaded();          // true when the statement succeeded
     bool markOneMsgRead(int msgIndex);    // false when no such row
     QString queryUnreadPushMsg();         // IMEI of the oldest unread notice; a null string when none
     void deletePushMsgTable();
+
+    // Blocks run on the queue so far: each one wait of its caller and at most one transaction.
+    std::uint64_t blocksRun() const;
 
 private:
     QZ_FMDBEngine();

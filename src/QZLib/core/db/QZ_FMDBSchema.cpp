@@ -46,10 +46,25 @@ bool createReadIndexes(QZ_SqlConnection &db)
         "CREATE INDEX IF NOT EXISTS qz_pushmsg_account_unread_time ON qz_pushmsg (userId, isReaded, operationTime);");
 }
 
+// A notice id (present and not 0) is stored once per account, so a repeated push is not kept
+// twice; earlier files lose their repeats (the first copy stays) and the history beyond the bound.
+bool boundPushNotices(QZ_SqlConnection &db)
+{
+    return db.executeScript(
+               "DELETE FROM qz_pushmsg WHERE msgId IS NOT NULL AND msgId <> 0 AND msgIndex NOT IN "
+               "(SELECT MIN(msgIndex) FROM qz_pushmsg WHERE msgId IS NOT NULL AND msgId <> 0 GROUP BY userId, msgId);"
+               "CREATE UNIQUE INDEX IF NOT EXISTS qz_pushmsg_account_notice ON qz_pushmsg (userId, msgId) "
+               "WHERE msgId IS NOT NULL AND msgId <> 0;")
+        && db.execute("DELETE FROM qz_pushmsg WHERE msgIndex IN (SELECT msgIndex FROM (SELECT msgIndex, ROW_NUMBER() "
+                      "OVER (PARTITION BY userId ORDER BY msgIndex DESC) AS newer FROM qz_pushmsg) WHERE newer > ?)",
+                      {QZ_FMDBSchema::kPushHistoryPerAccount});
+}
+
 // Never renumber or change a step that has shipped: files already carry its number.
-constexpr std::array<QZ_SchemaStep, 2> kSteps{{
+constexpr std::array<QZ_SchemaStep, 3> kSteps{{
     {1, "chat and push tables, the push table's account column", &createTables},
     {2, "indexes of the reads per account, watch and time", &createReadIndexes},
+    {3, "push notices unique by id per account, a bounded history", &boundPushNotices},
 }};
 } // namespace
 

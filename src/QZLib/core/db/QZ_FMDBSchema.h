@@ -9,6 +9,9 @@ class QZ_SqlConnection;
 namespace QZ_FMDBSchema {
 inline const QString kVoiceTable = QStringLiteral("luvetra_voice");
 inline const QString kPushTable = QStringLiteral("qz_pushmsg");
+// The push notices each account keeps, the newest ones: a flooding server cannot grow the file
+// without end.
+constexpr int kPushHistoryPerAccount = 2000;
 
 // Applies the steps the file lacks; false when one failed (the file keeps the steps before it).
 bool upgrade(QZ_SqlConnection &db);
