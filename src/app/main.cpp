@@ -9,6 +9,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
 #include "QZ_WidgetNotificationSchedule.h"
+#include "QZ_WebScreens.h"
 #include "QZ_WidgetNotifier.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The web engine, loaded with the first page, shares its GL contexts with the application's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QZWatch"));
     QApplication::setApplicationVersion(QStringLiteral("4.0.0"));
@@ -56,6 +59,7 @@ int main(int argc, char *argv[])
     QZ_LocalNotificationSchedule::setInstance(&schedule);
 
     QZ_AccountScreens::registerScreens();
+    QZ_WebScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
