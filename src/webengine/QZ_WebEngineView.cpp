@@ -39,6 +39,7 @@ QZ_WebEngineView::QZ_WebEngineView()
             mDelegate->webViewDidStartLoad();
     });
     connect(mPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        watchInput();
         if (!mDelegate)
             return;
         if (ok)
@@ -150,8 +151,8 @@ void QZ_WebEngineView::watchInput()
 bool QZ_WebEngineView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == mViewObject) {
-        if (event->type() == QEvent::ChildAdded || event->type() == QEvent::Show)
-            watchInput();
+        // The engine sets its input widget as the view's focus proxy some time after adding it.
+        watchInput();
         return false;
     }
     switch (event->type()) {
