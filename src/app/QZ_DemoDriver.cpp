@@ -4,7 +4,9 @@
 #include "QZLib.h"
 #include "QZ_GlobalData.h"
 #include "QZ_BaseViewController.h"
+#include "QZ_CustomTabbarViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_WebPagesDemo.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,6 +103,17 @@ void QZ_DemoDriver::finish(bool loggedIn)
 void QZ_DemoDriver::finishWithTabs(bool loggedIn)
 {
     saveScreenshot(QStringLiteral("02-tabs.png"));
+    auto *tabs = qobject_cast<QZ_CustomTabbarViewController *>(mApp->rootViewController());
+    const QList<QZ_NavigationController *> stacks = tabs ? tabs->viewControllers() : QList<QZ_NavigationController *>();
+    QZ_NavigationController *stack = stacks.isEmpty() ? nullptr : stacks.at(tabs->selectedIndex());
+    auto *pages = new QZ_WebPagesDemo(
+        mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
+        [this, loggedIn] { end(loggedIn); }, this);
+    pages->start();
+}
+
+void QZ_DemoDriver::end(bool loggedIn)
+{
     QTextStream(stdout) << (loggedIn ? "demo: logged in as " : "demo: login did not complete for ") << mLoginName
                         << ", screenshots in " << QDir(mScreenshotDir).absolutePath() << "\n";
     if (mQuitWhenDone)

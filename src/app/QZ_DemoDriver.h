@@ -6,7 +6,8 @@
 class AppDelegate;
 
 // The demo run: opens the login screen, types the demo account, logs in and saves a screenshot of
-// each screen it reaches (login screen, tab controller after the login). With quitWhenDone the
+// each screen it reaches (login screen, tab controller after the login, then the page screen's
+// tour). With quitWhenDone the
 // application ends after the last screenshot (no display to look at).
 class QZ_DemoDriver : public QObject {
     Q_OBJECT
@@ -21,6 +22,7 @@ private:
     void waitForLogin(int attemptsLeft);
     void finish(bool loggedIn);
     void finishWithTabs(bool loggedIn);
+    void end(bool loggedIn);
     void saveScreenshot(const QString &name);
 
     AppDelegate *mApp;

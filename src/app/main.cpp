@@ -11,6 +11,7 @@
 #include "QZ_SoundEffectPlayer.h"
 #include "QZ_Preferences.h"
 #include "QZ_WidgetNotificationSchedule.h"
+#include "QZ_WebScreens.h"
 #include "QZ_WidgetNotifier.h"
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The web engine, loaded with the first page, shares its GL contexts with the application's.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QZWatch"));
     QApplication::setApplicationVersion(QStringLiteral("4.0.0"));
@@ -62,6 +65,7 @@ int main(int argc, char *argv[])
     QZ_AudioPlayer::setInstance(&audio);
 
     QZ_AccountScreens::registerScreens();
+    QZ_WebScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {

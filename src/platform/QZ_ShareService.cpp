@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 QZ_ShareService *QZ_ShareService::shared()
 {
@@ -56,6 +57,23 @@ void QZ_ShareService::requestSinaUserInfo(UserInfoCompletion completion)
     });
 }
 
+void QZ_ShareService::presentSnsIconSheetView(QObject *presenter, const QString &appKey, const QString &shareText,
+                                              const QString &shareImage, const QStringList &platforms,
+                                              const QVariantMap &content, ShareCompletion completion)
+{
+    mShares.append(QVariantMap{{QStringLiteral("appKey"), appKey},
+                               {QStringLiteral("text"), shareText},
+                               {QStringLiteral("image"), shareImage},
+                               {QStringLiteral("platforms"), platforms},
+                               {QStringLiteral("content"), content}});
+    const int code = std::exchange(mShareCode, kResponseUnavailable);
+    QPointer<QObject> alive(presenter);
+    QTimer::singleShot(0, this, [alive, code, completion = std::move(completion)] {
+        if (alive && completion)
+            completion(code);
+    });
+}
+
 void QZ_ShareService::scriptAuthorization(Platform platform, int responseCode, const QString &userId)
 {
     mScripted.insert(platform, Answer{responseCode, userId});
@@ -80,4 +98,6 @@ void QZ_ShareService::reset()
     mScripted.clear();
     mSinaInfoCode = kResponseUnavailable;
     mSinaInfo.clear();
+    mShareCode = kResponseUnavailable;
+    mShares.clear();
 }

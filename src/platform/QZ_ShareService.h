@@ -19,6 +19,7 @@ public:
     static constexpr int kResponseUnavailable = 501;
     using AuthCompletion = std::function<void(int responseCode, const QString &userId)>;
     using UserInfoCompletion = std::function<void(int responseCode, const QVariantMap &info)>;
+    using ShareCompletion = std::function<void(int responseCode)>;
 
     static QZ_ShareService *shared();
 
@@ -47,7 +48,15 @@ public:
     void requestSinaUserInfo(UserInfoCompletion completion);
     void revokeSinaAuthorization() { ++mSinaRevocations; }
 
+    // Presents the platform sheet with the content (its text, picture and per-platform items);
+    // the completion gets the scripted code, else kResponseUnavailable. Each share is recorded as
+    // {appKey, text, image, platforms, content}.
+    void presentSnsIconSheetView(QObject *presenter, const QString &appKey, const QString &shareText,
+                                 const QString &shareImage, const QStringList &platforms,
+                                 const QVariantMap &content, ShareCompletion completion = {});
+
     // Scripted answers.
+    void scriptShareResponse(int responseCode) { mShareCode = responseCode; }
     void scriptAuthorization(Platform platform, int responseCode, const QString &userId);
     void scriptSinaUserInfo(int responseCode, const QVariantMap &info);
 
@@ -57,6 +66,7 @@ public:
     bool qqWebViewAllowed() const { return mQQWebView; }
     int sinaRevocations() const { return mSinaRevocations; }
     QStringList handledUrls() const { return mHandledUrls; }
+    QList<QVariantMap> shares() const { return mShares; }
     void reset();
 
 private:
@@ -77,4 +87,6 @@ private:
     QHash<int, Answer> mScripted;
     int mSinaInfoCode = kResponseUnavailable;
     QVariantMap mSinaInfo;
+    int mShareCode = kResponseUnavailable;
+    QList<QVariantMap> mShares;
 };

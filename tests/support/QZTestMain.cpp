@@ -22,6 +22,8 @@ bool QZTest::registerTest(const char *sourceFile, Factory factory)
 // Usage: <exe> [tst_file_name] [QtTest arguments...]. Without a name every registered test runs.
 int main(int argc, char *argv[])
 {
+    // As in the application: the web engine, loaded with the first page, shares GL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QZTestWorld world;
 

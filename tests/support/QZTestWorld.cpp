@@ -36,6 +36,7 @@
 #include "QZ_Timing.h"
 #include "QZ_UrlOpener.h"
 #include "QZ_VoiceMessages.h"
+#include "QZ_WebViewFactory.h"
 
 #include <QDir>
 
@@ -96,6 +97,7 @@ void QZTestWorld::reset()
     QZ_HomeSchoolReminders::install(nullptr);
     QZ_SecondFamily::install(nullptr);
     QZ_ScreenFactoryTable::shared().clear();
+    QZ_WebViewFactory::install(nullptr);
     QZ_PushService::shared()->reset();
     QZ_CustomerServiceChat::shared()->reset();
     QZ_ShareService::shared()->reset();

@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QSslCertificate>
+#include <QSslError>
 #include <QSslSocket>
 
 namespace {
@@ -44,4 +45,24 @@ QString QZ_TlsSetup::connectEncrypted(QSslSocket &socket, const QString &host, q
     const QString peerName = configured.isEmpty() ? host : configured;
     socket.connectToHostEncrypted(host, port, peerName);
     return peerName;
+}
+
+bool QZ_TlsSetup::isChainTrusted(const QList<QByteArray> &chainDer, const QString &host)
+{
+    QList<QSslCertificate> chain;
+    for (const QByteArray &der : chainDer)
+        chain.append(QSslCertificate(der, QSsl::Der));
+    if (chain.isEmpty() || host.isEmpty() || chain.first().isNull())
+        return false;
+    // QSslCertificate::verify checks against the default configuration's CAs: give it ours for
+    // the one call (main thread), then put the default back.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusted = saved;
+    trusted.setCaCertificates(trustedCertificates(QZ_DeploymentConfig::shared().caFile()));
+    QSslConfiguration::setDefaultConfiguration(trusted);
+    const QList<QSslError> errors = QSslCertificate::verify(chain, host);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    if (!errors.isEmpty())
+        qWarning() << "certificate chain not trusted for" << host << ":" << errors.first().errorString();
+    return errors.isEmpty();
 }

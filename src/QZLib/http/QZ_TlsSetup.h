@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QSslConfiguration>
 #include <QString>
 
@@ -15,4 +17,8 @@ public:
     // Configures the socket and starts the encrypted connection; returns the name the server's
     // certificate must carry (the deployment's device-server peer name, else the host).
     static QString connectEncrypted(QSslSocket &socket, const QString &host, quint16 port);
+
+    // Whether a chain (DER, leaf first) that a component with its own trust store refused verifies
+    // for the host against the same trust: the system CAs plus the deployment's CA file.
+    static bool isChainTrusted(const QList<QByteArray> &chainDer, const QString &host);
 };

@@ -9,6 +9,15 @@
 
 class QZ_BaseViewController;
 
+// What an opener gives the page screen: an address, else a text file of the application; a
+// title (empty: the page's own) and a show type (0 plain, 1 bar hidden, 2 share, 3 bottom mask).
+struct QZ_WebPage {
+    QString url;
+    QString title;
+    int showType = 0;
+    QString localFile;
+};
+
 // The screens the facade opens, registered by the features at start-up, so the core never
 // includes a feature screen. Function screens are registered per function id with the guard that
 // decides whether the function can open for the current watch and the factory that builds the
@@ -28,7 +37,7 @@ public:
     };
     using NamedFactory = std::function<QZ_BaseViewController *(const QVariantMap &args)>;
     using LoginFactory = std::function<QZ_BaseViewController *()>;
-    using WebPageFactory = std::function<QZ_BaseViewController *(const QString &url, const QString &title)>;
+    using WebPageFactory = std::function<QZ_BaseViewController *(const QZ_WebPage &page)>;
 
     static QZ_ScreenFactoryTable &shared();
 
@@ -50,9 +59,14 @@ public:
     QZ_BaseViewController *createLoginScreen() const { return mLogin ? mLogin() : nullptr; }
 
     void registerWebPage(WebPageFactory factory) { mWebPage = std::move(factory); }
+    // nullptr while no page screen is registered.
+    QZ_BaseViewController *createWebPage(const QZ_WebPage &page) const
+    {
+        return mWebPage ? mWebPage(page) : nullptr;
+    }
     QZ_BaseViewController *createWebPage(const QString &url, const QString &title) const
     {
-        return mWebPage ? mWebPage(url, title) : nullptr;
+        return createWebPage(QZ_WebPage{url, title, 0, {}});
     }
 
     void clear();

@@ -63,6 +63,10 @@ public:
     static QSizeF getStringDrawSizeWithFont(const QString &text, const QFont &font);
     static qreal getStringDrawHeightWithFontWithShowWidth(const QString &text, const QFont &font, qreal width);
 
+    // A screen pushed above a tab's root with this set hides the tab bar while it is on top.
+    bool hidesBottomBarWhenPushed() const { return mHidesBottomBar; }
+    void setHidesBottomBarWhenPushed(bool hides) { mHidesBottomBar = hides; }
+
     bool mCleanViewStack() const { return mCleanViewStack_; }
     void setMCleanViewStack(bool clean) { mCleanViewStack_ = clean; }
 
@@ -101,6 +105,7 @@ private:
     int mLeftSpacer = 0;
     int mRightSpacer = 0;
     bool mCleanViewStack_ = false;
+    bool mHidesBottomBar = false;
     bool mViewLoaded = false;
     bool mAppeared = false;
     QPointer<QZ_BusyIndicatorView> mHUD;

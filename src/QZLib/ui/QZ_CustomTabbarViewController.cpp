@@ -67,8 +67,29 @@ void QZ_CustomTabbarViewController::initViewControllers()
         roots << news << discovery;
     }
     roots << tabScreen(MineTab);
-    for (QZ_BaseViewController *root : roots)
-        mTabs->addWidget(new QZ_NavigationController(root));
+    for (QZ_BaseViewController *root : roots) {
+        auto *navigation = new QZ_NavigationController(root);
+        connect(navigation, &QZ_NavigationController::topViewControllerChanged, this, [this] { layoutTabs(); });
+        mTabs->addWidget(navigation);
+    }
+    connect(mTabs, &QStackedWidget::currentChanged, this, [this] { layoutTabs(); });
+}
+
+bool QZ_CustomTabbarViewController::isBottomBarHidden() const
+{
+    auto *navigation = qobject_cast<QZ_NavigationController *>(mTabs->currentWidget());
+    if (!navigation || navigation->viewControllers().size() < 2)
+        return false;
+    QZ_BaseViewController *top = navigation->topViewController();
+    return top && top->hidesBottomBarWhenPushed();
+}
+
+void QZ_CustomTabbarViewController::layoutTabs()
+{
+    const bool hidden = isBottomBarHidden();
+    mTabs->setGeometry(0, 0, width(), hidden ? height() : height() - kPlatformBarHeight);
+    if (mTabBarView_)
+        mTabBarView_->setVisible(!hidden);
 }
 
 void QZ_CustomTabbarViewController::createCustomTabBar()
@@ -83,7 +104,6 @@ void QZ_CustomTabbarViewController::createCustomTabBar()
 void QZ_CustomTabbarViewController::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    mTabs->setGeometry(0, 0, width(), height() - kPlatformBarHeight);
     // The drawn bar covers the platform's 49-point bar and rises 11 points above it.
     const QRect barFrame(0, height() - kPlatformBarHeight - kDrawnBarRise, width(), QZ_CustomTabbar::kItemHeight);
     if (mTabBarView_->width() != barFrame.width()) {
@@ -102,6 +122,7 @@ void QZ_CustomTabbarViewController::resizeEvent(QResizeEvent *event)
     }
     mTabBarView_->setGeometry(barFrame);
     mTabBarView_->raise();
+    layoutTabs();
 }
 
 QList<QZ_NavigationController *> QZ_CustomTabbarViewController::viewControllers() const

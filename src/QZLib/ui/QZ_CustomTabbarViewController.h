@@ -55,6 +55,9 @@ private:
     void QZ_CustomTabbar_SelectItem(qint64 index);
     void getNewsLastDate_requestFinished(const QVariant &lastDate);
     void cancelNewsRequest();
+    // The tab bar hides while the selected tab shows a pushed screen that asks for it.
+    bool isBottomBarHidden() const;
+    void layoutTabs();
 
     QStackedWidget *mTabs;
     QZ_CustomTabbar *mTabBarView_ = nullptr;

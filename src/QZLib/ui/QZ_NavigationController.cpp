@@ -107,6 +107,18 @@ void QZ_NavigationController::topChanged()
     mBar->showItemsOf(topViewController());
     if (mTitleImageView_)
         mTitleImageView_->raise();
+    emit topViewControllerChanged(topViewController());
+}
+
+void QZ_NavigationController::setNavigationBarHidden(bool hidden)
+{
+    mBar->setHidden(hidden);
+    layout()->activate();
+}
+
+bool QZ_NavigationController::isNavigationBarHidden() const
+{
+    return mBar->isHidden();
 }
 
 void QZ_NavigationController::presentIn(QWidget *host)

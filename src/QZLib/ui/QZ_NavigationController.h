@@ -40,12 +40,17 @@ public:
     QLabel *mTitleImageView() const { return mTitleImageView_; }
 
     QZ_NavigationBar *navigationBar() const { return mBar; }
+    // Hides or shows the bar at once (no animation); the screens take its room.
+    void setNavigationBarHidden(bool hidden);
+    bool isNavigationBarHidden() const;
     // Title font of the bars: bold 18, or 16 in the oversea editions (14 for a first preferred
     // language beginning with "cs-").
     static QFont navigationTitleFont();
 
 signals:
     void dismissed();
+    // The screen on top changed (push, pop or a new stack).
+    void topViewControllerChanged(QZ_BaseViewController *top);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -306,10 +306,10 @@ private slots:
     void webPagePayloadOpensTheRegisteredPage()
     {
         QString pageUrl;
-        QZ_ScreenFactoryTable::shared().registerWebPage([&](const QString &url, const QString &title) {
-            pageUrl = url;
+        QZ_ScreenFactoryTable::shared().registerWebPage([&](const QZ_WebPage &request) {
+            pageUrl = request.url;
             auto *page = new QZ_BaseViewController;
-            page->setTitle(title);
+            page->setTitle(request.title);
             return page;
         });
         QZLib::shareQZ()->qzlibHandleApns({{"key1", "go_custom"}, {"key2", "javascript:alert(1)"}});

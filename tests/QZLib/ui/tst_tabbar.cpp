@@ -145,6 +145,30 @@ private slots:
         QCOMPARE(tabs->selectedIndex(), 0);
     }
 
+    void pushedScreenCanHideTheTabBar()
+    {
+        mReply = R"({"data":{}})";
+        auto tabs = showTabBar();
+        QZ_NavigationController *home = tabs->viewControllers().at(0);
+        const int withBar = home->height();
+        auto *plain = new QZ_BaseViewController;
+        home->pushViewController(plain);
+        QVERIFY(tabs->mTabBarView()->isVisible());
+        auto *hiding = new QZ_BaseViewController;
+        hiding->setHidesBottomBarWhenPushed(true);
+        home->pushViewController(hiding);
+        QVERIFY(!tabs->mTabBarView()->isVisible());
+        QCOMPARE(home->height(), withBar + QZ_CustomTabbarViewController::kPlatformBarHeight);
+        // Another tab has no such screen on top; back on this one the bar hides again until it is popped.
+        tapItem(tabs.get(), 3);
+        QVERIFY(tabs->mTabBarView()->isVisible());
+        tabs->setTabBarSelectIndex(0);
+        QVERIFY(!tabs->mTabBarView()->isVisible());
+        home->popViewController();
+        QVERIFY(tabs->mTabBarView()->isVisible());
+        QCOMPARE(home->height(), withBar);
+    }
+
     void overseaEditionShowsTwoTabsAndSendsNoRequest()
     {
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionOversea);

@@ -14,6 +14,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey)
         const qint64 today = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")).toLongLong();
         return QHttpServerResponse(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"lastDate", today}}}});
     });
+    mNewsPages.registerRoutes(mWeb);
 }
 
 bool DevServerHttpServices::start(const QHostAddress &address)

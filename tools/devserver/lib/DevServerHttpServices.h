@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountServiceSimulator.h"
+#include "DevServerNewsPages.h"
 
 #include <QHostAddress>
 #include <QHttpServer>
@@ -18,12 +19,14 @@ public:
     QString errorString() const { return mError; }
 
     AccountServiceSimulator &account() { return mAccount; }
+    DevServerNewsPages &newsPages() { return mNewsPages; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
 private:
     AccountServiceSimulator mAccount;
     QHttpServer mWeb;
+    DevServerNewsPages mNewsPages;
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;

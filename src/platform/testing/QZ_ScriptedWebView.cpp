@@ -1,0 +1,109 @@
+#include "QZ_ScriptedWebView.h"
+
+#include "QZ_WebViewFactory.h"
+
+#include <QTimer>
+
+namespace {
+QList<QZ_ScriptedWebView *> &made()
+{
+    static QList<QZ_ScriptedWebView *> views;
+    return views;
+}
+} // namespace
+
+QZ_ScriptedWebView::QZ_ScriptedWebView() : mWidget(new QWidget)
+{
+    mWidget->setObjectName(QStringLiteral("QZ_ScriptedWebView"));
+    made().append(this);
+}
+
+QZ_ScriptedWebView::~QZ_ScriptedWebView()
+{
+    made().removeAll(this);
+    delete mWidget.data();
+}
+
+void QZ_ScriptedWebView::load(const QUrl &url)
+{
+    mHistory.resize(mIndex + 1);
+    mHistory.append(url);
+    mIndex = mHistory.size() - 1;
+    start(url);
+}
+
+void QZ_ScriptedWebView::reload()
+{
+    if (mIndex >= 0)
+        start(url());
+}
+
+void QZ_ScriptedWebView::goBack()
+{
+    if (!canGoBack())
+        return;
+    --mIndex;
+    start(url());
+}
+
+void QZ_ScriptedWebView::goForward()
+{
+    if (!canGoForward())
+        return;
+    ++mIndex;
+    start(url());
+}
+
+void QZ_ScriptedWebView::start(const QUrl &url)
+{
+    mLoads.append(url);
+    if (mDelegate)
+        mDelegate->webViewDidStartLoad();
+}
+
+void QZ_ScriptedWebView::evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result)
+{
+    mScripts.append(script);
+    const QVariant answer = script == QLatin1String("document.title") ? QVariant(title()) : QVariant();
+    QTimer::singleShot(0, mWidget, [answer, result = std::move(result)] {
+        if (result)
+            result(answer);
+    });
+}
+
+bool QZ_ScriptedWebView::tapLink(const QUrl &url)
+{
+    if (mDelegate && !mDelegate->webViewShouldStartLoad(url, true))
+        return false;
+    load(url);
+    return true;
+}
+
+void QZ_ScriptedWebView::finishLoad(const QString &pageTitle)
+{
+    mTitles.insert(url(), pageTitle);
+    if (mDelegate)
+        mDelegate->webViewDidFinishLoad();
+}
+
+void QZ_ScriptedWebView::failLoad(const QString &error)
+{
+    if (mDelegate)
+        mDelegate->webViewDidFailLoad(error);
+}
+
+void QZ_ScriptedWebView::runAlert(const QString &message)
+{
+    if (mDelegate)
+        mDelegate->webViewRunJavaScriptAlert(message);
+}
+
+void QZ_ScriptedWebView::installAsMaker()
+{
+    QZ_WebViewFactory::install([] { return std::make_unique<QZ_ScriptedWebView>(); });
+}
+
+QZ_ScriptedWebView *QZ_ScriptedWebView::last()
+{
+    return made().isEmpty() ? nullptr : made().last();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "QZ_WebView.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+// A web view whose pages are played by the test: loads and history are recorded, and each load
+// starts at once and ends when the test finishes or fails it. Scripts only know "document.title",
+// answered on the main loop with the title the test gave the page.
+class QZ_ScriptedWebView : public QZ_WebView {
+public:
+    QZ_ScriptedWebView();
+    ~QZ_ScriptedWebView() override;
+
+    QWidget *widget() override { return mWidget; }
+    void setDelegate(QZ_WebViewDelegate *delegate) override { mDelegate = delegate; }
+    void load(const QUrl &url) override;
+    void reload() override;
+    void stop() override { ++mStops; }
+    bool canGoBack() const override { return mIndex > 0; }
+    void goBack() override;
+    bool canGoForward() const override { return mIndex + 1 < mHistory.size(); }
+    void goForward() override;
+    QUrl url() const override { return mIndex < 0 ? QUrl() : mHistory.at(mIndex); }
+    QString title() const override { return mTitles.value(url()); }
+    void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result) override;
+
+    // The page plays: a link the user taps (asked of the delegate first), the end of the load in
+    // progress, a script alert.
+    bool tapLink(const QUrl &url);
+    void finishLoad(const QString &pageTitle = {});
+    void failLoad(const QString &error = QStringLiteral("failed"));
+    void runAlert(const QString &message);
+
+    QList<QUrl> loads() const { return mLoads; }
+    QStringList scripts() const { return mScripts; }
+    int stops() const { return mStops; }
+
+    // The views the installed maker has made, newest last (gone ones drop out).
+    static void installAsMaker();
+    static QZ_ScriptedWebView *last();
+
+private:
+    void start(const QUrl &url);
+
+    QPointer<QWidget> mWidget;
+    QZ_WebViewDelegate *mDelegate = nullptr;
+    QList<QUrl> mHistory;
+    qsizetype mIndex = -1;
+    QHash<QUrl, QString> mTitles;
+    QList<QUrl> mLoads;
+    QStringList mScripts;
+    int mStops = 0;
+};

@@ -1,0 +1,72 @@
+#include "QZ_WebEnginePage.h"
+
+#include "QZ_WebView.h"
+
+#include <QDebug>
+#include <QSslCertificate>
+#include <QTimer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineNewWindowRequest>
+
+QZ_WebEnginePage::QZ_WebEnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
+{
+    connect(this, &QWebEnginePage::featurePermissionRequested, this, &QZ_WebEnginePage::refuseFeature);
+    connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+            [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+    // A link meant for another window opens in this one.
+    connect(this, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) { load(request.requestedUrl()); });
+    connect(this, &QWebEnginePage::certificateError, this, [this](QWebEngineCertificateError error) {
+        QList<QByteArray> chain;
+        for (const QSslCertificate &certificate : error.certificateChain())
+            chain.append(certificate.toDer());
+        const bool trusted = mDelegate && mDelegate->webViewShouldAcceptCertificate(chain, error.url().host());
+        if (trusted) {
+            error.acceptCertificate();
+        } else {
+            qWarning() << "web page refused, untrusted certificate for" << error.url().host();
+            error.rejectCertificate();
+        }
+    });
+}
+
+bool QZ_WebEnginePage::isWebScheme(const QUrl &url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
+void QZ_WebEnginePage::refuseFeature(const QUrl &origin, Feature feature)
+{
+    setFeaturePermission(origin, feature, PermissionDeniedByUser);
+}
+
+bool QZ_WebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
+{
+    if (!isWebScheme(url)) {
+        // The first blank document of a frame is the engine's own; any other scheme is refused.
+        if (url == QUrl(QStringLiteral("about:blank")))
+            return true;
+        qWarning() << "web page navigation refused:" << url.scheme();
+        return false;
+    }
+    if (!isMainFrame || !mDelegate)
+        return true;
+    return mDelegate->webViewShouldStartLoad(url, type == NavigationTypeLinkClicked);
+}
+
+void QZ_WebEnginePage::javaScriptAlert(const QUrl &, const QString &msg)
+{
+    if (mDelegate)
+        mDelegate->webViewRunJavaScriptAlert(msg);
+}
+
+bool QZ_WebEnginePage::javaScriptConfirm(const QUrl &, const QString &)
+{
+    return false;
+}
+
+bool QZ_WebEnginePage::javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *)
+{
+    return false;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+class QZ_WebViewDelegate;
+
+// A page held to the application's rules: only http(s) navigations, each shown to the delegate
+// first; script alerts handed to the delegate without blocking; confirm and prompt answer cancel.
+class QZ_WebEnginePage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    QZ_WebEnginePage(QWebEngineProfile *profile, QObject *parent);
+
+    void setDelegate(QZ_WebViewDelegate *delegate) { mDelegate = delegate; }
+    static bool isWebScheme(const QUrl &url);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                          QString *result) override;
+
+private:
+    void refuseFeature(const QUrl &origin, Feature feature);
+
+    QZ_WebViewDelegate *mDelegate = nullptr;
+};

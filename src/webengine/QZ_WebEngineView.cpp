@@ -1,0 +1,186 @@
+#include "QZ_WebEngineView.h"
+
+#include "QZ_WebEnginePage.h"
+
+#include <QChildEvent>
+#include <QMouseEvent>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QWheelEvent>
+
+namespace {
+// A drag this far down with the page at its top counts as a pull.
+constexpr int kPullPoints = 40;
+} // namespace
+
+QZ_WebEngineView::QZ_WebEngineView()
+    : mProfile(new QWebEngineProfile(this)), mView(new QWebEngineView), mViewObject(mView.data())
+{
+    connect(mProfile, &QWebEngineProfile::downloadRequested, this,
+            [](QWebEngineDownloadRequest *download) { download->cancel(); });
+    mPage = new QZ_WebEnginePage(mProfile, this);
+    QWebEngineSettings *settings = mPage->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    mView->setPage(mPage);
+    mView->setObjectName(QStringLiteral("QZ_WebEngineView"));
+    mView->installEventFilter(this);
+
+    connect(mPage, &QWebEnginePage::loadStarted, this, [this] {
+        if (mDelegate)
+            mDelegate->webViewDidStartLoad();
+    });
+    connect(mPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        watchInput();
+        if (!mDelegate)
+            return;
+        if (ok)
+            mDelegate->webViewDidFinishLoad();
+        else
+            mDelegate->webViewDidFailLoad(QStringLiteral("load failed"));
+    });
+}
+
+QZ_WebEngineView::~QZ_WebEngineView()
+{
+    // The page must go before its profile, and the view with the page.
+    mPage->setDelegate(nullptr);
+    if (mWatched)
+        mWatched->removeEventFilter(this);
+    if (mView)
+        mView->removeEventFilter(this);
+    delete mView.data();
+    delete mPage;
+}
+
+QWidget *QZ_WebEngineView::widget()
+{
+    return mView;
+}
+
+void QZ_WebEngineView::setDelegate(QZ_WebViewDelegate *delegate)
+{
+    mDelegate = delegate;
+    mPage->setDelegate(delegate);
+}
+
+void QZ_WebEngineView::load(const QUrl &url)
+{
+    mPage->load(url);
+}
+
+void QZ_WebEngineView::reload()
+{
+    mPage->triggerAction(QWebEnginePage::Reload);
+}
+
+void QZ_WebEngineView::stop()
+{
+    mPage->triggerAction(QWebEnginePage::Stop);
+}
+
+bool QZ_WebEngineView::canGoBack() const
+{
+    return mPage->history()->canGoBack();
+}
+
+void QZ_WebEngineView::goBack()
+{
+    mPage->history()->back();
+}
+
+bool QZ_WebEngineView::canGoForward() const
+{
+    return mPage->history()->canGoForward();
+}
+
+void QZ_WebEngineView::goForward()
+{
+    mPage->history()->forward();
+}
+
+QUrl QZ_WebEngineView::url() const
+{
+    return mPage->url();
+}
+
+QString QZ_WebEngineView::title() const
+{
+    return mPage->title();
+}
+
+void QZ_WebEngineView::evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result)
+{
+    mPage->runJavaScript(script, [result = std::move(result)](const QVariant &value) {
+        if (result)
+            result(value);
+    });
+}
+
+bool QZ_WebEngineView::atTop() const
+{
+    return mPage->scrollPosition().y() <= 0;
+}
+
+void QZ_WebEngineView::pulled()
+{
+    if (mDelegate)
+        mDelegate->webViewDidPullPastTop();
+}
+
+void QZ_WebEngineView::watchInput()
+{
+    QObject *proxy = mView ? mView->focusProxy() : nullptr;
+    if (!proxy || proxy == mWatched)
+        return;
+    if (mWatched)
+        mWatched->removeEventFilter(this);
+    mWatched = proxy;
+    proxy->installEventFilter(this);
+}
+
+// The engine never scrolls above 0, so a pull at the top is seen on the input that reaches it.
+bool QZ_WebEngineView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mViewObject) {
+        // The engine sets its input widget as the view's focus proxy some time after adding it.
+        watchInput();
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::Wheel:
+        if (static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 && atTop())
+            pulled();
+        break;
+    case QEvent::MouseButtonPress:
+        mPressed = true;
+        mPressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
+        break;
+    case QEvent::MouseMove:
+        if (mPressed && atTop() && static_cast<QMouseEvent *>(event)->position().y() - mPressAt.y() > kPullPoints) {
+            mPressed = false;
+            pulled();
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        mPressed = false;
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+// The entry the application looks up when it shows its first page.
+extern "C" Q_DECL_EXPORT QZ_WebView *qz_createWebEngineView()
+{
+    return new QZ_WebEngineView;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "QZ_WebView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QPoint>
+
+class QWebEngineProfile;
+class QWebEngineView;
+class QZ_WebEnginePage;
+
+// The web view on QtWebEngine: an off-the-record profile of its own (nothing kept on disk), no
+// file access for pages, downloads and permissions refused. Watches the widget that takes the
+// page's input for a pull past the top.
+class QZ_WebEngineView : public QObject, public QZ_WebView {
+    Q_OBJECT
+public:
+    QZ_WebEngineView();
+    ~QZ_WebEngineView() override;
+
+    QWidget *widget() override;
+    void setDelegate(QZ_WebViewDelegate *delegate) override;
+    void load(const QUrl &url) override;
+    void reload() override;
+    void stop() override;
+    bool canGoBack() const override;
+    void goBack() override;
+    bool canGoForward() const override;
+    void goForward() override;
+    QUrl url() const override;
+    QString title() const override;
+    void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result) override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void watchInput();
+    bool atTop() const;
+    void pulled();
+
+    QWebEngineProfile *mProfile;
+    QZ_WebEnginePage *mPage;
+    QPointer<QWebEngineView> mView;
+    QObject *mViewObject; // compared with while the view is being destroyed
+    QPointer<QObject> mWatched;
+    QZ_WebViewDelegate *mDelegate = nullptr;
+    QPoint mPressAt;
+    bool mPressed = false;
+};

@@ -1,0 +1,183 @@
+#include "QZTest.h"
+#include "QZTestWorld.h"
+#include "QZ_BusyIndicatorView.h"
+#include "QZ_Reachability.h"
+#include "WebEngineWorld.h"
+#include "WebScreenFixture.h"
+
+#include <QPushButton>
+
+namespace {
+// Real page loads run on the event loop; a slow machine under the sanitizers needs its time.
+constexpr int kLoadMsecs = 30000;
+
+bool busyShown(QWidget *screen)
+{
+    for (auto *hud : screen->findChildren<QZ_BusyIndicatorView *>())
+        if (hud->isShown())
+            return true;
+    return false;
+}
+
+void clickInPage(QZ_WebViewController *screen, const QString &elementId)
+{
+    screen->mWebview()->evaluateJavaScript(QStringLiteral("document.getElementById('%1').click()").arg(elementId), {});
+}
+} // namespace
+
+// The page screen on QtWebEngine against the simulator's news host.
+class TestWebEngine : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<WebEngineWorld> mWorld;
+
+private slots:
+    void init()
+    {
+        QZTestWorld::reset();
+        mWorld = std::make_unique<WebEngineWorld>();
+    }
+    void cleanup() { mWorld.reset(); }
+
+    void deploymentCaLoadsAndTitleFollowsThePage()
+    {
+        QVERIFY(mWorld->deploy());
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(QStringLiteral("test/links.html")), {}, 0, {}});
+        QVERIFY(screen->mWebview());
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Links"), kLoadMsecs);
+        QVERIFY(!screen->mCloseBtn());
+        QVERIFY(mWorld->requests().contains(QStringLiteral("/news/test/links.html")));
+
+        // After a link: the close button, and the back button walks the history before it leaves.
+        clickInPage(screen, QStringLiteral("next"));
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Second"), kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->mCloseBtn() && screen->mCloseBtn()->isVisible(), kLoadMsecs);
+        screen->naviBackBtnAction();
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Links"), kLoadMsecs);
+        QVERIFY(screen->mCloseBtn()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->mWebview()->canGoBack(), kLoadMsecs);
+        screen->naviBackBtnAction();
+        fixture.settle();
+        QCOMPARE(fixture.navigation()->topViewController(), fixture.root());
+    }
+
+    void anotherCaFails()
+    {
+        const QString other = mWorld->otherCaFile();
+        QVERIFY(!other.isEmpty());
+        QVERIFY(mWorld->deploy(other));
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(QStringLiteral("test/links.html")), {}, 0, {}});
+        QTRY_VERIFY_WITH_TIMEOUT(!busyShown(screen), kLoadMsecs);
+        QVERIFY(!mWorld->requests().contains(QStringLiteral("/news/test/links.html")));
+        QVERIFY(screen->title().isEmpty() || screen->title() != QStringLiteral("Links"));
+    }
+
+    void givenTitleStays()
+    {
+        QVERIFY(mWorld->deploy());
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(QStringLiteral("messageList.html")), QStringLiteral("公告"), 0, {}});
+        QTRY_VERIFY_WITH_TIMEOUT(mWorld->requests().contains(QStringLiteral("/news/messageList.html")), kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->mWebview()->title() == QStringLiteral("公告"), kLoadMsecs);
+        clickInPage(screen, QStringLiteral("first"));
+        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), QStringLiteral("系统维护通知"), kLoadMsecs);
+        QCOMPARE(screen->title(), QStringLiteral("公告"));
+    }
+
+    void pageRestrictions_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no script bridge") << "test/qt-probe.html" << "no-qt";
+        QTest::newRow("file access refused") << "test/file-probe.html" << "file-refused";
+        QTest::newRow("alert does not block") << "test/alert.html" << "after-alert";
+    }
+    void pageRestrictions()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, title);
+        QVERIFY(mWorld->deploy());
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(page), {}, 0, {}});
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), title, kLoadMsecs);
+    }
+
+    void positionIsNeverGiven()
+    {
+        QVERIFY(mWorld->deploy());
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(QStringLiteral("test/position.html")), {}, 0, {}});
+        QTRY_VERIFY_WITH_TIMEOUT(screen->title().startsWith(QLatin1String("position-")), kLoadMsecs);
+        QVERIFY(screen->title() != QLatin1String("position-granted"));
+    }
+
+    void scriptAlertShowsOurAlert()
+    {
+        QVERIFY(mWorld->deploy());
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(QStringLiteral("test/alert.html")), {}, 0, {}});
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("after-alert"), kLoadMsecs);
+        const auto alerts = QZTestWorld::notifier().shownOfKind(QStringLiteral("alert"));
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().text, QStringLiteral("来自页面的提示"));
+        QVERIFY(alerts.first().title.isEmpty());
+    }
+
+    void blankTargetLoadsInPlace()
+    {
+        QVERIFY(mWorld->deploy());
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(QStringLiteral("test/blank-target.html")), {}, 0, {}});
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Blank target"), kLoadMsecs);
+        // A user's tap (a script's click may not open windows at all).
+        QWidget *input = screen->mWebview()->widget()->focusProxy();
+        QVERIFY(input);
+        QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(50, 50));
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Second"), kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->mWebview()->canGoBack(), kLoadMsecs);
+    }
+
+    void redirectToFileIsNotFollowed()
+    {
+        QVERIFY(mWorld->deploy());
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(QStringLiteral("test/file-redirect")), {}, 0, {}});
+        QTRY_VERIFY_WITH_TIMEOUT(mWorld->requests().contains(QStringLiteral("/news/test/file-redirect")), kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(!busyShown(screen), kLoadMsecs);
+        QVERIFY(screen->mWebview()->url().scheme() != QLatin1String("file"));
+    }
+
+    void maskSwallowsClicksInTheBottomStrip()
+    {
+        QVERIFY(mWorld->deploy());
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(QStringLiteral("test/bottom-link.html")), {}, 3, {}});
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Bottom link"), kLoadMsecs);
+        QZ_Timing::advance(QZ_BusyIndicatorView::kAnimationMsecs);
+        fixture.settle();
+        const QPoint inStrip(screen->width() / 2, screen->height() - 20);
+        QWidget *target = screen->childAt(inStrip);
+        QCOMPARE(target, screen->bottomMask());
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(screen, inStrip));
+        // The link under the strip would load "Second"; a later load shows the click went nowhere.
+        screen->mWebview()->load(QUrl(mWorld->page(QStringLiteral("test/third.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Third"), kLoadMsecs);
+        QVERIFY(!mWorld->requests().contains(QStringLiteral("/news/test/second.html")));
+    }
+
+    void networkOffSendsNoRequest()
+    {
+        QVERIFY(mWorld->deploy());
+        QZ_Reachability::shared()->setForcedReachable(false);
+        WebScreenFixture fixture;
+        fixture.push({mWorld->page(QStringLiteral("test/links.html")), {}, 0, {}});
+        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
+        QCOMPARE(QZTestWorld::notifier().shownOfKind(QStringLiteral("alert")).size(), 1);
+        QVERIFY(mWorld->requests().isEmpty());
+    }
+};
+
+QZ_TEST_REGISTER(TestWebEngine)
+#include "tst_webengine.moc"

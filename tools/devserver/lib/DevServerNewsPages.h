@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class QHttpServer;
+
+// The information pages of the news web host ("/news/<page>"), all written for the simulator:
+// the agreement, announcements, location help, instructions, two partner pages, and test pages
+// that probe what a page may do (links, no title, file and script-bridge probes, a blank target,
+// a redirect to file:, position, an alert, a link under the bottom strip). Every request is
+// recorded by path.
+class DevServerNewsPages {
+public:
+    static constexpr char kPrefix[] = "/news/";
+
+    void registerRoutes(QHttpServer &server);
+    QStringList requests() const { return mRequests; }
+    void clearRequests() { mRequests.clear(); }
+
+private:
+    QHash<QString, QByteArray> mPages;
+    QStringList mRequests;
+};
