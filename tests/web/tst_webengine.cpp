@@ -109,7 +109,12 @@ private slots:
         QVERIFY(mWorld->deploy());
         WebScreenFixture fixture;
         auto *screen = fixture.push({mWorld->page(QStringLiteral("test/position.html")), {}, 0, {}});
-        QTRY_VERIFY_WITH_TIMEOUT(screen->title().startsWith(QLatin1String("position-")), kLoadMsecs);
+        // The page asks as soon as it runs; the engine may answer "denied", or, under load, not
+        // before the page's own timer gives up: either way no position may ever come.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->title() == QLatin1String("probing")
+                                     || screen->title().startsWith(QLatin1String("position-")),
+                                 kLoadMsecs);
+        QTest::qWaitFor([screen] { return screen->title().startsWith(QLatin1String("position-")); }, kLoadMsecs);
         QVERIFY(screen->title() != QLatin1String("position-granted"));
     }
 

@@ -319,16 +319,14 @@ private slots:
 
     void halfFrameBeforeLoginFailsTheLogin()
     {
-        int resets = 0;
-        QZ_SocketSessionHooks hooks = engine->sessionHooks();
-        hooks.resetLoginInfo = [&resets] { ++resets; };
-        engine->setSessionHooks(hooks);
+        // The login's cached data shows whether the login was reset.
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr("1", {QVariantMap{{"key", "x"}}});
         connectNow();
         server.writeRaw(DevServer::frame("TLD&{\"imei\":\"1\"}") + kHalfFrame);
         QTRY_COMPARE(parsed.size(), 1);
         QZ_Timing::advance(QZ_SocketEngine::kIncompleteFrameTimeoutMsecs);
         QCOMPARE(disconnects, 1);
-        QCOMPARE(resets, 1);
+        QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey("1", "x").isEmpty());
         QVERIFY(!engine->getSocketConnectable());
     }
 
