@@ -2,6 +2,7 @@
 #include "PartnerServer.h"
 #include "QZTest.h"
 #include "QZTestDeployment.h"
+#include "QZ_ApplicationState.h"
 #include "QZ_DeploymentConfig.h"
 #include "ShellFixture.h"
 #include "QZ_FrameWriter.h"
@@ -106,6 +107,24 @@ private slots:
                 ranges << payload;
         QCOMPARE(ranges.size(), 1);
         QVERIFY(ranges.first().contains(kP3708));
+    }
+
+    void kotInTheBackgroundLogsOutWithALocalNoticeAndNoSound()
+    {
+        QZ_ApplicationState::shared()->setForcedBackground(true);
+        QZ_GlobalData::shareQZData()->setMLoginSuccess(true);
+        int logouts = 0;
+        QObject observer;
+        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketLogout",
+                                                            [&logouts](const QZ_Notification &) { ++logouts; });
+        deliver(QStringLiteral("KOT&20240613"));
+        QCOMPARE(logouts, 1); // the facade's own logout ran
+        QVERIFY(!QZ_GlobalData::shareQZData()->mLoginSuccess);
+        QVERIFY(fx.alerts().isEmpty());
+        const auto local = fx.notifier.shownOfKind("local");
+        QCOMPARE(local.size(), 1);
+        QCOMPARE(local.first().text, QStringLiteral("您的账号在其他地方登录"));
+        QVERIFY(QZTestWorld::audio().calls.isEmpty());
     }
 
     void everyPositionReachesTheHost_data()
