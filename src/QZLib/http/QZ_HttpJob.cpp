@@ -44,9 +44,12 @@ void QZ_HttpJob::start()
     mStarted = true;
 
     if (mForced) {
-        const auto [body, status] = *mForced;
         QMetaObject::invokeMethod(
-            this, [this, body, status] { finish(status.good() ? prepareResult(body) : status); },
+            this,
+            [this, forced = *mForced] {
+                const auto &[body, status] = forced;
+                finish(status.good() ? prepareResult(body) : status);
+            },
             Qt::QueuedConnection);
         return;
     }
