@@ -1,6 +1,7 @@
 #include "AccountServiceSimulator.h"
 #include "DevServerCertificates.h"
 #include "QZTest.h"
+#include "QZTestDeployment.h"
 #include "QZTestWorld.h"
 #include "QZ_AccountRequest.h"
 #include "QZ_DeploymentConfig.h"
@@ -52,19 +53,19 @@ private:
     QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
     QTemporaryDir mDir;
 
-    // Points the account host at addressHost ("" removes it) and re-reads the edition.
-    void deployAccountHost(const QString &addressHost)
+    // Loads a deployment of these values and re-reads the edition.
+    void deploy(const QJsonObject &root)
     {
-        const QJsonObject root{{"hosts", QJsonObject{{"A1", addressHost}}}, {"caFile", DevServerCertificates::sharedCaFile()},
-                               {"httpVerifyKey", kTestKey}};
-        const QString path = mDir.filePath("deployment.json");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QJsonDocument(root).toJson());
-        file.close();
-        QVERIFY(QZ_DeploymentConfig::shared().loadFile(path));
+        QVERIFY(loadTestDeployment(mDir.path(), root));
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+    }
+
+    // Points the account host at addressHost ("" removes it).
+    void deployAccountHost(const QString &addressHost)
+    {
+        deploy({{"hosts", QJsonObject{{"A1", addressHost}}}, {"caFile", DevServerCertificates::sharedCaFile()},
+                {"httpVerifyKey", kTestKey}});
     }
 
     // Runs one request to its end and returns it (owned by the test).
@@ -352,16 +353,8 @@ private slots:
         QFETCH(bool, registration);
         QTcpServer plain;
         QVERIFY(plain.listen(QHostAddress::LocalHost));
-        const QJsonObject root{{"hosts", QJsonObject{{"A1", QStringLiteral("127.0.0.1:%1").arg(plain.serverPort())}}},
-                               {"httpSchemes", QJsonObject{{"A1", "http"}}}};
-        const QString path = mDir.filePath("plain.json");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(QJsonDocument(root).toJson());
-        file.close();
-        QVERIFY(QZ_DeploymentConfig::shared().loadFile(path));
-        QZ_SystemConfig::resetShared();
-        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+        deploy({{"hosts", QJsonObject{{"A1", QStringLiteral("127.0.0.1:%1").arg(plain.serverPort())}}},
+                {"httpSchemes", QJsonObject{{"A1", "http"}}}});
 
         std::unique_ptr<QZ_HttpJob> job;
         if (registration)
