@@ -6,6 +6,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 
 #include <QDebug>
 
@@ -19,15 +20,15 @@ const QString kMrs = QStringLiteral("mrs");
 
 void QZ_SocketSilentTime::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("R_Q_MUTE_RANGE"), &parseQuerySilentTime);
-    table.registerParser(QStringLiteral("P_MUTE_RANGE"), &parseQuerySilentTime);
-    table.registerParser(QStringLiteral("R_S_MUTE_RANGE"), &parseSetSilentTime);
-    table.registerParser(QStringLiteral("R_S_FORBID_RANGE"), &parseNewSetSilentRange);
-    table.registerParser(QStringLiteral("R_Q_FORBID_RANGE"), &parseNewQuerySilentRange);
-    table.registerParser(QStringLiteral("P_FORBID_RANGE"), &parseNewPushSilentRange);
-    table.registerParser(QStringLiteral("R_Q_ALARM_RING"), &parseQueryWatchAlarm);
-    table.registerParser(QStringLiteral("R_S_ALARM_RING"), &parseSetWatchAlarm);
-    table.registerParser(QStringLiteral("P_ALARM_RING"), &parsePushWatchAlarm);
+    table.registerCommand(QStringLiteral("R_Q_MUTE_RANGE"), &decodeQuerySilentTime, &applySilentRanges);
+    table.registerCommand(QStringLiteral("P_MUTE_RANGE"), &decodeQuerySilentTime, &applySilentRanges);
+    table.registerCommand(QStringLiteral("R_S_MUTE_RANGE"), &decodeSetReply, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_S_FORBID_RANGE"), &decodeSetReply, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_Q_FORBID_RANGE"), &decodeNewQuerySilentRange, &applySilentRanges);
+    table.registerCommand(QStringLiteral("P_FORBID_RANGE"), &decodeNewPushSilentRange, &applySilentRanges);
+    table.registerCommand(QStringLiteral("R_Q_ALARM_RING"), &decodeQueryWatchAlarm, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_S_ALARM_RING"), &decodeAlarmSetReply, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("P_ALARM_RING"), &decodePushWatchAlarm, &QZ_SocketReply::post);
     table.registerPacker(kSetSilentTimeId, &packageSetSilentTime);
     table.registerPacker(kQuerySilentTimeId, &packageQuerySilentTime);
 }
@@ -105,27 +106,61 @@ bool QZ_SocketSilentTime::packageSetWatchAlarmWithImei(const QVariantList &alarm
     return QZ_SocketPackageSender::send(QStringLiteral("S_ALARM_RING&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(json)));
 }
 
-// ---- parsers ---------------------------------------------------------------------------------
+// ---- decoders --------------------------------------------------------------------------------
 
-QVariantMap QZ_SocketSilentTime::cacheFirstPeriodList(const QString &json)
+namespace {
+const QString kSilentRanges = QStringLiteral("silentRanges");
+
+// The first record of a period list; empty when the JSON holds none.
+QVariantMap firstPeriodList(const QString &json)
 {
     const QVariantMap first = Support::decodeJson(json).toList().value(0).toMap();
-    if (!first.contains(kMrs))
-        return {};
+    return first.contains(kMrs) ? first : QVariantMap();
+}
+
+// The period list for the cache, when it names its watch.
+void putSilentRanges(QVariantMap &record, const QVariantMap &first)
+{
     const QString imei = first.value(kImei).toString();
     const QVariant periods = first.value(kMrs);
     if (!imei.isEmpty() && periods.typeId() == QMetaType::QVariantList)
-        QZ_GlobalData::shareQZData()->saveOneDeviceSilentTimeWithSilentArr(imei, periods.toList());
-    return first;
+        record.insert(kSilentRanges, QVariantMap{{kImei, imei}, {kMrs, periods}});
 }
 
-QVariantMap QZ_SocketSilentTime::parseReply(const QString &payload, Body body)
+// A range list as content of the record, cached too.
+void putPeriodList(QVariantMap &record, QVariantMap &para, const QVariantMap &first)
+{
+    if (first.isEmpty())
+        return;
+    para.insert(QStringLiteral("content"), first);
+    putSilentRanges(record, first);
+}
+
+// The screen's form of a period: "muteBg"/"muteEd" from "range", a zero-based "index" from "no".
+QVariantMap screenPeriod(const QVariantMap &period)
+{
+    QVariantMap screen;
+    const QString range = period.value(QStringLiteral("range")).toString();
+    if (period.contains(QStringLiteral("range")) && range.size() >= 8) {
+        screen.insert(QStringLiteral("muteBg"), range.mid(0, 4));
+        screen.insert(QStringLiteral("muteEd"), range.mid(4, 4));
+    }
+    if (period.contains(QStringLiteral("no")))
+        screen.insert(QStringLiteral("index"), QString::number(Support::integerValue(period.value(QStringLiteral("no"))) - 1));
+    if (period.contains(QStringLiteral("enabled")))
+        screen.insert(QStringLiteral("enabled"), period.value(QStringLiteral("enabled")));
+    return screen;
+}
+} // namespace
+
+QZ_SocketDecoded QZ_SocketSilentTime::decodeReply(const QString &payload, Body body)
 {
     // R_WORD&<status>&<echo>&<message or JSON>[&<success message>]
     const QStringList parts = QZ_SocketObject::splitPayload(payload, body == Body::SuccessMsg ? 5 : 4);
     if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
+    QVariantMap record;
     if (parts[1] == QLatin1String("0")) {
         if (body == Body::SuccessMsg && parts.size() >= 5 && !parts[4].isEmpty())
             para.insert(QStringLiteral("successMsg"), parts[4]);
@@ -134,108 +169,137 @@ QVariantMap QZ_SocketSilentTime::parseReply(const QString &payload, Body body)
             if (alarms.isValid())
                 para.insert(QStringLiteral("content"), alarms);
         }
-        if (body == Body::RangeList && parts.size() >= 4) {
-            const QVariantMap first = cacheFirstPeriodList(parts[3]);
-            if (!first.isEmpty())
-                para.insert(QStringLiteral("content"), first);
-        }
+        if (body == Body::RangeList && parts.size() >= 4)
+            putPeriodList(record, para, firstPeriodList(parts[3]));
     } else if (parts.size() >= 4) {
-        Support::showFailureAlert(parts[3]);
+        record = QZ_SocketReply::withAlert(record, parts[3]);
     }
-    return QZ_SocketObject::postSocketResult(parts[0], para);
+    record.insert(QZ_SocketReply::record(parts[0], para));
+    return QZ_SocketDecoded::of(record);
 }
 
-QVariantMap QZ_SocketSilentTime::parseSetSilentTime(const QString &payload)
+QZ_SocketDecoded QZ_SocketSilentTime::decodeSetReply(const QString &payload)
 {
-    return parseReply(payload, Body::SuccessMsg);
+    return decodeReply(payload, Body::SuccessMsg);
 }
 
-QVariantMap QZ_SocketSilentTime::parseNewSetSilentRange(const QString &payload)
+QZ_SocketDecoded QZ_SocketSilentTime::decodeAlarmSetReply(const QString &payload)
 {
-    return parseReply(payload, Body::SuccessMsg);
+    return decodeReply(payload, Body::None);
 }
 
-QVariantMap QZ_SocketSilentTime::parseSetWatchAlarm(const QString &payload)
+QZ_SocketDecoded QZ_SocketSilentTime::decodeQueryWatchAlarm(const QString &payload)
 {
-    return parseReply(payload, Body::None);
+    return decodeReply(payload, Body::AlarmList);
 }
 
-QVariantMap QZ_SocketSilentTime::parseQueryWatchAlarm(const QString &payload)
+QZ_SocketDecoded QZ_SocketSilentTime::decodeNewQuerySilentRange(const QString &payload)
 {
-    return parseReply(payload, Body::AlarmList);
+    return decodeReply(payload, Body::RangeList);
 }
 
-QVariantMap QZ_SocketSilentTime::parseNewQuerySilentRange(const QString &payload)
-{
-    return parseReply(payload, Body::RangeList);
-}
-
-QVariantMap QZ_SocketSilentTime::parseQuerySilentTime(const QString &payload)
+QZ_SocketDecoded QZ_SocketSilentTime::decodeQuerySilentTime(const QString &payload)
 {
     QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     if (parts.value(0) == QLatin1String("P_MUTE_RANGE")) {
         // The push is read as a successful query reply, so screens handle both in one branch.
         const QStringList push = QZ_SocketObject::splitPayload(payload, 2);
-        parts = {QStringLiteral("R_Q_MUTE_RANGE"), QStringLiteral("0"), QZ_SocketObject::getCurrentDate()};
+        parts = {QStringLiteral("R_Q_MUTE_RANGE"), QStringLiteral("0"), QString()};
         if (push.size() >= 2)
             parts << push[1];
     }
-    if (parts.size() < 2 || parts[1].isEmpty()) {
-        // This parser answers every frame, so a waiting screen always hears back.
-        QZ_SocketObject::postSocketReadNotification({});
-        return {};
-    }
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return QZ_SocketDecoded::of({}); // this word answers every frame, so a waiting screen always hears back
     QVariantMap para{{kStatus, parts[1]}};
+    QVariantMap record;
     if (parts[1] == QLatin1String("0")) {
-        if (parts.size() >= 4) {
-            const QVariantMap first = cacheFirstPeriodList(parts[3]);
-            if (!first.isEmpty()) {
-                QVariantList screenPeriods;
-                for (const QVariant &element : first.value(kMrs).toList()) {
-                    const QVariantMap period = element.toMap();
-                    QVariantMap screen;
-                    const QString range = period.value(QStringLiteral("range")).toString();
-                    if (period.contains(QStringLiteral("range")) && range.size() >= 8) {
-                        screen.insert(QStringLiteral("muteBg"), range.mid(0, 4));
-                        screen.insert(QStringLiteral("muteEd"), range.mid(4, 4));
-                    }
-                    if (period.contains(QStringLiteral("no")))
-                        screen.insert(QStringLiteral("index"), QString::number(Support::integerValue(period.value(QStringLiteral("no"))) - 1));
-                    if (period.contains(QStringLiteral("enabled")))
-                        screen.insert(QStringLiteral("enabled"), period.value(QStringLiteral("enabled")));
-                    screenPeriods << screen;
-                }
-                para.insert(kMrs, screenPeriods);
-                if (first.contains(kImei))
-                    para.insert(kImei, first.value(kImei));
-            }
+        const QVariantMap first = firstPeriodList(parts.value(3));
+        if (!first.isEmpty()) {
+            putSilentRanges(record, first);
+            QVariantList screenPeriods;
+            for (const QVariant &element : first.value(kMrs).toList())
+                screenPeriods << screenPeriod(element.toMap());
+            para.insert(kMrs, screenPeriods);
+            if (first.contains(kImei))
+                para.insert(kImei, first.value(kImei));
         }
     } else if (parts.size() >= 4) {
-        Support::showFailureAlert(parts[3]);
+        record = QZ_SocketReply::withAlert(record, parts[3]);
     }
-    return QZ_SocketObject::postSocketResult(parts[0], para);
+    record.insert(QZ_SocketReply::record(parts[0], para));
+    return QZ_SocketDecoded::of(record);
 }
 
-QVariantMap QZ_SocketSilentTime::parseNewPushSilentRange(const QString &payload)
+QZ_SocketDecoded QZ_SocketSilentTime::decodeNewPushSilentRange(const QString &payload)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
     if (parts.size() < 2)
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no period list"));
     QVariantMap para{{kStatus, QStringLiteral("0")}};
-    const QVariantMap first = cacheFirstPeriodList(parts[1]);
-    if (!first.isEmpty())
-        para.insert(QStringLiteral("content"), first);
-    return QZ_SocketObject::postSocketResult(parts[0], para);
+    QVariantMap record;
+    putPeriodList(record, para, firstPeriodList(parts[1]));
+    record.insert(QZ_SocketReply::record(parts[0], para));
+    return QZ_SocketDecoded::of(record);
 }
 
-QVariantMap QZ_SocketSilentTime::parsePushWatchAlarm(const QString &payload)
+QZ_SocketDecoded QZ_SocketSilentTime::decodePushWatchAlarm(const QString &payload)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
     if (parts.size() < 2)
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no alarm list"));
     QVariantMap para{{kStatus, QStringLiteral("0")}};
     const QVariant alarms = Support::decodeJson(parts[1]);
     if (alarms.isValid())
         para.insert(QStringLiteral("content"), alarms);
-    return QZ_SocketObject::postSocketResult(parts[0], para);
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], para));
+}
+
+// ---- appliers and parsers --------------------------------------------------------------------
+
+QVariantMap QZ_SocketSilentTime::applySilentRanges(const QVariantMap &record)
+{
+    const QVariantMap ranges = record.value(kSilentRanges).toMap();
+    if (!ranges.isEmpty())
+        QZ_GlobalData::shareQZData()->saveOneDeviceSilentTimeWithSilentArr(ranges.value(kImei).toString(), ranges.value(kMrs).toList());
+    return QZ_SocketReply::post(record);
+}
+
+QVariantMap QZ_SocketSilentTime::parseQuerySilentTime(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeQuerySilentTime, &applySilentRanges);
+}
+
+QVariantMap QZ_SocketSilentTime::parseSetSilentTime(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetReply, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketSilentTime::parseNewSetSilentRange(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetReply, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketSilentTime::parseSetWatchAlarm(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeAlarmSetReply, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketSilentTime::parseQueryWatchAlarm(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeQueryWatchAlarm, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketSilentTime::parseNewQuerySilentRange(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeNewQuerySilentRange, &applySilentRanges);
+}
+
+QVariantMap QZ_SocketSilentTime::parseNewPushSilentRange(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeNewPushSilentRange, &applySilentRanges);
+}
+
+QVariantMap QZ_SocketSilentTime::parsePushWatchAlarm(const QString &payload)
+{
+    return decodeThenApply(payload, &decodePushWatchAlarm, &QZ_SocketReply::post);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -26,7 +28,8 @@ public:
     static bool packageQueryWatchAlarm(const QString &imei);
     static bool packageSetWatchAlarmWithImei(const QVariantList &alarms, const QString &imei);
 
-    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    // Each parser decodes then applies, and returns the userInfo it posted (empty when it posted
+    // nothing).
     static QVariantMap parseQuerySilentTime(const QString &payload);
     static QVariantMap parseSetSilentTime(const QString &payload);
     static QVariantMap parseNewQuerySilentRange(const QString &payload);
@@ -36,9 +39,19 @@ public:
     static QVariantMap parsePushWatchAlarm(const QString &payload);
     static QVariantMap parseSetWatchAlarm(const QString &payload);
 
+    // The decoders. A range-list record carries the first period list as "silentRanges" {imei, mrs}
+    // for the cache.
+    static QZ_SocketDecoded decodeQuerySilentTime(const QString &payload);
+    static QZ_SocketDecoded decodeSetReply(const QString &payload);
+    static QZ_SocketDecoded decodeAlarmSetReply(const QString &payload);
+    static QZ_SocketDecoded decodeQueryWatchAlarm(const QString &payload);
+    static QZ_SocketDecoded decodeNewQuerySilentRange(const QString &payload);
+    static QZ_SocketDecoded decodeNewPushSilentRange(const QString &payload);
+    static QZ_SocketDecoded decodePushWatchAlarm(const QString &payload);
+    // Caches the record's silent ranges, then shows and posts.
+    static QVariantMap applySilentRanges(const QVariantMap &record);
+
 private:
     enum class Body { None, SuccessMsg, AlarmList, RangeList };
-    static QVariantMap parseReply(const QString &payload, Body body);
-    // The first record of a period list, cached under its imei; empty when the JSON holds none.
-    static QVariantMap cacheFirstPeriodList(const QString &json);
+    static QZ_SocketDecoded decodeReply(const QString &payload, Body body);
 };

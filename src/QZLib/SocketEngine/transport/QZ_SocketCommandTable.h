@@ -1,7 +1,10 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
+
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -9,35 +12,59 @@
 #include <functional>
 #include <type_traits>
 
-// Where the command classes plug into the engine: packers by request id, parsers by reply or push
-// word. Each command class registers its own entries at start-up, so the engine never names them.
+// Where the command classes plug into the engine: packers by request id, and by reply or push word
+// a pure decoder with the applier that acts on its record. Each command class registers its own
+// entries at start-up, so the engine never names them.
 class QZ_SocketCommandTable {
 public:
     // Returns the payload text for a request record; an empty text means nothing is sent.
     using Packer = std::function<QString(const QVariantMap &record)>;
-    // Sends its request itself (through the engine) and returns nothing.
+    // Sends its request itself (through the package sender) and returns nothing.
     using SelfSendingPacker = std::function<void(const QVariantMap &record)>;
-    // Takes the payload text (offline status already rewritten). The result matters only to the
-    // login reply (true: logged in) and the wearer list (the list of wearers).
+    // Reads the payload text (offline status already rewritten) and touches nothing else.
+    using Decoder = std::function<QZ_SocketDecoded(const QString &payload)>;
+    // Reads the payload bytes of a binary reply.
+    using BinaryDecoder = std::function<QZ_SocketDecoded(const QByteArray &payload)>;
+    // Acts on a decoded record: caches, alerts, follow-up requests, the result notification. Its
+    // result matters only to the login reply (true: logged in) and the wearer list (the wearers).
+    using Applier = std::function<QVariant(const QVariantMap &record)>;
+    // Acts on the records of every payload of its word that one read of the socket delivered, in
+    // order, once the read's other frames are handled: a burst costs one pass instead of one each.
+    using BatchApplier = std::function<void(const QList<QVariantMap> &records)>;
+    // Decodes and applies one payload; an invalid result when the payload had no reading.
     using TextParser = std::function<QVariant(const QString &payload)>;
-    // Takes the payload bytes of a binary reply.
-    using BinaryParser = std::function<void(const QByteArray &payload)>;
-    // Takes every payload of its word that one read of the socket delivered, in order, once the
-    // read's other frames are handled: a burst costs one pass (one transaction) instead of one each.
-    using BatchParser = std::function<void(const QStringList &payloads)>;
+    using BinaryParser = std::function<QVariant(const QByteArray &payload)>;
 
     // The table the application's engine uses.
     static QZ_SocketCommandTable &shared();
 
     void registerPacker(int id, Packer packer);
     void registerSelfSendingPacker(int id, SelfSendingPacker packer);
-    void registerParser(const QString &word, TextParser parser);
-    // A command class's parse function: its result becomes the parser's result (none when it
-    // returns nothing).
+
+    void registerCommand(const QString &word, Decoder decoder, Applier applier);
+    // A command class's decode and apply functions; the applier's result becomes the parser's
+    // (none when it returns nothing).
+    template <typename Result>
+    void registerCommand(const QString &word, QZ_SocketDecoded (*decode)(const QString &payload),
+                         Result (*apply)(const QVariantMap &record))
+    {
+        registerCommand(word, Decoder(decode), applierOf(apply));
+    }
+    void registerBinaryCommand(const QString &word, BinaryDecoder decoder, Applier applier);
+    // Payloads of a word that already has a decoder, applied together per socket read.
+    void registerBatchApplier(const QString &word, BatchApplier applier);
+    void clear();
+
+    // TRANSITIONAL until every command class has a decoder: a parser that reads and acts in one.
+    void registerParser(const QString &word, std::function<QVariant(const QString &payload)> parse)
+    {
+        registerCommand(word, [](const QString &p) { return QZ_SocketDecoded::of({{QStringLiteral("payload"), p}}); },
+                        [parse](const QVariantMap &r) { return parse(r.value(QStringLiteral("payload")).toString()); });
+    }
     template <typename Result>
     void registerParser(const QString &word, Result (*parse)(const QString &payload))
     {
-        registerParser(word, TextParser([parse](const QString &payload) {
+        registerParser(word, std::function<QVariant(const QString &)>([parse](const QString &payload) {
             if constexpr (std::is_void_v<Result>) {
                 parse(payload);
                 return QVariant();
@@ -46,20 +73,61 @@ public:
             }
         }));
     }
-    void registerBinaryParser(const QString &word, BinaryParser parser);
-    void registerBatchParser(const QString &word, BatchParser parser);
-    void clear();
+    void registerBinaryParser(const QString &word, std::function<void(const QByteArray &payload)> parse)
+    {
+        registerBinaryCommand(word, [](const QByteArray &p) { return QZ_SocketDecoded::of({{QStringLiteral("payload"), p}}); },
+                              [parse](const QVariantMap &r) { parse(r.value(QStringLiteral("payload")).toByteArray()); return QVariant(); });
+    }
+    void registerBatchParser(const QString &word, std::function<void(const QStringList &payloads)> parse)
+    {
+        registerBatchApplier(word, [parse](const QList<QVariantMap> &records) {
+            QStringList payloads;
+            for (const QVariantMap &r : records)
+                payloads << r.value(QStringLiteral("payload")).toString();
+            parse(payloads);
+        });
+    }
 
     Packer packer(int id) const { return mPackers.value(id); }
     SelfSendingPacker selfSendingPacker(int id) const { return mSelfSendingPackers.value(id); }
-    TextParser parser(const QString &word) const { return mParsers.value(word); }
-    BinaryParser binaryParser(const QString &word) const { return mBinaryParsers.value(word); }
-    BatchParser batchParser(const QString &word) const { return mBatchParsers.value(word); }
+    Decoder decoder(const QString &word) const { return mCommands.value(word).decoder; }
+    BinaryDecoder binaryDecoder(const QString &word) const { return mBinaryCommands.value(word).decoder; }
+    // Decode then apply; empty when the word has no command. A payload without a reading is logged
+    // and dropped: its applier never sees it.
+    TextParser parser(const QString &word) const;
+    BinaryParser binaryParser(const QString &word) const;
+    // Decodes each payload and hands the records that have a reading to the batch applier; empty
+    // when the word has none.
+    std::function<void(const QStringList &payloads)> batchParser(const QString &word) const;
+    // Every word with a text or binary decoder, sorted.
+    QStringList words() const;
+    QStringList binaryWords() const;
 
 private:
+    template <typename Result>
+    static Applier applierOf(Result (*apply)(const QVariantMap &record))
+    {
+        return [apply](const QVariantMap &record) {
+            if constexpr (std::is_void_v<Result>) {
+                apply(record);
+                return QVariant();
+            } else {
+                return QVariant(apply(record));
+            }
+        };
+    }
+
+    struct TextCommand {
+        Decoder decoder;
+        Applier applier;
+    };
+    struct BinaryCommand {
+        BinaryDecoder decoder;
+        Applier applier;
+    };
     QHash<int, Packer> mPackers;
     QHash<int, SelfSendingPacker> mSelfSendingPackers;
-    QHash<QString, TextParser> mParsers;
-    QHash<QString, BinaryParser> mBinaryParsers;
-    QHash<QString, BatchParser> mBatchParsers;
+    QHash<QString, TextCommand> mCommands;
+    QHash<QString, BinaryCommand> mBinaryCommands;
+    QHash<QString, BatchApplier> mBatchAppliers;
 };

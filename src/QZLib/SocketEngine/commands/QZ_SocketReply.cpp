@@ -1,0 +1,49 @@
+#include "QZ_SocketReply.h"
+
+#include "QZ_Notifier.h"
+#include "QZ_SocketKeys.h"
+#include "QZ_SocketObject.h"
+
+using namespace QZ_SocketKeys;
+
+QVariantMap QZ_SocketReply::record(const QString &cmd, const QVariant &id, const QVariantMap &para)
+{
+    return QZ_SocketObject::socketResult(cmd, id, para);
+}
+
+QVariantMap QZ_SocketReply::withAlert(QVariantMap record, const QString &message)
+{
+    record.insert(QString::fromLatin1(kAlert), message);
+    return record;
+}
+
+QVariantMap QZ_SocketReply::withReplyMessage(QVariantMap record, const QString &message)
+{
+    QVariantMap para = record.value(kPara).toMap();
+    para.insert(kMsg, message);
+    record.insert(kPara, para);
+    return withAlert(std::move(record), message);
+}
+
+QZ_SocketDecoded QZ_SocketReply::decodeStatusOnly(const QString &payload, const QVariant &id)
+{
+    const QStringList fields = QZ_SocketObject::splitPayload(payload, 4);
+    if (fields.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    const QVariantMap reply = record(fields.at(0), id, {{kStatus, fields.at(1)}});
+    if (fields.at(1) != QLatin1String("0") && fields.size() >= 4)
+        return QZ_SocketDecoded::of(withReplyMessage(reply, fields.at(3)));
+    return QZ_SocketDecoded::of(reply);
+}
+
+QVariantMap QZ_SocketReply::post(const QVariantMap &record)
+{
+    const auto alert = record.constFind(QString::fromLatin1(kAlert));
+    if (alert != record.cend())
+        QZ_Notifier::showPlainAlert(alert->toString());
+    const QVariantMap userInfo = record.contains(kCmd)
+                                     ? QZ_SocketObject::socketResult(record.value(kCmd).toString(), record.value(kId), record.value(kPara).toMap())
+                                     : QVariantMap();
+    QZ_SocketObject::postSocketReadNotification(userInfo);
+    return userInfo;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "QZ_SocketDecoded.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+// The record shape every reply decoder builds and the one applier most words need: show the
+// record's "alert", post its result notification. A word with caches or follow-up requests does
+// those in its own applier and then calls post().
+class QZ_SocketReply {
+public:
+    static constexpr char kAlert[] = "alert";
+
+    // {cmd, id, para}; without an id (an invalid QVariant) {cmd, para}.
+    static QVariantMap record(const QString &cmd, const QVariant &id, const QVariantMap &para);
+    static QVariantMap record(const QString &cmd, const QVariantMap &para) { return record(cmd, QVariant(), para); }
+    // The record with the message to show.
+    static QVariantMap withAlert(QVariantMap record, const QString &message);
+    // The server's message of a reply (its failure, or the confirmation a few replies carry): it
+    // goes into para as "msg" and is shown.
+    static QVariantMap withReplyMessage(QVariantMap record, const QString &message);
+    // The record of a reply that answers with its status alone ("<word>&<status>&<echo>&<message>",
+    // at least two fields): para {status}, plus the message as withReplyMessage puts it when the
+    // status is not "0". A failure when the payload has fewer than two fields.
+    static QZ_SocketDecoded decodeStatusOnly(const QString &payload, const QVariant &id = QVariant());
+
+    // Shows the record's alert and posts its {cmd, id, para} as "QZ_SocketReadData" (an empty
+    // notification for a record without cmd: a waiting screen still hears back); returns what it posted.
+    static QVariantMap post(const QVariantMap &record);
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantMap>
+
+#include <type_traits>
+
+// What a reply decoder read from one payload: the record, or why the payload has no reading.
+// Decoders touch nothing but their input, so the record carries everything its applier acts on:
+// "cmd", "id" (when the reply has one) and "para" are the result notification as posted, "alert"
+// the message to show, and any further key is data for the word's own applier (a cache write, a
+// follow-up request).
+struct QZ_SocketDecoded {
+    QVariantMap record;
+    QString error; // null when decoded
+
+    bool ok() const { return error.isNull(); }
+
+    static QZ_SocketDecoded of(QVariantMap record) { return {std::move(record), QString()}; }
+    static QZ_SocketDecoded failure(const QString &why) { return {QVariantMap(), why.isNull() ? QStringLiteral("") : why}; }
+
+    // A payload without a reading is logged (by its first field) and dropped.
+    static void logDropped(const QString &payload, const QString &why);
+    static void logDropped(const QByteArray &payload, const QString &why);
+};
+
+// The applier acting on the decoder's record: what every parser of a word is. A payload without a
+// reading is logged and dropped, and the result is the applier's empty value.
+template <typename Payload, typename Decode, typename Apply>
+auto decodeThenApply(const Payload &payload, Decode decode, Apply apply)
+{
+    using Result = std::invoke_result_t<Apply, const QVariantMap &>;
+    const QZ_SocketDecoded decoded = decode(payload);
+    if (!decoded.ok()) {
+        QZ_SocketDecoded::logDropped(payload, decoded.error);
+        return Result();
+    }
+    return apply(decoded.record);
+}
