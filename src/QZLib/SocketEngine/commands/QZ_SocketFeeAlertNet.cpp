@@ -6,9 +6,13 @@
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketObject.h"
+#include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 
 #include <QDebug>
+
+using namespace QZ_SocketKeys;
 
 using Support = QZ_SocketCommandSupport;
 
@@ -18,30 +22,20 @@ std::function<bool()> &feeScreenOnTop()
     static std::function<bool()> check;
     return check;
 }
-
-QVariantMap setting(const QString &key, const QVariant &value)
-{
-    return {{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
-}
-
-bool isJsonNull(const QVariant &value)
-{
-    return !value.isValid() || value.isNull();
-}
 } // namespace
 
 void QZ_SocketFeeAlertNet::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("P_TARIFFS"), &parsePushTrackerFee);
-    table.registerParser(QStringLiteral("R_Q_TARIFFS"), &parseQueryTrackerFee);
-    table.registerParser(QStringLiteral("R_S_CONNECT_MODE"), &parseSetTrackerLinkNetMethod);
-    table.registerParser(QStringLiteral("P_CM"), &parsePushTrackerLinkNetMethod);
-    table.registerParser(QStringLiteral("R_S_RING_MODE"), &parseSetTrackerRingMethod);
-    table.registerParser(QStringLiteral("P_RI"), &parsePushTrackerRingMethod);
-    table.registerParser(QStringLiteral("R_S_SMS_LOC"), &parseSetSmsLoc);
-    table.registerParser(QStringLiteral("P_SMS_LOC"), &parsePushSmsLoc);
-    table.registerParser(QStringLiteral("R_S_AUTO_ANSWER"), &parseSetPaLoc);
-    table.registerParser(QStringLiteral("P_AA"), &parsePushPaLoc);
+    table.registerCommand(QStringLiteral("P_TARIFFS"), &decodePushTrackerFee, &applyPushTrackerFee);
+    table.registerCommand(QStringLiteral("R_Q_TARIFFS"), &decodeQueryTrackerFee, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_S_CONNECT_MODE"), &decodeSetTrackerLinkNetMethod, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("P_CM"), &decodePushTrackerLinkNetMethod, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(QStringLiteral("R_S_RING_MODE"), &decodeSetTrackerRingMethod, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("P_RI"), &decodePushTrackerRingMethod, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(QStringLiteral("R_S_SMS_LOC"), &decodeSetSmsLoc, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("P_SMS_LOC"), &decodePushSmsLoc, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(QStringLiteral("R_S_AUTO_ANSWER"), &decodeSetPaLoc, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("P_AA"), &decodePushPaLoc, &QZ_SocketReply::saveSettingsAndPost);
 }
 
 void QZ_SocketFeeAlertNet::setFeeScreenOnTopCheck(std::function<bool()> check)
@@ -115,151 +109,213 @@ bool QZ_SocketFeeAlertNet::socketPackageSetPaLocWithFlagWithTime(const QString &
                                                  QString::number(time)));
 }
 
-// ---- replies ---------------------------------------------------------------------------------
+// ---- decoders --------------------------------------------------------------------------------
 
-QVariantMap QZ_SocketFeeAlertNet::parseStatusReply(const QString &payload, int id, bool withSuccessMsg,
-                                                   bool postEmptyStatus)
+namespace {
+const QString kFee = QStringLiteral("fee");
+const QVariantMap kStatusZero{{QStringLiteral("status"), QStringLiteral("0")}};
+
+bool isJsonNull(const QVariant &value)
+{
+    return !value.isValid() || value.isNull();
+}
+
+// The settings a push's element carries for its watch, as the cache keeps them.
+QVariantList settingsOf(const QVariantMap &element, const QString &jsonKey, const QString &settingKey)
+{
+    QVariantList entries;
+    if (jsonKey == QLatin1String("ringing")) {
+        // The ring mode is kept as the watch sent it.
+        if (element.contains(jsonKey))
+            entries << QZ_SocketReply::setting(settingKey, element.value(jsonKey));
+    } else if (jsonKey == QLatin1String("auto_type")) {
+        if (!isJsonNull(element.value(QStringLiteral("auto_type"))))
+            entries << QZ_SocketReply::setting(QStringLiteral("paType"), Support::integerValue(element.value(QStringLiteral("auto_type"))));
+        if (!isJsonNull(element.value(QStringLiteral("auto_time"))))
+            entries << QZ_SocketReply::setting(QStringLiteral("paTime"), Support::integerValue(element.value(QStringLiteral("auto_time"))));
+    } else if (!isJsonNull(element.value(jsonKey))) {
+        entries << QZ_SocketReply::setting(settingKey, Support::integerValue(element.value(jsonKey)));
+    }
+    return entries;
+}
+} // namespace
+
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodeStatusReply(const QString &payload, int id, bool withSuccessMsg, bool postEmptyStatus)
 {
     // R_WORD&<status>&<echo>&<message>[&<success message>]
     const QStringList parts = QZ_SocketObject::splitPayload(payload, withSuccessMsg ? 5 : 4);
     if (parts.size() < 2)
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString &status = parts[1];
-    QVariantMap para;
-    if (!status.isEmpty()) {
-        para.insert(QStringLiteral("status"), status);
-        if (status != QLatin1String("0") && parts.size() >= 4) {
-            Support::showReplyMessage(para, parts[3]);
-        } else if (status == QLatin1String("0") && withSuccessMsg && parts.size() >= 5 && !parts[4].isEmpty()) {
-            para.insert(QStringLiteral("successMsg"), parts[4]);
-        }
-    } else if (!postEmptyStatus) {
-        return {};
+    if (status.isEmpty()) {
+        if (!postEmptyStatus)
+            return QZ_SocketDecoded::failure(QStringLiteral("empty status"));
+        return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], id, {}));
     }
-    return QZ_SocketObject::postSocketResult(parts[0], id, para);
+    QVariantMap para{{kStatus, status}};
+    if (status == QLatin1String("0") && withSuccessMsg && parts.size() >= 5 && !parts[4].isEmpty())
+        para.insert(QStringLiteral("successMsg"), parts[4]);
+    const QVariantMap record = QZ_SocketReply::record(parts[0], id, para);
+    if (status != QLatin1String("0") && parts.size() >= 4)
+        return QZ_SocketDecoded::of(QZ_SocketReply::withReplyMessage(record, parts[3]));
+    return QZ_SocketDecoded::of(record);
 }
 
-QVariantMap QZ_SocketFeeAlertNet::parseQueryTrackerFee(const QString &payload)
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodeQueryTrackerFee(const QString &payload)
 {
-    return parseStatusReply(payload, kTariffsId, false, false);
+    return decodeStatusReply(payload, kTariffsId, false, false);
 }
 
-QVariantMap QZ_SocketFeeAlertNet::parseSetTrackerRingMethod(const QString &payload)
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodeSetTrackerRingMethod(const QString &payload)
 {
-    return parseStatusReply(payload, kRingModeId, true, true);
+    return decodeStatusReply(payload, kRingModeId, true, true);
 }
 
-QVariantMap QZ_SocketFeeAlertNet::parseSetTrackerLinkNetMethod(const QString &payload)
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodeSetTrackerLinkNetMethod(const QString &payload)
 {
-    return parseStatusReply(payload, kConnectModeId, true, true);
+    return decodeStatusReply(payload, kConnectModeId, true, true);
 }
 
-QVariantMap QZ_SocketFeeAlertNet::parseSetSmsLoc(const QString &payload)
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodeSetSmsLoc(const QString &payload)
 {
-    return parseStatusReply(payload, kSmsLocId, true, true);
+    return decodeStatusReply(payload, kSmsLocId, true, true);
 }
 
-QVariantMap QZ_SocketFeeAlertNet::parseSetPaLoc(const QString &payload)
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodeSetPaLoc(const QString &payload)
 {
-    return parseStatusReply(payload, kAutoAnswerId, false, true);
+    return decodeStatusReply(payload, kAutoAnswerId, false, true);
 }
 
-// ---- pushes ----------------------------------------------------------------------------------
-
-QVariantMap QZ_SocketFeeAlertNet::parsePushTrackerFee(const QString &payload)
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushTrackerFee(const QString &payload)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
     if (parts.size() < 2)
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no fee record"));
     const QVariant decoded = Support::decodeJson(parts[1]);
-    if (decoded.typeId() != QMetaType::QVariantMap) {
-        qWarning() << "fee result push dropped: its record is not a JSON object";
-        return {};
-    }
+    if (decoded.typeId() != QMetaType::QVariantMap)
+        return QZ_SocketDecoded::failure(QStringLiteral("the fee record is not a JSON object"));
     const QVariantMap fee = decoded.toMap();
-    const QString imei = fee.value(QStringLiteral("imei")).toString();
-    const int selType = int(Support::integerValue(fee.value(QStringLiteral("selType"))));
+    QVariantMap record = QZ_SocketReply::record(parts[0], kTariffsId, fee);
+    record.insert(kFee, QVariantMap{{kImei, fee.value(kImei).toString()},
+                                    {QStringLiteral("selType"), int(Support::integerValue(fee.value(QStringLiteral("selType"))))},
+                                    {QStringLiteral("result"), fee.value(QStringLiteral("result")).toString()},
+                                    {QStringLiteral("currentTime"), fee.value(QStringLiteral("currentTime")).toString()}});
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodeSettingPush(const QString &payload, const QString &jsonKey, const QString &settingKey,
+                                                         const QVariantMap &posted)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
+    if (parts.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no settings"));
+    QVariantMap record = posted;
+    for (const QVariant &element : Support::decodeJson(parts[1]).toList()) {
+        const QVariantMap watch = element.toMap();
+        const QVariant imei = watch.value(kImei);
+        if (!Support::isNonEmptyText(imei))
+            continue;
+        const QVariantList entries = settingsOf(watch, jsonKey, settingKey);
+        if (!entries.isEmpty())
+            QZ_SocketReply::addDeviceSettings(record, imei.toString(), entries);
+    }
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushTrackerRingMethod(const QString &payload)
+{
+    return decodeSettingPush(payload, QStringLiteral("ringing"), QStringLiteral("ring_mode"),
+                             QZ_SocketReply::record(QStringLiteral("P_RI"), kRingModeId, {}));
+}
+
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushTrackerLinkNetMethod(const QString &payload)
+{
+    return decodeSettingPush(payload, QStringLiteral("connect_mode"), QStringLiteral("connect_mode"),
+                             QZ_SocketReply::record(QStringLiteral("P_CM"), kConnectModePushId, {}));
+}
+
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushSmsLoc(const QString &payload)
+{
+    // Published under the reply word so a screen handles reply and push in one branch.
+    return decodeSettingPush(payload, QStringLiteral("sms_location"), QStringLiteral("smsSwh"),
+                             QZ_SocketReply::record(QStringLiteral("R_S_SMS_LOC"), kSmsLocPushId, kStatusZero));
+}
+
+QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushPaLoc(const QString &payload)
+{
+    return decodeSettingPush(payload, QStringLiteral("auto_type"), QString(),
+                             QZ_SocketReply::record(QStringLiteral("P_AA"), kAutoAnswerPushId, kStatusZero));
+}
+
+// ---- appliers and parsers --------------------------------------------------------------------
+
+QVariantMap QZ_SocketFeeAlertNet::applyPushTrackerFee(const QVariantMap &record)
+{
+    const QVariantMap fee = record.value(kFee).toMap();
+    const QString imei = fee.value(kImei).toString();
+    const int selType = fee.value(QStringLiteral("selType")).toInt();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->saveDeviceTeleChargeWithImeiWithTypeWithContentWithTime(imei, selType, fee.value(QStringLiteral("result")).toString(),
                                                                    fee.value(QStringLiteral("currentTime")).toString());
-    const QVariantMap userInfo{{QStringLiteral("cmd"), parts[0]}, {QStringLiteral("id"), kTariffsId}, {QStringLiteral("para"), fee}};
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-
+    const QVariantMap userInfo = QZ_SocketReply::post(record);
     if (imei.isEmpty())
         return userInfo;
     const QString name = data->getOneDeviceInfoByImei(imei).value(QStringLiteral("wearName")).toString();
     QString text = name.isEmpty() ? QString() : QLatin1Char('"') + name + QLatin1Char('"');
     text += selType != 0 ? QZ_Localizable::text("有流量查询信息,请到'更多-话费查询'中查看")
                          : QZ_Localizable::text("有余额查询信息,请到'更多-话费查询'中查看");
-    const bool shownByFeeScreen = imei == data->mCurDeviceInfo().value(QStringLiteral("imei")).toString()
-                                  && feeScreenOnTop() && feeScreenOnTop()();
+    const bool shownByFeeScreen = imei == data->mCurDeviceInfo().value(kImei).toString() && feeScreenOnTop() && feeScreenOnTop()();
     if (!shownByFeeScreen)
         QZ_Notifier::showPlainAlert(text);
     return userInfo;
 }
 
-void QZ_SocketFeeAlertNet::cacheSettingPush(const QString &payload, const QString &jsonKey, const QString &settingKey)
+QVariantMap QZ_SocketFeeAlertNet::parseQueryTrackerFee(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
-    if (parts.size() < 2)
-        return;
-    const QVariantList elements = Support::decodeJson(parts[1]).toList();
-    for (const QVariant &element : elements) {
-        const QVariantMap record = element.toMap();
-        const QVariant imei = record.value(QStringLiteral("imei"));
-        if (!Support::isNonEmptyText(imei))
-            continue;
-        QVariantList entries;
-        if (jsonKey == QLatin1String("ringing")) {
-            // The ring mode is kept as the watch sent it.
-            if (record.contains(jsonKey))
-                entries << setting(settingKey, record.value(jsonKey));
-        } else if (jsonKey == QLatin1String("auto_type")) {
-            if (!isJsonNull(record.value(QStringLiteral("auto_type"))))
-                entries << setting(QStringLiteral("paType"), Support::integerValue(record.value(QStringLiteral("auto_type"))));
-            if (!isJsonNull(record.value(QStringLiteral("auto_time"))))
-                entries << setting(QStringLiteral("paTime"), Support::integerValue(record.value(QStringLiteral("auto_time"))));
-        } else if (!isJsonNull(record.value(jsonKey))) {
-            entries << setting(settingKey, Support::integerValue(record.value(jsonKey)));
-        }
-        if (!entries.isEmpty())
-            QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(imei.toString(), entries);
-    }
+    return decodeThenApply(payload, &decodeQueryTrackerFee, &QZ_SocketReply::post);
 }
 
-namespace {
-const QVariantMap kStatusZero{{QStringLiteral("status"), QStringLiteral("0")}};
-} // namespace
+QVariantMap QZ_SocketFeeAlertNet::parseSetTrackerRingMethod(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetTrackerRingMethod, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketFeeAlertNet::parseSetTrackerLinkNetMethod(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetTrackerLinkNetMethod, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketFeeAlertNet::parseSetSmsLoc(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetSmsLoc, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketFeeAlertNet::parseSetPaLoc(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetPaLoc, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketFeeAlertNet::parsePushTrackerFee(const QString &payload)
+{
+    return decodeThenApply(payload, &decodePushTrackerFee, &applyPushTrackerFee);
+}
 
 QVariantMap QZ_SocketFeeAlertNet::parsePushTrackerRingMethod(const QString &payload)
 {
-    if (!payload.contains(QLatin1Char('&')))
-        return {};
-    cacheSettingPush(payload, QStringLiteral("ringing"), QStringLiteral("ring_mode"));
-    return QZ_SocketObject::postSocketResult(QStringLiteral("P_RI"), kRingModeId, {});
+    return decodeThenApply(payload, &decodePushTrackerRingMethod, &QZ_SocketReply::saveSettingsAndPost);
 }
 
 QVariantMap QZ_SocketFeeAlertNet::parsePushTrackerLinkNetMethod(const QString &payload)
 {
-    if (!payload.contains(QLatin1Char('&')))
-        return {};
-    cacheSettingPush(payload, QStringLiteral("connect_mode"), QStringLiteral("connect_mode"));
-    return QZ_SocketObject::postSocketResult(QStringLiteral("P_CM"), kConnectModePushId, {});
+    return decodeThenApply(payload, &decodePushTrackerLinkNetMethod, &QZ_SocketReply::saveSettingsAndPost);
 }
 
 QVariantMap QZ_SocketFeeAlertNet::parsePushSmsLoc(const QString &payload)
 {
-    if (!payload.contains(QLatin1Char('&')))
-        return {};
-    cacheSettingPush(payload, QStringLiteral("sms_location"), QStringLiteral("smsSwh"));
-    // Published under the reply word so a screen handles reply and push in one branch.
-    return QZ_SocketObject::postSocketResult(QStringLiteral("R_S_SMS_LOC"), kSmsLocPushId, kStatusZero);
+    return decodeThenApply(payload, &decodePushSmsLoc, &QZ_SocketReply::saveSettingsAndPost);
 }
 
 QVariantMap QZ_SocketFeeAlertNet::parsePushPaLoc(const QString &payload)
 {
-    if (!payload.contains(QLatin1Char('&')))
-        return {};
-    cacheSettingPush(payload, QStringLiteral("auto_type"), QString());
-    return QZ_SocketObject::postSocketResult(QStringLiteral("P_AA"), kAutoAnswerPushId, kStatusZero);
+    return decodeThenApply(payload, &decodePushPaLoc, &QZ_SocketReply::saveSettingsAndPost);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
+
 #include <QString>
 #include <QVariantMap>
 #include <functional>
@@ -34,7 +36,8 @@ public:
     static bool socketPackageSetSmsLocWithFlag(const QString &imei, int on);
     static bool socketPackageSetPaLocWithFlagWithTime(const QString &imei, int answerType, int time);
 
-    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    // Each parser decodes then applies, and returns the userInfo it posted (empty when it posted
+    // nothing).
     static QVariantMap parseQueryTrackerFee(const QString &payload);
     static QVariantMap parsePushTrackerFee(const QString &payload);
     static QVariantMap parseSetTrackerRingMethod(const QString &payload);
@@ -46,7 +49,23 @@ public:
     static QVariantMap parseSetPaLoc(const QString &payload);
     static QVariantMap parsePushPaLoc(const QString &payload);
 
+    // The decoders. The fee push's record carries "fee" {imei, selType, result, currentTime} for
+    // the fee cache; the setting pushes carry their watches' settings.
+    static QZ_SocketDecoded decodeQueryTrackerFee(const QString &payload);
+    static QZ_SocketDecoded decodePushTrackerFee(const QString &payload);
+    static QZ_SocketDecoded decodeSetTrackerRingMethod(const QString &payload);
+    static QZ_SocketDecoded decodePushTrackerRingMethod(const QString &payload);
+    static QZ_SocketDecoded decodeSetTrackerLinkNetMethod(const QString &payload);
+    static QZ_SocketDecoded decodePushTrackerLinkNetMethod(const QString &payload);
+    static QZ_SocketDecoded decodeSetSmsLoc(const QString &payload);
+    static QZ_SocketDecoded decodePushSmsLoc(const QString &payload);
+    static QZ_SocketDecoded decodeSetPaLoc(const QString &payload);
+    static QZ_SocketDecoded decodePushPaLoc(const QString &payload);
+    // Caches the fee, posts, and tells the guardian unless the fee screen on top shows it.
+    static QVariantMap applyPushTrackerFee(const QVariantMap &record);
+
 private:
-    static QVariantMap parseStatusReply(const QString &payload, int id, bool withSuccessMsg, bool postEmptyStatus);
-    static void cacheSettingPush(const QString &payload, const QString &jsonKey, const QString &settingKey);
+    static QZ_SocketDecoded decodeStatusReply(const QString &payload, int id, bool withSuccessMsg, bool postEmptyStatus);
+    static QZ_SocketDecoded decodeSettingPush(const QString &payload, const QString &jsonKey, const QString &settingKey,
+                                              const QVariantMap &posted);
 };

@@ -1,5 +1,6 @@
 #include "QZ_SocketReply.h"
 
+#include "QZ_GlobalData.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
@@ -34,6 +35,28 @@ QZ_SocketDecoded QZ_SocketReply::decodeStatusOnly(const QString &payload, const 
     if (fields.at(1) != QLatin1String("0") && fields.size() >= 4)
         return QZ_SocketDecoded::of(withReplyMessage(reply, fields.at(3)));
     return QZ_SocketDecoded::of(reply);
+}
+
+QVariantMap QZ_SocketReply::setting(const QString &key, const QVariant &value)
+{
+    return {{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
+}
+
+void QZ_SocketReply::addDeviceSettings(QVariantMap &record, const QString &imei, const QVariantList &settings)
+{
+    const QString key = QString::fromLatin1(kDeviceSettings);
+    QVariantList all = record.value(key).toList();
+    all << QVariantMap{{kImei, imei}, {QStringLiteral("set"), settings}};
+    record.insert(key, all);
+}
+
+QVariantMap QZ_SocketReply::saveSettingsAndPost(const QVariantMap &record)
+{
+    for (const QVariant &element : record.value(QString::fromLatin1(kDeviceSettings)).toList()) {
+        const QVariantMap device = element.toMap();
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(device.value(kImei).toString(), device.value(QStringLiteral("set")).toList());
+    }
+    return post(record);
 }
 
 QVariantMap QZ_SocketReply::post(const QVariantMap &record)

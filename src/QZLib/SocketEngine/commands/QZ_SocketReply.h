@@ -27,6 +27,14 @@ public:
     // status is not "0". A failure when the payload has fewer than two fields.
     static QZ_SocketDecoded decodeStatusOnly(const QString &payload, const QVariant &id = QVariant());
 
+    // Per-watch settings a reply or push carries for the cache: "deviceSettings" is a list of
+    // {imei, set: [{key, value}, …]}.
+    static constexpr char kDeviceSettings[] = "deviceSettings";
+    static QVariantMap setting(const QString &key, const QVariant &value);
+    static void addDeviceSettings(QVariantMap &record, const QString &imei, const QVariantList &settings);
+    // Saves the record's device settings, then shows and posts.
+    static QVariantMap saveSettingsAndPost(const QVariantMap &record);
+
     // Shows the record's alert and posts its {cmd, id, para} as "QZ_SocketReadData" (an empty
     // notification for a record without cmd: a waiting screen still hears back); returns what it posted.
     static QVariantMap post(const QVariantMap &record);

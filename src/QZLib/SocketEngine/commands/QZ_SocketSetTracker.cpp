@@ -8,6 +8,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 
 #include <QDebug>
 
@@ -28,12 +29,6 @@ int gameNumber(const QString &name)
     return 0; // "gun" and anything unknown
 }
 
-void saveHourTime24(const QString &imei, qint64 value)
-{
-    QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
-        imei, {QVariantMap{{QStringLiteral("key"), kHourTime24}, {QStringLiteral("value"), value}}});
-}
-
 bool hasElements(const QVariant &decoded)
 {
     return (decoded.typeId() == QMetaType::QVariantList && !decoded.toList().isEmpty())
@@ -43,15 +38,15 @@ bool hasElements(const QVariant &decoded)
 
 void QZ_SocketSetTracker::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("R_RESET_TRACKER"), &parseResetWatch);
-    table.registerParser(QStringLiteral("R_SET_GAME"), &parseSetGameStatus);
-    table.registerParser(QStringLiteral("SEND_GAME_STATUS"), &parsePushGameStatus);
-    table.registerParser(QStringLiteral("R_S_DATETIME"), &parseSetDataTime);
-    table.registerParser(QStringLiteral("R_SET_TIME_MODE"), &parseSetDateTimeMode);
-    table.registerParser(QStringLiteral("P_TM"), &parsePushDateTimeMode);
-    table.registerParser(QStringLiteral("P_AUTO_POWER"), &parseQueryAutoPowerSetting);
-    table.registerParser(QStringLiteral("R_MQ_AUTO_POWER"), &parseQueryAutoPowerSetting);
-    table.registerParser(QStringLiteral("R_S_AUTO_POWER"), &parseSaveAutoPowserSetting);
+    table.registerCommand(QStringLiteral("R_RESET_TRACKER"), &decodeResetWatch, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_SET_GAME"), &decodeSetGameStatus, &applySetGameStatus);
+    table.registerCommand(QStringLiteral("SEND_GAME_STATUS"), &decodePushGameStatus, &applyPushGameStatus);
+    table.registerCommand(QStringLiteral("R_S_DATETIME"), &decodeSetDataTime, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_SET_TIME_MODE"), &decodeSetDateTimeMode, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(QStringLiteral("P_TM"), &decodePushDateTimeMode, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(QStringLiteral("P_AUTO_POWER"), &decodeQueryAutoPowerSetting, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_MQ_AUTO_POWER"), &decodeQueryAutoPowerSetting, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_S_AUTO_POWER"), &decodeSaveAutoPowserSetting, &QZ_SocketReply::post);
     table.registerPacker(kSetDateTimeId, &packetSetDataTime);
     table.registerPacker(kResetWatchId, &packageResetWatch);
     table.registerPacker(kSetGameId, &packageSetGameStatus);
@@ -160,24 +155,56 @@ bool QZ_SocketSetTracker::packetAgeUpdateTrackerLatestLocationWithImeiWithLatWit
         QStringLiteral("U_TRACKER_LATEST_LOCATION&%1&%2").arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(json)));
 }
 
-// ---- parsers ---------------------------------------------------------------------------------
+// ---- decoders --------------------------------------------------------------------------------
 
-QVariantMap QZ_SocketSetTracker::parseResetWatch(const QString &payload)
+namespace {
+const QString kGameStatus = QStringLiteral("gameStatus");
+
+// R_WORD&<status>&<echo>&<message or JSON>: the fields, or none without a status.
+QStringList statusFields(const QString &payload, int fieldCount = 4)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
-    if (parts[1] != QLatin1String("0") && parts.size() >= 4)
-        Support::showFailureAlert(parts[3]);
-    return QZ_SocketObject::postSocketResult(parts[0], {{kStatus, parts[1]}});
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, fieldCount);
+    return parts.size() < 2 || parts[1].isEmpty() ? QStringList() : parts;
 }
 
-QVariantMap QZ_SocketSetTracker::parseSetGameStatus(const QString &payload)
+void addHourTime24(QVariantMap &record, const QString &imei, qint64 value)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
+    QZ_SocketReply::addDeviceSettings(record, imei, {QZ_SocketReply::setting(kHourTime24, value)});
+}
+
+// The auto-power body: the JSON content when the status is "0", else the message as content.
+QVariantMap autoPowerRecord(const QString &word, int id, const QString &status, const QString &body)
+{
+    QVariantMap para{{kStatus, status}};
+    if (status == QLatin1String("0")) {
+        const QVariant decoded = Support::decodeJson(body);
+        if (hasElements(decoded))
+            para.insert(kContent, decoded);
+        return QZ_SocketReply::record(word, id, para);
+    }
+    para.insert(kContent, body);
+    return QZ_SocketReply::withReplyMessage(QZ_SocketReply::record(word, id, para), body);
+}
+} // namespace
+
+QZ_SocketDecoded QZ_SocketSetTracker::decodeResetWatch(const QString &payload)
+{
+    const QStringList parts = statusFields(payload);
+    if (parts.isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    const QVariantMap record = QZ_SocketReply::record(parts[0], {{kStatus, parts[1]}});
+    if (parts[1] != QLatin1String("0") && parts.size() >= 4)
+        return QZ_SocketDecoded::of(QZ_SocketReply::withAlert(record, parts[3]));
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketSetTracker::decodeSetGameStatus(const QString &payload)
+{
+    const QStringList parts = statusFields(payload);
+    if (parts.isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
+    // The echo token <imei>_<game><hand><switch> says which watch and game the reply confirms.
     const QStringList token = parts.value(2).split(QLatin1Char('_'));
     if (parts.size() >= 3 && token.size() >= 2) {
         para.insert(kImei, token[0]);
@@ -189,21 +216,117 @@ QVariantMap QZ_SocketSetTracker::parseSetGameStatus(const QString &payload)
         }
     }
     const bool confirmed = parts[1] == QLatin1String("0");
-    if (confirmed && para.value(kImei).toString().isEmpty()) {
-        qWarning() << "game reply names no watch - nothing stored";
-        return {};
-    }
-    if (!confirmed && parts.size() >= 4)
-        Support::showFailureAlert(parts[3]);
-    updateLocalGameStatusWithNetStatus(para, confirmed);
-    return QZ_SocketObject::postSocketResult(parts[0], para);
+    if (confirmed && para.value(kImei).toString().isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("the game reply names no watch"));
+    QVariantMap record = QZ_SocketReply::record(parts[0], para);
+    if (confirmed)
+        record.insert(kGameStatus, para);
+    else if (parts.size() >= 4)
+        record = QZ_SocketReply::withAlert(record, parts[3]);
+    return QZ_SocketDecoded::of(record);
 }
 
-bool QZ_SocketSetTracker::parsePushGameStatus(const QString &payload)
+QZ_SocketDecoded QZ_SocketSetTracker::decodePushGameStatus(const QString &payload)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
-    if (parts.size() >= 2)
-        updateLocalGameStatusWithNetStatus(Support::decodeJson(parts[1]).toMap(), true);
+    if (parts.size() < 2)
+        return QZ_SocketDecoded::of({}); // nothing to store
+    return QZ_SocketDecoded::of({{kGameStatus, Support::decodeJson(parts[1]).toMap()}});
+}
+
+QZ_SocketDecoded QZ_SocketSetTracker::decodeSetDataTime(const QString &payload)
+{
+    if (statusFields(payload).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    return QZ_SocketReply::decodeStatusOnly(payload, kSetDateTimeId);
+}
+
+QZ_SocketDecoded QZ_SocketSetTracker::decodeSetDateTimeMode(const QString &payload)
+{
+    const QStringList parts = statusFields(payload);
+    if (parts.isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QVariantMap record = QZ_SocketReply::record(parts[0], kTimeModeId, {{kStatus, parts[1]}});
+    // The echo token <imei>_<mode> says which watch and which mode the reply confirms.
+    const QStringList token = parts.value(2).split(QLatin1Char('_'));
+    if (parts[1] == QLatin1String("0")) {
+        if (token.size() >= 2 && !token[0].isEmpty() && Support::isDecimal(token[1]))
+            addHourTime24(record, token[0], Support::integerValue(token[1]));
+    } else if (parts.size() >= 4) {
+        record = QZ_SocketReply::withReplyMessage(record, parts[3]);
+    }
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketSetTracker::decodePushDateTimeMode(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
+    if (parts.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no clock modes"));
+    const QVariant decoded = Support::decodeJson(parts[1]);
+    QVariantMap para;
+    if (decoded.isValid())
+        para.insert(kContent, decoded);
+    QVariantMap record = QZ_SocketReply::record(QStringLiteral("P_TM"), kTimeModeId, para);
+    for (const QVariant &element : decoded.toList()) {
+        const QVariantMap watch = element.toMap();
+        const QVariant imei = watch.value(kImei);
+        const QVariant mode = watch.value(kHourTime24);
+        if (!Support::isNonEmptyText(imei))
+            continue;
+        // Watches send the mode as text or as a number; both are taken, anything else is not.
+        const bool isNumber = mode.typeId() == QMetaType::Double || mode.typeId() == QMetaType::LongLong
+                              || mode.typeId() == QMetaType::Int || mode.typeId() == QMetaType::Bool;
+        if (isNumber || (mode.typeId() == QMetaType::QString && Support::isDecimal(mode.toString())))
+            addHourTime24(record, imei.toString(), Support::integerValue(mode));
+    }
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketSetTracker::decodeQueryAutoPowerSetting(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    QString status;
+    QString body;
+    if (parts.value(0) == QLatin1String("R_MQ_AUTO_POWER") && parts.size() >= 4) {
+        status = parts[1];
+        body = parts[3];
+    } else if (parts.value(0) == QLatin1String("P_AUTO_POWER")) {
+        status = QStringLiteral("0");
+        body = QZ_SocketObject::splitPayload(payload, 2).value(1);
+    }
+    if (body.isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no auto-power body"));
+    return QZ_SocketDecoded::of(autoPowerRecord(parts[0], kQueryAutoPowerId, status, body));
+}
+
+QZ_SocketDecoded QZ_SocketSetTracker::decodeSaveAutoPowserSetting(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 5);
+    if (parts.value(0) != QLatin1String("R_S_AUTO_POWER") || parts.size() < 4 || parts[3].isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no auto-power body"));
+    QVariantMap record = autoPowerRecord(parts[0], kSaveAutoPowerId, parts[1], parts[3]);
+    if (parts[1] == QLatin1String("0") && parts.size() >= 5 && !parts[4].isEmpty()) {
+        QVariantMap para = record.value(kPara).toMap();
+        para.insert(QStringLiteral("successMsg"), parts[4]);
+        record.insert(kPara, para);
+    }
+    return QZ_SocketDecoded::of(record);
+}
+
+// ---- appliers and parsers --------------------------------------------------------------------
+
+QVariantMap QZ_SocketSetTracker::applySetGameStatus(const QVariantMap &record)
+{
+    if (record.contains(kGameStatus))
+        updateLocalGameStatusWithNetStatus(record.value(kGameStatus).toMap(), true);
+    return QZ_SocketReply::post(record);
+}
+
+bool QZ_SocketSetTracker::applyPushGameStatus(const QVariantMap &record)
+{
+    if (record.contains(kGameStatus))
+        updateLocalGameStatusWithNetStatus(record.value(kGameStatus).toMap(), true);
     return true;
 }
 
@@ -223,105 +346,43 @@ QVariantMap QZ_SocketSetTracker::getLocalGameStatus(const QString &imei)
     return QZ_PreferenceDictionary(kGameStore).value(imei).toMap();
 }
 
+
+QVariantMap QZ_SocketSetTracker::parseResetWatch(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeResetWatch, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketSetTracker::parseSetGameStatus(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetGameStatus, &applySetGameStatus);
+}
+
+bool QZ_SocketSetTracker::parsePushGameStatus(const QString &payload)
+{
+    return decodeThenApply(payload, &decodePushGameStatus, &applyPushGameStatus);
+}
+
 QVariantMap QZ_SocketSetTracker::parseSetDataTime(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
-    const QVariantMap para = Support::statusPara(parts);
-    return QZ_SocketObject::postSocketResult(parts[0], kSetDateTimeId, para);
+    return decodeThenApply(payload, &decodeSetDataTime, &QZ_SocketReply::post);
 }
 
 QVariantMap QZ_SocketSetTracker::parseSetDateTimeMode(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
-    QVariantMap para{{kStatus, parts[1]}};
-    // The echo token <imei>_<mode> says which watch and which mode the reply confirms.
-    const QStringList token = parts.value(2).split(QLatin1Char('_'));
-    if (parts[1] == QLatin1String("0")) {
-        if (token.size() >= 2 && !token[0].isEmpty() && Support::isDecimal(token[1]))
-            saveHourTime24(token[0], Support::integerValue(token[1]));
-    } else if (parts.size() >= 4) {
-        Support::showReplyMessage(para, parts[3]);
-    }
-    return QZ_SocketObject::postSocketResult(parts[0], kTimeModeId, para);
+    return decodeThenApply(payload, &decodeSetDateTimeMode, &QZ_SocketReply::saveSettingsAndPost);
 }
 
 QVariantMap QZ_SocketSetTracker::parsePushDateTimeMode(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 2);
-    if (parts.size() < 2)
-        return {};
-    const QVariant decoded = Support::decodeJson(parts[1]);
-    for (const QVariant &element : decoded.toList()) {
-        const QVariantMap record = element.toMap();
-        const QVariant imei = record.value(kImei);
-        const QVariant mode = record.value(kHourTime24);
-        if (!Support::isNonEmptyText(imei))
-            continue;
-        // Watches send the mode as text or as a number; both are taken, anything else is not.
-        const bool isNumber = mode.typeId() == QMetaType::Double || mode.typeId() == QMetaType::LongLong
-                              || mode.typeId() == QMetaType::Int || mode.typeId() == QMetaType::Bool;
-        if (isNumber)
-            saveHourTime24(imei.toString(), Support::integerValue(mode));
-        else if (mode.typeId() == QMetaType::QString && Support::isDecimal(mode.toString()))
-            saveHourTime24(imei.toString(), Support::integerValue(mode));
-        else
-            qWarning() << "clock mode push: a watch's hourTime24 is neither a number nor decimal text - skipped";
-    }
-    QVariantMap para;
-    if (decoded.isValid())
-        para.insert(kContent, decoded);
-    return QZ_SocketObject::postSocketResult(QStringLiteral("P_TM"), kTimeModeId, para);
+    return decodeThenApply(payload, &decodePushDateTimeMode, &QZ_SocketReply::saveSettingsAndPost);
 }
 
 QVariantMap QZ_SocketSetTracker::parseQueryAutoPowerSetting(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2)
-        return {};
-    QString status;
-    QString body;
-    if (parts[0] == QLatin1String("R_MQ_AUTO_POWER") && parts.size() >= 4) {
-        status = parts[1];
-        body = parts[3];
-    } else if (parts[0] == QLatin1String("P_AUTO_POWER")) {
-        status = QStringLiteral("0");
-        body = QZ_SocketObject::splitPayload(payload, 2).value(1);
-    }
-    if (body.isEmpty())
-        return {};
-    QVariantMap para{{kStatus, status}};
-    if (status == QLatin1String("0")) {
-        const QVariant decoded = Support::decodeJson(body);
-        if (hasElements(decoded))
-            para.insert(kContent, decoded);
-    } else {
-        para.insert(kContent, body);
-        Support::showReplyMessage(para, body);
-    }
-    return QZ_SocketObject::postSocketResult(parts[0], kQueryAutoPowerId, para);
+    return decodeThenApply(payload, &decodeQueryAutoPowerSetting, &QZ_SocketReply::post);
 }
 
 QVariantMap QZ_SocketSetTracker::parseSaveAutoPowserSetting(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 5);
-    if (parts.value(0) != QLatin1String("R_S_AUTO_POWER") || parts.size() < 4 || parts[3].isEmpty())
-        return {};
-    const QString &status = parts[1];
-    const QString &body = parts[3];
-    QVariantMap para{{kStatus, status}};
-    if (status == QLatin1String("0")) {
-        const QVariant decoded = Support::decodeJson(body);
-        if (hasElements(decoded))
-            para.insert(kContent, decoded);
-        if (parts.size() >= 5 && !parts[4].isEmpty())
-            para.insert(QStringLiteral("successMsg"), parts[4]);
-    } else {
-        para.insert(kContent, body);
-        Support::showReplyMessage(para, body);
-    }
-    return QZ_SocketObject::postSocketResult(parts[0], kSaveAutoPowerId, para);
+    return decodeThenApply(payload, &decodeSaveAutoPowserSetting, &QZ_SocketReply::post);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -34,7 +36,8 @@ public:
     // Sends the phone's position unless the watch's own latest location is a GPS fix.
     static bool packetAgeUpdateTrackerLatestLocationWithImeiWithLatWithLon(const QString &imei, double lat, double lon);
 
-    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    // Each parser decodes then applies, and returns the userInfo it posted (empty when it posted
+    // nothing).
     static QVariantMap parseResetWatch(const QString &payload);
     static QVariantMap parseSetGameStatus(const QString &payload);
     static bool parsePushGameStatus(const QString &payload);
@@ -43,6 +46,19 @@ public:
     static QVariantMap parsePushDateTimeMode(const QString &payload);
     static QVariantMap parseQueryAutoPowerSetting(const QString &payload);
     static QVariantMap parseSaveAutoPowserSetting(const QString &payload);
+
+    // The decoders. A confirmed game carries "gameStatus" for the phone's record; the clock-mode
+    // words carry their watches' "hourTime24" settings.
+    static QZ_SocketDecoded decodeResetWatch(const QString &payload);
+    static QZ_SocketDecoded decodeSetGameStatus(const QString &payload);
+    static QZ_SocketDecoded decodePushGameStatus(const QString &payload);
+    static QZ_SocketDecoded decodeSetDataTime(const QString &payload);
+    static QZ_SocketDecoded decodeSetDateTimeMode(const QString &payload);
+    static QZ_SocketDecoded decodePushDateTimeMode(const QString &payload);
+    static QZ_SocketDecoded decodeQueryAutoPowerSetting(const QString &payload);
+    static QZ_SocketDecoded decodeSaveAutoPowserSetting(const QString &payload);
+    static QVariantMap applySetGameStatus(const QVariantMap &record);
+    static bool applyPushGameStatus(const QVariantMap &record);
 
     // The phone's record of each watch's games (preference "qz_gamestatus"); only confirmed
     // records are stored, each with the moment it was stored as "date".
