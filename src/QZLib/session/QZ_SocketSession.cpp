@@ -67,8 +67,8 @@ QZ_SocketSession &QZ_SocketSession::shared()
 void QZ_SocketSession::registerCommands(QZ_SocketCommandTable &table)
 {
     QZ_SocketSession &session = shared();
-    table.registerParser(QStringLiteral("ARE"), [&session](const QString &payload) {
-        const bool accepted = QZ_SocketLogin::parseLoginData(payload);
+    table.registerCommand(QStringLiteral("ARE"), &QZ_SocketLogin::decodeLoginData, [&session](const QVariantMap &record) {
+        const bool accepted = QZ_SocketLogin::applyLoginData(record);
         if (accepted)
             session.afterLogin();
         return QVariant(accepted);

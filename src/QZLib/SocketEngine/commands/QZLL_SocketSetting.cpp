@@ -5,6 +5,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 
 #include <QDebug>
 
@@ -26,15 +27,15 @@ QVariantMap contentPushPara(const QStringList &parts)
 
 void QZLL_SocketSetting::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("AM_QS_YN"), &parseLLSocketQuerySetting);
-    table.registerParser(QStringLiteral("AM_SLS_YN"), &parseLLSocketSaveSitAlarm);
-    table.registerParser(QStringLiteral("PM_SLS_YN"), &parseLLSocketPushSitAlarm);
-    table.registerParser(QStringLiteral("AM_RT_YN"), &parseLLSocketRequestCheckHeart);
-    table.registerParser(QStringLiteral("PM_RT_YN"), &parseLLSocketPushHearInfo);
-    table.registerParser(QStringLiteral("AMQ_RT_YN"), &praseLLSocketQueryHeartHistory);
-    table.registerParser(QStringLiteral("AM_SPS_YN"), &parseLLSocketSaveSleepSetting);
-    table.registerParser(QStringLiteral("PM_SPS_YN"), &parseLLSocketPushSleepData);
-    table.registerParser(QString::fromLatin1(kSleepHistoryReplyWord), &parseLLSocketQuerySleepHistory);
+    table.registerCommand(QStringLiteral("AM_QS_YN"), &decodeLLSocketQuerySetting, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("AM_SLS_YN"), &decodeLLSocketSaveSetting, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("PM_SLS_YN"), &decodeLLSocketPushSitAlarm, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("AM_RT_YN"), &decodeLLSocketRequestCheckHeart, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("PM_RT_YN"), &decodeLLSocketPushHearInfo, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("AMQ_RT_YN"), &decodeHistoryReply, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("AM_SPS_YN"), &decodeLLSocketSaveSetting, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("PM_SPS_YN"), &decodeLLSocketPushSleepData, &QZ_SocketReply::post);
+    table.registerCommand(QString::fromLatin1(kSleepHistoryReplyWord), &decodeHistoryReply, &QZ_SocketReply::post);
 }
 
 // ---- packers ---------------------------------------------------------------------------------
@@ -98,9 +99,9 @@ bool QZLL_SocketSetting::packageLLSocketQueryHeartHistoryWithStartTimeWithEndTim
     return QZ_SocketPackageSender::send(text);
 }
 
-// ---- parsers ---------------------------------------------------------------------------------
+// ---- decoders --------------------------------------------------------------------------------
 
-QVariantMap QZLL_SocketSetting::parseHealthReply(const QString &payload, bool withImei)
+QZ_SocketDecoded QZLL_SocketSetting::decodeHealthReply(const QString &payload, bool withImei)
 {
     // WORD&<status>&<imei>&<error detail>&<message>&<JSON>
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 6);
@@ -117,62 +118,45 @@ QVariantMap QZLL_SocketSetting::parseHealthReply(const QString &payload, bool wi
             if (content.isValid())
                 para.insert(kContent, content);
         }
-    } else if (!message.isEmpty()) {
-        Support::showFailureAlert(message);
     }
-    return QZ_SocketObject::postSocketResult(parts.value(0), 0, para);
+    const QVariantMap record = QZ_SocketReply::record(parts.value(0), 0, para);
+    const bool failed = parts.value(1) != QLatin1String("0") && !message.isEmpty();
+    return QZ_SocketDecoded::of(failed ? QZ_SocketReply::withAlert(record, message) : record);
 }
 
-QVariantMap QZLL_SocketSetting::parseHistoryReply(const QString &payload)
+QZ_SocketDecoded QZLL_SocketSetting::decodeHistoryReply(const QString &payload)
 {
     // WORD&<status>&<echo>&<JSON or message>
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
+    if (parts.size() >= 4 && parts[1] != QLatin1String("0"))
+        return QZ_SocketDecoded::of(QZ_SocketReply::withReplyMessage(QZ_SocketReply::record(parts[0], 0, para), parts[3]));
     if (parts.size() >= 4) {
-        if (parts[1] == QLatin1String("0")) {
-            const QVariant content = Support::decodeJson(parts[3]);
-            if (content.isValid())
-                para.insert(kContent, content);
-        } else {
-            Support::showReplyMessage(para, parts[3]);
-        }
+        const QVariant content = Support::decodeJson(parts[3]);
+        if (content.isValid())
+            para.insert(kContent, content);
     }
-    return QZ_SocketObject::postSocketResult(parts[0], 0, para);
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], 0, para));
 }
 
-QVariantMap QZLL_SocketSetting::parseLLSocketQuerySetting(const QString &payload)
+QZ_SocketDecoded QZLL_SocketSetting::decodeLLSocketQuerySetting(const QString &payload)
 {
-    return parseHealthReply(payload, false);
+    return decodeHealthReply(payload, false);
 }
 
-QVariantMap QZLL_SocketSetting::parseLLSocketSaveSitAlarm(const QString &payload)
+QZ_SocketDecoded QZLL_SocketSetting::decodeLLSocketSaveSetting(const QString &payload)
 {
-    return parseHealthReply(payload, true);
+    return decodeHealthReply(payload, true);
 }
 
-QVariantMap QZLL_SocketSetting::parseLLSocketSaveSleepSetting(const QString &payload)
-{
-    return parseHealthReply(payload, true);
-}
-
-QVariantMap QZLL_SocketSetting::praseLLSocketQueryHeartHistory(const QString &payload)
-{
-    return parseHistoryReply(payload);
-}
-
-QVariantMap QZLL_SocketSetting::parseLLSocketQuerySleepHistory(const QString &payload)
-{
-    return parseHistoryReply(payload);
-}
-
-QVariantMap QZLL_SocketSetting::parseLLSocketRequestCheckHeart(const QString &payload)
+QZ_SocketDecoded QZLL_SocketSetting::decodeLLSocketRequestCheckHeart(const QString &payload)
 {
     // AM_RT_YN&<status>&<imei>&<error detail>&<message>
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 5);
     if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para;
     if (parts.size() >= 3)
         para.insert(kImei, parts[2]);
@@ -180,36 +164,81 @@ QVariantMap QZLL_SocketSetting::parseLLSocketRequestCheckHeart(const QString &pa
         para.insert(kStatus, QStringLiteral("0"));
         if (parts.size() >= 5 && !parts[4].isEmpty())
             para.insert(QStringLiteral("successMsg"), parts[4]);
-    } else {
-        if (parts.size() >= 4)
-            para.insert(kStatus, parts[3]); // the error detail stands in for the status
-        if (parts.size() >= 5)
-            Support::showReplyMessage(para, parts[4]);
+        return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], 0, para));
     }
-    return QZ_SocketObject::postSocketResult(parts[0], 0, para);
+    if (parts.size() >= 4)
+        para.insert(kStatus, parts[3]); // the error detail stands in for the status
+    const QVariantMap record = QZ_SocketReply::record(parts[0], 0, para);
+    return QZ_SocketDecoded::of(parts.size() >= 5 ? QZ_SocketReply::withReplyMessage(record, parts[4]) : record);
 }
 
-QVariantMap QZLL_SocketSetting::parseLLSocketPushSitAlarm(const QString &payload)
+QZ_SocketDecoded QZLL_SocketSetting::decodeLLSocketPushSitAlarm(const QString &payload)
 {
     // PM_SLS_YN&<not read>&<JSON>
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 3);
     const QVariantMap para = contentPushPara(parts);
+    const QVariantMap record = QZ_SocketReply::record(parts.value(0), 0, para);
     const QString message = para.value(kContent).toList().value(0).toMap().value(kMsg).toString();
-    if (!message.isEmpty())
-        Support::showFailureAlert(message);
-    return QZ_SocketObject::postSocketResult(parts.value(0), 0, para);
+    return QZ_SocketDecoded::of(message.isEmpty() ? record : QZ_SocketReply::withAlert(record, message));
+}
+
+QZ_SocketDecoded QZLL_SocketSetting::decodeLLSocketPushHearInfo(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 3);
+    if (parts.size() < 3)
+        return QZ_SocketDecoded::failure(QStringLiteral("no heart-rate record"));
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], 0, contentPushPara(parts)));
+}
+
+QZ_SocketDecoded QZLL_SocketSetting::decodeLLSocketPushSleepData(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 3);
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(parts.value(0), 0, contentPushPara(parts)));
+}
+
+// ---- parsers ---------------------------------------------------------------------------------
+
+QVariantMap QZLL_SocketSetting::parseLLSocketQuerySetting(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeLLSocketQuerySetting, &QZ_SocketReply::post);
+}
+
+QVariantMap QZLL_SocketSetting::parseLLSocketSaveSitAlarm(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeLLSocketSaveSetting, &QZ_SocketReply::post);
+}
+
+QVariantMap QZLL_SocketSetting::parseLLSocketPushSitAlarm(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeLLSocketPushSitAlarm, &QZ_SocketReply::post);
+}
+
+QVariantMap QZLL_SocketSetting::parseLLSocketRequestCheckHeart(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeLLSocketRequestCheckHeart, &QZ_SocketReply::post);
 }
 
 QVariantMap QZLL_SocketSetting::parseLLSocketPushHearInfo(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 3);
-    if (parts.size() < 3)
-        return {};
-    return QZ_SocketObject::postSocketResult(parts[0], 0, contentPushPara(parts));
+    return decodeThenApply(payload, &decodeLLSocketPushHearInfo, &QZ_SocketReply::post);
+}
+
+QVariantMap QZLL_SocketSetting::praseLLSocketQueryHeartHistory(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeHistoryReply, &QZ_SocketReply::post);
+}
+
+QVariantMap QZLL_SocketSetting::parseLLSocketSaveSleepSetting(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeLLSocketSaveSetting, &QZ_SocketReply::post);
 }
 
 QVariantMap QZLL_SocketSetting::parseLLSocketPushSleepData(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 3);
-    return QZ_SocketObject::postSocketResult(parts.value(0), 0, contentPushPara(parts));
+    return decodeThenApply(payload, &decodeLLSocketPushSleepData, &QZ_SocketReply::post);
+}
+
+QVariantMap QZLL_SocketSetting::parseLLSocketQuerySleepHistory(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeHistoryReply, &QZ_SocketReply::post);
 }

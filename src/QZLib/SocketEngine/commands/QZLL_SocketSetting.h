@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -26,7 +28,8 @@ public:
     static bool packageLLSocketSaveSleepSetting(const QVariantMap &settings);
     static bool packageLLSocketQuerySleepHistory(const QVariantMap &record);
 
-    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    // Each parser decodes then applies, and returns the userInfo it posted (empty when it posted
+    // nothing). Every word's applier is QZ_SocketReply::post.
     static QVariantMap parseLLSocketQuerySetting(const QString &payload);
     static QVariantMap parseLLSocketSaveSitAlarm(const QString &payload);
     static QVariantMap parseLLSocketPushSitAlarm(const QString &payload);
@@ -37,8 +40,16 @@ public:
     static QVariantMap parseLLSocketPushSleepData(const QString &payload);
     static QVariantMap parseLLSocketQuerySleepHistory(const QString &payload);
 
+    // The decoders; the two saves share one reading, as do the two histories.
+    static QZ_SocketDecoded decodeLLSocketQuerySetting(const QString &payload);
+    static QZ_SocketDecoded decodeLLSocketSaveSetting(const QString &payload);
+    static QZ_SocketDecoded decodeLLSocketPushSitAlarm(const QString &payload);
+    static QZ_SocketDecoded decodeLLSocketRequestCheckHeart(const QString &payload);
+    static QZ_SocketDecoded decodeLLSocketPushHearInfo(const QString &payload);
+    static QZ_SocketDecoded decodeLLSocketPushSleepData(const QString &payload);
+    static QZ_SocketDecoded decodeHistoryReply(const QString &payload);
+
 private:
     static bool sendRecordWithImei(const QString &word, const QVariantMap &record);
-    static QVariantMap parseHealthReply(const QString &payload, bool withImei);
-    static QVariantMap parseHistoryReply(const QString &payload);
+    static QZ_SocketDecoded decodeHealthReply(const QString &payload, bool withImei);
 };

@@ -6,6 +6,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 
 #include <QDebug>
 
@@ -29,9 +30,9 @@ QVariantMap dateRange(const QVariant &wearId, const QString &from, const QString
 
 void QZ_SocketActivity::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("R_S_ACT_CFG"), &parseSetTargetStep);
-    table.registerParser(QStringLiteral("R_G_ACT_CFG"), &parseGetTargetStep);
-    table.registerParser(QStringLiteral("R_G_DAILY_ACTIVITY"), &parseGetActivity);
+    table.registerCommand(QStringLiteral("R_S_ACT_CFG"), &decodeSetTargetStep, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_G_ACT_CFG"), &decodeGetTargetStep, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_G_DAILY_ACTIVITY"), &decodeGetActivity, &applyGetActivity);
     table.registerPacker(kSetTargetStepId, &packageSetTargetStep);
     table.registerPacker(kGetTargetStepId, &packageGetTargetStep);
     table.registerPacker(kGetActivityId, &packageGetActivity);
@@ -71,70 +72,115 @@ bool QZ_SocketActivity::socketPackageGetTodayActivityWithToday(const QVariant &w
         QStringLiteral("G_DAILY_ACTIVITY&%1&%2").arg(kTodayActivityEcho).arg(Support::encodeJson(dateRange(wearId, today, today))));
 }
 
-// ---- parsers ---------------------------------------------------------------------------------
+// ---- decoders --------------------------------------------------------------------------------
 
-QVariantMap QZ_SocketActivity::parseSetTargetStep(const QString &payload)
+namespace {
+const QString kStepTargets = QStringLiteral("stepTargets");
+
+// R_WORD&<status>&<echo>&<message or JSON>: the fields, or none without a status; the record of
+// a failure carries its message to show.
+QStringList statusFields(const QString &payload)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
-    if (parts[1] != QLatin1String("0") && parts.size() >= 4)
-        Support::showFailureAlert(parts[3]);
-    return QZ_SocketObject::postSocketResult(parts[0], QVariantMap{{kStatus, parts[1]}});
+    return parts.size() < 2 || parts[1].isEmpty() ? QStringList() : parts;
 }
 
-QVariantMap QZ_SocketActivity::parseGetTargetStep(const QString &payload)
+QVariantMap withFailure(const QVariantMap &record, const QStringList &parts)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
+    return parts[1] != QLatin1String("0") && parts.size() >= 4 ? QZ_SocketReply::withAlert(record, parts[3]) : record;
+}
+} // namespace
+
+QZ_SocketDecoded QZ_SocketActivity::decodeSetTargetStep(const QString &payload)
+{
+    const QStringList parts = statusFields(payload);
+    if (parts.isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    return QZ_SocketDecoded::of(withFailure(QZ_SocketReply::record(parts[0], {{kStatus, parts[1]}}), parts));
+}
+
+QZ_SocketDecoded QZ_SocketActivity::decodeGetTargetStep(const QString &payload)
+{
+    const QStringList parts = statusFields(payload);
+    if (parts.isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
     if (parts[1] == QLatin1String("0")) {
         const QVariantMap target = Support::decodeJson(parts.value(3)).toMap();
         if (target.contains(kStepsTarget))
             para.insert(QStringLiteral("targetSteps"), Support::integerValue(target.value(kStepsTarget)));
-    } else if (parts.size() >= 4) {
-        Support::showFailureAlert(parts[3]);
     }
-    return QZ_SocketObject::postSocketResult(parts[0], para);
+    return QZ_SocketDecoded::of(withFailure(QZ_SocketReply::record(parts[0], para), parts));
+}
+
+QZ_SocketDecoded QZ_SocketActivity::decodeGetActivity(const QString &payload)
+{
+    const QStringList parts = statusFields(payload);
+    if (parts.isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QVariantMap para{{kStatus, parts[1]}};
+    QVariantMap stepTargets; // by day, for the days that come without a target
+    if (parts[1] == QLatin1String("0") && parts.size() >= 4) {
+        QVariantList activitys;
+        for (const QVariant &element : Support::decodeJson(parts[3]).toList()) {
+            const QVariantMap day = element.toMap();
+            const QString date = day.value(QStringLiteral("activityDate")).toString();
+            if (day.contains(kStepsTarget) && !stepTargets.contains(date))
+                stepTargets.insert(date, day.value(kStepsTarget));
+            QVariantMap dayRecord;
+            if (day.contains(QStringLiteral("activityDate")))
+                dayRecord.insert(QStringLiteral("activeDate"), date + QStringLiteral("000000"));
+            dayRecord.insert(QStringLiteral("steps"), day.contains(QStringLiteral("steps")) ? day.value(QStringLiteral("steps")) : QVariant(0));
+            if (day.contains(kStepsTarget))
+                dayRecord.insert(QStringLiteral("targetSteps"), day.value(kStepsTarget));
+            for (const char *key : {"height", "weight"})
+                if (day.contains(QLatin1String(key)))
+                    dayRecord.insert(QLatin1String(key), day.value(QLatin1String(key)));
+            activitys << dayRecord;
+        }
+        para.insert(QStringLiteral("activitys"), activitys);
+    }
+    const int id = parts.size() >= 3 && Support::integerValue(parts[2]) == kTodayActivityEcho ? kTodayActivityEcho : kGetActivityId;
+    QVariantMap record = withFailure(QZ_SocketReply::record(parts[0], id, para), parts);
+    if (!stepTargets.isEmpty())
+        record.insert(kStepTargets, stepTargets);
+    return QZ_SocketDecoded::of(record);
+}
+
+// ---- appliers and parsers --------------------------------------------------------------------
+
+QVariantMap QZ_SocketActivity::applyGetActivity(const QVariantMap &decoded)
+{
+    QVariantMap record = decoded;
+    // A day the watch sent without a target shows today's target, or 0.
+    const QString today = QZ_Clock::now().toString(QStringLiteral("yyyyMMdd"));
+    const QVariant todayTarget = record.value(kStepTargets).toMap().value(today, 0);
+    QVariantMap para = record.value(kPara).toMap();
+    if (para.contains(QStringLiteral("activitys"))) {
+        QVariantList activitys = para.value(QStringLiteral("activitys")).toList();
+        for (QVariant &element : activitys) {
+            QVariantMap day = element.toMap();
+            if (!day.contains(QStringLiteral("targetSteps")))
+                day.insert(QStringLiteral("targetSteps"), todayTarget);
+            element = day;
+        }
+        para.insert(QStringLiteral("activitys"), activitys);
+        record.insert(kPara, para);
+    }
+    return QZ_SocketReply::post(record);
+}
+
+QVariantMap QZ_SocketActivity::parseSetTargetStep(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetTargetStep, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketActivity::parseGetTargetStep(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeGetTargetStep, &QZ_SocketReply::post);
 }
 
 QVariantMap QZ_SocketActivity::parseGetActivity(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
-    QVariantMap para{{kStatus, parts[1]}};
-    if (parts[1] == QLatin1String("0") && parts.size() >= 4) {
-        const QVariantList records = Support::decodeJson(parts[3]).toList();
-        const QString today = QZ_Clock::now().toString(QStringLiteral("yyyyMMdd"));
-        QVariant todayTarget;
-        for (const QVariant &element : records) {
-            const QVariantMap record = element.toMap();
-            if (record.value(QStringLiteral("activityDate")).toString() == today && record.contains(kStepsTarget)) {
-                todayTarget = record.value(kStepsTarget);
-                break;
-            }
-        }
-        QVariantList activitys;
-        for (const QVariant &element : records) {
-            const QVariantMap record = element.toMap();
-            QVariantMap dayRecord;
-            if (record.contains(QStringLiteral("activityDate")))
-                dayRecord.insert(QStringLiteral("activeDate"), record.value(QStringLiteral("activityDate")).toString() + QStringLiteral("000000"));
-            dayRecord.insert(QStringLiteral("steps"), record.contains(QStringLiteral("steps")) ? record.value(QStringLiteral("steps")) : QVariant(0));
-            dayRecord.insert(QStringLiteral("targetSteps"), record.contains(kStepsTarget) ? record.value(kStepsTarget)
-                                                      : todayTarget.isValid()       ? todayTarget
-                                                                                    : QVariant(0));
-            for (const char *key : {"height", "weight"})
-                if (record.contains(QLatin1String(key)))
-                    dayRecord.insert(QLatin1String(key), record.value(QLatin1String(key)));
-            activitys << dayRecord;
-        }
-        para.insert(QStringLiteral("activitys"), activitys);
-    } else if (parts[1] != QLatin1String("0") && parts.size() >= 4) {
-        Support::showFailureAlert(parts[3]);
-    }
-    const int id = parts.size() >= 3 && Support::integerValue(parts[2]) == kTodayActivityEcho ? kTodayActivityEcho : kGetActivityId;
-    return QZ_SocketObject::postSocketResult(parts[0], id, para);
+    return decodeThenApply(payload, &decodeGetActivity, &applyGetActivity);
 }

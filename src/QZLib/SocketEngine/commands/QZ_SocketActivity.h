@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -22,10 +24,18 @@ public:
     // Sends the today form; true when it left.
     static bool socketPackageGetTodayActivityWithToday(const QVariant &wearId, const QString &today);
 
-    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    // Each parser decodes then applies, and returns the userInfo it posted (empty when it posted
+    // nothing).
     static QVariantMap parseSetTargetStep(const QString &payload);
     // The step target travels back in the reply's fourth field as the same record the set request
     // sends, {"wearerId", "stepsTarget"}; a good reply gives it to the screen as para.targetSteps.
     static QVariantMap parseGetTargetStep(const QString &payload);
     static QVariantMap parseGetActivity(const QString &payload);
+
+    // The decoders. The daily record leaves out the target of a day the watch sent without one and
+    // carries "stepTargets" {yyyyMMdd: target}: the applier fills those days with today's target.
+    static QZ_SocketDecoded decodeSetTargetStep(const QString &payload);
+    static QZ_SocketDecoded decodeGetTargetStep(const QString &payload);
+    static QZ_SocketDecoded decodeGetActivity(const QString &payload);
+    static QVariantMap applyGetActivity(const QVariantMap &record);
 };

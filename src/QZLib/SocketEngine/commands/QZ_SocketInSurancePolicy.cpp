@@ -1,12 +1,12 @@
 #include "QZ_SocketInSurancePolicy.h"
 
 #include "QZ_GlobalData.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_SocketRequestImeis.h"
 
 #include <QDebug>
@@ -33,8 +33,8 @@ void copyPresent(const QVariantMap &from, QVariantMap &to, const QString &fromKe
 
 void QZ_SocketInSurancePolicy::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("R_CHECK_INSURANCE_INFO"), &parseCheckInSurancePolicy);
-    table.registerParser(QStringLiteral("R_C_INSURANCE_POLICY"), &parseCreateInSurancePolicy);
+    table.registerCommand(QStringLiteral("R_CHECK_INSURANCE_INFO"), &decodeCheckInSurancePolicy, &applyCheckInSurancePolicy);
+    table.registerCommand(QStringLiteral("R_C_INSURANCE_POLICY"), &decodeCreateInSurancePolicy, &QZ_SocketReply::post);
 }
 
 bool QZ_SocketInSurancePolicy::sendCheckInsuranceInfo(const QString &imei, const QString &city, const QString &provice)
@@ -61,15 +61,66 @@ QByteArray QZ_SocketInSurancePolicy::stringToHexData(const QString &hex)
     return QByteArray::fromHex(hex.left(hex.size() / 2 * 2).toLatin1());
 }
 
-QVariantMap QZ_SocketInSurancePolicy::parseCheckInSurancePolicy(const QString &payload)
+namespace {
+const QString kEcho = QStringLiteral("echo");
+const QString kSignature = QStringLiteral("signature");
+} // namespace
+
+QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCheckInSurancePolicy(const QString &payload)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
     QByteArray signature;
-    const QString askedImei = parts.size() >= 3 ? pendingChecks().take(parts[2]) : QString();
-    if (parts[1] == QLatin1String("0")) {
+    if (parts[1] == QLatin1String("0") && parts.size() >= 4) {
+        const QVariantMap reply = Support::decodeJson(parts[3]).toMap();
+        const QVariantMap cooperationIn = reply.value(QStringLiteral("insuranceCooperation")).toMap();
+        QVariantMap cooperation;
+        for (const char *key : {"cautionsUrl", "termsUrl", "adUrl", "insuranceCompanyCode", "insuranceCompanyName"})
+            copyPresent(cooperationIn, cooperation, QLatin1String(key), QLatin1String(key));
+        para.insert(QStringLiteral("insuranceCooperation"), cooperation);
+        copyPresent(reply, para, QStringLiteral("canInsure"), QStringLiteral("canInsure"));
+
+        const QVariantMap policyIn = reply.value(QStringLiteral("insurancePolicy")).toMap();
+        QVariantMap policy;
+        for (const char *key : {"address", "createdTime", "id", "imei", "imsi", "insuranceCommpany", "insuranceCommpanyName",
+                                "insuredName", "memberId", "phName", "phRelateship"})
+            copyPresent(policyIn, policy, QLatin1String(key), QLatin1String(key));
+        // The insurance screens read these three under the names they have always used.
+        copyPresent(policyIn, policy, QStringLiteral("insuredIdCardNo"), QStringLiteral("insuredIDCardNo"));
+        copyPresent(policyIn, policy, QStringLiteral("phEmail"), QStringLiteral("phEMail"));
+        copyPresent(policyIn, policy, QStringLiteral("phIdCardNo"), QStringLiteral("phIDCardNo"));
+        para.insert(QStringLiteral("insurancePolicy"), policy);
+        if (policyIn.contains(kSignature))
+            signature = stringToHexData(policyIn.value(kSignature).toString());
+    }
+    QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_CHECK_INSURANCE_INFO"), kCheckPolicyId, para);
+    if (parts.size() >= 3)
+        record.insert(kEcho, parts[2]);
+    if (!signature.isEmpty())
+        record.insert(kSignature, signature);
+    if (parts[1] != QLatin1String("0") && parts.size() >= 4)
+        record = QZ_SocketReply::withReplyMessage(record, parts[3]);
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCreateInSurancePolicy(const QString &payload)
+{
+    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
+    if (parts.size() < 2 || parts[1].isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QZ_SocketDecoded decoded = QZ_SocketReply::decodeStatusOnly(payload, kCreatePolicyId);
+    decoded.record.insert(kCmd, QStringLiteral("R_C_INSURANCE_POLICY"));
+    return decoded;
+}
+
+QVariantMap QZ_SocketInSurancePolicy::applyCheckInSurancePolicy(const QVariantMap &decoded)
+{
+    QVariantMap record = decoded;
+    const QString askedImei = record.contains(kEcho) ? pendingChecks().take(record.value(kEcho).toString()) : QString();
+    QVariantMap para = record.value(kPara).toMap();
+    if (para.value(kStatus) == QLatin1String("0")) {
         // The watch the query was about; without a known query (one sent before the link dropped)
         // the selected watch's.
         const QVariantMap current = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
@@ -77,44 +128,17 @@ QVariantMap QZ_SocketInSurancePolicy::parseCheckInSurancePolicy(const QString &p
             para.insert(kImei, askedImei);
         else if (!current.isEmpty())
             para.insert(kImei, current.value(kImei));
-        if (parts.size() >= 4) {
-            const QVariantMap reply = Support::decodeJson(parts[3]).toMap();
-            const QVariantMap cooperationIn = reply.value(QStringLiteral("insuranceCooperation")).toMap();
-            QVariantMap cooperation;
-            for (const char *key : {"cautionsUrl", "termsUrl", "adUrl", "insuranceCompanyCode", "insuranceCompanyName"})
-                copyPresent(cooperationIn, cooperation, QLatin1String(key), QLatin1String(key));
-            para.insert(QStringLiteral("insuranceCooperation"), cooperation);
-            copyPresent(reply, para, QStringLiteral("canInsure"), QStringLiteral("canInsure"));
-
-            const QVariantMap policyIn = reply.value(QStringLiteral("insurancePolicy")).toMap();
-            QVariantMap policy;
-            for (const char *key : {"address", "createdTime", "id", "imei", "imsi", "insuranceCommpany", "insuranceCommpanyName",
-                                    "insuredName", "memberId", "phName", "phRelateship"})
-                copyPresent(policyIn, policy, QLatin1String(key), QLatin1String(key));
-            // The insurance screens read these three under the names they have always used.
-            copyPresent(policyIn, policy, QStringLiteral("insuredIdCardNo"), QStringLiteral("insuredIDCardNo"));
-            copyPresent(policyIn, policy, QStringLiteral("phEmail"), QStringLiteral("phEMail"));
-            copyPresent(policyIn, policy, QStringLiteral("phIdCardNo"), QStringLiteral("phIDCardNo"));
-            para.insert(QStringLiteral("insurancePolicy"), policy);
-            if (policyIn.contains(QStringLiteral("signature")))
-                signature = stringToHexData(policyIn.value(QStringLiteral("signature")).toString());
-        }
-    } else if (parts.size() >= 4) {
-        Support::showReplyMessage(para, parts[3]);
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_CHECK_INSURANCE_INFO")},
-                               {QStringLiteral("id"), kCheckPolicyId},
-                               {QStringLiteral("para"), para}};
-    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketReadData), userInfo,
-                                                            signature.isEmpty() ? QVariant() : QVariant(signature));
-    return userInfo;
+    record.insert(kPara, para);
+    return QZ_SocketReply::postWithObject(record, record.value(kSignature));
+}
+
+QVariantMap QZ_SocketInSurancePolicy::parseCheckInSurancePolicy(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeCheckInSurancePolicy, &applyCheckInSurancePolicy);
 }
 
 QVariantMap QZ_SocketInSurancePolicy::parseCreateInSurancePolicy(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
-    const QVariantMap para = Support::statusPara(parts);
-    return QZ_SocketObject::postSocketResult(QStringLiteral("R_C_INSURANCE_POLICY"), kCreatePolicyId, para);
+    return decodeThenApply(payload, &decodeCreateInSurancePolicy, &QZ_SocketReply::post);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include "QZ_SocketDecoded.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -19,10 +21,16 @@ public:
     // Sends CHECK_INSURANCE_INFO&<stamp>&{imei, city, provice}; false when nothing could be sent.
     static bool sendCheckInsuranceInfo(const QString &imei, const QString &city, const QString &provice);
 
-    // Each parser returns the userInfo it posted (empty when it posted nothing). The insurance
-    // status is posted with the signature bytes as the notification's object.
+    // Each parser decodes then applies, and returns the userInfo it posted (empty when it posted
+    // nothing). The insurance status is posted with the signature bytes as the notification's object.
     static QVariantMap parseCheckInSurancePolicy(const QString &payload);
     static QVariantMap parseCreateInSurancePolicy(const QString &payload);
+
+    // The decoders. The status record carries the query's stamp as "echo" (the applier names the
+    // watch asked about) and the policy's "signature" bytes.
+    static QZ_SocketDecoded decodeCheckInSurancePolicy(const QString &payload);
+    static QZ_SocketDecoded decodeCreateInSurancePolicy(const QString &payload);
+    static QVariantMap applyCheckInSurancePolicy(const QVariantMap &record);
 
     // Two hex digits per byte; an odd last digit is ignored. Text holding anything but hex digits
     // is refused: the result is empty rather than bytes made up of zeros.

@@ -3,10 +3,10 @@
 #include "QZ_DeploymentConfig.h"
 #include "QZ_DeviceInfo.h"
 #include "QZ_GlobalData.h"
-#include "QZ_Notifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketReply.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WearerKey.h"
 
@@ -32,8 +32,8 @@ void QZ_SocketLogin::registerCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kLoginId, [](const QVariantMap &record) {
         return packageLoginDataWithLoginType(record, QZ_GlobalData::shareQZData()->mLoginType);
     });
-    table.registerParser(QStringLiteral("ARE"), &parseLoginData);
-    table.registerParser(QStringLiteral("R_C_TELLER_MEMBER"), &parseUploadSMInfo);
+    table.registerCommand(QStringLiteral("ARE"), &decodeLoginData, &applyLoginData);
+    table.registerCommand(QStringLiteral("R_C_TELLER_MEMBER"), &decodeUploadSMInfo, &applyUploadSMInfo);
 }
 
 QString QZ_SocketLogin::deviceTokenField()
@@ -131,64 +131,102 @@ QString QZ_SocketLogin::packageLoginDataWithLoginType(const QVariantMap &record,
     return line;
 }
 
-bool QZ_SocketLogin::parseLoginData(const QString &payload)
+namespace {
+const QString kUid = QStringLiteral("uid");
+const QString kToken = QStringLiteral("token");
+const QString kDevices = QStringLiteral("devices");
+const QString kFamilyNumbers = QStringLiteral("familyNumbers");
+const QString kSilentRanges = QStringLiteral("silentRanges");
+const QString kToyUserInfo = QStringLiteral("toyUserInfo");
+} // namespace
+
+QZ_SocketDecoded QZ_SocketLogin::decodeLoginData(const QString &payload)
 {
+    // ARE&<status>&<echo>&<uid>&<token>&<not read>&<watches>
     const QStringList fields = splitPayload(payload, 7);
     if (fields.size() < 2 || fields.at(1).isEmpty())
-        return false;
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString status = fields.at(1);
-    QVariantMap para{{QStringLiteral("status"), status}};
-    bool accepted = false;
-    if (status == QLatin1String("0")) {
-        if (fields.size() >= 4) {
-            data->setMLoginUidStr(fields.at(3));
-            data->setMMemeberId(fields.at(3));
+    QVariantMap record = QZ_SocketReply::record(QStringLiteral("ARE"), kLoginId, {{QStringLiteral("status"), status}});
+    if (status != QLatin1String("0")) {
+        // The message is the whole rest: it may itself hold "&".
+        if (fields.size() >= 4)
+            record = QZ_SocketReply::withReplyMessage(record, splitPayload(payload, 4).at(3));
+        return QZ_SocketDecoded::of(record);
+    }
+    if (fields.size() >= 4)
+        record.insert(kUid, fields.at(3));
+    record.insert(kToken, fields.size() >= 5 ? fields.at(4) : QString());
+    QVariantList devices;
+    QVariantList familyNumbers;
+    QVariantList silentRanges;
+    if (fields.size() >= 7) {
+        for (const QVariant &value : QZ_SocketCommandSupport::decodeJson(fields.at(6)).toList()) {
+            const QVariantMap entry = value.toMap();
+            const QString imei = QZ_WearerKey::keyOf(entry.value(QStringLiteral("imei")));
+            if (imei.isEmpty())
+                continue;
+            QVariantMap device{{QStringLiteral("imei"), imei}};
+            if (QZ_WearerKey::isNonEmptyText(entry.value(QStringLiteral("productId"))))
+                device.insert(QStringLiteral("productId"), entry.value(QStringLiteral("productId")));
+            for (const char *key : {"bVer", "fVer", "online", "sVer"})
+                if (entry.contains(QLatin1String(key)))
+                    device.insert(QLatin1String(key), entry.value(QLatin1String(key)));
+            devices.append(device);
+            const QVariantMap fnStatus = entry.value(QStringLiteral("fnStatus")).toMap();
+            if (fnStatus.value(QStringLiteral("fns")).typeId() == QMetaType::QVariantList)
+                familyNumbers << QVariantMap{{QStringLiteral("fns"), fnStatus.value(QStringLiteral("fns"))},
+                                             {QStringLiteral("imei"), fnStatus.value(QStringLiteral("imei"))}};
+            const QVariant ranges = entry.value(QStringLiteral("mrStatus")).toMap().value(QStringLiteral("mrs"));
+            if (ranges.typeId() == QMetaType::QVariantList)
+                silentRanges << QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("mrs"), ranges}};
         }
-        data->loginSuccessWithToken(fields.size() >= 5 ? fields.at(4) : QString());
-        QVariantList devices;
-        if (fields.size() >= 7) {
-            for (const QVariant &value : QZ_SocketCommandSupport::decodeJson(fields.at(6)).toList()) {
-                const QVariantMap entry = value.toMap();
-                const QString imei = QZ_WearerKey::keyOf(entry.value(QStringLiteral("imei")));
-                if (imei.isEmpty())
-                    continue;
-                QVariantMap device{{QStringLiteral("imei"), imei}};
-                if (QZ_WearerKey::isNonEmptyText(entry.value(QStringLiteral("productId"))))
-                    device.insert(QStringLiteral("productId"), entry.value(QStringLiteral("productId")));
-                for (const char *key : {"bVer", "fVer", "online", "sVer"})
-                    if (entry.contains(QLatin1String(key)))
-                        device.insert(QLatin1String(key), entry.value(QLatin1String(key)));
-                const QVariantMap fnStatus = entry.value(QStringLiteral("fnStatus")).toMap();
-                if (fnStatus.value(QStringLiteral("fns")).typeId() == QMetaType::QVariantList)
-                    data->addOneDeviceFamilyNumWithImei(fnStatus.value(QStringLiteral("fns")).toList(),
-                                                        fnStatus.value(QStringLiteral("imei")));
-                devices.append(device);
-                const QVariant ranges = entry.value(QStringLiteral("mrStatus")).toMap().value(QStringLiteral("mrs"));
-                if (ranges.typeId() == QMetaType::QVariantList)
-                    data->saveOneDeviceSilentTimeWithSilentArr(imei, ranges.toList());
-            }
+    }
+    record.insert(kDevices, devices);
+    record.insert(kFamilyNumbers, familyNumbers);
+    record.insert(kSilentRanges, silentRanges);
+    return QZ_SocketDecoded::of(record);
+}
+
+bool QZ_SocketLogin::applyLoginData(const QVariantMap &decoded)
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    QVariantMap record = decoded;
+    const bool accepted = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0");
+    if (accepted) {
+        if (record.contains(kUid)) {
+            data->setMLoginUidStr(record.value(kUid).toString());
+            data->setMMemeberId(record.value(kUid).toString());
         }
+        data->loginSuccessWithToken(record.value(kToken).toString());
+        for (const QVariant &element : record.value(kFamilyNumbers).toList()) {
+            const QVariantMap numbers = element.toMap();
+            data->addOneDeviceFamilyNumWithImei(numbers.value(QStringLiteral("fns")).toList(), numbers.value(QStringLiteral("imei")));
+        }
+        for (const QVariant &element : record.value(kSilentRanges).toList()) {
+            const QVariantMap ranges = element.toMap();
+            data->saveOneDeviceSilentTimeWithSilentArr(ranges.value(QStringLiteral("imei")).toString(), ranges.value(QStringLiteral("mrs")).toList());
+        }
+        const QVariantList devices = record.value(kDevices).toList();
         if (!devices.isEmpty())
             data->saveNewDeviceArray(devices);
-        accepted = true;
     } else {
         data->hideLoginHud();
         data->setMLoginSuccess(false);
         data->setMUserNameStr(QString());
         data->setMPasswordStr(QString());
-        if (fields.size() >= 4) {
-            // The message is the whole rest: it may itself hold "&".
-            const QString message = splitPayload(payload, 4).at(3);
-            para.insert(QStringLiteral("msg"), message);
-            // An unknown social account is registered by the login screens instead.
-            if (!(status == QLatin1String("E105") && data->mLoginType > 1))
-                QZ_Notifier::showPlainAlert(message);
-        }
+        // An unknown social account is registered by the login screens instead.
+        const QString status = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")).toString();
+        if (status == QLatin1String("E105") && data->mLoginType > 1)
+            record.remove(QString::fromLatin1(QZ_SocketReply::kAlert));
     }
-    postSocketReadNotification(
-        {{QStringLiteral("cmd"), QStringLiteral("ARE")}, {QStringLiteral("id"), kLoginId}, {QStringLiteral("para"), para}});
+    QZ_SocketReply::post(record);
     return accepted;
+}
+
+bool QZ_SocketLogin::parseLoginData(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeLoginData, &applyLoginData);
 }
 
 bool QZ_SocketLogin::packageUploadSMInfo(const QVariantMap &toy, const QVariantMap &phonePosition)
@@ -211,20 +249,35 @@ bool QZ_SocketLogin::packageUploadSMInfo(const QVariantMap &toy, const QVariantM
         QStringLiteral("C_TELLER_MEMBER&%1&%2").arg(getCurrentDate(), QZ_SocketCommandSupport::encodeJson(json)));
 }
 
-QVariantMap QZ_SocketLogin::parseUploadSMInfo(const QString &payload)
+QZ_SocketDecoded QZ_SocketLogin::decodeUploadSMInfo(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2)
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    // This reply carries its status beside para, and para is the server's JSON as it is.
     QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_C_TELLER_MEMBER")},
                          {QStringLiteral("id"), kToyRegistrationId},
                          {QStringLiteral("status"), fields.at(1)}};
+    QVariantMap record;
     if (fields.size() >= 4) {
         if (fields.at(1) == QLatin1String("0"))
             userInfo.insert(QStringLiteral("para"), QZ_SocketCommandSupport::decodeJson(fields.at(3)));
         else
-            QZ_Notifier::showPlainAlert(fields.at(3));
+            record = QZ_SocketReply::withAlert(record, fields.at(3));
     }
+    record.insert(kToyUserInfo, userInfo);
+    return QZ_SocketDecoded::of(record);
+}
+
+QVariantMap QZ_SocketLogin::applyUploadSMInfo(const QVariantMap &record)
+{
+    QZ_SocketReply::post(record); // the alert
+    const QVariantMap userInfo = record.value(kToyUserInfo).toMap();
     postSocketReadNotification(userInfo);
     return userInfo;
+}
+
+QVariantMap QZ_SocketLogin::parseUploadSMInfo(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeUploadSMInfo, &applyUploadSMInfo);
 }

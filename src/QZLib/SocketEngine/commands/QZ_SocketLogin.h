@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
 #include <QString>
@@ -34,10 +35,16 @@ public:
     static QString packageLoginDataWithLoginType(const QVariantMap &record, int loginType);
     // true for an accepted login.
     static bool parseLoginData(const QString &payload);
+    // The accepted login's record carries the member id ("uid"), the "token", the "devices" and
+    // their "familyNumbers" and "silentRanges" for the caches.
+    static QZ_SocketDecoded decodeLoginData(const QString &payload);
+    static bool applyLoginData(const QVariantMap &record);
 
     // Registers the story toy {btname, btmac} with the phone's position {lat, lon, address} (may be
     // empty); true when it left.
     static bool packageUploadSMInfo(const QVariantMap &toy, const QVariantMap &phonePosition);
     // The posted userInfo, or an empty record when nothing was posted.
     static QVariantMap parseUploadSMInfo(const QString &payload);
+    static QZ_SocketDecoded decodeUploadSMInfo(const QString &payload);
+    static QVariantMap applyUploadSMInfo(const QVariantMap &record);
 };

@@ -3,11 +3,12 @@
 #include "QZ_GlobalData.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketReply.h"
 
 void QZ_SocketModifyPassword::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kModifyPasswordId, &packageModifyPassword);
-    table.registerParser(QStringLiteral("R_U_PASSWORD"), &parseModifyPassword);
+    table.registerCommand(QStringLiteral("R_U_PASSWORD"), &decodeModifyPassword, &applyModifyPassword);
 }
 
 QString QZ_SocketModifyPassword::packageModifyPassword(const QVariantMap &record)
@@ -18,16 +19,22 @@ QString QZ_SocketModifyPassword::packageModifyPassword(const QVariantMap &record
     return QStringLiteral("U_PASSWORD&%1&%2").arg(getCurrentDate(), QZ_SocketCommandSupport::encodeJson(json));
 }
 
-void QZ_SocketModifyPassword::parseModifyPassword(const QString &payload)
+QZ_SocketDecoded QZ_SocketModifyPassword::decodeModifyPassword(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    QVariantMap para{{QStringLiteral("status"), fields.at(1)}};
-    if (fields.at(1) == QLatin1String("0")) {
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    return QZ_SocketReply::decodeStatusOnly(payload, kModifyPasswordId);
+}
+
+void QZ_SocketModifyPassword::applyModifyPassword(const QVariantMap &record)
+{
+    if (record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0"))
         QZ_GlobalData::shareQZData()->forgetSavedPassword();
-    } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-    }
-    postSocketResult(fields.at(0), kModifyPasswordId, para);
+    QZ_SocketReply::post(record);
+}
+
+void QZ_SocketModifyPassword::parseModifyPassword(const QString &payload)
+{
+    decodeThenApply(payload, &decodeModifyPassword, &applyModifyPassword);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
 #include <QVariantMap>
@@ -17,4 +18,6 @@ public:
     static QString packageModifyPassword(const QVariantMap &record);
     // A changed password also removes the saved one, so no automatic login uses the old password.
     static void parseModifyPassword(const QString &payload);
+    static QZ_SocketDecoded decodeModifyPassword(const QString &payload);
+    static void applyModifyPassword(const QVariantMap &record);
 };

@@ -1,6 +1,7 @@
 #include "QZ_SocketReply.h"
 
 #include "QZ_GlobalData.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
@@ -61,12 +62,21 @@ QVariantMap QZ_SocketReply::saveSettingsAndPost(const QVariantMap &record)
 
 QVariantMap QZ_SocketReply::post(const QVariantMap &record)
 {
+    return postWithObject(record, QVariant());
+}
+
+QVariantMap QZ_SocketReply::postWithObject(const QVariantMap &record, const QVariant &object)
+{
     const auto alert = record.constFind(QString::fromLatin1(kAlert));
     if (alert != record.cend())
         QZ_Notifier::showPlainAlert(alert->toString());
-    const QVariantMap userInfo = record.contains(kCmd)
-                                     ? QZ_SocketObject::socketResult(record.value(kCmd).toString(), record.value(kId), record.value(kPara).toMap())
-                                     : QVariantMap();
-    QZ_SocketObject::postSocketReadNotification(userInfo);
+    if (record.value(QString::fromLatin1(kEmptyNotice)).toBool()) {
+        QZ_SocketObject::postSocketReadNotification({});
+        return {};
+    }
+    if (!record.contains(kCmd))
+        return {};
+    const QVariantMap userInfo = QZ_SocketObject::socketResult(record.value(kCmd).toString(), record.value(kId), record.value(kPara).toMap());
+    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketReadData), userInfo, object);
     return userInfo;
 }

@@ -35,7 +35,16 @@ public:
     // Saves the record's device settings, then shows and posts.
     static QVariantMap saveSettingsAndPost(const QVariantMap &record);
 
-    // Shows the record's alert and posts its {cmd, id, para} as "QZ_SocketReadData" (an empty
-    // notification for a record without cmd: a waiting screen still hears back); returns what it posted.
+    // A reading that is posted as an empty notification: a waiting screen still hears back.
+    static QVariantMap emptyNotice() { return {{QString::fromLatin1(kEmptyNotice), true}}; }
+
+    // Shows the record's alert and posts its {cmd, id, para} as "QZ_SocketReadData"; returns what it
+    // posted. A record without cmd posts nothing (a reading that only stores, or a reply that is
+    // dropped on purpose), unless it is the empty notice.
     static QVariantMap post(const QVariantMap &record);
+    // The same with an object on the notification (bytes that do not belong in the record's para).
+    static QVariantMap postWithObject(const QVariantMap &record, const QVariant &object);
+
+private:
+    static constexpr char kEmptyNotice[] = "emptyNotice";
 };

@@ -4,6 +4,7 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 
 #include <QDebug>
 
@@ -30,7 +31,7 @@ QString levelWord(int level)
 
 void QZ_SocketWatchDo::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("ACM"), &parseWatchDoResponse);
+    table.registerCommand(QStringLiteral("ACM"), &decodeWatchDoResponse, &applyWatchDoResponse);
 }
 
 bool QZ_SocketWatchDo::sendLine(int requestId, const QString &imei, const QString &watchCommand)
@@ -102,28 +103,39 @@ bool QZ_SocketWatchDo::packageWatchDo_Capture(const QString &imei)
     return sendLine(kCaptureId, imei, QStringLiteral("updi*up"));
 }
 
-bool QZ_SocketWatchDo::parseWatchDoResponse(const QString &payload)
+QZ_SocketDecoded QZ_SocketWatchDo::decodeWatchDoResponse(const QString &payload)
 {
     // ACM&<status>&<request id>&<imei or message>[&...]
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 5);
     if (parts.size() < 2 || parts[1].isEmpty())
-        return false;
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString &status = parts[1];
     const int id = parts.size() >= 3 ? int(QZ_SocketCommandSupport::integerValue(parts[2])) : kNoReplyId;
 
     QVariantMap para{{QStringLiteral("status"), status}};
-    const bool success = status == QLatin1String("0");
-    if (success) {
+    QString alert;
+    if (status == QLatin1String("0")) {
         para.insert(QStringLiteral("imei"), parts.size() >= 5 ? parts[3] : QString());
     } else if (parts.size() >= 4) {
         // The message is the whole rest: it may itself hold "&".
         const QString message = QZ_SocketObject::splitPayload(payload, 4).at(3);
         para.insert(QStringLiteral("msg"), message);
         if (id != kLocateId && id != kSilentSwitchId && id != kUploadStepId)
-            QZ_SocketCommandSupport::showFailureAlert(message);
+            alert = message;
     }
-    if (id != kUploadStepId)
-        QZ_SocketObject::postSocketReadNotification(
-            {{QStringLiteral("cmd"), QStringLiteral("ACM")}, {QStringLiteral("id"), id}, {QStringLiteral("para"), para}});
-    return success;
+    // The step upload is answered quietly: its record is not posted.
+    QVariantMap record = id == kUploadStepId ? QVariantMap{{QStringLiteral("para"), para}}
+                                             : QZ_SocketReply::record(QStringLiteral("ACM"), id, para);
+    return QZ_SocketDecoded::of(alert.isNull() ? record : QZ_SocketReply::withAlert(record, alert));
+}
+
+bool QZ_SocketWatchDo::applyWatchDoResponse(const QVariantMap &record)
+{
+    QZ_SocketReply::post(record);
+    return record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0");
+}
+
+bool QZ_SocketWatchDo::parseWatchDoResponse(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeWatchDoResponse, &applyWatchDoResponse);
 }

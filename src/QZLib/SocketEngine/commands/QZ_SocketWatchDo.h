@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
+
 #include <QString>
 
 class QZ_SocketCommandTable;
@@ -37,6 +39,8 @@ public:
 
     // ACM: true for status "0".
     static bool parseWatchDoResponse(const QString &payload);
+    static QZ_SocketDecoded decodeWatchDoResponse(const QString &payload);
+    static bool applyWatchDoResponse(const QVariantMap &record);
 
 private:
     static bool sendLine(int requestId, const QString &imei, const QString &watchCommand);

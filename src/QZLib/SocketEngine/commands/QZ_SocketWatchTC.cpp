@@ -6,6 +6,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_SystemConfig.h"
 
 #include <QDebug>
@@ -19,11 +20,6 @@ const QString kInterval = QStringLiteral("interval");
 const QString kSleepStart = QStringLiteral("sleepStartTime");
 const QString kSleepEnd = QStringLiteral("sleepEndTime");
 const QString kSleepEnabled = QStringLiteral("sleepEnabled");
-
-QVariantMap entry(const QString &key, const QVariant &value)
-{
-    return {{QStringLiteral("key"), key}, {QStringLiteral("value"), value}};
-}
 
 // A record without an imei is for the selected watch.
 QVariantMap withImei(QVariantMap workMode)
@@ -41,12 +37,12 @@ bool missingOrEmpty(const QVariantMap &record, const QString &key)
 
 void QZ_SocketWatchTC::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("R_Q_WORK_MODE"), &parseQueryWorkmodeResponse);
-    table.registerParser(QStringLiteral("P_WORK_MODE"), &parseQueryWorkmodeResponse);
-    table.registerParser(QStringLiteral("R_S_WORK_MODE"), &parseSetWorkmodeResponse);
-    table.registerParser(QStringLiteral("R_Q_WORK_MODE_HV"), &parseNewQueryWorkMode);
-    table.registerParser(QStringLiteral("P_WORK_MODE_HV"), &parseNewQueryWorkMode);
-    table.registerParser(QStringLiteral("R_S_WORK_MODE_HV"), &parseNewSetQueryWorkMode);
+    table.registerCommand(QStringLiteral("R_Q_WORK_MODE"), &decodeQueryWorkmodeResponse, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(QStringLiteral("P_WORK_MODE"), &decodeQueryWorkmodeResponse, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(QStringLiteral("R_S_WORK_MODE"), &decodeSetWorkmodeResponse, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_Q_WORK_MODE_HV"), &decodeNewQueryWorkMode, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(QStringLiteral("P_WORK_MODE_HV"), &decodeNewQueryWorkMode, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(QStringLiteral("R_S_WORK_MODE_HV"), &decodeNewSetQueryWorkMode, &QZ_SocketReply::post);
 }
 
 qint64 QZ_SocketWatchTC::wireInterval(const QVariant &interval)
@@ -145,101 +141,121 @@ bool QZ_SocketWatchTC::packageSetFullTimeContinueLoc(const QString &imei)
     return QZ_SocketPackageSender::send(QStringLiteral("S_WORK_MODE_HV&%1&%2").arg(kFullDayEcho).arg(Support::encodeJson(json)));
 }
 
-// ---- parsers ---------------------------------------------------------------------------------
+// ---- decoders --------------------------------------------------------------------------------
 
-void QZ_SocketWatchTC::cacheWorkModes(const QVariantList &workModes)
+void QZ_SocketWatchTC::addWorkModeSettings(QVariantMap &record, const QVariantList &workModes)
 {
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     for (const QVariant &element : workModes) {
         const QVariantMap workMode = element.toMap();
         const QString imei = workMode.value(kImei).toString();
         if (imei.isEmpty())
             continue;
         const qint64 minutes = std::max<qint64>(Support::integerValue(workMode.value(kInterval)), 180) / 60;
-        data->saveOneDeviceSetWithSetArr(imei, {entry(QStringLiteral("locMode"), Support::integerValue(workMode.value(QStringLiteral("mode")))),
-                                                entry(QStringLiteral("locInterval"), minutes)});
+        QZ_SocketReply::addDeviceSettings(record, imei,
+                                          {QZ_SocketReply::setting(QStringLiteral("locMode"), Support::integerValue(workMode.value(QStringLiteral("mode")))),
+                                           QZ_SocketReply::setting(QStringLiteral("locInterval"), minutes)});
         const QString start = workMode.value(kSleepStart).toString();
         const QString end = workMode.value(kSleepEnd).toString();
         if (start.size() >= 4 && end.size() >= 4) {
-            QVariantMap sleep = entry(QStringLiteral("sleepPeriod"), start + end);
+            QVariantMap sleep = QZ_SocketReply::setting(QStringLiteral("sleepPeriod"), start + end);
             // A record without the switch says nothing about it: the period is kept as on, as a
             // watch that reports sleep times uses them.
-            sleep.insert(QStringLiteral("enabled"),
-                         workMode.contains(kSleepEnabled) ? workMode.value(kSleepEnabled) : QVariant(true));
-            data->saveOneDeviceSetWithSetArr(imei, {sleep});
+            sleep.insert(QStringLiteral("enabled"), workMode.contains(kSleepEnabled) ? workMode.value(kSleepEnabled) : QVariant(true));
+            QZ_SocketReply::addDeviceSettings(record, imei, {sleep});
         }
     }
 }
 
-QVariantMap QZ_SocketWatchTC::parseQuery(const QString &payload, bool weekly)
+QZ_SocketDecoded QZ_SocketWatchTC::decodeQuery(const QString &payload, bool weekly)
 {
     const QString replyWord = weekly ? QStringLiteral("R_Q_WORK_MODE_HV") : QStringLiteral("R_Q_WORK_MODE");
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     QVariantMap para;
     QString body;
+    QString failure;
     if (parts.value(0) == replyWord) {
         if (parts.size() >= 2 && !parts[1].isEmpty()) {
             para.insert(kStatus, parts[1]);
-            if (parts[1] == QLatin1String("0")) {
+            if (parts[1] == QLatin1String("0"))
                 body = parts.value(3);
-            } else if (parts.size() >= 4) {
-                Support::showReplyMessage(para, parts[3]);
-            }
+            else if (parts.size() >= 4)
+                failure = parts[3];
         }
     } else {
         body = QZ_SocketObject::splitPayload(payload, 2).value(1);
         if (weekly)
             para.insert(kStatus, QStringLiteral("0"));
     }
-    if (!body.isEmpty()) {
-        const QVariantList workModes = Support::decodeJson(body).toList();
-        if (!workModes.isEmpty()) {
-            para.insert(QStringLiteral("sets"), workModes);
-            cacheWorkModes(workModes);
-        }
-    }
-    return QZ_SocketObject::postSocketResult(replyWord, weekly ? kQueryWeeklyId : kQueryWorkModeId, para);
+    const QVariantList workModes = body.isEmpty() ? QVariantList() : Support::decodeJson(body).toList();
+    if (!workModes.isEmpty())
+        para.insert(QStringLiteral("sets"), workModes);
+    QVariantMap record = QZ_SocketReply::record(replyWord, weekly ? kQueryWeeklyId : kQueryWorkModeId, para);
+    addWorkModeSettings(record, workModes);
+    return QZ_SocketDecoded::of(failure.isNull() ? record : QZ_SocketReply::withReplyMessage(record, failure));
 }
 
-QVariantMap QZ_SocketWatchTC::parseSet(const QString &payload, bool weekly)
+QZ_SocketDecoded QZ_SocketWatchTC::decodeSet(const QString &payload, bool weekly)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 5);
     if (weekly && parts.size() >= 4 && Support::integerValue(parts[2]) == kFullDayEcho)
-        return {}; // the full-day request is fire-and-forget
+        return QZ_SocketDecoded::of({}); // the full-day request is fire-and-forget: nothing to post
     if (parts.size() < 2 || parts[1].isEmpty())
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
-    if (parts[1] == QLatin1String("0")) {
-        if (parts.size() >= 4) {
-            const QVariant set = Support::decodeJson(parts[3]);
-            if (set.isValid())
-                para.insert(QStringLiteral("set"), set);
-        }
-        if (parts.size() >= 5 && !parts[4].isEmpty())
-            para.insert(QStringLiteral("successMsg"), parts[4]);
-    } else if (parts.size() >= 4) {
-        Support::showReplyMessage(para, parts[3]);
+    const QVariantMap record = weekly ? QZ_SocketReply::record(QStringLiteral("R_S_WORK_MODE_HV"), kSetWeeklyId, para)
+                                      : QZ_SocketReply::record(QStringLiteral("R_S_WORK_MODE"), kSetWorkModeId, para);
+    if (parts[1] != QLatin1String("0"))
+        return QZ_SocketDecoded::of(parts.size() >= 4 ? QZ_SocketReply::withReplyMessage(record, parts[3]) : record);
+    if (parts.size() >= 4) {
+        const QVariant set = Support::decodeJson(parts[3]);
+        if (set.isValid())
+            para.insert(QStringLiteral("set"), set);
     }
-    return weekly ? QZ_SocketObject::postSocketResult(QStringLiteral("R_S_WORK_MODE_HV"), kSetWeeklyId, para)
-                  : QZ_SocketObject::postSocketResult(QStringLiteral("R_S_WORK_MODE"), kSetWorkModeId, para);
+    if (parts.size() >= 5 && !parts[4].isEmpty())
+        para.insert(QStringLiteral("successMsg"), parts[4]);
+    QVariantMap confirmed = record;
+    confirmed.insert(kPara, para);
+    return QZ_SocketDecoded::of(confirmed);
 }
+
+QZ_SocketDecoded QZ_SocketWatchTC::decodeQueryWorkmodeResponse(const QString &payload)
+{
+    return decodeQuery(payload, false);
+}
+
+QZ_SocketDecoded QZ_SocketWatchTC::decodeNewQueryWorkMode(const QString &payload)
+{
+    return decodeQuery(payload, true);
+}
+
+QZ_SocketDecoded QZ_SocketWatchTC::decodeSetWorkmodeResponse(const QString &payload)
+{
+    return decodeSet(payload, false);
+}
+
+QZ_SocketDecoded QZ_SocketWatchTC::decodeNewSetQueryWorkMode(const QString &payload)
+{
+    return decodeSet(payload, true);
+}
+
+// ---- parsers ---------------------------------------------------------------------------------
 
 QVariantMap QZ_SocketWatchTC::parseQueryWorkmodeResponse(const QString &payload)
 {
-    return parseQuery(payload, false);
+    return decodeThenApply(payload, &decodeQueryWorkmodeResponse, &QZ_SocketReply::saveSettingsAndPost);
 }
 
 QVariantMap QZ_SocketWatchTC::parseNewQueryWorkMode(const QString &payload)
 {
-    return parseQuery(payload, true);
+    return decodeThenApply(payload, &decodeNewQueryWorkMode, &QZ_SocketReply::saveSettingsAndPost);
 }
 
 QVariantMap QZ_SocketWatchTC::parseSetWorkmodeResponse(const QString &payload)
 {
-    return parseSet(payload, false);
+    return decodeThenApply(payload, &decodeSetWorkmodeResponse, &QZ_SocketReply::post);
 }
 
 QVariantMap QZ_SocketWatchTC::parseNewSetQueryWorkMode(const QString &payload)
 {
-    return parseSet(payload, true);
+    return decodeThenApply(payload, &decodeNewSetQueryWorkMode, &QZ_SocketReply::post);
 }

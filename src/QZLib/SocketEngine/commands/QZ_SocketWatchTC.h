@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -26,18 +28,25 @@ public:
     // false when the watch's model has no weekly form (or the request could not leave).
     static bool packageSetFullTimeContinueLoc(const QString &imei);
 
-    // Each parser returns the userInfo it posted (empty when it posted nothing).
+    // Each parser decodes then applies, and returns the userInfo it posted (empty when it posted
+    // nothing).
     static QVariantMap parseQueryWorkmodeResponse(const QString &payload);
     static QVariantMap parseSetWorkmodeResponse(const QString &payload);
     static QVariantMap parseNewQueryWorkMode(const QString &payload);
     static QVariantMap parseNewSetQueryWorkMode(const QString &payload);
+
+    // The decoders; query replies and pushes carry their watches' settings for the cache.
+    static QZ_SocketDecoded decodeQueryWorkmodeResponse(const QString &payload);
+    static QZ_SocketDecoded decodeSetWorkmodeResponse(const QString &payload);
+    static QZ_SocketDecoded decodeNewQueryWorkMode(const QString &payload);
+    static QZ_SocketDecoded decodeNewSetQueryWorkMode(const QString &payload);
 
     // The interval as the watch takes it: more than 1800 means minutes were meant in seconds, so
     // it is divided by 60 (600 -> 600, 1800 -> 1800, 3600 -> 60).
     static qint64 wireInterval(const QVariant &interval);
 
 private:
-    static QVariantMap parseQuery(const QString &payload, bool weekly);
-    static QVariantMap parseSet(const QString &payload, bool weekly);
-    static void cacheWorkModes(const QVariantList &workModes);
+    static QZ_SocketDecoded decodeQuery(const QString &payload, bool weekly);
+    static QZ_SocketDecoded decodeSet(const QString &payload, bool weekly);
+    static void addWorkModeSettings(QVariantMap &record, const QVariantList &workModes);
 };
