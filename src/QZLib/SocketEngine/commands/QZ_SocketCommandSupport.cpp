@@ -47,6 +47,14 @@ qint64 QZ_SocketCommandSupport::integerValue(const QVariant &value)
     return negative ? -number : number;
 }
 
+std::optional<int> QZ_SocketCommandSupport::intValue(const QVariant &value)
+{
+    const qint64 number = integerValue(value);
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(number);
+}
+
 bool QZ_SocketCommandSupport::boolValue(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString) {

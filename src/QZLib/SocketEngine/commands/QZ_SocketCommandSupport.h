@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <optional>
+
 // Small pieces the watch-setting command classes share: JSON in and out of payload fields, the
 // loose number and switch readings the server's records need, the checks that keep a plain field
 // from carrying a separator, and the failure alert.
@@ -19,6 +21,8 @@ public:
     // The whole number a value stands for: a number truncated, a bool 0 or 1, a text read from its
     // leading digits (optional sign, spaces skipped) and 0 when it has none.
     static qint64 integerValue(const QVariant &value);
+    // integerValue when it fits an int; none when it does not (a hostile or corrupt number).
+    static std::optional<int> intValue(const QVariant &value);
     // A switch value: a bool as it is, a number when not 0, a text starting with Y, y, T, t or a
     // non-zero number.
     static bool boolValue(const QVariant &value);

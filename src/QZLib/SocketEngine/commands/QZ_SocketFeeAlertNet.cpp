@@ -197,7 +197,7 @@ QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushTrackerFee(const QString &paylo
     const QVariantMap fee = decoded.toMap();
     QVariantMap record = QZ_SocketReply::record(parts[0], kTariffsId, fee);
     record.insert(kFee, QVariantMap{{kImei, fee.value(kImei).toString()},
-                                    {QStringLiteral("selType"), int(Support::integerValue(fee.value(QStringLiteral("selType"))))},
+                                    {QStringLiteral("selType"), Support::intValue(fee.value(QStringLiteral("selType"))).value_or(0)},
                                     {QStringLiteral("result"), fee.value(QStringLiteral("result")).toString()},
                                     {QStringLiteral("currentTime"), fee.value(QStringLiteral("currentTime")).toString()}});
     return QZ_SocketDecoded::of(record);

@@ -110,7 +110,7 @@ QZ_SocketDecoded QZ_SocketWatchDo::decodeWatchDoResponse(const QString &payload)
     if (parts.size() < 2 || parts[1].isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString &status = parts[1];
-    const int id = parts.size() >= 3 ? int(QZ_SocketCommandSupport::integerValue(parts[2])) : kNoReplyId;
+    const int id = parts.size() >= 3 ? QZ_SocketCommandSupport::intValue(parts[2]).value_or(kNoReplyId) : kNoReplyId;
 
     QVariantMap para{{QStringLiteral("status"), status}};
     QString alert;
