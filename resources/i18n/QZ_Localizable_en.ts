@@ -285,5 +285,9 @@
         <source>关闭连续定位会影响家校提醒,电子栅栏和常用位置功能,确定关闭吗?</source>
         <translation>Turning off continuous location affects home-school reminders, geofences and saved places. Turn it off?</translation>
     </message>
+    <message>
+        <source>表情包安装失败</source>
+        <translation>Emoticon pack not installed</translation>
+    </message>
 </context>
 </TS>

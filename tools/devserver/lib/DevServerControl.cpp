@@ -58,6 +58,9 @@ QString DevServerControl::help()
         "  garbage <guardian|all>          send bytes that are not a frame\n"
         "  split <guardian|all>            send the next frame one byte a write\n"
         "  merge <guardian|all>            send the next two frames as one write\n"
+        "  emoticons pack|refused|corrupt|escaping\n"
+        "                                  how GET_ALL_EMOTICON is answered: the pack, status \"1\",\n"
+        "                                  an archive that is not a zip, entries leaving the folder\n"
         "  world                           print the guardians and watches\n"
         "  help                            this list\n"
         "Each answer ends with \"ok\" or \"error: <why>\".");
@@ -151,6 +154,17 @@ QStringList DevServerControl::execute(const QString &line)
         if (!ok || ms < 0 || ms > 24LL * 3600 * 1000)
             return failed(QStringLiteral("period takes milliseconds, 0 to one day"));
         events.setPeriodMs(ms);
+        return {kOk};
+    }
+    if (verb == QLatin1String("emoticons") && argumentCount(1)) {
+        static const QHash<QString, DevServerEmoticonPack::Answer> answers{
+            {QStringLiteral("pack"), DevServerEmoticonPack::Answer::Pack},
+            {QStringLiteral("refused"), DevServerEmoticonPack::Answer::Refused},
+            {QStringLiteral("corrupt"), DevServerEmoticonPack::Answer::Corrupt},
+            {QStringLiteral("escaping"), DevServerEmoticonPack::Answer::Escaping}};
+        if (!answers.contains(words.at(1)))
+            return failed(QStringLiteral("emoticons takes pack, refused, corrupt or escaping"));
+        mSimulation.emoticons().setAnswer(answers.value(words.at(1)));
         return {kOk};
     }
     const QHash<QString, std::function<void(int)>> perConnection{

@@ -7,6 +7,7 @@
 DevServerSimulation::DevServerSimulation(DevServer &server)
     : mSettings(server)
     , mPeoplePlaces(server)
+    , mEmoticons(server)
     , mLatestData(new DevServerLatestDataWords(server))
     , mAccounts(new DevServerAccountWords(server))
     , mEvents(new DevServerWorldEvents(server, *mAccounts, *mLatestData))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DevServerEmoticonPack.h"
 #include "DevServerPeoplePlaces.h"
 #include "DevServerSettingsWords.h"
 #include "DevServerWorldEvents.h"
@@ -25,11 +26,13 @@ public:
     DevServerLatestDataWords &latestData() { return *mLatestData; }
     DevServerPeoplePlaces &peoplePlaces() { return mPeoplePlaces; }
     DevServerSettingsWords &settings() { return mSettings; }
+    DevServerEmoticonPack &emoticons() { return mEmoticons; }
     DevServerWorldEvents &events() { return *mEvents; }
 
 private:
     DevServerSettingsWords mSettings;
     DevServerPeoplePlaces mPeoplePlaces;
+    DevServerEmoticonPack mEmoticons;
     DevServerLatestDataWords *mLatestData; // a child of the server, deleted with this
     DevServerAccountWords *mAccounts;      // a child of the server, deleted with this
     DevServerWorldEvents *mEvents;         // a child of the server, deleted with this

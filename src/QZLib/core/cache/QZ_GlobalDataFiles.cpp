@@ -6,6 +6,7 @@
 #include "QZ_ApplicationState.h"
 #include "QZ_Clock.h"
 #include "QZ_FMDBEngine.h"
+#include "QZ_FolderFile.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_Paths.h"
@@ -40,38 +41,14 @@ bool isDigitKey(const QString &key)
     return digitsOnly.match(key).hasMatch();
 }
 
-// A plain file name: no folder part, not "." or "..", so that folder + name stays in the folder.
-bool isPlainFileName(const QString &name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
-}
-
-// Removes one file of the voice folder. A name that is empty or names nothing is done already;
-// a name that would leave the folder is refused.
-bool removeVoiceFile(const QString &voiceFolder, const QString &name)
-{
-    if (name.isEmpty())
-        return true;
-    if (!isPlainFileName(name)) {
-        qWarning().noquote() << "voice file name refused:" << name;
-        return false;
-    }
-    const QString path = voiceFolder + name;
-    const QFileInfo info(path);
-    if (info.isDir() || (!info.exists() && !info.isSymLink()))
-        return true;
-    return QFile::remove(path);
-}
-
 // Only voice messages have files in the voice folder; the path fields of the other types hold
 // picture names of other folders or the message's own text.
 bool removeVoiceFilesOf(const QString &voiceFolder, const QZ_LuvetraVoiceMode &voice)
 {
     if (voice.mSourceType != QLatin1String("DF"))
         return true;
-    const bool amr = removeVoiceFile(voiceFolder, voice.mVoiceAmrPath);
-    const bool wav = removeVoiceFile(voiceFolder, voice.mVoiceWavPath);
+    const bool amr = QZ_FolderFile::remove(voiceFolder, voice.mVoiceAmrPath);
+    const bool wav = QZ_FolderFile::remove(voiceFolder, voice.mVoiceWavPath);
     return amr && wav;
 }
 

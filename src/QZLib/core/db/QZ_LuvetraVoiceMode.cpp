@@ -1,0 +1,57 @@
+#include "QZ_LuvetraVoiceMode.h"
+
+#include "QZ_FolderFile.h"
+#include "QZ_GlobalData.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+qint64 QZ_LuvetraVoiceMode::expectedSegmentSize(qint64 index) const
+{
+    if (index < voiceSegment - 1)
+        return kSegmentSize;
+    const qint64 rest = dataSize - (voiceSegment - 1) * kSegmentSize;
+    return rest > 0 && rest <= kSegmentSize ? rest : kSegmentSize;
+}
+
+QString QZ_LuvetraVoiceMode::lostVoiceSegment() const
+{
+    QStringList missing;
+    for (qint64 index = 0; index < voiceSegment; ++index) {
+        const auto found = voiceSegmentDic.constFind(QString::number(index));
+        if (found == voiceSegmentDic.cend() || found->size() != expectedSegmentSize(index))
+            missing << QString::number(index);
+    }
+    return missing.join(QLatin1Char('-'));
+}
+
+bool QZ_LuvetraVoiceMode::isReceiveFinished() const
+{
+    return voiceSegment >= 0 && lostVoiceSegment().isEmpty();
+}
+
+QByteArray QZ_LuvetraVoiceMode::combineVoiceData() const
+{
+    QByteArray joined;
+    for (qint64 index = 0; index < voiceSegment; ++index)
+        joined += voiceSegmentDic.value(QString::number(index));
+    return joined;
+}
+
+void QZ_LuvetraVoiceMode::deleteLocalAudioFile() const
+{
+    const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    if (mSourceType == QLatin1String("DF")) {
+        const QString folder = data->getLuvetraVoicePath();
+        QZ_FolderFile::remove(folder, mVoiceAmrPath);
+        QZ_FolderFile::remove(folder, mVoiceWavPath);
+    } else if (mSourceType == QLatin1String("DI") || (mSourceType == QLatin1String("EI") && mIsRecieved)) {
+        QZ_FolderFile::remove(data->getLuvetraPhotoPath(), mVoiceAmrPath);
+    }
+}
+
+bool QZ_LuvetraVoiceMode::deleteWithContentPath(const QString &path)
+{
+    const QFileInfo info(path);
+    return QZ_FolderFile::remove(info.absolutePath() + QLatin1Char('/'), info.fileName());
+}

@@ -1,0 +1,80 @@
+#include "QZ_AmrFormat.h"
+
+#include <opencore-amrnb/interf_dec.h>
+#include <opencore-amrnb/interf_enc.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace {
+// Speech modes 0-7 (bit rate / 400 rounded, plus the header byte), SID, the three unused speech
+// types of other codecs, three reserved types and NO_DATA.
+constexpr std::array<qsizetype, 16> kFrameSizes{13, 14, 16, 18, 20, 21, 27, 32, 6, 7, 6, 6, 1, 1, 1, 1};
+constexpr int kSid = 8;
+constexpr int kNoData = 15;
+// The decoder reads a whole frame of the largest mode whatever the header says.
+constexpr qsizetype kDecoderInputSize = 32;
+
+int frameType(quint8 header)
+{
+    return (header >> 3) & 0x0f;
+}
+
+struct EncoderExit {
+    void operator()(void *state) const { Encoder_Interface_exit(state); }
+};
+struct DecoderExit {
+    void operator()(void *state) const { Decoder_Interface_exit(state); }
+};
+} // namespace
+
+qsizetype QZ_AmrFormat::frameSize(quint8 header)
+{
+    return kFrameSizes[frameType(header)];
+}
+
+QByteArray QZ_AmrFormat::encode(const QVector<qint16> &pcm)
+{
+    QByteArray amr(kMagic, kMagicSize);
+    const qsizetype frames = pcm.size() / kFrameSamples;
+    if (frames == 0)
+        return amr;
+    amr.reserve(kMagicSize + frames * kMR122FrameSize);
+    const std::unique_ptr<void, EncoderExit> encoder(Encoder_Interface_init(0));
+    unsigned char out[64];
+    for (qsizetype frame = 0; frame < frames; ++frame) {
+        const int written = Encoder_Interface_Encode(encoder.get(), MR122, pcm.constData() + frame * kFrameSamples, out, 0);
+        if (written > 0)
+            amr.append(reinterpret_cast<const char *>(out), written);
+    }
+    return amr;
+}
+
+std::optional<QVector<qint16>> QZ_AmrFormat::decode(const QByteArray &amr)
+{
+    if (!amr.startsWith(QByteArray::fromRawData(kMagic, kMagicSize)))
+        return std::nullopt;
+    QVector<qint16> pcm;
+    pcm.reserve((amr.size() - kMagicSize) / kMR122FrameSize * kFrameSamples);
+    const std::unique_ptr<void, DecoderExit> decoder(Decoder_Interface_init());
+    qsizetype at = kMagicSize;
+    while (at < amr.size()) {
+        const quint8 header = quint8(amr.at(at));
+        const qsizetype size = frameSize(header);
+        if (amr.size() - at < size)
+            break; // a cut last frame
+        const qsizetype first = pcm.size();
+        pcm.resize(first + kFrameSamples);
+        const int type = frameType(header);
+        if (type > kSid && type < kNoData) {
+            std::fill(pcm.begin() + first, pcm.end(), 0); // no speech this codec can give
+        } else {
+            unsigned char frame[kDecoderInputSize] = {};
+            std::memcpy(frame, amr.constData() + at, size);
+            Decoder_Interface_Decode(decoder.get(), frame, pcm.data() + first, 0);
+        }
+        at += size;
+    }
+    return pcm;
+}

@@ -1,0 +1,156 @@
+#include "QZ_EmoticonPackInstaller.h"
+
+#include <minizip/unzip.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+#include <sys/stat.h>
+
+namespace {
+const QStringList kPackFolders{QStringLiteral("upload_files/tracker/"), QStringLiteral("upload_files/mobile/")};
+constexpr qint64 kReadChunk = 64 * 1024;
+
+struct ZipClose {
+    void operator()(void *zip) const { unzClose(zip); }
+};
+using Zip = std::unique_ptr<void, ZipClose>;
+
+bool fail(QString *error, const QString &why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// The entry may be unpacked: a picture in one of the pack's two folders, named without any way
+// out of the staging folder.
+bool isAllowedEntry(const QString &name)
+{
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+        || name.contains(QLatin1Char(':')) || name.contains(QChar(0)))
+        return false;
+    if (name.split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        return false;
+    const bool inPackFolder = name.startsWith(kPackFolders[0]) || name.startsWith(kPackFolders[1]);
+    const QString lower = name.toLower();
+    return inPackFolder && (lower.endsWith(QLatin1String(".png")) || lower.endsWith(QLatin1String(".gif")));
+}
+
+bool isLink(const unz_file_info64 &info)
+{
+    const mode_t mode = mode_t(info.external_fa >> 16);
+    return S_ISLNK(mode);
+}
+
+// Unpacks every entry into staging, within the caps, counting the bytes actually inflated.
+bool unpack(const QString &zipPath, const QString &staging, QString *error)
+{
+    const Zip zip(unzOpen64(QFile::encodeName(zipPath).constData()));
+    if (!zip)
+        return fail(error, QStringLiteral("not a zip archive"));
+    int entries = 0;
+    qint64 unpacked = 0;
+    for (int at = unzGoToFirstFile(zip.get()); at == UNZ_OK; at = unzGoToNextFile(zip.get())) {
+        if (++entries > QZ_EmoticonPackInstaller::kMaxEntries)
+            return fail(error, QStringLiteral("too many entries"));
+        unz_file_info64 info{};
+        char rawName[512] = {};
+        if (unzGetCurrentFileInfo64(zip.get(), &info, rawName, sizeof rawName - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+            return fail(error, QStringLiteral("unreadable entry"));
+        const QString name = QString::fromUtf8(rawName, qsizetype(qMin<uLong>(info.size_filename, sizeof rawName - 1)));
+        if (name.endsWith(QLatin1Char('/')))
+            continue; // a folder: made with the files inside it
+        if (isLink(info) || !isAllowedEntry(name))
+            return fail(error, QStringLiteral("entry refused: %1").arg(name.left(80)));
+        const QString target = staging + name;
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || unzOpenCurrentFile(zip.get()) != UNZ_OK)
+            return fail(error, QStringLiteral("entry not unpacked: %1").arg(name.left(80)));
+        QFile out(target);
+        bool ok = out.open(QIODevice::WriteOnly);
+        QByteArray buffer(kReadChunk, Qt::Uninitialized);
+        for (int read = 0; ok && (read = unzReadCurrentFile(zip.get(), buffer.data(), unsigned(buffer.size()))) != 0;) {
+            unpacked += read;
+            ok = read > 0 && unpacked <= QZ_EmoticonPackInstaller::kMaxUnpackedBytes && out.write(buffer.constData(), read) == read;
+        }
+        const bool crcGood = unzCloseCurrentFile(zip.get()) == UNZ_OK;
+        if (!ok || !crcGood)
+            return fail(error, unpacked > QZ_EmoticonPackInstaller::kMaxUnpackedBytes ? QStringLiteral("pack too large")
+                                                                                       : QStringLiteral("corrupt entry"));
+    }
+    if (entries == 0)
+        return fail(error, QStringLiteral("empty or corrupt archive"));
+    return true;
+}
+
+// Every file below from, copied to the same relative path below to.
+bool copyTree(const QString &from, const QString &to)
+{
+    bool ok = true;
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = to + QDir(from).relativeFilePath(source);
+        ok = QDir().mkpath(QFileInfo(target).absolutePath()) && (QFile::exists(target) ? QFile::remove(target) : true)
+             && QFile::copy(source, target) && ok;
+    }
+    return ok;
+}
+
+// Puts staged in place of live: the old one is moved aside first and removed once the new one is in.
+bool swapIn(const QString &staged, const QString &live)
+{
+    const QString old = live + QStringLiteral(".old");
+    QDir(old).removeRecursively();
+    if (QFileInfo::exists(live) && !QDir().rename(live, old))
+        return false;
+    if (!QDir().rename(staged, live)) {
+        QDir().rename(old, live);
+        return false;
+    }
+    QDir(old).removeRecursively();
+    return true;
+}
+
+QString withoutSlash(const QString &folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
+}
+} // namespace
+
+bool QZ_EmoticonPackInstaller::install(const QByteArray &archive, const Folders &folders, QString *error)
+{
+    const QString zipPath = folders.documents + QStringLiteral("emoticon.zip");
+    const QString staging = folders.documents + QStringLiteral(".emoticon-staging/");
+    QDir(staging).removeRecursively();
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(zipPath);
+        QDir(staging).removeRecursively();
+    });
+
+    QSaveFile zipFile(zipPath);
+    if (!zipFile.open(QIODevice::WriteOnly) || zipFile.write(archive) != archive.size() || !zipFile.commit())
+        return fail(error, QStringLiteral("archive not written"));
+    if (!QDir().mkpath(staging) || !unpack(zipPath, staging, error))
+        return false;
+
+    const QString stagedEmoticons = staging + QStringLiteral("qzEmo/");
+    QDir().mkpath(stagedEmoticons);
+    for (const QString &folder : kPackFolders) {
+        if (!copyTree(staging + folder, stagedEmoticons))
+            return fail(error, QStringLiteral("pictures not copied"));
+    }
+    QDir().mkpath(folders.documents + QStringLiteral("upload_files"));
+    for (const QString &folder : kPackFolders) {
+        QDir().mkpath(staging + folder);
+        if (!swapIn(withoutSlash(staging + folder), withoutSlash(folders.documents + folder)))
+            return fail(error, QStringLiteral("pack folders not replaced"));
+    }
+    if (!swapIn(withoutSlash(stagedEmoticons), withoutSlash(folders.emoticons)))
+        return fail(error, QStringLiteral("emoticon folder not replaced"));
+    return true;
+}

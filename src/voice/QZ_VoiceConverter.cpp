@@ -1,0 +1,58 @@
+#include "QZ_VoiceConverter.h"
+
+#include "QZ_AmrFormat.h"
+#include "QZ_GlobalData.h"
+#include "QZ_WavFormat.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+} // namespace
+
+QString QZ_VoiceConverter::swapExtension(const QString &name, const QString &extension)
+{
+    const QFileInfo info(name);
+    const QString base = info.completeBaseName();
+    const QString folder = name.left(name.size() - info.fileName().size());
+    return folder + base + QLatin1Char('.') + extension;
+}
+
+QString QZ_VoiceConverter::wavToAmr(const QString &wavName)
+{
+    const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
+    const QString target = swapExtension(folder + wavName, QStringLiteral("amr"));
+    qInfo().noquote() << QStringLiteral("预期存储路径:%1").arg(target);
+    const QZ_WavFormat::Samples samples = QZ_WavFormat::read(readAll(folder + wavName));
+    if (!samples.error.isEmpty()) {
+        qWarning() << "recording not converted:" << samples.error;
+        return {};
+    }
+    const QByteArray amr = QZ_AmrFormat::encode(samples.pcm);
+    if (amr.size() <= QZ_AmrFormat::kMagicSize || !writeAll(target, amr))
+        return {};
+    return QFileInfo(target).fileName();
+}
+
+QString QZ_VoiceConverter::amrToWav(const QString &amrName)
+{
+    const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
+    const QString target = swapExtension(folder + amrName, QStringLiteral("wav"));
+    const std::optional<QVector<qint16>> pcm = QZ_AmrFormat::decode(readAll(folder + amrName));
+    if (!pcm || !writeAll(target, QZ_WavFormat::write(*pcm)))
+        return {};
+    return QFileInfo(target).fileName();
+}

@@ -1,0 +1,121 @@
+#include "QZ_WavFormat.h"
+
+#include <QtEndian>
+
+#include <cmath>
+
+namespace {
+constexpr quint16 kLinearPcm = 1;
+constexpr qsizetype kRiffHeaderSize = 12;
+constexpr qsizetype kChunkHeaderSize = 8;
+constexpr qsizetype kFormatMinSize = 16;
+
+quint16 u16(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + at);
+}
+
+quint32 u32(const QByteArray &bytes, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(bytes.constData() + at);
+}
+
+void putU16(QByteArray &bytes, quint16 value)
+{
+    char raw[2];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 2);
+}
+
+void putU32(QByteArray &bytes, quint32 value)
+{
+    char raw[4];
+    qToLittleEndian(value, raw);
+    bytes.append(raw, 4);
+}
+
+QZ_WavFormat::Samples failure(const char *why)
+{
+    return {{}, QString::fromLatin1(why)};
+}
+} // namespace
+
+QZ_WavFormat::Samples QZ_WavFormat::read(const QByteArray &wav)
+{
+    if (wav.size() < kRiffHeaderSize || !wav.startsWith("RIFF") || wav.mid(8, 4) != "WAVE")
+        return failure("not a RIFF/WAVE file");
+    std::optional<quint32> rate;
+    qsizetype at = kRiffHeaderSize;
+    while (wav.size() - at >= kChunkHeaderSize) {
+        const QByteArray id = wav.mid(at, 4);
+        const quint32 declared = u32(wav, at + 4);
+        const qsizetype bodyAt = at + kChunkHeaderSize;
+        const qsizetype available = wav.size() - bodyAt;
+        if (id == "fmt ") {
+            if (declared < kFormatMinSize || available < kFormatMinSize)
+                return failure("format block too short");
+            if (u16(wav, bodyAt) != kLinearPcm)
+                return failure("not linear PCM");
+            if (u16(wav, bodyAt + 2) != 1)
+                return failure("not mono");
+            if (u16(wav, bodyAt + 14) != 16)
+                return failure("not 16-bit");
+            rate = u32(wav, bodyAt + 4);
+            if (*rate == 0)
+                return failure("no sample rate");
+        } else if (id == "data") {
+            if (!rate)
+                return failure("samples before the format block");
+            // A recorder that stopped early leaves a size beyond the file: take what is there.
+            const qsizetype size = std::min<qsizetype>(declared, available) / 2 * 2;
+            QVector<qint16> pcm(size / 2);
+            for (qsizetype i = 0; i < pcm.size(); ++i)
+                pcm[i] = qint16(u16(wav, bodyAt + 2 * i));
+            return {*rate == quint32(kSampleRate) ? pcm : resampleTo8k(pcm, *rate), QString()};
+        }
+        if (declared > quint64(available))
+            break; // a chunk claiming more than the file holds ends the walk
+        at = bodyAt + declared + (declared & 1); // chunks are padded to an even size
+    }
+    return failure("no data chunk");
+}
+
+QVector<qint16> QZ_WavFormat::resampleTo8k(const QVector<qint16> &pcm, quint32 fromRate)
+{
+    if (pcm.isEmpty() || fromRate == 0)
+        return {};
+    const double step = double(fromRate) / kSampleRate;
+    const qsizetype count = qsizetype(std::floor((pcm.size() - 1) / step)) + 1;
+    QVector<qint16> out(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        const double position = i * step;
+        const qsizetype left = qsizetype(position);
+        const qsizetype right = std::min(left + 1, pcm.size() - 1);
+        const double fraction = position - double(left);
+        out[i] = qint16(std::lround(pcm[left] * (1.0 - fraction) + pcm[right] * fraction));
+    }
+    return out;
+}
+
+QByteArray QZ_WavFormat::write(const QVector<qint16> &pcm)
+{
+    const quint32 dataSize = quint32(pcm.size() * 2);
+    QByteArray wav;
+    wav.reserve(kHeaderSize + dataSize);
+    wav.append("RIFF");
+    putU32(wav, 40 + dataSize);
+    wav.append("WAVEfmt ");
+    putU32(wav, 20);
+    putU16(wav, kLinearPcm);
+    putU16(wav, 1);
+    putU32(wav, kSampleRate);
+    putU32(wav, kSampleRate * 2);
+    putU16(wav, 2);
+    putU16(wav, 16);
+    putU32(wav, 0);
+    wav.append("data");
+    putU32(wav, dataSize);
+    for (qint16 sample : pcm)
+        putU16(wav, quint16(sample));
+    return wav;
+}

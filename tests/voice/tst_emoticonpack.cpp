@@ -1,0 +1,145 @@
+#include "DevServerEmoticonPack.h"
+#include "QZTest.h"
+#include "QZTestWorld.h"
+#include "QZ_EmoticonPack.h"
+#include "QZ_GlobalData.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Paths.h"
+#include "QZ_Preferences.h"
+#include "QZ_SocketObject.h"
+#include "QZ_SocketPackageSender.h"
+
+#include <QDir>
+#include <QFile>
+
+using Entries = QList<QPair<QString, QByteArray>>;
+
+namespace {
+QByteArray packReply(const QByteArray &status, const QByteArray &third, const QByteArray &archive)
+{
+    return "R_GET_ALL_EMOTICON&" + status + "&20260305090708123&" + third + '&' + archive;
+}
+
+QByteArray withEntry(const QString &name, const QByteArray &bytes = "GIF89a")
+{
+    Entries entries = DevServerEmoticonPack::packEntries();
+    entries.append({name, bytes});
+    return DevServerEmoticonPack::zip(entries);
+}
+} // namespace
+
+// The emoticon pack reply installed whole or not at all, its version stored only after a complete
+// install, and its result posted on the main thread.
+class TstEmoticonPack : public QObject {
+    Q_OBJECT
+
+    QList<QVariantMap> posted;
+    QStringList sent;
+
+    QString emoticons() const { return QZ_GlobalData::shareQZData()->getChatEmoPath(); }
+    QString documents() const { return QZ_Paths::documentsFolder() + '/'; }
+
+private slots:
+    void init()
+    {
+        QZTestWorld::reset();
+        posted.clear();
+        sent.clear();
+        QZ_NotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(QZ_SocketObject::kSocketReadData),
+                                                            [this](const QZ_Notification &n) { posted << n.userInfo; });
+        QZ_SocketPackageSender::setSink([this](const QString &payload) {
+            sent << payload;
+            return true;
+        });
+        // An installed older pack.
+        QFile old(emoticons() + "old.png");
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        QZ_Preferences::standard().setValue(QZ_EmoticonPack::kVersionKey, "2");
+    }
+
+    void cleanup()
+    {
+        QZ_NotificationCenter::defaultCenter()->removeObserver(this);
+        QZ_SocketPackageSender::setSink({});
+    }
+
+    void requestCarriesTheInstalledVersion()
+    {
+        QZ_Preferences::standard().remove(QZ_EmoticonPack::kVersionKey);
+        QVERIFY(QZ_EmoticonPack::requestPack());
+        QVERIFY(sent.value(0).startsWith("GET_ALL_EMOTICON&"));
+        QVERIFY(sent.value(0).endsWith("&0"));
+        QZ_Preferences::standard().setValue(QZ_EmoticonPack::kVersionKey, "3");
+        QVERIFY(QZ_EmoticonPack::requestPack());
+        QVERIFY(sent.value(1).endsWith("&3"));
+    }
+
+    void replies_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("message"); // the posted msg; "" for none
+        QTest::addColumn<bool>("alert");
+        using Answer = DevServerEmoticonPack::Answer;
+        const QByteArray echo = "20260305090708123";
+
+        QTest::newRow("good pack") << DevServerEmoticonPack::reply(Answer::Pack, echo) << "0" << "" << false;
+        QTest::newRow("zip-slip entry") << DevServerEmoticonPack::reply(Answer::Escaping, echo) << "-1" << "表情包安装失败" << false;
+        QTest::newRow("absolute entry") << packReply("0", "3", withEntry("/tmp/qz-absolute.png")) << "-1" << "表情包安装失败" << false;
+        QTest::newRow("entry that is no picture") << packReply("0", "3", withEntry("upload_files/tracker/run.sh", "#!/bin/sh"))
+                                                  << "-1" << "表情包安装失败" << false;
+        QTest::newRow("link entry") << packReply("0", "3", withEntry("upload_files/mobile/link.png", "->/etc/passwd"))
+                                    << "-1" << "表情包安装失败" << false;
+        QTest::newRow("corrupt archive") << DevServerEmoticonPack::reply(Answer::Corrupt, echo) << "-1" << "表情包安装失败" << false;
+        QTest::newRow("refused: status 1") << DevServerEmoticonPack::reply(Answer::Refused, echo) << "1"
+                                           << DevServerEmoticonPack::kRefusal << true;
+        QTest::newRow("& inside the archive bytes") << packReply("0", "3", withEntry("upload_files/tracker/a&b.png")) << "0" << ""
+                                                    << false;
+    }
+
+    void replies()
+    {
+        QFETCH(QByteArray, payload);
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        QFETCH(bool, alert);
+        QZ_EmoticonPack::parseGetAllEmo(payload);
+        QTRY_COMPARE(posted.size(), 1);
+        const QVariantMap userInfo = posted.first();
+        QCOMPARE(userInfo.value("cmd"), QVariant("R_GET_ALL_EMOTICON"));
+        QCOMPARE(userInfo.value("id"), QVariant(8077));
+        const QVariantMap para = userInfo.value("para").toMap();
+        QCOMPARE(para.value("status").toString(), status);
+        QCOMPARE(para.value("msg").toString(), message);
+        QCOMPARE(!QZTestWorld::notifier().shownOfKind("alert").isEmpty(), alert);
+
+        const bool installed = status == "0";
+        QCOMPARE(QZ_Preferences::standard().stringValue(QZ_EmoticonPack::kVersionKey), QString(installed ? "3" : "2"));
+        QCOMPARE(para.value("version").toString(), QString(installed ? "3" : ""));
+        QCOMPARE(QFile::exists(emoticons() + "old.png"), !installed);
+        QCOMPARE(QFile::exists(emoticons() + "smile.png"), installed);
+        QCOMPARE(QFile::exists(emoticons() + "smile.gif"), installed);
+        QCOMPARE(QFile::exists(documents() + "upload_files/tracker/smile.png"), installed);
+        QVERIFY(!QFile::exists(documents() + "emoticon.zip"));
+        QVERIFY(!QFile::exists(documents() + "escaped.png"));
+        QVERIFY(!QFile::exists(QZTestWorld::path() + "/escaped.png"));
+        QVERIFY(!QFile::exists("/tmp/qz-absolute.png"));
+        // Nothing but the pack's own folders and files is left in the documents folder.
+        const QStringList left = QDir(documents()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString &name : left)
+            QVERIFY2(QStringList({"qzEmo", "upload_files"}).contains(name), qPrintable(name));
+    }
+
+    void aReplyWithoutTheArchiveFieldInstallsNothing()
+    {
+        QZ_EmoticonPack::parseGetAllEmo("R_GET_ALL_EMOTICON&0&1");
+        QCOMPARE(posted.size(), 1);
+        QCOMPARE(posted.first().value("para").toMap(), (QVariantMap{{"status", "0"}}));
+        QCOMPARE(QZ_Preferences::standard().stringValue(QZ_EmoticonPack::kVersionKey), QString("2"));
+        QZ_EmoticonPack::parseGetAllEmo("R_GET_ALL_EMOTICON&");
+        QCOMPARE(posted.size(), 1); // no status: nothing posted
+    }
+};
+
+QZ_TEST_REGISTER(TstEmoticonPack)
+#include "tst_emoticonpack.moc"
