@@ -147,7 +147,7 @@ private slots:
                                   << QStringLiteral("!no status");
         QTest::newRow("wishes") << QStringLiteral("R_Q_WISHES&0&20261214001500123&{\"list\":[{\"imei\":\"860000000000011\",\"wish\":\"滑板\"}],\"imageServerUrl\":\"https://127.0.0.1/\"}")
                                   << QStringLiteral("{\"imei\":\"860000000000011\",\"wishes\":{\"imageServerUrl\":\"https://127.0.0.1/\",\"list\":[{\"imei\":\"860000000000011\",\"wish\":\"滑板\"}]}}");
-        QTest::newRow("wishes of no watch") << QStringLiteral("R_Q_WISHES&0&20261214001500123&{\"list\":[]}")
+        QTest::newRow("wishes of no watch") << QStringLiteral("R_Q_WISHES&0&20261214010713400&{\"imageServerUrl\":\"https://127.0.0.1/\",\"list\":[{\"content\":\"想要一个新书包\",\"id\":1,\"status\":0},{\"content\":\"周末去公园\",\"id\":2,\"status\":1}]}")
                                   << QStringLiteral("{}");
         QTest::newRow("wishes short") << QStringLiteral("R_Q_WISHES&0&20261214001500123")
                                   << QStringLiteral("!no wishes");
@@ -297,8 +297,8 @@ private slots:
                                   << QStringLiteral("{\"cmd\":\"R_D_LOCATION_TIMES\",\"para\":{\"status\":\"0\"}}");
         QTest::newRow("school times deleted no status") << QStringLiteral("R_D_LOCATION_TIMES")
                                   << QStringLiteral("!no status");
-        QTest::newRow("home school data") << QStringLiteral("R_Q_LOCATION_DATA&0&20261214001500123_8090&{\"places\":[],\"times\":[]}")
-                                  << QStringLiteral("{\"cmd\":\"R_Q_LOCATION_DATA\",\"para\":{\"data\":{\"places\":[],\"times\":[]},\"status\":\"0\"}}");
+        QTest::newRow("home school data") << QStringLiteral("R_Q_LOCATION_DATA&0&20261214010713409_8090&{\"locationInfos\":[],\"locationTimes\":[]}")
+                                  << QStringLiteral("{\"cmd\":\"R_Q_LOCATION_DATA\",\"para\":{\"data\":{\"locationInfos\":[],\"locationTimes\":[]},\"status\":\"0\"}}");
         QTest::newRow("home school data no status") << QStringLiteral("R_Q_LOCATION_DATA")
                                   << QStringLiteral("!no status");
         QTest::newRow("push message kept") << QStringLiteral("R_C_PUSH_MESSAGE_HIS&0&20261214001500123_8093")
@@ -313,8 +313,8 @@ private slots:
                                   << QStringLiteral("{\"cmd\":\"P_HS\",\"para\":{\"status\":\"0\"}}");
         QTest::newRow("home school push without field") << QStringLiteral("P_HS")
                                   << QStringLiteral("!no data");
-        QTest::newRow("fence") << QStringLiteral("R_G_ALERT_AREA&0&20261214001500123&{\"id\":3001,\"name\":\"学校\",\"enabled\":true,\"geometries\":[{\"shape\":\"PG\",\"coordinates\":[[22.5,113.9],[22.6,113.9],[22.6,114.0]]}]}")
-                                  << QStringLiteral("{\"areaID\":3001,\"cmd\":\"R_G_ALERT_AREA\",\"id\":8055,\"para\":{\"alertAreas\":[{\"areaID\":3001,\"cors\":[[22.5,113.9],[22.6,113.9],[22.6,114]],\"enabled\":true,\"name\":\"学校\"}],\"status\":\"0\"}}");
+        QTest::newRow("fence") << QStringLiteral("R_G_ALERT_AREA&0&20261214010713396&{\"enabled\":true,\"geometries\":[{\"coordinates\":[[22.5445,114.0565],[22.5445,114.06],[22.5415,114.06],[22.5415,114.0565]],\"shape\":\"PG\"}],\"id\":301,\"name\":\"学校\"}")
+                                  << QStringLiteral("{\"areaID\":301,\"cmd\":\"R_G_ALERT_AREA\",\"id\":8055,\"para\":{\"alertAreas\":[{\"areaID\":301,\"cors\":[[22.5445,114.0565],[22.5445,114.06],[22.5415,114.06],[22.5415,114.0565]],\"enabled\":true,\"name\":\"学校\"}],\"status\":\"0\"}}");
         QTest::newRow("fence without coordinates") << QStringLiteral("R_G_ALERT_AREA&0&20261214001500123&{\"id\":3001,\"geometries\":[{\"shape\":\"PG\"}]}")
                                   << QStringLiteral("{\"cmd\":\"R_G_ALERT_AREA\",\"id\":8055,\"para\":{\"status\":\"0\"}}");
         QTest::newRow("fence refused") << QStringLiteral("R_G_ALERT_AREA&1&20261214001500123&no fence")
