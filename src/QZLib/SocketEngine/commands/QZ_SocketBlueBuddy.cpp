@@ -91,7 +91,8 @@ QZ_SocketDecoded QZ_SocketBlueBuddy::decodePushBlueBuddy(const QString &payload)
     QVariantMap record;
     const QVariantList friends = pushed.value(QStringLiteral("friends")).toList();
     if (!friends.isEmpty())
-        record = QZ_SocketReply::record(QStringLiteral("P_FRI"), kQueryId, {{kStatus, QStringLiteral("0")}, {QStringLiteral("friends"), friends}});
+        record = QZ_SocketReply::record(QStringLiteral("P_FRI"), kQueryId,
+                                        {{kStatus, QStringLiteral("0")}, {QStringLiteral("friends"), friends}});
     const QString message = pushed.value(QStringLiteral("message")).toString();
     return QZ_SocketDecoded::of(message.isEmpty() ? record : QZ_SocketReply::withAlert(record, message));
 }

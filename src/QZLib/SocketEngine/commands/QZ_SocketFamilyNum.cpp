@@ -262,7 +262,8 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeNewSetFamilyPhone(const QString &payl
         if (fields.at(1) == kZero && fields.size() >= 5 && !fields.at(4).isEmpty())
             para.insert(QStringLiteral("successMsg"), fields.at(4));
     }
-    return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(QStringLiteral("R_S_FN_EX"), kSetFamilyExId, para), fields));
+    const QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_S_FN_EX"), kSetFamilyExId, para);
+    return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(record, fields));
 }
 
 QZ_SocketDecoded QZ_SocketFamilyNum::decodeSetFnsSwh(const QString &payload)
@@ -286,7 +287,8 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeSetFnsSwh(const QString &payload)
             }
         }
     }
-    QVariantMap record = QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(QStringLiteral("R_E_WL"), kWhiteListId, para), fields);
+    QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_E_WL"), kWhiteListId, para);
+    record = QZ_SocketReply::withFailureMessage(record, fields);
     if (!whiteList.isEmpty())
         record.insert(kWhiteList, whiteList);
     return QZ_SocketDecoded::of(record);
@@ -332,7 +334,8 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeSetContactList(const QString &payload
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
-    return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage({{kCmd, fields.at(0)}, {kId, kSaveContactsId}, {kStatus, fields.at(1)}}, fields));
+    const QVariantMap record{{kCmd, fields.at(0)}, {kId, kSaveContactsId}, {kStatus, fields.at(1)}};
+    return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(record, fields));
 }
 
 QZ_SocketDecoded QZ_SocketFamilyNum::decodePushContactList(const QString &payload)
@@ -399,10 +402,11 @@ QVariantMap QZ_SocketFamilyNum::applyNewQueryFamilyPhone(const QVariantMap &reco
 bool QZ_SocketFamilyNum::applyWhiteList(const QVariantMap &record)
 {
     const QVariantMap whiteList = record.value(kWhiteList).toMap();
-    if (!whiteList.isEmpty())
-        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
-            whiteList.value(kImei).toString(),
-            {QVariantMap{{QStringLiteral("key"), QStringLiteral("enable_fn_wl")}, {QStringLiteral("value"), whiteList.value(QStringLiteral("on"))}}});
+    if (!whiteList.isEmpty()) {
+        const QVariantMap setting{{QStringLiteral("key"), QStringLiteral("enable_fn_wl")},
+                                  {QStringLiteral("value"), whiteList.value(QStringLiteral("on"))}};
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(whiteList.value(kImei).toString(), {setting});
+    }
     QZ_SocketReply::post(record);
     return true;
 }

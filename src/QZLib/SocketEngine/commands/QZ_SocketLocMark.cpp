@@ -350,14 +350,45 @@ void QZ_SocketLocMark::parseDeleteLocMark(const QString &payload)
     decodeThenApply(payload, &decodeDeleteLocMark, &QZ_SocketReply::post);
 }
 
-void QZ_SocketLocMark::responseCreateLocationInfo(const QString &payload) { decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post); }
-void QZ_SocketLocMark::responseUpdateLocationInfo(const QString &payload) { decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post); }
-void QZ_SocketLocMark::responseDelLocationInfo(const QString &payload) { decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post); }
-void QZ_SocketLocMark::responseCreateLocationTimes(const QString &payload) { decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post); }
-void QZ_SocketLocMark::responseUpdateLocationTimes(const QString &payload) { decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post); }
-void QZ_SocketLocMark::responseDelLocationTimes(const QString &payload) { decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post); }
-void QZ_SocketLocMark::responseQueryLacationData(const QString &payload) { decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post); }
-void QZ_SocketLocMark::responseCreatePushMessage(const QString &payload) { decodeThenApply(payload, &decodeCreatePushMessage, &QZ_SocketReply::post); }
+void QZ_SocketLocMark::responseCreateLocationInfo(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseUpdateLocationInfo(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseDelLocationInfo(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseCreateLocationTimes(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseUpdateLocationTimes(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseDelLocationTimes(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseQueryLacationData(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseCreatePushMessage(const QString &payload)
+{
+    decodeThenApply(payload, &decodeCreatePushMessage, &QZ_SocketReply::post);
+}
 
 void QZ_SocketLocMark::homeSchoolPushMessage(const QString &payload)
 {

@@ -469,7 +469,8 @@ QString QZ_SocketWearer::packageGetBindingValidationCode(const QVariantMap &reco
 
 QZ_SocketDecoded QZ_SocketWearer::decodeGetBindingValidationCode(const QString &payload)
 {
-    return decodeValidationCodeReply(payload, {QStringLiteral("code"), QStringLiteral("createdTime"), QStringLiteral("survival")}, false);
+    const QStringList kept{QStringLiteral("code"), QStringLiteral("createdTime"), QStringLiteral("survival")};
+    return decodeValidationCodeReply(payload, kept, false);
 }
 
 QVariantMap QZ_SocketWearer::parseGetBindingValidationCode(const QString &payload)
@@ -567,7 +568,8 @@ QZ_SocketDecoded QZ_SocketWearer::decodeTrackerChangeMemeberPush(const QString &
     if (fields.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no membership record"));
     // Field 2 empty or not JSON: the push is posted with an empty para.
-    return QZ_SocketDecoded::of(QZ_SocketReply::record(QStringLiteral("P_WADC"), QZ_SocketCommandSupport::decodeJson(fields.at(1)).toMap()));
+    const QVariantMap para = QZ_SocketCommandSupport::decodeJson(fields.at(1)).toMap();
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(QStringLiteral("P_WADC"), para));
 }
 
 QVariantMap QZ_SocketWearer::applyTrackerChangeMemeberPush(const QVariantMap &record)
