@@ -200,6 +200,8 @@ private slots:
                                   << QStringLiteral("{\"cmd\":\"R_Q_FN_EX\",\"id\":8043}");
         QTest::newRow("extended numbers pushed") << QStringLiteral("P_FN_EX&[{\"imei\":\"860000000000011\",\"fns\":[]}]")
                                   << QStringLiteral("{\"cmd\":\"R_Q_FN_EX\",\"id\":8043,\"para\":{\"fns\":[{\"fns\":[],\"imei\":\"860000000000011\"}],\"status\":\"0\"}}");
+        QTest::newRow("extended numbers pushed not JSON") << QStringLiteral("P_FN_EX&[{\"imei\"")
+                                  << QStringLiteral("{\"cmd\":\"R_Q_FN_EX\",\"id\":8043,\"para\":{\"status\":\"0\"}}");
         QTest::newRow("extended numbers not JSON") << QStringLiteral("R_Q_FN_EX&0&20261214001500123&{\"imei\":")
                                   << QStringLiteral("{\"cmd\":\"R_Q_FN_EX\",\"id\":8043,\"para\":{\"status\":\"0\"}}");
         QTest::newRow("extended numbers saved") << QStringLiteral("R_S_FN_EX&0&20261214001500123&ok&saved")
