@@ -73,8 +73,8 @@ void QZ_SocketSession::registerCommands(QZ_SocketCommandTable &table)
             session.afterLogin();
         return QVariant(accepted);
     });
-    table.registerParser(QStringLiteral("R_Q_WEARER"), [&session](const QString &payload) {
-        const QVariant devices = QZ_SocketWearer::parseWearerListPackage(payload);
+    table.registerCommand(QStringLiteral("R_Q_WEARER"), &QZ_SocketWearer::decodeWearerListPackage, [&session](const QVariantMap &record) {
+        const QVariant devices = QZ_SocketWearer::applyWearerList(record);
         session.afterWearerList(!devices.toList().isEmpty());
         return devices;
     });

@@ -1,3 +1,4 @@
+#include "PayloadCommands.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_ApplicationState.h"
@@ -42,11 +43,11 @@ private slots:
         voice.calls.clear();
         nextResult = QVariant();
         for (const QString &word : kTextWords)
-            table.registerParser(word, [this, word](const QString &payload) {
+            PayloadCommands::add(table, word, [this, word](const QString &payload) {
                 parsed << word + ":" + payload;
                 return nextResult;
             });
-        table.registerBinaryParser("R_G_WEARER_AVATAR",
+        PayloadCommands::addBinary(table, "R_G_WEARER_AVATAR",
                                    [this](const QByteArray &payload) { parsed << "avatar:" + QString::fromLatin1(payload.toHex()); });
         engine = std::make_unique<QZ_SocketEngine>();
         engine->setCommandTable(&table);
@@ -150,7 +151,7 @@ private slots:
 
     void aThrowingParserEndsOnlyItsOwnFrame()
     {
-        table.registerParser("R_BAD", [](const QString &) -> QVariant { throw std::runtime_error("broken record"); });
+        PayloadCommands::add(table, "R_BAD", [](const QString &) -> QVariant { throw std::runtime_error("broken record"); });
         engine->socketReadData(frame("R_BAD&0&1&{}") + frame("TLD&{}"));
         QCOMPARE(parsed, QStringList{"TLD:TLD&{}"});
     }

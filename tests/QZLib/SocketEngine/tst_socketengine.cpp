@@ -1,6 +1,7 @@
 #include "DevServer.h"
 #include "DevServerCertificates.h"
 #include "DevServerDeployment.h"
+#include "PayloadCommands.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
@@ -110,7 +111,7 @@ private slots:
         table.clear();
         QZ_SocketLogin::registerCommands(table); // the login line's packer
         // A good login starts the heartbeat, as the session does.
-        table.registerParser("ARE", [this](const QString &payload) -> QVariant {
+        PayloadCommands::add(table, "ARE", [this](const QString &payload) -> QVariant {
             const bool ok = QZ_SocketObject::splitPayload(payload, 3).value(1) == "0";
             QZ_GlobalData::shareQZData()->mLoginSuccess = ok;
             if (ok)
@@ -118,7 +119,7 @@ private slots:
             return ok;
         });
         for (const char *word : {"R_Q_FN", "TLD", "P_FN"})
-            table.registerParser(word, [this](const QString &payload) {
+            PayloadCommands::add(table, word, [this](const QString &payload) {
                 parsed << payload;
                 return QVariant();
             });

@@ -3,6 +3,10 @@
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
+#include "QZ_SocketSilentTime.h"
 #include "QZ_SocketWearer.h"
 
 namespace {
@@ -198,6 +202,21 @@ private slots:
         QCOMPARE(mNotifier.shownOfKind("alert").size(), 0); // the screen reports a failed bind
         QCOMPARE(mPosted.last().value("id"), QVariant(QString("8021")));
         QCOMPARE(mPosted.last().value("para").toMap().value("msg").toString(), QString("验证码错误"));
+    }
+
+    void bindReplySendsItsFollowUpsThroughThePackageSender()
+    {
+        QZ_SocketCommandTable &table = QZ_SocketEngine::shareQZSocket()->commandTable();
+        QZ_SocketSilentTime::registerCommands(table); // the silent-range query is packed from its record
+        QStringList sent;
+        QZ_SocketPackageSender::setSink([&sent](const QString &payload) {
+            sent << payload.section(QLatin1Char('&'), 0, 0) + QLatin1Char('&') + payload.section(QLatin1Char('&'), 2);
+            return true;
+        });
+        QZ_SocketWearer::parseAddWearData(R"(R_C_WEARER&0&8020&{"id":9,"imei":"86","name":"Ann"})");
+        QZ_SocketPackageSender::setSink({});
+        table.clear();
+        QCOMPARE(sent, (QStringList{R"(Q_TRACKER_INFO&{"imei":"86"})", R"(Q_TLD&{"imei":"86"})", R"(Q_MUTE_RANGE&{"imei":"86"})"}));
     }
 
     void updateRequestAndReply()

@@ -8,6 +8,7 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_WearerKey.h"
 
 #include <QDateTime>
@@ -16,6 +17,10 @@
 using namespace QZ_SocketKeys;
 
 namespace {
+const QString kAreaId = QStringLiteral("areaID");
+const QString kAlertAreas = QStringLiteral("alertAreas");
+const QString kAlarm = QStringLiteral("alarm");
+
 bool isMissing(const QVariant &value)
 {
     return !value.isValid() || value.isNull() || QZ_WearerKey::keyOf(value).isEmpty();
@@ -27,12 +32,12 @@ void QZ_SocketAlertArea::registerCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kQueryId, &packageQueryAlertArea);
     table.registerPacker(kCreateId, &packageCreateAlertArea);
     table.registerPacker(kUpdateId, &packageUpdateAlertArea);
-    table.registerParser(QStringLiteral("R_G_ALERT_AREA"), &parseQueryAlertArea);
-    table.registerParser(QStringLiteral("R_C_ALERT_AREA"), &parseCreateAlertArea);
-    table.registerParser(QStringLiteral("R_U_ALERT_AREA"), &parseUpdateAlertArea);
-    table.registerParser(QStringLiteral("R_ENABLE_ALERT_AREA"), &paraseEnableAlertArea);
-    table.registerParser(QStringLiteral("P_ALERT"), &parseNewEffenceInfo);
-    table.registerParser(QStringLiteral("P_ALERT_MSG"), &parseOutEffenceAlert);
+    table.registerCommand(QStringLiteral("R_G_ALERT_AREA"), &decodeQueryAlertArea, &applyQueryAlertArea);
+    table.registerCommand(QStringLiteral("R_C_ALERT_AREA"), &decodeCreateAlertArea, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_U_ALERT_AREA"), &decodeUpdateAlertArea, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_ENABLE_ALERT_AREA"), &decodeEnableAlertArea, &applyEnableAlertArea);
+    table.registerCommand(QStringLiteral("P_ALERT"), &decodeNewEffenceInfo, &applyNewEffenceInfo);
+    table.registerCommand(QStringLiteral("P_ALERT_MSG"), &decodeOutEffenceAlert, &applyOutEffenceAlert);
 }
 
 void QZ_SocketAlertArea::socketCall_getAreaAlertWithWearID(const QVariant &areaId, const QVariant &wearId)
@@ -114,118 +119,158 @@ QVariant QZ_SocketAlertArea::wearerOfArea(const QVariant &areaId)
     return {};
 }
 
-QZ_SocketAlertArea::FenceList QZ_SocketAlertArea::readFenceObject(const QString &json)
+// The fence records of a fence object, one per geometry, as the first geometry has them; an empty
+// record when it has no geometry with coordinates. Its id goes beside them as "areaID".
+QVariantMap QZ_SocketAlertArea::readFenceObject(const QString &json)
 {
-    FenceList result;
     const QVariantMap fence = QZ_SocketCommandSupport::decodeJson(json).toMap();
     const QVariantList geometries = fence.value(QStringLiteral("geometries")).toList();
     if (geometries.isEmpty())
-        return result;
+        return {};
     const QVariantMap first = geometries.first().toMap();
     if (!first.contains(QStringLiteral("coordinates")))
-        return result;
+        return {};
 
     QVariantMap record{{QStringLiteral("cors"), first.value(QStringLiteral("coordinates"))}};
-    if (fence.contains(QStringLiteral("name")))
-        record.insert(QStringLiteral("name"), fence.value(QStringLiteral("name")));
-    if (fence.contains(QStringLiteral("enabled")))
-        record.insert(QStringLiteral("enabled"), fence.value(QStringLiteral("enabled")));
+    for (const QString &key : {QStringLiteral("name"), QStringLiteral("enabled")})
+        if (fence.contains(key))
+            record.insert(key, fence.value(key));
+    QVariantMap fences;
     if (fence.contains(QStringLiteral("id"))) {
-        const QVariant areaId = fence.value(QStringLiteral("id"));
-        record.insert(QStringLiteral("areaID"), areaId);
-        result.wearId = wearerOfArea(areaId);
-        if (result.wearId.isValid())
-            record.insert(QStringLiteral("wearID"), result.wearId);
+        record.insert(kAreaId, fence.value(QStringLiteral("id")));
+        fences.insert(kAreaId, fence.value(QStringLiteral("id")));
     }
-    for (qsizetype i = 0; i < geometries.size(); ++i)
-        result.records.append(record);
-    return result;
+    // geometries holds at most one entry per JSON element, so the list is bounded by the input.
+    fences.insert(kAlertAreas, QVariantList(geometries.size(), record));
+    return fences;
 }
 
-void QZ_SocketAlertArea::parseQueryAlertArea(const QString &payload)
+QVariant QZ_SocketAlertArea::attachWearer(QVariantMap &record)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    QVariantMap para{{kStatus, fields.at(1)}};
-    FenceList fences;
-    if (fields.at(1) == QLatin1String("0") && fields.size() >= 4) {
-        fences = readFenceObject(fields.at(3));
-        if (!fences.records.isEmpty())
-            para.insert(QStringLiteral("alertAreas"), fences.records);
-    } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-    }
-    // Never filed under an empty key: a fence whose watch is unknown stays out of the cache.
-    if (!fences.records.isEmpty() && fences.wearId.isValid())
-        QZ_GlobalData::shareQZData()->updateOneDeviceAlertDataWithAlertArr(fences.wearId, fences.records);
-    postSocketResult(QStringLiteral("R_G_ALERT_AREA"), kQueryId, para);
-}
-
-void QZ_SocketAlertArea::parseAreaChange(const QString &payload, int id)
-{
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == QLatin1String("0") && fields.size() >= 4) {
-        const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
-        if (answer.contains(QStringLiteral("id")))
-            para.insert(QStringLiteral("areaID"), answer.value(QStringLiteral("id")));
-    } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-    }
-    postSocketResult(fields.at(0), id, para);
-}
-
-void QZ_SocketAlertArea::parseCreateAlertArea(const QString &payload)
-{
-    parseAreaChange(payload, kCreateId);
-}
-
-void QZ_SocketAlertArea::parseUpdateAlertArea(const QString &payload)
-{
-    parseAreaChange(payload, kUpdateId);
-}
-
-QVariantMap QZ_SocketAlertArea::paraseEnableAlertArea(const QString &payload)
-{
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
+    if (!record.contains(kAreaId))
         return {};
-    const QVariantMap para = QZ_SocketCommandSupport::statusPara(fields);
-    return socketResult(QStringLiteral("R_ENABLE_ALERT_AREA"), kEnableId, para);
+    const QVariant wearId = wearerOfArea(record.value(kAreaId));
+    if (!wearId.isValid())
+        return {};
+    QVariantMap para = record.value(kPara).toMap();
+    QVariantList fences = para.value(kAlertAreas).toList();
+    for (QVariant &fence : fences) {
+        QVariantMap withWearer = fence.toMap();
+        withWearer.insert(QStringLiteral("wearID"), wearId);
+        fence = withWearer;
+    }
+    para.insert(kAlertAreas, fences);
+    record.insert(kPara, para);
+    return wearId;
 }
 
-void QZ_SocketAlertArea::parseNewEffenceInfo(const QString &payload)
+// ---- decoders ----
+
+QZ_SocketDecoded QZ_SocketAlertArea::decodeQueryAlertArea(const QString &payload)
+{
+    QZ_SocketDecoded decoded = QZ_SocketReply::decodeStatusReply(payload, kQueryId, 4, [](QVariantMap &para, const QStringList &fields) {
+        if (fields.size() >= 4)
+            para.insert(readFenceObject(fields.at(3)));
+    });
+    // The fence's id travels beside the para, not in it.
+    QVariantMap para = decoded.record.value(kPara).toMap();
+    if (para.contains(kAreaId)) {
+        decoded.record.insert(kAreaId, para.take(kAreaId));
+        decoded.record.insert(kPara, para);
+    }
+    return decoded;
+}
+
+QZ_SocketDecoded QZ_SocketAlertArea::decodeCreateAlertArea(const QString &payload)
+{
+    return decodeAreaChange(payload, kCreateId);
+}
+
+QZ_SocketDecoded QZ_SocketAlertArea::decodeUpdateAlertArea(const QString &payload)
+{
+    return decodeAreaChange(payload, kUpdateId);
+}
+
+QZ_SocketDecoded QZ_SocketAlertArea::decodeAreaChange(const QString &payload, int id)
+{
+    return QZ_SocketReply::decodeStatusReply(payload, id, 4, [](QVariantMap &para, const QStringList &fields) {
+        const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.value(3)).toMap();
+        if (answer.contains(QStringLiteral("id")))
+            para.insert(kAreaId, answer.value(QStringLiteral("id")));
+    });
+}
+
+QZ_SocketDecoded QZ_SocketAlertArea::decodeEnableAlertArea(const QString &payload)
+{
+    return QZ_SocketReply::decodeStatusReply(payload, kEnableId, 4, nullptr);
+}
+
+QZ_SocketDecoded QZ_SocketAlertArea::decodeNewEffenceInfo(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 3);
     if (fields.size() < 3)
-        return;
+        return QZ_SocketDecoded::failure(QStringLiteral("no fence"));
     QVariantMap para{{kStatus, QStringLiteral("0")}};
-    const FenceList fences = readFenceObject(fields.at(2));
+    QVariantMap fences = readFenceObject(fields.at(2));
+    QVariantMap record;
+    if (fences.contains(kAreaId))
+        record.insert(kAreaId, fences.take(kAreaId));
+    para.insert(fences);
+    record.insert(QZ_SocketReply::record(QStringLiteral("P_ALERT"), kQueryId, para));
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketAlertArea::decodeOutEffenceAlert(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 3);
+    if (fields.size() < 3)
+        return QZ_SocketDecoded::failure(QStringLiteral("no alarm"));
+    const QVariant decoded = QZ_SocketCommandSupport::decodeJson(fields.at(2));
+    // An alarm push without an alarm object shows and returns nothing.
+    if (decoded.typeId() != QMetaType::QVariantMap || decoded.toMap().isEmpty())
+        return QZ_SocketDecoded::of({});
+    return QZ_SocketDecoded::of({{kAlarm, decoded}});
+}
+
+// ---- appliers and parsers ----
+
+QVariantMap QZ_SocketAlertArea::applyQueryAlertArea(const QVariantMap &record)
+{
+    QVariantMap reply = record;
+    const QVariant wearId = attachWearer(reply);
+    const QVariantList fences = reply.value(kPara).toMap().value(kAlertAreas).toList();
+    // Never filed under an empty key: a fence whose watch is unknown stays out of the cache.
+    if (!fences.isEmpty() && wearId.isValid())
+        QZ_GlobalData::shareQZData()->updateOneDeviceAlertDataWithAlertArr(wearId, fences);
+    return QZ_SocketReply::post(reply);
+}
+
+QVariantMap QZ_SocketAlertArea::applyEnableAlertArea(const QVariantMap &record)
+{
+    QZ_SocketReply::showAlert(record);
+    return socketResult(record.value(kCmd).toString(), record.value(kId), record.value(kPara).toMap());
+}
+
+void QZ_SocketAlertArea::applyNewEffenceInfo(const QVariantMap &record)
+{
+    QVariantMap reply = record;
+    const QVariant wearId = attachWearer(reply);
+    const QVariantList fences = reply.value(kPara).toMap().value(kAlertAreas).toList();
     QString imei;
-    if (!fences.records.isEmpty()) {
-        para.insert(QStringLiteral("alertAreas"), fences.records);
-        if (fences.wearId.isValid()) {
-            imei = QZ_GlobalData::shareQZData()->wearIdToImei(fences.wearId);
-            QZ_GlobalData::shareQZData()->updateOneDeviceAlertDataWithAlertArr(fences.wearId, fences.records);
-        }
+    if (!fences.isEmpty() && wearId.isValid()) {
+        imei = QZ_GlobalData::shareQZData()->wearIdToImei(wearId);
+        QZ_GlobalData::shareQZData()->updateOneDeviceAlertDataWithAlertArr(wearId, fences);
     }
-    postSocketResult(QStringLiteral("P_ALERT"), kQueryId, para);
+    QZ_SocketReply::post(reply);
     QZ_NotificationCenter::defaultCenter()->postNotification(
         QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), imei}});
 }
 
-QVariantMap QZ_SocketAlertArea::parseOutEffenceAlert(const QString &payload)
+QVariantMap QZ_SocketAlertArea::applyOutEffenceAlert(const QVariantMap &record)
 {
-    const QStringList fields = splitPayload(payload, 3);
-    if (fields.size() < 3)
+    const QVariantMap alarm = record.value(kAlarm).toMap();
+    if (alarm.isEmpty())
         return {};
-    const QVariant decoded = QZ_SocketCommandSupport::decodeJson(fields.at(2));
-    if (decoded.typeId() != QMetaType::QVariantMap || decoded.toMap().isEmpty())
-        return {};
-    const QVariantMap alarm = decoded.toMap();
     const QString wearName = QZ_GlobalData::shareQZData()
                                  ->getOneDeviceInfoByImei(alarm.value(QStringLiteral("imei")).toString())
                                  .value(QStringLiteral("wearName"))
@@ -238,4 +283,34 @@ QVariantMap QZ_SocketAlertArea::parseOutEffenceAlert(const QString &payload)
     QZ_Notifier::showPlainAlert(shownTime + QStringLiteral("\r\n") + shownName
                                 + alarm.value(QStringLiteral("content")).toString());
     return alarm;
+}
+
+void QZ_SocketAlertArea::parseQueryAlertArea(const QString &payload)
+{
+    decodeThenApply(payload, &decodeQueryAlertArea, &applyQueryAlertArea);
+}
+
+void QZ_SocketAlertArea::parseCreateAlertArea(const QString &payload)
+{
+    decodeThenApply(payload, &decodeCreateAlertArea, &QZ_SocketReply::post);
+}
+
+void QZ_SocketAlertArea::parseUpdateAlertArea(const QString &payload)
+{
+    decodeThenApply(payload, &decodeUpdateAlertArea, &QZ_SocketReply::post);
+}
+
+QVariantMap QZ_SocketAlertArea::paraseEnableAlertArea(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeEnableAlertArea, &applyEnableAlertArea);
+}
+
+void QZ_SocketAlertArea::parseNewEffenceInfo(const QString &payload)
+{
+    decodeThenApply(payload, &decodeNewEffenceInfo, &applyNewEffenceInfo);
+}
+
+QVariantMap QZ_SocketAlertArea::parseOutEffenceAlert(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeOutEffenceAlert, &applyOutEffenceAlert);
 }

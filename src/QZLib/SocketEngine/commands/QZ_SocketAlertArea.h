@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
 #include <QVariant>
@@ -37,13 +38,25 @@ public:
     // The decoded alarm object, or an empty record when the push carried none.
     static QVariantMap parseOutEffenceAlert(const QString &payload);
 
+    // The decoders. A fence record carries the fence's id as "areaID" for the applier, which finds
+    // the fence's watch; the alarm push's record carries the alarm object as "alarm".
+    static QZ_SocketDecoded decodeQueryAlertArea(const QString &payload);
+    static QZ_SocketDecoded decodeCreateAlertArea(const QString &payload);
+    static QZ_SocketDecoded decodeUpdateAlertArea(const QString &payload);
+    static QZ_SocketDecoded decodeEnableAlertArea(const QString &payload);
+    static QZ_SocketDecoded decodeNewEffenceInfo(const QString &payload);
+    static QZ_SocketDecoded decodeOutEffenceAlert(const QString &payload);
+    // Files the fences under their watch, then posts.
+    static QVariantMap applyQueryAlertArea(const QVariantMap &record);
+    static QVariantMap applyEnableAlertArea(const QVariantMap &record);
+    static void applyNewEffenceInfo(const QVariantMap &record);
+    static QVariantMap applyOutEffenceAlert(const QVariantMap &record);
+
 private:
-    struct FenceList {
-        QVariantList records;
-        QVariant wearId; // invalid when no wearer could be found for the area
-    };
-    static FenceList readFenceObject(const QString &json);
+    static QVariantMap readFenceObject(const QString &json);
     static QVariant wearerOfArea(const QVariant &areaId);
     static QString fenceDefinition(const QVariantMap &para, bool withId);
-    static void parseAreaChange(const QString &payload, int id);
+    static QZ_SocketDecoded decodeAreaChange(const QString &payload, int id);
+    // The fences of the record's para with their watch, which is returned (invalid when unknown).
+    static QVariant attachWearer(QVariantMap &record);
 };

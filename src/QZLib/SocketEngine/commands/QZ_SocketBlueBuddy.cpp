@@ -1,10 +1,10 @@
 #include "QZ_SocketBlueBuddy.h"
 
-#include "QZ_Notifier.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_WearerKey.h"
 
 using namespace QZ_SocketKeys;
@@ -15,28 +15,28 @@ bool present(const QVariant &value)
     return value.isValid() && !value.isNull();
 }
 
-// The common reply: status, the failure message, and the echoed own imei when asked for.
-QVariantMap replyPara(const QStringList &fields, bool withSuccessMsg, bool withImei)
+// A change reply: status, the echoed own imei, and the failure message or (with five fields) the
+// success message.
+QZ_SocketDecoded decodeChange(const QString &payload, const QString &word, int id, int fieldCount)
 {
+    const QStringList fields = QZ_SocketObject::splitPayload(payload, fieldCount);
+    if (fields.size() < 2 || fields.at(1).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == QLatin1String("0")) {
-        if (withSuccessMsg && fields.size() >= 5 && !fields.at(4).isEmpty())
-            para.insert(QStringLiteral("successMsg"), fields.at(4));
-    } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-    }
-    if (withImei && fields.size() >= 3)
-        para.insert(QStringLiteral("imei"), fields.at(2));
-    return para;
+    if (fields.size() >= 3)
+        para.insert(kImei, fields.at(2));
+    if (fields.at(1) == QLatin1String("0") && fields.size() >= 5 && !fields.at(4).isEmpty())
+        para.insert(QStringLiteral("successMsg"), fields.at(4));
+    return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(word, id, para), fields));
 }
 } // namespace
 
 void QZ_SocketBlueBuddy::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("R_Q_FRI"), &parseQueryBlueBuddy);
-    table.registerParser(QStringLiteral("P_FRI"), &parsePushBlueBuddy);
-    table.registerParser(QStringLiteral("R_U_FRI"), &parseUpdateBlueBuddy);
-    table.registerParser(QStringLiteral("R_D_FRI"), &parseDeleteBlueBuddy);
+    table.registerCommand(QStringLiteral("R_Q_FRI"), &decodeQueryBlueBuddy, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("P_FRI"), &decodePushBlueBuddy, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_U_FRI"), &decodeUpdateBlueBuddy, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_D_FRI"), &decodeDeleteBlueBuddy, &QZ_SocketReply::post);
 }
 
 bool QZ_SocketBlueBuddy::socketQueryBlueBuddy()
@@ -74,45 +74,55 @@ bool QZ_SocketBlueBuddy::socketDeleteBlueBuddyWithSelfImei(const QString &friend
                                         + QZ_SocketCommandSupport::encodeJson(body));
 }
 
+QZ_SocketDecoded QZ_SocketBlueBuddy::decodeQueryBlueBuddy(const QString &payload)
+{
+    return QZ_SocketReply::decodeStatusReply(payload, kQueryId, 4, [](QVariantMap &para, const QStringList &fields) {
+        if (fields.size() >= 4)
+            para.insert(QStringLiteral("friends"), QZ_SocketCommandSupport::decodeJson(fields.at(3)));
+    });
+}
+
+QZ_SocketDecoded QZ_SocketBlueBuddy::decodePushBlueBuddy(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 2);
+    if (fields.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no friendship record"));
+    const QVariantMap pushed = QZ_SocketCommandSupport::decodeJson(fields.at(1)).toMap();
+    QVariantMap record;
+    const QVariantList friends = pushed.value(QStringLiteral("friends")).toList();
+    if (!friends.isEmpty())
+        record = QZ_SocketReply::record(QStringLiteral("P_FRI"), kQueryId,
+                                        {{kStatus, QStringLiteral("0")}, {QStringLiteral("friends"), friends}});
+    const QString message = pushed.value(QStringLiteral("message")).toString();
+    return QZ_SocketDecoded::of(message.isEmpty() ? record : QZ_SocketReply::withAlert(record, message));
+}
+
+QZ_SocketDecoded QZ_SocketBlueBuddy::decodeUpdateBlueBuddy(const QString &payload)
+{
+    return decodeChange(payload, QStringLiteral("R_U_FRI"), kUpdateId, 5);
+}
+
+QZ_SocketDecoded QZ_SocketBlueBuddy::decodeDeleteBlueBuddy(const QString &payload)
+{
+    return decodeChange(payload, QStringLiteral("R_D_FRI"), kDeleteId, 4);
+}
+
 void QZ_SocketBlueBuddy::parseQueryBlueBuddy(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    QVariantMap para = replyPara(fields, false, false);
-    if (fields.at(1) == QLatin1String("0") && fields.size() >= 4)
-        para.insert(QStringLiteral("friends"), QZ_SocketCommandSupport::decodeJson(fields.at(3)));
-    postSocketResult(QStringLiteral("R_Q_FRI"), kQueryId, para);
+    decodeThenApply(payload, &decodeQueryBlueBuddy, &QZ_SocketReply::post);
 }
 
 void QZ_SocketBlueBuddy::parsePushBlueBuddy(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 2);
-    if (fields.size() < 2)
-        return;
-    const QVariantMap pushed = QZ_SocketCommandSupport::decodeJson(fields.at(1)).toMap();
-    if (pushed.isEmpty())
-        return;
-    const QString message = pushed.value(QStringLiteral("message")).toString();
-    if (!message.isEmpty())
-        QZ_Notifier::showPlainAlert(message);
-    const QVariantList friends = pushed.value(QStringLiteral("friends")).toList();
-    if (!friends.isEmpty())
-        postSocketResult(QStringLiteral("P_FRI"), kQueryId, {{kStatus, QStringLiteral("0")}, {QStringLiteral("friends"), friends}});
+    decodeThenApply(payload, &decodePushBlueBuddy, &QZ_SocketReply::post);
 }
 
 void QZ_SocketBlueBuddy::parseUpdateBlueBuddy(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 5);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    postSocketResult(QStringLiteral("R_U_FRI"), kUpdateId, replyPara(fields, true, true));
+    decodeThenApply(payload, &decodeUpdateBlueBuddy, &QZ_SocketReply::post);
 }
 
 void QZ_SocketBlueBuddy::parseDeleteBlueBuddy(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    postSocketResult(QStringLiteral("R_D_FRI"), kDeleteId, replyPara(fields, false, true));
+    decodeThenApply(payload, &decodeDeleteBlueBuddy, &QZ_SocketReply::post);
 }

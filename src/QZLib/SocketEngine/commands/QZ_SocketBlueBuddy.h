@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
 #include <QVariant>
@@ -27,4 +28,10 @@ public:
     static void parsePushBlueBuddy(const QString &payload);
     static void parseUpdateBlueBuddy(const QString &payload);
     static void parseDeleteBlueBuddy(const QString &payload);
+
+    // The decoders. A push without friends has no cmd: it only shows its message.
+    static QZ_SocketDecoded decodeQueryBlueBuddy(const QString &payload);
+    static QZ_SocketDecoded decodePushBlueBuddy(const QString &payload);
+    static QZ_SocketDecoded decodeUpdateBlueBuddy(const QString &payload);
+    static QZ_SocketDecoded decodeDeleteBlueBuddy(const QString &payload);
 };

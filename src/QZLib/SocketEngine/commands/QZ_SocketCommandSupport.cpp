@@ -1,8 +1,6 @@
 #include "QZ_SocketCommandSupport.h"
 
 #include "QZ_JsonNumber.h"
-#include "QZ_Notifier.h"
-#include "QZ_SocketKeys.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,23 +89,4 @@ bool QZ_SocketCommandSupport::isDecimal(const QString &text)
 {
     static const QRegularExpression decimal(QStringLiteral("^-?[0-9]{1,9}$"));
     return decimal.match(text).hasMatch();
-}
-
-void QZ_SocketCommandSupport::showFailureAlert(const QString &message)
-{
-    QZ_Notifier::showPlainAlert(message);
-}
-
-void QZ_SocketCommandSupport::showReplyMessage(QVariantMap &para, const QString &message)
-{
-    para.insert(QZ_SocketKeys::kMsg, message);
-    showFailureAlert(message);
-}
-
-QVariantMap QZ_SocketCommandSupport::statusPara(const QStringList &fields)
-{
-    QVariantMap para{{QZ_SocketKeys::kStatus, fields.at(1)}};
-    if (fields.at(1) != QLatin1String("0") && fields.size() >= 4)
-        showReplyMessage(para, fields.at(3));
-    return para;
 }

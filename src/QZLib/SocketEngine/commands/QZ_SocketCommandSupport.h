@@ -8,9 +8,9 @@
 
 #include <optional>
 
-// Small pieces the watch-setting command classes share: JSON in and out of payload fields, the
-// loose number and switch readings the server's records need, the checks that keep a plain field
-// from carrying a separator, and the failure alert.
+// Small pieces the command classes share: JSON in and out of payload fields, the loose number and
+// switch readings the server's records need, and the checks that keep a plain field from carrying
+// a separator.
 class QZ_SocketCommandSupport {
 public:
     // The decoded JSON text (a QVariantMap or QVariantList); an invalid QVariant when it does not decode.
@@ -34,14 +34,4 @@ public:
     static bool isImei(const QString &text);        // 6 to 20 digits
     static bool isPhoneNumber(const QString &text); // an optional "+" and 3 to 20 digits
     static bool isDecimal(const QString &text);     // an optional "-" and 1 to 9 digits
-
-    // The reply's failure: "温馨提示", the server's message, "确定".
-    static void showFailureAlert(const QString &message);
-    // The server's message of a reply (its failure, or the confirmation a few replies carry) goes
-    // into para as "msg" and into the alert.
-    static void showReplyMessage(QVariantMap &para, const QString &message);
-    // The para of a reply that answers with its status alone ("<word>&<status>&<echo>&<message>",
-    // at least two fields): {status}, plus the message as showReplyMessage puts it when the status
-    // is not "0".
-    static QVariantMap statusPara(const QStringList &fields);
 };

@@ -5,6 +5,7 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_WearerKey.h"
 
 using namespace QZ_SocketKeys;
@@ -15,15 +16,18 @@ const QString kMobile = QStringLiteral("mobile");
 const QString kIndex = QStringLiteral("index");
 const QString kNo = QStringLiteral("no");
 const QString kZero = QStringLiteral("0");
+const QString kInsertSlot = QStringLiteral("insertSlot");
+const QString kWhiteList = QStringLiteral("whiteList");
 
 QString slotText(const QVariant &value)
 {
     return QString::number(QZ_SocketCommandSupport::integerValue(value));
 }
 
-bool failed(const QStringList &fields)
+// The white-list switch of a watch, for the settings cache.
+QVariantMap whiteListSwitch(const QString &imei, const QVariant &on)
 {
-    return fields.size() >= 4 && fields.at(1) != QLatin1String("0");
+    return {{kImei, imei}, {QStringLiteral("on"), QZ_SocketCommandSupport::boolValue(on)}};
 }
 } // namespace
 
@@ -31,18 +35,18 @@ void QZ_SocketFamilyNum::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kSetFamilyId, &packageSetFamilyPhone);
     table.registerPacker(kQueryFamilyId, &packageQueryFamilyPhone);
-    table.registerParser(QStringLiteral("R_Q_FN"), &parseQueryFamilyPhone);
-    table.registerParser(QStringLiteral("P_FN"), &parseQueryFamilyPhone);
-    table.registerParser(QStringLiteral("R_S_FN"), &parseSetFamilyPhone);
-    table.registerParser(QStringLiteral("R_Q_FN_EX"), &parseNewQueryFamilyPhone);
-    table.registerParser(QStringLiteral("P_FN_EX"), &parseNewQueryFamilyPhone);
-    table.registerParser(QStringLiteral("R_S_FN_EX"), &parseNewSetFamilyPhone);
-    table.registerParser(QStringLiteral("R_E_WL"), &parseSetFnsSwh);
-    table.registerParser(QStringLiteral("P_E_WL"), &parsePushFnsSwh);
-    table.registerParser(QStringLiteral("R_MG_CTTS"), &parseQueryContactList);
-    table.registerParser(QStringLiteral("R_MS_CTTS"), &parseSetContactList);
-    table.registerParser(QStringLiteral("P_CTTS"), &parsePushContactList);
-    table.registerParser(QStringLiteral("R_MG_ALL_CTTS"), &parseQueryCombineContactList);
+    table.registerCommand(QStringLiteral("R_Q_FN"), &decodeQueryFamilyPhone, &applyQueryFamilyPhone);
+    table.registerCommand(QStringLiteral("P_FN"), &decodeQueryFamilyPhone, &applyQueryFamilyPhone);
+    table.registerCommand(QStringLiteral("R_S_FN"), &decodeSetFamilyPhone, &applySetFamilyPhone);
+    table.registerCommand(QStringLiteral("R_Q_FN_EX"), &decodeNewQueryFamilyPhone, &applyNewQueryFamilyPhone);
+    table.registerCommand(QStringLiteral("P_FN_EX"), &decodeNewQueryFamilyPhone, &applyNewQueryFamilyPhone);
+    table.registerCommand(QStringLiteral("R_S_FN_EX"), &decodeNewSetFamilyPhone, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_E_WL"), &decodeSetFnsSwh, &applyWhiteList);
+    table.registerCommand(QStringLiteral("P_E_WL"), &decodePushFnsSwh, &applyWhiteList);
+    table.registerCommand(QStringLiteral("R_MG_CTTS"), &decodeQueryContactList, &applyContacts);
+    table.registerCommand(QStringLiteral("R_MS_CTTS"), &decodeSetContactList, &applyContacts);
+    table.registerCommand(QStringLiteral("P_CTTS"), &decodePushContactList, &applyContacts);
+    table.registerCommand(QStringLiteral("R_MG_ALL_CTTS"), &decodeQueryCombineContactList, &applyContacts);
 }
 
 // ---- old family numbers ----
@@ -86,90 +90,8 @@ bool QZ_SocketFamilyNum::socketCallSetFamilyPhoneWithImeiWithNewIndex(const QVar
         + QZ_SocketCommandSupport::encodeJson(QVariantMap{{kImei, imei}, {kFns, entries}}));
 }
 
-QVariantMap QZ_SocketFamilyNum::parseQueryFamilyPhone(const QString &payload)
-{
-    const bool push = payload.section(QLatin1Char('&'), 0, 0) == QLatin1String("P_FN");
-    const QStringList fields = splitPayload(payload, push ? 2 : 4);
-    if (fields.size() < 2)
-        return {};
-    const QString status = push ? kZero : fields.at(1);
-    if (status.isEmpty())
-        return {};
-    QVariantMap para{{kStatus, status}};
-    if (status == kZero) {
-        const QString json = push ? fields.at(1) : (fields.size() >= 4 ? fields.at(3) : QString());
-        const QVariantMap watch = json.isEmpty() ? QVariantMap()
-                                                 : QZ_SocketCommandSupport::decodeJson(json).toList().value(0).toMap();
-        QVariantList slotList;
-        for (int n = 1; n <= kOldSlotCount; ++n)
-            slotList.append(QVariantMap{{kMobile, QString()}, {kNo, QString::number(n)}, {kIndex, QString::number(n)}});
-        for (const QVariant &item : watch.value(kFns).toList()) {
-            const QVariantMap entry = item.toMap();
-            QVariantMap slot;
-            int number = -1;
-            if (entry.contains(kNo)) {
-                number = int(QZ_SocketCommandSupport::integerValue(entry.value(kNo)));
-                slot.insert(kIndex, QString::number(number));
-            }
-            if (entry.contains(kMobile))
-                slot.insert(kMobile, entry.value(kMobile));
-            if (number >= 1 && number <= slotList.size())
-                slotList[number - 1] = slot;
-            else
-                slotList.append(slot);
-        }
-        para.insert(kFns, slotList);
-        if (watch.contains(kImei)) {
-            para.insert(kImei, watch.value(kImei));
-            QZ_GlobalData::shareQZData()->addOneDeviceFamilyNumWithImei(slotList, watch.value(kImei));
-        }
-    } else if (failed(fields)) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-    }
-    return postSocketResult(fields.at(0), para);
-}
 
-QVariantMap QZ_SocketFamilyNum::parseSetFamilyPhone(const QString &payload)
-{
-    const QStringList fields = splitPayload(payload, 5);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return {};
-    QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == kZero) {
-        if (fields.size() >= 3 && fields.at(2).contains(QLatin1Char('_')))
-            parseInsertFamilyNum(payload);
-        if (fields.size() >= 5 && !fields.at(4).isEmpty())
-            para.insert(QStringLiteral("successMsg"), fields.at(4));
-    } else if (failed(fields)) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-    }
-    return postSocketResult(fields.at(0), para);
-}
 
-void QZ_SocketFamilyNum::parseInsertFamilyNum(const QString &payload)
-{
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 3)
-        return;
-    const QStringList echo = fields.at(2).split(QLatin1Char('_'));
-    if (echo.size() < 3 || echo.at(0) != QString::number(kInsertFamilyEcho))
-        return;
-    const int index = echo.at(1).toInt();
-    const QString imei = echo.at(2);
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QVariantMap added = data->mNewDeviceInfo();
-    const QString userMobile = added.value(QStringLiteral("userMobile")).toString();
-    if (imei.isEmpty() || QZ_WearerKey::keyOf(added.value(kImei)) != imei || userMobile.isEmpty())
-        return;
-    QVariantList list = data->queryOneDeviceFamilyNumWithImei(imei).toList();
-    if (list.isEmpty())
-        return;
-    if (index >= 0 && index < list.size())
-        list[index] = QVariantMap{{kMobile, userMobile}, {kIndex, QString::number(index + 1)}};
-    else
-        list.append(QVariantMap{{kMobile, userMobile}, {kIndex, QString::number(list.size() + 1)}});
-    data->addOneDeviceFamilyNumWithImei(list, imei);
-}
 
 // ---- extended family numbers ----
 
@@ -191,60 +113,7 @@ bool QZ_SocketFamilyNum::packageNewSetFamilyPhone(const QVariantMap &record)
     return sendExtended(QStringLiteral("S_FN_EX"), record);
 }
 
-QVariantMap QZ_SocketFamilyNum::parseNewQueryFamilyPhone(const QString &payload)
-{
-    const bool push = payload.section(QLatin1Char('&'), 0, 0) == QLatin1String("P_FN_EX");
-    const QStringList fields = splitPayload(payload, push ? 2 : 4);
-    if (fields.isEmpty() || fields.at(0).isEmpty())
-        return {};
-    QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_Q_FN_EX")}, {QStringLiteral("id"), kQueryFamilyExId}};
-    QVariantMap para;
-    QString json;
-    if (push) {
-        para.insert(kStatus, kZero);
-        if (fields.size() >= 2)
-            json = fields.at(1);
-    } else if (fields.size() >= 2) {
-        para.insert(kStatus, fields.at(1));
-        if (fields.at(1) == kZero && fields.size() >= 4) {
-            json = fields.at(3);
-        } else if (failed(fields)) {
-            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-        }
-    }
-    const QVariantList watches = QZ_SocketCommandSupport::decodeJson(json).toList();
-    for (const QVariant &item : watches) {
-        const QVariantMap watch = item.toMap();
-        const QVariantList fns = watch.value(kFns).toList();
-        if (!QZ_WearerKey::keyOf(watch.value(kImei)).isEmpty() && !fns.isEmpty())
-            QZ_GlobalData::shareQZData()->addOneDeviceFamilyNumWithImei(fns, watch.value(kImei));
-    }
-    if (!watches.isEmpty())
-        para.insert(kFns, watches);
-    // The status (a refusal included) always reaches the screens.
-    if (!para.isEmpty())
-        userInfo.insert(QStringLiteral("para"), para);
-    postSocketReadNotification(userInfo);
-    return userInfo;
-}
 
-QVariantMap QZ_SocketFamilyNum::parseNewSetFamilyPhone(const QString &payload)
-{
-    const QStringList fields = splitPayload(payload, 5);
-    if (fields.isEmpty() || fields.at(0).isEmpty())
-        return {};
-    QVariantMap para;
-    if (fields.size() >= 2) {
-        para.insert(kStatus, fields.at(1));
-        if (fields.at(1) == kZero) {
-            if (fields.size() >= 5 && !fields.at(4).isEmpty())
-                para.insert(QStringLiteral("successMsg"), fields.at(4));
-        } else if (failed(fields)) {
-            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-        }
-    }
-    return postSocketResult(QStringLiteral("R_S_FN_EX"), kSetFamilyExId, para);
-}
 
 // ---- white-list switch ----
 
@@ -256,49 +125,7 @@ bool QZ_SocketFamilyNum::packageSetFnsSwhWithFlag(const QString &imei, bool on)
                                         + QZ_SocketCommandSupport::encodeJson(QVariantMap{{kImei, imei}, {QStringLiteral("on"), on ? 1 : 0}}));
 }
 
-bool QZ_SocketFamilyNum::parseSetFnsSwh(const QString &payload)
-{
-    const QStringList fields = splitPayload(payload, 5);
-    if (fields.isEmpty() || fields.at(0).isEmpty())
-        return false;
-    QVariantMap para;
-    if (fields.size() >= 2) {
-        para.insert(kStatus, fields.at(1));
-        if (fields.at(1) == kZero && fields.size() >= 4) {
-            const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
-            const QString imei = fields.at(2);
-            if (!answer.isEmpty() && !imei.isEmpty()) {
-                para.insert(answer);
-                para.insert(kImei, imei);
-                if (fields.size() >= 5 && !fields.at(4).isEmpty())
-                    para.insert(QStringLiteral("successMsg"), fields.at(4));
-                const bool on = QZ_SocketCommandSupport::boolValue(answer.value(QStringLiteral("on")));
-                QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
-                    imei, {QVariantMap{{QStringLiteral("key"), QStringLiteral("enable_fn_wl")}, {QStringLiteral("value"), on}}});
-            }
-        } else if (failed(fields)) {
-            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-        }
-    }
-    postSocketResult(QStringLiteral("R_E_WL"), kWhiteListId, para);
-    return true;
-}
 
-bool QZ_SocketFamilyNum::parsePushFnsSwh(const QString &payload)
-{
-    const QStringList fields = splitPayload(payload, 2);
-    if (fields.isEmpty() || fields.at(0).isEmpty())
-        return false;
-    const QVariantMap pushed = fields.size() >= 2 ? QZ_SocketCommandSupport::decodeJson(fields.at(1)).toMap() : QVariantMap();
-    const QString imei = QZ_WearerKey::keyOf(pushed.value(kImei));
-    if (!imei.isEmpty()) {
-        const bool on = QZ_SocketCommandSupport::boolValue(pushed.value(QStringLiteral("on")));
-        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
-            imei, {QVariantMap{{QStringLiteral("key"), QStringLiteral("enable_fn_wl")}, {QStringLiteral("value"), on}}});
-    }
-    postSocketResult(QStringLiteral("P_E_WL"), kWhiteListId, pushed);
-    return true;
-}
 
 // ---- contacts ----
 
@@ -328,72 +155,323 @@ bool QZ_SocketFamilyNum::packageSetContactList(const QVariantMap &record)
                                         + QZ_SocketCommandSupport::encodeJson(record));
 }
 
-void QZ_SocketFamilyNum::cacheContacts(const QVariantList &records)
+// ---- decoders ----
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeQueryFamilyPhone(const QString &payload)
 {
-    for (const QVariant &item : records) {
-        const QVariantMap record = item.toMap();
-        if (QZ_SocketCommandSupport::isNonEmptyText(record.value(kImei)))
-            QZ_GlobalData::shareQZData()->saveOneDeviceContactInfoWithImei(record, record.value(kImei));
+    const bool push = payload.section(QLatin1Char('&'), 0, 0) == QLatin1String("P_FN");
+    const QStringList fields = splitPayload(payload, push ? 2 : 4);
+    if (fields.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    const QString status = push ? kZero : fields.at(1);
+    if (status.isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QVariantMap para{{kStatus, status}};
+    if (status != kZero)
+        return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(fields.at(0), para), fields));
+    const QString json = push ? fields.at(1) : fields.value(3);
+    const QVariantMap watch = json.isEmpty() ? QVariantMap()
+                                             : QZ_SocketCommandSupport::decodeJson(json).toList().value(0).toMap();
+    QVariantList slotList;
+    for (int n = 1; n <= kOldSlotCount; ++n)
+        slotList.append(QVariantMap{{kMobile, QString()}, {kNo, QString::number(n)}, {kIndex, QString::number(n)}});
+    for (const QVariant &item : watch.value(kFns).toList()) {
+        const QVariantMap entry = item.toMap();
+        QVariantMap slot;
+        qint64 number = -1;
+        if (entry.contains(kNo)) {
+            number = QZ_SocketCommandSupport::integerValue(entry.value(kNo));
+            slot.insert(kIndex, QString::number(number));
+        }
+        if (entry.contains(kMobile))
+            slot.insert(kMobile, entry.value(kMobile));
+        if (number >= 1 && number <= slotList.size())
+            slotList[number - 1] = slot;
+        else
+            slotList.append(slot);
     }
+    para.insert(kFns, slotList);
+    if (watch.contains(kImei))
+        para.insert(kImei, watch.value(kImei));
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
 }
 
-QVariantMap QZ_SocketFamilyNum::parseContactReply(const QString &payload, int id)
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeSetFamilyPhone(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 5);
+    if (fields.size() < 2 || fields.at(1).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QVariantMap para{{kStatus, fields.at(1)}};
+    if (fields.at(1) != kZero)
+        return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(fields.at(0), para), fields));
+    if (fields.size() >= 5 && !fields.at(4).isEmpty())
+        para.insert(QStringLiteral("successMsg"), fields.at(4));
+    QVariantMap record = QZ_SocketReply::record(fields.at(0), para);
+    if (fields.size() >= 3 && fields.at(2).contains(QLatin1Char('_')))
+        record.insert(decodeInsertFamilyNum(payload).record);
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeInsertFamilyNum(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 4);
+    // The echo "8040_<slot>_<imei>" of the insert form.
+    const QStringList echo = fields.value(2).split(QLatin1Char('_'));
+    if (echo.size() < 3 || echo.at(0) != QString::number(kInsertFamilyEcho) || echo.at(2).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no insert echo"));
+    return QZ_SocketDecoded::of({{kInsertSlot, QVariantMap{{kIndex, echo.at(1).toInt()}, {kImei, echo.at(2)}}}});
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeNewQueryFamilyPhone(const QString &payload)
+{
+    const bool push = payload.section(QLatin1Char('&'), 0, 0) == QLatin1String("P_FN_EX");
+    const QStringList fields = splitPayload(payload, push ? 2 : 4);
+    if (fields.at(0).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no word"));
+    QVariantMap record{{kCmd, QStringLiteral("R_Q_FN_EX")}, {kId, kQueryFamilyExId}};
+    QVariantMap para;
+    QString json;
+    if (push) {
+        para.insert(kStatus, kZero);
+        json = fields.value(1);
+    } else if (fields.size() >= 2) {
+        para.insert(kStatus, fields.at(1));
+        if (fields.at(1) == kZero)
+            json = fields.value(3);
+        else
+            record = QZ_SocketReply::withFailureMessage(record, fields);
+    }
+    const QVariantList watches = QZ_SocketCommandSupport::decodeJson(json).toList();
+    if (!watches.isEmpty())
+        para.insert(kFns, watches);
+    para.insert(record.value(kPara).toMap()); // the failure message
+    // The status (a refusal included) always reaches the screens.
+    if (!para.isEmpty())
+        record.insert(kPara, para);
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeNewSetFamilyPhone(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 5);
+    if (fields.at(0).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no word"));
+    QVariantMap para;
+    if (fields.size() >= 2) {
+        para.insert(kStatus, fields.at(1));
+        if (fields.at(1) == kZero && fields.size() >= 5 && !fields.at(4).isEmpty())
+            para.insert(QStringLiteral("successMsg"), fields.at(4));
+    }
+    const QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_S_FN_EX"), kSetFamilyExId, para);
+    return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(record, fields));
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeSetFnsSwh(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 5);
+    if (fields.at(0).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no word"));
+    QVariantMap para;
+    QVariantMap whiteList;
+    if (fields.size() >= 2) {
+        para.insert(kStatus, fields.at(1));
+        if (fields.at(1) == kZero && fields.size() >= 4) {
+            const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
+            const QString imei = fields.at(2);
+            if (!answer.isEmpty() && !imei.isEmpty()) {
+                para.insert(answer);
+                para.insert(kImei, imei);
+                if (fields.size() >= 5 && !fields.at(4).isEmpty())
+                    para.insert(QStringLiteral("successMsg"), fields.at(4));
+                whiteList = whiteListSwitch(imei, answer.value(QStringLiteral("on")));
+            }
+        }
+    }
+    QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_E_WL"), kWhiteListId, para);
+    record = QZ_SocketReply::withFailureMessage(record, fields);
+    if (!whiteList.isEmpty())
+        record.insert(kWhiteList, whiteList);
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodePushFnsSwh(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 2);
+    if (fields.at(0).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no word"));
+    const QVariantMap pushed = QZ_SocketCommandSupport::decodeJson(fields.value(1)).toMap();
+    QVariantMap record = QZ_SocketReply::record(QStringLiteral("P_E_WL"), kWhiteListId, pushed);
+    const QString imei = QZ_WearerKey::keyOf(pushed.value(kImei));
+    if (!imei.isEmpty())
+        record.insert(kWhiteList, whiteListSwitch(imei, pushed.value(QStringLiteral("on"))));
+    return QZ_SocketDecoded::of(record);
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeContactReply(const QString &payload, int id)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2)
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para;
-    if (fields.at(1) == kZero && fields.size() >= 4) {
-        const QVariantList records = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toList();
-        para.insert(QStringLiteral("content"), records);
-        cacheContacts(records);
-    } else if (failed(fields)) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
+    if (fields.at(1) == kZero && fields.size() >= 4)
+        para.insert(kContent, QZ_SocketCommandSupport::decodeJson(fields.at(3)).toList());
+    const QVariantMap record{{kCmd, fields.at(0)}, {kId, id}, {kStatus, fields.at(1)}, {kPara, para}};
+    return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(record, fields));
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeQueryContactList(const QString &payload)
+{
+    return decodeContactReply(payload, kContactsId);
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeQueryCombineContactList(const QString &payload)
+{
+    return decodeContactReply(payload, kCombinedContactsId);
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodeSetContactList(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 4);
+    if (fields.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    const QVariantMap record{{kCmd, fields.at(0)}, {kId, kSaveContactsId}, {kStatus, fields.at(1)}};
+    return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(record, fields));
+}
+
+QZ_SocketDecoded QZ_SocketFamilyNum::decodePushContactList(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 2);
+    if (fields.at(0).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no word"));
+    QVariantMap record{{kCmd, QStringLiteral("P_CTTS")}, {kId, kContactsId}};
+    if (fields.size() >= 2) {
+        record.insert(kStatus, kZero);
+        record.insert(kPara, QVariantMap{{kContent, QZ_SocketCommandSupport::decodeJson(fields.at(1)).toList()}});
     }
-    const QVariantMap userInfo{{QStringLiteral("cmd"), fields.at(0)},
-                               {QStringLiteral("id"), id},
-                               {kStatus, fields.at(1)},
-                               {QStringLiteral("para"), para}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return QZ_SocketDecoded::of(record);
+}
+
+// ---- appliers and parsers ----
+
+QVariantMap QZ_SocketFamilyNum::applyQueryFamilyPhone(const QVariantMap &record)
+{
+    const QVariantMap para = record.value(kPara).toMap();
+    if (para.contains(kImei) && para.contains(kFns))
+        QZ_GlobalData::shareQZData()->addOneDeviceFamilyNumWithImei(para.value(kFns).toList(), para.value(kImei));
+    return QZ_SocketReply::post(record);
+}
+
+QVariantMap QZ_SocketFamilyNum::applySetFamilyPhone(const QVariantMap &record)
+{
+    if (record.contains(kInsertSlot))
+        applyInsertFamilyNum(record);
+    return QZ_SocketReply::post(record);
+}
+
+void QZ_SocketFamilyNum::applyInsertFamilyNum(const QVariantMap &record)
+{
+    const QVariantMap slot = record.value(kInsertSlot).toMap();
+    const int index = slot.value(kIndex).toInt();
+    const QString imei = slot.value(kImei).toString();
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QVariantMap added = data->mNewDeviceInfo();
+    const QString userMobile = added.value(QStringLiteral("userMobile")).toString();
+    if (imei.isEmpty() || QZ_WearerKey::keyOf(added.value(kImei)) != imei || userMobile.isEmpty())
+        return;
+    QVariantList list = data->queryOneDeviceFamilyNumWithImei(imei).toList();
+    if (list.isEmpty())
+        return;
+    if (index >= 0 && index < list.size())
+        list[index] = QVariantMap{{kMobile, userMobile}, {kIndex, QString::number(index + 1)}};
+    else
+        list.append(QVariantMap{{kMobile, userMobile}, {kIndex, QString::number(list.size() + 1)}});
+    data->addOneDeviceFamilyNumWithImei(list, imei);
+}
+
+QVariantMap QZ_SocketFamilyNum::applyNewQueryFamilyPhone(const QVariantMap &record)
+{
+    for (const QVariant &item : record.value(kPara).toMap().value(kFns).toList()) {
+        const QVariantMap watch = item.toMap();
+        const QVariantList fns = watch.value(kFns).toList();
+        if (!QZ_WearerKey::keyOf(watch.value(kImei)).isEmpty() && !fns.isEmpty())
+            QZ_GlobalData::shareQZData()->addOneDeviceFamilyNumWithImei(fns, watch.value(kImei));
+    }
+    return QZ_SocketReply::postKeys(record, {kCmd, kId, kPara});
+}
+
+bool QZ_SocketFamilyNum::applyWhiteList(const QVariantMap &record)
+{
+    const QVariantMap whiteList = record.value(kWhiteList).toMap();
+    if (!whiteList.isEmpty()) {
+        const QVariantMap setting{{QStringLiteral("key"), QStringLiteral("enable_fn_wl")},
+                                  {QStringLiteral("value"), whiteList.value(QStringLiteral("on"))}};
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(whiteList.value(kImei).toString(), {setting});
+    }
+    QZ_SocketReply::post(record);
+    return true;
+}
+
+QVariantMap QZ_SocketFamilyNum::applyContacts(const QVariantMap &record)
+{
+    for (const QVariant &item : record.value(kPara).toMap().value(kContent).toList()) {
+        const QVariantMap contact = item.toMap();
+        if (QZ_SocketCommandSupport::isNonEmptyText(contact.value(kImei)))
+            QZ_GlobalData::shareQZData()->saveOneDeviceContactInfoWithImei(contact, contact.value(kImei));
+    }
+    return QZ_SocketReply::postKeys(record, {kCmd, kId, kStatus, kPara});
+}
+
+QVariantMap QZ_SocketFamilyNum::parseQueryFamilyPhone(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeQueryFamilyPhone, &applyQueryFamilyPhone);
+}
+
+QVariantMap QZ_SocketFamilyNum::parseSetFamilyPhone(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetFamilyPhone, &applySetFamilyPhone);
+}
+
+void QZ_SocketFamilyNum::parseInsertFamilyNum(const QString &payload)
+{
+    decodeThenApply(payload, &decodeInsertFamilyNum, &applyInsertFamilyNum);
+}
+
+QVariantMap QZ_SocketFamilyNum::parseNewQueryFamilyPhone(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeNewQueryFamilyPhone, &applyNewQueryFamilyPhone);
+}
+
+QVariantMap QZ_SocketFamilyNum::parseNewSetFamilyPhone(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeNewSetFamilyPhone, &QZ_SocketReply::post);
+}
+
+bool QZ_SocketFamilyNum::parseSetFnsSwh(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeSetFnsSwh, &applyWhiteList);
+}
+
+bool QZ_SocketFamilyNum::parsePushFnsSwh(const QString &payload)
+{
+    return decodeThenApply(payload, &decodePushFnsSwh, &applyWhiteList);
 }
 
 QVariantMap QZ_SocketFamilyNum::parseQueryContactList(const QString &payload)
 {
-    return parseContactReply(payload, kContactsId);
+    return decodeThenApply(payload, &decodeQueryContactList, &applyContacts);
 }
 
 QVariantMap QZ_SocketFamilyNum::parseQueryCombineContactList(const QString &payload)
 {
-    return parseContactReply(payload, kCombinedContactsId);
+    return decodeThenApply(payload, &decodeQueryCombineContactList, &applyContacts);
 }
 
 QVariantMap QZ_SocketFamilyNum::parseSetContactList(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2)
-        return {};
-    QVariantMap userInfo{{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("id"), kSaveContactsId}, {kStatus, fields.at(1)}};
-    if (failed(fields)) {
-        userInfo.insert(QStringLiteral("para"), QVariantMap{{kMsg, fields.at(3)}});
-        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
-    }
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return decodeThenApply(payload, &decodeSetContactList, &applyContacts);
 }
 
 QVariantMap QZ_SocketFamilyNum::parsePushContactList(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 2);
-    if (fields.isEmpty() || fields.at(0).isEmpty())
-        return {};
-    QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("P_CTTS")}, {QStringLiteral("id"), kContactsId}};
-    if (fields.size() >= 2) {
-        const QVariantList records = QZ_SocketCommandSupport::decodeJson(fields.at(1)).toList();
-        cacheContacts(records);
-        userInfo.insert(kStatus, kZero);
-        userInfo.insert(QStringLiteral("para"), QVariantMap{{QStringLiteral("content"), records}});
-    }
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return decodeThenApply(payload, &decodePushContactList, &applyContacts);
 }

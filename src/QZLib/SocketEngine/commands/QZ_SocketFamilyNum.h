@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
 #include <QVariant>
@@ -48,9 +49,30 @@ public:
     static QVariantMap parseSetContactList(const QString &payload);
     static QVariantMap parsePushContactList(const QString &payload);
 
+    // The decoders. The set reply of an insert form carries the slot it filled as "insertSlot"
+    // {index, imei}; a white-list record carries the switch to cache as "whiteList" {imei, on}.
+    // The contact replies' notification has the status beside para.
+    static QZ_SocketDecoded decodeQueryFamilyPhone(const QString &payload);
+    static QZ_SocketDecoded decodeSetFamilyPhone(const QString &payload);
+    static QZ_SocketDecoded decodeInsertFamilyNum(const QString &payload);
+    static QZ_SocketDecoded decodeNewQueryFamilyPhone(const QString &payload);
+    static QZ_SocketDecoded decodeNewSetFamilyPhone(const QString &payload);
+    static QZ_SocketDecoded decodeSetFnsSwh(const QString &payload);
+    static QZ_SocketDecoded decodePushFnsSwh(const QString &payload);
+    static QZ_SocketDecoded decodeQueryContactList(const QString &payload);
+    static QZ_SocketDecoded decodeQueryCombineContactList(const QString &payload);
+    static QZ_SocketDecoded decodeSetContactList(const QString &payload);
+    static QZ_SocketDecoded decodePushContactList(const QString &payload);
+
+    static QVariantMap applyQueryFamilyPhone(const QVariantMap &record);
+    static QVariantMap applySetFamilyPhone(const QVariantMap &record);
+    static void applyInsertFamilyNum(const QVariantMap &record);
+    static QVariantMap applyNewQueryFamilyPhone(const QVariantMap &record);
+    static bool applyWhiteList(const QVariantMap &record);
+    static QVariantMap applyContacts(const QVariantMap &record);
+
 private:
     static bool sendExtended(const QString &word, const QVariantMap &record);
     static bool sendContactQuery(const QString &word, const QString &imei);
-    static QVariantMap parseContactReply(const QString &payload, int id);
-    static void cacheContacts(const QVariantList &records);
+    static QZ_SocketDecoded decodeContactReply(const QString &payload, int id);
 };

@@ -2,6 +2,8 @@
 
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketKeys.h"
+#include "QZ_SocketReply.h"
 #include "QZ_SocketRequestImeis.h"
 #include "QZ_WearerKey.h"
 
@@ -9,7 +11,10 @@
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyyMMddHHmmss");
+const QString kEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
 } // namespace
+
+using namespace QZ_SocketKeys;
 
 QZ_SocketRequestImeis &QZ_SocketHistoryLoc::pendingRequests()
 {
@@ -20,7 +25,7 @@ QZ_SocketRequestImeis &QZ_SocketHistoryLoc::pendingRequests()
 void QZ_SocketHistoryLoc::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kHistoryId, &packageHistoryLoc);
-    table.registerParser(QStringLiteral("R_Q_LOCATION"), &parseHistoryLoc);
+    table.registerCommand(QStringLiteral("R_Q_LOCATION"), &decodeHistoryLoc, &applyHistoryLoc);
 }
 
 QString QZ_SocketHistoryLoc::endOfDay(const QString &fromTime)
@@ -45,30 +50,36 @@ QString QZ_SocketHistoryLoc::packageHistoryLoc(const QVariantMap &record)
     return QStringLiteral("Q_LOCATION&") + stamp + QLatin1Char('&') + QZ_SocketCommandSupport::encodeJson(body);
 }
 
-void QZ_SocketHistoryLoc::parseHistoryLoc(const QString &payload)
+QZ_SocketDecoded QZ_SocketHistoryLoc::decodeHistoryLoc(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    QVariantMap para{{QStringLiteral("status"), fields.at(1)}};
-    if (fields.at(1) == QLatin1String("0")) {
-        // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
-        para.insert(QStringLiteral("imei"), fields.size() >= 3 ? pendingRequests().take(fields.at(2)) : QString());
+    return QZ_SocketReply::withEcho(QZ_SocketReply::decodeStatusReply(payload, kHistoryId, 4, [](QVariantMap &para, const QStringList &fields) {
         QVariantList locs;
-        if (fields.size() >= 4) {
-            const QVariantMap track = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
-            for (const QVariant &item : track.value(QStringLiteral("list")).toList()) {
-                const QVariantMap point = item.toMap();
-                locs.append(QVariantMap{
-                    {QStringLiteral("time"), QStringLiteral("20") + point.value(QStringLiteral("time")).toString()},
-                    {QStringLiteral("loc"), QVariantMap{{QStringLiteral("locType"), point.value(QStringLiteral("locateType"))},
-                                                        {QStringLiteral("lon"), point.value(QStringLiteral("lon"))},
-                                                        {QStringLiteral("lat"), point.value(QStringLiteral("lat"))}}}});
-            }
+        const QVariantMap track = QZ_SocketCommandSupport::decodeJson(fields.value(3)).toMap();
+        for (const QVariant &item : track.value(QStringLiteral("list")).toList()) {
+            const QVariantMap point = item.toMap();
+            locs.append(QVariantMap{
+                {QStringLiteral("time"), QStringLiteral("20") + point.value(QStringLiteral("time")).toString()},
+                {QStringLiteral("loc"), QVariantMap{{QStringLiteral("locType"), point.value(QStringLiteral("locateType"))},
+                                                    {QStringLiteral("lon"), point.value(QStringLiteral("lon"))},
+                                                    {QStringLiteral("lat"), point.value(QStringLiteral("lat"))}}}});
         }
         para.insert(QStringLiteral("locs"), locs);
-    } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
+    }), payload);
+}
+
+void QZ_SocketHistoryLoc::applyHistoryLoc(const QVariantMap &record)
+{
+    QVariantMap reply = record;
+    QVariantMap para = record.value(kPara).toMap();
+    if (para.value(kStatus) == QLatin1String("0")) {
+        // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
+        para.insert(kImei, record.contains(kEcho) ? pendingRequests().take(record.value(kEcho).toString()) : QString());
+        reply.insert(kPara, para);
     }
-    postSocketResult(QStringLiteral("R_Q_LOCATION"), kHistoryId, para);
+    QZ_SocketReply::post(reply);
+}
+
+void QZ_SocketHistoryLoc::parseHistoryLoc(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHistoryLoc, &applyHistoryLoc);
 }

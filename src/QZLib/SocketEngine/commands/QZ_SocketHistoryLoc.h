@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
 #include <QVariantMap>
@@ -17,6 +18,10 @@ public:
     // para {imei, date "yyyyMMdd000000"}: the track from that local midnight to the next one.
     static QString packageHistoryLoc(const QVariantMap &record);
     static void parseHistoryLoc(const QString &payload);
+    // The track; the record carries the echoed stamp as "echo" for the applier, which names the
+    // watch that was asked.
+    static QZ_SocketDecoded decodeHistoryLoc(const QString &payload);
+    static void applyHistoryLoc(const QVariantMap &record);
 
     // The end of the day that begins at fromTime ("yyyyMMddHHmmss"): the next local midnight, so a
     // day with a daylight-saving change lasts 23 or 25 hours. Empty when fromTime does not parse.

@@ -107,11 +107,9 @@ QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCheckInSurancePolicy(const QStr
 
 QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCreateInSurancePolicy(const QString &payload)
 {
-    const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.size() < 2 || parts[1].isEmpty())
-        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
-    QZ_SocketDecoded decoded = QZ_SocketReply::decodeStatusOnly(payload, kCreatePolicyId);
-    decoded.record.insert(kCmd, QStringLiteral("R_C_INSURANCE_POLICY"));
+    QZ_SocketDecoded decoded = QZ_SocketReply::decodeStatusReply(payload, kCreatePolicyId, 4, nullptr);
+    if (decoded.ok())
+        decoded.record.insert(kCmd, QStringLiteral("R_C_INSURANCE_POLICY"));
     return decoded;
 }
 

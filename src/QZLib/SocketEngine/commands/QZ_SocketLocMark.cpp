@@ -1,19 +1,24 @@
 #include "QZ_SocketLocMark.h"
 
 #include "QZ_GlobalData.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_WearerKey.h"
 
 #include <QHash>
+
+#include <limits>
 
 using namespace QZ_SocketKeys;
 
 namespace {
 const QString kLocationType = QStringLiteral("locationType");
+const QString kLocationMarks = QStringLiteral("locationMarks");
+const QString kSavedPlaces = QStringLiteral("savedPlaces");
+const QString kEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
 constexpr int kMaxPendingQueries = 64;
 
 // Echo tokens of the mark queries in flight: true for a saved-place query. Only the reply to a
@@ -39,7 +44,8 @@ int echoedId(const QStringList &fields, int fallback)
     const QStringList pieces = fields.at(2).split(QLatin1Char('_'));
     if (pieces.size() < 2)
         return fallback;
-    return int(QZ_SocketCommandSupport::integerValue(pieces.at(1)));
+    const qint64 id = QZ_SocketCommandSupport::integerValue(pieces.at(1));
+    return id >= std::numeric_limits<int>::min() && id <= std::numeric_limits<int>::max() ? int(id) : fallback;
 }
 
 bool isSavedPlace(const QVariantMap &mark)
@@ -50,19 +56,15 @@ bool isSavedPlace(const QVariantMap &mark)
 
 void QZ_SocketLocMark::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerParser(QStringLiteral("R_Q_LOC_MARK"), &parseQueryLocMark);
-    table.registerParser(QStringLiteral("R_D_LOC_MARK"), &parseDeleteLocMark);
-    table.registerParser(QStringLiteral("R_U_LOC_MARK"), &parseUpdateLocMark);
-    table.registerParser(QStringLiteral("R_C_LOC_MARK"), &parseCreateLocMark);
-    table.registerParser(QStringLiteral("R_C_LOCATION_INFO"), &responseCreateLocationInfo);
-    table.registerParser(QStringLiteral("R_U_LOCATION_INFO"), &responseUpdateLocationInfo);
-    table.registerParser(QStringLiteral("R_C_LOCATION_TIMES"), &responseCreateLocationTimes);
-    table.registerParser(QStringLiteral("R_U_LOCATION_TIMES"), &responseUpdateLocationTimes);
-    table.registerParser(QStringLiteral("R_Q_LOCATION_DATA"), &responseQueryLacationData);
-    table.registerParser(QStringLiteral("R_D_LOCATION_INFO"), &responseDelLocationInfo);
-    table.registerParser(QStringLiteral("R_D_LOCATION_TIMES"), &responseDelLocationTimes);
-    table.registerParser(QStringLiteral("R_C_PUSH_MESSAGE_HIS"), &responseCreatePushMessage);
-    table.registerParser(QStringLiteral("P_HS"), &homeSchoolPushMessage);
+    table.registerCommand(QStringLiteral("R_Q_LOC_MARK"), &decodeQueryLocMark, &applyQueryLocMark);
+    table.registerCommand(QStringLiteral("R_D_LOC_MARK"), &decodeDeleteLocMark, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_U_LOC_MARK"), &decodeUpdateLocMark, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_C_LOC_MARK"), &decodeCreateLocMark, &QZ_SocketReply::post);
+    for (const char *word : {"R_C_LOCATION_INFO", "R_U_LOCATION_INFO", "R_C_LOCATION_TIMES", "R_U_LOCATION_TIMES",
+                             "R_Q_LOCATION_DATA", "R_D_LOCATION_INFO", "R_D_LOCATION_TIMES"})
+        table.registerCommand(QString::fromLatin1(word), &decodeHomeSchoolReply, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_C_PUSH_MESSAGE_HIS"), &decodeCreatePushMessage, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("P_HS"), &decodeHomeSchoolPush, &QZ_SocketReply::post);
 }
 
 QString QZ_SocketLocMark::token(int id)
@@ -201,25 +203,16 @@ bool QZ_SocketLocMark::createPushMessage(const QVariantMap &event)
     return !event.isEmpty() && sendWithToken(QStringLiteral("C_PUSH_MESSAGE_HIS"), kCreatePushMessageId, event);
 }
 
-void QZ_SocketLocMark::parseQueryLocMark(const QString &payload)
+// ---- decoders ----
+
+QZ_SocketDecoded QZ_SocketLocMark::decodeQueryLocMark(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    const int id = echoedId(fields, kQueryFromCacheId);
-    const QString echo = fields.size() >= 3 ? fields.at(2) : QString();
-    const auto pending = pendingQueries().constFind(echo);
-    // A reply to a query this application did not send counts as a saved-place reply only when
-    // it holds nothing but saved places.
-    const bool knownQuery = pending != pendingQueries().constEnd();
-    const bool savedPlaceQuery = knownQuery && pending.value();
-    if (knownQuery)
-        pendingQueries().remove(echo);
-
-    QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == QLatin1String("0") && fields.size() >= 4) {
+    QZ_SocketDecoded decoded = QZ_SocketReply::decodeStatusReply(payload, echoedId(fields, kQueryFromCacheId), 4,
+                                                                 [](QVariantMap &para, const QStringList &fields) {
+        if (fields.size() < 4)
+            return;
         QVariantList all;
-        QVariantList saved;
         for (const QVariant &item : QZ_SocketCommandSupport::decodeJson(fields.at(3)).toList()) {
             QVariantMap mark = item.toMap();
             if (mark.contains(QStringLiteral("wearerId")))
@@ -228,59 +221,55 @@ void QZ_SocketLocMark::parseQueryLocMark(const QString &payload)
             if (mark.contains(QStringLiteral("id")))
                 mark.insert(QStringLiteral("locationMarkID"), mark.value(QStringLiteral("id")));
             all.append(mark);
-            if (isSavedPlace(mark))
-                saved.append(mark);
         }
-        para.insert(QStringLiteral("locationMarks"), all);
-        const bool replacesSavedPlaces = savedPlaceQuery || (!knownQuery && saved.size() == all.size());
-        const QString wearerKey = all.isEmpty() ? QString() : all.last().toMap().value(QStringLiteral("wearID")).toString();
-        if (replacesSavedPlaces && !wearerKey.isEmpty())
-            QZ_GlobalData::shareQZData()->addDeviceArrivalMarkDataWithWearId(saved, wearerKey);
-    } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
+        para.insert(kLocationMarks, all);
+    });
+    const QVariantMap para = decoded.record.value(kPara).toMap();
+    if (para.contains(kLocationMarks)) {
+        QVariantList saved;
+        for (const QVariant &mark : para.value(kLocationMarks).toList())
+            if (isSavedPlace(mark.toMap()))
+                saved.append(mark);
+        decoded.record.insert(kSavedPlaces, saved);
     }
-    postSocketResult(QStringLiteral("R_Q_LOC_MARK"), id, para);
+    return QZ_SocketReply::withEcho(decoded, payload);
 }
 
-void QZ_SocketLocMark::parseMarkChange(const QString &payload, int defaultId, bool mergeReplyObject)
+QZ_SocketDecoded QZ_SocketLocMark::decodeMarkChange(const QString &payload, int defaultId, bool mergeReplyObject)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2)
-        return;
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const int id = mergeReplyObject ? defaultId : echoedId(fields, defaultId);
-    QVariantMap para;
-    if (!fields.at(1).isEmpty()) {
-        para.insert(kStatus, fields.at(1));
-        if (fields.at(1) == QLatin1String("0")) {
-            if (mergeReplyObject && fields.size() >= 4)
-                para.insert(QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap());
-        } else if (fields.size() >= 4) {
-            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-        }
-    }
-    postSocketResult(fields.at(0), id, para);
+    // An empty status still reaches the screens, with an empty para.
+    if (fields.at(1).isEmpty())
+        return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), id, {}));
+    return QZ_SocketReply::decodeStatusReply(payload, id, 4, [mergeReplyObject](QVariantMap &para, const QStringList &fields) {
+        if (mergeReplyObject && fields.size() >= 4)
+            para.insert(QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap());
+    });
 }
 
-void QZ_SocketLocMark::parseCreateLocMark(const QString &payload)
+QZ_SocketDecoded QZ_SocketLocMark::decodeCreateLocMark(const QString &payload)
 {
-    parseMarkChange(payload, kCreateId, false);
+    return decodeMarkChange(payload, kCreateId, false);
 }
 
-void QZ_SocketLocMark::parseUpdateLocMark(const QString &payload)
+QZ_SocketDecoded QZ_SocketLocMark::decodeUpdateLocMark(const QString &payload)
 {
-    parseMarkChange(payload, kUpdateId, false);
+    return decodeMarkChange(payload, kUpdateId, false);
 }
 
-void QZ_SocketLocMark::parseDeleteLocMark(const QString &payload)
+QZ_SocketDecoded QZ_SocketLocMark::decodeDeleteLocMark(const QString &payload)
 {
-    parseMarkChange(payload, kDeleteId, true);
+    return decodeMarkChange(payload, kDeleteId, true);
 }
 
-void QZ_SocketLocMark::responseHomeSchool(const QString &payload, bool alertOnFailure)
+QZ_SocketDecoded QZ_SocketLocMark::decodeHomeSchool(const QString &payload, bool alertOnFailure)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.at(1) == QLatin1String("0")) {
         if (fields.size() >= 4 && !fields.at(3).isEmpty()) {
@@ -289,30 +278,119 @@ void QZ_SocketLocMark::responseHomeSchool(const QString &payload, bool alertOnFa
                 para.insert(QStringLiteral("data"), data);
         }
     } else if (fields.size() >= 4 && alertOnFailure) {
-        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
+        return QZ_SocketDecoded::of(QZ_SocketReply::withAlert(QZ_SocketReply::record(fields.at(0), para), fields.at(3)));
     }
-    postSocketResult(fields.at(0), para);
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
 }
 
-void QZ_SocketLocMark::responseCreateLocationInfo(const QString &payload) { responseHomeSchool(payload, true); }
-void QZ_SocketLocMark::responseUpdateLocationInfo(const QString &payload) { responseHomeSchool(payload, true); }
-void QZ_SocketLocMark::responseDelLocationInfo(const QString &payload) { responseHomeSchool(payload, true); }
-void QZ_SocketLocMark::responseCreateLocationTimes(const QString &payload) { responseHomeSchool(payload, true); }
-void QZ_SocketLocMark::responseUpdateLocationTimes(const QString &payload) { responseHomeSchool(payload, true); }
-void QZ_SocketLocMark::responseDelLocationTimes(const QString &payload) { responseHomeSchool(payload, true); }
-void QZ_SocketLocMark::responseQueryLacationData(const QString &payload) { responseHomeSchool(payload, true); }
-void QZ_SocketLocMark::responseCreatePushMessage(const QString &payload) { responseHomeSchool(payload, false); }
+QZ_SocketDecoded QZ_SocketLocMark::decodeHomeSchoolReply(const QString &payload)
+{
+    return decodeHomeSchool(payload, true);
+}
 
-void QZ_SocketLocMark::homeSchoolPushMessage(const QString &payload)
+QZ_SocketDecoded QZ_SocketLocMark::decodeCreatePushMessage(const QString &payload)
+{
+    return decodeHomeSchool(payload, false);
+}
+
+QZ_SocketDecoded QZ_SocketLocMark::decodeHomeSchoolPush(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 2);
     if (fields.size() < 2)
-        return;
+        return QZ_SocketDecoded::failure(QStringLiteral("no data"));
     QVariantMap para{{kStatus, QStringLiteral("0")}};
     if (!fields.at(1).isEmpty()) {
         const QVariant data = QZ_SocketCommandSupport::decodeJson(fields.at(1));
         if (data.isValid())
             para.insert(QStringLiteral("data"), data);
     }
-    postSocketResult(fields.at(0), para);
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
+}
+
+// ---- appliers and parsers ----
+
+void QZ_SocketLocMark::applyQueryLocMark(const QVariantMap &record)
+{
+    const QString echo = record.value(kEcho).toString();
+    const auto pending = pendingQueries().constFind(echo);
+    // A reply to a query this application did not send counts as a saved-place reply only when
+    // it holds nothing but saved places.
+    const bool knownQuery = pending != pendingQueries().constEnd();
+    const bool savedPlaceQuery = knownQuery && pending.value();
+    if (knownQuery)
+        pendingQueries().remove(echo);
+    if (record.contains(kSavedPlaces)) {
+        const QVariantList all = record.value(kPara).toMap().value(kLocationMarks).toList();
+        const QVariantList saved = record.value(kSavedPlaces).toList();
+        const bool replacesSavedPlaces = savedPlaceQuery || (!knownQuery && saved.size() == all.size());
+        const QString wearerKey = all.isEmpty() ? QString() : all.last().toMap().value(QStringLiteral("wearID")).toString();
+        if (replacesSavedPlaces && !wearerKey.isEmpty())
+            QZ_GlobalData::shareQZData()->addDeviceArrivalMarkDataWithWearId(saved, wearerKey);
+    }
+    QZ_SocketReply::post(record);
+}
+
+void QZ_SocketLocMark::parseQueryLocMark(const QString &payload)
+{
+    decodeThenApply(payload, &decodeQueryLocMark, &applyQueryLocMark);
+}
+
+void QZ_SocketLocMark::parseCreateLocMark(const QString &payload)
+{
+    decodeThenApply(payload, &decodeCreateLocMark, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::parseUpdateLocMark(const QString &payload)
+{
+    decodeThenApply(payload, &decodeUpdateLocMark, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::parseDeleteLocMark(const QString &payload)
+{
+    decodeThenApply(payload, &decodeDeleteLocMark, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseCreateLocationInfo(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseUpdateLocationInfo(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseDelLocationInfo(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseCreateLocationTimes(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseUpdateLocationTimes(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseDelLocationTimes(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseQueryLacationData(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::responseCreatePushMessage(const QString &payload)
+{
+    decodeThenApply(payload, &decodeCreatePushMessage, &QZ_SocketReply::post);
+}
+
+void QZ_SocketLocMark::homeSchoolPushMessage(const QString &payload)
+{
+    decodeThenApply(payload, &decodeHomeSchoolPush, &QZ_SocketReply::post);
 }

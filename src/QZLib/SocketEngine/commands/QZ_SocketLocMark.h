@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
 #include <QVariant>
@@ -70,6 +71,18 @@ public:
     static void responseCreatePushMessage(const QString &payload);
     static void homeSchoolPushMessage(const QString &payload);
 
+    // The decoders. A mark query's record carries its echo as "echo" and the saved places among
+    // its marks as "savedPlaces", for the applier that decides whether they replace the cached ones.
+    static QZ_SocketDecoded decodeQueryLocMark(const QString &payload);
+    static QZ_SocketDecoded decodeCreateLocMark(const QString &payload);
+    static QZ_SocketDecoded decodeUpdateLocMark(const QString &payload);
+    static QZ_SocketDecoded decodeDeleteLocMark(const QString &payload);
+    static QZ_SocketDecoded decodeHomeSchoolReply(const QString &payload);
+    // The push-message history reply, whose failure shows nothing.
+    static QZ_SocketDecoded decodeCreatePushMessage(const QString &payload);
+    static QZ_SocketDecoded decodeHomeSchoolPush(const QString &payload);
+    static void applyQueryLocMark(const QVariantMap &record);
+
     // Forgets the saved-place queries still waiting for their reply (logout, tests).
     static void forgetPendingQueries();
 
@@ -77,6 +90,6 @@ private:
     static QString token(int id);
     static bool sendWithToken(const QString &word, int id, const QVariant &body);
     static bool sendQuery(const QVariantMap &query, int id);
-    static void parseMarkChange(const QString &payload, int defaultId, bool mergeReplyObject);
-    static void responseHomeSchool(const QString &payload, bool alertOnFailure);
+    static QZ_SocketDecoded decodeMarkChange(const QString &payload, int defaultId, bool mergeReplyObject);
+    static QZ_SocketDecoded decodeHomeSchool(const QString &payload, bool alertOnFailure);
 };

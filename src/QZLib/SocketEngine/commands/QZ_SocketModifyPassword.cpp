@@ -21,10 +21,7 @@ QString QZ_SocketModifyPassword::packageModifyPassword(const QVariantMap &record
 
 QZ_SocketDecoded QZ_SocketModifyPassword::decodeModifyPassword(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
-    return QZ_SocketReply::decodeStatusOnly(payload, kModifyPasswordId);
+    return QZ_SocketReply::decodeStatusReply(payload, kModifyPasswordId, 4, nullptr);
 }
 
 void QZ_SocketModifyPassword::applyModifyPassword(const QVariantMap &record)

@@ -4,10 +4,15 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_SocketRequestImeis.h"
 #include "QZ_WearerKey.h"
 
 using namespace QZ_SocketKeys;
+
+namespace {
+const QString kEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
+} // namespace
 
 QZ_SocketRequestImeis &QZ_SocketModifyWiFi::pendingRequests()
 {
@@ -19,8 +24,8 @@ void QZ_SocketModifyWiFi::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerSelfSendingPacker(kGetWifiId, &packageGetTrackerWifi);
     table.registerPacker(kModifyId, &packetModifyWifiLocation);
-    table.registerParser(QStringLiteral("R_G_TRACKER_WIFI"), &parseGetTrackerWifi);
-    table.registerParser(QStringLiteral("R_U_WIFI_LOCATION"), &parseModifyWifiLocation);
+    table.registerCommand(QStringLiteral("R_G_TRACKER_WIFI"), &decodeGetTrackerWifi, &applyGetTrackerWifi);
+    table.registerCommand(QStringLiteral("R_U_WIFI_LOCATION"), &decodeModifyWifiLocation, &QZ_SocketReply::post);
 }
 
 void QZ_SocketModifyWiFi::packageGetTrackerWifi(const QVariantMap &record)
@@ -41,15 +46,11 @@ QString QZ_SocketModifyWiFi::packetModifyWifiLocation(const QVariantMap &record)
            + QZ_SocketCommandSupport::encodeJson(body);
 }
 
-void QZ_SocketModifyWiFi::parseGetTrackerWifi(const QString &payload)
+QZ_SocketDecoded QZ_SocketModifyWiFi::decodeGetTrackerWifi(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
-    const QString imei = fields.size() >= 3 ? pendingRequests().take(fields.at(2)) : QString();
-    QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == QLatin1String("0") && fields.size() >= 4) {
+    return QZ_SocketReply::withEcho(QZ_SocketReply::decodeStatusReply(payload, kGetWifiId, 4, [](QVariantMap &para, const QStringList &fields) {
+        if (fields.size() < 4)
+            return;
         QVariantList wifis;
         for (const QVariant &item : QZ_SocketCommandSupport::decodeJson(fields.at(3)).toList()) {
             const QVariantMap network = item.toMap();
@@ -62,19 +63,34 @@ void QZ_SocketModifyWiFi::parseGetTrackerWifi(const QString &payload)
                 wifi.insert(QStringLiteral("s"), network.value(QStringLiteral("s")));
             wifis.append(wifi);
         }
-        para.insert(QStringLiteral("imei"), imei);
         para.insert(QStringLiteral("wifis"), wifis);
-    } else if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
+    }), payload);
+}
+
+void QZ_SocketModifyWiFi::applyGetTrackerWifi(const QVariantMap &record)
+{
+    // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
+    const QString imei = record.contains(kEcho) ? pendingRequests().take(record.value(kEcho).toString()) : QString();
+    QVariantMap reply = record;
+    QVariantMap para = record.value(kPara).toMap();
+    if (para.contains(QStringLiteral("wifis"))) {
+        para.insert(kImei, imei);
+        reply.insert(kPara, para);
     }
-    postSocketResult(fields.at(0), kGetWifiId, para);
+    QZ_SocketReply::post(reply);
+}
+
+QZ_SocketDecoded QZ_SocketModifyWiFi::decodeModifyWifiLocation(const QString &payload)
+{
+    return QZ_SocketReply::decodeStatusReply(payload, kModifyId, 4, nullptr);
+}
+
+void QZ_SocketModifyWiFi::parseGetTrackerWifi(const QString &payload)
+{
+    decodeThenApply(payload, &decodeGetTrackerWifi, &applyGetTrackerWifi);
 }
 
 void QZ_SocketModifyWiFi::parseModifyWifiLocation(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    const QVariantMap para = QZ_SocketCommandSupport::statusPara(fields);
-    postSocketResult(fields.at(0), kModifyId, para);
+    decodeThenApply(payload, &decodeModifyWifiLocation, &QZ_SocketReply::post);
 }

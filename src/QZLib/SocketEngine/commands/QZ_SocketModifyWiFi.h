@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
 #include <QVariantMap>
@@ -21,6 +22,11 @@ public:
     static QString packetModifyWifiLocation(const QVariantMap &record);
     static void parseGetTrackerWifi(const QString &payload);
     static void parseModifyWifiLocation(const QString &payload);
+    // The networks; the record carries the echoed stamp as "echo" for the applier, which names the
+    // watch that was asked.
+    static QZ_SocketDecoded decodeGetTrackerWifi(const QString &payload);
+    static void applyGetTrackerWifi(const QVariantMap &record);
+    static QZ_SocketDecoded decodeModifyWifiLocation(const QString &payload);
 
     // The watches of the WiFi-list requests still waiting for their reply.
     static QZ_SocketRequestImeis &pendingRequests();

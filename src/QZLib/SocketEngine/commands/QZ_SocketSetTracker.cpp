@@ -236,9 +236,7 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodePushGameStatus(const QString &payloa
 
 QZ_SocketDecoded QZ_SocketSetTracker::decodeSetDataTime(const QString &payload)
 {
-    if (statusFields(payload).isEmpty())
-        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
-    return QZ_SocketReply::decodeStatusOnly(payload, kSetDateTimeId);
+    return QZ_SocketReply::decodeStatusReply(payload, kSetDateTimeId, 4, nullptr);
 }
 
 QZ_SocketDecoded QZ_SocketSetTracker::decodeSetDateTimeMode(const QString &payload)

@@ -11,8 +11,9 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
-#include "QZ_SocketEngine.h"
 #include "QZ_SocketKeys.h"
+#include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_WearerKey.h"
 
 #include <QJsonArray>
@@ -26,6 +27,9 @@ const QString kReplyWord = QStringLiteral("R_Q_TLD");
 const QString kPushWord = QStringLiteral("TLD");
 const QString kLocationsReplyWord = QStringLiteral("R_Q_TLL");
 const QString kNoticeWord = QStringLiteral("P_TRACKER_NOTICE_TO_MEMBER");
+const QString kReports = QStringLiteral("reports");
+const QString kStored = QStringLiteral("stored");
+const QString kSettings = QStringLiteral("settings");
 constexpr int kLowBatteryWatch = 20;
 constexpr int kLowBatteryAlarm = 10;
 
@@ -71,24 +75,37 @@ QVariantList wireRecords(const QString &word, const QString &json)
     return document.array().toVariantList();
 }
 
-// One report: cached, alarmed on, and its settings stored. Returns the stored record.
-QVariantMap handleReport(const QVariantMap &wire, const QString &word)
+// What a wire report leaves to the applier: the stored record and what the alarms and the
+// settings cache read.
+QVariantMap reportOf(const QVariantMap &wire)
+{
+    QVariantList settings;
+    for (const QVariantList &group : QZ_LatestDataRecord::recordSettings(wire))
+        settings.append(QVariant(group));
+    return {{kImei, QZ_LatestDataRecord::imeiOf(wire)},
+            {kStored, QZ_LatestDataRecord::storedRecord(wire)},
+            {QStringLiteral("st"), wire.value(QStringLiteral("st")).toString()},
+            {QStringLiteral("hit"), wire.value(QStringLiteral("hit")).toString()},
+            {kSettings, settings}};
+}
+
+// One report: cached, alarmed on, and its settings stored.
+void handleReport(const QVariantMap &report, const QString &word)
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QString imei = QZ_LatestDataRecord::imeiOf(wire);
-    const QVariantMap stored = QZ_LatestDataRecord::storedRecord(wire);
+    const QString imei = report.value(kImei).toString();
+    const QVariantMap stored = report.value(kStored).toMap();
     // Before the record is saved: the alarm compares with the previous report's battery.
     if (stored.contains(QStringLiteral("power")))
         QZ_SocketTLD::judgeWatchTLDPower(stored.value(QStringLiteral("power")).toInt(), imei);
     data->saveOneDeviceLatestDataWithImei(stored, imei);
 
-    QZ_SocketTLD::handleQTLSetData(wire.value(QStringLiteral("st")).toString(), imei, word);
-    const QString hit = wire.value(QStringLiteral("hit")).toString();
+    QZ_SocketTLD::handleQTLSetData(report.value(QStringLiteral("st")).toString(), imei, word);
+    const QString hit = report.value(QStringLiteral("hit")).toString();
     if (!hit.isEmpty())
         QZ_SocketTLD::handleQTLHitData(hit, imei, word);
-    for (const QVariantList &group : QZ_LatestDataRecord::recordSettings(wire))
-        data->saveOneDeviceSetWithSetArr(imei, group);
-    return stored;
+    for (const QVariant &group : report.value(kSettings).toList())
+        data->saveOneDeviceSetWithSetArr(imei, group.toList());
 }
 } // namespace
 
@@ -96,11 +113,13 @@ void QZ_SocketTLD::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kLatestLocationsId, [](const QVariantMap &) { return packageGetALlNewestLoc(); });
     table.registerPacker(kLocateActionId, [](const QVariantMap &record) { return packageSetLocationAction(record); });
-    table.registerParser(kReplyWord, &parseTLDPackage);
-    table.registerParser(kPushWord, &parseTLDPackage);
-    table.registerParser(kLocationsReplyWord, &parseTLLPackage);
-    table.registerParser(kNoticeWord, &parsePushMsgData);
-    table.registerBatchParser(kNoticeWord, [](const QStringList &payloads) { parsePushMsgDataBatch(payloads); });
+    table.registerCommand(kReplyWord, &decodeTLDPackage, &applyTLDPackage);
+    table.registerCommand(kPushWord, &decodeTLDPackage, &applyTLDPackage);
+    table.registerCommand(kLocationsReplyWord, &decodeTLLPackage, &QZ_SocketReply::post);
+    table.registerCommand(kNoticeWord, &decodePushMsgData, [](const QVariantMap &record) {
+        return QVariant(applyPushMsgData({record}).value(0));
+    });
+    table.registerBatchApplier(kNoticeWord, [](const QList<QVariantMap> &records) { applyPushMsgData(records); });
 }
 
 QString QZ_SocketTLD::packageQTLDData()
@@ -113,54 +132,71 @@ QString QZ_SocketTLD::packageQTLDForImei(const QString &imei)
     if (imei.isEmpty())
         return {};
     const QString text = QStringLiteral("Q_TLD&%1&%2").arg(getCurrentDate(), compactJson({{kImei, imei}}));
-    QZ_SocketEngine::shareQZSocket()->socketSendPackageStr(text);
+    QZ_SocketPackageSender::send(text);
     return text;
+}
+
+QZ_SocketDecoded QZ_SocketTLD::decodeTLDPackage(const QString &payload)
+{
+    const QString word = splitPayload(payload, 2).value(0);
+    if (word != kPushWord && word != kReplyWord)
+        return QZ_SocketDecoded::failure(QStringLiteral("not a latest-data word"));
+    const bool push = word == kPushWord;
+    // The records are the rest of the payload: an "&" inside their JSON (an address) stays.
+    const QStringList parts = splitPayload(payload, push ? 2 : 4);
+    if (parts.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    const QString status = push ? QStringLiteral("0") : parts.at(1);
+    if (status.isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+
+    QVariantMap para{{kStatus, status}};
+    if (status != QLatin1String("0")) {
+        return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(word, kLatestDataId, para), parts));
+    }
+    const QString json = push ? parts.at(1) : parts.value(3);
+    QVariantList reports;
+    for (const QVariant &item : json.isEmpty() ? QVariantList() : wireRecords(word, json)) {
+        const QVariantMap wire = item.toMap();
+        // A report that names no watch cannot be kept for one.
+        if (QZ_LatestDataRecord::imeiOf(wire).isEmpty())
+            continue;
+        const QVariantMap report = reportOf(wire);
+        para.insert(report.value(kStored).toMap());
+        reports.append(report);
+    }
+    QVariantMap record = QZ_SocketReply::record(word, kLatestDataId, para);
+    record.insert(kReports, reports);
+    return QZ_SocketDecoded::of(record);
+}
+
+int QZ_SocketTLD::applyTLDPackage(const QVariantMap &record)
+{
+    const QString word = record.value(kCmd).toString();
+    int withWifi = 0;
+    for (const QVariant &item : record.value(kReports).toList()) {
+        const QVariantMap report = item.toMap();
+        handleReport(report, word);
+        const QVariantMap stored = report.value(kStored).toMap();
+        if (!stored.value(QStringLiteral("wifis")).toList().isEmpty())
+            withWifi = 1;
+        if (word == kPushWord) {
+            // Each watch of the push is judged on its own position.
+            QZ_AlertEnigne *alerts = QZ_AlertEnigne::shareQZAlert();
+            alerts->accordingToTLDJudgeWarnings(stored);
+            alerts->accordingToTLDJudgeLocMark(stored);
+        }
+        // Every watch's position reaches the host, not only the last one's.
+        if (QZ_CustomerHooks *hooks = QZ_CustomerHooks::installed())
+            hooks->handleTLD(stored);
+    }
+    QZ_SocketReply::post(record);
+    return withWifi;
 }
 
 int QZ_SocketTLD::parseTLDPackage(const QString &payload)
 {
-    const QString word = splitPayload(payload, 2).value(0);
-    if (word != kPushWord && word != kReplyWord)
-        return 0;
-    // The records are the rest of the payload: an "&" inside their JSON (an address) stays.
-    const QStringList parts = splitPayload(payload, word == kPushWord ? 2 : 4);
-    if (parts.size() < 2)
-        return 0;
-    const bool push = word == kPushWord;
-    const QString status = push ? QStringLiteral("0") : parts.at(1);
-    if (status.isEmpty())
-        return 0;
-
-    QVariantMap para{{kStatus, status}};
-    int withWifi = 0;
-    if (status == QLatin1String("0")) {
-        const QString json = push ? parts.at(1) : parts.value(3);
-        const QVariantList records = json.isEmpty() ? QVariantList() : wireRecords(word, json);
-        for (const QVariant &item : records) {
-            const QVariantMap wire = item.toMap();
-            // A report that names no watch cannot be kept for one.
-            if (QZ_LatestDataRecord::imeiOf(wire).isEmpty())
-                continue;
-            const QVariantMap stored = handleReport(wire, word);
-            if (!stored.value(QStringLiteral("wifis")).toList().isEmpty())
-                withWifi = 1;
-            for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-                para.insert(it.key(), it.value());
-            if (push) {
-                // Each watch of the push is judged on its own position.
-                QZ_AlertEnigne *alerts = QZ_AlertEnigne::shareQZAlert();
-                alerts->accordingToTLDJudgeWarnings(stored);
-                alerts->accordingToTLDJudgeLocMark(stored);
-            }
-            // Every watch's position reaches the host, not only the last one's.
-            if (QZ_CustomerHooks *hooks = QZ_CustomerHooks::installed())
-                hooks->handleTLD(stored);
-        }
-    } else if (parts.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, parts.at(3));
-    }
-    postSocketResult(word, kLatestDataId, para);
-    return withWifi;
+    return decodeThenApply(payload, &decodeTLDPackage, &applyTLDPackage);
 }
 
 void QZ_SocketTLD::judgeWatchTLDPower(int power, const QString &imei)
@@ -232,14 +268,9 @@ QString QZ_SocketTLD::packageGetALlNewestLoc()
     return QStringLiteral("Q_TLL&%1").arg(getCurrentDate());
 }
 
-void QZ_SocketTLD::parseTLLPackage(const QString &payload)
+QZ_SocketDecoded QZ_SocketTLD::decodeTLLPackage(const QString &payload)
 {
-    const QStringList parts = splitPayload(payload, 4);
-    if (parts.size() < 2 || parts.at(1).isEmpty())
-        return;
-    const QString status = parts.at(1);
-    QVariantMap para{{kStatus, status}};
-    if (status == QLatin1String("0")) {
+    return QZ_SocketReply::decodeStatusReply(payload, kLatestLocationsId, 4, [](QVariantMap &para, const QStringList &parts) {
         QVariantList locs;
         const QVariantList entries = parts.size() >= 4 ? parseJson(parts.at(3)).array().toVariantList() : QVariantList();
         for (const QVariant &item : entries) {
@@ -251,8 +282,7 @@ void QZ_SocketTLD::parseTLLPackage(const QString &payload)
                 if (wire.contains(key))
                     entry.insert(key, wire.value(key));
             if (wire.contains(QStringLiteral("lon")) && wire.contains(QStringLiteral("lat"))) {
-                const QVariant type = wire.value(QStringLiteral("t"));
-                const int locType = QZ_JsonNumber::toInt(type).value_or(0);
+                const int locType = QZ_JsonNumber::toInt(wire.value(QStringLiteral("t"))).value_or(0);
                 entry.insert(QStringLiteral("loc"), QVariantMap{{QStringLiteral("lon"), wire.value(QStringLiteral("lon"))},
                                                                 {QStringLiteral("lat"), wire.value(QStringLiteral("lat"))},
                                                                 {QStringLiteral("locType"), QString::number(locType)}});
@@ -260,10 +290,12 @@ void QZ_SocketTLD::parseTLLPackage(const QString &payload)
             locs.append(entry);
         }
         para.insert(QStringLiteral("locs"), locs);
-    } else if (parts.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, parts.at(3));
-    }
-    postSocketResult(kLocationsReplyWord, kLatestLocationsId, para);
+    });
+}
+
+void QZ_SocketTLD::parseTLLPackage(const QString &payload)
+{
+    decodeThenApply(payload, &decodeTLLPackage, &QZ_SocketReply::post);
 }
 
 QString QZ_SocketTLD::packageSetLocationAction(const QVariantMap &record)
@@ -273,19 +305,19 @@ QString QZ_SocketTLD::packageSetLocationAction(const QVariantMap &record)
     return QStringLiteral("SET_LOCATE_ACTION&%1&%2").arg(getCurrentDate(), compactJson(para));
 }
 
-QVariantMap QZ_SocketTLD::parsePushMsgData(const QString &payload)
+QZ_SocketDecoded QZ_SocketTLD::decodePushMsgData(const QString &payload)
 {
-    return parsePushMsgDataBatch({payload}).value(0).toMap();
+    const QStringList parts = splitPayload(payload, 2);
+    if (parts.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no notice"));
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(kNoticeWord, parseJson(parts.at(1)).object().toVariantMap()));
 }
 
-QVariantList QZ_SocketTLD::parsePushMsgDataBatch(const QStringList &payloads)
+QVariantList QZ_SocketTLD::applyPushMsgData(const QList<QVariantMap> &records)
 {
     QVariantList notices;
-    for (const QString &payload : payloads) {
-        const QStringList parts = splitPayload(payload, 2);
-        if (parts.size() < 2)
-            continue;
-        const QVariantMap notice = parseJson(parts.at(1)).object().toVariantMap();
+    for (const QVariantMap &record : records) {
+        const QVariantMap notice = record.value(kPara).toMap();
         if (!notice.isEmpty())
             notices.append(notice);
     }
@@ -296,6 +328,24 @@ QVariantList QZ_SocketTLD::parsePushMsgDataBatch(const QStringList &payloads)
     const QVariantList fresh = QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr(notices);
     QVariantList posted;
     for (const QVariant &notice : fresh)
-        posted.append(postSocketResult(kNoticeWord, notice.toMap()));
+        posted.append(QZ_SocketReply::post(QZ_SocketReply::record(kNoticeWord, notice.toMap())));
     return posted;
+}
+
+QVariantMap QZ_SocketTLD::parsePushMsgData(const QString &payload)
+{
+    return parsePushMsgDataBatch({payload}).value(0).toMap();
+}
+
+QVariantList QZ_SocketTLD::parsePushMsgDataBatch(const QStringList &payloads)
+{
+    QList<QVariantMap> records;
+    for (const QString &payload : payloads) {
+        const QZ_SocketDecoded decoded = decodePushMsgData(payload);
+        if (decoded.ok())
+            records.append(decoded.record);
+        else
+            QZ_SocketDecoded::logDropped(payload, decoded.error);
+    }
+    return applyPushMsgData(records);
 }

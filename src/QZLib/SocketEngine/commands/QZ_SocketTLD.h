@@ -1,7 +1,9 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -48,4 +50,16 @@ public:
     // The notices of one read: stored in one transaction, then each new one posted in order.
     // Returns the posted userInfos.
     static QVariantList parsePushMsgDataBatch(const QStringList &payloads);
+
+    // The decoders. A latest-data record carries its watches' reports as "reports", each
+    // {imei, stored, st, hit, settings}: the stored record, the status and collision strings and
+    // the setting groups to cache. A notice's record is its notification, with an empty para when
+    // the push held no notice.
+    static QZ_SocketDecoded decodeTLDPackage(const QString &payload);
+    static QZ_SocketDecoded decodeTLLPackage(const QString &payload);
+    static QZ_SocketDecoded decodePushMsgData(const QString &payload);
+    // Caches and alarms on each report, then posts; 1 when a stored record carried WiFi networks.
+    static int applyTLDPackage(const QVariantMap &record);
+    // Stores the notices of the records in one transaction, then posts each new one in order.
+    static QVariantList applyPushMsgData(const QList<QVariantMap> &records);
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
 #include <QByteArray>
@@ -65,6 +66,27 @@ public:
     static void parsePushTrackerChangeSim(const QString &payload);
     static QVariantMap parseTrackerChangeMemeberPush(const QString &payload);
 
+    // The decoders and appliers of this half. The wearer list's record carries the converted
+    // devices as "wearers" (with the wire list and whether it was one, for the forgetting); an add
+    // or update reply carries the device for the applier, which lays the record being added over
+    // it. A payload's echo, when an applier finds its request by it, is "echo".
+    static QZ_SocketDecoded decodeWearerListPackage(const QString &payload);
+    static QVariant applyWearerList(const QVariantMap &record);
+    static QZ_SocketDecoded decodeAddWearData(const QString &payload);
+    static QVariantMap applyAddWearData(const QVariantMap &record);
+    static QZ_SocketDecoded decodeUpdateWearData(const QString &payload);
+    static QVariantMap applyUpdateWearData(const QVariantMap &record);
+    static QZ_SocketDecoded decodeDeleteDevice(const QString &payload);
+    static QVariantMap applyDeleteDevice(const QVariantMap &record);
+    static QZ_SocketDecoded decodeGetBindingValidationCode(const QString &payload);
+    static QZ_SocketDecoded decodeSendWatchCode(const QString &payload);
+    static QZ_SocketDecoded decodeQueryTrackInfoData(const QString &payload);
+    static bool applyQueryTrackInfoData(const QVariantMap &record);
+    static QZ_SocketDecoded decodePushTrackerChangeSim(const QString &payload);
+    static void applyPushTrackerChangeSim(const QVariantMap &record);
+    static QZ_SocketDecoded decodeTrackerChangeMemeberPush(const QString &payload);
+    static QVariantMap applyTrackerChangeMemeberPush(const QVariantMap &record);
+
     // ---- Head images, relations, members and wishes ----
 
     static void registerPeopleCommands(QZ_SocketCommandTable &table);
@@ -90,6 +112,25 @@ public:
     static void parseTrackerWishesList(const QString &payload);
     static QVariantMap parseTrackerPushWishes(const QString &payload);
     static void parsePushTrackerShutDown(const QString &payload);
+
+    // The decoders and appliers of this half. The head-image record carries the decoded image as
+    // "image"; the upload reply the portrait to remember as "portrait" {wearerId, lut}; the wish
+    // records the wishes and their watch.
+    static QZ_SocketDecoded decodeDownloadDeviceHeadImg(const QByteArray &payload);
+    static QVariantMap applyDownloadDeviceHeadImg(const QVariantMap &record);
+    static QZ_SocketDecoded decodeUploadDeviceHeadImg(const QString &payload);
+    static QVariantMap applyUploadDeviceHeadImg(const QVariantMap &record);
+    static QZ_SocketDecoded decodeGetTrackerRelationBinding(const QString &payload);
+    static QZ_SocketDecoded decodeGetTrackerBindMemeberList(const QString &payload);
+    static QZ_SocketDecoded decodeTrackerChangeAdmin(const QString &payload);
+    static QVariantMap applyTrackerChangeAdmin(const QVariantMap &record);
+    static QZ_SocketDecoded decodeTrackerAdminUnbund(const QString &payload);
+    static QZ_SocketDecoded decodeTrackerWishesList(const QString &payload);
+    static void applyTrackerWishesList(const QVariantMap &record);
+    static QZ_SocketDecoded decodeTrackerPushWishes(const QString &payload);
+    static QVariantMap applyTrackerPushWishes(const QVariantMap &record);
+    static QZ_SocketDecoded decodePushTrackerShutDown(const QString &payload);
+    static void applyPushTrackerShutDown(const QVariantMap &record);
 
     // The guardian's number (the record's "userMobile") into an eight-slot family-number list,
     // sent in the insert form: after binding, into the first empty slot; after an edit, into the

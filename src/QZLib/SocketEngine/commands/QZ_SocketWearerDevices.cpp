@@ -7,10 +7,10 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandTable.h"
-#include "QZ_SocketEngine.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketRequestImeis.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SystemConfig.h"
@@ -25,6 +25,14 @@ using Key = QZ_WearerKey;
 
 const QString kSilentRangeQueryWord = QStringLiteral("Q_MUTE_RANGE");
 constexpr int kSilentRangeQueryId = 8045;
+const QString kWearer = QStringLiteral("wearer");
+const QString kWearers = QStringLiteral("wearers");
+const QString kWireList = QStringLiteral("wireList");
+const QString kListed = QStringLiteral("listed");
+const QString kReplyWearId = QStringLiteral("replyWearID");
+const QString kOffline = QStringLiteral("offline");
+const QString kEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
+const QString kZero = QStringLiteral("0");
 
 // Saved keys of the add-and-edit form, in the wire names the server reads.
 const QList<QPair<QString, QString>> &formKeys()
@@ -54,18 +62,6 @@ void postDeviceUpdate(const QString &key)
 {
     QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
                                                              {{QStringLiteral("key"), key}});
-}
-
-QVariantMap userInfoFor(const QStringList &fields)
-{
-    return {{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("para"), QVariantMap{{kStatus, fields.at(1)}}}};
-}
-
-void setPara(QVariantMap &userInfo, const QString &key, const QVariant &value)
-{
-    QVariantMap para = userInfo.value(QStringLiteral("para")).toMap();
-    para.insert(key, value);
-    userInfo.insert(QStringLiteral("para"), para);
 }
 
 bool hasValue(const QVariantMap &record, const QString &key)
@@ -151,27 +147,36 @@ void forgetUnlisted(const QStringList &listedImeis)
     data->checkCurHandleDeviceInfo(QVariant());
 }
 // R_<word>&<status>&<echo>&<JSON or message>: on success the reply's keys (all of them when none
-// are named) go into para; a failure shows the server's message, or the offline text for "W001"
-// when the caller asks for it.
-QVariantMap parseValidationCodeReply(const QString &payload, const QStringList &keptKeys, bool offlineText)
+// are named) go into para; a failure shows the server's message, or (marked "offline" for the
+// applier, which words it) the offline text for "W001" when the caller asks for it.
+QZ_SocketDecoded decodeValidationCodeReply(const QString &payload, const QStringList &keptKeys, bool offlineText)
 {
     const QStringList fields = QZ_SocketObject::splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
-        return {};
-    QVariantMap userInfo = userInfoFor(fields);
-    if (fields.size() >= 4) {
-        if (fields.at(1) == QLatin1String("0")) {
-            const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
-            for (auto it = reply.cbegin(); it != reply.cend(); ++it)
-                if (keptKeys.isEmpty() || keptKeys.contains(it.key()))
-                    setPara(userInfo, it.key(), it.value());
-        } else {
-            const bool offline = offlineText && fields.at(1) == QLatin1String("W001");
-            QZ_Notifier::showPlainAlert(offline ? QZ_Localizable::text("该手表不在线") : fields.at(3));
-        }
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QVariantMap para{{kStatus, fields.at(1)}};
+    if (fields.size() < 4)
+        return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
+    if (fields.at(1) == kZero) {
+        const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
+        for (auto it = reply.cbegin(); it != reply.cend(); ++it)
+            if (keptKeys.isEmpty() || keptKeys.contains(it.key()))
+                para.insert(it.key(), it.value());
+        return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
     }
-    QZ_SocketObject::postSocketReadNotification(userInfo);
-    return userInfo;
+    QVariantMap record = QZ_SocketReply::record(fields.at(0), para);
+    if (offlineText && fields.at(1) == QLatin1String("W001"))
+        record.insert(kOffline, true);
+    else
+        record = QZ_SocketReply::withAlert(record, fields.at(3));
+    return QZ_SocketDecoded::of(record);
+}
+
+QVariantMap applyValidationCodeReply(const QVariantMap &record)
+{
+    if (record.value(kOffline).toBool())
+        return QZ_SocketReply::post(QZ_SocketReply::withAlert(record, QZ_Localizable::text("该手表不在线")));
+    return QZ_SocketReply::post(record);
 }
 } // namespace
 
@@ -183,15 +188,15 @@ void QZ_SocketWearer::registerDeviceCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kBindByCodeId, &packageAddWearData);
     table.registerPacker(kUpdateWearerId, &packageUpdateWearData);
     table.registerPacker(kDeleteWearerId, &packageDeleteDevice);
-    table.registerParser(QStringLiteral("R_Q_WEARER"), &parseWearerListPackage);
-    table.registerParser(QStringLiteral("R_G_BINDING_VALIDATION_CODE"), &parseGetBindingValidationCode);
-    table.registerParser(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"), &parseSendWatchCode);
-    table.registerParser(QStringLiteral("R_C_WEARER"), &parseAddWearData);
-    table.registerParser(QStringLiteral("R_U_WEARER"), &parseUpdateWearData);
-    table.registerParser(QStringLiteral("R_D_WEARER"), &parseDeleteDevice);
-    table.registerParser(QStringLiteral("R_Q_TRACKER_INFO"), &parseQueryTrackInfoData);
-    table.registerParser(QStringLiteral("TRACKER_CHANGED_SIM"), &parsePushTrackerChangeSim);
-    table.registerParser(QStringLiteral("P_WADC"), &parseTrackerChangeMemeberPush);
+    table.registerCommand(QStringLiteral("R_Q_WEARER"), &decodeWearerListPackage, &applyWearerList);
+    table.registerCommand(QStringLiteral("R_G_BINDING_VALIDATION_CODE"), &decodeGetBindingValidationCode, &applyValidationCodeReply);
+    table.registerCommand(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"), &decodeSendWatchCode, &applyValidationCodeReply);
+    table.registerCommand(QStringLiteral("R_C_WEARER"), &decodeAddWearData, &applyAddWearData);
+    table.registerCommand(QStringLiteral("R_U_WEARER"), &decodeUpdateWearData, &applyUpdateWearData);
+    table.registerCommand(QStringLiteral("R_D_WEARER"), &decodeDeleteDevice, &applyDeleteDevice);
+    table.registerCommand(QStringLiteral("R_Q_TRACKER_INFO"), &decodeQueryTrackInfoData, &applyQueryTrackInfoData);
+    table.registerCommand(QStringLiteral("TRACKER_CHANGED_SIM"), &decodePushTrackerChangeSim, &applyPushTrackerChangeSim);
+    table.registerCommand(QStringLiteral("P_WADC"), &decodeTrackerChangeMemeberPush, &applyTrackerChangeMemeberPush);
 }
 
 QVariantMap QZ_SocketWearer::changeWearInfoNetDicToSaveDic(const QVariantMap &wearer)
@@ -241,44 +246,62 @@ QString QZ_SocketWearer::packageQWearerData()
     return QStringLiteral("Q_WEARER&%1").arg(getCurrentDate());
 }
 
-QVariant QZ_SocketWearer::parseWearerListPackage(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeWearerListPackage(const QString &payload)
+{
+    // Every payload has a record: the applier hides the login busy indicator whatever came.
+    const QStringList fields = splitPayload(payload, 4);
+    if (fields.size() < 2 || fields.at(1).isEmpty())
+        return QZ_SocketDecoded::of({});
+    if (fields.at(1) != kZero) // a refusal is shown and not posted
+        return QZ_SocketDecoded::of(fields.size() >= 4 ? QZ_SocketReply::withAlert({}, fields.at(3)) : QVariantMap());
+    QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_Q_WEARER"), kWearerListId, {{kStatus, fields.at(1)}});
+    if (fields.size() < 4)
+        return QZ_SocketDecoded::of(record);
+    const QVariant decoded = QZ_SocketCommandSupport::decodeJson(fields.at(3));
+    QVariantList devices;
+    for (const QVariant &element : decoded.toList()) {
+        const QVariantMap device = changeWearInfoNetDicToSaveDic(element.toMap());
+        if (!device.isEmpty())
+            devices.append(device);
+    }
+    record.insert(kWearers, devices);
+    record.insert(kWireList, decoded.toList());
+    // Only a list the server really sent can say which watches are gone.
+    record.insert(kListed, decoded.typeId() == QMetaType::QVariantList);
+    return QZ_SocketDecoded::of(record);
+}
+
+QVariant QZ_SocketWearer::applyWearerList(const QVariantMap &record)
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->hideLoginHud();
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return QVariant();
-    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_Q_WEARER")},
-                               {QStringLiteral("id"), kWearerListId},
-                               {QStringLiteral("para"), QVariantMap{{kStatus, fields.at(1)}}}};
-    if (fields.at(1) != QLatin1String("0")) {
-        if (fields.size() >= 4)
-            QZ_Notifier::showPlainAlert(fields.at(3));
+    if (!record.contains(kCmd)) {
+        QZ_SocketReply::showAlert(record);
         return QVariant();
     }
-    if (fields.size() < 4) {
-        postSocketReadNotification(userInfo);
+    if (!record.contains(kWearers)) {
+        QZ_SocketReply::post(record);
         return QVariant();
     }
-    const QVariant decoded = QZ_SocketCommandSupport::decodeJson(fields.at(3));
-    QVariantList devices;
+    const QVariantList devices = record.value(kWearers).toList();
     QStringList listed;
-    for (const QVariant &element : decoded.toList()) {
-        const QVariantMap device = changeWearInfoNetDicToSaveDic(element.toMap());
-        if (device.isEmpty())
-            continue;
+    for (const QVariant &entry : devices) {
+        const QVariantMap device = entry.toMap();
         data->updateOneDeviceInfoWithImei(device, device.value(kImei).toString());
-        devices.append(device);
         listed.append(device.value(kImei).toString());
     }
-    // Only a list the server really sent can say which watches are gone.
-    if (decoded.typeId() == QMetaType::QVariantList)
+    if (record.value(kListed).toBool())
         forgetUnlisted(listed);
     postDeviceUpdate(QStringLiteral("add"));
     if (QZ_CustomerHooks *hooks = QZ_CustomerHooks::installed())
-        hooks->handleQWear(decoded.toList());
-    postSocketReadNotification(userInfo);
+        hooks->handleQWear(record.value(kWireList).toList());
+    QZ_SocketReply::post(record);
     return devices;
+}
+
+QVariant QZ_SocketWearer::parseWearerListPackage(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeWearerListPackage, &applyWearerList);
 }
 
 QString QZ_SocketWearer::packageAddWearData(const QVariantMap &record)
@@ -300,39 +323,55 @@ QString QZ_SocketWearer::packageAddWearData(const QVariantMap &record)
     return QStringLiteral("C_WEARER&%1&%2").arg(kBindByFormId).arg(json);
 }
 
-QVariantMap QZ_SocketWearer::parseAddWearData(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeAddWearData(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
-        return {};
-    QVariantMap userInfo = userInfoFor(fields);
-    if (fields.size() >= 4) {
-        userInfo.insert(QStringLiteral("id"), fields.at(2));
-        if (fields.at(1) == QLatin1String("0")) {
-            const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
-            QVariantMap device = changeWearInfoNetDicToSaveDic(reply);
-            overlayRecordBeingAdded(device);
-            postBindingToPartner();
-            if (reply.contains(kWearID))
-                device.insert(kWearID, reply.value(kWearID));
-            setPara(userInfo, QStringLiteral("wearer"), device);
-            const QString imei = Key::keyOf(device.value(kImei));
-            QZ_GlobalData::shareQZData()->updateOneDeviceInfoWithImei(device, imei);
-            postDeviceUpdate(QStringLiteral("add"));
-            if (!imei.isEmpty()) {
-                packageQueryTrackInfo(imei);
-                QZ_SocketTLD::packageQTLDForImei(imei);
-                QZ_SocketEngine::shareQZSocket()->socketSendNormalData(
-                    {{QStringLiteral("id"), kSilentRangeQueryId},
-                     {QStringLiteral("cmd"), kSilentRangeQueryWord},
-                     {QStringLiteral("para"), QVariantMap{{kImei, imei}}}});
-            }
-        } else {
-            setPara(userInfo, QStringLiteral("msg"), fields.at(3));
-        }
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QVariantMap para{{kStatus, fields.at(1)}};
+    if (fields.size() < 4)
+        return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
+    if (fields.at(1) != kZero) { // the add screen shows the message itself
+        para.insert(kMsg, fields.at(3));
+        return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), fields.at(2), para));
     }
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
+    para.insert(kWearer, changeWearInfoNetDicToSaveDic(reply));
+    QVariantMap record = QZ_SocketReply::record(fields.at(0), fields.at(2), para);
+    if (reply.contains(kWearID))
+        record.insert(kReplyWearId, reply.value(kWearID));
+    return QZ_SocketDecoded::of(record);
+}
+
+QVariantMap QZ_SocketWearer::applyAddWearData(const QVariantMap &record)
+{
+    QVariantMap para = record.value(kPara).toMap();
+    if (!para.contains(kWearer))
+        return QZ_SocketReply::post(record);
+    QVariantMap device = para.value(kWearer).toMap();
+    overlayRecordBeingAdded(device);
+    postBindingToPartner();
+    if (record.contains(kReplyWearId))
+        device.insert(kWearID, record.value(kReplyWearId));
+    para.insert(kWearer, device);
+    QVariantMap reply = record;
+    reply.insert(kPara, para);
+    const QString imei = Key::keyOf(device.value(kImei));
+    QZ_GlobalData::shareQZData()->updateOneDeviceInfoWithImei(device, imei);
+    postDeviceUpdate(QStringLiteral("add"));
+    if (!imei.isEmpty()) {
+        packageQueryTrackInfo(imei);
+        QZ_SocketTLD::packageQTLDForImei(imei);
+        QZ_SocketPackageSender::sendRecord({{kId, kSilentRangeQueryId},
+                                            {kCmd, kSilentRangeQueryWord},
+                                            {kPara, QVariantMap{{kImei, imei}}}});
+    }
+    return QZ_SocketReply::post(reply);
+}
+
+QVariantMap QZ_SocketWearer::parseAddWearData(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeAddWearData, &applyAddWearData);
 }
 
 QString QZ_SocketWearer::packageUpdateWearData(const QVariantMap &record)
@@ -349,26 +388,35 @@ QString QZ_SocketWearer::packageUpdateWearData(const QVariantMap &record)
     return QStringLiteral("U_WEARER&%1&%2").arg(getCurrentDate(), json);
 }
 
-QVariantMap QZ_SocketWearer::parseUpdateWearData(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeUpdateWearData(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
-        return {};
-    QVariantMap userInfo = userInfoFor(fields);
-    if (fields.at(1) == QLatin1String("0")) {
-        QVariantMap device;
-        if (fields.size() >= 4)
-            device = changeWearInfoNetDicToSaveDic(QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap());
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QVariantMap record = QZ_SocketReply::record(fields.at(0), {{kStatus, fields.at(1)}});
+    if (fields.at(1) == kZero)
+        record.insert(kWearer, changeWearInfoNetDicToSaveDic(QZ_SocketCommandSupport::decodeJson(fields.value(3)).toMap()));
+    else if (fields.size() >= 4)
+        record = QZ_SocketReply::withAlert(record, fields.at(3));
+    return QZ_SocketDecoded::of(record);
+}
+
+QVariantMap QZ_SocketWearer::applyUpdateWearData(const QVariantMap &record)
+{
+    if (record.contains(kWearer)) {
+        QVariantMap device = record.value(kWearer).toMap();
         overlayRecordBeingAdded(device);
         const QString imei = Key::keyOf(device.value(kImei));
         if (!imei.isEmpty())
             QZ_GlobalData::shareQZData()->updateOneDeviceInfoWithImei(device, imei);
         postDeviceUpdate(QStringLiteral("modify"));
-    } else if (fields.size() >= 4) {
-        QZ_Notifier::showPlainAlert(fields.at(3));
     }
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return QZ_SocketReply::post(record);
+}
+
+QVariantMap QZ_SocketWearer::parseUpdateWearData(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeUpdateWearData, &applyUpdateWearData);
 }
 
 QString QZ_SocketWearer::packageDeleteDevice(const QVariantMap &record)
@@ -383,27 +431,35 @@ QString QZ_SocketWearer::packageDeleteDevice(const QVariantMap &record)
     return QStringLiteral("D_WEARER&%1&%2").arg(stamp, wearId);
 }
 
-QVariantMap QZ_SocketWearer::parseDeleteDevice(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeDeleteDevice(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
-        return {};
-    QVariantMap userInfo = userInfoFor(fields);
-    const QString named = fields.size() >= 3 ? pendingUnbinds().take(fields.at(2)) : QString();
-    if (fields.at(1) == QLatin1String("0")) {
-        if (!named.isEmpty()) {
-            QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-            data->deleteOneDeviceInfo(named);
-            if (Key::keyOf(data->mNewDeviceInfo().value(kWearID)) == named)
-                data->setMNewDeviceInfo({});
-            postDeviceUpdate(QStringLiteral("delete"));
-            QZ_Notifier::instance().showToast(QZ_Localizable::text("删除成功"));
-        }
-    } else if (fields.size() >= 4) {
-        QZ_Notifier::showPlainAlert(fields.at(3));
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QVariantMap record = QZ_SocketReply::record(fields.at(0), {{kStatus, fields.at(1)}});
+    if (fields.at(1) != kZero && fields.size() >= 4)
+        record = QZ_SocketReply::withAlert(record, fields.at(3));
+    return QZ_SocketReply::withEcho(QZ_SocketDecoded::of(record), payload);
+}
+
+QVariantMap QZ_SocketWearer::applyDeleteDevice(const QVariantMap &record)
+{
+    // The request's stamp names the watch: the reply removes exactly that one.
+    const QString named = record.contains(kEcho) ? pendingUnbinds().take(record.value(kEcho).toString()) : QString();
+    if (record.value(kPara).toMap().value(kStatus) == kZero && !named.isEmpty()) {
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        data->deleteOneDeviceInfo(named);
+        if (Key::keyOf(data->mNewDeviceInfo().value(kWearID)) == named)
+            data->setMNewDeviceInfo({});
+        postDeviceUpdate(QStringLiteral("delete"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("删除成功"));
     }
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return QZ_SocketReply::post(record);
+}
+
+QVariantMap QZ_SocketWearer::parseDeleteDevice(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeDeleteDevice, &applyDeleteDevice);
 }
 
 QString QZ_SocketWearer::packageGetBindingValidationCode(const QVariantMap &record)
@@ -411,11 +467,15 @@ QString QZ_SocketWearer::packageGetBindingValidationCode(const QVariantMap &reco
     return imeiRequest(QStringLiteral("G_BINDING_VALIDATION_CODE"), record, "packageGetBindingValidationCode");
 }
 
+QZ_SocketDecoded QZ_SocketWearer::decodeGetBindingValidationCode(const QString &payload)
+{
+    const QStringList kept{QStringLiteral("code"), QStringLiteral("createdTime"), QStringLiteral("survival")};
+    return decodeValidationCodeReply(payload, kept, false);
+}
+
 QVariantMap QZ_SocketWearer::parseGetBindingValidationCode(const QString &payload)
 {
-    return parseValidationCodeReply(payload, {QStringLiteral("code"), QStringLiteral("createdTime"),
-                                              QStringLiteral("survival")},
-                                    false);
+    return decodeThenApply(payload, &decodeGetBindingValidationCode, &applyValidationCodeReply);
 }
 
 QString QZ_SocketWearer::packageSendWatchCode(const QVariantMap &record)
@@ -423,9 +483,14 @@ QString QZ_SocketWearer::packageSendWatchCode(const QVariantMap &record)
     return imeiRequest(QStringLiteral("G_TRACKER_VALIDATION_CODE"), record, "packageSendWatchCode");
 }
 
+QZ_SocketDecoded QZ_SocketWearer::decodeSendWatchCode(const QString &payload)
+{
+    return decodeValidationCodeReply(payload, {}, true);
+}
+
 QVariantMap QZ_SocketWearer::parseSendWatchCode(const QString &payload)
 {
-    return parseValidationCodeReply(payload, {}, true);
+    return decodeThenApply(payload, &decodeSendWatchCode, &applyValidationCodeReply);
 }
 
 bool QZ_SocketWearer::packageQueryTrackInfo(const QString &imei)
@@ -434,47 +499,85 @@ bool QZ_SocketWearer::packageQueryTrackInfo(const QString &imei)
                                             .arg(getCurrentDate(), QZ_SocketCommandSupport::encodeJson(QVariantMap{{kImei, imei}})));
 }
 
-bool QZ_SocketWearer::parseQueryTrackInfoData(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeQueryTrackInfoData(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 4 || fields.at(1) != QLatin1String("0"))
-        return false;
+    if (fields.size() < 2 || fields.at(1).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    // A refusal, a reply without JSON and one naming no watch change nothing.
+    if (fields.size() < 4 || fields.at(1) != kZero)
+        return QZ_SocketDecoded::of({});
     const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
     const QString imei = Key::keyOf(reply.value(kImei));
     if (imei.isEmpty())
-        return false;
+        return QZ_SocketDecoded::of({});
     QVariantMap device{{kImei, imei}};
     if (Key::isNonEmptyText(reply.value(QStringLiteral("productId"))))
         device.insert(QStringLiteral("productId"), reply.value(QStringLiteral("productId")));
     for (const char *key : {"bVer", "fVer", "online", "sVer"})
         if (reply.contains(QLatin1String(key)))
             device.insert(QLatin1String(key), reply.value(QLatin1String(key)));
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    QVariantMap record{{QStringLiteral("device"), device}};
     const QVariantMap fnStatus = reply.value(QStringLiteral("fnStatus")).toMap();
     if (fnStatus.contains(QStringLiteral("fns")))
+        record.insert(QStringLiteral("fnStatus"), fnStatus);
+    return QZ_SocketDecoded::of(record);
+}
+
+bool QZ_SocketWearer::applyQueryTrackInfoData(const QVariantMap &record)
+{
+    const QVariantMap device = record.value(QStringLiteral("device")).toMap();
+    if (device.isEmpty())
+        return false;
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QVariantMap fnStatus = record.value(QStringLiteral("fnStatus")).toMap();
+    if (!fnStatus.isEmpty())
         data->addOneDeviceFamilyNumWithImei(fnStatus.value(QStringLiteral("fns")).toList(), fnStatus.value(kImei));
-    data->updateOneDeviceInfoWithImei(device, imei);
+    data->updateOneDeviceInfoWithImei(device, device.value(kImei).toString());
     postDeviceUpdate(QStringLiteral("shortcut"));
     return true;
 }
 
-void QZ_SocketWearer::parsePushTrackerChangeSim(const QString &payload)
+bool QZ_SocketWearer::parseQueryTrackInfoData(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 2);
-    if (fields.size() < 2 || fields.at(1).isEmpty() || QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty())
-        return;
-    QZ_SocketPackageSender::send(packageQWearerData());
+    return decodeThenApply(payload, &decodeQueryTrackInfoData, &applyQueryTrackInfoData);
 }
 
-QVariantMap QZ_SocketWearer::parseTrackerChangeMemeberPush(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodePushTrackerChangeSim(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 2);
     if (fields.size() < 2)
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no SIM"));
+    return QZ_SocketDecoded::of(fields.at(1).isEmpty() ? QVariantMap() : QVariantMap{{QStringLiteral("sim"), fields.at(1)}});
+}
+
+void QZ_SocketWearer::applyPushTrackerChangeSim(const QVariantMap &record)
+{
+    if (record.contains(QStringLiteral("sim")) && !QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty())
+        QZ_SocketPackageSender::send(packageQWearerData());
+}
+
+void QZ_SocketWearer::parsePushTrackerChangeSim(const QString &payload)
+{
+    decodeThenApply(payload, &decodePushTrackerChangeSim, &applyPushTrackerChangeSim);
+}
+
+QZ_SocketDecoded QZ_SocketWearer::decodeTrackerChangeMemeberPush(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 2);
+    if (fields.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no membership record"));
+    // Field 2 empty or not JSON: the push is posted with an empty para.
     const QVariantMap para = QZ_SocketCommandSupport::decodeJson(fields.at(1)).toMap();
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(QStringLiteral("P_WADC"), para));
+}
+
+QVariantMap QZ_SocketWearer::applyTrackerChangeMemeberPush(const QVariantMap &record)
+{
+    const QVariantMap para = record.value(kPara).toMap();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QString imei = Key::keyOf(para.value(kImei));
-    const int action = int(Key::int64Of(para.value(QStringLiteral("action"))));
+    const qint64 action = Key::int64Of(para.value(QStringLiteral("action")));
     QString wearName;
     bool named = false;
     if (action == 1 && !imei.isEmpty()) {
@@ -503,7 +606,10 @@ QVariantMap QZ_SocketWearer::parseTrackerChangeMemeberPush(const QString &payloa
     const qsizetype at = desc.indexOf(QLatin1String("null"));
     if (at >= 0 && named)
         desc.replace(at, 4, QLatin1Char('"') + wearName + QLatin1Char('"'));
-    if (!desc.isEmpty())
-        QZ_Notifier::showPlainAlert(desc);
-    return postSocketResult(QStringLiteral("P_WADC"), para);
+    return QZ_SocketReply::post(desc.isEmpty() ? record : QZ_SocketReply::withAlert(record, desc));
+}
+
+QVariantMap QZ_SocketWearer::parseTrackerChangeMemeberPush(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeTrackerChangeMemeberPush, &applyTrackerChangeMemeberPush);
 }

@@ -9,6 +9,7 @@
 #include "QZ_SocketFamilyNum.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketReply.h"
 #include "QZ_WearerKey.h"
 
 #include <QBuffer>
@@ -20,6 +21,10 @@ using namespace QZ_SocketKeys;
 
 namespace {
 const QString kZero = QStringLiteral("0");
+const QString kImage = QStringLiteral("image");
+const QString kPortrait = QStringLiteral("portrait");
+const QString kWishes = QStringLiteral("wishes");
+const QString kFormerAdminOf = QStringLiteral("formerAdminOf");
 
 bool sendable(const QString &imei)
 {
@@ -38,6 +43,17 @@ bool isPlainWearerId(const QString &wearId)
     return digitsOnly.match(wearId).hasMatch();
 }
 
+// A member reply "<word>&<status>&<echo>&<message>": para {status}, and the server's message (the
+// confirmation or the refusal) as withReplyMessage puts it.
+QZ_SocketDecoded decodeMemberReply(const QString &payload, const QString &word, int id)
+{
+    const QStringList fields = QZ_SocketObject::splitPayload(payload, 4);
+    if (fields.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    const QVariantMap record = QZ_SocketReply::record(word, id, {{kStatus, fields.at(1)}});
+    return QZ_SocketDecoded::of(fields.size() >= 4 ? QZ_SocketReply::withReplyMessage(record, fields.at(3)) : record);
+}
+
 // The imei of the first wish of a wish record; empty when it lists none.
 QString firstWishImei(const QVariantMap &wishes)
 {
@@ -49,16 +65,16 @@ QString firstWishImei(const QVariantMap &wishes)
 void QZ_SocketWearer::registerPeopleCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kAvatarDownloadId, &packageDownloadDeviceHeadImg);
-    table.registerBinaryParser(QStringLiteral("R_G_WEARER_AVATAR"),
-                               [](const QByteArray &payload) { parseDownloadDeviceHeadImg(payload); });
-    table.registerParser(QStringLiteral("R_C_WEARER_AVATAR"), &parseUploadDeviceHeadImg);
-    table.registerParser(QStringLiteral("R_G_TRACKER_INFO"), &parseGetTrackerRelationBinding);
-    table.registerParser(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), &parseGetTrackerBindMemeberList);
-    table.registerParser(QStringLiteral("R_WEARER_CHANGE_ADMIN"), &parseTrackerChangeAdmin);
-    table.registerParser(QStringLiteral("R_WEARER_ADMIN_DELETE"), &parseTrackerAdminUnbund);
-    table.registerParser(QStringLiteral("R_Q_WISHES"), &parseTrackerWishesList);
-    table.registerParser(QStringLiteral("P_WISHES"), &parseTrackerPushWishes);
-    table.registerParser(QStringLiteral("P_TSTP"), &parsePushTrackerShutDown);
+    table.registerBinaryCommand(QStringLiteral("R_G_WEARER_AVATAR"), &decodeDownloadDeviceHeadImg,
+                                [](const QVariantMap &record) { return QVariant(applyDownloadDeviceHeadImg(record)); });
+    table.registerCommand(QStringLiteral("R_C_WEARER_AVATAR"), &decodeUploadDeviceHeadImg, &applyUploadDeviceHeadImg);
+    table.registerCommand(QStringLiteral("R_G_TRACKER_INFO"), &decodeGetTrackerRelationBinding, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), &decodeGetTrackerBindMemeberList, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_WEARER_CHANGE_ADMIN"), &decodeTrackerChangeAdmin, &applyTrackerChangeAdmin);
+    table.registerCommand(QStringLiteral("R_WEARER_ADMIN_DELETE"), &decodeTrackerAdminUnbund, &QZ_SocketReply::post);
+    table.registerCommand(QStringLiteral("R_Q_WISHES"), &decodeTrackerWishesList, &applyTrackerWishesList);
+    table.registerCommand(QStringLiteral("P_WISHES"), &decodeTrackerPushWishes, &applyTrackerPushWishes);
+    table.registerCommand(QStringLiteral("P_TSTP"), &decodePushTrackerShutDown, &applyPushTrackerShutDown);
 }
 
 // ---- head image ----
@@ -89,50 +105,79 @@ QImage QZ_SocketWearer::decodeHeadImage(const QByteArray &bytes)
     return image;
 }
 
-QVariantMap QZ_SocketWearer::parseDownloadDeviceHeadImg(const QByteArray &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeDownloadDeviceHeadImg(const QByteArray &payload)
 {
     // Four text fields, each ended by "&"; every byte after the fourth "&" is the image.
     const QList<QByteArray> fields = splitPayload(payload, 5);
     if (fields.size() < 5)
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no image"));
     const QString status = QString::fromLatin1(fields.at(1));
     if (status != kZero)
-        return {};
-    const QString echo = QString::fromLatin1(fields.at(2));
-    const QString wearId = echo.section(QLatin1Char('_'), 0, 0);
-    if (!isPlainWearerId(wearId)) {
-        qWarning() << "head image reply refused: wearer id" << wearId << "is not a plain number";
-        return {};
-    }
+        return QZ_SocketDecoded::of({}); // a refused download stores and posts nothing
+    const QString wearId = QString::fromLatin1(fields.at(2)).section(QLatin1Char('_'), 0, 0);
+    if (!isPlainWearerId(wearId))
+        return QZ_SocketDecoded::failure(QStringLiteral("the wearer id is not a plain number"));
     const QImage image = decodeHeadImage(fields.at(4));
+    if (image.isNull())
+        return QZ_SocketDecoded::failure(QStringLiteral("the head image does not decode"));
+    QVariantMap record = QZ_SocketReply::record(
+        QString::fromLatin1(fields.at(0)),
+        {{kStatus, status},
+         {QStringLiteral("wearID"), wearId},
+         {QStringLiteral("info"), QZ_SocketCommandSupport::decodeJson(QString::fromUtf8(fields.at(3)))}});
+    record.insert(kImage, image);
+    return QZ_SocketDecoded::of(record);
+}
+
+QVariantMap QZ_SocketWearer::applyDownloadDeviceHeadImg(const QVariantMap &record)
+{
+    const QImage image = record.value(kImage).value<QImage>();
+    const QString wearId = record.value(kPara).toMap().value(QStringLiteral("wearID")).toString();
     if (image.isNull() || !QZ_GlobalData::shareQZData()->saveOneDeviceHeadImgWithWearID(image, wearId))
         return {};
-    const QVariantMap userInfo{
-        {QStringLiteral("cmd"), QString::fromLatin1(fields.at(0))},
-        {QStringLiteral("para"),
-         QVariantMap{{kStatus, status},
-                     {QStringLiteral("wearID"), wearId},
-                     {QStringLiteral("info"), QZ_SocketCommandSupport::decodeJson(QString::fromUtf8(fields.at(3)))}}}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return QZ_SocketReply::post(record);
+}
+
+QVariantMap QZ_SocketWearer::parseDownloadDeviceHeadImg(const QByteArray &payload)
+{
+    return decodeThenApply(payload, &decodeDownloadDeviceHeadImg, &applyDownloadDeviceHeadImg);
+}
+
+QZ_SocketDecoded QZ_SocketWearer::decodeUploadDeviceHeadImg(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 4);
+    if (fields.size() < 2 || fields.at(1).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
+    QVariantMap para{{kStatus, fields.at(1)}};
+    QVariantMap portrait;
+    if (fields.at(1) == kZero && fields.size() >= 4) {
+        const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
+        const QString lut = answer.value(QStringLiteral("lut")).toString();
+        if (answer.contains(QStringLiteral("wearerId")) && !lut.isEmpty())
+            portrait = {{QStringLiteral("wearerId"), answer.value(QStringLiteral("wearerId"))}, {QStringLiteral("lut"), lut}};
+        para.insert(answer);
+    }
+    QVariantMap record = QZ_SocketReply::record(fields.at(0), para);
+    if (!portrait.isEmpty())
+        record.insert(kPortrait, portrait);
+    return QZ_SocketDecoded::of(record);
+}
+
+QVariantMap QZ_SocketWearer::applyUploadDeviceHeadImg(const QVariantMap &record)
+{
+    const QVariantMap portrait = record.value(kPortrait).toMap();
+    const QString imei = portrait.isEmpty() ? QString()
+                                            : QZ_GlobalData::shareQZData()->wearIdToImei(portrait.value(QStringLiteral("wearerId")));
+    // The picture just uploaded is the one on disk: it is not fetched back.
+    if (!imei.isEmpty())
+        QZ_PreferenceDictionary(QStringLiteral("portraitId")).setValue(imei, portrait.value(QStringLiteral("lut")).toString());
+    // Not posted: the upload screen reads the result.
+    return QZ_SocketReply::record(record.value(kCmd).toString(), record.value(kPara).toMap());
 }
 
 QVariantMap QZ_SocketWearer::parseUploadDeviceHeadImg(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return {};
-    QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == kZero && fields.size() >= 4) {
-        const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
-        const QString lut = answer.value(QStringLiteral("lut")).toString();
-        const QString imei = QZ_GlobalData::shareQZData()->wearIdToImei(answer.value(QStringLiteral("wearerId")));
-        // The picture just uploaded is the one on disk: it is not fetched back.
-        if (answer.contains(QStringLiteral("wearerId")) && !lut.isEmpty() && !imei.isEmpty())
-            QZ_PreferenceDictionary(QStringLiteral("portraitId")).setValue(imei, lut);
-        para.insert(answer);
-    }
-    return {{QStringLiteral("cmd"), fields.at(0)}, {QStringLiteral("para"), para}};
+    return decodeThenApply(payload, &decodeUploadDeviceHeadImg, &applyUploadDeviceHeadImg);
 }
 
 // ---- relations and members ----
@@ -142,15 +187,20 @@ bool QZ_SocketWearer::packageGetTrackerRelationBinding(const QString &imei)
     return sendable(imei) && QZ_SocketPackageSender::send(QStringLiteral("G_TRACKER_INFO&") + getCurrentDate() + QLatin1Char('&') + imei);
 }
 
-void QZ_SocketWearer::parseGetTrackerRelationBinding(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeGetTrackerRelationBinding(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 4 || fields.at(1).isEmpty())
-        return;
+        return QZ_SocketDecoded::failure(QStringLiteral("no relation"));
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.at(1) == kZero)
         para.insert(QStringLiteral("relationship"), QZ_SocketCommandSupport::decodeJson(fields.at(3)));
-    postSocketResult(fields.at(0), kRelationId, para);
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), kRelationId, para));
+}
+
+void QZ_SocketWearer::parseGetTrackerRelationBinding(const QString &payload)
+{
+    decodeThenApply(payload, &decodeGetTrackerRelationBinding, &QZ_SocketReply::post);
 }
 
 bool QZ_SocketWearer::packageGetTrackerBindMemberList(const QString &imei)
@@ -159,22 +209,26 @@ bool QZ_SocketWearer::packageGetTrackerBindMemberList(const QString &imei)
            && QZ_SocketPackageSender::send(QStringLiteral("WEARER_GET_ALL_BINDINGS&") + getCurrentDate() + QLatin1Char('&') + imei);
 }
 
-QVariantMap QZ_SocketWearer::parseGetTrackerBindMemeberList(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeGetTrackerBindMemeberList(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2)
-        return {};
+        return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.size() >= 4) {
-        if (fields.at(1) == kZero) {
-            const QVariant content = QZ_SocketCommandSupport::decodeJson(fields.at(3));
-            if (content.typeId() == QMetaType::QVariantList)
-                para.insert(QStringLiteral("content"), content);
-        } else {
-            QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-        }
-    }
-    return postSocketResult(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), kMembersId, para);
+    const QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), kMembersId, para);
+    if (fields.size() < 4)
+        return QZ_SocketDecoded::of(record);
+    if (fields.at(1) != kZero)
+        return QZ_SocketDecoded::of(QZ_SocketReply::withReplyMessage(record, fields.at(3)));
+    const QVariant content = QZ_SocketCommandSupport::decodeJson(fields.at(3));
+    if (content.typeId() == QMetaType::QVariantList)
+        para.insert(QStringLiteral("content"), content);
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), kMembersId, para));
+}
+
+QVariantMap QZ_SocketWearer::parseGetTrackerBindMemeberList(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeGetTrackerBindMemeberList, &QZ_SocketReply::post);
 }
 
 bool QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin(const QString &imei, const QVariant &newAdminWearerId)
@@ -187,29 +241,38 @@ bool QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin(const QString &imei,
                                             QVariantMap{{kImei, imei}, {QStringLiteral("wearerId"), newAdminWearerId}}));
 }
 
-QVariantMap QZ_SocketWearer::parseTrackerChangeAdmin(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeTrackerChangeAdmin(const QString &payload)
 {
+    QZ_SocketDecoded decoded = decodeMemberReply(payload, QStringLiteral("R_WEARER_CHANGE_ADMIN"), kChangeAdminId);
+    // The request put the imei where the stamp would be: the watch this guardian no longer runs.
     const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2)
-        return {};
-    QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.size() >= 4) {
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3)); // the confirmation or the refusal
-    }
-    if (fields.at(1) == kZero && fields.size() >= 3) {
+    if (decoded.ok() && fields.at(1) == kZero && fields.size() >= 3)
+        decoded.record.insert(kFormerAdminOf, fields.at(2));
+    return decoded;
+}
+
+QVariantMap QZ_SocketWearer::applyTrackerChangeAdmin(const QVariantMap &record)
+{
+    const QString imei = record.value(kFormerAdminOf).toString();
+    if (record.contains(kFormerAdminOf)) {
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         QVariantList devices = data->getTotalDeviceArray();
         for (QVariant &device : devices) {
-            QVariantMap record = device.toMap();
-            if (QZ_WearerKey::keyOf(record.value(kImei)) == fields.at(2)) {
-                record.insert(QStringLiteral("isAdmin"), false);
-                device = record;
+            QVariantMap entry = device.toMap();
+            if (QZ_WearerKey::keyOf(entry.value(kImei)) == imei) {
+                entry.insert(QStringLiteral("isAdmin"), false);
+                device = entry;
                 data->saveNewDeviceArray(devices);
                 break;
             }
         }
     }
-    return postSocketResult(QStringLiteral("R_WEARER_CHANGE_ADMIN"), kChangeAdminId, para);
+    return QZ_SocketReply::post(record);
+}
+
+QVariantMap QZ_SocketWearer::parseTrackerChangeAdmin(const QString &payload)
+{
+    return decodeThenApply(payload, &decodeTrackerChangeAdmin, &applyTrackerChangeAdmin);
 }
 
 bool QZ_SocketWearer::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId(const QString &imei, const QVariant &wearerId,
@@ -222,15 +285,14 @@ bool QZ_SocketWearer::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId(const
                                         + QZ_SocketCommandSupport::encodeJson(body));
 }
 
+QZ_SocketDecoded QZ_SocketWearer::decodeTrackerAdminUnbund(const QString &payload)
+{
+    return decodeMemberReply(payload, QStringLiteral("R_WEARER_ADMIN_DELETE"), kAdminDeleteId);
+}
+
 QVariantMap QZ_SocketWearer::parseTrackerAdminUnbund(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2)
-        return {};
-    QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.size() >= 4)
-        QZ_SocketCommandSupport::showReplyMessage(para, fields.at(3));
-    return postSocketResult(QStringLiteral("R_WEARER_ADMIN_DELETE"), kAdminDeleteId, para);
+    return decodeThenApply(payload, &decodeTrackerAdminUnbund, &QZ_SocketReply::post);
 }
 
 // ---- wishes and shut-down ----
@@ -242,51 +304,84 @@ bool QZ_SocketWearer::packageGetTrackerWishesList(const QString &imei)
                                            + QZ_SocketCommandSupport::encodeJson(QVariantMap{{kImei, imei}}));
 }
 
-void QZ_SocketWearer::parseTrackerWishesList(const QString &payload)
+QZ_SocketDecoded QZ_SocketWearer::decodeTrackerWishesList(const QString &payload)
 {
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 4)
-        return;
-    if (fields.at(1) == kZero) {
-        const QVariantMap wishes = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
-        const QString imei = firstWishImei(wishes);
-        if (!imei.isEmpty())
-            QZ_GlobalData::shareQZData()->saveWishesListWithImei(wishes, imei);
-    } else {
-        QZ_SocketCommandSupport::showFailureAlert(fields.at(3));
-    }
+        return QZ_SocketDecoded::failure(QStringLiteral("no wishes"));
+    if (fields.at(1) != kZero)
+        return QZ_SocketDecoded::of(QZ_SocketReply::withAlert({}, fields.at(3)));
+    const QVariantMap wishes = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
+    const QString imei = firstWishImei(wishes);
+    return QZ_SocketDecoded::of(imei.isEmpty() ? QVariantMap() : QVariantMap{{kWishes, wishes}, {kImei, imei}});
+}
+
+void QZ_SocketWearer::applyTrackerWishesList(const QVariantMap &record)
+{
+    // Cached, not posted: the wish screen reads the cache.
+    QZ_SocketReply::showAlert(record);
+    if (record.contains(kWishes))
+        QZ_GlobalData::shareQZData()->saveWishesListWithImei(record.value(kWishes).toMap(), record.value(kImei).toString());
+}
+
+void QZ_SocketWearer::parseTrackerWishesList(const QString &payload)
+{
+    decodeThenApply(payload, &decodeTrackerWishesList, &applyTrackerWishesList);
+}
+
+QZ_SocketDecoded QZ_SocketWearer::decodeTrackerPushWishes(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 2);
+    if (fields.size() < 2)
+        return QZ_SocketDecoded::failure(QStringLiteral("no wishes"));
+    const QVariantMap wishes = QZ_SocketCommandSupport::decodeJson(fields.at(1)).toMap();
+    const QString imei = firstWishImei(wishes);
+    if (imei.isEmpty())
+        return QZ_SocketDecoded::of({}); // wishes of no watch are neither kept nor posted
+    // The notification names the watch beside the status, without para.
+    return QZ_SocketDecoded::of(
+        {{kCmd, QStringLiteral("P_WISHES")}, {kId, kWishesPushId}, {kStatus, kZero}, {kImei, imei}, {kWishes, wishes}});
+}
+
+QVariantMap QZ_SocketWearer::applyTrackerPushWishes(const QVariantMap &record)
+{
+    if (!record.contains(kWishes))
+        return {};
+    QZ_GlobalData::shareQZData()->addOnePushListWithImei(record.value(kWishes).toMap(), record.value(kImei).toString());
+    return QZ_SocketReply::postKeys(record, {kCmd, kId, kStatus, kImei});
 }
 
 QVariantMap QZ_SocketWearer::parseTrackerPushWishes(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 2);
-    if (fields.size() < 2)
-        return {};
-    const QVariantMap wishes = QZ_SocketCommandSupport::decodeJson(fields.at(1)).toMap();
-    const QString imei = firstWishImei(wishes);
-    if (imei.isEmpty())
-        return {};
-    QZ_GlobalData::shareQZData()->addOnePushListWithImei(wishes, imei);
-    const QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("P_WISHES")},
-                               {QStringLiteral("id"), kWishesPushId},
-                               {kStatus, kZero},
-                               {kImei, imei}};
-    postSocketReadNotification(userInfo);
-    return userInfo;
+    return decodeThenApply(payload, &decodeTrackerPushWishes, &applyTrackerPushWishes);
+}
+
+QZ_SocketDecoded QZ_SocketWearer::decodePushTrackerShutDown(const QString &payload)
+{
+    const QStringList fields = splitPayload(payload, 4);
+    if (fields.size() < 2 || fields.at(1).isEmpty())
+        return QZ_SocketDecoded::failure(QStringLiteral("no watch"));
+    if (fields.size() < 4)
+        return QZ_SocketDecoded::of({});
+    return QZ_SocketDecoded::of({{kImei, fields.at(1)}, {QStringLiteral("text"), fields.at(3)}});
+}
+
+void QZ_SocketWearer::applyPushTrackerShutDown(const QVariantMap &record)
+{
+    if (!record.contains(kImei))
+        return;
+    const QVariantMap device = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(record.value(kImei).toString());
+    const QString wearName = device.value(QStringLiteral("wearName")).toString();
+    if (wearName.isEmpty())
+        return;
+    const QString sent = record.value(QStringLiteral("text")).toString();
+    const QString text = sent.isEmpty() ? QZ_Localizable::text("已关机,请检查手表电量") : sent;
+    QZ_Notifier::showPlainAlert(QLatin1Char('"') + wearName + QLatin1Char('"') + text);
 }
 
 void QZ_SocketWearer::parsePushTrackerShutDown(const QString &payload)
 {
-    const QStringList fields = splitPayload(payload, 4);
-    if (fields.size() < 2 || fields.at(1).isEmpty())
-        return;
-    const QVariantMap device = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(fields.at(1));
-    if (device.isEmpty() || fields.size() < 4)
-        return;
-    const QString text = fields.at(3).isEmpty() ? QZ_Localizable::text("已关机,请检查手表电量") : fields.at(3);
-    const QString wearName = device.value(QStringLiteral("wearName")).toString();
-    if (!wearName.isEmpty())
-        QZ_Notifier::showPlainAlert(QLatin1Char('"') + wearName + QLatin1Char('"') + text);
+    decodeThenApply(payload, &decodePushTrackerShutDown, &applyPushTrackerShutDown);
 }
 
 // ---- the guardian's number in the family numbers ----

@@ -55,39 +55,6 @@ public:
     void registerBatchApplier(const QString &word, BatchApplier applier);
     void clear();
 
-    // TRANSITIONAL until every command class has a decoder: a parser that reads and acts in one.
-    void registerParser(const QString &word, std::function<QVariant(const QString &payload)> parse)
-    {
-        registerCommand(word, [](const QString &p) { return QZ_SocketDecoded::of({{QStringLiteral("payload"), p}}); },
-                        [parse](const QVariantMap &r) { return parse(r.value(QStringLiteral("payload")).toString()); });
-    }
-    template <typename Result>
-    void registerParser(const QString &word, Result (*parse)(const QString &payload))
-    {
-        registerParser(word, std::function<QVariant(const QString &)>([parse](const QString &payload) {
-            if constexpr (std::is_void_v<Result>) {
-                parse(payload);
-                return QVariant();
-            } else {
-                return QVariant(parse(payload));
-            }
-        }));
-    }
-    void registerBinaryParser(const QString &word, std::function<void(const QByteArray &payload)> parse)
-    {
-        registerBinaryCommand(word, [](const QByteArray &p) { return QZ_SocketDecoded::of({{QStringLiteral("payload"), p}}); },
-                              [parse](const QVariantMap &r) { parse(r.value(QStringLiteral("payload")).toByteArray()); return QVariant(); });
-    }
-    void registerBatchParser(const QString &word, std::function<void(const QStringList &payloads)> parse)
-    {
-        registerBatchApplier(word, [parse](const QList<QVariantMap> &records) {
-            QStringList payloads;
-            for (const QVariantMap &r : records)
-                payloads << r.value(QStringLiteral("payload")).toString();
-            parse(payloads);
-        });
-    }
-
     Packer packer(int id) const { return mPackers.value(id); }
     SelfSendingPacker selfSendingPacker(int id) const { return mSelfSendingPackers.value(id); }
     Decoder decoder(const QString &word) const { return mCommands.value(word).decoder; }

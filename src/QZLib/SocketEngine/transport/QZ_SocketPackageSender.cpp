@@ -1,6 +1,7 @@
 #include "QZ_SocketPackageSender.h"
 
 #include "QZ_Reachability.h"
+#include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 
 #include <QDebug>
@@ -26,6 +27,22 @@ bool QZ_SocketPackageSender::send(const QString &payload)
     }
     engine->socketSendPackageStr(payload);
     return true;
+}
+
+bool QZ_SocketPackageSender::sendRecord(const QVariantMap &record)
+{
+    const QZ_SocketCommandTable &table = QZ_SocketEngine::shareQZSocket()->commandTable();
+    const int id = record.value(QStringLiteral("id")).toInt();
+    if (const auto selfSending = table.selfSendingPacker(id)) {
+        selfSending(record);
+        return true;
+    }
+    const auto packer = table.packer(id);
+    if (!packer) {
+        qWarning() << "no packer for request id" << id << "- nothing sent";
+        return false;
+    }
+    return send(packer(record));
 }
 
 bool QZ_SocketPackageSender::sendThroughGate(const QString &payload)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 
 // The way out for the command classes' sending packers: a payload goes to the shared engine only
@@ -13,6 +14,10 @@ public:
 
     // Sends through the installed sink, or through the shared engine when it is connected.
     static bool send(const QString &payload);
+    // A request record {id, cmd, para} packed by the shared engine's packer of its id and sent as
+    // send() sends; a self-sending packer sends it itself (true once called). false when no packer
+    // knows the id or the packer gave no text.
+    static bool sendRecord(const QVariantMap &record);
     // The same behind the send gate: with the network down nothing goes and the network toast
     // shows.
     static bool sendThroughGate(const QString &payload);
