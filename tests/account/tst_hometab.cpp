@@ -1,6 +1,7 @@
 #include "HomeTabFixture.h"
 #include "QZLib.h"
 #include "QZTest.h"
+#include "QZ_AnalyticsService.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
@@ -259,6 +260,30 @@ private slots:
         QCOMPARE(f.tabs().size(), 3);
         QCOMPARE(home()->rightBarItems().size(), 1);
         QCOMPARE(f.openedNames(), QStringList{"login"});
+    }
+
+    // A refused login offers the login again, in the light blue of the bar; a good one removes it.
+    void loginReplyAndWishes()
+    {
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        QVERIFY(home()->rightBarItems().isEmpty());
+        post("QZ_SocketReadData", {{"cmd", "ARE"}, {"para", QVariantMap{{"status", "E101"}}}});
+        QCOMPARE(home()->rightBarItems().size(), 1);
+        QWidget *item = home()->rightBarItems().first();
+        auto *login = qobject_cast<QPushButton *>(item) ? qobject_cast<QPushButton *>(item) : item->findChild<QPushButton *>();
+        QVERIFY(login->styleSheet().contains("#0994ff"));
+        post("QZ_SocketReadData", {{"cmd", "ARE"}, {"para", QVariantMap{{"status", "0"}}}});
+        QVERIFY(home()->rightBarItems().isEmpty());
+        // A wish lights the "more" dot of the current watch only.
+        QZ_GlobalData::shareQZData()->addOnePushListWithImei(
+            {{"list", QVariantList{QVariantMap{{"imei", HomeTabFixture::kP3708}, {"id", 5}}}}}, HomeTabFixture::kP3708);
+        post("QZ_SocketReadData", {{"cmd", "P_WISHES"}, {"imei", HomeTabFixture::kP3708}});
+        QVERIFY(!grid(1)->mRedForMoreView()->isVisibleTo(grid(1)));
+        f.tabs().at(1)->click();
+        post("QZ_SocketReadData", {{"cmd", "P_WISHES"}, {"imei", HomeTabFixture::kP3708}});
+        QVERIFY(grid(1)->mRedForMoreView()->isVisibleTo(grid(1)));
+        QCOMPARE(QZ_AnalyticsService::shared().pageViews().first(), "begin H");
     }
 
     void guideShowsOncePerVersion()

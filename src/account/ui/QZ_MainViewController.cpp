@@ -1,6 +1,7 @@
 #include "QZ_MainViewController.h"
 
 #include "QZLib.h"
+#include "QZ_AnalyticsService.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_DeviceTabStrip.h"
@@ -168,6 +169,7 @@ void QZ_MainViewController::viewWillAppear()
         showGuide();
     if (mHasInitVedeveve_)
         updateState();
+    QZ_AnalyticsService::shared().beginLogPageView(QStringLiteral("H"));
 }
 
 void QZ_MainViewController::reloadUnlessWatchesShown()
@@ -185,6 +187,7 @@ void QZ_MainViewController::viewWillDisappear()
     QZ_StoryToy *toy = QZ_StoryToy::installed();
     if (mHasInitVedeveve_ && toy)
         toy->unmonitorVedeVeve();
+    QZ_AnalyticsService::shared().endLogPageView(QStringLiteral("H"));
 }
 
 // ---- Entries ----
@@ -204,9 +207,9 @@ void QZ_MainViewController::refreshDataFromLib()
 void QZ_MainViewController::showLoginButton(const QColor &color)
 {
     QPushButton *login = createNaviRightBtnWithSelector(QZ_Localizable::text("登录"), [this] { loginAction(); });
-    login->setObjectName(QStringLiteral("loginButton"));
     if (color.isValid())
-        login->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+        login->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                                 .arg(color.name()));
 }
 
 bool QZ_MainViewController::hasCurrentEntry() const
