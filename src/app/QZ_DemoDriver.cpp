@@ -5,6 +5,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_HomeTabDemo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_WebPagesDemo.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -31,7 +33,7 @@ QZ_DemoDriver::QZ_DemoDriver(AppDelegate *app, const QString &loginName, const Q
 void QZ_DemoDriver::start()
 {
     QDir().mkpath(mScreenshotDir);
-    QTimer::singleShot(kStepMsecs, this, &QZ_DemoDriver::openLogin);
+    QTimer::singleShot(kStepMsecs, this, [this] { homeTabDemo()->showLoggedOut([this] { openLogin(); }); });
 }
 
 void QZ_DemoDriver::openLogin()
@@ -106,10 +108,19 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
     auto *tabs = qobject_cast<QZ_CustomTabbarViewController *>(mApp->rootViewController());
     const QList<QZ_NavigationController *> stacks = tabs ? tabs->viewControllers() : QList<QZ_NavigationController *>();
     QZ_NavigationController *stack = stacks.isEmpty() ? nullptr : stacks.at(tabs->selectedIndex());
-    auto *pages = new QZ_WebPagesDemo(
-        mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
-        [this, loggedIn] { end(loggedIn); }, this);
-    pages->start();
+    homeTabDemo()->showLoggedIn([this, stack = QPointer<QZ_NavigationController>(stack), loggedIn] {
+        auto *pages = new QZ_WebPagesDemo(
+            mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
+            [this, loggedIn] { end(loggedIn); }, this);
+        pages->start();
+    });
+}
+
+QZ_HomeTabDemo *QZ_DemoDriver::homeTabDemo()
+{
+    if (!mHomeTabDemo)
+        mHomeTabDemo = new QZ_HomeTabDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, this);
+    return mHomeTabDemo;
 }
 
 void QZ_DemoDriver::end(bool loggedIn)

@@ -4,10 +4,11 @@
 #include <QString>
 
 class AppDelegate;
+class QZ_HomeTabDemo;
 
 // The demo run: opens the login screen, types the demo account, logs in and saves a screenshot of
-// each screen it reaches (login screen, tab controller after the login, then the page screen's
-// tour). With quitWhenDone the
+// each screen it reaches (the home tab logged out, login screen, tab controller after the login,
+// the home tab's watches and story toy, then the page screen's tour). With quitWhenDone the
 // application ends after the last screenshot (no display to look at).
 class QZ_DemoDriver : public QObject {
     Q_OBJECT
@@ -24,10 +25,12 @@ private:
     void finishWithTabs(bool loggedIn);
     void end(bool loggedIn);
     void saveScreenshot(const QString &name);
+    QZ_HomeTabDemo *homeTabDemo();
 
     AppDelegate *mApp;
     QString mLoginName;
     QString mPassword;
     QString mScreenshotDir;
     bool mQuitWhenDone;
+    QZ_HomeTabDemo *mHomeTabDemo = nullptr;
 };

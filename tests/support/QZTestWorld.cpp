@@ -26,6 +26,7 @@
 #include "QZ_Reachability.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
+#include "QZ_StoryToy.h"
 #include "QZ_SecretStore.h"
 #include "QZ_ShareService.h"
 #include "QZ_SocketCommandTable.h"
@@ -96,6 +97,7 @@ void QZTestWorld::reset()
     QZ_VoiceMessages::install(nullptr);
     QZ_HomeSchoolReminders::install(nullptr);
     QZ_SecondFamily::install(nullptr);
+    QZ_StoryToy::install(nullptr);
     QZ_ScreenFactoryTable::shared().clear();
     QZ_WebViewFactory::install(nullptr);
     QZ_PushService::shared()->reset();

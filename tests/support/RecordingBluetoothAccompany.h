@@ -6,12 +6,14 @@
 #include <QStringList>
 
 // Accompany engine double: remembers each call as "<operation>[:<imei>]", reports the scripted
-// state of each watch (0 when unscripted) and answers connections with `connectResult`.
+// state of each watch (0 when unscripted), answers connections with `connectResult` and reports
+// `phonePosition` as the kept phone position.
 class RecordingBluetoothAccompany : public QZ_BluetoothAccompany {
 public:
     QStringList calls;
     QHash<QString, int> states;
     int connectResult = 1;
+    QVariantMap phonePosition;
 
     void hangUpDistanceScan() override { calls << "hangUpDistanceScan"; }
     void activateDistanceScan() override { calls << "activateDistanceScan"; }
@@ -22,4 +24,5 @@ public:
         return connectResult;
     }
     int getCurBlueToothInitState(const QString &imei) override { return states.value(imei); }
+    QVariantMap savedPhonePosition() override { return phonePosition; }
 };

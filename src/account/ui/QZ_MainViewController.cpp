@@ -1,76 +1,503 @@
 #include "QZ_MainViewController.h"
 
 #include "QZLib.h"
+#include "QZ_AnalyticsService.h"
+#include "QZ_ApplicationState.h"
+#include "QZ_CommonViewMethod.h"
+#include "QZ_DeviceTabStrip.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HomeDeviceEntries.h"
 #include "QZ_Localizable.h"
+#include "QZ_MMShortcutView.h"
+#include "QZ_NavigationController.h"
+#include "QZ_SecondFamily.h"
+#include "QZ_ShortcutView.h"
+#include "QZ_ViewStyle.h"
 
 #include <QLabel>
-#include <QListWidget>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
-#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace {
+constexpr int kPortraitSide = 44;
+constexpr int kNameWidth = 72;
+constexpr int kAddButtonWidth = 40;
+constexpr int kSeparatorHeight = 3;
+
+// The head picture clipped to a circle.
+QPixmap roundPortrait(const QImage &image, int side)
+{
+    QPixmap round(side, side);
+    round.fill(Qt::transparent);
+    QPainter painter(&round);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath circle;
+    circle.addEllipse(0, 0, side, side);
+    painter.setClipPath(circle);
+    painter.drawImage(QRect(0, 0, side, side), image);
+    return round;
+}
+
+// A clear area without scroll bars: the pager and each of its pages.
+QScrollArea *newClearScrollArea(QWidget *parent)
+{
+    auto *page = new QScrollArea(parent);
+    page->setFrameShape(QFrame::NoFrame);
+    page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    page->setWidgetResizable(false);
+    page->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    page->viewport()->setAutoFillBackground(false);
+    return page;
+}
+} // namespace
 
 QZ_MainViewController::QZ_MainViewController(QWidget *parent) : QZ_BaseViewController(parent)
 {
     setObjectName(QStringLiteral("QZ_MainViewController"));
 }
 
+QZ_MainViewController::~QZ_MainViewController()
+{
+    QZ_StoryToy *toy = QZ_StoryToy::installed();
+    if (toy && toy->myDelegate() == this)
+        toy->setMyDelegate(nullptr);
+    delete mGuideView_.data();
+}
+
 void QZ_MainViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    setTitle(QZ_Localizable::text("首页"));
+    setTitle(QZ_Localizable::text("露维塔"));
     setNaviItemLeftNull();
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 16, 16, 16);
-    mStatusLabel = new QLabel(this);
-    mStatusLabel->setObjectName(QStringLiteral("mStatusLabel"));
-    mStatusLabel->setWordWrap(true);
-    mWatchList = new QListWidget(this);
-    mWatchList->setObjectName(QStringLiteral("mWatchList"));
-    mLoginBtn = new QPushButton(QZ_Localizable::text("登录"), this);
-    mLoginBtn->setObjectName(QStringLiteral("mLoginBtn"));
-    layout->addWidget(mStatusLabel);
-    layout->addWidget(mWatchList, 1);
-    layout->addWidget(mLoginBtn);
-    connect(mLoginBtn, &QPushButton::clicked, this, [this] { QZLib::shareQZ()->gotoLoginWithLastUI(window()); });
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_SocketLogout"),
-                                                        [this](const QZ_Notification &) { reloadWatches(); });
+
+    mTopView = new QWidget(this);
+    mTopView->setObjectName(QStringLiteral("mTopView"));
+    mMidView = new QWidget(this);
+    mMidView->setObjectName(QStringLiteral("mMidView"));
+    mChildrenImgview_ = new QLabel(mMidView);
+    mChildrenImgview_->setObjectName(QStringLiteral("mChildrenImgview"));
+    mChildrenImgview_->setScaledContents(true);
+    mChildrenImgview_->setCursor(Qt::PointingHandCursor);
+    mDeviceNameLabel_ = new QLabel(mMidView);
+    mDeviceNameLabel_->setObjectName(QStringLiteral("mDeviceNameLabel"));
+    mDeviceNameLabel_->setFont(QZ_ViewStyle::systemFont(15));
+    mDeviceNameLabel_->setCursor(Qt::PointingHandCursor);
+    mIconBackview_ = new QWidget(mMidView);
+    mIconBackview_->setObjectName(QStringLiteral("mIconBackview"));
+    mAddDeviceBtn = new QPushButton(mMidView);
+    mAddDeviceBtn->setObjectName(QStringLiteral("mAddDeviceBtn"));
+    mAddDeviceBtn->setFlat(true);
+    mAddDeviceBtn->setIcon(QIcon(QZ_ViewStyle::image(QStringLiteral("qzmain_add.png"))));
+    mAddDeviceBtn->setIconSize(QSize(28, 28));
+    mAddDeviceBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(mAddDeviceBtn, &QPushButton::clicked, this, [this] { addDeviceAction(); });
+    for (QLabel *label : {mChildrenImgview_, mDeviceNameLabel_})
+        label->installEventFilter(this);
+
+    mShortcutBgImgview = new QLabel(this);
+    mShortcutBgImgview->setScaledContents(true);
+    mShortcutBgImgview->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzmain_stripebg.png")));
+    mShortcutScrollview_ = newClearScrollArea(this);
+    mShortcutScrollview_->setObjectName(QStringLiteral("mShortcutScrollview"));
+    mShortcutScrollview_->viewport()->installEventFilter(this);
+    mShortcutScrollview_->setWidget(new QWidget);
+    mShortcutScrollview_->widget()->setAutoFillBackground(false);
+    mShortcutTopSepView = new QWidget(this);
+    layoutViews();
+
+    QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
+    center->addObserver(this, QStringLiteral("deviceUpdate"), [this](const QZ_Notification &n) { handleDeviceUpdate(n); });
+    center->addObserver(this, QStringLiteral("QZ_SocketLogout"), [this](const QZ_Notification &) { handleLogoutNotification(); });
+    center->addObserver(this, QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"),
+                        [this](const QZ_Notification &n) { handleScanQRCodeAddDeviceSuccessAction(n); });
+    center->addObserver(this, QStringLiteral("BlueToothTogether"), [this](const QZ_Notification &) { updateSwitchStatus(); });
+    center->addObserver(this, QStringLiteral("RX27APNSAction"), [this](const QZ_Notification &n) { RX27_apnsAction(n); });
+}
+
+void QZ_MainViewController::layoutViews()
+{
+    const int width = this->width();
+    mTopView->setGeometry(0, 0, width, kTopViewHeight);
+    mMidView->setGeometry(0, kTopViewHeight, width, kMidViewHeight);
+    const int middle = (kMidViewHeight - kPortraitSide) / 2;
+    mChildrenImgview_->setGeometry(8, middle, kPortraitSide, kPortraitSide);
+    mDeviceNameLabel_->setGeometry(8 + kPortraitSide + 6, 0, kNameWidth, kMidViewHeight);
+    const int holderLeft = mDeviceNameLabel_->geometry().right() + 1;
+    mIconBackview_->setGeometry(holderLeft, 0, width - kAddButtonWidth - holderLeft, kMidViewHeight);
+    mAddDeviceBtn->setGeometry(width - kAddButtonWidth, 0, kAddButtonWidth, kMidViewHeight);
+    const int pagerTop = kTopViewHeight + kMidViewHeight;
+    // The pager reaches the bottom of the tab's view.
+    mShortcutScrollview_->setGeometry(0, pagerTop, width, qMax(0, height() - pagerTop));
+    mShortcutBgImgview->setGeometry(mShortcutScrollview_->geometry());
+    mShortcutBgImgview->lower();
+    qDeleteAll(mShortcutTopSepView->children());
+    mShortcutTopSepView->setGeometry(0, pagerTop, width, kSeparatorHeight);
+    QZ_CommonViewMethod::drawHorizontalSepLineInBackViewWithLineColor(QRectF(0, 0, width, kSeparatorHeight),
+                                                                     mShortcutTopSepView, {});
+    mShortcutTopSepView->raise();
+}
+
+void QZ_MainViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseViewController::resizeEvent(event);
+    if (!isViewLoaded())
+        return;
+    const bool widthChanged = event->oldSize().width() != event->size().width();
+    layoutViews();
+    if (widthChanged && !mWearArray_.isEmpty()) {
+        initDeviceInfoView();
+        initShortcutView();
+        updateDeviceInfoView();
+        updateShortcutScroll();
+    } else {
+        layoutPages();
+    }
 }
 
 void QZ_MainViewController::viewWillAppear()
 {
-    reloadWatches();
+    mRX27FunctionId_ = 0;
+    reloadUnlessWatchesShown();
+    if (appIsFirstShowMain())
+        showGuide();
+    if (mHasInitVedeveve_)
+        updateState();
+    QZ_AnalyticsService::shared().beginLogPageView(QStringLiteral("H"));
+}
+
+void QZ_MainViewController::reloadUnlessWatchesShown()
+{
+    if (!mHasLoadWatch_) {
+        refreshDataFromLib();
+        initDeviceInfoView();
+        initShortcutView();
+    }
+    updateDeviceInfoView();
+}
+
+void QZ_MainViewController::viewWillDisappear()
+{
+    QZ_StoryToy *toy = QZ_StoryToy::installed();
+    if (mHasInitVedeveve_ && toy)
+        toy->unmonitorVedeVeve();
+    QZ_AnalyticsService::shared().endLogPageView(QStringLiteral("H"));
+}
+
+// ---- Entries ----
+
+void QZ_MainViewController::refreshDataFromLib()
+{
+    QZLib *lib = QZLib::shareQZ();
+    const bool loggedIn = lib->hasLoginSuccess();
+    if (loggedIn)
+        setRightBarItems({});
+    else
+        showLoginButton();
+    mWearArray_ = QZ_HomeDeviceEntries::refreshDataFromLib();
+    mHasLoadWatch_ = loggedIn && !lib->getWatchList().isEmpty();
+}
+
+void QZ_MainViewController::showLoginButton(const QColor &color)
+{
+    QPushButton *login = createNaviRightBtnWithSelector(QZ_Localizable::text("登录"), [this] { loginAction(); });
+    if (color.isValid())
+        login->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+                                 .arg(color.name()));
+}
+
+bool QZ_MainViewController::hasCurrentEntry() const
+{
+    return mCurWearIndex_ >= 0 && mCurWearIndex_ < mWearArray_.size();
+}
+
+QVariantMap QZ_MainViewController::currentEntry() const
+{
+    return hasCurrentEntry() ? mWearArray_.at(mCurWearIndex_).toMap() : QVariantMap();
+}
+
+int QZ_MainViewController::indexOfImei(const QString &imei) const
+{
+    for (int i = 0; i < mWearArray_.size(); ++i)
+        if (QZ_HomeDeviceEntries::imei(mWearArray_.at(i).toMap()) == imei)
+            return i;
+    return -1;
+}
+
+// ---- Tab strip ----
+
+void QZ_MainViewController::initDeviceInfoView()
+{
+    mDeviceNameLabel_->clear();
+    mPortraitName = QStringLiteral("qz_defaultHead.png");
+    mChildrenImgview_->setPixmap(QZ_ViewStyle::image(mPortraitName));
+    delete mIconScrollview_;
+    mIconScrollview_ = nullptr;
+    if (mWearArray_.isEmpty())
+        return;
+    QList<QZ_DeviceTabStrip::Icons> icons;
+    for (const QVariant &entry : std::as_const(mWearArray_))
+        icons << QZ_HomeDeviceEntries::tabIcons(entry.toMap());
+    mIconScrollview_ = new QZ_DeviceTabStrip(mIconBackview_, icons, [this](QPushButton *b) { selectOneDeviceAction(b); });
+}
+
+void QZ_MainViewController::updateDeviceIconImage()
+{
+    if (!mIconScrollview_)
+        return;
+    for (int i = 0; i < mWearArray_.size(); ++i) {
+        const QVariantMap entry = mWearArray_.at(i).toMap();
+        // Second-family tabs keep their pictures.
+        if (QZ_HomeDeviceEntries::type(entry) != QZ_HomeDeviceEntries::SecondFamily)
+            mIconScrollview_->setIcons(i, QZ_HomeDeviceEntries::tabIcons(entry));
+    }
+}
+
+void QZ_MainViewController::updateDeviceInfoView()
+{
+    if (mWearArray_.isEmpty())
+        return;
+    // An index beyond the list shows the first entry.
+    const QVariantMap entry = hasCurrentEntry() ? currentEntry() : mWearArray_.first().toMap();
+    const QVariantMap value = QZ_HomeDeviceEntries::value(entry);
+    mDeviceNameLabel_->setText(QZ_HomeDeviceEntries::displayName(entry));
+    const int type = QZ_HomeDeviceEntries::type(entry);
+    QString picture;
+    if (type == QZ_HomeDeviceEntries::Watch) {
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        const QImage head = data->getOneDeviceHeadImg(value.value(QStringLiteral("wearID")));
+        if (head.isNull())
+            picture = data->getDefaultHeadImg(value.value(QStringLiteral("imei")).toString());
+        else
+            mChildrenImgview_->setPixmap(roundPortrait(head, kPortraitSide * 2));
+    } else if (type == QZ_HomeDeviceEntries::StoryToy) {
+        picture = QStringLiteral("qzmain_vedeveve.png");
+    } else if (type == QZ_HomeDeviceEntries::SecondFamily) {
+        picture = QStringLiteral("qzmain_rx27head_n.png");
+    } else {
+        picture = QStringLiteral("qz_defaultHead.png");
+    }
+    mPortraitName = picture;
+    if (!picture.isEmpty())
+        mChildrenImgview_->setPixmap(QZ_ViewStyle::image(picture));
+    if (mIconScrollview_ && hasCurrentEntry() && mCurWearIndex_ < mIconScrollview_->buttons().size())
+        mIconScrollview_->selectButton(mIconScrollview_->buttons().at(mCurWearIndex_));
+    if (type == QZ_HomeDeviceEntries::Watch)
+        updateSwitchStatus();
+}
+
+void QZ_MainViewController::selectOneDeviceAction(QPushButton *button)
+{
+    if (!mIconScrollview_ || button == mIconScrollview_->selectedButton())
+        return;
+    mIconScrollview_->selectButton(button);
+    const int index = button->property("tag").toInt() - QZ_DeviceTabStrip::kFirstTag;
+    mCurWearIndex_ = index < mWearArray_.size() ? index : 0;
+    updateShortcutScroll();
+    updateDeviceInfoView();
+}
+
+// ---- Pages ----
+
+void QZ_MainViewController::initShortcutView()
+{
+    // The story toy's panel outlives the pages.
+    for (QScrollArea *page : std::as_const(mShortcutViewArr_)) {
+        if (mMMFunctionView_ && page->widget() == mMMFunctionView_) {
+            page->takeWidget();
+            mMMFunctionView_->hide();
+            mMMFunctionView_->setParent(this);
+        }
+    }
+    qDeleteAll(mShortcutViewArr_);
+    mShortcutViewArr_.clear();
+    QWidget *content = mShortcutScrollview_->widget();
+    const QSize pageSize = mShortcutScrollview_->size();
+    for (int i = 0; i < mWearArray_.size(); ++i) {
+        const QVariantMap entry = mWearArray_.at(i).toMap();
+        QScrollArea *page = newClearScrollArea(content);
+        page->setObjectName(QStringLiteral("page_%1").arg(i));
+        page->setGeometry(i * pageSize.width(), 0, pageSize.width(), pageSize.height());
+        const QRect frame(0, 0, pageSize.width(), pageSize.height());
+        QPointer<QZ_MainViewController> self(this);
+        QWidget *child = nullptr;
+        switch (QZ_HomeDeviceEntries::type(entry)) {
+        case QZ_HomeDeviceEntries::Watch:
+        case QZ_HomeDeviceEntries::AddWatch: {
+            auto *grid = new QZ_ShortcutView(frame, QZ_HomeDeviceEntries::functionIds(entry));
+            grid->setMDelegate([self](int id) { return self ? self->QZ_ShortcutView_ClickFunciton(id) : 0; });
+            const QVariantMap status = getOneDeviceAllStatus(QZ_HomeDeviceEntries::imei(entry));
+            if (QZ_HomeDeviceEntries::type(entry) == QZ_HomeDeviceEntries::Watch && !status.isEmpty())
+                grid->changeOneBtnStatus(status);
+            child = grid;
+            break;
+        }
+        case QZ_HomeDeviceEntries::SecondFamily:
+            if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+                child = family->createShortcutView(frame, [self](int tag, QAbstractButton *button) {
+                    if (self)
+                        self->QZ_RX27ShortcutView_SelectFunctionIDWithBtn(tag, button);
+                });
+            break;
+        case QZ_HomeDeviceEntries::StoryToy:
+            if (!mMMFunctionView_) {
+                mMMFunctionView_ = new QZ_MMShortcutView(frame, this);
+                mMMFunctionView_->setMDelegate([self](int id, QAbstractButton *button) {
+                    if (self)
+                        self->QZ_MMShortcutView_SelectFunctionIDWithBtn(id, button);
+                });
+            }
+            child = mMMFunctionView_;
+            break;
+        default:
+            break;
+        }
+        if (child) {
+            child->setAttribute(Qt::WA_TranslucentBackground);
+            page->setWidget(child);
+            child->show();
+        }
+        page->show();
+        mShortcutViewArr_ << page;
+    }
+    content->resize(pageSize.width() * int(mWearArray_.size()), pageSize.height());
+}
+
+void QZ_MainViewController::layoutPages()
+{
+    const QSize pageSize = mShortcutScrollview_->size();
+    for (int i = 0; i < mShortcutViewArr_.size(); ++i)
+        mShortcutViewArr_.at(i)->setGeometry(i * pageSize.width(), 0, pageSize.width(), pageSize.height());
+    mShortcutScrollview_->widget()->resize(pageSize.width() * int(mShortcutViewArr_.size()), pageSize.height());
+    updateShortcutScroll();
+}
+
+void QZ_MainViewController::updateShortcutScroll()
+{
+    mShortcutScrollview_->horizontalScrollBar()->setValue(mCurWearIndex_ * mShortcutScrollview_->width());
+}
+
+bool QZ_MainViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == mChildrenImgview_ || watched == mDeviceNameLabel_) && event->type() == QEvent::MouseButtonRelease) {
+        checkOneWatchInfoAction();
+        return true;
+    }
+    // A sideways swipe (a horizontal wheel) turns one page.
+    if (watched == mShortcutScrollview_->viewport() && event->type() == QEvent::Wheel) {
+        const int dx = static_cast<QWheelEvent *>(event)->angleDelta().x();
+        if (dx == 0)
+            return false;
+        const int page = qBound(0, mCurWearIndex_ + (dx < 0 ? 1 : -1), int(mWearArray_.size()) - 1);
+        mShortcutScrollview_->horizontalScrollBar()->setValue(page * mShortcutScrollview_->width());
+        scrollViewDidEndDecelerating();
+        return true;
+    }
+    return QZ_BaseViewController::eventFilter(watched, event);
+}
+
+void QZ_MainViewController::scrollViewDidEndDecelerating()
+{
+    const int width = mShortcutScrollview_->width();
+    if (width <= 0)
+        return;
+    mCurWearIndex_ = mShortcutScrollview_->horizontalScrollBar()->value() / width;
+    updateDeviceInfoView();
+}
+
+// ---- Grid states ----
+
+QVariantMap QZ_MainViewController::getOneDeviceAllStatus(const QString &imei) const
+{
+    return imei.isEmpty() ? QVariantMap() : QZLib::shareQZ()->getOneTrackerSetInfo(imei);
+}
+
+void QZ_MainViewController::updateSwitchStatus()
+{
+    if (!hasCurrentEntry() || mCurWearIndex_ >= mShortcutViewArr_.size())
+        return;
+    const QVariantMap entry = currentEntry();
+    if (QZ_HomeDeviceEntries::type(entry) != QZ_HomeDeviceEntries::Watch)
+        return;
+    if (auto *grid = mShortcutViewArr_.at(mCurWearIndex_)->findChild<QZ_ShortcutView *>())
+        grid->changeOneBtnStatus(getOneDeviceAllStatus(QZ_HomeDeviceEntries::imei(entry)));
+}
+
+void QZ_MainViewController::updateWatchBeltStatusWithImei(const QString &imei)
+{
+    for (int i = 0; i < mWearArray_.size() && i < mShortcutViewArr_.size(); ++i) {
+        const QVariantMap entry = mWearArray_.at(i).toMap();
+        if (QZ_HomeDeviceEntries::type(entry) != QZ_HomeDeviceEntries::Watch || QZ_HomeDeviceEntries::imei(entry) != imei)
+            continue;
+        if (auto *grid = mShortcutViewArr_.at(i)->findChild<QZ_ShortcutView *>())
+            grid->changeOneBtnStatus(getOneDeviceAllStatus(imei));
+        return;
+    }
+}
+
+// ---- Notifications ----
+
+void QZ_MainViewController::handleDeviceUpdate(const QZ_Notification &notification)
+{
+    if (!isViewLoaded())
+        return;
+    const QString key = notification.userInfo.value(QStringLiteral("key")).toString();
+    const QString currentImei = QZ_HomeDeviceEntries::imei(currentEntry());
+    refreshDataFromLib();
+    mCurWearIndex_ = qMax(0, indexOfImei(currentImei));
+    if (key == QLatin1String("beltSet")) {
+        const QString imei = notification.userInfo.value(QStringLiteral("imei")).toString();
+        if (!imei.isEmpty() && imei == QZ_HomeDeviceEntries::imei(currentEntry()))
+            updateWatchBeltStatusWithImei(imei);
+    } else if (key == QLatin1String("delete") || key == QLatin1String("add")) {
+        initDeviceInfoView();
+        initShortcutView();
+        updateDeviceInfoView();
+        updateShortcutScroll();
+    } else if (key == QLatin1String("shortcut")) {
+        initShortcutView();
+        updateShortcutScroll();
+        updateDeviceIconImage();
+    } else {
+        updateDeviceInfoView();
+        updateShortcutScroll();
+    }
+}
+
+void QZ_MainViewController::handleLogoutNotification()
+{
+    if (!isViewLoaded())
+        return;
+    refreshDataFromLib();
+    initDeviceInfoView();
+    initShortcutView();
+    QZLib::shareQZ()->gotoLoginWithLastUI(routerLastUI());
 }
 
 void QZ_MainViewController::socketReadDataCallback(const QZ_Notification &notification)
 {
-    Q_UNUSED(notification);
-    reloadWatches();
-}
-
-void QZ_MainViewController::reloadWatches()
-{
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    mLoginBtn->setVisible(!data->mLoginSuccess);
-    mWatchList->clear();
-    if (!data->mLoginSuccess) {
-        mStatusLabel->setText(QZ_Localizable::text("未登录"));
+    if (!isViewLoaded())
         return;
-    }
-    const QVariantList watches = QZLib::shareQZ()->getWatchList();
-    mStatusLabel->setText(QStringLiteral("%1 · %2").arg(data->mUserNameStr).arg(watches.size()));
-    for (const QVariant &entry : watches) {
-        const QVariantMap watch = entry.toMap();
-        const QString imei = watch.value(QStringLiteral("imei")).toString();
-        const QVariantMap latest = data->getOneDeviceLatestData(imei);
-        const QVariantMap loc = latest.value(QStringLiteral("loc")).toMap();
-        QString line = watch.value(QStringLiteral("wearName")).toString() + QStringLiteral("  ") + imei;
-        if (!loc.isEmpty()) {
-            line += QStringLiteral("\n%1, %2").arg(loc.value(QStringLiteral("lat")).toDouble(), 0, 'f', 5)
-                        .arg(loc.value(QStringLiteral("lon")).toDouble(), 0, 'f', 5);
-            const QString address = loc.value(QStringLiteral("address")).toString();
-            if (!address.isEmpty())
-                line += QStringLiteral("  ") + address;
-        }
-        mWatchList->addItem(line);
+    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
+    if (cmd == QLatin1String("ARE")) {
+        const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
+        if (para.value(QStringLiteral("status")).toString() == QLatin1String("0")) {
+            setRightBarItems({});
+            // The login screen covered this tab without hiding it: it shows again now.
+            reloadUnlessWatchesShown();
+        } else
+            showLoginButton(QColor(9, 148, 255));
+    } else if (cmd == QLatin1String("R_G_WEARER_AVATAR")) {
+        updateDeviceInfoView();
+    } else if (cmd == QLatin1String("P_WISHES")) {
+        const QString imei = notification.userInfo.value(QStringLiteral("imei")).toString();
+        if (hasCurrentEntry() && imei == QZ_HomeDeviceEntries::imei(currentEntry()))
+            updateWatchBeltStatusWithImei(imei);
     }
 }

@@ -1,29 +1,136 @@
 #pragma once
 
 #include "QZ_BaseViewController.h"
+#include "QZ_MMShortcutView.h"
+#include "QZ_StoryToy.h"
 
+#include <QList>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QAbstractButton;
 class QLabel;
-class QListWidget;
 class QPushButton;
+class QScrollArea;
+class QZ_DeviceTabStrip;
 
-// The home tab's root screen in its first form: the bound watches with their last positions, and
-// the way to the login screen while logged out. Refreshes on every socket result.
-class QZ_MainViewController : public QZ_BaseViewController {
+// The first tab, the guardian's home screen: a banner area, a strip of device tabs with the current
+// device's name and portrait, and one function page per tab (a watch's grid, the second family's
+// grid, the story toy's panel). Taps end in the function router or in a screen of another feature;
+// adding a device, opening the current one's profile, the prompt to complete a profile after a
+// bind, a guide shown once and the login button while logged out are offered too. Its views are
+// built when it first appears, so the tab bar may create it early and cheaply.
+class QZ_MainViewController : public QZ_BaseViewController, public QZ_StoryToyDelegate {
     Q_OBJECT
 public:
-    explicit QZ_MainViewController(QWidget *parent = nullptr);
+    static constexpr int kTopViewHeight = 150;
+    static constexpr int kMidViewHeight = 60;
+    static constexpr int kProfileTagWithMessage = 1003;
+    static constexpr int kProfileTagAfterBind = 1002;
 
-    QListWidget *watchList() const { return mWatchList; }
+    explicit QZ_MainViewController(QWidget *parent = nullptr);
+    ~QZ_MainViewController() override;
+
+    // ---- Entries, tab strip and pages ----
+    void refreshDataFromLib();
+    void initDeviceInfoView();
+    void initShortcutView();
+    void updateDeviceInfoView();
+    void updateDeviceIconImage();
+    void updateShortcutScroll();
+    QVariantMap getOneDeviceAllStatus(const QString &imei) const;
+    void updateSwitchStatus();
+    void updateWatchBeltStatusWithImei(const QString &imei);
+
+    // ---- Actions ----
+    void loginAction();
+    void addDeviceAction();
+    void selectOneDeviceAction(QPushButton *button);
+    void checkOneWatchInfoAction();
+    void guideAction();
+    void gotoAddRX27View();
+    // The pager came to rest: the page under it becomes current.
+    void scrollViewDidEndDecelerating();
+
+    // ---- Answers to the pages ----
+    int QZ_ShortcutView_ClickFunciton(int functionId);
+    void QZ_MMShortcutView_SelectFunctionIDWithBtn(int functionId, QAbstractButton *button);
+    void QZ_RX27ShortcutView_SelectFunctionIDWithBtn(int tag, QAbstractButton *button);
+    void updateState() override;
+
+    // ---- Guide and story module ----
+    bool appIsFirstShowMain();
+    void initVedeveveSDK();
+    void appWillEnterForegroundNotification();
+
+    QVariantList mWearArray() const { return mWearArray_; }
+    int mCurWearIndex() const { return mCurWearIndex_; }
+    int mRX27FunctionId() const { return mRX27FunctionId_; }
+    bool mHasLoadWatch() const { return mHasLoadWatch_; }
+    bool mHasInitVedeveve() const { return mHasInitVedeveve_; }
+    int mGuideStep() const { return mGuideStep_; }
+    QLabel *mDeviceNameLabel() const { return mDeviceNameLabel_; }
+    QLabel *mChildrenImgview() const { return mChildrenImgview_; }
+    // The picture the portrait shows: a default picture's name, or "" for the watch's own head.
+    QString portraitName() const { return mPortraitName; }
+    QWidget *mIconBackview() const { return mIconBackview_; }
+    QZ_DeviceTabStrip *mIconScrollview() const { return mIconScrollview_; }
+    QScrollArea *mShortcutScrollview() const { return mShortcutScrollview_; }
+    QList<QScrollArea *> mShortcutViewArr() const { return mShortcutViewArr_; }
+    QZ_MMShortcutView *mMMFunctionView() const { return mMMFunctionView_; }
+    QWidget *mGuideView() const { return mGuideView_; }
 
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
+    void viewWillDisappear() override;
     void socketReadDataCallback(const QZ_Notification &notification) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // Taps on the portrait and the name; sideways swipes on the pager.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void reloadWatches();
+    void layoutViews();
+    // What appearing does: the entries and pages rebuilt unless watches already show.
+    void reloadUnlessWatchesShown();
+    void layoutPages();
+    bool hasCurrentEntry() const;
+    QVariantMap currentEntry() const;
+    int indexOfImei(const QString &imei) const;
+    QWidget *routerLastUI();
+    void pushScreen(QZ_BaseViewController *screen, bool hideTabBar);
+    void showLoginButton(const QColor &color = {});
+    void handleDeviceUpdate(const QZ_Notification &notification);
+    void handleLogoutNotification();
+    void handleScanQRCodeAddDeviceSuccessAction(const QZ_Notification &notification);
+    void answerProfilePrompt(int tag, int buttonIndex);
+    void addTypeAnswer(int buttonIndex);
+    void RX27_apnsAction(const QZ_Notification &notification);
+    void pushSecondFamilyScreen(const QString &name, const QVariantMap &device);
+    void openPartnerPage(const QString &pageName, const QString &title);
+    void pushStoryScreen(const QString &name);
+    void showGuide();
 
-    QLabel *mStatusLabel = nullptr;
-    QListWidget *mWatchList = nullptr;
-    QPushButton *mLoginBtn = nullptr;
+    QWidget *mTopView = nullptr;
+    QWidget *mMidView = nullptr;
+    QLabel *mDeviceNameLabel_ = nullptr;
+    QPushButton *mAddDeviceBtn = nullptr;
+    QWidget *mIconBackview_ = nullptr;
+    QZ_DeviceTabStrip *mIconScrollview_ = nullptr;
+    QLabel *mChildrenImgview_ = nullptr;
+    QScrollArea *mShortcutScrollview_ = nullptr;
+    QPointer<QWidget> mGuideView_;
+    QLabel *mGuideImageView = nullptr;
+    int mGuideStep_ = 0;
+    QLabel *mShortcutBgImgview = nullptr;
+    QWidget *mShortcutTopSepView = nullptr;
+    QVariantList mWearArray_;
+    int mCurWearIndex_ = 0;
+    QList<QScrollArea *> mShortcutViewArr_;
+    QPointer<QZ_MMShortcutView> mMMFunctionView_;
+    bool mHasLoadWatch_ = false;
+    bool mHasInitVedeveve_ = false;
+    int mRX27FunctionId_ = 0;
+    QString mPortraitName;
 };

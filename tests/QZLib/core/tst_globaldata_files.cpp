@@ -94,6 +94,35 @@ private slots:
         QVERIFY(data()->needDownloadHeadImg(123));
     }
 
+    // Only the number 0 is a girl: the text "0", another number or no record at all is plain.
+    void defaultHeadsFollowTheNumericGender_data()
+    {
+        QTest::addColumn<QVariant>("gender");
+        QTest::addColumn<bool>("listed");
+        QTest::addColumn<QString>("variant");
+        QTest::newRow("number 0") << QVariant(0) << true << "_girl";
+        QTest::newRow("double 0") << QVariant(0.0) << true << "_girl";
+        QTest::newRow("text 0") << QVariant("0") << true << "";
+        QTest::newRow("number 1") << QVariant(1) << true << "";
+        QTest::newRow("no gender") << QVariant() << true << "";
+        QTest::newRow("unknown watch") << QVariant(0) << false << "";
+    }
+
+    void defaultHeadsFollowTheNumericGender()
+    {
+        QFETCH(QVariant, gender);
+        QFETCH(bool, listed);
+        QFETCH(QString, variant);
+        QVariantMap watch{{"imei", kImei}, {"wearID", 123}, {"wearName", "Tom"}};
+        if (gender.isValid())
+            watch.insert("gender", gender);
+        data()->saveNewDeviceArray({watch});
+        const QString imei = listed ? kImei : kOtherImei;
+        QCOMPARE(data()->getDefaultHeadImg(imei), "qz_defaultHead" + variant + ".png");
+        QCOMPARE(data()->getDefaultBorderHeadImg(imei), "qz_defaultHead" + variant + "_border.png");
+        QCOMPARE(data()->getDefaultLocHeadImg(imei), "qz_defaultHead" + variant + "_hb.png");
+    }
+
     void headImageNamesAreDigitsOnly_data()
     {
         QTest::addColumn<QVariant>("wearId");

@@ -257,6 +257,10 @@ QByteArray DevServerAccountWords::registerToy(const DevServerFrame &frame)
     if (!account)
         return textReply("R_C_TELLER_MEMBER", "E001", echo, QStringLiteral("未登录"));
     const QVariantMap toy = jsonObject(frame.field(2, true));
+    if (mToyStatus == QLatin1String("1"))
+        return textReply("R_C_TELLER_MEMBER", mToyStatus, echo, QStringLiteral("该故事机已绑定其他账号"));
+    if (mToyStatus != QLatin1String("0"))
+        return QStringLiteral("R_C_TELLER_MEMBER&%1&%2").arg(mToyStatus, echo).toUtf8();
     return reply("R_C_TELLER_MEMBER", "0", echo,
                  json(QVariantMap{{"memberId", account->userId}, {"btmac", toy.value("btmac")}}));
 }

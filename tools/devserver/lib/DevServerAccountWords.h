@@ -36,6 +36,9 @@ public:
     QString watchCode(const QString &imei) const { return mWatchCodes.value(imei); }
     // Off: a second login of an account leaves the first connection logged in, and unknowing.
     void setKickOut(bool on) { mKickOut = on; }
+    // The status C_TELLER_MEMBER answers with: "0" (the toy is registered, the default), "1" (the
+    // toy is locked to another account; the reply carries the reason) or "2".
+    void setToyStatus(const QString &status) { mToyStatus = status; }
     // The connections logged in as this login name.
     QList<int> connectionsOf(const QString &loginName) const { return mSessions.keys(loginName); }
 
@@ -63,4 +66,5 @@ private:
     QHash<QString, QString> mBindingCodes;  // family binding code -> imei
     int mNextWearerId = 7001;
     bool mKickOut = true;
+    QString mToyStatus = QStringLiteral("0");
 };

@@ -27,6 +27,11 @@ QJsonObject DevServerDeployment::make(const QJsonObject &base, const QString &ho
     deployment.insert(QStringLiteral("httpScheme"), QStringLiteral("https"));
     deployment.remove(QStringLiteral("httpSchemes"));
     deployment.insert(QStringLiteral("deviceServerPeerName"), peerName);
+    // The story toy's partner pages are the news host's stand-ins.
+    const QString news = QStringLiteral("https://%1/news/partner/").arg(hosts.value(QStringLiteral("N1")).toString());
+    deployment.insert(QStringLiteral("partnerPages"),
+                      QJsonObject{{QStringLiteral("storyRadio"), news + QStringLiteral("radio.html")},
+                                  {QStringLiteral("storyTales"), news + QStringLiteral("story.html")}});
     return deployment;
 }
 

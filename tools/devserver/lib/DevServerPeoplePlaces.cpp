@@ -426,6 +426,16 @@ void DevServerPeoplePlaces::pushWishes(const QString &imei, const QVariantList &
     mServer.push("P_WISHES&" + json(QVariantMap{{"list", wishes}, {"imageServerUrl", "https://127.0.0.1/"}}));
 }
 
+bool DevServerPeoplePlaces::pushAvatar(const QString &wearerId)
+{
+    const QByteArray image = mAvatars.value(wearerId);
+    if (image.isEmpty())
+        return false;
+    const QByteArray echo = wearerId.toUtf8() + "_" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss").toUtf8();
+    mServer.push("R_G_WEARER_AVATAR&0&" + echo + "&{}&" + image);
+    return true;
+}
+
 void DevServerPeoplePlaces::pushShutDown(const QString &imei, const QString &text)
 {
     mServer.push("P_TSTP&" + imei.toUtf8() + "&" + QDateTime::currentDateTime().toString("yyyyMMddHHmmss").toUtf8() + "&"

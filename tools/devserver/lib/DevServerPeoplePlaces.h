@@ -83,6 +83,8 @@ public:
     void pushContacts(const QString &imei);
     void pushFriendship(const QString &message, const QString &imei);
     void pushWishes(const QString &imei, const QVariantList &wishes);
+    // The wearer's head image as an unasked R_G_WEARER_AVATAR to every client; false without one.
+    bool pushAvatar(const QString &wearerId);
     void pushShutDown(const QString &imei, const QString &text);
     void pushFence(qint64 areaId);
     void pushFenceAlarm(const QString &imei, const QString &content, const QString &occurrenceTime);

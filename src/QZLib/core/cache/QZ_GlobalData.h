@@ -183,6 +183,11 @@ public:
     QImage getOneDeviceHeadImg(const QVariant &wearId); // a null image when there is none
     // The head image on disk is not the server's current picture ("wearPicID").
     bool needDownloadHeadImg(const QVariant &wearId) const;
+    // The names of the default head pictures for a watch: the girl's when its record's "gender" is
+    // the number 0, else the plain one (also for an unknown watch). Load them as images by name.
+    QString getDefaultHeadImg(const QString &imei) const;
+    QString getDefaultBorderHeadImg(const QString &imei) const;
+    QString getDefaultLocHeadImg(const QString &imei) const; // the map pin's
     // Folder paths ending in "/", created when missing.
     QString getLuvetraVoicePath() const;
     QString getLuvetraPhotoPath() const;

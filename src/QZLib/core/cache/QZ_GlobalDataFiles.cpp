@@ -116,6 +116,32 @@ bool QZ_GlobalData::needDownloadHeadImg(const QVariant &wearId) const
     return stored != QZ_WearerKey::int64Of(picId);
 }
 
+namespace {
+// "qz_defaultHead" + ("_girl" for a girl) + the use's suffix + ".png".
+QString defaultHeadName(const QVariantMap &watch, const QString &suffix)
+{
+    const QVariant gender = watch.value(QStringLiteral("gender"));
+    const bool girl = QZ_WearerKey::isNumber(gender) && gender.toDouble() == 0;
+    return QStringLiteral("qz_defaultHead") + (girl ? QStringLiteral("_girl") : QString()) + suffix
+           + QStringLiteral(".png");
+}
+} // namespace
+
+QString QZ_GlobalData::getDefaultHeadImg(const QString &imei) const
+{
+    return defaultHeadName(getOneDeviceInfoByImei(imei), {});
+}
+
+QString QZ_GlobalData::getDefaultBorderHeadImg(const QString &imei) const
+{
+    return defaultHeadName(getOneDeviceInfoByImei(imei), QStringLiteral("_border"));
+}
+
+QString QZ_GlobalData::getDefaultLocHeadImg(const QString &imei) const
+{
+    return defaultHeadName(getOneDeviceInfoByImei(imei), QStringLiteral("_hb"));
+}
+
 QString QZ_GlobalData::getLuvetraVoicePath() const
 {
     return documentsFolder(QStringLiteral("qzVoice"));

@@ -37,6 +37,9 @@ public:
     QString deviceServerPeerName() const;  // name the server certificate must carry (empty: the host name)
     QString httpVerifyKey() const;
     QString customerServiceKey() const;
+    // An outside partner's page by name ("partnerPages": "storyRadio", "storyTales"); empty when
+    // the deployment names none.
+    QString partnerPage(const QString &name) const;
     QString bundleIdentifier() const;
     // "main", "enterprise", "oversea", "secondOversea" or "" for the running bundle.
     QString bundleRole(const QString &bundleIdentifier) const;

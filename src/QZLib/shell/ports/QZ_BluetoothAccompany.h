@@ -9,7 +9,8 @@
 // background and resumed when the application is active again, its results forgotten at logout,
 // a watch connected from the router, and each watch's accompany state for the home tab. The
 // Bluetooth feature implements it and installs it at start-up; with none installed nothing is
-// scanned, nothing connects and every watch is off.
+// scanned, nothing connects, every watch is off and no phone position is known. After every change
+// of the accompany state it posts "BlueToothTogether".
 class QZ_BluetoothAccompany : public QZ_PortSlot<QZ_BluetoothAccompany> {
 public:
     virtual ~QZ_BluetoothAccompany() = default;
@@ -20,4 +21,6 @@ public:
     virtual int onConnectBTWithInfo(const QVariantMap &device) = 0;
     // 0 off, 1 connecting, 2 connected.
     virtual int getCurBlueToothInitState(const QString &imei) = 0;
+    // The phone's last position the engine kept: {lat, lon, address}; empty when none.
+    virtual QVariantMap savedPhonePosition() = 0;
 };

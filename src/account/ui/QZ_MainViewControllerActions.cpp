@@ -1,0 +1,228 @@
+// The home tab's actions: login, adding a device, the current device's profile, the function
+// grid's taps, the prompt to complete a watch's profile and the guide shown once.
+#include "QZ_MainViewController.h"
+
+#include "QZLib.h"
+#include "QZ_DeviceInfo.h"
+#include "QZ_FunctionId.h"
+#include "QZ_HomeDeviceEntries.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
+#include "QZ_NavigationController.h"
+#include "QZ_Notifier.h"
+#include "QZ_Preferences.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamilyAccess.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_ViewStyle.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+constexpr int kAddWatch = int(QZ_FunctionId::ScanQRCode);
+constexpr int kProfile = int(QZ_FunctionId::AddDevice);
+
+// The guide over the whole window; a tap anywhere answers it.
+class GuideView : public QWidget {
+public:
+    GuideView(QWidget *window, std::function<void()> onTap) : QWidget(window), mOnTap(std::move(onTap))
+    {
+        setObjectName(QStringLiteral("mGuideView"));
+        setAttribute(Qt::WA_StyledBackground);
+        setStyleSheet(QStringLiteral("#mGuideView { background: rgba(0, 0, 0, 150); }"));
+        setGeometry(window->rect());
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override { mOnTap(); }
+
+private:
+    std::function<void()> mOnTap;
+};
+} // namespace
+
+QWidget *QZ_MainViewController::routerLastUI()
+{
+    QZ_NavigationController *navigation = navigationController();
+    return navigation ? static_cast<QWidget *>(navigation) : this;
+}
+
+void QZ_MainViewController::pushScreen(QZ_BaseViewController *screen, bool hideTabBar)
+{
+    if (!screen)
+        return;
+    QZ_NavigationController *navigation = navigationController();
+    if (!navigation) {
+        delete screen;
+        return;
+    }
+    screen->setHidesBottomBarWhenPushed(hideTabBar);
+    navigation->pushViewController(screen);
+}
+
+void QZ_MainViewController::loginAction()
+{
+    QZLib::shareQZ()->gotoLoginWithLastUI(routerLastUI());
+}
+
+void QZ_MainViewController::addDeviceAction()
+{
+    if (QZ_SystemConfig::shareSystemConfig()->isOverseaType() || !QZ_SecondFamilyAccess::isSupportRX27()) {
+        QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(kAddWatch, routerLastUI(), {});
+        return;
+    }
+    QPointer<QZ_MainViewController> self(this);
+    QZ_Notifier::instance().showAlert(
+        QZ_Localizable::text("添加类型"), {},
+        {QZ_Localizable::text("取消"), QZ_Localizable::text("智能手表"), QStringLiteral("VYX")}, [self](int index) {
+            if (self)
+                self->addTypeAnswer(index);
+        });
+}
+
+// 0 cancel, 1 a watch, 2 a second-family device.
+void QZ_MainViewController::addTypeAnswer(int buttonIndex)
+{
+    QZ_SecondFamilyAccess::setMIsScanAddRX27(false);
+    if (buttonIndex == 0)
+        return;
+    if (buttonIndex == 2)
+        QZ_SecondFamilyAccess::setMIsScanAddRX27(true);
+    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(kAddWatch, routerLastUI(), {});
+}
+
+void QZ_MainViewController::checkOneWatchInfoAction()
+{
+    QZLib *lib = QZLib::shareQZ();
+    if (!lib->hasLoginSuccess())
+        return;
+    if (!hasCurrentEntry()) {
+        lib->gotoModelFunctionWithLastUIWithDeviceInfo(kAddWatch, routerLastUI(), {});
+        return;
+    }
+    const QVariantMap entry = currentEntry();
+    const QVariantMap value = QZ_HomeDeviceEntries::value(entry);
+    switch (QZ_HomeDeviceEntries::type(entry)) {
+    case QZ_HomeDeviceEntries::Watch:
+        lib->gotoModelFunctionWithLastUIWithDeviceInfo(kProfile, routerLastUI(), value);
+        break;
+    case QZ_HomeDeviceEntries::AddWatch:
+        lib->gotoModelFunctionWithLastUIWithDeviceInfo(kAddWatch, routerLastUI(), {});
+        break;
+    case QZ_HomeDeviceEntries::SecondFamily:
+        if (QZ_HomeDeviceEntries::isSecondFamilyPlaceholder(entry)) {
+            QZ_SecondFamilyAccess::setMIsScanAddRX27(true);
+            lib->gotoModelFunctionWithLastUIWithDeviceInfo(kAddWatch, routerLastUI(), {});
+        } else {
+            pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(
+                           QStringLiteral("QZ_RX27EditViewController"),
+                           {{QStringLiteral("device"), value}, {QStringLiteral("lastVC"), QVariant::fromValue<QObject *>(this)}}),
+                       true);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+int QZ_MainViewController::QZ_ShortcutView_ClickFunciton(int functionId)
+{
+    QZLib *lib = QZLib::shareQZ();
+    if (!mHasLoadWatch_ || !hasCurrentEntry()) {
+        lib->gotoModelFunctionWithLastUIWithDeviceInfo(kAddWatch, routerLastUI(), {});
+        return 0;
+    }
+    const QVariant wearId = QZ_HomeDeviceEntries::value(currentEntry()).value(QStringLiteral("wearID"));
+    return lib->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, routerLastUI(), wearId);
+}
+
+// ---- Complete-profile prompt ----
+
+void QZ_MainViewController::handleScanQRCodeAddDeviceSuccessAction(const QZ_Notification &notification)
+{
+    if (notification.object.toInt() != QZLib::kBindWatchState)
+        return;
+    const QString message = notification.userInfo.value(QStringLiteral("msg")).toString();
+    const int tag = message.isEmpty() ? kProfileTagAfterBind : kProfileTagWithMessage;
+    QPointer<QZ_MainViewController> self(this);
+    QZ_Notifier::instance().showAlert(
+        QZ_Localizable::text("完善资料"), message.isEmpty() ? QZ_Localizable::text("完善宝贝资料,可以使用更多功能哟!") : message,
+        {QZ_Localizable::text("取消"), QZ_Localizable::text("完善资料")}, [self, tag](int index) {
+            if (self)
+                self->answerProfilePrompt(tag, index);
+        });
+}
+
+void QZ_MainViewController::answerProfilePrompt(int tag, int buttonIndex)
+{
+    if (buttonIndex != 1)
+        return;
+    QZLib *lib = QZLib::shareQZ();
+    if (tag == kProfileTagWithMessage) {
+        if (hasCurrentEntry())
+            lib->gotoModelFunctionWithLastUIWithDeviceInfo(kProfile, routerLastUI(), QZ_HomeDeviceEntries::value(currentEntry()));
+        return;
+    }
+    // After a bind: the newest watch, the last one listed.
+    const QVariantList watches = lib->getWatchList();
+    if (watches.isEmpty())
+        return;
+    const QVariantMap watch = watches.last().toMap();
+    const int index = indexOfImei(watch.value(QStringLiteral("imei")).toString());
+    if (index >= 0)
+        mCurWearIndex_ = index;
+    lib->gotoModelFunctionWithLastUIWithDeviceInfo(kProfile, routerLastUI(), watch);
+    updateShortcutScroll();
+    updateDeviceInfoView();
+}
+
+// ---- Guide ----
+
+bool QZ_MainViewController::appIsFirstShowMain()
+{
+    if (QZ_SystemConfig::shareSystemConfig()->isOverseaType())
+        return false;
+    QZ_Preferences &prefs = QZ_Preferences::standard();
+    const QString version = QZ_DeviceInfo::appShortVersion();
+    if (prefs.boolValue(QStringLiteral("qz_everLaunchedMain")) && prefs.stringValue(QStringLiteral("qz_version")) == version)
+        return false;
+    prefs.setValue(QStringLiteral("qz_everLaunchedMain"), true);
+    prefs.setValue(QStringLiteral("qz_version"), version);
+    return true;
+}
+
+void QZ_MainViewController::showGuide()
+{
+    QWidget *window = QZ_KeyWindow::window();
+    if (!window || mGuideView_)
+        return;
+    mGuideStep_ = 0;
+    mGuideView_ = new GuideView(window, [this] { guideAction(); });
+    mGuideImageView = new QLabel(mGuideView_);
+    mGuideImageView->setObjectName(QStringLiteral("mGuideImageView"));
+    mGuideImageView->setAlignment(Qt::AlignCenter);
+    mGuideImageView->setGeometry(mGuideView_->rect());
+    mGuideImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mGuideImageView->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzmain_guide_tab.png")));
+    mGuideView_->show();
+    mGuideView_->raise();
+}
+
+void QZ_MainViewController::guideAction()
+{
+    if (mGuideStep_ == 0 && mGuideImageView) {
+        mGuideImageView->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzmain_guide_check.png")));
+        mGuideStep_ = 1;
+        return;
+    }
+    if (mGuideView_) {
+        mGuideView_->hide();
+        mGuideView_->deleteLater();
+    }
+    mGuideView_ = nullptr;
+    mGuideImageView = nullptr;
+    mGuideStep_ = 2;
+}

@@ -1,0 +1,319 @@
+#include "HomeTabFixture.h"
+#include "QZLib.h"
+#include "QZTest.h"
+#include "QZ_AnalyticsService.h"
+#include "QZ_MMShortcutView.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Preferences.h"
+#include "QZ_ShortcutButton.h"
+#include "QZ_ShortcutView.h"
+#include "QZ_SystemConfig.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+// The home tab's entries, tab strip, pages and their answers, against scripted neighbours.
+class TstHomeTab : public QObject {
+    Q_OBJECT
+
+    HomeTabFixture f;
+
+    QZ_MainViewController *home() const { return f.home; }
+    static void post(const QString &name, const QVariantMap &userInfo = {}, const QVariant &object = {})
+    {
+        QZ_NotificationCenter::defaultCenter()->postNotification(name, userInfo, object);
+    }
+    QZ_ShortcutView *grid(int page) const { return home()->mShortcutViewArr().at(page)->findChild<QZ_ShortcutView *>(); }
+    QStringList normalIcons() const
+    {
+        QStringList icons;
+        for (QPushButton *tab : f.tabs())
+            icons << tab->property("normalIcon").toString();
+        return icons;
+    }
+    QList<QZ_RecordingNotifier::Shown> alerts() const { return QZTestWorld::notifier().shownOfKind("alert"); }
+
+private slots:
+    void init() { f.setUp(); }
+    void cleanup() { f.tearDown(); }
+
+    void entries_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<QVariantList>("watches");
+        QTest::addColumn<bool>("oversea");
+        QTest::addColumn<QVariantList>("secondFamily");
+        QTest::addColumn<bool>("storyToy");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("icons");
+        QTest::addColumn<QRect>("strip");
+        QTest::addColumn<bool>("loginButton");
+
+        const QRect three(205 - 153, 0, 153, 60);
+        QTest::newRow("logged out") << false << HomeTabFixture::demoWatches() << false << QVariantList() << true
+                                    << QStringList{"智能手表", "VYX", "智能故事机"}
+                                    << QStringList{"qzmain_watch4_g.png", "qzmain_rx27_n.png", "qzmain_mm_off.png"}
+                                    << three << true;
+        QTest::newRow("logged in without watches")
+            << true << QVariantList() << false << QVariantList() << true << QStringList{"智能手表", "VYX", "智能故事机"}
+            << QStringList{"qzmain_watch4_g.png", "qzmain_rx27_n.png", "qzmain_mm_off.png"} << three << false;
+        QTest::newRow("three watches scroll")
+            << true << HomeTabFixture::demoWatches() << false << QVariantList() << true
+            << QStringList{"小明", "小红", "小刚", "VYX", "智能故事机"}
+            << QStringList{"qzmain_watch4_n.png", "qzmain_p3708_n.png", "qzmain_watch3_n.png", "qzmain_rx27_n.png",
+                           "qzmain_mm_off.png"}
+            << QRect(0, 0, 205, 60) << false;
+        QTest::newRow("oversea: no second family")
+            << true << HomeTabFixture::demoWatches().mid(0, 1) << true << QVariantList() << false << QStringList{"小明"}
+            << QStringList{"qzmain_watch4_n.png"} << QRect(205 - 51, 0, 51, 60) << false;
+        QTest::newRow("a second-family device without nickname")
+            << true << QVariantList() << false << QVariantList{QVariantMap{{"imei", "869000000000001"}, {"relationshipEnable", 1}}}
+            << false << QStringList{"智能手表", "小飞飞"} << QStringList{"qzmain_watch4_g.png", "qzmain_rx27_n.png"}
+            << QRect(205 - 102, 0, 102, 60) << false;
+    }
+
+    void entries()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(QVariantList, watches);
+        QFETCH(bool, oversea);
+        QFETCH(QVariantList, secondFamily);
+        QFETCH(bool, storyToy);
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, icons);
+        QFETCH(QRect, strip);
+        QFETCH(bool, loginButton);
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray(watches);
+        QZ_GlobalData::shareQZData()->setMLoginSuccess(loggedIn);
+        QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
+        config->setVersionType(oversea ? QZ_SystemConfig::kEditionOversea : QZ_SystemConfig::kEditionMain);
+        config->setIsVedeVeveEnabled(storyToy);
+        f.family.devices = secondFamily;
+        f.show();
+        QCOMPARE(normalIcons(), icons);
+        QCOMPARE(home()->mIconScrollview()->geometry(), strip);
+        QCOMPARE(home()->mShortcutViewArr().size(), names.size());
+        QCOMPARE(f.tabNames(), names);
+        QCOMPARE(home()->rightBarItems().size(), loginButton ? 1 : 0);
+        QCOMPARE(home()->mHasLoadWatch(), loggedIn && !watches.isEmpty());
+    }
+
+    void absentSecondFamilyStillOffersItsPlaceholder()
+    {
+        QZ_SecondFamily::install(nullptr);
+        f.show();
+        QCOMPARE(normalIcons().at(1), "qzmain_rx27_n.png");
+        QVERIFY(!home()->mShortcutViewArr().at(1)->widget()); // no grid without the second family
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        home()->addDeviceAction();
+        QCOMPARE(alerts().last().title, "添加类型");
+        QCOMPARE(alerts().last().buttons, (QStringList{"取消", "智能手表", "VYX"}));
+    }
+
+    void selectionPortraitAndPages()
+    {
+        QVariantMap girl = HomeTabFixture::watch(HomeTabFixture::kVq71, "vq71", 11, "小明");
+        girl.insert("gender", 0);
+        HomeTabFixture::logIn({girl});
+        f.show();
+        const QList<QPushButton *> tabs = f.tabs();
+        QCOMPARE(home()->portraitName(), "qz_defaultHead_girl.png");
+        tabs.at(2)->click();
+        QCOMPARE(home()->mCurWearIndex(), 2);
+        QCOMPARE(home()->mIconScrollview()->selectedButton(), tabs.at(2));
+        QCOMPARE(tabs.at(0)->property("isSelected").toBool(), false);
+        QCOMPARE(home()->portraitName(), "qzmain_vedeveve.png");
+        QCOMPARE(home()->mDeviceNameLabel()->text(), "智能故事机");
+        QCOMPARE(home()->mShortcutScrollview()->horizontalScrollBar()->value(), 2 * home()->width());
+        QVERIFY(home()->mShortcutViewArr().at(2)->widget() == home()->mMMFunctionView());
+        // A swipe back to the first page makes it current.
+        home()->mShortcutScrollview()->horizontalScrollBar()->setValue(home()->width() + 3);
+        home()->scrollViewDidEndDecelerating();
+        QCOMPARE(home()->mCurWearIndex(), 1);
+        QCOMPARE(home()->portraitName(), "qzmain_rx27head_n.png");
+    }
+
+    void deviceUpdate()
+    {
+        const QVariantMap extra = HomeTabFixture::watch("861000000000004", "vq71", 14, "小亮");
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        f.tabs().at(1)->click();
+        // "add" keeps the current watch where it went.
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray(QVariantList{extra} + HomeTabFixture::demoWatches());
+        post("deviceUpdate", {{"key", "add"}});
+        QCOMPARE(f.tabs().size(), 6);
+        QCOMPARE(home()->mCurWearIndex(), 2);
+        QCOMPARE(home()->mDeviceNameLabel()->text(), "小红");
+        QCOMPARE(home()->mIconScrollview()->selectedButton(), f.tabs().at(2));
+        // "beltSet" of another watch changes nothing; of the current one it refreshes its grid.
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(HomeTabFixture::kP3708, {QVariantMap{{"key", "beltSwh"}, {"value", "1"}}});
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(HomeTabFixture::kVq71, {QVariantMap{{"key", "beltSwh"}, {"value", "1"}}});
+        post("deviceUpdate", {{"key", "beltSet"}, {"imei", HomeTabFixture::kVq71}});
+        QCOMPARE(grid(1)->buttonForId(10)->currentImageName(), "qzicon_drop_u.png");
+        QCOMPARE(grid(2)->buttonForId(10)->currentImageName(), "qzicon_drop_u.png");
+        post("deviceUpdate", {{"key", "beltSet"}, {"imei", HomeTabFixture::kP3708}});
+        QCOMPARE(grid(2)->buttonForId(10)->currentImageName(), "qzicon_drop_n.png");
+        QCOMPARE(grid(1)->buttonForId(10)->currentImageName(), "qzicon_drop_u.png");
+        // "shortcut" rebuilds the pages and keeps the current one.
+        QScrollArea *before = home()->mShortcutViewArr().at(2);
+        post("deviceUpdate", {{"key", "shortcut"}});
+        QVERIFY(home()->mShortcutViewArr().at(2) != before);
+        QCOMPARE(home()->mShortcutScrollview()->horizontalScrollBar()->value(), 2 * home()->width());
+        // "delete" of the current watch falls back to entry 0.
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray({extra});
+        post("deviceUpdate", {{"key", "delete"}});
+        QCOMPARE(home()->mCurWearIndex(), 0);
+        QCOMPARE(home()->mDeviceNameLabel()->text(), "小亮");
+        QCOMPARE(f.tabs().size(), 3);
+    }
+
+    void loggedOutGridTapShowsTheLogin()
+    {
+        f.show();
+        grid(0)->buttonForId(6)->click();
+        QCOMPARE(f.openedNames(), QStringList{"login"});
+    }
+
+    void gridTapOpensTheFunctionForTheCurrentWatch()
+    {
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        f.tabs().at(1)->click();
+        grid(1)->buttonForId(6)->click();
+        QCOMPARE(f.openedNames(), QStringList{"function 6"});
+        QCOMPARE(f.opened.last()->args.value("imei").toString(), HomeTabFixture::kP3708);
+    }
+
+    void addTypeAndProfile_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("scanAdd");
+        QTest::addColumn<QStringList>("opened");
+        QTest::newRow("cancel") << 0 << false << QStringList{};
+        QTest::newRow("a watch") << 1 << false << QStringList{"function 1"};
+        QTest::newRow("a second-family device") << 2 << true << QStringList{"function 1"};
+    }
+
+    void addTypeAndProfile()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, scanAdd);
+        QFETCH(QStringList, opened);
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        f.family.scanAdd = true;
+        home()->addDeviceAction();
+        QVERIFY(QZTestWorld::notifier().pressAlertButton(answer));
+        QCOMPARE(f.family.scanAdd, scanAdd);
+        QCOMPARE(f.openedNames(), opened);
+    }
+
+    void portraitOpensByEntry()
+    {
+        f.show();
+        home()->checkOneWatchInfoAction(); // logged out: nothing
+        QVERIFY(f.opened.isEmpty());
+        f.family.devices = {QVariantMap{{"imei", "869000000000001"}, {"wearName", "飞飞"}, {"relationshipEnable", 1}}};
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        post("deviceUpdate", {{"key", "add"}});
+        home()->checkOneWatchInfoAction();
+        f.tabs().at(3)->click();
+        home()->checkOneWatchInfoAction();
+        f.tabs().at(4)->click();
+        home()->checkOneWatchInfoAction(); // the story toy: nothing
+        QCOMPARE(f.openedNames(), (QStringList{"function 17", "QZ_RX27EditViewController"}));
+        QCOMPARE(f.opened.first()->args.value("imei").toString(), HomeTabFixture::kVq71);
+        QCOMPARE(f.opened.last()->args.value("device").toMap().value("wearName").toString(), "飞飞");
+        QVERIFY(f.opened.last()->hidesBottomBarWhenPushed());
+    }
+
+    void completeProfilePrompt()
+    {
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        post("QZ_ScanQRCodeAddDevice_Notification", {}, 10002); // another object: no prompt
+        QVERIFY(alerts().isEmpty());
+        // After a bind: the newest watch becomes current and its profile opens.
+        post("QZ_ScanQRCodeAddDevice_Notification", {}, QZLib::kBindWatchState);
+        QCOMPARE(alerts().last().title, "完善资料");
+        QCOMPARE(alerts().last().text, "完善宝贝资料,可以使用更多功能哟!");
+        QVERIFY(QZTestWorld::notifier().pressAlertButton(1));
+        QCOMPARE(home()->mCurWearIndex(), 2);
+        QCOMPARE(f.openedNames(), QStringList{"function 17"});
+        QCOMPARE(f.opened.last()->args.value("imei").toString(), HomeTabFixture::kVq18w);
+        // With a message: the current watch's profile, and "取消" does nothing.
+        f.tabs().at(1)->click();
+        post("QZ_ScanQRCodeAddDevice_Notification", {{"msg", "未设置手表的电话号码"}}, QZLib::kBindWatchState);
+        QCOMPARE(alerts().last().text, "未设置手表的电话号码");
+        QVERIFY(QZTestWorld::notifier().pressAlertButton(0));
+        QCOMPARE(f.opened.size(), 1);
+    }
+
+    void logoutReturnsToPlaceholdersAndTheLogin()
+    {
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        QZ_GlobalData::shareQZData()->setMLoginSuccess(false);
+        post("QZ_SocketLogout");
+        QCOMPARE(normalIcons().first(), "qzmain_watch4_g.png");
+        QCOMPARE(f.tabs().size(), 3);
+        QCOMPARE(home()->rightBarItems().size(), 1);
+        QCOMPARE(f.openedNames(), QStringList{"login"});
+    }
+
+    // A refused login offers the login again, in the light blue of the bar; a good one removes it.
+    void loginReplyAndWishes()
+    {
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        QVERIFY(home()->rightBarItems().isEmpty());
+        post("QZ_SocketReadData", {{"cmd", "ARE"}, {"para", QVariantMap{{"status", "E101"}}}});
+        QCOMPARE(home()->rightBarItems().size(), 1);
+        QWidget *item = home()->rightBarItems().first();
+        auto *login = qobject_cast<QPushButton *>(item) ? qobject_cast<QPushButton *>(item) : item->findChild<QPushButton *>();
+        QVERIFY(login->styleSheet().contains("#0994ff"));
+        post("QZ_SocketReadData", {{"cmd", "ARE"}, {"para", QVariantMap{{"status", "0"}}}});
+        QVERIFY(home()->rightBarItems().isEmpty());
+        // A wish lights the "more" dot of the current watch only.
+        QZ_GlobalData::shareQZData()->addOnePushListWithImei(
+            {{"list", QVariantList{QVariantMap{{"imei", HomeTabFixture::kP3708}, {"id", 5}}}}}, HomeTabFixture::kP3708);
+        post("QZ_SocketReadData", {{"cmd", "P_WISHES"}, {"imei", HomeTabFixture::kP3708}});
+        QVERIFY(!grid(1)->mRedForMoreView()->isVisibleTo(grid(1)));
+        f.tabs().at(1)->click();
+        post("QZ_SocketReadData", {{"cmd", "P_WISHES"}, {"imei", HomeTabFixture::kP3708}});
+        QVERIFY(grid(1)->mRedForMoreView()->isVisibleTo(grid(1)));
+        QCOMPARE(QZ_AnalyticsService::shared().pageViews().first(), "begin H");
+    }
+
+    void guideShowsOncePerVersion()
+    {
+        f.show();
+        QWidget *guide = home()->mGuideView();
+        QVERIFY(guide && guide->isVisible());
+        QCOMPARE(guide->geometry(), f.window->rect());
+        home()->guideAction();
+        QCOMPARE(home()->mGuideStep(), 1);
+        QVERIFY(home()->mGuideView());
+        home()->guideAction();
+        QCOMPARE(home()->mGuideStep(), 2);
+        QVERIFY(!home()->mGuideView() || !home()->mGuideView()->isVisible());
+        f.tearDown();
+        QVERIFY(QZ_Preferences::standard().boolValue("qz_everLaunchedMain"));
+        f.window = std::make_unique<QWidget>();
+        QZ_KeyWindow::setWindow(f.window.get());
+        f.window->show();
+        f.show();
+        QVERIFY(!home()->mGuideView());
+    }
+
+    void guideNeverInOverseaEditions()
+    {
+        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionOversea);
+        f.show();
+        QVERIFY(!home()->mGuideView());
+    }
+};
+
+QZ_TEST_REGISTER(TstHomeTab)
+#include "tst_hometab.moc"

@@ -1,0 +1,133 @@
+#include "AppOnDemoWorld.h"
+#include "DevServerAccountWords.h"
+#include "DevServerPeoplePlaces.h"
+#include "QZTest.h"
+#include "ScriptedStoryToy.h"
+#include "QZ_DeviceTabStrip.h"
+#include "QZ_MMShortcutView.h"
+#include "QZ_MainViewController.h"
+#include "QZ_NavigationController.h"
+#include "QZ_ShortcutButton.h"
+#include "QZ_ShortcutView.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+
+// The home tab against the simulated device server with the demo world: its tabs after the
+// login, and the server's words it follows (ARE, P_WISHES, R_G_WEARER_AVATAR, R_C_TELLER_MEMBER).
+class TstHomeTabSimulator : public QObject {
+    Q_OBJECT
+
+    AppOnDemoWorld mApp;
+    ScriptedStoryToy mToy;
+    QPointer<QZ_NavigationController> mNavigation;
+    QPointer<QZ_MainViewController> mHome;
+
+    void showHome()
+    {
+        mHome = new QZ_MainViewController;
+        mNavigation = new QZ_NavigationController(mHome);
+        mNavigation->presentIn(QZ_KeyWindow::window());
+    }
+    int tabOf(const QString &imei) const
+    {
+        for (int i = 0; i < mHome->mWearArray().size(); ++i)
+            if (mHome->mWearArray().at(i).toMap().value("value").toMap().value("imei").toString() == imei)
+                return i;
+        return -1;
+    }
+    QZ_ShortcutView *grid(int page) const { return mHome->mShortcutViewArr().at(page)->findChild<QZ_ShortcutView *>(); }
+
+private slots:
+    void initTestCase() { QVERIFY(mApp.start()); }
+
+    void init()
+    {
+        mApp.setUp();
+        mToy = ScriptedStoryToy();
+        QZ_StoryToy::install(&mToy);
+    }
+
+    void cleanup()
+    {
+        delete mNavigation.data();
+        mApp.tearDown();
+    }
+
+    void loginBringsTheDemoWatches()
+    {
+        showHome();
+        QCOMPARE(mHome->rightBarItems().size(), 1);
+        QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        QCOMPARE(mHome->rightBarItems().size(), 0); // "ARE" with status "0"
+        QStringList icons;
+        for (QPushButton *tab : mHome->mIconScrollview()->buttons())
+            icons << tab->property("normalIcon").toString();
+        QCOMPARE(icons, (QStringList{"qzmain_watch4_n.png", "qzmain_p3708_n.png", "qzmain_watch3_n.png",
+                                     "qzmain_rx27_n.png", "qzmain_mm_off.png"}));
+        QCOMPARE(mHome->mDeviceNameLabel()->text(), "小明");
+        QVERIFY(mHome->mHasLoadWatch());
+    }
+
+    void pushesOfTheCurrentWatch()
+    {
+        QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        showHome();
+        const QVariantMap p3708 = mHome->mWearArray().at(1).toMap().value("value").toMap();
+        mHome->mIconScrollview()->buttons().at(1)->click();
+        // A wish for the current watch lights the "more" dot.
+        QVERIFY(!grid(1)->mRedForMoreView()->isVisibleTo(grid(1)));
+        mApp.simulation->peoplePlaces().pushWishes(p3708.value("imei").toString(),
+                                                   {QVariantMap{{"imei", p3708.value("imei")}, {"id", 901}, {"content", "想要一只小狗"}}});
+        QVERIFY(mApp.waitForRead("P_WISHES"));
+        QVERIFY(grid(1)->mRedForMoreView()->isVisibleTo(grid(1)));
+        // A head image arriving unasked shows at once, clipped to a circle.
+        QImage head(32, 32, QImage::Format_ARGB32);
+        head.fill(Qt::darkGreen);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        head.save(&buffer, "PNG");
+        const QString wearId = QString::number(p3708.value("wearID").toLongLong());
+        mApp.simulation->peoplePlaces().setAvatar(wearId, png);
+        // The login's own head-image replies may still be on their way: wait for this one.
+        const auto shown = [this] { return mHome->mChildrenImgview()->pixmap().toImage(); };
+        QVERIFY(mApp.simulation->peoplePlaces().pushAvatar(wearId));
+        QTRY_COMPARE(shown().pixelColor(shown().rect().center()), QColor(Qt::darkGreen));
+        QCOMPARE(mHome->portraitName(), QString());
+        QCOMPARE(shown().pixelColor(0, 0).alpha(), 0);
+    }
+
+    void serverLocksTheStoryPanel()
+    {
+        QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        showHome();
+        mHome->mIconScrollview()->buttons().at(tabOf("qz_vedeveve"))->click();
+        QZ_MMShortcutView *panel = mHome->mMMFunctionView();
+        mToy.btName = "VedeVeve-01";
+        mToy.mac = "0a:1b:2c:3d:4e:5f";
+        mApp.simulation->accounts().setToyStatus("1");
+        mHome->initVedeveveSDK();
+        mToy.changeLink(ScriptedStoryToy::Connected);
+        QVERIFY(mApp.waitForRead("R_C_TELLER_MEMBER"));
+        QCOMPARE(panel->mConnectBtn()->text(), "连接成功");
+        QCOMPARE(panel->mMacCheckResult(), 1);
+        QCOMPARE(mApp.alertTexts().last(), "温馨提示|该故事机已绑定其他账号");
+        mToy.calls.clear();
+        panel->mConnectBtn()->click();
+        QVERIFY(mToy.calls.isEmpty());
+        // The next registration is answered "2": the panel opens again.
+        mApp.simulation->accounts().setToyStatus("2");
+        mToy.changeLink(ScriptedStoryToy::Connected);
+        QVERIFY(mApp.waitForRead("R_C_TELLER_MEMBER", 2));
+        QCOMPARE(panel->mMacCheckResult(), 2);
+        panel->mConnectBtn()->click();
+        QCOMPARE(mToy.calls, QStringList{"stopConnectBT"});
+    }
+};
+
+QZ_TEST_REGISTER(TstHomeTabSimulator)
+#include "tst_hometabsimulator.moc"
