@@ -5,9 +5,9 @@
 
 class AppDelegate;
 
-// The demo run: opens the login screen, types the demo account, logs in and saves a screenshot of
-// each screen it reaches (login screen, tab controller after the login, then the page screen's
-// tour). With quitWhenDone the
+// The demo run: opens the login screen, tours the account screens (registration, reset), types
+// the demo account, logs in and saves a screenshot of each screen it reaches (login screen, tab
+// controller after the login, then the page screen's tour). With quitWhenDone the
 // application ends after the last screenshot (no display to look at).
 class QZ_DemoDriver : public QObject {
     Q_OBJECT
@@ -18,6 +18,7 @@ public:
 
 private:
     void openLogin();
+    void tourAccountScreens();
     void typeAndLogIn();
     void waitForLogin(int attemptsLeft);
     void finish(bool loggedIn);
