@@ -13,7 +13,7 @@ class QWidget;
 // colon before its field, and the grey separator under each row. The widgets belong to the screen.
 class QZ_AccountFormRows {
 public:
-    static constexpr int kTitleWidth = 90;
+    static constexpr int kTitleWidth = 112;
 
     // Adds the row, returned for what else stands in it; the field is named objectName.
     static QHBoxLayout *addFieldRow(QWidget *screen, QVBoxLayout *layout, const char *caption,
