@@ -21,9 +21,6 @@ public:
     ~QZ_AccountFormRequest() override;
 
     void send(QZ_AccountOperation operation, SuccessAction onSuccess);
-    bool isRunning() const { return mRequest && mRequest->isRunning(); }
-    // The request in flight, or the last one until it is deleted; nothing before the first send.
-    QZ_AccountRequest *request() const { return mRequest; }
 
 private:
     void drop();

@@ -53,7 +53,7 @@ QZ_RegistStaticVertifyCodeAlert *QZ_RegistStaticVertifyCodeAlert::customPopViewW
     return alert;
 }
 
-QZ_RegistStaticVertifyCodeAlert::QZ_RegistStaticVertifyCodeAlert(const QString &mobile) : mMoble_(mobile)
+QZ_RegistStaticVertifyCodeAlert::QZ_RegistStaticVertifyCodeAlert(const QString &mobile) : mMoble(mobile)
 {
     setObjectName(QStringLiteral("QZ_RegistStaticVertifyCodeAlert"));
     setAttribute(Qt::WA_StyledBackground);
@@ -142,7 +142,7 @@ void QZ_RegistStaticVertifyCodeAlert::getNewVertifyCodeImg()
     abandon(mVertifyCodeImghttpRequest);
     mVertifyCodeImg->clear();
     refreshIndicatorView->showAnimated(false);
-    auto *request = new QZ_CaptchaImagePost(mMoble_, this);
+    auto *request = new QZ_CaptchaImagePost(mMoble, this);
     mVertifyCodeImghttpRequest = request;
     connect(request, &QZ_HttpJob::finished, this, [this, request] { imageRequestFinished(request); });
     request->start();
@@ -173,7 +173,7 @@ void QZ_RegistStaticVertifyCodeAlert::vertifyCodeRequest()
         return;
     }
     abandon(mVertifyCodehttpRequest);
-    auto *request = new QZ_AccountRequest(QZ_AccountOperation::imageCodeCheck(mMoble_, code), this);
+    auto *request = new QZ_AccountRequest(QZ_AccountOperation::imageCodeCheck(mMoble, code), this);
     // The service's own message is the answer either way; only failures without one are the request's.
     request->setFeedback(QZ_AccountRequest::BusyIndicator | QZ_AccountRequest::UnreachableAlert
                          | QZ_AccountRequest::FailureToast);

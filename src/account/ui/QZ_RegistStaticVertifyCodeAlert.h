@@ -28,7 +28,6 @@ public:
                                                                                      const QString &mobile);
     ~QZ_RegistStaticVertifyCodeAlert() override;
 
-    QString mMoble() const { return mMoble_; }
     void commitBtnAction();
     void refreshAction();
 
@@ -45,7 +44,7 @@ private:
     void imageRequestFinished(QZ_CaptchaImagePost *request);
     void codeRequestFinished(QZ_AccountRequest *request);
 
-    QString mMoble_;
+    QString mMoble;
     QLineEdit *mVertifyCodeTF = nullptr;
     QLabel *mVertifyCodeImg = nullptr;
     QZ_BusyIndicatorView *refreshIndicatorView = nullptr;

@@ -166,11 +166,6 @@ void QZ_RegisterViewController::textFieldDidEndEditing(QLineEdit *field)
         QZ_BaseEditViewController::textFieldDidEndEditing(field);
 }
 
-void QZ_RegisterViewController::checkAction()
-{
-    mCheckBtn->toggle();
-}
-
 void QZ_RegisterViewController::viewProtocolAction()
 {
     QZ_WebPage page;
@@ -201,10 +196,10 @@ void QZ_RegisterViewController::staticVertifyCodeSuccess(QZ_RegistStaticVertifyC
 
 void QZ_RegisterViewController::startCountDown()
 {
-    mVerifyTimes_ = kCountDownSeconds;
+    mVerifyTimes = kCountDownSeconds;
     mVerifyCodeBtn->setEnabled(false);
     mVerifyCodeBtn->setStyleSheet(kCodeButtonCountingStyle);
-    mVerifyCodeBtn->setText(QStringLiteral("%1s").arg(mVerifyTimes_));
+    mVerifyCodeBtn->setText(QStringLiteral("%1s").arg(mVerifyTimes));
     if (!mVerifyTimer) {
         mVerifyTimer = new QZ_Timer(this);
         connect(mVerifyTimer, &QZ_Timer::timeout, this, &QZ_RegisterViewController::countDownAction);
@@ -215,9 +210,9 @@ void QZ_RegisterViewController::startCountDown()
 
 void QZ_RegisterViewController::countDownAction()
 {
-    --mVerifyTimes_;
-    if (mVerifyTimes_ > 0) {
-        mVerifyCodeBtn->setText(QStringLiteral("%1s").arg(mVerifyTimes_));
+    --mVerifyTimes;
+    if (mVerifyTimes > 0) {
+        mVerifyCodeBtn->setText(QStringLiteral("%1s").arg(mVerifyTimes));
         return;
     }
     mVerifyTimer->stop();

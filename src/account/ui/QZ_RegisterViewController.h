@@ -29,9 +29,7 @@ public:
 
     void registerAction();
     void getVerifyAction();
-    void checkAction();
     void viewProtocolAction();
-    int mVerifyTimes() const { return mVerifyTimes_; }
 
     bool textFieldShouldReturn(QLineEdit *field) override;
     void textFieldDidEndEditing(QLineEdit *field) override;
@@ -76,5 +74,5 @@ private:
 
     QZ_AccountFormRequest *httpRequest = nullptr;
     QZ_Timer *mVerifyTimer = nullptr;
-    int mVerifyTimes_ = 0;
+    int mVerifyTimes = 0;
 };

@@ -71,12 +71,12 @@ bool QZ_ResetPassFirstViewController::textFieldShouldReturn(QLineEdit *field)
 
 void QZ_ResetPassFirstViewController::nextAction()
 {
-    mLoginIdStr_ = QZ_CommonMethod::trimWhiteSpace(mAccountField->text());
-    if (mLoginIdStr_.isEmpty()) {
+    mLoginIdStr = QZ_CommonMethod::trimWhiteSpace(mAccountField->text());
+    if (mLoginIdStr.isEmpty()) {
         QZ_Notifier::showPlainAlert(QZ_Localizable::text("请输入用户名"));
         return;
     }
-    httpCall_ResetPassVerify(mLoginIdStr_);
+    httpCall_ResetPassVerify(mLoginIdStr);
 }
 
 void QZ_ResetPassFirstViewController::httpCall_ResetPassVerify(const QString &loginId)

@@ -19,7 +19,6 @@ public:
     explicit QZ_ResetPassFirstViewController(QWidget *parent = nullptr);
 
     void nextAction();
-    QString mLoginIdStr() const { return mLoginIdStr_; }
     bool textFieldShouldReturn(QLineEdit *field) override;
 
 protected:
@@ -36,5 +35,5 @@ private:
     QLineEdit *mAccountField = nullptr;
     QPushButton *mNextBtn = nullptr;
     QZ_AccountFormRequest *httpRequest = nullptr;
-    QString mLoginIdStr_;
+    QString mLoginIdStr;
 };
