@@ -10,6 +10,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,8 +34,7 @@ void QZ_ResetPassFirstViewController::initViewElements()
     setTitle(QZ_Localizable::text("忘记密码"));
     setAutoFillBackground(true);
     setStyleSheet(QZ_AccountFormRows::styleSheet(QStringLiteral("QZ_ResetPassFirstViewController"),
-                                                 QStringLiteral("mNextBtn"))
-                  + QStringLiteral("QLabel#mPromptLabel { color: #888888; font-size: 14px; }"));
+                                                 QStringLiteral("mNextBtn")));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(0);
@@ -44,8 +44,6 @@ void QZ_ResetPassFirstViewController::initViewElements()
                                                            : "点击下一步获取手机验证码或获取邮箱验证码"),
                               this);
     mPromptLabel->setObjectName(QStringLiteral("mPromptLabel"));
-    // The hint keeps to one line: its font shrinks to the width.
-    mPromptLabel->setWordWrap(true);
     layout->addWidget(mPromptLabel);
     layout->addSpacing(12);
     mSepLine1 = QZ_AccountFormRows::addSeparator(this, layout, QStringLiteral("mSepLine1"));
@@ -61,6 +59,20 @@ void QZ_ResetPassFirstViewController::initViewElements()
     layout->addWidget(mNextBtn);
     layout->addStretch();
     connect(mNextBtn, &QPushButton::clicked, this, &QZ_ResetPassFirstViewController::nextAction);
+}
+
+void QZ_ResetPassFirstViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseEditViewController::resizeEvent(event);
+    if (!mPromptLabel)
+        return;
+    // The hint keeps to one line: its font shrinks to the width.
+    QFont font = mPromptLabel->font();
+    font.setPixelSize(kPromptPixels);
+    const int room = width() - 40;
+    while (font.pixelSize() > kPromptMinPixels && QFontMetrics(font).horizontalAdvance(mPromptLabel->text()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    mPromptLabel->setStyleSheet(QStringLiteral("color: #888888; font-size: %1px;").arg(font.pixelSize()));
 }
 
 bool QZ_ResetPassFirstViewController::textFieldShouldReturn(QLineEdit *field)

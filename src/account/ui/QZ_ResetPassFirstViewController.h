@@ -15,6 +15,8 @@ class QZ_ResetPassFirstViewController : public QZ_BaseEditViewController {
     Q_OBJECT
 public:
     static constexpr int kAccountMaxLen = 20;
+    static constexpr int kPromptPixels = 14;
+    static constexpr int kPromptMinPixels = 9;
 
     explicit QZ_ResetPassFirstViewController(QWidget *parent = nullptr);
 
@@ -23,6 +25,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void initViewElements();
