@@ -289,5 +289,121 @@
         <source>表情包安装失败</source>
         <translation>Emoticon pack not installed</translation>
     </message>
+    <message>
+        <source>请同意用户协议</source>
+        <translation>Please accept the user agreement</translation>
+    </message>
+    <message>
+        <source>请输入11位手机号</source>
+        <translation>Enter an 11-digit mobile number</translation>
+    </message>
+    <message>
+        <source>请输入确认密码</source>
+        <translation>Enter the password again</translation>
+    </message>
+    <message>
+        <source>两次密码输入不一致,请重新输入</source>
+        <translation>The two passwords differ, please enter them again</translation>
+    </message>
+    <message>
+        <source>请输入电子邮箱</source>
+        <translation>Enter an e-mail address</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>Enter the code</translation>
+    </message>
+    <message>
+        <source>请输入合法的邮箱</source>
+        <translation>Enter a valid e-mail address</translation>
+    </message>
+    <message>
+        <source>验证码错误！</source>
+        <translation>Wrong code!</translation>
+    </message>
+    <message>
+        <source>请再次输入密码</source>
+        <translation>Enter the password again</translation>
+    </message>
+    <message>
+        <source>点击获取验证码</source>
+        <translation>Get code</translation>
+    </message>
+    <message>
+        <source>用于找回密码</source>
+        <translation>For password recovery</translation>
+    </message>
+    <message>
+        <source>我已阅读并同意</source>
+        <translation>I have read and accept the </translation>
+    </message>
+    <message>
+        <source>用户协议</source>
+        <translation>User agreement</translation>
+    </message>
+    <message>
+        <source>请输入11位的手机号</source>
+        <translation>Enter an 11-digit mobile number</translation>
+    </message>
+    <message>
+        <source>用户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>确认密码</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>验证码</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>忘记密码</source>
+        <translation>Forgot password</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>点击下一步获取邮箱验证码</source>
+        <translation>Tap Next to get a code by e-mail</translation>
+    </message>
+    <message>
+        <source>点击下一步获取手机验证码或获取邮箱验证码</source>
+        <translation>Tap Next to get a code by SMS or e-mail</translation>
+    </message>
+    <message>
+        <source>请输入6-16位新密码</source>
+        <translation>Enter 6-16 characters</translation>
+    </message>
+    <message>
+        <source>请输入6-16位确认密码</source>
+        <translation>Enter the new password again</translation>
+    </message>
+    <message>
+        <source>确认修改</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation>Enter a new password</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>确认新密码</source>
+        <translation>Confirm</translation>
+    </message>
 </context>
 </TS>

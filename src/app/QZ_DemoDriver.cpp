@@ -7,9 +7,11 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_HomeTabDemo.h"
 #include "QZ_NavigationController.h"
+#include "QZ_AccountDemo.h"
 #include "QZ_WebPagesDemo.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,7 +47,20 @@ void QZ_DemoDriver::openLogin()
         return;
     }
     QZLib::shareQZ()->gotoLoginWithLastUI(mApp->rootViewController());
-    QTimer::singleShot(kStepMsecs, this, &QZ_DemoDriver::typeAndLogIn);
+    QTimer::singleShot(kStepMsecs, this, &QZ_DemoDriver::tourAccountScreens);
+}
+
+void QZ_DemoDriver::tourAccountScreens()
+{
+    // A phone number of its own for each run, so a simulator that already served a demo registers
+    // it too; the codes are the ones the demo world fixes for the account service (demo-world.json).
+    const QString phone = QStringLiteral("139%1").arg(QDateTime::currentSecsSinceEpoch() % 100000000, 8, 10, QLatin1Char('0'));
+    const QZ_AccountDemo::Codes codes{phone, QStringLiteral("newpass1"), QStringLiteral("7315"), QStringLiteral("482916"),
+                                      QStringLiteral("918273")};
+    auto *tour = new QZ_AccountDemo(
+        mApp->window(), codes, [this](const QString &name) { saveScreenshot(name); },
+        [this](bool) { typeAndLogIn(); }, this);
+    tour->start();
 }
 
 void QZ_DemoDriver::typeAndLogIn()

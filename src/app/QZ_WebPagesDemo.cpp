@@ -73,7 +73,7 @@ void QZ_WebPagesDemo::showPushed(const QString &url, const QString &title, int s
                                  const QString &shot, std::function<void()> next)
 {
     auto *screen = qobject_cast<QZ_WebViewController *>(
-        QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage{url, title, showType, localFile}));
+        QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage{url, title, showType, localFile, {}}));
     if (!screen || !mNavigation) {
         mDone();
         return;

@@ -87,6 +87,7 @@ int main(int argc, char *argv[])
     QString baseError;
     const QJsonObject base = DevServerDeployment::readBase(parser.value(baseOption), &baseError);
     DevServerHttpServices httpServices(base.value(QStringLiteral("httpVerifyKey")).toString());
+    httpServices.account().serveWorld(server.world());
     if (!httpServices.start(address)) {
         err << "qzdevserver: " << httpServices.errorString() << "\n";
         return 1;
@@ -137,6 +138,9 @@ int main(int argc, char *argv[])
         out << "guardian " << account.loginName << " with " << account.imeis.size() << " watches\n";
     out << "the watch shows the code " << server.world().code(QStringLiteral("watchCode"))
         << "; a family binding code is " << server.world().code(QStringLiteral("bindingCode")) << "\n";
+    out << "registration: the image code is " << server.world().code(QStringLiteral("imageCode")) << ", the SMS code "
+        << server.world().code(QStringLiteral("smsCode")) << "; a password reset code is "
+        << server.world().code(QStringLiteral("resetCode")) << "\n";
     out.flush();
     return app.exec();
 }

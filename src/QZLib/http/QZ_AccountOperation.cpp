@@ -42,6 +42,10 @@ bool QZ_AccountOperation::carriesSecret() const
         if (info.contains(key))
             return true;
     }
+    for (const FormField &field : plainFields) {
+        if (secretKeys.contains(field.first))
+            return true;
+    }
     return false;
 }
 
@@ -143,6 +147,24 @@ QZ_AccountOperation QZ_AccountOperation::passwordResetRequest(const QString &log
     QZ_AccountOperation op = accountOperation(9, QStringLiteral("/password_reset_requestEx"));
     op.info = {{"loginId", loginId}};
     op.plainFields = {{"param", loginId}};
+    return op;
+}
+
+QZ_AccountOperation QZ_AccountOperation::usernameRegistration(const QString &loginName, const QString &password,
+                                                              const QString &email)
+{
+    QZ_AccountOperation op = accountOperation(0, QStringLiteral("/registration"));
+    op.plainForm = true;
+    op.plainFields = {{"loginName", loginName}, {"password", password}, {"confirmPassword", password},
+                      {"email", email},         {"source", "1"},        {"clientId", clientId()}};
+    return op;
+}
+
+QZ_AccountOperation QZ_AccountOperation::imageCodeCheck(const QString &phone, const QString &code)
+{
+    QZ_AccountOperation op = accountOperation(0, QStringLiteral("/img_code"));
+    op.plainForm = true;
+    op.plainFields = {{"loginName", phone}, {"code", code}};
     return op;
 }
 

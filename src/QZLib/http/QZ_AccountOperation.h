@@ -16,6 +16,8 @@ struct QZ_AccountOperation {
     QVariantMap info;
     QList<FormField> plainFields;   // posted first, in this order
     bool usesClientDefaultTimeout = false;
+    // A plain form posts its plain fields alone: no "opt", "auth" or "info" (opt is then 0).
+    bool plainForm = false;
 
     // "account", or "news" for the advertisements: the service named in logs.
     QString role() const;
@@ -46,6 +48,12 @@ struct QZ_AccountOperation {
     static QZ_AccountOperation memberModify(const QString &name, const QString &email, const QString &phone);
     // 9: starts a password reset.
     static QZ_AccountOperation passwordResetRequest(const QString &loginId);
+    // Plain form "/registration" of the oversea editions: a free user name with an e-mail address.
+    static QZ_AccountOperation usernameRegistration(const QString &loginName, const QString &password,
+                                                    const QString &email);
+    // Plain form "/img_code": the characters of a registration's image code; when right, the
+    // service sends the SMS code to phone.
+    static QZ_AccountOperation imageCodeCheck(const QString &phone, const QString &code);
     // 10: the advertisements of the news service at newsServiceUrl.
     static QZ_AccountOperation adList(const QString &newsServiceUrl);
 };

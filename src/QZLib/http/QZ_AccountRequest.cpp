@@ -1,5 +1,6 @@
 #include "QZ_AccountRequest.h"
 
+#include "QZ_AccountForm.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HttpEngine.h"
 #include "QZ_JsonNumber.h"
@@ -11,24 +12,16 @@
 #include <optional>
 
 namespace {
-// Every byte outside the unreserved set is escaped, so '+', '&' and '=' in a JSON text arrive as sent.
-void appendField(QByteArray &body, const QString &name, const QString &value)
-{
-    if (!body.isEmpty())
-        body += '&';
-    body += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
-}
-
 QByteArray formBody(const QZ_AccountOperation &operation, const QByteArray &infoText)
 {
+    if (operation.plainForm)
+        return QZ_AccountForm::encode(operation.plainFields);
     const QVariantMap auth = QZ_HttpEngine::createAuthDicWithRequestInfoText(infoText);
-    QByteArray body;
-    for (const auto &[name, value] : operation.plainFields)
-        appendField(body, name, value);
-    appendField(body, QStringLiteral("opt"), QString::number(operation.opt));
-    appendField(body, QStringLiteral("auth"), QString::fromUtf8(QZ_HttpEngine::jsonText(auth)));
-    appendField(body, QStringLiteral("info"), QString::fromUtf8(infoText));
-    return body;
+    QZ_AccountForm::Fields fields = operation.plainFields;
+    fields.append({QStringLiteral("opt"), QString::number(operation.opt)});
+    fields.append({QStringLiteral("auth"), QString::fromUtf8(QZ_HttpEngine::jsonText(auth))});
+    fields.append({QStringLiteral("info"), QString::fromUtf8(infoText)});
+    return QZ_AccountForm::encode(fields);
 }
 
 QZ_HttpJob::Request postOf(const QZ_AccountOperation &operation, const QByteArray &infoText)

@@ -5,8 +5,8 @@
 
 #include <QJsonObject>
 
-// One post of the account interface: the form (plain fields, "opt", "auth", "info") is built at
-// construction, and the common reply rule is applied to the answer (a renewed verify key is
+// One post of the account interface: the form (plain fields, "opt", "auth", "info"; a plain form
+// only its fields) is built at construction, and the common reply rule is applied to the answer (a renewed verify key is
 // stored; alerts and toasts go through the notifier). A reply without an integer "ret" is
 // malformed, any other "ret" than 0 a service error. The request that got a stale-key reply is not
 // repeated: the user repeats the action, which then carries the new key.

@@ -264,6 +264,16 @@ void QZ_SocketSession::forgetSavedPassword()
     QZ_Preferences::standard().setValue(kPrefAutoLogin, false);
 }
 
+void QZ_SocketSession::saveRegisteredAccount(const QString &loginName, const QString &password)
+{
+    ++mAutoLoginGeneration;
+    QZ_Preferences &prefs = QZ_Preferences::standard();
+    prefs.setValue(kPrefLoginName, loginName);
+    prefs.setValue(kPrefLoginType, 1);
+    prefs.setValue(kPrefAutoLogin, false);
+    QZ_SecretStore::instance().writeSecret(kSecretLoginPassword, password, {});
+}
+
 bool QZ_SocketSession::hasAutoLoginCredentials() const
 {
     const QZ_Preferences &prefs = QZ_Preferences::standard();

@@ -56,6 +56,7 @@ public:
     bool isLoginHudShown() const override { return mLoginHudId != 0; }
     void readSavedPassword(std::function<void(const QString &password)> onRead) override;
     void forgetSavedPassword() override;
+    void saveRegisteredAccount(const QString &loginName, const QString &password) override;
     bool hasAutoLoginCredentials() const override;
     void closeContLocSwh(std::function<void(int buttonIndex)> answer) override;
 

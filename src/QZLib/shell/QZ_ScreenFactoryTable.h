@@ -11,11 +11,14 @@ class QZ_BaseViewController;
 
 // What an opener gives the page screen: an address, else a text file of the application; a
 // title (empty: the page's own) and a show type (0 plain, 1 bar hidden, 2 share, 3 bottom mask).
+// Openers below the page screen's floor name a page of the news web host by newsPage instead of
+// an address.
 struct QZ_WebPage {
     QString url;
     QString title;
     int showType = 0;
     QString localFile;
+    QString newsPage;
 };
 
 // The screens the facade opens, registered by the features at start-up, so the core never
@@ -66,7 +69,7 @@ public:
     }
     QZ_BaseViewController *createWebPage(const QString &url, const QString &title) const
     {
-        return createWebPage(QZ_WebPage{url, title, 0, {}});
+        return createWebPage(QZ_WebPage{url, title, 0, {}, {}});
     }
 
     void clear();

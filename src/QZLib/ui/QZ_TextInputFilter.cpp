@@ -12,9 +12,9 @@ namespace {
 const char *const kMarkedTextProperty = "qz_markedTextPending";
 }
 
-QZ_TextInputFilter *QZ_TextInputFilter::install(QLineEdit *field, int maxLen)
+QZ_TextInputFilter *QZ_TextInputFilter::install(QLineEdit *field, int maxLen, Characters characters)
 {
-    return new QZ_TextInputFilter(field, maxLen);
+    return new QZ_TextInputFilter(field, maxLen, characters);
 }
 
 bool QZ_TextInputFilter::isMarkedTextPending(const QLineEdit *field)
@@ -22,13 +22,16 @@ bool QZ_TextInputFilter::isMarkedTextPending(const QLineEdit *field)
     return field && field->property(kMarkedTextProperty).toBool();
 }
 
-QZ_TextInputFilter::QZ_TextInputFilter(QLineEdit *field, int maxLen) : QObject(field), mField(field), mMaxLen(maxLen)
+QZ_TextInputFilter::QZ_TextInputFilter(QLineEdit *field, int maxLen, Characters characters)
+    : QObject(field), mField(field), mMaxLen(maxLen), mCharacters(characters)
 {
     field->installEventFilter(this);
 }
 
 bool QZ_TextInputFilter::allows(const QString &replacement) const
 {
+    if (mCharacters == Characters::DigitsOnly && !QZ_CommonMethod::isNumInputAllowDot(replacement, false))
+        return false;
     QZ_CommonMethod::FieldState state;
     state.secure = mField->echoMode() != QLineEdit::Normal;
     state.markedTextPending = isMarkedTextPending(mField);

@@ -10,12 +10,14 @@ class QLineEdit;
 class QZ_TextInputFilter : public QObject {
     Q_OBJECT
 public:
-    // Installs a filter owned by the field.
-    static QZ_TextInputFilter *install(QLineEdit *field, int maxLen);
+    enum class Characters { Any, DigitsOnly };
+
+    // Installs a filter owned by the field; with DigitsOnly, inserted text must be digits 0-9.
+    static QZ_TextInputFilter *install(QLineEdit *field, int maxLen, Characters characters = Characters::Any);
     // True while an input method is composing in the field.
     static bool isMarkedTextPending(const QLineEdit *field);
 
-    QZ_TextInputFilter(QLineEdit *field, int maxLen);
+    QZ_TextInputFilter(QLineEdit *field, int maxLen, Characters characters = Characters::Any);
 
     // Would the field accept this text in place of its selection (or at its cursor)?
     bool allows(const QString &replacement) const;
@@ -26,4 +28,5 @@ protected:
 private:
     QLineEdit *mField;
     int mMaxLen;
+    Characters mCharacters;
 };

@@ -11,6 +11,8 @@
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
 #include "QZ_Reachability.h"
+#include "QZ_RegisterViewController.h"
+#include "QZ_ResetPassFirstViewController.h"
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
@@ -162,6 +164,8 @@ void QZ_LoginViewController::buildViews()
     layout->addWidget(mThirdLoginView);
 
     connect(mLoginBtn, &QPushButton::clicked, this, &QZ_LoginViewController::loginAction);
+    connect(mRegisterBtn, &QPushButton::clicked, this, &QZ_LoginViewController::registerAction);
+    connect(mResetPasswordBtn, &QPushButton::clicked, this, &QZ_LoginViewController::resetPasswordAction);
     connect(mWechatLoginBtn, &QPushButton::clicked, this, &QZ_LoginViewController::wechatLoginAction);
     connect(mQQLoginBtn, &QPushButton::clicked, this, &QZ_LoginViewController::qqLoginAction);
     connect(mSinaLoginBtn, &QPushButton::clicked, this, &QZ_LoginViewController::sinaLoginAction);
@@ -299,6 +303,18 @@ void QZ_LoginViewController::loginAction()
         return;
     }
     socketCall_login();
+}
+
+void QZ_LoginViewController::registerAction()
+{
+    if (QZ_NavigationController *flow = navigationController())
+        flow->pushViewController(new QZ_RegisterViewController);
+}
+
+void QZ_LoginViewController::resetPasswordAction()
+{
+    if (QZ_NavigationController *flow = navigationController())
+        flow->pushViewController(new QZ_ResetPassFirstViewController);
 }
 
 void QZ_LoginViewController::socketCall_login()

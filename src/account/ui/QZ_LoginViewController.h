@@ -29,6 +29,8 @@ public:
     QString mOauthValue() const { return mOauthValue_; }
 
     void loginAction();
+    void registerAction();
+    void resetPasswordAction();
     void wechatLoginAction();
     void qqLoginAction();
     void sinaLoginAction();

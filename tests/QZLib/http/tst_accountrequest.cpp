@@ -79,6 +79,15 @@ private:
         return request;
     }
 
+    // "name=value" of each posted field, in order.
+    static QStringList postedFields(const AccountServiceSimulator::Received &in)
+    {
+        QStringList posted;
+        for (const auto &[name, value] : in.fields)
+            posted << name + "=" + value;
+        return posted;
+    }
+
     QStringList shown(const QString &kind) const
     {
         QStringList out;
@@ -169,9 +178,7 @@ private slots:
         QCOMPARE(mServer->received().size(), 1);
         const AccountServiceSimulator::Received &in = mServer->received().first();
         QCOMPARE(in.path, path);
-        QStringList posted;
-        for (const auto &[name, value] : in.fields)
-            posted << name + "=" + value;
+        const QStringList posted = postedFields(in);
         QCOMPARE(posted.mid(0, plainFields.size()), plainFields);
         QCOMPARE(posted.size(), plainFields.size() + 3);
         QCOMPARE(in.fields.at(plainFields.size()).first, "opt");
@@ -342,25 +349,54 @@ private slots:
         QVERIFY(mServer->received().isEmpty());
     }
 
+    void plainFormsPostOnlyTheirFields_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("oversea registration")
+            << kApiPath + "/registration"
+            << QStringList{"loginName=Guardian", "password=pw+1&x", "confirmPassword=pw+1&x", "email=a+b@mail.example",
+                           "source=1", "clientId=nimbrose"};
+        QTest::newRow("image code") << kApiPath + "/img_code" << QStringList{"loginName=13800138000", "code=7a1Z"};
+    }
+    void plainFormsPostOnlyTheirFields()
+    {
+        QFETCH(QString, path);
+        const auto request = run(path.endsWith("/img_code")
+                                     ? QZ_AccountOperation::imageCodeCheck("13800138000", "7a1Z")
+                                     : QZ_AccountOperation::usernameRegistration("Guardian", "pw+1&x", "a+b@mail.example"));
+        QVERIFY(request->isSuccess());
+        QCOMPARE(mServer->received().size(), 1);
+        const AccountServiceSimulator::Received &in = mServer->received().first();
+        QCOMPARE(in.path, path);
+        QTEST(postedFields(in), "fields");
+    }
+
     void secretsAreNeverPostedToAPlainHttpAddress_data()
     {
-        QTest::addColumn<bool>("registration");
-        QTest::newRow("account login with a password") << false;
-        QTest::newRow("automatic registration") << true;
+        QTest::addColumn<int>("sender");
+        QTest::newRow("account login with a password") << 0;
+        QTest::newRow("automatic registration") << 1;
+        QTest::newRow("phone registration") << 2;
+        QTest::newRow("oversea registration, a plain form") << 3;
     }
     void secretsAreNeverPostedToAPlainHttpAddress()
     {
-        QFETCH(bool, registration);
+        QFETCH(int, sender);
         QTcpServer plain;
         QVERIFY(plain.listen(QHostAddress::LocalHost));
         deploy({{"hosts", QJsonObject{{"A1", QStringLiteral("127.0.0.1:%1").arg(plain.serverPort())}}},
                 {"httpSchemes", QJsonObject{{"A1", "http"}}}});
 
         std::unique_ptr<QZ_HttpJob> job;
-        if (registration)
-            job = std::make_unique<QZ_RegistrationPost>("guardian", "pw123456", "g@luvetra.example", "1");
-        else
+        if (sender == 0)
             job = std::make_unique<QZ_AccountRequest>(QZ_AccountOperation::accountLogin("13800138000", "pw123456"));
+        else if (sender == 1)
+            job = std::make_unique<QZ_RegistrationPost>("guardian", "pw123456", "g@luvetra.example", "1");
+        else if (sender == 2)
+            job = std::make_unique<QZ_AccountRequest>(QZ_AccountOperation::phoneRegistration("13800138000", "pw123456", "482916"));
+        else
+            job = std::make_unique<QZ_AccountRequest>(QZ_AccountOperation::usernameRegistration("guardian", "pw123456", "g@x.example"));
         QSignalSpy spy(job.get(), &QZ_HttpJob::finished);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^http account /pacehub/api.* plain http"));
         job->start();

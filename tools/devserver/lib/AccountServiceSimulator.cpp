@@ -76,6 +76,33 @@ void AccountServiceSimulator::scriptRawReply(int opt, const QByteArray &body)
     mScripts[opt].enqueue({Action::Reply, body});
 }
 
+void AccountServiceSimulator::scriptReply(const QString &path, const QJsonObject &reply)
+{
+    mPathScripts[path].enqueue({Action::Reply, json(reply)});
+}
+
+void AccountServiceSimulator::scriptRawReply(const QString &path, const QByteArray &body, const QByteArray &contentType)
+{
+    mPathScripts[path].enqueue({Action::Reply, body, contentType});
+}
+
+void AccountServiceSimulator::serveWorld(DevServerWorld &world)
+{
+    mFlows = std::make_unique<DevServerAccountFlows>(world);
+}
+
+QQueue<AccountServiceSimulator::Scripted> *AccountServiceSimulator::scriptFor(const Received &in)
+{
+    if (in.opt() == -1) {
+        for (auto it = mPathScripts.begin(); it != mPathScripts.end(); ++it) {
+            if (!it->isEmpty() && in.path.endsWith(it.key()))
+                return &*it;
+        }
+    }
+    QQueue<Scripted> &queue = mScripts[in.opt()];
+    return queue.isEmpty() ? nullptr : &queue;
+}
+
 void AccountServiceSimulator::dropConnections(int opt)
 {
     mScripts[opt].enqueue({Action::Drop, {}});
@@ -123,19 +150,22 @@ bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, Q
     in.crcValid = !crc.isEmpty() && crc == expectedCrc(in.auth, in.infoText, mVerifyKey);
     mReceived.append(in);
 
-    // The registration of a derived account is a plain form: no auth block to check.
-    if (!in.crcValid && !in.path.endsWith(QLatin1String("/registration"))) {
+    // Plain forms (registration, the image code) carry no auth block to check.
+    if (!in.crcValid && in.opt() != -1) {
         const QJsonObject stale{{"ret", -107}, {"msg", "crc error"}, {"key", mVerifyKey}};
         makeResponder(request, socket).write(json(stale), "application/json");
         return true;
     }
     Scripted next{Action::Reply, json(QJsonObject{{"ret", 0}, {"msg", ""}})};
-    QQueue<Scripted> &queue = mScripts[in.opt()];
-    if (!queue.isEmpty())
-        next = queue.head().action == Action::Drop ? queue.head() : queue.dequeue();
+    if (QQueue<Scripted> *queue = scriptFor(in)) {
+        next = queue->head().action == Action::Drop ? queue->head() : queue->dequeue();
+    } else if (mFlows) {
+        if (const auto answer = mFlows->answer(in.path, in.fields))
+            next = {Action::Reply, answer->body, answer->contentType};
+    }
     switch (next.action) {
     case Action::Reply:
-        makeResponder(request, socket).write(next.body, "application/json");
+        makeResponder(request, socket).write(next.body, next.contentType);
         break;
     case Action::Drop:
         socket->abort();

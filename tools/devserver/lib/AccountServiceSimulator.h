@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DevServerAccountFlows.h"
+
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHash>
@@ -10,11 +12,14 @@
 #include <QQueue>
 #include <QString>
 #include <QTcpSocket>
+#include <memory>
 
 // The account service on 127.0.0.1 over TLS, with the shared test CA's server certificate: checks each post's check value
 // with its own verify key, answers scripted replies per operation and remembers what it received.
 // A post whose check value does not verify gets "ret" -107 with the service's current key, as the
-// real service renews a client's stale key.
+// real service renews a client's stale key. Plain posts (no "opt") carry no check value. Once it
+// serves a world, registration and password reset are answered from that world
+// (DevServerAccountFlows) unless a reply is scripted.
 class AccountServiceSimulator : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -40,10 +45,18 @@ public:
     void setVerifyKey(const QString &key) { mVerifyKey = key; }
     QString verifyKey() const { return mVerifyKey; }
 
-    // Replies for the next posts of an operation, in order; afterwards {"ret":0,"msg":""}. The plain
-    // "…/registration" post carries no operation number: its replies are scripted under opt -1.
+    // Registration and password reset answered from the world (which must outlive the service).
+    void serveWorld(DevServerWorld &world);
+    // Those flows, for the codes they "sent"; nothing before serveWorld().
+    DevServerAccountFlows *flows() const { return mFlows.get(); }
+
+    // Replies for the next posts of an operation, in order; afterwards the world's answer or
+    // {"ret":0,"msg":""}. Plain posts carry no operation number: their replies are scripted under
+    // opt -1, or under their path ("/img_code") for that path alone, which is asked first.
     void scriptReply(int opt, const QJsonObject &reply);
     void scriptRawReply(int opt, const QByteArray &body);
+    void scriptReply(const QString &path, const QJsonObject &reply);
+    void scriptRawReply(const QString &path, const QByteArray &body, const QByteArray &contentType = "application/json");
     // From now on every post of the operation gets its connection closed without an answer (the
     // HTTP client re-sends a post once on a closed connection, so a single drop would be hidden).
     void dropConnections(int opt);
@@ -65,12 +78,16 @@ private:
     struct Scripted {
         Action action = Action::Reply;
         QByteArray body;
+        QByteArray contentType = "application/json";
     };
+    QQueue<Scripted> *scriptFor(const Received &in);
     static QList<QPair<QString, QString>> parseForm(const QByteArray &body);
 
     QString mVerifyKey;
     quint16 mPort = 0;
     QHash<int, QQueue<Scripted>> mScripts;
+    QHash<QString, QQueue<Scripted>> mPathScripts;
+    std::unique_ptr<DevServerAccountFlows> mFlows;
     QList<Received> mReceived;
     QList<QPointer<QTcpSocket>> mStalled;
 };

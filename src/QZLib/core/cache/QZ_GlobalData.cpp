@@ -165,6 +165,12 @@ void QZ_GlobalData::forgetSavedPassword()
         gSessionFlows->forgetSavedPassword();
 }
 
+void QZ_GlobalData::saveRegisteredAccount(const QString &loginName, const QString &password)
+{
+    if (gSessionFlows)
+        gSessionFlows->saveRegisteredAccount(loginName, password);
+}
+
 bool QZ_GlobalData::hasAutoLoginCredentials() const
 {
     return gSessionFlows && gSessionFlows->hasAutoLoginCredentials();

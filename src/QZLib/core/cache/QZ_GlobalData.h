@@ -81,6 +81,9 @@ public:
     void readSavedPassword(std::function<void(const QString &password)> onRead);
     // Logout and password change: the saved password goes and automatic login is off.
     void forgetSavedPassword();
+    // A new own account: its name is saved for the login screen and its password in the secret
+    // store, with automatic login off until a login with them succeeds.
+    void saveRegisteredAccount(const QString &loginName, const QString &password);
     // A name is saved and automatic login is on (the password itself is in the secret store).
     bool hasAutoLoginCredentials() const;
 

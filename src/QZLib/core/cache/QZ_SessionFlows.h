@@ -22,6 +22,7 @@ public:
     virtual bool isLoginHudShown() const = 0;
     virtual void readSavedPassword(std::function<void(const QString &password)> onRead) = 0;
     virtual void forgetSavedPassword() = 0;
+    virtual void saveRegisteredAccount(const QString &loginName, const QString &password) = 0;
     virtual bool hasAutoLoginCredentials() const = 0;
     virtual void closeContLocSwh(std::function<void(int buttonIndex)> answer) = 0;
 };

@@ -1,0 +1,44 @@
+#include "QZ_AccountFormRows.h"
+
+#include "QZ_CommonViewMethod.h"
+#include "QZ_Localizable.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+QHBoxLayout *QZ_AccountFormRows::addFieldRow(QWidget *screen, QVBoxLayout *layout, const char *caption,
+                                             const QString &objectName, QLabel *&title, QLineEdit *&field)
+{
+    auto *row = new QHBoxLayout;
+    title = new QLabel(QStringLiteral("%1:").arg(QZ_Localizable::text(caption)), screen);
+    title->setFixedWidth(kTitleWidth);
+    field = new QLineEdit(screen);
+    field->setObjectName(objectName);
+    row->addWidget(title);
+    row->addWidget(field, 1);
+    layout->addLayout(row);
+    return row;
+}
+
+QFrame *QZ_AccountFormRows::addSeparator(QWidget *screen, QVBoxLayout *layout, const QString &objectName)
+{
+    auto *line = new QFrame(screen);
+    line->setObjectName(objectName);
+    line->setFixedHeight(1);
+    QZ_CommonViewMethod::formatLineView(line);
+    layout->addWidget(line);
+    return line;
+}
+
+QString QZ_AccountFormRows::styleSheet(const QString &screenClass, const QString &buttonName)
+{
+    return QStringLiteral("%1 { background: white; }"
+                          "QLineEdit { border: none; font-size: 15px; padding: 10px 2px; }"
+                          "QLabel { font-size: 15px; color: #333333; }"
+                          "QPushButton#%2 { background: #2f7cc0; color: white; border-radius: 4px;"
+                          " font-size: 17px; min-height: 44px; }")
+        .arg(screenClass, buttonName);
+}

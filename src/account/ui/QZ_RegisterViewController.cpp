@@ -1,0 +1,275 @@
+#include "QZ_RegisterViewController.h"
+
+#include "QZ_AccountFormRequest.h"
+#include "QZ_AccountFormRows.h"
+#include "QZ_AnalyticsService.h"
+#include "QZ_CommonMethod.h"
+#include "QZ_CommonViewMethod.h"
+#include "QZ_EmailAddress.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_NavigationController.h"
+#include "QZ_Notifier.h"
+#include "QZ_RegistStaticVertifyCodeAlert.h"
+#include "QZ_RegistrationForm.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_TextInputFilter.h"
+#include "QZ_Timer.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString kCodeButtonIdleStyle = QStringLiteral(
+    "QPushButton#mVerifyCodeBtn { background: rgb(9, 148, 255); color: white; border-radius: 4px; padding: 6px 8px; }");
+const QString kCodeButtonCountingStyle = QStringLiteral(
+    "QPushButton#mVerifyCodeBtn { background: lightgray; color: white; border-radius: 4px; padding: 6px 8px; }");
+} // namespace
+
+QZ_RegisterViewController::QZ_RegisterViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
+{
+    setObjectName(QStringLiteral("QZ_RegisterViewController"));
+    httpRequest = new QZ_AccountFormRequest(this);
+}
+
+QZ_RegisterViewController::~QZ_RegisterViewController() = default;
+
+bool QZ_RegisterViewController::isOversea() const
+{
+    return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
+}
+
+void QZ_RegisterViewController::viewDidLoad()
+{
+    QZ_BaseEditViewController::viewDidLoad();
+    createNaviBackBtn();
+    initViewElements();
+}
+
+void QZ_RegisterViewController::initViewElements()
+{
+    setTitle(QZ_Localizable::text("注册"));
+    setAutoFillBackground(true);
+    setStyleSheet(QZ_AccountFormRows::styleSheet(QStringLiteral("QZ_RegisterViewController"),
+                                                 QStringLiteral("mRegisterBtn"))
+                  + QStringLiteral("QPushButton#mViewProtocolBtn { border: none; color: #2f7cc0; font-size: 14px; }"
+                                   "QLabel#mReadLabel { font-size: 14px; }")
+                  + kCodeButtonIdleStyle);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(0);
+
+    const bool oversea = isOversea();
+    QZ_AccountFormRows::addFieldRow(this, layout, "用户名", QStringLiteral("mUsernameField"), mAccountTitleLabel,
+                                    mUsernameField);
+    mSepLine1 = QZ_AccountFormRows::addSeparator(this, layout, QStringLiteral("mSepLine1"));
+    QZ_AccountFormRows::addFieldRow(this, layout, "密码", QStringLiteral("mPasswordField"), mPassTitleLabel,
+                                    mPasswordField);
+    mSepLine2 = QZ_AccountFormRows::addSeparator(this, layout, QStringLiteral("mSepLine2"));
+    QZ_AccountFormRows::addFieldRow(this, layout, "确认密码", QStringLiteral("mConfirmField"), mConfirmTitleLabel,
+                                    mConfirmField);
+    mSepLine3 = QZ_AccountFormRows::addSeparator(this, layout, QStringLiteral("mSepLine3"));
+    QHBoxLayout *codeRow = QZ_AccountFormRows::addFieldRow(this, layout, oversea ? "邮箱" : "验证码",
+                                                           QStringLiteral("mEmailField"), mEmailTitleLabel, mEmailField);
+    mSepLine4 = QZ_AccountFormRows::addSeparator(this, layout, QStringLiteral("mSepLine4"));
+    for (QLineEdit *field : {mUsernameField, mPasswordField, mConfirmField, mEmailField})
+        adoptTextField(field);
+    mPasswordField->setEchoMode(QLineEdit::Password);
+    mConfirmField->setEchoMode(QLineEdit::Password);
+    mPasswordField->setPlaceholderText(QZ_Localizable::text("请输入6-16个字符"));
+    mConfirmField->setPlaceholderText(QZ_Localizable::text("请再次输入密码"));
+
+    mVerifyCodeBtn = new QPushButton(QZ_Localizable::text("点击获取验证码"), this);
+    mVerifyCodeBtn->setObjectName(QStringLiteral("mVerifyCodeBtn"));
+    // The code field ends 10 points before the code button.
+    codeRow->addSpacing(10);
+    codeRow->addWidget(mVerifyCodeBtn);
+    if (oversea) {
+        mUsernameField->setPlaceholderText(QZ_Localizable::text("请输入2-20个字符"));
+        mEmailField->setPlaceholderText(QZ_Localizable::text("用于找回密码"));
+        mVerifyCodeBtn->hide();
+    } else {
+        mUsernameField->setPlaceholderText(QZ_Localizable::text("请输入11位手机号"));
+        mUsernameField->setInputMethodHints(Qt::ImhDigitsOnly);
+        mEmailField->setPlaceholderText(QZ_Localizable::text("请输入验证码"));
+        mEmailField->setInputMethodHints(Qt::ImhDigitsOnly);
+    }
+    limitTyping(mUsernameField, QZ_RegistrationForm::kUserNameMaxLen, !oversea);
+    limitTyping(mPasswordField, QZ_RegistrationForm::kPasswordMaxLen, false);
+    limitTyping(mConfirmField, QZ_RegistrationForm::kPasswordMaxLen, false);
+    limitTyping(mEmailField, oversea ? QZ_EmailAddress::kMaxLength : kCodeMaxLen, !oversea);
+
+    auto *agreement = new QHBoxLayout;
+    mCheckBtn = new QCheckBox(this);
+    mCheckBtn->setObjectName(QStringLiteral("mCheckBtn"));
+    mReadLabel = new QLabel(QZ_Localizable::text("我已阅读并同意"), this);
+    mReadLabel->setObjectName(QStringLiteral("mReadLabel"));
+    mViewProtocolBtn = new QPushButton(QZ_Localizable::text("用户协议"), this);
+    mViewProtocolBtn->setObjectName(QStringLiteral("mViewProtocolBtn"));
+    agreement->addStretch();
+    agreement->addWidget(mCheckBtn);
+    agreement->addSpacing(5);
+    agreement->addWidget(mReadLabel);
+    agreement->addWidget(mViewProtocolBtn);
+    agreement->setSpacing(0);
+    layout->addSpacing(16);
+    layout->addLayout(agreement);
+
+    mRegisterBtn = new QPushButton(QZ_Localizable::text("注册"), this);
+    mRegisterBtn->setObjectName(QStringLiteral("mRegisterBtn"));
+    layout->addSpacing(20);
+    layout->addWidget(mRegisterBtn);
+    layout->addStretch();
+
+    connect(mRegisterBtn, &QPushButton::clicked, this, &QZ_RegisterViewController::registerAction);
+    connect(mVerifyCodeBtn, &QPushButton::clicked, this, &QZ_RegisterViewController::getVerifyAction);
+    connect(mViewProtocolBtn, &QPushButton::clicked, this, &QZ_RegisterViewController::viewProtocolAction);
+}
+
+void QZ_RegisterViewController::limitTyping(QLineEdit *field, int maxLen, bool digitsOnly)
+{
+    QZ_TextInputFilter::install(field, maxLen,
+                                digitsOnly ? QZ_TextInputFilter::Characters::DigitsOnly
+                                           : QZ_TextInputFilter::Characters::Any);
+    connect(field, &QLineEdit::textEdited, this,
+            [field, maxLen] { QZ_CommonViewMethod::limitInputWithField(maxLen, field); });
+}
+
+void QZ_RegisterViewController::viewWillAppear()
+{
+    QZ_BaseEditViewController::viewWillAppear();
+    QZ_AnalyticsService::shared().beginLogPageView(QStringLiteral("ZC"));
+}
+
+void QZ_RegisterViewController::viewWillDisappear()
+{
+    QZ_BaseEditViewController::viewWillDisappear();
+    QZ_AnalyticsService::shared().endLogPageView(QStringLiteral("ZC"));
+}
+
+bool QZ_RegisterViewController::textFieldShouldReturn(QLineEdit *field)
+{
+    field->clearFocus();
+    return true;
+}
+
+void QZ_RegisterViewController::textFieldDidEndEditing(QLineEdit *field)
+{
+    // Passwords stay as typed, as the login screen sends them.
+    if (field != mPasswordField && field != mConfirmField)
+        QZ_BaseEditViewController::textFieldDidEndEditing(field);
+}
+
+void QZ_RegisterViewController::viewProtocolAction()
+{
+    QZ_WebPage page;
+    page.title = QZ_Localizable::text("用户协议");
+    if (isOversea())
+        page.localFile = QStringLiteral("protocol_en.txt");
+    else
+        page.newsPage = QStringLiteral("user_protocol.html");
+    // Nothing opens while no page screen is registered.
+    if (QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createWebPage(page))
+        navigationController()->pushViewController(screen);
+}
+
+void QZ_RegisterViewController::getVerifyAction()
+{
+    const QString phone = mUsernameField->text();
+    if (!QZ_CommonMethod::isValidatePhoneNum(phone)) {
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("请输入11位的手机号"));
+        return;
+    }
+    QZ_RegistStaticVertifyCodeAlert::customPopViewWithDelegateWithImeiWithMoblie(this, QString(), phone);
+}
+
+void QZ_RegisterViewController::staticVertifyCodeSuccess(QZ_RegistStaticVertifyCodeAlert *)
+{
+    startCountDown();
+}
+
+void QZ_RegisterViewController::startCountDown()
+{
+    mVerifyTimes = kCountDownSeconds;
+    mVerifyCodeBtn->setEnabled(false);
+    mVerifyCodeBtn->setStyleSheet(kCodeButtonCountingStyle);
+    mVerifyCodeBtn->setText(QStringLiteral("%1s").arg(mVerifyTimes));
+    if (!mVerifyTimer) {
+        mVerifyTimer = new QZ_Timer(this);
+        connect(mVerifyTimer, &QZ_Timer::timeout, this, &QZ_RegisterViewController::countDownAction);
+    }
+    mVerifyTimer->stop();
+    mVerifyTimer->start(1000);
+}
+
+void QZ_RegisterViewController::countDownAction()
+{
+    --mVerifyTimes;
+    if (mVerifyTimes > 0) {
+        mVerifyCodeBtn->setText(QStringLiteral("%1s").arg(mVerifyTimes));
+        return;
+    }
+    mVerifyTimer->stop();
+    showCodeButtonIdle();
+}
+
+void QZ_RegisterViewController::showCodeButtonIdle()
+{
+    mVerifyCodeBtn->setEnabled(true);
+    mVerifyCodeBtn->setText(QZ_Localizable::text("点击获取验证码"));
+    mVerifyCodeBtn->setStyleSheet(kCodeButtonIdleStyle);
+}
+
+void QZ_RegisterViewController::registerAction()
+{
+    QZ_RegistrationForm form;
+    form.agreed = mCheckBtn->isChecked();
+    form.userName = mUsernameField->text();
+    form.password = mPasswordField->text();
+    form.confirmation = mConfirmField->text();
+    form.fourth = mEmailField->text();
+    const QString problem = form.firstProblem(isOversea());
+    if (!problem.isEmpty()) {
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text(problem));
+        return;
+    }
+    if (isOversea())
+        httpCall_usernameRegister();
+    else
+        httpCall_register();
+}
+
+void QZ_RegisterViewController::httpCall_register()
+{
+    const QString phone = QZ_CommonMethod::trimWhiteSpace(mUsernameField->text());
+    const QString password = mPasswordField->text();
+    httpRequest->send(QZ_AccountOperation::phoneRegistration(phone, password, mEmailField->text()),
+                      [this, phone, password](const QZ_AccountRequest &request) {
+        register_requestFinished(phone, password, request.successText());
+    });
+}
+
+void QZ_RegisterViewController::httpCall_usernameRegister()
+{
+    const QString name = QZ_CommonMethod::trimWhiteSpace(mUsernameField->text());
+    const QString password = mPasswordField->text();
+    httpRequest->send(QZ_AccountOperation::usernameRegistration(name, password, mEmailField->text()),
+                      [this, name, password](const QZ_AccountRequest &request) {
+        register_requestFinished(name, password, request.successText());
+    });
+}
+
+void QZ_RegisterViewController::register_requestFinished(const QString &loginName, const QString &password,
+                                                         const QString &successText)
+{
+    QZ_Notifier::instance().showToast(successText);
+    QZ_GlobalData::shareQZData()->saveRegisteredAccount(loginName, password);
+    if (QZ_NavigationController *flow = navigationController())
+        flow->popViewController();
+}

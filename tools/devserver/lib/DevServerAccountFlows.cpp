@@ -1,0 +1,188 @@
+#include "DevServerAccountFlows.h"
+
+#include "DevServerCaptchaImage.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+namespace {
+DevServerAccountFlows::Reply json(int ret, const QString &msg, const QJsonObject &extra = {})
+{
+    QJsonObject object = extra;
+    object.insert(QStringLiteral("ret"), ret);
+    object.insert(QStringLiteral("msg"), msg);
+    return {QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json"};
+}
+
+QStringList namesOf(const DevServerAccountFlows::Fields &fields)
+{
+    QStringList names;
+    for (const auto &field : fields)
+        names.append(field.first);
+    return names;
+}
+
+QString valueOf(const DevServerAccountFlows::Fields &fields, const QString &name)
+{
+    for (const auto &[key, value] : fields) {
+        if (key == name)
+            return value;
+    }
+    return QString();
+}
+
+// The info record must repeat the plain fields it names.
+bool infoRepeats(const DevServerAccountFlows::Fields &fields, const QList<QPair<QString, QString>> &pairs)
+{
+    const QJsonObject info = QJsonDocument::fromJson(valueOf(fields, QStringLiteral("info")).toUtf8()).object();
+    for (const auto &[infoKey, fieldName] : pairs) {
+        if (info.value(infoKey).toString() != valueOf(fields, fieldName))
+            return false;
+    }
+    return true;
+}
+
+bool isPhone(const QString &text)
+{
+    static const QRegularExpression phone(QStringLiteral("\\A[0-9]{11}\\z"));
+    return phone.match(text).hasMatch();
+}
+
+const QString kBadRequest = QStringLiteral("参数错误");
+} // namespace
+
+std::optional<DevServerAccountFlows::Reply> DevServerAccountFlows::answer(const QString &path, const Fields &fields)
+{
+    using Handler = Reply (DevServerAccountFlows::*)(const Fields &);
+    static const QList<QPair<QString, Handler>> handlers{
+        {"/registration_img", &DevServerAccountFlows::registrationImage},
+        {"/img_code", &DevServerAccountFlows::imageCodeCheck},
+        {"/phoneRegistration", &DevServerAccountFlows::phoneRegistration},
+        {"/registration", &DevServerAccountFlows::plainRegistration},
+        {"/password_reset_requestEx", &DevServerAccountFlows::resetRequest},
+        {"/password_resetEx", &DevServerAccountFlows::reset},
+    };
+    for (const auto &[suffix, handler] : handlers) {
+        if (path.endsWith(suffix))
+            return (this->*handler)(fields);
+    }
+    return std::nullopt;
+}
+
+QString DevServerAccountFlows::code(const QString &fixedName, int digits) const
+{
+    const QString fixed = mWorld.code(fixedName);
+    if (!fixed.isEmpty())
+        return fixed;
+    QString drawn;
+    for (int i = 0; i < digits; ++i)
+        drawn.append(QChar(u'0' + QRandomGenerator::global()->bounded(10)));
+    return drawn;
+}
+
+DevServerAccountFlows::Reply DevServerAccountFlows::registrationImage(const Fields &fields)
+{
+    const QString phone = valueOf(fields, QStringLiteral("loginName"));
+    if (namesOf(fields) != QStringList{"loginName"} || phone.isEmpty())
+        return json(1, kBadRequest);
+    const QString drawn = code(QStringLiteral("imageCode"), 4);
+    mImageCodes.insert(phone, drawn);
+    return {DevServerCaptchaImage::png(drawn), "image/png"};
+}
+
+DevServerAccountFlows::Reply DevServerAccountFlows::imageCodeCheck(const Fields &fields)
+{
+    if (namesOf(fields) != QStringList{"loginName", "code"})
+        return json(1, kBadRequest);
+    const QString phone = valueOf(fields, QStringLiteral("loginName"));
+    const QString expected = mImageCodes.value(phone);
+    if (expected.isEmpty() || expected.compare(valueOf(fields, QStringLiteral("code")), Qt::CaseInsensitive) != 0)
+        return json(2, QStringLiteral("图片验证码错误"));
+    // An image code serves once; the SMS code is what the phone now receives.
+    mImageCodes.remove(phone);
+    mSmsCodes.insert(phone, code(QStringLiteral("smsCode"), 6));
+    return json(0, QStringLiteral("验证码已发送"));
+}
+
+DevServerAccountFlows::Reply DevServerAccountFlows::createAccount(const QString &loginName, const QString &password)
+{
+    if (mWorld.account(loginName))
+        return json(3, QStringLiteral("该用户已注册"));
+    if (loginName.size() < 2 || loginName.size() > 20 || password.size() < 6 || password.size() > 16)
+        return json(1, kBadRequest);
+    qint64 highest = 10000;
+    for (const DevServerWorld::Account &account : mWorld.accounts())
+        highest = qMax(highest, account.userId.toLongLong());
+    DevServerWorld::Account account;
+    account.userId = QString::number(highest + 1);
+    account.loginName = loginName;
+    account.password = password;
+    account.token = QStringLiteral("token-%1-%2").arg(account.userId).arg(QRandomGenerator::global()->generate());
+    mWorld.addAccount(account);
+    return json(0, QStringLiteral("注册成功"));
+}
+
+DevServerAccountFlows::Reply DevServerAccountFlows::phoneRegistration(const Fields &fields)
+{
+    const QStringList expected{"loginName", "password", "captcha", "source", "clientId", "opt", "auth", "info"};
+    if (namesOf(fields) != expected || valueOf(fields, QStringLiteral("source")) != QLatin1String("6")
+        || !infoRepeats(fields, {{"loginId", "loginName"}, {"password", "password"}, {"clientId", "clientId"},
+                                 {"captcha", "captcha"}}))
+        return json(1, kBadRequest);
+    const QString phone = valueOf(fields, QStringLiteral("loginName"));
+    if (!isPhone(phone))
+        return json(1, QStringLiteral("请输入11位手机号"));
+    const QString sms = mSmsCodes.value(phone);
+    if (sms.isEmpty() || sms != valueOf(fields, QStringLiteral("captcha")))
+        return json(4, QStringLiteral("验证码错误"));
+    const Reply reply = createAccount(phone, valueOf(fields, QStringLiteral("password")));
+    mSmsCodes.remove(phone);
+    return reply;
+}
+
+DevServerAccountFlows::Reply DevServerAccountFlows::plainRegistration(const Fields &fields)
+{
+    // The oversea form adds the client id; a derived account of a social login has none.
+    QStringList expected{"loginName", "password", "confirmPassword", "email", "source"};
+    if (namesOf(fields).size() == expected.size() + 1)
+        expected.append(QStringLiteral("clientId"));
+    if (namesOf(fields) != expected
+        || valueOf(fields, QStringLiteral("password")) != valueOf(fields, QStringLiteral("confirmPassword")))
+        return json(1, kBadRequest);
+    return createAccount(valueOf(fields, QStringLiteral("loginName")), valueOf(fields, QStringLiteral("password")));
+}
+
+DevServerAccountFlows::Reply DevServerAccountFlows::resetRequest(const Fields &fields)
+{
+    if (namesOf(fields) != QStringList{"param", "opt", "auth", "info"} || !infoRepeats(fields, {{"loginId", "param"}}))
+        return json(1, kBadRequest);
+    const QString loginId = valueOf(fields, QStringLiteral("param"));
+    if (!mWorld.account(loginId))
+        return json(5, QStringLiteral("该用户不存在"));
+    mResetCodes.insert(loginId, code(QStringLiteral("resetCode"), 6));
+    // A code goes by SMS to a phone account (data 1); any other account gets its link by e-mail.
+    return json(0, QStringLiteral("验证码已发送"), {{"data", isPhone(loginId) ? 1 : 0}});
+}
+
+DevServerAccountFlows::Reply DevServerAccountFlows::reset(const Fields &fields)
+{
+    const QString loginId = valueOf(fields, QStringLiteral("loginName"));
+    // The login id stands in the info record as "phone", or as "email" in the oversea editions.
+    const bool idRepeated = infoRepeats(fields, {{"phone", "loginName"}}) || infoRepeats(fields, {{"email", "loginName"}});
+    if (namesOf(fields) != QStringList{"loginName", "password", "captcha", "opt", "auth", "info"} || !idRepeated
+        || !infoRepeats(fields, {{"password", "password"}, {"captcha", "captcha"}}))
+        return json(1, kBadRequest);
+    std::optional<DevServerWorld::Account> account = mWorld.account(loginId);
+    const QString expected = mResetCodes.value(loginId);
+    if (!account || expected.isEmpty() || expected != valueOf(fields, QStringLiteral("captcha")))
+        return json(4, QStringLiteral("验证码错误"));
+    const QString password = valueOf(fields, QStringLiteral("password"));
+    if (password.size() < 6 || password.size() > 16)
+        return json(1, kBadRequest);
+    account->password = password;
+    mWorld.updateAccount(*account);
+    mResetCodes.remove(loginId);
+    return json(0, QStringLiteral("密码已重置"));
+}
