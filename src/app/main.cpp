@@ -8,8 +8,9 @@
 #include "QZ_LoginScreenTiming.h"
 #include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
-#include "QZ_SoundEffectPlayer.h"
+#include "QZ_OnDemandAudioPlayer.h"
 #include "QZ_Preferences.h"
+#include "QZ_TlsSetup.h"
 #include "QZ_WidgetNotificationSchedule.h"
 #include "QZ_WebScreens.h"
 #include "QZ_WidgetNotifier.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
         qCritical().noquote() << "qzwatch: cannot start:" << error;
         return 1;
     }
+    QZ_TlsSetup::loadLibraryInBackground();
     if (parser.isSet(preferencesOption))
         QZ_Preferences::useFile(parser.value(preferencesOption));
 
@@ -61,7 +63,7 @@ int main(int argc, char *argv[])
     QZ_Notifier::setInstance(&notifier);
     QZ_WidgetNotificationSchedule schedule(&notifier);
     QZ_LocalNotificationSchedule::setInstance(&schedule);
-    QZ_SoundEffectPlayer audio;
+    QZ_OnDemandAudioPlayer audio;
     QZ_AudioPlayer::setInstance(&audio);
 
     QZ_AccountScreens::registerScreens();

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// Plays one sound file at a time, once or looping until stopped. The application installs the
-// QtMultimedia player at start-up (QZ_SoundEffectPlayer); until one is installed nothing is heard.
+// Plays one sound file at a time, once or looping until stopped. The application installs its
+// player at start-up (QZ_OnDemandAudioPlayer); until one is installed nothing is heard.
 class QZ_AudioPlayer {
 public:
     virtual ~QZ_AudioPlayer() = default;

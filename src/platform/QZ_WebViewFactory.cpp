@@ -1,9 +1,8 @@
 #include "QZ_WebViewFactory.h"
 
-#include <QCoreApplication>
+#include "QZ_ModuleLibrary.h"
+
 #include <QDebug>
-#include <QDir>
-#include <QLibrary>
 
 namespace {
 // The one entry point the engine library exports.
@@ -17,32 +16,13 @@ QZ_WebViewFactory::Maker &installedMaker()
     return maker;
 }
 
-EngineEntry &loadedEntry()
-{
-    static EngineEntry entry = nullptr;
-    return entry;
-}
-
-// Beside the executable (installed, or the application in the build folder), else where the
-// build put it. Never a path from outside input.
 EngineEntry loadEngine()
 {
-    EngineEntry &entry = loadedEntry();
-    if (entry)
-        return entry;
-    const QStringList candidates{QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(kLibraryName)),
-                                 QStringLiteral(QZ_WEBENGINE_BUILD_PATH)};
-    for (const QString &path : candidates) {
-        QLibrary library(path);
-        if (!library.load())
-            continue;
-        entry = reinterpret_cast<EngineEntry>(library.resolve(kEntryName));
-        if (entry)
-            return entry;
-        qWarning() << "web engine library lacks its entry:" << library.fileName();
-    }
-    qWarning() << "web engine library not found; pages cannot be shown";
-    return nullptr;
+    const auto entry = reinterpret_cast<EngineEntry>(
+        QZ_ModuleLibrary::resolve(QLatin1String(kLibraryName), QStringLiteral(QZ_WEBENGINE_BUILD_PATH), kEntryName));
+    if (!entry)
+        qWarning() << "pages cannot be shown without the web engine";
+    return entry;
 }
 } // namespace
 
@@ -61,5 +41,5 @@ void QZ_WebViewFactory::install(Maker maker)
 
 bool QZ_WebViewFactory::isEngineLoaded()
 {
-    return loadedEntry() != nullptr;
+    return QZ_ModuleLibrary::isLoaded(QLatin1String(kLibraryName));
 }

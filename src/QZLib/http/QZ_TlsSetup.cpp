@@ -2,11 +2,13 @@
 
 #include "QZ_DeploymentConfig.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 #include <QSslCertificate>
 #include <QSslError>
 #include <QSslSocket>
+#include <QThread>
 
 namespace {
 // Reading the system store costs far more than a handshake, so the trust list is built once per
@@ -32,10 +34,29 @@ QList<QSslCertificate> trustedCertificates(const QString &caFile)
 QSslConfiguration QZ_TlsSetup::configuration()
 {
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setCaCertificates(trustedCertificates(QZ_DeploymentConfig::shared().caFile()));
+    // Without a CA file the default configuration already trusts the system store, and the TLS
+    // library reads from it only the certificates a chain asks for: parsing the whole store (the
+    // price of adding one CA) would hold up the first screen, which starts a request.
+    const QString caFile = QZ_DeploymentConfig::shared().caFile();
+    if (!caFile.isEmpty())
+        config.setCaCertificates(trustedCertificates(caFile));
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     config.setProtocol(QSsl::TlsV1_2OrLater);
     return config;
+}
+
+void QZ_TlsSetup::loadLibraryInBackground()
+{
+    static bool started = false;
+    if (started || !QCoreApplication::instance())
+        return;
+    started = true;
+    // Qt loads its TLS backend and OpenSSL once per process under its own lock: a request on the
+    // main thread either finds them loaded or waits for the rest of the load.
+    QThread *worker = QThread::create([] { QSslSocket::supportsSsl(); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, worker, [worker] { worker->wait(); });
+    worker->start();
 }
 
 QString QZ_TlsSetup::connectEncrypted(QSslSocket &socket, const QString &host, quint16 port)

@@ -14,6 +14,11 @@ class QZ_TlsSetup {
 public:
     static QSslConfiguration configuration();
 
+    // Loads the TLS library on a worker thread, once, so that the first request (the tab bar's,
+    // under the login screen) does not wait for it on the main thread. Called at start-up, once
+    // the application object exists; the worker is waited for when the application quits.
+    static void loadLibraryInBackground();
+
     // Configures the socket and starts the encrypted connection; returns the name the server's
     // certificate must carry (the deployment's device-server peer name, else the host).
     static QString connectEncrypted(QSslSocket &socket, const QString &host, quint16 port);

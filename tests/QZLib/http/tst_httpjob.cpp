@@ -103,11 +103,12 @@ class TstHttpJob : public QObject {
 
     QTemporaryDir mDir;
 
-    // Trusts the system CAs plus the given CA certificate.
-    void trust(const DevServerCertificates &certificates, const QString &name)
+    // Trusts the system CAs plus the given CA certificate (none: the system CAs alone).
+    void trust(const DevServerCertificates *certificates, const QString &name)
     {
-        const QString caFile = mDir.filePath(name + "-ca.pem");
-        QVERIFY(certificates.writeCaFile(caFile));
+        const QString caFile = certificates ? mDir.filePath(name + "-ca.pem") : QString();
+        if (certificates)
+            QVERIFY(certificates->writeCaFile(caFile));
         const QString path = mDir.filePath(name + "-deployment.json");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -134,7 +135,7 @@ private slots:
         // real TLS exchange takes.
         QZ_Timing::setManual(true);
         QZ_Reachability::shared()->setForcedReachable(true);
-        trust(DevServerCertificates::shared(), "shared");
+        trust(&DevServerCertificates::shared(), "shared");
     }
     void cleanup()
     {
@@ -222,17 +223,23 @@ private slots:
     void untrustedServerIsRefusedBeforeTheBody_data()
     {
         QTest::addColumn<bool>("wrongName");
-        QTest::newRow("certificate from another CA") << false;
-        QTest::newRow("trusted CA, certificate for another host name") << true;
+        QTest::addColumn<bool>("noCaFile");
+        QTest::newRow("certificate from another CA") << false << false;
+        QTest::newRow("trusted CA, certificate for another host name") << true << false;
+        // Without a CA file the system store decides alone, read as the chain asks for it.
+        QTest::newRow("no CA file: the test CA is not in the system store") << false << true;
     }
     void untrustedServerIsRefusedBeforeTheBody()
     {
         QFETCH(bool, wrongName);
+        QFETCH(bool, noCaFile);
         const DevServerCertificates other(wrongName ? QStringList{"other.example"} : DevServerCertificates::defaultNames());
         QVERIFY(other.isValid());
         if (wrongName)
-            trust(other, "other");
-        ScriptedHttpsServer server(other);
+            trust(&other, "other");
+        if (noCaFile)
+            trust(nullptr, "system");
+        ScriptedHttpsServer server(noCaFile ? DevServerCertificates::shared() : other);
         JsonProbeJob job(probeRequest(server.url(), true));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^http probe /api/probe failed: "));
         QVERIFY(run(job));

@@ -21,3 +21,9 @@ bool QZ_SoundEffectPlayer::isPlaying() const
 {
     return mEffect.isPlaying();
 }
+
+// The entry the application looks up when it plays its first sound.
+extern "C" Q_DECL_EXPORT QZ_AudioPlayer *qz_createSoundEffectPlayer()
+{
+    return new QZ_SoundEffectPlayer;
+}
