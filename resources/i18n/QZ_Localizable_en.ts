@@ -405,5 +405,73 @@
         <source>确认新密码</source>
         <translation>Confirm</translation>
     </message>
+    <message>
+        <source>定位</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>打电话</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>监听</source>
+        <translation>Listen in</translation>
+    </message>
+    <message>
+        <source>亲子随行</source>
+        <translation>Stay close</translation>
+    </message>
+    <message>
+        <source>历史位置</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>游戏</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>语音</source>
+        <translation>Voice chat</translation>
+    </message>
+    <message>
+        <source>碰撞检测</source>
+        <translation>Collision alert</translation>
+    </message>
+    <message>
+        <source>脱落报警</source>
+        <translation>Strap-off alert</translation>
+    </message>
+    <message>
+        <source>常用位置</source>
+        <translation>Places</translation>
+    </message>
+    <message>
+        <source>家校提醒</source>
+        <translation>Home &amp; school</translation>
+    </message>
+    <message>
+        <source>电子栅栏</source>
+        <translation>Geofences</translation>
+    </message>
+    <message>
+        <source>计步</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>更多</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>连续定位</source>
+        <translation>Continuous location</translation>
+    </message>
+    <message>
+        <source>亲情号码</source>
+        <translation>Family numbers</translation>
+    </message>
+    <message>
+        <source>定位方式</source>
+        <translation>Location mode</translation>
+    </message>
 </context>
 </TS>
