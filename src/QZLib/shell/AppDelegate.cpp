@@ -23,8 +23,10 @@ void takeTabRootsFromNamedScreens()
 {
     using Tabs = QZ_CustomTabbarViewController;
     static const QList<std::pair<Tabs::Tab, QString>> roots{{Tabs::HomeTab, QStringLiteral("QZ_MainViewController")}};
-    for (const auto &[tab, name] : roots)
-        Tabs::setTabScreenFactory(tab, [name] { return QZ_ScreenFactoryTable::shared().createNamedScreen(name); });
+    for (const auto &root : roots) {
+        const QString name = root.second; // clang does not capture structured bindings
+        Tabs::setTabScreenFactory(root.first, [name] { return QZ_ScreenFactoryTable::shared().createNamedScreen(name); });
+    }
 }
 } // namespace
 
