@@ -69,8 +69,7 @@ QZ_WavFormat::Samples QZ_WavFormat::read(const QByteArray &wav)
             // A recorder that stopped early leaves a size beyond the file: take what is there.
             const qsizetype size = std::min<qsizetype>(declared, available) / 2 * 2;
             QVector<qint16> pcm(size / 2);
-            for (qsizetype i = 0; i < pcm.size(); ++i)
-                pcm[i] = qint16(u16(wav, bodyAt + 2 * i));
+            qFromLittleEndian<qint16>(wav.constData() + bodyAt, pcm.size(), pcm.data());
             return {*rate == quint32(kSampleRate) ? pcm : resampleTo8k(pcm, *rate), QString()};
         }
         if (declared > quint64(available))
@@ -115,7 +114,8 @@ QByteArray QZ_WavFormat::write(const QVector<qint16> &pcm)
     putU32(wav, 0);
     wav.append("data");
     putU32(wav, dataSize);
-    for (qint16 sample : pcm)
-        putU16(wav, quint16(sample));
+    const qsizetype header = wav.size();
+    wav.resize(header + dataSize);
+    qToLittleEndian<qint16>(pcm.constData(), pcm.size(), wav.data() + header);
     return wav;
 }
