@@ -69,7 +69,8 @@ QZ_WavFormat::Samples QZ_WavFormat::read(const QByteArray &wav)
             // A recorder that stopped early leaves a size beyond the file: take what is there.
             const qsizetype size = std::min<qsizetype>(declared, available) / 2 * 2;
             QVector<qint16> pcm(size / 2);
-            qFromLittleEndian<qint16>(wav.constData() + bodyAt, pcm.size(), pcm.data());
+            if (!pcm.isEmpty()) // an empty vector has no buffer to copy into
+                qFromLittleEndian<qint16>(wav.constData() + bodyAt, pcm.size(), pcm.data());
             return {*rate == quint32(kSampleRate) ? pcm : resampleTo8k(pcm, *rate), QString()};
         }
         if (declared > quint64(available))
@@ -116,6 +117,7 @@ QByteArray QZ_WavFormat::write(const QVector<qint16> &pcm)
     putU32(wav, dataSize);
     const qsizetype header = wav.size();
     wav.resize(header + dataSize);
-    qToLittleEndian<qint16>(pcm.constData(), pcm.size(), wav.data() + header);
+    if (!pcm.isEmpty())
+        qToLittleEndian<qint16>(pcm.constData(), pcm.size(), wav.data() + header);
     return wav;
 }
