@@ -12,6 +12,7 @@
 #include "QZ_SystemConfig.h"
 
 #include <QMap>
+#include <QSignalBlocker>
 #include <QShowEvent>
 #include <QStackedWidget>
 
@@ -58,21 +59,39 @@ QZ_CustomTabbarViewController::~QZ_CustomTabbarViewController()
 
 void QZ_CustomTabbarViewController::initViewControllers()
 {
-    QList<QZ_BaseViewController *> roots{tabScreen(HomeTab)};
-    if (!isOversea()) {
-        QZ_BaseViewController *news = tabScreen(NewsTab);
-        news->setTitle(QZ_Localizable::text("资讯"));
-        QZ_BaseViewController *discovery = tabScreen(DiscoveryTab);
-        discovery->setTitle(QZ_Localizable::text("发现"));
-        roots << news << discovery;
-    }
-    roots << tabScreen(MineTab);
-    for (QZ_BaseViewController *root : roots) {
-        auto *navigation = new QZ_NavigationController(root);
-        connect(navigation, &QZ_NavigationController::topViewControllerChanged, this, [this] { layoutTabs(); });
-        mTabs->addWidget(navigation);
-    }
+    // Only the first tab's screen is built now: the others (web pages among them) wait until
+    // they are first selected or asked for, so the first screen appears sooner.
+    mTabOrder = {HomeTab};
+    if (!isOversea())
+        mTabOrder << NewsTab << DiscoveryTab;
+    mTabOrder << MineTab;
+    for (int i = 0; i < mTabOrder.size(); ++i)
+        mTabs->addWidget(new QWidget);
+    navigationAt(0);
     connect(mTabs, &QStackedWidget::currentChanged, this, [this] { layoutTabs(); });
+}
+
+QZ_NavigationController *QZ_CustomTabbarViewController::navigationAt(int index)
+{
+    if (auto *built = qobject_cast<QZ_NavigationController *>(mTabs->widget(index)))
+        return built;
+    const Tab tab = mTabOrder.at(index);
+    QZ_BaseViewController *root = tabScreen(tab);
+    if (tab == NewsTab)
+        root->setTitle(QZ_Localizable::text("资讯"));
+    else if (tab == DiscoveryTab)
+        root->setTitle(QZ_Localizable::text("发现"));
+    auto *navigation = new QZ_NavigationController(root);
+    connect(navigation, &QZ_NavigationController::topViewControllerChanged, this, [this] { layoutTabs(); });
+    QWidget *placeholder = mTabs->widget(index);
+    // The stack keeps its current index while the placeholder makes room.
+    const QSignalBlocker quiet(mTabs);
+    const int current = mTabs->currentIndex();
+    mTabs->insertWidget(index, navigation);
+    mTabs->removeWidget(placeholder);
+    mTabs->setCurrentIndex(current);
+    delete placeholder;
+    return navigation;
 }
 
 bool QZ_CustomTabbarViewController::isBottomBarHidden() const
@@ -125,11 +144,11 @@ void QZ_CustomTabbarViewController::resizeEvent(QResizeEvent *event)
     layoutTabs();
 }
 
-QList<QZ_NavigationController *> QZ_CustomTabbarViewController::viewControllers() const
+QList<QZ_NavigationController *> QZ_CustomTabbarViewController::viewControllers()
 {
     QList<QZ_NavigationController *> out;
     for (int i = 0; i < mTabs->count(); ++i)
-        out.append(static_cast<QZ_NavigationController *>(mTabs->widget(i)));
+        out.append(navigationAt(i));
     return out;
 }
 
@@ -140,8 +159,10 @@ int QZ_CustomTabbarViewController::selectedIndex() const
 
 void QZ_CustomTabbarViewController::setTabBarSelectIndex(qint64 index)
 {
-    if (index >= 0 && index < mTabs->count())
-        mTabs->setCurrentIndex(int(index));
+    if (index < 0 || index >= mTabs->count())
+        return;
+    navigationAt(int(index));
+    mTabs->setCurrentIndex(int(index));
 }
 
 void QZ_CustomTabbarViewController::QZ_CustomTabbar_SelectItem(qint64 index)

@@ -31,7 +31,8 @@ public:
     ~QZ_CustomTabbarViewController() override;
 
     QZ_CustomTabbar *mTabBarView() const { return mTabBarView_; }
-    QList<QZ_NavigationController *> viewControllers() const;
+    // Every tab's navigation controller, building those not yet shown.
+    QList<QZ_NavigationController *> viewControllers();
     int selectedIndex() const;
     // Selects the tab only; the drawn bar keeps its selection.
     void setTabBarSelectIndex(qint64 index);
@@ -51,6 +52,8 @@ protected:
 
 private:
     void initViewControllers();
+    // The tab's navigation controller, built with its root screen on first need.
+    QZ_NavigationController *navigationAt(int index);
     void createCustomTabBar();
     void QZ_CustomTabbar_SelectItem(qint64 index);
     void getNewsLastDate_requestFinished(const QVariant &lastDate);
@@ -60,6 +63,7 @@ private:
     void layoutTabs();
 
     QStackedWidget *mTabs;
+    QList<Tab> mTabOrder;
     QZ_CustomTabbar *mTabBarView_ = nullptr;
     QPointer<QZ_NewsDateCheck> httpRequest;
     QVariant mNeedSaveDate_;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPixmapCache>
 
 QFont QZ_ViewStyle::systemFont(qreal points)
 {
@@ -35,9 +36,16 @@ QPixmap QZ_ViewStyle::image(const QString &name)
 {
     if (name.isEmpty())
         return {};
+    // Screens are rebuilt on every appearance and share their pictures: each is decoded once.
     const QString base = QFileInfo(name).completeBaseName();
-    QPixmap pixmap(QStringLiteral(":/images/%1.svg").arg(base));
+    const QString key = QStringLiteral("qz_image:") + base;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
+    pixmap.load(QStringLiteral(":/images/%1.svg").arg(base));
     if (pixmap.isNull())
         pixmap.load(QStringLiteral(":/images/%1.png").arg(base));
+    if (!pixmap.isNull())
+        QPixmapCache::insert(key, pixmap);
     return pixmap;
 }

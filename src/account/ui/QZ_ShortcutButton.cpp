@@ -20,14 +20,14 @@ QZ_ShortcutButton::QZ_ShortcutButton(QWidget *parent) : QAbstractButton(parent)
 
 void QZ_ShortcutButton::setImage(State state, const QString &name)
 {
+    // Decoded when painted: most states of most buttons are never shown.
     mImageNames.insert(state, name);
-    mImages.insert(state, QZ_ViewStyle::image(name));
     update();
 }
 
 void QZ_ShortcutButton::setHighlightedBackground(const QString &name)
 {
-    mHighlightedBackground = QZ_ViewStyle::image(name);
+    mHighlightedBackgroundName = name;
 }
 
 void QZ_ShortcutButton::setSelected(bool selected)
@@ -56,10 +56,9 @@ void QZ_ShortcutButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (isDown() && !mHighlightedBackground.isNull())
-        painter.drawPixmap(rect(), mHighlightedBackground);
-    const State state = currentState();
-    const QPixmap icon = mImages.contains(state) ? mImages.value(state) : mImages.value(Normal);
+    if (isDown() && !mHighlightedBackgroundName.isEmpty())
+        painter.drawPixmap(rect(), QZ_ViewStyle::image(mHighlightedBackgroundName));
+    const QPixmap icon = QZ_ViewStyle::image(currentImageName());
     if (!icon.isNull())
         painter.drawPixmap(QRect((width() - kIconSide) / 2, kIconTop, kIconSide, kIconSide), icon);
     if (text().isEmpty())

@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QHash>
-#include <QPixmap>
 #include <QString>
 
 // One cell of the home tab's function pages: a picture above a title of at most two lines, a
@@ -35,8 +34,7 @@ private:
     State currentState() const;
 
     QHash<int, QString> mImageNames;
-    QHash<int, QPixmap> mImages;
-    QPixmap mHighlightedBackground;
+    QString mHighlightedBackgroundName;
     int mFontPoints = kTitleFontPoints;
     bool mSelected = false;
 };
