@@ -17,6 +17,7 @@
 #include <QHttpServerResponse>
 #include <QNetworkReply>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -143,6 +144,32 @@ private slots:
         QVERIFY(!navis.at(0)->isShowing());
         tapItem(tabs.get(), 0); // no dot was ever shown: nothing to take away
         QCOMPARE(tabs->selectedIndex(), 0);
+    }
+
+    void tabScreensAreBuiltWhenFirstSelected()
+    {
+        using Tabs = QZ_CustomTabbarViewController;
+        const QList<Tabs::Tab> all{Tabs::HomeTab, Tabs::NewsTab, Tabs::DiscoveryTab, Tabs::MineTab};
+        QList<Tabs::Tab> built;
+        for (const Tabs::Tab tab : all)
+            Tabs::setTabScreenFactory(tab, [&built, tab] {
+                built << tab;
+                return new QZ_BaseViewController;
+            });
+        const auto restore = qScopeGuard([&all] {
+            for (const Tabs::Tab tab : all)
+                Tabs::setTabScreenFactory(tab, {});
+        });
+        mReply = R"({"data":{}})";
+        auto tabs = showTabBar();
+        QCOMPARE(built, QList{Tabs::HomeTab});
+        tapItem(tabs.get(), 3);
+        tapItem(tabs.get(), 0);
+        tapItem(tabs.get(), 3); // built once only
+        QCOMPARE(built, (QList{Tabs::HomeTab, Tabs::MineTab}));
+        QCOMPARE(tabs->selectedIndex(), 3);
+        QVERIFY(tabs->viewControllers().at(3)->isShowing());
+        QCOMPARE(built.size(), 4); // asking for every tab builds the rest
     }
 
     void pushedScreenCanHideTheTabBar()
