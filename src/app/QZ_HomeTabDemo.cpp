@@ -38,12 +38,12 @@ void QZ_HomeTabDemo::showLoggedOut(std::function<void()> done)
 {
     QZ_MainViewController *tab = home();
     if (tab && tab->mGuideView()) {
-        mScreenshot(QStringLiteral("10-home-guide.png"));
+        mScreenshot(QStringLiteral("16-home-guide.png"));
         tab->guideAction();
         tab->guideAction();
     }
     later([this, done = std::move(done)] {
-        mScreenshot(QStringLiteral("11-home-logged-out.png"));
+        mScreenshot(QStringLiteral("17-home-logged-out.png"));
         done();
     });
 }
@@ -52,7 +52,7 @@ void QZ_HomeTabDemo::showLoggedIn(std::function<void()> done)
 {
     selectTab(0);
     later([this, done = std::move(done)]() mutable {
-        mScreenshot(QStringLiteral("12-home-watches.png"));
+        mScreenshot(QStringLiteral("18-home-watches.png"));
         QZ_MainViewController *tab = home();
         int toy = -1;
         for (int i = 0; tab && i < tab->mWearArray().size(); ++i)
@@ -60,7 +60,7 @@ void QZ_HomeTabDemo::showLoggedIn(std::function<void()> done)
                 toy = i;
         selectTab(toy);
         later([this, done = std::move(done)] {
-            mScreenshot(QStringLiteral("13-home-story-toy.png"));
+            mScreenshot(QStringLiteral("19-home-story-toy.png"));
             selectTab(0);
             done();
         });
