@@ -4,6 +4,7 @@
 #include "QZ_ApplicationState.h"
 #include "QZ_DemoDriver.h"
 #include "QZ_DeploymentConfig.h"
+#include "QZ_FirstFrame.h"
 #include "QZ_Localizable.h"
 #include "QZ_LoginScreenTiming.h"
 #include "QZ_NetworkReachability.h"
@@ -58,7 +59,6 @@ int main(int argc, char *argv[])
     if (parser.isSet(preferencesOption))
         QZ_Preferences::useFile(parser.value(preferencesOption));
 
-    QZ_NetworkReachability::install();
     QZ_WidgetNotifier notifier;
     QZ_Notifier::setInstance(&notifier);
     QZ_WidgetNotificationSchedule schedule(&notifier);
@@ -82,6 +82,8 @@ int main(int argc, char *argv[])
                      });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
     delegate.applicationDidFinishLaunchingWithOptions({});
+    // Until the system's network state is known the link counts as reachable.
+    QZ_FirstFrame::afterFirstPaint(delegate.window(), [] { QZ_NetworkReachability::install(); });
 
     std::unique_ptr<QZ_DemoDriver> demo;
     if (parser.isSet(timingOption)) {
