@@ -124,6 +124,8 @@ bool QZ_NavigationController::isNavigationBarHidden() const
 void QZ_NavigationController::presentIn(QWidget *host)
 {
     mPresented = true;
+    // Opaque, it covers its host whole: nothing beneath is painted while it is shown.
+    setAutoFillBackground(true);
     if (host) {
         setParent(host);
         setGeometry(host->rect());
