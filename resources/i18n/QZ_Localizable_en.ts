@@ -473,5 +473,25 @@
         <source>定位方式</source>
         <translation>Location mode</translation>
     </message>
+    <message>
+        <source>您收到来自%@的一条语音。</source>
+        <translation>You received a voice message from %@.</translation>
+    </message>
+    <message>
+        <source>您收到来自%@的一张快照。</source>
+        <translation>You received a snapshot from %@.</translation>
+    </message>
+    <message>
+        <source>您收到来自%@的一个表情。</source>
+        <translation>You received an emoticon from %@.</translation>
+    </message>
+    <message>
+        <source>您收到来自%@的一条位置信息。</source>
+        <translation>You received a location from %@.</translation>
+    </message>
+    <message>
+        <source>您收到来自%@的一条文字信息。</source>
+        <translation>You received a text message from %@.</translation>
+    </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "QZ_HomeTabDemo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
+#include "QZ_VoiceChatDemo.h"
 #include "QZ_WebPagesDemo.h"
 
 #include <QApplication>
@@ -127,7 +128,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         auto *pages = new QZ_WebPagesDemo(
             mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
             [this, loggedIn] { end(loggedIn); }, this);
-        pages->start();
+        (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start();
     });
 }
 

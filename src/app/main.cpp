@@ -12,6 +12,7 @@
 #include "QZ_OnDemandAudioPlayer.h"
 #include "QZ_Preferences.h"
 #include "QZ_TlsSetup.h"
+#include "QZ_VoiceManagerment.h"
 #include "QZ_WidgetNotificationSchedule.h"
 #include "QZ_WebScreens.h"
 #include "QZ_WidgetNotifier.h"
@@ -68,6 +69,7 @@ int main(int argc, char *argv[])
 
     QZ_AccountScreens::registerScreens();
     QZ_WebScreens::registerScreens();
+    QZ_VoiceManagerment::install();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {
@@ -99,6 +101,7 @@ int main(int argc, char *argv[])
     const int result = app.exec();
     demo.reset();
     QZLib::destoryLib();
+    QZ_VoiceManagerment::destroyInstance();
     QZ_LocalNotificationSchedule::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);
     QZ_AudioPlayer::setInstance(nullptr);

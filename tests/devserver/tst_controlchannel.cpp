@@ -106,7 +106,8 @@ private slots:
         for (const char *command : {"push <guardian|all>", "step <imei>", "sim <imei>", "remove <guardian>", "admin <guardian>",
                                     "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "drop <guardian|all>",
                                     "stall <guardian|all>", "garbage <guardian|all>", "split <guardian|all>",
-                                    "merge <guardian|all>", "world", "help"}) {
+                                    "merge <guardian|all>", "chat send <imei>", "chat answer accept", "chat greet on|off",
+                                    "world", "help"}) {
             QVERIFY2(printed.contains(command), command);
             QVERIFY2(channel.join('\n').contains(command), command);
         }
@@ -215,6 +216,11 @@ private slots:
         QTest::newRow("unknown switch") << QByteArray("switch gravity off");
         QTest::newRow("missing argument") << QByteArray("remove 13800000000");
         QTest::newRow("not a watch of that guardian") << QByteArray("remove 13800000002 860000000000011");
+        QTest::newRow("chat message of no kind") << QByteArray("chat send 860000000000011 song");
+        QTest::newRow("chat fault unknown") << QByteArray("chat send 860000000000011 voice sideways");
+        QTest::newRow("chat watch of no one logged in") << QByteArray("chat send 999 voice");
+        QTest::newRow("chat lost index not a number") << QByteArray("chat answer lose 1-x");
+        QTest::newRow("chat greeting not on or off") << QByteArray("chat greet maybe");
     }
     void malformedCommandGetsOneErrorAndChangesNothing()
     {
@@ -226,6 +232,17 @@ private slots:
         QCOMPARE(control.run("world"), worldBefore);
         QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL"));
         QVERIFY(data()->mLoginSuccess);
+    }
+
+    void chatCommandsSteerTheExchange()
+    {
+        QCOMPARE(lastAnswer("chat answer refuse 手表没电了"), "ok");
+        QCOMPARE(lastAnswer("chat answer accept"), "ok");
+        QCOMPARE(lastAnswer("chat greet off"), "ok");
+        const QStringList sent = control.run("chat send 860000000000011 text repeat");
+        QCOMPARE(sent.size(), 2);
+        QVERIFY2(sent.first().startsWith("message w"), qPrintable(sent.first()));
+        QCOMPARE(sent.last(), "ok");
     }
 
     // Runs last: the frame log of everything the tests above did.

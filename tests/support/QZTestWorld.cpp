@@ -36,6 +36,8 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_UrlOpener.h"
+#include "QZ_VoiceFrameHandler.h"
+#include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceMessages.h"
 #include "QZ_WebViewFactory.h"
 
@@ -94,7 +96,9 @@ void QZTestWorld::reset()
     QZ_SureLogout::install(nullptr);
     QZ_AppRootHandover::install(nullptr);
     QZ_BluetoothAccompany::install(nullptr);
+    QZ_VoiceManagerment::destroyInstance();
     QZ_VoiceMessages::install(nullptr);
+    QZ_VoiceFrameHandler::install(nullptr);
     QZ_HomeSchoolReminders::install(nullptr);
     QZ_SecondFamily::install(nullptr);
     QZ_StoryToy::install(nullptr);

@@ -69,6 +69,7 @@ int main(int argc, char *argv[])
     DevServer server;
     server.setRecording(false); // a demo runs for hours; nothing reads the record
     DevServerSimulation simulation(server);
+    simulation.chat().setGreeting(true); // the demo's watch speaks up after each login
     DevServerControl control(server, simulation);
     DevServerControlChannel controlChannel(control);
     if (!controlChannel.listen(quint16(controlPort))) {

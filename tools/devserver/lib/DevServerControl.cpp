@@ -2,6 +2,7 @@
 
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
+#include "DevServerChatControl.h"
 #include "DevServerReport.h"
 #include "DevServerSimulation.h"
 
@@ -61,9 +62,11 @@ QString DevServerControl::help()
         "  emoticons pack|refused|corrupt|escaping\n"
         "                                  how GET_ALL_EMOTICON is answered: the pack, status \"1\",\n"
         "                                  an archive that is not a zip, entries leaving the folder\n"
+        "%1"
         "  world                           print the guardians and watches\n"
         "  help                            this list\n"
-        "Each answer ends with \"ok\" or \"error: <why>\".");
+        "Each answer ends with \"ok\" or \"error: <why>\".")
+        .arg(DevServerChatControl::help());
 }
 
 std::optional<QList<int>> DevServerControl::connections(const QString &target, QString *error) const
@@ -167,6 +170,8 @@ QStringList DevServerControl::execute(const QString &line)
         mSimulation.emoticons().setAnswer(answers.value(words.at(1)));
         return {kOk};
     }
+    if (verb == QLatin1String("chat"))
+        return DevServerChatControl::execute(mSimulation.chat(), words.mid(1), command);
     const QHash<QString, std::function<void(int)>> perConnection{
         {"drop", [this](int id) { mServer.dropConnection(id); }},
         {"garbage", [this](int id) { mServer.writeRawTo(id, kGarbage); }},

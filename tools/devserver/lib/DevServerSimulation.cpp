@@ -11,13 +11,15 @@ DevServerSimulation::DevServerSimulation(DevServer &server)
     , mLatestData(new DevServerLatestDataWords(server))
     , mAccounts(new DevServerAccountWords(server))
     , mEvents(new DevServerWorldEvents(server, *mAccounts, *mLatestData))
+    , mChat(new DevServerChat(server, *mAccounts))
 {
     mPeoplePlaces.loadWorld();
 }
 
 DevServerSimulation::~DevServerSimulation()
 {
-    // The events read the other parts: they go first.
+    // The events and the chat read the other parts: they go first.
+    delete mChat;
     delete mEvents;
     delete mAccounts;
     delete mLatestData;

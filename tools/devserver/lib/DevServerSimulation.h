@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DevServerChat.h"
 #include "DevServerEmoticonPack.h"
 #include "DevServerPeoplePlaces.h"
 #include "DevServerSettingsWords.h"
@@ -28,6 +29,7 @@ public:
     DevServerSettingsWords &settings() { return mSettings; }
     DevServerEmoticonPack &emoticons() { return mEmoticons; }
     DevServerWorldEvents &events() { return *mEvents; }
+    DevServerChat &chat() { return *mChat; }
 
 private:
     DevServerSettingsWords mSettings;
@@ -36,4 +38,5 @@ private:
     DevServerLatestDataWords *mLatestData; // a child of the server, deleted with this
     DevServerAccountWords *mAccounts;      // a child of the server, deleted with this
     DevServerWorldEvents *mEvents;         // a child of the server, deleted with this
+    DevServerChat *mChat;                  // deleted with this
 };

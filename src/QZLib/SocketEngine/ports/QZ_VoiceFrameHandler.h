@@ -1,12 +1,14 @@
 #pragma once
 
+#include "QZ_PortSlot.h"
+
 #include <QByteArray>
 #include <QString>
 
 // What the dispatcher hands to the voice chat: the binary segment and emoticon frames and the
-// text frames of a voice message's exchange. The voice chat implements it and registers itself
-// with the engine.
-class QZ_VoiceFrameHandler {
+// text frames of a voice message's exchange. The voice chat implements it and installs itself at
+// start-up; an engine with no handler of its own uses the installed one.
+class QZ_VoiceFrameHandler : public QZ_PortSlot<QZ_VoiceFrameHandler> {
 public:
     virtual ~QZ_VoiceFrameHandler() = default;
     virtual void parseSAU(const QByteArray &payload) = 0;

@@ -15,6 +15,7 @@
 #include "QZ_SureLogout.h"
 #include "QZ_TcpKeepAlive.h"
 #include "QZ_TlsSetup.h"
+#include "QZ_VoiceFrameHandler.h"
 #include "QZ_SystemConfig.h"
 
 #include <QDebug>
@@ -35,6 +36,11 @@ bool hasCredentials()
 QZ_SocketEngine *QZ_SocketEngine::shareQZSocket()
 {
     return QZ_SharedInstance<QZ_SocketEngine>::get([] { return new QZ_SocketEngine; });
+}
+
+QZ_VoiceFrameHandler *QZ_SocketEngine::voiceFrameHandler() const
+{
+    return mVoiceHandler ? mVoiceHandler : QZ_VoiceFrameHandler::installed();
 }
 
 void QZ_SocketEngine::destoryShareSocket()

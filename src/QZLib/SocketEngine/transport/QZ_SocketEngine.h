@@ -43,7 +43,7 @@ public:
     void setCommandTable(QZ_SocketCommandTable *table); // not owned; the shared table by default
     QZ_SocketCommandTable &commandTable() const { return *mCommandTable; }
     void setVoiceFrameHandler(QZ_VoiceFrameHandler *handler) { mVoiceHandler = handler; }
-    QZ_VoiceFrameHandler *voiceFrameHandler() const { return mVoiceHandler; }
+    QZ_VoiceFrameHandler *voiceFrameHandler() const;
 
     // Connection
     void connectSocket();

@@ -1,0 +1,87 @@
+// The chat exchange's segment path: a 200 KB payload cut into "SAU&<id>&<index>&" frames, each
+// frame parsed back and stored in a message's segment map, and the message joined, against one
+// memcpy of the same bytes. Prints the medians of several rounds and the ratio memcpy / segments
+// (higher is better; the goal is at least 0.3: cutting and joining copy each byte twice).
+#include "QZ_LuvetraVoiceMode.h"
+#include "QZ_VoiceSegments.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+constexpr qsizetype kPayloadSize = 200 * 1024;
+constexpr int kRepeats = 200; // per round, so that one round is long enough to time
+constexpr int kRounds = 9;
+constexpr double kGoal = 0.3;
+
+qint64 segmentRound(const QByteArray &payload)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        QZ_LuvetraVoiceMode voice;
+        voice.dataSize = payload.size();
+        voice.voiceSegment = QZ_VoiceSegments::countFor(payload.size());
+        for (qint64 index = 0; index < voice.voiceSegment; ++index) {
+            const QByteArray frame = QZ_VoiceSegments::frame(QStringLiteral("20261214031500123"), index,
+                                                             *QZ_VoiceSegments::cut(payload, index));
+            const auto segment = QZ_VoiceSegments::parse(frame);
+            voice.voiceSegmentDic.insert(QString::number(segment->index), segment->bytes);
+        }
+        if (voice.combineVoiceData() != payload) {
+            std::fprintf(stderr, "segments did not join back\n");
+            std::exit(1);
+        }
+    }
+    return timer.nsecsElapsed();
+}
+
+qint64 memcpyRound(const QByteArray &payload)
+{
+    std::vector<char> target(size_t(payload.size()));
+    QElapsedTimer timer;
+    timer.start();
+    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+        std::memcpy(target.data(), payload.constData(), target.size());
+        // Keeps the copy from being optimised away, as the join's comparison keeps the other.
+        if (std::memcmp(target.data(), payload.constData(), target.size()) != 0)
+            std::exit(1);
+    }
+    return timer.nsecsElapsed();
+}
+
+double median(std::vector<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return double(values[values.size() / 2]);
+}
+} // namespace
+
+int main()
+{
+    QByteArray payload(kPayloadSize, Qt::Uninitialized);
+    QRandomGenerator random(30);
+    for (char &byte : payload)
+        byte = char(random.bounded(256));
+
+    std::vector<qint64> segments;
+    std::vector<qint64> copies;
+    for (int round = 0; round < kRounds; ++round) {
+        segments.push_back(segmentRound(payload));
+        copies.push_back(memcpyRound(payload));
+    }
+    const double segmentNs = median(segments) / kRepeats;
+    const double copyNs = median(copies) / kRepeats;
+    const double ratio = copyNs / segmentNs;
+    std::printf("payload %lld bytes in %lld segments\n", qlonglong(kPayloadSize),
+                qlonglong(QZ_VoiceSegments::countFor(kPayloadSize)));
+    std::printf("cut, frame, parse and join: %.1f us\n", segmentNs / 1000);
+    std::printf("memcpy and compare:         %.1f us\n", copyNs / 1000);
+    std::printf("ratio memcpy / segments: %.2f (goal >= %.1f)\n", ratio, kGoal);
+    return 0;
+}

@@ -1,0 +1,222 @@
+#include "QZ_VoiceInbox.h"
+
+#include "QZ_Clock.h"
+#include "QZ_FMDBEngine.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
+#include "QZ_SocketObject.h"
+#include "QZ_Timing.h"
+#include "QZ_VoiceAnnouncement.h"
+#include "QZ_VoiceConverter.h"
+#include "QZ_VoiceInFlight.h"
+#include "QZ_VoiceLink.h"
+#include "QZ_VoiceNotification.h"
+#include "QZ_VoiceSegments.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+constexpr qint64 kReceiving = 11;
+constexpr qint64 kReceived = 12;
+
+bool isPicture(const QString &type)
+{
+    return type == QLatin1String("DI") || type == QLatin1String("EI");
+}
+
+// A new file named by the stamp in the folder, with a suffix when a message of the same
+// millisecond took the name already; an empty name when it could not be written.
+QString writeNewFile(const QString &folder, const QString &stamp, const QString &extension, const QByteArray &bytes,
+                     const QStringList &twinExtensions)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString base = attempt == 0 ? stamp : stamp + QLatin1Char('_') + QString::number(attempt);
+        const bool twinTaken = std::any_of(twinExtensions.cbegin(), twinExtensions.cend(),
+                                           [&](const QString &twin) { return QFile::exists(folder + base + twin); });
+        if (twinTaken)
+            continue;
+        QFile file(folder + base + extension);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue;
+            return {};
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            file.remove();
+            return {};
+        }
+        return base + extension;
+    }
+    return {};
+}
+
+QString noticeFormat(const QString &type)
+{
+    if (type == QLatin1String("DI"))
+        return QZ_Localizable::text("您收到来自%@的一张快照。");
+    if (type == QLatin1String("EI"))
+        return QZ_Localizable::text("您收到来自%@的一个表情。");
+    if (type == QLatin1String("PO"))
+        return QZ_Localizable::text("您收到来自%@的一条位置信息。");
+    if (type == QLatin1String("TX"))
+        return QZ_Localizable::text("您收到来自%@的一条文字信息。");
+    return QZ_Localizable::text("您收到来自%@的一条语音。");
+}
+} // namespace
+
+QZ_VoiceInbox::QZ_VoiceInbox(QZ_VoiceInFlight &inFlight, const QZ_VoiceLink &link)
+    : mInFlight(inFlight)
+    , mLink(link)
+{
+}
+
+void QZ_VoiceInbox::parseRAU(const QString &payload)
+{
+    const auto announced = QZ_VoiceAnnouncement::parse(payload);
+    if (!announced) {
+        qInfo() << "chat announcement not taken: malformed or oversize";
+        return;
+    }
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    // A wearer id stands for the watch of this account that it names.
+    const QString imei = announced->source == u'M' ? data->wearIdToImei(announced->address) : announced->address;
+    const QVariantMap device = imei.isEmpty() ? QVariantMap() : data->getOneDeviceInfoByImei(imei);
+    if (device.isEmpty()) {
+        qInfo() << "chat announcement of a watch not bound to this account - not taken";
+        return;
+    }
+    if (!mInFlight.find(announced->voiceId, true)) {
+        QZ_LuvetraVoiceMode voice;
+        voice.mSource = QString(announced->source);
+        voice.mImei = imei;
+        voice.mUserId = data->mLoginUidStr;
+        voice.mWearId = device.value(QStringLiteral("wearID")).toString();
+        voice.mVoiceId = announced->voiceId;
+        voice.dataSize = announced->size;
+        voice.voiceSegment = announced->segments;
+        voice.mVoiceDuration = float(announced->seconds);
+        voice.mSourceType = announced->type;
+        voice.mVoiceState = kReceiving;
+        voice.mIsRecieved = true;
+        voice.mVoiceTime = announced->time.isEmpty() ? QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"))
+                                                     : announced->time;
+        mInFlight.append(voice);
+    }
+    touch(announced->voiceId);
+    mLink.sendText(QStringLiteral("ARA&0&") + announced->voiceId);
+}
+
+void QZ_VoiceInbox::parseSAU(const QByteArray &payload)
+{
+    const auto segment = QZ_VoiceSegments::parse(payload);
+    if (!segment)
+        return;
+    QZ_LuvetraVoiceMode *voice = mInFlight.find(segment->voiceId, true);
+    if (!voice || segment->index >= voice->voiceSegment || segment->bytes.size() > QZ_VoiceSegments::kSegmentSize)
+        return;
+    voice->voiceSegmentDic.insert(QString::number(segment->index), segment->bytes);
+    touch(segment->voiceId);
+}
+
+void QZ_VoiceInbox::parseSAE(const QString &payload)
+{
+    const QStringList fields = payload.split(QLatin1Char('&'));
+    if (fields.size() < 2)
+        return;
+    const QString voiceId = fields.at(1);
+    QZ_LuvetraVoiceMode *found = mInFlight.find(voiceId, true);
+    if (!found)
+        return;
+    touch(voiceId);
+    if (!found->isReceiveFinished()) {
+        mLink.sendText(QStringLiteral("ASA&1&%1&%2").arg(voiceId, found->lostVoiceSegment()));
+        return;
+    }
+    QZ_LuvetraVoiceMode voice = *found;
+    if (!store(voice))
+        return; // no receipt: the watch's repeated end frame tries again
+    mInFlight.remove(voiceId, true);
+    mActivity.remove(voiceId);
+    mLink.sendText(QStringLiteral("ASA&0&") + voiceId);
+    QZ_VoiceNotification::post(QZ_VoiceNotification::kReceiveFinished);
+    notifyGuardian(voice);
+}
+
+bool QZ_VoiceInbox::store(QZ_LuvetraVoiceMode &voice)
+{
+    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
+    const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QString stamp = QZ_SocketObject::getCurrentDate();
+    const QByteArray payload = voice.combineVoiceData();
+    QString folder;
+    voice.mVoiceState = kReceived;
+    if (isPicture(voice.mSourceType)) {
+        folder = data->getLuvetraPhotoPath();
+        voice.mVoiceAmrPath = writeNewFile(folder, stamp, QStringLiteral(".jpg"), payload, {});
+        voice.mVoiceWavPath = voice.mVoiceAmrPath;
+    } else if (voice.mSourceType == QLatin1String("PO")) {
+        // A position or text travels as its JSON text; no file is written.
+        voice.mVoiceAmrPath = stamp + QStringLiteral(".amr");
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8.decode(payload);
+        voice.mVoiceWavPath = utf8.hasError() ? QString() : text;
+        const QJsonObject record = QJsonDocument::fromJson(voice.mVoiceWavPath.toUtf8()).object();
+        if (record.value(QLatin1String("txtType")).toInt(-1) == 1)
+            voice.mSourceType = QStringLiteral("TX");
+    } else {
+        folder = data->getLuvetraVoicePath();
+        voice.mVoiceAmrPath = writeNewFile(folder, stamp, QStringLiteral(".amr"), payload, {QStringLiteral(".wav")});
+        if (!voice.mVoiceAmrPath.isEmpty())
+            voice.mVoiceWavPath = QZ_VoiceConverter::amrToWav(voice.mVoiceAmrPath);
+    }
+    if (!folder.isEmpty() && voice.mVoiceAmrPath.isEmpty()) {
+        qWarning() << "received chat message not written - no receipt";
+        return false;
+    }
+    const bool alreadyStored
+        = !db->getLuvetraVoiceWithWearIDWithImeiWithViceID(voice.mWearId, voice.mImei, voice.mVoiceId).isEmpty();
+    if (alreadyStored || !db->insertLuvetraVoiceTable(voice)) {
+        voice.deleteLocalAudioFile();
+        if (alreadyStored)
+            return true; // a repeat of a stored message: taken again, nothing new
+        qWarning() << "received chat message not stored - no receipt";
+        return false;
+    }
+    return true;
+}
+
+void QZ_VoiceInbox::notifyGuardian(const QZ_LuvetraVoiceMode &voice) const
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QVariant name = data->getOneDeviceInfoByImei(voice.mImei).value(QStringLiteral("wearName"));
+    if (name.typeId() != QMetaType::QString || name.toString().isEmpty())
+        return;
+    const QString notice = noticeFormat(voice.mSourceType).replace(QStringLiteral("%@"), name.toString());
+    if (data->ApplicationState())
+        data->localPushNotificationWithPushStr(notice);
+    else
+        QZ_Notifier::instance().showToast(notice);
+    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
+                                                             {{QStringLiteral("key"), QStringLiteral("shortcut")}});
+}
+
+void QZ_VoiceInbox::touch(const QString &voiceId)
+{
+    const quint64 serial = mNextActivity++;
+    mActivity.insert(voiceId, serial);
+    QZ_Timing::singleShot(kIdleTimeoutMsecs, this, [this, voiceId, serial] {
+        if (mActivity.value(voiceId) != serial)
+            return;
+        mActivity.remove(voiceId);
+        qInfo() << "chat transfer idle - dropped";
+        mInFlight.remove(voiceId, true);
+    });
+}

@@ -1,0 +1,241 @@
+#include "QZ_VoiceManagerment.h"
+
+#include "QZ_Clock.h"
+#include "QZ_EmoticonPack.h"
+#include "QZ_FMDBEngine.h"
+#include "QZ_FolderFile.h"
+#include "QZ_GlobalData.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_SharedInstance.h"
+#include "QZ_SocketObject.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_VoiceConverter.h"
+#include "QZ_VoiceSegments.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+using Instance = QZ_SharedInstance<QZ_VoiceManagerment>;
+
+// A file of the folder by a plain name; -1 when it is missing or the name leaves the folder.
+qint64 fileSize(const QString &folder, const QString &name)
+{
+    if (!QZ_FolderFile::isPlainFileName(name))
+        return -1;
+    const QFileInfo info(folder + name);
+    return info.isFile() ? info.size() : -1;
+}
+} // namespace
+
+QZ_VoiceManagerment *QZ_VoiceManagerment::shareInstance()
+{
+    return Instance::get([] { return new QZ_VoiceManagerment; });
+}
+
+void QZ_VoiceManagerment::destroyInstance()
+{
+    if (!Instance::exists())
+        return;
+    QZ_VoiceManagerment *voice = shareInstance();
+    if (QZ_VoiceMessages::installed() == voice)
+        QZ_VoiceMessages::install(nullptr);
+    if (QZ_VoiceFrameHandler::installed() == voice)
+        QZ_VoiceFrameHandler::install(nullptr);
+    Instance::destroy();
+}
+
+void QZ_VoiceManagerment::install()
+{
+    QZ_VoiceManagerment *voice = shareInstance();
+    QZ_VoiceFrameHandler::install(voice);
+    QZ_VoiceMessages::install(voice);
+}
+
+QZ_VoiceManagerment::QZ_VoiceManagerment()
+    : mLink(QZ_VoiceLink::engine())
+    , mOutbox(mInFlight, mLink)
+    , mInbox(mInFlight, mLink)
+{
+    updateVoiceInfo();
+    const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    data->getLuvetraVoicePath(); // both folders exist from now on
+    data->getLuvetraPhotoPath();
+    QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
+    center->addObserver(this, QString::fromLatin1(QZ_SocketObject::kSocketDisconnect),
+                        [this](const QZ_Notification &) { mOutbox.linkLost(); });
+    center->addObserver(this, QStringLiteral("QZ_SocketReadData"),
+                        [this](const QZ_Notification &n) { onSocketRead(n.userInfo); });
+}
+
+QZ_VoiceManagerment::~QZ_VoiceManagerment() = default;
+
+void QZ_VoiceManagerment::onSocketRead(const QVariantMap &userInfo)
+{
+    // A login opens the link again: the queued messages go on.
+    const bool loggedIn = userInfo.value(QStringLiteral("cmd")) == QLatin1String("ARE")
+                          && userInfo.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0");
+    if (loggedIn)
+        mOutbox.sendTheSuspendVoice();
+}
+
+bool QZ_VoiceManagerment::prepare(QZ_LuvetraVoiceMode &voice, const QString &imei, const QString &voiceId,
+                                  const QString &type, qint64 size) const
+{
+    const QChar separator = QLatin1Char('&');
+    if (imei.isEmpty() || voiceId.isEmpty() || imei.contains(separator) || voiceId.contains(separator)) {
+        qInfo() << "chat message not sent: no watch or id, or one with \"&\"";
+        return false;
+    }
+    if (size < 0)
+        return false;
+    for (const QZ_LuvetraVoiceMode &inFlight : mInFlight.all()) {
+        if (!inFlight.mIsRecieved && inFlight.mVoiceId == voiceId) {
+            qInfo() << "chat message not sent: its id is in flight already";
+            return false;
+        }
+    }
+    const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    voice.mImei = imei;
+    voice.mWearId = data->getOneDeviceInfoByImei(imei).value(QStringLiteral("wearID")).toString();
+    voice.mUserId = data->mLoginUidStr;
+    voice.mVoiceId = voiceId;
+    voice.mSourceType = type;
+    voice.dataSize = size;
+    voice.voiceSegment = QZ_VoiceSegments::countFor(size);
+    voice.mIsRecieved = false;
+    voice.mSendingTime = QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    return true;
+}
+
+void QZ_VoiceManagerment::sendVoiceTo(const QString &imei, const QString &wavName, const QString &voiceId, int seconds)
+{
+    if (imei.isEmpty() || wavName.isEmpty() || voiceId.isEmpty())
+        return;
+    const QString amrName = QZ_VoiceConverter::wavToAmr(wavName);
+    const qint64 size = amrName.isEmpty() ? -1 : fileSize(QZ_GlobalData::shareQZData()->getLuvetraVoicePath(), amrName);
+    QZ_LuvetraVoiceMode voice;
+    if (size <= 0 || !prepare(voice, imei, voiceId, QStringLiteral("DF"), size))
+        return;
+    voice.mVoiceAmrPath = amrName;
+    voice.mVoiceWavPath = wavName;
+    voice.mVoiceDuration = float(seconds);
+    mOutbox.enqueue(voice);
+}
+
+void QZ_VoiceManagerment::sendExpression(const QString &imei, const QString &expressionName, const QString &voiceId)
+{
+    if (expressionName.isEmpty())
+        return;
+    const QVariantMap device = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(imei);
+    const bool smallScreen = QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3704c"), 0, device);
+    const QString gifName = expressionName + (smallScreen ? QStringLiteral("_48x64.gif") : QStringLiteral(".gif"));
+    const qint64 size = fileSize(QZ_GlobalData::shareQZData()->getChatEmoPath(), gifName);
+    QZ_LuvetraVoiceMode voice;
+    if (!prepare(voice, imei, voiceId, QStringLiteral("EI"), size))
+        return;
+    voice.mVoiceAmrPath = gifName;
+    voice.mVoiceWavPath = expressionName + QStringLiteral(".png");
+    mOutbox.enqueue(voice);
+}
+
+void QZ_VoiceManagerment::sendPosition(const QString &imei, const QVariantMap &positionInfo, const QString &voiceId)
+{
+    for (const char *key : {"address", "lon", "lat"})
+        if (!positionInfo.contains(QLatin1String(key)))
+            return;
+    QJsonObject record = QJsonObject::fromVariantMap(positionInfo);
+    record.insert(QStringLiteral("txtType"), 0);
+    sendRecord(imei, record, voiceId, QStringLiteral("PO"));
+}
+
+void QZ_VoiceManagerment::sendText(const QString &imei, const QString &content, const QString &voiceId)
+{
+    if (content.isEmpty())
+        return;
+    sendRecord(imei, {{QStringLiteral("txtType"), 1}, {QStringLiteral("content"), content}}, voiceId, QStringLiteral("TX"));
+}
+
+void QZ_VoiceManagerment::sendRecord(const QString &imei, const QJsonObject &record, const QString &voiceId,
+                                     const QString &type)
+{
+    // The message carries its record's JSON text, and keeps it in both path fields.
+    const QString json = QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact));
+    QZ_LuvetraVoiceMode voice;
+    if (!prepare(voice, imei, voiceId, type, json.toUtf8().size()))
+        return;
+    voice.mVoiceAmrPath = json;
+    voice.mVoiceWavPath = json;
+    mOutbox.enqueue(voice);
+}
+
+void QZ_VoiceManagerment::sendImage(const QString &imei, const QString &imageFileName, const QString &voiceId)
+{
+    if (imageFileName.isEmpty())
+        return;
+    const qint64 size = fileSize(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath(), imageFileName);
+    QZ_LuvetraVoiceMode voice;
+    if (!prepare(voice, imei, voiceId, QStringLiteral("DI"), size))
+        return;
+    voice.mVoiceAmrPath = imageFileName;
+    voice.mVoiceWavPath = imageFileName;
+    mOutbox.enqueue(voice);
+}
+
+void QZ_VoiceManagerment::parseGetAllEmo(const QByteArray &payload)
+{
+    QZ_EmoticonPack::parseGetAllEmo(payload);
+}
+
+void QZ_VoiceManagerment::initDeviceImeiWithWearId(const QString &imei, const QString &wearId)
+{
+    if (imei.isEmpty() || wearId.isEmpty())
+        return;
+    mCurrentImei = imei;
+    mCurrentWearId = wearId;
+}
+
+void QZ_VoiceManagerment::updateVoiceInfo()
+{
+    const QVariantMap device = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
+    mCurrentImei = device.value(QStringLiteral("imei")).toString();
+    mCurrentWearId = device.value(QStringLiteral("wearID")).toString();
+}
+
+QList<QZ_LuvetraVoiceMode> QZ_VoiceManagerment::getVoiceInfoArray() const
+{
+    QList<QZ_LuvetraVoiceMode> voices
+        = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(mCurrentWearId, mCurrentImei);
+    for (const QZ_LuvetraVoiceMode &voice : mInFlight.all())
+        if (voice.mImei == mCurrentImei)
+            voices.append(voice);
+    return voices;
+}
+
+int QZ_VoiceManagerment::getUnreadMsgCount(const QString &imei, const QString &wearId)
+{
+    if (imei.isEmpty() || wearId.isEmpty())
+        return 0;
+    const QList<QZ_LuvetraVoiceMode> stored = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(wearId, imei);
+    return int(std::count_if(stored.cbegin(), stored.cend(),
+                             [](const QZ_LuvetraVoiceMode &voice) { return voice.mIsRecieved && !voice.mIsPlayed; }));
+}
+
+void QZ_VoiceManagerment::signAreadyRead(const QString &voiceId)
+{
+    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
+    const QList<QZ_LuvetraVoiceMode> stored
+        = db->getLuvetraVoiceWithWearIDWithImeiWithViceID(mCurrentWearId, mCurrentImei, voiceId);
+    if (stored.isEmpty())
+        return;
+    QZ_LuvetraVoiceMode voice = stored.first();
+    voice.mIsPlayed = true;
+    db->updateLuvetraVoice(voice);
+}
+
+QString QZ_VoiceManagerment::amrToWav(const QString &amrName)
+{
+    return QZ_VoiceConverter::amrToWav(amrName);
+}

@@ -1,0 +1,415 @@
+#include "QZTest.h"
+#include "QZTestWorld.h"
+#include "QZ_ApplicationState.h"
+#include "QZ_Clock.h"
+#include "QZ_FMDBEngine.h"
+#include "QZ_GlobalData.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Timing.h"
+#include "QZ_VoiceManagerment.h"
+#include "QZ_VoiceOutbox.h"
+#include "QZ_VoiceInbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+
+namespace {
+const QString kImei = QStringLiteral("860000000000011");
+const QString kWearId = QStringLiteral("7001");
+
+QByteArray bytesOf(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char((i * 7 + i / 10240) % 256);
+    return bytes;
+}
+} // namespace
+
+// The chat exchange against a recorded link: the one-in-flight queue and its time-outs, answers
+// that name other messages, receipt lists, the link going and coming back; incoming announcements
+// taken or not, segments that do not fit, writes that fail, idle transfers, and the conversation
+// the screens read.
+class TstVoiceExchange : public QObject {
+    Q_OBJECT
+
+    QZ_VoiceManagerment *voice = nullptr;
+    bool open = true;
+    QStringList texts;
+    QList<QByteArray> binaries;
+    QStringList notices; // "QZ_Voice_Notification" msg values
+
+    QList<qint64> statesOf(bool received) const
+    {
+        QList<qint64> states;
+        for (const QZ_LuvetraVoiceMode &m : voice->voiceInfoArray())
+            if (m.mIsRecieved == received)
+                states << m.mVoiceState;
+        return states;
+    }
+    void writePhoto(const QString &name, qsizetype size)
+    {
+        QFile file(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath() + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytesOf(size));
+    }
+    // A watch's message through announcement, segments and end frame.
+    void receive(const QString &id, const QString &type, const QByteArray &payload, int seconds = 1)
+    {
+        const qint64 segments = (payload.size() + 10239) / 10240;
+        voice->parseRAU(QStringLiteral("RAU&T%1&%2&%3&%4&%5&%6").arg(kImei, id).arg(payload.size()).arg(segments).arg(seconds).arg(type));
+        for (qint64 i = 0; i < segments; ++i)
+            voice->parseSAU("SAU&" + id.toUtf8() + '&' + QByteArray::number(i) + '&' + payload.mid(i * 10240, 10240));
+        voice->parseSAE("SAE&" + id);
+    }
+
+private slots:
+    void init()
+    {
+        QZTestWorld::reset();
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        data->setMLoginUidStr(QStringLiteral("10001"));
+        data->saveNewDeviceArray({QVariantMap{{"imei", kImei}, {"wearID", kWearId}, {"wearName", QStringLiteral("小明")}}});
+        data->setMCurDeviceInfo(data->getOneDeviceInfoByImei(kImei));
+        open = true;
+        texts.clear();
+        binaries.clear();
+        notices.clear();
+        voice = QZ_VoiceManagerment::shareInstance();
+        voice->setLink({[this] { return open; }, [this](const QString &t) { texts << t; },
+                        [this](const QByteArray &b) { binaries << b; }});
+        QZ_NotificationCenter::defaultCenter()->addObserver(this, "QZ_Voice_Notification", [this](const QZ_Notification &n) {
+            notices << n.userInfo.value("msg").toString();
+        });
+    }
+    void cleanup() { QZ_NotificationCenter::defaultCenter()->removeObserver(this); }
+
+    void eachMessageGetsItsOwnTimeAfterItsAnnouncement()
+    {
+        voice->sendText(kImei, "first", "a");
+        writePhoto("p.png", 100);
+        voice->sendImage(kImei, "p.png", "b");
+        QCOMPARE(texts, QStringList{"RAU&T860000000000011&a&31&1&1&PO"});
+        QCOMPARE(statesOf(false), (QList<qint64>{2, 1}));
+
+        QZ_Timing::advance(QZ_VoiceOutbox::kAnswerTimeoutMsecs - 1);
+        QCOMPARE(statesOf(false), (QList<qint64>{2, 1}));
+        QZ_Timing::advance(1);
+        QCOMPARE(statesOf(false), (QList<qint64>{4, 2}));
+        QCOMPARE(notices, QStringList{"sendMsgFailed"});
+        QCOMPARE(texts.last(), QStringLiteral("RAU&T860000000000011&b&100&1&1&DI"));
+
+        // An answer keeps the message alive for another span.
+        QZ_Timing::advance(30000);
+        voice->parseARA("ARA&0&b");
+        QCOMPARE(binaries.size(), 1);
+        QZ_Timing::advance(QZ_VoiceOutbox::kAnswerTimeoutMsecs - 1);
+        QCOMPARE(statesOf(false), (QList<qint64>{4, 2}));
+        QZ_Timing::advance(1);
+        QCOMPARE(statesOf(false), (QList<qint64>{4, 4}));
+    }
+
+    void answersNamingAnotherMessageChangeNothing()
+    {
+        voice->sendText(kImei, "late", "a");
+        voice->parseARA("ARA&0&timed-out-one");
+        voice->parseASA("ASA&0&timed-out-one");
+        voice->parseASA("ASA&1&timed-out-one&0");
+        voice->parseARA("ARA&1&timed-out-one&refused");
+        QCOMPARE(statesOf(false), QList<qint64>{2});
+        QVERIFY(binaries.isEmpty());
+        QVERIFY(QZTestWorld::notifier().shownOfKind("alert").isEmpty());
+
+        voice->parseARA("ARA&0&a");
+        QCOMPARE(binaries.size(), 1);
+        QCOMPARE(texts.last(), QStringLiteral("SAE&a"));
+        voice->parseASA("ASA&0&a");
+        QVERIFY(voice->voiceInfoArray().isEmpty());
+        QCOMPARE(notices, QStringList{"sendMsgFinshed"});
+        voice->initDeviceImeiWithWearId(kImei, kWearId);
+        const QList<QZ_LuvetraVoiceMode> stored = voice->getVoiceInfoArray();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().mVoiceState, qint64(3));
+        QCOMPARE(stored.first().mSource, QStringLiteral("T"));
+        QCOMPARE(stored.first().mSourceType, QStringLiteral("TX"));
+    }
+
+    void incompleteReceipts_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QList<qint64>>("resent"); // empty: the message fails
+        QTest::newRow("1-3") << "1-3" << QList<qint64>{1, 3};
+        QTest::newRow("the last one") << "3" << QList<qint64>{3};
+        QTest::newRow("repeated index") << "1-1" << QList<qint64>{};
+        QTest::newRow("index past the last") << "4" << QList<qint64>{};
+        QTest::newRow("no list") << "" << QList<qint64>{};
+        QTest::newRow("not numbers") << "1-x" << QList<qint64>{};
+    }
+    void incompleteReceipts()
+    {
+        QFETCH(QString, list);
+        QFETCH(QList<qint64>, resent);
+        writePhoto("p.png", 3 * 10240 + 5);
+        voice->sendImage(kImei, "p.png", "a");
+        voice->parseARA("ARA&0&a");
+        QCOMPARE(binaries.size(), 4);
+        binaries.clear();
+        voice->parseASA("ASA&1&a&" + list);
+        if (resent.isEmpty()) {
+            QCOMPARE(statesOf(false), QList<qint64>{4});
+            QVERIFY(binaries.isEmpty());
+            return;
+        }
+        const QByteArray payload = bytesOf(3 * 10240 + 5);
+        QCOMPARE(binaries.size(), resent.size());
+        for (int i = 0; i < resent.size(); ++i)
+            QCOMPARE(binaries.at(i), "SAU&a&" + QByteArray::number(resent.at(i)) + '&' + payload.mid(resent.at(i) * 10240, 10240));
+        QCOMPARE(texts.last(), QStringLiteral("SAE&a"));
+        QCOMPARE(statesOf(false), QList<qint64>{2});
+    }
+
+    void refusalsShowTheirTextAndDropPictures_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("photo");
+        QTest::addColumn<QList<qint64>>("states");
+        QTest::newRow("photo, text after the id") << "ARA&1&a&手表不在线" << true << QList<qint64>{2};
+        QTest::newRow("text, text in place of the id") << "ARA&1&手表不在线" << false << QList<qint64>{4, 2};
+    }
+    void refusalsShowTheirTextAndDropPictures()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, photo);
+        writePhoto("p.png", 10);
+        if (photo)
+            voice->sendImage(kImei, "p.png", "a");
+        else
+            voice->sendText(kImei, "hello", "a");
+        voice->sendText(kImei, "next", "b");
+        voice->parseARA(answer);
+        QTEST(statesOf(false), "states");
+        const auto alerts = QZTestWorld::notifier().shownOfKind("alert");
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().text, QStringLiteral("手表不在线"));
+        QVERIFY(alerts.first().title.isEmpty());
+        QCOMPARE(texts.last(), QStringLiteral("RAU&T860000000000011&b&30&1&1&PO"));
+    }
+
+    void aLostLinkFailsTheMessageBeingSentAndTheQueueWaitsForLogin()
+    {
+        voice->sendText(kImei, "one", "a");
+        voice->sendText(kImei, "two", "b");
+        open = false;
+        QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketDisconnect");
+        QCOMPARE(statesOf(false), (QList<qint64>{4, 1}));
+        voice->sendText(kImei, "three", "c");
+        QCOMPARE(statesOf(false), (QList<qint64>{4, 1, 1}));
+        QZ_Timing::advance(10 * QZ_VoiceOutbox::kAnswerTimeoutMsecs);
+        QCOMPARE(statesOf(false), (QList<qint64>{4, 1, 1}));
+        QCOMPARE(texts.size(), 1);
+
+        open = true;
+        QZ_NotificationCenter::defaultCenter()->postNotification(
+            "QZ_SocketReadData", {{"cmd", "ARE"}, {"para", QVariantMap{{"status", "0"}}}});
+        QCOMPARE(statesOf(false), (QList<qint64>{4, 2, 1}));
+        QVERIFY(texts.last().startsWith("RAU&T860000000000011&b&"));
+    }
+
+    void inputThatMakesNoMessage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("imei");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("empty text") << "emptyText" << kImei << "x";
+        QTest::newRow("id with &") << "text" << kImei << "x&RAU";
+        QTest::newRow("imei with &") << "text" << kImei + "&x" << "x";
+        QTest::newRow("id already sending") << "text" << kImei << "a";
+        QTest::newRow("position without address") << "position" << kImei << "x";
+        QTest::newRow("photo that is not there") << "photo" << kImei << "x";
+        QTest::newRow("photo outside its folder") << "escapingPhoto" << kImei << "x";
+        QTest::newRow("voice whose WAV is not there") << "voice" << kImei << "x";
+    }
+    void inputThatMakesNoMessage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, imei);
+        QFETCH(QString, id);
+        voice->sendText(kImei, "in flight", "a");
+        if (kind == "emptyText")
+            voice->sendText(imei, "", id);
+        else if (kind == "text")
+            voice->sendText(imei, "hi", id);
+        else if (kind == "position")
+            voice->sendPosition(imei, {{"lat", 22.5}, {"lon", 113.9}}, id);
+        else if (kind == "photo")
+            voice->sendImage(imei, "none.png", id);
+        else if (kind == "escapingPhoto")
+            voice->sendImage(imei, "../preferences.ini", id);
+        else
+            voice->sendVoiceTo(imei, "none.wav", id, 3);
+        QCOMPARE(voice->voiceInfoArray().size(), 1);
+    }
+
+    void announcementsTakenOrNot_data()
+    {
+        QTest::addColumn<QString>("announcement");
+        QTest::addColumn<QString>("acceptance"); // empty: none
+        QTest::newRow("the watch by IMEI") << "RAU&T860000000000011&m1&5&1&1&PO" << "ARA&0&m1";
+        QTest::newRow("the watch by wearer id") << "RAU&M7001&m1&5&1&1&PO" << "ARA&0&m1";
+        QTest::newRow("another account's watch") << "RAU&T869999999999999&m1&5&1&1&PO" << "";
+        QTest::newRow("an unknown wearer id") << "RAU&M9999&m1&5&1&1&PO" << "";
+        QTest::newRow("short") << "RAU&T860000000000011&m1&5&1&1" << "";
+        QTest::newRow("oversize") << "RAU&T860000000000011&m1&3000000&293&1&DF" << "";
+    }
+    void announcementsTakenOrNot()
+    {
+        QFETCH(QString, announcement);
+        QFETCH(QString, acceptance);
+        voice->parseRAU(announcement);
+        QCOMPARE(texts, acceptance.isEmpty() ? QStringList{} : QStringList{acceptance});
+        if (acceptance.isEmpty())
+            return;
+        voice->parseSAU("SAU&m1&0&hello");
+        voice->parseSAE("SAE&m1");
+        QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
+        voice->initDeviceImeiWithWearId(kImei, kWearId);
+        QCOMPARE(voice->getVoiceInfoArray().size(), 1);
+        QCOMPARE(voice->getVoiceInfoArray().first().mImei, kImei);
+    }
+
+    void segmentsThatDoNotFitAreDropped()
+    {
+        voice->parseRAU("RAU&T860000000000011&m1&10245&2&1&DI");
+        voice->parseSAU("SAU&m1&0&" + bytesOf(10240));
+        voice->parseSAU("SAU&m1&2&stray");             // index past the last
+        voice->parseSAU("SAU&m1&1&" + bytesOf(10241)); // over a segment
+        voice->parseSAU("SAU&m2&1&other");             // no such transfer
+        voice->parseRAU("RAU&T860000000000011&m1&10245&2&1&DI"); // a repeat keeps what came
+        voice->parseSAE("SAE&m1");
+        QCOMPARE(texts, (QStringList{"ARA&0&m1", "ARA&0&m1", "ASA&1&m1&1"}));
+        voice->parseSAU("SAU&m1&1&abcde");
+        voice->parseSAE("SAE&m1");
+        voice->parseSAE("SAE&m2");
+        QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
+        QCOMPARE(texts.size(), 4);
+        const QString photo
+            = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei).value(0).mVoiceAmrPath;
+        QFile file(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath() + photo);
+        QVERIFY(photo.endsWith(".jpg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytesOf(10240) + "abcde");
+    }
+
+    void aFailedWriteSendsNoReceiptAndKeepsTheSegments()
+    {
+        const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder.chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly)); // a file where the folder should be
+        blocker.close();
+        receive("m1", "DF", "#!AMR\n");
+        QCOMPARE(texts, QStringList{"ARA&0&m1"});
+        QCOMPARE(statesOf(true), QList<qint64>{11});
+        QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").size(), 0);
+
+        QVERIFY(blocker.remove());
+        voice->parseSAE("SAE&m1");
+        QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
+        QVERIFY(statesOf(true).isEmpty());
+    }
+
+    void completionsInOneMillisecondGetTheirOwnFiles()
+    {
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(8, 15, 0, 123)));
+        receive("m1", "DF", "#!AMR\n");
+        receive("m2", "DF", "#!AMR\n");
+        receive("m3", "DI", "jpeg one");
+        receive("m4", "DI", "jpeg two");
+        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei);
+        QCOMPARE(rows.size(), 4);
+        QSet<QString> names;
+        for (const QZ_LuvetraVoiceMode &row : rows) {
+            QVERIFY(row.mVoiceAmrPath.startsWith("20261214081500123"));
+            names << row.mVoiceAmrPath;
+        }
+        QCOMPARE(names.size(), 4);
+        QFile second(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath() + rows.at(3).mVoiceAmrPath);
+        QVERIFY(second.open(QIODevice::ReadOnly));
+        QCOMPARE(second.readAll(), QByteArray("jpeg two"));
+    }
+
+    void anIdleTransferIsDropped()
+    {
+        voice->parseRAU("RAU&T860000000000011&m1&20000&2&5&DF");
+        QZ_Timing::advance(QZ_VoiceInbox::kIdleTimeoutMsecs - 1);
+        voice->parseSAU("SAU&m1&0&" + bytesOf(10240));
+        QZ_Timing::advance(QZ_VoiceInbox::kIdleTimeoutMsecs - 1);
+        QCOMPARE(statesOf(true), QList<qint64>{11});
+        QZ_Timing::advance(1);
+        QVERIFY(statesOf(true).isEmpty());
+        voice->parseSAE("SAE&m1");
+        QCOMPARE(texts, QStringList{"ARA&0&m1"});
+    }
+
+    void noticesByTypeInFrontAndBehind_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("background");
+        QTest::addColumn<QString>("storedType");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("text, in front") << "PO" << QByteArray("{\"txtType\":1,\"content\":\"hi\"}") << false << "TX"
+                                        << "您收到来自小明的一条文字信息。";
+        QTest::newRow("position, behind") << "PO" << QByteArray("{\"txtType\":0,\"lat\":1,\"lon\":2,\"address\":\"x\"}") << true
+                                          << "PO" << "您收到来自小明的一条位置信息。";
+        QTest::newRow("position not UTF-8") << "PO" << QByteArray("\xff\xfe") << false << "PO" << "您收到来自小明的一条位置信息。";
+        QTest::newRow("emoticon") << "EI" << QByteArray("gif") << false << "EI" << "您收到来自小明的一个表情。";
+        QTest::newRow("snapshot, behind") << "DI" << QByteArray("jpg") << true << "DI" << "您收到来自小明的一张快照。";
+    }
+    void noticesByTypeInFrontAndBehind()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, background);
+        QFETCH(QString, notice);
+        QZ_ApplicationState::shared()->setForcedBackground(background);
+        int shortcuts = 0;
+        QZ_NotificationCenter::defaultCenter()->addObserver(this, "deviceUpdate", [&](const QZ_Notification &n) {
+            shortcuts += n.userInfo.value("key") == QLatin1String("shortcut");
+        });
+        receive("m1", type, payload);
+        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei);
+        QCOMPARE(rows.size(), 1);
+        QTEST(rows.first().mSourceType, "storedType");
+        const auto toasts = QZTestWorld::notifier().shownOfKind("toast");
+        const auto scheduled = QZTestWorld::notifier().shownOfKind("local");
+        QCOMPARE(background ? scheduled.value(0).text : toasts.value(0).text, notice);
+        QCOMPARE(background ? toasts.size() : scheduled.size(), 0);
+        QCOMPARE(shortcuts, 1);
+        QCOMPARE(notices, QStringList{"recievVoiceFinished"});
+    }
+
+    void theConversationAndItsUnreadCount()
+    {
+        receive("m1", "PO", "{\"txtType\":1,\"content\":\"one\"}");
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        receive("m0", "PO", "{\"txtType\":1,\"content\":\"older by the watch's time\"}");
+        voice->sendText(kImei, "sending", "a");
+        voice->parseRAU("RAU&T860000000000011&m2&20000&2&5&DF&0&{\"t\":\"20200101000000\"}");
+        voice->initDeviceImeiWithWearId(kImei, kWearId);
+        QStringList ids;
+        for (const QZ_LuvetraVoiceMode &m : voice->getVoiceInfoArray())
+            ids << m.mVoiceId;
+        QCOMPARE(ids, (QStringList{"m0", "m1", "a", "m2"}));
+
+        QCOMPARE(voice->getUnreadMsgCount(kImei, kWearId), 2);
+        QCOMPARE(voice->getUnreadMsgCount(kImei, ""), 0);
+        voice->signAreadyRead("m1");
+        voice->signAreadyRead("m2"); // still being received: not stored
+        QCOMPARE(voice->getUnreadMsgCount(kImei, kWearId), 1);
+    }
+};
+
+QZ_TEST_REGISTER(TstVoiceExchange)
+#include "tst_voiceexchange.moc"
