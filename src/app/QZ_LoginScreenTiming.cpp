@@ -10,8 +10,8 @@
 
 void QZ_LoginScreenTiming::start(AppDelegate *app)
 {
+    QZLib::shareQZ()->gotoLoginWithLastUI(app->rootViewController());
     QTimer::singleShot(0, qApp, [app] {
-        QZLib::shareQZ()->gotoLoginWithLastUI(app->rootViewController());
         QWidget *window = app->window();
         const bool painted = window && !window->grab().isNull();
         if (painted) {

@@ -3,8 +3,11 @@
 #include "QZ_SystemConfig.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPixmapCache>
+#include <QSvgRenderer>
 
 QFont QZ_ViewStyle::systemFont(qreal points)
 {
@@ -42,9 +45,20 @@ QPixmap QZ_ViewStyle::image(const QString &name)
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    pixmap.load(QStringLiteral(":/images/%1.svg").arg(base));
-    if (pixmap.isNull())
+    // Drawn by the SVG renderer itself: going through the image readers would first look over
+    // every image-format plugin installed.
+    const QString svgPath = QStringLiteral(":/images/%1.svg").arg(base);
+    if (QFile::exists(svgPath)) {
+        QSvgRenderer svg(svgPath);
+        if (svg.isValid()) {
+            pixmap = QPixmap(svg.defaultSize());
+            pixmap.fill(Qt::transparent);
+            QPainter painter(&pixmap);
+            svg.render(&painter);
+        }
+    } else {
         pixmap.load(QStringLiteral(":/images/%1.png").arg(base));
+    }
     if (!pixmap.isNull())
         QPixmapCache::insert(key, pixmap);
     return pixmap;
