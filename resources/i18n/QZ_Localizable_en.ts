@@ -473,5 +473,13 @@
         <source>定位方式</source>
         <translation>Location mode</translation>
     </message>
+    <message>
+        <source>立即体验</source>
+        <translation>Get started</translation>
+    </message>
+    <message>
+        <source>活动详情</source>
+        <translation>Event details</translation>
+    </message>
 </context>
 </TS>
