@@ -493,5 +493,13 @@
         <source>您收到来自%@的一条文字信息。</source>
         <translation>You received a text message from %@.</translation>
     </message>
+    <message>
+        <source>立即体验</source>
+        <translation>Get started</translation>
+    </message>
+    <message>
+        <source>活动详情</source>
+        <translation>Event details</translation>
+    </message>
 </context>
 </TS>

@@ -1,8 +1,11 @@
 #include "QZ_AccountScreens.h"
 
+#include "AppDelegate.h"
+#include "QZ_DynamicLaunchViewController.h"
 #include "QZ_LoginViewController.h"
 #include "QZ_MainViewController.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_UserGuidePageViewController.h"
 
 void QZ_AccountScreens::registerScreens()
 {
@@ -10,4 +13,8 @@ void QZ_AccountScreens::registerScreens()
     screens.registerLoginScreen([] { return new QZ_LoginViewController; });
     screens.registerNamedScreen(QStringLiteral("QZ_MainViewController"),
                                 [](const QVariantMap &) { return new QZ_MainViewController; });
+    AppDelegate::setRootScreens({[] { return new QZ_DynamicLaunchViewController; },
+                                 [](std::function<void()> enter) {
+                                     return new QZ_UserGuidePageViewController(std::move(enter));
+                                 }});
 }

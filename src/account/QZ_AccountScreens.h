@@ -1,7 +1,7 @@
 #pragma once
 
-// The accounts feature's screens that the core opens: the login screen, and the home tab's root
-// (by name).
+// The accounts feature's screens that the core opens: the login screen, the home tab's root (by
+// name), and the launch picture and first-run guide that the application delegate shows first.
 class QZ_AccountScreens {
 public:
     static void registerScreens();

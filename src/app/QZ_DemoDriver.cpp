@@ -6,6 +6,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_HomeTabDemo.h"
+#include "QZ_LaunchDemo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
 #include "QZ_VoiceChatDemo.h"
@@ -36,7 +37,12 @@ QZ_DemoDriver::QZ_DemoDriver(AppDelegate *app, const QString &loginName, const Q
 void QZ_DemoDriver::start()
 {
     QDir().mkpath(mScreenshotDir);
-    QTimer::singleShot(kStepMsecs, this, [this] { homeTabDemo()->showLoggedOut([this] { openLogin(); }); });
+    auto *launch = new QZ_LaunchDemo(mApp, [this](const QString &name) { saveScreenshot(name); }, this);
+    QTimer::singleShot(kStepMsecs, this, [this, launch] {
+        launch->start([this, launch] {
+            homeTabDemo()->showLoggedOut([this, launch] { launch->showAds([this] { openLogin(); }); });
+        });
+    });
 }
 
 void QZ_DemoDriver::openLogin()

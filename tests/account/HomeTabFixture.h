@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZLib.h"
+#include "QZTestDeployment.h"
 #include "QZTestWorld.h"
 #include "RecordingSecondFamily.h"
 #include "ScriptedStoryToy.h"
@@ -12,6 +13,9 @@
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -43,9 +47,23 @@ public:
     static inline const QString kP3708 = QStringLiteral("861000000000002");
     static inline const QString kVq18w = QStringLiteral("861000000000003");
 
+    // The shipped deployment with the news host (the ad banner's service) on a loopback port
+    // where nothing listens: the banner's request fails at once and leaves the default picture.
+    static QJsonObject testDeployment()
+    {
+        QFile file(QZ_SOURCE_DIR "/resources/deployment.json");
+        file.open(QIODevice::ReadOnly);
+        QJsonObject deployment = QJsonDocument::fromJson(file.readAll()).object();
+        QJsonObject hosts = deployment.value("hosts").toObject();
+        hosts.insert("N1", "127.0.0.1:9");
+        deployment.insert("hosts", hosts);
+        return deployment;
+    }
+
     void setUp()
     {
         QZTestWorld::reset();
+        loadTestDeployment(QZTestWorld::path(), testDeployment());
         QZLib::shareQZ(); // its start sets the edition, which a test may change after
         family = RecordingSecondFamily();
         toy = ScriptedStoryToy();

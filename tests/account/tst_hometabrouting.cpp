@@ -182,11 +182,7 @@ private slots:
         QFETCH(int, id);
         QFETCH(QStringList, opened);
         QFETCH(bool, moduleStarted);
-        QJsonObject deployment = QJsonDocument::fromJson([] {
-            QFile file(QZ_SOURCE_DIR "/resources/deployment.json");
-            file.open(QIODevice::ReadOnly);
-            return file.readAll();
-        }()).object();
+        QJsonObject deployment = HomeTabFixture::testDeployment();
         deployment.insert("partnerPages", QJsonObject{{"storyRadio", "https://radio.test/fm.html"}});
         QVERIFY(loadTestDeployment(QZTestWorld::path(), deployment));
         HomeTabFixture::logIn({});

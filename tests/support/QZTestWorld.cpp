@@ -1,5 +1,6 @@
 #include "QZTestWorld.h"
 
+#include "AppDelegate.h"
 #include "QZLib.h"
 #include "QZ_AlertEnigne.h"
 #include "QZ_AnalyticsService.h"
@@ -103,6 +104,7 @@ void QZTestWorld::reset()
     QZ_SecondFamily::install(nullptr);
     QZ_StoryToy::install(nullptr);
     QZ_ScreenFactoryTable::shared().clear();
+    AppDelegate::setRootScreens({});
     QZ_WebViewFactory::install(nullptr);
     QZ_PushService::shared()->reset();
     QZ_CustomerServiceChat::shared()->reset();

@@ -17,6 +17,12 @@
 #include <QVBoxLayout>
 
 namespace {
+AppDelegate::RootScreens &rootScreens()
+{
+    static AppDelegate::RootScreens screens;
+    return screens;
+}
+
 // Each tab's root is the screen its feature registers under the root's name; a tab without one
 // shows an empty screen.
 void takeTabRootsFromNamedScreens()
@@ -29,6 +35,11 @@ void takeTabRootsFromNamedScreens()
     }
 }
 } // namespace
+
+void AppDelegate::setRootScreens(RootScreens screens)
+{
+    rootScreens() = std::move(screens);
+}
 
 AppDelegate::AppDelegate(QObject *parent) : QObject(parent)
 {
@@ -66,8 +77,14 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
     QZ_KeyWindow::setWindow(window);
     window->show();
 
-    mDynamicLaunchView_ = QZ_ScreenFactoryTable::shared().createNamedScreen(kLaunchImageScreen);
+    if (rootScreens().launchImage)
+        mDynamicLaunchView_ = rootScreens().launchImage();
+    // Kept, hidden, while its request learns the next launch's picture.
     if (mDynamicLaunchView_) {
+        mDynamicLaunchView_->hide();
+        mDynamicLaunchView_->setParent(window);
+    }
+    if (mDynamicLaunchView_ && mDynamicLaunchView_->hasDownloadLaunchImage()) {
         setRootViewController(mDynamicLaunchView_);
         QZ_Timing::singleShot(kLaunchImageMsecs, this, [this] { hideDynamicLaunchView(); });
     } else {
@@ -86,13 +103,21 @@ void AppDelegate::hideDynamicLaunchView()
 
 void AppDelegate::showGuideOrTabs()
 {
-    if (appIsFirstLogin()) {
-        mMainUserGuide_ = QZ_ScreenFactoryTable::shared().createNamedScreen(kUserGuideScreen);
+    if (appIsFirstLogin() && rootScreens().userGuide) {
+        mMainUserGuide_ = rootScreens().userGuide([self = QPointer<AppDelegate>(this)] {
+            if (self)
+                self->showTabs();
+        });
         if (mMainUserGuide_) {
             setRootViewController(mMainUserGuide_);
             return;
         }
     }
+    showTabs();
+}
+
+void AppDelegate::showTabs()
+{
     mMainTabbar_ = new QZ_CustomTabbarViewController;
     setRootViewController(mMainTabbar_);
 }
@@ -107,7 +132,10 @@ void AppDelegate::setRootViewController(QWidget *root)
     root->show();
     if (old) {
         mWindow->layout()->removeWidget(old);
-        old->deleteLater();
+        if (old == mDynamicLaunchView_)
+            old->hide();
+        else
+            old->deleteLater();
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_LaunchImageScreen.h"
 
 // The application delegate: the launch sequence (service keys, facade, outside services, window
 // and first screen) and the forwarding of the life-cycle, push and address events to the facade.
@@ -17,11 +18,15 @@ class AppDelegate : public QObject {
 public:
     static constexpr qint64 kLaunchImageMsecs = 3000;
 
-    // The screens the launch may show first, registered by name with the screen factory table:
-    // the downloaded launch image (its factory gives no screen while none is downloaded) and the
-    // first-run guide.
-    static inline const QString kLaunchImageScreen = QStringLiteral("QZ_DynamicLaunchViewController");
-    static inline const QString kUserGuideScreen = QStringLiteral("QZ_UserGuidePageViewController");
+    // The screens the launch may show before the tab bar, installed at start-up by the feature
+    // that draws them; a missing factory skips its screen.
+    struct RootScreens {
+        // Made at every launch and kept to the end: it learns the picture of a later launch.
+        std::function<QZ_LaunchImageScreen *()> launchImage;
+        // The first-run guide; it runs enter() to hand the window to a new tab bar.
+        std::function<QWidget *(std::function<void()> enter)> userGuide;
+    };
+    static void setRootScreens(RootScreens screens);
 
     explicit AppDelegate(QObject *parent = nullptr);
     ~AppDelegate() override;
@@ -46,15 +51,16 @@ public:
     QWidget *rootViewController() const { return mRoot; }
     QZ_CustomTabbarViewController *mMainTabbar() const { return mMainTabbar_; }
     QWidget *mMainUserGuide() const { return mMainUserGuide_; }
-    QWidget *mDynamicLaunchView() const { return mDynamicLaunchView_; }
+    QZ_LaunchImageScreen *mDynamicLaunchView() const { return mDynamicLaunchView_; }
 
 private:
     void setRootViewController(QWidget *root);
     void showGuideOrTabs();
+    void showTabs();
 
     QPointer<QWidget> mWindow;
     QPointer<QWidget> mRoot;
-    QPointer<QWidget> mDynamicLaunchView_;
+    QPointer<QZ_LaunchImageScreen> mDynamicLaunchView_;
     QPointer<QZ_CustomTabbarViewController> mMainTabbar_;
     QPointer<QWidget> mMainUserGuide_;
 };

@@ -10,6 +10,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_NavigationController.h"
+#include "QZ_PageControl.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_ShortcutView.h"
 #include "QZ_ViewStyle.h"
@@ -77,21 +78,21 @@ void QZ_MainViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("露维塔"));
     setNaviItemLeftNull();
 
-    mTopView = new QWidget(this);
-    mTopView->setObjectName(QStringLiteral("mTopView"));
-    mMidView = new QWidget(this);
-    mMidView->setObjectName(QStringLiteral("mMidView"));
-    mChildrenImgview_ = new QLabel(mMidView);
+    mTopView_ = new QWidget(this);
+    mTopView_->setObjectName(QStringLiteral("mTopView"));
+    mMidView_ = new QWidget(this);
+    mMidView_->setObjectName(QStringLiteral("mMidView"));
+    mChildrenImgview_ = new QLabel(mMidView_);
     mChildrenImgview_->setObjectName(QStringLiteral("mChildrenImgview"));
     mChildrenImgview_->setScaledContents(true);
     mChildrenImgview_->setCursor(Qt::PointingHandCursor);
-    mDeviceNameLabel_ = new QLabel(mMidView);
+    mDeviceNameLabel_ = new QLabel(mMidView_);
     mDeviceNameLabel_->setObjectName(QStringLiteral("mDeviceNameLabel"));
     mDeviceNameLabel_->setFont(QZ_ViewStyle::systemFont(15));
     mDeviceNameLabel_->setCursor(Qt::PointingHandCursor);
-    mIconBackview_ = new QWidget(mMidView);
+    mIconBackview_ = new QWidget(mMidView_);
     mIconBackview_->setObjectName(QStringLiteral("mIconBackview"));
-    mAddDeviceBtn = new QPushButton(mMidView);
+    mAddDeviceBtn = new QPushButton(mMidView_);
     mAddDeviceBtn->setObjectName(QStringLiteral("mAddDeviceBtn"));
     mAddDeviceBtn->setFlat(true);
     mAddDeviceBtn->setIcon(QIcon(QZ_ViewStyle::image(QStringLiteral("qzmain_add.png"))));
@@ -110,6 +111,7 @@ void QZ_MainViewController::viewDidLoad()
     mShortcutScrollview_->setWidget(new QWidget);
     mShortcutScrollview_->widget()->setAutoFillBackground(false);
     mShortcutTopSepView = new QWidget(this);
+    initAdViews();
     layoutViews();
 
     QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
@@ -119,29 +121,43 @@ void QZ_MainViewController::viewDidLoad()
                         [this](const QZ_Notification &n) { handleScanQRCodeAddDeviceSuccessAction(n); });
     center->addObserver(this, QStringLiteral("BlueToothTogether"), [this](const QZ_Notification &) { updateSwitchStatus(); });
     center->addObserver(this, QStringLiteral("RX27APNSAction"), [this](const QZ_Notification &n) { RX27_apnsAction(n); });
+
+    // The default picture shows until the ads arrive.
+    httpCall_getAd();
+    fillAdViews();
 }
 
 void QZ_MainViewController::layoutViews()
 {
     const int width = this->width();
-    mTopView->setGeometry(0, 0, width, kTopViewHeight);
-    mMidView->setGeometry(0, kTopViewHeight, width, kMidViewHeight);
+    const BannerFrames frames = bannerFrames(mAdHidden);
+    mTopView_->setGeometry(frames.top);
+    layoutAdViews();
+    mMidView_->setGeometry(frames.mid);
     const int middle = (kMidViewHeight - kPortraitSide) / 2;
     mChildrenImgview_->setGeometry(8, middle, kPortraitSide, kPortraitSide);
     mDeviceNameLabel_->setGeometry(8 + kPortraitSide + 6, 0, kNameWidth, kMidViewHeight);
     const int holderLeft = mDeviceNameLabel_->geometry().right() + 1;
     mIconBackview_->setGeometry(holderLeft, 0, width - kAddButtonWidth - holderLeft, kMidViewHeight);
     mAddDeviceBtn->setGeometry(width - kAddButtonWidth, 0, kAddButtonWidth, kMidViewHeight);
-    const int pagerTop = kTopViewHeight + kMidViewHeight;
     // The pager reaches the bottom of the tab's view.
-    mShortcutScrollview_->setGeometry(0, pagerTop, width, qMax(0, height() - pagerTop));
+    mShortcutScrollview_->setGeometry(frames.pager);
     mShortcutBgImgview->setGeometry(mShortcutScrollview_->geometry());
     mShortcutBgImgview->lower();
     qDeleteAll(mShortcutTopSepView->children());
-    mShortcutTopSepView->setGeometry(0, pagerTop, width, kSeparatorHeight);
+    mShortcutTopSepView->setGeometry(frames.separator);
     QZ_CommonViewMethod::drawHorizontalSepLineInBackViewWithLineColor(QRectF(0, 0, width, kSeparatorHeight),
                                                                      mShortcutTopSepView, {});
     mShortcutTopSepView->raise();
+}
+
+QZ_MainViewController::BannerFrames QZ_MainViewController::bannerFrames(bool adHidden) const
+{
+    const int width = this->width();
+    const int top = adHidden ? -kTopViewHeight : 0;
+    const int pagerTop = top + kTopViewHeight + kMidViewHeight;
+    return {QRect(0, top, width, kTopViewHeight), QRect(0, top + kTopViewHeight, width, kMidViewHeight),
+            QRect(0, pagerTop, width, qMax(0, height() - pagerTop)), QRect(0, pagerTop, width, kSeparatorHeight)};
 }
 
 void QZ_MainViewController::resizeEvent(QResizeEvent *event)
@@ -164,6 +180,8 @@ void QZ_MainViewController::resizeEvent(QResizeEvent *event)
 void QZ_MainViewController::viewWillAppear()
 {
     mRX27FunctionId_ = 0;
+    mAdScrollView_->horizontalScrollBar()->setValue(0);
+    mAdPageControl_->setCurrentPage(0);
     reloadUnlessWatchesShown();
     if (appIsFirstShowMain())
         showGuide();
@@ -323,6 +341,7 @@ void QZ_MainViewController::initShortcutView()
         const QVariantMap entry = mWearArray_.at(i).toMap();
         QScrollArea *page = newClearScrollArea(content);
         page->setObjectName(QStringLiteral("page_%1").arg(i));
+        page->viewport()->installEventFilter(this);
         page->setGeometry(i * pageSize.width(), 0, pageSize.width(), pageSize.height());
         const QRect frame(0, 0, pageSize.width(), pageSize.height());
         QPointer<QZ_MainViewController> self(this);
@@ -398,6 +417,21 @@ bool QZ_MainViewController::eventFilter(QObject *watched, QEvent *event)
         mShortcutScrollview_->horizontalScrollBar()->setValue(page * mShortcutScrollview_->width());
         scrollViewDidEndDecelerating();
         return true;
+    }
+    // An upward or downward wheel on a function page scrolls it, and past its ends it stands for
+    // the pull of a touch screen.
+    if (event->type() == QEvent::Wheel) {
+        for (QScrollArea *page : std::as_const(mShortcutViewArr_)) {
+            if (watched != page->viewport())
+                continue;
+            const int dy = static_cast<QWheelEvent *>(event)->angleDelta().y();
+            if (dy == 0)
+                return false;
+            const int offset = page->verticalScrollBar()->value() - dy / 2;
+            page->verticalScrollBar()->setValue(offset);
+            scrollViewDidScroll(page, offset);
+            return true;
+        }
     }
     return QZ_BaseViewController::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_AccountRequest.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_StoryToy.h"
@@ -14,6 +15,8 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QZ_DeviceTabStrip;
+class QZ_PageControl;
+class QZ_Timer;
 
 // The first tab, the guardian's home screen: a banner area, a strip of device tabs with the current
 // device's name and portrait, and one function page per tab (a watch's grid, the second family's
@@ -28,6 +31,11 @@ public:
     static constexpr int kMidViewHeight = 60;
     static constexpr int kProfileTagWithMessage = 1003;
     static constexpr int kProfileTagAfterBind = 1002;
+    static constexpr qint64 kAdStepMsecs = 5000;
+    static constexpr qint64 kAdSlideMsecs = 500;
+    static constexpr int kDefaultAdTag = 100;
+    // A page pulled down further than this brings the banner back.
+    static constexpr int kAdPullDistance = 50;
 
     explicit QZ_MainViewController(QWidget *parent = nullptr);
     ~QZ_MainViewController() override;
@@ -52,6 +60,18 @@ public:
     void gotoAddRX27View();
     // The pager came to rest: the page under it becomes current.
     void scrollViewDidEndDecelerating();
+
+    // ---- Ad banner ----
+    void httpCall_getAd();
+    void fillAdViews();
+    void timerScrollAdView();
+    void adBtnAction(QAbstractButton *button);
+    // The banner came to rest after a swipe: the page under it becomes current.
+    void adScrollViewDidEndDecelerating();
+    // A function page moved to this vertical offset (negative: pulled down past its top).
+    void scrollViewDidScroll(QScrollArea *page, int offset);
+    void hideAdViewToTop();
+    void resetAdViewFrameToTop();
 
     // ---- Answers to the pages ----
     int QZ_ShortcutView_ClickFunciton(int functionId);
@@ -80,6 +100,14 @@ public:
     QList<QScrollArea *> mShortcutViewArr() const { return mShortcutViewArr_; }
     QZ_MMShortcutView *mMMFunctionView() const { return mMMFunctionView_; }
     QWidget *mGuideView() const { return mGuideView_; }
+    QWidget *mTopView() const { return mTopView_; }
+    QWidget *mMidView() const { return mMidView_; }
+    QScrollArea *mAdScrollView() const { return mAdScrollView_; }
+    QZ_PageControl *mAdPageControl() const { return mAdPageControl_; }
+    QVariantList mAdInfoArr() const { return mAdInfoArr_; }
+    QList<QPushButton *> adButtons() const { return mAdButtons; }
+    QZ_AccountRequest *httpRequest() const { return mAdRequest; }
+    bool isAdTimerActive() const;
 
 protected:
     void viewDidLoad() override;
@@ -92,6 +120,17 @@ protected:
 
 private:
     void layoutViews();
+    void initAdViews();
+    void layoutAdViews();
+    void getAd_requestFinished(QZ_AccountRequest *request);
+    void httpCall_requestFailed(QZ_AccountRequest *request);
+    // The banner area, device area, pager and its separator with the banner shown or slid out.
+    struct BannerFrames {
+        QRect top, mid, pager, separator;
+    };
+    BannerFrames bannerFrames(bool adHidden) const;
+    void slideBanner(bool hide);
+    void fitPagesToPager(bool growShortPages);
     // What appearing does: the entries and pages rebuilt unless watches already show.
     void reloadUnlessWatchesShown();
     void layoutPages();
@@ -112,8 +151,15 @@ private:
     void pushStoryScreen(const QString &name);
     void showGuide();
 
-    QWidget *mTopView = nullptr;
-    QWidget *mMidView = nullptr;
+    QWidget *mTopView_ = nullptr;
+    QWidget *mMidView_ = nullptr;
+    QScrollArea *mAdScrollView_ = nullptr;
+    QZ_PageControl *mAdPageControl_ = nullptr;
+    QList<QPushButton *> mAdButtons;
+    QVariantList mAdInfoArr_;
+    QPointer<QZ_AccountRequest> mAdRequest;
+    QZ_Timer *mAdTimer = nullptr;
+    bool mAdHidden = false;
     QLabel *mDeviceNameLabel_ = nullptr;
     QPushButton *mAddDeviceBtn = nullptr;
     QWidget *mIconBackview_ = nullptr;

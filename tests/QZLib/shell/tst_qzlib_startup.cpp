@@ -7,6 +7,7 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeviceInfo.h"
+#include "QZ_LaunchImageScreen.h"
 #include "QZ_MapServices.h"
 #include "QZ_Preferences.h"
 #include "QZ_PushService.h"
@@ -20,7 +21,18 @@
 #include "QZ_Timing.h"
 #include "ShellFixture.h"
 
+#include <QPointer>
 #include <algorithm>
+
+// A launch picture's screen whose picture is, or is not, on disk.
+class FakeLaunchImage : public QZ_LaunchImageScreen {
+public:
+    explicit FakeLaunchImage(bool downloaded) : mDownloaded(downloaded) {}
+    bool hasDownloadLaunchImage() const override { return mDownloaded; }
+
+private:
+    bool mDownloaded;
+};
 
 class TstQZLibStartup : public QObject {
     Q_OBJECT
@@ -60,36 +72,58 @@ private slots:
             prefs.setValue("qz_everLaunched", true);
             prefs.setValue("qz_version", savedVersion);
         }
-        QZ_ScreenFactoryTable::shared().registerNamedScreen(AppDelegate::kUserGuideScreen, [](const QVariantMap &) {
-            auto *guide = new QZ_BaseViewController;
-            guide->setObjectName("guide");
-            return guide;
-        });
+        std::function<void()> enter;
+        AppDelegate::setRootScreens({{}, [&enter](std::function<void()> enterTabs) {
+                                         enter = std::move(enterTabs);
+                                         auto *guide = new QZ_BaseViewController;
+                                         guide->setObjectName("guide");
+                                         return guide;
+                                     }});
         AppDelegate app;
         QVERIFY(app.applicationDidFinishLaunchingWithOptions({}));
         QCOMPARE(app.rootViewController()->objectName() == "guide", guideShown);
         QCOMPARE(qobject_cast<QZ_CustomTabbarViewController *>(app.rootViewController()) != nullptr, !guideShown);
+        if (guideShown) {
+            // The guide's enter button hands the window to a new tab bar.
+            enter();
+            QVERIFY(qobject_cast<QZ_CustomTabbarViewController *>(app.rootViewController()) != nullptr);
+            QCOMPARE(app.rootViewController(), app.mMainTabbar());
+        }
         QCOMPARE(prefs.boolValue("qz_firstLaunch"), firstLaunch);
         QVERIFY(prefs.boolValue("qz_everLaunched"));
         QCOMPARE(prefs.stringValue("qz_version"), QZ_DeviceInfo::appShortVersion());
     }
 
-    void downloadedLaunchImageShowsFirst()
+    void launchImageShowsOnlyWhenDownloaded_data()
     {
+        QTest::addColumn<bool>("downloaded");
+        QTest::newRow("picture on disk: 3 s of launch image") << true;
+        QTest::newRow("no picture yet: straight to the tabs") << false;
+    }
+    void launchImageShowsOnlyWhenDownloaded()
+    {
+        QFETCH(bool, downloaded);
         QZ_Preferences::standard().setValue("qz_everLaunched", true);
         QZ_Preferences::standard().setValue("qz_version", QZ_DeviceInfo::appShortVersion());
-        QZ_ScreenFactoryTable::shared().registerNamedScreen(AppDelegate::kLaunchImageScreen, [](const QVariantMap &) {
-            auto *launch = new QZ_BaseViewController;
-            launch->setObjectName("launchImage");
-            return launch;
-        });
+        AppDelegate::setRootScreens({[downloaded] {
+                                         auto *launch = new FakeLaunchImage(downloaded);
+                                         launch->setObjectName("launchImage");
+                                         return launch;
+                                     },
+                                     {}});
         AppDelegate app;
         app.applicationDidFinishLaunchingWithOptions({});
-        QCOMPARE(app.rootViewController()->objectName(), QStringLiteral("launchImage"));
+        // Made at every launch and kept, shown or not: it learns the next launch's picture.
+        QPointer<QZ_LaunchImageScreen> launch = app.mDynamicLaunchView();
+        QVERIFY(launch);
+        QCOMPARE(app.rootViewController() == launch, downloaded);
         QZ_Timing::advance(AppDelegate::kLaunchImageMsecs - 1);
-        QCOMPARE(app.rootViewController()->objectName(), QStringLiteral("launchImage"));
+        QCOMPARE(app.rootViewController() == launch, downloaded);
         QZ_Timing::advance(1);
         QVERIFY(qobject_cast<QZ_CustomTabbarViewController *>(app.rootViewController()) != nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(launch);
+        QVERIFY(!launch->isVisible());
     }
 
     void lifeCycleReachesTheLaterSubsystems()

@@ -6,7 +6,7 @@
 #include <QHttpServerResponse>
 #include <QJsonObject>
 
-DevServerHttpServices::DevServerHttpServices(const QString &verifyKey)
+DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperatorPictures(verifyKey)
 {
     mAccount.setVerifyKey(verifyKey);
     // The newest article is always today's, so the news tab shows its red dot.
@@ -15,6 +15,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey)
         return QHttpServerResponse(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"lastDate", today}}}});
     });
     mNewsPages.registerRoutes(mWeb);
+    mOperatorPictures.registerRoutes(mWeb);
 }
 
 bool DevServerHttpServices::start(const QHostAddress &address)
@@ -31,6 +32,7 @@ bool DevServerHttpServices::start(const QHostAddress &address)
         mError = QStringLiteral("the web services could not listen");
         return false;
     }
+    mOperatorPictures.setBaseUrl(QStringLiteral("https://%1:%2").arg(address.toString()).arg(mWebPort));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AccountServiceSimulator.h"
 #include "DevServerNewsPages.h"
+#include "DevServerOperatorPictures.h"
 
 #include <QHostAddress>
 #include <QHttpServer>
@@ -9,8 +10,8 @@
 #include <QString>
 
 // The simulated HTTP services, over TLS with the shared test CA like the device server: the
-// account service, and one web server for the news service that the launch-image, upload and
-// later services join as their routes come. Each listens on its own loopback port.
+// account service, and one web server for the news service (pages and ads) and the launch-image
+// service, which the upload and later services join as their routes come. Each listens on its own loopback port.
 class DevServerHttpServices {
 public:
     explicit DevServerHttpServices(const QString &verifyKey);
@@ -20,6 +21,7 @@ public:
 
     AccountServiceSimulator &account() { return mAccount; }
     DevServerNewsPages &newsPages() { return mNewsPages; }
+    DevServerOperatorPictures &operatorPictures() { return mOperatorPictures; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -27,6 +29,7 @@ private:
     AccountServiceSimulator mAccount;
     QHttpServer mWeb;
     DevServerNewsPages mNewsPages;
+    DevServerOperatorPictures mOperatorPictures;
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+// Pictures by web address for the screens (launch picture, ads, portraits): from the disk cache
+// when it holds the address, else downloaded once over http(s) and put into the cache. The answer
+// comes on the main thread, never inside the call, and only while the context lives; a failure
+// (another scheme, transfer, byte cap, not a picture) answers a null image.
+class QZ_WebImageLoader {
+public:
+    using Done = std::function<void(const QImage &image)>;
+
+    static void loadImage(const QString &url, QObject *context, Done done);
+    // Whether the disk cache holds the picture of the address.
+    static bool isCached(const QString &url);
+    // Only http and https addresses are loaded.
+    static bool isLoadable(const QString &url);
+};

@@ -1,0 +1,211 @@
+#include "QZ_UserGuidePageViewController.h"
+
+#include "QZ_Localizable.h"
+#include "QZ_PageControl.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+#include "QZ_ViewStyle.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace {
+constexpr int kShortHeight = 480;
+constexpr int kTallHeight = 568;
+constexpr int kPictureWidth = 320;
+constexpr int kPageControlHeight = 30;
+constexpr int kPageControlBottom = 20;
+
+bool isOversea()
+{
+    return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
+}
+
+// The enter button on the last page, in the page's own points, for a picture of the given height.
+QRect enterFrameOnPage(bool oversea, int pictureHeight)
+{
+    if (oversea)
+        return pictureHeight == kShortHeight ? QRect(76, 330, 175, 50) : QRect(76, 410, 175, 50);
+    return pictureHeight == kShortHeight ? QRect(81, 408, 156, 44) : QRect(81, 452, 156, 44);
+}
+} // namespace
+
+QZ_UserGuidePageViewController::QZ_UserGuidePageViewController(std::function<void()> enter, QWidget *parent)
+    : QZ_BaseViewController(parent), mEnter(std::move(enter))
+{
+    setObjectName(QStringLiteral("QZ_UserGuidePageViewController"));
+}
+
+void QZ_UserGuidePageViewController::viewDidLoad()
+{
+    QZ_BaseViewController::viewDidLoad();
+    mMainScrollView = new QScrollArea(this);
+    mMainScrollView->setObjectName(QStringLiteral("mainScrollView"));
+    mMainScrollView->setFrameShape(QFrame::NoFrame);
+    mMainScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mMainScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mMainScrollView->setWidgetResizable(false);
+    mMainScrollView->setWidget(new QWidget);
+    mMainScrollView->viewport()->installEventFilter(this);
+    // Made while the screen appears: shown by hand, as they came after the screen's own show.
+    mMainScrollView->show();
+    mMainScrollView->widget()->show();
+    mMainPageControl = new QZ_PageControl(this);
+    mMainPageControl->setObjectName(QStringLiteral("mainPageControl"));
+    mEnterButton = new QPushButton(QZ_Localizable::text("立即体验"), mMainScrollView->widget());
+    mEnterButton->setObjectName(QStringLiteral("enterButton"));
+    mEnterButton->setCursor(Qt::PointingHandCursor);
+    mEnterButton->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid white; border-radius: 22px;"
+                                               " color: white; background: rgba(255, 255, 255, 40); }"));
+    mEnterButton->setFont(QZ_ViewStyle::boldSystemFont(17));
+    connect(mEnterButton, &QPushButton::clicked, this, [this] { enterButtonAction(); });
+    mEnterButton->show();
+
+    const bool oversea = isOversea();
+    mPageCount = oversea ? 2 : 3;
+    mMainPageControl->setHidden(oversea);
+    for (int i = 0; i < mPageCount; ++i) {
+        auto *page = new QLabel(mMainScrollView->widget());
+        page->setObjectName(QStringLiteral("guidePage_%1").arg(i));
+        page->setScaledContents(true);
+        page->show();
+        mImageViewArray << page;
+    }
+    mMainPageControl->setNumberOfPages(mPageCount);
+}
+
+void QZ_UserGuidePageViewController::viewWillAppear()
+{
+    layoutPages();
+}
+
+void QZ_UserGuidePageViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseViewController::resizeEvent(event);
+    if (isViewLoaded())
+        layoutPages();
+}
+
+void QZ_UserGuidePageViewController::layoutPages()
+{
+    mMainScrollView->setGeometry(rect());
+    mMainPageControl->setGeometry(0, height() - kPageControlBottom - kPageControlHeight, width(), kPageControlHeight);
+    mMainPageControl->raise();
+    const int pageWidth = mMainScrollView->width();
+    const int pageHeight = mMainScrollView->height();
+    mMainScrollView->widget()->resize(mPageCount * pageWidth, pageHeight);
+
+    // A 480-point window takes the short pictures; every other height the tall ones, which are
+    // drawn for 568 points and scale to the page.
+    const bool oversea = isOversea();
+    const int pictureHeight = pageHeight == kShortHeight ? kShortHeight : kTallHeight;
+    const QString pattern = QStringLiteral("qz_userguide%1_") + (pictureHeight == kShortHeight ? QStringLiteral("960")
+                                                                                               : QStringLiteral("1136"))
+                            + (oversea ? QStringLiteral("_en.png") : QStringLiteral(".jpg"));
+    mPictureNames.clear();
+    for (int i = 0; i < mImageViewArray.size(); ++i) {
+        const QString name = pattern.arg(i + 1);
+        mPictureNames << name;
+        mImageViewArray.at(i)->setGeometry(i * pageWidth, 0, pageWidth, pageHeight);
+        mImageViewArray.at(i)->setPixmap(QZ_ViewStyle::image(name));
+    }
+    QRect frame = enterFrameOnPage(oversea, pictureHeight);
+    if (pageHeight != kShortHeight && pageHeight != kTallHeight) {
+        const qreal sx = qreal(pageWidth) / kPictureWidth;
+        const qreal sy = qreal(pageHeight) / kTallHeight;
+        frame = QRect(qRound(frame.x() * sx), qRound(frame.y() * sy), qRound(frame.width() * sx),
+                      qRound(frame.height() * sy));
+    }
+    mEnterButton->setGeometry(frame.translated((mPageCount - 1) * pageWidth, 0));
+    mEnterButton->raise();
+    settleOnPage(mMainPageControl->currentPage());
+}
+
+void QZ_UserGuidePageViewController::scrollViewDidEndDecelerating()
+{
+    const qreal width = mMainScrollView->width();
+    if (width <= 0)
+        return;
+    const qreal offset = mMainScrollView->horizontalScrollBar()->value();
+    mMainPageControl->setCurrentPage(int(std::floor((offset - width / 2) / width)) + 1);
+}
+
+void QZ_UserGuidePageViewController::settleOnPage(int page)
+{
+    mMainScrollView->horizontalScrollBar()->setValue(qBound(0, page, mPageCount - 1) * mMainScrollView->width());
+}
+
+bool QZ_UserGuidePageViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!mMainScrollView || watched != mMainScrollView->viewport())
+        return QZ_BaseViewController::eventFilter(watched, event);
+    QScrollBar *bar = mMainScrollView->horizontalScrollBar();
+    const int width = mMainScrollView->width();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        mDragStartX = static_cast<QMouseEvent *>(event)->position().toPoint().x();
+        mDragStartOffset = bar->value();
+        return true;
+    case QEvent::MouseMove:
+        if (mDragStartX >= 0)
+            bar->setValue(mDragStartOffset - (static_cast<QMouseEvent *>(event)->position().toPoint().x() - mDragStartX));
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (mDragStartX < 0 || width <= 0)
+            return true;
+        mDragStartX = -1;
+        // Paging: the drag settles on the nearest page, so less than half a page falls back.
+        settleOnPage(qRound(qreal(bar->value()) / width));
+        scrollViewDidEndDecelerating();
+        return true;
+    case QEvent::Wheel: {
+        const int dx = static_cast<QWheelEvent *>(event)->angleDelta().x();
+        if (dx == 0 || width <= 0)
+            return false;
+        settleOnPage(bar->value() / width + (dx < 0 ? 1 : -1));
+        scrollViewDidEndDecelerating();
+        return true;
+    }
+    default:
+        return QZ_BaseViewController::eventFilter(watched, event);
+    }
+}
+
+void QZ_UserGuidePageViewController::enterButtonAction()
+{
+    if (mEntering)
+        return;
+    mEntering = true;
+    transitionWithTypeWithSubtypeForView(QStringLiteral("rippleEffect"), QStringLiteral("fromLeft"), this);
+}
+
+void QZ_UserGuidePageViewController::transitionWithTypeWithSubtypeForView(const QString &type, const QString &subtype,
+                                                                          QWidget *view)
+{
+    // The desktop has no layer transitions of these names: every type fades the view over the
+    // same half second.
+    Q_UNUSED(type)
+    Q_UNUSED(subtype)
+    auto *effect = new QGraphicsOpacityEffect(view);
+    view->setGraphicsEffect(effect);
+    auto *animation = new QPropertyAnimation(effect, "opacity", view);
+    animation->setObjectName(kAnimationKey);
+    animation->setDuration(int(kTransitionMsecs));
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.2);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    QZ_Timing::singleShot(kTransitionMsecs, this, [this] { afteraAimationWithView(); });
+}
+
+void QZ_UserGuidePageViewController::afteraAimationWithView()
+{
+    if (mEnter)
+        mEnter();
+}

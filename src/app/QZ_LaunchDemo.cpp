@@ -1,0 +1,87 @@
+#include "QZ_LaunchDemo.h"
+
+#include "AppDelegate.h"
+#include "QZ_CustomTabbarViewController.h"
+#include "QZ_DynamicLaunchViewController.h"
+#include "QZ_MainViewController.h"
+#include "QZ_UserGuidePageViewController.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+constexpr int kPaintMsecs = 600;
+constexpr int kPollMsecs = 250;
+constexpr int kTabsAttempts = 40; // the splash's 3 s and the guide's transition, with room
+constexpr int kAdsAttempts = 40;  // the ad list and its pictures from the simulator
+} // namespace
+
+QZ_LaunchDemo::QZ_LaunchDemo(AppDelegate *app, Screenshot screenshot, QObject *parent)
+    : QObject(parent), mApp(app), mScreenshot(std::move(screenshot))
+{
+}
+
+void QZ_LaunchDemo::start(std::function<void()> done)
+{
+    mDone = std::move(done);
+    if (qobject_cast<QZ_DynamicLaunchViewController *>(mApp->rootViewController())) {
+        mScreenshot(QStringLiteral("23-launch-splash.png"));
+        waitForTabs(kTabsAttempts);
+    } else if (qobject_cast<QZ_UserGuidePageViewController *>(mApp->rootViewController())) {
+        tourGuide();
+    } else {
+        waitForTabs(kTabsAttempts);
+    }
+}
+
+void QZ_LaunchDemo::tourGuide()
+{
+    auto *guide = qobject_cast<QZ_UserGuidePageViewController *>(mApp->rootViewController());
+    mScreenshot(QStringLiteral("20-guide-first-page.png"));
+    QScrollArea *pages = guide->mainScrollView();
+    pages->horizontalScrollBar()->setValue((guide->pageCount() - 1) * pages->width());
+    guide->scrollViewDidEndDecelerating();
+    QTimer::singleShot(kPaintMsecs, this, [this, guide = QPointer<QZ_UserGuidePageViewController>(guide)] {
+        mScreenshot(QStringLiteral("21-guide-last-page.png"));
+        if (guide)
+            guide->enterButton()->click();
+        waitForTabs(kTabsAttempts);
+    });
+}
+
+void QZ_LaunchDemo::waitForTabs(int attemptsLeft)
+{
+    if (qobject_cast<QZ_CustomTabbarViewController *>(mApp->rootViewController()) || attemptsLeft == 0) {
+        QTimer::singleShot(kPaintMsecs, this, [this] { mDone(); });
+        return;
+    }
+    QTimer::singleShot(kPollMsecs, this, [this, attemptsLeft] { waitForTabs(attemptsLeft - 1); });
+}
+
+void QZ_LaunchDemo::showAds(std::function<void()> done)
+{
+    mDone = std::move(done);
+    waitForAds(kAdsAttempts);
+}
+
+QZ_MainViewController *QZ_LaunchDemo::home() const
+{
+    QWidget *root = mApp->rootViewController();
+    return root ? root->findChild<QZ_MainViewController *>() : nullptr;
+}
+
+void QZ_LaunchDemo::waitForAds(int attemptsLeft)
+{
+    QZ_MainViewController *tab = home();
+    if ((tab && !tab->mAdInfoArr().isEmpty()) || attemptsLeft == 0) {
+        // Time for the pictures to arrive and paint.
+        QTimer::singleShot(kPaintMsecs * 2, this, [this] {
+            mScreenshot(QStringLiteral("22-home-ads.png"));
+            mDone();
+        });
+        return;
+    }
+    QTimer::singleShot(kPollMsecs, this, [this, attemptsLeft] { waitForAds(attemptsLeft - 1); });
+}

@@ -1,0 +1,299 @@
+#include "HomeTabFixture.h"
+#include "OperatorServicesWorld.h"
+#include "QZTest.h"
+#include "QZ_PageControl.h"
+#include "QZ_Timing.h"
+#include "QZ_ViewStyle.h"
+#include "QZ_WebImageJob.h"
+#include "QZ_WebImageView.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray adsReply(const QJsonArray &ads)
+{
+    return json({{"ret", 0}, {"msg", ""}, {"key", ""}, {"result", ads}});
+}
+
+QImage placeholder()
+{
+    return QZ_ViewStyle::image(QStringLiteral("qzmain_addefault.jpg")).toImage();
+}
+} // namespace
+
+// The home tab's ad banner against the simulated news service: its fills, its 5 s steps on
+// virtual time, its taps and its slide while a function page scrolls.
+class TstHomeAdBanner : public QObject {
+    Q_OBJECT
+
+    OperatorServicesWorld mWorld;
+    HomeTabFixture fx;
+    QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
+
+    DevServerOperatorPictures &pictures() { return mWorld.pictures(); }
+
+    // The home tab shows (its request goes out) and the ad list's answer has been handled.
+    void showAndWaitForAds()
+    {
+        fx.show();
+        QVERIFY(QTest::qWaitFor([this] { return fx.home && !fx.home->httpRequest(); }, 10000));
+    }
+
+    QList<int> buttonTags() const
+    {
+        QList<int> tags;
+        for (QPushButton *button : fx.home->adButtons())
+            tags << button->property("tag").toInt();
+        return tags;
+    }
+
+    QScrollBar *strip() const { return fx.home->mAdScrollView()->horizontalScrollBar(); }
+    int bannerWidth() const { return fx.home->mAdScrollView()->width(); }
+
+private slots:
+    void initTestCase() { QVERIFY(mWorld.start()); }
+
+    void init()
+    {
+        fx.setUp();
+        mWorld.deploy(QZ_SystemConfig::kEditionMain);
+        pictures().clearRecords();
+    }
+
+    void cleanup() { fx.tearDown(); }
+
+    // Until the reply the default picture shows, alone and not tappable into anything; the post is
+    // the account interface's opt 10 with an empty info record, and its check value verifies.
+    void theDefaultPictureShowsUntilTheReply()
+    {
+        fx.show();
+        QCOMPARE(buttonTags(), QList<int>{QZ_MainViewController::kDefaultAdTag});
+        QVERIFY(!fx.home->mAdPageControl()->isVisible());
+        QVERIFY(!fx.home->isAdTimerActive());
+        fx.home->adButtons().first()->click();
+        QVERIFY(fx.opened.isEmpty());
+        QVERIFY(QTest::qWaitFor([this] { return !fx.home->httpRequest(); }, 10000));
+
+        QCOMPARE(pictures().posts().size(), 1);
+        const DevServerOperatorPictures::Post post = pictures().posts().first();
+        QCOMPARE(post.path, QStringLiteral("/news/api/adList"));
+        QStringList names;
+        for (const auto &field : post.fields)
+            names << field.first;
+        QCOMPARE(names, (QStringList{"opt", "auth", "info"}));
+        QCOMPARE(post.field("opt"), QStringLiteral("10"));
+        QCOMPARE(post.field("info"), QStringLiteral("{}"));
+        QVERIFY(post.crcValid);
+    }
+
+    void repliesFillTheBanner_data()
+    {
+        QTest::addColumn<QByteArray>("reply"); // empty: the simulator's three ads
+        QTest::addColumn<QList<int>>("tags");
+        QTest::addColumn<bool>("pageControl");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("warning");
+
+        const QList<int> byDefault{QZ_MainViewController::kDefaultAdTag};
+        QTest::newRow("three ads") << QByteArray() << QList<int>{0, 1, 2} << true << "" << "";
+        QTest::newRow("one ad: no page control, no steps")
+            << adsReply({QJsonObject{{"imgUrl", "https://127.0.0.1:1/a.png"}, {"title", "a"}, {"link", ""}}})
+            << QList<int>{0} << false << "" << "";
+        QTest::newRow("ret 0 without result: default picture")
+            << json({{"ret", 0}, {"msg", ""}}) << byDefault << false << "" << "";
+        QTest::newRow("stale key: key renewed, alert, default picture")
+            << json({{"ret", -107}, {"msg", "verify failed"}, {"key", "Rk3Vb8Nw2Qx6Zt0Lm4Hs7Pc1Jd5Fy9Ga"}}) << byDefault
+            << false << "网络请求失败,请重试" << "verify key expired";
+        QTest::newRow("another ret: silently the default")
+            << json({{"ret", 5}, {"msg", "维护中"}}) << byDefault << false << "" << "维护中";
+        QTest::newRow("not JSON: silently the default")
+            << QByteArray("<html>502</html>") << byDefault << false << "" << "not a JSON object";
+    }
+    void repliesFillTheBanner()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(QList<int>, tags);
+        QFETCH(bool, pageControl);
+        QFETCH(QString, alert);
+        QFETCH(QString, warning);
+        if (!reply.isEmpty())
+            pictures().scriptRawReply(DevServerOperatorPictures::kAdListPath, reply);
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+        showAndWaitForAds();
+
+        QCOMPARE(buttonTags(), tags);
+        QCOMPARE(fx.home->mAdPageControl()->isVisible(), pageControl);
+        QCOMPARE(fx.home->isAdTimerActive(), tags.size() > 1);
+        QCOMPARE(fx.home->mAdScrollView()->widget()->width(), int(tags.size()) * bannerWidth());
+        if (pageControl)
+            QCOMPARE(fx.home->mAdPageControl()->numberOfPages(), tags.size());
+        QStringList alerts;
+        for (const auto &shown : mNotifier.shownOfKind("alert"))
+            alerts << shown.text;
+        QCOMPARE(alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
+        QVERIFY(mNotifier.shownOfKind("toast").isEmpty());
+        if (!alert.isEmpty())
+            QCOMPARE(QZ_GlobalData::shareQZData()->mHttpVerifyKey, QStringLiteral("Rk3Vb8Nw2Qx6Zt0Lm4Hs7Pc1Jd5Fy9Ga"));
+    }
+
+    // Each picture replaces the default once downloaded; one that is no picture, or not on the
+    // web, leaves it.
+    void picturesReplaceTheDefaultOnlyWhenTheyArePictures()
+    {
+        pictures().scriptRawReply(DevServerOperatorPictures::kAdListPath,
+                                  adsReply({QJsonObject{{"imgUrl", pictures().pictureUrl("ad-1.png")}},
+                                            QJsonObject{{"imgUrl", pictures().pictureUrl("broken.png")}},
+                                            QJsonObject{{"imgUrl", "file:///etc/hostname"}}}));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a picture"));
+        showAndWaitForAds();
+        const QList<QPushButton *> buttons = fx.home->adButtons();
+        QCOMPARE(buttons.size(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(QZ_WebImageView::backgroundOf(buttons[0])->pixmap().size() == QSize(750, 300)
+                                     && QZ_WebImageView::backgroundOf(buttons[0])->pixmap().toImage() != placeholder(),
+                                 10000);
+        // A download in flight is a child of the view it fills.
+        QTRY_VERIFY_WITH_TIMEOUT(!QZ_WebImageView::backgroundOf(buttons[1])->findChild<QZ_WebImageJob *>(), 10000);
+        QVERIFY(pictures().pictureFetches().contains("broken.png"));
+        QCOMPARE(QZ_WebImageView::backgroundOf(buttons[1])->pixmap().toImage(), placeholder());
+        QCOMPARE(QZ_WebImageView::backgroundOf(buttons[2])->pixmap().toImage(), placeholder());
+    }
+
+    // Ad 2, 3 and 1 after 5, 10 and 15 s; the steps end with the home tab.
+    void threeAdsStepEveryFiveSeconds()
+    {
+        showAndWaitForAds();
+        QZ_PageControl *dots = fx.home->mAdPageControl();
+        QCOMPARE(dots->currentPage(), 0);
+        QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 1);
+        QCOMPARE(dots->currentPage(), 0);
+        QCOMPARE(strip()->value(), 0);
+        QList<int> pages;
+        QList<int> offsets;
+        for (int step = 0; step < 3; ++step) {
+            QZ_Timing::advance(1);
+            pages << dots->currentPage();
+            QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 1);
+            offsets << strip()->value() / bannerWidth();
+        }
+        QCOMPARE(pages, (QList<int>{1, 2, 0}));
+        QCOMPARE(offsets, (QList<int>{1, 2, 0}));
+
+        delete fx.navigation.data();
+        QZ_Timing::advance(3 * QZ_MainViewController::kAdStepMsecs);
+    }
+
+    // Appearing and every layout pass start the strip over at its first picture.
+    void theStripStartsOverOnAppearanceAndLayout()
+    {
+        showAndWaitForAds();
+        QZ_Timing::advance(2 * QZ_MainViewController::kAdStepMsecs + 500);
+        QCOMPARE(fx.home->mAdPageControl()->currentPage(), 2);
+        fx.home->resize(fx.home->width(), fx.home->height() - 10);
+        QCOMPARE(strip()->value(), 0);
+        fx.home->hide();
+        fx.home->show();
+        QCOMPARE(fx.home->mAdPageControl()->currentPage(), 0);
+        QCOMPARE(strip()->value(), 0);
+    }
+
+    void tapsOpenOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QJsonObject>("ad");
+        QTest::addColumn<QString>("title"); // "" when nothing opens
+        const QString page = QStringLiteral("https://127.0.0.1:1/news/message.html");
+        QTest::newRow("titled ad") << QJsonObject{{"title", "暑期特惠"}, {"link", page}} << "暑期特惠";
+        QTest::newRow("null title") << QJsonObject{{"title", QJsonValue::Null}, {"link", page}} << "活动详情";
+        QTest::newRow("empty title") << QJsonObject{{"title", ""}, {"link", page}} << "活动详情";
+        QTest::newRow("no title") << QJsonObject{{"link", page}} << "活动详情";
+        QTest::newRow("empty link") << QJsonObject{{"title", "a"}, {"link", ""}} << "";
+        QTest::newRow("no link") << QJsonObject{{"title", "a"}} << "";
+        QTest::newRow("script link") << QJsonObject{{"title", "a"}, {"link", "javascript:alert(1)"}} << "";
+        QTest::newRow("file link") << QJsonObject{{"title", "a"}, {"link", "file:///etc/passwd"}} << "";
+        QTest::newRow("link that is no text") << QJsonObject{{"title", "a"}, {"link", 7}} << "";
+    }
+    void tapsOpenOnlyWebAddresses()
+    {
+        QFETCH(QJsonObject, ad);
+        QFETCH(QString, title);
+        QJsonObject second = ad;
+        second.insert("imgUrl", pictures().pictureUrl("ad-2.png"));
+        pictures().scriptRawReply(DevServerOperatorPictures::kAdListPath,
+                                  adsReply({QJsonObject{{"imgUrl", pictures().pictureUrl("ad-1.png")}}, second}));
+        showAndWaitForAds();
+        fx.home->adButtons().at(1)->click();
+        if (title.isEmpty()) {
+            QVERIFY(fx.opened.isEmpty());
+            return;
+        }
+        QCOMPARE(fx.openedNames(), QStringList{"page " + ad.value("link").toString()});
+        QCOMPARE(fx.opened.first()->args.value("title").toString(), title);
+        QCOMPARE(fx.opened.first()->args.value("showType").toInt(), 2);
+        QVERIFY(fx.opened.first()->hidesBottomBarWhenPushed());
+    }
+
+    // A second fill replaces the first fill's buttons.
+    void aRefillLeavesOneSetOfButtons()
+    {
+        showAndWaitForAds();
+        pictures().scriptRawReply(DevServerOperatorPictures::kAdListPath,
+                                  adsReply({QJsonObject{{"imgUrl", pictures().pictureUrl("ad-3.png")}}}));
+        fx.home->httpCall_getAd();
+        QVERIFY(QTest::qWaitFor([this] { return !fx.home->httpRequest(); }, 10000));
+        QCOMPARE(buttonTags(), QList<int>{0});
+        QCOMPARE(fx.home->mAdScrollView()->widget()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(),
+                 1);
+        QVERIFY(!fx.home->isAdTimerActive());
+    }
+
+    // A page scrolled up by a point slides the banner out; pulled down past 50 points, it slides
+    // back. Out of the way, the pager reaches up to the device area and a short page grows a
+    // point taller than the page.
+    void pageScrollingSlidesTheBanner()
+    {
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        showAndWaitForAds();
+        QZ_MainViewController *home = fx.home;
+        QScrollArea *page = home->mShortcutViewArr().first();
+        QScrollArea *tallPage = home->mShortcutViewArr().at(1);
+        const int top = QZ_MainViewController::kTopViewHeight;
+        const int mid = QZ_MainViewController::kMidViewHeight;
+        const int tallHeight = home->height() + 200;
+        page->widget()->resize(page->widget()->width(), page->height() - 100);
+        tallPage->widget()->resize(tallPage->widget()->width(), tallHeight);
+
+        home->scrollViewDidScroll(page, 1);
+        QZ_Timing::advance(QZ_MainViewController::kAdSlideMsecs);
+        QCOMPARE(home->mTopView()->y(), -top);
+        QCOMPARE(home->mMidView()->y(), 0);
+        QCOMPARE(home->mShortcutScrollview()->geometry(), QRect(0, mid, home->width(), home->height() - mid));
+        QCOMPARE(page->height(), home->height() - mid);
+        QCOMPARE(page->widget()->height(), page->height() + 1);
+        QCOMPARE(tallPage->widget()->height(), tallHeight);
+
+        home->scrollViewDidScroll(page, -QZ_MainViewController::kAdPullDistance);
+        QZ_Timing::advance(QZ_MainViewController::kAdSlideMsecs);
+        QCOMPARE(home->mTopView()->y(), -top);
+
+        home->scrollViewDidScroll(page, -QZ_MainViewController::kAdPullDistance - 1);
+        QZ_Timing::advance(QZ_MainViewController::kAdSlideMsecs);
+        QCOMPARE(home->mTopView()->y(), 0);
+        QCOMPARE(home->mMidView()->y(), top);
+        QCOMPARE(home->mShortcutScrollview()->geometry(),
+                 QRect(0, top + mid, home->width(), home->height() - top - mid));
+        QCOMPARE(page->height(), home->height() - top - mid);
+    }
+};
+
+QZ_TEST_REGISTER(TstHomeAdBanner)
+#include "tst_homeadbanner.moc"
