@@ -26,6 +26,10 @@ bool DevServerHttpServices::start(const QHostAddress &address)
         mError = QStringLiteral("the account service could not listen");
         return false;
     }
+    if (!mFirmware.start(address)) {
+        mError = QStringLiteral("the firmware service could not listen");
+        return false;
+    }
     mWebPort = mWeb.listen(address, 0);
     if (mWebPort == 0) {
         mError = QStringLiteral("the web services could not listen");
@@ -38,5 +42,6 @@ QMap<QString, QString> DevServerHttpServices::roleHosts() const
 {
     const QString account = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mAccount.port());
     const QString web = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mWebPort);
-    return {{"A1", account}, {"N1", web}, {"T1", web}, {"T2", web}, {"U1", web}, {"U2", web}};
+    const QString tms = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mFirmware.port());
+    return {{"A1", account}, {"N1", web}, {"T1", tms}, {"T2", tms}, {"U1", web}, {"U2", web}};
 }

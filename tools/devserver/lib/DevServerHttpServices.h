@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountServiceSimulator.h"
+#include "DevServerFirmwareService.h"
 #include "DevServerNewsPages.h"
 
 #include <QHostAddress>
@@ -9,8 +10,9 @@
 #include <QString>
 
 // The simulated HTTP services, over TLS with the shared test CA like the device server: the
-// account service, and one web server for the news service that the launch-image, upload and
-// later services join as their routes come. Each listens on its own loopback port.
+// account service, the TMS service's firmware check and images, and one web server for the news
+// service that the launch-image, upload and later services join as their routes come. Each
+// listens on its own loopback port.
 class DevServerHttpServices {
 public:
     explicit DevServerHttpServices(const QString &verifyKey);
@@ -20,6 +22,7 @@ public:
 
     AccountServiceSimulator &account() { return mAccount; }
     DevServerNewsPages &newsPages() { return mNewsPages; }
+    DevServerFirmwareService &firmware() { return mFirmware; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -27,6 +30,7 @@ private:
     AccountServiceSimulator mAccount;
     QHttpServer mWeb;
     DevServerNewsPages mNewsPages;
+    DevServerFirmwareService mFirmware; // the TMS role
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;
