@@ -37,6 +37,7 @@
 #include "QZ_Timing.h"
 #include "QZ_UrlOpener.h"
 #include "QZ_VoiceMessages.h"
+#include "QZ_WatchUpgradeManager.h"
 #include "QZ_WebViewFactory.h"
 
 #include <QDir>
@@ -98,6 +99,7 @@ void QZTestWorld::reset()
     QZ_HomeSchoolReminders::install(nullptr);
     QZ_SecondFamily::install(nullptr);
     QZ_StoryToy::install(nullptr);
+    QZ_WatchUpgradeManager::install(nullptr);
     QZ_ScreenFactoryTable::shared().clear();
     QZ_WebViewFactory::install(nullptr);
     QZ_PushService::shared()->reset();
