@@ -501,5 +501,193 @@
         <source>活动详情</source>
         <translation>Event details</translation>
     </message>
+    <message>
+        <source>允许所有号码呼入</source>
+        <translation>Allow calls from all numbers</translation>
+    </message>
+    <message>
+        <source>联系人</source>
+        <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>家庭成员</source>
+        <translation>Family members</translation>
+    </message>
+    <message>
+        <source>小伙伴</source>
+        <translation>Friends</translation>
+    </message>
+    <message>
+        <source>话费查询</source>
+        <translation>Balance query</translation>
+    </message>
+    <message>
+        <source>短信上报位置</source>
+        <translation>Report location by SMS</translation>
+    </message>
+    <message>
+        <source>一键回家</source>
+        <translation>Go home</translation>
+    </message>
+    <message>
+        <source>睡眠时段</source>
+        <translation>Sleep period</translation>
+    </message>
+    <message>
+        <source>静音时段</source>
+        <translation>Silent periods</translation>
+    </message>
+    <message>
+        <source>静默时段</source>
+        <translation>Quiet periods</translation>
+    </message>
+    <message>
+        <source>闹钟</source>
+        <translation>Alarms</translation>
+    </message>
+    <message>
+        <source>手表连接方式</source>
+        <translation>Connection mode</translation>
+    </message>
+    <message>
+        <source>手表响铃方式</source>
+        <translation>Ring mode</translation>
+    </message>
+    <message>
+        <source>手表翻腕接听来电</source>
+        <translation>Answer calls with a wrist flip</translation>
+    </message>
+    <message>
+        <source>手表时间校准</source>
+        <translation>Time calibration</translation>
+    </message>
+    <message>
+        <source>手表恢复出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>尼博斯神灯</source>
+        <translation>Wish lamp</translation>
+    </message>
+    <message>
+        <source>自动开关机</source>
+        <translation>Automatic power on/off</translation>
+    </message>
+    <message>
+        <source>使用说明</source>
+        <translation>Instructions</translation>
+    </message>
+    <message>
+        <source>保障计划</source>
+        <translation>Protection plan</translation>
+    </message>
+    <message>
+        <source>手表固件升级</source>
+        <translation>Watch firmware update</translation>
+    </message>
+    <message>
+        <source>手表管理</source>
+        <translation>Watch profile</translation>
+    </message>
+    <message>
+        <source>精确定位</source>
+        <translation>Precise</translation>
+    </message>
+    <message>
+        <source>正常定位</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>省电定位</source>
+        <translation>Power saving</translation>
+    </message>
+    <message>
+        <source>分钟</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>长连接方式</source>
+        <translation>Always connected</translation>
+    </message>
+    <message>
+        <source>短信连接方式</source>
+        <translation>By SMS</translation>
+    </message>
+    <message>
+        <source>短信+长连接方式</source>
+        <translation>SMS + always connected</translation>
+    </message>
+    <message>
+        <source>振动</source>
+        <translation>Vibrate</translation>
+    </message>
+    <message>
+        <source>响铃</source>
+        <translation>Ring</translation>
+    </message>
+    <message>
+        <source>响铃和振动</source>
+        <translation>Ring and vibrate</translation>
+    </message>
+    <message>
+        <source>静音</source>
+        <translation>Silent</translation>
+    </message>
+    <message>
+        <source>轻量</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>一般</source>
+        <translation>Moderate</translation>
+    </message>
+    <message>
+        <source>严重</source>
+        <translation>Severe</translation>
+    </message>
+    <message>
+        <source>重量</source>
+        <translation>Heavy</translation>
+    </message>
+    <message>
+        <source>正在连接蓝牙</source>
+        <translation>Connecting Bluetooth</translation>
+    </message>
+    <message>
+        <source>打开后允许所有号码呼入!</source>
+        <translation>Once on, calls from all numbers are accepted!</translation>
+    </message>
+    <message>
+        <source>关闭后只允许设置的亲情号码呼入!</source>
+        <translation>Once off, only the family numbers can call the watch!</translation>
+    </message>
+    <message>
+        <source>开启后,手表或者手机拒接及未接来电时,手表当前位置将以短信的方式发送到手机上.</source>
+        <translation>Once on, when a call between the watch and the phone is rejected or missed, the watch sends its current location to the phone by SMS.</translation>
+    </message>
+    <message>
+        <source>同时只能有一个设备升级，请等待其他设备升级完成！</source>
+        <translation>Only one watch can be updated at a time; please wait until the other update finishes!</translation>
+    </message>
+    <message>
+        <source>检查更新失败</source>
+        <translation>Checking for updates failed</translation>
+    </message>
+    <message>
+        <source>已经是最新版</source>
+        <translation>Already up to date</translation>
+    </message>
+    <message>
+        <source>下载更新失败</source>
+        <translation>Downloading the update failed</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
 #include "QZ_VoiceChatDemo.h"
+#include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 
 #include <QApplication>
@@ -133,7 +134,10 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
     homeTabDemo()->showLoggedIn([this, stack = QPointer<QZ_NavigationController>(stack), loggedIn] {
         auto *pages = new QZ_WebPagesDemo(
             mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
-            [this, loggedIn] { end(loggedIn); }, this);
+            [this, loggedIn] {
+                (new QZ_SettingsDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); },
+                                     [this, loggedIn] { end(loggedIn); }, this))->start();
+            }, this);
         (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start();
     });
 }

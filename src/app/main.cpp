@@ -11,6 +11,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_OnDemandAudioPlayer.h"
 #include "QZ_Preferences.h"
+#include "QZ_SettingsScreens.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_WidgetNotificationSchedule.h"
@@ -70,6 +71,7 @@ int main(int argc, char *argv[])
     QZ_AccountScreens::registerScreens();
     QZ_WebScreens::registerScreens();
     QZ_VoiceManagerment::install();
+    QZ_SettingsScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {

@@ -40,6 +40,7 @@
 #include "QZ_VoiceFrameHandler.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceMessages.h"
+#include "QZ_WatchUpgradeManager.h"
 #include "QZ_WebViewFactory.h"
 
 #include <QDir>
@@ -103,6 +104,7 @@ void QZTestWorld::reset()
     QZ_HomeSchoolReminders::install(nullptr);
     QZ_SecondFamily::install(nullptr);
     QZ_StoryToy::install(nullptr);
+    QZ_WatchUpgradeManager::install(nullptr);
     QZ_ScreenFactoryTable::shared().clear();
     AppDelegate::setRootScreens({});
     QZ_WebViewFactory::install(nullptr);

@@ -80,6 +80,8 @@ void QZ_HttpJob::send()
         request.setSslConfiguration(QZ_TlsSetup::configuration());
     if (!mRequest.contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, mRequest.contentType);
+    for (const auto &[name, value] : mRequest.headers)
+        request.setRawHeader(name, value);
     // The time-out runs on QZ_Timing's time (QZ_TransferTimeout), not the network layer's.
     request.setTransferTimeout(0);
 
@@ -102,6 +104,14 @@ void QZ_HttpJob::checkSize()
 {
     if (!mReply)
         return;
+    if (mRequest.streamed) {
+        Status streamed = streamArrived(mReply);
+        if (streamed.code != StatusCode::Pending) {
+            dropReply();
+            finish(std::move(streamed));
+        }
+        return;
+    }
     const qint64 announced = mReply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     if (announced <= mRequest.maxReplyBytes && mReply->bytesAvailable() <= mRequest.maxReplyBytes)
         return;
@@ -114,6 +124,16 @@ void QZ_HttpJob::onReplyFinished()
     QNetworkReply *reply = mReply;
     if (!reply)
         return;
+    if (mRequest.streamed) {
+        // The last bytes before the end, also of a cut transfer (a later one may resume from them).
+        Status streamed = streamArrived(reply);
+        if (streamed.code != StatusCode::Pending) {
+            mReply = nullptr;
+            reply->deleteLater();
+            finish(std::move(streamed));
+            return;
+        }
+    }
     mReply = nullptr;
     reply->deleteLater();
 
@@ -138,7 +158,7 @@ void QZ_HttpJob::onReplyFinished()
         finish({StatusCode::NetworkError, QStringLiteral("transfer failed (network error %1)").arg(int(error))});
         return;
     }
-    const QByteArray body = reply->readAll();
+    const QByteArray body = mRequest.streamed ? QByteArray() : reply->readAll();
     if (body.size() > mRequest.maxReplyBytes) {
         finish({StatusCode::MalformedReply, QStringLiteral("reply larger than %1 bytes").arg(mRequest.maxReplyBytes)});
         return;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <optional>
+#include <utility>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -47,6 +49,9 @@ public:
         bool carriesSecret = false;   // a password, token or code: never sent over plain http
         qint64 timeoutMsecs = kDefaultTimeoutMsecs; // without a byte moving
         qint64 maxReplyBytes = kDefaultMaxReplyBytes;
+        QList<std::pair<QByteArray, QByteArray>> headers; // raw request headers (a download's "Range")
+        // The body goes to streamArrived() as it comes, outside maxReplyBytes (a download into a file).
+        bool streamed = false;
     };
 
     static constexpr qint64 kDefaultTimeoutMsecs = 60 * 1000;
@@ -80,6 +85,10 @@ protected:
     // A 2xx reply body becomes the subclass's result; any status but Success ends the job with
     // that status, and the subclass keeps nothing of the body then.
     virtual Status prepareResult(const QByteArray &body) = 0;
+    // A streamed job's reply as its bytes arrive (read them from the reply; check its HTTP status
+    // first). Pending goes on; any other status stops the transfer and ends the job with it. At
+    // the end prepareResult() runs with an empty body.
+    virtual Status streamArrived(QNetworkReply *) { return {StatusCode::Pending, {}}; }
     // Runs once when the request goes out (not for a refused or forced job).
     virtual void sending() {}
     // Runs once right before finished(), with status() final: the place for feedback to the user.

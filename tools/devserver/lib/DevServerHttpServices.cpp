@@ -16,6 +16,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
     });
     mNewsPages.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
+    mFirmware.setOtherWords([this](const QHttpServerRequest &request) { return mOperatorPictures.tmsAnswer(request); });
 }
 
 bool DevServerHttpServices::start(const QHostAddress &address)
@@ -25,6 +26,10 @@ bool DevServerHttpServices::start(const QHostAddress &address)
     mWeb.sslSetup(certificates.serverCertificate(), certificates.serverKey(), QSsl::TlsV1_2OrLater);
     if (!mAccount.start(address, 0)) {
         mError = QStringLiteral("the account service could not listen");
+        return false;
+    }
+    if (!mFirmware.start(address)) {
+        mError = QStringLiteral("the firmware service could not listen");
         return false;
     }
     mWebPort = mWeb.listen(address, 0);
@@ -40,5 +45,6 @@ QMap<QString, QString> DevServerHttpServices::roleHosts() const
 {
     const QString account = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mAccount.port());
     const QString web = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mWebPort);
-    return {{"A1", account}, {"N1", web}, {"T1", web}, {"T2", web}, {"U1", web}, {"U2", web}};
+    const QString tms = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mFirmware.port());
+    return {{"A1", account}, {"N1", web}, {"T1", tms}, {"T2", tms}, {"U1", web}, {"U2", web}};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountServiceSimulator.h"
+#include "DevServerFirmwareService.h"
 #include "DevServerNewsPages.h"
 #include "DevServerOperatorPictures.h"
 
@@ -10,8 +11,9 @@
 #include <QString>
 
 // The simulated HTTP services, over TLS with the shared test CA like the device server: the
-// account service, and one web server for the news service (pages and ads) and the launch-image
-// service, which the upload and later services join as their routes come. Each listens on its own loopback port.
+// account service, the TMS service's firmware check and images, and one web server for the news
+// service (pages and ads) and the launch-image service, which the upload and later services join as
+// their routes come. Each listens on its own loopback port.
 class DevServerHttpServices {
 public:
     explicit DevServerHttpServices(const QString &verifyKey);
@@ -22,6 +24,7 @@ public:
     AccountServiceSimulator &account() { return mAccount; }
     DevServerNewsPages &newsPages() { return mNewsPages; }
     DevServerOperatorPictures &operatorPictures() { return mOperatorPictures; }
+    DevServerFirmwareService &firmware() { return mFirmware; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -30,6 +33,7 @@ private:
     QHttpServer mWeb;
     DevServerNewsPages mNewsPages;
     DevServerOperatorPictures mOperatorPictures;
+    DevServerFirmwareService mFirmware; // the TMS role
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;

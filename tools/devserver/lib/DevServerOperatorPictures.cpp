@@ -88,10 +88,15 @@ QString DevServerOperatorPictures::pictureUrl(const QString &name) const
     return mBase + folder + name;
 }
 
+std::optional<QHttpServerResponse> DevServerOperatorPictures::tmsAnswer(const QHttpServerRequest &request)
+{
+    if (request.url().path() != QLatin1String(kSplashPath) || request.method() != QHttpServerRequest::Method::Post)
+        return std::nullopt;
+    return splash(request);
+}
+
 void DevServerOperatorPictures::registerRoutes(QHttpServer &server)
 {
-    server.route(QLatin1String(kSplashPath), QHttpServerRequest::Method::Post,
-                 [this](const QHttpServerRequest &request) { return splash(request); });
     server.route(QLatin1String(kAdListPath), QHttpServerRequest::Method::Post,
                  [this](const QHttpServerRequest &request) { return adList(request); });
     server.route(QStringLiteral("/drovel-tms/pictures/<arg>"), [this](const QString &name) { return picture(name); });

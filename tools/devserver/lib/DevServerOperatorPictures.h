@@ -8,6 +8,7 @@
 #include <QQueue>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QHttpServer;
 class QHttpServerRequest;
@@ -36,7 +37,10 @@ public:
 
     // The server's own address ("https://127.0.0.1:<port>"), which the pictures' addresses carry.
     void setBaseUrl(const QString &base) { mBase = base; }
+    // The news server's words (the ad list, the pictures); the splash is the TMS server's.
     void registerRoutes(QHttpServer &server);
+    // The TMS server's word: the splash post's answer, nothing for another request.
+    std::optional<QHttpServerResponse> tmsAnswer(const QHttpServerRequest &request);
 
     // The address of a picture this service serves: "splash-16x9.png", "splash-4x3.png",
     // "ad-1.png" .. "ad-3.png", or "broken.png" (bytes that are no picture).

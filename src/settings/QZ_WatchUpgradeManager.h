@@ -1,0 +1,21 @@
+#pragma once
+
+#include "QZ_PortSlot.h"
+
+#include <QString>
+
+// The firmware-update manager as the settings hub sees it: which watch it updates and in what
+// state, and the watch and image it is to work on next. The Bluetooth feature implements it and
+// installs it at start-up; with none installed no update runs, so none is ever in the way.
+class QZ_WatchUpgradeManager : public QZ_PortSlot<QZ_WatchUpgradeManager> {
+public:
+    static constexpr int kStateIdle = 1002; // 1003 to 1007: an update in progress
+
+    virtual ~QZ_WatchUpgradeManager() = default;
+    virtual int model() const = 0;
+    // The Bluetooth name of the watch being (or last) updated.
+    virtual QString deviceName() const = 0;
+    virtual void setDeviceName(const QString &name) = 0;
+    // The image's file name inside the documents folder's "WatchHex".
+    virtual void setHexName(const QString &name) = 0;
+};

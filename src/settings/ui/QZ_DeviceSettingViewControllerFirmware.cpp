@@ -1,0 +1,124 @@
+// Row 22: the check for new Bluetooth firmware, its download and the hand-over to the update
+// manager's page.
+#include "QZ_DeviceSettingViewController.h"
+
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
+#include "QZ_Reachability.h"
+#include "QZ_WatchBluetoothName.h"
+#include "QZ_WatchFirmwareCheck.h"
+#include "QZ_WatchFirmwareDownload.h"
+#include "QZ_WatchFirmwareImage.h"
+#include "QZ_WatchUpgradeManager.h"
+
+#include <QDir>
+#include <QFile>
+
+void QZ_DeviceSettingViewController::replaceHttpRequest(QZ_HttpJob *job)
+{
+    if (httpRequest) {
+        httpRequest->abandon();
+        httpRequest->deleteLater();
+    }
+    httpRequest = job;
+}
+
+void QZ_DeviceSettingViewController::updateBluetooth()
+{
+    const QVariantMap device = selectedDevice();
+    const QString name = QZ_WatchBluetoothName::md5Tosubstring(device.value(QStringLiteral("imei")).toString());
+    const QZ_WatchUpgradeManager *manager = QZ_WatchUpgradeManager::installed();
+    if (manager && manager->model() != QZ_WatchUpgradeManager::kStateIdle && manager->deviceName() != name) {
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("同时只能有一个设备升级，请等待其他设备升级完成！"));
+        return;
+    }
+    if (!QZ_Reachability::shared()->isReachable()) {
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        return;
+    }
+    showNetHud();
+    auto *check = new QZ_WatchFirmwareCheck(device, this);
+    replaceHttpRequest(check);
+    connect(check, &QZ_HttpJob::finished, this, [this, check] { updateBluetooth_requestFinished(check); });
+    check->start();
+}
+
+void QZ_DeviceSettingViewController::updateBluetooth_requestFinished(QZ_WatchFirmwareCheck *check)
+{
+    hideNetHud();
+    check->deleteLater();
+    if (!check->status().good()) {
+        showToast(QZ_Localizable::text("检查更新失败"));
+        return;
+    }
+    if (check->imageUrl().isEmpty()) {
+        showToast(QZ_Localizable::text("已经是最新版"));
+        return;
+    }
+    const QString name = QZ_WatchFirmwareImage::fileNameOf(check->imageUrl());
+    const QString folder = QZ_WatchFirmwareImage::folder();
+    // Only a plain image name may become a file of the image folder.
+    if (name.isEmpty() || folder.isEmpty()) {
+        showToast(QZ_Localizable::text("检查更新失败"));
+        return;
+    }
+    watchHexName_ = name;
+    mImageDigest = check->digest();
+    const QString path = QStringLiteral("%1/%2").arg(folder, name);
+    if (QFile::exists(path)) {
+        // A stored image came from a complete download; it is reused only while it verifies.
+        if (QZ_WatchFirmwareImage::verifies(path, name, mImageDigest, true)) {
+            turnToUpgradeDetailPage();
+            return;
+        }
+        QFile::remove(path);
+    }
+    requestDownloadWatchHexDestinationPath(check->imageUrl(), path);
+}
+
+void QZ_DeviceSettingViewController::requestDownloadWatchHexDestinationPath(const QUrl &address, const QString &path)
+{
+    if (!QZ_Reachability::shared()->isReachable()) {
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        return;
+    }
+    showNetHud();
+    auto *download = new QZ_WatchFirmwareDownload(address, QZ_WatchFirmwareImage::temporaryPathFor(address), this);
+    replaceHttpRequest(download);
+    connect(download, &QZ_HttpJob::finished, this,
+            [this, download, path] { downloadWatchHex_requestFinished(download, path); });
+    download->start();
+}
+
+void QZ_DeviceSettingViewController::downloadWatchHex_requestFinished(QZ_WatchFirmwareDownload *download,
+                                                                     const QString &destination)
+{
+    hideNetHud();
+    download->deleteLater();
+    const QString temporary = download->temporaryPath();
+    const bool whole = download->status().good();
+    if (whole && QZ_WatchFirmwareImage::verifies(temporary, watchHexName_, mImageDigest, download->complete())) {
+        QFile::remove(destination);
+        if (QFile::rename(temporary, destination)) {
+            turnToUpgradeDetailPage();
+            return;
+        }
+    }
+    // A whole image that does not verify, or a range the server cannot serve, is no start to
+    // resume from; a cut download is.
+    if (whole || download->httpStatus() == 416)
+        QFile::remove(temporary);
+    showToast(QZ_Localizable::text("下载更新失败"));
+}
+
+void QZ_DeviceSettingViewController::turnToUpgradeDetailPage()
+{
+    if (watchHexName_.isEmpty())
+        return;
+    openScreen(QStringLiteral("QZ_WatchUpgradeDetailViewController"));
+    if (QZ_WatchUpgradeManager *manager = QZ_WatchUpgradeManager::installed()) {
+        manager->setDeviceName(QZ_WatchBluetoothName::md5Tosubstring(selectedImei()));
+        manager->setHexName(watchHexName_);
+    }
+}

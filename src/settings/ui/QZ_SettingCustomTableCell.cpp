@@ -1,0 +1,42 @@
+#include "QZ_SettingCustomTableCell.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+QZ_SettingCustomTableCell::QZ_SettingCustomTableCell(const QString &reuseIdentifier, QWidget *parent)
+    : QZ_SettingTableViewCell(reuseIdentifier, parent)
+{
+    mPromptView_ = new QWidget(this);
+    mPromptView_->resize(40, 50);
+    mPortraitImgview_ = new QLabel(mPromptView_);
+    mPortraitImgview_->setGeometry(0, 10, 30, 30);
+    mRedDot = new QWidget(mPromptView_);
+    mRedDot->setGeometry(25, 5, 10, 10);
+    mRedDot->setStyleSheet(QStringLiteral("background-color: rgb(255, 62, 62); border-radius: 5px;"));
+    mPromptView_->hide();
+    layoutParts();
+}
+
+void QZ_SettingCustomTableCell::layoutParts()
+{
+    QZ_SettingTableViewCell::layoutParts();
+    // Set up after the base's parts: the first layout runs before the prompt view exists.
+    if (mPromptView_)
+        mPromptView_->move(width() - 40 - 40, 5);
+}
+
+void QZ_SettingCustomTableCell::setPortrait(const QPixmap &portrait)
+{
+    QPixmap rounded(mPortraitImgview_->size() * devicePixelRatioF());
+    rounded.setDevicePixelRatio(devicePixelRatioF());
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(mPortraitImgview_->size())), 4, 4);
+    painter.setClipPath(clip);
+    if (!portrait.isNull())
+        painter.drawPixmap(QRect(QPoint(0, 0), mPortraitImgview_->size()), portrait);
+    painter.end();
+    mPortraitImgview_->setPixmap(rounded);
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+class QZ_SettingSwitch;
+
+// One row of the settings menu, 60 points high: icon, title, and at the right either a switch or
+// a detail text before the arrow. Cells are reused under their identifier: whoever binds a row
+// sets every part (see QZ_DeviceSettingViewController::tableViewCellForRowAtIndexPath).
+class QZ_SettingTableViewCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 60;
+
+    explicit QZ_SettingTableViewCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
+
+    QString reuseIdentifier() const { return mReuseIdentifier; }
+    QLabel *mIconImgview() const { return mIconImgview_; }
+    QLabel *mTitleLabel() const { return mTitleLabel_; }
+    QZ_SettingSwitch *mSwitch() const { return mSwitch_; }
+    QLabel *mDetailLabel() const { return mDetailLabel_; }
+    QLabel *mAccesoryImgview() const { return mAccesoryImgview_; }
+
+    bool isSelected() const { return mSelected; }
+    void setSelected(bool selected, bool animated = false);
+    // Fits the title and the detail to the row once their texts are set.
+    void fitTexts();
+    // Whether the cell draws its separator (the last row of a section does not).
+    void setSeparatorShown(bool shown);
+
+signals:
+    void tapped();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    // Places the parts that hang off the right edge.
+    virtual void layoutParts();
+
+private:
+    QString mReuseIdentifier;
+    QLabel *mIconImgview_;
+    QLabel *mTitleLabel_;
+    QZ_SettingSwitch *mSwitch_;
+    QLabel *mDetailLabel_;
+    QLabel *mAccesoryImgview_;
+    bool mSelected = false;
+    bool mSeparatorShown = true;
+};

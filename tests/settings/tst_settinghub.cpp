@@ -1,0 +1,276 @@
+#include "AppOnDemoWorld.h"
+#include "DevServerPeoplePlaces.h"
+#include "HubFixture.h"
+#include "QZTest.h"
+#include "QZ_SettingCustomTableCell.h"
+#include "QZ_SettingId.h"
+#include "QZ_SettingSwitch.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_Timing.h"
+
+// The settings hub against the simulated device server with the demo world: its switch rows,
+// their confirmations and requests, and the replies and pushes that change its rows, also when
+// they come for another watch or after the selection moved on.
+class TstSettingHub : public QObject {
+    Q_OBJECT
+
+    AppOnDemoWorld mApp;
+    HubFixture mHub;
+    const QString vq71 = QStringLiteral("860000000000011");
+    const QString p3708 = QStringLiteral("860000000000029");
+
+    void select(const QString &imei)
+    {
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        data->setMCurDeviceInfo(data->getOneDeviceInfoByImei(imei));
+    }
+    void cache(const QString &imei, const char *key, const QVariant &value)
+    {
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(imei, {QVariantMap{{"key", key}, {"value", value}}});
+    }
+    bool cachedOn(const QString &imei, const char *key) const
+    {
+        return QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(imei, key).value("value").toBool();
+    }
+    // Opens the hub on the watch and waits for the queries every appearance sends (both demo
+    // watches take the weekly work mode).
+    void openOn(const QString &imei)
+    {
+        select(imei);
+        mApp.server.clearReceived();
+        const int workModes = int(mApp.readWords.count("R_Q_WORK_MODE_HV"));
+        const int autoPower = int(mApp.readWords.count("R_MQ_AUTO_POWER"));
+        mHub.open();
+        QVERIFY(mApp.waitForRead("R_MQ_AUTO_POWER", autoPower + 1));
+        QVERIFY(mApp.waitForRead("R_Q_WORK_MODE_HV", workModes + 1));
+        QCOMPARE(mApp.server.countOf("Q_WORK_MODE_HV"), 1);
+        QCOMPARE(mApp.server.countOf("MQ_AUTO_POWER"), 1);
+        mApp.server.clearReceived();
+        mApp.notifier.clear();
+    }
+    QZ_SettingSwitch *switchOf(int id) const { return mHub.cellOf(id)->mSwitch(); }
+    // Answers the next request of the word with nothing; the test sends the reply itself.
+    void holdAnswers(const QString &word)
+    {
+        mApp.server.on(word, [](const DevServerFrame &) { return QByteArrayList(); });
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(mApp.start()); }
+    void init()
+    {
+        mApp.setUp();
+        QVERIFY(mApp.logIn("13800000000", "demo1234"));
+    }
+    void cleanup()
+    {
+        mHub.close();
+        mApp.tearDown();
+    }
+
+    void appearanceAsksWorkModeAndAutoPower()
+    {
+        openOn(vq71);
+        QCOMPARE(mHub.hub->mAutoPowerInfo().value("imei").toString(), vq71);
+        QCOMPARE(mHub.hub->mWorkmodeDic().value("imei").toString(), vq71);
+        QVERIFY(!mHub.hub->isBusy());
+    }
+
+    void allowAllCallersOffAsksFirst()
+    {
+        cache(vq71, "enable_fn_wl", 1);
+        openOn(vq71);
+        QZ_SettingSwitch *control = switchOf(kSettingAllowAllCalls);
+        QVERIFY(control->isChecked());
+
+        control->click();
+        QCOMPARE(mApp.alertTexts(), QStringList{"温馨提示|关闭后只允许设置的亲情号码呼入!"});
+        QVERIFY(mApp.notifier.pressAlertButton(0)); // "取消"
+        QVERIFY(switchOf(kSettingAllowAllCalls)->isChecked());
+        QCOMPARE(mApp.server.countOf("E_WL"), 0);
+
+        switchOf(kSettingAllowAllCalls)->click();
+        QVERIFY(mApp.notifier.pressAlertButton(1)); // "确定"
+        QVERIFY(mApp.server.waitForWord("E_WL"));
+        QCOMPARE(mApp.server.receivedFrames().last().text(), "E_WL&" + vq71 + "&{\"imei\":\"" + vq71 + "\",\"on\":0}");
+        QVERIFY(mApp.waitForRead("R_E_WL"));
+        QCOMPARE(toastTexts(), QStringList{"switched"}); // the server's success text
+        QVERIFY(!switchOf(kSettingAllowAllCalls)->isChecked());
+        QVERIFY(!mHub.hub->isBusy());
+    }
+
+    void smsLocationOffSendsAtOnce()
+    {
+        cache(vq71, "smsSwh", 1);
+        openOn(vq71);
+        switchOf(kSettingSmsLocation)->click();
+        QVERIFY(mApp.alertTexts().isEmpty());
+        QVERIFY(mApp.server.waitForWord("S_SMS_LOC"));
+        QVERIFY(mApp.server.receivedFrames().last().text().contains("\"sms_location\":\"0\""));
+        QVERIFY(mApp.waitForRead("R_S_SMS_LOC"));
+        QVERIFY(!cachedOn(vq71, "smsSwh"));
+        QVERIFY(!switchOf(kSettingSmsLocation)->isChecked());
+        QCOMPARE(toastTexts(), QStringList{"设置成功"});
+    }
+
+    void smsLocationOnAsksFirst()
+    {
+        openOn(vq71);
+        switchOf(kSettingSmsLocation)->click();
+        QCOMPARE(mApp.alertTexts().size(), 1);
+        QVERIFY(mApp.alertTexts().first().startsWith("温馨提示|开启后,手表或者手机拒接及未接来电时"));
+        QVERIFY(mApp.notifier.pressAlertButton(1));
+        QVERIFY(mApp.waitForRead("R_S_SMS_LOC"));
+        QVERIFY(cachedOn(vq71, "smsSwh"));
+        QVERIFY(switchOf(kSettingSmsLocation)->isChecked());
+    }
+
+    void refusalPutsTheSwitchBack()
+    {
+        cache(vq71, "smsSwh", 1);
+        openOn(vq71);
+        mApp.server.on("S_SMS_LOC", [](const DevServerFrame &request) {
+            return QByteArrayList{"R_S_SMS_LOC&1&" + request.field(1).toUtf8() + "&手表拒绝了设置"};
+        });
+        switchOf(kSettingSmsLocation)->click();
+        QVERIFY(!switchOf(kSettingSmsLocation)->isChecked());
+        QVERIFY(mApp.waitForRead("R_S_SMS_LOC"));
+        QVERIFY(switchOf(kSettingSmsLocation)->isChecked());
+        QVERIFY(cachedOn(vq71, "smsSwh"));
+        QVERIFY(toastTexts().isEmpty());
+        QCOMPARE(mApp.alertTexts(), QStringList{"温馨提示|手表拒绝了设置"}); // the command layer's
+    }
+
+    void replyAfterTheSelectionMovedAppliesToItsWatch()
+    {
+        cache(vq71, "smsSwh", 1);
+        cache(p3708, "smsSwh", 1);
+        openOn(vq71);
+        holdAnswers("S_SMS_LOC");
+        switchOf(kSettingSmsLocation)->click();
+        QVERIFY(mApp.server.waitForWord("S_SMS_LOC"));
+        const QByteArray echo = mApp.server.receivedFrames().last().field(1).toUtf8();
+        select(p3708);
+        mApp.server.push("R_S_SMS_LOC&0&" + echo + "&&设置成功");
+        QVERIFY(mApp.waitForRead("R_S_SMS_LOC"));
+        QVERIFY(cachedOn(p3708, "smsSwh"));
+        QVERIFY(!cachedOn(vq71, "smsSwh"));
+        // Consumed: a second reply commits nothing.
+        cache(vq71, "smsSwh", 1);
+        mApp.server.push("R_S_SMS_LOC&0&" + echo + "&&设置成功");
+        QVERIFY(mApp.waitForRead("R_S_SMS_LOC", 2));
+        QVERIFY(cachedOn(vq71, "smsSwh"));
+    }
+
+    void wristFlipAnswerKeepsItsWatch()
+    {
+        openOn(vq71);
+        holdAnswers("S_AUTO_ANSWER");
+        switchOf(kSettingWristFlipAnswer)->click();
+        QVERIFY(mApp.server.waitForWord("S_AUTO_ANSWER"));
+        QCOMPARE(mApp.server.receivedFrames().last().field(2), vq71);
+        QCOMPARE(mApp.server.receivedFrames().last().field(3), "2");
+        QCOMPARE(mApp.server.receivedFrames().last().field(4), "3");
+        const QByteArray echo = mApp.server.receivedFrames().last().field(1).toUtf8();
+        select(p3708);
+        mApp.server.push("R_S_AUTO_ANSWER&0&" + echo + "&ok");
+        QVERIFY(mApp.waitForRead("R_S_AUTO_ANSWER"));
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(vq71, "paType").value("value").toInt(), 2);
+        QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(p3708, "paType").isEmpty());
+    }
+
+    void smsPushOnlyRefreshes()
+    {
+        cache(vq71, "smsSwh", 1);
+        openOn(vq71);
+        holdAnswers("S_SMS_LOC");
+        switchOf(kSettingSmsLocation)->click();
+        QVERIFY(mApp.server.waitForWord("S_SMS_LOC"));
+        // The push of another watch's switch arrives under the reply's word: no answer to ours.
+        mApp.server.push("P_SMS_LOC&[{\"imei\":\"" + p3708.toUtf8() + "\",\"sms_location\":1}]");
+        QVERIFY(mApp.waitForRead("R_S_SMS_LOC"));
+        QVERIFY(cachedOn(p3708, "smsSwh"));
+        QVERIFY(cachedOn(vq71, "smsSwh"));
+        QVERIFY(mHub.hub->isBusy());
+        QVERIFY(toastTexts().isEmpty());
+    }
+
+    void workModeRepliesOfOtherWatchesChangeNothing()
+    {
+        cache(vq71, "locSwh", 1);
+        openOn(vq71);
+        const QVariantMap before = mHub.hub->mWorkmodeDic();
+        const QString detail = mHub.detailOf(kSettingContinuousLocation);
+        mApp.server.push("R_Q_WORK_MODE&0&1&[{\"imei\":\"" + p3708.toUtf8() + "\",\"interval\":60,\"mode\":2}]");
+        QVERIFY(mApp.waitForRead("R_Q_WORK_MODE", 1));
+        mApp.server.push("R_S_WORK_MODE&0&1&{\"imei\":\"" + p3708.toUtf8() + "\",\"interval\":60,\"mode\":2}&ok");
+        QVERIFY(mApp.waitForRead("R_S_WORK_MODE"));
+        QZ_Timing::advance(QZ_DeviceSettingViewController::kWorkModeSetDelayMsecs);
+        QCOMPARE(mHub.hub->mWorkmodeDic(), before);
+        QCOMPARE(mHub.detailOf(kSettingContinuousLocation), detail);
+
+        // The same change for this watch is taken, a second after its reply.
+        mApp.server.push("R_S_WORK_MODE&0&1&{\"imei\":\"" + vq71.toUtf8() + "\",\"interval\":600,\"mode\":2}&ok");
+        QVERIFY(mApp.waitForRead("R_S_WORK_MODE", 2));
+        QCOMPARE(mHub.detailOf(kSettingContinuousLocation), detail);
+        QZ_Timing::advance(QZ_DeviceSettingViewController::kWorkModeSetDelayMsecs);
+        QCOMPARE(mHub.detailOf(kSettingLocationMode), "省电定位");
+        QCOMPARE(mHub.detailOf(kSettingContinuousLocation), "10分钟");
+    }
+
+    void wishesDotForThisWatchOnly()
+    {
+        openOn(p3708);
+        auto *cell = qobject_cast<QZ_SettingCustomTableCell *>(mHub.cellOf(kSettingWishes));
+        QVERIFY(cell);
+        QZ_GlobalData::shareQZData()->readAllWishesList(p3708);
+        mHub.hub->initViewData();
+        mHub.hub->duetoBlueUpdateView();
+        cell = qobject_cast<QZ_SettingCustomTableCell *>(mHub.cellOf(kSettingWishes));
+        QVERIFY(!cell->mPromptView()->isVisible());
+
+        mApp.simulation->peoplePlaces().pushWishes(vq71, {QVariantMap{{"imei", vq71}, {"id", 902}, {"content", "想要滑板"}}});
+        QVERIFY(mApp.waitForRead("P_WISHES"));
+        QVERIFY(!qobject_cast<QZ_SettingCustomTableCell *>(mHub.cellOf(kSettingWishes))->mPromptView()->isVisible());
+
+        mApp.simulation->peoplePlaces().pushWishes(p3708, {QVariantMap{{"imei", p3708}, {"id", 901}, {"content", "想要一只小狗"}}});
+        QVERIFY(mApp.waitForRead("P_WISHES", 2));
+        cell = qobject_cast<QZ_SettingCustomTableCell *>(mHub.cellOf(kSettingWishes));
+        QVERIFY(cell->mPromptView()->isVisible());
+        QVERIFY(cell->redDot()->isVisible());
+        QVERIFY(!cell->mPortraitImgview()->pixmap().isNull());
+    }
+
+    void rowsOpenOtherFeaturesByName()
+    {
+        QStringList opened;
+        QVariantMap handed;
+        QZ_ScreenFactoryTable::shared().registerNamedScreen("QZ_SetSleepPeriodViewController", [&](const QVariantMap &args) {
+            opened << "QZ_SetSleepPeriodViewController";
+            handed = args;
+            return new QZ_BaseViewController;
+        });
+        QZ_ScreenFactoryTable::shared().registerWebPage([&](const QZ_WebPage &page) {
+            opened << "web:" + page.newsPage + "|" + page.title;
+            return new QZ_BaseViewController;
+        });
+        openOn(vq71);
+        const QList<QList<int>> menu = mHub.hub->mFunctionIDArr();
+        auto tap = [&](int id) {
+            for (int section = 0; section < menu.size(); ++section)
+                if (menu.at(section).contains(id))
+                    mHub.hub->tableViewDidSelectRowAtIndexPath(section, int(menu.at(section).indexOf(id)));
+        };
+        tap(kSettingSleepPeriod);
+        QCOMPARE(mHub.navigation->viewControllers().size(), 2);
+        QCOMPARE(handed.value("mWorkmodeDic").toMap(), mHub.hub->mWorkmodeDic());
+        mHub.navigation->popViewController();
+        tap(kSettingAlarms); // nothing registered under its name: nothing opens
+        QCOMPARE(mHub.navigation->viewControllers().size(), 1);
+        tap(kSettingHelpDocument);
+        QCOMPARE(opened, (QStringList{"QZ_SetSleepPeriodViewController", "web:use_instructions.html|使用说明"}));
+    }
+};
+
+QZ_TEST_REGISTER(TstSettingHub)
+#include "tst_settinghub.moc"
