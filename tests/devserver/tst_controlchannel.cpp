@@ -106,7 +106,7 @@ private slots:
         for (const char *command : {"push <guardian|all>", "step <imei>", "sim <imei>", "remove <guardian>", "admin <guardian>",
                                     "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "drop <guardian|all>",
                                     "stall <guardian|all>", "garbage <guardian|all>", "split <guardian|all>",
-                                    "merge <guardian|all>", "world", "help"}) {
+                                    "merge <guardian|all>", "mapof <guardian>", "world", "help"}) {
             QVERIFY2(printed.contains(command), command);
             QVERIFY2(channel.join('\n').contains(command), command);
         }
@@ -134,6 +134,11 @@ private slots:
         QCOMPARE(lastAnswer("push 13800000000 KOT"), "ok");
         QTRY_VERIFY(app.alertTexts().contains(kTitle + "|您的账号在其他地方登录"));
         QVERIFY(!data()->mLoginSuccess);
+    }
+
+    void mapofNamesTheLoginLinesProvider()
+    {
+        QCOMPARE(control.run("mapof 13800000000"), (QStringList{"amap", "ok"}));
     }
 
     void worldEventsReachTheApplication()
@@ -215,6 +220,7 @@ private slots:
         QTest::newRow("unknown switch") << QByteArray("switch gravity off");
         QTest::newRow("missing argument") << QByteArray("remove 13800000000");
         QTest::newRow("not a watch of that guardian") << QByteArray("remove 13800000002 860000000000011");
+        QTest::newRow("map of a guardian never logged in") << QByteArray("mapof 13800000002");
     }
     void malformedCommandGetsOneErrorAndChangesNothing()
     {
