@@ -2,6 +2,8 @@
 
 #include "QZ_LoginViewController.h"
 #include "QZ_MainViewController.h"
+#include "QZ_MineViewController.h"
+#include "QZ_ModifyPasswordViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
 void QZ_AccountScreens::registerScreens()
@@ -10,4 +12,8 @@ void QZ_AccountScreens::registerScreens()
     screens.registerLoginScreen([] { return new QZ_LoginViewController; });
     screens.registerNamedScreen(QStringLiteral("QZ_MainViewController"),
                                 [](const QVariantMap &) { return new QZ_MainViewController; });
+    screens.registerNamedScreen(QStringLiteral("QZ_MineViewController"),
+                                [](const QVariantMap &) { return new QZ_MineViewController; });
+    screens.registerFunctionScreen({QZ_FunctionId::Password, {},
+                                    [](const QVariantMap &) { return new QZ_ModifyPasswordViewController; }});
 }

@@ -9,7 +9,7 @@ class QZ_HomeTabDemo;
 // The demo run: opens the login screen, tours the account screens (registration, reset), types
 // the demo account, logs in and saves a screenshot of each screen it reaches (the home tab logged
 // out, login screen, tab controller after the login, the home tab's watches and story toy, then
-// the page screen's tour). With quitWhenDone the
+// the page screen's tour and the Mine tab's). With quitWhenDone the
 // application ends after the last screenshot (no display to look at).
 class QZ_DemoDriver : public QObject {
     Q_OBJECT
