@@ -9,6 +9,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_MineViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 
 #include <QDateTime>
@@ -24,6 +25,8 @@
 namespace {
 constexpr int kPollMsecs = 250;
 constexpr int kStepMsecs = 800;
+constexpr int kProviderAttempts = 40;
+constexpr qint64 kLoginMsecs = 60 * 1000;
 // The demo world's code for a change of the guardian's mobile number (demo-world.json).
 const QString kPhoneCode = QStringLiteral("527364");
 const QString kNewPhone = QStringLiteral("13800000009");
@@ -163,6 +166,7 @@ void QZ_MineTabDemo::start()
         return;
     }
     mGuardian = QZ_GlobalData::shareQZData()->mUserNameStr;
+    mPassword = QZ_GlobalData::shareQZData()->mPasswordStr;
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
     const QString notice = QStringLiteral(R"({"id":"demo-%1","imei":"860000000000029","title":"到校提醒",)"
                                           R"("content":"小红已到达学校","operationTime":"%2","type":3})")
@@ -271,18 +275,28 @@ void QZ_MineTabDemo::chooseGoogleMaps()
         mScreenshot(QStringLiteral("36-select-map.png"));
         click(top(), "mapOption10002");
         QTimer::singleShot(kStepMsecs / 2, this, [this] { mScreenshot(QStringLiteral("37-select-map-google.png")); });
-        waitFor(QStringLiteral("the login with Google Maps"), [this] {
-            return top() == mine() && QZ_GlobalData::shareQZData()->mLoginSuccess
-                   && QZ_SystemConfig::shareSystemConfig()->mapType() == QZ_SystemConfig::kMapTypeGoogle;
-        }, [this] { askProvider(); });
+        waitFor(QStringLiteral("the way back to the Mine tab"), [this] {
+            return top() == mine() && QZ_SystemConfig::shareSystemConfig()->mapType() == QZ_SystemConfig::kMapTypeGoogle;
+        }, [this] {
+            // Without a keyring no password was saved for the automatic login: the guardian types it.
+            if (!QZ_GlobalData::shareQZData()->hasAutoLoginCredentials())
+                QZ_SocketSession::shared().startLogin(mGuardian, mPassword, kLoginMsecs);
+            askProvider(kProviderAttempts);
+        });
     });
 }
 
-void QZ_MineTabDemo::askProvider()
+void QZ_MineTabDemo::askProvider(int attemptsLeft)
 {
-    control(QStringLiteral("mapof %1").arg(mGuardian), [this](const QStringList &answer) {
+    // The new login line may still be on its way: ask again until it names Google Maps.
+    control(QStringLiteral("mapof %1").arg(mGuardian), [this, attemptsLeft](const QStringList &answer) {
+        const QString provider = answer.value(0);
+        if (provider != QLatin1String("google") && attemptsLeft > 0) {
+            QTimer::singleShot(kPollMsecs * 2, this, [this, attemptsLeft] { askProvider(attemptsLeft - 1); });
+            return;
+        }
         QTextStream(stdout) << "demo: after choosing Google Maps the simulator saw a login line naming \""
-                            << answer.value(0) << "\"\n";
+                            << provider << "\"\n";
         mScreenshot(QStringLiteral("38-mine-after-relogin.png"));
         chooseAMapAgain();
     });
@@ -295,9 +309,12 @@ void QZ_MineTabDemo::chooseAMapAgain()
     waitFor(QStringLiteral("the map choice again"),
             [this] { return top() && top()->objectName() == QLatin1String("QZ_SelectMapViewController"); }, [this] {
         click(top(), "mapOption10001");
-        waitFor(QStringLiteral("the login with AMap"), [this] {
-            return top() == mine() && QZ_GlobalData::shareQZData()->mLoginSuccess;
-        }, [this] { askToCleanCache(); });
+        waitFor(QStringLiteral("the way back with AMap"), [this] { return top() == mine(); }, [this] {
+            if (!QZ_GlobalData::shareQZData()->hasAutoLoginCredentials())
+                QZ_SocketSession::shared().startLogin(mGuardian, mPassword, kLoginMsecs);
+            waitFor(QStringLiteral("the login with AMap"), [] { return QZ_GlobalData::shareQZData()->mLoginSuccess; },
+                    [this] { askToCleanCache(); });
+        });
     });
 }
 

@@ -33,7 +33,7 @@ private:
     void confirmNumber();
     void openPasswordChange();
     void chooseGoogleMaps();
-    void askProvider();
+    void askProvider(int attemptsLeft);
     void chooseAMapAgain();
     void askToCleanCache();
     void finish(const QString &why = QString());
@@ -51,5 +51,6 @@ private:
     QPointer<QZ_CustomTabbarViewController> mTabs;
     Screenshot mScreenshot;
     std::function<void()> mDone;
-    QString mGuardian; // the login name the tour began with
+    QString mGuardian; // the login the tour began with
+    QString mPassword;
 };
