@@ -689,5 +689,141 @@
         <source>下载更新失败</source>
         <translation>Downloading the update failed</translation>
     </message>
+    <message>
+        <source>个人信息</source>
+        <translation>Personal information</translation>
+    </message>
+    <message>
+        <source>我的消息</source>
+        <translation>My messages</translation>
+    </message>
+    <message>
+        <source>清除缓存</source>
+        <translation>Clear cache</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>选择地图类型</source>
+        <translation>Map type</translation>
+    </message>
+    <message>
+        <source>公告</source>
+        <translation>Notices</translation>
+    </message>
+    <message>
+        <source>在线客服</source>
+        <translation>Online service</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Log out</translation>
+    </message>
+    <message>
+        <source>将删除您与手表的语音聊天等信息</source>
+        <translation> will delete your voice chats with the watches</translation>
+    </message>
+    <message>
+        <source>确认删除吗?</source>
+        <translation> delete them?</translation>
+    </message>
+    <message>
+        <source>清除成功</source>
+        <translation>Cleared</translation>
+    </message>
+    <message>
+        <source>原密码</source>
+        <translation>Old password</translation>
+    </message>
+    <message>
+        <source>请输入6-16位原密码</source>
+        <translation>6-16 characters</translation>
+    </message>
+    <message>
+        <source>请输入原密码</source>
+        <translation>Please enter the old password</translation>
+    </message>
+    <message>
+        <source>原密码输入不正确</source>
+        <translation>The old password is not correct</translation>
+    </message>
+    <message>
+        <source>修改密码成功</source>
+        <translation>Password changed</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>昵称</source>
+        <translation>Nickname</translation>
+    </message>
+    <message>
+        <source>QQ</source>
+        <translation>QQ</translation>
+    </message>
+    <message>
+        <source>手机号码</source>
+        <translation>Mobile</translation>
+    </message>
+    <message>
+        <source>请输入昵称</source>
+        <translation>Please enter a nickname</translation>
+    </message>
+    <message>
+        <source>是否保存修改?</source>
+        <translation>Save the changes?</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>修改手机号</source>
+        <translation>Change mobile number</translation>
+    </message>
+    <message>
+        <source>原手机号</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>新手机号</source>
+        <translation>New number</translation>
+    </message>
+    <message>
+        <source>请输入正确的手机号码</source>
+        <translation>Please enter a valid mobile number</translation>
+    </message>
+    <message>
+        <source>请选择可用的地图类型</source>
+        <translation>Choose the map to use</translation>
+    </message>
+    <message>
+        <source>高德地图</source>
+        <translation>AMap</translation>
+    </message>
+    <message>
+        <source>谷歌地图</source>
+        <translation>Google Maps</translation>
+    </message>
+    <message>
+        <source>建议在中国境内时使用该地图类型</source>
+        <translation>Recommended inside China</translation>
+    </message>
+    <message>
+        <source>建议在中国境外时使用该地图类型</source>
+        <translation>Recommended outside China</translation>
+    </message>
 </context>
 </TS>

@@ -4,6 +4,8 @@
 #include "QZ_DynamicLaunchViewController.h"
 #include "QZ_LoginViewController.h"
 #include "QZ_MainViewController.h"
+#include "QZ_MineViewController.h"
+#include "QZ_ModifyPasswordViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_UserGuidePageViewController.h"
 
@@ -13,6 +15,10 @@ void QZ_AccountScreens::registerScreens()
     screens.registerLoginScreen([] { return new QZ_LoginViewController; });
     screens.registerNamedScreen(QStringLiteral("QZ_MainViewController"),
                                 [](const QVariantMap &) { return new QZ_MainViewController; });
+    screens.registerNamedScreen(QStringLiteral("QZ_MineViewController"),
+                                [](const QVariantMap &) { return new QZ_MineViewController; });
+    screens.registerFunctionScreen({QZ_FunctionId::Password, {},
+                                    [](const QVariantMap &) { return new QZ_ModifyPasswordViewController; }});
     AppDelegate::setRootScreens({[] { return new QZ_DynamicLaunchViewController; },
                                  [](std::function<void()> enter) {
                                      return new QZ_UserGuidePageViewController(std::move(enter));

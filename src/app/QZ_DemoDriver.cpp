@@ -7,6 +7,7 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_HomeTabDemo.h"
 #include "QZ_LaunchDemo.h"
+#include "QZ_MineTabDemo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
 #include "QZ_VoiceChatDemo.h"
@@ -131,13 +132,21 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
     auto *tabs = qobject_cast<QZ_CustomTabbarViewController *>(mApp->rootViewController());
     const QList<QZ_NavigationController *> stacks = tabs ? tabs->viewControllers() : QList<QZ_NavigationController *>();
     QZ_NavigationController *stack = stacks.isEmpty() ? nullptr : stacks.at(tabs->selectedIndex());
-    homeTabDemo()->showLoggedIn([this, stack = QPointer<QZ_NavigationController>(stack), loggedIn] {
+    homeTabDemo()->showLoggedIn([this, stack = QPointer<QZ_NavigationController>(stack), tabs, loggedIn] {
         auto *pages = new QZ_WebPagesDemo(
             mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
-            [this, loggedIn] {
+            [this, tabs, loggedIn] {
                 (new QZ_SettingsDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); },
-                                     [this, loggedIn] { end(loggedIn); }, this))->start();
-            }, this);
+                                     [this, tabs, loggedIn] {
+                                         auto *mine = new QZ_MineTabDemo(
+                                             mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
+                                             [this, loggedIn] { end(loggedIn); }, this);
+                                         mine->start();
+                                     },
+                                     this))
+                    ->start();
+            },
+            this);
         (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start();
     });
 }

@@ -10,8 +10,8 @@ class QZ_HomeTabDemo;
 // login screen, tours the account screens (registration, reset), types the demo account, logs in
 // and saves a screenshot of each screen it reaches (the home tab logged out, login screen, tab
 // controller after the login, the home tab's watches and story toy, the chat messages arriving
-// from a watch, then the page screen's tour). With quitWhenDone the application ends after the
-// last screenshot (no display to look at).
+// from a watch, the page screen's tour, the settings hub and the Mine tab). With quitWhenDone the
+// application ends after the last screenshot (no display to look at).
 class QZ_DemoDriver : public QObject {
     Q_OBJECT
 public:

@@ -30,6 +30,15 @@ public:
     QVariantMap args;
 };
 
+// The names of the screens made, "<released>" for those gone.
+inline QStringList openedScreenNames(const QList<QPointer<OpenedScreen>> &opened)
+{
+    QStringList names;
+    for (const auto &screen : opened)
+        names << (screen ? screen->name : QStringLiteral("<released>"));
+    return names;
+}
+
 // The home tab on a tab's navigation stack in a phone-sized window, with the second family and
 // the story toy scripted and every screen it may open registered as an OpenedScreen: function
 // screens as "function <id>", named screens by name, the login screen as "login" and pages as
@@ -124,13 +133,7 @@ public:
         return names;
     }
 
-    QStringList openedNames() const
-    {
-        QStringList names;
-        for (const auto &screen : opened)
-            names << (screen ? screen->name : QStringLiteral("<released>"));
-        return names;
-    }
+    QStringList openedNames() const { return openedScreenNames(opened); }
 
 private:
     void registerScreens()

@@ -106,8 +106,8 @@ private slots:
         for (const char *command : {"push <guardian|all>", "step <imei>", "sim <imei>", "remove <guardian>", "admin <guardian>",
                                     "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "drop <guardian|all>",
                                     "stall <guardian|all>", "garbage <guardian|all>", "split <guardian|all>",
-                                    "merge <guardian|all>", "chat send <imei>", "chat answer accept", "chat greet on|off",
-                                    "world", "help"}) {
+                                    "merge <guardian|all>", "mapof <guardian>", "chat send <imei>", "chat answer accept",
+                                    "chat greet on|off", "world", "help"}) {
             QVERIFY2(printed.contains(command), command);
             QVERIFY2(channel.join('\n').contains(command), command);
         }
@@ -135,6 +135,11 @@ private slots:
         QCOMPARE(lastAnswer("push 13800000000 KOT"), "ok");
         QTRY_VERIFY(app.alertTexts().contains(kTitle + "|您的账号在其他地方登录"));
         QVERIFY(!data()->mLoginSuccess);
+    }
+
+    void mapofNamesTheLoginLinesProvider()
+    {
+        QCOMPARE(control.run("mapof 13800000000"), (QStringList{"amap", "ok"}));
     }
 
     void worldEventsReachTheApplication()
@@ -221,6 +226,7 @@ private slots:
         QTest::newRow("chat watch of no one logged in") << QByteArray("chat send 999 voice");
         QTest::newRow("chat lost index not a number") << QByteArray("chat answer lose 1-x");
         QTest::newRow("chat greeting not on or off") << QByteArray("chat greet maybe");
+        QTest::newRow("map of a guardian never logged in") << QByteArray("mapof 13800000002");
     }
     void malformedCommandGetsOneErrorAndChangesNothing()
     {

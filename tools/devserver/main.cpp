@@ -142,6 +142,7 @@ int main(int argc, char *argv[])
     out << "registration: the image code is " << server.world().code(QStringLiteral("imageCode")) << ", the SMS code "
         << server.world().code(QStringLiteral("smsCode")) << "; a password reset code is "
         << server.world().code(QStringLiteral("resetCode")) << "\n";
+    out << "a mobile number change code is " << server.world().code(QStringLiteral("phoneCode")) << "\n";
     out.flush();
     return app.exec();
 }

@@ -28,7 +28,8 @@ AppDelegate::RootScreens &rootScreens()
 void takeTabRootsFromNamedScreens()
 {
     using Tabs = QZ_CustomTabbarViewController;
-    static const QList<std::pair<Tabs::Tab, QString>> roots{{Tabs::HomeTab, QStringLiteral("QZ_MainViewController")}};
+    static const QList<std::pair<Tabs::Tab, QString>> roots{{Tabs::HomeTab, QStringLiteral("QZ_MainViewController")},
+                                                             {Tabs::MineTab, QStringLiteral("QZ_MineViewController")}};
     for (const auto &root : roots) {
         const QString name = root.second; // clang does not capture structured bindings
         Tabs::setTabScreenFactory(root.first, [name] { return QZ_ScreenFactoryTable::shared().createNamedScreen(name); });

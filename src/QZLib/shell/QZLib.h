@@ -90,6 +90,8 @@ public:
     void qzLogout();
     void qzSureLogout();
     void resetAndRelogin();
+    // Deletes the chat's voice files and rows (the Mine tab's "清除缓存").
+    void cleanBuffer();
     void updateHttpRequestKey(const QString &key);
     void alertViewClickedButtonAtIndex(int tag, int buttonIndex);
 

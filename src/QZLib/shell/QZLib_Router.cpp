@@ -328,6 +328,12 @@ void QZLib::resetAndRelogin()
     QZ_GlobalData::shareQZData()->autoLogin();
 }
 
+void QZLib::cleanBuffer()
+{
+    if (!QZ_GlobalData::shareQZData()->clearAllCache())
+        qWarning("cleanBuffer: some voice files or rows were not removed");
+}
+
 void QZLib::updateHttpRequestKey(const QString &key)
 {
     QZ_GlobalData::shareQZData()->setMHttpVerifyKey(key);

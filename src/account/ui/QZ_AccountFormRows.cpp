@@ -42,3 +42,13 @@ QString QZ_AccountFormRows::styleSheet(const QString &screenClass, const QString
                           " font-size: 17px; min-height: 44px; }")
         .arg(screenClass, buttonName);
 }
+
+QVBoxLayout *QZ_AccountFormRows::formLayout(QWidget *screen, const QString &buttonName)
+{
+    screen->setAutoFillBackground(true);
+    screen->setStyleSheet(styleSheet(QString::fromLatin1(screen->metaObject()->className()), buttonName));
+    auto *layout = new QVBoxLayout(screen);
+    layout->setContentsMargins(20, 20, 20, 20);
+    layout->setSpacing(0);
+    return layout;
+}

@@ -21,4 +21,6 @@ public:
     static QFrame *addSeparator(QWidget *screen, QVBoxLayout *layout, const QString &objectName);
     // The look shared by the screens: white ground, borderless fields, the accent button named buttonName.
     static QString styleSheet(const QString &screenClass, const QString &buttonName);
+    // Gives the screen that look and returns the column its rows go in (20-point margins).
+    static QVBoxLayout *formLayout(QWidget *screen, const QString &buttonName);
 };

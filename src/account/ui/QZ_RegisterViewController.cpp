@@ -3,6 +3,7 @@
 #include "QZ_AccountFormRequest.h"
 #include "QZ_AccountFormRows.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_CodeButtonCountdown.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_EmailAddress.h"
@@ -15,7 +16,6 @@
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
-#include "QZ_Timer.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -24,13 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-const QString kCodeButtonIdleStyle = QStringLiteral(
-    "QPushButton#mVerifyCodeBtn { background: rgb(9, 148, 255); color: white; border-radius: 4px; padding: 6px 8px; }");
-const QString kCodeButtonCountingStyle = QStringLiteral(
-    "QPushButton#mVerifyCodeBtn { background: lightgray; color: white; border-radius: 4px; padding: 6px 8px; }");
-} // namespace
 
 QZ_RegisterViewController::QZ_RegisterViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
 {
@@ -59,8 +52,7 @@ void QZ_RegisterViewController::initViewElements()
     setStyleSheet(QZ_AccountFormRows::styleSheet(QStringLiteral("QZ_RegisterViewController"),
                                                  QStringLiteral("mRegisterBtn"))
                   + QStringLiteral("QPushButton#mViewProtocolBtn { border: none; color: #2f7cc0; font-size: 14px; }"
-                                   "QLabel#mReadLabel { font-size: 14px; }")
-                  + kCodeButtonIdleStyle);
+                                   "QLabel#mReadLabel { font-size: 14px; }"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(0);
@@ -85,8 +77,9 @@ void QZ_RegisterViewController::initViewElements()
     mPasswordField->setPlaceholderText(QZ_Localizable::text("请输入6-16个字符"));
     mConfirmField->setPlaceholderText(QZ_Localizable::text("请再次输入密码"));
 
-    mVerifyCodeBtn = new QPushButton(QZ_Localizable::text("点击获取验证码"), this);
+    mVerifyCodeBtn = new QPushButton(this);
     mVerifyCodeBtn->setObjectName(QStringLiteral("mVerifyCodeBtn"));
+    mCountdown = new QZ_CodeButtonCountdown(mVerifyCodeBtn);
     // The code field ends 10 points before the code button.
     codeRow->addSpacing(10);
     codeRow->addWidget(mVerifyCodeBtn);
@@ -191,39 +184,7 @@ void QZ_RegisterViewController::getVerifyAction()
 
 void QZ_RegisterViewController::staticVertifyCodeSuccess(QZ_RegistStaticVertifyCodeAlert *)
 {
-    startCountDown();
-}
-
-void QZ_RegisterViewController::startCountDown()
-{
-    mVerifyTimes = kCountDownSeconds;
-    mVerifyCodeBtn->setEnabled(false);
-    mVerifyCodeBtn->setStyleSheet(kCodeButtonCountingStyle);
-    mVerifyCodeBtn->setText(QStringLiteral("%1s").arg(mVerifyTimes));
-    if (!mVerifyTimer) {
-        mVerifyTimer = new QZ_Timer(this);
-        connect(mVerifyTimer, &QZ_Timer::timeout, this, &QZ_RegisterViewController::countDownAction);
-    }
-    mVerifyTimer->stop();
-    mVerifyTimer->start(1000);
-}
-
-void QZ_RegisterViewController::countDownAction()
-{
-    --mVerifyTimes;
-    if (mVerifyTimes > 0) {
-        mVerifyCodeBtn->setText(QStringLiteral("%1s").arg(mVerifyTimes));
-        return;
-    }
-    mVerifyTimer->stop();
-    showCodeButtonIdle();
-}
-
-void QZ_RegisterViewController::showCodeButtonIdle()
-{
-    mVerifyCodeBtn->setEnabled(true);
-    mVerifyCodeBtn->setText(QZ_Localizable::text("点击获取验证码"));
-    mVerifyCodeBtn->setStyleSheet(kCodeButtonIdleStyle);
+    mCountdown->start();
 }
 
 void QZ_RegisterViewController::registerAction()

@@ -10,8 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QZ_AccountFormRequest;
+class QZ_CodeButtonCountdown;
 class QZ_RegistStaticVertifyCodeAlert;
-class QZ_Timer;
 
 // Creates an own account. Domestic editions: the user name is an 11-digit phone number proven by
 // an SMS code, which the image-code pop-up has the service send ("/phoneRegistration", opt 1).
@@ -21,7 +21,6 @@ class QZ_Timer;
 class QZ_RegisterViewController : public QZ_BaseEditViewController {
     Q_OBJECT
 public:
-    static constexpr int kCountDownSeconds = 60;
     static constexpr int kCodeMaxLen = 6;
 
     explicit QZ_RegisterViewController(QWidget *parent = nullptr);
@@ -46,9 +45,6 @@ protected:
 private:
     void initViewElements();
     void limitTyping(QLineEdit *field, int maxLen, bool digitsOnly);
-    void startCountDown();
-    void countDownAction();
-    void showCodeButtonIdle();
     void httpCall_register();
     void httpCall_usernameRegister();
     void register_requestFinished(const QString &loginName, const QString &password, const QString &successText);
@@ -73,6 +69,5 @@ private:
     QPushButton *mRegisterBtn = nullptr;
 
     QZ_AccountFormRequest *httpRequest = nullptr;
-    QZ_Timer *mVerifyTimer = nullptr;
-    int mVerifyTimes = 0;
+    QZ_CodeButtonCountdown *mCountdown = nullptr;
 };

@@ -32,12 +32,7 @@ void QZ_ResetPassFirstViewController::viewDidLoad()
 void QZ_ResetPassFirstViewController::initViewElements()
 {
     setTitle(QZ_Localizable::text("忘记密码"));
-    setAutoFillBackground(true);
-    setStyleSheet(QZ_AccountFormRows::styleSheet(QStringLiteral("QZ_ResetPassFirstViewController"),
-                                                 QStringLiteral("mNextBtn")));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = QZ_AccountFormRows::formLayout(this, QStringLiteral("mNextBtn"));
 
     const bool oversea = QZ_SystemConfig::shareSystemConfig()->isOverseaType();
     mPromptLabel = new QLabel(QZ_Localizable::text(oversea ? "点击下一步获取邮箱验证码"

@@ -29,12 +29,7 @@ void QZ_ResetPasswordViewController::viewDidLoad()
 void QZ_ResetPasswordViewController::initViewElements()
 {
     setTitle(QZ_Localizable::text("忘记密码"));
-    setAutoFillBackground(true);
-    setStyleSheet(QZ_AccountFormRows::styleSheet(QStringLiteral("QZ_ResetPasswordViewController"),
-                                                 QStringLiteral("mModifyBtn")));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(20, 20, 20, 20);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = QZ_AccountFormRows::formLayout(this, QStringLiteral("mModifyBtn"));
 
     mSepLine1 = QZ_AccountFormRows::addSeparator(this, layout, QStringLiteral("mSepLine1"));
     QZ_AccountFormRows::addFieldRow(this, layout, "新密码", QStringLiteral("mNewPassField"), mNewTitleLabel,

@@ -89,6 +89,7 @@ void AccountServiceSimulator::scriptRawReply(const QString &path, const QByteArr
 void AccountServiceSimulator::serveWorld(DevServerWorld &world)
 {
     mFlows = std::make_unique<DevServerAccountFlows>(world);
+    mProfiles = std::make_unique<DevServerMemberProfiles>(world);
 }
 
 QQueue<AccountServiceSimulator::Scripted> *AccountServiceSimulator::scriptFor(const Received &in)
@@ -160,7 +161,10 @@ bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, Q
     if (QQueue<Scripted> *queue = scriptFor(in)) {
         next = queue->head().action == Action::Drop ? queue->head() : queue->dequeue();
     } else if (mFlows) {
-        if (const auto answer = mFlows->answer(in.path, in.fields))
+        auto answer = mFlows->answer(in.path, in.fields);
+        if (!answer)
+            answer = mProfiles->answer(in.path, in.fields);
+        if (answer)
             next = {Action::Reply, answer->body, answer->contentType};
     }
     switch (next.action) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevServerAccountFlows.h"
+#include "DevServerMemberProfiles.h"
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
@@ -18,8 +19,8 @@
 // with its own verify key, answers scripted replies per operation and remembers what it received.
 // A post whose check value does not verify gets "ret" -107 with the service's current key, as the
 // real service renews a client's stale key. Plain posts (no "opt") carry no check value. Once it
-// serves a world, registration and password reset are answered from that world
-// (DevServerAccountFlows) unless a reply is scripted.
+// serves a world, registration, password reset and the guardians' profiles are answered from that
+// world (DevServerAccountFlows, DevServerMemberProfiles) unless a reply is scripted.
 class AccountServiceSimulator : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -49,6 +50,8 @@ public:
     void serveWorld(DevServerWorld &world);
     // Those flows, for the codes they "sent"; nothing before serveWorld().
     DevServerAccountFlows *flows() const { return mFlows.get(); }
+    // The guardians' profiles and number changes of that world; nothing before serveWorld().
+    DevServerMemberProfiles *profiles() const { return mProfiles.get(); }
 
     // Replies for the next posts of an operation, in order; afterwards the world's answer or
     // {"ret":0,"msg":""}. Plain posts carry no operation number: their replies are scripted under
@@ -88,6 +91,7 @@ private:
     QHash<int, QQueue<Scripted>> mScripts;
     QHash<QString, QQueue<Scripted>> mPathScripts;
     std::unique_ptr<DevServerAccountFlows> mFlows;
+    std::unique_ptr<DevServerMemberProfiles> mProfiles;
     QList<Received> mReceived;
     QList<QPointer<QTcpSocket>> mStalled;
 };

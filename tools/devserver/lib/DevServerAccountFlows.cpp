@@ -1,53 +1,20 @@
 #include "DevServerAccountFlows.h"
 
 #include "DevServerCaptchaImage.h"
+#include "DevServerFormFields.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 namespace {
+using DevServerFormFields::infoRepeats;
+using DevServerFormFields::isPhone;
+using DevServerFormFields::namesOf;
+using DevServerFormFields::valueOf;
+
 DevServerAccountFlows::Reply json(int ret, const QString &msg, const QJsonObject &extra = {})
 {
-    QJsonObject object = extra;
-    object.insert(QStringLiteral("ret"), ret);
-    object.insert(QStringLiteral("msg"), msg);
-    return {QJsonDocument(object).toJson(QJsonDocument::Compact), "application/json"};
-}
-
-QStringList namesOf(const DevServerAccountFlows::Fields &fields)
-{
-    QStringList names;
-    for (const auto &field : fields)
-        names.append(field.first);
-    return names;
-}
-
-QString valueOf(const DevServerAccountFlows::Fields &fields, const QString &name)
-{
-    for (const auto &[key, value] : fields) {
-        if (key == name)
-            return value;
-    }
-    return QString();
-}
-
-// The info record must repeat the plain fields it names.
-bool infoRepeats(const DevServerAccountFlows::Fields &fields, const QList<QPair<QString, QString>> &pairs)
-{
-    const QJsonObject info = QJsonDocument::fromJson(valueOf(fields, QStringLiteral("info")).toUtf8()).object();
-    for (const auto &[infoKey, fieldName] : pairs) {
-        if (info.value(infoKey).toString() != valueOf(fields, fieldName))
-            return false;
-    }
-    return true;
-}
-
-bool isPhone(const QString &text)
-{
-    static const QRegularExpression phone(QStringLiteral("\\A[0-9]{11}\\z"));
-    return phone.match(text).hasMatch();
+    return {DevServerFormFields::json(ret, msg, extra), "application/json"};
 }
 
 const QString kBadRequest = QStringLiteral("参数错误");
@@ -120,6 +87,8 @@ DevServerAccountFlows::Reply DevServerAccountFlows::createAccount(const QString 
     account.loginName = loginName;
     account.password = password;
     account.token = QStringLiteral("token-%1-%2").arg(account.userId).arg(QRandomGenerator::global()->generate());
+    if (isPhone(loginName))
+        account.profile.insert(QStringLiteral("phone"), loginName);
     mWorld.addAccount(account);
     return json(0, QStringLiteral("注册成功"));
 }

@@ -12,6 +12,9 @@ using DevServerWire::json;
 using DevServerWire::reply;
 
 namespace {
+// REQ&1&<protocol>&<name>&<password>&<client>&<language>&<client id>&<device token>&<map provider>
+constexpr int kMapProviderField = 9;
+
 QVariantMap jsonObject(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
@@ -92,6 +95,7 @@ QByteArray DevServerAccountWords::login(const DevServerFrame &frame)
         mServer.pushTo(earlier, "KOT");
     }
     mSessions.insert(frame.connectionId, account->loginName);
+    mMapProviders.insert(account->loginName, frame.field(kMapProviderField));
     QVariantList devices;
     for (const QVariant &wearer : mServer.world().wearersOf(account->userId)) {
         const QString imei = wearer.toMap().value("imei").toString();

@@ -41,6 +41,9 @@ public:
     void setToyStatus(const QString &status) { mToyStatus = status; }
     // The connections logged in as this login name.
     QList<int> connectionsOf(const QString &loginName) const { return mSessions.keys(loginName); }
+    // The map provider the account's latest good login line named ("amap", "google"); empty
+    // before one.
+    QString mapProviderOf(const QString &loginName) const { return mMapProviders.value(loginName); }
 
 private:
     // The account the frame's connection logged in as.
@@ -62,6 +65,7 @@ private:
 
     DevServer &mServer;
     QHash<int, QString> mSessions;          // connection id -> login name
+    QHash<QString, QString> mMapProviders;  // login name -> map provider of its latest login line
     QHash<QString, QString> mWatchCodes;    // imei -> code shown on the watch
     QHash<QString, QString> mBindingCodes;  // family binding code -> imei
     int mNextWearerId = 7001;

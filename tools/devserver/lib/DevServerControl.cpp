@@ -62,6 +62,7 @@ QString DevServerControl::help()
         "  emoticons pack|refused|corrupt|escaping\n"
         "                                  how GET_ALL_EMOTICON is answered: the pack, status \"1\",\n"
         "                                  an archive that is not a zip, entries leaving the folder\n"
+        "  mapof <guardian>                the map provider the guardian's latest login line named\n"
         "%1"
         "  world                           print the guardians and watches\n"
         "  help                            this list\n"
@@ -101,6 +102,12 @@ QStringList DevServerControl::execute(const QString &line)
         return help().split(QLatin1Char('\n')) << kOk;
     if (verb == QLatin1String("world") && argumentCount(0))
         return describeWorld() << kOk;
+    if (verb == QLatin1String("mapof") && argumentCount(1)) {
+        const QString provider = mSimulation.accounts().mapProviderOf(words.at(1));
+        if (provider.isEmpty())
+            return failed(QStringLiteral("guardian %1 has not logged in").arg(words.at(1)));
+        return {provider, kOk};
+    }
     if (verb == QLatin1String("push") && words.size() >= 3) {
         QString error;
         const auto ids = connections(words.at(1), &error);

@@ -76,7 +76,8 @@ std::optional<DevServerWorld> DevServerWorld::fromJson(const QByteArray &json, Q
         const QVariantMap g = item.toMap();
         Account account{g.value("userId").toString(),       g.value("loginName").toString(),
                         g.value("password").toString(),     g.value("token").toString(),
-                        textList(g.value("watches")),       textList(g.value("memberOf"))};
+                        textList(g.value("watches")),       textList(g.value("memberOf")),
+                        g.value("profile").toMap()};
         if (account.userId.isEmpty() || account.loginName.isEmpty())
             return fail(QStringLiteral("world description: a guardian without \"userId\" or \"loginName\""));
         for (const QString &imei : std::as_const(account.imeis))

@@ -156,6 +156,11 @@ QString QZ_DeploymentConfig::customerServiceKey() const
     return mRoot.value(QStringLiteral("customerServiceKey")).toString();
 }
 
+QString QZ_DeploymentConfig::simulatorControl() const
+{
+    return mRoot.value(QStringLiteral("simulatorControl")).toString();
+}
+
 QString QZ_DeploymentConfig::partnerPage(const QString &name) const
 {
     return mRoot.value(QStringLiteral("partnerPages")).toObject().value(name).toString();

@@ -37,6 +37,9 @@ public:
     QString deviceServerPeerName() const;  // name the server certificate must carry (empty: the host name)
     QString httpVerifyKey() const;
     QString customerServiceKey() const;
+    // The control channel of a test bed's simulator ("simulatorControl", "127.0.0.1:<port>"); empty
+    // in a real deployment.
+    QString simulatorControl() const;
     // An outside partner's page by name ("partnerPages": "storyRadio", "storyTales"); empty when
     // the deployment names none.
     QString partnerPage(const QString &name) const;

@@ -1,0 +1,73 @@
+#include "QZ_MineFunctionCell.h"
+
+#include "QZ_ViewStyle.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+constexpr int kImageSide = 22;
+constexpr int kImageLeft = 15;
+constexpr int kTitleLeft = 50;
+constexpr int kArrowRight = 12;
+const QColor kSelectedGround(255, 254, 233);
+const QColor kSeparator = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
+
+QPixmap scaledImage(const QString &name, int side)
+{
+    const QPixmap image = QZ_ViewStyle::image(name);
+    return image.isNull() ? image : image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+} // namespace
+
+QZ_MineFunctionCell::QZ_MineFunctionCell(const QString &imageName, const QString &title, int height, QWidget *parent)
+    : QWidget(parent), mImageView(new QLabel(this)), mTitleLabel(new QLabel(title, this)), mArrowView(new QLabel(this))
+{
+    setObjectName(QStringLiteral("QZ_MineFunctionCell"));
+    setFixedHeight(height);
+    mImageView->setPixmap(scaledImage(imageName, kImageSide));
+    mImageView->setAlignment(Qt::AlignCenter);
+    mTitleLabel->setFont(QZ_ViewStyle::systemFont(14));
+    mTitleLabel->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102); background: transparent;"));
+    mArrowView->setPixmap(scaledImage(QStringLiteral("qz_arrow_right.png"), kArrowSide));
+    mArrowView->setAlignment(Qt::AlignCenter);
+}
+
+QString QZ_MineFunctionCell::title() const
+{
+    return mTitleLabel->text();
+}
+
+void QZ_MineFunctionCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    mImageView->setGeometry(kImageLeft, (height() - kImageSide) / 2, kImageSide, kImageSide);
+    mTitleLabel->setGeometry(kTitleLeft, 0, qMax(0, width() - kTitleLeft - kArrowSide - kArrowRight), height());
+    mArrowView->setGeometry(width() - kArrowRight - kArrowSide, (height() - kArrowSide) / 2, kArrowSide, kArrowSide);
+}
+
+void QZ_MineFunctionCell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), mPressed ? kSelectedGround : QColor(Qt::white));
+    painter.fillRect(QRectF(kSeparatorInset, height() - 0.5, width() - 2 * kSeparatorInset, 0.5), kSeparator);
+}
+
+void QZ_MineFunctionCell::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    mPressed = true;
+    update();
+}
+
+void QZ_MineFunctionCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!mPressed || event->button() != Qt::LeftButton)
+        return;
+    mPressed = false;
+    update();
+    if (rect().contains(event->position().toPoint()))
+        emit tapped();
+}
