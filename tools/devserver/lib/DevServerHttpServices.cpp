@@ -15,6 +15,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey)
         return QHttpServerResponse(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"lastDate", today}}}});
     });
     mNewsPages.registerRoutes(mWeb);
+    mMapServices.registerRoutes(mWeb);
 }
 
 bool DevServerHttpServices::start(const QHostAddress &address)

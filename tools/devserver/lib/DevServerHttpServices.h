@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AccountServiceSimulator.h"
+#include "DevServerMapServices.h"
 #include "DevServerNewsPages.h"
 
 #include <QHostAddress>
@@ -20,6 +21,7 @@ public:
 
     AccountServiceSimulator &account() { return mAccount; }
     DevServerNewsPages &newsPages() { return mNewsPages; }
+    DevServerMapServices &mapServices() { return mMapServices; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -27,6 +29,7 @@ private:
     AccountServiceSimulator mAccount;
     QHttpServer mWeb;
     DevServerNewsPages mNewsPages;
+    DevServerMapServices mMapServices;
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;
