@@ -6,6 +6,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_HomeTabDemo.h"
+#include "QZ_MapDemo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
 #include "QZ_WebPagesDemo.h"
@@ -126,7 +127,13 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
     homeTabDemo()->showLoggedIn([this, stack = QPointer<QZ_NavigationController>(stack), loggedIn] {
         auto *pages = new QZ_WebPagesDemo(
             mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
-            [this, loggedIn] { end(loggedIn); }, this);
+            [this, stack, loggedIn] {
+                auto *maps = new QZ_MapDemo(
+                    mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
+                    [this, loggedIn] { end(loggedIn); }, this);
+                maps->start();
+            },
+            this);
         pages->start();
     });
 }
