@@ -8,6 +8,7 @@
 #include "QZ_HomeTabDemo.h"
 #include "QZ_LaunchDemo.h"
 #include "QZ_MineTabDemo.h"
+#include "QZ_MapDemo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
 #include "QZ_VoiceChatDemo.h"
@@ -135,16 +136,23 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
     homeTabDemo()->showLoggedIn([this, stack = QPointer<QZ_NavigationController>(stack), tabs, loggedIn] {
         auto *pages = new QZ_WebPagesDemo(
             mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
-            [this, tabs, loggedIn] {
-                (new QZ_SettingsDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); },
-                                     [this, tabs, loggedIn] {
-                                         auto *mine = new QZ_MineTabDemo(
-                                             mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
-                                             [this, loggedIn] { end(loggedIn); }, this);
-                                         mine->start();
-                                     },
-                                     this))
-                    ->start();
+            [this, stack, tabs, loggedIn] {
+                auto *maps = new QZ_MapDemo(
+                    mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
+                    [this, tabs, loggedIn] {
+                        (new QZ_SettingsDemo(
+                             mApp->window(), [this](const QString &name) { saveScreenshot(name); },
+                             [this, tabs, loggedIn] {
+                                 auto *mine = new QZ_MineTabDemo(
+                                     mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
+                                     [this, loggedIn] { end(loggedIn); }, this);
+                                 mine->start();
+                             },
+                             this))
+                            ->start();
+                    },
+                    this);
+                maps->start();
             },
             this);
         (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start();

@@ -6,6 +6,7 @@
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FirstFrame.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocationServices.h"
 #include "QZ_LoginScreenTiming.h"
 #include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
@@ -47,7 +48,11 @@ int main(int argc, char *argv[])
                                         QStringLiteral("End once the demo's screenshots are saved."));
     const QCommandLineOption timingOption(QStringLiteral("timing-login-screen"),
                                           QStringLiteral("Open the login screen at once, paint it and end (start-up timing)."));
-    parser.addOptions({deploymentOption, preferencesOption, demoOption, screenshotOption, quitOption, timingOption});
+    const QCommandLineOption phoneNmeaOption(QStringLiteral("phone-nmea"),
+                                             QStringLiteral("Replay the phone's position from an NMEA file."),
+                                             QStringLiteral("file"));
+    parser.addOptions({deploymentOption, preferencesOption, demoOption, screenshotOption, quitOption, timingOption,
+                       phoneNmeaOption});
     parser.process(app);
     QZ_Localizable::useSystemLanguage(QLocale::system().uiLanguages());
 
@@ -72,6 +77,7 @@ int main(int argc, char *argv[])
     QZ_WebScreens::registerScreens();
     QZ_VoiceManagerment::install();
     QZ_SettingsScreens::registerScreens();
+    QZ_LocationServices::install(parser.value(phoneNmeaOption));
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {

@@ -14,13 +14,16 @@
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FMDBEngine.h"
+#include "QZ_Geocoder.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolReminders.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_MapServices.h"
+#include "QZ_MapTileSource.h"
 #include "QZ_Notifier.h"
 #include "QZ_Paths.h"
+#include "QZ_PhonePosition.h"
 #include "QZ_Preferences.h"
 #include "QZ_PushService.h"
 #include "QZ_QuenbyCustom.h"
@@ -113,6 +116,9 @@ void QZTestWorld::reset()
     QZ_ShareService::shared()->reset();
     QZ_AnalyticsService::shared().reset();
     QZ_MapServices::shared().reset();
+    QZ_MapTileSource::install(nullptr);
+    QZ_Geocoder::install(nullptr);
+    QZ_PhonePosition::install(nullptr);
     QZ_KeyWindow::setWindow(nullptr);
     QZ_CommonViewMethod::setAlbumStatusProvider({});
     QZ_CommonViewMethod::setCameraStatusProvider({});

@@ -32,6 +32,12 @@ QJsonObject DevServerDeployment::make(const QJsonObject &base, const QString &ho
     deployment.insert(QStringLiteral("partnerPages"),
                       QJsonObject{{QStringLiteral("storyRadio"), news + QStringLiteral("radio.html")},
                                   {QStringLiteral("storyTales"), news + QStringLiteral("story.html")}});
+    // Map tiles and the geocoder are the news host's too.
+    const QString web = QStringLiteral("https://%1").arg(hosts.value(QStringLiteral("N1")).toString());
+    deployment.insert(QStringLiteral("mapTiles"),
+                      QJsonObject{{QStringLiteral("10001"), web + QStringLiteral("/maps/tiles/10001/{z}/{x}/{y}.png")},
+                                  {QStringLiteral("10002"), web + QStringLiteral("/maps/tiles/10002/{z}/{x}/{y}.png")}});
+    deployment.insert(QStringLiteral("geocoder"), web + QStringLiteral("/geocoder/"));
     return deployment;
 }
 

@@ -7,7 +7,8 @@
 // A deployment file that points the application at the simulated servers: every host role at
 // the device server's "127.0.0.1:<port>" (or at the "host:port" given for that role), https for
 // every HTTP role, the CA file every TLS connection trusts and the name the device server's
-// certificate must carry, and the story toy's partner pages on the simulated news host. All other
+// certificate must carry, the story toy's partner pages, the map tiles and the geocoder on the
+// simulated news host. All other
 // values (keys, bundles) come from the base deployment unchanged.
 class DevServerDeployment {
 public:

@@ -15,6 +15,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
         return QHttpServerResponse(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"lastDate", today}}}});
     });
     mNewsPages.registerRoutes(mWeb);
+    mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
     mFirmware.setOtherWords([this](const QHttpServerRequest &request) { return mOperatorPictures.tmsAnswer(request); });
 }

@@ -2,6 +2,7 @@
 
 #include "AccountServiceSimulator.h"
 #include "DevServerFirmwareService.h"
+#include "DevServerMapServices.h"
 #include "DevServerNewsPages.h"
 #include "DevServerOperatorPictures.h"
 
@@ -25,6 +26,7 @@ public:
     DevServerNewsPages &newsPages() { return mNewsPages; }
     DevServerOperatorPictures &operatorPictures() { return mOperatorPictures; }
     DevServerFirmwareService &firmware() { return mFirmware; }
+    DevServerMapServices &mapServices() { return mMapServices; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -34,6 +36,7 @@ private:
     DevServerNewsPages mNewsPages;
     DevServerOperatorPictures mOperatorPictures;
     DevServerFirmwareService mFirmware; // the TMS role
+    DevServerMapServices mMapServices;
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;

@@ -166,6 +166,16 @@ QString QZ_DeploymentConfig::partnerPage(const QString &name) const
     return mRoot.value(QStringLiteral("partnerPages")).toObject().value(name).toString();
 }
 
+QString QZ_DeploymentConfig::mapTileTemplate(int mapType) const
+{
+    return mRoot.value(QStringLiteral("mapTiles")).toObject().value(QString::number(mapType)).toString();
+}
+
+QString QZ_DeploymentConfig::geocoderBaseUrl() const
+{
+    return mRoot.value(QStringLiteral("geocoder")).toString();
+}
+
 QString QZ_DeploymentConfig::bundleIdentifier() const
 {
     return mRoot.value(QStringLiteral("bundleIdentifier")).toString();

@@ -43,6 +43,11 @@ public:
     // An outside partner's page by name ("partnerPages": "storyRadio", "storyTales"); empty when
     // the deployment names none.
     QString partnerPage(const QString &name) const;
+    // The tile address of a map type ("mapTiles"."10001": "https://…/{z}/{x}/{y}.png"); empty when
+    // the deployment names none, and the map then shows its bare grid.
+    QString mapTileTemplate(int mapType) const;
+    // The base address of the geocoding service ("geocoder"); empty when none.
+    QString geocoderBaseUrl() const;
     QString bundleIdentifier() const;
     // "main", "enterprise", "oversea", "secondOversea" or "" for the running bundle.
     QString bundleRole(const QString &bundleIdentifier) const;

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "QZ_MapGeometry.h"
+
+#include <QColor>
+#include <QGeoCoordinate>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+class QZ_MapTileLayer;
+
+// The map both map vocabularies run on: a Web Mercator plane of raster tiles (per map type) with
+// pan and zoom by mouse, wheel and touch; circles, polylines, polygons and image markers drawn on
+// it; child widgets pinned to coordinates; the phone's position as a dot; conversion between
+// screen points and coordinates; and its view as a region (AMap) or a camera (Google).
+class QZ_MapView : public QWidget {
+    Q_OBJECT
+public:
+    enum class OverlayKind { Circle, Polyline, Polygon };
+    struct Overlay {
+        int id = 0;
+        OverlayKind kind = OverlayKind::Circle;
+        QList<QGeoCoordinate> points; // a circle's centre, or the line's or polygon's vertices
+        double radiusMetres = 0;
+        QColor fill;
+        QColor stroke;
+        double strokeWidth = 0;
+    };
+    struct Marker {
+        int id = 0;
+        QGeoCoordinate position;
+        QImage icon;
+        QPointF groundAnchor{0.5, 1.0}; // fraction of the icon standing on the position
+    };
+
+    explicit QZ_MapView(int mapType, QWidget *parent = nullptr);
+    ~QZ_MapView() override;
+
+    int mapType() const { return mMapType; }
+
+    QZ_CameraPosition camera() const { return {mCenter, mZoom}; }
+    void setCamera(const QZ_CameraPosition &camera);
+    QZ_CoordinateRegion region() const;
+    // The region is fitted whole into the view: the span may come out larger on one axis.
+    void setRegion(const QZ_CoordinateRegion &region);
+    void setCenter(const QGeoCoordinate &center);
+    // The camera that shows every coordinate with the padding (points) on each side.
+    QZ_CameraPosition cameraForBounds(const QList<QGeoCoordinate> &coordinates, double padding) const;
+
+    QPointF pointForCoordinate(const QGeoCoordinate &coordinate) const;
+    QGeoCoordinate coordinateForPoint(const QPointF &point) const;
+
+    int addCircle(const QGeoCoordinate &center, double radiusMetres, const QColor &fill, const QColor &stroke = {},
+                  double strokeWidth = 1);
+    int addPolyline(const QList<QGeoCoordinate> &points, const QColor &stroke, double width);
+    int addPolygon(const QList<QGeoCoordinate> &points, const QColor &fill, const QColor &stroke, double strokeWidth = 1);
+    void removeOverlay(int id);
+    void removeAllOverlays();
+    const QList<Overlay> &overlays() const { return mOverlays; }
+
+    int addMarker(const QGeoCoordinate &position, const QImage &icon, const QPointF &groundAnchor);
+    void setMarkerPosition(int id, const QGeoCoordinate &position);
+    void removeMarker(int id);
+    const QList<Marker> &markers() const { return mMarkers; }
+
+    // A child widget kept with its `anchor` (a point of the widget) on the coordinate.
+    void addAnnotationWidget(QWidget *widget, const QGeoCoordinate &coordinate, const QPointF &anchor);
+    void setAnnotationCoordinate(QWidget *widget, const QGeoCoordinate &coordinate);
+    void removeAnnotationWidget(QWidget *widget);
+    QList<QWidget *> annotationWidgets() const;
+
+    // The phone's position from the installed QZ_PhonePosition: drawn as a dot when shown.
+    void setShowsUserLocation(bool shows);
+    bool showsUserLocation() const { return mShowsUser; }
+    QGeoCoordinate userLocation() const { return mUserLocation; }
+    // Keeps the phone's position in the middle while it moves.
+    void setFollowsUserLocation(bool follows) { mFollowsUser = follows; }
+    bool followsUserLocation() const { return mFollowsUser; }
+    void setDrawsUserLocationDot(bool draws);
+    // A scale bar at the bottom left: a round length in metres or kilometres.
+    void setShowsScale(bool shows);
+
+    QZ_MapTileLayer *tileLayer() const { return mTiles; }
+
+signals:
+    // After every change of centre or zoom (once per turn of the event loop).
+    void cameraChanged();
+    void markerTapped(int id);
+    void backgroundTapped(const QPointF &point);
+    // A new phone position while shown; an invalid coordinate when it is switched off.
+    void userLocationChanged(const QGeoCoordinate &position);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    struct Pinned {
+        QPointer<QWidget> widget;
+        QGeoCoordinate coordinate;
+        QPointF anchor;
+    };
+
+    QSizeF viewportSize() const;
+    QPointF centerWorld() const;
+    double pointsPerMetre(double latitude) const;
+    void zoomAround(const QPointF &point, double newZoom);
+    void panBy(const QPointF &delta);
+    void viewChanged();
+    void placeAnnotations();
+    void onUserPosition(const QGeoCoordinate &position);
+    int markerAt(const QPointF &point) const;
+    void paintOverlays(QPainter &painter) const;
+    void paintMarkers(QPainter &painter) const;
+    void paintScale(QPainter &painter) const;
+
+    int mMapType;
+    QGeoCoordinate mCenter{0, 0};
+    double mZoom = 15;
+    QZ_MapTileLayer *mTiles;
+    QList<Overlay> mOverlays;
+    QList<Marker> mMarkers;
+    QList<Pinned> mPinned;
+    int mNextId = 1;
+    bool mShowsUser = false;
+    bool mFollowsUser = false;
+    bool mDrawsUserDot = true;
+    bool mShowsScale = false;
+    QGeoCoordinate mUserLocation;
+    QPointF mPressPoint;
+    QPointF mLastDragPoint;
+    bool mDragging = false;
+    bool mChangeQueued = false;
+    double mPinchStartZoom = 0;
+    double mPinchStartDistance = 0;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "QZ_CustomCallOutViewDelegate.h"
+#include "QZ_MapGeometry.h"
+
+class QZ_CustomMapView;
+class QZ_MapView;
+
+// What the map facade reports to its client (the live location screen). Every callback is
+// optional: the defaults do nothing.
+class QZ_CustomMapViewDelegate : public QZ_CustomCallOutViewDelegate {
+public:
+    // The pin's imei; "iPhone" for the phone's pin on AMap; a null text for the phone's marker on
+    // Google.
+    virtual void customMapViewSelectDevice(const QString &deviceID) { Q_UNUSED(deviceID) }
+    virtual void mMapViewUpdateRegion(QZ_CustomMapView *map, const QZ_CoordinateRegion &region)
+    {
+        Q_UNUSED(map) Q_UNUSED(region)
+    }
+    virtual void mMapViewDidUpdateUserLocation(QZ_CustomMapView *map, const QGeoCoordinate &location)
+    {
+        Q_UNUSED(map) Q_UNUSED(location)
+    }
+    virtual void googleMapViewDidUpdateUserLocation(QZ_CustomMapView *map, const QGeoCoordinate &location)
+    {
+        Q_UNUSED(map) Q_UNUSED(location)
+    }
+    virtual void googleMapViewDidUpdateCamera(QZ_CustomMapView *map, const QZ_CameraPosition &camera)
+    {
+        Q_UNUSED(map) Q_UNUSED(camera)
+    }
+    // Answers true when the delegate takes the camera work of a marker tap on itself.
+    virtual bool googleMapViewDidTapMarker(QZ_MapView *map, int marker)
+    {
+        Q_UNUSED(map) Q_UNUSED(marker)
+        return false;
+    }
+    void customCallOutView(QZ_CustomCallOutView *callOut, const QString &deviceID, int functionID) override
+    {
+        Q_UNUSED(callOut) Q_UNUSED(deviceID) Q_UNUSED(functionID)
+    }
+};

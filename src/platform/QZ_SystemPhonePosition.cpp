@@ -1,0 +1,40 @@
+#include "QZ_SystemPhonePosition.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QGeoPositionInfoSource>
+#include <QNmeaPositionInfoSource>
+
+QZ_SystemPhonePosition::QZ_SystemPhonePosition(const QString &nmeaReplayFile, QObject *parent) : QZ_PhonePosition(parent)
+{
+    if (!nmeaReplayFile.isEmpty()) {
+        auto *file = new QFile(nmeaReplayFile, this);
+        if (file->open(QIODevice::ReadOnly)) {
+            auto *nmea = new QNmeaPositionInfoSource(QNmeaPositionInfoSource::SimulationMode, this);
+            nmea->setDevice(file);
+            mSource = nmea;
+        } else {
+            qWarning().noquote() << "phone position: cannot read the NMEA replay" << nmeaReplayFile;
+        }
+    } else {
+        mSource = QGeoPositionInfoSource::createDefaultSource(this);
+    }
+    if (!mSource) {
+        qInfo() << "phone position: no position source answers";
+        return;
+    }
+    connect(mSource, &QGeoPositionInfoSource::positionUpdated, this,
+            [this](const QGeoPositionInfo &info) { report(info.coordinate()); });
+}
+
+void QZ_SystemPhonePosition::startUpdates()
+{
+    if (mSource)
+        mSource->startUpdates();
+}
+
+void QZ_SystemPhonePosition::stopUpdates()
+{
+    if (mSource)
+        mSource->stopUpdates();
+}

@@ -1,0 +1,242 @@
+#include "DevServerMapServices.h"
+
+#include "DevServerPixelFont.h"
+
+#include <QBuffer>
+#include <QGeoCoordinate>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponse>
+#include <QJsonDocument>
+#include <QPainter>
+#include <QUrlQuery>
+#include <QtMath>
+#include <cmath>
+
+namespace {
+constexpr int kTileSide = 256;
+constexpr int kMaxResults = 50;
+
+// The coordinate of a tile corner on the Web Mercator plane.
+QGeoCoordinate tileCorner(int z, int x, int y)
+{
+    const double n = std::exp2(z);
+    const double lon = x / n * 360.0 - 180.0;
+    const double lat = qRadiansToDegrees(std::atan(std::sinh(M_PI * (1 - 2 * y / n))));
+    return {lat, lon};
+}
+
+// Metres within which "reverse" finds a place at a detail level, as Nominatim's zoom reads.
+double reachOfZoom(int zoom)
+{
+    if (zoom >= 18)
+        return 200;
+    if (zoom >= 17)
+        return 500;
+    if (zoom >= 16)
+        return 1000;
+    if (zoom >= 14)
+        return 3000;
+    return 20000;
+}
+
+bool isPointOfInterest(const DevServerMapServices::Place &place)
+{
+    static const QStringList categories{"amenity", "leisure", "tourism", "shop", "office", "railway"};
+    return categories.contains(place.category);
+}
+
+// A query value as a web server reads it: "+" is a space, "%2B" a plus.
+QString decoded(const QUrlQuery &query, const QString &key)
+{
+    QString raw = query.queryItemValue(key, QUrl::FullyEncoded);
+    raw.replace(QLatin1Char('+'), QLatin1Char(' '));
+    return QUrl::fromPercentEncoding(raw.toUtf8());
+}
+} // namespace
+
+DevServerMapServices::DevServerMapServices()
+{
+    const auto place = [](const char *osmType, qint64 id, double lat, double lon, const char *category, const char *type,
+                          const char *name, QStringList other, const char *road, const char *district) {
+        return Place{QString::fromLatin1(osmType), id, lat, lon, QString::fromLatin1(category), QString::fromLatin1(type),
+                     QString::fromUtf8(name), std::move(other), QString::fromUtf8(road), QString::fromUtf8(district)};
+    };
+    mPlaces = {
+        place("way", 2001, 22.5431, 114.0579, "amenity", "townhall", "深圳市民中心", {"Shenzhen Civic Center"},
+              "福中三路", "福田区"),
+        place("way", 2002, 22.5537, 114.0563, "leisure", "park", "莲花山公园", {"Lianhuashan Park"}, "红荔路", "福田区"),
+        place("way", 2003, 22.5460, 114.1010, "leisure", "park", "荔枝公园", {"Lizhi Park"}, "红岭中路", "罗湖区"),
+        place("way", 2004, 22.5361, 114.0573, "leisure", "park", "福田中心公园", {"Futian Central Park"}, "福华三路",
+              "福田区"),
+        place("node", 1001, 22.5405, 114.0612, "amenity", "school", "福田区第一实验学校", {"Futian No.1 Experimental School"},
+              "福中路", "福田区"),
+        place("node", 1002, 22.5442, 114.0608, "amenity", "library", "深圳中心书城", {"Shenzhen Book City"}, "福中一路",
+              "福田区"),
+        place("way", 2005, 22.5346, 114.0570, "amenity", "exhibition_centre", "深圳会展中心",
+              {"Shenzhen Convention Center"}, "福华三路", "福田区"),
+        place("node", 1003, 22.5379, 114.0555, "railway", "station", "福田站", {"Futian Station"}, "益田路", "福田区"),
+        place("way", 2006, 22.5420, 114.0590, "highway", "primary", "深南大道", {"Shennan Avenue"}, "深南大道", "福田区"),
+        place("way", 2007, 22.5478, 114.0642, "highway", "secondary", "红荔路", {"Hongli Road"}, "红荔路", "福田区"),
+        place("relation", 3001, 22.5417, 114.0550, "boundary", "administrative", "福田区", {"Futian District"}, "", "福田区"),
+        place("relation", 3002, 22.5480, 114.0300, "boundary", "administrative", "香蜜湖街道", {"Xiangmihu Subdistrict"}, "",
+              "福田区"),
+    };
+}
+
+QString DevServerMapServices::displayName(const Place &place)
+{
+    QStringList parts{place.name};
+    if (!place.road.isEmpty() && place.road != place.name)
+        parts << place.road;
+    if (place.district != place.name)
+        parts << place.district;
+    parts << QStringLiteral("深圳市") << QStringLiteral("广东省") << QStringLiteral("中国");
+    return parts.join(QStringLiteral(", "));
+}
+
+QJsonObject DevServerMapServices::placeJson(const Place &place)
+{
+    QJsonObject address{{"city_district", place.district}, {"city", QStringLiteral("深圳市")},
+                        {"state", QStringLiteral("广东省")}, {"country", QStringLiteral("中国")}, {"country_code", "cn"}};
+    if (!place.road.isEmpty())
+        address.insert(QStringLiteral("road"), place.road);
+    const QString lat = QString::number(place.lat, 'f', 7);
+    const QString lon = QString::number(place.lon, 'f', 7);
+    return {{"place_id", place.osmId * 10 + 7},
+            {"licence", "Data © OpenStreetMap contributors, ODbL 1.0. https://osm.org/copyright"},
+            {"osm_type", place.osmType},
+            {"osm_id", place.osmId},
+            {"lat", lat},
+            {"lon", lon},
+            {"category", place.category},
+            {"type", place.type},
+            {"place_rank", place.category == QLatin1String("boundary") ? 16 : 30},
+            {"importance", 0.3},
+            {"addresstype", place.type},
+            {"name", place.name},
+            {"display_name", displayName(place)},
+            {"address", address},
+            {"boundingbox", QJsonArray{QString::number(place.lat - 0.001, 'f', 7), QString::number(place.lat + 0.001, 'f', 7),
+                                       QString::number(place.lon - 0.001, 'f', 7), QString::number(place.lon + 0.001, 'f', 7)}}};
+}
+
+QJsonArray DevServerMapServices::search(const QUrlQuery &query) const
+{
+    const QString text = decoded(query, QStringLiteral("q")).trimmed();
+    const bool addressesOnly = decoded(query, QStringLiteral("layer")) == QLatin1String("address");
+    bool limitOk = false;
+    const int limit = qBound(1, decoded(query, QStringLiteral("limit")).toInt(&limitOk), kMaxResults);
+    QJsonArray results;
+    if (text.isEmpty())
+        return results;
+    for (const Place &place : mPlaces) {
+        if (addressesOnly && isPointOfInterest(place))
+            continue;
+        QStringList names = place.otherNames;
+        names << place.name << displayName(place);
+        // A geocoded address text ("广东省深圳市福田区" + name) names the place too.
+        const bool matches = std::any_of(names.cbegin(), names.cend(), [&text](const QString &name) {
+            return name.contains(text, Qt::CaseInsensitive);
+        }) || text.endsWith(place.name);
+        if (matches)
+            results.append(placeJson(place));
+        if (results.size() >= (limitOk ? limit : 10))
+            break;
+    }
+    return results;
+}
+
+QJsonObject DevServerMapServices::reverse(const QUrlQuery &query) const
+{
+    bool latOk = false;
+    bool lonOk = false;
+    const QGeoCoordinate point(decoded(query, QStringLiteral("lat")).toDouble(&latOk),
+                               decoded(query, QStringLiteral("lon")).toDouble(&lonOk));
+    if (!latOk || !lonOk || !point.isValid())
+        return {{"error", "Unable to geocode"}};
+    const double reach = reachOfZoom(decoded(query, QStringLiteral("zoom")).toInt());
+    const Place *nearest = nullptr;
+    double best = reach;
+    for (const Place &place : mPlaces) {
+        if (place.category == QLatin1String("boundary"))
+            continue;
+        const double distance = point.distanceTo(QGeoCoordinate(place.lat, place.lon));
+        if (distance <= best) {
+            best = distance;
+            nearest = &place;
+        }
+    }
+    if (!nearest)
+        return {{"error", "Unable to geocode"}};
+    return placeJson(*nearest);
+}
+
+QJsonArray DevServerMapServices::lookup(const QUrlQuery &query) const
+{
+    QJsonArray results;
+    const QStringList ids = decoded(query, QStringLiteral("osm_ids")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &id : ids) {
+        for (const Place &place : mPlaces) {
+            if (id.trimmed() == place.osmType.left(1).toUpper() + QString::number(place.osmId))
+                results.append(placeJson(place));
+        }
+    }
+    return results;
+}
+
+QByteArray DevServerMapServices::tilePng(int mapType, int z, int x, int y)
+{
+    QImage image(kTileSide, kTileSide, QImage::Format_RGB32);
+    const bool google = mapType == 10002;
+    image.fill(google ? qRgb(229, 236, 242) : qRgb(244, 240, 228));
+    {
+        QPainter painter(&image);
+        painter.setPen(QPen(google ? QColor(200, 212, 224) : QColor(226, 218, 196), 1));
+        for (int at = 32; at < kTileSide; at += 32) {
+            painter.drawLine(at, 0, at, kTileSide);
+            painter.drawLine(0, at, kTileSide, at);
+        }
+        painter.setPen(QPen(google ? QColor(120, 150, 190) : QColor(190, 160, 110), 2));
+        painter.drawRect(1, 1, kTileSide - 2, kTileSide - 2);
+    }
+    const QRgb ink = google ? qRgb(70, 100, 150) : qRgb(150, 110, 60);
+    DevServerPixelFont::drawText(image, QStringLiteral("%1/%2/%3").arg(z).arg(x).arg(y), 8, 8, 2, ink);
+    const QGeoCoordinate corner = tileCorner(z, x, y);
+    DevServerPixelFont::drawText(image, QString::number(corner.latitude(), 'f', 4), 8, 28, 2, ink);
+    DevServerPixelFont::drawText(image, QString::number(corner.longitude(), 'f', 4), 8, 46, 2, ink);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+void DevServerMapServices::registerRoutes(QHttpServer &server)
+{
+    const QString tiles = QLatin1String(kTilePrefix);
+    server.route(tiles + QStringLiteral("<arg>/<arg>/<arg>/<arg>"),
+                 [this](int mapType, int z, int x, const QString &yFile) {
+                     mRequests.append(QStringLiteral("%1%2/%3/%4/%5").arg(QLatin1String(kTilePrefix)).arg(mapType).arg(z).arg(x).arg(yFile));
+                     bool ok = false;
+                     const int y = QString(yFile).remove(QStringLiteral(".png")).toInt(&ok);
+                     const int side = z >= 0 && z <= 22 ? 1 << z : 0;
+                     if (!ok || side == 0 || x < 0 || y < 0 || x >= side || y >= side)
+                         return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+                     return QHttpServerResponse(QByteArrayLiteral("image/png"), tilePng(mapType, z, x, y));
+                 });
+    const QString geocoder = QLatin1String(kGeocoderPrefix);
+    server.route(geocoder + QStringLiteral("<arg>"), [this](const QString &endpoint, const QHttpServerRequest &request) {
+        const QUrlQuery query(request.url());
+        mRequests.append(QLatin1String(kGeocoderPrefix) + endpoint + QLatin1Char('?') + request.url().query());
+        if (decoded(query, QStringLiteral("format")) != QLatin1String("jsonv2"))
+            return QHttpServerResponse(QHttpServerResponse::StatusCode::BadRequest);
+        if (endpoint == QLatin1String("search"))
+            return QHttpServerResponse(search(query));
+        if (endpoint == QLatin1String("reverse"))
+            return QHttpServerResponse(reverse(query));
+        if (endpoint == QLatin1String("lookup"))
+            return QHttpServerResponse(lookup(query));
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
+    });
+}

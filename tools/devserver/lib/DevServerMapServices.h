@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QStringList>
+
+class QHttpServer;
+class QUrlQuery;
+
+// The map services the application reaches over HTTP, for tests and the demo:
+// - raster tiles "/maps/tiles/<mapType>/<z>/<x>/<y>.png": a 256-pixel PNG per tile showing its
+//   grid, its z/x/y and the coordinate of its top-left corner, tinted per map type;
+// - a Nominatim geocoder "/geocoder/search", "/geocoder/reverse" and "/geocoder/lookup" (format
+//   "jsonv2") over a small gazetteer of places around the demo watches in Futian, Shenzhen.
+// Every request is recorded (path and query) for tests to read.
+class DevServerMapServices {
+public:
+    struct Place {
+        QString osmType; // "node", "way", "relation"
+        qint64 osmId = 0;
+        double lat = 0;
+        double lon = 0;
+        QString category;
+        QString type;
+        QString name;
+        QStringList otherNames;
+        QString road;
+        QString district;
+    };
+
+    static constexpr char kTilePrefix[] = "/maps/tiles/";
+    static constexpr char kGeocoderPrefix[] = "/geocoder/";
+
+    DevServerMapServices();
+    void registerRoutes(QHttpServer &server);
+
+    static QByteArray tilePng(int mapType, int z, int x, int y);
+    static QJsonObject placeJson(const Place &place);
+    static QString displayName(const Place &place);
+
+    QJsonArray search(const QUrlQuery &query) const;
+    QJsonObject reverse(const QUrlQuery &query) const;
+    QJsonArray lookup(const QUrlQuery &query) const;
+
+    const QList<Place> &gazetteer() const { return mPlaces; }
+    QStringList requests() const { return mRequests; }
+    void clearRequests() { mRequests.clear(); }
+
+private:
+    QList<Place> mPlaces;
+    QStringList mRequests;
+};
