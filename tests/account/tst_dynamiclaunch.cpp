@@ -134,6 +134,8 @@ private slots:
         QCOMPARE(next->mImgUrlStr(), url(recordPicture));
         if (splashNext)
             QTRY_VERIFY(!next->mLaunchImgview()->pixmap().isNull());
+        // Its own post ends here, so the next test's records start empty.
+        QVERIFY(waitForReply(*next));
     }
 
     void screenHeightChoosesTheRatio_data()
