@@ -194,6 +194,74 @@
         <translation>Settings saved</translation>
     </message>
     <message>
+        <source>运动量</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>日历</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>路程</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>步数</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>卡路里</source>
+        <translation>Calories</translation>
+    </message>
+    <message>
+        <source>目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>步</source>
+        <translation> steps</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation> m</translation>
+    </message>
+    <message>
+        <source>大卡</source>
+        <translation> kcal</translation>
+    </message>
+    <message>
+        <source>请给孩子设定一个目标值如:1000步</source>
+        <translation>Set a daily goal for your child, e.g. 1000 steps</translation>
+    </message>
+    <message>
+        <source>经鉴定</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>您的孩子已经点亮了</source>
+        <translation>Your child has lit </translation>
+    </message>
+    <message>
+        <source>颗星</source>
+        <translation> stars</translation>
+    </message>
+    <message>
+        <source>快快准备给予奖励吧!</source>
+        <translation>Time to prepare a reward!</translation>
+    </message>
+    <message>
+        <source>只有管理员可以设置哦!</source>
+        <translation>Only the administrator can change this!</translation>
+    </message>
+    <message>
+        <source>最少输入1步</source>
+        <translation>Enter at least 1 step</translation>
+    </message>
+    <message>
+        <source>请设置一个不同的目标</source>
+        <translation>Please set a different goal</translation>
+    </message>
+    <message>
         <source>确认退出吗?</source>
         <translation>Log out now?</translation>
     </message>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The settings feature's screens that others open: the hub, for function id 15 and by name for
-// the location screen's more button.
+// the location screen's more button; the activity page, for function id 14 and by name for the hub.
 class QZ_SettingsScreens {
 public:
     static void registerScreens();
