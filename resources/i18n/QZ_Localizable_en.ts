@@ -262,6 +262,78 @@
         <translation>Please set a different goal</translation>
     </message>
     <message>
+        <source>选择手表响铃方式</source>
+        <translation>Choose how the watch rings</translation>
+    </message>
+    <message>
+        <source>选择手表连接方式</source>
+        <translation>Choose how the watch connects</translation>
+    </message>
+    <message>
+        <source>此方式通过数据通道和手表交互,可以大大节省费用和交互时间!</source>
+        <translation>The watch talks over the data channel only: cheaper and faster.</translation>
+    </message>
+    <message>
+        <source>此方式以数据通道为主,短信通道作为辅助,可以提高交互成功率,有时可能交互时间较长,并且可能会产生短信费用!</source>
+        <translation>Data channel first, text messages as a fallback: more reliable, sometimes slower, and text messages may cost.</translation>
+    </message>
+    <message>
+        <source>玩游戏</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>打枪</source>
+        <translation>Shooting</translation>
+    </message>
+    <message>
+        <source>敲鼓</source>
+        <translation>Drumming</translation>
+    </message>
+    <message>
+        <source>魔法棒</source>
+        <translation>Magic wand</translation>
+    </message>
+    <message>
+        <source>左手</source>
+        <translation>Left hand</translation>
+    </message>
+    <message>
+        <source>右手</source>
+        <translation>Right hand</translation>
+    </message>
+    <message>
+        <source>开始游戏</source>
+        <translation>Start game</translation>
+    </message>
+    <message>
+        <source>结束游戏</source>
+        <translation>Stop game</translation>
+    </message>
+    <message>
+        <source>静音/静默时段内无法开启游戏</source>
+        <translation>Games cannot start during a silent period</translation>
+    </message>
+    <message>
+        <source>碰撞等级检测</source>
+        <translation>Collision level detection</translation>
+    </message>
+    <message>
+        <source>您设置手表碰撞检测等级为</source>
+        <translation>Collision detection level: </translation>
+    </message>
+    <message>
+        <source>脱落报警开关</source>
+        <translation>Strap-drop alarm switch</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>数据清除不可恢复，您确定需要恢复出厂设置？</source>
+        <translation>Cleared data cannot be recovered. Restore factory settings?</translation>
+    </message>
+    <message>
         <source>确认退出吗?</source>
         <translation>Log out now?</translation>
     </message>
