@@ -6,6 +6,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_HomeTabDemo.h"
+#include "QZ_InfoPagesDemo.h"
 #include "QZ_LaunchDemo.h"
 #include "QZ_MineTabDemo.h"
 #include "QZ_MapDemo.h"
@@ -145,7 +146,13 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                              [this, tabs, loggedIn] {
                                  auto *mine = new QZ_MineTabDemo(
                                      mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
-                                     [this, loggedIn] { end(loggedIn); }, this);
+                                     [this, tabs, loggedIn] {
+                                         (new QZ_InfoPagesDemo(
+                                              mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
+                                              [this, loggedIn] { end(loggedIn); }, this))
+                                             ->start();
+                                     },
+                                     this);
                                  mine->start();
                              },
                              this))
