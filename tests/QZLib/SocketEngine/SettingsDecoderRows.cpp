@@ -223,6 +223,8 @@ QList<DecoderRow> settingsDecoderRows()
          R"({"cmd":"R_G_DAILY_ACTIVITY","id":8051,"para":{"activitys":[{"steps":1},{"activeDate":"20261213000000","steps":0,"targetSteps":8000}],"status":"0"},"stepTargets":{"20261213":8000}})"},
         {"R_CHECK_INSURANCE_INFO captured", true, R"(R_CHECK_INSURANCE_INFO&0&20260305090708123&{"canInsure":1,"insuranceCooperation":{"insuranceCompanyCode":"PICC","insuranceCompanyName":"示例保险","termsUrl":"https://127.0.0.1/terms"}})",
          R"({"cmd":"R_CHECK_INSURANCE_INFO","echo":"20260305090708123","id":8066,"para":{"canInsure":1,"insuranceCooperation":{"insuranceCompanyCode":"PICC","insuranceCompanyName":"示例保险","termsUrl":"https://127.0.0.1/terms"},"insurancePolicy":{},"status":"0"}})"},
+        {"R_CHECK_INSURANCE_INFO policy with its state and period", false, R"(R_CHECK_INSURANCE_INFO&0&1&{"insurancePolicy":{"id":7,"phName":"王芳","status":2,"effectiveFrom":"20261215","effectiveTo":"20271214","unknown":"x"}})",
+         R"({"cmd":"R_CHECK_INSURANCE_INFO","echo":"1","id":8066,"para":{"insuranceCooperation":{},"insurancePolicy":{"effectiveFrom":"20261215","effectiveTo":"20271214","id":7,"phName":"王芳","status":2},"status":"0"}})"},
         {"R_CHECK_INSURANCE_INFO signature not hex: dropped", false, R"(R_CHECK_INSURANCE_INFO&0&1&{"insurancePolicy":{"signature":"zz"}})",
          R"({"cmd":"R_CHECK_INSURANCE_INFO","echo":"1","id":8066,"para":{"insuranceCooperation":{},"insurancePolicy":{},"status":"0"}})"},
         {"R_CHECK_INSURANCE_INFO refused", false, R"(R_CHECK_INSURANCE_INFO&1&1&设备不存在)",
