@@ -965,5 +965,85 @@
         <source>建议在中国境外时使用该地图类型</source>
         <translation>Recommended outside China</translation>
     </message>
+    <message>
+        <source>资讯详情</source>
+        <translation>News details</translation>
+    </message>
+    <message>
+        <source>联系我们</source>
+        <translation>Contact us</translation>
+    </message>
+    <message>
+        <source>意见反馈</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>分享</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>官方网站</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>新浪微博</source>
+        <translation>Weibo</translation>
+    </message>
+    <message>
+        <source>官方微信</source>
+        <translation>WeChat</translation>
+    </message>
+    <message>
+        <source>官方电话</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>官方微信二维码</source>
+        <translation>Our WeChat QR code</translation>
+    </message>
+    <message>
+        <source>扫一扫更多惊喜等你拿</source>
+        <translation>Scan it for more surprises</translation>
+    </message>
+    <message>
+        <source>问题描述</source>
+        <translation>Your feedback</translation>
+    </message>
+    <message>
+        <source>请输入您的建议或遇到的问题</source>
+        <translation>Please enter your suggestion or the problem you met</translation>
+    </message>
+    <message>
+        <source>请输入您的联系电话</source>
+        <translation>Please enter your contact number</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>Submit</translation>
+    </message>
+    <message>
+        <source>正在发送指令...</source>
+        <translation>Sending...</translation>
+    </message>
+    <message>
+        <source>听故事</source>
+        <translation>Stories</translation>
+    </message>
+    <message>
+        <source>问医生</source>
+        <translation>Ask a doctor</translation>
+    </message>
+    <message>
+        <source>健康百科</source>
+        <translation>Health encyclopedia</translation>
+    </message>
+    <message>
+        <source>找医生</source>
+        <translation>Find a doctor</translation>
+    </message>
+    <message>
+        <source>发现一款神器的应用哦！能够随时知道孩子在哪儿！还能免费赢取尼博斯专属定制4W元儿童安全保险，更多详情请查看</source>
+        <translation>An amazing app: know where your child is at any time, and win a free child-safety insurance worth 40,000 yuan. Details: </translation>
+    </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_HomeTabDemo.h"
+#include "QZ_InfoPagesDemo.h"
 #include "QZ_LaunchDemo.h"
 #include "QZ_MineTabDemo.h"
 #include "QZ_MapDemo.h"
@@ -147,8 +148,17 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                              [this, tabs, loggedIn] {
                                  auto *mine = new QZ_MineTabDemo(
                                      mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
-                                     [this, loggedIn] { end(loggedIn); }, this);
-                                 (new QZ_ActivityDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, mine] { (new QZ_WatchModesDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [mine] { mine->start(); }, this))->start(); }, this))->start();
+                                     [this, tabs, loggedIn] {
+                                         (new QZ_InfoPagesDemo(
+                                              mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
+                                              [this, loggedIn] { end(loggedIn); }, this))
+                                             ->start();
+                                     },
+                                     this);
+                                 auto shoot = [this](const QString &name) { saveScreenshot(name); };
+                                 auto *watchModes = new QZ_WatchModesDemo(mApp->window(), shoot, [mine] { mine->start(); }, this);
+                                 (new QZ_ActivityDemo(mApp->window(), shoot, [watchModes] { watchModes->start(); }, this))
+                                     ->start();
                              },
                              this))
                             ->start();

@@ -5,6 +5,7 @@
 #include "QZ_DemoDriver.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FirstFrame.h"
+#include "QZ_InfoScreens.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocationServices.h"
 #include "QZ_LoginScreenTiming.h"
@@ -31,6 +32,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QZWatch"));
     QApplication::setApplicationVersion(QStringLiteral("4.0.0"));
+    app.setProperty("bundleVersion", QStringLiteral("4.0.0.41"));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -77,6 +79,7 @@ int main(int argc, char *argv[])
     QZ_WebScreens::registerScreens();
     QZ_VoiceManagerment::install();
     QZ_SettingsScreens::registerScreens();
+    QZ_InfoScreens::registerScreens();
     QZ_LocationServices::install(parser.value(phoneNmeaOption));
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
