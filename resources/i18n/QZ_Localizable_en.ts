@@ -825,5 +825,25 @@
         <source>建议在中国境外时使用该地图类型</source>
         <translation>Recommended outside China</translation>
     </message>
+    <message>
+        <source>亲,手表端静止时拍照更清晰</source>
+        <translation>The picture is sharper while the watch keeps still</translation>
+    </message>
+    <message>
+        <source>不再弹出此消息</source>
+        <translation>Do not show this again</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>该语音无法播放</source>
+        <translation>Cannot play this voice message</translation>
+    </message>
 </context>
 </TS>

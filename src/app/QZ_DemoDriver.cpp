@@ -12,6 +12,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
 #include "QZ_VoiceChatDemo.h"
+#include "QZ_ChatScreenDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 
@@ -155,7 +156,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                 maps->start();
             },
             this);
-        (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start();
+        (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, pages] { (new QZ_ChatScreenDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start(); }, this))->start();
     });
 }
 
