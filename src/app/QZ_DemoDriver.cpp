@@ -13,6 +13,7 @@
 #include "QZ_AccountDemo.h"
 #include "QZ_VoiceChatDemo.h"
 #include "QZ_ChatScreenDemo.h"
+#include "QZ_ListeningDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 
@@ -156,7 +157,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                 maps->start();
             },
             this);
-        (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, pages] { (new QZ_ChatScreenDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start(); }, this))->start();
+        (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, pages] { (new QZ_ChatScreenDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, pages] { (new QZ_ListeningDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start(); }, this))->start(); }, this))->start();
     });
 }
 
