@@ -1045,5 +1045,77 @@
         <source>发现一款神器的应用哦！能够随时知道孩子在哪儿！还能免费赢取尼博斯专属定制4W元儿童安全保险，更多详情请查看</source>
         <translation>An amazing app: know where your child is at any time, and win a free child-safety insurance worth 40,000 yuan. Details: </translation>
     </message>
+    <message>
+        <source>亲,手表端静止时拍照更清晰</source>
+        <translation>The picture is sharper while the watch keeps still</translation>
+    </message>
+    <message>
+        <source>不再弹出此消息</source>
+        <translation>Do not show this again</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>该语音无法播放</source>
+        <translation>Cannot play this voice message</translation>
+    </message>
+    <message>
+        <source>完善资料</source>
+        <translation>Complete the profile</translation>
+    </message>
+    <message>
+        <source>回拨监听号码必须是亲情号码,请设置亲情号码!</source>
+        <translation>The number called back must be a family number: please set it as one.</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>将回拨到</source>
+        <translation>Calls back to</translation>
+    </message>
+    <message>
+        <source>请完善资料,填写本机号码!</source>
+        <translation>Please complete the profile with your own number!</translation>
+    </message>
+    <message>
+        <source>请输入要回拨的电话号码</source>
+        <translation>Number to call back</translation>
+    </message>
+    <message>
+        <source>开始监听</source>
+        <translation>Start listening</translation>
+    </message>
+    <message>
+        <source>正在回拨...</source>
+        <translation>Calling back...</translation>
+    </message>
+    <message>
+        <source>全部已读</source>
+        <translation>Mark all read</translation>
+    </message>
+    <message>
+        <source>请输入手表的电话号码</source>
+        <translation>Enter the watch's phone number</translation>
+    </message>
+    <message>
+        <source>输入手表电话号码</source>
+        <translation>Watch phone number</translation>
+    </message>
+    <message>
+        <source>请输入正确的手表电话号码</source>
+        <translation>Please enter a valid watch phone number</translation>
+    </message>
+    <message>
+        <source>点击监听按钮,手表将拨打本机号码,只有手表详情中的本机号码被正确设置,并且本机号码已被设置为亲情号码,回拨监听才能成功!</source>
+        <translation>Press the listen button and the watch calls this phone. This works only when this phone's number is set correctly in the watch's details and is one of its family numbers.</translation>
+    </message>
 </context>
 </TS>

@@ -15,6 +15,8 @@
 #include "QZ_ActivityDemo.h"
 #include "QZ_WatchModesDemo.h"
 #include "QZ_VoiceChatDemo.h"
+#include "QZ_ChatScreenDemo.h"
+#include "QZ_ListeningDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 
@@ -167,7 +169,10 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                 maps->start();
             },
             this);
-        (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start();
+        auto shoot = [this](const QString &name) { saveScreenshot(name); };
+        auto *listening = new QZ_ListeningDemo(mApp->window(), shoot, [pages] { pages->start(); }, this);
+        auto *chatScreen = new QZ_ChatScreenDemo(mApp->window(), shoot, [listening] { listening->start(); }, this);
+        (new QZ_VoiceChatDemo(mApp->window(), shoot, [chatScreen] { chatScreen->start(); }, this))->start();
     });
 }
 

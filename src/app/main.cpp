@@ -14,6 +14,7 @@
 #include "QZ_OnDemandAudioPlayer.h"
 #include "QZ_Preferences.h"
 #include "QZ_SettingsScreens.h"
+#include "QZ_VoiceScreens.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_WidgetNotificationSchedule.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[])
     QZ_VoiceManagerment::install();
     QZ_SettingsScreens::registerScreens();
     QZ_InfoScreens::registerScreens();
+    QZ_VoiceScreens::registerScreens();
     QZ_LocationServices::install(parser.value(phoneNmeaOption));
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
