@@ -14,6 +14,7 @@
 #include "QZ_VoiceChatDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
+#include "QZ_WatchProfileDemo.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -145,7 +146,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                              [this, tabs, loggedIn] {
                                  auto *mine = new QZ_MineTabDemo(
                                      mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
-                                     [this, loggedIn] { end(loggedIn); }, this);
+                                     [this, tabs, loggedIn] { (new QZ_WatchProfileDemo(mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); }, [this, loggedIn] { end(loggedIn); }, this))->start(); }, this);
                                  mine->start();
                              },
                              this))

@@ -9,6 +9,7 @@
 class DevServer;
 class DevServerAccountWords;
 class DevServerLatestDataWords;
+class DevServerRelations;
 
 // The whole simulated service on one DevServer: every word set installed, their stores filled
 // from the server's world, and the world's own events running (DevServerWorldEvents). The standalone simulator runs one; a test that wants the living demo
@@ -30,6 +31,7 @@ public:
     DevServerEmoticonPack &emoticons() { return mEmoticons; }
     DevServerWorldEvents &events() { return *mEvents; }
     DevServerChat &chat() { return *mChat; }
+    DevServerRelations &relations() { return *mRelations; }
 
 private:
     DevServerSettingsWords mSettings;
@@ -39,4 +41,5 @@ private:
     DevServerAccountWords *mAccounts;      // a child of the server, deleted with this
     DevServerWorldEvents *mEvents;         // a child of the server, deleted with this
     DevServerChat *mChat;                  // deleted with this
+    DevServerRelations *mRelations;        // a child of the server, deleted with this
 };
