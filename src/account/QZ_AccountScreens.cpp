@@ -1,6 +1,7 @@
 #include "QZ_AccountScreens.h"
 
 #include "AppDelegate.h"
+#include "QZ_AddDeviceViewController.h"
 #include "QZ_DynamicLaunchViewController.h"
 #include "QZ_LoginViewController.h"
 #include "QZ_MainViewController.h"
@@ -17,6 +18,19 @@ void QZ_AccountScreens::registerScreens()
                                 [](const QVariantMap &) { return new QZ_MainViewController; });
     screens.registerNamedScreen(QStringLiteral("QZ_MineViewController"),
                                 [](const QVariantMap &) { return new QZ_MineViewController; });
+    // The watch's profile: router id 17 opens it in view mode; by name with its mode and record.
+    screens.registerFunctionScreen({QZ_FunctionId::AddDevice, {}, [](const QVariantMap &device) {
+                                        auto *screen = new QZ_AddDeviceViewController;
+                                        screen->setMShowType(QZ_AddDeviceViewController::View);
+                                        screen->setMDeviceInfo(device);
+                                        return screen;
+                                    }});
+    screens.registerNamedScreen(QStringLiteral("QZ_AddDeviceViewController"), [](const QVariantMap &args) {
+        auto *screen = new QZ_AddDeviceViewController;
+        screen->setMShowType(args.value(QStringLiteral("mShowType")).toInt());
+        screen->setMDeviceInfo(args.value(QStringLiteral("mDeviceInfo")).toMap());
+        return screen;
+    });
     screens.registerFunctionScreen({QZ_FunctionId::Password, {},
                                     [](const QVariantMap &) { return new QZ_ModifyPasswordViewController; }});
     AppDelegate::setRootScreens({[] { return new QZ_DynamicLaunchViewController; },

@@ -19,6 +19,7 @@
 #include "QZ_ListeningDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
+#include "QZ_WatchProfileDemo.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -151,9 +152,10 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                                  auto *mine = new QZ_MineTabDemo(
                                      mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
                                      [this, tabs, loggedIn] {
-                                         (new QZ_InfoPagesDemo(
-                                              mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
-                                              [this, loggedIn] { end(loggedIn); }, this))
+                                         auto shoot = [this](const QString &name) { saveScreenshot(name); };
+                                         auto *info = new QZ_InfoPagesDemo(mApp->window(), tabs, shoot,
+                                                                           [this, loggedIn] { end(loggedIn); }, this);
+                                         (new QZ_WatchProfileDemo(mApp->window(), tabs, shoot, [info] { info->start(); }, this))
                                              ->start();
                                      },
                                      this);

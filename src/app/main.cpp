@@ -3,6 +3,7 @@
 #include "QZ_AccountScreens.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_DemoDriver.h"
+#include "QZ_DesktopPhotoSource.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FirstFrame.h"
 #include "QZ_InfoScreens.h"
@@ -75,6 +76,8 @@ int main(int argc, char *argv[])
     QZ_LocalNotificationSchedule::setInstance(&schedule);
     QZ_OnDemandAudioPlayer audio;
     QZ_AudioPlayer::setInstance(&audio);
+    QZ_DesktopPhotoSource photos;
+    QZ_PhotoSource::install(&photos);
 
     QZ_AccountScreens::registerScreens();
     QZ_WebScreens::registerScreens();

@@ -24,6 +24,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_Paths.h"
 #include "QZ_PhonePosition.h"
+#include "QZ_PhotoSource.h"
 #include "QZ_Preferences.h"
 #include "QZ_PushService.h"
 #include "QZ_QuenbyCustom.h"
@@ -119,6 +120,7 @@ void QZTestWorld::reset()
     QZ_MapTileSource::install(nullptr);
     QZ_Geocoder::install(nullptr);
     QZ_PhonePosition::install(nullptr);
+    QZ_PhotoSource::install(nullptr);
     QZ_KeyWindow::setWindow(nullptr);
     QZ_CommonViewMethod::setAlbumStatusProvider({});
     QZ_CommonViewMethod::setCameraStatusProvider({});

@@ -139,6 +139,13 @@ int main(int argc, char *argv[])
     out << "\ncontrol channel on 127.0.0.1:" << controlChannel.port() << " (one command a line; \"help\" lists them)\n";
     for (const DevServerWorld::Account &account : server.world().accounts())
         out << "guardian " << account.loginName << " with " << account.imeis.size() << " watches\n";
+    for (const QString &imei : server.world().imeis()) {
+        bool bound = false;
+        for (const DevServerWorld::Account &account : server.world().accounts())
+            bound = bound || account.imeis.contains(imei);
+        if (!bound)
+            out << "spare watch " << imei << " is bound to no guardian\n";
+    }
     out << "the watch shows the code " << server.world().code(QStringLiteral("watchCode"))
         << "; a family binding code is " << server.world().code(QStringLiteral("bindingCode")) << "\n";
     out << "registration: the image code is " << server.world().code(QStringLiteral("imageCode")) << ", the SMS code "

@@ -32,6 +32,10 @@ bool QZ_TextInputFilter::allows(const QString &replacement) const
 {
     if (mCharacters == Characters::DigitsOnly && !QZ_CommonMethod::isNumInputAllowDot(replacement, false))
         return false;
+    if (mCharacters == Characters::Decimal && !QZ_CommonMethod::isNumInputAllowDot(replacement, true))
+        return false;
+    if (mCharacters == Characters::PhoneNumber && !QZ_CommonMethod::isPhoneNumInput(replacement))
+        return false;
     QZ_CommonMethod::FieldState state;
     state.secure = mField->echoMode() != QLineEdit::Normal;
     state.markedTextPending = isMarkedTextPending(mField);

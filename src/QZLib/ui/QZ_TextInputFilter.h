@@ -10,9 +10,10 @@ class QLineEdit;
 class QZ_TextInputFilter : public QObject {
     Q_OBJECT
 public:
-    enum class Characters { Any, DigitsOnly };
+    enum class Characters { Any, DigitsOnly, Decimal, PhoneNumber };
 
-    // Installs a filter owned by the field; with DigitsOnly, inserted text must be digits 0-9.
+    // Installs a filter owned by the field; with DigitsOnly, inserted text must be digits 0-9, with
+    // Decimal digits and ".", with PhoneNumber the characters of a phone number.
     static QZ_TextInputFilter *install(QLineEdit *field, int maxLen, Characters characters = Characters::Any);
     // True while an input method is composing in the field.
     static bool isMarkedTextPending(const QLineEdit *field);

@@ -222,7 +222,11 @@ QByteArray DevServerAccountWords::showWatchCode(const DevServerFrame &frame)
     if (imei.isEmpty())
         return textReply("R_G_TRACKER_VALIDATION_CODE", "E302", echo, QStringLiteral("手表编号无效"));
     mWatchCodes.insert(imei, newCode(QStringLiteral("watchCode")));
-    return reply("R_G_TRACKER_VALIDATION_CODE", "0", echo, json(QVariantMap{{"imei", imei}}));
+    QVariantMap answer{{"imei", imei}};
+    const QString sim = mServer.world().wearer(imei).value("mobile").toString();
+    if (!sim.isEmpty())
+        answer.insert("sim1", sim); // the number of the SIM card in the watch
+    return reply("R_G_TRACKER_VALIDATION_CODE", "0", echo, json(answer));
 }
 
 QByteArray DevServerAccountWords::trackerInfo(const DevServerFrame &frame)

@@ -46,7 +46,7 @@ QByteArray DevServerLatestDataWords::latestData(const DevServerFrame &frame) con
     const QString stamp = frame.field(1);
     QJsonArray reports;
     if (frame.field(2, true).isEmpty()) {
-        for (const QString &imei : world.imeis())
+        for (const QString &imei : world.boundImeis())
             if (!world.latestData(imei).isEmpty())
                 reports.append(QJsonObject::fromVariantMap(world.latestData(imei)));
     } else {
@@ -62,7 +62,7 @@ QByteArray DevServerLatestDataWords::latestLocations(const DevServerFrame &frame
 {
     const DevServerWorld &world = mServer.world();
     QJsonArray positions;
-    for (const QString &imei : world.imeis()) {
+    for (const QString &imei : world.boundImeis()) {
         const QVariantMap report = world.latestData(imei);
         if (report.isEmpty())
             continue;

@@ -124,12 +124,6 @@ void DevServerPeoplePlaces::installPeople()
         mAvatars.insert(wearerId, image);
         return reply(request, "0", json(QVariantMap{{"wearerId", info.value("wearerId")}, {"lut", info.value("lut")}}));
     });
-    mServer.on("G_TRACKER_INFO", [this](const DevServerFrame &request) {
-        QVariantList relations;
-        for (const QVariant &member : mMembers.value(request.field(2)))
-            relations << member.toMap().value("relationshipName");
-        return reply(request, "0", json(QVariantMap{{"relationship", relations}}));
-    });
     mServer.on("WEARER_GET_ALL_BINDINGS", [this](const DevServerFrame &request) {
         return reply(request, "0", json(mMembers.value(request.field(2))));
     });

@@ -3,7 +3,7 @@
 // DevServerPeoplePlaces: teaches a DevServer the words about people and places, answered from an
 // in-memory store that tests fill and read back:
 //   head images (G_WEARER_AVATAR answered as a binary frame, C_WEARER_AVATAR received as one),
-//   relations and members (G_TRACKER_INFO, WEARER_GET_ALL_BINDINGS, WEARER_CHANGE_ADMIN,
+//   members (WEARER_GET_ALL_BINDINGS, WEARER_CHANGE_ADMIN,
 //   WEARER_ADMIN_DELETE), wishes (Q_WISHES), family numbers (Q_FN, S_FN, Q_FN_EX, S_FN_EX, E_WL),
 //   contacts (MG_CTTS, MG_ALL_CTTS, MS_CTTS), watch friends (Q_FRI, U_FRI, D_FRI), location marks
 //   (Q/C/U/D_LOC_MARK), home-school data (C/U/D_LOCATION_INFO, C/U/D_LOCATION_TIMES,

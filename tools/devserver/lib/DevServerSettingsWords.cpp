@@ -190,7 +190,7 @@ QByteArrayList DevServerSettingsWords::silentAndAlarms(const DevServerFrame &fra
 
     if (word == QLatin1String("Q_ALARM_RING") || word == QLatin1String("Q_FORBID_RANGE")) {
         // Without an imei every watch answers.
-        const QStringList imeis = imei.isEmpty() ? mServer.world().imeis() : QStringList{imei};
+        const QStringList imeis = imei.isEmpty() ? mServer.world().boundImeis() : QStringList{imei};
         if (!imei.isEmpty() && !knows(imei))
             return {join({reply, kFailed, echo, kUnknownWatch})};
         QVariantList lists;
@@ -285,7 +285,7 @@ QByteArrayList DevServerSettingsWords::workMode(const DevServerFrame &frame)
         if (!imei.isEmpty() && !knows(imei))
             return {join({reply, kFailed, echo, kUnknownWatch})};
         QVariantList records;
-        for (const QString &one : imei.isEmpty() ? mServer.world().imeis() : QStringList{imei})
+        for (const QString &one : imei.isEmpty() ? mServer.world().boundImeis() : QStringList{imei})
             records << stateRef(one).value(key);
         return {join({reply, kOk, echo, json(records)})};
     }

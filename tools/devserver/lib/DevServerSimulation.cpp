@@ -3,6 +3,7 @@
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
 #include "DevServerLatestDataWords.h"
+#include "DevServerRelations.h"
 
 DevServerSimulation::DevServerSimulation(DevServer &server)
     : mSettings(server)
@@ -13,6 +14,7 @@ DevServerSimulation::DevServerSimulation(DevServer &server)
     , mAccounts(new DevServerAccountWords(server))
     , mEvents(new DevServerWorldEvents(server, *mAccounts, *mLatestData))
     , mChat(new DevServerChat(server, *mAccounts))
+    , mRelations(new DevServerRelations(server, *mAccounts, mPeoplePlaces))
 {
     mPeoplePlaces.loadWorld();
 }
@@ -20,6 +22,7 @@ DevServerSimulation::DevServerSimulation(DevServer &server)
 DevServerSimulation::~DevServerSimulation()
 {
     // The events and the chat read the other parts: they go first.
+    delete mRelations;
     delete mChat;
     delete mEvents;
     delete mAccounts;

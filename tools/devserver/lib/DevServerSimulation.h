@@ -10,6 +10,7 @@
 class DevServer;
 class DevServerAccountWords;
 class DevServerLatestDataWords;
+class DevServerRelations;
 
 // The whole simulated service on one DevServer: every word set installed, their stores filled
 // from the server's world, and the world's own events running (DevServerWorldEvents). The standalone simulator runs one; a test that wants the living demo
@@ -32,6 +33,7 @@ public:
     DevServerWorldEvents &events() { return *mEvents; }
     DevServerChat &chat() { return *mChat; }
     DevServerFeedbackWords &feedback() { return mFeedback; }
+    DevServerRelations &relations() { return *mRelations; }
 
 private:
     DevServerSettingsWords mSettings;
@@ -42,4 +44,5 @@ private:
     DevServerAccountWords *mAccounts;      // a child of the server, deleted with this
     DevServerWorldEvents *mEvents;         // a child of the server, deleted with this
     DevServerChat *mChat;                  // deleted with this
+    DevServerRelations *mRelations;        // a child of the server, deleted with this
 };

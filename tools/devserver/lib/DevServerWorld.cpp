@@ -144,3 +144,13 @@ QVariantList DevServerWorld::wearersOf(const QString &userId) const
     }
     return out;
 }
+
+QStringList DevServerWorld::boundImeis() const
+{
+    QStringList bound;
+    for (const QString &imei : imeis())
+        for (const Account &account : mAccounts)
+            if (account.imeis.contains(imei) && !bound.contains(imei))
+                bound << imei;
+    return bound;
+}

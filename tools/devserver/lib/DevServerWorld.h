@@ -40,6 +40,8 @@ public:
     void setWearer(const QVariantMap &wearer); // keyed by its "imei"
     void setLatestData(const QString &imei, const QVariantMap &latest);
     QStringList imeis() const { return mWearers.keys(); }
+    // The watches some guardian has bound: the answers about every watch leave out a spare one.
+    QStringList boundImeis() const;
     QVariantMap wearer(const QString &imei) const { return mWearers.value(imei); }
     QVariantMap latestData(const QString &imei) const { return mLatest.value(imei); }
     // Wearer records of the account's watches, in the order they were bound, each with the

@@ -96,6 +96,9 @@ public:
     // record when nothing was stored or posted.
     static QVariantMap parseDownloadDeviceHeadImg(const QByteArray &payload);
     static QVariantMap parseUploadDeviceHeadImg(const QString &payload);
+    // A head image being uploaded for the wearer: it is stored as the wearer's only when the
+    // server accepts it (R_C_WEARER_AVATAR "0"), whoever is still waiting then.
+    static void holdUploadedHeadImage(const QVariant &wearId, const QImage &image);
     // A head image from untrusted bytes, bounded in size; a null image when refused or undecodable.
     static QImage decodeHeadImage(const QByteArray &bytes);
 

@@ -13,6 +13,7 @@
 #include "QZ_WearerKey.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QDebug>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -163,8 +164,27 @@ QZ_SocketDecoded QZ_SocketWearer::decodeUploadDeviceHeadImg(const QString &paylo
     return QZ_SocketDecoded::of(record);
 }
 
+namespace {
+QHash<QString, QImage> &heldHeadImages()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
+} // namespace
+
+void QZ_SocketWearer::holdUploadedHeadImage(const QVariant &wearId, const QImage &image)
+{
+    const QString key = QZ_WearerKey::keyOf(wearId);
+    if (!key.isEmpty() && !image.isNull())
+        heldHeadImages().insert(key, image);
+}
+
 QVariantMap QZ_SocketWearer::applyUploadDeviceHeadImg(const QVariantMap &record)
 {
+    const QVariantMap para = record.value(kPara).toMap();
+    const QString heldKey = QZ_WearerKey::keyOf(para.value(QStringLiteral("wearerId")));
+    if (para.value(kStatus).toString() == kZero && heldHeadImages().contains(heldKey))
+        QZ_GlobalData::shareQZData()->saveOneDeviceHeadImgWithWearID(heldHeadImages().take(heldKey), heldKey);
     const QVariantMap portrait = record.value(kPortrait).toMap();
     const QString imei = portrait.isEmpty() ? QString()
                                             : QZ_GlobalData::shareQZData()->wearIdToImei(portrait.value(QStringLiteral("wearerId")));

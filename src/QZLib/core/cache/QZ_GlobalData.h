@@ -205,6 +205,8 @@ public:
     QStringList getSecondHeadRealtionNameArr() const;
     QStringList get12HeadRealtionNameArr() const;
     QString getTrackerCustomRelationWithIndex(const QVariantMap &watch, int index) const;
+    // Custom relation names travel in the watch's record ("relationshipName"): the phone keeps none.
+    void saveTrackerCustomRelation(const QString &, int, const QString &) {}
     void deleteTrackerCustomRelation(const QString &imei);
     void localPushNotificationWithPushStr(const QString &text);
     // Fires 5 s from now with the default sound; the badge counts it after those already scheduled.

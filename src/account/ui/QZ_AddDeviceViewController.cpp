@@ -1,0 +1,539 @@
+#include "QZ_AddDeviceViewController.h"
+
+#include "QZ_AnalyticsService.h"
+#include "QZ_CodeButtonCountdown.h"
+#include "QZ_CommonMethod.h"
+#include "QZ_CommonViewMethod.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_NavigationController.h"
+#include "QZ_Notifier.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_TextInputFilter.h"
+#include "QZ_Timing.h"
+#include "QZ_ViewStyle.h"
+#include "QZ_WearerInputForm.h"
+
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kTitleWidth = 100;
+constexpr int kRowHeight = 44;
+constexpr int kMaxHeightLen = 3;
+constexpr int kMaxPhoneLen = 20;
+constexpr int kMaxCodeLen = 6;
+const QColor kValueGrey(71, 71, 71);
+
+QString localized(const char *text)
+{
+    return QZ_Localizable::text(QString::fromUtf8(text));
+}
+
+QLabel *titleLabel(QWidget *parent, const QString &objectName)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setMinimumWidth(kTitleWidth);
+    return label;
+}
+
+QLineEdit *field(QWidget *parent, const QString &objectName)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(objectName);
+    edit->setFrame(false);
+    return edit;
+}
+
+QPushButton *button(QWidget *parent, const QString &objectName, const QString &text = {})
+{
+    auto *push = new QPushButton(text, parent);
+    push->setObjectName(objectName);
+    return push;
+}
+
+// A grey bar with a filled part, for battery and signal.
+QFrame *bar(QWidget *parent, const QString &objectName, const QString &color)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(objectName);
+    frame->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(color));
+    return frame;
+}
+
+QWidget *row(QWidget *parent, QVBoxLayout *column, const QList<QWidget *> &items)
+{
+    auto *line = new QWidget(parent);
+    line->setMinimumHeight(kRowHeight);
+    auto *layout = new QHBoxLayout(line);
+    layout->setContentsMargins(15, 0, 15, 0);
+    for (QWidget *item : items) {
+        item->setParent(line);
+        layout->addWidget(item, qobject_cast<QLineEdit *>(item) ? 1 : 0);
+    }
+    column->addWidget(line);
+    auto *separator = new QFrame(parent);
+    QZ_CommonViewMethod::formatLineView(separator);
+    separator->setFixedHeight(1);
+    column->addWidget(separator);
+    return line;
+}
+} // namespace
+
+QZ_AddDeviceViewController::QZ_AddDeviceViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
+{
+    setObjectName(QStringLiteral("QZ_AddDeviceViewController"));
+}
+
+QZ_AddDeviceViewController::~QZ_AddDeviceViewController()
+{
+    hideNetHud();
+}
+
+void QZ_AddDeviceViewController::viewDidLoad()
+{
+    QZ_BaseEditViewController::viewDidLoad();
+    createNaviBackBtn();
+    buildViews();
+    initViewElements();
+    // The relations the watch's other guardians took decide the preselected one.
+    if (mShowType_ != Add)
+        socketCall_GetBindedRelationship(mDeviceInfo_.value(QStringLiteral("imei")).toString());
+}
+
+void QZ_AddDeviceViewController::viewWillAppear()
+{
+    QZ_BaseEditViewController::viewWillAppear();
+    QZ_AnalyticsService::shared().beginLogPageView(mShowType_ == View ? QStringLiteral("O") : QStringLiteral("TU"));
+}
+
+void QZ_AddDeviceViewController::viewWillDisappear()
+{
+    QZ_BaseEditViewController::viewWillDisappear();
+    QZ_AnalyticsService::shared().endLogPageView(mShowType_ == View ? QStringLiteral("O") : QStringLiteral("TU"));
+}
+
+void QZ_AddDeviceViewController::buildViews()
+{
+    setStyleSheet(QStringLiteral("#QZ_AddDeviceViewController, #mContentView { background: white; }"
+                                 "QPushButton#mGetVerifyBtn, QPushButton#mDeleteBtn, QPushButton#mGetQrcodeBtn {"
+                                 " color: white; background: %1; border-radius: 4px; padding: 6px 10px; }"
+                                 "QPushButton#mDeleteBtn { background: #e0463c; }"
+                                 "QPushButton#mGetVerifyBtn:disabled { background: #b5b5b5; }"
+                                 "QPushButton#mGenderSelectBtn, QPushButton#mBirthdaySelectBtn,"
+                                 " QPushButton#mRelationSelectBtn { border: none; text-align: left; color: #474747; }")
+                      .arg(QZ_ViewStyle::accentColor().name()));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    mScrollView = new QScrollArea(this);
+    mScrollView->setObjectName(QStringLiteral("mScrollView"));
+    mScrollView->setWidgetResizable(true);
+    mScrollView->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(mScrollView);
+    mContentView = new QWidget;
+    mContentView->setObjectName(QStringLiteral("mContentView"));
+    mScrollView->setWidget(mContentView);
+    auto *column = new QVBoxLayout(mContentView);
+    column->setContentsMargins(0, 10, 0, 10);
+    column->setSpacing(0);
+
+    // Head: picture with its photo button, name, family QR code, battery and signal.
+    mHeadImgview = new QLabel(mContentView);
+    mHeadImgview->setObjectName(QStringLiteral("mHeadImgview"));
+    mHeadImgview->setFixedSize(kHeadSide, kHeadSide);
+    mOpenCamera = button(mContentView, QStringLiteral("mOpenCamera"), localized("拍照"));
+    connect(mOpenCamera, &QPushButton::clicked, this, &QZ_AddDeviceViewController::openCameraAction);
+    mNameTitleLabel = titleLabel(mContentView, QStringLiteral("mNameTitleLabel"));
+    mNicknameField = field(mContentView, QStringLiteral("mNicknameField"));
+    mGetQrcodeBtn = button(mContentView, QStringLiteral("mGetQrcodeBtn"));
+    connect(mGetQrcodeBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::getQrcodeAction);
+    mPowerTitleLabel = new QLabel(mContentView);
+    mPowerTitleLabel->setObjectName(QStringLiteral("mPowerTitleLabel"));
+    mPowerLabel = new QLabel(mContentView);
+    mPowerLabel->setObjectName(QStringLiteral("mPowerLabel"));
+    mPowerBackImgview = bar(mContentView, QStringLiteral("mPowerBackImgview"), QStringLiteral("#dcdcdc"));
+    mPowerImgview = bar(mPowerBackImgview, QStringLiteral("mPowerImgview"), QStringLiteral("#4cd964"));
+    mSignalLabel = new QLabel(mContentView);
+    mSignalLabel->setObjectName(QStringLiteral("mSignalLabel"));
+    mSignalBackImgview = bar(mContentView, QStringLiteral("mSignalBackImgview"), QStringLiteral("#dcdcdc"));
+    mSignalImgview = bar(mSignalBackImgview, QStringLiteral("mSignalImgview"), QStringLiteral("#2f7cc0"));
+    for (QFrame *back : {mPowerBackImgview, mSignalBackImgview})
+        back->setFixedSize(kBarWidth + 2, 8);
+
+    auto *head = new QWidget(mContentView);
+    auto *headLayout = new QHBoxLayout(head);
+    headLayout->setContentsMargins(15, 10, 15, 10);
+    auto *picture = new QVBoxLayout;
+    picture->addWidget(mHeadImgview);
+    picture->addWidget(mOpenCamera);
+    headLayout->addLayout(picture);
+    auto *facts = new QVBoxLayout;
+    auto *nameLine = new QHBoxLayout;
+    nameLine->addWidget(mNameTitleLabel);
+    nameLine->addWidget(mNicknameField, 1);
+    facts->addLayout(nameLine);
+    auto *levels = new QHBoxLayout;
+    for (QWidget *item : QList<QWidget *>{mPowerTitleLabel, mPowerBackImgview, mPowerLabel, mSignalLabel, mSignalBackImgview})
+        levels->addWidget(item);
+    levels->addStretch();
+    facts->addLayout(levels);
+    facts->addWidget(mGetQrcodeBtn, 0, Qt::AlignRight);
+    headLayout->addLayout(facts, 1);
+    column->addWidget(head);
+
+    // Person.
+    mGenderTitleLabel = titleLabel(mContentView, QStringLiteral("mGenderTitleLabel"));
+    mGenderSelectBtn = button(mContentView, QStringLiteral("mGenderSelectBtn"));
+    row(mContentView, column, {mGenderTitleLabel, mGenderSelectBtn});
+    mBirthdayTitleLabel = titleLabel(mContentView, QStringLiteral("mBirthdayTitleLabel"));
+    mBirthdaySelectBtn = button(mContentView, QStringLiteral("mBirthdaySelectBtn"));
+    row(mContentView, column, {mBirthdayTitleLabel, mBirthdaySelectBtn});
+    mHeightTitleLabel = titleLabel(mContentView, QStringLiteral("mHeightTitleLabel"));
+    mHeightField = field(mContentView, QStringLiteral("mHeightField"));
+    row(mContentView, column, {mHeightTitleLabel, mHeightField});
+    mWeightTitleLabel = titleLabel(mContentView, QStringLiteral("mWeightTitleLabel"));
+    mWeightField = field(mContentView, QStringLiteral("mWeightField"));
+    row(mContentView, column, {mWeightTitleLabel, mWeightField});
+
+    // Watch: the code row (add mode), the watch's number, the guardian's number, the IMEI.
+    mVerifyCodeField = field(mContentView, QStringLiteral("mVerifyCodeField"));
+    QZ_CommonViewMethod::formatTextFieldWithBorderColor(mVerifyCodeField, QColor::fromRgbF(0.8, 0.8, 0.8));
+    mGetVerifyBtn = button(mContentView, QStringLiteral("mGetVerifyBtn"));
+    connect(mGetVerifyBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::getBindCodeByImei);
+    mVerifyCodeTimer = new QZ_CodeButtonCountdown(mGetVerifyBtn);
+    mImeiTitleLabel = titleLabel(mContentView, QStringLiteral("mImeiTitleLabel"));
+    mImeiField = field(mContentView, QStringLiteral("mImeiField"));
+    row(mContentView, column, {mImeiTitleLabel, mImeiField});
+    mCodeRow = row(mContentView, column, {mVerifyCodeField, mGetVerifyBtn});
+    mWatchNumTitleLabel = titleLabel(mContentView, QStringLiteral("mWatchNumTitleLabel"));
+    mWatchNumField = field(mContentView, QStringLiteral("mWatchNumField"));
+    mWatchMobileBtn = button(mContentView, QStringLiteral("mWatchMobileBtn"), QStringLiteral("?"));
+    connect(mWatchMobileBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::showWatchMobileHelp);
+    mWatchNumRow = row(mContentView, column, {mWatchNumTitleLabel, mWatchNumField, mWatchMobileBtn});
+    mUserMobileTitleLabel = titleLabel(mContentView, QStringLiteral("mUserMobileTitleLabel"));
+    mUserMobileField = field(mContentView, QStringLiteral("mUserMobileField"));
+    mUserMobileBtn = button(mContentView, QStringLiteral("mUserMobileBtn"), QStringLiteral("?"));
+    connect(mUserMobileBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::showPhoneMobileHelp);
+    row(mContentView, column, {mUserMobileTitleLabel, mUserMobileField, mUserMobileBtn});
+
+    // Guardian.
+    mRelationTitleLabel = titleLabel(mContentView, QStringLiteral("mRelationTitleLabel"));
+    mRelationSelectBtn = button(mContentView, QStringLiteral("mRelationSelectBtn"));
+    connect(mRelationSelectBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::selectRelationAction);
+    row(mContentView, column, {mRelationTitleLabel, mRelationSelectBtn});
+    mGuardianPortraitLabel = titleLabel(mContentView, QStringLiteral("mGuardianPortraitLabel"));
+    mPortraitSelectBtn = button(mContentView, QStringLiteral("mPortraitSelectBtn"));
+    mPortraitSelectBtn->setFixedSize(44, 44);
+    mPortraitSelectBtn->setIconSize(QSize(40, 40));
+    connect(mPortraitSelectBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::selectRelationAction);
+    row(mContentView, column, {mGuardianPortraitLabel, mPortraitSelectBtn});
+
+    mDeleteBtn = button(mContentView, QStringLiteral("mDeleteBtn"));
+    connect(mDeleteBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::deleteAction);
+    column->addSpacing(20);
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(15, 0, 15, 0);
+    bottom->addWidget(mDeleteBtn);
+    column->addLayout(bottom);
+    column->addStretch();
+
+    const QList<QPair<QLineEdit *, std::pair<int, QZ_TextInputFilter::Characters>>> limits{
+        {mHeightField, {kMaxHeightLen, QZ_TextInputFilter::Characters::Decimal}},
+        {mWeightField, {kMaxHeightLen, QZ_TextInputFilter::Characters::Decimal}},
+        {mWatchNumField, {kMaxPhoneLen, QZ_TextInputFilter::Characters::PhoneNumber}},
+        {mUserMobileField, {kMaxPhoneLen, QZ_TextInputFilter::Characters::PhoneNumber}},
+        {mImeiField, {QZ_WearerInputForm::kImeiLength, QZ_TextInputFilter::Characters::DigitsOnly}},
+        {mVerifyCodeField, {kMaxCodeLen, QZ_TextInputFilter::Characters::DigitsOnly}}};
+    for (const auto &[edit, limit] : limits) {
+        QZ_TextInputFilter::install(edit, limit.first, limit.second);
+        adoptTextField(edit);
+    }
+    const int nameLimit = QZ_SystemConfig::shareSystemConfig()->getWatchNameMaxLen();
+    QZ_TextInputFilter::install(mNicknameField, nameLimit);
+    adoptTextField(mNicknameField);
+    connect(mNicknameField, &QLineEdit::textChanged, this,
+            [this, nameLimit] { QZ_CommonViewMethod::limitInputWithField(nameLimit, mNicknameField); });
+}
+
+void QZ_AddDeviceViewController::initViewElements()
+{
+    switch (mShowType_) {
+    case Add:
+        setTitle(localized("添加手表"));
+        mRightNaviBtn = createNaviRightBtnWithSelector(localized("添加"), [this] { manualAddAction(); });
+        break;
+    case View:
+        setTitle(localized("查看资料"));
+        mRightNaviBtn = createNaviRightImageBtnWithSelectedImageWithSelector(QStringLiteral("qz_edit.png"), QString(),
+                                                                           [this] { naviRightEditAction(); });
+        break;
+    default:
+        setTitle(localized("编辑资料"));
+        mRightNaviBtn = createNaviRightBtnWithSelector(localized("保存"), [this] { naviRightSaveAction(); });
+        break;
+    }
+    initHeadPartViewContent();
+    initPersonInfoPartContent();
+    initWatchInfoPartContent();
+    initGuardianInfoContent();
+    initBottomFunction();
+}
+
+void QZ_AddDeviceViewController::setHeadImage(const QImage &image)
+{
+    mHeadImage = image;
+    QPixmap pixmap = QPixmap::fromImage(image).scaled(kHeadSide, kHeadSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    mHeadImgview->setPixmap(pixmap);
+}
+
+void QZ_AddDeviceViewController::initHeadPartViewContent()
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
+    QImage head = QZ_ViewStyle::image(QStringLiteral("qz_defaultHead_girl_border.png")).toImage();
+    if (mShowType_ != Add && mDeviceInfo_.contains(QStringLiteral("wearID"))) {
+        const QImage stored = data->getOneDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID")));
+        head = stored.isNull() ? QZ_ViewStyle::image(data->getDefaultBorderHeadImg(imei)).toImage() : stored;
+    }
+    setHeadImage(head);
+    mOriginalImg = head;
+
+    const bool viewing = mShowType_ == View;
+    mOpenCamera->setVisible(!viewing);
+    mNicknameField->setReadOnly(viewing);
+    mGetQrcodeBtn->setVisible(viewing);
+    mGetQrcodeBtn->setText(localized("生成二维码"));
+    mNameTitleLabel->setText(localized("名称"));
+    mNicknameField->setPlaceholderText(localized("请输入名称"));
+    if (mShowType_ != Add && !mDeviceInfo_.value(QStringLiteral("wearName")).toString().isEmpty())
+        mNicknameField->setText(mDeviceInfo_.value(QStringLiteral("wearName")).toString());
+    showPowerAndSignal();
+}
+
+void QZ_AddDeviceViewController::showPowerAndSignal()
+{
+    for (QLabel *label : {mPowerTitleLabel, mPowerLabel, mSignalLabel}) {
+        label->clear();
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(kValueGrey.name()));
+    }
+    for (QFrame *frame : {mPowerBackImgview, mSignalBackImgview})
+        frame->hide();
+    if (mShowType_ == Add)
+        return;
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
+    const int power = data->getDeviceLatestPower(imei);
+    mPowerTitleLabel->setText(localized("电量"));
+    mPowerBackImgview->show();
+    int filled = 0;
+    if (power < 0) {
+        // No report yet: nothing to show rather than a made-up level.
+        mPowerLabel->setText(QStringLiteral("--"));
+    } else {
+        const int shown = qMax(power, 1);
+        mPowerLabel->setText(QStringLiteral("%1%").arg(shown));
+        filled = shown < 25 ? 0 : shown < 50 ? 7 : shown < 75 ? 12 : shown <= 100 ? kBarWidth : mPowerBackImgview->width();
+    }
+    mPowerImgview->setGeometry(1, 0, filled, mPowerBackImgview->height());
+    mPowerImgview->setVisible(filled > 0);
+
+    const QVariantMap latest = data->getOneDeviceLatestData(imei);
+    if (!QZ_SystemConfig::shareSystemConfig()->watchHasSignalAndPowerData(mDeviceInfo_) || imei.isEmpty()
+        || !latest.contains(QStringLiteral("signal")))
+        return;
+    mSignalLabel->setText(localized("信号"));
+    mSignalBackImgview->show();
+    const int level = getSignalLevel();
+    const int width = level < 1 ? 0 : level == 1 ? 5 : level == 2 ? 8 : level == 3 ? 11 : level == 4 ? 17 : mSignalBackImgview->width();
+    mSignalImgview->setGeometry(1, 0, width, mSignalBackImgview->height());
+    mSignalImgview->setVisible(width > 0);
+}
+
+int QZ_AddDeviceViewController::getSignalLevel() const
+{
+    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
+    const QVariantMap latest = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(imei);
+    if (imei.isEmpty() || !latest.contains(QStringLiteral("signal")))
+        return 4;
+    const int signal = latest.value(QStringLiteral("signal")).toInt();
+    return signal < 20 ? 1 : signal < 40 ? 2 : signal < 60 ? 3 : signal < 80 ? 4 : 5;
+}
+
+QString QZ_AddDeviceViewController::getGenderTitleStr(int gender)
+{
+    return gender == 0 ? localized("女孩") : gender == 1 ? localized("男孩") : localized("保密");
+}
+
+void QZ_AddDeviceViewController::showBirthdayTitle()
+{
+    mBirthdaySelectBtn->setText(mBirthdayStr.size() > 7 ? QStringLiteral("%1-%2-%3").arg(mBirthdayStr.left(4),
+                                                                                           mBirthdayStr.mid(4, 2),
+                                                                                           mBirthdayStr.mid(6, 2))
+                                                         : QString());
+}
+
+void QZ_AddDeviceViewController::initPersonInfoPartContent()
+{
+    mGenderTitleLabel->setText(localized("性别"));
+    mBirthdayTitleLabel->setText(localized("生日"));
+    mHeightTitleLabel->setText(QStringLiteral("%1(cm)").arg(localized("身高")));
+    mWeightTitleLabel->setText(QStringLiteral("%1(kg)").arg(localized("体重")));
+    const bool editable = mShowType_ != View;
+    for (QWidget *item : QList<QWidget *>{mGenderSelectBtn, mBirthdaySelectBtn})
+        item->setEnabled(editable);
+    mHeightField->setReadOnly(!editable);
+    mWeightField->setReadOnly(!editable);
+
+    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    mGenderType = 0;
+    mBirthdayStr = now;
+    if (mShowType_ != Add && !mDeviceInfo_.isEmpty()) {
+        mGenderType = mDeviceInfo_.value(QStringLiteral("gender")).toInt();
+        const QString birthday = mDeviceInfo_.value(QStringLiteral("birthDay")).toString();
+        mBirthdayStr = birthday.isEmpty() ? now : birthday;
+        mHeightField->setText(QString::asprintf("%.1f", mDeviceInfo_.value(QStringLiteral("height")).toDouble()));
+        mWeightField->setText(QString::asprintf("%.1f", mDeviceInfo_.value(QStringLiteral("weight")).toDouble()));
+    }
+    showBirthdayTitle();
+    mGenderSelectBtn->setText(getGenderTitleStr(mGenderType));
+}
+
+void QZ_AddDeviceViewController::initWatchInfoPartContent()
+{
+    mWatchNumTitleLabel->setText(localized("手表电话号码"));
+    mUserMobileTitleLabel->setText(localized("本机电话号码"));
+    mImeiTitleLabel->setText(QStringLiteral("IMEI"));
+    mWatchNumField->setPlaceholderText(localized("请输入手表电话号码"));
+    mUserMobileField->setPlaceholderText(localized("请输入本机电话号码"));
+    mImeiField->setPlaceholderText(localized("请输入手表的15位IMEI号码"));
+    if (mShowType_ != Add && !mDeviceInfo_.isEmpty()) {
+        mWatchNumField->setText(mDeviceInfo_.value(QStringLiteral("mobile")).toString());
+        mUserMobileField->setText(mDeviceInfo_.value(QStringLiteral("userMobile")).toString());
+        mImeiField->setText(mDeviceInfo_.value(QStringLiteral("imei")).toString());
+    }
+    mImeiField->setReadOnly(mShowType_ != Add);
+    mWatchNumField->setReadOnly(mShowType_ == View);
+    mUserMobileField->setReadOnly(mShowType_ == View);
+    const QString loginName = QZ_GlobalData::shareQZData()->mUserNameStr;
+    if (mShowType_ == Add && mUserMobileField->text().isEmpty() && QZ_CommonMethod::isValidatePhoneNum(loginName))
+        mUserMobileField->setText(loginName);
+}
+
+void QZ_AddDeviceViewController::initBottomFunction()
+{
+    mVerifyCodeField->setPlaceholderText(localized("验证码"));
+    if (!mVerifyCodeTimer->isCounting())
+        mGetVerifyBtn->setText(localized("点击获取验证码"));
+    mDeleteBtn->setText(localized("删除"));
+    mCodeRow->setVisible(mShowType_ == Add);
+    mDeleteBtn->setVisible(mShowType_ == View);
+}
+
+std::optional<QVariantMap> QZ_AddDeviceViewController::getInputDic()
+{
+    setFocus(); // editing ends
+    QZ_WearerForm form;
+    form.mode = mShowType_;
+    form.name = mNicknameField->text();
+    form.gender = mGenderType;
+    form.birthday = mBirthdayStr;
+    form.height = mHeightField->text();
+    form.weight = mWeightField->text();
+    form.mobile = mWatchNumField->text();
+    form.userMobile = mUserMobileField->text();
+    form.imei = mImeiField->text();
+    form.relationShipId = mRelationShipId_;
+    form.relationPicId = mRelationPicId_;
+    form.relationName = mRelationName_;
+    form.imageName = mImageName;
+    mNicknameField->setText(form.name.left(QZ_SystemConfig::shareSystemConfig()->getWatchNameMaxLen()));
+    const QZ_WearerInputForm::Result result =
+        QZ_WearerInputForm::getInputDic(form, mDeviceInfo_, QZ_GlobalData::shareQZData()->getTotalDeviceArray());
+    if (!result.ok()) {
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text(result.problem));
+        return std::nullopt;
+    }
+    mRelationShipId_ = result.relationShipId;
+    mRelationPicId_ = result.relationPicId;
+    return result.record;
+}
+
+void QZ_AddDeviceViewController::showTaggedAlert(const QString &title, const QString &message, const QString &cancel,
+                                                 const QStringList &others, int tag)
+{
+    auto *alert = new QZ_CustomTitleAlertView(title, message, cancel, others);
+    alert->setTag(tag);
+    connect(alert, &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton, this,
+            [this](int index, QZ_CustomTitleAlertView *view) { answerAlert(view->tag(), index); });
+    alert->show();
+}
+
+void QZ_AddDeviceViewController::naviBackBtnAction()
+{
+    setFocus();
+    if (mShowType_ == View) {
+        QZ_BaseEditViewController::naviBackBtnAction();
+        return;
+    }
+    showTaggedAlert(QString(), localized("是否保存修改?"), localized("取消"), {localized("确定")}, kBackTag);
+}
+
+void QZ_AddDeviceViewController::answerAlert(int tag, int buttonIndex)
+{
+    if (tag == kBackTag) {
+        if (buttonIndex == 1)
+            mShowType_ == Edit ? naviRightSaveAction() : manualAddAction();
+        else
+            QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { backAction(); });
+    } else if (tag == kDeleteTag && buttonIndex == 1) {
+        socketCall_DeleteDevice();
+    } else if (tag == kWatchCodeTag && buttonIndex == 0) {
+        socketCall_SendWatchCode();
+        socketCall_GetBindedRelationship(mImeiField->text());
+    }
+}
+
+void QZ_AddDeviceViewController::backAction()
+{
+    QZ_NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    if (navigation->viewControllers().size() > 1)
+        navigation->popViewController();
+    else
+        navigation->dismissViewController();
+}
+
+void QZ_AddDeviceViewController::naviRightEditAction()
+{
+    mShowType_ = Edit;
+    initViewElements();
+}
+
+void QZ_AddDeviceViewController::getQrcodeAction()
+{
+    QZ_BaseViewController *screen =
+        QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_DeviceQRCodeViewController"), mDeviceInfo_);
+    if (screen && navigationController())
+        navigationController()->pushViewController(screen);
+}
+
+void QZ_AddDeviceViewController::showWatchMobileHelp()
+{
+    QZ_Notifier::showPlainAlert(localized("请正确输入手表的电话号码,将用于APP内拨打手表电话!"));
+}
+
+void QZ_AddDeviceViewController::showPhoneMobileHelp()
+{
+    QZ_Notifier::showPlainAlert(
+        localized("此号码为回拨监听时手表拨打的号码,同时请将此号码加入到亲情号码中,只有正确输入才能回拨监听成功!"));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QZ_AddDeviceViewController;
+class QZ_CustomTabbarViewController;
+
+// The demo's tour of the watch screen, logged in as the demo guardian: the home tab's portrait
+// opens the vq71's profile, edit mode and the relation picker, and a save round trip; then add
+// mode binds the demo world's spare watch with the code it shows and the home tab gains its tab.
+// Screenshots 24-29; then done() runs.
+class QZ_WatchProfileDemo : public QObject {
+    Q_OBJECT
+public:
+    using Screenshot = std::function<void(const QString &name)>;
+
+    QZ_WatchProfileDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
+                        std::function<void()> done, QObject *parent = nullptr);
+    void start();
+
+private:
+    void openProfile();
+    void edit();
+    void pickRelation();
+    void save();
+    void openAddMode();
+    void askForCode();
+    void bind();
+    void finish(const QString &why = QString());
+
+    // Runs then once ready() holds (polled), or ends the tour naming what did not come.
+    void waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts = 80);
+    QZ_AddDeviceViewController *profile() const;
+    int homeTabCount() const;
+
+    QPointer<QWidget> mWindow;
+    QPointer<QZ_CustomTabbarViewController> mTabs;
+    Screenshot mScreenshot;
+    std::function<void()> mDone;
+    int mTabsBefore = 0;
+};
