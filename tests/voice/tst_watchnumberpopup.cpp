@@ -97,6 +97,9 @@ private slots:
         QZ_Reachability::shared()->setForcedReachable(false);
         pop->mNumberTF()->setText("13900000009");
         pop->commitBtnAction();
+        const auto toasts = QZTestWorld::notifier().shownOfKind(QStringLiteral("toast"));
+        QVERIFY(!toasts.isEmpty());
+        QCOMPARE(toasts.last().text, QStringLiteral("网络连接不可用,请检查设置"));
         QVERIFY(QZ_GlobalData::shareQZData()->mNewDeviceInfo().isEmpty());
         QVERIFY(wearerUpdates().isEmpty());
     }
