@@ -194,6 +194,146 @@
         <translation>Settings saved</translation>
     </message>
     <message>
+        <source>运动量</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>日历</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>路程</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>步数</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>卡路里</source>
+        <translation>Calories</translation>
+    </message>
+    <message>
+        <source>目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>步</source>
+        <translation> steps</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation> m</translation>
+    </message>
+    <message>
+        <source>大卡</source>
+        <translation> kcal</translation>
+    </message>
+    <message>
+        <source>请给孩子设定一个目标值如:1000步</source>
+        <translation>Set a daily goal for your child, e.g. 1000 steps</translation>
+    </message>
+    <message>
+        <source>经鉴定</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>您的孩子已经点亮了</source>
+        <translation>Your child has lit </translation>
+    </message>
+    <message>
+        <source>颗星</source>
+        <translation> stars</translation>
+    </message>
+    <message>
+        <source>快快准备给予奖励吧!</source>
+        <translation>Time to prepare a reward!</translation>
+    </message>
+    <message>
+        <source>只有管理员可以设置哦!</source>
+        <translation>Only the administrator can change this!</translation>
+    </message>
+    <message>
+        <source>最少输入1步</source>
+        <translation>Enter at least 1 step</translation>
+    </message>
+    <message>
+        <source>请设置一个不同的目标</source>
+        <translation>Please set a different goal</translation>
+    </message>
+    <message>
+        <source>选择手表响铃方式</source>
+        <translation>Choose how the watch rings</translation>
+    </message>
+    <message>
+        <source>选择手表连接方式</source>
+        <translation>Choose how the watch connects</translation>
+    </message>
+    <message>
+        <source>此方式通过数据通道和手表交互,可以大大节省费用和交互时间!</source>
+        <translation>The watch talks over the data channel only: cheaper and faster.</translation>
+    </message>
+    <message>
+        <source>此方式以数据通道为主,短信通道作为辅助,可以提高交互成功率,有时可能交互时间较长,并且可能会产生短信费用!</source>
+        <translation>Data channel first, text messages as a fallback: more reliable, sometimes slower, and text messages may cost.</translation>
+    </message>
+    <message>
+        <source>玩游戏</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>打枪</source>
+        <translation>Shooting</translation>
+    </message>
+    <message>
+        <source>敲鼓</source>
+        <translation>Drumming</translation>
+    </message>
+    <message>
+        <source>魔法棒</source>
+        <translation>Magic wand</translation>
+    </message>
+    <message>
+        <source>左手</source>
+        <translation>Left hand</translation>
+    </message>
+    <message>
+        <source>右手</source>
+        <translation>Right hand</translation>
+    </message>
+    <message>
+        <source>开始游戏</source>
+        <translation>Start game</translation>
+    </message>
+    <message>
+        <source>结束游戏</source>
+        <translation>Stop game</translation>
+    </message>
+    <message>
+        <source>静音/静默时段内无法开启游戏</source>
+        <translation>Games cannot start during a silent period</translation>
+    </message>
+    <message>
+        <source>碰撞等级检测</source>
+        <translation>Collision level detection</translation>
+    </message>
+    <message>
+        <source>您设置手表碰撞检测等级为</source>
+        <translation>Collision detection level: </translation>
+    </message>
+    <message>
+        <source>脱落报警开关</source>
+        <translation>Strap-drop alarm switch</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>数据清除不可恢复，您确定需要恢复出厂设置？</source>
+        <translation>Cleared data cannot be recovered. Restore factory settings?</translation>
+    </message>
+    <message>
         <source>确认退出吗?</source>
         <translation>Log out now?</translation>
     </message>

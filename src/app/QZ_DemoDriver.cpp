@@ -11,6 +11,8 @@
 #include "QZ_MapDemo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
+#include "QZ_ActivityDemo.h"
+#include "QZ_WatchModesDemo.h"
 #include "QZ_VoiceChatDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
@@ -146,7 +148,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                                  auto *mine = new QZ_MineTabDemo(
                                      mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
                                      [this, loggedIn] { end(loggedIn); }, this);
-                                 mine->start();
+                                 (new QZ_ActivityDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, mine] { (new QZ_WatchModesDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [mine] { mine->start(); }, this))->start(); }, this))->start();
                              },
                              this))
                             ->start();
