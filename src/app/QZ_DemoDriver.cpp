@@ -14,6 +14,7 @@
 #include "QZ_ActivityDemo.h"
 #include "QZ_WatchModesDemo.h"
 #include "QZ_VoiceChatDemo.h"
+#include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 
@@ -144,12 +145,12 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                     [this, tabs, loggedIn] {
                         (new QZ_SettingsDemo(
                              mApp->window(), [this](const QString &name) { saveScreenshot(name); },
-                             [this, tabs, loggedIn] {
+                             QZ_ScheduleEditorsDemo::before(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, tabs, loggedIn] {
                                  auto *mine = new QZ_MineTabDemo(
                                      mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
                                      [this, loggedIn] { end(loggedIn); }, this);
                                  (new QZ_ActivityDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, mine] { (new QZ_WatchModesDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [mine] { mine->start(); }, this))->start(); }, this))->start();
-                             },
+                             }, this),
                              this))
                             ->start();
                     },
