@@ -686,6 +686,98 @@
         <translation>Alarms</translation>
     </message>
     <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>重复时间</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>请至少设置一个静音时段</source>
+        <translation>Please set at least one silent period</translation>
+    </message>
+    <message>
+        <source>请至少设置一个静默时段</source>
+        <translation>Please set at least one quiet period</translation>
+    </message>
+    <message>
+        <source>起始结束时间不能相同</source>
+        <translation>Start and end cannot be the same</translation>
+    </message>
+    <message>
+        <source>请勿设置相同的时间段</source>
+        <translation>Please do not set the same period twice</translation>
+    </message>
+    <message>
+        <source>请选择重复周期</source>
+        <translation>Please choose the repeat days</translation>
+    </message>
+    <message>
+        <source>开启的静默时段内不能触摸或者按键解锁手表,可以长按拨打SOS</source>
+        <translation>During an enabled quiet period the watch cannot be unlocked by touch or key; a long press still dials SOS</translation>
+    </message>
+    <message>
+        <source>睡眠时段设定</source>
+        <translation>Sleep period</translation>
+    </message>
+    <message>
+        <source>开启后手表会在此时段内休眠</source>
+        <translation>When on, the watch sleeps during this period</translation>
+    </message>
+    <message>
+        <source>时间无效,请重新设置</source>
+        <translation>Invalid time, please set it again</translation>
+    </message>
+    <message>
+        <source>自动开机时间</source>
+        <translation>Power-on time</translation>
+    </message>
+    <message>
+        <source>自动关机时间</source>
+        <translation>Power-off time</translation>
+    </message>
+    <message>
+        <source>久坐提醒</source>
+        <translation>Sit reminder</translation>
+    </message>
+    <message>
+        <source>提醒时段</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>提醒间隔(分钟)</source>
+        <translation>Reminder interval (minutes)</translation>
+    </message>
+    <message>
+        <source>请设置有效的时间段</source>
+        <translation>Please set a valid period</translation>
+    </message>
+    <message>
+        <source>健康</source>
+        <translation>Health</translation>
+    </message>
+    <message>
+        <source>睡眠监测</source>
+        <translation>Sleep record</translation>
+    </message>
+    <message>
+        <source>心率</source>
+        <translation>Heart rate</translation>
+    </message>
+    <message>
+        <source>手表在设定的时段内按间隔提醒宝贝起来活动一下</source>
+        <translation>Within the set window the watch reminds your child at each interval to get up and move</translation>
+    </message>
+    <message>
+        <source>手表在睡眠时段内记录宝贝的深睡和浅睡时长</source>
+        <translation>During the sleep period the watch records deep and light sleep</translation>
+    </message>
+    <message>
+        <source>手表可以按需测量宝贝的心率</source>
+        <translation>The watch measures your child's heart rate on request</translation>
+    </message>
+    <message>
         <source>手表连接方式</source>
         <translation>Connection mode</translation>
     </message>

@@ -17,6 +17,7 @@
 #include "QZ_VoiceChatDemo.h"
 #include "QZ_ChatScreenDemo.h"
 #include "QZ_ListeningDemo.h"
+#include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 #include "QZ_WatchProfileDemo.h"
@@ -148,7 +149,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                     [this, tabs, loggedIn] {
                         (new QZ_SettingsDemo(
                              mApp->window(), [this](const QString &name) { saveScreenshot(name); },
-                             [this, tabs, loggedIn] {
+                             QZ_ScheduleEditorsDemo::before(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, tabs, loggedIn] {
                                  auto *mine = new QZ_MineTabDemo(
                                      mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
                                      [this, tabs, loggedIn] {
@@ -163,7 +164,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                                  auto *watchModes = new QZ_WatchModesDemo(mApp->window(), shoot, [mine] { mine->start(); }, this);
                                  (new QZ_ActivityDemo(mApp->window(), shoot, [watchModes] { watchModes->start(); }, this))
                                      ->start();
-                             },
+                             }, this),
                              this))
                             ->start();
                     },

@@ -4,6 +4,7 @@
 #include "QZ_CillObserveViewController.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_RestoreFactorySettingViewController.h"
+#include "QZ_ScheduleEditorScreens.h"
 #include "QZ_SetGameViewController.h"
 #include "QZ_SetWatchBeltViewController.h"
 #include "QZ_WatchBellTypeViewController.h"
@@ -22,6 +23,7 @@ void QZ_SettingsScreens::registerScreens()
     screens.registerNamedScreen(QStringLiteral("QZ_ActivityViewController"),
                                 [](const QVariantMap &) { return new QZ_ActivityViewController; });
     registerWatchModeScreens(screens);
+    QZ_ScheduleEditorScreens::registerScreens();
 }
 
 template<class Screen>

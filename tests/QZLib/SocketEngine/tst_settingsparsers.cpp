@@ -173,7 +173,9 @@ private slots:
             << R"([{"cmd":"R_MQ_AUTO_POWER","id":8113,"para":{"status":"0","content":[{"imei":"{imei}","enable":1}]}}])" << QStringList{};
         QTest::newRow("R_MQ_AUTO_POWER failure: body is content and msg") << "R_MQ_AUTO_POWER&1&e&失败"
             << R"([{"cmd":"R_MQ_AUTO_POWER","id":8113,"para":{"status":"1","content":"失败","msg":"失败"}}])" << QStringList{"失败"};
-        QTest::newRow("R_MQ_AUTO_POWER of three parts") << "R_MQ_AUTO_POWER&0&e" << "[]" << QStringList{};
+        // The watch's own answer that it has no record: posted, so that its screen may save the defaults.
+        QTest::newRow("R_MQ_AUTO_POWER of three parts") << "R_MQ_AUTO_POWER&0&e"
+                                                        << R"([{"cmd":"R_MQ_AUTO_POWER","id":8113,"para":{"status":"0","content":[]}}])" << QStringList{};
         QTest::newRow("P_AUTO_POWER empty array") << "P_AUTO_POWER&[]" << R"([{"cmd":"P_AUTO_POWER","id":8113,"para":{"status":"0"}}])"
                                                   << QStringList{};
         QTest::newRow("P_AUTO_POWER without JSON") << "P_AUTO_POWER" << "[]" << QStringList{};

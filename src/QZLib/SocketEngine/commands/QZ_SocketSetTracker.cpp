@@ -286,15 +286,19 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeQueryAutoPowerSetting(const QString 
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     QString status;
     QString body;
-    if (parts.value(0) == QLatin1String("R_MQ_AUTO_POWER") && parts.size() >= 4) {
+    if (parts.value(0) == QLatin1String("R_MQ_AUTO_POWER") && parts.size() >= 3) {
         status = parts[1];
-        body = parts[3];
+        body = parts.value(3);
     } else if (parts.value(0) == QLatin1String("P_AUTO_POWER")) {
         status = QStringLiteral("0");
         body = QZ_SocketObject::splitPayload(payload, 2).value(1);
     }
-    if (body.isEmpty())
+    if (body.isEmpty()) {
+        // A watch without a record answers its query with an empty list field: still its answer.
+        if (parts.value(0) == QLatin1String("R_MQ_AUTO_POWER") && status == QLatin1String("0"))
+            return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], kQueryAutoPowerId, {{kStatus, status}, {kContent, QVariantList()}}));
         return QZ_SocketDecoded::failure(QStringLiteral("no auto-power body"));
+    }
     return QZ_SocketDecoded::of(autoPowerRecord(parts[0], kQueryAutoPowerId, status, body));
 }
 

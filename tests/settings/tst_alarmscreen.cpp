@@ -1,0 +1,94 @@
+#include "EditorFixture.h"
+#include "QZTest.h"
+#include "QZ_AlarmTableViewCell.h"
+#include "QZ_AlarmViewController.h"
+
+// The alarm screen on the p3708 against the simulated device server: "保存" waits for this
+// watch's own answer, and what the watch reported goes back with only the guardian's edits.
+class TstAlarmScreen : public QObject {
+    Q_OBJECT
+
+    AppOnDemoWorld mApp;
+    EditorFixture mEditor;
+    const QString vq71 = QStringLiteral("860000000000011");
+    const QString p3708 = QStringLiteral("860000000000029");
+
+private slots:
+    void initTestCase() { QVERIFY(mApp.start()); }
+    void init()
+    {
+        mApp.setUp();
+        QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        EditorFixture::registerScreens();
+        selectDemoWatch(p3708);
+    }
+    void cleanup()
+    {
+        mEditor.close();
+        mApp.tearDown();
+    }
+
+    void otherWatchesAnswerKeepsSaveOff()
+    {
+        mApp.server.on("Q_ALARM_RING", [](const DevServerFrame &) { return QByteArrayList(); });
+        auto *screen = mEditor.open<QZ_AlarmViewController>("QZ_AlarmViewController");
+        QVERIFY(mApp.server.waitForWord("Q_ALARM_RING"));
+        QVERIFY(screen->isBusy());
+        QVERIFY(screen->mAddBtn()->isVisible());
+
+        mApp.simulation->settings().push("P_ALARM_RING", vq71);
+        QVERIFY(mApp.waitForRead("P_ALARM_RING"));
+        QCOMPARE(screen->mSetArr().alarms(), QVariantList{QZ_AlarmList::defaultAlarm()});
+        QVERIFY(!screen->saveButton()->isEnabled());
+        screen->setAlarmAction();
+        QCOMPARE(mApp.server.countOf("S_ALARM_RING"), 0);
+
+        // The query's own answer holds no alarm of this watch: the default may now be saved.
+        mApp.server.push(R"(R_Q_ALARM_RING&0&1&[{"imei":"860000000000011","ars":[]}])");
+        QVERIFY(mApp.waitForRead("R_Q_ALARM_RING"));
+        QVERIFY(!screen->isBusy());
+        QVERIFY(screen->saveButton()->isEnabled());
+        QVERIFY(!screen->mAddBtn()->isVisible());
+        screen->saveButton()->click();
+        QVERIFY(mApp.server.waitForWord("S_ALARM_RING"));
+        QCOMPARE(lastJsonOf(mApp.server, "S_ALARM_RING"),
+                 R"({"ars":[{"enabled":true,"ringType":3,"time":"0600","week":"1111111"}],"imei":"860000000000029"})");
+    }
+
+    void editedSaveKeepsRingTypeAndUnknownKeys()
+    {
+        mApp.server.on("Q_ALARM_RING", [](const DevServerFrame &request) {
+            return QByteArrayList{"R_Q_ALARM_RING&0&" + request.field(1).toUtf8()
+                                  + R"(&[{"imei":"860000000000029","ars":[{"enabled":true,"time":"0630","ringType":1,"week":"1111100","snooze":5}]}])"};
+        });
+        auto *screen = mEditor.open<QZ_AlarmViewController>("QZ_AlarmViewController");
+        QVERIFY(mApp.waitForRead("R_Q_ALARM_RING"));
+        QCOMPARE(screen->cellForRow(0)->mAlarmTimeBtn()->text(), "06:30");
+        screen->cellForRow(0)->mAlarmTimeBtn()->click();
+        EditorFixture::finishSlide();
+        EditorFixture::turn(screen->timePanel(), QTime(7, 15));
+        screen->cellForRow(0)->mEnableSwitch()->click();
+        screen->saveButton()->click();
+        QVERIFY(mApp.server.waitForWord("S_ALARM_RING"));
+        QCOMPARE(lastJsonOf(mApp.server, "S_ALARM_RING"),
+                 R"({"ars":[{"enabled":false,"ringType":1,"snooze":5,"time":"0715","week":"1111100"}],"imei":"860000000000029"})");
+        QVERIFY(mApp.waitForRead("R_S_ALARM_RING"));
+        QCOMPARE(toastTexts(), QStringList{"设置成功"});
+        QZ_Timing::advance(QZ_AlarmViewController::kBackDelayMsecs);
+        QVERIFY(!mEditor.isOpen());
+    }
+
+    void noDayIsSentAndReopensWithEveryDay()
+    {
+        auto *screen = mEditor.open<QZ_AlarmViewController>("QZ_AlarmViewController");
+        QVERIFY(mApp.waitForRead("R_Q_ALARM_RING"));
+        screen->selectRepeatTimeAction(200);
+        emit screen->mSelectRepeatView()->medicationRemindActionSheetAddButtonDelegateAction({});
+        QCOMPARE(screen->mSetArr().alarm(0).value("week").toString(), "0000000");
+        screen->selectRepeatTimeAction(200);
+        QCOMPARE(screen->mSelectRepeatView()->checkRowArray().size(), 7);
+    }
+};
+
+QZ_TEST_REGISTER(TstAlarmScreen)
+#include "tst_alarmscreen.moc"
