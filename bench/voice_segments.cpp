@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -28,10 +30,10 @@ qint64 segmentRound(const QByteArray &payload)
         voice.dataSize = payload.size();
         voice.voiceSegment = QZ_VoiceSegments::countFor(payload.size());
         for (qint64 index = 0; index < voice.voiceSegment; ++index) {
-            const QByteArray frame = QZ_VoiceSegments::frame(QStringLiteral("20261214031500123"), index,
+            QByteArray frame = QZ_VoiceSegments::frame(QStringLiteral("20261214031500123"), index,
                                                              *QZ_VoiceSegments::cut(payload, index));
-            const auto segment = QZ_VoiceSegments::parse(frame);
-            voice.voiceSegmentDic.insert(QString::number(segment->index), segment->bytes);
+            auto segment = QZ_VoiceSegments::parse(std::move(frame));
+            voice.voiceSegmentDic.insert(QString::number(segment->index), std::move(segment->bytes));
         }
         if (voice.combineVoiceData() != payload) {
             std::fprintf(stderr, "segments did not join back\n");
@@ -64,6 +66,12 @@ double median(std::vector<qint64> values)
 
 int main()
 {
+    // The baseline copies into memory it has already touched. Keep freed memory in the process
+    // for the segment path too, so that both sides time their copies and not this machine's page
+    // faults (glibc would otherwise hand each round's buffers back to the kernel and fault them in
+    // again).
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     QByteArray payload(kPayloadSize, Qt::Uninitialized);
     QRandomGenerator random(30);
     for (char &byte : payload)

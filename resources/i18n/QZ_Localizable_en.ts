@@ -194,6 +194,146 @@
         <translation>Settings saved</translation>
     </message>
     <message>
+        <source>运动量</source>
+        <translation>Activity</translation>
+    </message>
+    <message>
+        <source>日历</source>
+        <translation>Calendar</translation>
+    </message>
+    <message>
+        <source>路程</source>
+        <translation>Distance</translation>
+    </message>
+    <message>
+        <source>步数</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>卡路里</source>
+        <translation>Calories</translation>
+    </message>
+    <message>
+        <source>目标</source>
+        <translation>Target</translation>
+    </message>
+    <message>
+        <source>步</source>
+        <translation> steps</translation>
+    </message>
+    <message>
+        <source>米</source>
+        <translation> m</translation>
+    </message>
+    <message>
+        <source>大卡</source>
+        <translation> kcal</translation>
+    </message>
+    <message>
+        <source>请给孩子设定一个目标值如:1000步</source>
+        <translation>Set a daily goal for your child, e.g. 1000 steps</translation>
+    </message>
+    <message>
+        <source>经鉴定</source>
+        <translation>Verdict</translation>
+    </message>
+    <message>
+        <source>您的孩子已经点亮了</source>
+        <translation>Your child has lit </translation>
+    </message>
+    <message>
+        <source>颗星</source>
+        <translation> stars</translation>
+    </message>
+    <message>
+        <source>快快准备给予奖励吧!</source>
+        <translation>Time to prepare a reward!</translation>
+    </message>
+    <message>
+        <source>只有管理员可以设置哦!</source>
+        <translation>Only the administrator can change this!</translation>
+    </message>
+    <message>
+        <source>最少输入1步</source>
+        <translation>Enter at least 1 step</translation>
+    </message>
+    <message>
+        <source>请设置一个不同的目标</source>
+        <translation>Please set a different goal</translation>
+    </message>
+    <message>
+        <source>选择手表响铃方式</source>
+        <translation>Choose how the watch rings</translation>
+    </message>
+    <message>
+        <source>选择手表连接方式</source>
+        <translation>Choose how the watch connects</translation>
+    </message>
+    <message>
+        <source>此方式通过数据通道和手表交互,可以大大节省费用和交互时间!</source>
+        <translation>The watch talks over the data channel only: cheaper and faster.</translation>
+    </message>
+    <message>
+        <source>此方式以数据通道为主,短信通道作为辅助,可以提高交互成功率,有时可能交互时间较长,并且可能会产生短信费用!</source>
+        <translation>Data channel first, text messages as a fallback: more reliable, sometimes slower, and text messages may cost.</translation>
+    </message>
+    <message>
+        <source>玩游戏</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>打枪</source>
+        <translation>Shooting</translation>
+    </message>
+    <message>
+        <source>敲鼓</source>
+        <translation>Drumming</translation>
+    </message>
+    <message>
+        <source>魔法棒</source>
+        <translation>Magic wand</translation>
+    </message>
+    <message>
+        <source>左手</source>
+        <translation>Left hand</translation>
+    </message>
+    <message>
+        <source>右手</source>
+        <translation>Right hand</translation>
+    </message>
+    <message>
+        <source>开始游戏</source>
+        <translation>Start game</translation>
+    </message>
+    <message>
+        <source>结束游戏</source>
+        <translation>Stop game</translation>
+    </message>
+    <message>
+        <source>静音/静默时段内无法开启游戏</source>
+        <translation>Games cannot start during a silent period</translation>
+    </message>
+    <message>
+        <source>碰撞等级检测</source>
+        <translation>Collision level detection</translation>
+    </message>
+    <message>
+        <source>您设置手表碰撞检测等级为</source>
+        <translation>Collision detection level: </translation>
+    </message>
+    <message>
+        <source>脱落报警开关</source>
+        <translation>Strap-drop alarm switch</translation>
+    </message>
+    <message>
+        <source>恢复出厂设置</source>
+        <translation>Restore factory settings</translation>
+    </message>
+    <message>
+        <source>数据清除不可恢复，您确定需要恢复出厂设置？</source>
+        <translation>Cleared data cannot be recovered. Restore factory settings?</translation>
+    </message>
+    <message>
         <source>确认退出吗?</source>
         <translation>Log out now?</translation>
     </message>
@@ -884,6 +1024,158 @@
     <message>
         <source>当前地理位置未知</source>
         <translation>Address unknown</translation>
+    </message>
+    <message>
+        <source>资讯详情</source>
+        <translation>News details</translation>
+    </message>
+    <message>
+        <source>联系我们</source>
+        <translation>Contact us</translation>
+    </message>
+    <message>
+        <source>意见反馈</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>分享</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>官方网站</source>
+        <translation>Website</translation>
+    </message>
+    <message>
+        <source>新浪微博</source>
+        <translation>Weibo</translation>
+    </message>
+    <message>
+        <source>官方微信</source>
+        <translation>WeChat</translation>
+    </message>
+    <message>
+        <source>官方电话</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>官方微信二维码</source>
+        <translation>Our WeChat QR code</translation>
+    </message>
+    <message>
+        <source>扫一扫更多惊喜等你拿</source>
+        <translation>Scan it for more surprises</translation>
+    </message>
+    <message>
+        <source>问题描述</source>
+        <translation>Your feedback</translation>
+    </message>
+    <message>
+        <source>请输入您的建议或遇到的问题</source>
+        <translation>Please enter your suggestion or the problem you met</translation>
+    </message>
+    <message>
+        <source>请输入您的联系电话</source>
+        <translation>Please enter your contact number</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>Submit</translation>
+    </message>
+    <message>
+        <source>正在发送指令...</source>
+        <translation>Sending...</translation>
+    </message>
+    <message>
+        <source>听故事</source>
+        <translation>Stories</translation>
+    </message>
+    <message>
+        <source>问医生</source>
+        <translation>Ask a doctor</translation>
+    </message>
+    <message>
+        <source>健康百科</source>
+        <translation>Health encyclopedia</translation>
+    </message>
+    <message>
+        <source>找医生</source>
+        <translation>Find a doctor</translation>
+    </message>
+    <message>
+        <source>发现一款神器的应用哦！能够随时知道孩子在哪儿！还能免费赢取尼博斯专属定制4W元儿童安全保险，更多详情请查看</source>
+        <translation>An amazing app: know where your child is at any time, and win a free child-safety insurance worth 40,000 yuan. Details: </translation>
+    </message>
+    <message>
+        <source>亲,手表端静止时拍照更清晰</source>
+        <translation>The picture is sharper while the watch keeps still</translation>
+    </message>
+    <message>
+        <source>不再弹出此消息</source>
+        <translation>Do not show this again</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>该语音无法播放</source>
+        <translation>Cannot play this voice message</translation>
+    </message>
+    <message>
+        <source>完善资料</source>
+        <translation>Complete the profile</translation>
+    </message>
+    <message>
+        <source>回拨监听号码必须是亲情号码,请设置亲情号码!</source>
+        <translation>The number called back must be a family number: please set it as one.</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>将回拨到</source>
+        <translation>Calls back to</translation>
+    </message>
+    <message>
+        <source>请完善资料,填写本机号码!</source>
+        <translation>Please complete the profile with your own number!</translation>
+    </message>
+    <message>
+        <source>请输入要回拨的电话号码</source>
+        <translation>Number to call back</translation>
+    </message>
+    <message>
+        <source>开始监听</source>
+        <translation>Start listening</translation>
+    </message>
+    <message>
+        <source>正在回拨...</source>
+        <translation>Calling back...</translation>
+    </message>
+    <message>
+        <source>全部已读</source>
+        <translation>Mark all read</translation>
+    </message>
+    <message>
+        <source>请输入手表的电话号码</source>
+        <translation>Enter the watch's phone number</translation>
+    </message>
+    <message>
+        <source>输入手表电话号码</source>
+        <translation>Watch phone number</translation>
+    </message>
+    <message>
+        <source>请输入正确的手表电话号码</source>
+        <translation>Please enter a valid watch phone number</translation>
+    </message>
+    <message>
+        <source>点击监听按钮,手表将拨打本机号码,只有手表详情中的本机号码被正确设置,并且本机号码已被设置为亲情号码,回拨监听才能成功!</source>
+        <translation>Press the listen button and the watch calls this phone. This works only when this phone's number is set correctly in the watch's details and is one of its family numbers.</translation>
     </message>
 </context>
 </TS>

@@ -6,12 +6,17 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_HomeTabDemo.h"
+#include "QZ_InfoPagesDemo.h"
 #include "QZ_LaunchDemo.h"
 #include "QZ_MineTabDemo.h"
 #include "QZ_MapDemo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
+#include "QZ_ActivityDemo.h"
+#include "QZ_WatchModesDemo.h"
 #include "QZ_VoiceChatDemo.h"
+#include "QZ_ChatScreenDemo.h"
+#include "QZ_ListeningDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 
@@ -145,8 +150,17 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                              [this, tabs, loggedIn] {
                                  auto *mine = new QZ_MineTabDemo(
                                      mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
-                                     [this, loggedIn] { end(loggedIn); }, this);
-                                 mine->start();
+                                     [this, tabs, loggedIn] {
+                                         (new QZ_InfoPagesDemo(
+                                              mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
+                                              [this, loggedIn] { end(loggedIn); }, this))
+                                             ->start();
+                                     },
+                                     this);
+                                 auto shoot = [this](const QString &name) { saveScreenshot(name); };
+                                 auto *watchModes = new QZ_WatchModesDemo(mApp->window(), shoot, [mine] { mine->start(); }, this);
+                                 (new QZ_ActivityDemo(mApp->window(), shoot, [watchModes] { watchModes->start(); }, this))
+                                     ->start();
                              },
                              this))
                             ->start();
@@ -155,7 +169,10 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                 maps->start();
             },
             this);
-        (new QZ_VoiceChatDemo(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [pages] { pages->start(); }, this))->start();
+        auto shoot = [this](const QString &name) { saveScreenshot(name); };
+        auto *listening = new QZ_ListeningDemo(mApp->window(), shoot, [pages] { pages->start(); }, this);
+        auto *chatScreen = new QZ_ChatScreenDemo(mApp->window(), shoot, [listening] { listening->start(); }, this);
+        (new QZ_VoiceChatDemo(mApp->window(), shoot, [chatScreen] { chatScreen->start(); }, this))->start();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "QZ_DemoDriver.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FirstFrame.h"
+#include "QZ_InfoScreens.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocationScreens.h"
 #include "QZ_LocationServices.h"
@@ -14,6 +15,7 @@
 #include "QZ_OnDemandAudioPlayer.h"
 #include "QZ_Preferences.h"
 #include "QZ_SettingsScreens.h"
+#include "QZ_VoiceScreens.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_WidgetNotificationSchedule.h"
@@ -32,6 +34,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("QZWatch"));
     QApplication::setApplicationVersion(QStringLiteral("4.0.0"));
+    app.setProperty("bundleVersion", QStringLiteral("4.0.0.41"));
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -78,6 +81,8 @@ int main(int argc, char *argv[])
     QZ_WebScreens::registerScreens();
     QZ_VoiceManagerment::install();
     QZ_SettingsScreens::registerScreens();
+    QZ_InfoScreens::registerScreens();
+    QZ_VoiceScreens::registerScreens();
     QZ_LocationServices::install(parser.value(phoneNmeaOption));
     QZ_LocationScreens::registerScreens();
     AppDelegate delegate;

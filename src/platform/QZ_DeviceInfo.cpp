@@ -32,6 +32,12 @@ QString QZ_DeviceInfo::phoneModel()
     return QSysInfo::currentCpuArchitecture();
 }
 
+QString QZ_DeviceInfo::appBundleVersion()
+{
+    const QString v = qApp ? qApp->property("bundleVersion").toString() : QString();
+    return v.isEmpty() ? appShortVersion() : v;
+}
+
 QString QZ_DeviceInfo::appShortVersion()
 {
     const QString v = QCoreApplication::applicationVersion();

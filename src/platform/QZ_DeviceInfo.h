@@ -11,4 +11,7 @@ public:
     static QString systemVersion();
     static QString phoneModel();        // the machine's model identifier
     static QString appShortVersion();   // the application's short version string
+    // The bundle version ("<short version>.<build>"): the application's "bundleVersion" property,
+    // else the short version.
+    static QString appBundleVersion();
 };

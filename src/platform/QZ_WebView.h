@@ -27,8 +27,9 @@ public:
     }
     // A page's script alert; the view never blocks on it. Confirm and prompt answer cancel.
     virtual void webViewRunJavaScriptAlert(const QString &message) = 0;
-    // A pull (drag or wheel) past the top of a page that is already scrolled to its top.
-    virtual void webViewDidPullPastTop() {}
+    // The page, already scrolled to its top, is pulled down by this many points (a drag's
+    // distance, reported as it grows; a wheel turn up counts its angle in eighths of a degree).
+    virtual void webViewDidPullDown(qreal points) { Q_UNUSED(points); }
     // A certificate the system's store does not trust: the chain (DER, leaf first) for the host.
     // Refused unless the owner's trust says otherwise.
     virtual bool webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host)

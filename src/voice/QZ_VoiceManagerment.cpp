@@ -235,6 +235,26 @@ void QZ_VoiceManagerment::signAreadyRead(const QString &voiceId)
     db->updateLuvetraVoice(voice);
 }
 
+bool QZ_VoiceManagerment::canDelete(const QZ_LuvetraVoiceMode &voice)
+{
+    constexpr qint64 kQueued = 1, kSending = 2, kReceiving = 11;
+    return voice.mVoiceState != kQueued && voice.mVoiceState != kSending && voice.mVoiceState != kReceiving;
+}
+
+bool QZ_VoiceManagerment::deleteMessage(const QZ_LuvetraVoiceMode &voice)
+{
+    if (!canDelete(voice) || voice.mVoiceId.isEmpty())
+        return false;
+    voice.deleteLocalAudioFile();
+    const QZ_LuvetraVoiceMode *inFlight = mInFlight.find(voice.mVoiceId, voice.mIsRecieved);
+    const bool wasInFlight = inFlight && inFlight->mImei == voice.mImei;
+    if (wasInFlight)
+        mInFlight.remove(voice.mVoiceId, voice.mIsRecieved);
+    const bool rowGone = QZ_FMDBEngine::shareQZFMDBEngine()->deleteLuvetraVoiceWithImeiWithSoundId(voice.mImei,
+                                                                                                   voice.mVoiceId);
+    return rowGone || wasInFlight;
+}
+
 QString QZ_VoiceManagerment::amrToWav(const QString &amrName)
 {
     return QZ_VoiceConverter::amrToWav(amrName);

@@ -53,6 +53,12 @@ public:
     QList<QZ_LuvetraVoiceMode> getVoiceInfoArray() const;
     int getUnreadMsgCount(const QString &imei, const QString &wearId) override;
     void signAreadyRead(const QString &voiceId);
+    // Whether the message can be deleted: not while it is queued, sending or arriving.
+    static bool canDelete(const QZ_LuvetraVoiceMode &voice);
+    // Deletes the message of its own watch (whichever watch is current): its own files, its row,
+    // and a failed message also from the messages in flight, so that it does not come back. False
+    // when it cannot be deleted or nothing was there.
+    bool deleteMessage(const QZ_LuvetraVoiceMode &voice);
     QString amrToWav(const QString &amrName) override;
 
     // Every message in flight, of every watch.

@@ -9,37 +9,39 @@ qint64 countFor(qint64 size)
     return size <= 0 ? 0 : (size + kSegmentSize - 1) / kSegmentSize;
 }
 
-std::optional<QByteArray> cut(const QByteArray &payload, qint64 index)
+std::optional<QByteArrayView> cut(QByteArrayView payload, qint64 index)
 {
     const qint64 from = index * kSegmentSize;
     if (index < 0 || from >= payload.size())
         return std::nullopt;
-    return payload.mid(from, kSegmentSize);
+    return payload.sliced(from, std::min(kSegmentSize, payload.size() - from));
 }
 
-QByteArray frame(const QString &voiceId, qint64 index, const QByteArray &bytes)
+QByteArray frame(const QString &voiceId, qint64 index, QByteArrayView bytes)
 {
-    QByteArray frame = "SAU&" + voiceId.toUtf8() + '&' + QByteArray::number(index) + '&';
-    frame += bytes;
+    const QByteArray id = voiceId.toUtf8();
+    const QByteArray number = QByteArray::number(index);
+    QByteArray frame;
+    frame.reserve(4 + id.size() + 1 + number.size() + 1 + bytes.size());
+    frame.append("SAU&", 4).append(id).append('&').append(number).append('&').append(bytes);
     return frame;
 }
 
-std::optional<Segment> parse(const QByteArray &payload)
+std::optional<Segment> parse(QByteArray payload)
 {
-    qsizetype fieldStart = 0;
-    QList<QByteArray> fields;
-    for (qsizetype at = 0; at < payload.size() && fields.size() < 3; ++at) {
-        if (payload.at(at) != '&')
-            continue;
-        fields.append(payload.mid(fieldStart, at - fieldStart));
-        fieldStart = at + 1;
-    }
-    if (fields.size() < 3 || fields.at(0) != "SAU")
+    const qsizetype wordEnd = payload.indexOf('&');
+    const qsizetype idEnd = wordEnd < 0 ? -1 : payload.indexOf('&', wordEnd + 1);
+    const qsizetype indexEnd = idEnd < 0 ? -1 : payload.indexOf('&', idEnd + 1);
+    if (indexEnd < 0 || QByteArrayView(payload).first(wordEnd) != "SAU")
         return std::nullopt;
-    const std::optional<qint64> index = decimal(QString::fromLatin1(fields.at(2)));
+    const std::optional<qint64> index =
+        decimal(QString::fromLatin1(QByteArrayView(payload).sliced(idEnd + 1, indexEnd - idEnd - 1)));
     if (!index)
         return std::nullopt;
-    return Segment{QString::fromUtf8(fields.at(1)), *index, payload.mid(fieldStart)};
+    QString voiceId = QString::fromUtf8(QByteArrayView(payload).sliced(wordEnd + 1, idEnd - wordEnd - 1));
+    // Dropping the header from the front moves the array's start; the bytes are not copied.
+    payload.remove(0, indexEnd + 1);
+    return Segment{std::move(voiceId), *index, std::move(payload)};
 }
 
 std::optional<QList<qint64>> parseMissing(const QString &text, qint64 segments)

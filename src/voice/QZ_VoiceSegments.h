@@ -3,6 +3,7 @@
 #include "QZ_LuvetraVoiceMode.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -22,14 +23,15 @@ struct Segment {
 
 // n / kSegmentSize rounded up; 0 for an empty payload.
 qint64 countFor(qint64 size);
-// Bytes [index × kSegmentSize, +kSegmentSize) of the payload; none when the index is outside it.
-std::optional<QByteArray> cut(const QByteArray &payload, qint64 index);
-// "SAU&<id>&<index>&" and the bytes.
-QByteArray frame(const QString &voiceId, qint64 index, const QByteArray &bytes);
-// The fields before the third "&" (the header is read byte by byte only that far) and the bytes
-// after it in one block. None when there are fewer than three "&", the word is not "SAU", or the
-// index is not a non-negative decimal number.
-std::optional<Segment> parse(const QByteArray &payload);
+// Bytes [index × kSegmentSize, +kSegmentSize) of the payload, viewed in place (valid while the
+// payload lives); none when the index is outside it.
+std::optional<QByteArrayView> cut(QByteArrayView payload, qint64 index);
+// "SAU&<id>&<index>&" and the bytes, copied once.
+QByteArray frame(const QString &voiceId, qint64 index, QByteArrayView bytes);
+// The fields before the third "&" (the header is searched only that far) and the bytes after it
+// in one block. None when there are fewer than three "&", the word is not "SAU", or the index is
+// not a non-negative decimal number. A payload handed over by move is not copied.
+std::optional<Segment> parse(QByteArray payload);
 // A receipt's list of missing indexes "1-3-4": decimal integers 0 ≤ k < segments, no repeats.
 // None for anything else, an empty list included.
 std::optional<QList<qint64>> parseMissing(const QString &text, qint64 segments);

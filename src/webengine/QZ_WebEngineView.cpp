@@ -13,7 +13,6 @@
 
 namespace {
 // A drag this far down with the page at its top counts as a pull.
-constexpr int kPullPoints = 40;
 } // namespace
 
 QZ_WebEngineView::QZ_WebEngineView()
@@ -130,10 +129,10 @@ bool QZ_WebEngineView::atTop() const
     return mPage->scrollPosition().y() <= 0;
 }
 
-void QZ_WebEngineView::pulled()
+void QZ_WebEngineView::pulled(qreal points)
 {
     if (mDelegate)
-        mDelegate->webViewDidPullPastTop();
+        mDelegate->webViewDidPullDown(points);
 }
 
 void QZ_WebEngineView::watchInput()
@@ -157,18 +156,17 @@ bool QZ_WebEngineView::eventFilter(QObject *watched, QEvent *event)
     }
     switch (event->type()) {
     case QEvent::Wheel:
-        if (static_cast<QWheelEvent *>(event)->angleDelta().y() > 0 && atTop())
-            pulled();
+        if (const int turn = static_cast<QWheelEvent *>(event)->angleDelta().y(); turn > 0 && atTop())
+            pulled(turn);
         break;
     case QEvent::MouseButtonPress:
         mPressed = true;
         mPressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
         break;
     case QEvent::MouseMove:
-        if (mPressed && atTop() && static_cast<QMouseEvent *>(event)->position().y() - mPressAt.y() > kPullPoints) {
-            mPressed = false;
-            pulled();
-        }
+        if (const qreal pull = static_cast<QMouseEvent *>(event)->position().y() - mPressAt.y();
+            mPressed && pull > 0 && atTop())
+            pulled(pull);
         break;
     case QEvent::MouseButtonRelease:
         mPressed = false;

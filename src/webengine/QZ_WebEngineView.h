@@ -38,7 +38,7 @@ protected:
 private:
     void watchInput();
     bool atTop() const;
-    void pulled();
+    void pulled(qreal points);
 
     QWebEngineProfile *mProfile;
     QZ_WebEnginePage *mPage;

@@ -1,12 +1,12 @@
 #include "MapServicesWorld.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
+#include "QZ_DeploymentConfig.h"
 #include "QZ_HttpMapTileSource.h"
-#include "QZ_MapTileDownload.h"
 #include "QZ_NominatimGeocoder.h"
 
 #include <QBuffer>
-#include <QDirIterator>
+#include <QDir>
 #include <QSignalSpy>
 
 // Tiles and geocoding over HTTPS against the simulator: decoding under limits, the bounded disk
@@ -72,7 +72,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(bool, decoded);
-        QCOMPARE(!QZ_MapTileDownload::decodeTile(bytes).isNull(), decoded);
+        QCOMPARE(!QZ_HttpMapTileSource::tileLimits().decode(bytes).isNull(), decoded);
     }
 
     void tilesComeOverHttpsThenFromTheDiskCache()
@@ -86,14 +86,15 @@ private slots:
         QCOMPARE(arrived.first().at(0).value<QZ_MapTileKey>(), key);
         QCOMPARE(arrived.first().at(1).value<QImage>().size(), QSize(256, 256));
         QCOMPARE(mWorld.maps().requests(), QStringList{"/maps/tiles/10002/15/26766/14279.png"});
-        QVERIFY(QFile::exists(mWorld.tileCache() + "/10002/15/26766/14279.png"));
+        const QString url = QZ_HttpMapTileSource::tileUrl(QZ_DeploymentConfig::shared().mapTileTemplate(10002), key).toString();
+        QVERIFY(source.cache().contains(url));
 
         QZ_HttpMapTileSource again(mWorld.tileCache());
         QSignalSpy cached(&again, &QZ_MapTileSource::tileArrived);
         again.requestTile(key);
         QVERIFY(cached.wait(1000));
         QCOMPARE(mWorld.maps().requests().size(), 1);
-        QVERIFY(again.diskCacheBytes() > 0);
+        QVERIFY(again.cache().storedBytes() > 0);
     }
 
     void aFailedTileIsReported()
@@ -102,7 +103,7 @@ private slots:
         QSignalSpy failed(&source, &QZ_MapTileSource::tileFailed);
         source.requestTile({10001, 3, 99, 0}); // off the plane: 404
         QVERIFY(failed.wait(10000));
-        QVERIFY(!QFile::exists(mWorld.tileCache() + "/10001/3/99/0.png"));
+        QVERIFY(QDir(mWorld.tileCache()).isEmpty());
     }
 
     void theDiskCacheStaysWithinItsLimit()
@@ -113,12 +114,11 @@ private slots:
         for (int x = 0; x < 8; ++x)
             source.requestTile({10001, 15, 26760 + x, 14279});
         QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 8, 20000);
-        QVERIFY(source.diskCacheBytes() <= limit);
+        QVERIFY(source.cache().storedBytes() <= limit);
         qint64 onDisk = 0;
-        QDirIterator files(mWorld.tileCache(), {"*.png"}, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext())
-            onDisk += files.nextFileInfo().size();
-        QCOMPARE(onDisk, source.diskCacheBytes());
+        for (const QFileInfo &file : QDir(mWorld.tileCache()).entryInfoList(QDir::Files))
+            onDisk += file.size();
+        QCOMPARE(onDisk, source.cache().storedBytes());
     }
 
     void inputTipsAndAreas()

@@ -32,7 +32,7 @@ private slots:
         QCOMPARE(QZ_VoiceSegments::countFor(size), segments);
         QByteArray joined;
         for (qint64 i = 0; i < segments; ++i)
-            joined += QZ_VoiceSegments::cut(payload, i).value();
+            joined += QZ_VoiceSegments::cut(payload, i)->toByteArray();
         QCOMPARE(joined, payload);
         if (segments > 0)
             QCOMPARE(QZ_VoiceSegments::cut(payload, segments - 1)->size(), lastSize);

@@ -17,7 +17,7 @@ struct RecordingDelegate : QZ_WebViewDelegate {
     void webViewDidFinishLoad() override { ++finished; }
     void webViewDidFailLoad(const QString &) override {}
     void webViewRunJavaScriptAlert(const QString &) override {}
-    void webViewDidPullPastTop() override { ++pulls; }
+    void webViewDidPullDown(qreal) override { ++pulls; }
     bool webViewShouldStartLoad(const QUrl &url, bool linkTap) override
     {
         asked.append({url, linkTap});

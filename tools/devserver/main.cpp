@@ -9,6 +9,7 @@
 #include "DevServerDeployment.h"
 #include "DevServerFrameLog.h"
 #include "DevServerHttpServices.h"
+#include "DevServerMemberNotices.h"
 #include "DevServerSimulation.h"
 
 #include <QCommandLineParser>
@@ -69,6 +70,7 @@ int main(int argc, char *argv[])
     DevServer server;
     server.setRecording(false); // a demo runs for hours; nothing reads the record
     DevServerSimulation simulation(server);
+    DevServerMemberNotices notices(server, simulation.accounts()); // the demo's notice list
     simulation.chat().setGreeting(true); // the demo's watch speaks up after each login
     DevServerControl control(server, simulation);
     DevServerControlChannel controlChannel(control);

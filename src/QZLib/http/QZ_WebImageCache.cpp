@@ -3,16 +3,34 @@
 #include "QZ_Clock.h"
 #include "QZ_Paths.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 
-QZ_WebImageCache::QZ_WebImageCache(QString folder, qint64 budgetBytes)
-    : mFolder(std::move(folder)), mBudgetBytes(budgetBytes)
+namespace {
+// Bytes held per cache folder, so that a store looks over the folder only when the budget may be
+// exceeded (a map's tile folder holds thousands of files). The pictures of one folder are
+// written only through this class, on the main thread.
+QHash<QString, qint64> &folderTotals()
+{
+    static QHash<QString, qint64> totals;
+    return totals;
+}
+
+qint64 countBytes(const QString &folder)
+{
+    qint64 total = 0;
+    for (const QFileInfo &info : QDir(folder).entryInfoList(QDir::Files))
+        total += info.size();
+    return total;
+}
+} // namespace
+
+QZ_WebImageCache::QZ_WebImageCache(QString folder, qint64 budgetBytes, const QZ_WebImageLimits &limits)
+    : mFolder(std::move(folder)), mBudgetBytes(budgetBytes), mLimits(limits)
 {
 }
 
@@ -21,13 +39,12 @@ QZ_WebImageCache QZ_WebImageCache::shared()
     return QZ_WebImageCache(QZ_Paths::documentsSubfolder(QStringLiteral("WebImageCache")));
 }
 
-QImage QZ_WebImageCache::decode(const QByteArray &bytes)
+qint64 QZ_WebImageCache::storedBytes() const
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kAllocationLimitMB);
-    return reader.read();
+    auto known = folderTotals().find(mFolder);
+    if (known == folderTotals().end())
+        known = folderTotals().insert(mFolder, countBytes(mFolder));
+    return *known;
 }
 
 QString QZ_WebImageCache::fileOf(const QString &url) const
@@ -49,7 +66,7 @@ QImage QZ_WebImageCache::image(const QString &url) const
     QFile file(fileOf(url));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QImage image = decode(file.readAll());
+    const QImage image = file.size() <= mLimits.maxReplyBytes ? mLimits.decode(file.readAll()) : QImage();
     if (!image.isNull())
         file.setFileTime(QZ_Clock::nowUtc(), QFileDevice::FileModificationTime);
     return image;
@@ -57,16 +74,20 @@ QImage QZ_WebImageCache::image(const QString &url) const
 
 bool QZ_WebImageCache::store(const QString &url, const QByteArray &bytes) const
 {
-    if (url.isEmpty() || bytes.size() > mBudgetBytes || decode(bytes).isNull())
+    if (url.isEmpty() || bytes.size() > mBudgetBytes || mLimits.decode(bytes).isNull())
         return false;
     QDir().mkpath(mFolder);
+    const qint64 before = storedBytes();
+    const qint64 replaced = QFileInfo(fileOf(url)).size();
     QSaveFile file(fileOf(url));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return false;
     QFile stored(fileOf(url));
     if (stored.open(QIODevice::ReadWrite))
         stored.setFileTime(QZ_Clock::nowUtc(), QFileDevice::FileModificationTime);
-    trimToBudget();
+    folderTotals()[mFolder] = before - replaced + bytes.size();
+    if (storedBytes() > mBudgetBytes)
+        trimToBudget();
     return true;
 }
 
@@ -84,7 +105,8 @@ void QZ_WebImageCache::trimToBudget() const
     for (const QFileInfo &info : std::as_const(files)) {
         if (total <= mBudgetBytes)
             break;
-        total -= info.size();
-        QFile::remove(info.filePath());
+        if (QFile::remove(info.filePath()))
+            total -= info.size();
     }
+    folderTotals()[mFolder] = total;
 }

@@ -1,25 +1,23 @@
 #pragma once
 
+#include "QZ_WebImageLimits.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
 // The web-image loader's disk cache: the bytes of decoded pictures by their address, in a folder
-// that outlives the launch. It takes only bytes that decode as a picture within the size limits,
-// and keeps its total under a byte budget by dropping the least recently used pictures.
+// that outlives the launch. It takes only bytes that decode as a picture within its limits, and
+// keeps its total under a byte budget by dropping the least recently used pictures.
 class QZ_WebImageCache {
 public:
     static constexpr qint64 kDefaultBudgetBytes = 64 * 1024 * 1024;
-    // The largest picture a decoder may allocate, in megabytes (QImageReader's allocation limit).
-    static constexpr int kAllocationLimitMB = 64;
 
-    explicit QZ_WebImageCache(QString folder, qint64 budgetBytes = kDefaultBudgetBytes);
+    explicit QZ_WebImageCache(QString folder, qint64 budgetBytes = kDefaultBudgetBytes,
+                              const QZ_WebImageLimits &limits = {});
 
     // The application's cache: "WebImageCache" in the documents folder.
     static QZ_WebImageCache shared();
-
-    // Decodes picture bytes under the allocation limit; a null image for anything else.
-    static QImage decode(const QByteArray &bytes);
 
     bool contains(const QString &url) const;
     // The cached picture (a null image when there is none or it no longer decodes); a hit counts
@@ -29,6 +27,9 @@ public:
     bool store(const QString &url, const QByteArray &bytes) const;
 
     QString folder() const { return mFolder; }
+    const QZ_WebImageLimits &limits() const { return mLimits; }
+    // The bytes the folder holds, counted once per folder and process, then kept up to date.
+    qint64 storedBytes() const;
 
 private:
     QString fileOf(const QString &url) const;
@@ -36,4 +37,5 @@ private:
 
     QString mFolder;
     qint64 mBudgetBytes;
+    QZ_WebImageLimits mLimits;
 };

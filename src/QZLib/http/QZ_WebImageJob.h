@@ -1,17 +1,16 @@
 #pragma once
 
 #include "QZ_HttpJob.h"
+#include "QZ_WebImageLimits.h"
 
 #include <QImage>
 
-// Downloads one picture (GET) under a byte cap and decodes it under the allocation limit; a reply
-// that is no picture is malformed. The bytes of a good picture stay readable for the cache.
+// Downloads one picture (GET) within its limits; a reply that is no picture within them is
+// malformed. The bytes of a good picture stay readable for the cache.
 class QZ_WebImageJob : public QZ_HttpJob {
     Q_OBJECT
 public:
-    static constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
-
-    explicit QZ_WebImageJob(const QUrl &url, QObject *parent = nullptr);
+    explicit QZ_WebImageJob(const QUrl &url, const QZ_WebImageLimits &limits = {}, QObject *parent = nullptr);
 
     QImage image() const { return mImage; }
     QByteArray bytes() const { return mBytes; }
@@ -20,6 +19,7 @@ protected:
     Status prepareResult(const QByteArray &body) override;
 
 private:
+    QZ_WebImageLimits mLimits;
     QImage mImage;
     QByteArray mBytes;
 };

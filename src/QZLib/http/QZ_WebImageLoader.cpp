@@ -21,6 +21,11 @@ bool QZ_WebImageLoader::isCached(const QString &url)
 
 void QZ_WebImageLoader::loadImage(const QString &url, QObject *context, Done done)
 {
+    loadImage(url, QZ_WebImageCache::shared(), context, std::move(done));
+}
+
+void QZ_WebImageLoader::loadImage(const QString &url, const QZ_WebImageCache &cache, QObject *context, Done done)
+{
     QPointer<QObject> guard(context);
     auto answer = [guard, done = std::move(done)](const QImage &image) {
         if (guard)
@@ -30,18 +35,18 @@ void QZ_WebImageLoader::loadImage(const QString &url, QObject *context, Done don
         QMetaObject::invokeMethod(context, [answer] { answer({}); }, Qt::QueuedConnection);
         return;
     }
-    const QImage cached = QZ_WebImageCache::shared().image(url);
+    const QImage cached = cache.image(url);
     if (!cached.isNull()) {
         QMetaObject::invokeMethod(context, [answer, cached] { answer(cached); },
                                   Qt::QueuedConnection);
         return;
     }
     // The job dies with the context, so a screen that goes takes its downloads with it.
-    auto *job = new QZ_WebImageJob(QUrl(url, QUrl::StrictMode), context);
-    QObject::connect(job, &QZ_HttpJob::finished, job, [job, url, answer] {
+    auto *job = new QZ_WebImageJob(QUrl(url, QUrl::StrictMode), cache.limits(), context);
+    QObject::connect(job, &QZ_HttpJob::finished, job, [job, url, cache, answer] {
         QImage image;
         if (job->status().good()) {
-            QZ_WebImageCache::shared().store(url, job->bytes());
+            cache.store(url, job->bytes());
             image = job->image();
         }
         job->deleteLater();

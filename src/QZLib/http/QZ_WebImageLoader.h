@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_WebImageCache.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -14,6 +16,8 @@ public:
     using Done = std::function<void(const QImage &image)>;
 
     static void loadImage(const QString &url, QObject *context, Done done);
+    // The same through a cache of the caller's own, whose limits the download keeps too.
+    static void loadImage(const QString &url, const QZ_WebImageCache &cache, QObject *context, Done done);
     // Whether the disk cache holds the picture of the address.
     static bool isCached(const QString &url);
     // Only http and https addresses are loaded.

@@ -29,6 +29,8 @@ void takeTabRootsFromNamedScreens()
 {
     using Tabs = QZ_CustomTabbarViewController;
     static const QList<std::pair<Tabs::Tab, QString>> roots{{Tabs::HomeTab, QStringLiteral("QZ_MainViewController")},
+                                                             {Tabs::NewsTab, QStringLiteral("QZ_NewsViewController")},
+                                                             {Tabs::DiscoveryTab, QStringLiteral("QZ_DiscoveryViewController")},
                                                              {Tabs::MineTab, QStringLiteral("QZ_MineViewController")}};
     for (const auto &root : roots) {
         const QString name = root.second; // clang does not capture structured bindings

@@ -107,3 +107,9 @@ QZ_ScriptedWebView *QZ_ScriptedWebView::last()
 {
     return made().isEmpty() ? nullptr : made().last();
 }
+
+void QZ_ScriptedWebView::pullDown(qreal points)
+{
+    if (mDelegate)
+        mDelegate->webViewDidPullDown(points);
+}

@@ -34,6 +34,8 @@ public:
     void finishLoad(const QString &pageTitle = {});
     void failLoad(const QString &error = QStringLiteral("failed"));
     void runAlert(const QString &message);
+    // The page, at its top, pulled down by the user this many points.
+    void pullDown(qreal points);
 
     QList<QUrl> loads() const { return mLoads; }
     QStringList scripts() const { return mScripts; }

@@ -122,6 +122,10 @@ const QList<Row> &rows()
          },
          "S_ALARM_RING&{stamp}&{\"ars\":[{\"enabled\":true,\"ringType\":2,\"time\":\"0630\",\"week\":\"1111100\"}],\"imei\":\"{imei}\"}"},
 
+        // Feedback: the text travels as JSON, so "&" and quotes stay inside it
+        {"feedback (8085)", routed(8085, {{"contact", "13800000000"}, {"content", "定位\"很准\"&快"}}),
+         "C_FEEDBACK&{stamp}&{\"contact\":\"13800000000\",\"content\":\"定位\\\"很准\\\"&快\"}"},
+
         // Tracker settings
         {"factory reset (8047)", routed(8047, {{"imei", X}}), "RESET_TRACKER&{stamp}&{imei}"},
         {"game switch (8068)", routed(8068, {{"imei", X}, {"gameName", "mfb"}, {"hand", "r"}, {"swh", 1}}),

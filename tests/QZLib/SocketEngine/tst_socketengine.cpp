@@ -166,7 +166,7 @@ private slots:
         QTest::newRow("self-sending packer sends once") << 8056 << QByteArrayList{"G_TRACKER_WIFI&stamp&{}"};
         QTest::newRow("8006 is the empty frame") << 8006 << QByteArrayList{QByteArray()};
         QTest::newRow("packer without text sends nothing") << 8045 << QByteArrayList{};
-        QTest::newRow("unknown id sends nothing") << 8085 << QByteArrayList{};
+        QTest::newRow("unknown id sends nothing") << 8999 << QByteArrayList{};
         QTest::newRow("8065 sends nothing") << 8065 << QByteArrayList{};
     }
 

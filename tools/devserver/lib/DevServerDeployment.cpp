@@ -31,7 +31,15 @@ QJsonObject DevServerDeployment::make(const QJsonObject &base, const QString &ho
     const QString news = QStringLiteral("https://%1/news/partner/").arg(hosts.value(QStringLiteral("N1")).toString());
     deployment.insert(QStringLiteral("partnerPages"),
                       QJsonObject{{QStringLiteral("storyRadio"), news + QStringLiteral("radio.html")},
-                                  {QStringLiteral("storyTales"), news + QStringLiteral("story.html")}});
+                                  {QStringLiteral("storyTales"), news + QStringLiteral("story.html")},
+                                  {QStringLiteral("storyListening"), news + QStringLiteral("listen/")},
+                                  {QStringLiteral("askDoctor"), hosts.value(QStringLiteral("N1")).toString()
+                                                                    + QStringLiteral("/news/partner/doctor")},
+                                  {QStringLiteral("healthCooperation"), hosts.value(QStringLiteral("N1")).toString()
+                                                                            + QStringLiteral("/news/partner/health")}});
+    // The complaint page is the news host's too.
+    deployment.insert(QStringLiteral("faqHost"),
+                      QStringLiteral("https://%1/faq/").arg(hosts.value(QStringLiteral("N1")).toString()));
     // Map tiles and the geocoder are the news host's too.
     const QString web = QStringLiteral("https://%1").arg(hosts.value(QStringLiteral("N1")).toString());
     deployment.insert(QStringLiteral("mapTiles"),

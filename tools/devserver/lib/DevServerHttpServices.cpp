@@ -14,6 +14,8 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
         const qint64 today = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")).toLongLong();
         return QHttpServerResponse(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"lastDate", today}}}});
     });
+    mNewsPages.setMorePages([this](const QString &name) { return mInfoPages.newsPage(name); });
+    mInfoPages.registerRoutes(mWeb);
     mNewsPages.registerRoutes(mWeb);
     mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);

@@ -2,6 +2,7 @@
 
 #include "AccountServiceSimulator.h"
 #include "DevServerFirmwareService.h"
+#include "DevServerInfoPages.h"
 #include "DevServerMapServices.h"
 #include "DevServerNewsPages.h"
 #include "DevServerOperatorPictures.h"
@@ -24,6 +25,7 @@ public:
 
     AccountServiceSimulator &account() { return mAccount; }
     DevServerNewsPages &newsPages() { return mNewsPages; }
+    DevServerInfoPages &infoPages() { return mInfoPages; }
     DevServerOperatorPictures &operatorPictures() { return mOperatorPictures; }
     DevServerFirmwareService &firmware() { return mFirmware; }
     DevServerMapServices &mapServices() { return mMapServices; }
@@ -34,6 +36,7 @@ private:
     AccountServiceSimulator mAccount;
     QHttpServer mWeb;
     DevServerNewsPages mNewsPages;
+    DevServerInfoPages mInfoPages;
     DevServerOperatorPictures mOperatorPictures;
     DevServerFirmwareService mFirmware; // the TMS role
     DevServerMapServices mMapServices;

@@ -103,9 +103,11 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
     auto serve = [this](const QString &name) {
         mRequests.append(QLatin1String(kPrefix) + name);
         const auto found = mPages.constFind(name);
-        if (found == mPages.constEnd())
-            return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
-        return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), found.value());
+        if (found != mPages.constEnd())
+            return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), found.value());
+        if (const std::optional<QByteArray> more = mMorePages ? mMorePages(name) : std::nullopt)
+            return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), *more);
+        return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
     };
     server.route(prefix + QStringLiteral("<arg>"), [serve](const QString &name) { return serve(name); });
     server.route(prefix + QStringLiteral("partner/<arg>"),

@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 class QHttpServer;
 
@@ -16,11 +18,16 @@ class DevServerNewsPages {
 public:
     static constexpr char kPrefix[] = "/news/";
 
+    // Pages of other features on the same host, asked for a name this list does not hold.
+    using PageSource = std::function<std::optional<QByteArray>(const QString &name)>;
+
     void registerRoutes(QHttpServer &server);
+    void setMorePages(PageSource source) { mMorePages = std::move(source); }
     QStringList requests() const { return mRequests; }
     void clearRequests() { mRequests.clear(); }
 
 private:
     QHash<QString, QByteArray> mPages;
     QStringList mRequests;
+    PageSource mMorePages;
 };

@@ -2,6 +2,7 @@
 
 #include "DevServer.h"
 #include "DevServerFrame.h"
+#include "DevServerStepHistory.h"
 #include "DevServerWire.h"
 
 #include <QDateTime>
@@ -320,7 +321,8 @@ QByteArrayList DevServerSettingsWords::activityAndInsurance(const DevServerFrame
         for (QDate day = from; day.isValid() && to.isValid() && day <= to && days.size() < 31; day = day.addDays(1)) {
             const bool last = day == to;
             days << QVariantMap{{"activityDate", day.toString("yyyyMMdd")},
-                                {"steps", last ? mServer.world().latestData(imei).value("act").toMap().value("ss").toInt() : 4000 + day.day() * 100},
+                                {"steps", last ? mServer.world().latestData(imei).value("act").toMap().value("ss").toInt()
+                                               : DevServerStepHistory::stepsOn(imei, day, watch.value("stepsTarget").toInt())},
                                 {"stepsTarget", watch.value("stepsTarget")}};
         }
         return {join({reply, kOk, echo, json(days)})};

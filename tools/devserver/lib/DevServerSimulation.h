@@ -2,6 +2,7 @@
 
 #include "DevServerChat.h"
 #include "DevServerEmoticonPack.h"
+#include "DevServerFeedbackWords.h"
 #include "DevServerPeoplePlaces.h"
 #include "DevServerSettingsWords.h"
 #include "DevServerWorldEvents.h"
@@ -30,11 +31,13 @@ public:
     DevServerEmoticonPack &emoticons() { return mEmoticons; }
     DevServerWorldEvents &events() { return *mEvents; }
     DevServerChat &chat() { return *mChat; }
+    DevServerFeedbackWords &feedback() { return mFeedback; }
 
 private:
     DevServerSettingsWords mSettings;
     DevServerPeoplePlaces mPeoplePlaces;
     DevServerEmoticonPack mEmoticons;
+    DevServerFeedbackWords mFeedback;
     DevServerLatestDataWords *mLatestData; // a child of the server, deleted with this
     DevServerAccountWords *mAccounts;      // a child of the server, deleted with this
     DevServerWorldEvents *mEvents;         // a child of the server, deleted with this

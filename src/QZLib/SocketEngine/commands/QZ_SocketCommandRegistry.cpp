@@ -6,6 +6,7 @@
 #include "QZ_SocketBlueBuddy.h"
 #include "QZ_SocketFamilyNum.h"
 #include "QZ_SocketFeeAlertNet.h"
+#include "QZ_SocketFeedback.h"
 #include "QZ_SocketHistoryLoc.h"
 #include "QZ_SocketInSurancePolicy.h"
 #include "QZ_SocketLocMark.h"
@@ -40,4 +41,5 @@ void QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable &table)
     QZ_SocketAlertArea::registerCommands(table);
     QZ_SocketModifyWiFi::registerCommands(table);
     QZ_SocketHistoryLoc::registerCommands(table);
+    QZ_SocketFeedback::registerCommands(table);
 }

@@ -84,8 +84,10 @@ QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCheckInSurancePolicy(const QStr
 
         const QVariantMap policyIn = reply.value(QStringLiteral("insurancePolicy")).toMap();
         QVariantMap policy;
+        // The policy's state and period too: without them every policy would read as new.
         for (const char *key : {"address", "createdTime", "id", "imei", "imsi", "insuranceCommpany", "insuranceCommpanyName",
-                                "insuredName", "memberId", "phName", "phRelateship"})
+                                "insuredName", "memberId", "phName", "phRelateship", "status", "effectiveFrom",
+                                "effectiveTo"})
             copyPresent(policyIn, policy, QLatin1String(key), QLatin1String(key));
         // The insurance screens read these three under the names they have always used.
         copyPresent(policyIn, policy, QStringLiteral("insuredIdCardNo"), QStringLiteral("insuredIDCardNo"));

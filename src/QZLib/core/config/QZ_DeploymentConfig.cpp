@@ -166,6 +166,16 @@ QString QZ_DeploymentConfig::partnerPage(const QString &name) const
     return mRoot.value(QStringLiteral("partnerPages")).toObject().value(name).toString();
 }
 
+QString QZ_DeploymentConfig::faqHost() const
+{
+    return mRoot.value(QStringLiteral("faqHost")).toString();
+}
+
+QString QZ_DeploymentConfig::makerContact(const QString &name) const
+{
+    return mRoot.value(QStringLiteral("makerContact")).toObject().value(name).toString();
+}
+
 QString QZ_DeploymentConfig::mapTileTemplate(int mapType) const
 {
     return mRoot.value(QStringLiteral("mapTiles")).toObject().value(QString::number(mapType)).toString();

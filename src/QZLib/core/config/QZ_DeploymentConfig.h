@@ -43,6 +43,12 @@ public:
     // An outside partner's page by name ("partnerPages": "storyRadio", "storyTales"); empty when
     // the deployment names none.
     QString partnerPage(const QString &name) const;
+    // The FAQ web host's address, ending in "/", under which the complaint page lives ("faqHost");
+    // empty when the deployment names none.
+    QString faqHost() const;
+    // The maker's contact values of the about pages ("makerContact": "servicePhone", "siteHost",
+    // "microblogName", "microblogNameLatin", "microblogPage", "wechatAccount"); empty when unnamed.
+    QString makerContact(const QString &name) const;
     // The tile address of a map type ("mapTiles"."10001": "https://…/{z}/{x}/{y}.png"); empty when
     // the deployment names none, and the map then shows its bare grid.
     QString mapTileTemplate(int mapType) const;

@@ -192,6 +192,20 @@ bool QZ_FMDBEngine::deleteLuvetraVoiceWithSoundId(const QString &voiceId)
     return deleted;
 }
 
+bool QZ_FMDBEngine::deleteLuvetraVoiceWithImeiWithSoundId(const QString &imei, const QString &voiceId)
+{
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return false;
+    bool deleted = false;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        deleted = db.execute("delete from luvetra_voice where mImei = ? and mVoiceId = ? and mUserId = ?",
+                             {imei, voiceId, uid})
+            && db.changes() > 0;
+    });
+    return deleted;
+}
+
 bool QZ_FMDBEngine::deleteLuvetraVoiceWithDeviceImei(const QString &imei)
 {
     const QString uid = loginUid();

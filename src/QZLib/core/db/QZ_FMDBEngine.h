@@ -34,6 +34,9 @@ public:
                                                                            const QString &imei,
                                                                            const QString &voiceId);
     bool deleteLuvetraVoiceWithSoundId(const QString &voiceId);
+    // The one message of that watch: ids are the watch's or the phone's own, so another watch may
+    // use the same id.
+    bool deleteLuvetraVoiceWithImeiWithSoundId(const QString &imei, const QString &voiceId);
     bool deleteLuvetraVoiceWithDeviceImei(const QString &imei);
     // Empties the chat table of every account (the whole cache is being cleared); true on success.
     bool dropTabelLuvetra_voice();

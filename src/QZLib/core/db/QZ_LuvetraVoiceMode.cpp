@@ -33,6 +33,7 @@ bool QZ_LuvetraVoiceMode::isReceiveFinished() const
 QByteArray QZ_LuvetraVoiceMode::combineVoiceData() const
 {
     QByteArray joined;
+    joined.reserve(dataSize);
     for (qint64 index = 0; index < voiceSegment; ++index)
         joined += voiceSegmentDic.value(QString::number(index));
     return joined;

@@ -1,0 +1,27 @@
+#include "QZ_SocketFeedback.h"
+
+#include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketCommandTable.h"
+#include "QZ_SocketReply.h"
+
+void QZ_SocketFeedback::registerCommands(QZ_SocketCommandTable &table)
+{
+    table.registerPacker(kFeedbackId, &packageFeedback);
+    table.registerCommand(QStringLiteral("R_C_FEEDBACK"), &decodeFeedback, &QZ_SocketReply::post);
+}
+
+QString QZ_SocketFeedback::packageFeedback(const QVariantMap &record)
+{
+    const QVariantMap para = record.value(QStringLiteral("para")).toMap();
+    const QVariantMap json{{QStringLiteral("contact"), para.value(QStringLiteral("contact")).toString()},
+                           {QStringLiteral("content"), para.value(QStringLiteral("content")).toString()}};
+    return QStringLiteral("C_FEEDBACK&%1&%2").arg(getCurrentDate(), QZ_SocketCommandSupport::encodeJson(json));
+}
+
+QZ_SocketDecoded QZ_SocketFeedback::decodeFeedback(const QString &payload)
+{
+    return QZ_SocketReply::decodeStatusReply(payload, kFeedbackId, 4, [](QVariantMap &para, const QStringList &fields) {
+        if (fields.size() > 3)
+            para.insert(QStringLiteral("msg"), fields.at(3));
+    });
+}

@@ -1,0 +1,72 @@
+#include "QZ_ActivityDemo.h"
+
+#include "QZLib.h"
+#include "QZ_ActivityTargetPanel.h"
+#include "QZ_ActivityViewController.h"
+#include "QZ_GlobalData.h"
+#include "QZ_NavigationController.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+constexpr int kRepliesMsecs = 1500;
+constexpr int kDaysBack = 7;
+} // namespace
+
+QZ_ActivityDemo::QZ_ActivityDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
+    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+{
+}
+
+void QZ_ActivityDemo::later(std::function<void()> step)
+{
+    QTimer::singleShot(kRepliesMsecs, this, std::move(step));
+}
+
+QZ_ActivityViewController *QZ_ActivityDemo::page() const
+{
+    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
+    return navigation ? qobject_cast<QZ_ActivityViewController *>(navigation->topViewController()) : nullptr;
+}
+
+void QZ_ActivityDemo::close()
+{
+    if (page())
+        QZLib::shareQZ()->getLibNavi()->dismissViewController();
+}
+
+void QZ_ActivityDemo::start()
+{
+    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
+    if (devices.isEmpty()) {
+        mDone();
+        return;
+    }
+    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Activity, mWindow, devices.first().toMap());
+    later([this] {
+        if (QZ_ActivityViewController *activity = page()) {
+            // A whole past week, where the stars of the days that reached their target are lit.
+            for (int i = 0; i < kDaysBack; ++i)
+                activity->leftBtnAction();
+        }
+        later([this] {
+            mScreenshot(QStringLiteral("80-activity-week.png"));
+            if (QZ_ActivityViewController *activity = page()) {
+                for (int i = 0; i < kDaysBack; ++i)
+                    activity->rightBtnAction();
+                activity->editBtnAction();
+                if (QZ_ActivityTargetPanel *panel = activity->targetPanel())
+                    panel->field()->setText(QStringLiteral("10000"));
+            }
+            later([this] {
+                mScreenshot(QStringLiteral("81-activity-target.png"));
+                if (QZ_ActivityViewController *activity = page())
+                    activity->cancelSetTargetAction();
+                close();
+                mDone();
+            });
+        });
+    });
+}

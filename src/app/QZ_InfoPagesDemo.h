@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QZ_BaseViewController;
+class QZ_CustomTabbarViewController;
+class QZ_NavigationController;
+
+// The demo's tour of the information screens: the news tab and an article from it, the discovery
+// tab for the guardian's number, the about page (from the Mine tab), the contact page, the
+// complaint page with its query, and the feedback form (function 28) sent and closed by the
+// server's reply. A screenshot after each (90-96); then done() runs.
+class QZ_InfoPagesDemo : public QObject {
+    Q_OBJECT
+public:
+    using Screenshot = std::function<void(const QString &name)>;
+
+    QZ_InfoPagesDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
+                     std::function<void()> done, QObject *parent = nullptr);
+    void start();
+
+private:
+    void openArticle();
+    void showDiscovery();
+    void openAbout();
+    void openContact();
+    void openComplaintPage();
+    void openFeedbackForm();
+    void sendFeedback();
+    void finish(const QString &why = QString());
+    void dismissAlerts();
+
+    QZ_NavigationController *tab(int index) const;
+    void selectTab(int index);
+    // Runs then once ready() holds (polled), after a moment for the engine to paint; gives up
+    // with a reason after the attempts.
+    void waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts = 60);
+
+    QWidget *mWindow;
+    QPointer<QZ_CustomTabbarViewController> mTabs;
+    Screenshot mScreenshot;
+    std::function<void()> mDone;
+    QPointer<QZ_BaseViewController> mFeedbackForm;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The demo's remote listening, notice list and watch-number pop-up: the first watch's listening
+// screen opened through function id 4, the guardian's notices (the first page with its "更多"
+// row, then the next page), and the pop-up asking for the first watch's number. A screenshot of
+// each; then done() runs.
+class QZ_ListeningDemo : public QObject {
+    Q_OBJECT
+public:
+    using Screenshot = std::function<void(const QString &name)>;
+
+    QZ_ListeningDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent = nullptr);
+    void start();
+
+private:
+    void later(std::function<void()> step);
+    void showNotices();
+    void showNumberPopup();
+
+    QWidget *mWindow;
+    Screenshot mScreenshot;
+    std::function<void()> mDone;
+    QString mImei;
+};

@@ -1,0 +1,20 @@
+#include "QZ_InfoScreens.h"
+
+#include "QZ_AboutViewController.h"
+#include "QZ_DiscoveryViewController.h"
+#include "QZ_FeedbackViewController.h"
+#include "QZ_NewsViewController.h"
+#include "QZ_ScreenFactoryTable.h"
+
+void QZ_InfoScreens::registerScreens()
+{
+    QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
+    screens.registerNamedScreen(QStringLiteral("QZ_NewsViewController"),
+                                [](const QVariantMap &) { return new QZ_NewsViewController; });
+    screens.registerNamedScreen(QStringLiteral("QZ_DiscoveryViewController"),
+                                [](const QVariantMap &) { return new QZ_DiscoveryViewController; });
+    screens.registerNamedScreen(QStringLiteral("QZ_AboutViewController"),
+                                [](const QVariantMap &) { return new QZ_AboutViewController; });
+    screens.registerFunctionScreen({QZ_FunctionId::Feedback, {},
+                                    [](const QVariantMap &) { return new QZ_FeedbackViewController; }});
+}

@@ -1,0 +1,118 @@
+#include "QZ_SetWatchBeltViewController.h"
+
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
+#include "QZ_SettingSwitch.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
+#include "QZ_SocketWatchDo.h"
+#include "QZ_Timing.h"
+#include "QZ_ViewStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <utility>
+
+QZ_SetWatchBeltViewController::QZ_SetWatchBeltViewController(QWidget *parent) : QZ_BaseViewController(parent) {}
+
+QZ_SetWatchBeltViewController::~QZ_SetWatchBeltViewController()
+{
+    hideNetHud();
+}
+
+QString QZ_SetWatchBeltViewController::selectedImei() const
+{
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+}
+
+void QZ_SetWatchBeltViewController::viewDidLoad()
+{
+    QZ_BaseViewController::viewDidLoad();
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QZ_SetWatchBeltViewController { background: white; }"));
+    initViewElements();
+}
+
+void QZ_SetWatchBeltViewController::initViewElements()
+{
+    setTitle(QZ_Localizable::text("脱落报警"));
+    createNaviBackBtn();
+    createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(16, 10, 16, 10);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzset_icon_drop.png")));
+    auto *name = new QLabel(QZ_Localizable::text("脱落报警开关"), this);
+    name->setFont(QZ_ViewStyle::systemFont(14));
+    mWatchDropSwitch_ = new QZ_SettingSwitch(this);
+    const QString imei = selectedImei();
+    mWatchDropSwitch_->setChecked(
+        !imei.isEmpty()
+        && QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(imei, QStringLiteral("beltSwh")).value(QStringLiteral("value")).toBool());
+    row->addWidget(icon);
+    row->addWidget(name, 1);
+    row->addWidget(mWatchDropSwitch_);
+    column->addLayout(row);
+    auto *line = new QWidget(this);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    column->addWidget(line);
+    column->addStretch(1);
+}
+
+void QZ_SetWatchBeltViewController::hideNetHud()
+{
+    if (mNetHud != 0)
+        QZ_Notifier::instance().hideBusy(mNetHud);
+    mNetHud = 0;
+}
+
+void QZ_SetWatchBeltViewController::socketCall_setWatchParam()
+{
+    const QString imei = selectedImei();
+    if (imei.isEmpty())
+        return;
+    const bool on = mWatchDropSwitch_->isChecked();
+    mNewSetDic_ = {{QStringLiteral("key"), QStringLiteral("beltSwh")},
+                   {QStringLiteral("value"), on ? QStringLiteral("1") : QStringLiteral("0")},
+                   {QStringLiteral("imei"), imei}};
+    if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
+        return;
+    if (QZ_SocketWatchDo::packageWatchDo_SetBeltSwithWithImei(on, imei)) {
+        hideNetHud();
+        mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
+    }
+}
+
+void QZ_SetWatchBeltViewController::handleSocketDisconnect(const QZ_Notification &)
+{
+    hideNetHud();
+}
+
+void QZ_SetWatchBeltViewController::socketReadDataCallback(const QZ_Notification &notification)
+{
+    const QVariantMap info = notification.userInfo;
+    if (info.value(QZ_SocketKeys::kCmd).toString() != QLatin1String("ACM") || mNewSetDic_.isEmpty())
+        return;
+    // Only the confirmation of this save: its id, and its watch or no watch named.
+    const QVariantMap para = info.value(QZ_SocketKeys::kPara).toMap();
+    const QString pendingImei = mNewSetDic_.value(QStringLiteral("imei")).toString();
+    const QString imei = para.value(QStringLiteral("imei")).toString();
+    if (info.value(QZ_SocketKeys::kId).toInt() != QZ_SocketWatchDo::kBeltId || (!imei.isEmpty() && imei != pendingImei))
+        return;
+    hideNetHud();
+    const QVariantMap entry = std::exchange(mNewSetDic_, {});
+    if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+        return;
+    QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(pendingImei, {entry});
+    QZ_NotificationCenter::defaultCenter()->postNotification(
+        QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), pendingImei}});
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
+    QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
+}

@@ -1,0 +1,172 @@
+#include "QZ_WatchOptionViewController.h"
+
+#include "QZ_AnalyticsService.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketKeys.h"
+#include "QZ_Timing.h"
+#include "QZ_ViewStyle.h"
+#include "QZ_WearerKey.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+QZ_WatchOptionViewController::QZ_WatchOptionViewController(Form form, QWidget *parent)
+    : QZ_BaseViewController(parent), mForm(std::move(form))
+{
+}
+
+QZ_WatchOptionViewController::~QZ_WatchOptionViewController()
+{
+    hideNetHud();
+}
+
+QString QZ_WatchOptionViewController::selectedImei() const
+{
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+}
+
+int QZ_WatchOptionViewController::cachedValue(const QString &imei) const
+{
+    const QVariant value = imei.isEmpty() ? QVariant()
+                                          : QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(imei, mForm.cacheKey).value(QStringLiteral("value"));
+    const int read = QZ_WearerKey::isNull(value) || value.toString().isEmpty() ? mForm.defaultValue : int(QZ_WearerKey::int64Of(value));
+    return std::clamp(read, 0, mForm.upperLimit);
+}
+
+void QZ_WatchOptionViewController::viewDidLoad()
+{
+    QZ_BaseViewController::viewDidLoad();
+    setTitle(mForm.title);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QZ_WatchOptionViewController { background: white; }"));
+    createNaviBackBtn();
+    mSaveBtn = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { save(); });
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *heading = new QHBoxLayout;
+    heading->setContentsMargins(16, 12, 16, 12);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(QZ_ViewStyle::image(mForm.icon));
+    auto *headingText = new QLabel(mForm.heading, this);
+    headingText->setFont(QZ_ViewStyle::systemFont(14));
+    heading->addWidget(icon);
+    heading->addWidget(headingText, 1);
+    column->addLayout(heading);
+    auto *line = new QWidget(this);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    column->addWidget(line);
+
+    mValue = cachedValue(selectedImei());
+    for (const Option &option : std::as_const(mForm.options)) {
+        const QString text = option.note.isEmpty() ? option.text : option.text + QLatin1Char('\n') + option.note;
+        auto *button = new QPushButton(text, this);
+        button->setCheckable(true);
+        button->setProperty("optionValue", option.value);
+        button->setMinimumHeight(option.note.isEmpty() ? 48 : 84);
+        button->setLayoutDirection(Qt::RightToLeft); // the check mark at the right edge
+        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 16px; border: none;"
+                                             " border-bottom: 1px solid #eeeeee; background: white; font-size: 15px; }"));
+        connect(button, &QPushButton::clicked, this, [this, button] { setTypeAction(button); });
+        mBtnArr_ << button;
+        column->addWidget(button);
+    }
+    column->addStretch(1);
+    select(mValue);
+}
+
+void QZ_WatchOptionViewController::viewWillAppear()
+{
+    QZ_BaseViewController::viewWillAppear();
+    QZ_AnalyticsService::shared().beginLogPageView(mForm.analyticsPage);
+}
+
+void QZ_WatchOptionViewController::viewWillDisappear()
+{
+    QZ_BaseViewController::viewWillDisappear();
+    QZ_AnalyticsService::shared().endLogPageView(mForm.analyticsPage);
+}
+
+void QZ_WatchOptionViewController::select(int value)
+{
+    for (QPushButton *button : std::as_const(mBtnArr_)) {
+        const bool on = button->property("optionValue").toInt() == value;
+        button->setChecked(on);
+        button->setIcon(on ? QIcon(QZ_ViewStyle::image(QStringLiteral("qzset_checked.png"))) : QIcon());
+    }
+}
+
+void QZ_WatchOptionViewController::setTypeAction(QPushButton *sender)
+{
+    mValue = sender->property("optionValue").toInt();
+    select(mValue);
+}
+
+void QZ_WatchOptionViewController::hideNetHud()
+{
+    if (mNetHud != 0)
+        QZ_Notifier::instance().hideBusy(mNetHud);
+    mNetHud = 0;
+}
+
+void QZ_WatchOptionViewController::save()
+{
+    const QString imei = selectedImei();
+    if (imei.isEmpty())
+        return;
+    mNewSetDic = {{QStringLiteral("key"), mForm.cacheKey}, {QStringLiteral("value"), QString::number(mValue)}};
+    mPendingImei = imei;
+    if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
+        return;
+    hideNetHud();
+    mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
+    mForm.send({{QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("set"), mNewSetDic}}}});
+}
+
+void QZ_WatchOptionViewController::handleSocketDisconnect(const QZ_Notification &)
+{
+    hideNetHud();
+}
+
+void QZ_WatchOptionViewController::socketReadDataCallback(const QZ_Notification &notification)
+{
+    const QString cmd = notification.userInfo.value(QZ_SocketKeys::kCmd).toString();
+    const QVariantMap para = notification.userInfo.value(QZ_SocketKeys::kPara).toMap();
+    const bool reply = cmd == mForm.replyWord;
+    if (!reply && cmd != mForm.pushWord)
+        return;
+    if (reply) {
+        hideNetHud();
+        if (para.value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0")) {
+            if (mNewSetDic.isEmpty() || mPendingImei.isEmpty())
+                return;
+            // Cached for the watch it was sent for, even if the selection has moved on since.
+            QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(mPendingImei, {mNewSetDic});
+            const QString message = para.value(QStringLiteral("successMsg")).toString();
+            QZ_Notifier::instance().showToast(message.isEmpty() ? QZ_Localizable::text("设置成功") : message);
+            mNewSetDic.clear();
+            mPendingImei.clear();
+            QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
+            return;
+        }
+    }
+    const QString imei = selectedImei();
+    if (!imei.isEmpty()) {
+        // The watch's value as cached now: a push has written it, a refusal left the old one.
+        mValue = cachedValue(imei);
+        const bool carried = std::any_of(mForm.options.cbegin(), mForm.options.cend(),
+                                         [this](const Option &option) { return option.value == mValue; });
+        if (carried)
+            select(mValue);
+    }
+    mNewSetDic.clear();
+    mPendingImei.clear();
+}

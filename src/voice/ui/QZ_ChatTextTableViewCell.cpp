@@ -1,0 +1,84 @@
+#include "QZ_ChatTextTableViewCell.h"
+
+#include "QZ_ChatBubbleView.h"
+#include "QZ_CommonViewMethod.h"
+#include "QZ_ViewStyle.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+
+namespace {
+constexpr qint64 kFailed = 4;
+// The height of one line the rule was made for; our font's line is taller, and a text of one
+// line of it still counts as one line.
+constexpr qreal kNominalLine = 18;
+
+qreal oneLine()
+{
+    static const qreal line = qMax(kNominalLine, QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(
+                                                     QStringLiteral("国"), QZ_ChatTextTableViewCell::textFont(), 160));
+    return line;
+}
+constexpr int kBubbleY = 20;
+constexpr int kSideInset = 45;
+} // namespace
+
+QZ_ChatTextTableViewCell::QZ_ChatTextTableViewCell(QWidget *parent)
+    : QZ_ChatCellBase(parent), mBubble(new QZ_ChatBubbleView(this)), mText(new QLabel(mBubble)), mFailure(new QLabel(this))
+{
+    mText->setFont(textFont());
+    mText->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    mText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mFailure->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzvoice_send_fail.png")));
+    mFailure->setScaledContents(true);
+}
+
+QFont QZ_ChatTextTableViewCell::textFont()
+{
+    return QZ_ViewStyle::systemFont(14);
+}
+
+QString QZ_ChatTextTableViewCell::contentOf(const QString &json)
+{
+    const QString content = QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("content")).toString();
+    return content.isEmpty() ? QStringLiteral(" ") : content;
+}
+
+qreal QZ_ChatTextTableViewCell::calculateChatTextCellHeight(const QString &text)
+{
+    const qreal h = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(text, textFont(), kTextWidth);
+    return h <= oneLine() ? 49 : h - kNominalLine + 49;
+}
+
+void QZ_ChatTextTableViewCell::layoutMessage()
+{
+    const QZ_LuvetraVoiceMode &voice = mLuvetraVoice();
+    const QString text = contentOf(voice.mVoiceWavPath);
+    mText->setText(text);
+    const qreal h = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(text, textFont(), kTextWidth);
+    int bubbleWidth = kBubbleWidth;
+    int bubbleHeight = 24;
+    int labelHeight = qCeil(oneLine());
+    if (h > oneLine()) {
+        bubbleHeight = qCeil(h) + 6;
+        labelHeight = qCeil(h);
+    } else {
+        const qreal w = QZ_CommonViewMethod::getStringDrawSizeWithFont(text, textFont()).width();
+        bubbleWidth = w < kTextWidth ? qCeil(w) + 15 : kBubbleWidth;
+    }
+    const int bubbleX = voice.mIsRecieved ? kSideInset : width() - kSideInset - bubbleWidth;
+    mBubble->setParent(visibleHalf());
+    mBubble->setGeometry(bubbleX, kBubbleY, bubbleWidth, bubbleHeight);
+    mBubble->setImageName(voice.mIsRecieved ? QStringLiteral("qzvoice_normalback_left")
+                                            : QStringLiteral("qzvoice_normalback_right.png"));
+    mBubble->show();
+    // The label sits inside the bubble, clear of its tail; a single line never wraps.
+    mText->setWordWrap(h > oneLine());
+    mText->setGeometry(voice.mIsRecieved ? 10 : 5, 3, h > oneLine() ? kTextWidth : bubbleWidth - 10, labelHeight);
+
+    mFailure->setParent(visibleHalf());
+    mFailure->setGeometry(voice.mIsRecieved ? bubbleX + bubbleWidth + 5 : bubbleX - 15, kBubbleY, 10, 10);
+    mFailure->setVisible(voice.mVoiceState == kFailed);
+    markReadOnDisplay();
+}

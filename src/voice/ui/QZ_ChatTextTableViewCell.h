@@ -1,0 +1,33 @@
+#pragma once
+
+#include "QZ_ChatCellBase.h"
+
+class QZ_ChatBubbleView;
+
+// A text message: its "content" in a bubble sized to the text (one line: the text's width + 15;
+// more: 170 wide and as high as the text), the failure mark of state 4.
+class QZ_ChatTextTableViewCell : public QZ_ChatCellBase {
+    Q_OBJECT
+public:
+    static constexpr int kTextWidth = 160;
+    static constexpr int kBubbleWidth = 170;
+
+    explicit QZ_ChatTextTableViewCell(QWidget *parent = nullptr);
+
+    // The text shown for a message's JSON record: its "content", a single space when there is none.
+    static QString contentOf(const QString &json);
+    static qreal calculateChatTextCellHeight(const QString &text);
+    static QFont textFont();
+
+    QZ_ChatBubbleView *bubble() const { return mBubble; }
+    QLabel *textLabel() const { return mText; }
+    QLabel *failureMark() const { return mFailure; }
+
+protected:
+    void layoutMessage() override;
+
+private:
+    QZ_ChatBubbleView *mBubble;
+    QLabel *mText;
+    QLabel *mFailure;
+};

@@ -1,0 +1,68 @@
+#include "QZ_PushMsgTableViewCell.h"
+
+#include "QZ_SwipeDeleteRow.h"
+#include "QZ_ViewStyle.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <QPainter>
+
+QZ_PushMsgTableViewCell::QZ_PushMsgTableViewCell(QWidget *parent)
+    : QWidget(parent), mTitle(new QLabel(this)), mDate(new QLabel(this)), mContent(new QLabel(this)),
+      mArrow(new QLabel(this)), mSwipe(new QZ_SwipeDeleteRow(this, {}))
+{
+    mTitle->setFont(QZ_ViewStyle::systemFont(14));
+    mDate->setFont(QZ_ViewStyle::systemFont(12));
+    mDate->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102);"));
+    mDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mContent->setFont(QZ_ViewStyle::systemFont(12));
+    mContent->setStyleSheet(QStringLiteral("color: rgb(77, 77, 77);"));
+    mContent->setWordWrap(true);
+    mContent->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    mArrow->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_arrow_right.png")));
+    mArrow->setScaledContents(true);
+    for (QLabel *label : {mTitle, mDate, mContent, mArrow})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QString QZ_PushMsgTableViewCell::dateText(const QVariant &operationTime)
+{
+    bool number = false;
+    const qint64 msecs = operationTime.toString().toLongLong(&number);
+    if (!number)
+        return {};
+    // Whole seconds: a time late in a second never shows the next one.
+    const qint64 seconds = msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
+    return QDateTime::fromSecsSinceEpoch(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+void QZ_PushMsgTableViewCell::setMessage(const QVariantMap &record)
+{
+    mSwipe->conceal();
+    mTitle->setText(record.value(QStringLiteral("functionName")).toString());
+    const QString content = record.value(QStringLiteral("content")).toString();
+    mContent->setText(content.isEmpty() ? record.value(QStringLiteral("title")).toString() : content);
+    mDate->setText(dateText(record.value(QStringLiteral("operationTime"))));
+    mRead = record.value(QStringLiteral("isReaded")).toBool();
+    update();
+}
+
+void QZ_PushMsgTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int w = width();
+    mTitle->setGeometry(20, 8, w - 20 - 170, 20);
+    mDate->setGeometry(w - 175, 8, 145, 20);
+    mContent->setGeometry(20, 28, w - 20 - 35, 40);
+    mArrow->setGeometry(w - 25, (kRowHeight - 18) / 2, 18, 18);
+}
+
+void QZ_PushMsgTableViewCell::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(mRead ? QColor(204, 204, 204) : QColor(55, 169, 248));
+    painter.drawEllipse(QRectF(8, 32, 6, 6));
+    painter.fillRect(QRect(0, 69, width(), 1), QColor(204, 204, 204));
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+// The row gestures of the voice feature's lists: a tap selects the row; a swipe to the left
+// shows "删除" at the row's right end (when the row may be deleted), which asks for the delete;
+// a tap while it shows hides it again.
+class QZ_SwipeDeleteRow : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kSwipeDistance = 40;
+    static constexpr int kButtonWidth = 70;
+
+    QZ_SwipeDeleteRow(QWidget *row, std::function<bool()> deletable);
+
+    QPushButton *deleteButton() const { return mButton; }
+    void reveal();
+    void conceal();
+
+signals:
+    void tapped();
+    void deleteRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *mRow;
+    QPushButton *mButton;
+    std::function<bool()> mDeletable;
+    QPoint mPressAt;
+};

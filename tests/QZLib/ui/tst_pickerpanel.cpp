@@ -1,0 +1,126 @@
+#include "QZTest.h"
+#include "QZTestWorld.h"
+#include "QZ_PickerPanel.h"
+#include "QZ_PickerWheel.h"
+#include "ViewTestSupport.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace ViewTestSupport;
+
+namespace {
+void turn(QZ_PickerWheel *wheel, Qt::Key key)
+{
+    QTest::keyClick(wheel, key);
+}
+} // namespace
+
+class TstPickerPanel : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QZTestWorld::reset(); }
+
+    void dateColumnsOfferOnlyTheRange()
+    {
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::Date, 216, 216, nullptr);
+        panel.resize(375, 216);
+        panel.setDateRange(QDate(2026, 2, 10), QDate(2026, 12, 14));
+        panel.setDate(QDate(2027, 1, 1));
+        QCOMPARE(panel.date(), QDate(2026, 12, 14));
+        QCOMPARE(panel.wheels()[0]->rows(), QStringList{"2026"});
+        QCOMPARE(panel.wheels()[1]->rows().first(), QString("02"));
+        QCOMPARE(panel.wheels()[2]->rows().last(), QString("14"));
+        panel.setDate(QDate(2026, 2, 1));
+        QCOMPARE(panel.date(), QDate(2026, 2, 10));
+        QCOMPARE(panel.wheels()[2]->rows().first(), QString("10"));
+    }
+
+    void turningTheMonthKeepsTheDayInsideIt()
+    {
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::Date, 162, 162, nullptr);
+        panel.resize(375, 162);
+        panel.setDateRange(QDate(1926, 12, 14), QDate(2026, 12, 14));
+        QSignalSpy changed(&panel, &QZ_PickerPanel::valueChanged);
+        panel.setDate(QDate(2024, 3, 31));
+        QCOMPARE(changed.size(), 0);
+        turn(panel.wheels()[1], Qt::Key_Up);
+        QCOMPARE(panel.date(), QDate(2024, 2, 29));
+        QCOMPARE(panel.wheels()[2]->rows().size(), 29);
+        QCOMPARE(changed.size(), 1);
+        turn(panel.wheels()[0], Qt::Key_Down); // 2025: no 29 February
+        QCOMPARE(panel.date(), QDate(2025, 2, 28));
+    }
+
+    void timeFormTurnsByKeyAndTap()
+    {
+        auto window = makeKeyWindow();
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::Time, 216, 216, window.get());
+        panel.setTime(QTime(7, 45));
+        QCOMPARE(panel.time(), QTime(7, 45));
+        QSignalSpy changed(&panel, &QZ_PickerPanel::valueChanged);
+        QZ_PickerWheel *hours = panel.wheels()[0];
+        QTest::mouseClick(hours, Qt::LeftButton, {}, QPoint(hours->width() / 2, hours->height() / 2 + QZ_PickerWheel::kRowHeight));
+        QCOMPARE(panel.time(), QTime(8, 45));
+        turn(panel.wheels()[1], Qt::Key_Down);
+        QCOMPARE(panel.time(), QTime(8, 46));
+        QCOMPARE(changed.size(), 2);
+        panel.setTime(QTime(23, 59));
+        turn(hours, Qt::Key_Down); // the last row stays
+        QCOMPARE(panel.time(), QTime(23, 59));
+        QCOMPARE(changed.size(), 2);
+    }
+
+    void listColumnsClampTheirRows()
+    {
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::List, 162, 162, nullptr);
+        panel.setColumns({{"男", "女"}, {"a", "b", "c"}});
+        panel.selectRow(0, 5);
+        panel.selectRow(1, 2);
+        QCOMPARE(panel.selectedRow(0), 1);
+        QCOMPARE(panel.selectedRow(1), 2);
+        QCOMPARE(panel.selectedRow(2), -1);
+    }
+
+    void slidesUpFromBelowTheScreenAndBack()
+    {
+        auto window = makeKeyWindow();
+        const int screenHeight = window->height();
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::Time, 216, screenHeight - 64, window.get());
+        QCOMPARE(panel.y(), screenHeight);
+        QCOMPARE(panel.pickerView()->geometry(), QRect(0, screenHeight - 64 - 216, window->width(), 216));
+        QSignalSpy up(&panel, &QZ_PickerPanel::slideUpFinished);
+        QSignalSpy down(&panel, &QZ_PickerPanel::slideDownFinished);
+        panel.slideUp();
+        QVERIFY(panel.isUp());
+        passTime(QZ_PickerPanel::kSlideMsecs - 1);
+        QCOMPARE(up.size(), 0);
+        passTime(1);
+        QCOMPARE(up.size(), 1);
+        QCOMPARE(panel.y(), 64);
+        panel.slideDown();
+        passTime(QZ_PickerPanel::kSlideMsecs);
+        QCOMPARE(down.size(), 1);
+        QCOMPARE(panel.y(), screenHeight);
+        QVERIFY(!panel.isUp());
+    }
+
+    void closeButtonAndBackdropAskToClose()
+    {
+        auto window = makeKeyWindow();
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::Date, 216, 400, window.get());
+        QSignalSpy close(&panel, &QZ_PickerPanel::closeRequested);
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(close.size(), 0); // the backdrop closes only when asked to
+        panel.setClosesOnBackdropTap(true);
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(&panel, Qt::LeftButton, {}, QPoint(10, 400 - 100)); // on the picker
+        QCOMPARE(close.size(), 1);
+        panel.setCloseButton("qzlisten_delete.png");
+        QTest::mouseClick(panel.closeButton(), Qt::LeftButton);
+        QCOMPARE(close.size(), 2);
+    }
+};
+
+QZ_TEST_REGISTER(TstPickerPanel)
+#include "tst_pickerpanel.moc"

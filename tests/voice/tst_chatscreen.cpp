@@ -1,0 +1,383 @@
+#include "ChatFixture.h"
+#include "QZTest.h"
+#include "QZ_CardAnimation.h"
+#include "QZ_ChatCellBase.h"
+#include "QZ_CheckCaptureView.h"
+#include "QZ_Preferences.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_TellCpatureView.h"
+#include "QZ_Timing.h"
+#include "QZ_VoiceCapturePicCell.h"
+#include "QZ_VoiceConverter.h"
+#include "QZ_VoiceNotification.h"
+#include "QZ_VoiceOutbox.h"
+#include "QZ_VoiceScreens.h"
+#include "QZ_VoiceTableViewCell.h"
+#include "QZ_WavFormat.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+QZ_GlobalData *data()
+{
+    return QZ_GlobalData::shareQZData();
+}
+
+// A received voice message of one second whose AMR file exists and whose WAV was never made.
+QZ_LuvetraVoiceMode unconvertedVoice(const QString &id, const QString &time)
+{
+    ChatFixture::writeFile(data()->getLuvetraVoicePath() + id + ".wav", QZ_WavFormat::write(QVector<qint16>(8000, 500)));
+    const QString amr = QZ_VoiceConverter::wavToAmr(id + ".wav");
+    QFile::remove(data()->getLuvetraVoicePath() + id + ".wav");
+    QZ_LuvetraVoiceMode voice = ChatFixture::message(id, "DF", time, true);
+    voice.mVoiceAmrPath = amr;
+    voice.mVoiceDuration = 1;
+    return voice;
+}
+
+QZ_LuvetraVoiceMode sentVoice(const QString &id, const QString &time)
+{
+    QZ_LuvetraVoiceMode voice = ChatFixture::message(id, "DF", time, false);
+    voice.mVoiceWavPath = id + ".wav";
+    voice.mVoiceAmrPath = id + ".amr";
+    voice.mVoiceDuration = 4;
+    ChatFixture::writeFile(data()->getLuvetraVoicePath() + voice.mVoiceWavPath);
+    return voice;
+}
+
+QString positionRecord(int txtType)
+{
+    return QStringLiteral("{\"txtType\":%1,\"lat\":22.54,\"lon\":114.06,\"address\":\"深圳市福田区\"}").arg(txtType);
+}
+
+QZ_VoiceTableViewCell *voiceCell(QZ_VoiceViewController *chat, int row)
+{
+    return qobject_cast<QZ_VoiceTableViewCell *>(chat->cellAt(row));
+}
+} // namespace
+
+// The chat screen: where it opens, what it lists and when it rebuilds, playback, the place
+// picker, deletion with the message's own files, the snapshot viewer and the snapshot hint.
+class TstChatScreen : public QObject {
+    Q_OBJECT
+    std::unique_ptr<ChatFixture> world;
+    QZ_VoiceManagerment *exchange = nullptr;
+    bool linkOpen = true;
+
+private slots:
+    void init()
+    {
+        QZTestWorld::reset();
+        world = std::make_unique<ChatFixture>();
+        exchange = QZ_VoiceManagerment::shareInstance();
+        linkOpen = true;
+        exchange->setLink({[this] { return linkOpen; }, [](const QString &) {}, [](const QByteArray &) {}});
+    }
+    void cleanup() { world.reset(); }
+
+    void opensForFunctionEightAndByNameForChattingWatches()
+    {
+        QZ_VoiceScreens::registerScreens();
+        QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
+        const QVariantMap device = ChatFixture::device(ChatFixture::kOtherImei);
+        std::unique_ptr<QZ_BaseViewController> byId(screens.createFunctionScreen(QZ_FunctionId::VoiceChat, device));
+        auto *chat = qobject_cast<QZ_VoiceViewController *>(byId.get());
+        QVERIFY(chat);
+        QCOMPARE(chat->mDeviceDic(), device);
+        std::unique_ptr<QZ_BaseViewController> byName(
+            screens.createNamedScreen("QZ_VoiceViewController", {{"device", device}}));
+        QCOMPARE(qobject_cast<QZ_VoiceViewController *>(byName.get())->mDeviceDic(), device);
+
+        data()->saveNewDeviceArray({QVariantMap{{"imei", "860000000000033"}, {"productId", "zz1"}}});
+        QVERIFY(!screens.createNamedScreen("QZ_VoiceViewController", {{"device", data()->getOneDeviceInfoByImei("860000000000033")}}));
+    }
+
+    void listsStoredMessagesByTimeThenThoseInFlight()
+    {
+        for (const auto &[id, time] : {std::pair{"late", "20261214090000"}, std::pair{"early", "20261214070000"},
+                                       std::pair{"middle", "20261214080000"}})
+            ChatFixture::store(ChatFixture::message(id, "TX", time, false));
+        ChatFixture::store(ChatFixture::message("elsewhere", "TX", "20261214080000", true, ChatFixture::kOtherImei));
+        exchange->sendText(ChatFixture::kImei, "on its way", "flying");
+        exchange->sendText(ChatFixture::kOtherImei, "to the other", "other-flying");
+
+        QZ_VoiceViewController *chat = world->open();
+        QCOMPARE(world->ids(), (QStringList{"early", "middle", "late", "flying"}));
+        QCOMPARE(chat->title(), QStringLiteral("小明"));
+        QCOMPARE(chat->cellAt(3)->mLuvetraVoice().mVoiceState, qint64(2));
+    }
+
+    void anyNoticeRebuildsThisWatchsListScrolledToTheEnd()
+    {
+        for (int i = 0; i < 12; ++i)
+            ChatFixture::store(ChatFixture::message(QString::number(i), "DF", QStringLiteral("202612140800%1").arg(i, 2, 10, QChar('0')), true));
+        QZ_VoiceViewController *chat = world->open();
+        QCOMPARE(chat->numberOfRows(), 12);
+        QVERIFY(chat->isScrolledToLastRow());
+        QVERIFY(chat->tableView()->verticalScrollBar()->maximum() > 0);
+
+        // A message of the other watch arrives; one of this watch was stored meanwhile.
+        ChatFixture::store(ChatFixture::message("new", "DF", "20261214090000", true));
+        ChatFixture::store(ChatFixture::message("theirs", "DF", "20261214090000", true, ChatFixture::kOtherImei));
+        exchange->initDeviceImeiWithWearId(ChatFixture::kOtherImei, "7002");
+        QZ_VoiceNotification::post(QZ_VoiceNotification::kReceiveFinished);
+        QCOMPARE(chat->numberOfRows(), 13);
+        QCOMPARE(world->ids().last(), QStringLiteral("new"));
+        QVERIFY(chat->isScrolledToLastRow());
+    }
+
+    void firstPlayConvertsMarksPlayedAndAnimatesHalfASecondLater()
+    {
+        ChatFixture::store(unconvertedVoice("v1", "20261214080000"));
+        QZ_VoiceViewController *chat = world->open();
+        QCOMPARE(exchange->getUnreadMsgCount(ChatFixture::kImei, "7001"), 1);
+
+        chat->tableViewDidSelectRow(0);
+        const QString wav = data()->getLuvetraVoicePath() + "v1.wav";
+        QVERIFY(QFileInfo(wav).isFile());
+        QCOMPARE(QZTestWorld::audio().calls, QStringList{"play:" + wav});
+        QCOMPARE(exchange->getUnreadMsgCount(ChatFixture::kImei, "7001"), 0);
+        QVERIFY(voiceCell(chat, 0)->unreadDot()->isHidden());
+        QVERIFY(!voiceCell(chat, 0)->isPlayingAnimation());
+        QZ_Timing::advance(499);
+        QVERIFY(!voiceCell(chat, 0)->isPlayingAnimation());
+        QZ_Timing::advance(1);
+        QVERIFY(voiceCell(chat, 0)->isPlayingAnimation());
+
+        // Later plays animate at once.
+        QZ_Timing::advance(1000);
+        chat->tableViewDidSelectRow(0);
+        QVERIFY(voiceCell(chat, 0)->isPlayingAnimation());
+    }
+
+    void playingAnotherMessageStopsTheFirst()
+    {
+        ChatFixture::store(sentVoice("a", "20261214080000"));
+        ChatFixture::store(sentVoice("b", "20261214080100"));
+        QZ_VoiceViewController *chat = world->open();
+        chat->tableViewDidSelectRow(0);
+        QVERIFY(voiceCell(chat, 0)->isPlayingAnimation());
+        chat->tableViewDidSelectRow(1);
+        const QString folder = data()->getLuvetraVoicePath();
+        QCOMPARE(QZTestWorld::audio().calls, (QStringList{"play:" + folder + "a.wav", "stop", "play:" + folder + "b.wav"}));
+        QVERIFY(!voiceCell(chat, 0)->isPlayingAnimation());
+        QVERIFY(voiceCell(chat, 1)->isPlayingAnimation());
+    }
+
+    void unplayableVoiceStaysUnplayedWithAToast_data()
+    {
+        QTest::addColumn<QString>("amr");
+        QTest::addColumn<QString>("wav");
+        QTest::newRow("no AMR file, no WAV name") << "gone.amr" << "";
+        QTest::newRow("WAV named but missing") << "gone.amr" << "gone.wav";
+        QTest::newRow("AMR name leaving the folder") << "../x.amr" << "";
+    }
+    void unplayableVoiceStaysUnplayedWithAToast()
+    {
+        QFETCH(QString, amr);
+        QFETCH(QString, wav);
+        QZ_LuvetraVoiceMode voice = ChatFixture::message("v", "DF", "20261214080000", true);
+        voice.mVoiceAmrPath = amr;
+        voice.mVoiceWavPath = wav;
+        ChatFixture::store(voice);
+        QZ_VoiceViewController *chat = world->open();
+        chat->tableViewDidSelectRow(0);
+        QVERIFY(QZTestWorld::audio().calls.isEmpty());
+        QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").size(), 1);
+        QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").first().text, QStringLiteral("该语音无法播放"));
+        QCOMPARE(exchange->getUnreadMsgCount(ChatFixture::kImei, "7001"), 1);
+        QZ_Timing::advance(1000);
+        QVERIFY(!voiceCell(chat, 0)->isPlayingAnimation());
+    }
+
+    void positionTapOpensThePlacePicker_data()
+    {
+        QTest::addColumn<bool>("received");
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("received position") << true << positionRecord(0) << true;
+        QTest::newRow("sent position") << false << positionRecord(0) << true;
+        QTest::newRow("text kind") << true << positionRecord(1) << false;
+        QTest::newRow("not JSON") << true << "{lat" << false;
+    }
+    void positionTapOpensThePlacePicker()
+    {
+        QFETCH(bool, received);
+        QFETCH(QString, record);
+        QFETCH(bool, opens);
+        QVariantMap given;
+        QZ_ScreenFactoryTable::shared().registerNamedScreen("QZ_ArrivalMarkLocationViewController",
+                                                            [&given](const QVariantMap &args) {
+                                                                given = args;
+                                                                return new QZ_BaseViewController;
+                                                            });
+        QZ_LuvetraVoiceMode voice = ChatFixture::message("p", "PO", "20261214080000", received);
+        voice.mVoiceWavPath = record;
+        voice.mVoiceAmrPath = received ? QStringLiteral("p.amr") : record;
+        ChatFixture::store(voice);
+        QZ_VoiceViewController *chat = world->open();
+        chat->tableViewDidSelectRow(0);
+        QCOMPARE(world->navigation->viewControllers().size(), opens ? 2 : 1);
+        if (!opens)
+            return;
+        QCOMPARE(given.value("state").toInt(), 1006);
+        QCOMPARE(given.value("tag").toInt(), 0);
+        const QVariantMap at = given.value("locationCoordinate").toMap();
+        QCOMPARE(at.value("lat").toDouble(), 22.54);
+        QCOMPARE(at.value("lon").toDouble(), 114.06);
+    }
+
+    void positionTapWithoutAPickerOpensNothing()
+    {
+        QZ_LuvetraVoiceMode voice = ChatFixture::message("p", "PO", "20261214080000", true);
+        voice.mVoiceWavPath = positionRecord(0);
+        ChatFixture::store(voice);
+        world->open()->tableViewDidSelectRow(0);
+        QCOMPARE(world->navigation->viewControllers().size(), 1);
+    }
+
+    void deletingTakesOnlyTheMessagesOwnFiles_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("received");
+        QTest::addColumn<QString>("folder"); // "voice", "photo" or none
+        QTest::newRow("voice") << "DF" << true << "voice";
+        QTest::newRow("snapshot") << "DI" << true << "photo";
+        QTest::newRow("sent photo") << "DI" << false << "photo";
+        QTest::newRow("received emoticon") << "EI" << true << "photo";
+        QTest::newRow("sent emoticon") << "EI" << false << "";
+        QTest::newRow("position") << "PO" << true << "";
+        QTest::newRow("text") << "TX" << false << "";
+    }
+    void deletingTakesOnlyTheMessagesOwnFiles()
+    {
+        QFETCH(QString, type);
+        QFETCH(bool, received);
+        QFETCH(QString, folder);
+        const QString voiceFolder = data()->getLuvetraVoicePath();
+        const QString photoFolder = data()->getLuvetraPhotoPath();
+        const QString emoFolder = data()->getChatEmoPath();
+        // Every folder holds a file of the message's names; only the type's own may go.
+        QZ_LuvetraVoiceMode voice = ChatFixture::message("same-id", type, "20261214080000", received);
+        voice.mVoiceAmrPath = type == "DF" ? "m.amr" : "m.jpg";
+        voice.mVoiceWavPath = type == "DF" ? "m.wav" : "m.jpg";
+        for (const QString &path : {voiceFolder + "m.amr", voiceFolder + "m.wav", photoFolder + "m.jpg", emoFolder + "m.jpg"})
+            ChatFixture::writeFile(path);
+        ChatFixture::store(voice);
+        // The other watch has a message of the same id, and is the selected one.
+        ChatFixture::store(ChatFixture::message("same-id", "TX", "20261214080000", true, ChatFixture::kOtherImei));
+        data()->setMCurDeviceInfo(ChatFixture::device(ChatFixture::kOtherImei));
+
+        QZ_VoiceViewController *chat = world->open();
+        QZ_ChatCellBase *cell = chat->cellAt(0);
+        QTest::mousePress(cell, Qt::LeftButton, {}, QPoint(300, 30));
+        QTest::mouseRelease(cell, Qt::LeftButton, {}, QPoint(220, 30));
+        QVERIFY(cell->deleteButton()->isVisible());
+        cell->deleteButton()->click();
+
+        QCOMPARE(chat->numberOfRows(), 0);
+        QCOMPARE(QFileInfo::exists(voiceFolder + "m.amr"), folder != "voice");
+        QCOMPARE(QFileInfo::exists(voiceFolder + "m.wav"), folder != "voice");
+        QCOMPARE(QFileInfo::exists(photoFolder + "m.jpg"), folder != "photo");
+        QVERIFY(QFileInfo::exists(emoFolder + "m.jpg"));
+        chat->showVoiceRecord();
+        QCOMPARE(chat->numberOfRows(), 0);
+        QCOMPARE(QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei("7002", ChatFixture::kOtherImei).size(), 1);
+    }
+
+    void failedMessageGoesForGoodWhileOneOnItsWayStays()
+    {
+        exchange->sendText(ChatFixture::kImei, "lost", "failed");
+        QZ_Timing::advance(QZ_VoiceOutbox::kAnswerTimeoutMsecs);
+        exchange->sendText(ChatFixture::kImei, "next", "sending");
+        QZ_VoiceViewController *chat = world->open();
+        QCOMPARE(world->ids(), (QStringList{"failed", "sending"}));
+        QCOMPARE(chat->cellAt(0)->mLuvetraVoice().mVoiceState, qint64(4));
+
+        chat->cellAt(1)->revealDeleteButton();
+        QVERIFY(!chat->cellAt(1)->deleteButton()->isVisible());
+        chat->commitDeleteRow(1);
+        QCOMPARE(world->ids(), (QStringList{"failed", "sending"}));
+
+        chat->commitDeleteRow(0);
+        QCOMPARE(world->ids(), QStringList{"sending"});
+        chat->showVoiceRecord();
+        QCOMPARE(world->ids(), QStringList{"sending"});
+    }
+
+    void viewerFitsThePicture_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("small: its own size") << QSize(100, 80) << QSize(100, 80);
+        QTest::newRow("wide: shrunk to the width") << QSize(2000, 1000) << QSize(355, 178);
+        QTest::newRow("tall: shrunk to the height") << QSize(600, 1800) << QSize(216, 647);
+    }
+    void viewerFitsThePicture()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, shown);
+        QZ_CheckCaptureView viewer(world->window.get());
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        viewer.setMShowImage(image);
+        QCOMPARE(viewer.imageView()->size(), shown);
+        const QPointF offCentre = QRectF(viewer.imageView()->geometry()).center() - QRectF(viewer.rect()).center();
+        QVERIFY(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1);
+    }
+
+    void viewerTapKeepsTheSnapshotAndDeleteRemovesIt()
+    {
+        QImage photo(120, 90, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        QVERIFY(photo.save(data()->getLuvetraPhotoPath() + "s.jpg"));
+        QZ_LuvetraVoiceMode voice = ChatFixture::message("s", "DI", "20261214080000", true);
+        voice.mVoiceAmrPath = voice.mVoiceWavPath = QStringLiteral("s.jpg");
+        ChatFixture::store(voice);
+        QZ_VoiceViewController *chat = world->open();
+        auto *cell = qobject_cast<QZ_VoiceCapturePicCell *>(chat->cellAt(0));
+
+        QPointer<QZ_CheckCaptureView> viewer = cell->clickBtnAction();
+        QZ_Timing::advance(QZ_CardAnimation::kPopInMsecs);
+        QCOMPARE(viewer->imageView()->size(), QSize(120, 90));
+        // Above and left of the picture: nothing; on it: closed, message kept.
+        QTest::mouseClick(viewer, Qt::LeftButton, {}, viewer->imageView()->pos() - QPoint(5, 5));
+        QVERIFY(!viewer->isClosing());
+        QTest::mouseClick(viewer, Qt::LeftButton, {}, viewer->imageView()->geometry().center());
+        QVERIFY(viewer->isClosing());
+        QZ_Timing::advance(1000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!viewer);
+        QCOMPARE(chat->numberOfRows(), 1);
+
+        viewer = qobject_cast<QZ_VoiceCapturePicCell *>(chat->cellAt(0))->clickBtnAction();
+        viewer->deleteButton()->click();
+        QCOMPARE(chat->numberOfRows(), 0);
+        QVERIFY(!QFileInfo::exists(data()->getLuvetraPhotoPath() + "s.jpg"));
+    }
+
+    void hintStoresEveryToggleAndReportsItsClosing()
+    {
+        QPointer<QZ_TellCpatureView> hint = new QZ_TellCpatureView(world->window.get());
+        int closed = 0;
+        connect(hint, &QZ_TellCpatureView::tellCpatureViewClose, this, [&closed] { ++closed; });
+        hint->popShow();
+        hint->checkButton()->click();
+        QCOMPARE(QZ_Preferences::standard().value("popCapturePrompt"), QVariant(true));
+        hint->checkButton()->click();
+        QCOMPARE(QZ_Preferences::standard().value("popCapturePrompt"), QVariant(false));
+        hint->closeButton()->click();
+        hint->closeButton()->click();
+        QCOMPARE(closed, 1);
+        QZ_Timing::advance(1000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!hint); // it removes itself once it has shrunk away
+    }
+};
+
+QZ_TEST_REGISTER(TstChatScreen)
+#include "tst_chatscreen.moc"
