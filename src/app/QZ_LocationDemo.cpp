@@ -1,11 +1,20 @@
 #include "QZ_LocationDemo.h"
 
+#include "GVXMedicationRemindActionSheetView.h"
 #include "QZLib.h"
+#include "QZ_ContLocViewController.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HistoryLocationViewController.h"
+#include "QZ_Localizable.h"
+#include "QZ_MapTileLayer.h"
+#include "QZ_MapView.h"
 #include "QZ_NavigationController.h"
+#include "QZ_PickerPanel.h"
 #include "QZ_SetLocTypeViewController.h"
+#include "QZ_SettingSwitch.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 
@@ -60,11 +69,77 @@ void QZ_LocationDemo::close()
 
 void QZ_LocationDemo::start()
 {
-    locationMode();
+    history();
+}
+
+void QZ_LocationDemo::history()
+{
+    QPointer<QZ_HistoryLocationViewController> screen = topOf<QZ_HistoryLocationViewController>(open(int(QZ_FunctionId::History)));
+    if (!screen) {
+        continuousLocation();
+        return;
+    }
+    const QString unknown = QZ_Localizable::text("当前地理位置未知");
+    when(
+        [screen, unknown] {
+            return screen && !screen->mAllPointsArr().isEmpty() && screen->mAddressLabel()->text() != unknown
+                   && screen->mapView()->tileLayer()->missingTileCount() == 0;
+        },
+        [this, screen] {
+            mScreenshot(QStringLiteral("49-history-address.png"));
+            if (!screen) {
+                continuousLocation();
+                return;
+            }
+            screen->openDatePickerAction();
+            after(QZ_PickerPanel::kSlideMsecs + kSettleMsecs, [this, screen] {
+                mScreenshot(QStringLiteral("74-history-day-picker.png"));
+                if (screen)
+                    screen->closeDatePicker();
+                after(QZ_PickerPanel::kSlideMsecs + kSettleMsecs, [this] {
+                    close();
+                    continuousLocation();
+                });
+            });
+        });
+}
+
+void QZ_LocationDemo::continuousLocation()
+{
+    QPointer<QZ_ContLocViewController> screen = topOf<QZ_ContLocViewController>(open(int(QZ_FunctionId::ContinuousLocation)));
+    if (!screen) {
+        locationMode();
+        return;
+    }
+    when([screen] { return screen && screen->saveButton()->isEnabled() && !screen->isBusy(); },
+         [this, screen] {
+             if (!screen) {
+                 locationMode();
+                 return;
+             }
+             screen->mContLocSwitch()->setChecked(true);
+             screen->chooseStop(1);
+             screen->selectRepeatWeek();
+             after(kSettleMsecs, [this, screen] {
+                 mScreenshot(QStringLiteral("75-contloc-weekdays.png"));
+                 if (!screen) {
+                     locationMode();
+                     return;
+                 }
+                 screen->mSelectRepeatView()->addButtonAction();
+                 screen->saveAction();
+                 // The toast comes with the accepted work mode; the screen goes back a second later.
+                 after(kSettleMsecs, [this] {
+                     mScreenshot(QStringLiteral("76-contloc-saved.png"));
+                     after(kSettleMsecs, [this] { locationMode(); });
+                 });
+             });
+         });
 }
 
 void QZ_LocationDemo::locationMode()
 {
+    close();
     QPointer<QZ_SetLocTypeViewController> screen = topOf<QZ_SetLocTypeViewController>(open(int(QZ_FunctionId::LocationMode)));
     if (!screen) {
         finish();

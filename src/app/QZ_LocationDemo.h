@@ -8,8 +8,10 @@
 class QWidget;
 class QZ_NavigationController;
 
-// The demo's tour of the location screens the router opens for the first demo watch: the location
-// mode before and after a save (77, 78); then done() runs.
+// The demo's tour of the location screens the router opens for the first demo watch: its history
+// with the first point's address and with the day picker open (49, 74), continuous location with
+// the weekday sheet and after a save (75, 76), and the location mode before and after a save
+// (77, 78); then done() runs.
 class QZ_LocationDemo : public QObject {
     Q_OBJECT
 public:
@@ -19,6 +21,8 @@ public:
     void start();
 
 private:
+    void history();
+    void continuousLocation();
     void locationMode();
     void finish();
     // Opens the function for the first demo watch through the router; nullptr when it opened nothing.
