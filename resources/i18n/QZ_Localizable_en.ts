@@ -1058,6 +1058,66 @@
         <translation>Recommended outside China</translation>
     </message>
     <message>
+        <source>选择定位方式</source>
+        <translation>Choose the location mode</translation>
+    </message>
+    <message>
+        <source>以GPS为主,辅以基站和WIFI定位</source>
+        <translation>GPS first, helped by base stations and WiFi</translation>
+    </message>
+    <message>
+        <source>以GPS定位为主,辅以基站定位</source>
+        <translation>GPS first, helped by base stations</translation>
+    </message>
+    <message>
+        <source>GPS定位,基站定位,WIFI定位三重定位</source>
+        <translation>GPS, base stations and WiFi together</translation>
+    </message>
+    <message>
+        <source>GPS定位,基站定位双重定位</source>
+        <translation>GPS and base stations together</translation>
+    </message>
+    <message>
+        <source>仅基站定位,定位误差较大</source>
+        <translation>Base stations only, less accurate</translation>
+    </message>
+    <message>
+        <source>仅基站定位,定位偏差较大</source>
+        <translation>Base stations only, less accurate</translation>
+    </message>
+    <message>
+        <source>定位时间间隔越短,电池消耗越快</source>
+        <translation>The shorter the interval, the faster the battery runs down</translation>
+    </message>
+    <message>
+        <source>设置手表每</source>
+        <translation>The watch reports its position every </translation>
+    </message>
+    <message>
+        <source>分钟上传一次位置数据</source>
+        <translation> minutes</translation>
+    </message>
+    <message>
+        <source>连续定位时段</source>
+        <translation>Continuous location hours</translation>
+    </message>
+    <message>
+        <source>重复时间</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>请选择重复周期</source>
+        <translation>Please choose the days to repeat on</translation>
+    </message>
+    <message>
+        <source>当前手表无定位信息</source>
+        <translation>The watch has no position for this day</translation>
+    </message>
+    <message>
+        <source>当前地理位置未知</source>
+        <translation>Address unknown</translation>
+    </message>
+    <message>
         <source>资讯详情</source>
         <translation>News details</translation>
     </message>

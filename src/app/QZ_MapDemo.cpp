@@ -7,6 +7,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleCustomMarker.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
+#include "QZ_LocationDemo.h"
 #include "QZ_MapSearchViewController.h"
 #include "QZ_MapTileLayer.h"
 #include "QZ_MapView.h"
@@ -172,6 +173,5 @@ void QZ_MapDemo::placeSearch()
 
 void QZ_MapDemo::finish()
 {
-    if (mDone)
-        mDone();
+    (new QZ_LocationDemo(mWindow, mScreenshot, mDone, this))->start();
 }

@@ -13,7 +13,7 @@ class QZ_NavigationController;
 // The demo's tour of the map layer over the simulator's tiles: on each vocabulary (AMap, then
 // Google) the map facade with the current watch, all watches, the phone and a watch's function
 // ring; then the place search with a typed name and the simulator's suggestions. A screenshot of
-// the window after each (40-49); then done() runs.
+// the window after each (40-48); then the location screens' tour (QZ_LocationDemo), then done() runs.
 class QZ_MapDemo : public QObject {
     Q_OBJECT
 public:

@@ -8,6 +8,7 @@
 #include "QZ_FirstFrame.h"
 #include "QZ_InfoScreens.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocationScreens.h"
 #include "QZ_LocationServices.h"
 #include "QZ_LoginScreenTiming.h"
 #include "QZ_NetworkReachability.h"
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
     QZ_InfoScreens::registerScreens();
     QZ_VoiceScreens::registerScreens();
     QZ_LocationServices::install(parser.value(phoneNmeaOption));
+    QZ_LocationScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {

@@ -91,8 +91,12 @@ void DevServerPeoplePlaces::loadWorld()
         QVariantList track;
         for (const QVariant &item : watch.value("track").toList()) {
             QVariantMap point = item.toMap();
-            point.insert("time", today + point.value("time").toString());
-            point.insert("locateType", 1);
+            // A point of an earlier day names how many days ago; its type defaults to a base station.
+            const int daysAgo = point.take("daysAgo").toInt();
+            const QString day = daysAgo > 0 ? QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyMMdd")) : today;
+            point.insert("time", day + point.value("time").toString());
+            if (!point.contains("locateType"))
+                point.insert("locateType", 1);
             track << point;
         }
         if (!track.isEmpty())

@@ -22,6 +22,19 @@ QZ_SocketRequestImeis &QZ_SocketHistoryLoc::pendingRequests()
     return pending;
 }
 
+namespace {
+QString &lastStamp()
+{
+    static QString stamp;
+    return stamp;
+}
+} // namespace
+
+QString QZ_SocketHistoryLoc::lastRequestStamp()
+{
+    return lastStamp();
+}
+
 void QZ_SocketHistoryLoc::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kHistoryId, &packageHistoryLoc);
@@ -42,10 +55,12 @@ QString QZ_SocketHistoryLoc::packageHistoryLoc(const QVariantMap &record)
     const QString from = para.value(QStringLiteral("date")).toString();
     const QString to = endOfDay(from);
     const QString imei = QZ_WearerKey::keyOf(para.value(QStringLiteral("imei")));
+    lastStamp().clear();
     if (to.isEmpty() || imei.isEmpty())
         return {};
     const QString stamp = getCurrentDate();
     pendingRequests().remember(stamp, imei);
+    lastStamp() = stamp;
     const QVariantMap body{{QStringLiteral("fromTime"), from}, {QStringLiteral("toTime"), to}, {QStringLiteral("imei"), para.value(QStringLiteral("imei"))}};
     return QStringLiteral("Q_LOCATION&") + stamp + QLatin1Char('&') + QZ_SocketCommandSupport::encodeJson(body);
 }
@@ -71,11 +86,12 @@ void QZ_SocketHistoryLoc::applyHistoryLoc(const QVariantMap &record)
 {
     QVariantMap reply = record;
     QVariantMap para = record.value(kPara).toMap();
-    if (para.value(kStatus) == QLatin1String("0")) {
-        // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
+    if (record.contains(kEcho))
+        para.insert(kEcho, record.value(kEcho));
+    // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
+    if (para.value(kStatus) == QLatin1String("0"))
         para.insert(kImei, record.contains(kEcho) ? pendingRequests().take(record.value(kEcho).toString()) : QString());
-        reply.insert(kPara, para);
-    }
+    reply.insert(kPara, para);
     QZ_SocketReply::post(reply);
 }
 

@@ -29,4 +29,7 @@ public:
 
     // The watches of the track requests still waiting for their reply.
     static QZ_SocketRequestImeis &pendingRequests();
+    // The stamp of the request packed last (empty when it could not be packed): the screen that
+    // sent it knows its reply by the same stamp, which the reply's para carries as "echo".
+    static QString lastRequestStamp();
 };
