@@ -4,6 +4,7 @@
 #include "QZ_PickerWheel.h"
 #include "QZ_ViewStyle.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
@@ -52,7 +53,21 @@ QZ_PickerPanel::QZ_PickerPanel(Form form, int pickerHeight, int panelHeight, QWi
         break;
     }
     layoutWheels();
+    if (screen)
+        screen->installEventFilter(this);
     show();
+}
+
+bool QZ_PickerPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        // A slide under way ends where it was sent; a panel at rest stays at the bottom edge.
+        if (mSlide)
+            resize(parentWidget()->width(), height());
+        else
+            setGeometry(0, mUp ? screenHeight() - height() : screenHeight(), parentWidget()->width(), height());
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 int QZ_PickerPanel::screenHeight() const

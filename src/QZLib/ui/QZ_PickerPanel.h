@@ -14,7 +14,8 @@ class QZ_PickerWheel;
 // The kit's one sliding picker panel: a list of rows in one or more columns, a date, or a time of
 // day (hours and minutes). The panel is as wide as its screen and waits just below the screen's
 // visible bottom edge until it slides up; the picker stands at its bottom with a thin line along
-// its top edge, and the area above the picker is a backdrop that can dim the screen.
+// its top edge, and the area above the picker is a backdrop that can dim the screen. It keeps the
+// screen's width when the screen is laid out or resized.
 class QZ_PickerPanel : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +62,7 @@ signals:
     void closeRequested();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;

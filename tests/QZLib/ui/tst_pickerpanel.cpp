@@ -105,6 +105,21 @@ private slots:
         QVERIFY(!panel.isUp());
     }
 
+    // Screens are often sized after they make their panel (a new widget is 640 wide).
+    void followsTheScreensSize()
+    {
+        QWidget screen;
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::Date, 216, 300, &screen);
+        screen.show();
+        screen.resize(375, 603);
+        QCOMPARE(panel.geometry(), QRect(0, 603, 375, 300));
+        QVERIFY(panel.wheels().last()->geometry().right() < 375);
+        panel.slideUp();
+        passTime(QZ_PickerPanel::kSlideMsecs);
+        screen.resize(320, 500);
+        QCOMPARE(panel.geometry(), QRect(0, 200, 320, 300));
+    }
+
     void closeButtonAndBackdropAskToClose()
     {
         auto window = makeKeyWindow();
