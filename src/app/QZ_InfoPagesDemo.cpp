@@ -4,7 +4,7 @@
 #include "QZ_AboutViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_DiscoveryViewController.h"
 #include "QZ_FeedbackViewController.h"
 #include "QZ_MineViewController.h"
@@ -16,11 +16,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextStream>
-#include <QTimer>
 #include <utility>
 
 namespace {
-constexpr int kPollMsecs = 250;
 constexpr int kPaintMsecs = 1200;
 using Tabs = QZ_CustomTabbarViewController;
 
@@ -38,40 +36,12 @@ QZ_WebView *topPage(QZ_NavigationController *navigation)
 
 QZ_InfoPagesDemo::QZ_InfoPagesDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
                                    std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
+      mSteps(new QZ_DemoSteps(QStringLiteral("information pages"), std::move(done), this))
 {
-}
-
-void QZ_InfoPagesDemo::finish(const QString &why)
-{
-    if (!why.isEmpty())
-        QTextStream(stderr) << "demo: information pages tour stopped: " << why << "\n";
-    if (mDone)
-        std::exchange(mDone, nullptr)();
-}
-
-void QZ_InfoPagesDemo::waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts)
-{
-    if (ready()) {
-        dismissAlerts();
-        QTimer::singleShot(kPaintMsecs, this, std::move(then));
-        return;
-    }
-    if (attempts <= 0) {
-        finish(what);
-        return;
-    }
-    QTimer::singleShot(kPollMsecs, this, [this, what, ready = std::move(ready), then = std::move(then), attempts] {
-        waitFor(what, ready, then, attempts - 1);
-    });
-}
-
-void QZ_InfoPagesDemo::dismissAlerts()
-{
-    // The living world's own alerts (a low battery) would cover the screens.
-    for (QZ_CustomTitleAlertView *alert : mWindow->findChildren<QZ_CustomTitleAlertView *>())
-        if (alert->isVisible() && !alert->buttons().isEmpty())
-            alert->buttons().first()->click();
+    // The web engine takes its time to paint a loaded page.
+    mSteps->setStepMsecs(kPaintMsecs);
+    mSteps->setBeforeEachStep([this] { QZ_Demo::dismissAlerts(mWindow); });
 }
 
 QZ_NavigationController *QZ_InfoPagesDemo::tab(int index) const
@@ -88,13 +58,13 @@ void QZ_InfoPagesDemo::selectTab(int index)
 void QZ_InfoPagesDemo::start()
 {
     if (!mTabs || mTabs->viewControllers().size() < 4) {
-        finish(QStringLiteral("no news and discovery tabs"));
+        mSteps->finish(QStringLiteral("no news and discovery tabs"));
         return;
     }
     selectTab(Tabs::NewsTab);
     auto *news = qobject_cast<QZ_NewsViewController *>(tab(Tabs::NewsTab)->topViewController());
     QPointer<QZ_NewsViewController> alive(news);
-    waitFor(QStringLiteral("the news list"), [alive] { return alive && pageShown(alive->mShowWebView()); }, [this, alive] {
+    mSteps->waitFor(QStringLiteral("the news list"), [alive] { return alive && pageShown(alive->mShowWebView()); }, [this, alive] {
         mScreenshot(QStringLiteral("90-news.png"));
         if (alive)
             openArticle();
@@ -105,7 +75,7 @@ void QZ_InfoPagesDemo::openArticle()
 {
     auto *news = qobject_cast<QZ_NewsViewController *>(tab(Tabs::NewsTab)->viewControllers().first());
     news->mShowWebView()->evaluateJavaScript(QStringLiteral("document.getElementById('article1').click()"), {});
-    waitFor(QStringLiteral("the article"), [this] { return pageShown(topPage(tab(Tabs::NewsTab))); }, [this] {
+    mSteps->waitFor(QStringLiteral("the article"), [this] { return pageShown(topPage(tab(Tabs::NewsTab))); }, [this] {
         mScreenshot(QStringLiteral("91-news-article.png"));
         tab(Tabs::NewsTab)->popViewController();
         showDiscovery();
@@ -118,15 +88,15 @@ void QZ_InfoPagesDemo::showDiscovery()
     QPointer<QZ_DiscoveryViewController> discovery =
         qobject_cast<QZ_DiscoveryViewController *>(tab(Tabs::DiscoveryTab)->topViewController());
     // The page for the number the account service answered.
-    waitFor(QStringLiteral("the discovery page"),
-            [discovery] {
-                return discovery && !discovery->mPhoneStr().isEmpty() && pageShown(discovery->mShowWebView())
-                       && discovery->mShowWebView()->url().toString().contains(discovery->mPhoneStr());
-            },
-            [this] {
-                mScreenshot(QStringLiteral("92-discovery.png"));
-                openAbout();
-            });
+    mSteps->waitFor(QStringLiteral("the discovery page"),
+                    [discovery] {
+                        return discovery && !discovery->mPhoneStr().isEmpty() && pageShown(discovery->mShowWebView())
+                               && discovery->mShowWebView()->url().toString().contains(discovery->mPhoneStr());
+                    },
+                    [this] {
+                        mScreenshot(QStringLiteral("92-discovery.png"));
+                        openAbout();
+                    });
 }
 
 void QZ_InfoPagesDemo::openAbout()
@@ -141,8 +111,8 @@ void QZ_InfoPagesDemo::openAbout()
             if (rows.at(r).toMap().value(QStringLiteral("id")).toInt() == QZ_MineViewController::About)
                 mine->didSelectRowAtIndexPath(s, r);
     }
-    waitFor(QStringLiteral("the about page"),
-            [mineFlow] { return qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController()); }, [this] {
+    mSteps->waitFor(QStringLiteral("the about page"),
+                    [mineFlow] { return qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController()); }, [this] {
         mScreenshot(QStringLiteral("93-about.png"));
         openContact();
     });
@@ -153,13 +123,13 @@ void QZ_InfoPagesDemo::openContact()
     QZ_NavigationController *mineFlow = tab(Tabs::MineTab);
     auto *about = qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController());
     about->tableViewDidSelectRow(QZ_AboutViewController::ContactRow);
-    waitFor(QStringLiteral("the contact page"),
-            [mineFlow] { return mineFlow->topViewController()->objectName() == QLatin1String("QZ_ContactUsViewController"); },
-            [this, mineFlow] {
-                mScreenshot(QStringLiteral("94-contact.png"));
-                mineFlow->popViewController();
-                QTimer::singleShot(kPaintMsecs, this, [this] { openComplaintPage(); });
-            });
+    mSteps->waitFor(QStringLiteral("the contact page"),
+                    [mineFlow] { return mineFlow->topViewController()->objectName() == QLatin1String("QZ_ContactUsViewController"); },
+                    [this, mineFlow] {
+                        mScreenshot(QStringLiteral("94-contact.png"));
+                        mineFlow->popViewController();
+                        mSteps->later([this] { openComplaintPage(); });
+                    });
 }
 
 void QZ_InfoPagesDemo::openComplaintPage()
@@ -167,15 +137,15 @@ void QZ_InfoPagesDemo::openComplaintPage()
     QZ_NavigationController *mineFlow = tab(Tabs::MineTab);
     auto *about = qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController());
     if (!about) {
-        finish(QStringLiteral("the about page is gone"));
+        mSteps->finish(QStringLiteral("the about page is gone"));
         return;
     }
     about->tableViewDidSelectRow(QZ_AboutViewController::FeedbackRow);
-    waitFor(QStringLiteral("the complaint page"), [mineFlow] { return pageShown(topPage(mineFlow)); }, [this, mineFlow] {
+    mSteps->waitFor(QStringLiteral("the complaint page"), [mineFlow] { return pageShown(topPage(mineFlow)); }, [this, mineFlow] {
         mScreenshot(QStringLiteral("95-complaint-page.png"));
         mineFlow->popViewController();
         mineFlow->popViewController();
-        QTimer::singleShot(kPaintMsecs, this, [this] { openFeedbackForm(); });
+        mSteps->later([this] { openFeedbackForm(); });
     });
 }
 
@@ -184,14 +154,14 @@ void QZ_InfoPagesDemo::openFeedbackForm()
     QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Feedback, mWindow, QVariant());
     auto *form = mWindow->findChild<QZ_FeedbackViewController *>();
     if (!form) {
-        finish(QStringLiteral("no feedback form for function 28"));
+        mSteps->finish(QStringLiteral("no feedback form for function 28"));
         return;
     }
     mFeedbackForm = form;
     form->mContentTextview()->setPlainText(QStringLiteral("定位很准，希望增加更多表盘。"));
     form->mPhoneNumField()->setText(QStringLiteral("13800000000"));
-    dismissAlerts();
-    QTimer::singleShot(kPaintMsecs, this, [this] {
+    QZ_Demo::dismissAlerts(mWindow);
+    mSteps->later([this] {
         mScreenshot(QStringLiteral("96-feedback.png"));
         sendFeedback();
     });
@@ -200,13 +170,13 @@ void QZ_InfoPagesDemo::openFeedbackForm()
 void QZ_InfoPagesDemo::sendFeedback()
 {
     if (!mFeedbackForm) {
-        finish(QStringLiteral("the feedback form is gone"));
+        mSteps->finish(QStringLiteral("the feedback form is gone"));
         return;
     }
     qobject_cast<QZ_FeedbackViewController *>(mFeedbackForm.data())->commitAction();
     QPointer<QZ_BaseViewController> form = mFeedbackForm;
-    waitFor(QStringLiteral("the feedback reply"), [form] { return !form || !form->isVisible(); }, [this] {
+    mSteps->waitFor(QStringLiteral("the feedback reply"), [form] { return !form || !form->isVisible(); }, [this] {
         QTextStream(stdout) << "demo: feedback sent and the form closed by the reply\n";
-        finish();
+        mSteps->finish();
     });
 }

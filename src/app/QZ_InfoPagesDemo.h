@@ -6,6 +6,7 @@
 #include <functional>
 
 class QWidget;
+class QZ_DemoSteps;
 class QZ_BaseViewController;
 class QZ_CustomTabbarViewController;
 class QZ_NavigationController;
@@ -31,18 +32,13 @@ private:
     void openComplaintPage();
     void openFeedbackForm();
     void sendFeedback();
-    void finish(const QString &why = QString());
-    void dismissAlerts();
 
     QZ_NavigationController *tab(int index) const;
     void selectTab(int index);
-    // Runs then once ready() holds (polled), after a moment for the engine to paint; gives up
-    // with a reason after the attempts.
-    void waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts = 60);
 
     QWidget *mWindow;
     QPointer<QZ_CustomTabbarViewController> mTabs;
     Screenshot mScreenshot;
-    std::function<void()> mDone;
+    QZ_DemoSteps *mSteps;
     QPointer<QZ_BaseViewController> mFeedbackForm;
 };

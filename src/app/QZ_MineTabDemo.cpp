@@ -4,6 +4,7 @@
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
@@ -19,12 +20,9 @@
 #include <QPushButton>
 #include <QTcpSocket>
 #include <QTextStream>
-#include <QTimer>
 #include <utility>
 
 namespace {
-constexpr int kPollMsecs = 250;
-constexpr int kStepMsecs = 800;
 constexpr int kProviderAttempts = 40;
 constexpr qint64 kLoginMsecs = 60 * 1000;
 // The demo world's code for a change of the guardian's mobile number (demo-world.json).
@@ -41,12 +39,6 @@ void click(QWidget *screen, const char *button)
 {
     if (auto *b = child<QPushButton>(screen, button))
         b->click();
-}
-
-void type(QWidget *screen, const char *field, const QString &text)
-{
-    if (auto *edit = child<QLineEdit>(screen, field))
-        edit->setText(text);
 }
 
 // The screen's navigation-bar button on the right.
@@ -66,31 +58,9 @@ QString fieldText(QWidget *screen, const char *field)
 
 QZ_MineTabDemo::QZ_MineTabDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
                                std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
+      mSteps(new QZ_DemoSteps(QStringLiteral("Mine tab"), std::move(done), this))
 {
-}
-
-void QZ_MineTabDemo::finish(const QString &why)
-{
-    if (!why.isEmpty())
-        QTextStream(stderr) << "demo: Mine tab tour stopped: " << why << "\n";
-    if (mDone)
-        std::exchange(mDone, nullptr)();
-}
-
-void QZ_MineTabDemo::waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts)
-{
-    if (ready()) {
-        QTimer::singleShot(kStepMsecs, this, std::move(then));
-        return;
-    }
-    if (attempts <= 0) {
-        finish(what);
-        return;
-    }
-    QTimer::singleShot(kPollMsecs, this, [this, what, ready = std::move(ready), then = std::move(then), attempts] {
-        waitFor(what, ready, then, attempts - 1);
-    });
 }
 
 void QZ_MineTabDemo::control(const QString &line, std::function<void(const QStringList &)> answered)
@@ -162,7 +132,7 @@ void QZ_MineTabDemo::tapRow(int rowId)
 void QZ_MineTabDemo::start()
 {
     if (!mine() || !QZ_GlobalData::shareQZData()->mLoginSuccess) {
-        finish(QStringLiteral("no Mine tab or not logged in"));
+        mSteps->finish(QStringLiteral("no Mine tab or not logged in"));
         return;
     }
     mGuardian = QZ_GlobalData::shareQZData()->mUserNameStr;
@@ -175,12 +145,12 @@ void QZ_MineTabDemo::start()
     control(QStringLiteral("push %1 P_TRACKER_NOTICE_TO_MEMBER&%2").arg(mGuardian, notice),
             [this](const QStringList &answer) {
         if (!answer.contains(QStringLiteral("ok"))) {
-            finish(QStringLiteral("the simulator pushed no notice"));
+            mSteps->finish(QStringLiteral("the simulator pushed no notice"));
             return;
         }
-        waitFor(QStringLiteral("the pushed notice"),
-                [] { return !QZ_FMDBEngine::shareQZFMDBEngine()->queryUnreadPushMsg().isEmpty(); },
-                [this] { showMineTab(); });
+        mSteps->waitFor(QStringLiteral("the pushed notice"),
+                        [] { return !QZ_FMDBEngine::shareQZFMDBEngine()->queryUnreadPushMsg().isEmpty(); },
+                        [this] { showMineTab(); });
     });
 }
 
@@ -189,7 +159,7 @@ void QZ_MineTabDemo::showMineTab()
     const int last = int(mTabs->viewControllers().size()) - 1;
     mTabs->mTabBarView()->setMSelectIndex(last);
     mTabs->setTabBarSelectIndex(last);
-    waitFor(QStringLiteral("Mine tab"), [this] { return mine() && mine()->isVisible(); }, [this] {
+    mSteps->waitFor(QStringLiteral("Mine tab"), [this] { return mine() && mine()->isVisible(); }, [this] {
         mScreenshot(QStringLiteral("30-mine-tab.png"));
         openPersonalInfo();
     });
@@ -198,7 +168,7 @@ void QZ_MineTabDemo::showMineTab()
 void QZ_MineTabDemo::openPersonalInfo()
 {
     tapRow(QZ_MineViewController::PersonalInfo);
-    waitFor(QStringLiteral("the profile"), [this] { return !fieldText(top(), "mNickTF").isEmpty(); }, [this] {
+    mSteps->waitFor(QStringLiteral("the profile"), [this] { return !fieldText(top(), "mNickTF").isEmpty(); }, [this] {
         mScreenshot(QStringLiteral("31-personal-info.png"));
         editAndSave();
     });
@@ -207,15 +177,15 @@ void QZ_MineTabDemo::openPersonalInfo()
 void QZ_MineTabDemo::editAndSave()
 {
     clickRightButton(top());
-    QTimer::singleShot(kStepMsecs, this, [this] {
-        type(top(), "mNickTF", QStringLiteral("小明的爸爸"));
+    mSteps->later([this] {
+        QZ_Demo::type(top(), "mNickTF", QStringLiteral("小明的爸爸"));
         mScreenshot(QStringLiteral("32-personal-info-edit.png"));
         clickRightButton(top());
-        waitFor(QStringLiteral("the saved profile"), [this] { return top() == mine(); }, [this] {
+        mSteps->waitFor(QStringLiteral("the saved profile"), [this] { return top() == mine(); }, [this] {
             tapRow(QZ_MineViewController::PersonalInfo);
-            waitFor(QStringLiteral("the profile again"),
-                    [this] { return fieldText(top(), "mNickTF") == QStringLiteral("小明的爸爸"); },
-                    [this] { changeNumber(); });
+            mSteps->waitFor(QStringLiteral("the profile again"),
+                            [this] { return fieldText(top(), "mNickTF") == QStringLiteral("小明的爸爸"); },
+                            [this] { changeNumber(); });
         });
     });
 }
@@ -223,25 +193,25 @@ void QZ_MineTabDemo::editAndSave()
 void QZ_MineTabDemo::changeNumber()
 {
     click(top(), "mTelephoneBtn");
-    waitFor(QStringLiteral("the number change"),
-            [this] { return top() && top()->objectName() == QLatin1String("QZ_ModifyTeleNumViewController"); }, [this] {
-        type(top(), "mNewNumTF", kNewPhone);
+    mSteps->waitFor(QStringLiteral("the number change"),
+                    [this] { return top() && top()->objectName() == QLatin1String("QZ_ModifyTeleNumViewController"); }, [this] {
+        QZ_Demo::type(top(), "mNewNumTF", kNewPhone);
         click(top(), "mAuthCodeBtn");
-        waitFor(QStringLiteral("the change code"), [this] {
-            auto *button = child<QPushButton>(top(), "mAuthCodeBtn");
-            return button && !button->isEnabled();
+        mSteps->waitFor(QStringLiteral("the change code"), [this] {
+                    auto *button = child<QPushButton>(top(), "mAuthCodeBtn");
+                    return button && !button->isEnabled();
         }, [this] {
-            mScreenshot(QStringLiteral("33-phone-change-countdown.png"));
-            confirmNumber();
+                    mScreenshot(QStringLiteral("33-phone-change-countdown.png"));
+                    confirmNumber();
         });
     });
 }
 
 void QZ_MineTabDemo::confirmNumber()
 {
-    type(top(), "mAuthCodeTF", kPhoneCode);
+    QZ_Demo::type(top(), "mAuthCodeTF", kPhoneCode);
     click(top(), "mCommitBtn");
-    waitFor(QStringLiteral("the changed number"), [this] {
+    mSteps->waitFor(QStringLiteral("the changed number"), [this] {
         auto *number = child<QLabel>(top(), "mTeleNumberLb");
         return number && number->text() == kNewPhone;
     }, [this] {
@@ -254,34 +224,34 @@ void QZ_MineTabDemo::confirmNumber()
 void QZ_MineTabDemo::openPasswordChange()
 {
     tapRow(QZ_MineViewController::ChangePassword);
-    waitFor(QStringLiteral("the password change"), [this] {
+    mSteps->waitFor(QStringLiteral("the password change"), [this] {
         return mWindow && mWindow->findChild<QWidget *>(QStringLiteral("QZ_ModifyPasswordViewController"));
     }, [this] {
         auto *screen = mWindow->findChild<QZ_BaseViewController *>(QStringLiteral("QZ_ModifyPasswordViewController"));
-        type(screen, "mOldPassField", QZ_GlobalData::shareQZData()->mPasswordStr);
-        type(screen, "mNewPassField", QStringLiteral("newpass9"));
+        QZ_Demo::type(screen, "mOldPassField", QZ_GlobalData::shareQZData()->mPasswordStr);
+        QZ_Demo::type(screen, "mNewPassField", QStringLiteral("newpass9"));
         mScreenshot(QStringLiteral("35-password-change.png"));
         // Left without changing: a change would log the demo guardian out.
         screen->naviBackBtnAction();
-        QTimer::singleShot(kStepMsecs, this, [this] { chooseGoogleMaps(); });
+        mSteps->later([this] { chooseGoogleMaps(); });
     });
 }
 
 void QZ_MineTabDemo::chooseGoogleMaps()
 {
     tapRow(QZ_MineViewController::SelectMap);
-    waitFor(QStringLiteral("the map choice"),
-            [this] { return top() && top()->objectName() == QLatin1String("QZ_SelectMapViewController"); }, [this] {
+    mSteps->waitFor(QStringLiteral("the map choice"),
+                    [this] { return top() && top()->objectName() == QLatin1String("QZ_SelectMapViewController"); }, [this] {
         mScreenshot(QStringLiteral("36-select-map.png"));
         click(top(), "mapOption10002");
-        QTimer::singleShot(kStepMsecs / 2, this, [this] { mScreenshot(QStringLiteral("37-select-map-google.png")); });
-        waitFor(QStringLiteral("the way back to the Mine tab"), [this] {
-            return top() == mine() && QZ_SystemConfig::shareSystemConfig()->mapType() == QZ_SystemConfig::kMapTypeGoogle;
+        mSteps->later([this] { mScreenshot(QStringLiteral("37-select-map-google.png")); }, QZ_DemoSteps::kStepMsecs / 2);
+        mSteps->waitFor(QStringLiteral("the way back to the Mine tab"), [this] {
+                    return top() == mine() && QZ_SystemConfig::shareSystemConfig()->mapType() == QZ_SystemConfig::kMapTypeGoogle;
         }, [this] {
-            // Without a keyring no password was saved for the automatic login: the guardian types it.
-            if (!QZ_GlobalData::shareQZData()->hasAutoLoginCredentials())
-                QZ_SocketSession::shared().startLogin(mGuardian, mPassword, kLoginMsecs);
-            askProvider(kProviderAttempts);
+                    // Without a keyring no password was saved for the automatic login: the guardian types it.
+                    if (!QZ_GlobalData::shareQZData()->hasAutoLoginCredentials())
+                        QZ_SocketSession::shared().startLogin(mGuardian, mPassword, kLoginMsecs);
+                    askProvider(kProviderAttempts);
         });
     });
 }
@@ -292,7 +262,7 @@ void QZ_MineTabDemo::askProvider(int attemptsLeft)
     control(QStringLiteral("mapof %1").arg(mGuardian), [this, attemptsLeft](const QStringList &answer) {
         const QString provider = answer.value(0);
         if (provider != QLatin1String("google") && attemptsLeft > 0) {
-            QTimer::singleShot(kPollMsecs * 2, this, [this, attemptsLeft] { askProvider(attemptsLeft - 1); });
+            mSteps->later([this, attemptsLeft] { askProvider(attemptsLeft - 1); }, QZ_DemoSteps::kPollMsecs * 2);
             return;
         }
         QTextStream(stdout) << "demo: after choosing Google Maps the simulator saw a login line naming \""
@@ -306,14 +276,14 @@ void QZ_MineTabDemo::chooseAMapAgain()
 {
     // The preferences may outlive the run: leave the map service as it was.
     tapRow(QZ_MineViewController::SelectMap);
-    waitFor(QStringLiteral("the map choice again"),
-            [this] { return top() && top()->objectName() == QLatin1String("QZ_SelectMapViewController"); }, [this] {
+    mSteps->waitFor(QStringLiteral("the map choice again"),
+                    [this] { return top() && top()->objectName() == QLatin1String("QZ_SelectMapViewController"); }, [this] {
         click(top(), "mapOption10001");
-        waitFor(QStringLiteral("the way back with AMap"), [this] { return top() == mine(); }, [this] {
-            if (!QZ_GlobalData::shareQZData()->hasAutoLoginCredentials())
-                QZ_SocketSession::shared().startLogin(mGuardian, mPassword, kLoginMsecs);
-            waitFor(QStringLiteral("the login with AMap"), [] { return QZ_GlobalData::shareQZData()->mLoginSuccess; },
-                    [this] { askToCleanCache(); });
+        mSteps->waitFor(QStringLiteral("the way back with AMap"), [this] { return top() == mine(); }, [this] {
+                    if (!QZ_GlobalData::shareQZData()->hasAutoLoginCredentials())
+                        QZ_SocketSession::shared().startLogin(mGuardian, mPassword, kLoginMsecs);
+                    mSteps->waitFor(QStringLiteral("the login with AMap"), [] { return QZ_GlobalData::shareQZData()->mLoginSuccess; },
+                            [this] { askToCleanCache(); });
         });
     });
 }
@@ -321,12 +291,12 @@ void QZ_MineTabDemo::chooseAMapAgain()
 void QZ_MineTabDemo::askToCleanCache()
 {
     tapRow(QZ_MineViewController::CleanCache);
-    waitFor(QStringLiteral("the clear-cache question"),
-            [this] { return mWindow && mWindow->findChild<QZ_CustomTitleAlertView *>(); }, [this] {
+    mSteps->waitFor(QStringLiteral("the clear-cache question"),
+                    [this] { return mWindow && mWindow->findChild<QZ_CustomTitleAlertView *>(); }, [this] {
         mScreenshot(QStringLiteral("39-clear-cache.png"));
         for (QPushButton *button : mWindow->findChild<QZ_CustomTitleAlertView *>()->findChildren<QPushButton *>())
-            if (button->text() == QLatin1String("取消"))
-                button->click();
-        finish();
+                    if (button->text() == QLatin1String("取消"))
+                        button->click();
+        mSteps->finish();
     });
 }

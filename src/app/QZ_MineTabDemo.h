@@ -6,6 +6,7 @@
 #include <functional>
 
 class QWidget;
+class QZ_DemoSteps;
 class QZ_BaseViewController;
 class QZ_CustomTabbarViewController;
 class QZ_MineViewController;
@@ -36,10 +37,7 @@ private:
     void askProvider(int attemptsLeft);
     void chooseAMapAgain();
     void askToCleanCache();
-    void finish(const QString &why = QString());
 
-    // Runs then once ready() holds (polled), or ends the tour naming what did not come.
-    void waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts = 80);
     // One line to the simulator's control channel; answered with its lines (empty on failure).
     void control(const QString &line, std::function<void(const QStringList &answer)> answered);
     QZ_MineViewController *mine() const;
@@ -50,7 +48,7 @@ private:
     QPointer<QWidget> mWindow;
     QPointer<QZ_CustomTabbarViewController> mTabs;
     Screenshot mScreenshot;
-    std::function<void()> mDone;
+    QZ_DemoSteps *mSteps;
     QString mGuardian; // the login the tour began with
     QString mPassword;
 };

@@ -3,73 +3,26 @@
 #include "QZ_AddDeviceViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_CustomTitleAlertView.h"
-#include "QZ_KeyWindow.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SelectRelationViewController.h"
 
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTextStream>
-#include <QTimer>
 #include <utility>
 
 namespace {
-constexpr int kPollMsecs = 250;
-constexpr int kStepMsecs = 800;
 // The demo world's spare watch and the code a watch shows (demo-world.json).
 const QString kSpareImei = QStringLiteral("860000000000052");
 const QString kWatchCode = QStringLiteral("246810");
-
-void type(QWidget *screen, const char *field, const QString &text)
-{
-    if (auto *edit = screen ? screen->findChild<QLineEdit *>(QString::fromLatin1(field)) : nullptr)
-        edit->setText(text);
-}
-
-// Presses a button of the newest custom alert with this tag.
-bool answerAlert(int tag, int index)
-{
-    const auto alerts = QZ_KeyWindow::window()->findChildren<QZ_CustomTitleAlertView *>();
-    for (auto it = alerts.crbegin(); it != alerts.crend(); ++it)
-        if ((*it)->tag() == tag && index < (*it)->buttons().size()) {
-            (*it)->buttons().at(index)->click();
-            return true;
-        }
-    return false;
-}
 } // namespace
 
 QZ_WatchProfileDemo::QZ_WatchProfileDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
                                          std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
+      mSteps(new QZ_DemoSteps(QStringLiteral("watch profile"), std::move(done), this))
 {
-}
-
-void QZ_WatchProfileDemo::finish(const QString &why)
-{
-    if (!why.isEmpty())
-        QTextStream(stderr) << "demo: watch profile tour stopped: " << why << "\n";
-    if (mDone)
-        std::exchange(mDone, nullptr)();
-}
-
-void QZ_WatchProfileDemo::waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then,
-                                  int attempts)
-{
-    if (ready()) {
-        QTimer::singleShot(kStepMsecs, this, std::move(then));
-        return;
-    }
-    if (attempts <= 0) {
-        finish(what);
-        return;
-    }
-    QTimer::singleShot(kPollMsecs, this, [this, what, ready = std::move(ready), then = std::move(then), attempts] {
-        waitFor(what, ready, then, attempts - 1);
-    });
 }
 
 QZ_AddDeviceViewController *QZ_WatchProfileDemo::profile() const
@@ -86,12 +39,12 @@ int QZ_WatchProfileDemo::homeTabCount() const
 void QZ_WatchProfileDemo::start()
 {
     if (!mTabs || !mWindow) {
-        finish(QStringLiteral("no tab bar"));
+        mSteps->finish(QStringLiteral("no tab bar"));
         return;
     }
     mTabs->mTabBarView()->setMSelectIndex(0);
     mTabs->setTabBarSelectIndex(0);
-    waitFor(QStringLiteral("the home tab"), [this] { return homeTabCount() > 0; }, [this] { openProfile(); });
+    mSteps->waitFor(QStringLiteral("the home tab"), [this] { return homeTabCount() > 0; }, [this] { openProfile(); });
 }
 
 void QZ_WatchProfileDemo::openProfile()
@@ -99,7 +52,7 @@ void QZ_WatchProfileDemo::openProfile()
     mTabsBefore = homeTabCount();
     // The portrait's tap.
     mWindow->findChild<QZ_MainViewController *>()->checkOneWatchInfoAction();
-    waitFor(QStringLiteral("the watch profile"), [this] { return profile() && profile()->isVisible(); }, [this] {
+    mSteps->waitFor(QStringLiteral("the watch profile"), [this] { return profile() && profile()->isVisible(); }, [this] {
         mScreenshot(QStringLiteral("24-watch-profile.png"));
         edit();
     });
@@ -108,7 +61,7 @@ void QZ_WatchProfileDemo::openProfile()
 void QZ_WatchProfileDemo::edit()
 {
     profile()->naviRightEditAction();
-    waitFor(QStringLiteral("the relations bound"), [this] { return !profile()->mTrackerBindedRS().isEmpty(); }, [this] {
+    mSteps->waitFor(QStringLiteral("the relations bound"), [this] { return !profile()->mTrackerBindedRS().isEmpty(); }, [this] {
         mScreenshot(QStringLiteral("25-watch-profile-edit.png"));
         pickRelation();
     });
@@ -118,25 +71,25 @@ void QZ_WatchProfileDemo::pickRelation()
 {
     profile()->selectRelationAction();
     const auto picker = [this] { return mWindow->findChild<QZ_SelectRelationViewController *>(); };
-    waitFor(QStringLiteral("the relation picker"), [picker] { return picker() && picker()->isVisible(); }, [this, picker] {
+    mSteps->waitFor(QStringLiteral("the relation picker"), [picker] { return picker() && picker()->isVisible(); }, [this, picker] {
         picker()->selectRelationAction(2);
         mScreenshot(QStringLiteral("26-relation-picker.png"));
         picker()->saveAction();
-        QTimer::singleShot(kStepMsecs, this, [this] { save(); });
+        mSteps->later([this] { save(); });
     });
 }
 
 void QZ_WatchProfileDemo::save()
 {
-    type(profile(), "mHeightField", QStringLiteral("126"));
+    QZ_Demo::type(profile(), "mHeightField", QStringLiteral("126"));
     profile()->naviRightSaveAction();
-    waitFor(QStringLiteral("the saved profile"),
-            [this] { return profile()->mShowType() == QZ_AddDeviceViewController::View; }, [this] {
-                mScreenshot(QStringLiteral("27-watch-profile-saved.png"));
-                if (QZ_NavigationController *flow = profile()->navigationController())
-                    flow->dismissViewController();
-                QTimer::singleShot(kStepMsecs, this, [this] { openAddMode(); });
-            });
+    mSteps->waitFor(QStringLiteral("the saved profile"),
+                    [this] { return profile()->mShowType() == QZ_AddDeviceViewController::View; }, [this] {
+                        mScreenshot(QStringLiteral("27-watch-profile-saved.png"));
+                        if (QZ_NavigationController *flow = profile()->navigationController())
+                            flow->dismissViewController();
+                        mSteps->later([this] { openAddMode(); });
+                    });
 }
 
 void QZ_WatchProfileDemo::openAddMode()
@@ -145,20 +98,20 @@ void QZ_WatchProfileDemo::openAddMode()
     QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createNamedScreen(
         QStringLiteral("QZ_AddDeviceViewController"), {{QStringLiteral("mShowType"), 0}});
     (new QZ_NavigationController(screen))->presentIn(mWindow);
-    waitFor(QStringLiteral("add mode"), [this] { return profile() && profile()->isVisible(); }, [this] { askForCode(); });
+    mSteps->waitFor(QStringLiteral("add mode"), [this] { return profile() && profile()->isVisible(); }, [this] { askForCode(); });
 }
 
 void QZ_WatchProfileDemo::askForCode()
 {
-    type(profile(), "mImeiField", kSpareImei);
+    QZ_Demo::type(profile(), "mImeiField", kSpareImei);
     profile()->getBindCodeByImei();
-    answerAlert(QZ_AddDeviceViewController::kWatchCodeTag, 0);
-    waitFor(QStringLiteral("the code on the watch"), [this] {
+    QZ_Demo::answerAlert(QZ_AddDeviceViewController::kWatchCodeTag, 0);
+    mSteps->waitFor(QStringLiteral("the code on the watch"), [this] {
         auto *button = profile()->findChild<QPushButton *>(QStringLiteral("mGetVerifyBtn"));
         return button && !button->isEnabled();
     }, [this] {
-        type(profile(), "mNicknameField", QStringLiteral("小亮"));
-        type(profile(), "mVerifyCodeField", kWatchCode);
+        QZ_Demo::type(profile(), "mNicknameField", QStringLiteral("小亮"));
+        QZ_Demo::type(profile(), "mVerifyCodeField", kWatchCode);
         mScreenshot(QStringLiteral("28-add-watch.png"));
         bind();
     });
@@ -167,9 +120,9 @@ void QZ_WatchProfileDemo::askForCode()
 void QZ_WatchProfileDemo::bind()
 {
     profile()->manualAddAction();
-    waitFor(QStringLiteral("the new watch's tab"), [this] { return !profile() && homeTabCount() > mTabsBefore; },
-            [this] {
-                mScreenshot(QStringLiteral("29-home-new-watch.png"));
-                finish();
-            });
+    mSteps->waitFor(QStringLiteral("the new watch's tab"), [this] { return !profile() && homeTabCount() > mTabsBefore; },
+                    [this] {
+                        mScreenshot(QStringLiteral("29-home-new-watch.png"));
+                        mSteps->finish();
+                    });
 }

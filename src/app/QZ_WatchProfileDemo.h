@@ -6,6 +6,7 @@
 #include <functional>
 
 class QWidget;
+class QZ_DemoSteps;
 class QZ_AddDeviceViewController;
 class QZ_CustomTabbarViewController;
 
@@ -30,16 +31,13 @@ private:
     void openAddMode();
     void askForCode();
     void bind();
-    void finish(const QString &why = QString());
 
-    // Runs then once ready() holds (polled), or ends the tour naming what did not come.
-    void waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts = 80);
     QZ_AddDeviceViewController *profile() const;
     int homeTabCount() const;
 
     QPointer<QWidget> mWindow;
     QPointer<QZ_CustomTabbarViewController> mTabs;
     Screenshot mScreenshot;
-    std::function<void()> mDone;
+    QZ_DemoSteps *mSteps;
     int mTabsBefore = 0;
 };

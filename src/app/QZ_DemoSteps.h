@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// The pacing every demo tour shares: a pause before the next step, a poll until a state holds, and
+// one end of the tour that says why when it stopped early. The demo runs on the real clock and the
+// real simulator, so each step waits for what it shows instead of a fixed guess.
+class QZ_DemoSteps : public QObject {
+public:
+    static constexpr int kPollMsecs = 250;
+    static constexpr int kStepMsecs = 800;
+    static constexpr int kAttempts = 80; // 20 s for the simulated services to answer
+
+    QZ_DemoSteps(QString tour, std::function<void()> done, QObject *parent = nullptr);
+
+    // Runs step after a pause, the tour's step pause unless given.
+    void later(std::function<void()> step, int msecs = -1);
+    // Runs then a step's pause after ready() first holds; stops the tour, naming what, when it
+    // never does.
+    void waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then,
+                 int attempts = kAttempts);
+    // Ends the tour once; a reason is printed as the cause of an early stop.
+    void finish(const QString &why = QString());
+    // Runs before every step that waitFor starts, as dismissing the watch's alerts.
+    void setBeforeEachStep(std::function<void()> before) { mBeforeEachStep = std::move(before); }
+    void setStepMsecs(int msecs) { mStepMsecs = msecs; }
+
+private:
+    QString mTour;
+    std::function<void()> mDone;
+    std::function<void()> mBeforeEachStep;
+    int mStepMsecs = kStepMsecs;
+};
+
+namespace QZ_Demo {
+// Types text into a screen's line edit found by its object name.
+void type(QWidget *screen, const char *field, const QString &text);
+// Presses a button of the newest custom alert with this tag; false when none is shown.
+bool answerAlert(int tag, int index);
+// Answers every alert shown over the window with its first button: the living world's own alerts
+// (a low battery, say) would cover the screens the tour shows.
+void dismissAlerts(QWidget *window);
+} // namespace QZ_Demo
