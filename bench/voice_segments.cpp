@@ -33,7 +33,7 @@ qint64 segmentRound(const QByteArray &payload)
             QByteArray frame = QZ_VoiceSegments::frame(QStringLiteral("20261214031500123"), index,
                                                              *QZ_VoiceSegments::cut(payload, index));
             auto segment = QZ_VoiceSegments::parse(std::move(frame));
-            voice.voiceSegmentDic.insert(QString::number(segment->index), std::move(segment->bytes));
+            voice.voiceSegmentDic.insert(segment->index, std::move(segment->bytes));
         }
         if (voice.combineVoiceData() != payload) {
             std::fprintf(stderr, "segments did not join back\n");

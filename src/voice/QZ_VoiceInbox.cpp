@@ -122,7 +122,7 @@ void QZ_VoiceInbox::parseSAU(const QByteArray &payload)
     QZ_LuvetraVoiceMode *voice = mInFlight.find(segment->voiceId, true);
     if (!voice || segment->index >= voice->voiceSegment || segment->bytes.size() > QZ_VoiceSegments::kSegmentSize)
         return;
-    voice->voiceSegmentDic.insert(QString::number(segment->index), segment->bytes);
+    voice->voiceSegmentDic.insert(segment->index, segment->bytes);
     touch(segment->voiceId);
 }
 

@@ -5,7 +5,7 @@
 
 #include <QFile>
 
-using Segments = QList<QPair<QString, qint64>>; // index text, length
+using Segments = QList<QPair<qint64, qint64>>; // index, length
 
 namespace {
 constexpr qint64 kSegment = QZ_LuvetraVoiceMode::kSegmentSize;
@@ -37,19 +37,19 @@ private slots:
 
         using Parts = Segments;
         const qint64 size = 3 * kSegment + 100;
-        QTest::newRow("none missing") << 4LL << size << Parts{{"0", kSegment}, {"1", kSegment}, {"2", kSegment}, {"3", 100}}
+        QTest::newRow("none missing") << 4LL << size << Parts{{0, kSegment}, {1, kSegment}, {2, kSegment}, {3, 100}}
                                       << true << QString() << size << QByteArray("abcd");
-        QTest::newRow("0 and 2 of 4") << 4LL << size << Parts{{"0", kSegment}, {"2", kSegment}} << false << QString("1-3")
+        QTest::newRow("0 and 2 of 4") << 4LL << size << Parts{{0, kSegment}, {2, kSegment}} << false << QString("1-3")
                                       << 2 * kSegment << QByteArray("ab");
-        QTest::newRow("a repeated index counts once") << 2LL << kSegment + 5 << Parts{{"0", kSegment}, {"0", kSegment}}
+        QTest::newRow("a repeated index counts once") << 2LL << kSegment + 5 << Parts{{0, kSegment}, {0, kSegment}}
                                                       << false << QString("1") << kSegment << QByteArray("b");
         QTest::newRow("an index out of range never counts") << 2LL << kSegment + 5
-                                                            << Parts{{"0", kSegment}, {"7", 5}, {"-1", 5}} << false
+                                                            << Parts{{0, kSegment}, {7, 5}, {-1, 5}} << false
                                                             << QString("1") << kSegment << QByteArray("a");
         QTest::newRow("no segments: complete at once") << 0LL << 0LL << Parts{} << true << QString() << 0LL << QByteArray("");
-        QTest::newRow("a short segment is missing") << 2LL << kSegment + 5 << Parts{{"0", kSegment - 1}, {"1", 5}}
+        QTest::newRow("a short segment is missing") << 2LL << kSegment + 5 << Parts{{0, kSegment - 1}, {1, 5}}
                                                     << false << QString("0") << kSegment + 4 << QByteArray("ab");
-        QTest::newRow("a long last segment is missing") << 2LL << kSegment + 5 << Parts{{"0", kSegment}, {"1", 6}}
+        QTest::newRow("a long last segment is missing") << 2LL << kSegment + 5 << Parts{{0, kSegment}, {1, 6}}
                                                         << false << QString("1") << kSegment + 6 << QByteArray("ab");
     }
 

@@ -18,7 +18,7 @@ QString QZ_LuvetraVoiceMode::lostVoiceSegment() const
 {
     QStringList missing;
     for (qint64 index = 0; index < voiceSegment; ++index) {
-        const auto found = voiceSegmentDic.constFind(QString::number(index));
+        const auto found = voiceSegmentDic.constFind(index);
         if (found == voiceSegmentDic.cend() || found->size() != expectedSegmentSize(index))
             missing << QString::number(index);
     }
@@ -35,7 +35,7 @@ QByteArray QZ_LuvetraVoiceMode::combineVoiceData() const
     QByteArray joined;
     joined.reserve(dataSize);
     for (qint64 index = 0; index < voiceSegment; ++index)
-        joined += voiceSegmentDic.value(QString::number(index));
+        joined += voiceSegmentDic.value(index);
     return joined;
 }
 

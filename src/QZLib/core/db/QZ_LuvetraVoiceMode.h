@@ -25,7 +25,7 @@ struct QZ_LuvetraVoiceMode {
     QString mSendingTime;  // "yyyyMMddHHmmss" when an outgoing message was made
     qint64 dataSize = 0;   // payload bytes announced or sent
     qint64 voiceSegment = 0; // segments of the payload
-    QMap<QString, QByteArray> voiceSegmentDic; // received segments by index text "0", "1", …
+    QMap<qint64, QByteArray> voiceSegmentDic; // received segments by index
 
     static constexpr qint64 kSegmentSize = 10240;
 
