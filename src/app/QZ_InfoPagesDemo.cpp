@@ -64,22 +64,26 @@ void QZ_InfoPagesDemo::start()
     selectTab(Tabs::NewsTab);
     auto *news = qobject_cast<QZ_NewsViewController *>(tab(Tabs::NewsTab)->topViewController());
     QPointer<QZ_NewsViewController> alive(news);
-    mSteps->waitFor(QStringLiteral("the news list"), [alive] { return alive && pageShown(alive->mShowWebView()); }, [this, alive] {
-        mScreenshot(QStringLiteral("90-news.png"));
-        if (alive)
-            openArticle();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the news list"), [alive] { return alive && pageShown(alive->mShowWebView()); },
+        [this, alive] {
+            mScreenshot(QStringLiteral("90-news.png"));
+            if (alive)
+                openArticle();
+        });
 }
 
 void QZ_InfoPagesDemo::openArticle()
 {
     auto *news = qobject_cast<QZ_NewsViewController *>(tab(Tabs::NewsTab)->viewControllers().first());
     news->mShowWebView()->evaluateJavaScript(QStringLiteral("document.getElementById('article1').click()"), {});
-    mSteps->waitFor(QStringLiteral("the article"), [this] { return pageShown(topPage(tab(Tabs::NewsTab))); }, [this] {
-        mScreenshot(QStringLiteral("91-news-article.png"));
-        tab(Tabs::NewsTab)->popViewController();
-        showDiscovery();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the article"), [this] { return pageShown(topPage(tab(Tabs::NewsTab))); },
+        [this] {
+            mScreenshot(QStringLiteral("91-news-article.png"));
+            tab(Tabs::NewsTab)->popViewController();
+            showDiscovery();
+        });
 }
 
 void QZ_InfoPagesDemo::showDiscovery()
@@ -88,15 +92,16 @@ void QZ_InfoPagesDemo::showDiscovery()
     QPointer<QZ_DiscoveryViewController> discovery =
         qobject_cast<QZ_DiscoveryViewController *>(tab(Tabs::DiscoveryTab)->topViewController());
     // The page for the number the account service answered.
-    mSteps->waitFor(QStringLiteral("the discovery page"),
-                    [discovery] {
-                        return discovery && !discovery->mPhoneStr().isEmpty() && pageShown(discovery->mShowWebView())
-                               && discovery->mShowWebView()->url().toString().contains(discovery->mPhoneStr());
-                    },
-                    [this] {
-                        mScreenshot(QStringLiteral("92-discovery.png"));
-                        openAbout();
-                    });
+    mSteps->waitFor(
+        QStringLiteral("the discovery page"),
+        [discovery] {
+            return discovery && !discovery->mPhoneStr().isEmpty() && pageShown(discovery->mShowWebView()) &&
+                   discovery->mShowWebView()->url().toString().contains(discovery->mPhoneStr());
+        },
+        [this] {
+            mScreenshot(QStringLiteral("92-discovery.png"));
+            openAbout();
+        });
 }
 
 void QZ_InfoPagesDemo::openAbout()
@@ -111,11 +116,13 @@ void QZ_InfoPagesDemo::openAbout()
             if (rows.at(r).toMap().value(QStringLiteral("id")).toInt() == QZ_MineViewController::About)
                 mine->didSelectRowAtIndexPath(s, r);
     }
-    mSteps->waitFor(QStringLiteral("the about page"),
-                    [mineFlow] { return qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController()); }, [this] {
-        mScreenshot(QStringLiteral("93-about.png"));
-        openContact();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the about page"),
+        [mineFlow] { return qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController()); },
+        [this] {
+            mScreenshot(QStringLiteral("93-about.png"));
+            openContact();
+        });
 }
 
 void QZ_InfoPagesDemo::openContact()
@@ -123,13 +130,16 @@ void QZ_InfoPagesDemo::openContact()
     QZ_NavigationController *mineFlow = tab(Tabs::MineTab);
     auto *about = qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController());
     about->tableViewDidSelectRow(QZ_AboutViewController::ContactRow);
-    mSteps->waitFor(QStringLiteral("the contact page"),
-                    [mineFlow] { return mineFlow->topViewController()->objectName() == QLatin1String("QZ_ContactUsViewController"); },
-                    [this, mineFlow] {
-                        mScreenshot(QStringLiteral("94-contact.png"));
-                        mineFlow->popViewController();
-                        mSteps->later([this] { openComplaintPage(); });
-                    });
+    mSteps->waitFor(
+        QStringLiteral("the contact page"),
+        [mineFlow] {
+            return mineFlow->topViewController()->objectName() == QLatin1String("QZ_ContactUsViewController");
+        },
+        [this, mineFlow] {
+            mScreenshot(QStringLiteral("94-contact.png"));
+            mineFlow->popViewController();
+            mSteps->later([this] { openComplaintPage(); });
+        });
 }
 
 void QZ_InfoPagesDemo::openComplaintPage()
@@ -141,12 +151,14 @@ void QZ_InfoPagesDemo::openComplaintPage()
         return;
     }
     about->tableViewDidSelectRow(QZ_AboutViewController::FeedbackRow);
-    mSteps->waitFor(QStringLiteral("the complaint page"), [mineFlow] { return pageShown(topPage(mineFlow)); }, [this, mineFlow] {
-        mScreenshot(QStringLiteral("95-complaint-page.png"));
-        mineFlow->popViewController();
-        mineFlow->popViewController();
-        mSteps->later([this] { openFeedbackForm(); });
-    });
+    mSteps->waitFor(
+        QStringLiteral("the complaint page"), [mineFlow] { return pageShown(topPage(mineFlow)); },
+        [this, mineFlow] {
+            mScreenshot(QStringLiteral("95-complaint-page.png"));
+            mineFlow->popViewController();
+            mineFlow->popViewController();
+            mSteps->later([this] { openFeedbackForm(); });
+        });
 }
 
 void QZ_InfoPagesDemo::openFeedbackForm()
@@ -175,8 +187,10 @@ void QZ_InfoPagesDemo::sendFeedback()
     }
     qobject_cast<QZ_FeedbackViewController *>(mFeedbackForm.data())->commitAction();
     QPointer<QZ_BaseViewController> form = mFeedbackForm;
-    mSteps->waitFor(QStringLiteral("the feedback reply"), [form] { return !form || !form->isVisible(); }, [this] {
-        QTextStream(stdout) << "demo: feedback sent and the form closed by the reply\n";
-        mSteps->finish();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the feedback reply"), [form] { return !form || !form->isVisible(); },
+        [this] {
+            QTextStream(stdout) << "demo: feedback sent and the form closed by the reply\n";
+            mSteps->finish();
+        });
 }

@@ -148,9 +148,10 @@ void QZ_MineTabDemo::start()
             mSteps->finish(QStringLiteral("the simulator pushed no notice"));
             return;
         }
-        mSteps->waitFor(QStringLiteral("the pushed notice"),
-                        [] { return !QZ_FMDBEngine::shareQZFMDBEngine()->queryUnreadPushMsg().isEmpty(); },
-                        [this] { showMineTab(); });
+        mSteps->waitFor(
+            QStringLiteral("the pushed notice"),
+            [] { return !QZ_FMDBEngine::shareQZFMDBEngine()->queryUnreadPushMsg().isEmpty(); },
+            [this] { showMineTab(); });
     });
 }
 
@@ -159,19 +160,23 @@ void QZ_MineTabDemo::showMineTab()
     const int last = int(mTabs->viewControllers().size()) - 1;
     mTabs->mTabBarView()->setMSelectIndex(last);
     mTabs->setTabBarSelectIndex(last);
-    mSteps->waitFor(QStringLiteral("Mine tab"), [this] { return mine() && mine()->isVisible(); }, [this] {
-        mScreenshot(QStringLiteral("30-mine-tab.png"));
-        openPersonalInfo();
-    });
+    mSteps->waitFor(
+        QStringLiteral("Mine tab"), [this] { return mine() && mine()->isVisible(); },
+        [this] {
+            mScreenshot(QStringLiteral("30-mine-tab.png"));
+            openPersonalInfo();
+        });
 }
 
 void QZ_MineTabDemo::openPersonalInfo()
 {
     tapRow(QZ_MineViewController::PersonalInfo);
-    mSteps->waitFor(QStringLiteral("the profile"), [this] { return !fieldText(top(), "mNickTF").isEmpty(); }, [this] {
-        mScreenshot(QStringLiteral("31-personal-info.png"));
-        editAndSave();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the profile"), [this] { return !fieldText(top(), "mNickTF").isEmpty(); },
+        [this] {
+            mScreenshot(QStringLiteral("31-personal-info.png"));
+            editAndSave();
+        });
 }
 
 void QZ_MineTabDemo::editAndSave()
@@ -181,79 +186,99 @@ void QZ_MineTabDemo::editAndSave()
         QZ_Demo::type(top(), "mNickTF", QStringLiteral("小明的爸爸"));
         mScreenshot(QStringLiteral("32-personal-info-edit.png"));
         clickRightButton(top());
-        mSteps->waitFor(QStringLiteral("the saved profile"), [this] { return top() == mine(); }, [this] {
-            tapRow(QZ_MineViewController::PersonalInfo);
-            mSteps->waitFor(QStringLiteral("the profile again"),
-                            [this] { return fieldText(top(), "mNickTF") == QStringLiteral("小明的爸爸"); },
-                            [this] { changeNumber(); });
-        });
+        mSteps->waitFor(
+            QStringLiteral("the saved profile"), [this] { return top() == mine(); },
+            [this] {
+                tapRow(QZ_MineViewController::PersonalInfo);
+                mSteps->waitFor(
+                    QStringLiteral("the profile again"),
+                    [this] { return fieldText(top(), "mNickTF") == QStringLiteral("小明的爸爸"); },
+                    [this] { changeNumber(); });
+            });
     });
 }
 
 void QZ_MineTabDemo::changeNumber()
 {
     click(top(), "mTelephoneBtn");
-    mSteps->waitFor(QStringLiteral("the number change"),
-                    [this] { return top() && top()->objectName() == QLatin1String("QZ_ModifyTeleNumViewController"); }, [this] {
-        QZ_Demo::type(top(), "mNewNumTF", kNewPhone);
-        click(top(), "mAuthCodeBtn");
-        mSteps->waitFor(QStringLiteral("the change code"), [this] {
+    mSteps->waitFor(
+        QStringLiteral("the number change"),
+        [this] { return top() && top()->objectName() == QLatin1String("QZ_ModifyTeleNumViewController"); },
+        [this] {
+            QZ_Demo::type(top(), "mNewNumTF", kNewPhone);
+            click(top(), "mAuthCodeBtn");
+            mSteps->waitFor(
+                QStringLiteral("the change code"),
+                [this] {
                     auto *button = child<QPushButton>(top(), "mAuthCodeBtn");
                     return button && !button->isEnabled();
-        }, [this] {
+                },
+                [this] {
                     mScreenshot(QStringLiteral("33-phone-change-countdown.png"));
                     confirmNumber();
+                });
         });
-    });
 }
 
 void QZ_MineTabDemo::confirmNumber()
 {
     QZ_Demo::type(top(), "mAuthCodeTF", kPhoneCode);
     click(top(), "mCommitBtn");
-    mSteps->waitFor(QStringLiteral("the changed number"), [this] {
-        auto *number = child<QLabel>(top(), "mTeleNumberLb");
-        return number && number->text() == kNewPhone;
-    }, [this] {
-        mScreenshot(QStringLiteral("34-personal-info-new-number.png"));
-        top()->naviBackBtnAction();
-        openPasswordChange();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the changed number"),
+        [this] {
+            auto *number = child<QLabel>(top(), "mTeleNumberLb");
+            return number && number->text() == kNewPhone;
+        },
+        [this] {
+            mScreenshot(QStringLiteral("34-personal-info-new-number.png"));
+            top()->naviBackBtnAction();
+            openPasswordChange();
+        });
 }
 
 void QZ_MineTabDemo::openPasswordChange()
 {
     tapRow(QZ_MineViewController::ChangePassword);
-    mSteps->waitFor(QStringLiteral("the password change"), [this] {
-        return mWindow && mWindow->findChild<QWidget *>(QStringLiteral("QZ_ModifyPasswordViewController"));
-    }, [this] {
-        auto *screen = mWindow->findChild<QZ_BaseViewController *>(QStringLiteral("QZ_ModifyPasswordViewController"));
-        QZ_Demo::type(screen, "mOldPassField", QZ_GlobalData::shareQZData()->mPasswordStr);
-        QZ_Demo::type(screen, "mNewPassField", QStringLiteral("newpass9"));
-        mScreenshot(QStringLiteral("35-password-change.png"));
-        // Left without changing: a change would log the demo guardian out.
-        screen->naviBackBtnAction();
-        mSteps->later([this] { chooseGoogleMaps(); });
-    });
+    mSteps->waitFor(
+        QStringLiteral("the password change"),
+        [this] { return mWindow && mWindow->findChild<QWidget *>(QStringLiteral("QZ_ModifyPasswordViewController")); },
+        [this] {
+            auto *screen =
+                mWindow->findChild<QZ_BaseViewController *>(QStringLiteral("QZ_ModifyPasswordViewController"));
+            QZ_Demo::type(screen, "mOldPassField", QZ_GlobalData::shareQZData()->mPasswordStr);
+            QZ_Demo::type(screen, "mNewPassField", QStringLiteral("newpass9"));
+            mScreenshot(QStringLiteral("35-password-change.png"));
+            // Left without changing: a change would log the demo guardian out.
+            screen->naviBackBtnAction();
+            mSteps->later([this] { chooseGoogleMaps(); });
+        });
 }
 
 void QZ_MineTabDemo::chooseGoogleMaps()
 {
     tapRow(QZ_MineViewController::SelectMap);
-    mSteps->waitFor(QStringLiteral("the map choice"),
-                    [this] { return top() && top()->objectName() == QLatin1String("QZ_SelectMapViewController"); }, [this] {
-        mScreenshot(QStringLiteral("36-select-map.png"));
-        click(top(), "mapOption10002");
-        mSteps->later([this] { mScreenshot(QStringLiteral("37-select-map-google.png")); }, QZ_DemoSteps::kStepMsecs / 2);
-        mSteps->waitFor(QStringLiteral("the way back to the Mine tab"), [this] {
-                    return top() == mine() && QZ_SystemConfig::shareSystemConfig()->mapType() == QZ_SystemConfig::kMapTypeGoogle;
-        }, [this] {
+    mSteps->waitFor(
+        QStringLiteral("the map choice"),
+        [this] { return top() && top()->objectName() == QLatin1String("QZ_SelectMapViewController"); },
+        [this] {
+            mScreenshot(QStringLiteral("36-select-map.png"));
+            click(top(), "mapOption10002");
+            mSteps->later([this] { mScreenshot(QStringLiteral("37-select-map-google.png")); },
+                          QZ_DemoSteps::kStepMsecs / 2);
+            mSteps->waitFor(
+                QStringLiteral("the way back to the Mine tab"),
+                [this] {
+                    return top() == mine() &&
+                           QZ_SystemConfig::shareSystemConfig()->mapType() == QZ_SystemConfig::kMapTypeGoogle;
+                },
+                [this] {
                     // Without a keyring no password was saved for the automatic login: the guardian types it.
                     if (!QZ_GlobalData::shareQZData()->hasAutoLoginCredentials())
                         QZ_SocketSession::shared().startLogin(mGuardian, mPassword, kLoginMsecs);
                     askProvider(kProviderAttempts);
+                });
         });
-    });
 }
 
 void QZ_MineTabDemo::askProvider(int attemptsLeft)
@@ -276,27 +301,33 @@ void QZ_MineTabDemo::chooseAMapAgain()
 {
     // The preferences may outlive the run: leave the map service as it was.
     tapRow(QZ_MineViewController::SelectMap);
-    mSteps->waitFor(QStringLiteral("the map choice again"),
-                    [this] { return top() && top()->objectName() == QLatin1String("QZ_SelectMapViewController"); }, [this] {
-        click(top(), "mapOption10001");
-        mSteps->waitFor(QStringLiteral("the way back with AMap"), [this] { return top() == mine(); }, [this] {
+    mSteps->waitFor(
+        QStringLiteral("the map choice again"),
+        [this] { return top() && top()->objectName() == QLatin1String("QZ_SelectMapViewController"); },
+        [this] {
+            click(top(), "mapOption10001");
+            mSteps->waitFor(
+                QStringLiteral("the way back with AMap"), [this] { return top() == mine(); },
+                [this] {
                     if (!QZ_GlobalData::shareQZData()->hasAutoLoginCredentials())
                         QZ_SocketSession::shared().startLogin(mGuardian, mPassword, kLoginMsecs);
-                    mSteps->waitFor(QStringLiteral("the login with AMap"), [] { return QZ_GlobalData::shareQZData()->mLoginSuccess; },
-                            [this] { askToCleanCache(); });
+                    mSteps->waitFor(
+                        QStringLiteral("the login with AMap"),
+                        [] { return QZ_GlobalData::shareQZData()->mLoginSuccess; }, [this] { askToCleanCache(); });
+                });
         });
-    });
 }
 
 void QZ_MineTabDemo::askToCleanCache()
 {
     tapRow(QZ_MineViewController::CleanCache);
-    mSteps->waitFor(QStringLiteral("the clear-cache question"),
-                    [this] { return mWindow && mWindow->findChild<QZ_CustomTitleAlertView *>(); }, [this] {
-        mScreenshot(QStringLiteral("39-clear-cache.png"));
-        for (QPushButton *button : mWindow->findChild<QZ_CustomTitleAlertView *>()->findChildren<QPushButton *>())
-                    if (button->text() == QLatin1String("取消"))
-                        button->click();
-        mSteps->finish();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the clear-cache question"),
+        [this] { return mWindow && mWindow->findChild<QZ_CustomTitleAlertView *>(); },
+        [this] {
+            mScreenshot(QStringLiteral("39-clear-cache.png"));
+            // Cancelled, in whatever language the buttons speak: the tours after this one keep their chats.
+            QZ_Demo::dismissAlerts(mWindow);
+            mSteps->finish();
+        });
 }

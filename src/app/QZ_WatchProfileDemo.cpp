@@ -44,7 +44,8 @@ void QZ_WatchProfileDemo::start()
     }
     mTabs->mTabBarView()->setMSelectIndex(0);
     mTabs->setTabBarSelectIndex(0);
-    mSteps->waitFor(QStringLiteral("the home tab"), [this] { return homeTabCount() > 0; }, [this] { openProfile(); });
+    mSteps->waitFor(
+        QStringLiteral("the home tab"), [this] { return homeTabCount() > 0; }, [this] { openProfile(); });
 }
 
 void QZ_WatchProfileDemo::openProfile()
@@ -52,44 +53,52 @@ void QZ_WatchProfileDemo::openProfile()
     mTabsBefore = homeTabCount();
     // The portrait's tap.
     mWindow->findChild<QZ_MainViewController *>()->checkOneWatchInfoAction();
-    mSteps->waitFor(QStringLiteral("the watch profile"), [this] { return profile() && profile()->isVisible(); }, [this] {
-        mScreenshot(QStringLiteral("24-watch-profile.png"));
-        edit();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the watch profile"), [this] { return profile() && profile()->isVisible(); },
+        [this] {
+            mScreenshot(QStringLiteral("24-watch-profile.png"));
+            edit();
+        });
 }
 
 void QZ_WatchProfileDemo::edit()
 {
     profile()->naviRightEditAction();
-    mSteps->waitFor(QStringLiteral("the relations bound"), [this] { return !profile()->mTrackerBindedRS().isEmpty(); }, [this] {
-        mScreenshot(QStringLiteral("25-watch-profile-edit.png"));
-        pickRelation();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the relations bound"), [this] { return !profile()->mTrackerBindedRS().isEmpty(); },
+        [this] {
+            mScreenshot(QStringLiteral("25-watch-profile-edit.png"));
+            pickRelation();
+        });
 }
 
 void QZ_WatchProfileDemo::pickRelation()
 {
     profile()->selectRelationAction();
     const auto picker = [this] { return mWindow->findChild<QZ_SelectRelationViewController *>(); };
-    mSteps->waitFor(QStringLiteral("the relation picker"), [picker] { return picker() && picker()->isVisible(); }, [this, picker] {
-        picker()->selectRelationAction(2);
-        mScreenshot(QStringLiteral("26-relation-picker.png"));
-        picker()->saveAction();
-        mSteps->later([this] { save(); });
-    });
+    mSteps->waitFor(
+        QStringLiteral("the relation picker"), [picker] { return picker() && picker()->isVisible(); },
+        [this, picker] {
+            picker()->selectRelationAction(2);
+            mScreenshot(QStringLiteral("26-relation-picker.png"));
+            picker()->saveAction();
+            mSteps->later([this] { save(); });
+        });
 }
 
 void QZ_WatchProfileDemo::save()
 {
     QZ_Demo::type(profile(), "mHeightField", QStringLiteral("126"));
     profile()->naviRightSaveAction();
-    mSteps->waitFor(QStringLiteral("the saved profile"),
-                    [this] { return profile()->mShowType() == QZ_AddDeviceViewController::View; }, [this] {
-                        mScreenshot(QStringLiteral("27-watch-profile-saved.png"));
-                        if (QZ_NavigationController *flow = profile()->navigationController())
-                            flow->dismissViewController();
-                        mSteps->later([this] { openAddMode(); });
-                    });
+    mSteps->waitFor(
+        QStringLiteral("the saved profile"),
+        [this] { return profile()->mShowType() == QZ_AddDeviceViewController::View; },
+        [this] {
+            mScreenshot(QStringLiteral("27-watch-profile-saved.png"));
+            if (QZ_NavigationController *flow = profile()->navigationController())
+                flow->dismissViewController();
+            mSteps->later([this] { openAddMode(); });
+        });
 }
 
 void QZ_WatchProfileDemo::openAddMode()
@@ -98,7 +107,8 @@ void QZ_WatchProfileDemo::openAddMode()
     QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createNamedScreen(
         QStringLiteral("QZ_AddDeviceViewController"), {{QStringLiteral("mShowType"), 0}});
     (new QZ_NavigationController(screen))->presentIn(mWindow);
-    mSteps->waitFor(QStringLiteral("add mode"), [this] { return profile() && profile()->isVisible(); }, [this] { askForCode(); });
+    mSteps->waitFor(
+        QStringLiteral("add mode"), [this] { return profile() && profile()->isVisible(); }, [this] { askForCode(); });
 }
 
 void QZ_WatchProfileDemo::askForCode()
@@ -106,23 +116,27 @@ void QZ_WatchProfileDemo::askForCode()
     QZ_Demo::type(profile(), "mImeiField", kSpareImei);
     profile()->getBindCodeByImei();
     QZ_Demo::answerAlert(QZ_AddDeviceViewController::kWatchCodeTag, 0);
-    mSteps->waitFor(QStringLiteral("the code on the watch"), [this] {
-        auto *button = profile()->findChild<QPushButton *>(QStringLiteral("mGetVerifyBtn"));
-        return button && !button->isEnabled();
-    }, [this] {
-        QZ_Demo::type(profile(), "mNicknameField", QStringLiteral("小亮"));
-        QZ_Demo::type(profile(), "mVerifyCodeField", kWatchCode);
-        mScreenshot(QStringLiteral("28-add-watch.png"));
-        bind();
-    });
+    mSteps->waitFor(
+        QStringLiteral("the code on the watch"),
+        [this] {
+            auto *button = profile()->findChild<QPushButton *>(QStringLiteral("mGetVerifyBtn"));
+            return button && !button->isEnabled();
+        },
+        [this] {
+            QZ_Demo::type(profile(), "mNicknameField", QStringLiteral("小亮"));
+            QZ_Demo::type(profile(), "mVerifyCodeField", kWatchCode);
+            mScreenshot(QStringLiteral("28-add-watch.png"));
+            bind();
+        });
 }
 
 void QZ_WatchProfileDemo::bind()
 {
     profile()->manualAddAction();
-    mSteps->waitFor(QStringLiteral("the new watch's tab"), [this] { return !profile() && homeTabCount() > mTabsBefore; },
-                    [this] {
-                        mScreenshot(QStringLiteral("29-home-new-watch.png"));
-                        mSteps->finish();
-                    });
+    mSteps->waitFor(
+        QStringLiteral("the new watch's tab"), [this] { return !profile() && homeTabCount() > mTabsBefore; },
+        [this] {
+            mScreenshot(QStringLiteral("29-home-new-watch.png"));
+            mSteps->finish();
+        });
 }
