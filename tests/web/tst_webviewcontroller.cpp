@@ -182,7 +182,7 @@ private slots:
 
         page()->reload(); // a load that never ends
         fixture.settle();
-        QZ_Timing::advance(QZ_WebViewController::kBusyTimeoutMsecs - 1000);
+        QZ_Timing::advance(QZ_PageLoadIndicator::kTimeoutMsecs - 1000);
         QCOMPARE(shownBusy(screen), 1);
         QZ_Timing::advance(1000 + QZ_BusyIndicatorView::kAnimationMsecs);
         QCOMPARE(shownBusy(screen), 0);

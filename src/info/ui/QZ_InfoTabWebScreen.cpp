@@ -1,6 +1,5 @@
 #include "QZ_InfoTabWebScreen.h"
 
-#include "QZ_BusyIndicatorView.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
@@ -66,35 +65,20 @@ bool QZ_InfoTabWebScreen::loadWhenReachable(const QString &address)
     return true;
 }
 
-void QZ_InfoTabWebScreen::dropBusyIndicator()
-{
-    if (auto *hud = qobject_cast<QZ_BusyIndicatorView *>(mNetHud_.data())) {
-        hud->setRemoveFromSuperViewOnHide(true);
-        hud->hideAnimated(true);
-    }
-    mNetHud_ = nullptr;
-}
-
 void QZ_InfoTabWebScreen::webViewDidStartLoad()
 {
-    dropBusyIndicator();
-    auto *hud = new QZ_BusyIndicatorView(this);
-    hud->setObjectName(QStringLiteral("mNetHud"));
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->showAnimated(true);
-    hud->hideAnimatedAfterDelay(true, kBusyTimeoutMsecs);
-    mNetHud_ = hud;
+    mLoadIndicator.show(this);
 }
 
 void QZ_InfoTabWebScreen::webViewDidFinishLoad()
 {
-    dropBusyIndicator();
+    mLoadIndicator.drop();
 }
 
 void QZ_InfoTabWebScreen::webViewDidFailLoad(const QString &error)
 {
     qDebug() << "tab page load failed:" << error;
-    dropBusyIndicator();
+    mLoadIndicator.drop();
 }
 
 bool QZ_InfoTabWebScreen::webViewShouldStartLoad(const QUrl &url, bool linkTap)

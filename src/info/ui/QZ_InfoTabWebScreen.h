@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseViewController.h"
+#include "QZ_PageLoadIndicator.h"
 #include "QZ_WebView.h"
 
 #include <QPointer>
@@ -14,13 +15,12 @@
 class QZ_InfoTabWebScreen : public QZ_BaseViewController, protected QZ_WebViewDelegate {
     Q_OBJECT
 public:
-    static constexpr qint64 kBusyTimeoutMsecs = 60000;
 
     explicit QZ_InfoTabWebScreen(QWidget *parent = nullptr);
     ~QZ_InfoTabWebScreen() override;
 
     QZ_WebView *mShowWebView() const { return mShowWebView_.get(); }
-    QWidget *mNetHud() const { return mNetHud_; }
+    QWidget *mNetHud() const { return mLoadIndicator.view(); }
 
 protected:
     void viewDidLoad() override;
@@ -44,9 +44,8 @@ protected:
     bool webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host) override;
 
 private:
-    void dropBusyIndicator();
     void openLink(const QUrl &url);
 
     std::unique_ptr<QZ_WebView> mShowWebView_;
-    QPointer<QWidget> mNetHud_;
+    QZ_PageLoadIndicator mLoadIndicator;
 };

@@ -1,7 +1,6 @@
 #include "QZ_WebViewController.h"
 
 #include "QZ_AnalyticsService.h"
-#include "QZ_BusyIndicatorView.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
@@ -229,29 +228,14 @@ void QZ_WebViewController::shareAction()
     });
 }
 
-void QZ_WebViewController::dropBusyIndicator()
-{
-    if (auto *hud = qobject_cast<QZ_BusyIndicatorView *>(mNetHud.data())) {
-        hud->setRemoveFromSuperViewOnHide(true);
-        hud->hideAnimated(true);
-    }
-    mNetHud = nullptr;
-}
-
 void QZ_WebViewController::webViewDidStartLoad()
 {
-    dropBusyIndicator();
-    auto *hud = new QZ_BusyIndicatorView(this);
-    hud->setObjectName(QStringLiteral("mNetHud"));
-    hud->setRemoveFromSuperViewOnHide(true);
-    hud->showAnimated(true);
-    hud->hideAnimatedAfterDelay(true, kBusyTimeoutMsecs);
-    mNetHud = hud;
+    mLoadIndicator.show(this);
 }
 
 void QZ_WebViewController::webViewDidFinishLoad()
 {
-    dropBusyIndicator();
+    mLoadIndicator.drop();
     if (mWebTitle_.isEmpty() && mWebview_) {
         QPointer<QZ_WebViewController> alive(this);
         mWebview_->evaluateJavaScript(QStringLiteral("document.title"), [alive](const QVariant &value) {
@@ -266,7 +250,7 @@ void QZ_WebViewController::webViewDidFinishLoad()
 void QZ_WebViewController::webViewDidFailLoad(const QString &error)
 {
     qDebug() << "web page load failed:" << error;
-    dropBusyIndicator();
+    mLoadIndicator.drop();
 }
 
 void QZ_WebViewController::addCloseButton()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseViewController.h"
+#include "QZ_PageLoadIndicator.h"
 #include "QZ_WebView.h"
 
 #include <QPointer>
@@ -21,7 +22,6 @@ public:
     static constexpr int kBottomMaskHeight = 73;
     static constexpr int kCloseButtonSize = 44;
     static constexpr int kCloseWidening = 15;
-    static constexpr qint64 kBusyTimeoutMsecs = 60000;
 
     explicit QZ_WebViewController(QWidget *parent = nullptr);
     ~QZ_WebViewController() override;
@@ -56,7 +56,6 @@ private:
     void layoutPage();
     void addBottomMask();
     void addCloseButton();
-    void dropBusyIndicator();
     QString pageViewCode() const;
     int effectiveShowType() const;
 
@@ -72,7 +71,7 @@ private:
     QString mLocalFile_;
     std::unique_ptr<QZ_WebView> mWebview_;
     QPlainTextEdit *mTextview_ = nullptr;
-    QPointer<QWidget> mNetHud;
+    QZ_PageLoadIndicator mLoadIndicator;
     QPushButton *mCloseBtn_ = nullptr;
     QPointer<QPushButton> mBottomMask;
     bool mBarHiddenByUs = false;
