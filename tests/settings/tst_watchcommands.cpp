@@ -185,6 +185,9 @@ private slots:
 
     void gameMagicWandOnTheLeftHand()
     {
+        // A Wednesday afternoon: the demo watch's school-time silent period (08:00-11:30 on weekdays)
+        // would refuse the game.
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 16), QTime(16, 0)));
         auto *screen = mScreen.open<QZ_SetGameViewController>("QZ_SetGameViewController", vq71);
         QVERIFY(screen);
         screen->mGameTypeSeg()->segment(2)->click();

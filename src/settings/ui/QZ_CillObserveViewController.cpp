@@ -5,6 +5,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SettingSwitch.h"
+#include "QZ_SettingSwitchRow.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchDo.h"
@@ -12,7 +13,6 @@
 #include "QZ_ViewStyle.h"
 #include "QZ_WearerKey.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -70,24 +70,9 @@ void QZ_CillObserveViewController::initViewElements()
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(16, 10, 16, 10);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzset_icon_cill.png")));
-    auto *name = new QLabel(QZ_Localizable::text("碰撞等级检测"), this);
-    name->setFont(QZ_ViewStyle::systemFont(14));
-    mCillCheckSwitch_ = new QZ_SettingSwitch(this);
-    const QString imei = selectedImei();
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    mCillCheckSwitch_->setChecked(!imei.isEmpty() && data->getOneDeviceSetWithKey(imei, QStringLiteral("cillSwh")).value(QStringLiteral("value")).toBool());
-    row->addWidget(icon);
-    row->addWidget(name, 1);
-    row->addWidget(mCillCheckSwitch_);
-    column->addLayout(row);
-    auto *line = new QWidget(this);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
-    column->addWidget(line);
+    mCillCheckSwitch_ = QZ_SettingSwitchRow::add(column, this, QStringLiteral("qzset_icon_cill.png"),
+                                                 QZ_Localizable::text("碰撞等级检测"), selectedImei(),
+                                                 QStringLiteral("cillSwh"));
 
     // The level area is laid out by the bar's geometry, not by a layout.
     auto *area = new QWidget(this);
@@ -120,7 +105,11 @@ void QZ_CillObserveViewController::initViewElements()
     column->addWidget(mDescripeLabe_);
     column->addStretch(1);
 
-    const int cached = imei.isEmpty() ? 0 : int(QZ_WearerKey::int64Of(data->getOneDeviceSetWithKey(imei, QStringLiteral("cillLevel")).value(QStringLiteral("value"))));
+    const QString imei = selectedImei();
+    const int cached = imei.isEmpty() ? 0
+                                      : int(QZ_WearerKey::int64Of(QZ_GlobalData::shareQZData()
+                                                                      ->getOneDeviceSetWithKey(imei, QStringLiteral("cillLevel"))
+                                                                      .value(QStringLiteral("value"))));
     showLevel(std::clamp(cached, 1, QZ_CillLevelGeometry::kLevels));
 }
 

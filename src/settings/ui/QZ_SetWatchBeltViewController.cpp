@@ -5,14 +5,12 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_SettingSwitch.h"
+#include "QZ_SettingSwitchRow.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_Timing.h"
-#include "QZ_ViewStyle.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -44,25 +42,9 @@ void QZ_SetWatchBeltViewController::initViewElements()
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto *row = new QHBoxLayout;
-    row->setContentsMargins(16, 10, 16, 10);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzset_icon_drop.png")));
-    auto *name = new QLabel(QZ_Localizable::text("脱落报警开关"), this);
-    name->setFont(QZ_ViewStyle::systemFont(14));
-    mWatchDropSwitch_ = new QZ_SettingSwitch(this);
-    const QString imei = selectedImei();
-    mWatchDropSwitch_->setChecked(
-        !imei.isEmpty()
-        && QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(imei, QStringLiteral("beltSwh")).value(QStringLiteral("value")).toBool());
-    row->addWidget(icon);
-    row->addWidget(name, 1);
-    row->addWidget(mWatchDropSwitch_);
-    column->addLayout(row);
-    auto *line = new QWidget(this);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
-    column->addWidget(line);
+    mWatchDropSwitch_ = QZ_SettingSwitchRow::add(column, this, QStringLiteral("qzset_icon_drop.png"),
+                                                 QZ_Localizable::text("脱落报警开关"), selectedImei(),
+                                                 QStringLiteral("beltSwh"));
     column->addStretch(1);
 }
 

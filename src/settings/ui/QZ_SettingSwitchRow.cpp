@@ -1,0 +1,37 @@
+#include "QZ_SettingSwitchRow.h"
+
+#include "QZ_GlobalData.h"
+#include "QZ_SettingSwitch.h"
+#include "QZ_ViewStyle.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace QZ_SettingSwitchRow {
+QZ_SettingSwitch *add(QVBoxLayout *column, QWidget *screen, const QString &iconName, const QString &name,
+                      const QString &imei, const QString &settingKey)
+{
+    auto *row = new QHBoxLayout;
+    row->setContentsMargins(16, 10, 16, 10);
+    auto *icon = new QLabel(screen);
+    icon->setPixmap(QZ_ViewStyle::image(iconName));
+    auto *label = new QLabel(name, screen);
+    label->setFont(QZ_ViewStyle::systemFont(14));
+    auto *toggle = new QZ_SettingSwitch(screen);
+    toggle->setChecked(!imei.isEmpty()
+                       && QZ_GlobalData::shareQZData()
+                              ->getOneDeviceSetWithKey(imei, settingKey)
+                              .value(QStringLiteral("value"))
+                              .toBool());
+    row->addWidget(icon);
+    row->addWidget(label, 1);
+    row->addWidget(toggle);
+    column->addLayout(row);
+    auto *line = new QWidget(screen);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    column->addWidget(line);
+    return toggle;
+}
+} // namespace QZ_SettingSwitchRow
