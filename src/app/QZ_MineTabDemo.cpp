@@ -137,10 +137,10 @@ void QZ_MineTabDemo::start()
     }
     mGuardian = QZ_GlobalData::shareQZData()->mUserNameStr;
     mPassword = QZ_GlobalData::shareQZData()->mPasswordStr;
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    // The server stamps a notice in milliseconds since the epoch.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
     const QString notice = QStringLiteral(R"({"id":"demo-%1","imei":"860000000000029","title":"到校提醒",)"
-                                          R"("content":"小红已到达学校","operationTime":"%2","type":3})")
-                               .arg(QDateTime::currentMSecsSinceEpoch())
+                                          R"("content":"小红已到达学校","operationTime":"%1","type":3})")
                                .arg(now);
     control(QStringLiteral("push %1 P_TRACKER_NOTICE_TO_MEMBER&%2").arg(mGuardian, notice),
             [this](const QStringList &answer) {

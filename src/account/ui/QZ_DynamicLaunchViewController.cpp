@@ -1,5 +1,6 @@
 #include "QZ_DynamicLaunchViewController.h"
 
+#include "QZ_FirstFrame.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_LaunchSplashPost.h"
 #include "QZ_Preferences.h"
@@ -8,12 +9,22 @@
 #include "QZ_WebImageView.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QResizeEvent>
 
 QZ_DynamicLaunchViewController::QZ_DynamicLaunchViewController(QWidget *parent) : QZ_LaunchImageScreen(parent)
 {
     setObjectName(QStringLiteral("QZ_DynamicLaunchViewController"));
-    httpCall_getLaunchVersion();
+    // The answer is for the next launch: asked once a shown window has painted this one's first
+    // screen.
+    QWidget *window = QZ_KeyWindow::window();
+    if (window && window->isVisible())
+        QZ_FirstFrame::afterFirstPaint(window, [alive = QPointer(this)] {
+            if (alive)
+                alive->httpCall_getLaunchVersion();
+        });
+    else
+        httpCall_getLaunchVersion();
     resize(QZ_KeyWindow::screenSize());
     mLaunchImgview_ = new QLabel(this);
     mLaunchImgview_->setObjectName(QStringLiteral("mLaunchImgview"));
