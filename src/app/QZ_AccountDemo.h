@@ -6,6 +6,7 @@
 
 class QWidget;
 class QZ_BaseViewController;
+class QZ_DemoSteps;
 
 // The demo's tour of the account screens, from the login screen on the login flow and back to it,
 // logged out: registration of a new phone account through the image-code pop-up and the SMS code
@@ -36,14 +37,12 @@ private:
     void logOutAndOpenReset();
     void resetStepTwo();
     void finishReset();
-    // Runs then once ready() holds (checked every 250 ms, at most attempts times), or fails the tour.
-    void waitFor(const QString &what, std::function<bool()> ready, int attempts, std::function<void()> then);
     QZ_BaseViewController *topOfLoginFlow() const;
-    void fail(const QString &why);
 
     QWidget *mWindow;
     Codes mCodes;
     Screenshot mScreenshot;
     std::function<void(bool)> mDone;
     bool mLoggedIn = false;
+    QZ_DemoSteps *mSteps;
 };

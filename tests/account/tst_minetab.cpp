@@ -201,6 +201,9 @@ private slots:
         QCOMPARE(mTab.openedNames(), opened.isEmpty() ? QStringList() : QStringList{opened});
         if (rowId == QZ_MineViewController::Notice)
             QCOMPARE(mTab.opened.first()->args.value("title").toString(), QStringLiteral("公告"));
+        // A function screen covers the whole window, not the Mine screen under its bar.
+        if (rowId == QZ_MineViewController::ChangePassword)
+            QCOMPARE(mTab.opened.first()->navigationController()->parentWidget(), mTab.mine->window());
     }
 };
 

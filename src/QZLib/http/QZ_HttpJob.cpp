@@ -19,10 +19,14 @@ QZ_HttpJob::~QZ_HttpJob()
 
 QNetworkAccessManager *QZ_HttpJob::network()
 {
-    // Parented to the application so that it goes before the application object does.
+    // Goes when the event loop ends: its kept-alive TLS connections must close while the
+    // application object still exists (as a child they would close inside its destructor).
     static QPointer<QNetworkAccessManager> shared;
-    if (!shared)
+    if (!shared) {
         shared = new QNetworkAccessManager(QCoreApplication::instance());
+        QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, shared,
+                         [] { delete shared.data(); });
+    }
     return shared;
 }
 

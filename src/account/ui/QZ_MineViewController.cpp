@@ -245,7 +245,9 @@ void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
         askToCleanCache();
         break;
     case ChangePassword:
-        lib->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Password, this, QVariant());
+        // Over the whole window, as every function screen: inside this screen it would sit under
+        // the Mine tab's own bar.
+        lib->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Password, window(), QVariant());
         break;
     case SelectMap:
         pushScreen(new QZ_SelectMapViewController);
