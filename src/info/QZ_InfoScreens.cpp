@@ -3,6 +3,7 @@
 #include "QZ_AboutViewController.h"
 #include "QZ_DiscoveryViewController.h"
 #include "QZ_FeedbackViewController.h"
+#include "QZ_IssuranceViewController.h"
 #include "QZ_NewsViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
@@ -17,4 +18,6 @@ void QZ_InfoScreens::registerScreens()
                                 [](const QVariantMap &) { return new QZ_AboutViewController; });
     screens.registerFunctionScreen({QZ_FunctionId::Feedback, {},
                                     [](const QVariantMap &) { return new QZ_FeedbackViewController; }});
+    screens.registerNamedScreen(QStringLiteral("QZ_IssuranceViewController"),
+                                [](const QVariantMap &) { return new QZ_IssuranceViewController; });
 }
