@@ -8,8 +8,8 @@
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WebImageCache.h"
+#include "TestPictures.h"
 
-#include <QBuffer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -19,13 +19,7 @@
 namespace {
 QByteArray png(int width, int height)
 {
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(Qt::darkBlue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return pngOfColour(QSize(width, height), Qt::darkBlue);
 }
 } // namespace
 
