@@ -62,10 +62,14 @@ void QZ_ActivityDemo::start()
             }
             later([this] {
                 mScreenshot(QStringLiteral("81-activity-target.png"));
+                // "日历" puts the target panel away and slides the date panel up.
                 if (QZ_ActivityViewController *activity = page())
-                    activity->cancelSetTargetAction();
-                close();
-                mDone();
+                    activity->calendarButton()->click();
+                later([this] {
+                    mScreenshot(QStringLiteral("79-activity-date-panel.png"));
+                    close();
+                    mDone();
+                });
             });
         });
     });

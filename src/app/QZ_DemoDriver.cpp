@@ -7,6 +7,7 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_HomeTabDemo.h"
 #include "QZ_InfoPagesDemo.h"
+#include "QZ_InsuranceDemo.h"
 #include "QZ_LaunchDemo.h"
 #include "QZ_MineTabDemo.h"
 #include "QZ_MapDemo.h"
@@ -155,7 +156,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                                      [this, tabs, loggedIn] {
                                          auto shoot = [this](const QString &name) { saveScreenshot(name); };
                                          auto *info = new QZ_InfoPagesDemo(mApp->window(), tabs, shoot,
-                                                                           [this, loggedIn] { end(loggedIn); }, this);
+                                                                           [this, loggedIn, shoot] { (new QZ_InsuranceDemo(mApp->window(), shoot, [this, loggedIn] { end(loggedIn); }, this))->start(); }, this);
                                          (new QZ_WatchProfileDemo(mApp->window(), tabs, shoot, [info] { info->start(); }, this))
                                              ->start();
                                      },

@@ -6,6 +6,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingId.h"
+#include "QZ_TimeCalibratorViewController.h"
 
 #include <QTimer>
 
@@ -37,6 +38,14 @@ QZ_WatchModesDemo::QZ_WatchModesDemo(QWidget *window, Screenshot screenshot, std
         {QStringLiteral("85-collision.png"), router(QZ_FunctionId::Collision)},
         {QStringLiteral("86-strap-drop.png"), router(QZ_FunctionId::Belt)},
         {QStringLiteral("87-factory-reset.png"), [this] { openFromHub(kSettingRestoreFactory); }},
+        {QStringLiteral("88-time-calibration.png"), [this] { openFromHub(kSettingTimeCalibration); }},
+        {QStringLiteral("89-time-picker.png"),
+         [this] {
+             openFromHub(kSettingTimeCalibration);
+             QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi();
+             if (auto *time = flow ? qobject_cast<QZ_TimeCalibratorViewController *>(flow->topViewController()) : nullptr)
+                 time->setTimeAction();
+         }},
     };
 }
 

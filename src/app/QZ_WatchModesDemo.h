@@ -7,8 +7,8 @@
 
 class QWidget;
 
-// The demo's look at the first demo watch's mode screens: ring mode and factory reset through
-// the settings hub's rows, connection mode pushed directly (its row needs "sms" in the version),
+// The demo's look at the first demo watch's mode screens: ring mode, factory reset and time
+// calibration (with its picker) through the settings hub's rows, connection mode pushed directly (its row needs "sms" in the version),
 // the motion games, collision and strap-drop detection through the function router (ids 7, 9
 // and 10). A screenshot of each; then done() runs.
 class QZ_WatchModesDemo : public QObject {

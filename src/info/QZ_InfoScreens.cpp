@@ -2,7 +2,10 @@
 
 #include "QZ_AboutViewController.h"
 #include "QZ_DiscoveryViewController.h"
+#include "QZ_AddIssuranceViewController.h"
 #include "QZ_FeedbackViewController.h"
+#include "QZ_IssuranceViewController.h"
+#include "QZ_LookIssuranceViewController.h"
 #include "QZ_NewsViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
@@ -17,4 +20,10 @@ void QZ_InfoScreens::registerScreens()
                                 [](const QVariantMap &) { return new QZ_AboutViewController; });
     screens.registerFunctionScreen({QZ_FunctionId::Feedback, {},
                                     [](const QVariantMap &) { return new QZ_FeedbackViewController; }});
+    screens.registerNamedScreen(QStringLiteral("QZ_IssuranceViewController"),
+                                [](const QVariantMap &) { return new QZ_IssuranceViewController; });
+    screens.registerNamedScreen(QStringLiteral("QZ_AddIssuranceViewController"),
+                                [](const QVariantMap &programme) { return new QZ_AddIssuranceViewController(programme); });
+    screens.registerNamedScreen(QStringLiteral("QZ_LookIssuranceViewController"),
+                                [](const QVariantMap &reply) { return new QZ_LookIssuranceViewController(reply); });
 }

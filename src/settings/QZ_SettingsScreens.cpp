@@ -7,6 +7,7 @@
 #include "QZ_ScheduleEditorScreens.h"
 #include "QZ_SetGameViewController.h"
 #include "QZ_SetWatchBeltViewController.h"
+#include "QZ_TimeCalibratorViewController.h"
 #include "QZ_WatchBellTypeViewController.h"
 #include "QZ_WatchworkModelViewController.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -43,4 +44,5 @@ void QZ_SettingsScreens::registerWatchModeScreens(QZ_ScreenFactoryTable &screens
     screens.registerNamedScreen(QStringLiteral("QZ_WatchBellTypeViewController"), &build<QZ_WatchBellTypeViewController>);
     screens.registerNamedScreen(QStringLiteral("QZ_WatchworkModelViewController"), &build<QZ_WatchworkModelViewController>);
     screens.registerNamedScreen(QStringLiteral("QZ_RestoreFactorySettingViewController"), &build<QZ_RestoreFactorySettingViewController>);
+    screens.registerNamedScreen(QStringLiteral("QZ_TimeCalibratorViewController"), &build<QZ_TimeCalibratorViewController>);
 }

@@ -4,6 +4,7 @@
 #include "QZTest.h"
 #include "QZ_ActivityTargetPanel.h"
 #include "QZ_DrawCircleView.h"
+#include "QZ_PickerPanel.h"
 #include "QZ_Timing.h"
 
 #include <QLabel>
@@ -298,6 +299,66 @@ private slots:
         QCOMPARE(mPage.page->targetButton()->text(), "120003");
         QCOMPARE(toastTexts(), QStringList{"设置成功"});
         QVERIFY(!mPage.page->isBusy());
+    }
+
+    void theDatePanelAsksAgainForADayBeforeTheLastStored()
+    {
+        QVERIFY(mPage.open(vq71));
+        QZ_ActivityViewController *page = mPage.page;
+        const QDate today = QZ_Clock::now().date();
+        page->targetButton()->click();
+        QVERIFY(page->targetPanel());
+        page->calendarButton()->click();
+        QVERIFY(!page->targetPanel());
+        QZ_PickerPanel *panel = page->datePanel();
+        QVERIFY(panel && panel->isUp());
+        QCOMPARE(page->calendarButton()->text(), "确定");
+        QCOMPARE(panel->date(), today);
+        // Bounded by the span start and today.
+        panel->setDate(today.addDays(-40));
+        QCOMPARE(panel->date(), today.addDays(-30));
+        panel->setDate(today.addDays(3));
+        QCOMPARE(panel->date(), today);
+
+        panel->setDate(today.addDays(-10));
+        mApp.server.clearReceived();
+        page->calendarButton()->click();
+        QCOMPARE(page->calendarButton()->text(), "日历");
+        QVERIFY(!panel->isUp());
+        QVERIFY(mApp.waitForRead("R_G_DAILY_ACTIVITY", 2));
+        mPage.settleStars();
+        QCOMPARE(mApp.server.countOf("G_DAILY_ACTIVITY"), 1);
+        QVERIFY(mApp.server.receivedFrames().first().text().endsWith(
+            "&{\"dateFrom\":\"" + ActivityFixture::daysAgo(10).left(8) + "\",\"dateTo\":\"" + ActivityFixture::today().left(8) + "\",\"wearerId\":\"5001\"}"));
+        QCOMPARE(page->mShowTimeStr(), ActivityFixture::daysAgo(10));
+        QCOMPARE(page->title(), today.addDays(-10).toString("yyyy.MM.dd"));
+        QCOMPARE(page->mActivityArr().size(), 31);
+
+        // Opened again on the last choice; a tap beside the picker closes it and the day stays.
+        QZ_Timing::advance(QZ_PickerPanel::kSlideMsecs);
+        page->calendarButton()->click();
+        QZ_Timing::advance(QZ_PickerPanel::kSlideMsecs);
+        QCOMPARE(panel->date(), today.addDays(-10));
+        panel->setDate(today.addDays(-3));
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(10, 10));
+        QVERIFY(!panel->isUp());
+        QCOMPARE(page->calendarButton()->text(), "日历");
+        QCOMPARE(page->mShowTimeStr(), ActivityFixture::daysAgo(10));
+    }
+
+    void aPickedDayLaterThanNowShowsTodayWithoutARequest()
+    {
+        QVERIFY(mPage.open(vq71));
+        QZ_ActivityViewController *page = mPage.page;
+        page->calendarButton()->click();
+        page->datePanel()->setDate(QZ_Clock::now().date());
+        // The clock was put back while the panel was up.
+        QZ_Clock::setFixedNow(QZ_Clock::now().addDays(-1));
+        mApp.server.clearReceived();
+        page->calendarButton()->click();
+        QCOMPARE(page->mShowTimeStr(), ActivityFixture::today());
+        QCOMPARE(page->title(), QZ_Clock::now().date().toString("yyyy.MM.dd"));
+        QVERIFY(!page->isBusy()); // nothing was asked
     }
 };
 

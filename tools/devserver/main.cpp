@@ -95,6 +95,7 @@ int main(int argc, char *argv[])
         err << "qzdevserver: " << httpServices.errorString() << "\n";
         return 1;
     }
+    simulation.insurance().setWebBase(httpServices.webBase());
 
     const QString deploymentPath = parser.value(deploymentOption);
     QString caPath = parser.value(caOption);

@@ -36,6 +36,8 @@ bool QZ_TextInputFilter::allows(const QString &replacement) const
         return false;
     if (mCharacters == Characters::PhoneNumber && !QZ_CommonMethod::isPhoneNumInput(replacement))
         return false;
+    if (mCharacters == Characters::IdCard && !QZ_CommonMethod::isCardNumInputAllowDot(replacement, false))
+        return false;
     QZ_CommonMethod::FieldState state;
     state.secure = mField->echoMode() != QLineEdit::Normal;
     state.markedTextPending = isMarkedTextPending(mField);

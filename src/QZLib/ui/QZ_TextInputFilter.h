@@ -10,10 +10,11 @@ class QLineEdit;
 class QZ_TextInputFilter : public QObject {
     Q_OBJECT
 public:
-    enum class Characters { Any, DigitsOnly, Decimal, PhoneNumber };
+    enum class Characters { Any, DigitsOnly, Decimal, PhoneNumber, IdCard };
 
     // Installs a filter owned by the field; with DigitsOnly, inserted text must be digits 0-9, with
-    // Decimal digits and ".", with PhoneNumber the characters of a phone number.
+    // Decimal digits and ".", with PhoneNumber the characters of a phone number, with IdCard digits
+    // and "X" or "x".
     static QZ_TextInputFilter *install(QLineEdit *field, int maxLen, Characters characters = Characters::Any);
     // True while an input method is composing in the field.
     static bool isMarkedTextPending(const QLineEdit *field);

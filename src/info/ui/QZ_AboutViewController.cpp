@@ -3,8 +3,8 @@
 #include "QZLib.h"
 #include "QZ_AboutVersionText.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppShareSheet.h"
 #include "QZ_CommonMethod.h"
-#include "QZ_CommonViewMethod.h"
 #include "QZ_ComplaintAddress.h"
 #include "QZ_ContactUsViewController.h"
 #include "QZ_DeploymentConfig.h"
@@ -12,7 +12,6 @@
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
-#include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 
@@ -169,25 +168,5 @@ void QZ_AboutViewController::feedbackAction()
 
 void QZ_AboutViewController::shareAction()
 {
-    const QString appKey = QZ_SystemConfig::shareSystemConfig()->getUmengAppKey();
-    const std::optional<QStringList> platforms = QZ_CommonViewMethod::getSharePlatformArray();
-    if (appKey.isEmpty() || !platforms || platforms->isEmpty())
-        return;
-    const QString siteHost = QZ_DeploymentConfig::shared().makerContact(QStringLiteral("siteHost"));
-    const QString site = QStringLiteral("http://") + siteHost;
-    const QString product = QZ_Localizable::text("露维塔");
-    const QString text = QZ_Localizable::text("发现一款神器的应用哦！能够随时知道孩子在哪儿！还能免费赢取尼博斯专属定制4W元儿童安全保险，更多详情请查看")
-                         + siteHost;
-    const QVariantMap content{
-        {QStringLiteral("title"), product},
-        {QStringLiteral("wechatMessageType"), 0},
-        {QStringLiteral("qqMessageType"), 0},
-        {QStringLiteral("wechatSessionUrl"), site},
-        {QStringLiteral("wechatTimelineUrl"), site},
-        {QStringLiteral("qqUrl"), site},
-        {QStringLiteral("qzoneUrl"), site},
-        {QStringLiteral("wechatTimelineTitle"), QStringLiteral("%1").arg(text)},
-        {QStringLiteral("sinaText"), QStringLiteral("%1 %2 %3").arg(product, text, site)},
-    };
-    QZ_ShareService::shared()->presentSnsIconSheetView(this, appKey, text, QStringLiteral("icon.png"), *platforms, content);
+    QZ_AppShareSheet::present(this);
 }

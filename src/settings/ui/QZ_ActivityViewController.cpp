@@ -1,5 +1,5 @@
 // The activity page: its views, the day shown and the week stars. Requests and replies are in
-// QZ_ActivityViewControllerReplies.cpp.
+// QZ_ActivityViewControllerReplies.cpp, the date panel in QZ_ActivityViewControllerDatePanel.cpp.
 #include "QZ_ActivityViewController.h"
 
 #include "QZ_ActivityFigures.h"
@@ -83,6 +83,7 @@ void QZ_ActivityViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
     createNaviBackBtn();
+    mCalendarBtn = createNaviRightBtnWithSelector(QZ_Localizable::text("日历"), [this] { calendarButtonTapped(); });
     buildPage();
     QZ_AnalyticsService::shared().beginLogPageView(QStringLiteral("S"));
     getOneMonthDataFromNow();

@@ -14,6 +14,7 @@ class QPushButton;
 class QZ_ActivityStarEvaluator;
 class QZ_ActivityTargetPanel;
 class QZ_DrawCircleView;
+class QZ_PickerPanel;
 
 // The steps of the selected watch's wearer, one day at a time over the 31 days ending today: the
 // progress against the day's target (percentage and ring), distance and calories from the
@@ -26,6 +27,7 @@ public:
     static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
     static constexpr qint64 kPageTransitionMsecs = 800;
     static constexpr int kSpanDays = 31;
+    static constexpr int kPickerHeight = 216;
 
     explicit QZ_ActivityViewController(QWidget *parent = nullptr);
     ~QZ_ActivityViewController() override;
@@ -51,6 +53,8 @@ public:
     QStringList starTexts() const;
     QZ_ActivityTargetPanel *targetPanel() const;
     QZ_ActivityStarEvaluator *starEvaluator() const { return mStarEvaluator; }
+    QPushButton *calendarButton() const { return mCalendarBtn; }
+    QZ_PickerPanel *datePanel() const { return mDatePanel; }
 
     // ---- Controls ----
     void leftBtnAction();
@@ -58,6 +62,11 @@ public:
     void editBtnAction();
     void cancelSetTargetAction();
     void setNewTargetAction();
+    // The navigation button: "日历" opens the date panel, "确定" applies the picked day.
+    void calendarButtonTapped();
+    void selectDateAction();
+    void showOneDateAction();
+    void datePickerValueChanged();
 
     // ---- Page ----
     void getOneMonthDataFromNow();
@@ -97,7 +106,8 @@ private:
     // The page slides out towards the side the day moved from.
     void playPageSlide(bool towardsRight);
     void moveShownDay(int days);
-
+    void buildDatePanel();
+    void closeDatePanel();
 
     QZ_ActivityDays mActivityArr_;
     QString mShowTimeStr_;
@@ -121,5 +131,8 @@ private:
     QList<QLabel *> mStarViews;
     QList<QLabel *> mStarTextLabels;
     QPointer<QZ_ActivityTargetPanel> mTargetPanel;
+    QPushButton *mCalendarBtn = nullptr;
+    QZ_PickerPanel *mDatePanel = nullptr; // built on first use
+    QDate mPickedDate;
     QZ_ActivityStarEvaluator *mStarEvaluator = nullptr;
 };

@@ -16,6 +16,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
     });
     mNewsPages.setMorePages([this](const QString &name) { return mInfoPages.newsPage(name); });
     mInfoPages.registerRoutes(mWeb);
+    mInsurancePages.registerRoutes(mWeb);
     mNewsPages.registerRoutes(mWeb);
     mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
@@ -40,8 +41,13 @@ bool DevServerHttpServices::start(const QHostAddress &address)
         mError = QStringLiteral("the web services could not listen");
         return false;
     }
-    mOperatorPictures.setBaseUrl(QStringLiteral("https://%1:%2").arg(address.toString()).arg(mWebPort));
+    mOperatorPictures.setBaseUrl(webBase());
     return true;
+}
+
+QString DevServerHttpServices::webBase() const
+{
+    return QStringLiteral("https://%1:%2").arg(mAddress.toString()).arg(mWebPort);
 }
 
 QMap<QString, QString> DevServerHttpServices::roleHosts() const

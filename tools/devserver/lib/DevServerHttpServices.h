@@ -3,6 +3,7 @@
 #include "AccountServiceSimulator.h"
 #include "DevServerFirmwareService.h"
 #include "DevServerInfoPages.h"
+#include "DevServerInsurancePages.h"
 #include "DevServerMapServices.h"
 #include "DevServerNewsPages.h"
 #include "DevServerOperatorPictures.h"
@@ -26,6 +27,9 @@ public:
     AccountServiceSimulator &account() { return mAccount; }
     DevServerNewsPages &newsPages() { return mNewsPages; }
     DevServerInfoPages &infoPages() { return mInfoPages; }
+    DevServerInsurancePages &insurancePages() { return mInsurancePages; }
+    // "https://<address>:<port>" of the web server, once started.
+    QString webBase() const;
     DevServerOperatorPictures &operatorPictures() { return mOperatorPictures; }
     DevServerFirmwareService &firmware() { return mFirmware; }
     DevServerMapServices &mapServices() { return mMapServices; }
@@ -37,6 +41,7 @@ private:
     QHttpServer mWeb;
     DevServerNewsPages mNewsPages;
     DevServerInfoPages mInfoPages;
+    DevServerInsurancePages mInsurancePages;
     DevServerOperatorPictures mOperatorPictures;
     DevServerFirmwareService mFirmware; // the TMS role
     DevServerMapServices mMapServices;

@@ -78,8 +78,7 @@ DevServerSettingsWords::DevServerSettingsWords(DevServer &server)
     install({"RESET_TRACKER", "SET_GAME", "S_DATETIME", "S_TIME_MODE", "MQ_AUTO_POWER", "S_AUTO_POWER", "U_TRACKER_LATEST_LOCATION"},
             &DevServerSettingsWords::trackerSettings);
     install({"Q_WORK_MODE", "S_WORK_MODE", "Q_WORK_MODE_HV", "S_WORK_MODE_HV"}, &DevServerSettingsWords::workMode);
-    install({"S_ACT_CFG", "G_ACT_CFG", "G_DAILY_ACTIVITY", "CHECK_INSURANCE_INFO", "C_INSURANCE_POLICY"},
-            &DevServerSettingsWords::activityAndInsurance);
+    install({"S_ACT_CFG", "G_ACT_CFG", "G_DAILY_ACTIVITY"}, &DevServerSettingsWords::activity);
     install({"M_QS_YN", "M_SLS_YN", "M_RT_YN", "MQ_RT_YN", "M_SPS_YN", "MQ_SPS_YN"}, &DevServerSettingsWords::health);
 }
 
@@ -295,9 +294,9 @@ QByteArrayList DevServerSettingsWords::workMode(const DevServerFrame &frame)
     return {join({reply, kOk, echo, json(body), kSaved})};
 }
 
-// ---- activity and insurance ---------------------------------------------------------------------
+// ---- activity -----------------------------------------------------------------------------------
 
-QByteArrayList DevServerSettingsWords::activityAndInsurance(const DevServerFrame &frame)
+QByteArrayList DevServerSettingsWords::activity(const DevServerFrame &frame)
 {
     const QString word = frame.word();
     const QByteArray echo = utf8(frame.field(1));
@@ -327,18 +326,7 @@ QByteArrayList DevServerSettingsWords::activityAndInsurance(const DevServerFrame
         }
         return {join({reply, kOk, echo, json(days)})};
     }
-    if (word == QLatin1String("C_INSURANCE_POLICY")) {
-        watch.insert("insurancePolicy", body);
-        return {join({reply, kOk, echo, kSaved})};
-    }
-    // CHECK_INSURANCE_INFO
-    QVariantMap info{{"canInsure", watch.contains("insurancePolicy") ? 0 : 1},
-                     {"insuranceCooperation", QVariantMap{{"insuranceCompanyCode", "PICC"},
-                                                          {"insuranceCompanyName", QStringLiteral("示例保险")},
-                                                          {"termsUrl", "https://127.0.0.1/terms"}}}};
-    if (watch.contains("insurancePolicy"))
-        info.insert("insurancePolicy", watch.value("insurancePolicy"));
-    return {join({reply, kOk, echo, json(info)})};
+    return {}; // only the three words above come here
 }
 
 // ---- health (*_YN) ------------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 // The watch-setting words of the simulated device server: immediate watch commands (CMD / ACM),
 // tariff, ring, connect-mode, SMS-location and auto-answer, silent periods, forbid ranges and
-// alarms, tracker settings, work mode (plain and weekly), activity, insurance and the health words
+// alarms, tracker settings, work mode (plain and weekly), activity and the health words
 // of the *_YN line. Each watch of the server's world gets a settings record: sensible defaults
 // under what the world's description sets for it; set requests change it, queries answer from
 // it, and push() sends any of the P_ words from it.
@@ -53,7 +53,7 @@ private:
     QByteArrayList silentAndAlarms(const DevServerFrame &frame);
     QByteArrayList trackerSettings(const DevServerFrame &frame);
     QByteArrayList workMode(const DevServerFrame &frame);
-    QByteArrayList activityAndInsurance(const DevServerFrame &frame);
+    QByteArrayList activity(const DevServerFrame &frame);
     QByteArrayList health(const DevServerFrame &frame);
 
     DevServer &mServer;

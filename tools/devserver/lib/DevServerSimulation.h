@@ -3,6 +3,7 @@
 #include "DevServerChat.h"
 #include "DevServerEmoticonPack.h"
 #include "DevServerFeedbackWords.h"
+#include "DevServerInsuranceWords.h"
 #include "DevServerPeoplePlaces.h"
 #include "DevServerSettingsWords.h"
 #include "DevServerWorldEvents.h"
@@ -33,6 +34,7 @@ public:
     DevServerWorldEvents &events() { return *mEvents; }
     DevServerChat &chat() { return *mChat; }
     DevServerFeedbackWords &feedback() { return mFeedback; }
+    DevServerInsuranceWords &insurance() { return mInsurance; }
     DevServerRelations &relations() { return *mRelations; }
 
 private:
@@ -40,6 +42,7 @@ private:
     DevServerPeoplePlaces mPeoplePlaces;
     DevServerEmoticonPack mEmoticons;
     DevServerFeedbackWords mFeedback;
+    DevServerInsuranceWords mInsurance;
     DevServerLatestDataWords *mLatestData; // a child of the server, deleted with this
     DevServerAccountWords *mAccounts;      // a child of the server, deleted with this
     DevServerWorldEvents *mEvents;         // a child of the server, deleted with this

@@ -51,6 +51,16 @@ bool QZ_SocketInSurancePolicy::sendCheckInsuranceInfo(const QString &imei, const
     return true;
 }
 
+bool QZ_SocketInSurancePolicy::sendCreateInsurancePolicy(const QVariantMap &application)
+{
+    if (application.value(kImei).toString().isEmpty()) {
+        qWarning() << "insurance application not sent: no imei";
+        return false;
+    }
+    return QZ_SocketPackageSender::send(QStringLiteral("C_INSURANCE_POLICY&%1&%2")
+                                            .arg(QZ_SocketObject::getCurrentDate(), Support::encodeJson(application)));
+}
+
 QByteArray QZ_SocketInSurancePolicy::stringToHexData(const QString &hex)
 {
     static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]*$"));

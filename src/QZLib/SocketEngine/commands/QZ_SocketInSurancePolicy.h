@@ -20,6 +20,8 @@ public:
 
     // Sends CHECK_INSURANCE_INFO&<stamp>&{imei, city, provice}; false when nothing could be sent.
     static bool sendCheckInsuranceInfo(const QString &imei, const QString &city, const QString &provice);
+    // Sends C_INSURANCE_POLICY&<stamp>&<the application as JSON>; false when nothing could be sent.
+    static bool sendCreateInsurancePolicy(const QVariantMap &application);
 
     // Each parser decodes then applies, and returns the userInfo it posted (empty when it posted
     // nothing). The insurance status is posted with the signature bytes as the notification's object.

@@ -1,0 +1,189 @@
+#include "QZ_InsuranceDemo.h"
+
+#include "QZLib.h"
+#include "QZ_AddIssuranceViewController.h"
+#include "QZ_AddressPickerView.h"
+#include "QZ_CheckIssuranceViewController.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoSteps.h"
+#include "QZ_DeviceSettingViewController.h"
+#include "QZ_GlobalData.h"
+#include "QZ_IssuranceViewController.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_LookIssuranceViewController.h"
+#include "QZ_NavigationController.h"
+#include "QZ_PainterView.h"
+#include "QZ_PickerPanel.h"
+#include "QZ_SettingId.h"
+#include "QZ_ShareService.h"
+#include "QZ_SigntureViewController.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+// The demo applicant; the child's number ends with the six characters the gate asks for.
+const QString kChildIdCard = QStringLiteral("11010520150101123X");
+
+QVariantMap insuredWatch()
+{
+    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())
+        if (entry.toMap().value(QStringLiteral("productId")).toString() == QLatin1String("vq18w"))
+            return entry.toMap();
+    return {};
+}
+
+// Presses the second button ("确定") of the alert on show.
+void confirmAlert(QWidget *window)
+{
+    for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>())
+        if (alert->isVisible() && alert->buttons().size() > 1)
+            alert->buttons().at(1)->click();
+}
+} // namespace
+
+QZ_InsuranceDemo::QZ_InsuranceDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
+    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
+      mSteps(new QZ_DemoSteps(QStringLiteral("insurance"), std::move(done), this))
+{
+}
+
+template<class Screen>
+Screen *QZ_InsuranceDemo::top() const
+{
+    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
+    return navigation ? qobject_cast<Screen *>(navigation->topViewController()) : nullptr;
+}
+
+void QZ_InsuranceDemo::start()
+{
+    const QVariantMap watch = insuredWatch();
+    if (watch.isEmpty()) {
+        mSteps->finish(QStringLiteral("no vq18w"));
+        return;
+    }
+    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Settings, mWindow, watch);
+    auto *hub = top<QZ_DeviceSettingViewController>();
+    if (!hub) {
+        mSteps->finish(QStringLiteral("no settings hub"));
+        return;
+    }
+    const QList<QList<int>> menu = hub->mFunctionIDArr();
+    for (int section = 0; section < menu.size(); ++section)
+        if (const qsizetype row = menu.at(section).indexOf(kSettingInsurance); row >= 0)
+            hub->tableViewDidSelectRowAtIndexPath(section, int(row));
+    mSteps->waitFor(
+        QStringLiteral("the insurance offer"),
+        [this] {
+            auto *entry = top<QZ_IssuranceViewController>();
+            return entry && !entry->isBusy() && !entry->imgView()->pixmap().isNull();
+        },
+        [this] {
+            mScreenshot(QStringLiteral("120-insurance-entry.png"));
+            join();
+        });
+}
+
+void QZ_InsuranceDemo::join()
+{
+    // On a desktop the share completes as the guardian confirms it.
+    QZ_ShareService::shared()->scriptShareResponse(QZ_ShareService::kResponseSuccess);
+    top<QZ_IssuranceViewController>()->jionBtn()->click();
+    mScreenshot(QStringLiteral("121-insurance-share.png"));
+    mSteps->waitFor(QStringLiteral("the application form"), [this] { return top<QZ_AddIssuranceViewController>() != nullptr; },
+                    [this] { fillForm(); });
+}
+
+void QZ_InsuranceDemo::fillForm()
+{
+    auto *form = top<QZ_AddIssuranceViewController>();
+    QZ_Demo::type(form, "nameTextField", QStringLiteral("王大刚"));
+    QZ_Demo::type(form, "policysfzTextField", QStringLiteral("110105198001011234"));
+    QZ_Demo::type(form, "emailTextField", QStringLiteral("dagang@example.com"));
+    QZ_Demo::type(form, "telTextField", QStringLiteral("13800000000"));
+    QZ_Demo::type(form, "BabyNameTextField", QStringLiteral("王小刚"));
+    QZ_Demo::type(form, "BabySfzTextField", kChildIdCard);
+    form->agreeAction();
+    mSteps->later([this] {
+        mScreenshot(QStringLiteral("122-insurance-form.png"));
+        pickProvince();
+    });
+}
+
+void QZ_InsuranceDemo::pickProvince()
+{
+    auto *form = top<QZ_AddIssuranceViewController>();
+    form->changeAction();
+    auto *picker = form->findChild<QZ_AddressPickerView *>();
+    mSteps->later([this, picker = QPointer<QZ_AddressPickerView>(picker)] {
+        if (picker) {
+            picker->panel()->selectRow(0, 18); // 广东
+            mScreenshot(QStringLiteral("123-insurance-province.png"));
+            picker->doneAction();
+        }
+        mSteps->later([this] { sign(); });
+    });
+}
+
+void QZ_InsuranceDemo::sign()
+{
+    top<QZ_AddIssuranceViewController>()->onSigntureBtn();
+    mSteps->waitFor(QStringLiteral("the signature pad"), [this] { return top<QZ_SigntureViewController>() != nullptr; }, [this] {
+        QZ_PainterView *pad = top<QZ_SigntureViewController>()->painterView();
+        // A signature in three strokes.
+        const QList<QList<QPointF>> strokes{{{40, 120}, {70, 60}, {95, 150}, {120, 70}},
+                                            {{140, 90}, {170, 140}, {200, 80}, {230, 130}},
+                                            {{250, 60}, {262, 150}, {300, 110}, {330, 120}}};
+        for (const QList<QPointF> &points : strokes) {
+            pad->touchBegan(1, points.first());
+            for (const QPointF &point : points.mid(1))
+                pad->touchMoved(1, point);
+            pad->touchEnded(1);
+        }
+        mSteps->later([this] {
+            mScreenshot(QStringLiteral("124-insurance-signature.png"));
+            top<QZ_SigntureViewController>()->finish();
+            mSteps->waitFor(QStringLiteral("the signed form"), [this] {
+                auto *form = top<QZ_AddIssuranceViewController>();
+                return form && !form->SignatureImageView()->pixmap().isNull();
+            }, [this] {
+                mScreenshot(QStringLiteral("125-insurance-signed.png"));
+                submit();
+            });
+        });
+    });
+}
+
+void QZ_InsuranceDemo::submit()
+{
+    top<QZ_AddIssuranceViewController>()->submit()->click();
+    mSteps->later([this] {
+        mScreenshot(QStringLiteral("126-insurance-confirm.png"));
+        confirmAlert(mWindow);
+        mSteps->waitFor(QStringLiteral("the joined entry"), [this] {
+            auto *entry = top<QZ_IssuranceViewController>();
+            return entry && entry->isParticipated();
+        }, [this] {
+            mScreenshot(QStringLiteral("127-insurance-joined.png"));
+            openPolicy();
+        });
+    });
+}
+
+void QZ_InsuranceDemo::openPolicy()
+{
+    top<QZ_IssuranceViewController>()->jionBtn()->click();
+    mSteps->waitFor(QStringLiteral("the identity gate"), [this] { return top<QZ_LookIssuranceViewController>() != nullptr; }, [this] {
+        auto *gate = top<QZ_LookIssuranceViewController>();
+        gate->mIDCardTextField()->setText(kChildIdCard.right(QZ_LookIssuranceViewController::kEntryLength));
+        mScreenshot(QStringLiteral("128-insurance-gate.png"));
+        gate->checkDetailBtnAction();
+        mSteps->waitFor(QStringLiteral("the policy"), [this] { return top<QZ_CheckIssuranceViewController>() != nullptr; }, [this] {
+            mScreenshot(QStringLiteral("129-insurance-policy.png"));
+            if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi(); flow && flow->isPresented())
+                flow->dismissViewController();
+            mSteps->finish();
+        });
+    });
+}
