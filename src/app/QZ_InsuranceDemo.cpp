@@ -34,12 +34,20 @@ QVariantMap insuredWatch()
     return {};
 }
 
-// Presses the second button ("确定") of the alert on show.
-void confirmAlert(QWidget *window)
+// Presses "确定" of the confirmation; the living world's own alerts (a watch leaving school,
+// say) that stand in front of it are answered first.
+bool confirmAlert(QWidget *window)
 {
-    for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>())
-        if (alert->isVisible() && alert->buttons().size() > 1)
+    for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>()) {
+        if (!alert->isVisible() || alert->buttons().isEmpty())
+            continue;
+        if (alert->buttons().size() > 1) {
             alert->buttons().at(1)->click();
+            return true;
+        }
+        alert->buttons().first()->click();
+    }
+    return false;
 }
 } // namespace
 
@@ -129,8 +137,10 @@ void QZ_InsuranceDemo::pickProvince()
 void QZ_InsuranceDemo::sign()
 {
     top<QZ_AddIssuranceViewController>()->onSigntureBtn();
-    mSteps->waitFor(QStringLiteral("the signature pad"), [this] { return top<QZ_SigntureViewController>() != nullptr; }, [this] {
-        QZ_PainterView *pad = top<QZ_SigntureViewController>()->painterView();
+    // The pad comes in a flow of its own over the window.
+    const auto padScreen = [this] { return mWindow ? mWindow->findChild<QZ_SigntureViewController *>() : nullptr; };
+    mSteps->waitFor(QStringLiteral("the signature pad"), [padScreen] { return padScreen() != nullptr; }, [this, padScreen] {
+        QZ_PainterView *pad = padScreen()->painterView();
         // A signature in three strokes.
         const QList<QList<QPointF>> strokes{{{40, 120}, {70, 60}, {95, 150}, {120, 70}},
                                             {{140, 90}, {170, 140}, {200, 80}, {230, 130}},
@@ -141,9 +151,10 @@ void QZ_InsuranceDemo::sign()
                 pad->touchMoved(1, point);
             pad->touchEnded(1);
         }
-        mSteps->later([this] {
+        mSteps->later([this, padScreen] {
             mScreenshot(QStringLiteral("124-insurance-signature.png"));
-            top<QZ_SigntureViewController>()->finish();
+            if (QZ_SigntureViewController *screen = padScreen())
+                screen->finish();
             mSteps->waitFor(QStringLiteral("the signed form"), [this] {
                 auto *form = top<QZ_AddIssuranceViewController>();
                 return form && !form->SignatureImageView()->pixmap().isNull();
@@ -157,17 +168,22 @@ void QZ_InsuranceDemo::sign()
 
 void QZ_InsuranceDemo::submit()
 {
+    QZ_Demo::dismissAlerts(mWindow);
     top<QZ_AddIssuranceViewController>()->submit()->click();
     mSteps->later([this] {
         mScreenshot(QStringLiteral("126-insurance-confirm.png"));
-        confirmAlert(mWindow);
-        mSteps->waitFor(QStringLiteral("the joined entry"), [this] {
-            auto *entry = top<QZ_IssuranceViewController>();
-            return entry && entry->isParticipated();
-        }, [this] {
-            mScreenshot(QStringLiteral("127-insurance-joined.png"));
-            openPolicy();
-        });
+        mSteps->waitFor(QStringLiteral("the confirmation"), [this] { return confirmAlert(mWindow); }, [this] { awaitJoined(); });
+    });
+}
+
+void QZ_InsuranceDemo::awaitJoined()
+{
+    mSteps->waitFor(QStringLiteral("the joined entry"), [this] {
+        auto *entry = top<QZ_IssuranceViewController>();
+        return entry && entry->isParticipated();
+    }, [this] {
+        mScreenshot(QStringLiteral("127-insurance-joined.png"));
+        openPolicy();
     });
 }
 

@@ -28,6 +28,7 @@ private:
     void pickProvince();
     void sign();
     void submit();
+    void awaitJoined();
     void openPolicy();
 
     template<class Screen>
