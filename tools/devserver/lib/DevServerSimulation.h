@@ -10,6 +10,7 @@
 class DevServer;
 class DevServerAccountWords;
 class DevServerLatestDataWords;
+class DevServerLocateWords;
 class DevServerRelations;
 
 // The whole simulated service on one DevServer: every word set installed, their stores filled
@@ -34,6 +35,7 @@ public:
     DevServerChat &chat() { return *mChat; }
     DevServerFeedbackWords &feedback() { return mFeedback; }
     DevServerRelations &relations() { return *mRelations; }
+    DevServerLocateWords &locate() { return *mLocate; }
 
 private:
     DevServerSettingsWords mSettings;
@@ -45,4 +47,5 @@ private:
     DevServerWorldEvents *mEvents;         // a child of the server, deleted with this
     DevServerChat *mChat;                  // deleted with this
     DevServerRelations *mRelations;        // a child of the server, deleted with this
+    DevServerLocateWords *mLocate;         // a child of the server, deleted with this
 };
