@@ -22,6 +22,7 @@ QZ_SlideWearListView::QZ_SlideWearListView(const QRect &frame, QWidget *parent)
 {
     setObjectName(QStringLiteral("QZ_SlideWearListView"));
     setGeometry(frame.x(), frame.y(), kPanelWidth, frame.height());
+    setAttribute(Qt::WA_StyledBackground);
     const QPixmap background = QZ_ViewStyle::image(QStringLiteral("qzslidelist_bg.png"));
     mListWidth = background.width() - kBackgroundLess;
     auto *backgroundView = new QLabel(this);
@@ -29,6 +30,8 @@ QZ_SlideWearListView::QZ_SlideWearListView(const QRect &frame, QWidget *parent)
     backgroundView->setPixmap(background);
     backgroundView->setScaledContents(true);
     backgroundView->setGeometry(0, 0, background.width(), height());
+    // The list covers the map under it.
+    backgroundView->setStyleSheet(QStringLiteral("background: white;"));
 
     mListTableview->setObjectName(QStringLiteral("mListTableview"));
     mListTableview->setGeometry(0, 0, mListWidth, height() - mListWidth);
@@ -158,6 +161,7 @@ bool QZ_SlideWearListView::isOpen() const
 void QZ_SlideWearListView::slideToShow()
 {
     initTableData();
+    raise();
     slideTo(0, false);
 }
 
