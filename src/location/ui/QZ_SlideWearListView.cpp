@@ -32,6 +32,7 @@ QZ_SlideWearListView::QZ_SlideWearListView(const QRect &frame, QWidget *parent)
     backgroundView->setGeometry(0, 0, background.width(), height());
     // The list covers the map under it.
     backgroundView->setStyleSheet(QStringLiteral("background: white;"));
+    backgroundView->lower(); // under the rows
 
     mListTableview->setObjectName(QStringLiteral("mListTableview"));
     mListTableview->setGeometry(0, 0, mListWidth, height() - mListWidth);
