@@ -18,6 +18,7 @@
 #include "QZ_VoiceChatDemo.h"
 #include "QZ_ChatScreenDemo.h"
 #include "QZ_ListeningDemo.h"
+#include "QZ_LiveLocationDemo.h"
 #include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
@@ -157,7 +158,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                                          auto shoot = [this](const QString &name) { saveScreenshot(name); };
                                          auto *info = new QZ_InfoPagesDemo(mApp->window(), tabs, shoot,
                                                                            [this, loggedIn, shoot] { (new QZ_InsuranceDemo(mApp->window(), shoot, [this, loggedIn] { end(loggedIn); }, this))->start(); }, this);
-                                         (new QZ_WatchProfileDemo(mApp->window(), tabs, shoot, [info] { info->start(); }, this))
+                                         (new QZ_WatchProfileDemo(mApp->window(), tabs, shoot, [this, tabs, shoot, info] { (new QZ_LiveLocationDemo(mApp->window(), tabs, shoot, [info] { info->start(); }, this))->start(); }, this))
                                              ->start();
                                      },
                                      this);

@@ -2,6 +2,7 @@
 
 #include "QZ_ContLocViewController.h"
 #include "QZ_HistoryLocationViewController.h"
+#include "QZ_LocationViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SetLocTypeViewController.h"
 
@@ -31,6 +32,10 @@ QZ_BaseViewController *history(const QVariantMap &)
 void QZ_LocationScreens::registerScreens()
 {
     QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
+    // Id 2 and every number no function has.
+    screens.registerFunctionScreen({QZ_FunctionId::LocationMap, {}, [](const QVariantMap &) { return new QZ_LocationViewController; }});
+    screens.registerNamedScreen(QStringLiteral("QZ_LocationViewController"),
+                                [](const QVariantMap &) { return new QZ_LocationViewController; });
     screens.registerFunctionScreen({QZ_FunctionId::History, {}, history});
     screens.registerFunctionScreen({QZ_FunctionId::ContinuousLocation, {}, [](const QVariantMap &) { return contLoc({}); }});
     screens.registerFunctionScreen({QZ_FunctionId::LocationMode, {}, [](const QVariantMap &) { return locType({}); }});

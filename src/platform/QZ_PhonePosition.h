@@ -15,6 +15,8 @@ public:
     void want();
     void release();
     QGeoCoordinate lastPosition() const { return mLast; }
+    // False when no source answers or the system refused access to the position.
+    bool canLocate() const { return mCanLocate; }
 
 signals:
     void positionUpdated(const QGeoCoordinate &position);
@@ -25,8 +27,10 @@ protected:
     virtual void stopUpdates() = 0;
     // Implementers report each fix here.
     void report(const QGeoCoordinate &position);
+    void setCanLocate(bool can) { mCanLocate = can; }
 
 private:
     int mUsers = 0;
     QGeoCoordinate mLast;
+    bool mCanLocate = true;
 };

@@ -21,8 +21,13 @@ QZ_SystemPhonePosition::QZ_SystemPhonePosition(const QString &nmeaReplayFile, QO
     }
     if (!mSource) {
         qInfo() << "phone position: no position source answers";
+        setCanLocate(false);
         return;
     }
+    connect(mSource, &QGeoPositionInfoSource::errorOccurred, this, [this](QGeoPositionInfoSource::Error error) {
+        if (error == QGeoPositionInfoSource::AccessError)
+            setCanLocate(false);
+    });
     connect(mSource, &QGeoPositionInfoSource::positionUpdated, this,
             [this](const QGeoPositionInfo &info) { report(info.coordinate()); });
 }

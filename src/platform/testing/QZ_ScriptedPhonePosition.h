@@ -14,6 +14,8 @@ public:
             report(position);
     }
     bool isRunning() const { return mRunning; }
+    // The system refuses the application its position.
+    void denyAccess() { setCanLocate(false); }
 
 protected:
     void startUpdates() override { mRunning = true; }

@@ -40,6 +40,9 @@ public:
     // The watch's settings record (created with the defaults on first use).
     QVariantMap state(const QString &imei);
 
+    // CMD: the immediate watch commands.
+    QByteArrayList watchCommand(const DevServerFrame &frame);
+
 private:
     bool knows(const QString &imei) const;
     // The defaults overlaid with the settings the world's description gives the watch.
@@ -48,7 +51,6 @@ private:
     QString wearerIdOf(const QString &imei) const;
     QString imeiOfWearer(const QString &wearerId) const;
 
-    QByteArrayList watchCommand(const DevServerFrame &frame);
     QByteArrayList feeAndModes(const DevServerFrame &frame);
     QByteArrayList silentAndAlarms(const DevServerFrame &frame);
     QByteArrayList trackerSettings(const DevServerFrame &frame);

@@ -3,6 +3,7 @@
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
 #include "DevServerLatestDataWords.h"
+#include "DevServerLocateWords.h"
 #include "DevServerRelations.h"
 
 DevServerSimulation::DevServerSimulation(DevServer &server)
@@ -16,6 +17,7 @@ DevServerSimulation::DevServerSimulation(DevServer &server)
     , mEvents(new DevServerWorldEvents(server, *mAccounts, *mLatestData))
     , mChat(new DevServerChat(server, *mAccounts))
     , mRelations(new DevServerRelations(server, *mAccounts, mPeoplePlaces))
+    , mLocate(new DevServerLocateWords(server, mSettings, *mLatestData, *mEvents))
 {
     mPeoplePlaces.loadWorld();
 }
@@ -23,6 +25,7 @@ DevServerSimulation::DevServerSimulation(DevServer &server)
 DevServerSimulation::~DevServerSimulation()
 {
     // The events and the chat read the other parts: they go first.
+    delete mLocate;
     delete mRelations;
     delete mChat;
     delete mEvents;

@@ -11,6 +11,7 @@
 class DevServer;
 class DevServerAccountWords;
 class DevServerLatestDataWords;
+class DevServerLocateWords;
 class DevServerRelations;
 
 // The whole simulated service on one DevServer: every word set installed, their stores filled
@@ -36,6 +37,7 @@ public:
     DevServerFeedbackWords &feedback() { return mFeedback; }
     DevServerInsuranceWords &insurance() { return mInsurance; }
     DevServerRelations &relations() { return *mRelations; }
+    DevServerLocateWords &locate() { return *mLocate; }
 
 private:
     DevServerSettingsWords mSettings;
@@ -48,4 +50,5 @@ private:
     DevServerWorldEvents *mEvents;         // a child of the server, deleted with this
     DevServerChat *mChat;                  // deleted with this
     DevServerRelations *mRelations;        // a child of the server, deleted with this
+    DevServerLocateWords *mLocate;         // a child of the server, deleted with this
 };

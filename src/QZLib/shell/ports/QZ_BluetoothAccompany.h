@@ -2,6 +2,8 @@
 
 #include "QZ_PortSlot.h"
 
+class QZ_BlueToothUpdateLocDelegate;
+
 #include <QString>
 #include <QVariantMap>
 
@@ -23,4 +25,8 @@ public:
     virtual int getCurBlueToothInitState(const QString &imei) = 0;
     // The phone's last position the engine kept: {lat, lon, address}; empty when none.
     virtual QVariantMap savedPhonePosition() = 0;
+    // The phone-position relay (not owned; nullptr ends it): for a delegate, once now and then at
+    // most every 30 s per watch, each watch connected over Bluetooth with the phone's non-zero
+    // coordinate while the application is active.
+    virtual void setMUpdateLocDelegate(QZ_BlueToothUpdateLocDelegate *delegate) = 0;
 };

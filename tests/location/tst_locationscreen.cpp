@@ -1,0 +1,482 @@
+#include "AppOnDemoWorld.h"
+#include "DevServerLatestDataWords.h"
+#include "DevServerLocateWords.h"
+#include "DevServerWorldEvents.h"
+#include "LocationScreenFixture.h"
+#include "QZTest.h"
+#include "QZ_AnalyticsService.h"
+#include "QZ_Clock.h"
+#include "QZ_CustomAnotationView.h"
+#include "QZ_CustomMapView.h"
+#include "QZ_LocationInfoBar.h"
+#include "QZ_LocationProgressBar.h"
+#include "QZ_LocationScreens.h"
+#include "QZ_LocationViewController.h"
+#include "QZ_RecordingGeocoder.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_ScriptedPhonePosition.h"
+#include "QZ_SocketCommandSupport.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_UrlOpener.h"
+#include "RecordingBluetoothAccompany.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+// The live location screen against the simulated server with the demo world: what it asks when
+// it appears and leaves, the keep-alive on virtual time, each reply and push it follows, the
+// refresh indicator, the modes and their saved regions, addresses, Bluetooth relays and the
+// callout's dialling.
+class TstLocationScreen : public QObject {
+    Q_OBJECT
+
+    AppOnDemoWorld mApp;
+    LocationScreenFixture<QZ_LocationViewController> mFixture;
+    QZ_RecordingGeocoder mGeocoder;
+    QZ_ScriptedPhonePosition mPhone;
+    RecordingBluetoothAccompany mAccompany;
+    QStringList mOpened; // names of the screens pushed through the factory table
+    const QString vq71 = QStringLiteral("860000000000011");
+    const QString p3708 = QStringLiteral("860000000000029");
+
+    QZ_LocationViewController *openOn(const QString &imei)
+    {
+        selectWatch(imei);
+        const int pushes = int(mApp.readWords.count("TLD"));
+        auto *screen = mFixture.open(new QZ_LocationViewController);
+        // The keep-alive brings a fresh report at once, the locate-now once the watch located.
+        if (!mApp.waitForRead("ACM") || !mApp.waitForRead("TLD", pushes + 1))
+            return nullptr;
+        QZ_Timing::advance(DevServerLocateWords::kLocateAnswerMs);
+        return mApp.waitForRead("TLD", pushes + 2) ? screen : nullptr;
+    }
+    // "<imei>:<locate>" of every keep-alive the server received.
+    QStringList locateActions() const
+    {
+        QStringList actions;
+        for (const DevServerFrame &frame : mApp.server.receivedFrames()) {
+            if (frame.word() != QLatin1String("SET_LOCATE_ACTION"))
+                continue;
+            const QVariantMap para = QZ_SocketCommandSupport::decodeJson(frame.field(2, true)).toMap();
+            actions << para.value("imei").toString() + ":" + para.value("locate").toString();
+        }
+        return actions;
+    }
+    bool pushAndRead(const QByteArray &payload, const QString &word)
+    {
+        const int before = int(mApp.readWords.count(word));
+        mApp.server.push(payload);
+        return mApp.waitForRead(word, before + 1);
+    }
+    static QString title(QZ_LocationViewController *screen) { return screen->mNotiBackView()->mNotiTitleLb()->text(); }
+    static QString address(QZ_LocationViewController *screen) { return screen->mNotiBackView()->mNotiDetailLb()->text(); }
+    static QString timeOf(const QVariantMap &record) { return record.value("time").toString(); }
+    QVariantMap entry(QZ_LocationViewController *screen, const QString &imei) const
+    {
+        for (const QVariant &item : screen->mAllWatchInfoArr())
+            if (item.toMap().value("imei") == imei)
+                return item.toMap();
+        return {};
+    }
+    void registerRecordingScreen(const QString &name)
+    {
+        QZ_ScreenFactoryTable::shared().registerNamedScreen(name, [this, name](const QVariantMap &args) {
+            mOpened << name + ":" + args.value("device", args.value("mDeviceInfo")).toMap().value("imei").toString();
+            auto *screen = new QZ_BaseViewController;
+            screen->setObjectName(name);
+            return screen;
+        });
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(mApp.start()); }
+    void init()
+    {
+        mApp.setUp();
+        mApp.simulation->events().setEnabled(DevServerWorldEvents::Event::Moving, false);
+        QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        QZ_Geocoder::install(&mGeocoder);
+        mGeocoder.clear();
+        QZ_PhonePosition::install(&mPhone);
+        mAccompany = RecordingBluetoothAccompany();
+        QZ_BluetoothAccompany::install(&mAccompany);
+        QZ_LocationScreens::registerScreens();
+        mOpened.clear();
+        for (const char *name : {"QZ_AddDeviceViewController", "QZ_MonitorViewController", "QZ_VoiceViewController"})
+            registerRecordingScreen(QString::fromLatin1(name));
+        mApp.server.clearReceived();
+    }
+    void cleanup()
+    {
+        mFixture.close();
+        QZ_Geocoder::install(nullptr);
+        QZ_PhonePosition::install(nullptr);
+        QZ_BluetoothAccompany::install(nullptr);
+        mApp.tearDown();
+    }
+
+    void routerOpensItForLocationAndUnknownIds_data()
+    {
+        QTest::addColumn<int>("functionId");
+        QTest::newRow("2 location") << 2;
+        QTest::newRow("18 without a case") << 18;
+        QTest::newRow("23 without a case") << 23;
+        QTest::newRow("0") << 0;
+        QTest::newRow("-4") << -4;
+        QTest::newRow("33 and above") << 33;
+    }
+    void routerOpensItForLocationAndUnknownIds()
+    {
+        QFETCH(int, functionId);
+        const QVariantMap device = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(vq71);
+        QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, QZ_KeyWindow::window(), device);
+        QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi();
+        QVERIFY(flow);
+        QVERIFY(qobject_cast<QZ_LocationViewController *>(flow->topViewController()));
+        delete flow;
+    }
+
+    void appearingLocatesAndKeepsAliveEvery480s()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QCOMPARE(mApp.server.countOf("CMD"), 1);
+        QVERIFY(mApp.server.receivedFrames().first().text().startsWith("CMD&8007&" + vq71 + "&vq*cxwz*"));
+        QCOMPARE(locateActions(), QStringList{vq71 + ":1"});
+        QVERIFY(screen->isKeepAliveRunning());
+        QVERIFY(mApp.simulation->locate().isLocating(vq71));
+        QVERIFY(mAccompany.updateLocDelegate == screen);
+
+        // Opening took the watch's 3 s to locate.
+        QZ_Timing::advance(QZ_LocationViewController::kKeepAliveMsecs - DevServerLocateWords::kLocateAnswerMs - 1000);
+        QVERIFY(!mApp.server.waitForWordCount("SET_LOCATE_ACTION", 2, 100));
+        QZ_Timing::advance(1000);
+        QVERIFY(mApp.server.waitForWordCount("SET_LOCATE_ACTION", 2));
+        QZ_Timing::advance(QZ_LocationViewController::kKeepAliveMsecs);
+        QVERIFY(mApp.server.waitForWordCount("SET_LOCATE_ACTION", 3));
+        QCOMPARE(locateActions(), (QStringList{vq71 + ":1", vq71 + ":1", vq71 + ":1"}));
+
+        // Leaving: locate 0, no timer, no relay.
+        screen->hide();
+        QVERIFY(mApp.server.waitForWordCount("SET_LOCATE_ACTION", 4));
+        QCOMPARE(locateActions().last(), vq71 + ":0");
+        QVERIFY(!screen->isKeepAliveRunning());
+        QVERIFY(!mAccompany.updateLocDelegate);
+        QTRY_VERIFY(!mApp.simulation->locate().isLocating(vq71));
+        QZ_Timing::advance(2 * QZ_LocationViewController::kKeepAliveMsecs);
+        QVERIFY(!mApp.server.waitForWordCount("SET_LOCATE_ACTION", 5, 100));
+    }
+
+    void whileLocatingTheWatchMovesAndReports()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        const QVariantMap before = screen->mCurWatchInfo().value("loc").toMap();
+        const int pushes = int(mApp.readWords.count("TLD"));
+        QZ_Timing::advance(DevServerLocateWords::kDefaultLocatePeriodMs);
+        QVERIFY(mApp.waitForRead("TLD", pushes + 1));
+        const QVariantMap after = screen->mCurWatchInfo().value("loc").toMap();
+        QVERIFY(after.value("lat").toDouble() != before.value("lat").toDouble());
+        QCOMPARE(screen->mMapView()->mDeviceInfo().value("loc").toMap().value("lat"), after.value("lat"));
+    }
+
+    void latestDataOfTheCurrentAndAnotherWatch()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::WatchMode));
+        QCOMPARE(screen->mShowWatchImei(), vq71);
+        QVERIFY(title(screen).startsWith(QStringLiteral("小明  ")));
+
+        // Locate now: accepted, the indicator turns on until the watch's report; record, info bar
+        // and map follow it.
+        const int acms = int(mApp.readWords.count("ACM"));
+        const int pushes = int(mApp.readWords.count("TLD"));
+        screen->refreshBtn()->click();
+        QVERIFY(screen->isIndicatorRunning());
+        QVERIFY(screen->mLocProgressBackView()->isVisible());
+        QVERIFY(!screen->mNotiBackView()->isVisible());
+        QVERIFY(mApp.waitForRead("ACM", acms + 1));
+        QVERIFY(screen->isIndicatorRunning());
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 11, 9))); // the watch answers 3 s later
+        QZ_Timing::advance(DevServerLocateWords::kLocateAnswerMs);
+        QVERIFY(mApp.waitForRead("TLD", pushes + 1));
+        QZ_Clock::setFixedNow({});
+        QVERIFY(!screen->isIndicatorRunning());
+        QVERIFY(screen->mNotiBackView()->isVisible());
+        QVERIFY(!screen->mLocProgressBackView()->isVisible());
+        QCOMPARE(timeOf(screen->mCurWatchInfo()), QStringLiteral("20261214101112"));
+        QCOMPARE(title(screen), QStringLiteral("小明  2026-12-14 10:11:12"));
+        QCOMPARE(timeOf(screen->mMapView()->mDeviceInfo()), QStringLiteral("20261214101112"));
+        QCOMPARE(entry(screen, vq71), screen->mCurWatchInfo());
+
+        // Another watch's report: its entry changes, the map and the info bar stay.
+        const QString shownTitle = title(screen);
+        const QVariantMap mapRecord = screen->mMapView()->mDeviceInfo();
+        screen->refreshBtn()->click();
+        QVERIFY(screen->isIndicatorRunning());
+        QVariantMap report = mApp.server.world().latestData(p3708);
+        QVariantMap fix = report.value("lct").toMap();
+        fix["i"] = "20261214111111";
+        report["lct"] = fix;
+        mApp.server.world().setLatestData(p3708, report);
+        QVERIFY(pushAndRead(mApp.simulation->latestData().latestDataPush(p3708), "TLD"));
+        QVERIFY(!screen->isIndicatorRunning());
+        QCOMPARE(timeOf(entry(screen, p3708)), QStringLiteral("20261214111111"));
+        QCOMPARE(title(screen), shownTitle);
+        QCOMPARE(screen->mMapView()->mDeviceInfo(), mapRecord);
+    }
+
+    void locateNowAcceptedAndRefused_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("turning");
+        QTest::addColumn<QStringList>("alerts");
+        QTest::newRow("accepted keeps turning") << QByteArray("ACM&0&8007&860000000000011&cxwz") << true << QStringList{};
+        QTest::newRow("offline: the engine's message")
+            << QByteArray("ACM&2&8007&860000000000011") << false << QStringList{QStringLiteral("温馨提示|该手表不在线")};
+        QTest::newRow("refused without a message") << QByteArray("ACM&1&8007") << false << QStringList{};
+        QTest::newRow("another request's refusal") << QByteArray("ACM&1&8009&busy") << true << QStringList{QStringLiteral("温馨提示|busy")};
+    }
+    void locateNowAcceptedAndRefused()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, turning);
+        QFETCH(QStringList, alerts);
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        mApp.server.off("CMD"); // the frames of the rows stand for the watch's answer
+        mApp.notifier.clear();
+        screen->refreshBtn()->click();
+        QVERIFY(screen->isIndicatorRunning());
+        QVERIFY(pushAndRead(reply, "ACM"));
+        QCOMPARE(screen->isIndicatorRunning(), turning);
+        QCOMPARE(mApp.alertTexts(), alerts);
+    }
+
+    void latestLocationsLeaveTheCurrentWatchAlone()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        const QVariantMap current = screen->mCurWatchInfo();
+        QVariantMap hong = mApp.server.world().latestData(p3708);
+        QVariantMap fix = hong.value("lct").toMap();
+        fix["i"] = "20261214120000";
+        fix["u"] = 22.6;
+        hong["lct"] = fix;
+        mApp.server.world().setLatestData(p3708, hong);
+        QVariantMap ming = mApp.server.world().latestData(vq71);
+        fix = ming.value("lct").toMap();
+        fix["u"] = 23.0;
+        ming["lct"] = fix;
+        mApp.server.world().setLatestData(vq71, ming);
+
+        const int replies = int(mApp.readWords.count("R_Q_TLL"));
+        screen->mLocTypeBtnArr().at(0)->click(); // all watches
+        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::AllMode));
+        QVERIFY(screen->isIndicatorRunning());
+        QVERIFY(!screen->mNotiBackView()->isVisible());
+        QVERIFY(mApp.waitForRead("R_Q_TLL", replies + 1));
+        QVERIFY(!screen->isIndicatorRunning());
+        QCOMPARE(screen->mCurWatchInfo(), current);
+        QCOMPARE(entry(screen, vq71), current);
+        const QVariantMap hongEntry = entry(screen, p3708);
+        QCOMPARE(timeOf(hongEntry), QStringLiteral("20261214120000"));
+        QCOMPARE(hongEntry.value("loc").toMap().value("lat").toDouble(), 22.6);
+        QVERIFY(!hongEntry.value("loc").toMap().value("address").toString().isEmpty()); // kept
+        // The map shows every watch.
+        QCOMPARE(screen->mMapView()->mCurContentType(), int(QZ_CustomMapView::AllWatches));
+    }
+
+    void wearerListRebuildsTheRecords()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QVERIFY(mApp.roundTrip("Q_WEARER&20261214000000000", "R_Q_WEARER"));
+        QCOMPARE(screen->mAllWatchInfoArr().size(), 3);
+        QCOMPARE(screen->mCurWatchInfo().value("imei").toString(), vq71);
+        QCOMPARE(entry(screen, vq71), screen->mCurWatchInfo());
+        QVERIFY(title(screen).startsWith(QStringLiteral("小明")));
+    }
+
+    void slideListChangeMovesTheKeepAlive()
+    {
+        QZ_SystemConfig::shareSystemConfig()->setIsSdkVersion(true);
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QZ_SlideWearListView *list = screen->mSlideView();
+        QVERIFY(list);
+        list->mSwitchBtn()->click();
+        QZ_Timing::advance(QZ_SlideWearListView::kSlideMsecs);
+        QCOMPARE(list->x(), 0);
+        // The second watch has no position: nothing of the first one's stays in the record.
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        data->saveAllDeviceLatestData({data->getOneDeviceLatestData(vq71)});
+        list->selectRow(1);
+        QVERIFY(mApp.server.waitForWordCount("SET_LOCATE_ACTION", 3));
+        QCOMPARE(locateActions(), (QStringList{vq71 + ":1", vq71 + ":0", p3708 + ":1"}));
+        QCOMPARE(screen->mCurWatchInfo().value("imei").toString(), p3708);
+        QVERIFY(!screen->mCurWatchInfo().contains("loc"));
+        QVERIFY(!screen->mCurWatchInfo().contains("time"));
+        QVERIFY(screen->isKeepAliveRunning());
+        QZ_Timing::advance(QZ_SlideWearListView::kSlideMsecs);
+        QVERIFY(!list->isOpen());
+        QZ_Timing::advance(QZ_LocationViewController::kKeepAliveMsecs);
+        QVERIFY(mApp.server.waitForWordCount("SET_LOCATE_ACTION", 4));
+        QCOMPARE(locateActions().last(), p3708 + ":1");
+    }
+
+    void indicatorStopsItselfAfter60s()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        mApp.server.off("CMD"); // the watch never answers
+        screen->refreshBtn()->click();
+        QVERIFY(screen->isIndicatorRunning());
+        QZ_Timing::advance(59 * 1000);
+        QVERIFY(screen->isIndicatorRunning());
+        QCOMPARE(screen->mLocProgressBackView()->grownWidth(), 590 * QZ_LocationProgressBar::kStep);
+        QZ_Timing::advance(1000);
+        QVERIFY(!screen->isIndicatorRunning());
+        QVERIFY(screen->mNotiBackView()->isVisible());
+        QVERIFY(!screen->mLocProgressBackView()->isVisible());
+        QVERIFY(!screen->mRefreshIV()->isVisible());
+    }
+
+    void savedRegionComesBackByTheButtonOnly()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QCOMPARE(screen->mMapView()->mapType(), QZ_SystemConfig::kMapTypeAMap);
+        QTest::qWait(100); // the facade's own framing first
+        const QZ_CoordinateRegion looked{screen->mMapView()->mRegion().center, 0.05, 0.05};
+        screen->mMapView()->setMRegion(looked);
+        // The map reports its region once it came to rest.
+        QTRY_COMPARE(screen->savedRegion(QZ_LocationViewController::WatchMode)->section(':', 3, 3).toDouble(), 0.05);
+        const double seenSpan = 0.05;
+
+        // Tapping the selected mode does nothing; another mode saves under its own key.
+        screen->mLocTypeBtnArr().at(1)->click();
+        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::WatchMode));
+        screen->mLocTypeBtnArr().at(2)->click();
+        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::PhoneMode));
+        QTest::qWait(0);
+        screen->mMapView()->setMRegion({looked.center, 0.2, 0.2});
+        QTRY_VERIFY(screen->savedRegion(QZ_LocationViewController::PhoneMode));
+
+        // Back to the watch by its button: the span last seen there.
+        screen->mLocTypeBtnArr().at(1)->click();
+        QTRY_VERIFY(qAbs(screen->mMapView()->mRegion().longitudeDelta - seenSpan) < 1e-6);
+
+        // The screen's own re-entry (dialling) restores nothing: the facade's default span.
+        screen->customCallOutView(nullptr, vq71, 3);
+        QTRY_VERIFY(qAbs(screen->mMapView()->mRegion().longitudeDelta - QZ_CustomMapView::kSpan) < 1e-6);
+    }
+
+    void dialling()
+    {
+        QStringList opened;
+        QZ_UrlOpener::setHandler([&opened](const QUrl &url) {
+            opened << url.toString();
+            return true;
+        });
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        screen->customCallOutView(nullptr, vq71, 3);
+        QCOMPARE(opened, QStringList{"tel:13900000001"});
+        QVERIFY(QZ_AnalyticsService::shared().events().contains("CA"));
+
+        // A one-character number: the profile is offered, for the watch the info bar shows.
+        QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
+        QVariantMap hong = devices[1].toMap();
+        hong["mobile"] = "1";
+        devices[1] = hong;
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray(devices);
+        mApp.notifier.clear();
+        screen->customCallOutView(nullptr, p3708, 3);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(mApp.alertTexts(), QStringList{QStringLiteral("完善资料|未设置手表的电话号码,无法拨打电话,是否完善资料?")});
+        QVERIFY(mApp.notifier.pressAlertButton(1));
+        QCOMPARE(mOpened, QStringList{"QZ_AddDeviceViewController:" + vq71});
+        QZ_UrlOpener::setHandler({});
+    }
+
+    void calloutOpensTheNeighbourScreensForItsWatch()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        screen->customCallOutView(nullptr, p3708, 4);
+        screen->customCallOutView(nullptr, p3708, 8);
+        screen->customCallOutView(nullptr, p3708, 18); // not built: opens nothing
+        screen->customCallOutView(nullptr, p3708, 99);
+        QCOMPARE(mOpened, (QStringList{"QZ_MonitorViewController:" + p3708, "QZ_VoiceViewController:" + p3708}));
+        QCOMPARE(mFixture.navigation->viewControllers().size(), 3);
+    }
+
+    void addressAnswersLandByImeiInAnyOrder()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        mGeocoder.clear();
+        // Both watches beside the phone, which has no fix yet: their addresses are looked up.
+        QVERIFY(mAccompany.relay(vq71, QGeoCoordinate(22.55, 114.06)));
+        QVERIFY(mAccompany.relay(p3708, QGeoCoordinate(22.56, 114.07)));
+        QCOMPARE(mGeocoder.calls().size(), 2);
+        QCOMPARE(mGeocoder.calls().at(0).point, QGeoCoordinate(22.55, 114.06));
+        QCOMPARE(mGeocoder.calls().at(0).radiusMetres, 200);
+        QCOMPARE(screen->mCurWatchInfo().value("loc").toMap().value("lat").toDouble(), 22.55);
+        QVERIFY(screen->mCurWatchInfo().value("loc").toMap().value("address").toString().isEmpty());
+
+        mGeocoder.answerPlace(1, QZ_PlaceDetails{{}, QStringLiteral("红的地址")});
+        mGeocoder.answerPlace(0, QZ_PlaceDetails{{}, QStringLiteral("明的地址")});
+        QCOMPARE(entry(screen, p3708).value("loc").toMap().value("address").toString(), QStringLiteral("红的地址"));
+        QCOMPARE(screen->mCurWatchInfo().value("loc").toMap().value("address").toString(), QStringLiteral("明的地址"));
+        QCOMPARE(address(screen), QStringLiteral("明的地址"));
+
+        // The phone: only the latest request's answer counts.
+        screen->mLocTypeBtnArr().at(2)->click();
+        screen->mMapViewDidUpdateUserLocation(screen->mMapView(), QGeoCoordinate(22.51, 114.01));
+        screen->mMapViewDidUpdateUserLocation(screen->mMapView(), QGeoCoordinate(22.52, 114.02));
+        const qsizetype first = mGeocoder.calls().size() - 2;
+        mGeocoder.answerPlace(int(first + 1), QZ_PlaceDetails{{}, QStringLiteral("新位置")});
+        mGeocoder.answerPlace(int(first), QZ_PlaceDetails{{}, QStringLiteral("旧位置")});
+        QCOMPARE(address(screen), QStringLiteral("新位置"));
+        QCOMPARE(screen->mCurPhoneDic().value("loc").toMap().value("lat").toDouble(), 22.52);
+        QVERIFY(title(screen).startsWith(QStringLiteral("我  ")));
+    }
+
+    void relayWithAPhoneFixTakesThePhonesPlace()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        screen->mLocTypeBtnArr().at(2)->click();
+        screen->mMapViewDidUpdateUserLocation(screen->mMapView(), QGeoCoordinate(22.52, 114.02));
+        mGeocoder.answerPlace(int(mGeocoder.calls().size() - 1), QZ_PlaceDetails{{}, QStringLiteral("家里")});
+        screen->mLocTypeBtnArr().at(1)->click();
+        mGeocoder.clear();
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0)));
+
+        // The relayed coordinate is ignored for the phone's own fix, address and all.
+        QVERIFY(mAccompany.relay(vq71, QGeoCoordinate(30, 120)));
+        const QVariantMap loc = screen->mCurWatchInfo().value("loc").toMap();
+        QCOMPARE(loc.value("lat").toDouble(), 22.52);
+        QCOMPARE(loc.value("address").toString(), QStringLiteral("家里"));
+        QCOMPARE(timeOf(screen->mCurWatchInfo()), QStringLiteral("20261214090000"));
+        QCOMPARE(address(screen), QStringLiteral("家里"));
+        QVERIFY(mGeocoder.calls().isEmpty());
+        QCOMPARE(screen->mMapView()->mDeviceInfo().value("loc").toMap().value("lat").toDouble(), 22.52);
+        QZ_Clock::setFixedNow({});
+    }
+
+    void permissionAlertWhenThePhoneCannotLocate()
+    {
+        mApp.notifier.clear();
+        mPhone.denyAccess();
+        QVERIFY(openOn(vq71));
+        QCOMPARE(mApp.alertTexts(),
+                 QStringList{QStringLiteral("无法定位手机|请在iPhone的“设置-隐私-位置”选项中，允许尼博斯访问你当前的位置")});
+    }
+};
+
+QZ_TEST_REGISTER(TstLocationScreen)
+#include "tst_locationscreen.moc"
