@@ -1269,5 +1269,257 @@
         <source>点击监听按钮,手表将拨打本机号码,只有手表详情中的本机号码被正确设置,并且本机号码已被设置为亲情号码,回拨监听才能成功!</source>
         <translation>Press the listen button and the watch calls this phone. This works only when this phone's number is set correctly in the watch's details and is one of its family numbers.</translation>
     </message>
+    <message>
+        <source>拍照</source>
+        <translation>Take a photo</translation>
+    </message>
+    <message>
+        <source>从相册中选择</source>
+        <translation>Choose from the album</translation>
+    </message>
+    <message>
+        <source>监护关系</source>
+        <translation>Relation</translation>
+    </message>
+    <message>
+        <source>监护人头像</source>
+        <translation>Guardian photo</translation>
+    </message>
+    <message>
+        <source>请输入手表的15位IMEI号码</source>
+        <translation>Enter the watch's 15-digit IMEI</translation>
+    </message>
+    <message>
+        <source>发送验证码之前,请先确保您的手表退回到主界面,才能正常收到验证码!</source>
+        <translation>Before asking for the code, make sure the watch is on its home screen, or it will not receive the code!</translation>
+    </message>
+    <message>
+        <source>确认删除手表吗?</source>
+        <translation>Delete this watch?</translation>
+    </message>
+    <message>
+        <source>向手表发送验证码成功,请输入该验证码!</source>
+        <translation>The code was sent to the watch. Enter it here!</translation>
+    </message>
+    <message>
+        <source>添加成功</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <source>加入宝贝保障计划</source>
+        <translation>Join the child protection plan</translation>
+    </message>
+    <message>
+        <source>点击此处签名</source>
+        <translation>Tap here to sign</translation>
+    </message>
+    <message>
+        <source>保险条款</source>
+        <translation>Policy terms</translation>
+    </message>
+    <message>
+        <source>参保须知</source>
+        <translation>Notes for joining</translation>
+    </message>
+    <message>
+        <source>确认并加入</source>
+        <translation>Confirm and join</translation>
+    </message>
+    <message>
+        <source>保单生效提示</source>
+        <translation>When the policy takes effect</translation>
+    </message>
+    <message>
+        <source>本周三至周五投保,下周二凌晨起保,本周六至下周二凌晨投保,下周五起保,是否确认投保</source>
+        <translation>Applications from Wednesday to Friday take effect next Tuesday at midnight; from Saturday to Tuesday midnight, next Friday. Apply now?</translation>
+    </message>
+    <message>
+        <source>您需要签名确认!</source>
+        <translation>Please sign to confirm!</translation>
+    </message>
+    <message>
+        <source>保单创建成功</source>
+        <translation>Policy created</translation>
+    </message>
+    <message>
+        <source>保单详细信息</source>
+        <translation>Policy details</translation>
+    </message>
+    <message>
+        <source>保单有效期状态:</source>
+        <translation>Policy status:</translation>
+    </message>
+    <message>
+        <source>请在保单有效期内续费保险,您可直接在此页面续费</source>
+        <translation>Renew the insurance while the policy is valid; you can renew on this page</translation>
+    </message>
+    <message>
+        <source>法定人</source>
+        <translation>Legal guardian</translation>
+    </message>
+    <message>
+        <source>投保人签名:</source>
+        <translation>Applicant's signature:</translation>
+    </message>
+    <message>
+        <source>保单审核后生效</source>
+        <translation>The policy takes effect once reviewed</translation>
+    </message>
+    <message>
+        <source>监护人信息</source>
+        <translation>Guardian</translation>
+    </message>
+    <message>
+        <source>我是小孩的</source>
+        <translation>I am the child's</translation>
+    </message>
+    <message>
+        <source>我的头像</source>
+        <translation>My photo</translation>
+    </message>
+    <message>
+        <source>智能手表</source>
+        <translation>Smart watch</translation>
+    </message>
+    <message>
+        <source>新增保单</source>
+        <translation>New policy</translation>
+    </message>
+    <message>
+        <source>待审核</source>
+        <translation>Awaiting review</translation>
+    </message>
+    <message>
+        <source>已退保</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>已废弃</source>
+        <translation>Void</translation>
+    </message>
+    <message>
+        <source>退保审核中</source>
+        <translation>Cancellation under review</translation>
+    </message>
+    <message>
+        <source>审核未通过</source>
+        <translation>Not approved</translation>
+    </message>
+    <message>
+        <source>宝贝保障计划</source>
+        <translation>Child protection plan</translation>
+    </message>
+    <message>
+        <source>立即加入</source>
+        <translation>Join now</translation>
+    </message>
+    <message>
+        <source>宝贝已加入保障计划</source>
+        <translation>Your child is in the protection plan</translation>
+    </message>
+    <message>
+        <source>查看宝贝保障计划</source>
+        <translation>View the protection plan</translation>
+    </message>
+    <message>
+        <source>先分享一下吧O(∩_∩)O~~</source>
+        <translation>Share it first O(∩_∩)O~~</translation>
+    </message>
+    <message>
+        <source>正在定位...</source>
+        <translation>Locating...</translation>
+    </message>
+    <message>
+        <source>无法定位手机</source>
+        <translation>Cannot locate this phone</translation>
+    </message>
+    <message>
+        <source>请在iPhone的“设置-隐私-位置”选项中，允许尼博斯访问你当前的位置</source>
+        <translation>Allow the app to use your location in the system settings</translation>
+    </message>
+    <message>
+        <source>我</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>定位说明</source>
+        <translation>About locating</translation>
+    </message>
+    <message>
+        <source>完善宝贝资料,可以使用更多功能哟!</source>
+        <translation>Complete your child's profile to use more functions!</translation>
+    </message>
+    <message>
+        <source>请输入身份证号码后六位</source>
+        <translation>Enter the last six characters of the ID number</translation>
+    </message>
+    <message>
+        <source>请输入宝贝身份证号码后六位查看</source>
+        <translation>Enter the last six characters of your child's ID number to view</translation>
+    </message>
+    <message>
+        <source>查看详情</source>
+        <translation>View details</translation>
+    </message>
+    <message>
+        <source>您输入小孩身份证号码后六位不能为空!</source>
+        <translation>Enter the last six characters of the child's ID number!</translation>
+    </message>
+    <message>
+        <source>您输入小孩身份证号码后六位有误,请重试!</source>
+        <translation>Those six characters do not match. Please try again!</translation>
+    </message>
+    <message>
+        <source>添加类型</source>
+        <translation>Add a device</translation>
+    </message>
+    <message>
+        <source>将清除尼博斯手表中全部数据</source>
+        <translation>All data on the watch will be cleared</translation>
+    </message>
+    <message>
+        <source>包括电话本、 语音记录、计步数据、音量设置、响铃方式等；</source>
+        <translation>including contacts, voice messages, step counts, volume and ring settings;</translation>
+    </message>
+    <message>
+        <source>并将APP中所设置的功能恢复默认状态</source>
+        <translation>and the functions set in the app return to their defaults,</translation>
+    </message>
+    <message>
+        <source>包括家校提醒、电子栅栏、常用位置、碰撞检测、脱落报警、 定位方式、睡眠时段、静音/静默时段、连接方式、短信上报位置 、一键回家、手表翻腕接听来电等。</source>
+        <translation>including home and school notices, geofences, places, collision detection, strap-drop alarm, location mode, sleep period, quiet periods, connection mode, SMS location reports, one-key home and wrist-turn answering.</translation>
+    </message>
+    <message>
+        <source>唯有绑定尼博斯手表的用户账号及绑定关系不会受到影响。</source>
+        <translation>Only the accounts bound to the watch and their bindings stay.</translation>
+    </message>
+    <message>
+        <source>数据清除，不可恢复，需要对手表重新设置，请您慎重操作 ！</source>
+        <translation>Cleared data cannot be restored and the watch must be set up again. Please be careful!</translation>
+    </message>
+    <message>
+        <source>请选择与孩子的关系</source>
+        <translation>Choose your relation to the child</translation>
+    </message>
+    <message>
+        <source>分享内容已复制，可粘贴给好友</source>
+        <translation>The share text is copied: paste it to a friend</translation>
+    </message>
+    <message>
+        <source>重写</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>投保人声明: 我已阅读并同意接受该学生幼儿意外伤害保险产品.</source>
+        <translation>Applicant's statement: I have read and accept this student accident insurance.</translation>
+    </message>
+    <message>
+        <source>获取手机系统时间</source>
+        <translation>Use the phone's time</translation>
+    </message>
+    <message>
+        <source>24小时制</source>
+        <translation>24-hour clock</translation>
+    </message>
 </context>
 </TS>

@@ -15,7 +15,6 @@
 #include "QZ_PainterView.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_SettingId.h"
-#include "QZ_ShareService.h"
 #include "QZ_SigntureViewController.h"
 
 #include <QLabel>
@@ -95,8 +94,7 @@ void QZ_InsuranceDemo::start()
 
 void QZ_InsuranceDemo::join()
 {
-    // On a desktop the share completes as the guardian confirms it.
-    QZ_ShareService::shared()->scriptShareResponse(QZ_ShareService::kResponseSuccess);
+    // On a desktop the share puts its text on the clipboard and succeeds.
     top<QZ_IssuranceViewController>()->jionBtn()->click();
     mScreenshot(QStringLiteral("121-insurance-share.png"));
     mSteps->waitFor(QStringLiteral("the application form"), [this] { return top<QZ_AddIssuranceViewController>() != nullptr; },

@@ -16,6 +16,7 @@
 #include "QZ_OnDemandAudioPlayer.h"
 #include "QZ_Preferences.h"
 #include "QZ_SettingsScreens.h"
+#include "QZ_ShareService.h"
 #include "QZ_VoiceScreens.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_VoiceManagerment.h"
@@ -79,6 +80,7 @@ int main(int argc, char *argv[])
     QZ_AudioPlayer::setInstance(&audio);
     QZ_DesktopPhotoSource photos;
     QZ_PhotoSource::install(&photos);
+    QZ_ShareService::shared()->setSharesThroughClipboard(true);
 
     QZ_AccountScreens::registerScreens();
     QZ_WebScreens::registerScreens();

@@ -1,5 +1,10 @@
 #include "QZ_ShareService.h"
 
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <utility>
@@ -66,12 +71,28 @@ void QZ_ShareService::presentSnsIconSheetView(QObject *presenter, const QString 
                                {QStringLiteral("image"), shareImage},
                                {QStringLiteral("platforms"), platforms},
                                {QStringLiteral("content"), content}});
-    const int code = std::exchange(mShareCode, kResponseUnavailable);
+    const std::optional<int> scripted = std::exchange(mShareCode, std::nullopt);
+    int code = kResponseUnavailable;
+    if (scripted)
+        code = *scripted;
+    else if (mClipboardShare && shareThroughClipboard(shareText, content))
+        code = kResponseSuccess;
     QPointer<QObject> alive(presenter);
     QTimer::singleShot(0, this, [alive, code, completion = std::move(completion)] {
         if (alive && completion)
             completion(code);
     });
+}
+
+bool QZ_ShareService::shareThroughClipboard(const QString &text, const QVariantMap &content)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return false;
+    const QString link = content.value(QStringLiteral("wechatSessionUrl")).toString();
+    clipboard->setText(link.isEmpty() || text.contains(link) ? text : text + QLatin1Char(' ') + link);
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("分享内容已复制，可粘贴给好友"));
+    return true;
 }
 
 void QZ_ShareService::scriptAuthorization(Platform platform, int responseCode, const QString &userId)
@@ -98,6 +119,7 @@ void QZ_ShareService::reset()
     mScripted.clear();
     mSinaInfoCode = kResponseUnavailable;
     mSinaInfo.clear();
-    mShareCode = kResponseUnavailable;
+    mShareCode.reset();
+    mClipboardShare = false;
     mShares.clear();
 }

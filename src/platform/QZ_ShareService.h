@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 // The social share and login service (WeChat, QQ, Sina Weibo). Linux has no vendor library for
 // it: this layer keeps the keys it is given and answers an authorisation with what was scripted
@@ -49,11 +50,16 @@ public:
     void revokeSinaAuthorization() { ++mSinaRevocations; }
 
     // Presents the platform sheet with the content (its text, picture and per-platform items);
-    // the completion gets the scripted code, else kResponseUnavailable. Each share is recorded as
+    // the completion gets the scripted code, else on a desktop sharing through the clipboard
+    // kResponseSuccess, else kResponseUnavailable. Each share is recorded as
     // {appKey, text, image, platforms, content}.
     void presentSnsIconSheetView(QObject *presenter, const QString &appKey, const QString &shareText,
                                  const QString &shareImage, const QStringList &platforms,
                                  const QVariantMap &content, ShareCompletion completion = {});
+
+    // A desktop has no share sheet: an unscripted share puts its text and link on the clipboard,
+    // says so in a toast and succeeds.
+    void setSharesThroughClipboard(bool clipboard) { mClipboardShare = clipboard; }
 
     // Scripted answers.
     void scriptShareResponse(int responseCode) { mShareCode = responseCode; }
@@ -71,6 +77,7 @@ public:
 
 private:
     QZ_ShareService() = default;
+    static bool shareThroughClipboard(const QString &text, const QVariantMap &content);
 
     struct Answer {
         int code = kResponseUnavailable;
@@ -87,6 +94,7 @@ private:
     QHash<int, Answer> mScripted;
     int mSinaInfoCode = kResponseUnavailable;
     QVariantMap mSinaInfo;
-    int mShareCode = kResponseUnavailable;
+    std::optional<int> mShareCode;
+    bool mClipboardShare = false;
     QList<QVariantMap> mShares;
 };

@@ -2,6 +2,8 @@
 #include "QZTestWorld.h"
 #include "QZ_ShareService.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <memory>
 
 // The share sheet's answer is what a test scripts, once; the content is kept for reading back.
@@ -25,6 +27,27 @@ private slots:
         QCOMPARE(codes, (QList<int>{QZ_ShareService::kResponseSuccess, QZ_ShareService::kResponseUnavailable}));
         QCOMPARE(service->shares().size(), 2);
         QCOMPARE(service->shares().first().value("content").toMap(), content);
+    }
+
+    void aDesktopSharesThroughTheClipboardUnlessScripted()
+    {
+        QZ_ShareService *service = QZ_ShareService::shared();
+        service->setSharesThroughClipboard(true);
+        QObject presenter;
+        QList<int> codes;
+        const auto record = [&codes](int code) { codes.append(code); };
+        const QVariantMap content{{"wechatSessionUrl", "http://www.example.com"}};
+        service->presentSnsIconSheetView(&presenter, "key", "一款应用", "icon.png", {"sina"}, content, record);
+        QTRY_COMPARE(codes, QList<int>{QZ_ShareService::kResponseSuccess});
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("一款应用 http://www.example.com"));
+        QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").size(), 1);
+
+        QGuiApplication::clipboard()->clear();
+        service->scriptShareResponse(QZ_ShareService::kResponseUnavailable);
+        service->presentSnsIconSheetView(&presenter, "key", "一款应用", "icon.png", {"sina"}, content, record);
+        QTRY_COMPARE(codes.size(), 2);
+        QCOMPARE(codes.last(), QZ_ShareService::kResponseUnavailable);
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 
     void goneScreenGetsNoAnswer()
