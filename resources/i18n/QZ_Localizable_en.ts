@@ -1269,5 +1269,29 @@
         <source>点击监听按钮,手表将拨打本机号码,只有手表详情中的本机号码被正确设置,并且本机号码已被设置为亲情号码,回拨监听才能成功!</source>
         <translation>Press the listen button and the watch calls this phone. This works only when this phone's number is set correctly in the watch's details and is one of its family numbers.</translation>
     </message>
+    <message>
+        <source>按住说话</source>
+        <translation>Hold to talk</translation>
+    </message>
+    <message>
+        <source>无法录音</source>
+        <translation>Cannot record</translation>
+    </message>
+    <message>
+        <source>请在iPhone的“设置-隐私-麦克风”选项中，允许尼博斯访问你的手机麦克风</source>
+        <translation>Please allow this application to use the microphone in the system's privacy settings</translation>
+    </message>
+    <message>
+        <source>语音最短时长一秒</source>
+        <translation>A voice message must last at least one second</translation>
+    </message>
+    <message>
+        <source>请稍候...</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>请选择正确的位置</source>
+        <translation>Please choose a valid position</translation>
+    </message>
 </context>
 </TS>
