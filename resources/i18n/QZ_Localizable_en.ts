@@ -1520,6 +1520,28 @@
     <message>
         <source>24小时制</source>
         <translation>24-hour clock</translation>
+        <source>按住说话</source>
+        <translation>Hold to talk</translation>
+    </message>
+    <message>
+        <source>无法录音</source>
+        <translation>Cannot record</translation>
+    </message>
+    <message>
+        <source>请在iPhone的“设置-隐私-麦克风”选项中，允许尼博斯访问你的手机麦克风</source>
+        <translation>Please allow this application to use the microphone in the system's privacy settings</translation>
+    </message>
+    <message>
+        <source>语音最短时长一秒</source>
+        <translation>A voice message must last at least one second</translation>
+    </message>
+    <message>
+        <source>请稍候...</source>
+        <translation>Please wait...</translation>
+    </message>
+    <message>
+        <source>请选择正确的位置</source>
+        <translation>Please choose a valid position</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,7 @@
 #include "QZ_WatchModesDemo.h"
 #include "QZ_VoiceChatDemo.h"
 #include "QZ_ChatScreenDemo.h"
+#include "QZ_ChatComposingDemo.h"
 #include "QZ_ListeningDemo.h"
 #include "QZ_LiveLocationDemo.h"
 #include "QZ_ScheduleEditorsDemo.h"
@@ -176,7 +177,8 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
             this);
         auto shoot = [this](const QString &name) { saveScreenshot(name); };
         auto *listening = new QZ_ListeningDemo(mApp->window(), shoot, [pages] { pages->start(); }, this);
-        auto *chatScreen = new QZ_ChatScreenDemo(mApp->window(), shoot, [listening] { listening->start(); }, this);
+        auto *composing = new QZ_ChatComposingDemo(mApp->window(), shoot, [listening] { listening->start(); }, this);
+        auto *chatScreen = new QZ_ChatScreenDemo(mApp->window(), shoot, [composing] { composing->start(); }, this);
         (new QZ_VoiceChatDemo(mApp->window(), shoot, [chatScreen] { chatScreen->start(); }, this))->start();
     });
 }

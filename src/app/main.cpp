@@ -14,6 +14,7 @@
 #include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
 #include "QZ_OnDemandAudioPlayer.h"
+#include "QZ_OnDemandAudioRecorder.h"
 #include "QZ_Preferences.h"
 #include "QZ_SettingsScreens.h"
 #include "QZ_ShareService.h"
@@ -78,6 +79,8 @@ int main(int argc, char *argv[])
     QZ_LocalNotificationSchedule::setInstance(&schedule);
     QZ_OnDemandAudioPlayer audio;
     QZ_AudioPlayer::setInstance(&audio);
+    QZ_OnDemandAudioRecorder recorder;
+    QZ_AudioRecorder::setInstance(&recorder);
     QZ_DesktopPhotoSource photos;
     QZ_PhotoSource::install(&photos);
     QZ_ShareService::shared()->setSharesThroughClipboard(true);
@@ -125,5 +128,6 @@ int main(int argc, char *argv[])
     QZ_LocalNotificationSchedule::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);
     QZ_AudioPlayer::setInstance(nullptr);
+    QZ_AudioRecorder::setInstance(nullptr);
     return result;
 }

@@ -6,6 +6,10 @@ namespace {
 class SilentPlayer : public QZ_AudioPlayer {
 public:
     void play(const QString &file, bool) override { qInfo().noquote() << "sound (no player installed):" << file; }
+    void playSamples(const QString &source, const QVector<qint16> &, int) override
+    {
+        qInfo().noquote() << "voice (no player installed):" << source;
+    }
     void stop() override {}
     bool isPlaying() const override { return false; }
 };

@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
-// Plays one sound file at a time, once or looping until stopped. The application installs its
-// player at start-up (QZ_OnDemandAudioPlayer); until one is installed nothing is heard.
+// Plays one sound at a time: a file once or looping until stopped, or a voice message's samples.
+// The application installs its player at start-up (QZ_OnDemandAudioPlayer); until one is
+// installed nothing is heard.
 class QZ_AudioPlayer {
 public:
     virtual ~QZ_AudioPlayer() = default;
 
     // A file path or a resource (":/sounds/alert.wav"); a new sound replaces the one playing.
     virtual void play(const QString &file, bool loop) = 0;
+    // Plays mono 16-bit samples once (a voice message read from source), replacing whatever
+    // plays. A machine without an audio output that takes them plays nothing and says so once.
+    virtual void playSamples(const QString &source, const QVector<qint16> &samples, int sampleRate) = 0;
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
 

@@ -1,34 +1,35 @@
 #include "QZ_OnDemandAudioPlayer.h"
 
-#include "QZ_ModuleLibrary.h"
-
-#include <QDebug>
+#include "QZ_SoundLibrary.h"
 
 namespace {
-// The one entry point the sound library exports.
 using PlayerEntry = QZ_AudioPlayer *(*)();
-const QString kLibraryName = QStringLiteral("qz_soundeffect");
 } // namespace
 
 QZ_OnDemandAudioPlayer::QZ_OnDemandAudioPlayer() = default;
 QZ_OnDemandAudioPlayer::~QZ_OnDemandAudioPlayer() = default;
 
+bool QZ_OnDemandAudioPlayer::loadPlayer()
+{
+    if (mPlayer)
+        return true;
+    const auto entry = reinterpret_cast<PlayerEntry>(QZ_SoundLibrary::resolve("qz_createSoundEffectPlayer"));
+    if (!entry)
+        return false;
+    mPlayer.reset(entry());
+    return true;
+}
+
 void QZ_OnDemandAudioPlayer::play(const QString &file, bool loop)
 {
-    if (!mPlayer) {
-        const auto entry = reinterpret_cast<PlayerEntry>(QZ_ModuleLibrary::resolve(
-            kLibraryName, QStringLiteral(QZ_SOUNDEFFECT_BUILD_PATH), "qz_createSoundEffectPlayer"));
-        // A missing library is reported once, not with every alert.
-        static bool warned = false;
-        if (!entry) {
-            if (!warned)
-                qWarning() << "sounds cannot be played without the sound library";
-            warned = true;
-            return;
-        }
-        mPlayer.reset(entry());
-    }
-    mPlayer->play(file, loop);
+    if (loadPlayer())
+        mPlayer->play(file, loop);
+}
+
+void QZ_OnDemandAudioPlayer::playSamples(const QString &source, const QVector<qint16> &samples, int sampleRate)
+{
+    if (loadPlayer())
+        mPlayer->playSamples(source, samples, sampleRate);
 }
 
 void QZ_OnDemandAudioPlayer::stop()
@@ -44,5 +45,5 @@ bool QZ_OnDemandAudioPlayer::isPlaying() const
 
 bool QZ_OnDemandAudioPlayer::isLibraryLoaded()
 {
-    return QZ_ModuleLibrary::isLoaded(kLibraryName);
+    return QZ_SoundLibrary::isLoaded();
 }

@@ -13,6 +13,7 @@ public:
     ~QZ_OnDemandAudioPlayer() override;
 
     void play(const QString &file, bool loop) override;
+    void playSamples(const QString &source, const QVector<qint16> &samples, int sampleRate) override;
     void stop() override;
     bool isPlaying() const override;
 
@@ -20,5 +21,7 @@ public:
     static bool isLibraryLoaded();
 
 private:
+    bool loadPlayer();
+
     std::unique_ptr<QZ_AudioPlayer> mPlayer;
 };

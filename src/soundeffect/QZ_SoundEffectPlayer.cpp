@@ -4,6 +4,7 @@
 
 void QZ_SoundEffectPlayer::play(const QString &file, bool loop)
 {
+    mVoice.stop();
     mEffect.stop();
     const QUrl source = file.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + file) : QUrl::fromLocalFile(file);
     if (mEffect.source() != source)
@@ -12,14 +13,21 @@ void QZ_SoundEffectPlayer::play(const QString &file, bool loop)
     mEffect.play();
 }
 
+void QZ_SoundEffectPlayer::playSamples(const QString &, const QVector<qint16> &samples, int sampleRate)
+{
+    mEffect.stop();
+    mVoice.play(samples, sampleRate);
+}
+
 void QZ_SoundEffectPlayer::stop()
 {
     mEffect.stop();
+    mVoice.stop();
 }
 
 bool QZ_SoundEffectPlayer::isPlaying() const
 {
-    return mEffect.isPlaying();
+    return mEffect.isPlaying() || mVoice.isPlaying();
 }
 
 // The entry the application looks up when it plays its first sound.

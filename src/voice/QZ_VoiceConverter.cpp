@@ -1,6 +1,7 @@
 #include "QZ_VoiceConverter.h"
 
 #include "QZ_AmrFormat.h"
+#include "QZ_FolderFile.h"
 #include "QZ_GlobalData.h"
 #include "QZ_WavFormat.h"
 
@@ -49,10 +50,20 @@ QString QZ_VoiceConverter::wavToAmr(const QString &wavName)
 
 QString QZ_VoiceConverter::amrToWav(const QString &amrName)
 {
+    if (!QZ_FolderFile::isPlainFileName(amrName))
+        return {};
     const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
     const QString target = swapExtension(folder + amrName, QStringLiteral("wav"));
     const std::optional<QVector<qint16>> pcm = QZ_AmrFormat::decode(readAll(folder + amrName));
     if (!pcm || !writeAll(target, QZ_WavFormat::write(*pcm)))
         return {};
     return QFileInfo(target).fileName();
+}
+
+QVector<qint16> QZ_VoiceConverter::wavSamples(const QString &wavName)
+{
+    if (!QZ_FolderFile::isPlainFileName(wavName))
+        return {};
+    const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
+    return QZ_WavFormat::read(readAll(folder + wavName)).pcm;
 }

@@ -1,8 +1,11 @@
 #include "QZ_WavFormat.h"
 
+#include "QZ_PcmResampler.h"
+#include "QZ_WavHeader.h"
+
 #include <QtEndian>
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 constexpr quint16 kLinearPcm = 1;
@@ -18,20 +21,6 @@ quint16 u16(const QByteArray &bytes, qsizetype at)
 quint32 u32(const QByteArray &bytes, qsizetype at)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
-
-void putU16(QByteArray &bytes, quint16 value)
-{
-    char raw[2];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 2);
-}
-
-void putU32(QByteArray &bytes, quint32 value)
-{
-    char raw[4];
-    qToLittleEndian(value, raw);
-    bytes.append(raw, 4);
 }
 
 QZ_WavFormat::Samples failure(const char *why)
@@ -71,7 +60,7 @@ QZ_WavFormat::Samples QZ_WavFormat::read(const QByteArray &wav)
             QVector<qint16> pcm(size / 2);
             if (!pcm.isEmpty()) // an empty vector has no buffer to copy into
                 qFromLittleEndian<qint16>(wav.constData() + bodyAt, pcm.size(), pcm.data());
-            return {*rate == quint32(kSampleRate) ? pcm : resampleTo8k(pcm, *rate), QString()};
+            return {*rate == quint32(kSampleRate) ? pcm : QZ_PcmResampler::resample(pcm, int(*rate), kSampleRate), QString()};
         }
         if (declared > quint64(available))
             break; // a chunk claiming more than the file holds ends the walk
@@ -80,41 +69,10 @@ QZ_WavFormat::Samples QZ_WavFormat::read(const QByteArray &wav)
     return failure("no data chunk");
 }
 
-QVector<qint16> QZ_WavFormat::resampleTo8k(const QVector<qint16> &pcm, quint32 fromRate)
-{
-    if (pcm.isEmpty() || fromRate == 0)
-        return {};
-    const double step = double(fromRate) / kSampleRate;
-    const qsizetype count = qsizetype(std::floor((pcm.size() - 1) / step)) + 1;
-    QVector<qint16> out(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        const double position = i * step;
-        const qsizetype left = qsizetype(position);
-        const qsizetype right = std::min(left + 1, pcm.size() - 1);
-        const double fraction = position - double(left);
-        out[i] = qint16(std::lround(pcm[left] * (1.0 - fraction) + pcm[right] * fraction));
-    }
-    return out;
-}
-
 QByteArray QZ_WavFormat::write(const QVector<qint16> &pcm)
 {
     const quint32 dataSize = quint32(pcm.size() * 2);
-    QByteArray wav;
-    wav.reserve(kHeaderSize + dataSize);
-    wav.append("RIFF");
-    putU32(wav, 40 + dataSize);
-    wav.append("WAVEfmt ");
-    putU32(wav, 20);
-    putU16(wav, kLinearPcm);
-    putU16(wav, 1);
-    putU32(wav, kSampleRate);
-    putU32(wav, kSampleRate * 2);
-    putU16(wav, 2);
-    putU16(wav, 16);
-    putU32(wav, 0);
-    wav.append("data");
-    putU32(wav, dataSize);
+    QByteArray wav = QZ_WavHeader::make(kSampleRate, dataSize);
     const qsizetype header = wav.size();
     wav.resize(header + dataSize);
     if (!pcm.isEmpty())

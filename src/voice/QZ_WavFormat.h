@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_WavHeader.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -10,7 +12,7 @@
 // plays. Nothing here touches a file.
 namespace QZ_WavFormat {
 inline constexpr int kSampleRate = 8000;
-inline constexpr qsizetype kHeaderSize = 48;
+inline constexpr qsizetype kHeaderSize = QZ_WavHeader::kSize;
 
 struct Samples {
     QVector<qint16> pcm; // mono, 8000 Hz
@@ -23,6 +25,4 @@ struct Samples {
 Samples read(const QByteArray &wav);
 // The 48-byte header (format block of 20) and the samples: what the phone plays.
 QByteArray write(const QVector<qint16> &pcm);
-// Linear resampling of mono samples to 8000 Hz.
-QVector<qint16> resampleTo8k(const QVector<qint16> &pcm, quint32 fromRate);
 } // namespace QZ_WavFormat

@@ -7,6 +7,7 @@
 #include "QZ_AppRootHandover.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_AudioPlayer.h"
+#include "QZ_AudioRecorder.h"
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonViewMethod.h"
@@ -78,6 +79,7 @@ QZTestWorld::~QZTestWorld()
     QZ_SecretStore::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);
     QZ_AudioPlayer::setInstance(nullptr);
+    QZ_AudioRecorder::setInstance(nullptr);
     QZ_Preferences::useFile(QString());
     QZ_Paths::setDocumentsFolder(QString());
     gWorld = nullptr;
@@ -146,6 +148,8 @@ void QZTestWorld::reset()
     QZ_SecretStore::setInstance(&w.mSecrets);
     w.mAudio.clear();
     QZ_AudioPlayer::setInstance(&w.mAudio);
+    w.mRecorder = QZ_FixtureAudioRecorder();
+    QZ_AudioRecorder::setInstance(&w.mRecorder);
     w.mSchedule = QZ_LocalNotificationSchedule();
     QZ_LocalNotificationSchedule::setInstance(&w.mSchedule);
     w.mOpened.clear();
@@ -158,6 +162,11 @@ void QZTestWorld::reset()
 QZ_RecordingNotifier &QZTestWorld::notifier()
 {
     return world().mNotifier;
+}
+
+QZ_FixtureAudioRecorder &QZTestWorld::recorder()
+{
+    return world().mRecorder;
 }
 
 QZ_RecordingAudioPlayer &QZTestWorld::audio()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_FixtureAudioRecorder.h"
 #include "QZ_LocalNotificationSchedule.h"
 #include "QZ_MemorySecretStore.h"
 #include "QZ_RecordingAudioPlayer.h"
@@ -11,9 +12,9 @@
 
 // The world a test runs in. The test main makes one per process: preferences in a temporary file,
 // documents in a temporary folder, secrets in memory (never the real keyring), the recording
-// notifier and audio player, an in-memory notification schedule, addresses recorded instead of
-// opened, the network reachable, the application in front, the clock real and unmoved, and timers
-// and animations on virtual time (QZ_Timing's manual mode: nothing fires until the test calls
+// notifier, audio player and fixture recorder, an in-memory notification schedule, addresses
+// recorded instead of opened, the network reachable, the application in front, the clock real and
+// unmoved, and timers and animations on virtual time (QZ_Timing's manual mode: nothing fires until the test calls
 // QZ_Timing::advance).
 class QZTestWorld {
 public:
@@ -28,6 +29,7 @@ public:
     static QZ_MemorySecretStore &secrets();
     static QZ_LocalNotificationSchedule &schedule();
     static QZ_RecordingAudioPlayer &audio();
+    static QZ_FixtureAudioRecorder &recorder();
     static const QList<QUrl> &openedUrls();
     // The process's sandbox folder.
     static QString path();
@@ -38,5 +40,6 @@ private:
     QZ_MemorySecretStore mSecrets;
     QZ_LocalNotificationSchedule mSchedule;
     QZ_RecordingAudioPlayer mAudio;
+    QZ_FixtureAudioRecorder mRecorder;
     QList<QUrl> mOpened;
 };

@@ -45,7 +45,7 @@ QZ_LuvetraVoiceMode sentVoice(const QString &id, const QString &time)
     voice.mVoiceWavPath = id + ".wav";
     voice.mVoiceAmrPath = id + ".amr";
     voice.mVoiceDuration = 4;
-    ChatFixture::writeFile(data()->getLuvetraVoicePath() + voice.mVoiceWavPath);
+    ChatFixture::writeFile(data()->getLuvetraVoicePath() + voice.mVoiceWavPath, QZ_WavFormat::write(QVector<qint16>(4 * 8000, 300)));
     return voice;
 }
 
@@ -139,7 +139,7 @@ private slots:
         chat->tableViewDidSelectRow(0);
         const QString wav = data()->getLuvetraVoicePath() + "v1.wav";
         QVERIFY(QFileInfo(wav).isFile());
-        QCOMPARE(QZTestWorld::audio().calls, QStringList{"play:" + wav});
+        QCOMPARE(QZTestWorld::audio().calls, QStringList{"voice:" + wav});
         QCOMPARE(exchange->getUnreadMsgCount(ChatFixture::kImei, "7001"), 0);
         QVERIFY(voiceCell(chat, 0)->unreadDot()->isHidden());
         QVERIFY(!voiceCell(chat, 0)->isPlayingAnimation());
@@ -163,23 +163,38 @@ private slots:
         QVERIFY(voiceCell(chat, 0)->isPlayingAnimation());
         chat->tableViewDidSelectRow(1);
         const QString folder = data()->getLuvetraVoicePath();
-        QCOMPARE(QZTestWorld::audio().calls, (QStringList{"play:" + folder + "a.wav", "stop", "play:" + folder + "b.wav"}));
+        QCOMPARE(QZTestWorld::audio().calls, (QStringList{"voice:" + folder + "a.wav", "stop", "voice:" + folder + "b.wav"}));
         QVERIFY(!voiceCell(chat, 0)->isPlayingAnimation());
         QVERIFY(voiceCell(chat, 1)->isPlayingAnimation());
+
+        // The four seconds of "b" end by themselves: the next play stops nothing.
+        QZ_Timing::advance(3999);
+        QVERIFY(QZTestWorld::audio().isPlaying());
+        QZ_Timing::advance(1);
+        QVERIFY(!QZTestWorld::audio().isPlaying());
+        chat->tableViewDidSelectRow(0);
+        QCOMPARE(QZTestWorld::audio().calls.last(), "voice:" + folder + "a.wav");
+        QCOMPARE(QZTestWorld::audio().calls.count("stop"), 1);
     }
 
     void unplayableVoiceStaysUnplayedWithAToast_data()
     {
         QTest::addColumn<QString>("amr");
         QTest::addColumn<QString>("wav");
-        QTest::newRow("no AMR file, no WAV name") << "gone.amr" << "";
-        QTest::newRow("WAV named but missing") << "gone.amr" << "gone.wav";
-        QTest::newRow("AMR name leaving the folder") << "../x.amr" << "";
+        QTest::addColumn<QByteArray>("wavBytes"); // written when not empty
+        QTest::newRow("no AMR file, no WAV name") << "gone.amr" << "" << QByteArray();
+        QTest::newRow("WAV named but missing") << "gone.amr" << "gone.wav" << QByteArray();
+        QTest::newRow("AMR name leaving the folder") << "../x.amr" << "" << QByteArray();
+        QTest::newRow("WAV holding no samples") << "" << "empty.wav" << QZ_WavFormat::write({});
+        QTest::newRow("WAV that is no WAV") << "" << "text.wav" << QByteArray("not a wav");
     }
     void unplayableVoiceStaysUnplayedWithAToast()
     {
         QFETCH(QString, amr);
         QFETCH(QString, wav);
+        QFETCH(QByteArray, wavBytes);
+        if (!wavBytes.isEmpty())
+            ChatFixture::writeFile(data()->getLuvetraVoicePath() + wav, wavBytes);
         QZ_LuvetraVoiceMode voice = ChatFixture::message("v", "DF", "20261214080000", true);
         voice.mVoiceAmrPath = amr;
         voice.mVoiceWavPath = wav;

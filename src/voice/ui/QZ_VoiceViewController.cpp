@@ -2,22 +2,26 @@
 
 #include "QZ_AnalyticsService.h"
 #include "QZ_AudioPlayer.h"
+#include "QZ_ChatBottomBar.h"
 #include "QZ_ChatTextTableViewCell.h"
 #include "QZ_EmojiTableViewCell.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HoldToTalk.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_VPositionTableViewCell.h"
 #include "QZ_VoiceCapturePicCell.h"
+#include "QZ_VoiceConverter.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceNotification.h"
 #include "QZ_VoiceTableViewCell.h"
+#include "QZ_WavFormat.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScrollArea>
@@ -57,23 +61,29 @@ void QZ_VoiceViewController::viewDidLoad()
     connect(bar, &QScrollBar::actionTriggered, this, [this] { mStickToLastRow = false; });
     mRows = new QWidget;
     mTable->setWidget(mRows);
-    mTable->setGeometry(rect());
     mTable->show();
+    mEmoticonNames = QZ_GlobalData::shareQZData()->getAllEmoticonImgFileName();
+    initBottomView();
+    initRecordingIndicator();
     showVoiceRecord();
     QZ_NotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(QZ_VoiceNotification::kName),
                                                         [this](const QZ_Notification &) { showVoiceRecord(); });
+    if (QZ_SystemConfig::shareSystemConfig()->watchHasChatEmoFunction(mDeviceDic_))
+        socketGetAllEmoticon();
 }
 
 void QZ_VoiceViewController::viewWillAppear()
 {
     QZ_BaseEditViewController::viewWillAppear();
     QZ_AnalyticsService::shared().beginLogPageView(QStringLiteral("R"));
+    initSubViewFrame();
     scrollToLastRow();
 }
 
 void QZ_VoiceViewController::viewWillDisappear()
 {
     QZ_BaseEditViewController::viewWillDisappear();
+    mHoldToTalk->cancelRecordAction();
     QZ_AudioPlayer::instance().stop();
     QZ_AnalyticsService::shared().endLogPageView(QStringLiteral("R"));
 }
@@ -83,7 +93,7 @@ void QZ_VoiceViewController::resizeEvent(QResizeEvent *event)
     QZ_BaseEditViewController::resizeEvent(event);
     if (!mTable)
         return;
-    mTable->setGeometry(rect());
+    initSubViewFrame();
     layoutRows();
 }
 
@@ -196,6 +206,11 @@ void QZ_VoiceViewController::openPosition(const QZ_LuvetraVoiceMode &voice)
                            {QStringLiteral("locationCoordinate"),
                             QVariantMap{{QStringLiteral("lat"), record.value(QStringLiteral("lat")).toVariant().toDouble()},
                                         {QStringLiteral("lon"), record.value(QStringLiteral("lon")).toVariant().toDouble()}}}};
+    openPlacePicker(args);
+}
+
+void QZ_VoiceViewController::openPlacePicker(const QVariantMap &args)
+{
     QZ_BaseViewController *picker =
         QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_ArrivalMarkLocationViewController"), args);
     if (!picker)
@@ -213,18 +228,19 @@ void QZ_VoiceViewController::playVoiceAtRow(int row)
     // No WAV yet (never converted, or converted to nothing): convert now.
     if (voice.mVoiceWavPath.isEmpty())
         voice.mVoiceWavPath = exchange->amrToWav(voice.mVoiceAmrPath);
-    const QString file = QZ_GlobalData::shareQZData()->getLuvetraVoicePath() + voice.mVoiceWavPath;
-    if (voice.mVoiceWavPath.isEmpty() || !QFileInfo(file).isFile()) {
-        QZ_Notifier::instance().showToast(QZ_Localizable::text("该语音无法播放"));
-        return;
-    }
+    const QVector<qint16> samples = QZ_VoiceConverter::wavSamples(voice.mVoiceWavPath);
     QZ_AudioPlayer &player = QZ_AudioPlayer::instance();
     if (player.isPlaying()) {
         player.stop();
         if (auto *playing = qobject_cast<QZ_VoiceTableViewCell *>(cellAt(mSelectedRow)))
             playing->stopGifAnimation();
     }
-    player.play(file, false);
+    if (samples.isEmpty()) {
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("该语音无法播放"));
+        return;
+    }
+    player.playSamples(QZ_GlobalData::shareQZData()->getLuvetraVoicePath() + voice.mVoiceWavPath, samples,
+                       QZ_WavFormat::kSampleRate);
     auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(cellAt(row));
     if (!voice.mIsRecieved || voice.mIsPlayed) {
         if (cell)

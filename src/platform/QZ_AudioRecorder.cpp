@@ -1,0 +1,30 @@
+#include "QZ_AudioRecorder.h"
+
+#include <QDebug>
+
+namespace {
+class NoMicrophone : public QZ_AudioRecorder {
+public:
+    bool record(const QString &) override
+    {
+        qInfo() << "recording (no recorder installed)";
+        return false;
+    }
+    bool isRecording() const override { return false; }
+    double currentTime() const override { return 0; }
+    void stop() override {}
+};
+
+QZ_AudioRecorder *gInstalled = nullptr;
+} // namespace
+
+QZ_AudioRecorder &QZ_AudioRecorder::instance()
+{
+    static NoMicrophone none;
+    return gInstalled ? *gInstalled : none;
+}
+
+void QZ_AudioRecorder::setInstance(QZ_AudioRecorder *recorder)
+{
+    gInstalled = recorder;
+}
