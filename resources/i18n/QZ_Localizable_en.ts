@@ -1102,14 +1102,6 @@
         <translation>Continuous location hours</translation>
     </message>
     <message>
-        <source>重复时间</source>
-        <translation>Repeat</translation>
-    </message>
-    <message>
-        <source>请选择重复周期</source>
-        <translation>Please choose the days to repeat on</translation>
-    </message>
-    <message>
         <source>当前手表无定位信息</source>
         <translation>The watch has no position for this day</translation>
     </message>
@@ -1208,10 +1200,6 @@
     <message>
         <source>知道了</source>
         <translation>Got it</translation>
-    </message>
-    <message>
-        <source>删除</source>
-        <translation>Delete</translation>
     </message>
     <message>
         <source>该语音无法播放</source>
