@@ -6,6 +6,7 @@
 #include "QZ_DemoSteps.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_PickerPanel.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SelectRelationViewController.h"
 
@@ -63,8 +64,25 @@ void QZ_WatchProfileDemo::edit()
     profile()->naviRightEditAction();
     mSteps->waitFor(QStringLiteral("the relations bound"), [this] { return !profile()->mTrackerBindedRS().isEmpty(); }, [this] {
         mScreenshot(QStringLiteral("25-watch-profile-edit.png"));
-        pickRelation();
+        showPicker(&QZ_AddDeviceViewController::selectGenderAction, "mGenderPickerview", "25a-gender-picker.png",
+                   [this] {
+                       showPicker(&QZ_AddDeviceViewController::selectBirthdayAction, "mBirthdayPickerview",
+                                  "25b-birthday-picker.png", [this] { pickRelation(); });
+                   });
     });
+}
+
+void QZ_WatchProfileDemo::showPicker(void (QZ_AddDeviceViewController::*open)(), const char *panelName,
+                                     const char *screenshot, std::function<void()> then)
+{
+    (profile()->*open)();
+    const auto panel = [this, panelName] { return profile()->findChild<QZ_PickerPanel *>(QString::fromLatin1(panelName)); };
+    mSteps->waitFor(QString::fromLatin1(panelName), [panel] { return panel() && panel()->isUp(); },
+                    [this, panel, screenshot, then = std::move(then)] {
+                        mScreenshot(QString::fromLatin1(screenshot));
+                        panel()->slideDown();
+                        mSteps->later(then);
+                    });
 }
 
 void QZ_WatchProfileDemo::pickRelation()
