@@ -24,6 +24,8 @@ QZ_WatchProfileDemo::QZ_WatchProfileDemo(QWidget *window, QZ_CustomTabbarViewCon
     : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
       mSteps(new QZ_DemoSteps(QStringLiteral("watch profile"), std::move(done), this))
 {
+    // The living world's own alerts (a low battery) would cover the screens shown.
+    mSteps->setBeforeEachStep([this] { QZ_Demo::dismissAlerts(mWindow); });
 }
 
 QZ_AddDeviceViewController *QZ_WatchProfileDemo::profile() const
