@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "QZ_AddDeviceViewController.h"
+#include "QZ_DeviceQRCodeViewController.h"
 #include "QZ_DynamicLaunchViewController.h"
 #include "QZ_LoginViewController.h"
 #include "QZ_MainViewController.h"
@@ -9,6 +10,7 @@
 #include "QZ_ModifyPasswordViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_UserGuidePageViewController.h"
+#include "ZXingScannerViewController.h"
 
 void QZ_AccountScreens::registerScreens()
 {
@@ -29,6 +31,14 @@ void QZ_AccountScreens::registerScreens()
         auto *screen = new QZ_AddDeviceViewController;
         screen->setMShowType(args.value(QStringLiteral("mShowType")).toInt());
         screen->setMDeviceInfo(args.value(QStringLiteral("mDeviceInfo")).toMap());
+        return screen;
+    });
+    // Adding a watch by QR code (router id 1); a watch's family QR code by name with its record.
+    screens.registerFunctionScreen(
+        {QZ_FunctionId::ScanQRCode, {}, [](const QVariantMap &) { return new ZXingScannerViewController; }});
+    screens.registerNamedScreen(QStringLiteral("QZ_DeviceQRCodeViewController"), [](const QVariantMap &device) {
+        auto *screen = new QZ_DeviceQRCodeViewController;
+        screen->setMDeviceInfo(device);
         return screen;
     });
     screens.registerFunctionScreen({QZ_FunctionId::Password, {},

@@ -24,6 +24,7 @@
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 #include "QZ_WatchProfileDemo.h"
+#include "QZ_QrCodeDemo.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -159,7 +160,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                                          auto shoot = [this](const QString &name) { saveScreenshot(name); };
                                          auto *info = new QZ_InfoPagesDemo(mApp->window(), tabs, shoot,
                                                                            [this, loggedIn, shoot] { (new QZ_InsuranceDemo(mApp->window(), shoot, [this, loggedIn] { end(loggedIn); }, this))->start(); }, this);
-                                         (new QZ_WatchProfileDemo(mApp->window(), tabs, shoot, [this, tabs, shoot, info] { (new QZ_LiveLocationDemo(mApp->window(), tabs, shoot, [info] { info->start(); }, this))->start(); }, this))
+                                         (new QZ_WatchProfileDemo(mApp->window(), tabs, shoot, [this, tabs, shoot, info] { (new QZ_LiveLocationDemo(mApp->window(), tabs, shoot, [this, shoot, info] { (new QZ_QrCodeDemo(mApp->window(), shoot, [info] { info->start(); }, this))->start(); }, this))->start(); }, this))
                                              ->start();
                                      },
                                      this);

@@ -6,6 +6,7 @@
 #include "QZ_DemoSteps.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_PickerPanel.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SelectRelationViewController.h"
 
@@ -23,6 +24,8 @@ QZ_WatchProfileDemo::QZ_WatchProfileDemo(QWidget *window, QZ_CustomTabbarViewCon
     : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
       mSteps(new QZ_DemoSteps(QStringLiteral("watch profile"), std::move(done), this))
 {
+    // The living world's own alerts (a low battery) would cover the screens shown.
+    mSteps->setBeforeEachStep([this] { QZ_Demo::dismissAlerts(mWindow); });
 }
 
 QZ_AddDeviceViewController *QZ_WatchProfileDemo::profile() const
@@ -68,8 +71,25 @@ void QZ_WatchProfileDemo::edit()
         QStringLiteral("the relations bound"), [this] { return !profile()->mTrackerBindedRS().isEmpty(); },
         [this] {
             mScreenshot(QStringLiteral("25-watch-profile-edit.png"));
-            pickRelation();
+            showPicker(&QZ_AddDeviceViewController::selectGenderAction, "mGenderPickerview", "25a-gender-picker.png",
+                       [this] {
+                           showPicker(&QZ_AddDeviceViewController::selectBirthdayAction, "mBirthdayPickerview",
+                                      "25b-birthday-picker.png", [this] { pickRelation(); });
+                       });
         });
+}
+
+void QZ_WatchProfileDemo::showPicker(void (QZ_AddDeviceViewController::*open)(), const char *panelName,
+                                     const char *screenshot, std::function<void()> then)
+{
+    (profile()->*open)();
+    const auto panel = [this, panelName] { return profile()->findChild<QZ_PickerPanel *>(QString::fromLatin1(panelName)); };
+    mSteps->waitFor(QString::fromLatin1(panelName), [panel] { return panel() && panel()->isUp(); },
+                    [this, panel, screenshot, then = std::move(then)] {
+                        mScreenshot(QString::fromLatin1(screenshot));
+                        panel()->slideDown();
+                        mSteps->later(then);
+                    });
 }
 
 void QZ_WatchProfileDemo::pickRelation()

@@ -11,9 +11,9 @@ class QZ_AddDeviceViewController;
 class QZ_CustomTabbarViewController;
 
 // The demo's tour of the watch screen, logged in as the demo guardian: the home tab's portrait
-// opens the vq71's profile, edit mode and the relation picker, and a save round trip; then add
+// opens the vq71's profile, edit mode with its gender and birthday pickers and the relation picker, and a save round trip; then add
 // mode binds the demo world's spare watch with the code it shows and the home tab gains its tab.
-// Screenshots 24-29; then done() runs.
+// Screenshots 24-29 (25a and 25b the pickers); then done() runs.
 class QZ_WatchProfileDemo : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +26,9 @@ public:
 private:
     void openProfile();
     void edit();
+    // Opens one of the form's picker panels, takes its screenshot and closes it.
+    void showPicker(void (QZ_AddDeviceViewController::*open)(), const char *panelName, const char *screenshot,
+                    std::function<void()> then);
     void pickRelation();
     void save();
     void openAddMode();

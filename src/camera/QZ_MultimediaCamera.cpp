@@ -4,6 +4,8 @@
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
+#include <QVideoFrame>
+#include <QVideoSink>
 #include <memory>
 
 bool QZ_MultimediaCamera::hasCamera() const
@@ -44,6 +46,36 @@ void QZ_MultimediaCamera::captureStill(QObject *context, Completion completion)
     QObject::connect(camera, &QCamera::errorOccurred, session,
                      [finish](QCamera::Error, const QString &error) { finish({}, error); });
     camera->start();
+}
+
+bool QZ_MultimediaCamera::startPreview(QObject *context, FrameHandler onFrame)
+{
+    stopPreview();
+    if (!hasCamera())
+        return false;
+    // Under the asker, as a still's session: a screen that goes away takes the camera with it.
+    auto *session = new QMediaCaptureSession(context);
+    auto *camera = new QCamera(session);
+    auto *sink = new QVideoSink(session);
+    session->setCamera(camera);
+    session->setVideoSink(sink);
+    QObject::connect(sink, &QVideoSink::videoFrameChanged, session, [onFrame](const QVideoFrame &frame) {
+        const QImage image = frame.toImage();
+        if (!image.isNull())
+            onFrame(image);
+    });
+    camera->start();
+    mPreview = session;
+    return true;
+}
+
+void QZ_MultimediaCamera::stopPreview()
+{
+    if (!mPreview)
+        return;
+    mPreview->camera()->stop();
+    mPreview->deleteLater();
+    mPreview = nullptr;
 }
 
 // The entry the application looks up when it takes its first picture.

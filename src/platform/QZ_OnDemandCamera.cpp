@@ -35,3 +35,16 @@ void QZ_OnDemandCamera::captureStill(QObject *context, Completion completion)
     }
     completion({}, QStringLiteral("no camera library"));
 }
+
+bool QZ_OnDemandCamera::startPreview(QObject *context, FrameHandler onFrame)
+{
+    QZ_CameraCapture *capture = camera();
+    return capture && capture->startPreview(context, std::move(onFrame));
+}
+
+void QZ_OnDemandCamera::stopPreview()
+{
+    // A preview never started needs no library loaded to stop it.
+    if (mCamera)
+        mCamera->stopPreview();
+}

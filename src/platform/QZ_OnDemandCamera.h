@@ -13,6 +13,8 @@ public:
 
     bool hasCamera() const override;
     void captureStill(QObject *context, Completion completion) override;
+    bool startPreview(QObject *context, FrameHandler onFrame) override;
+    void stopPreview() override;
 
 private:
     QZ_CameraCapture *camera() const;

@@ -2,6 +2,8 @@
 
 #include "QZ_PortSlot.h"
 
+class QZ_CameraCapture;
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -32,6 +34,9 @@ public:
     // Asks the user for one picture. The completion runs once on the main thread, unless context
     // is destroyed first.
     virtual void pickImage(Origin origin, QObject *context, Completion completion) = 0;
+    // The camera behind the Camera origin, for a screen that reads its live frames; nullptr when
+    // there is none.
+    virtual QZ_CameraCapture *liveCamera() = 0;
 
     // A picture file read with the limits above: scaled to fit kMaxSide, or an Answer with the
     // refusal when it cannot be read.

@@ -95,10 +95,11 @@ private slots:
     {
         QFETCH(QString, path);
         QFETCH(Fields, fields);
+        const qsizetype accounts = mWorld.accounts().size();
         mFlows->answer("/registration_img", {{"loginName", "13911112222"}});
         mFlows->answer("/img_code", {{"loginName", "13911112222"}, {"code", "7315"}});
         QTEST(json(mFlows->answer(path, fields)).value("ret").toInt(), "ret");
-        QCOMPARE(mWorld.accounts().size(), 2);
+        QCOMPARE(mWorld.accounts().size(), accounts); // refused: no account added
         QVERIFY(mWorld.authenticate("13800000000", "demo1234"));
     }
 

@@ -147,6 +147,11 @@ int main(int argc, char *argv[])
         if (!bound)
             out << "spare watch " << imei << " is bound to no guardian\n";
     }
+    for (const QString &imei : server.world().imeis()) {
+        const QString familyCode = server.world().description(imei).value(QStringLiteral("familyCode")).toString();
+        if (!familyCode.isEmpty())
+            out << "the family QR code of watch " << imei << " carries the binding code " << familyCode << "\n";
+    }
     out << "the watch shows the code " << server.world().code(QStringLiteral("watchCode"))
         << "; a family binding code is " << server.world().code(QStringLiteral("bindingCode")) << "\n";
     out << "registration: the image code is " << server.world().code(QStringLiteral("imageCode")) << ", the SMS code "

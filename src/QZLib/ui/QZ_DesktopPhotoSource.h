@@ -9,6 +9,7 @@ class QZ_DesktopPhotoSource : public QZ_PhotoSource {
 public:
     bool isAvailable(Origin origin) const override;
     void pickImage(Origin origin, QObject *context, Completion completion) override;
+    QZ_CameraCapture *liveCamera() override { return &mCamera; }
 
 private:
     void pickFromAlbum(QObject *context, Completion completion);

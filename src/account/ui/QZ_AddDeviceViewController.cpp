@@ -193,9 +193,11 @@ void QZ_AddDeviceViewController::buildViews()
     // Person.
     mGenderTitleLabel = titleLabel(mContentView, QStringLiteral("mGenderTitleLabel"));
     mGenderSelectBtn = button(mContentView, QStringLiteral("mGenderSelectBtn"));
+    connect(mGenderSelectBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::selectGenderAction);
     row(mContentView, column, {mGenderTitleLabel, mGenderSelectBtn});
     mBirthdayTitleLabel = titleLabel(mContentView, QStringLiteral("mBirthdayTitleLabel"));
     mBirthdaySelectBtn = button(mContentView, QStringLiteral("mBirthdaySelectBtn"));
+    connect(mBirthdaySelectBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::selectBirthdayAction);
     row(mContentView, column, {mBirthdayTitleLabel, mBirthdaySelectBtn});
     mHeightTitleLabel = titleLabel(mContentView, QStringLiteral("mHeightTitleLabel"));
     mHeightField = field(mContentView, QStringLiteral("mHeightField"));

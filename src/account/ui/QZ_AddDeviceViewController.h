@@ -15,6 +15,8 @@ class QPushButton;
 class QScrollArea;
 class QZ_CodeButtonCountdown;
 class QZ_CustomTitleAlertView;
+class QDate;
+class QZ_PickerPanel;
 
 // One screen binds a new watch (mode 0: IMEI, the code the watch shows, the wearer's profile),
 // shows a bound watch's profile (mode 1) and edits it (mode 2), and unbinds the watch. The
@@ -34,6 +36,7 @@ public:
     static constexpr qint64 kBackDelayMsecs = 250;
     static constexpr int kHeadSide = 80;
     static constexpr int kBarWidth = 20;
+    static constexpr int kPickerHeight = 162;
 
     explicit QZ_AddDeviceViewController(QWidget *parent = nullptr);
     ~QZ_AddDeviceViewController() override;
@@ -55,6 +58,8 @@ public:
     void openCameraAction();
     void takeOnePicture(int index);
     void getQrcodeAction();
+    void selectGenderAction();
+    void selectBirthdayAction();
     void selectRelationAction();
     void getBindCodeByImei();
     void deleteAction();
@@ -103,6 +108,10 @@ private:
 
     // The head photo (QZ_AddDeviceViewControllerPhoto.cpp).
     void photoTaken(const QImage &image);
+
+    // The gender and birthday pickers (QZ_AddDeviceViewControllerPickers.cpp).
+    void genderChanged(int gender);
+    void birthdayChanged(const QDate &date);
 
     // The guardian section (QZ_AddDeviceViewControllerRelation.cpp).
     void initGuardianInfoContent();
@@ -184,4 +193,6 @@ private:
     QPushButton *mDeleteBtn = nullptr;
     QPushButton *mRightNaviBtn = nullptr;
     QZ_CodeButtonCountdown *mVerifyCodeTimer = nullptr;
+    QZ_PickerPanel *mGenderPickerview = nullptr;
+    QZ_PickerPanel *mBirthdayPickerview = nullptr;
 };

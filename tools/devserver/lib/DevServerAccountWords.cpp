@@ -40,6 +40,12 @@ DevServerAccountWords::DevServerAccountWords(DevServer &server)
     , mServer(server)
 {
     connect(&server, &DevServer::connectionClosed, this, [this](int connectionId) { mSessions.remove(connectionId); });
+    // A watch's fixed family code binds it as a code it had been asked for would.
+    for (const QString &imei : server.world().imeis()) {
+        const QString familyCode = server.world().description(imei).value("familyCode").toString();
+        if (!familyCode.isEmpty())
+            mBindingCodes.insert(familyCode, imei);
+    }
     const QList<QPair<QString, QByteArray (DevServerAccountWords::*)(const DevServerFrame &)>> words{
         {"REQ", &DevServerAccountWords::login},
         {"Q_WEARER", &DevServerAccountWords::wearerList},

@@ -54,6 +54,9 @@ public:
     QString mapTileTemplate(int mapType) const;
     // The base address of the geocoding service ("geocoder"); empty when none.
     QString geocoderBaseUrl() const;
+    // The landing address a family QR code carries before its binding code ("familyQrLanding",
+    // ending in "/lr?c="); empty when the deployment names none.
+    QString familyQrLanding() const;
     QString bundleIdentifier() const;
     // "main", "enterprise", "oversea", "secondOversea" or "" for the running bundle.
     QString bundleRole(const QString &bundleIdentifier) const;

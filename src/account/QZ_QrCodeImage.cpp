@@ -1,0 +1,35 @@
+#include "QZ_QrCodeImage.h"
+
+#include <QPainter>
+#include <memory>
+#include <qrencode.h>
+
+namespace {
+constexpr int kQuietModules = 3;
+}
+
+QImage QZ_QrCodeImage::render(const QString &text, int side)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (bytes.isEmpty() || side <= 0)
+        return {};
+    const std::unique_ptr<QRcode, decltype(&QRcode_free)> symbol(
+        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
+                          QR_ECLEVEL_L),
+        &QRcode_free);
+    if (!symbol)
+        return {};
+    const int width = symbol->width;
+    const qreal module = qreal(side) / (width + 2 * kQuietModules);
+    if (module < 1)
+        return {};
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (int row = 0; row < width; ++row)
+        for (int column = 0; column < width; ++column)
+            if (symbol->data[row * width + column] & 1) // bit 0: a dark module
+                painter.fillRect(QRectF((column + kQuietModules) * module, (row + kQuietModules) * module, module, module),
+                                 Qt::black);
+    return image;
+}
