@@ -154,7 +154,7 @@ private slots:
         engine()->socketSendNormalData({{"id", QZ_SocketTLD::kLatestLocationsId}, {"cmd", "Q_TLL"}, {"para", QVariantMap{}}});
         QTRY_COMPARE(words(), QStringList{"R_Q_TLL"});
         const QVariantList locs = results.first().value("para").toMap().value("locs").toList();
-        QCOMPARE(locs.size(), 3);
+        QCOMPARE(locs.size(), server.world().boundImeis().size()); // every bound watch of the world
         QCOMPARE(locs.first().toMap().value("imei").toString(), kMing);
         QCOMPARE(locs.first().toMap().value("loc").toMap().value("locType").toString(), QStringLiteral("0"));
 

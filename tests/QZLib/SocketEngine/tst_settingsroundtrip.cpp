@@ -165,7 +165,8 @@ private slots:
         QTRY_VERIFY(hasPosted("R_S_WORK_MODE_HV", 8103));
         QVERIFY(QZ_SocketWatchTC::packageNewQueryWorkMode(""));
         QTRY_VERIFY(hasPosted("R_Q_WORK_MODE_HV", 8102));
-        QCOMPARE(lastPosted("R_Q_WORK_MODE_HV").value("para").toMap().value("sets").toList().size(), 3);
+        QCOMPARE(lastPosted("R_Q_WORK_MODE_HV").value("para").toMap().value("sets").toList().size(),
+                 server.world().boundImeis().size()); // every bound watch of the world
         QCOMPARE(setting(X, "locMode"), QVariant(2));
         QCOMPARE(setting(X, "locInterval"), QVariant(3)); // 60 s on the watch: the 3-minute floor
         QCOMPARE(setting(kSecondWatch, "locInterval"), QVariant(10));
