@@ -32,7 +32,7 @@ DevServerWorld crowdedWorld()
         const QString imei = QStringLiteral("8610000000%1").arg(i, 5, 10, QLatin1Char('0'));
         world.setWearer({{"id", QString::number(9000 + i)}, {"imei", imei}, {"name", QStringLiteral("W%1").arg(i)}});
         world.addAccount({QString::number(20000 + i), QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0')),
-                          QStringLiteral("pw%1").arg(i), QStringLiteral("token%1").arg(i), {imei}, {}});
+                          QStringLiteral("pw%1").arg(i), QStringLiteral("token%1").arg(i), {imei}, {}, {}});
     }
     return world;
 }
