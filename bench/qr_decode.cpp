@@ -55,7 +55,8 @@ Figures measure(const QImage &image)
 
 int main(int argc, char **argv)
 {
-    QGuiApplication app(argc, argv); // QPainter on images needs the GUI fonts and formats
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // images only: no display is needed
+    QGuiApplication app(argc, argv);         // QPainter on images needs the GUI fonts and formats
     for (bool withCode : {true, false}) {
         const Figures figures = measure(frame(withCode));
         std::printf("%s: decoder %.3f ms, ReadBarcodes %.3f ms per frame, ratio %.2f%s\n",

@@ -186,6 +186,8 @@
     <message>
         <source>的手表发生了碰撞</source>
         <translation>&apos;s watch has had a collision</translation>
+    </message>
+    <message>
         <source>露维塔</source>
         <translation>Luvetra</translation>
     </message>
@@ -1508,6 +1510,8 @@
     <message>
         <source>24小时制</source>
         <translation>24-hour clock</translation>
+    </message>
+    <message>
         <source>按住说话</source>
         <translation>Hold to talk</translation>
     </message>
