@@ -5,6 +5,7 @@
 // synchronous setting (NORMAL), and returns the same records. Several rounds on fresh files, engine
 // and raw in turn; prints each operation's median times and their ratio engine / raw.
 #include "QZ_FMDBEngine.h"
+#include "QZ_FMDBSchema.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Paths.h"
 #include "QZ_Preferences.h"
@@ -19,13 +20,14 @@
 #include <sqlite3.h>
 #include <vector>
 
-namespace {
+namespace
+{
 constexpr int kRounds = 7;
 constexpr int kPushRows = 2000;
 constexpr int kVoiceRows = 500;
 constexpr int kPage = 30;
 constexpr int kMarks = 200;
-constexpr int kLargePushRows = 50000;
+constexpr int kLargePushRows = 50000; // the table's rows: 25 accounts, each at its bounded history
 constexpr int kLargePages = 100;
 constexpr double kGoal = 1.3;
 const QString kUid = QStringLiteral("1001");
@@ -34,9 +36,17 @@ const QString kWearId = QStringLiteral("77");
 
 QVariantMap notice(int i)
 {
-    return {{"id", 900000 + i}, {"address", "school gate"}, {"content", "arrived at school"}, {"functionName", "fence"},
-            {"imei", kImei}, {"latitude", 22.5}, {"longitude", 113.9}, {"memberId", 55},
-            {"operationTime", 1700000000000LL + (i * 7919LL) % 1000003}, {"title", "notice"}, {"type", 3}};
+    return {{"id", 900000 + i},
+            {"address", "school gate"},
+            {"content", "arrived at school"},
+            {"functionName", "fence"},
+            {"imei", kImei},
+            {"latitude", 22.5},
+            {"longitude", 113.9},
+            {"memberId", 55},
+            {"operationTime", 1700000000000LL + (i * 7919LL) % 1000003},
+            {"title", "notice"},
+            {"type", 3}};
 }
 
 QVariantList notices(int from, int count)
@@ -69,10 +79,13 @@ QZ_LuvetraVoiceMode voice(int i, bool played = false)
 // The records both sides store, made before any timing.
 struct Inputs {
     QVariantList pushList = notices(0, kPushRows);
-    QVariantList largePushList = notices(kPushRows, kLargePushRows - kPushRows);
+    // Other accounts' histories, which fill the table to 50,000 rows around the one read.
+    QList<QPair<QString, QVariantList>> otherAccounts;
     QList<QZ_LuvetraVoiceMode> voices, playedVoices;
     Inputs()
     {
+        for (int account = 1; account < kLargePushRows / kPushRows; ++account)
+            otherAccounts.append({QString::number(kUid.toInt() + account), notices(account * kPushRows, kPushRows)});
         for (int i = 0; i < kVoiceRows; ++i) {
             voices << voice(i);
             playedVoices << voice(i, true);
@@ -85,30 +98,37 @@ const Inputs &inputs()
     return made;
 }
 
+// Spread over the logged-in account's whole history, which the engine bounds at 2,000 rows.
 int largePageOffset(int page)
 {
-    return page * (kLargePushRows - kPage) / (kLargePages - 1);
+    return page * (kPushRows - kPage) / (kLargePages - 1);
 }
 
 // The operations, in the order they run; each returns a count of what it touched, checked alike
 // on both sides.
 const char *const kOperations[] = {
-    "push list insert (2,000 rows, one call)",  "chat insert (500 calls)",
-    "push pages (2,000 rows, 30 a page)",       "chat read (500 rows, 10 calls)",
-    "chat update (500 calls)",                  "push mark read (200 calls)",
-    "push oldest unread (200 calls)",           "push pages of 30 from 50,000 rows (100)",
+    "push list insert (2,000 rows, one call)",
+    "chat insert (500 calls)",
+    "push pages (2,000 rows, 30 a page)",
+    "chat read (500 rows, 10 calls)",
+    "chat update (500 calls)",
+    "push mark read (200 calls)",
+    "push oldest unread (200 calls)",
+    "push pages of 30, 50,000 rows (100)",
 };
 constexpr int kOperationCount = int(std::size(kOperations));
 
-class Side {
-public:
+class Side
+{
+  public:
     virtual ~Side() = default;
     virtual long run(int operation) = 0;
     virtual void fillTo50000() = 0; // not timed
 };
 
-class EngineSide : public Side {
-public:
+class EngineSide : public Side
+{
+  public:
     long run(int operation) override
     {
         QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
@@ -149,13 +169,19 @@ public:
     }
     void fillTo50000() override
     {
-        QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr(inputs().largePushList);
+        QZ_GlobalData *global = QZ_GlobalData::shareQZData();
+        for (const auto &[uid, records] : inputs().otherAccounts) {
+            global->mLoginUidStr = uid;
+            QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr(records);
+        }
+        global->mLoginUidStr = kUid;
     }
 };
 
 // What a careful hand-written sqlite3 version of the same operations does.
-class RawSide : public Side {
-public:
+class RawSide : public Side
+{
+  public:
     explicit RawSide(const QString &path)
     {
         sqlite3_open_v2(path.toUtf8().constData(), &mDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -165,8 +191,8 @@ public:
     }
     ~RawSide() override
     {
-        for (sqlite3_stmt *statement : {mBegin, mCommit, mInsertPush, mVoiceExists, mInsertVoice, mUpdateVoice,
-                                        mReadVoices, mReadPage, mMarkRead, mOldestUnread})
+        for (sqlite3_stmt *statement : {mBegin, mCommit, mInsertPush, mTrimPush, mVoiceExists, mInsertVoice,
+                                        mUpdateVoice, mReadVoices, mReadPage, mMarkRead, mOldestUnread})
             sqlite3_finalize(statement);
         sqlite3_close(mDb);
     }
@@ -176,7 +202,7 @@ public:
         long count = 0;
         switch (operation) {
         case 0:
-            insertNotices(inputs().pushList);
+            insertNotices(inputs().pushList, kUid);
             return kPushRows;
         case 1:
             for (const QZ_LuvetraVoiceMode &v : inputs().voices)
@@ -208,9 +234,13 @@ public:
             return count;
         }
     }
-    void fillTo50000() override { insertNotices(inputs().largePushList); }
+    void fillTo50000() override
+    {
+        for (const auto &[uid, records] : inputs().otherAccounts)
+            insertNotices(records, uid);
+    }
 
-private:
+  private:
     // Each statement is prepared on first use and kept in its own member.
     sqlite3_stmt *cached(sqlite3_stmt *&slot, const char *sql)
     {
@@ -239,12 +269,15 @@ private:
         return done;
     }
 
-    void insertNotices(const QVariantList &records)
+    // A notice already stored is skipped, and the account keeps its newest 2,000, as the engine does.
+    QVariantList insertNotices(const QVariantList &records, const QString &uid)
     {
+        QVariantList fresh;
         stepOnce(cached(mBegin, "BEGIN"));
-        sqlite3_stmt *st = cached(mInsertPush, 
-            "insert into qz_pushmsg (msgId, address, content, functionName, imei, latitude, longitude, memberId, "
-            "operationTime, title, isReaded, jsonData, type, userId) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        sqlite3_stmt *st = cached(
+            mInsertPush, "insert or ignore into qz_pushmsg (msgId, address, content, functionName, imei, latitude, "
+                         "longitude, memberId, "
+                         "operationTime, title, isReaded, jsonData, type, userId) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         for (const QVariant &item : records) {
             const QVariantMap r = item.toMap();
             sqlite3_bind_int64(st, 1, r.value("id").toLongLong());
@@ -260,10 +293,19 @@ private:
             sqlite3_bind_int(st, 11, 0);
             sqlite3_bind_text(st, 12, "", 0, SQLITE_STATIC);
             sqlite3_bind_int64(st, 13, r.value("type").toLongLong());
-            bindText(st, 14, kUid);
-            stepOnce(st);
+            bindText(st, 14, uid);
+            if (!stepOnce(st) || sqlite3_changes(mDb) > 0)
+                fresh.append(item);
         }
+        sqlite3_stmt *trim = cached(mTrimPush, "delete from qz_pushmsg where userId = ? and msgIndex <= (select "
+                                               "msgIndex from qz_pushmsg where userId = ? order by msgIndex desc "
+                                               "limit 1 offset ?)");
+        bindText(trim, 1, uid);
+        bindText(trim, 2, uid);
+        sqlite3_bind_int(trim, 3, QZ_FMDBSchema::kPushHistoryPerAccount);
+        stepOnce(trim);
         stepOnce(cached(mCommit, "COMMIT"));
+        return fresh;
     }
 
     bool insertVoice(const QZ_LuvetraVoiceMode &v)
@@ -277,7 +319,8 @@ private:
         sqlite3_reset(check);
         if (exists)
             return false;
-        sqlite3_stmt *st = cached(mInsertVoice, 
+        sqlite3_stmt *st = cached(
+            mInsertVoice,
             "insert into luvetra_voice (mUserId,mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
             "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType) values(?,?,?,?,?,?,?,?,?,?,?,?,?)");
         bindText(st, 1, v.mUserId);
@@ -298,10 +341,11 @@ private:
 
     bool updateVoice(const QZ_LuvetraVoiceMode &v)
     {
-        sqlite3_stmt *st = cached(mUpdateVoice, 
-            "update luvetra_voice set mVoiceTime = ?,mVoiceDuration = ?,mSource = ?,mIsPlayed = ?,mVoiceId = ?,"
-            "mVoiceState = ?,mVoiceAmrPath = ?,mVoiceWavPath = ?,mIsRecieved = ? ,mSourceType = ? "
-            "where mUserId = ? and mImei = ? and mVoiceId = ?");
+        sqlite3_stmt *st =
+            cached(mUpdateVoice,
+                   "update luvetra_voice set mVoiceTime = ?,mVoiceDuration = ?,mSource = ?,mIsPlayed = ?,mVoiceId = ?,"
+                   "mVoiceState = ?,mVoiceAmrPath = ?,mVoiceWavPath = ?,mIsRecieved = ? ,mSourceType = ? "
+                   "where mUserId = ? and mImei = ? and mVoiceId = ?");
         bindText(st, 1, v.mVoiceTime);
         sqlite3_bind_double(st, 2, v.mVoiceDuration);
         bindText(st, 3, v.mSource);
@@ -321,7 +365,8 @@ private:
     QList<QZ_LuvetraVoiceMode> readVoices()
     {
         QList<QZ_LuvetraVoiceMode> voices;
-        sqlite3_stmt *st = cached(mReadVoices, 
+        sqlite3_stmt *st = cached(
+            mReadVoices,
             "SELECT mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,mVoiceState,mVoiceAmrPath,"
             "mVoiceWavPath,mIsRecieved,mSourceType FROM luvetra_voice where mWearId = ? and mImei = ? and "
             "mUserId = ? order by mVoiceTime, rowid");
@@ -352,10 +397,10 @@ private:
     QVariantList readPage(int offset, int count)
     {
         QVariantList records;
-        sqlite3_stmt *st = cached(mReadPage, 
-            "select msgIndex, msgId, address, content, functionName, imei, latitude, longitude, memberId, "
-            "operationTime, title, isReaded, type from qz_pushmsg where userId = ? "
-            "order by operationTime desc, msgIndex desc limit ? offset ?");
+        sqlite3_stmt *st = cached(
+            mReadPage, "select msgIndex, msgId, address, content, functionName, imei, latitude, longitude, memberId, "
+                       "operationTime, title, isReaded, type from qz_pushmsg where userId = ? "
+                       "order by operationTime desc, msgIndex desc limit ? offset ?");
         bindText(st, 1, kUid);
         sqlite3_bind_int(st, 2, count);
         sqlite3_bind_int(st, 3, offset);
@@ -396,7 +441,7 @@ private:
     QString oldestUnread()
     {
         sqlite3_stmt *st = cached(mOldestUnread, "select imei from qz_pushmsg where userId = ? and isReaded = 0 "
-                                     "order by operationTime, msgIndex limit 1");
+                                                 "order by operationTime, msgIndex limit 1");
         bindText(st, 1, kUid);
         QString imei;
         if (sqlite3_step(st) == SQLITE_ROW)
@@ -406,9 +451,9 @@ private:
     }
 
     sqlite3 *mDb = nullptr;
-    sqlite3_stmt *mBegin = nullptr, *mCommit = nullptr, *mInsertPush = nullptr, *mVoiceExists = nullptr,
-                 *mInsertVoice = nullptr, *mUpdateVoice = nullptr, *mReadVoices = nullptr, *mReadPage = nullptr,
-                 *mMarkRead = nullptr, *mOldestUnread = nullptr;
+    sqlite3_stmt *mBegin = nullptr, *mCommit = nullptr, *mInsertPush = nullptr, *mTrimPush = nullptr,
+                 *mVoiceExists = nullptr, *mInsertVoice = nullptr, *mUpdateVoice = nullptr, *mReadVoices = nullptr,
+                 *mReadPage = nullptr, *mMarkRead = nullptr, *mOldestUnread = nullptr;
 };
 
 double median(std::vector<double> values)
@@ -462,7 +507,8 @@ int main(int argc, char **argv)
     }
 
     std::printf("database: engine against raw sqlite3 doing the same work (WAL, synchronous=NORMAL), "
-                "median of %d rounds\n", kRounds);
+                "median of %d rounds\n",
+                kRounds);
     bool allMet = true;
     for (int op = 0; op < kOperationCount; ++op) {
         const double engine = median(engineTimes[size_t(op)]);
