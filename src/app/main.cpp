@@ -69,7 +69,6 @@ int main(int argc, char *argv[])
         qCritical().noquote() << "qzwatch: cannot start:" << error;
         return 1;
     }
-    QZ_TlsSetup::loadLibraryInBackground();
     if (parser.isSet(preferencesOption))
         QZ_Preferences::useFile(parser.value(preferencesOption));
 
@@ -91,7 +90,6 @@ int main(int argc, char *argv[])
     QZ_SettingsScreens::registerScreens();
     QZ_InfoScreens::registerScreens();
     QZ_VoiceScreens::registerScreens();
-    QZ_LocationServices::install(parser.value(phoneNmeaOption));
     QZ_LocationScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
@@ -107,8 +105,13 @@ int main(int argc, char *argv[])
                      });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
     delegate.applicationDidFinishLaunchingWithOptions({});
-    // Until the system's network state is known the link counts as reachable.
-    QZ_FirstFrame::afterFirstPaint(delegate.window(), [] { QZ_NetworkReachability::install(); });
+    // Until the system's network state is known the link counts as reachable; no screen asks for
+    // positions, map tiles or places before the first frame.
+    QZ_FirstFrame::afterFirstPaint(delegate.window(), [phoneNmea = parser.value(phoneNmeaOption)] {
+        QZ_TlsSetup::loadLibraryInBackground();
+        QZ_NetworkReachability::install();
+        QZ_LocationServices::install(phoneNmea);
+    });
 
     std::unique_ptr<QZ_DemoDriver> demo;
     if (parser.isSet(timingOption)) {

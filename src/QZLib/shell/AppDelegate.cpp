@@ -72,7 +72,11 @@ bool AppDelegate::applicationDidFinishLaunchingWithOptions(const QVariantMap &la
     auto *window = new QWidget;
     window->setObjectName(QStringLiteral("applicationWindow"));
     window->setAttribute(Qt::WA_DeleteOnClose, false);
-    window->setStyleSheet(QStringLiteral("#applicationWindow { background: white; }"));
+    // A palette, not a style sheet: a sheet on the window would restyle every screen in it.
+    QPalette background = window->palette();
+    background.setColor(QPalette::Window, Qt::white);
+    window->setPalette(background);
+    window->setAutoFillBackground(true);
     window->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
     auto *layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -19,11 +19,12 @@ struct Item {
 constexpr Item kItems[] = {
     {"qztab_main", "首页"}, {"qztab_news", "资讯"}, {"qztab_faxian", "发现"}, {"qztab_mine", "我的"}};
 
-// An item: the image centred in its upper part and the title centred under it.
+// An item: the image centred in its upper part and the title centred under it. The images are
+// drawn when the item is first painted: a bar under a screen presented at launch is not painted.
 class TabItemButton : public QPushButton {
 public:
-    TabItemButton(const QPixmap &normal, const QPixmap &selected, const QString &title, QWidget *parent)
-        : QPushButton(parent), mNormal(normal), mSelected(selected), mTitle(title)
+    TabItemButton(const QString &imageBase, const QString &title, QWidget *parent)
+        : QPushButton(parent), mImageBase(imageBase), mTitle(title)
     {
         setCheckable(true);
         setFocusPolicy(Qt::NoFocus);
@@ -37,7 +38,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        const QPixmap &image = isChecked() && !mSelected.isNull() ? mSelected : mNormal;
+        QPixmap image;
+        if (isChecked())
+            image = QZ_ViewStyle::image(mImageBase + QStringLiteral("_p.png"));
+        if (image.isNull())
+            image = QZ_ViewStyle::image(mImageBase + QStringLiteral("_n.png"));
         const int top = (QZ_CustomTabbar::kItemHeight - image.height() - 12) / 2;
         painter.drawPixmap((width() - image.width()) / 2, top, image);
         painter.setFont(QZ_ViewStyle::systemFont(12));
@@ -49,8 +54,7 @@ protected:
     }
 
 private:
-    QPixmap mNormal;
-    QPixmap mSelected;
+    QString mImageBase;
     QString mTitle;
 };
 } // namespace
@@ -76,9 +80,7 @@ QZ_CustomTabbar::QZ_CustomTabbar(const QRect &frame, QWidget *parent) : QWidget(
     mTotalItemCount_ = items.size();
     const float w = float(frame.width()) / float(mTotalItemCount_);
     for (int i = 0; i < items.size(); ++i) {
-        const QString base = QString::fromLatin1(items.at(i).imageBase);
-        auto *button = new TabItemButton(QZ_ViewStyle::image(base + QStringLiteral("_n.png")),
-                                         QZ_ViewStyle::image(base + QStringLiteral("_p.png")),
+        auto *button = new TabItemButton(QString::fromLatin1(items.at(i).imageBase),
                                          QZ_Localizable::text(items.at(i).title), this);
         const int tag = kItemTagBase + i;
         button->setObjectName(QStringLiteral("tabItem%1").arg(tag));

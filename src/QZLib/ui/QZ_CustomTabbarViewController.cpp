@@ -4,6 +4,7 @@
 
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbar.h"
+#include "QZ_FirstFrame.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
@@ -12,6 +13,7 @@
 #include "QZ_SystemConfig.h"
 
 #include <QMap>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QShowEvent>
 #include <QStackedWidget>
@@ -59,15 +61,15 @@ QZ_CustomTabbarViewController::~QZ_CustomTabbarViewController()
 
 void QZ_CustomTabbarViewController::initViewControllers()
 {
-    // Only the first tab's screen is built now: the others (web pages among them) wait until
-    // they are first selected or asked for, so the first screen appears sooner.
+    // Each tab's screen is built when it is first shown, selected or asked for (the first one
+    // after the window's first frame), so the window and a flow presented over it at launch
+    // appear sooner.
     mTabOrder = {HomeTab};
     if (!isOversea())
         mTabOrder << NewsTab << DiscoveryTab;
     mTabOrder << MineTab;
     for (int i = 0; i < mTabOrder.size(); ++i)
         mTabs->addWidget(new QWidget);
-    navigationAt(0);
     connect(mTabs, &QStackedWidget::currentChanged, this, [this] { layoutTabs(); });
 }
 
@@ -114,10 +116,9 @@ void QZ_CustomTabbarViewController::layoutTabs()
 void QZ_CustomTabbarViewController::createCustomTabBar()
 {
     mTabBarView_ = new QZ_CustomTabbar(QRect(0, 0, qMax(1, width()), QZ_CustomTabbar::kItemHeight), this);
+    mTabBarView_->setMSelectIndex(0);
     connect(mTabBarView_, &QZ_CustomTabbar::QZ_CustomTabbar_SelectItem, this,
             [this](qint64 index) { QZ_CustomTabbar_SelectItem(index); });
-    mTabBarView_->setMSelectIndex(0);
-    setTabBarSelectIndex(0);
 }
 
 void QZ_CustomTabbarViewController::resizeEvent(QResizeEvent *event)
@@ -189,10 +190,24 @@ void QZ_CustomTabbarViewController::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
+    if (mHasAppeared) {
+        didAppear();
+        return;
+    }
+    mHasAppeared = true;
+    QZ_FirstFrame::afterFirstPaint(window(), [self = QPointer(this)] {
+        if (self && self->isVisible())
+            self->didAppear();
+    });
+}
+
+void QZ_CustomTabbarViewController::didAppear()
+{
+    QZ_NavigationController *selected = navigationAt(mTabs->currentIndex());
     if (!isOversea())
         httpCall_GetNewsLastDate();
     if (QZ_AppRootHandover *handover = QZ_AppRootHandover::installed())
-        handover->tabbarWillAppear(mTabs->currentWidget());
+        handover->tabbarWillAppear(selected);
 }
 
 void QZ_CustomTabbarViewController::hideEvent(QHideEvent *event)

@@ -52,6 +52,8 @@ protected:
 
 private:
     void initViewControllers();
+    // The selected tab's screen, the news check and the root handover, once the tab bar is on screen.
+    void didAppear();
     // The tab's navigation controller, built with its root screen on first need.
     QZ_NavigationController *navigationAt(int index);
     void createCustomTabBar();
@@ -64,6 +66,7 @@ private:
 
     QStackedWidget *mTabs;
     QList<Tab> mTabOrder;
+    bool mHasAppeared = false;
     QZ_CustomTabbar *mTabBarView_ = nullptr;
     QPointer<QZ_NewsDateCheck> httpRequest;
     QVariant mNeedSaveDate_;

@@ -153,6 +153,8 @@ private slots:
         app.applicationDidFinishLaunchingWithOptions({});
         QZ_CustomTabbarViewController *tabs = app.mMainTabbar();
         QVERIFY(tabs && tabs->isVisible());
+        QVERIFY(!fx.family.appRootController); // the selected tab is built after the window's first frame
+        QTRY_VERIFY(fx.family.appRootController);
         QCOMPARE(fx.family.appRootController.data(), tabs->viewControllers().at(tabs->selectedIndex()));
         tabs->hide();
         QCOMPARE(fx.family.appRootController.data(), QZLib::shareQZ()->getLibNavi());

@@ -161,8 +161,10 @@ private slots:
                 Tabs::setTabScreenFactory(tab, {});
         });
         mReply = R"({"data":{}})";
-        auto tabs = showTabBar();
-        QCOMPARE(built, QList{Tabs::HomeTab});
+        auto tabs = std::make_unique<Tabs>();
+        tabs->show();
+        QVERIFY(built.isEmpty()); // the first tab waits for the window's first frame
+        QTRY_COMPARE(built, QList{Tabs::HomeTab});
         tapItem(tabs.get(), 3);
         tapItem(tabs.get(), 0);
         tapItem(tabs.get(), 3); // built once only
