@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 
 namespace {
 QByteArray png(int width, int height)
@@ -24,7 +25,7 @@ QByteArray png(int width, int height)
 } // namespace
 
 // The insurance entry of the vq18w against the simulated device server: the offer or the policy,
-// refusals, the signature a reply carries, the advertisement's size, and joining after a share.
+// refusals and a dropped link, the signature a reply carries, the advertisement's size, and joining after a share.
 class TstIssuranceEntry : public QObject {
     Q_OBJECT
 
@@ -164,6 +165,22 @@ private slots:
         insurance().answerNormally();
         entry->socket_CHECK_INSURANCE_INFO();
         QVERIFY(mApp.waitForRead("R_CHECK_INSURANCE_INFO", 2));
+        QVERIFY(entry->jionBtn()->isEnabled());
+    }
+
+    void aDroppedLinkEndsTheIndicatorAfterAMinute()
+    {
+        insurance().setDropsLink(true);
+        QSignalSpy dropped(&mApp.server, &DevServer::clientDisconnected);
+        auto *entry = open(vq18w, false);
+        QVERIFY(entry);
+        QVERIFY(dropped.wait(5000));
+        QCOMPARE(mApp.notifier.visibleBusyCount(), 1);
+        QZ_Timing::advance(QZ_IssuranceViewController::kNetHudTimeoutMsecs - 1);
+        QCOMPARE(mApp.notifier.visibleBusyCount(), 1);
+        QZ_Timing::advance(1);
+        QCOMPARE(mApp.notifier.visibleBusyCount(), 0);
+        QVERIFY(!entry->isParticipated());
         QVERIFY(entry->jionBtn()->isEnabled());
     }
 

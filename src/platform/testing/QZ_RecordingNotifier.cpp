@@ -1,6 +1,7 @@
 #include "QZ_RecordingNotifier.h"
 
 #include "QZ_Clock.h"
+#include "QZ_Timing.h"
 
 #include <QDebug>
 
@@ -19,11 +20,13 @@ void QZ_RecordingNotifier::showToast(const QString &text)
     mShown.append({QStringLiteral("toast"), {}, text, {}, {}});
 }
 
-int QZ_RecordingNotifier::showBusy(const QString &text, qint64)
+int QZ_RecordingNotifier::showBusy(const QString &text, qint64 timeoutMsecs)
 {
     const int id = mNextBusyId++;
     mShown.append({QStringLiteral("busy"), {}, text, {}, {}});
     mVisibleBusy.insert(id);
+    if (timeoutMsecs > 0)
+        QZ_Timing::singleShot(timeoutMsecs, &mBusyTimeouts, [this, id] { mVisibleBusy.remove(id); });
     return id;
 }
 

@@ -4,12 +4,13 @@
 #include "QZ_Notifier.h"
 
 #include <QList>
+#include <QObject>
 #include <QSet>
 
 // A notifier that shows nothing and remembers everything, for tests and fuzz targets to read back
 // (alerts, toasts and notices also go to the log). Alerts queue as on the screen: an alert is
 // recorded when it is put up (shown, or waiting its turn), a merged repeat is not, and a button
-// press answers the one on show.
+// press answers the one on show. A busy indicator with a time-out ends on the app's timing.
 class QZ_RecordingNotifier : public QZ_Notifier {
 public:
     struct Shown {
@@ -45,4 +46,5 @@ private:
     QZ_AlertQueue mAlerts;
     QSet<int> mVisibleBusy;
     int mNextBusyId = 1;
+    QObject mBusyTimeouts; // their shots end with the notifier
 };

@@ -55,6 +55,17 @@ void DevServerInsuranceWords::answerNormally()
 {
     mRefusal.clear();
     mSilent = false;
+    mDropsLink = false;
+}
+
+bool DevServerInsuranceWords::dropLinkOf(const DevServerFrame &frame)
+{
+    if (!mDropsLink)
+        return false;
+    // Not inside the connection's own read.
+    QMetaObject::invokeMethod(
+        &mServer, [server = &mServer, id = frame.connectionId] { server->dropConnection(id); }, Qt::QueuedConnection);
+    return true;
 }
 
 bool DevServerInsuranceWords::knows(const QString &imei) const
@@ -67,7 +78,7 @@ QByteArrayList DevServerInsuranceWords::check(const DevServerFrame &frame)
     const QString stamp = frame.field(1);
     const QJsonObject query = QJsonDocument::fromJson(frame.field(2, true).toUtf8()).object();
     const QString imei = query.value("imei").toString();
-    if (mSilent)
+    if (mSilent || dropLinkOf(frame))
         return {};
     if (!mRefusal.isEmpty())
         return {reply("CHECK_INSURANCE_INFO", "1", stamp, mRefusal)};
@@ -98,7 +109,7 @@ QByteArrayList DevServerInsuranceWords::apply(const DevServerFrame &frame)
     if (keys != expected || !texts || !knows(imei) || !isPngHex(para.value("signature").toString()))
         return {reply("C_INSURANCE_POLICY", "1", stamp, QStringLiteral("参数错误"))};
     mApplications.append(para.toVariantMap());
-    if (mSilent)
+    if (mSilent || dropLinkOf(frame))
         return {};
     if (!mRefusal.isEmpty())
         return {reply("C_INSURANCE_POLICY", "1", stamp, mRefusal)};

@@ -7,11 +7,13 @@
 // query) while the watch has no policy, and the policy with the holder's signature as hex once it
 // has one. C_INSURANCE_POLICY&<stamp>&{…} must carry exactly the application's keys, all texts,
 // with a signature that is the hex of a PNG picture; the policy is stored with status 1.
-// A test may script a policy (status 2 with its period, …), a refusal with its message, or silence.
+// A test may script a policy (status 2 with its period, …), a refusal with its message, silence,
+// or a dropped link (the connection that asks is cut instead of answered).
 //
 //   DevServerInsuranceWords &insurance = simulation.insurance();
 //   insurance.setPolicy(imei, {{"status", 2}, {"effectiveFrom", "20260101"}, …});
 //   insurance.refuseWith("系统繁忙");
+//   insurance.setDropsLink(true);
 //   insurance.applications();               // [{imei, phName, …, signature}, …]
 
 #include <QByteArrayList>
@@ -37,6 +39,7 @@ public:
     QVariantMap policy(const QString &imei) const { return mPolicies.value(imei); }
     void refuseWith(const QString &message) { mRefusal = message; }
     void setSilent(bool silent) { mSilent = silent; }
+    void setDropsLink(bool drops) { mDropsLink = drops; }
     void answerNormally();
     QList<QVariantMap> applications() const { return mApplications; }
 
@@ -46,6 +49,8 @@ public:
 private:
     QByteArrayList check(const DevServerFrame &frame);
     QByteArrayList apply(const DevServerFrame &frame);
+    // Cuts the asking connection once its frame has been handled; true when the link is to drop.
+    bool dropLinkOf(const DevServerFrame &frame);
     bool knows(const QString &imei) const;
 
     DevServer &mServer;
@@ -54,4 +59,5 @@ private:
     QList<QVariantMap> mApplications;
     QString mRefusal;
     bool mSilent = false;
+    bool mDropsLink = false;
 };
