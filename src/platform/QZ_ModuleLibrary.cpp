@@ -7,7 +7,14 @@
 #include <QLibrary>
 
 namespace {
-// Resolved entries by library name; the libraries stay loaded for the life of the process.
+// The path each library was loaded from, and the resolved entries by library and entry name; the
+// libraries stay loaded for the life of the process.
+QHash<QString, QString> &loadedPaths()
+{
+    static QHash<QString, QString> paths;
+    return paths;
+}
+
 QHash<QString, QFunctionPointer> &resolvedEntries()
 {
     static QHash<QString, QFunctionPointer> entries;
@@ -17,15 +24,20 @@ QHash<QString, QFunctionPointer> &resolvedEntries()
 
 QFunctionPointer QZ_ModuleLibrary::resolve(const QString &libraryName, const QString &buildPath, const char *entryName)
 {
-    if (const QFunctionPointer known = resolvedEntries().value(libraryName))
+    const QString entryKey = libraryName + QLatin1Char('/') + QLatin1String(entryName);
+    if (const QFunctionPointer known = resolvedEntries().value(entryKey))
         return known;
-    const QStringList candidates{QDir(QCoreApplication::applicationDirPath()).filePath(libraryName), buildPath};
+    const QString loaded = loadedPaths().value(libraryName);
+    const QStringList candidates =
+        loaded.isEmpty() ? QStringList{QDir(QCoreApplication::applicationDirPath()).filePath(libraryName), buildPath}
+                         : QStringList{loaded};
     for (const QString &path : candidates) {
         QLibrary library(path);
         if (!library.load())
             continue;
         if (const QFunctionPointer entry = library.resolve(entryName)) {
-            resolvedEntries().insert(libraryName, entry);
+            loadedPaths().insert(libraryName, path);
+            resolvedEntries().insert(entryKey, entry);
             return entry;
         }
         qWarning() << "library lacks its entry" << entryName << ":" << library.fileName();
@@ -36,5 +48,5 @@ QFunctionPointer QZ_ModuleLibrary::resolve(const QString &libraryName, const QSt
 
 bool QZ_ModuleLibrary::isLoaded(const QString &libraryName)
 {
-    return resolvedEntries().contains(libraryName);
+    return loadedPaths().contains(libraryName);
 }

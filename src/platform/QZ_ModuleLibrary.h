@@ -11,6 +11,6 @@ namespace QZ_ModuleLibrary {
 // The library's entry point, loading the library on the first call and keeping the entry (main
 // thread); nullptr when the library or its entry cannot be found (the reason is logged).
 QFunctionPointer resolve(const QString &libraryName, const QString &buildPath, const char *entryName);
-// Whether an entry of the library has been resolved in this process.
+// Whether the library has been loaded in this process.
 bool isLoaded(const QString &libraryName);
 } // namespace QZ_ModuleLibrary

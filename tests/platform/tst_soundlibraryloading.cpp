@@ -1,6 +1,7 @@
 #include "MappedLibraries.h"
 #include "QZTest.h"
 #include "QZ_OnDemandAudioPlayer.h"
+#include "QZ_SoundLibrary.h"
 
 // Start-up never pays for QtMultimedia: the player comes without it, the first sound brings it.
 class TstSoundLibraryLoading : public QObject {
@@ -19,6 +20,16 @@ private slots:
         QVERIFY(isLibraryMapped("libQt6Multimedia"));
         player.stop();
         QVERIFY(!player.isPlaying());
+    }
+
+    // The player and the recorder are two entries of one library: each is resolved on its own.
+    void eachEntryOfTheLibraryIsItsOwn()
+    {
+        const QFunctionPointer player = QZ_SoundLibrary::resolve("qz_createSoundEffectPlayer");
+        const QFunctionPointer recorder = QZ_SoundLibrary::resolve("qz_createAudioRecorder");
+        QVERIFY(player && recorder);
+        QVERIFY(player != recorder);
+        QVERIFY(QZ_SoundLibrary::resolve("qz_createSoundEffectPlayer") == player);
     }
 };
 
