@@ -156,7 +156,8 @@ bool AppDelegate::appIsFirstLogin()
         prefs.setValue(QStringLiteral("qz_firstLaunch"), true);
         prefs.setValue(QStringLiteral("qz_everLaunched"), true);
         prefs.setValue(QStringLiteral("qz_version"), version);
-    } else {
+    } else if (prefs.boolValue(QStringLiteral("qz_firstLaunch"))) {
+        // Each write reaches the disk: a returning user's launch writes nothing.
         prefs.setValue(QStringLiteral("qz_firstLaunch"), false);
     }
     return prefs.boolValue(QStringLiteral("qz_firstLaunch"));

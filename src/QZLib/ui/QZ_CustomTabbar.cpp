@@ -7,7 +7,6 @@
 #include "QZ_ViewStyle.h"
 
 #include <QIcon>
-#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
@@ -68,12 +67,6 @@ QZ_CustomTabbar::QZ_CustomTabbar(const QRect &frame, QWidget *parent) : QWidget(
     palette.setColor(QPalette::Window, QColor(55, 169, 248));
     setPalette(palette);
 
-    auto *background = new QLabel(this);
-    background->setObjectName(QStringLiteral("tabbarBackground"));
-    background->setScaledContents(true);
-    background->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_tabbar.png")));
-    background->setGeometry(rect());
-
     QList<Item> items(std::begin(kItems), std::end(kItems));
     if (QZ_SystemConfig::shareSystemConfig()->isOverseaType())
         items = {kItems[0], kItems[3]};
@@ -89,6 +82,13 @@ QZ_CustomTabbar::QZ_CustomTabbar(const QRect &frame, QWidget *parent) : QWidget(
         button->setGeometry(x, frame.height() - kItemHeight, qRound((i + 1) * w) - x, kItemHeight);
         connect(button, &QPushButton::clicked, this, [this, tag] { itemClickAction(tag); });
     }
+}
+
+void QZ_CustomTabbar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(rect(), QZ_ViewStyle::image(QStringLiteral("qz_tabbar.png")));
 }
 
 void QZ_CustomTabbar::itemClickAction(int tag)

@@ -27,6 +27,10 @@ signals:
     // Sent after every change of selection.
     void QZ_CustomTabbar_SelectItem(qint64 index);
 
+protected:
+    // The bar's picture, stretched over it, read when the bar is first painted.
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     void itemClickAction(int tag);
     void createRedDotView();
