@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QHash>
 #include <QLibrary>
+#include <QMutex>
 
 namespace {
 // The path each library was loaded from, and the resolved entries by library and entry name; the
@@ -20,10 +21,18 @@ QHash<QString, QFunctionPointer> &resolvedEntries()
     static QHash<QString, QFunctionPointer> entries;
     return entries;
 }
+
+// Worker threads (the database's among them) load their libraries too.
+QMutex &tableLock()
+{
+    static QMutex lock;
+    return lock;
+}
 } // namespace
 
 QFunctionPointer QZ_ModuleLibrary::resolve(const QString &libraryName, const QString &buildPath, const char *entryName)
 {
+    const QMutexLocker locked(&tableLock());
     const QString entryKey = libraryName + QLatin1Char('/') + QLatin1String(entryName);
     if (const QFunctionPointer known = resolvedEntries().value(entryKey))
         return known;
@@ -48,5 +57,6 @@ QFunctionPointer QZ_ModuleLibrary::resolve(const QString &libraryName, const QSt
 
 bool QZ_ModuleLibrary::isLoaded(const QString &libraryName)
 {
+    const QMutexLocker locked(&tableLock());
     return loadedPaths().contains(libraryName);
 }

@@ -8,7 +8,7 @@
 // application in the build folder), else from where the build put it. Never a path from outside
 // input.
 namespace QZ_ModuleLibrary {
-// The library's entry point, loading the library on the first call and keeping the entry (main
+// The library's entry point, loading the library on the first call and keeping the entry (any
 // thread); nullptr when the library or its entry cannot be found (the reason is logged).
 QFunctionPointer resolve(const QString &libraryName, const QString &buildPath, const char *entryName);
 // Whether the library has been loaded in this process.
