@@ -1,3 +1,4 @@
+#include "MappedLibraries.h"
 #include "QZTest.h"
 #include "QZ_GlobalData.h"
 
@@ -6,6 +7,15 @@
 class TstGlobalDataDes : public QObject {
     Q_OBJECT
 private slots:
+    // Start-up never relocates libcrypto (the application does not name it): the first cipher
+    // loads the cipher's library.
+    void theCipherLibraryComesWithTheFirstCipher()
+    {
+        QVERIFY(!isLibraryMapped("qz_tripledes"));
+        QVERIFY(!QZ_GlobalData::DESEncryptWithKey("plain", "key").isEmpty());
+        QVERIFY(isLibraryMapped("qz_tripledes"));
+    }
+
     void knownCipherTexts_data()
     {
         QTest::addColumn<QByteArray>("plain");

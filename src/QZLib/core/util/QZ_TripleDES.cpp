@@ -1,8 +1,9 @@
 #include "QZ_TripleDES.h"
 
+#include "QZ_ModuleLibrary.h"
+#include "QZ_TripleDesCipher.h"
+
 #include <QRandomGenerator>
-#include <memory>
-#include <openssl/evp.h>
 
 namespace {
 constexpr int kKeyBytes = 24;
@@ -17,25 +18,10 @@ QByteArray keyBytes(const QString &key)
 
 QByteArray run(const QByteArray &input, const QString &key, bool encrypting)
 {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    if (!ctx)
-        return {};
-    const QByteArray k = keyBytes(key);
-    if (EVP_CipherInit_ex(ctx.get(), EVP_des_ede3_ecb(), nullptr, reinterpret_cast<const unsigned char *>(k.constData()),
-                          nullptr, encrypting ? 1 : 0) != 1)
-        return {};
-    QByteArray out(input.size() + 8, '\0');
-    int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), reinterpret_cast<unsigned char *>(out.data()), &written,
-                         reinterpret_cast<const unsigned char *>(input.constData()), int(input.size())) != 1)
-        return {};
-    int tail = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), reinterpret_cast<unsigned char *>(out.data()) + written, &tail) != 1)
-        return {};
-    out.truncate(written + tail);
-    if (out.isNull())
-        out = QByteArray("");
-    return out;
+    // The cipher's library is loaded with the first use; without it nothing is ciphered.
+    const auto cipher = reinterpret_cast<QZ_TripleDesCipherEntry>(QZ_ModuleLibrary::resolve(
+        QStringLiteral("qz_tripledes"), QStringLiteral(QZ_TRIPLEDES_BUILD_PATH), "qz_tripleDesCipher"));
+    return cipher ? cipher(input, keyBytes(key), encrypting) : QByteArray();
 }
 } // namespace
 

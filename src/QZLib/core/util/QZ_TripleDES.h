@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-// Triple DES (EDE, ECB, PKCS#7 padding) as the account services use it, on OpenSSL's libcrypto.
+// Triple DES (EDE, ECB, PKCS#7 padding) as the account services use it, on OpenSSL's libcrypto (in the cipher
+// library, loaded with the first use).
 // The key is the key text in UTF-8, cut to 24 bytes and padded with zero bytes to 24.
 class QZ_TripleDES {
 public:
