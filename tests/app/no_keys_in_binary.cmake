@@ -1,5 +1,5 @@
 # The outside services' keys live only in the deployment file: none of the shipped values may be
-# found among the printable strings of the executable. Arguments: APP, SOURCE.
+# found among the printable strings of the executable. Arguments: APP, SOURCE, OBJCOPY, WORK.
 file(READ ${SOURCE} shipped)
 set(keys "")
 foreach(field httpVerifyKey customerServiceKey)
@@ -26,11 +26,21 @@ if(key_count LESS 10)
   message(FATAL_ERROR "only ${key_count} keys read from ${SOURCE}")
 endif()
 
-file(STRINGS ${APP} printable)
-string(JOIN "\n" text ${printable})
+# Code and data, without the symbols and debug information that make up most of a debug build.
+set(stripped ${WORK}/qzwatch-stripped)
+execute_process(COMMAND ${OBJCOPY} --strip-all ${APP} ${stripped} RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot copy ${APP} without its symbols")
+endif()
+# One pass over the file's printable strings, keeping only those that hold a key.
+set(alternatives "")
 foreach(key ${keys})
-  string(FIND "${text}" "${key}" at)
-  if(NOT at EQUAL -1)
-    message(FATAL_ERROR "the executable holds the key ${key}")
-  endif()
+  string(REGEX REPLACE "([][+.*()^$?|\\{}])" "\\\\\\1" escaped "${key}")
+  list(APPEND alternatives "${escaped}")
 endforeach()
+list(JOIN alternatives "|" pattern)
+file(STRINGS ${stripped} holding REGEX "(${pattern})")
+file(REMOVE ${stripped})
+if(holding)
+  message(FATAL_ERROR "the executable holds a key: ${holding}")
+endif()
