@@ -138,9 +138,7 @@ private slots:
         QCOMPARE(fx.home->mAdScrollView()->widget()->width(), int(tags.size()) * bannerWidth());
         if (pageControl)
             QCOMPARE(fx.home->mAdPageControl()->numberOfPages(), tags.size());
-        QStringList alerts;
-        for (const auto &shown : mNotifier.shownOfKind("alert"))
-            alerts << shown.text;
+        const QStringList alerts = mNotifier.textsOfKind("alert");
         QCOMPARE(alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
         QVERIFY(mNotifier.shownOfKind("toast").isEmpty());
         if (!alert.isEmpty())

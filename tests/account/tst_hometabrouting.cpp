@@ -35,10 +35,7 @@ class TstHomeTabRouting : public QObject {
     }
     QStringList alertTexts() const
     {
-        QStringList texts;
-        for (const auto &shown : QZTestWorld::notifier().shownOfKind("alert"))
-            texts << shown.text;
-        return texts;
+        return QZTestWorld::notifier().textsOfKind("alert");
     }
     QZ_NavigationController *presentedFlow() const
     {

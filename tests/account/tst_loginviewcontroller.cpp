@@ -66,10 +66,7 @@ class TstLoginViewController : public QObject {
 
     QStringList alertTexts() const
     {
-        QStringList texts;
-        for (const auto &shown : mNotifier.shownOfKind("alert"))
-            texts << shown.text;
-        return texts;
+        return mNotifier.textsOfKind("alert");
     }
 
 private slots:

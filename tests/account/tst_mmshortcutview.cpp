@@ -25,10 +25,7 @@ class TstMMShortcutView : public QObject {
     void tap(int id) { mPanel->buttonForId(id)->click(); }
     QStringList alertTexts() const
     {
-        QStringList texts;
-        for (const auto &shown : QZTestWorld::notifier().shownOfKind("alert"))
-            texts << shown.text;
-        return texts;
+        return QZTestWorld::notifier().textsOfKind("alert");
     }
     void serverAnswers(const QString &status)
     {

@@ -49,8 +49,5 @@ inline void cacheSetting(const QString &imei, const char *key, const QVariant &v
 // The texts of the toasts shown, in order.
 inline QStringList shownToasts()
 {
-    QStringList texts;
-    for (const auto &shown : QZTestWorld::notifier().shownOfKind(QStringLiteral("toast")))
-        texts << shown.text;
-    return texts;
+    return QZTestWorld::notifier().textsOfKind(QStringLiteral("toast"));
 }

@@ -71,8 +71,5 @@ inline QVariantMap selectWatch(const QString &imei, const QString &productId, co
 // The texts of the toasts shown, in order.
 inline QStringList toastTexts()
 {
-    QStringList texts;
-    for (const auto &shown : QZTestWorld::notifier().shownOfKind(QStringLiteral("toast")))
-        texts << shown.text;
-    return texts;
+    return QZTestWorld::notifier().textsOfKind(QStringLiteral("toast"));
 }

@@ -119,9 +119,7 @@ private slots:
 
         QVERIFY(!chat->holdToTalk()->isRecording());
         QVERIFY(chat->recordingIndicator()->isHidden());
-        QStringList alerts;
-        for (const auto &shown : QZTestWorld::notifier().shownOfKind("alert"))
-            alerts << shown.text;
+        const QStringList alerts = QZTestWorld::notifier().textsOfKind("alert");
         QCOMPARE(alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
         if (sentSeconds == 0) {
             QVERIFY(outgoing().isEmpty());

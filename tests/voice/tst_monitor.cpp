@@ -16,10 +16,7 @@ bool waitFor(const std::function<bool()> &condition)
 
 QStringList alertTexts()
 {
-    QStringList texts;
-    for (const auto &shown : QZTestWorld::notifier().shownOfKind(QStringLiteral("alert")))
-        texts << shown.text;
-    return texts;
+    return QZTestWorld::notifier().textsOfKind(QStringLiteral("alert"));
 }
 
 const QString kFnsPrompt = QStringLiteral("回拨监听号码必须是亲情号码,请设置亲情号码!");

@@ -17,10 +17,7 @@ bool waitFor(const std::function<bool()> &condition)
 
 QStringList alertTexts()
 {
-    QStringList texts;
-    for (const auto &shown : QZTestWorld::notifier().shownOfKind(QStringLiteral("alert")))
-        texts << shown.text;
-    return texts;
+    return QZTestWorld::notifier().textsOfKind(QStringLiteral("alert"));
 }
 } // namespace
 

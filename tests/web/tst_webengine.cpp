@@ -114,7 +114,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(screen->title() == QLatin1String("probing")
                                      || screen->title().startsWith(QLatin1String("position-")),
                                  kLoadMsecs);
-        QTest::qWaitFor([screen] { return screen->title().startsWith(QLatin1String("position-")); }, kLoadMsecs);
+        // A verdict may come or not: only a granted one fails.
+        (void)QTest::qWaitFor([screen] { return screen->title().startsWith(QLatin1String("position-")); },
+                              kLoadMsecs);
         QVERIFY(screen->title() != QLatin1String("position-granted"));
     }
 

@@ -34,22 +34,22 @@ public:
 
     struct Status {
         StatusCode code = StatusCode::Pending;
-        QString message;
+        QString message{};
         bool good() const { return code == StatusCode::Success; }
     };
 
     enum class Method { Get, Post };
 
     struct Request {
-        QString role;                 // the service, for logs: "account", "news", "partner", ...
-        QUrl url;
+        QString role{};               // the service, for logs: "account", "news", "partner", ...
+        QUrl url{};
         Method method = Method::Get;
-        QByteArray body;
-        QByteArray contentType;
+        QByteArray body{};
+        QByteArray contentType{};
         bool carriesSecret = false;   // a password, token or code: never sent over plain http
         qint64 timeoutMsecs = kDefaultTimeoutMsecs; // without a byte moving
         qint64 maxReplyBytes = kDefaultMaxReplyBytes;
-        QList<std::pair<QByteArray, QByteArray>> headers; // raw request headers (a download's "Range")
+        QList<std::pair<QByteArray, QByteArray>> headers{}; // raw request headers (a download's "Range")
         // The body goes to streamArrived() as it comes, outside maxReplyBytes (a download into a file).
         bool streamed = false;
     };

@@ -14,11 +14,11 @@ class QZ_BaseViewController;
 // Openers below the page screen's floor name a page of the news web host by newsPage instead of
 // an address.
 struct QZ_WebPage {
-    QString url;
-    QString title;
+    QString url{};
+    QString title{};
     int showType = 0;
-    QString localFile;
-    QString newsPage;
+    QString localFile{};
+    QString newsPage{};
 };
 
 // The screens the facade opens, registered by the features at start-up, so the core never

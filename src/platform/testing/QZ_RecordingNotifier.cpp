@@ -71,6 +71,15 @@ QList<QZ_RecordingNotifier::Shown> QZ_RecordingNotifier::shownOfKind(const QStri
     return out;
 }
 
+QStringList QZ_RecordingNotifier::textsOfKind(const QString &kind) const
+{
+    QStringList texts;
+    for (const Shown &shown : mShown)
+        if (shown.kind == kind)
+            texts << shown.text;
+    return texts;
+}
+
 bool QZ_RecordingNotifier::pressAlertButton(int index)
 {
     if (!mAlerts.current())

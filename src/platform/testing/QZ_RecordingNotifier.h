@@ -35,6 +35,8 @@ public:
 
     const QList<Shown> &shown() const { return mShown; }
     QList<Shown> shownOfKind(const QString &kind) const;
+    // The texts of what was shown of that kind, in order.
+    QStringList textsOfKind(const QString &kind) const;
     int visibleBusyCount() const { return int(mVisibleBusy.size()); }
     // Presses a button of the alert on show, and the next waiting one comes up; false when none is.
     bool pressAlertButton(int index);

@@ -48,10 +48,7 @@ public:
 
     QStringList alerts() const
     {
-        QStringList texts;
-        for (const auto &shown : QZTestWorld::notifier().shownOfKind(QStringLiteral("alert")))
-            texts << shown.text;
-        return texts;
+        return QZTestWorld::notifier().textsOfKind(QStringLiteral("alert"));
     }
 
     // One watch bound: wearer 7, imei 863000000000007, named Tom.

@@ -35,10 +35,7 @@ class TstSettingsParsers : public QObject {
 
     QStringList alerts() const
     {
-        QStringList texts;
-        for (const auto &shown : notifier.shownOfKind("alert"))
-            texts << shown.text;
-        return texts;
+        return notifier.textsOfKind("alert");
     }
 
     QVariant setting(const QString &key) const

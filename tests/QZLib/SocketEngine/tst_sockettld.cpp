@@ -62,10 +62,7 @@ class TstSocketTLD : public QObject {
 
     QStringList alertTexts() const
     {
-        QStringList texts;
-        for (const auto &shown : notifier.shownOfKind("alert"))
-            texts << shown.text;
-        return texts;
+        return notifier.textsOfKind("alert");
     }
 
 private slots:

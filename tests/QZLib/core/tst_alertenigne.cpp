@@ -467,9 +467,7 @@ private slots:
         judgeFence(20, 5);
         judgeMark(kMarkLat, kMarkLon);
         engine()->handleWatchDropInfo({{"imei", kImei}, {"value", true}, {"key", "drop"}});
-        QStringList texts;
-        for (const auto &shown : mRec.shownOfKind("alert"))
-            texts << shown.text;
+        const QStringList texts = mRec.textsOfKind("alert");
         QCOMPARE(texts, (QStringList{"\"Tom\"不在区域内", "\"Tom\"到达了\"school\"", "\"Tom\"的手表脱落了"}));
     }
 

@@ -20,9 +20,9 @@ public:
         QString loginName;
         QString password;
         QString token;
-        QStringList imeis;    // watches bound to this guardian
-        QStringList memberOf; // of those, the ones this guardian is a member of, not the administrator
-        QVariantMap profile;  // the account service's: "name", "email", "qq", "phone"
+        QStringList imeis{};    // watches bound to this guardian
+        QStringList memberOf{}; // of those, the ones this guardian is a member of, not the administrator
+        QVariantMap profile{};  // the account service's: "name", "email", "qq", "phone"
     };
 
     static DevServerWorld demo();
