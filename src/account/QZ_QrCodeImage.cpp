@@ -1,8 +1,8 @@
 #include "QZ_QrCodeImage.h"
 
+#include "QZ_OnDemandQrCodec.h"
+
 #include <QPainter>
-#include <memory>
-#include <qrencode.h>
 
 namespace {
 constexpr int kQuietModules = 3;
@@ -13,13 +13,11 @@ QImage QZ_QrCodeImage::render(const QString &text, int side)
     const QByteArray bytes = text.toUtf8();
     if (bytes.isEmpty() || side <= 0)
         return {};
-    const std::unique_ptr<QRcode, decltype(&QRcode_free)> symbol(
-        QRcode_encodeData(int(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
-                          QR_ECLEVEL_L),
-        &QRcode_free);
-    if (!symbol)
+    const QZ_QrCodec *codec = QZ_OnDemandQrCodec::codec();
+    const QImage symbol = codec ? codec->encode(bytes) : QImage();
+    if (symbol.isNull())
         return {};
-    const int width = symbol->width;
+    const int width = symbol.width();
     const qreal module = qreal(side) / (width + 2 * kQuietModules);
     if (module < 1)
         return {};
@@ -28,7 +26,7 @@ QImage QZ_QrCodeImage::render(const QString &text, int side)
     QPainter painter(&image);
     for (int row = 0; row < width; ++row)
         for (int column = 0; column < width; ++column)
-            if (symbol->data[row * width + column] & 1) // bit 0: a dark module
+            if (symbol.constScanLine(row)[column] == 0) // a dark module
                 painter.fillRect(QRectF((column + kQuietModules) * module, (row + kQuietModules) * module, module, module),
                                  Qt::black);
     return image;

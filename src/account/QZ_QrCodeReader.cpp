@@ -1,9 +1,8 @@
 #include "QZ_QrCodeReader.h"
 
+#include "QZ_OnDemandQrCodec.h"
+
 #include <QPainter>
-// The library's texts as UTF-8 std::string (its coming default) rather than std::wstring.
-#define ZX_USE_UTF8
-#include <ZXing/ReadBarcode.h>
 
 QImage QZ_QrCodeReader::centreLuminance(const QImage &frame, int side)
 {
@@ -15,10 +14,8 @@ QString QZ_QrCodeReader::readLuminance(const QImage &luminance)
 {
     if (luminance.isNull() || luminance.format() != QImage::Format_Grayscale8)
         return {};
-    const ZXing::ImageView view(luminance.constBits(), luminance.width(), luminance.height(), ZXing::ImageFormat::Lum,
-                                int(luminance.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    const QZ_QrCodec *codec = QZ_OnDemandQrCodec::codec();
+    return codec ? codec->decode(luminance) : QString();
 }
 
 QString QZ_QrCodeReader::readCentre(const QImage &frame, int side)

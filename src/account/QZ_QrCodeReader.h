@@ -3,8 +3,9 @@
 #include <QImage>
 #include <QString>
 
-// Reads a QR code (zxing-cpp, its QR reader only) from the luminance of a picture: a camera
-// frame's centred square, where the scanner's frame is drawn, or a whole photo.
+// Reads a QR code (zxing-cpp, its QR reader only, in the QR code library loaded on first use) from
+// the luminance of a picture: a camera frame's centred square, where the scanner's frame is drawn,
+// or a whole photo.
 namespace QZ_QrCodeReader {
 constexpr int kCropSide = 200;
 

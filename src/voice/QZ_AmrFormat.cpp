@@ -1,11 +1,9 @@
 #include "QZ_AmrFormat.h"
 
-#include <opencore-amrnb/interf_dec.h>
-#include <opencore-amrnb/interf_enc.h>
+#include "QZ_OnDemandAmrCodec.h"
 
 #include <array>
 #include <cstring>
-#include <memory>
 
 namespace {
 // Speech modes 0-7 (bit rate / 400 rounded, plus the header byte), SID, the three unused speech
@@ -14,19 +12,12 @@ constexpr std::array<qsizetype, 16> kFrameSizes{13, 14, 16, 18, 20, 21, 27, 32, 
 constexpr int kSid = 8;
 constexpr int kNoData = 15;
 // The decoder reads a whole frame of the largest mode whatever the header says.
-constexpr qsizetype kDecoderInputSize = 32;
+constexpr qsizetype kDecoderInputSize = QZ_AmrCodec::kMaxFrameBytes;
 
 int frameType(quint8 header)
 {
     return (header >> 3) & 0x0f;
 }
-
-struct EncoderExit {
-    void operator()(void *state) const { Encoder_Interface_exit(state); }
-};
-struct DecoderExit {
-    void operator()(void *state) const { Decoder_Interface_exit(state); }
-};
 } // namespace
 
 qsizetype QZ_AmrFormat::frameSize(quint8 header)
@@ -40,11 +31,13 @@ QByteArray QZ_AmrFormat::encode(const QVector<qint16> &pcm)
     const qsizetype frames = pcm.size() / kFrameSamples;
     if (frames == 0)
         return amr;
+    const std::unique_ptr<QZ_AmrCodec> codec = QZ_OnDemandAmrCodec::create();
+    if (!codec)
+        return amr;
     amr.reserve(kMagicSize + frames * kMR122FrameSize);
-    const std::unique_ptr<void, EncoderExit> encoder(Encoder_Interface_init(0));
-    unsigned char out[64];
+    unsigned char out[QZ_AmrCodec::kMaxFrameBytes];
     for (qsizetype frame = 0; frame < frames; ++frame) {
-        const int written = Encoder_Interface_Encode(encoder.get(), MR122, pcm.constData() + frame * kFrameSamples, out, 0);
+        const int written = codec->encodeFrame(pcm.constData() + frame * kFrameSamples, out);
         if (written > 0)
             amr.append(reinterpret_cast<const char *>(out), written);
     }
@@ -55,9 +48,11 @@ std::optional<QVector<qint16>> QZ_AmrFormat::decode(const QByteArray &amr)
 {
     if (!amr.startsWith(QByteArray::fromRawData(kMagic, kMagicSize)))
         return std::nullopt;
+    const std::unique_ptr<QZ_AmrCodec> codec = QZ_OnDemandAmrCodec::create();
+    if (!codec)
+        return std::nullopt;
     QVector<qint16> pcm;
     pcm.reserve((amr.size() - kMagicSize) / kMR122FrameSize * kFrameSamples);
-    const std::unique_ptr<void, DecoderExit> decoder(Decoder_Interface_init());
     qsizetype at = kMagicSize;
     while (at < amr.size()) {
         const quint8 header = quint8(amr.at(at));
@@ -72,7 +67,7 @@ std::optional<QVector<qint16>> QZ_AmrFormat::decode(const QByteArray &amr)
         } else {
             unsigned char frame[kDecoderInputSize] = {};
             std::memcpy(frame, amr.constData() + at, size);
-            Decoder_Interface_Decode(decoder.get(), frame, pcm.data() + first, 0);
+            codec->decodeFrame(frame, pcm.data() + first);
         }
         at += size;
     }

@@ -1,6 +1,6 @@
 #include "QZ_EmoticonPackInstaller.h"
 
-#include <minizip/unzip.h>
+#include "QZ_OnDemandZipReader.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -8,17 +8,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <memory>
-#include <sys/stat.h>
-
 namespace {
 const QStringList kPackFolders{QStringLiteral("upload_files/tracker/"), QStringLiteral("upload_files/mobile/")};
 constexpr qint64 kReadChunk = 64 * 1024;
-
-struct ZipClose {
-    void operator()(void *zip) const { unzClose(zip); }
-};
-using Zip = std::unique_ptr<void, ZipClose>;
 
 bool fail(QString *error, const QString &why)
 {
@@ -41,43 +33,38 @@ bool isAllowedEntry(const QString &name)
     return inPackFolder && (lower.endsWith(QLatin1String(".png")) || lower.endsWith(QLatin1String(".gif")));
 }
 
-bool isLink(const unz_file_info64 &info)
-{
-    const mode_t mode = mode_t(info.external_fa >> 16);
-    return S_ISLNK(mode);
-}
-
 // Unpacks every entry into staging, within the caps, counting the bytes actually inflated.
 bool unpack(const QString &zipPath, const QString &staging, QString *error)
 {
-    const Zip zip(unzOpen64(QFile::encodeName(zipPath).constData()));
+    const std::unique_ptr<QZ_ZipReader> zip = QZ_OnDemandZipReader::create();
     if (!zip)
+        return fail(error, QStringLiteral("no unzip library"));
+    if (!zip->open(zipPath))
         return fail(error, QStringLiteral("not a zip archive"));
     int entries = 0;
     qint64 unpacked = 0;
-    for (int at = unzGoToFirstFile(zip.get()); at == UNZ_OK; at = unzGoToNextFile(zip.get())) {
+    while (zip->nextEntry()) {
         if (++entries > QZ_EmoticonPackInstaller::kMaxEntries)
             return fail(error, QStringLiteral("too many entries"));
-        unz_file_info64 info{};
-        char rawName[512] = {};
-        if (unzGetCurrentFileInfo64(zip.get(), &info, rawName, sizeof rawName - 1, nullptr, 0, nullptr, 0) != UNZ_OK)
+        QZ_ZipReader::Entry entry;
+        if (!zip->entryInfo(&entry))
             return fail(error, QStringLiteral("unreadable entry"));
-        const QString name = QString::fromUtf8(rawName, qsizetype(qMin<uLong>(info.size_filename, sizeof rawName - 1)));
+        const QString &name = entry.name;
         if (name.endsWith(QLatin1Char('/')))
             continue; // a folder: made with the files inside it
-        if (isLink(info) || !isAllowedEntry(name))
+        if (entry.isLink || !isAllowedEntry(name))
             return fail(error, QStringLiteral("entry refused: %1").arg(name.left(80)));
         const QString target = staging + name;
-        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || unzOpenCurrentFile(zip.get()) != UNZ_OK)
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !zip->openEntry())
             return fail(error, QStringLiteral("entry not unpacked: %1").arg(name.left(80)));
         QFile out(target);
         bool ok = out.open(QIODevice::WriteOnly);
         QByteArray buffer(kReadChunk, Qt::Uninitialized);
-        for (int read = 0; ok && (read = unzReadCurrentFile(zip.get(), buffer.data(), unsigned(buffer.size()))) != 0;) {
+        for (int read = 0; ok && (read = zip->read(buffer.data(), unsigned(buffer.size()))) != 0;) {
             unpacked += read;
             ok = read > 0 && unpacked <= QZ_EmoticonPackInstaller::kMaxUnpackedBytes && out.write(buffer.constData(), read) == read;
         }
-        const bool crcGood = unzCloseCurrentFile(zip.get()) == UNZ_OK;
+        const bool crcGood = zip->closeEntry();
         if (!ok || !crcGood)
             return fail(error, unpacked > QZ_EmoticonPackInstaller::kMaxUnpackedBytes ? QStringLiteral("pack too large")
                                                                                        : QStringLiteral("corrupt entry"));

@@ -18,9 +18,9 @@ public:
         QString emoticons;    // ends in "/", the emoticon folder
     };
 
-    // True when the pack was installed. Refused: an archive minizip cannot read, an entry outside
-    // "upload_files/tracker/" and "upload_files/mobile/", one that is not a .png or .gif, a name
-    // with "..", an absolute name or a link, more entries or bytes than the caps. On refusal the
-    // old pictures stay and the error says why.
+    // True when the pack was installed. Refused: an archive minizip cannot read (or no unzip
+    // library to read it), an entry outside "upload_files/tracker/" and "upload_files/mobile/",
+    // one that is not a .png or .gif, a name with "..", an absolute name or a link, more entries
+    // or bytes than the caps. On refusal the old pictures stay and the error says why.
     static bool install(const QByteArray &archive, const Folders &folders, QString *error);
 };
