@@ -1,6 +1,6 @@
 #include "QZ_SecretStore.h"
 
-#include "QZ_KeychainSecretStore.h"
+#include "QZ_OnDemandSecretStore.h"
 
 namespace {
 QZ_SecretStore *gInstalled = nullptr;
@@ -8,7 +8,7 @@ QZ_SecretStore *gInstalled = nullptr;
 
 QZ_SecretStore &QZ_SecretStore::instance()
 {
-    static QZ_KeychainSecretStore keychain;
+    static QZ_OnDemandSecretStore keychain;
     return gInstalled ? *gInstalled : keychain;
 }
 

@@ -46,3 +46,9 @@ void QZ_KeychainSecretStore::removeSecret(const QString &key)
     job->setKey(key);
     job->start();
 }
+
+// The entry the application looks up with its first secret read or written.
+extern "C" Q_DECL_EXPORT QZ_SecretStore *qz_createSecretStore(const QString &service)
+{
+    return new QZ_KeychainSecretStore(service);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+
+// The columns of the row being stepped, by position in the statement's result.
+class QZ_SqlRow {
+public:
+    virtual ~QZ_SqlRow() = default;
+    virtual bool isNull(int column) const = 0;
+    virtual QString text(int column) const = 0; // a null QString for NULL
+    virtual double toDouble(int column) const = 0;
+    virtual qint64 toInt64(int column) const = 0;
+};
+
+// One open SQLite database file with its prepared statements cached by their text. The database
+// library (qz_sqlite, on libsqlite3) implements it; the core's QZ_SqlConnection loads that library
+// with the first connection, so start-up never maps libsqlite3. Values always travel as bound
+// parameters, never inside the statement text. Not thread-safe: one caller at a time.
+class QZ_SqlDatabase {
+public:
+    // Called once per result row; returning false stops the stepping.
+    using RowHandler = std::function<bool(const QZ_SqlRow &)>;
+
+    virtual ~QZ_SqlDatabase() = default;
+    // False when the file could not be opened (the reason is logged); every statement then fails.
+    virtual bool isOpen() const = 0;
+    // Runs one statement with its values bound in order (an invalid QVariant binds NULL).
+    virtual bool execute(const char *sql, const QVariantList &values, const RowHandler &onRow) = 0;
+    // Runs SQL text that binds nothing, without caching it.
+    virtual bool executeScript(const QByteArray &sql) = 0;
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    virtual int changes() const = 0;
+};
