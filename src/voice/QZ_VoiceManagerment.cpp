@@ -6,6 +6,7 @@
 #include "QZ_FolderFile.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_ReplyRouter.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
@@ -66,20 +67,14 @@ QZ_VoiceManagerment::QZ_VoiceManagerment()
     QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
     center->addObserver(this, QString::fromLatin1(QZ_SocketObject::kSocketDisconnect),
                         [this](const QZ_Notification &) { mOutbox.linkLost(); });
-    center->addObserver(this, QStringLiteral("QZ_SocketReadData"),
-                        [this](const QZ_Notification &n) { onSocketRead(n.userInfo); });
+    // A login opens the link again: the queued messages go on.
+    QZ_ReplyRouter::shared().subscribe(this, QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) {
+        if (reply.para().value(QStringLiteral("status")) == QLatin1String("0"))
+            mOutbox.sendTheSuspendVoice();
+    });
 }
 
 QZ_VoiceManagerment::~QZ_VoiceManagerment() = default;
-
-void QZ_VoiceManagerment::onSocketRead(const QVariantMap &userInfo)
-{
-    // A login opens the link again: the queued messages go on.
-    const bool loggedIn = userInfo.value(QStringLiteral("cmd")) == QLatin1String("ARE")
-                          && userInfo.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0");
-    if (loggedIn)
-        mOutbox.sendTheSuspendVoice();
-}
 
 bool QZ_VoiceManagerment::prepare(QZ_LuvetraVoiceMode &voice, const QString &imei, const QString &voiceId,
                                   const QString &type, qint64 size) const

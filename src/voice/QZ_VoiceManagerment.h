@@ -72,7 +72,6 @@ private:
     bool prepare(QZ_LuvetraVoiceMode &voice, const QString &imei, const QString &voiceId, const QString &type,
                  qint64 size) const;
     void sendRecord(const QString &imei, const QJsonObject &record, const QString &voiceId, const QString &type);
-    void onSocketRead(const QVariantMap &userInfo);
 
     QZ_VoiceLink mLink;
     QZ_VoiceInFlight mInFlight;

@@ -7,6 +7,7 @@
 #include "QZ_Preferences.h"
 #include "QZ_ShortcutButton.h"
 #include "QZ_ShortcutView.h"
+#include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
 
 #include <QScrollArea>
@@ -23,6 +24,7 @@ class TstHomeTab : public QObject {
     {
         QZ_NotificationCenter::defaultCenter()->postNotification(name, userInfo, object);
     }
+    static void reply(const QVariantMap &userInfo) { QZ_SocketObject::postSocketReadNotification(userInfo); }
     QZ_ShortcutView *grid(int page) const { return home()->mShortcutViewArr().at(page)->findChild<QZ_ShortcutView *>(); }
     QStringList normalIcons() const
     {
@@ -268,20 +270,20 @@ private slots:
         HomeTabFixture::logIn(HomeTabFixture::demoWatches());
         f.show();
         QVERIFY(home()->rightBarItems().isEmpty());
-        post("QZ_SocketReadData", {{"cmd", "ARE"}, {"para", QVariantMap{{"status", "E101"}}}});
+        reply({{"cmd", "ARE"}, {"para", QVariantMap{{"status", "E101"}}}});
         QCOMPARE(home()->rightBarItems().size(), 1);
         QWidget *item = home()->rightBarItems().first();
         auto *login = qobject_cast<QPushButton *>(item) ? qobject_cast<QPushButton *>(item) : item->findChild<QPushButton *>();
         QVERIFY(login->styleSheet().contains("#0994ff"));
-        post("QZ_SocketReadData", {{"cmd", "ARE"}, {"para", QVariantMap{{"status", "0"}}}});
+        reply({{"cmd", "ARE"}, {"para", QVariantMap{{"status", "0"}}}});
         QVERIFY(home()->rightBarItems().isEmpty());
         // A wish lights the "more" dot of the current watch only.
         QZ_GlobalData::shareQZData()->addOnePushListWithImei(
             {{"list", QVariantList{QVariantMap{{"imei", HomeTabFixture::kP3708}, {"id", 5}}}}}, HomeTabFixture::kP3708);
-        post("QZ_SocketReadData", {{"cmd", "P_WISHES"}, {"imei", HomeTabFixture::kP3708}});
+        reply({{"cmd", "P_WISHES"}, {"imei", HomeTabFixture::kP3708}});
         QVERIFY(!grid(1)->mRedForMoreView()->isVisibleTo(grid(1)));
         f.tabs().at(1)->click();
-        post("QZ_SocketReadData", {{"cmd", "P_WISHES"}, {"imei", HomeTabFixture::kP3708}});
+        reply({{"cmd", "P_WISHES"}, {"imei", HomeTabFixture::kP3708}});
         QVERIFY(grid(1)->mRedForMoreView()->isVisibleTo(grid(1)));
         QCOMPARE(QZ_AnalyticsService::shared().pageViews().first(), "begin H");
     }

@@ -8,9 +8,9 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
 #include "QZ_RegistrationPost.h"
+#include "QZ_SocketObject.h"
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
@@ -60,8 +60,7 @@ class TstLoginViewController : public QObject {
 
     static void postAre(const QString &status)
     {
-        QZ_NotificationCenter::defaultCenter()->postNotification(
-            "QZ_SocketReadData", {{"cmd", "ARE"}, {"id", 0}, {"para", QVariantMap{{"status", status}}}});
+        QZ_SocketObject::postSocketReadNotification({{"cmd", "ARE"}, {"id", 0}, {"para", QVariantMap{{"status", status}}}});
     }
 
     QStringList alertTexts() const

@@ -4,8 +4,8 @@
 #include "ScriptedStoryToy.h"
 #include "QZ_GlobalData.h"
 #include "QZ_MMShortcutView.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_ShortcutButton.h"
+#include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
 
 #include <QJsonDocument>
@@ -29,8 +29,7 @@ class TstMMShortcutView : public QObject {
     }
     void serverAnswers(const QString &status)
     {
-        QZ_NotificationCenter::defaultCenter()->postNotification(
-            "QZ_SocketReadData", {{"cmd", "R_C_TELLER_MEMBER"}, {"id", 8111}, {"status", status}});
+        QZ_SocketObject::postSocketReadNotification({{"cmd", "R_C_TELLER_MEMBER"}, {"id", 8111}, {"status", status}});
     }
 
 private slots:

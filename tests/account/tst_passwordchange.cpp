@@ -2,6 +2,7 @@
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
 #include "QZ_ModifyPasswordViewController.h"
+#include "QZ_SocketObject.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,8 +98,7 @@ private slots:
     {
         QPointer<QZ_ModifyPasswordViewController> screen = openOffline();
         QVERIFY(screen);
-        QZ_NotificationCenter::defaultCenter()->postNotification(
-            "QZ_SocketReadData", {{"cmd", "R_U_PASSWORD"}, {"id", 8003}, {"para", QVariantMap{{"status", "0"}}}});
+        QZ_SocketObject::postSocketReadNotification({{"cmd", "R_U_PASSWORD"}, {"id", 8003}, {"para", QVariantMap{{"status", "0"}}}});
         QVERIFY(!QZ_GlobalData::shareQZData()->mLoginSuccess);
         QCOMPARE(mLogouts, 1);
         QTRY_VERIFY(!screen);

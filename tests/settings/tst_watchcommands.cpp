@@ -202,6 +202,23 @@ private slots:
         QVERIFY(!screen->isBusy());
     }
 
+    void onlyTheGameReplyForItsWatchEndsTheWait()
+    {
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 16), QTime(16, 0))); // outside the silent periods
+        mScreen.holdAnswers("SET_GAME");
+        auto *screen = mScreen.open<QZ_SetGameViewController>("QZ_SetGameViewController", vq71);
+        QVERIFY(screen);
+        screen->mSetGameBtn()->click();
+        QVERIFY(mApp.server.waitForWord("SET_GAME"));
+        QVERIFY(screen->isBusy());
+        QVERIFY(mScreen.pushReply("R_SET_GAME&0&" + p3708.toLatin1() + "_001&ok", "R_SET_GAME"));
+        QVERIFY(screen->isBusy());
+        QCOMPARE(screen->mSetGameBtn()->text(), "开始游戏");
+        QVERIFY(mScreen.pushReply("R_SET_GAME&0&" + vq71.toLatin1() + "_001&ok", "R_SET_GAME"));
+        QVERIFY(!screen->isBusy());
+        QCOMPARE(screen->mSetGameBtn()->text(), "结束游戏");
+    }
+
     void gameStartRefusedInASilentPeriodButStopSent()
     {
         const QString hhmm = QZ_Clock::now().addSecs(-3600).toString("HHmm") + QZ_Clock::now().addSecs(3600).toString("HHmm");

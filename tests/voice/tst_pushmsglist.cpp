@@ -4,10 +4,10 @@
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_PushMsgTableViewCell.h"
 #include "QZ_PushMsgViewController.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SocketObject.h"
 
 #include <QDateTime>
 #include <QLabel>
@@ -142,10 +142,9 @@ private slots:
         list->moreRow()->click();
         QCOMPARE(list->mMsgArr().size(), 35);
         QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr({notice(36)});
-        QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketReadData", {{"cmd", "OTHER"}, {"para", notice(36)}});
+        QZ_SocketObject::postSocketReadNotification({{"cmd", "OTHER"}, {"para", notice(36)}});
         QCOMPARE(list->mMsgArr().size(), 35);
-        QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketReadData",
-                                                                 {{"cmd", "P_TRACKER_NOTICE_TO_MEMBER"}, {"para", notice(36)}});
+        QZ_SocketObject::postSocketReadNotification({{"cmd", "P_TRACKER_NOTICE_TO_MEMBER"}, {"para", notice(36)}});
         QCOMPARE(shown(), newestFirst(36, 1));
     }
 

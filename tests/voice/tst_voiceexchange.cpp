@@ -5,6 +5,7 @@
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_SocketObject.h"
 #include "QZ_Timing.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceOutbox.h"
@@ -210,8 +211,7 @@ private slots:
         QCOMPARE(texts.size(), 1);
 
         open = true;
-        QZ_NotificationCenter::defaultCenter()->postNotification(
-            "QZ_SocketReadData", {{"cmd", "ARE"}, {"para", QVariantMap{{"status", "0"}}}});
+        QZ_SocketObject::postSocketReadNotification({{"cmd", "ARE"}, {"para", QVariantMap{{"status", "0"}}}});
         QCOMPARE(statesOf(false), (QList<qint64>{4, 2, 1}));
         QVERIFY(texts.last().startsWith("RAU&T860000000000011&b&"));
     }

@@ -12,7 +12,9 @@
 #include "QZ_Localizable.h"
 #include "QZ_MapServices.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_PushService.h"
+#include "QZ_ReplyRouter.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_ShareService.h"
@@ -34,8 +36,6 @@ namespace {
 // Kept at exit: the facade dismisses its screens as it goes, which needs the application object;
 // main() destroys it before that goes.
 using SharedLib = QZ_SharedInstance<QZLib, QZ_AtExit::Keep>;
-
-const QString kSocketReadData = QStringLiteral("QZ_SocketReadData");
 
 // The engine's forced logout is the facade's.
 class FacadeLogout : public QZ_SureLogout {
@@ -92,8 +92,7 @@ void QZLib::destoryLib()
 
 QZLib::QZLib()
 {
-    QZ_NotificationCenter::defaultCenter()->addObserver(
-        this, kSocketReadData, [this](const QZ_Notification &notification) { socketReadDataCallback(notification); });
+    hearSocketReplies();
     setQZ_SystemConfig();
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
     QZ_SocketCommandRegistry::registerAll(engine->commandTable());
@@ -109,7 +108,8 @@ QZLib::QZLib()
 
 QZLib::~QZLib()
 {
-    QZ_NotificationCenter::defaultCenter()->removeObserver(this);
+    // Dismissing the screens below may deliver replies: none reaches a facade half destroyed.
+    QZ_ReplyRouter::shared().unsubscribe(this);
     if (mLibNavi && mLibNavi->isPresented())
         mLibNavi->dismissViewController();
     if (mLoginNav && mLoginNav->isPresented())

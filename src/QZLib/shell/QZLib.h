@@ -3,7 +3,6 @@
 #include "QZ_FunctionId.h"
 #include "QZ_Notifier.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_RegistrationPost.h"
 
 #include <QList>
@@ -17,6 +16,7 @@
 
 class QZ_BaseViewController;
 class QWidget;
+struct QZ_ReplyEvent;
 
 // The library facade: start-up and life cycle, push payloads and the device token, the function
 // router with the login screen and logout, the queries of the home and Mine tabs, and the login
@@ -119,8 +119,12 @@ public:
 
 private:
     QZLib();
-    void socketReadDataCallback(const QZ_Notification &notification);
-    void handleSdkSocketReply(const QString &cmd, const QVariantMap &para);
+    // One handler per reply word the facade acts on, for the life of the facade.
+    void hearSocketReplies();
+    void handleWatchMembersChanged(const QVariantMap &para);
+    void handleLoginReply(const QVariantMap &para);
+    void handleWatchBound(const QVariantMap &para);
+    void handleWatchCommandReply(const QZ_ReplyEvent &reply);
     void thirdRegister_requestFinished(const QZ_RegistrationPost &post);
     void onCustomerServiceMessage();
     // The function's registered screen, asked through its guard: -1 without a screen, 0 when the

@@ -1,4 +1,4 @@
-// The facade's observer of socket results and the login offered to a host application.
+// The facade's handlers of socket replies and the login offered to a host application.
 #include "QZLib.h"
 
 #include "QZ_BaseViewController.h"
@@ -7,8 +7,10 @@
 #include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_Reachability.h"
 #include "QZ_RegistrationPost.h"
+#include "QZ_ReplyRouter.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -25,33 +27,65 @@ constexpr int kSdkNameMaxLength = 20;
 constexpr int kSdkPasswordMaxLength = 20;
 } // namespace
 
-void QZLib::socketReadDataCallback(const QZ_Notification &notification)
+void QZLib::hearSocketReplies()
 {
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
+    QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
+    router.subscribe(this, QStringLiteral("P_WADC"), [this](const QZ_ReplyEvent &reply) { handleWatchMembersChanged(reply.para()); });
+    router.subscribe(this, QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) { handleLoginReply(reply.para()); });
+    router.subscribe(this, QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) { handleWatchBound(reply.para()); });
+    router.subscribe(this, QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) { handleWatchCommandReply(reply); });
+}
+
+void QZLib::handleWatchMembersChanged(const QVariantMap &para)
+{
+    // Taken off a watch (action 1) and no watch left: the facade's screens have nothing to show.
+    if (QZ_JsonNumber::integerOf(para.value(QStringLiteral("action"))) == 1 && QZ_GlobalData::shareQZData()->mCurDeviceInfo().isEmpty()
+        && mLibNavi && mLibNavi->isShowing())
+        mLibNavi->dismissViewController();
+}
+
+void QZLib::handleLoginReply(const QVariantMap &para)
+{
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
-
-    if (cmd == QLatin1String("P_WADC") && QZ_JsonNumber::integerOf(para.value(QStringLiteral("action"))) == 1) {
-        if (data->mCurDeviceInfo().isEmpty() && mLibNavi && mLibNavi->isShowing())
-            mLibNavi->dismissViewController();
-        return;
-    }
     QZ_SecondFamily *family = QZ_SecondFamily::installed();
-    if (!config->isOverseaType() && cmd == QLatin1String("ARE") && data->mLoginSuccess && family)
+    if (!config->isOverseaType() && data->mLoginSuccess && family)
         family->loadRX27Array();
-
-    if (config->isSDkVersion()) {
-        handleSdkSocketReply(cmd, para);
+    if (!config->isSDkVersion())
         return;
+    data->hideLoginHud();
+    if (mSdkBusy) {
+        QZ_Notifier::instance().hideBusy(mSdkBusy);
+        mSdkBusy = 0;
     }
-    if (cmd != QLatin1String("ACM"))
+    if (data->mLoginSuccess) {
+        if (mSdkLoginParentVC)
+            gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, QVariant());
+    } else if (para.value(QStringLiteral("status")).toString() == QLatin1String("E105")) {
+        httpCall_registerForSDK();
+    } else {
+        reportSdkResult(5, para.value(QStringLiteral("msg")).toString());
+    }
+}
+
+void QZLib::handleWatchBound(const QVariantMap &para)
+{
+    // A host application's first bound watch opens the map a moment later.
+    if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion() && para.value(QStringLiteral("status")).toString() == QLatin1String("0")
+        && QZ_GlobalData::shareQZData()->getTotalDeviceArray().size() == 1)
+        QZ_Timing::singleShot(kAfterAddDeviceDelayMsecs, this, [this] { afterAddDevice(); });
+}
+
+void QZLib::handleWatchCommandReply(const QZ_ReplyEvent &reply)
+{
+    // Only the standalone application waits here for the drop alarm's answer.
+    if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion())
         return;
     hideNetHud();
     const QString imei = mNewSetDic_.value(QStringLiteral("imei")).toString();
-    if (para.value(QStringLiteral("status")).toString() == QLatin1String("0")
-        && notification.userInfo.value(QStringLiteral("id")).toInt() == kDropAlarmRequestId && !imei.isEmpty()) {
-        data->saveOneDeviceSetWithSetArr(imei, {mNewSetDic_});
+    if (reply.para().value(QStringLiteral("status")).toString() == QLatin1String("0") && reply.id().toInt() == kDropAlarmRequestId
+        && !imei.isEmpty()) {
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(imei, {mNewSetDic_});
         QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
         mNewSetDic_.clear();
         QZ_NotificationCenter::defaultCenter()->postNotification(
@@ -65,30 +99,6 @@ void QZLib::hideNetHud()
         return;
     QZ_Notifier::instance().hideBusy(mNetHud);
     mNetHud = 0;
-}
-
-void QZLib::handleSdkSocketReply(const QString &cmd, const QVariantMap &para)
-{
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    if (cmd == QLatin1String("ARE")) {
-        data->hideLoginHud();
-        if (mSdkBusy) {
-            QZ_Notifier::instance().hideBusy(mSdkBusy);
-            mSdkBusy = 0;
-        }
-        if (data->mLoginSuccess) {
-            if (mSdkLoginParentVC)
-                gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, QVariant());
-        } else if (para.value(QStringLiteral("status")).toString() == QLatin1String("E105")) {
-            httpCall_registerForSDK();
-        } else {
-            reportSdkResult(5, para.value(QStringLiteral("msg")).toString());
-        }
-        return;
-    }
-    if (cmd == QLatin1String("R_C_WEARER") && para.value(QStringLiteral("status")).toString() == QLatin1String("0")
-        && data->getTotalDeviceArray().size() == 1)
-        QZ_Timing::singleShot(kAfterAddDeviceDelayMsecs, this, [this] { afterAddDevice(); });
 }
 
 void QZLib::reportSdkResult(int code, const QString &message)

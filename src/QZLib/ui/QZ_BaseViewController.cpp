@@ -47,6 +47,7 @@ QZ_BaseViewController::QZ_BaseViewController(QWidget *parent) : QWidget(parent)
 QZ_BaseViewController::~QZ_BaseViewController()
 {
     QZ_NotificationCenter::defaultCenter()->removeObserver(this);
+    QZ_ReplyRouter::shared().unsubscribe(this);
     deleteItems(mLeftItems, {});
     deleteItems(mRightItems, {});
 }
@@ -87,6 +88,11 @@ void QZ_BaseViewController::viewDidAppear()
 void QZ_BaseViewController::handleSocketDisconnect(const QZ_Notification &) {}
 
 void QZ_BaseViewController::socketReadDataCallback(const QZ_Notification &) {}
+
+void QZ_BaseViewController::hearReply(const QString &word, QZ_ReplyRouter::Handler handler, const QString &imei)
+{
+    QZ_ReplyRouter::shared().subscribe(this, word, std::move(handler), imei);
+}
 
 void QZ_BaseViewController::showEvent(QShowEvent *event)
 {

@@ -2,6 +2,7 @@
 
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_ReplyRouter.h"
 
 #include <QList>
 #include <QPointer>
@@ -87,10 +88,13 @@ protected:
     virtual void viewDidAppear();
     virtual void viewWillDisappear() {}
     virtual void viewDidDisappear() {}
-    // Every "QZ_SocketDisconnect" and "QZ_SocketReadData" ({cmd, id, para}) while the screen lives,
-    // also while another screen covers it. Feature screens override them.
+    // Every "QZ_SocketDisconnect" while the screen lives, also while another screen covers it.
     virtual void handleSocketDisconnect(const QZ_Notification &notification);
     virtual void socketReadDataCallback(const QZ_Notification &notification);
+    // Hears one reply or push word while the screen lives, also while another screen covers it,
+    // once its command has updated the cache; with an imei, only that watch's replies and the
+    // replies that name no watch. Screens subscribe in viewDidLoad.
+    void hearReply(const QString &word, QZ_ReplyRouter::Handler handler, const QString &imei = {});
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

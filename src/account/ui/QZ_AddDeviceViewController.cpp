@@ -102,6 +102,7 @@ QZ_AddDeviceViewController::~QZ_AddDeviceViewController()
 void QZ_AddDeviceViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
+    hearWatchReplies();
     createNaviBackBtn();
     buildViews();
     initViewElements();

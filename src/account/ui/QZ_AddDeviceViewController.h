@@ -21,7 +21,7 @@ class QZ_PickerPanel;
 // One screen binds a new watch (mode 0: IMEI, the code the watch shows, the wearer's profile),
 // shows a bound watch's profile (mode 1) and edits it (mode 2), and unbinds the watch. The
 // guardian's relation to the child and portrait are chosen in its guardian section. Requests go
-// through the socket engine; the answers arrive as "QZ_SocketReadData".
+// through the socket engine; the screen hears the answers by word once it has loaded.
 //   auto *screen = new QZ_AddDeviceViewController;
 //   screen->setMShowType(1); screen->setMDeviceInfo(record);   // before it is shown
 class QZ_AddDeviceViewController : public QZ_BaseEditViewController {
@@ -86,7 +86,6 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     // Building the form (QZ_AddDeviceViewController.cpp).
@@ -131,8 +130,15 @@ private:
     void socketCall_UploadDeviceHeadImg(const QVariant &wearId);
     void showNetHud();
     void hideNetHud();
-    void handleSuccess(const QString &cmd, const QVariantMap &para);
-    void refreshFromCache(const QString &cmd);
+    static bool isSuccess(const QVariantMap &para);
+    void hearWatchReplies();
+    void watchCodeSent(const QVariantMap &para);
+    void bound(const QVariantMap &para);
+    void saved();
+    void unbound();
+    void relationsRead(const QVariantMap &para);
+    // Battery and signal, and with the profile the whole record, as the cache now has them.
+    void refreshFromCache(bool withProfile);
     bool headImageChanged() const;
 
     int mShowType_ = Add;

@@ -170,81 +170,111 @@ void QZ_AddDeviceViewController::socketCall_UploadDeviceHeadImg(const QVariant &
     engine->socketUploadImageData(png, record);
 }
 
-void QZ_AddDeviceViewController::socketReadDataCallback(const QZ_Notification &notification)
+bool QZ_AddDeviceViewController::isSuccess(const QVariantMap &para)
 {
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    static const QStringList waited{QStringLiteral("R_C_WEARER"), QStringLiteral("R_U_WEARER"),
-                                    QStringLiteral("R_D_WEARER"), QStringLiteral("R_G_TRACKER_INFO")};
-    if (waited.contains(cmd))
-        hideNetHud();
-    if (para.value(kStatus).typeId() == QMetaType::QString && para.value(kStatus).toString() == QLatin1String("0"))
-        handleSuccess(cmd, para);
-    else if (cmd == QLatin1String("R_C_WEARER")
-             && notification.userInfo.value(QStringLiteral("id")).toInt() == QZ_SocketWearer::kBindByFormId
-             && para.contains(QStringLiteral("msg")))
-        QZ_Notifier::showPlainAlert(para.value(QStringLiteral("msg")).toString());
-    if (cmd == QLatin1String("R_Q_WEARER") || cmd == QLatin1String("TLD"))
-        refreshFromCache(cmd);
+    return para.value(kStatus).typeId() == QMetaType::QString && para.value(kStatus).toString() == QLatin1String("0");
 }
 
-void QZ_AddDeviceViewController::handleSuccess(const QString &cmd, const QVariantMap &para)
+void QZ_AddDeviceViewController::hearWatchReplies()
 {
-    if (cmd == QLatin1String("R_G_TRACKER_VALIDATION_CODE")) {
-        QZ_Notifier::instance().showToast(QZ_Localizable::text("向手表发送验证码成功,请输入该验证码!"));
-        mVerifyCodeTimer->start();
-        const QString sim = para.value(QStringLiteral("sim1")).toString();
-        if (!sim.isEmpty() && mWatchNumField->text().isEmpty())
-            mWatchNumField->setText(sim);
-    } else if (cmd == QLatin1String("R_C_WEARER")) {
-        mDeviceInfo_ = para.value(QStringLiteral("wearer")).toMap();
-        if (headImageChanged())
-            socketCall_UploadDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID")));
-        QZ_Notifier::instance().showToast(QZ_Localizable::text("添加成功"));
-        setFocus();
-        // Closes the whole flow, with a QR scanner under this screen.
-        if (QZ_NavigationController *navigation = navigationController())
-            navigation->dismissViewController();
-    } else if (cmd == QLatin1String("R_U_WEARER")) {
-        const std::optional<QVariantMap> input = getInputDic();
-        if (input)
-            mDeviceInfo_.insert(*input);
-        mShowType_ = View;
-        const QImage sent = mUploadingHead;
-        initViewElements();
-        // The new head shows at once, before the server has confirmed it.
-        if (!sent.isNull() && QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID"))).isNull()) {
-            setHeadImage(sent);
-            mOriginalImg = sent;
-        }
-        mUploadingHead = QImage();
-        QZ_Notifier::instance().showToast(QZ_Localizable::text("保存成功"));
-    } else if (cmd == QLatin1String("R_D_WEARER")) {
-        QZ_NavigationController *navigation = navigationController();
-        if (!navigation)
-            return;
-        if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion()
-            && !QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty()) {
-            const QList<QZ_BaseViewController *> screens = navigation->viewControllers();
-            navigation->setViewControllers({screens.first()});
-        } else {
-            navigation->dismissViewController();
-        }
-    } else if (cmd == QLatin1String("R_G_TRACKER_INFO")) {
-        const QVariantMap info = para.value(QStringLiteral("relationship")).toMap();
-        mTrackerBindedRS_.clear();
-        if (!isValideRelationInfo(info) || QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(info)
-                                               == QZ_SystemConfig::kRelationHeadOld)
-            return;
-        mTrackerBindedRS_ = info;
-        for (const char *key : {"productId", "relationship", "sVer"})
-            mDeviceInfo_.insert(QString::fromLatin1(key), info.value(QString::fromLatin1(key)));
-        if (mShowType_ != View)
-            updateValidateRelationShip(info);
+    hearReply(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"), [this](const QZ_ReplyEvent &reply) {
+        if (isSuccess(reply.para()))
+            watchCodeSent(reply.para());
+    });
+    hearReply(QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        const QVariantMap para = reply.para();
+        if (isSuccess(para))
+            bound(para);
+        else if (reply.id().toInt() == QZ_SocketWearer::kBindByFormId && para.contains(QStringLiteral("msg")))
+            QZ_Notifier::showPlainAlert(para.value(QStringLiteral("msg")).toString());
+    });
+    hearReply(QStringLiteral("R_U_WEARER"), [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        if (isSuccess(reply.para()))
+            saved();
+    });
+    hearReply(QStringLiteral("R_D_WEARER"), [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        if (isSuccess(reply.para()))
+            unbound();
+    });
+    hearReply(QStringLiteral("R_G_TRACKER_INFO"), [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        if (isSuccess(reply.para()))
+            relationsRead(reply.para());
+    });
+    hearReply(QStringLiteral("R_Q_WEARER"), [this](const QZ_ReplyEvent &) { refreshFromCache(true); });
+    // A push may carry several watches' reports: the screen reads its own watch from the cache.
+    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &) { refreshFromCache(false); });
+}
+
+void QZ_AddDeviceViewController::watchCodeSent(const QVariantMap &para)
+{
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("向手表发送验证码成功,请输入该验证码!"));
+    mVerifyCodeTimer->start();
+    const QString sim = para.value(QStringLiteral("sim1")).toString();
+    if (!sim.isEmpty() && mWatchNumField->text().isEmpty())
+        mWatchNumField->setText(sim);
+}
+
+void QZ_AddDeviceViewController::bound(const QVariantMap &para)
+{
+    mDeviceInfo_ = para.value(QStringLiteral("wearer")).toMap();
+    if (headImageChanged())
+        socketCall_UploadDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID")));
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("添加成功"));
+    setFocus();
+    // Closes the whole flow, with a QR scanner under this screen.
+    if (QZ_NavigationController *navigation = navigationController())
+        navigation->dismissViewController();
+}
+
+void QZ_AddDeviceViewController::saved()
+{
+    const std::optional<QVariantMap> input = getInputDic();
+    if (input)
+        mDeviceInfo_.insert(*input);
+    mShowType_ = View;
+    const QImage sent = mUploadingHead;
+    initViewElements();
+    // The new head shows at once, before the server has confirmed it.
+    if (!sent.isNull() && QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID"))).isNull()) {
+        setHeadImage(sent);
+        mOriginalImg = sent;
+    }
+    mUploadingHead = QImage();
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("保存成功"));
+}
+
+void QZ_AddDeviceViewController::unbound()
+{
+    QZ_NavigationController *navigation = navigationController();
+    if (!navigation)
+        return;
+    if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion() && !QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty()) {
+        const QList<QZ_BaseViewController *> screens = navigation->viewControllers();
+        navigation->setViewControllers({screens.first()});
+    } else {
+        navigation->dismissViewController();
     }
 }
 
-void QZ_AddDeviceViewController::refreshFromCache(const QString &cmd)
+void QZ_AddDeviceViewController::relationsRead(const QVariantMap &para)
+{
+    const QVariantMap info = para.value(QStringLiteral("relationship")).toMap();
+    mTrackerBindedRS_.clear();
+    if (!isValideRelationInfo(info)
+        || QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(info) == QZ_SystemConfig::kRelationHeadOld)
+        return;
+    mTrackerBindedRS_ = info;
+    for (const char *key : {"productId", "relationship", "sVer"})
+        mDeviceInfo_.insert(QString::fromLatin1(key), info.value(QString::fromLatin1(key)));
+    if (mShowType_ != View)
+        updateValidateRelationShip(info);
+}
+
+void QZ_AddDeviceViewController::refreshFromCache(bool withProfile)
 {
     // A watch being added has no record yet, and an edit keeps what the guardian has typed and
     // any photo just taken: both only follow battery and signal.
@@ -259,7 +289,7 @@ void QZ_AddDeviceViewController::refreshFromCache(const QString &cmd)
     if (!cached.isEmpty())
         mDeviceInfo_ = cached;
     initHeadPartViewContent();
-    if (cmd == QLatin1String("R_Q_WEARER")) {
+    if (withProfile) {
         initPersonInfoPartContent();
         initWatchInfoPartContent();
         initGuardianInfoContent();

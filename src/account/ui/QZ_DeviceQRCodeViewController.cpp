@@ -63,6 +63,7 @@ int QZ_DeviceQRCodeViewController::validMinutes(const QVariant &survival)
 void QZ_DeviceQRCodeViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearReply(QStringLiteral("R_G_BINDING_VALIDATION_CODE"), [this](const QZ_ReplyEvent &reply) { codeAnswered(reply.para()); });
     createNaviBackBtn();
     initViewElements();
     const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
@@ -142,12 +143,10 @@ void QZ_DeviceQRCodeViewController::socketCall_getQrcode(const QString &imei)
                                   {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}}}});
 }
 
-void QZ_DeviceQRCodeViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_DeviceQRCodeViewController::codeAnswered(const QVariantMap &para)
 {
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
     const QVariant status = para.value(QStringLiteral("status"));
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("R_G_BINDING_VALIDATION_CODE")
-        || status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
+    if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
         return;
     generateQrcode(para.value(QStringLiteral("code")).toString());
     const QString created = creationTimeText(para.value(QStringLiteral("createdTime")).toString());

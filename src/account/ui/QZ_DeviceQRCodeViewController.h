@@ -42,11 +42,11 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     void initViewElements();
     void socketCall_getQrcode(const QString &imei);
+    void codeAnswered(const QVariantMap &para);
     void generateQrcode(const QString &code);
     void showQrImage(const QImage &image);
     // Minutes the code is valid: 5 in edition 20004, else the server's figure.

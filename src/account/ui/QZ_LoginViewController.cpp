@@ -69,6 +69,7 @@ void QZ_LoginViewController::showAlert(const QString &message)
 void QZ_LoginViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
+    hearReply(QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) { loginAnswered(reply); });
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->setMLoginType(1);
     setTitle(QZ_Localizable::text("登录"));
@@ -425,14 +426,11 @@ void QZ_LoginViewController::thirdLogin()
         QZ_SocketSession::shared().startLogin(name, password, kLoginHudMsecs);
 }
 
-void QZ_LoginViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_LoginViewController::loginAnswered(const QZ_ReplyEvent &reply)
 {
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("ARE"))
-        return;
     hideLoginHud();
     QZ_GlobalData::shareQZData()->hideLoginHud(); // the session's, shown while the login line was out
-    const QString status =
-        notification.userInfo.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")).toString();
+    const QString status = reply.para().value(QStringLiteral("status")).toString();
     if (status == QLatin1String("0")) {
         if (QZ_NavigationController *flow = navigationController())
             flow->dismissViewController();

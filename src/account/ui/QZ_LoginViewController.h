@@ -50,13 +50,13 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     void buildViews();
     void judgeThirdLogin();
     void socketCall_login();
     void thirdLogin();
+    void loginAnswered(const QZ_ReplyEvent &reply);
     void httpCall_registerForThird();
     void thirdRegister_requestFinished(const QZ_RegistrationPost &post);
     void startSocialLogin(int platform, int loginType);

@@ -5,6 +5,7 @@
 #include "QZ_GridLayout.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_ReplyRouter.h"
 #include "QZ_ShortcutButton.h"
 #include "QZ_SocketLogin.h"
 #include "QZ_StoryToy.h"
@@ -54,8 +55,11 @@ QZ_MMShortcutView::QZ_MMShortcutView(const QRect &frame, QWidget *parent) : QWid
             mConnectBtn_ = button;
     }
     QZ_GridLayout::drawSeparators(this, cellWidth, 2, kRowHeight);
-    QZ_NotificationCenter::defaultCenter()->addObserver(
-        this, QStringLiteral("QZ_SocketReadData"), [this](const QZ_Notification &n) { socketReadDataCallback(n); });
+    // The registration's answer carries its status beside para, on the record itself.
+    QZ_ReplyRouter::shared().subscribe(this, QStringLiteral("R_C_TELLER_MEMBER"), [this](const QZ_ReplyEvent &reply) {
+        const QString status = reply.userInfo.value(QStringLiteral("status")).toString();
+        mMacCheckResult_ = status == QLatin1String("1") ? 1 : status == QLatin1String("2") ? 2 : 0;
+    });
 }
 
 QZ_ShortcutButton *QZ_MMShortcutView::buttonForId(int functionId) const
@@ -120,12 +124,4 @@ void QZ_MMShortcutView::btnAction(QZ_ShortcutButton *button)
     else if (toy && title == kConnected)
         toy->stopConnectBT();
     refreshConnectBtn();
-}
-
-void QZ_MMShortcutView::socketReadDataCallback(const QZ_Notification &notification)
-{
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("R_C_TELLER_MEMBER"))
-        return;
-    const QString status = notification.userInfo.value(QStringLiteral("status")).toString();
-    mMacCheckResult_ = status == QLatin1String("1") ? 1 : status == QLatin1String("2") ? 2 : 0;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "QZ_NotificationCenter.h"
-
 #include <QWidget>
 #include <functional>
 
@@ -35,7 +33,6 @@ public:
 
 private:
     void btnAction(QZ_ShortcutButton *button);
-    void socketReadDataCallback(const QZ_Notification &notification);
     QString linkTitle() const;
 
     QZ_ShortcutButton *mConnectBtn_ = nullptr;

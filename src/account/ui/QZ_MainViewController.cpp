@@ -121,6 +121,7 @@ void QZ_MainViewController::viewDidLoad()
                         [this](const QZ_Notification &n) { handleScanQRCodeAddDeviceSuccessAction(n); });
     center->addObserver(this, QStringLiteral("BlueToothTogether"), [this](const QZ_Notification &) { updateSwitchStatus(); });
     center->addObserver(this, QStringLiteral("RX27APNSAction"), [this](const QZ_Notification &n) { RX27_apnsAction(n); });
+    hearWatchReplies();
 
     // The default picture shows until the ads arrive.
     httpCall_getAd();
@@ -514,24 +515,21 @@ void QZ_MainViewController::handleLogoutNotification()
     QZLib::shareQZ()->gotoLoginWithLastUI(routerLastUI());
 }
 
-void QZ_MainViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_MainViewController::hearWatchReplies()
 {
-    if (!isViewLoaded())
-        return;
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    if (cmd == QLatin1String("ARE")) {
-        const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-        if (para.value(QStringLiteral("status")).toString() == QLatin1String("0")) {
+    // The tab follows whichever watch is current: it hears every watch and checks the imei itself.
+    hearReply(QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) {
+        if (reply.para().value(QStringLiteral("status")).toString() == QLatin1String("0")) {
             setRightBarItems({});
             // The login screen covered this tab without hiding it: it shows again now.
             reloadUnlessWatchesShown();
         } else
             showLoginButton(QColor(9, 148, 255));
-    } else if (cmd == QLatin1String("R_G_WEARER_AVATAR")) {
-        updateDeviceInfoView();
-    } else if (cmd == QLatin1String("P_WISHES")) {
-        const QString imei = notification.userInfo.value(QStringLiteral("imei")).toString();
+    });
+    hearReply(QStringLiteral("R_G_WEARER_AVATAR"), [this](const QZ_ReplyEvent &) { updateDeviceInfoView(); });
+    hearReply(QStringLiteral("P_WISHES"), [this](const QZ_ReplyEvent &reply) {
+        const QString imei = reply.userInfo.value(QStringLiteral("imei")).toString();
         if (hasCurrentEntry() && imei == QZ_HomeDeviceEntries::imei(currentEntry()))
             updateWatchBeltStatusWithImei(imei);
-    }
+    });
 }

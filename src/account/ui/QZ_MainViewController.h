@@ -113,7 +113,6 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void resizeEvent(QResizeEvent *event) override;
     // Taps on the portrait and the name; sideways swipes on the pager.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -140,6 +139,7 @@ private:
     QWidget *routerLastUI();
     void pushScreen(QZ_BaseViewController *screen, bool hideTabBar);
     void showLoginButton(const QColor &color = {});
+    void hearWatchReplies();
     void handleDeviceUpdate(const QZ_Notification &notification);
     void handleLogoutNotification();
     void handleScanQRCodeAddDeviceSuccessAction(const QZ_Notification &notification);

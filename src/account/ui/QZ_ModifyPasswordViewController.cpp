@@ -28,6 +28,7 @@ QZ_ModifyPasswordViewController::~QZ_ModifyPasswordViewController()
 void QZ_ModifyPasswordViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
+    hearReply(QStringLiteral("R_U_PASSWORD"), [this](const QZ_ReplyEvent &reply) { passwordAnswered(reply); });
     createNaviBackBtn();
     initViewElements();
 }
@@ -136,15 +137,11 @@ void QZ_ModifyPasswordViewController::hideNetHud()
     mNetHud = 0;
 }
 
-void QZ_ModifyPasswordViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_ModifyPasswordViewController::passwordAnswered(const QZ_ReplyEvent &reply)
 {
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("R_U_PASSWORD"))
-        return;
     // Any answer ends the wait; only a success changes anything.
     hideNetHud();
-    const QString status =
-        notification.userInfo.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")).toString();
-    if (status != QLatin1String("0"))
+    if (reply.para().value(QStringLiteral("status")).toString() != QLatin1String("0"))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("修改密码成功"));
     QZ_GlobalData::shareQZData()->forgetSavedPassword();

@@ -29,12 +29,12 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     void initViewElements();
     QString firstProblem() const;
     void socketCall_modifyPassword();
+    void passwordAnswered(const QZ_ReplyEvent &reply);
     void hideNetHud();
 
     QFrame *mSepLine1 = nullptr;

@@ -67,6 +67,7 @@ bool ZXingScannerViewController::isScanAddRX27() const
 void ZXingScannerViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearReply(QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) { bindAnswered(reply); });
     setStyleSheet(QStringLiteral("#ZXingScannerViewController { background: white; }"));
     setTitle(QZ_Localizable::text("扫码添加"));
     createNaviBackBtn();
@@ -328,14 +329,12 @@ void ZXingScannerViewController::handleSocketDisconnect(const QZ_Notification &n
     hideNetHud();
 }
 
-void ZXingScannerViewController::socketReadDataCallback(const QZ_Notification &notification)
+void ZXingScannerViewController::bindAnswered(const QZ_ReplyEvent &reply)
 {
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("R_C_WEARER"))
-        return;
     hideNetHud();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
+    const QVariantMap para = reply.para();
     const QVariant status = para.value(QStringLiteral("status"));
-    const int id = notification.userInfo.value(QStringLiteral("id")).toInt();
+    const int id = reply.id().toInt();
     // A refusal without a message comes without the request id: while our bind waits, it is ours.
     const bool byCode = id == kBindId || (id == 0 && mAwaitingBind);
     if (byCode)

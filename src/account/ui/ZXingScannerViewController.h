@@ -56,7 +56,6 @@ protected:
     void viewWillDisappear() override;
     void viewDidDisappear() override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
@@ -74,6 +73,7 @@ private:
     void handleScanResult(const QString &text);
     void handleVYXScanResult(const QString &text);
     void socketCall_AddDeviceByQRcode(const QString &code);
+    void bindAnswered(const QZ_ReplyEvent &reply);
     void refuseScan();
     void hideNetHud();
     bool isScanAddRX27() const;

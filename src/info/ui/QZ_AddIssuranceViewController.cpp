@@ -66,6 +66,7 @@ QString QZ_AddIssuranceViewController::selectedImei() const
 void QZ_AddIssuranceViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
+    hearReply(QStringLiteral("R_C_INSURANCE_POLICY"), [this](const QZ_ReplyEvent &reply) { policyAnswered(reply); });
     setTitle(QZ_Localizable::text("加入宝贝保障计划"));
     createNaviBackBtn();
     setAttribute(Qt::WA_StyledBackground);
@@ -373,12 +374,10 @@ void QZ_AddIssuranceViewController::socket_C_INSURANCE_POLICY()
     mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
 }
 
-void QZ_AddIssuranceViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_AddIssuranceViewController::policyAnswered(const QZ_ReplyEvent &reply)
 {
-    if (notification.userInfo.value(QZ_SocketKeys::kCmd).toString() != QLatin1String("R_C_INSURANCE_POLICY"))
-        return;
     hideNetHud();
-    if (notification.userInfo.value(QZ_SocketKeys::kPara).toMap().value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+    if (reply.para().value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("保单创建成功"));
     naviBackBtnAction();

@@ -58,7 +58,6 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
 
 private:
@@ -66,6 +65,7 @@ private:
     QZ_IssuranceApplication::Entries entries() const;
     QLineEdit *fieldOf(QZ_IssuranceApplication::Field field) const;
     void hideNetHud();
+    void policyAnswered(const QZ_ReplyEvent &reply);
     QWidget *buildForm();
 
     QVariantMap mIssuranceDic_;

@@ -27,6 +27,12 @@ QZ_FeedbackViewController::QZ_FeedbackViewController(QWidget *parent) : QZ_BaseE
 void QZ_FeedbackViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
+    hearReply(QStringLiteral("R_C_FEEDBACK"), [this](const QZ_ReplyEvent &reply) {
+        const QVariant status = reply.para().value(QStringLiteral("status"));
+        // Only the text "0" is a success; a refusal's message was already shown with the reply.
+        if (status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0"))
+            naviBackBtnAction();
+    });
     setTitle(QZ_Localizable::text("意见反馈"));
     createNaviRightBtnWithSelector(QZ_Localizable::text("提交"), [this] { commitAction(); });
     initViewElement();
@@ -106,16 +112,4 @@ void QZ_FeedbackViewController::socketCall_feedback()
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
     engine->socketSendNormalData(record);
-}
-
-void QZ_FeedbackViewController::socketReadDataCallback(const QZ_Notification &notification)
-{
-    QZ_BaseEditViewController::socketReadDataCallback(notification);
-    const QVariantMap &userInfo = notification.userInfo;
-    if (userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("R_C_FEEDBACK"))
-        return;
-    const QVariant status = userInfo.value(QStringLiteral("para")).toMap().value(QStringLiteral("status"));
-    // Only the text "0" is a success; a refusal's message was already shown with the reply.
-    if (status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0"))
-        naviBackBtnAction();
 }

@@ -28,7 +28,6 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void resizeEvent(QResizeEvent *event) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     void initViewElement();

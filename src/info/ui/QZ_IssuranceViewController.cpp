@@ -40,6 +40,8 @@ QString QZ_IssuranceViewController::selectedImei() const
 void QZ_IssuranceViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    // The page follows the selected watch, which may change: the reply's imei is checked on arrival.
+    hearReply(QStringLiteral("R_CHECK_INSURANCE_INFO"), [this](const QZ_ReplyEvent &reply) { insuranceAnswered(reply); });
     setTitle(QZ_Localizable::text("宝贝保障计划"));
     createNaviBackBtn();
     setAttribute(Qt::WA_StyledBackground);
@@ -110,12 +112,11 @@ void QZ_IssuranceViewController::socket_CHECK_INSURANCE_INFO()
     mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
 }
 
-void QZ_IssuranceViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_IssuranceViewController::insuranceAnswered(const QZ_ReplyEvent &reply)
 {
-    if (notification.userInfo.value(QZ_SocketKeys::kCmd).toString() != QLatin1String("R_CHECK_INSURANCE_INFO")
-        || mAskedImei.isEmpty())
+    if (mAskedImei.isEmpty())
         return;
-    const QVariantMap para = notification.userInfo.value(QZ_SocketKeys::kPara).toMap();
+    const QVariantMap para = reply.para();
     if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0")) {
         hideNetHud();
         mJionBtn->setEnabled(false);
@@ -134,7 +135,7 @@ void QZ_IssuranceViewController::socketReadDataCallback(const QZ_Notification &n
     mParticipated = !para.value(kPolicy).toMap().isEmpty();
     if (mParticipated) {
         mIssuranceDic_ = para;
-        const QByteArray signature = notification.object.toByteArray();
+        const QByteArray signature = reply.object.toByteArray();
         if (!signature.isEmpty())
             QZ_IssuranceSignFile::saveOneDeviceSignImgWithImei(signature, imei);
     }

@@ -41,12 +41,12 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
 
 private:
     QString selectedImei() const;
     void hideNetHud();
+    void insuranceAnswered(const QZ_ReplyEvent &reply);
     void showAd(const QImage &picture);
 
     QVariantMap mIssuranceDic_;

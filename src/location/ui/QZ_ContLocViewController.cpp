@@ -85,6 +85,7 @@ bool QZ_ContLocViewController::cachedSwitchOn() const
 void QZ_ContLocViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setStyleSheet(QStringLiteral("QZ_ContLocViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
     setTitle(QZ_Localizable::text("连续定位"));
@@ -402,46 +403,51 @@ void QZ_ContLocViewController::savedWith(const QString &successMsg)
 
 // ---- replies -----------------------------------------------------------------------------------
 
-void QZ_ContLocViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_ContLocViewController::hearWatchReplies()
 {
-    QZ_BaseViewController::socketReadDataCallback(notification);
-    const QVariantMap &userInfo = notification.userInfo;
-    const QString cmd = userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = userInfo.value(QStringLiteral("para")).toMap();
-    const bool success = QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status")));
     const QString watch = imei();
-
-    if (cmd == QLatin1String("ACM") && userInfo.value(QStringLiteral("id")).toInt() == QZ_SocketWatchDo::kContinuousLocId) {
-        const QString answered = para.value(kImei).toString();
-        if (mWaiting != Waiting::Switch || (!answered.isEmpty() && answered != watch))
+    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+        if (reply.id().toInt() != QZ_SocketWatchDo::kContinuousLocId || mWaiting != Waiting::Switch)
             return;
         mWaiting = Waiting::Nothing;
         mNetHud.hide();
-        if (!success)
+        if (!QZ_WorkModeRecord::isSuccess(reply.para().value(QStringLiteral("status"))))
             return;
         cacheSetting(QStringLiteral("locSwh"), mSwitch->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         if (!socketCall_setInterval())
             savedWith(QString());
-    } else if (cmd == QLatin1String("R_S_WORK_MODE") || cmd == QLatin1String("R_S_WORK_MODE_HV")) {
+    }, watch);
+    // The work-mode replies name no watch.
+    const auto workModeSaved = [this](const QZ_ReplyEvent &reply) {
         if (mWaiting != Waiting::WorkMode)
             return;
         mWaiting = Waiting::Nothing;
         mNetHud.hide();
-        if (!success)
+        const QVariantMap para = reply.para();
+        if (!QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))))
             return;
         cacheSetting(QStringLiteral("locInterval"), QZ_ContLocInterval::stops().at(mStop));
         savedWith(para.value(QStringLiteral("successMsg")).toString());
-    } else if (cmd == QLatin1String("TLD")) {
+    };
+    hearReply(QStringLiteral("R_S_WORK_MODE"), workModeSaved);
+    hearReply(QStringLiteral("R_S_WORK_MODE_HV"), workModeSaved);
+    // A push may carry several watches' reports: the switch is read from the watch's cache.
+    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &) {
         if (cachedSwitchOn())
             mSwitch->setChecked(true);
-    } else if (cmd == QLatin1String("R_Q_WORK_MODE_HV") || cmd == QLatin1String("R_Q_WORK_MODE")) {
+    });
+    const auto workModeArrived = [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        const QVariantMap record = success ? QZ_WorkModeRecord::setFor(para, watch) : QVariantMap();
+        const QVariantMap para = reply.para();
+        const QVariantMap record =
+            QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))) ? QZ_WorkModeRecord::setFor(para, imei()) : QVariantMap();
         if (!record.isEmpty())
             mWorkmodeDic_ = record;
         refreshViewElements();
         updateSaveButton();
-    }
+    };
+    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), workModeArrived);
+    hearReply(QStringLiteral("R_Q_WORK_MODE"), workModeArrived);
 }
 
 void QZ_ContLocViewController::handleSocketDisconnect(const QZ_Notification &notification)

@@ -51,10 +51,10 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
 
 private:
+    void hearWatchReplies();
     void initViewElements();
     void initWeeklySection(int top);
     void refreshViewElements();

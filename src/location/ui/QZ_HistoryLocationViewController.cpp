@@ -61,6 +61,7 @@ QGeoCoordinate QZ_HistoryLocationViewController::coordinateOf(const QVariantMap 
 void QZ_HistoryLocationViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setStyleSheet(QStringLiteral("QZ_HistoryLocationViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
     initMapview();
@@ -272,21 +273,20 @@ void QZ_HistoryLocationViewController::socketCall_getHistory()
     mNetHud.show();
 }
 
-void QZ_HistoryLocationViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_HistoryLocationViewController::hearWatchReplies()
 {
-    QZ_BaseViewController::socketReadDataCallback(notification);
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("R_Q_LOCATION"))
-        return;
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    // Only the answer to this screen's own request: an earlier day's late reply is not drawn.
-    if (mPendingStamp.isEmpty() || para.value(QStringLiteral("echo")).toString() != mPendingStamp)
-        return;
-    mPendingStamp.clear();
-    mNetHud.hide();
-    const QVariant status = para.value(QStringLiteral("status"));
-    if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
-        return;
-    showDayPoints(para.value(QStringLiteral("locs")).toList());
+    hearReply(QStringLiteral("R_Q_LOCATION"), [this](const QZ_ReplyEvent &reply) {
+        const QVariantMap para = reply.para();
+        // Only the answer to this screen's own request: an earlier day's late reply is not drawn.
+        if (mPendingStamp.isEmpty() || para.value(QStringLiteral("echo")).toString() != mPendingStamp)
+            return;
+        mPendingStamp.clear();
+        mNetHud.hide();
+        const QVariant status = para.value(QStringLiteral("status"));
+        if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
+            return;
+        showDayPoints(para.value(QStringLiteral("locs")).toList());
+    }, device().value(QStringLiteral("imei")).toString());
 }
 
 void QZ_HistoryLocationViewController::handleSocketDisconnect(const QZ_Notification &notification)

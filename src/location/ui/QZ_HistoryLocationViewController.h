@@ -68,12 +68,12 @@ protected:
     void viewDidAppear() override;
     void viewWillDisappear() override;
     void resizeEvent(QResizeEvent *event) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
 
 private:
     bool isGoogle() const;
     QVariantMap device() const;
+    void hearWatchReplies();
     void initMapview();
     void initNaviTitleBtn();
     void initPickerDateView();

@@ -64,6 +64,7 @@ bool QZ_LocationViewController::judgeCurLocationIsValid(const QVariantMap &recor
 void QZ_LocationViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setTitle(QZ_Localizable::text("定位"));
     const bool sdk = QZ_SystemConfig::shareSystemConfig()->isSDkVersion();
     if (sdk)

@@ -108,7 +108,6 @@ protected:
     void viewDidAppear() override;
     void viewWillDisappear() override;
     void resizeEvent(QResizeEvent *event) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
 
 private:
@@ -135,6 +134,7 @@ private:
     void changeCurrentWatch(const std::function<void()> &makeCurrent);
 
     // Replies.
+    void hearWatchReplies();
     void handleSocket_WatchNewestInfo(const QVariantMap &para);
     void handleSocket_AllDevLoc(const QVariantMap &para);
     void handleWearerList();

@@ -83,30 +83,33 @@ void QZ_LocationViewController::changeCurrentWatch(const std::function<void()> &
 
 // ---- replies -----------------------------------------------------------------------------------
 
-void QZ_LocationViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_LocationViewController::hearWatchReplies()
 {
-    QZ_BaseViewController::socketReadDataCallback(notification);
-    if (!isViewLoaded())
-        return;
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    if (cmd == QLatin1String("TLD") || cmd == QLatin1String("R_Q_TLD")) {
+    // The screen follows whichever watch is current and shows every bound watch: no imei filter.
+    const auto positionArrived = [this](const QZ_ReplyEvent &reply) {
         stopRotateAnimation();
-        handleSocket_WatchNewestInfo(para);
-    } else if (cmd == QLatin1String("R_Q_TLL")) {
+        handleSocket_WatchNewestInfo(reply.para());
+    };
+    hearReply(QStringLiteral("TLD"), positionArrived);
+    hearReply(QStringLiteral("R_Q_TLD"), positionArrived);
+    hearReply(QStringLiteral("R_Q_TLL"), [this](const QZ_ReplyEvent &reply) {
         stopRotateAnimation();
-        if (isStatusOk(para))
-            handleSocket_AllDevLoc(para);
-    } else if (cmd == QLatin1String("ACM")) {
-        if (notification.userInfo.value(QStringLiteral("id")).toInt() != kLocateId || isStatusOk(para))
+        if (isStatusOk(reply.para()))
+            handleSocket_AllDevLoc(reply.para());
+    });
+    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+        const QVariantMap para = reply.para();
+        if (reply.id().toInt() != kLocateId || isStatusOk(para))
             return; // an accepted locate keeps the indicator turning until the position comes
         const QString message = para.value(QStringLiteral("msg")).toString();
         if (!message.isEmpty())
             QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
         stopRotateAnimation();
-    } else if (cmd == QLatin1String("R_Q_WEARER")) {
-        handleWearerList();
-    } else if (cmd == QLatin1String("R_C_WEARER") && QZ_SystemConfig::shareSystemConfig()->isSDkVersion() && isStatusOk(para)) {
+    });
+    hearReply(QStringLiteral("R_Q_WEARER"), [this](const QZ_ReplyEvent &) { handleWearerList(); });
+    hearReply(QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) {
+        if (!QZ_SystemConfig::shareSystemConfig()->isSDkVersion() || !isStatusOk(reply.para()))
+            return;
         // A newly bound watch becomes the one followed.
         changeCurrentWatch([] {
             QZ_GlobalData *data = QZ_GlobalData::shareQZData();
@@ -119,7 +122,7 @@ void QZ_LocationViewController::socketReadDataCallback(const QZ_Notification &no
             refreshNotiViewContent(shown);
         socketSetLocationAction(1);
         startActiveLocTimer();
-    }
+    });
 }
 
 void QZ_LocationViewController::handleSocketDisconnect(const QZ_Notification &notification)

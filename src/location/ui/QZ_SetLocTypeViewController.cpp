@@ -57,6 +57,7 @@ bool QZ_SetLocTypeViewController::isWeekly() const
 void QZ_SetLocTypeViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setTitle(QZ_Localizable::text("定位方式"));
     mSaveButton = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveLocTypeAction(); });
     initViewElement();
@@ -191,15 +192,13 @@ void QZ_SetLocTypeViewController::socketCall_NewQueryWorkMode()
         mNetHud.show();
 }
 
-void QZ_SetLocTypeViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_SetLocTypeViewController::hearWatchReplies()
 {
-    QZ_BaseViewController::socketReadDataCallback(notification);
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    const bool success = QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status")));
-    if (cmd == QLatin1String("R_S_WORK_MODE") || cmd == QLatin1String("R_S_WORK_MODE_HV")) {
+    // The work-mode replies name no watch.
+    const auto saved = [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (!success)
+        const QVariantMap para = reply.para();
+        if (!QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))))
             return;
         if (!imei().isEmpty())
             QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
@@ -207,15 +206,19 @@ void QZ_SetLocTypeViewController::socketReadDataCallback(const QZ_Notification &
                                      {QStringLiteral("value"), mLocType_},
                                      {QStringLiteral("enabled"), 1}}});
         QZ_WorkModeRecord::confirmSaved(this, para.value(QStringLiteral("successMsg")).toString());
-    } else if (cmd == QLatin1String("R_Q_WORK_MODE_HV")) {
+    };
+    hearReply(QStringLiteral("R_S_WORK_MODE"), saved);
+    hearReply(QStringLiteral("R_S_WORK_MODE_HV"), saved);
+    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
+        const QVariantMap para = reply.para();
         const QVariantMap record = QZ_WorkModeRecord::setFor(para, imei());
-        if (!success || record.isEmpty())
+        if (!QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))) || record.isEmpty())
             return;
         mWorkmodeDic_ = record;
         selectModeOfRecord();
         updateSaveButton();
-    }
+    });
 }
 
 void QZ_SetLocTypeViewController::handleSocketDisconnect(const QZ_Notification &notification)

@@ -39,10 +39,10 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
 
 private:
+    void hearWatchReplies();
     void initViewElement();
     void selectModeOfRecord();
     void updateSaveButton();

@@ -37,6 +37,7 @@ int QZLL_SitAlarmViewController::mSelectUseIndex() const
 void QZLL_SitAlarmViewController::viewDidLoad()
 {
     QZ_SettingEditorScreen::viewDidLoad();
+    hearWatchReplies();
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
     initViewElements();
@@ -192,14 +193,14 @@ void QZLL_SitAlarmViewController::handleSocketDisconnect(const QZ_Notification &
     mQueryPending = false;
 }
 
-void QZLL_SitAlarmViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZLL_SitAlarmViewController::hearWatchReplies()
 {
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    if (cmd == QLatin1String("AM_QS_YN")) {
+    // The query's answer names its watch only inside its content.
+    hearReply(QStringLiteral("AM_QS_YN"), [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const bool ownQueryAnswer = mQueryPending;
         mQueryPending = false;
+        const QVariantMap para = reply.para();
         if (!isSuccess(para))
             return;
         if (para.contains(QStringLiteral("content"))) {
@@ -218,12 +219,15 @@ void QZLL_SitAlarmViewController::socketReadDataCallback(const QZ_Notification &
         // The watch's answer without a record: its defaults may be saved.
         if (ownQueryAnswer)
             saveButton()->setEnabled(true);
-    } else if (cmd == QLatin1String("AM_SLS_YN")) {
+    });
+    hearReply(QStringLiteral("AM_SLS_YN"), [this](const QZ_ReplyEvent &reply) {
+        // Only the answer that names the watch of the pending save.
+        const QVariantMap para = reply.para();
         if (mPendingSaveImei.isEmpty() || para.value(kImei).toString() != mPendingSaveImei)
             return;
         mPendingSaveImei.clear();
         hideNetHud();
         if (isSuccess(para))
             QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { naviBackBtnAction(); });
-    }
+    }, selectedImei());
 }

@@ -41,9 +41,9 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
+    void hearWatchReplies();
     void initViewElements();
     void socketCall_QuerySetting();
     void refreshViewWithNetDic();

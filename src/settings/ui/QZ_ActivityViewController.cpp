@@ -82,6 +82,7 @@ bool QZ_ActivityViewController::isToday(const QString &dayText) const
 void QZ_ActivityViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
+    hearWatchReplies();
     createNaviBackBtn();
     mCalendarBtn = createNaviRightBtnWithSelector(QZ_Localizable::text("日历"), [this] { calendarButtonTapped(); });
     buildPage();

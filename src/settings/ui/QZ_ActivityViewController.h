@@ -84,10 +84,10 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     QVariantMap selectedDevice() const;
+    void hearWatchReplies();
     QString today() const;
     bool isToday(const QString &dayText) const;
     bool canRequest();

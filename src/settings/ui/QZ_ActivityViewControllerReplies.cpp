@@ -79,49 +79,46 @@ void QZ_ActivityViewController::socketCall_notifyWatchUploadStep()
 
 // ---- replies and pushes ----------------------------------------------------------------------
 
-void QZ_ActivityViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_ActivityViewController::hearWatchReplies()
 {
-    const QVariantMap info = notification.userInfo;
-    const QString cmd = info.value(QZ_SocketKeys::kCmd).toString();
-    const QVariantMap para = info.value(QZ_SocketKeys::kPara).toMap();
-
-    if (cmd == QLatin1String("TLD")) {
-        // Only today's record follows the watch's live count.
+    const QString shownImei = selectedDevice().value(QStringLiteral("imei")).toString();
+    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &reply) {
+        // Only today's record follows the watch's live count; a count that names no watch passes
+        // the subscription but is no count of this one.
+        const QVariantMap para = reply.para();
         const QString imei = selectedDevice().value(QStringLiteral("imei")).toString();
         if (para.value(QStringLiteral("imei")).toString() == imei && para.contains(QStringLiteral("step"))
             && mActivityArr_.raiseSteps(today(), QZ_WearerKey::int64Of(para.value(QStringLiteral("step"))))) {
             dropWeekCaches();
             showActivity();
         }
-        return;
-    }
-    const bool activity = cmd == QLatin1String("R_G_DAILY_ACTIVITY");
-    const bool target = cmd == QLatin1String("R_S_ACT_CFG");
-    if (!activity && !target)
-        return;
-    hideNetHud();
-    const bool success = para.value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0");
-    if (target) {
+    }, shownImei);
+    // The days and the target go by the wearer: these replies name no watch.
+    hearReply(QStringLiteral("R_G_DAILY_ACTIVITY"), [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        const QVariantMap para = reply.para();
+        if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+            return;
+        const QVariantList days = para.value(QStringLiteral("activitys")).toList();
+        if (reply.id().toInt() == QZ_SocketActivity::kTodayActivityEcho) {
+            if (!days.isEmpty())
+                replaceTodayActivity(days.first().toMap());
+        } else {
+            mActivityArr_.mergeSpan(days);
+            dropWeekCaches();
+        }
+        showActivity();
+    });
+    hearReply(QStringLiteral("R_S_ACT_CFG"), [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
         // The target that was sent, whatever the field holds by now.
         const std::optional<qint64> sent = std::exchange(mSentTarget, std::nullopt);
-        if (success && sent) {
+        if (reply.para().value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0") && sent) {
             replaceTodyTarget(*sent);
             showActivity();
             QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
         }
-        return;
-    }
-    if (!success)
-        return;
-    const QVariantList days = para.value(QStringLiteral("activitys")).toList();
-    if (info.value(QZ_SocketKeys::kId).toInt() == QZ_SocketActivity::kTodayActivityEcho) {
-        if (!days.isEmpty())
-            replaceTodayActivity(days.first().toMap());
-    } else {
-        mActivityArr_.mergeSpan(days);
-        dropWeekCaches();
-    }
-    showActivity();
+    });
 }
 
 void QZ_ActivityViewController::replaceTodayActivity(const QVariantMap &record)

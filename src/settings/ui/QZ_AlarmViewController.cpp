@@ -24,6 +24,7 @@ QZ_AlarmViewController::QZ_AlarmViewController(QWidget *parent) : QZ_SettingEdit
 void QZ_AlarmViewController::viewDidLoad()
 {
     QZ_SettingEditorScreen::viewDidLoad();
+    hearWatchReplies();
     initViewElement();
     reloadRows();
 }
@@ -201,25 +202,24 @@ void QZ_AlarmViewController::rebuildFrom(const QVariantMap &para, bool ownQueryA
     reloadRows();
 }
 
-void QZ_AlarmViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_AlarmViewController::hearWatchReplies()
 {
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    if (cmd == QLatin1String("R_Q_ALARM_RING")) {
+    const QString imei = selectedImei();
+    hearReply(QStringLiteral("R_Q_ALARM_RING"), [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const bool ownQueryAnswer = mQueryPending;
         mQueryPending = false;
-        if (isSuccess(para))
-            rebuildFrom(para, ownQueryAnswer);
-    } else if (cmd == QLatin1String("P_ALARM_RING")) {
-        rebuildFrom(para, false);
-    } else if (cmd == QLatin1String("R_S_ALARM_RING")) {
+        if (isSuccess(reply.para()))
+            rebuildFrom(reply.para(), ownQueryAnswer);
+    }, imei);
+    hearReply(QStringLiteral("P_ALARM_RING"), [this](const QZ_ReplyEvent &reply) { rebuildFrom(reply.para(), false); }, imei);
+    hearReply(QStringLiteral("R_S_ALARM_RING"), [this](const QZ_ReplyEvent &reply) {
         // The reply names no watch: it answers this screen's pending save, when there is one.
         if (mPendingSaveImei.isEmpty())
             return;
         mPendingSaveImei.clear();
         hideNetHud();
-        if (isSuccess(para))
+        if (isSuccess(reply.para()))
             confirmSavedThenLeave({}, kBackDelayMsecs);
-    }
+    });
 }

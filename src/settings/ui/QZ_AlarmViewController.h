@@ -40,9 +40,9 @@ protected:
     void viewWillDisappear() override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
+    void hearWatchReplies();
     void initViewElement();
     void reloadRows();
     void datePickerValueChanged();

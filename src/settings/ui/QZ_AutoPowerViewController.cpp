@@ -43,6 +43,7 @@ bool QZ_AutoPowerViewController::hasWatchRecord() const
 void QZ_AutoPowerViewController::viewDidLoad()
 {
     QZ_SettingEditorScreen::viewDidLoad();
+    hearWatchReplies();
     setAutoFillBackground(true);
     setPalette(QPalette(Qt::white));
     initViewElements();
@@ -218,11 +219,11 @@ void QZ_AutoPowerViewController::handleSocketDisconnect(const QZ_Notification &n
     mPendingSaveImei.clear();
 }
 
-void QZ_AutoPowerViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_AutoPowerViewController::hearWatchReplies()
 {
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    if (cmd == QLatin1String("R_S_AUTO_POWER")) {
+    // The records name their watches inside the content, not in para: the handlers pick this one's.
+    hearReply(QStringLiteral("R_S_AUTO_POWER"), [this](const QZ_ReplyEvent &reply) {
+        const QVariantMap para = reply.para();
         // The reply echoes the record it saved: another watch's is no answer to this screen.
         const QString echoed = para.value(QStringLiteral("content")).toMap().value(kImei).toString();
         if (mPendingSaveImei.isEmpty() || (!echoed.isEmpty() && echoed != mPendingSaveImei))
@@ -231,21 +232,28 @@ void QZ_AutoPowerViewController::socketReadDataCallback(const QZ_Notification &n
         hideNetHud();
         if (isSuccess(para))
             confirmSavedThenLeave(para, kBackDelayMsecs);
-    } else if (cmd == QLatin1String("P_AUTO_POWER") || cmd == QLatin1String("R_MQ_AUTO_POWER")) {
-        const bool ownQueryAnswer = cmd == QLatin1String("R_MQ_AUTO_POWER") && mQueryPending;
+    });
+    hearReply(QStringLiteral("R_MQ_AUTO_POWER"), [this](const QZ_ReplyEvent &reply) {
+        const bool ownQueryAnswer = mQueryPending;
         if (ownQueryAnswer) {
             mQueryPending = false;
             hideNetHud();
         }
-        if (!isSuccess(para))
-            return;
-        const QVariantMap record = firstRecordOfWatch(para.value(QStringLiteral("content")));
-        if (!record.isEmpty()) {
-            setMSettingInfo(record);
-            initViewData();
-        }
-        // The watch's own answer counts also when it holds no record: the defaults may be saved.
-        if (!record.isEmpty() || ownQueryAnswer)
-            setWatchAnswered(true);
+        takeRecord(reply.para(), ownQueryAnswer);
+    });
+    hearReply(QStringLiteral("P_AUTO_POWER"), [this](const QZ_ReplyEvent &reply) { takeRecord(reply.para(), false); });
+}
+
+void QZ_AutoPowerViewController::takeRecord(const QVariantMap &para, bool ownQueryAnswer)
+{
+    if (!isSuccess(para))
+        return;
+    const QVariantMap record = firstRecordOfWatch(para.value(QStringLiteral("content")));
+    if (!record.isEmpty()) {
+        setMSettingInfo(record);
+        initViewData();
     }
+    // The watch's own answer counts also when it holds no record: the defaults may be saved.
+    if (!record.isEmpty() || ownQueryAnswer)
+        setWatchAnswered(true);
 }

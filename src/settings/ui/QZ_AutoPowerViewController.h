@@ -40,10 +40,12 @@ public:
 protected:
     void viewDidLoad() override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
 
 private:
+    void hearWatchReplies();
+    // A query answer's or push's record of this watch replaces the shown values.
+    void takeRecord(const QVariantMap &para, bool ownQueryAnswer);
     void initViewElements();
     void initViewData();
     void showTimeSelect();

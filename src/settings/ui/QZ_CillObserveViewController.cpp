@@ -44,6 +44,7 @@ QString QZ_CillObserveViewController::selectedImei() const
 void QZ_CillObserveViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     initViewElements();
 }
 
@@ -206,20 +207,26 @@ void QZ_CillObserveViewController::handleSocketDisconnect(const QZ_Notification 
     hideNetHud();
 }
 
-void QZ_CillObserveViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_CillObserveViewController::hearWatchReplies()
 {
-    const QVariantMap info = notification.userInfo;
-    if (info.value(QZ_SocketKeys::kCmd).toString() != QLatin1String("ACM") || mStage == Stage::Idle)
-        return;
-    // Only the confirmation of this save counts: its step's id, and this watch or no watch named.
-    const int id = info.value(QZ_SocketKeys::kId).toInt();
-    const QVariantMap para = info.value(QZ_SocketKeys::kPara).toMap();
-    const QString imei = para.value(QStringLiteral("imei")).toString();
-    const int expected = mStage == Stage::Level ? QZ_SocketWatchDo::kCollisionLevelId : QZ_SocketWatchDo::kCollisionId;
-    if (id != expected || (!imei.isEmpty() && imei != mPendingImei))
-        return;
+    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+        if (mStage == Stage::Idle)
+            return;
+        // Only the confirmation of this save counts: its step's id, and this watch or no watch named.
+        const int id = reply.id().toInt();
+        const QVariantMap para = reply.para();
+        const QString imei = para.value(QStringLiteral("imei")).toString();
+        const int expected = mStage == Stage::Level ? QZ_SocketWatchDo::kCollisionLevelId : QZ_SocketWatchDo::kCollisionId;
+        if (id != expected || (!imei.isEmpty() && imei != mPendingImei))
+            return;
+        confirmStep(para.value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0"));
+    }, selectedImei());
+}
+
+void QZ_CillObserveViewController::confirmStep(bool success)
+{
     hideNetHud();
-    if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0")) {
+    if (!success) {
         mStage = Stage::Idle;
         return;
     }

@@ -42,7 +42,6 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -51,6 +50,9 @@ private:
     enum class Stage { Idle, Level, Switch };
 
     QString selectedImei() const;
+    void hearWatchReplies();
+    // The watch's answer to the step in flight: the level's confirmation sends the switch.
+    void confirmStep(bool success);
     void initViewElements();
     void placeMarker(double offset);
     void showLevel(int level);

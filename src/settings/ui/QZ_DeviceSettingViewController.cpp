@@ -67,6 +67,7 @@ QVariantMap QZ_DeviceSettingViewController::selectedDevice() const
 void QZ_DeviceSettingViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setTitle(QZ_Localizable::text("更多"));
     initSettingMenu();
     initViewData();

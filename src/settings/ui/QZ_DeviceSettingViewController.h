@@ -78,7 +78,6 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     // A pending change keeps the watch it was sent for.
@@ -96,9 +95,9 @@ private:
     void pushScreen(QZ_BaseViewController *screen);
     void openScreen(const QString &name, const QVariantMap &args = {});
     void openHelpPage();
-    // The first matching entry of each reply list acts (see socketReadDataCallback).
-    void handleReply(const QString &cmd, int id, const QVariantMap &para, bool success);
-    void handleRowRebuild(const QString &cmd, const QVariantMap &userInfo, const QVariantMap &para, bool success);
+    void hearWatchReplies();
+    bool namesSelectedWatch(const QVariantMap &para) const;
+    void rebuildRows();
     void commitPending(PendingSettings &pending, bool success, const QString &message);
     void qzSocketCmdSetWatchParamafterDelay(const QVariantMap &para);
     QVariantMap firstRecordOfSelectedWatch(const QVariantList &records) const;

@@ -10,6 +10,13 @@
 namespace {
 const QString kImei = QStringLiteral("imei");
 const QString kSuccessMsg = QStringLiteral("successMsg");
+
+// Only the text "0" is a success.
+bool isSuccess(const QVariantMap &para)
+{
+    const QVariant status = para.value(QStringLiteral("status"));
+    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
+}
 } // namespace
 
 void QZ_DeviceSettingViewController::handleSocketDisconnect(const QZ_Notification &notification)
@@ -34,19 +41,6 @@ QVariantMap QZ_DeviceSettingViewController::firstRecordOfSelectedWatch(const QVa
     return {};
 }
 
-void QZ_DeviceSettingViewController::socketReadDataCallback(const QZ_Notification &notification)
-{
-    QZ_BaseViewController::socketReadDataCallback(notification);
-    const QVariantMap &userInfo = notification.userInfo;
-    const QString cmd = userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = userInfo.value(QStringLiteral("para")).toMap();
-    const QVariant status = para.value(QStringLiteral("status"));
-    // Only the text "0" is a success.
-    const bool success = status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-    handleReply(cmd, userInfo.value(QStringLiteral("id")).toInt(), para, success);
-    handleRowRebuild(cmd, userInfo, para, success);
-}
-
 void QZ_DeviceSettingViewController::commitPending(PendingSettings &pending, bool success, const QString &message)
 {
     // Stored for the watch it was sent for, whichever watch is selected now; any reply ends it.
@@ -57,73 +51,107 @@ void QZ_DeviceSettingViewController::commitPending(PendingSettings &pending, boo
     pending = {};
 }
 
-void QZ_DeviceSettingViewController::handleReply(const QString &cmd, int id, const QVariantMap &para, bool success)
+bool QZ_DeviceSettingViewController::namesSelectedWatch(const QVariantMap &para) const
 {
     const QString imei = selectedImei();
-    const bool forSelected = !imei.isEmpty() && para.value(kImei).toString() == imei;
-    if (cmd == QLatin1String("R_E_WL")) {
+    return !imei.isEmpty() && para.value(kImei).toString() == imei;
+}
+
+// The hub follows whichever watch is selected, so it hears every watch's replies and checks the
+// watch a reply names against the selection of the moment.
+void QZ_DeviceSettingViewController::hearWatchReplies()
+{
+    hearReply(QStringLiteral("R_E_WL"), [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
+        const QVariantMap para = reply.para();
         // The command layer has stored the switch in the settings cache.
-        if (success && forSelected && para.contains(QStringLiteral("on"))) {
+        if (isSuccess(para) && namesSelectedWatch(para) && para.contains(QStringLiteral("on"))) {
             updateViewData();
             reloadTable();
             const QString message = para.value(kSuccessMsg).toString();
             showToast(message.isEmpty() ? QZ_Localizable::text("设置成功") : message);
         }
-    } else if (cmd == QLatin1String("P_E_WL")) {
-        if (forSelected && para.contains(QStringLiteral("on"))) {
+    });
+    hearReply(QStringLiteral("P_E_WL"), [this](const QZ_ReplyEvent &reply) {
+        const QVariantMap para = reply.para();
+        if (namesSelectedWatch(para) && para.contains(QStringLiteral("on"))) {
             updateViewData();
             reloadTable();
         }
-    } else if (cmd == QLatin1String("R_Q_WORK_MODE") || cmd == QLatin1String("R_Q_WORK_MODE_HV")) {
+    });
+    const auto workModeAnswer = [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        const QVariantMap workMode = success ? firstRecordOfSelectedWatch(para.value(QStringLiteral("sets")).toList()) : QVariantMap();
+        const QVariantMap para = reply.para();
+        const QVariantMap workMode = isSuccess(para) ? firstRecordOfSelectedWatch(para.value(QStringLiteral("sets")).toList()) : QVariantMap();
         if (!workMode.isEmpty()) {
             mWorkmodeDic_ = workMode;
             updateWorkmode();
             reloadTable();
         }
-    } else if (cmd == QLatin1String("R_S_WORK_MODE")) {
-        QZ_Timing::singleShot(kWorkModeSetDelayMsecs, this, [this, para] { qzSocketCmdSetWatchParamafterDelay(para); });
-    } else if (cmd == QLatin1String("R_S_SMS_LOC")) {
+    };
+    hearReply(QStringLiteral("R_Q_WORK_MODE"), workModeAnswer);
+    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), workModeAnswer);
+    hearReply(QStringLiteral("R_S_WORK_MODE"), [this](const QZ_ReplyEvent &reply) {
+        QZ_Timing::singleShot(kWorkModeSetDelayMsecs, this, [this, para = reply.para()] { qzSocketCmdSetWatchParamafterDelay(para); });
+    });
+    hearReply(QStringLiteral("R_S_SMS_LOC"), [this](const QZ_ReplyEvent &reply) {
+        const QVariantMap para = reply.para();
         // The SMS-location push comes under the reply's word with its own id: the command layer
         // has cached what it says, and it is no answer to a pending change.
-        if (id != QZ_SocketFeeAlertNet::kSmsLocPushId) {
+        if (reply.id().toInt() != QZ_SocketFeeAlertNet::kSmsLocPushId) {
             hideNetHud();
-            commitPending(mNewSetDic, success, para.value(kSuccessMsg).toString());
+            commitPending(mNewSetDic, isSuccess(para), para.value(kSuccessMsg).toString());
         }
         updateViewData();
         reloadTable();
-    } else if (cmd == QLatin1String("R_S_AUTO_ANSWER")) {
+    });
+    hearReply(QStringLiteral("R_S_AUTO_ANSWER"), [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        commitPending(mNewPaSetArry, success, QString());
+        commitPending(mNewPaSetArry, isSuccess(reply.para()), QString());
         updateViewData();
         reloadTable();
-    } else if (cmd == QLatin1String("P_AA") || cmd == QLatin1String("R_Q_TLD") || cmd == QLatin1String("TLD")
-               || cmd == QLatin1String("P_MUTE_RANGE")) {
+    });
+    // The command layer has cached what these say.
+    const auto refreshRows = [this](const QZ_ReplyEvent &) {
         updateViewData();
         reloadTable();
-    }
-}
+    };
+    for (const char *word : {"P_AA", "R_Q_TLD", "TLD", "P_MUTE_RANGE"})
+        hearReply(QLatin1String(word), refreshRows);
 
-void QZ_DeviceSettingViewController::handleRowRebuild(const QString &cmd, const QVariantMap &userInfo,
-                                                      const QVariantMap &para, bool success)
-{
-    const QString imei = selectedImei();
-    if ((cmd == QLatin1String("R_WEARER_CHANGE_ADMIN") && success)
-        || (cmd == QLatin1String("P_WADC") && para.value(QStringLiteral("action")).toInt() == 2)
-        || (cmd == QLatin1String("P_WISHES") && !imei.isEmpty() && userInfo.value(kImei).toString() == imei)) {
-        initViewData();
-        reloadTable();
-    } else if (cmd == QLatin1String("R_MQ_AUTO_POWER") || cmd == QLatin1String("P_AUTO_POWER")) {
+    // Changes that decide which rows the menu shows, or their marks.
+    hearReply(QStringLiteral("R_WEARER_CHANGE_ADMIN"), [this](const QZ_ReplyEvent &reply) {
+        if (isSuccess(reply.para()))
+            rebuildRows();
+    });
+    hearReply(QStringLiteral("P_WADC"), [this](const QZ_ReplyEvent &reply) {
+        if (reply.para().value(QStringLiteral("action")).toInt() == 2)
+            rebuildRows();
+    });
+    hearReply(QStringLiteral("P_WISHES"), [this](const QZ_ReplyEvent &reply) {
+        // The push names its watch beside the status, without para.
+        const QString imei = selectedImei();
+        if (!imei.isEmpty() && reply.userInfo.value(kImei).toString() == imei)
+            rebuildRows();
+    });
+    const auto autoPowerAnswer = [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        const QVariantMap autoPower = success ? firstRecordOfSelectedWatch(para.value(QStringLiteral("content")).toList()) : QVariantMap();
+        const QVariantMap para = reply.para();
+        const QVariantMap autoPower = isSuccess(para) ? firstRecordOfSelectedWatch(para.value(QStringLiteral("content")).toList()) : QVariantMap();
         if (!autoPower.isEmpty()) {
             mAutoPowerInfo_ = autoPower;
             updateViewData();
             reloadTable();
         }
-    }
+    };
+    hearReply(QStringLiteral("R_MQ_AUTO_POWER"), autoPowerAnswer);
+    hearReply(QStringLiteral("P_AUTO_POWER"), autoPowerAnswer);
+}
+
+void QZ_DeviceSettingViewController::rebuildRows()
+{
+    initViewData();
+    reloadTable();
 }
 
 void QZ_DeviceSettingViewController::qzSocketCmdSetWatchParamafterDelay(const QVariantMap &para)

@@ -51,6 +51,7 @@ QLabel *QZ_RestoreFactorySettingViewController::textLabel(const QString &text, q
 void QZ_RestoreFactorySettingViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_RestoreFactorySettingViewController { background: white; }"));
     setTitle(QZ_Localizable::text("恢复出厂设置"));
@@ -188,15 +189,16 @@ void QZ_RestoreFactorySettingViewController::handleSocketDisconnect(const QZ_Not
     hideNetHud();
 }
 
-void QZ_RestoreFactorySettingViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_RestoreFactorySettingViewController::hearWatchReplies()
 {
-    if (notification.userInfo.value(QZ_SocketKeys::kCmd).toString() != QLatin1String("R_RESET_TRACKER"))
-        return;
-    hideNetHud();
-    // The follow-ups are for a reset this screen sent, once.
-    const QString imei = std::exchange(mResettingImei, QString());
-    if (!imei.isEmpty() && notification.userInfo.value(QZ_SocketKeys::kPara).toMap().value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0"))
-        resetAfterTimeOut(imei);
+    // The reply names no watch.
+    hearReply(QStringLiteral("R_RESET_TRACKER"), [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        // The follow-ups are for a reset this screen sent, once.
+        const QString imei = std::exchange(mResettingImei, QString());
+        if (!imei.isEmpty() && reply.para().value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0"))
+            resetAfterTimeOut(imei);
+    });
 }
 
 void QZ_RestoreFactorySettingViewController::resetAfterTimeOut(const QString &imei)

@@ -36,10 +36,10 @@ protected:
     void viewWillDisappear() override;
     void resizeEvent(QResizeEvent *event) override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     QString selectedImei() const;
+    void hearWatchReplies();
     void resetAfterTimeOut(const QString &imei);
     void hideNetHud();
     QLabel *textLabel(const QString &text, qreal points, const QString &color);

@@ -9,7 +9,6 @@
 #include "QZ_SegmentedControl.h"
 #include "QZ_SilentTimeJudge.h"
 #include "QZ_SocketEngine.h"
-#include "QZ_SocketKeys.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_ViewStyle.h"
 
@@ -55,6 +54,7 @@ QString QZ_SetGameViewController::selectedImei() const
 void QZ_SetGameViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setTitle(QZ_Localizable::text("玩游戏"));
     createNaviBackBtn();
     initViewElement();
@@ -240,11 +240,11 @@ void QZ_SetGameViewController::socketCall_startGame(int game, bool on)
         mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
 }
 
-void QZ_SetGameViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_SetGameViewController::hearWatchReplies()
 {
-    if (notification.userInfo.value(QZ_SocketKeys::kCmd).toString() != QLatin1String("R_SET_GAME"))
-        return;
-    // The reply's parser has stored a confirmed record, or kept the old one and shown the refusal.
-    hideNetHud();
-    initStartEndBtn(mGameTypeSeg_->selectedSegmentIndex());
+    hearReply(QStringLiteral("R_SET_GAME"), [this](const QZ_ReplyEvent &) {
+        // The reply's parser has stored a confirmed record, or kept the old one and shown the refusal.
+        hideNetHud();
+        initStartEndBtn(mGameTypeSeg_->selectedSegmentIndex());
+    }, selectedImei());
 }

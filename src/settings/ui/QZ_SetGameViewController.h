@@ -39,11 +39,11 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     QString selectedImei() const;
+    void hearWatchReplies();
     void initViewElement();
     QWidget *initGamePage(int game);
     void modifyViewFrame();

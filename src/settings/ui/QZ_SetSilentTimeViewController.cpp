@@ -35,6 +35,7 @@ bool QZ_SetSilentTimeViewController::forbidWording() const
 void QZ_SetSilentTimeViewController::viewDidLoad()
 {
     QZ_SettingEditorScreen::viewDidLoad();
+    hearWatchReplies();
     const bool weekly = QZ_SystemConfig::shareSystemConfig()->watchHasForbidRangeWeeklyFunction(selectedDevice());
     mTableCellHeight = weekly ? kWeeklyRowHeight : kDailyRowHeight;
     mSilentArr_ = QZ_SilentPeriodList(weekly);
@@ -297,25 +298,31 @@ void QZ_SetSilentTimeViewController::socketCall_saveNewSilentRange()
     }
 }
 
-void QZ_SetSilentTimeViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_SetSilentTimeViewController::hearWatchReplies()
 {
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    if (cmd == QLatin1String("R_Q_MUTE_RANGE") || cmd == QLatin1String("R_Q_FORBID_RANGE")) {
+    const auto queryAnswer = [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (isSuccess(para))
+        if (isSuccess(reply.para()))
             loadBufferData();
-    } else if (cmd == QLatin1String("P_FORBID_RANGE") || cmd == QLatin1String("P_MUTE_RANGE")) {
-        loadBufferData();
-    } else if (cmd == QLatin1String("R_S_MUTE_RANGE") || cmd == QLatin1String("R_S_FORBID_RANGE")) {
+    };
+    const auto push = [this](const QZ_ReplyEvent &) { loadBufferData(); };
+    const auto saveAnswer = [this](const QZ_ReplyEvent &reply) {
         // The reply names no watch: it answers this screen's pending save, when there is one.
         if (mPendingSaveImei.isEmpty())
             return;
         hideNetHud();
-        if (isSuccess(para))
-            storeTellAndLeave(para);
+        if (isSuccess(reply.para()))
+            storeTellAndLeave(reply.para());
         mPendingSaveImei.clear();
-    }
+    };
+    // The daily form names its watch; the weekly form's records carry it only inside their content.
+    const QString imei = selectedImei();
+    hearReply(QStringLiteral("R_Q_MUTE_RANGE"), queryAnswer, imei);
+    hearReply(QStringLiteral("R_Q_FORBID_RANGE"), queryAnswer);
+    hearReply(QStringLiteral("P_MUTE_RANGE"), push, imei);
+    hearReply(QStringLiteral("P_FORBID_RANGE"), push);
+    hearReply(QStringLiteral("R_S_MUTE_RANGE"), saveAnswer);
+    hearReply(QStringLiteral("R_S_FORBID_RANGE"), saveAnswer);
 }
 
 void QZ_SetSilentTimeViewController::storeTellAndLeave(const QVariantMap &para)

@@ -48,9 +48,9 @@ protected:
     void viewDidAppear() override;
     void viewWillDisappear() override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
+    void hearWatchReplies();
     void initViewElement();
     void loadBufferData();
     void reloadRows();

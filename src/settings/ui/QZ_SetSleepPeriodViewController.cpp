@@ -52,6 +52,7 @@ bool QZ_SetSleepPeriodViewController::hasWatchRecord() const
 void QZ_SetSleepPeriodViewController::viewDidLoad()
 {
     QZ_SettingEditorScreen::viewDidLoad();
+    hearWatchReplies();
     initViewElement();
     if (!hasWatchRecord())
         socketCall_queryWorkMode();
@@ -218,14 +219,14 @@ void QZ_SetSleepPeriodViewController::socketCall_queryWorkMode()
 
 // ---- replies -------------------------------------------------------------------------------------
 
-void QZ_SetSleepPeriodViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_SetSleepPeriodViewController::hearWatchReplies()
 {
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    if (cmd == QLatin1String("R_Q_WORK_MODE") || cmd == QLatin1String("R_Q_WORK_MODE_HV")) {
+    // The work-mode records name their watches inside para's lists, not in para itself.
+    const auto queryAnswer = [this](const QZ_ReplyEvent &reply) {
         if (hasWatchRecord())
             return; // the record handed over stays as it is
         hideNetHud();
+        const QVariantMap para = reply.para();
         for (const QVariant &element : para.value(QStringLiteral("sets")).toList()) {
             const QVariantMap record = element.toMap();
             if (isSuccess(para) && !selectedImei().isEmpty() && record.value(QStringLiteral("imei")).toString() == selectedImei()) {
@@ -235,26 +236,30 @@ void QZ_SetSleepPeriodViewController::socketReadDataCallback(const QZ_Notificati
                 break;
             }
         }
-        return;
-    }
-    if (cmd != QLatin1String("R_S_WORK_MODE") && cmd != QLatin1String("R_S_WORK_MODE_HV"))
-        return;
-    // Matched to the watch the save was sent for: by the echoed record's imei when it has one.
-    if (mPendingSaveImei.isEmpty())
-        return;
-    const QVariant echoed = imeiOfEcho(para.value(QStringLiteral("set")));
-    if (echoed.isValid() && echoed.toString() != mPendingSaveImei)
-        return;
-    const QString imei = mPendingSaveImei;
-    mPendingSaveImei.clear();
-    hideNetHud();
-    if (!isSuccess(para))
-        return;
-    const QString value = QString(mStartTimeBtn_->text()).remove(QLatin1Char(':')) + QString(mEndTimeBtn_->text()).remove(QLatin1Char(':'));
-    if (!imei.isEmpty())
-        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
-            imei, {QVariantMap{{QStringLiteral("key"), QStringLiteral("sleepPeriod")},
-                               {QStringLiteral("value"), value},
-                               {QStringLiteral("enabled"), mSleepPeriodSwitch_->isChecked() ? 1 : 0}}});
-    confirmSavedThenLeave(para, kBackDelayMsecs);
+    };
+    const auto saveAnswer = [this](const QZ_ReplyEvent &reply) {
+        // Matched to the watch the save was sent for: by the echoed record's imei when it has one.
+        if (mPendingSaveImei.isEmpty())
+            return;
+        const QVariantMap para = reply.para();
+        const QVariant echoed = imeiOfEcho(para.value(QStringLiteral("set")));
+        if (echoed.isValid() && echoed.toString() != mPendingSaveImei)
+            return;
+        const QString imei = mPendingSaveImei;
+        mPendingSaveImei.clear();
+        hideNetHud();
+        if (!isSuccess(para))
+            return;
+        const QString value = QString(mStartTimeBtn_->text()).remove(QLatin1Char(':')) + QString(mEndTimeBtn_->text()).remove(QLatin1Char(':'));
+        if (!imei.isEmpty())
+            QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
+                imei, {QVariantMap{{QStringLiteral("key"), QStringLiteral("sleepPeriod")},
+                                   {QStringLiteral("value"), value},
+                                   {QStringLiteral("enabled"), mSleepPeriodSwitch_->isChecked() ? 1 : 0}}});
+        confirmSavedThenLeave(para, kBackDelayMsecs);
+    };
+    hearReply(QStringLiteral("R_Q_WORK_MODE"), queryAnswer);
+    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), queryAnswer);
+    hearReply(QStringLiteral("R_S_WORK_MODE"), saveAnswer);
+    hearReply(QStringLiteral("R_S_WORK_MODE_HV"), saveAnswer);
 }

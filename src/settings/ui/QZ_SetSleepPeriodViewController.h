@@ -35,9 +35,9 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
+    void hearWatchReplies();
     void initViewElement();
     // The switch and times of the work-mode record.
     void showRecord();

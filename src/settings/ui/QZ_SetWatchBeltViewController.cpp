@@ -29,6 +29,7 @@ QString QZ_SetWatchBeltViewController::selectedImei() const
 void QZ_SetWatchBeltViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_SetWatchBeltViewController { background: white; }"));
     initViewElements();
@@ -77,24 +78,25 @@ void QZ_SetWatchBeltViewController::handleSocketDisconnect(const QZ_Notification
     hideNetHud();
 }
 
-void QZ_SetWatchBeltViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_SetWatchBeltViewController::hearWatchReplies()
 {
-    const QVariantMap info = notification.userInfo;
-    if (info.value(QZ_SocketKeys::kCmd).toString() != QLatin1String("ACM") || mNewSetDic_.isEmpty())
-        return;
-    // Only the confirmation of this save: its id, and its watch or no watch named.
-    const QVariantMap para = info.value(QZ_SocketKeys::kPara).toMap();
-    const QString pendingImei = mNewSetDic_.value(QStringLiteral("imei")).toString();
-    const QString imei = para.value(QStringLiteral("imei")).toString();
-    if (info.value(QZ_SocketKeys::kId).toInt() != QZ_SocketWatchDo::kBeltId || (!imei.isEmpty() && imei != pendingImei))
-        return;
-    hideNetHud();
-    const QVariantMap entry = std::exchange(mNewSetDic_, {});
-    if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
-        return;
-    QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(pendingImei, {entry});
-    QZ_NotificationCenter::defaultCenter()->postNotification(
-        QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), pendingImei}});
-    QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
-    QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
+    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+        if (mNewSetDic_.isEmpty())
+            return;
+        // Only the confirmation of this save: its id, and its watch or no watch named.
+        const QVariantMap para = reply.para();
+        const QString pendingImei = mNewSetDic_.value(QStringLiteral("imei")).toString();
+        const QString imei = para.value(QStringLiteral("imei")).toString();
+        if (reply.id().toInt() != QZ_SocketWatchDo::kBeltId || (!imei.isEmpty() && imei != pendingImei))
+            return;
+        hideNetHud();
+        const QVariantMap entry = std::exchange(mNewSetDic_, {});
+        if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+            return;
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(pendingImei, {entry});
+        QZ_NotificationCenter::defaultCenter()->postNotification(
+            QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), pendingImei}});
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
+        QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
+    }, selectedImei());
 }

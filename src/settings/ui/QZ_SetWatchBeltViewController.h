@@ -27,10 +27,10 @@ public:
 protected:
     void viewDidLoad() override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     QString selectedImei() const;
+    void hearWatchReplies();
     void initViewElements();
     void hideNetHud();
 

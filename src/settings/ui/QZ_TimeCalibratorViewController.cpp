@@ -55,6 +55,7 @@ QString QZ_TimeCalibratorViewController::selectedImei() const
 void QZ_TimeCalibratorViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_TimeCalibratorViewController { background: white; }"));
     setTitle(QZ_Localizable::text("手表时间校准"));
@@ -227,31 +228,36 @@ void QZ_TimeCalibratorViewController::setTimeModeAction()
     showNetHud();
 }
 
-void QZ_TimeCalibratorViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_TimeCalibratorViewController::hearWatchReplies()
 {
-    const QString cmd = notification.userInfo.value(QZ_SocketKeys::kCmd).toString();
-    const QVariantMap para = notification.userInfo.value(QZ_SocketKeys::kPara).toMap();
-    const bool success = para.value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0");
-    if (cmd == QLatin1String("R_S_DATETIME")) {
+    // None of these replies names a watch in its para.
+    const auto succeeded = [](const QZ_ReplyEvent &reply) {
+        return reply.para().value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0");
+    };
+    hearReply(QStringLiteral("R_S_DATETIME"), [this, succeeded](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (success) {
+        if (succeeded(reply)) {
             QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
             QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
         }
-    } else if (cmd == QLatin1String("R_SET_TIME_MODE")) {
+    });
+    hearReply(QStringLiteral("R_SET_TIME_MODE"), [this, succeeded](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (success)
+        if (succeeded(reply))
             QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
         else if (mTimeModeSwitch_)
             mTimeModeSwitch_->setChecked(cachedTwentyFourHours());
-    } else if (cmd == QLatin1String("P_TM") && mTimeModeSwitch_) {
+    });
+    hearReply(QStringLiteral("P_TM"), [this](const QZ_ReplyEvent &reply) {
+        if (!mTimeModeSwitch_)
+            return;
         const QString imei = selectedImei();
-        for (const QVariant &element : para.value(QStringLiteral("content")).toList()) {
+        for (const QVariant &element : reply.para().value(QStringLiteral("content")).toList()) {
             const QVariantMap watch = element.toMap();
             const QVariant mode = watch.value(QStringLiteral("hourTime24"));
             if (watch.value(QStringLiteral("imei")).typeId() == QMetaType::QString && watch.value(QStringLiteral("imei")).toString() == imei
                 && !QZ_WearerKey::isNull(mode))
                 mTimeModeSwitch_->setChecked(mode.toBool());
         }
-    }
+    });
 }

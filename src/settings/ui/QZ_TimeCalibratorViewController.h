@@ -43,10 +43,10 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     QString selectedImei() const;
+    void hearWatchReplies();
     void initViewElment();
     void showChosenTime(const QDateTime &time);
     bool cachedTwentyFourHours() const;

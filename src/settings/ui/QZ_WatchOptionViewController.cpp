@@ -42,6 +42,7 @@ int QZ_WatchOptionViewController::cachedValue(const QString &imei) const
 void QZ_WatchOptionViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    hearWatchReplies();
     setTitle(mForm.title);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_WatchOptionViewController { background: white; }"));
@@ -136,28 +137,31 @@ void QZ_WatchOptionViewController::handleSocketDisconnect(const QZ_Notification 
     hideNetHud();
 }
 
-void QZ_WatchOptionViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_WatchOptionViewController::hearWatchReplies()
 {
-    const QString cmd = notification.userInfo.value(QZ_SocketKeys::kCmd).toString();
-    const QVariantMap para = notification.userInfo.value(QZ_SocketKeys::kPara).toMap();
-    const bool reply = cmd == mForm.replyWord;
-    if (!reply && cmd != mForm.pushWord)
-        return;
-    if (reply) {
+    // Neither word names a watch in its para.
+    hearReply(mForm.replyWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (para.value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0")) {
-            if (mNewSetDic.isEmpty() || mPendingImei.isEmpty())
-                return;
-            // Cached for the watch it was sent for, even if the selection has moved on since.
-            QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(mPendingImei, {mNewSetDic});
-            const QString message = para.value(QStringLiteral("successMsg")).toString();
-            QZ_Notifier::instance().showToast(message.isEmpty() ? QZ_Localizable::text("设置成功") : message);
-            mNewSetDic.clear();
-            mPendingImei.clear();
-            QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
+        const QVariantMap para = reply.para();
+        if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0")) {
+            showCachedValue();
             return;
         }
-    }
+        if (mNewSetDic.isEmpty() || mPendingImei.isEmpty())
+            return;
+        // Cached for the watch it was sent for, even if the selection has moved on since.
+        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(mPendingImei, {mNewSetDic});
+        const QString message = para.value(QStringLiteral("successMsg")).toString();
+        QZ_Notifier::instance().showToast(message.isEmpty() ? QZ_Localizable::text("设置成功") : message);
+        mNewSetDic.clear();
+        mPendingImei.clear();
+        QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
+    });
+    hearReply(mForm.pushWord, [this](const QZ_ReplyEvent &) { showCachedValue(); });
+}
+
+void QZ_WatchOptionViewController::showCachedValue()
+{
     const QString imei = selectedImei();
     if (!imei.isEmpty()) {
         // The watch's value as cached now: a push has written it, a refusal left the old one.

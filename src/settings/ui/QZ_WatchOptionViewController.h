@@ -53,10 +53,12 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     QString selectedImei() const;
+    void hearWatchReplies();
+    // Puts the selection back on the watch's cached value and drops any pending entry.
+    void showCachedValue();
     int cachedValue(const QString &imei) const;
     void select(int value);
     void hideNetHud();

@@ -5,8 +5,8 @@
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
+#include "QZ_ReplyRouter.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_TextInputFilter.h"
@@ -45,12 +45,7 @@ void clearPendingAfterReplyOrTimeOut(const QString &imei)
             data->setMNewDeviceInfo({});
         watcher->deleteLater();
     };
-    QZ_NotificationCenter::defaultCenter()->addObserver(watcher, QStringLiteral("QZ_SocketReadData"),
-                                                        [clear](const QZ_Notification &notification) {
-                                                            if (notification.userInfo.value(QStringLiteral("cmd")).toString()
-                                                                == QLatin1String("R_U_WEARER"))
-                                                                clear();
-                                                        });
+    QZ_ReplyRouter::shared().subscribe(watcher, QStringLiteral("R_U_WEARER"), [clear](const QZ_ReplyEvent &) { clear(); });
     QZ_Timing::singleShot(QZ_MakePhoneCallPopView::kBusyMsecs, watcher, clear);
 }
 } // namespace

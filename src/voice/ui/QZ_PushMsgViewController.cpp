@@ -33,6 +33,8 @@ QZ_PushMsgViewController::QZ_PushMsgViewController(QWidget *parent) : QZ_BaseVie
 void QZ_PushMsgViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    // The list holds every watch's notices.
+    hearReply(kNoticeWord, [this](const QZ_ReplyEvent &reply) { noticePushed(reply); });
     setTitle(QZ_Localizable::text("我的消息"));
     createNaviBackBtn();
     mReadAll = createNaviRightBtnWithSelector(QZ_Localizable::text("全部已读"), [this] { markReadAction(); });
@@ -167,10 +169,9 @@ void QZ_PushMsgViewController::commitDeleteRow(int row)
     reloadTable();
 }
 
-void QZ_PushMsgViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_PushMsgViewController::noticePushed(const QZ_ReplyEvent &reply)
 {
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != kNoticeWord
-        || !notification.userInfo.contains(QStringLiteral("para")))
+    if (!reply.userInfo.contains(QStringLiteral("para")))
         return;
     mStartIndex = 0;
     mPageNum = int(mMsgArr_.size()) + 1;

@@ -36,9 +36,9 @@ public:
 protected:
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent *event) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
+    void noticePushed(const QZ_ReplyEvent &reply);
     void reloadTable();
     void layoutRows();
     void openPosition(const QVariantMap &record);

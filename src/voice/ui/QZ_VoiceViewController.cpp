@@ -45,6 +45,7 @@ QZ_VoiceViewController::~QZ_VoiceViewController() = default;
 void QZ_VoiceViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
+    hearWatchReplies();
     setStyleSheet(QStringLiteral("QZ_VoiceViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
     createNaviBackBtn();

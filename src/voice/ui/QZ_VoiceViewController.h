@@ -74,7 +74,6 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void resizeEvent(QResizeEvent *event) override;
-    void socketReadDataCallback(const QZ_Notification &notification) override;
 
 private:
     QZ_ChatCellBase *makeCell(const QZ_LuvetraVoiceMode &voice);
@@ -90,6 +89,7 @@ private:
     void initRecordingIndicator();
     void showRecordingIndicator(bool shown);
     void textFieldEditingEnded();
+    void hearWatchReplies();
     void socketGetAllEmoticon();
     void socketCallNotifyWatchCapture();
     void sendPhoto(const QImage &image);

@@ -149,16 +149,15 @@ void QZ_VoiceViewController::socketGetAllEmoticon()
         QZ_EmoticonPack::requestPack();
 }
 
-void QZ_VoiceViewController::socketReadDataCallback(const QZ_Notification &notification)
+void QZ_VoiceViewController::hearWatchReplies()
 {
-    QZ_BaseEditViewController::socketReadDataCallback(notification);
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("R_GET_ALL_EMOTICON"))
-        return;
-    const QVariantMap para = notification.userInfo.value(QStringLiteral("para")).toMap();
-    if (para.value(QStringLiteral("status")).toString() != QLatin1String("0"))
-        return;
-    mEmoticonNames = QZ_GlobalData::shareQZData()->getAllEmoticonImgFileName();
-    initBottomView();
+    // The pack is the same for every watch: its reply names none.
+    hearReply(QStringLiteral("R_GET_ALL_EMOTICON"), [this](const QZ_ReplyEvent &reply) {
+        if (reply.para().value(QStringLiteral("status")).toString() != QLatin1String("0"))
+            return;
+        mEmoticonNames = QZ_GlobalData::shareQZData()->getAllEmoticonImgFileName();
+        initBottomView();
+    });
 }
 
 void QZ_VoiceViewController::sendEmojiBtnAction(int index)

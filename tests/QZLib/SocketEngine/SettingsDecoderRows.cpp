@@ -8,7 +8,7 @@ QList<DecoderRow> settingsDecoderRows()
         {"R_Q_MUTE_RANGE captured", true, R"(R_Q_MUTE_RANGE&0&20261214003652187&[{"imei":"860000000000011","mrs":[{"enabled":1,"no":1,"range":"09301015"}]}])",
          R"({"cmd":"R_Q_MUTE_RANGE","para":{"imei":"860000000000011","mrs":[{"enabled":1,"index":"0","muteBg":"0930","muteEd":"1015"}],"status":"0"},"silentRanges":{"imei":"860000000000011","mrs":[{"enabled":1,"no":1,"range":"09301015"}]}})"},
         {"R_Q_MUTE_RANGE no status: the empty notice", false, R"(R_Q_MUTE_RANGE&)",
-         R"({"emptyNotice":true})"},
+         R"({"emptyNotice":"R_Q_MUTE_RANGE"})"},
         {"R_Q_MUTE_RANGE refused: alert only", false, R"(R_Q_MUTE_RANGE&1&1&设备不存在)",
          R"({"alert":"设备不存在","cmd":"R_Q_MUTE_RANGE","para":{"status":"1"}})"},
         {"P_MUTE_RANGE captured", true, R"(P_MUTE_RANGE&[{"imei":"860000000000011","mrs":[{"enabled":1,"no":1,"range":"08001130"},{"enabled":0,"no":2,"range":"14001630"}]}])",

@@ -6,7 +6,9 @@
 #include "QZ_SocketSession.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_HttpEngine.h"
+#include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -33,8 +35,7 @@ class TstQZLibHostLogin : public QObject {
 
     static void postAre(const QString &status, const QString &msg = QString())
     {
-        QZ_NotificationCenter::defaultCenter()->postNotification(
-            "QZ_SocketReadData", {{"cmd", "ARE"}, {"id", 0}, {"para", QVariantMap{{"status", status}, {"msg", msg}}}});
+        QZ_SocketObject::postSocketReadNotification({{"cmd", "ARE"}, {"id", 0}, {"para", QVariantMap{{"status", status}, {"msg", msg}}}});
     }
 
 private slots:
@@ -145,6 +146,42 @@ private slots:
         QCOMPARE(fx.alerts().first().text, QStringLiteral("用户已存在"));
         QCoreApplication::processEvents();
         QCOMPARE(mSocket.calls.size(), 1);
+    }
+
+    // The host's first bound watch opens its map a second after the binding's reply.
+    void firstBoundWatchOpensItsMap_data()
+    {
+        QTest::addColumn<int>("watches");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("first watch") << 1 << "0" << true;
+        QTest::newRow("second watch") << 2 << "0" << false;
+        QTest::newRow("binding refused") << 1 << "E301" << false;
+    }
+
+    void firstBoundWatchOpensItsMap()
+    {
+        QFETCH(int, watches);
+        QFETCH(QString, status);
+        QFETCH(bool, opens);
+        QZ_Timing::advance(QZLib::kAutoLoginDelayMsecs); // the facade's own automatic login is over
+        login("host", "pw");
+        QVariantList devices{ShellFixture::watch("860000000000001", "vq71")};
+        if (watches == 2) {
+            QVariantMap second = ShellFixture::watch("860000000000002", "vq71");
+            second["wearID"] = 8;
+            devices << second;
+        }
+        ShellFixture::logIn(devices);
+        QZ_SocketObject::postSocketReadNotification({{"cmd", "R_C_WEARER"}, {"id", 0}, {"para", QVariantMap{{"status", status}}}});
+        QZ_Timing::advance(999);
+        QVERIFY(fx.created.isEmpty());
+        QZ_Timing::advance(1);
+        QCOMPARE(fx.created.size(), opens ? 1 : 0);
+        if (opens) {
+            QCOMPARE(fx.created.first()->functionId, 2);
+            QCOMPARE(fx.created.first()->device.value("imei").toString(), QStringLiteral("860000000000001"));
+        }
     }
 
     void otherLoginFailureReportsCodeFive()

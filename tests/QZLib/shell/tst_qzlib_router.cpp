@@ -4,6 +4,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_Preferences.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
 #include "ShellFixture.h"
 
@@ -335,8 +336,7 @@ private slots:
         QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "deviceUpdate",
                                                             [&](const QZ_Notification &n) { updates << n.userInfo; });
         const auto postAcm = [](int id, const QString &status) {
-            QZ_NotificationCenter::defaultCenter()->postNotification(
-                "QZ_SocketReadData", {{"cmd", "ACM"}, {"id", id}, {"para", QVariantMap{{"status", status}}}});
+            QZ_SocketObject::postSocketReadNotification({{"cmd", "ACM"}, {"id", id}, {"para", QVariantMap{{"status", status}}}});
         };
         postAcm(8010, "0");
         postAcm(8009, "2");
@@ -346,6 +346,63 @@ private slots:
         QCOMPARE(fx.notifier.shownOfKind("toast").last().text, QStringLiteral("设置成功"));
         QCOMPARE(lib()->getOneTrackerSetInfo("860000000000001").value("10").toInt(), 2);
         QVERIFY(lib()->mNewSetDic().isEmpty());
+    }
+
+    // Taken off a watch with none left, the facade closes its screens: they have nothing to show.
+    void takenOffTheLastWatchClosesTheFacadeScreens_data()
+    {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<bool>("watchLeft");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("taken off, none left") << 1 << false << true;
+        QTest::newRow("taken off, a watch left") << 1 << true << false;
+        QTest::newRow("made administrator") << 2 << false << false;
+    }
+
+    void takenOffTheLastWatchClosesTheFacadeScreens()
+    {
+        QFETCH(int, action);
+        QFETCH(bool, watchLeft);
+        QFETCH(bool, closes);
+        fx.registerScreens({F::LocationMap});
+        ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
+        QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(F::LocationMap, fx.window.get(), QVariant()), 0);
+        QPointer<QZ_NavigationController> navi = lib()->getLibNavi();
+        QVERIFY(navi && navi->isShowing());
+        QVERIFY(!QZ_GlobalData::shareQZData()->mCurDeviceInfo().isEmpty());
+        if (!watchLeft)
+            QZ_GlobalData::shareQZData()->setMCurDeviceInfo({});
+        QZ_SocketObject::postSocketReadNotification(
+            {{"cmd", "P_WADC"}, {"para", QVariantMap{{"imei", "860000000000001"}, {"action", action}}}});
+        QCOMPARE(navi && navi->isPresented(), !closes);
+    }
+
+    // A login reply reloads the second family's list once logged in, outside the oversea edition.
+    void loginReplyReloadsTheSecondFamily_data()
+    {
+        QTest::addColumn<bool>("loggedIn");
+        QTest::addColumn<bool>("oversea");
+        QTest::addColumn<int>("reloads");
+        QTest::newRow("logged in") << true << false << 1;
+        QTest::newRow("login refused") << false << false << 0;
+        QTest::newRow("oversea edition") << true << true << 0;
+    }
+
+    void loginReplyReloadsTheSecondFamily()
+    {
+        QFETCH(bool, loggedIn);
+        QFETCH(bool, oversea);
+        QFETCH(int, reloads);
+        fx.installSubsystems();
+        lib();
+        if (oversea)
+            QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionOversea);
+        if (loggedIn)
+            ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
+        const qsizetype before = fx.family.calls.count("loadRX27Array");
+        QZ_SocketObject::postSocketReadNotification(
+            {{"cmd", "ARE"}, {"id", 0}, {"para", QVariantMap{{"status", loggedIn ? "0" : "E102"}}}});
+        QCOMPARE(fx.family.calls.count("loadRX27Array") - before, reloads);
     }
 
     void trackerStatusRecord_data()

@@ -6,6 +6,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
+#include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
 #include "ViewTestSupport.h"
 
@@ -23,6 +24,11 @@ public:
     int disconnects = 0;
 
 protected:
+    void viewDidLoad() override
+    {
+        QZ_BaseViewController::viewDidLoad();
+        hearReply("R_Q_MUTE_RANGE", [this](const QZ_ReplyEvent &reply) { readData << reply.userInfo; });
+    }
     void viewWillAppear() override { calls << "willAppear"; }
     void viewDidAppear() override
     {
@@ -30,7 +36,6 @@ protected:
         calls << "didAppear";
     }
     void viewDidDisappear() override { calls << "didDisappear"; }
-    void socketReadDataCallback(const QZ_Notification &n) override { readData << n.userInfo; }
     void handleSocketDisconnect(const QZ_Notification &) override { ++disconnects; }
 };
 
@@ -140,7 +145,7 @@ private slots:
         navi->pushViewController(top);
 
         const QVariantMap reply{{"cmd", "R_Q_MUTE_RANGE"}, {"para", QVariantMap{{"status", "0"}}}};
-        QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketReadData", reply);
+        QZ_SocketObject::postSocketReadNotification(reply);
         QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketDisconnect");
         QCOMPARE(root->readData, QList<QVariantMap>{reply});
         QCOMPARE(top->readData, QList<QVariantMap>{reply});
@@ -148,7 +153,7 @@ private slots:
 
         navi->popViewController();
         QTRY_VERIFY(!top);
-        QCOMPARE(QZ_NotificationCenter::defaultCenter()->observerCount("QZ_SocketReadData"), 1);
+        QCOMPARE(QZ_ReplyRouter::shared().subscriberCount("R_Q_MUTE_RANGE"), 1);
     }
 
     void rightButtonWidthFromTitleWidth_data()

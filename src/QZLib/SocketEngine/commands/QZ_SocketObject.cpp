@@ -2,6 +2,7 @@
 
 #include "QZ_Clock.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_ReplyRouter.h"
 #include "QZ_SocketKeys.h"
 
 namespace {
@@ -29,9 +30,10 @@ QString QZ_SocketObject::getCurrentDate()
     return QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
 }
 
-void QZ_SocketObject::postSocketReadNotification(const QVariantMap &userInfo)
+void QZ_SocketObject::postSocketReadNotification(const QVariantMap &userInfo, const QVariant &object)
 {
-    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kSocketReadData), userInfo);
+    QZ_ReplyRouter::shared().deliver(userInfo, object);
+    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kSocketReadData), userInfo, object);
 }
 
 QVariantMap QZ_SocketObject::socketResult(const QString &cmd, const QVariant &id, const QVariantMap &para)

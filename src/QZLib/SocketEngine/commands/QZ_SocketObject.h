@@ -17,8 +17,9 @@ public:
 
     // "yyyyMMddHHmmssSSS" of the current local time: the second field of most requests.
     static QString getCurrentDate();
-    // Posts "QZ_SocketReadData" with no object and the record {cmd, id, para} as userInfo.
-    static void postSocketReadNotification(const QVariantMap &userInfo);
+    // Hands the record {cmd, id, para} to the subscribers of its word, then posts it as
+    // "QZ_SocketReadData" (with the object, when there is one) for the host application.
+    static void postSocketReadNotification(const QVariantMap &userInfo, const QVariant &object = {});
     // The result record of a reply, {cmd, id, para}; without an id (an invalid QVariant) it is {cmd, para}.
     static QVariantMap socketResult(const QString &cmd, const QVariant &id, const QVariantMap &para);
     // Posts socketResult(cmd, id, para) as "QZ_SocketReadData" and returns it to the parser's caller.

@@ -3,6 +3,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
+#include "QZ_ReplyRouter.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketObject.h"
 
@@ -107,13 +108,14 @@ QVariantMap QZ_SocketReply::post(const QVariantMap &record)
 QVariantMap QZ_SocketReply::postWithObject(const QVariantMap &record, const QVariant &object)
 {
     showAlert(record);
-    if (record.value(QString::fromLatin1(kEmptyNotice)).toBool()) {
-        QZ_SocketObject::postSocketReadNotification({});
+    if (const auto empty = record.constFind(QString::fromLatin1(kEmptyNotice)); empty != record.cend()) {
+        QZ_ReplyRouter::shared().deliver({{kCmd, empty->toString()}});
+        QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketReadData));
         return {};
     }
     if (!record.contains(kCmd))
         return {};
     const QVariantMap userInfo = QZ_SocketObject::socketResult(record.value(kCmd).toString(), record.value(kId), record.value(kPara).toMap());
-    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketReadData), userInfo, object);
+    QZ_SocketObject::postSocketReadNotification(userInfo, object);
     return userInfo;
 }

@@ -49,8 +49,9 @@ public:
     // Saves the record's device settings, then shows and posts.
     static QVariantMap saveSettingsAndPost(const QVariantMap &record);
 
-    // A reading that is posted as an empty notification: a waiting screen still hears back.
-    static QVariantMap emptyNotice() { return {{QString::fromLatin1(kEmptyNotice), true}}; }
+    // A reading without a status, posted as an empty notification; the subscribers of the word
+    // still hear it (with no para), so a waiting screen hears back.
+    static QVariantMap emptyNotice(const QString &word) { return {{QString::fromLatin1(kEmptyNotice), word}}; }
 
     // Shows the record's alert and posts its {cmd, id, para} as "QZ_SocketReadData"; returns what it
     // posted. A record without cmd posts nothing (a reading that only stores, or a reply that is

@@ -209,7 +209,7 @@ QZ_SocketDecoded QZ_SocketSilentTime::decodeQuerySilentTime(const QString &paylo
             parts << push[1];
     }
     if (parts.size() < 2 || parts[1].isEmpty())
-        return QZ_SocketDecoded::of(QZ_SocketReply::emptyNotice()); // this word answers every frame, so a waiting screen always hears back
+        return QZ_SocketDecoded::of(QZ_SocketReply::emptyNotice(QStringLiteral("R_Q_MUTE_RANGE"))); // this word answers every frame, so a waiting screen always hears back
     QVariantMap para{{kStatus, parts[1]}};
     QVariantMap record;
     if (parts[1] == QLatin1String("0")) {

@@ -5,6 +5,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_ReplyRouter.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
@@ -31,6 +32,8 @@ void QZ_SocketDispatcher::dispatch(const QByteArray &frame)
 {
     if (frame.size() < QZ_FrameFormat::kHeaderSize)
         return;
+    // Subscribers hear the frame's replies once its command has finished with the cache.
+    const QZ_ReplyRouter::Hold untilApplied;
     const QByteArray payload = frame.mid(QZ_FrameFormat::kHeaderSize);
     if (dispatchBinary(frame, payload))
         return;
@@ -112,6 +115,7 @@ bool QZ_SocketDispatcher::holdForBatch(const QString &word, const QString &paylo
 void QZ_SocketDispatcher::endRead()
 {
     mReadOpen = false;
+    const QZ_ReplyRouter::Hold untilApplied;
     while (!mHeld.isEmpty()) {
         const QString word = mHeld.first().first;
         QStringList payloads;

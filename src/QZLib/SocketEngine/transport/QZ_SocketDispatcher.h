@@ -9,7 +9,8 @@ class QZ_SocketEngine;
 
 // Hands each received frame to the code that parses it: the binary replies by their prefix, the
 // text payloads by their first word through the engine's command table, the voice words to the
-// voice chat. Handles the forced logout (KOT) itself and rewrites the watch-offline statuses.
+// voice chat. Handles the forced logout (KOT) itself and rewrites the watch-offline statuses. The
+// subscribers of a reply word hear it after its command has updated the cache.
 class QZ_SocketDispatcher {
 public:
     explicit QZ_SocketDispatcher(QZ_SocketEngine &engine) : mEngine(engine) {}
