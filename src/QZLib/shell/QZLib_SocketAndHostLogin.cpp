@@ -10,6 +10,7 @@
 #include "QZ_Reachability.h"
 #include "QZ_RegistrationPost.h"
 #include "QZ_SecondFamily.h"
+#include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
@@ -50,7 +51,7 @@ void QZLib::socketReadDataCallback(const QZ_Notification &notification)
     hideNetHud();
     const QString imei = mNewSetDic_.value(QStringLiteral("imei")).toString();
     if (para.value(QStringLiteral("status")).toString() == QLatin1String("0")
-        && notification.userInfo.value(QStringLiteral("id")).toInt() == kDropAlarmRequestId && !imei.isEmpty()) {
+        && notification.userInfo.value(QStringLiteral("id")).toInt() == QZ_SocketWatchDo::kBeltId && !imei.isEmpty()) {
         data->saveOneDeviceSetWithSetArr(imei, {mNewSetDic_});
         QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
         mNewSetDic_.clear();

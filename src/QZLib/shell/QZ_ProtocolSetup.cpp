@@ -1,0 +1,10 @@
+#include "QZ_ProtocolSetup.h"
+
+#include "QZ_SocketCommandRegistry.h"
+#include "QZ_SocketSession.h"
+
+void QZ_ProtocolSetup::install(QZ_SocketCommandTable &table)
+{
+    QZ_SocketCommandRegistry::registerAll(table);
+    QZ_SocketSession::install(table);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+class QZ_SocketCommandTable;
+
+// What the application hangs on the device-server protocol, in one function so that the
+// application, the demo and the fuzz targets build the same table: every command class's words and
+// request ids, and the session's steps after the login reply and the wearer list with its queries
+// for a watch new to the cache.
+class QZ_ProtocolSetup {
+public:
+    static void install(QZ_SocketCommandTable &table);
+};
