@@ -1,13 +1,14 @@
 // Arbitrary bytes from the device server: through the frame reader in reads of varying size, and
-// straight into the dispatcher as one frame, with the application's own command table, so every
-// decoder and applier a frame reaches runs (caches, alerts, follow-up sends, notifications), and
-// the chat exchange takes its frames.
+// straight into the dispatcher as one frame, with the table the application builds (the same
+// set-up function: every command, the session's steps after the login reply and the wearer list,
+// its queries for a new watch), so every decoder, applier and step a frame reaches runs (caches,
+// alerts, follow-up sends, notifications), and the chat exchange takes its frames.
 
 #include "FuzzWorld.h"
 #include "QZ_EmoticonPackReply.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_GlobalData.h"
-#include "QZ_SocketCommandRegistry.h"
+#include "QZ_ProtocolSetup.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
@@ -48,7 +49,7 @@ struct Harness {
 
     Harness()
     {
-        QZ_SocketCommandRegistry::registerAll(table);
+        QZ_ProtocolSetup::install(table);
         engine.setCommandTable(&table);
         engine.setVoiceFrameHandler(&voice);
     }

@@ -58,7 +58,7 @@ public:
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(edition);
         QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable::shared());
-        QZ_SocketSession::install();
+        QZ_SocketSession::install(QZ_SocketCommandTable::shared());
         server.world() = DevServerWorld::demo();
         account.clearReceived();
         mWindow = std::make_unique<QWidget>();

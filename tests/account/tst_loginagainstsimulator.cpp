@@ -65,7 +65,7 @@ private slots:
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
         QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable::shared());
-        QZ_SocketSession::install();
+        QZ_SocketSession::install(QZ_SocketCommandTable::shared());
         mWindow = std::make_unique<QWidget>();
         mWindow->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
         QZ_KeyWindow::setWindow(mWindow.get());

@@ -19,6 +19,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolReminders.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_LatestReportListeners.h"
 #include "QZ_Localizable.h"
 #include "QZ_MapServices.h"
 #include "QZ_MapTileSource.h"
@@ -94,6 +95,7 @@ void QZTestWorld::reset()
     QZ_QuenbyCustom::destoryInstance();
     QZ_SocketEngine::destoryShareSocket();
     QZ_SocketCommandTable::shared().clear();
+    QZ_LatestReportListeners::shared().clear();
     QZ_AlertEnigne::destroyShareQZAlert();
     QZ_GlobalData::destoryData();
     QZ_FMDBEngine::destoryShareQZFMDBEngine();

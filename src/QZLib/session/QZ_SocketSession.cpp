@@ -64,22 +64,6 @@ QZ_SocketSession &QZ_SocketSession::shared()
     return session;
 }
 
-void QZ_SocketSession::registerCommands(QZ_SocketCommandTable &table)
-{
-    QZ_SocketSession &session = shared();
-    table.registerCommand(QStringLiteral("ARE"), &QZ_SocketLogin::decodeLoginData, [&session](const QVariantMap &record) {
-        const bool accepted = QZ_SocketLogin::applyLoginData(record);
-        if (accepted)
-            session.afterLogin();
-        return QVariant(accepted);
-    });
-    table.registerCommand(QStringLiteral("R_Q_WEARER"), &QZ_SocketWearer::decodeWearerListPackage, [&session](const QVariantMap &record) {
-        const QVariant devices = QZ_SocketWearer::applyWearerList(record);
-        session.afterWearerList(!devices.toList().isEmpty());
-        return devices;
-    });
-}
-
 void QZ_SocketSession::afterLogin()
 {
     engine()->startHeartTimer();
@@ -102,11 +86,17 @@ void QZ_SocketSession::setHomeSchoolQuery(QZ_HomeSchoolQuery *query)
     shared().mHomeSchool = query;
 }
 
-void QZ_SocketSession::install()
+void QZ_SocketSession::install(QZ_SocketCommandTable &table)
 {
     QZ_SocketSession &session = shared();
-    QZ_SocketEngine *socket = engine();
-    registerCommands(socket->commandTable());
+    table.addStepAfter(QString::fromLatin1(QZ_SocketLogin::kLoginReplyWord), QString::fromLatin1(kAfterLoginStep),
+                       [&session](const QVariant &accepted) {
+        if (accepted.toBool())
+            session.afterLogin();
+    });
+    // The applier's result is the devices of a good list, invalid for a failed one.
+    table.addStepAfter(QString::fromLatin1(QZ_SocketWearer::kWearerListWord), QString::fromLatin1(kAfterWearerListStep),
+                       [&session](const QVariant &devices) { session.afterWearerList(!devices.toList().isEmpty()); });
     QZ_GlobalData::setSessionFlows(&session);
     static NewWatchListener newWatches; // registers with the watch cache once
     // A connection installed before (a test's double, a host application's) stays in place.

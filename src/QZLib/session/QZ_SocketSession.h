@@ -14,19 +14,21 @@ class QZ_SocketCommandTable;
 // and HTTP login, the saved credentials, the login busy indicator), the login line on every
 // connect, the steps after a good login (heartbeat, work-mode query and wearer list 1 s after ARE;
 // home-school query and latest data 1 s after the wearer list), the queries for a watch new to the
-// cache, and the engine's session hooks.
+// cache, and the engine's session hooks. The login reply and the wearer list are the command
+// classes' words; the session adds its steps after their appliers.
 class QZ_SocketSession : public QZ_SessionFlows, public QZ_SessionSocket {
 public:
     static constexpr qint64 kFollowUpDelayMsecs = 1000;
     static constexpr qint64 kLoginHudTimeoutMsecs = 90 * 1000;
 
-    // The login reply and the wearer list, each with the step that follows it (over the plain
-    // parsers the command classes register).
-    static void registerCommands(QZ_SocketCommandTable &table);
-    // Installs the session on the shared engine (its follow-ups and session hooks), as the data facade's login
-    // flows and, unless another one is installed, as the connection it logs in through. Again after
-    // the shared engine is replaced.
-    static void install();
+    // The names of the session's steps on the table.
+    static constexpr char kAfterLoginStep[] = "session: after login";
+    static constexpr char kAfterWearerListStep[] = "session: after the wearer list";
+
+    // Installs the session: its steps after the login reply and the wearer list on the table, its
+    // queries for a watch new to the cache, the data facade's login flows and, unless another one
+    // is installed, the connection it logs in through (the shared engine).
+    static void install(QZ_SocketCommandTable &table);
     static QZ_SocketSession &shared();
 
     // The home-school manager asked after every non-empty wearer list (not owned; until the

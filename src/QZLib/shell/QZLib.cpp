@@ -13,16 +13,15 @@
 #include "QZ_MapServices.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_ProtocolSetup.h"
 #include "QZ_PushService.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_ShareService.h"
 #include "QZ_SharedInstance.h"
-#include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPlaceRequests.h"
-#include "QZ_SocketSession.h"
 #include "QZ_SureLogout.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -94,9 +93,7 @@ QZLib::QZLib()
 {
     hearSocketReplies();
     setQZ_SystemConfig();
-    QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
-    QZ_SocketCommandRegistry::registerAll(engine->commandTable());
-    QZ_SocketSession::install();
+    QZ_ProtocolSetup::install(QZ_SocketEngine::shareQZSocket()->commandTable());
     QZ_SocketPlaceRequests::install();
     QZ_CustomerHookPort::install();
     static FacadeLogout logout;

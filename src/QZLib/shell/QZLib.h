@@ -28,7 +28,6 @@ public:
     static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
     static constexpr int kLogoutAlertTag = 3000;
     static constexpr int kNoWatchAlertTag = 3001;
-    static constexpr int kDropAlarmRequestId = 8009;
     static constexpr int kBindWatchState = 10001;
     // The host application's result delegate; empty when the host takes no reports.
     using SdkResultDelegate = std::function<void(int code, const QString &message)>;

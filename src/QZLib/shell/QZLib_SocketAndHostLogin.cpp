@@ -12,6 +12,7 @@
 #include "QZ_RegistrationPost.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SecondFamily.h"
+#include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
@@ -83,7 +84,7 @@ void QZLib::handleWatchCommandReply(const QZ_ReplyEvent &reply)
         return;
     hideNetHud();
     const QString imei = mNewSetDic_.value(QStringLiteral("imei")).toString();
-    if (reply.para().value(QStringLiteral("status")).toString() == QLatin1String("0") && reply.id().toInt() == kDropAlarmRequestId
+    if (reply.para().value(QStringLiteral("status")).toString() == QLatin1String("0") && reply.id().toInt() == QZ_SocketWatchDo::kBeltId
         && !imei.isEmpty()) {
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(imei, {mNewSetDic_});
         QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));

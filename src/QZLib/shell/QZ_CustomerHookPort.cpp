@@ -14,11 +14,6 @@ void QZ_CustomerHookPort::handleQWear(const QVariantList &wearers)
     QZ_SorvikCustom::QZZQ_HandleQWear(wearers);
 }
 
-void QZ_CustomerHookPort::handleTLD(const QVariantMap &latest)
-{
-    QZ_SorvikCustom::QZZQ_HandleTLD(latest);
-}
-
 void QZ_CustomerHookPort::postNewBindToQuenby(const QVariantMap &device)
 {
     QZ_QuenbyCustom::shareInstance()->postNewBindToQuenby(device);

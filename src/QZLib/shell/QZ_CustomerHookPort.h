@@ -8,6 +8,5 @@ public:
     static void install();
 
     void handleQWear(const QVariantList &wearers) override;
-    void handleTLD(const QVariantMap &latest) override;
     void postNewBindToQuenby(const QVariantMap &device) override;
 };

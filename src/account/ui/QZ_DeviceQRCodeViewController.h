@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseViewController.h"
+#include "QZ_SocketWearer.h"
 
 #include <QImage>
 #include <QVariantMap>
@@ -17,7 +18,7 @@ class QPushButton;
 class QZ_DeviceQRCodeViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
-    static constexpr int kRequestId = 8017;
+    static constexpr int kRequestId = QZ_SocketWearer::kBindingCodeId;
     static constexpr int kQrSide = 220;
 
     explicit QZ_DeviceQRCodeViewController(QWidget *parent = nullptr);

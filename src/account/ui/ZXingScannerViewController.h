@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseViewController.h"
+#include "QZ_SocketWearer.h"
 
 #include <QImage>
 #include <QPointer>
@@ -23,7 +24,7 @@ public:
     static constexpr int kCropSide = 200;
     static constexpr int kNaviHeight = 64;
     static constexpr int kDefaultState = 10001;
-    static constexpr int kBindId = 8021;
+    static constexpr int kBindId = QZ_SocketWearer::kBindByCodeId;
     static constexpr qint64 kTickMsecs = 20;
     static constexpr int kLineMoveHeight = 190;
     static constexpr int kLineMoveNum = 95;

@@ -5,6 +5,7 @@
 #include "QZ_HistoryAnotation.h"
 #include "QZ_HistoryDay.h"
 #include "QZ_LocationNetHud.h"
+#include "QZ_SocketHistoryLoc.h"
 
 #include <QDate>
 #include <QHash>
@@ -27,7 +28,7 @@ class QZ_PickerPanel;
 class QZ_HistoryLocationViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
-    static constexpr int kHistoryId = 8063;
+    static constexpr int kHistoryId = QZ_SocketHistoryLoc::kHistoryId;
     static constexpr int kPickerHeight = 216;
     static constexpr int kReverseRadiusMetres = 200;
     static constexpr double kRegionSpan = 0.015;

@@ -5,6 +5,8 @@
 #include "QZ_CustomMapViewDelegate.h"
 #include "QZ_LiveLocationRecords.h"
 #include "QZ_SlideWearListView.h"
+#include "QZ_SocketTLD.h"
+#include "QZ_SocketWatchDo.h"
 
 #include <QHash>
 #include <QList>
@@ -32,9 +34,9 @@ class QZ_LocationViewController : public QZ_BaseViewController,
 public:
     enum Mode { WatchMode = 1001, PhoneMode = 1002, AllMode = 1003 };
     enum AlertTag { kCompleteNumberTag = 3300, kCompleteProfileTag = 3301 };
-    static constexpr int kLocateId = 8007;
-    static constexpr int kAllLocationsId = 8005;
-    static constexpr int kLocateActionId = 8067;
+    static constexpr int kLocateId = QZ_SocketWatchDo::kLocateId;
+    static constexpr int kAllLocationsId = QZ_SocketTLD::kLatestLocationsId;
+    static constexpr int kLocateActionId = QZ_SocketTLD::kLocateActionId;
     static constexpr qint64 kKeepAliveMsecs = 480 * 1000;
     static constexpr qint64 kIndicatorTickMsecs = 100;
     static constexpr int kIndicatorStepDegrees = 10;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseViewController.h"
+#include "QZ_SocketSetTracker.h"
 
 class QLabel;
 class QPushButton;
@@ -13,7 +14,7 @@ class QZ_RestoreFactorySettingViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
     static constexpr int kConfirmAlertTag = 2000;
-    static constexpr int kResetTrackerId = 8047;
+    static constexpr int kResetTrackerId = QZ_SocketSetTracker::kResetWatchId;
     static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
     static constexpr int kTextSpacing = 10;
 

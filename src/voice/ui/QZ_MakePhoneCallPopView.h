@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_CustomBasePopView.h"
+#include "QZ_SocketWearer.h"
 
 #include <QPointer>
 
@@ -15,7 +16,7 @@ class QZ_MakePhoneCallPopView : public QZ_CustomBasePopView {
     Q_OBJECT
 public:
     static constexpr int kMaxDigits = 20;
-    static constexpr int kUpdateWearerId = 8022;
+    static constexpr int kUpdateWearerId = QZ_SocketWearer::kUpdateWearerId;
     static constexpr qint64 kBusyMsecs = 5000;
 
     // Shown at once on the key window for the watch; the delegate hears the base's answers.

@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZ_LatestReport.h"
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketBlueBuddy.h"
 #include "QZ_SocketCommandTable.h"
@@ -27,11 +28,31 @@ class TstPeoplePlacesDecoders : public QObject {
         QTest::addColumn<QString>("expected");
     }
 
+    // The typed reports of a latest-data record, written out under the wire keys they come from.
+    static QVariantList readableReports(const QVariant &reports)
+    {
+        QVariantList readable;
+        for (const QZ_LatestReport &report : reports.value<QList<QZ_LatestReport>>()) {
+            QVariantList settings;
+            for (const QVariantList &group : report.settings)
+                settings.append(QVariant(group));
+            QVariantMap entry{{"imei", report.imei}, {"stored", report.stored}, {"st", report.status}, {"hit", report.hit},
+                              {"settings", settings}, {"push", report.push}, {"hasWifi", report.hasWifi}};
+            if (report.power)
+                entry.insert("power", *report.power);
+            readable.append(entry);
+        }
+        return readable;
+    }
+
     static QString readingOf(const QZ_SocketDecoded &decoded)
     {
         if (!decoded.ok())
             return QLatin1Char('!') + decoded.error;
-        return QString::fromUtf8(QJsonDocument::fromVariant(decoded.record).toJson(QJsonDocument::Compact));
+        QVariantMap record = decoded.record;
+        if (record.contains("reports"))
+            record.insert("reports", readableReports(record.value("reports")));
+        return QString::fromUtf8(QJsonDocument::fromVariant(record).toJson(QJsonDocument::Compact));
     }
 
     void check()
@@ -397,7 +418,7 @@ private slots:
     {
         addColumns();
         QTest::newRow("latest data") << QStringLiteral("R_Q_TLD&0&20261214001500123&[{\"act\":{\"ss\":1200},\"hit\":\"\",\"hourTime24\":1,\"imei\":\"860000000000011\",\"lct\":{\"address\":\"深圳市南山区科技园&南区\",\"i\":\"20261214001500\",\"id\":1,\"o\":113.9436,\"radius\":30,\"signal\":4,\"t\":0,\"u\":22.5405,\"wifi\":[],\"wt\":1},\"st\":\"0000000000000851100101000\"}]")
-                                  << QStringLiteral("{\"cmd\":\"R_Q_TLD\",\"id\":8004,\"para\":{\"imei\":\"860000000000011\",\"loc\":{\"address\":\"深圳市南山区科技园&南区\",\"lat\":22.5405,\"locType\":0,\"lon\":113.9436,\"radius\":30,\"tag\":1},\"power\":85,\"signal\":4,\"status\":\"0\",\"step\":1200,\"time\":\"20261214001500\",\"wifis\":[],\"wt\":1},\"reports\":[{\"hit\":\"\",\"imei\":\"860000000000011\",\"settings\":[[{\"key\":\"hourTime24\",\"value\":true}]],\"st\":\"0000000000000851100101000\",\"stored\":{\"imei\":\"860000000000011\",\"loc\":{\"address\":\"深圳市南山区科技园&南区\",\"lat\":22.5405,\"locType\":0,\"lon\":113.9436,\"radius\":30,\"tag\":1},\"power\":85,\"signal\":4,\"step\":1200,\"time\":\"20261214001500\",\"wifis\":[],\"wt\":1}}]}");
+                                  << QStringLiteral("{\"cmd\":\"R_Q_TLD\",\"id\":8004,\"para\":{\"imei\":\"860000000000011\",\"loc\":{\"address\":\"深圳市南山区科技园&南区\",\"lat\":22.5405,\"locType\":0,\"lon\":113.9436,\"radius\":30,\"tag\":1},\"power\":85,\"signal\":4,\"status\":\"0\",\"step\":1200,\"time\":\"20261214001500\",\"wifis\":[],\"wt\":1},\"reports\":[{\"hasWifi\":false,\"hit\":\"\",\"imei\":\"860000000000011\",\"power\":85,\"push\":false,\"settings\":[[{\"key\":\"hourTime24\",\"value\":true}]],\"st\":\"0000000000000851100101000\",\"stored\":{\"imei\":\"860000000000011\",\"loc\":{\"address\":\"深圳市南山区科技园&南区\",\"lat\":22.5405,\"locType\":0,\"lon\":113.9436,\"radius\":30,\"tag\":1},\"power\":85,\"signal\":4,\"step\":1200,\"time\":\"20261214001500\",\"wifis\":[],\"wt\":1}}]}");
         QTest::newRow("latest data not JSON") << QStringLiteral("R_Q_TLD&0&20261214001500123&[{\"imei\"")
                                   << QStringLiteral("{\"cmd\":\"R_Q_TLD\",\"id\":8004,\"para\":{\"status\":\"0\"},\"reports\":[]}");
         QTest::newRow("latest data refused") << QStringLiteral("R_Q_TLD&E003&20261214001500123&手表不存在")
@@ -405,7 +426,7 @@ private slots:
         QTest::newRow("latest data no status") << QStringLiteral("R_Q_TLD&")
                                   << QStringLiteral("!no status");
         QTest::newRow("latest data pushed") << QStringLiteral("TLD&{\"data\":[{\"act\":{\"ss\":300},\"hit\":\"1-2\",\"imei\":860000000000029,\"lct\":{\"i\":\"20261214001600\",\"o\":113.95,\"t\":2,\"u\":22.54,\"wt\":1},\"st\":\"0000000000000091100101010\"},{\"st\":\"names no watch\"}]}")
-                                  << QStringLiteral("{\"cmd\":\"TLD\",\"id\":8004,\"para\":{\"imei\":\"860000000000029\",\"loc\":{\"lat\":22.54,\"locType\":2,\"lon\":113.95,\"radius\":200},\"power\":9,\"status\":\"0\",\"step\":300,\"time\":\"20261214001600\",\"wt\":1},\"reports\":[{\"hit\":\"1-2\",\"imei\":\"860000000000029\",\"settings\":[],\"st\":\"0000000000000091100101010\",\"stored\":{\"imei\":\"860000000000029\",\"loc\":{\"lat\":22.54,\"locType\":2,\"lon\":113.95,\"radius\":200},\"power\":9,\"step\":300,\"time\":\"20261214001600\",\"wt\":1}}]}");
+                                  << QStringLiteral("{\"cmd\":\"TLD\",\"id\":8004,\"para\":{\"imei\":\"860000000000029\",\"loc\":{\"lat\":22.54,\"locType\":2,\"lon\":113.95,\"radius\":200},\"power\":9,\"status\":\"0\",\"step\":300,\"time\":\"20261214001600\",\"wt\":1},\"reports\":[{\"hasWifi\":false,\"hit\":\"1-2\",\"imei\":\"860000000000029\",\"power\":9,\"push\":true,\"settings\":[],\"st\":\"0000000000000091100101010\",\"stored\":{\"imei\":\"860000000000029\",\"loc\":{\"lat\":22.54,\"locType\":2,\"lon\":113.95,\"radius\":200},\"power\":9,\"step\":300,\"time\":\"20261214001600\",\"wt\":1}}]}");
         QTest::newRow("latest data push without field") << QStringLiteral("TLD")
                                   << QStringLiteral("!no status");
         QTest::newRow("positions") << QStringLiteral("R_Q_TLL&0&20261214001500123&[{\"imei\":\"860000000000011\",\"time\":\"20261214001500\",\"lon\":113.9,\"lat\":22.5,\"t\":2},{\"imei\":\"860000000000029\",\"lat\":22.5},7]")

@@ -109,14 +109,11 @@ private slots:
         parsed.clear();
         disconnects = 0;
         table.clear();
-        QZ_SocketLogin::registerCommands(table); // the login line's packer
+        QZ_SocketLogin::registerCommands(table); // the login line's packer and its reply
         // A good login starts the heartbeat, as the session does.
-        PayloadCommands::add(table, "ARE", [this](const QString &payload) -> QVariant {
-            const bool ok = QZ_SocketObject::splitPayload(payload, 3).value(1) == "0";
-            QZ_GlobalData::shareQZData()->mLoginSuccess = ok;
-            if (ok)
+        table.addStepAfter(QZ_SocketLogin::kLoginReplyWord, "heartbeat", [this](const QVariant &accepted) {
+            if (accepted.toBool())
                 engine->startHeartTimer();
-            return ok;
         });
         for (const char *word : {"R_Q_FN", "TLD", "P_FN"})
             PayloadCommands::add(table, word, [this](const QString &payload) {

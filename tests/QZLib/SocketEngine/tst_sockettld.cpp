@@ -5,6 +5,7 @@
 #include "QZ_Clock.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_FrameWriter.h"
+#include "QZ_LatestReportListeners.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandRegistry.h"
@@ -69,6 +70,7 @@ private slots:
     void init()
     {
         QZTestWorld::reset();
+        QZ_SocketTLD::registerListeners(QZ_LatestReportListeners::shared());
         alertSource = LatestDataAlertSource();
         QZ_AlertEnigne::shareQZAlert()->setDataSource(&alertSource);
         results.clear();

@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_GlobalData.h"
+#include "QZ_SocketCommandTable.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSession.h"
 
@@ -25,7 +26,7 @@ private slots:
     void init()
     {
         QZTestWorld::reset();
-        QZ_SocketSession::install();
+        QZ_SocketSession::install(QZ_SocketCommandTable::shared());
         mSent.clear();
         QZ_SocketPackageSender::setSink([this](const QString &payload) {
             mSent << payload;

@@ -104,7 +104,7 @@ private slots:
         mHomeSchool.queries.clear();
         mServer.clearReceived();
         QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable::shared());
-        QZ_SocketSession::install();
+        QZ_SocketSession::install(QZ_SocketCommandTable::shared());
         QZ_SocketSession::setHomeSchoolQuery(&mHomeSchool);
     }
 

@@ -136,6 +136,9 @@ private slots:
             << QStringList{kOldModel, kP3708};
         QTest::newRow("TLD push") << QStringLiteral("TLD&{\"data\":[%1]}").arg(tldRecord(kP3708, 22.6, 114.0))
                                   << QStringList{kP3708};
+        QTest::newRow("TLD push with two watches")
+            << QStringLiteral("TLD&{\"data\":[%1,%2]}").arg(tldRecord(kOldModel, 22.5, 113.9), tldRecord(kP3708, 22.6, 114.0))
+            << QStringList{kOldModel, kP3708};
         QTest::newRow("0,0 is no position") << QStringLiteral("TLD&{\"data\":[%1]}").arg(tldRecord(kP3708, 0, 0))
                                             << QStringList{};
     }

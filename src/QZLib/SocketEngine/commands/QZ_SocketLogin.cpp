@@ -32,7 +32,7 @@ void QZ_SocketLogin::registerCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kLoginId, [](const QVariantMap &record) {
         return packageLoginDataWithLoginType(record, QZ_GlobalData::shareQZData()->mLoginType);
     });
-    table.registerCommand(QStringLiteral("ARE"), &decodeLoginData, &applyLoginData);
+    table.registerCommand(QString::fromLatin1(kLoginReplyWord), &decodeLoginData, &applyLoginData);
     table.registerCommand(QStringLiteral("R_C_TELLER_MEMBER"), &decodeUploadSMInfo, &applyUploadSMInfo);
 }
 
@@ -147,7 +147,7 @@ QZ_SocketDecoded QZ_SocketLogin::decodeLoginData(const QString &payload)
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString status = fields.at(1);
-    QVariantMap record = QZ_SocketReply::record(QStringLiteral("ARE"), kLoginId, {{QStringLiteral("status"), status}});
+    QVariantMap record = QZ_SocketReply::record(QString::fromLatin1(kLoginReplyWord), kLoginId, {{QStringLiteral("status"), status}});
     if (status != QLatin1String("0")) {
         // The message is the whole rest: it may itself hold "&".
         if (fields.size() >= 4)

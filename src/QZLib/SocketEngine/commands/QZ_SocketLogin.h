@@ -16,11 +16,12 @@ class QZ_SocketLogin : public QZ_SocketObject {
 public:
     static constexpr int kLoginId = 8001;
     static constexpr int kToyRegistrationId = 8111;
+    static constexpr char kLoginReplyWord[] = "ARE";
     static constexpr char kProtocolVersion[] = "1.0.2";
     static constexpr char kWatchModel[] = "vq18w";
 
-    // The packer of id 8001 and the toy registration's parser; the login reply is registered by
-    // QZ_SocketSession, which runs the steps after it.
+    // The packer of id 8001 and the parsers of the login reply and the toy registration; the
+    // session adds its steps after a good login to the login reply.
     static void registerCommands(QZ_SocketCommandTable &table);
 
     // The login record {id 8001, cmd "REQ", para} for these credentials.

@@ -1,20 +1,21 @@
 #include "QZ_SocketTLD.h"
 
-#include "QZ_AlertEnigne.h"
-#include "QZ_CustomerHooks.h"
+#include "QZ_ArrivalMarkListener.h"
+#include "QZ_CollisionListener.h"
 #include "QZ_FMDBEngine.h"
+#include "QZ_FenceJudgementListener.h"
 #include "QZ_GlobalData.h"
 #include "QZ_JsonNumber.h"
 #include "QZ_LatestDataRecord.h"
-#include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
-#include "QZ_Notifier.h"
+#include "QZ_LatestReportListeners.h"
+#include "QZ_LowBatteryListener.h"
+#include "QZ_ReportSettingsListener.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketReply.h"
-#include "QZ_WearerKey.h"
+#include "QZ_StatusSettingsListener.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,10 +29,6 @@ const QString kPushWord = QStringLiteral("TLD");
 const QString kLocationsReplyWord = QStringLiteral("R_Q_TLL");
 const QString kNoticeWord = QStringLiteral("P_TRACKER_NOTICE_TO_MEMBER");
 const QString kReports = QStringLiteral("reports");
-const QString kStored = QStringLiteral("stored");
-const QString kSettings = QStringLiteral("settings");
-constexpr int kLowBatteryWatch = 20;
-constexpr int kLowBatteryAlarm = 10;
 
 QJsonDocument parseJson(const QString &text)
 {
@@ -43,29 +40,6 @@ QString compactJson(const QVariantMap &record)
     return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(record)).toJson(QJsonDocument::Compact));
 }
 
-// A cached switch as the setting screens and this parser store it: a boolean, a number, or a text
-// read like a switch character or a number.
-bool switchValue(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (QZ_WearerKey::isText(value)) {
-        const QString text = value.toString().trimmed();
-        return (!text.isEmpty() && QZ_LatestDataRecord::switchOn(text.at(0))) || QZ_WearerKey::int64Of(text) != 0;
-    }
-    return QZ_WearerKey::isNumber(value) && value.toDouble() != 0.0;
-}
-
-QString quotedWearName(const QVariantMap &device)
-{
-    return QLatin1Char('"') + device.value(QStringLiteral("wearName")).toString() + QLatin1Char('"');
-}
-
-bool inBackground()
-{
-    return QZ_AlertEnigne::shareQZAlert()->ApplicationState();
-}
-
 // The wire records of a reply (a JSON array) or of a push (the "data" array of a JSON object).
 QVariantList wireRecords(const QString &word, const QString &json)
 {
@@ -75,37 +49,20 @@ QVariantList wireRecords(const QString &word, const QString &json)
     return document.array().toVariantList();
 }
 
-// What a wire report leaves to the applier: the stored record and what the alarms and the
-// settings cache read.
-QVariantMap reportOf(const QVariantMap &wire)
+// What the cache and the listeners read of a wire report.
+QZ_LatestReport reportOf(const QVariantMap &wire, bool push)
 {
-    QVariantList settings;
-    for (const QVariantList &group : QZ_LatestDataRecord::recordSettings(wire))
-        settings.append(QVariant(group));
-    return {{kImei, QZ_LatestDataRecord::imeiOf(wire)},
-            {kStored, QZ_LatestDataRecord::storedRecord(wire)},
-            {QStringLiteral("st"), wire.value(QStringLiteral("st")).toString()},
-            {QStringLiteral("hit"), wire.value(QStringLiteral("hit")).toString()},
-            {kSettings, settings}};
-}
-
-// One report: cached, alarmed on, and its settings stored.
-void handleReport(const QVariantMap &report, const QString &word)
-{
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QString imei = report.value(kImei).toString();
-    const QVariantMap stored = report.value(kStored).toMap();
-    // Before the record is saved: the alarm compares with the previous report's battery.
-    if (stored.contains(QStringLiteral("power")))
-        QZ_SocketTLD::judgeWatchTLDPower(stored.value(QStringLiteral("power")).toInt(), imei);
-    data->saveOneDeviceLatestDataWithImei(stored, imei);
-
-    QZ_SocketTLD::handleQTLSetData(report.value(QStringLiteral("st")).toString(), imei, word);
-    const QString hit = report.value(QStringLiteral("hit")).toString();
-    if (!hit.isEmpty())
-        QZ_SocketTLD::handleQTLHitData(hit, imei, word);
-    for (const QVariant &group : report.value(kSettings).toList())
-        data->saveOneDeviceSetWithSetArr(imei, group.toList());
+    QZ_LatestReport report;
+    report.imei = QZ_LatestDataRecord::imeiOf(wire);
+    report.stored = QZ_LatestDataRecord::storedRecord(wire);
+    if (report.stored.contains(QStringLiteral("power")))
+        report.power = report.stored.value(QStringLiteral("power")).toInt();
+    report.status = wire.value(QStringLiteral("st")).toString();
+    report.hit = wire.value(QStringLiteral("hit")).toString();
+    report.settings = QZ_LatestDataRecord::recordSettings(wire);
+    report.push = push;
+    report.hasWifi = !report.stored.value(QStringLiteral("wifis")).toList().isEmpty();
+    return report;
 }
 } // namespace
 
@@ -120,6 +77,23 @@ void QZ_SocketTLD::registerCommands(QZ_SocketCommandTable &table)
         return QVariant(applyPushMsgData({record}).value(0));
     });
     table.registerBatchApplier(kNoticeWord, [](const QList<QVariantMap> &records) { applyPushMsgData(records); });
+    registerListeners(QZ_LatestReportListeners::shared());
+}
+
+void QZ_SocketTLD::registerListeners(QZ_LatestReportListeners &listeners)
+{
+    static QZ_LowBatteryListener lowBattery;
+    static QZ_StatusSettingsListener statusSettings;
+    static QZ_CollisionListener collision;
+    static QZ_ReportSettingsListener reportSettings;
+    static QZ_FenceJudgementListener fences;
+    static QZ_ArrivalMarkListener arrivals;
+    listeners.add(QZ_LatestReportStage::LowBattery, &lowBattery);
+    listeners.add(QZ_LatestReportStage::StatusSettings, &statusSettings);
+    listeners.add(QZ_LatestReportStage::Collision, &collision);
+    listeners.add(QZ_LatestReportStage::ReportSettings, &reportSettings);
+    listeners.add(QZ_LatestReportStage::FenceJudgement, &fences);
+    listeners.add(QZ_LatestReportStage::ArrivalMarks, &arrivals);
 }
 
 QString QZ_SocketTLD::packageQTLDData()
@@ -155,40 +129,31 @@ QZ_SocketDecoded QZ_SocketTLD::decodeTLDPackage(const QString &payload)
         return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(QZ_SocketReply::record(word, kLatestDataId, para), parts));
     }
     const QString json = push ? parts.at(1) : parts.value(3);
-    QVariantList reports;
+    QList<QZ_LatestReport> reports;
     for (const QVariant &item : json.isEmpty() ? QVariantList() : wireRecords(word, json)) {
         const QVariantMap wire = item.toMap();
         // A report that names no watch cannot be kept for one.
         if (QZ_LatestDataRecord::imeiOf(wire).isEmpty())
             continue;
-        const QVariantMap report = reportOf(wire);
-        para.insert(report.value(kStored).toMap());
-        reports.append(report);
+        reports.append(reportOf(wire, push));
+        para.insert(reports.last().stored);
     }
     QVariantMap record = QZ_SocketReply::record(word, kLatestDataId, para);
-    record.insert(kReports, reports);
+    record.insert(kReports, QVariant::fromValue(reports));
     return QZ_SocketDecoded::of(record);
 }
 
 int QZ_SocketTLD::applyTLDPackage(const QVariantMap &record)
 {
-    const QString word = record.value(kCmd).toString();
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     int withWifi = 0;
-    for (const QVariant &item : record.value(kReports).toList()) {
-        const QVariantMap report = item.toMap();
-        handleReport(report, word);
-        const QVariantMap stored = report.value(kStored).toMap();
-        if (!stored.value(QStringLiteral("wifis")).toList().isEmpty())
+    for (QZ_LatestReport report : record.value(kReports).value<QList<QZ_LatestReport>>()) {
+        // Read before the record is stored: the low-battery alarm compares with the previous report.
+        report.previousPower = data->getDeviceLatestPower(report.imei);
+        data->saveOneDeviceLatestDataWithImei(report.stored, report.imei);
+        QZ_LatestReportListeners::shared().deliver(report);
+        if (report.hasWifi)
             withWifi = 1;
-        if (word == kPushWord) {
-            // Each watch of the push is judged on its own position.
-            QZ_AlertEnigne *alerts = QZ_AlertEnigne::shareQZAlert();
-            alerts->accordingToTLDJudgeWarnings(stored);
-            alerts->accordingToTLDJudgeLocMark(stored);
-        }
-        // Every watch's position reaches the host, not only the last one's.
-        if (QZ_CustomerHooks *hooks = QZ_CustomerHooks::installed())
-            hooks->handleTLD(stored);
     }
     QZ_SocketReply::post(record);
     return withWifi;
@@ -197,70 +162,6 @@ int QZ_SocketTLD::applyTLDPackage(const QVariantMap &record)
 int QZ_SocketTLD::parseTLDPackage(const QString &payload)
 {
     return decodeThenApply(payload, &decodeTLDPackage, &applyTLDPackage);
-}
-
-void QZ_SocketTLD::judgeWatchTLDPower(int power, const QString &imei)
-{
-    if (power > kLowBatteryWatch)
-        return;
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QVariantMap device = data->getOneDeviceInfoByImei(imei);
-    if (device.value(QStringLiteral("wearName")).toString().isEmpty())
-        return;
-    const int previous = data->getDeviceLatestPower(imei);
-    if (previous < 0)
-        return;
-    QString text;
-    if (power <= kLowBatteryAlarm && previous > kLowBatteryAlarm)
-        text = QZ_Localizable::text("的手表电量低于10");
-    else if (power > kLowBatteryAlarm && previous > kLowBatteryWatch)
-        text = QZ_Localizable::text("的手表电量低于20");
-    if (text.isEmpty())
-        return;
-    // One percent sign, in the alert and in the notification alike.
-    const QString message = quotedWearName(device) + text + QLatin1Char('%');
-    if (inBackground()) {
-        QZ_AlertEnigne::shareQZAlert()->localPushNotificationWithPushStr(message);
-        QZ_AlertEnigne::shareQZAlert()->playLightAlarm();
-    } else {
-        QZ_Notifier::showPlainAlert(message);
-    }
-}
-
-void QZ_SocketTLD::handleQTLSetData(const QString &status, const QString &imei, const QString &word)
-{
-    if (status.isEmpty())
-        return;
-    const QVariantList entries = QZ_LatestDataRecord::statusSettings(status);
-    if (word == kPushWord) {
-        if (const auto takenOff = QZ_LatestDataRecord::takenOffOf(status))
-            QZ_AlertEnigne::shareQZAlert()->handleWatchDropInfo(
-                {{kImei, imei}, {QStringLiteral("value"), *takenOff}, {QStringLiteral("key"), QStringLiteral("drop")}});
-    }
-    if (entries.isEmpty())
-        return;
-    QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(imei, entries);
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
-                                                             {{QStringLiteral("key"), QStringLiteral("beltSet")}, {kImei, imei}});
-}
-
-void QZ_SocketTLD::handleQTLHitData(const QString &hit, const QString &imei, const QString &word)
-{
-    if (word != kPushWord || hit.isEmpty() || !QZ_LatestDataRecord::isCollision(hit))
-        return;
-    const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QVariantMap device = data->getOneDeviceInfoByImei(imei);
-    const bool collisionOn =
-        switchValue(data->getOneDeviceSetWithKey(imei, QStringLiteral("cillSwh")).value(QStringLiteral("value")));
-    if (device.isEmpty() || !collisionOn)
-        return;
-    const QString message = quotedWearName(device) + QZ_Localizable::text("的手表发生了碰撞");
-    if (inBackground()) {
-        QZ_AlertEnigne::shareQZAlert()->localPushNotificationWithPushStr(message);
-        QZ_AlertEnigne::shareQZAlert()->playAlarm();
-    } else {
-        QZ_Notifier::showPlainAlert(message);
-    }
 }
 
 QString QZ_SocketTLD::packageGetALlNewestLoc()

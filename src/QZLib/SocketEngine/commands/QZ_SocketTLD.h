@@ -7,12 +7,14 @@
 #include <QString>
 #include <QVariantMap>
 
+class QZ_LatestReportListeners;
 class QZ_SocketCommandTable;
 
 // The latest-data commands: the latest report of every watch (Q_TLD, its reply R_Q_TLD and the
-// server's TLD push) into the latest-data and settings caches with the low-battery, collision,
-// taken-off, fence and arrival-mark alarms; the light query of all positions (Q_TLL); the locate
-// trigger (SET_LOCATE_ACTION); the member notice push into the push-message table.
+// server's TLD push) into the latest-data cache, then to the listeners of each report (the
+// low-battery, strap-drop, collision, fence and arrival-mark alarms, the settings caches); the
+// light query of all positions (Q_TLL); the locate trigger (SET_LOCATE_ACTION); the member notice
+// push into the push-message table.
 class QZ_SocketTLD : public QZ_SocketObject {
 public:
     static constexpr int kLatestDataId = 8004;
@@ -20,8 +22,10 @@ public:
     static constexpr int kLocateActionId = 8067;
 
     // The packers of 8005 and 8067 and the parsers of R_Q_TLD, TLD, R_Q_TLL and
-    // P_TRACKER_NOTICE_TO_MEMBER.
+    // P_TRACKER_NOTICE_TO_MEMBER, and the listeners of the reports they bring.
     static void registerCommands(QZ_SocketCommandTable &table);
+    // The alarms and settings that act on every report, each at its stage.
+    static void registerListeners(QZ_LatestReportListeners &listeners);
 
     // Q_TLD&<stamp>: the latest data of every watch.
     static QString packageQTLDData();
@@ -30,12 +34,6 @@ public:
     static QString packageQTLDForImei(const QString &imei);
     // R_Q_TLD or TLD. 1 when a stored record carried WiFi networks, else 0.
     static int parseTLDPackage(const QString &payload);
-    // The low-battery alarm: once when 20 % and once when 10 % is crossed downwards.
-    static void judgeWatchTLDPower(int power, const QString &imei);
-    // The settings of the status string; for the TLD push also the taken-off report.
-    static void handleQTLSetData(const QString &status, const QString &imei, const QString &word);
-    // The collision alarm of a TLD push.
-    static void handleQTLHitData(const QString &hit, const QString &imei, const QString &word);
 
     // Q_TLL&<stamp>: the latest positions of all watches.
     static QString packageGetALlNewestLoc();
@@ -51,14 +49,14 @@ public:
     // Returns the posted userInfos.
     static QVariantList parsePushMsgDataBatch(const QStringList &payloads);
 
-    // The decoders. A latest-data record carries its watches' reports as "reports", each
-    // {imei, stored, st, hit, settings}: the stored record, the status and collision strings and
-    // the setting groups to cache. A notice's record is its notification, with an empty para when
-    // the push held no notice.
+    // The decoders. A latest-data record carries its watches' reports as "reports", a
+    // QList<QZ_LatestReport> read once for the cache and every listener. A notice's record is its
+    // notification, with an empty para when the push held no notice.
     static QZ_SocketDecoded decodeTLDPackage(const QString &payload);
     static QZ_SocketDecoded decodeTLLPackage(const QString &payload);
     static QZ_SocketDecoded decodePushMsgData(const QString &payload);
-    // Caches and alarms on each report, then posts; 1 when a stored record carried WiFi networks.
+    // Stores each report in the cache and hands it to the listeners, then posts; 1 when a stored
+    // record carried WiFi networks.
     static int applyTLDPackage(const QVariantMap &record);
     // Stores the notices of the records in one transaction, then posts each new one in order.
     static QVariantList applyPushMsgData(const QList<QVariantMap> &records);

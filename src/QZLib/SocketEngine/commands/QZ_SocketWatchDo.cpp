@@ -2,6 +2,7 @@
 
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
+#include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketReply.h"
@@ -110,7 +111,9 @@ QZ_SocketDecoded QZ_SocketWatchDo::decodeWatchDoResponse(const QString &payload)
     if (parts.size() < 2 || parts[1].isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString &status = parts[1];
-    const int id = parts.size() >= 3 ? QZ_SocketCommandSupport::intValue(parts[2]).value_or(kNoReplyId) : kNoReplyId;
+    // A reply that names no request is published under the empty frame's id.
+    constexpr int noRequest = QZ_SocketEngine::kEmptyFrameId;
+    const int id = parts.size() >= 3 ? QZ_SocketCommandSupport::intValue(parts[2]).value_or(noRequest) : noRequest;
 
     QVariantMap para{{QStringLiteral("status"), status}};
     QString alert;

@@ -20,7 +20,6 @@ public:
     static constexpr int kSilentSwitchId = 8014; // a switch whose reply shows no alert
     static constexpr int kUploadStepId = 8015;   // a reply that is neither shown nor published
     static constexpr int kCaptureId = 8016;
-    static constexpr int kNoReplyId = 8006;      // published for a reply that names no request
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -31,14 +31,15 @@ public:
     static constexpr int kChangeAdminId = 8096;
     static constexpr int kAdminDeleteId = 8097;
     static constexpr int kWishesPushId = 8112;
+    static constexpr char kWearerListWord[] = "R_Q_WEARER";
     // A head image larger than this in either direction, or needing more memory, is not decoded.
     static constexpr int kMaxAvatarSide = 4096;
     static constexpr int kAvatarAllocationLimitMb = 64;
 
     // ---- Device list and binding ----
 
-    // Every packer and parser of this half but the wearer list's, which QZ_SocketSession registers
-    // with the step that follows it.
+    // Every packer and parser of this half, the wearer list's included; the session adds the
+    // queries that follow a wearer list to it.
     static void registerDeviceCommands(QZ_SocketCommandTable &table);
 
     // The saved device record of a wire wearer record; empty when it has no imei or no wearer id.

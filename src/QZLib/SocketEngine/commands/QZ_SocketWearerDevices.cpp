@@ -11,6 +11,7 @@
 #include "QZ_SocketRequestImeis.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketReply.h"
+#include "QZ_SocketSilentTime.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SystemConfig.h"
@@ -24,7 +25,6 @@ namespace {
 using Key = QZ_WearerKey;
 
 const QString kSilentRangeQueryWord = QStringLiteral("Q_MUTE_RANGE");
-constexpr int kSilentRangeQueryId = 8045;
 const QString kWearer = QStringLiteral("wearer");
 const QString kWearers = QStringLiteral("wearers");
 const QString kWireList = QStringLiteral("wireList");
@@ -188,7 +188,7 @@ void QZ_SocketWearer::registerDeviceCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kBindByCodeId, &packageAddWearData);
     table.registerPacker(kUpdateWearerId, &packageUpdateWearData);
     table.registerPacker(kDeleteWearerId, &packageDeleteDevice);
-    table.registerCommand(QStringLiteral("R_Q_WEARER"), &decodeWearerListPackage, &applyWearerList);
+    table.registerCommand(QString::fromLatin1(kWearerListWord), &decodeWearerListPackage, &applyWearerList);
     table.registerCommand(QStringLiteral("R_G_BINDING_VALIDATION_CODE"), &decodeGetBindingValidationCode, &applyValidationCodeReply);
     table.registerCommand(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"), &decodeSendWatchCode, &applyValidationCodeReply);
     table.registerCommand(QStringLiteral("R_C_WEARER"), &decodeAddWearData, &applyAddWearData);
@@ -254,7 +254,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeWearerListPackage(const QString &payload
         return QZ_SocketDecoded::of({});
     if (fields.at(1) != kZero) // a refusal is shown and not posted
         return QZ_SocketDecoded::of(fields.size() >= 4 ? QZ_SocketReply::withAlert({}, fields.at(3)) : QVariantMap());
-    QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_Q_WEARER"), kWearerListId, {{kStatus, fields.at(1)}});
+    QVariantMap record = QZ_SocketReply::record(QString::fromLatin1(kWearerListWord), kWearerListId, {{kStatus, fields.at(1)}});
     if (fields.size() < 4)
         return QZ_SocketDecoded::of(record);
     const QVariant decoded = QZ_SocketCommandSupport::decodeJson(fields.at(3));
@@ -362,7 +362,7 @@ QVariantMap QZ_SocketWearer::applyAddWearData(const QVariantMap &record)
     if (!imei.isEmpty()) {
         packageQueryTrackInfo(imei);
         QZ_SocketTLD::packageQTLDForImei(imei);
-        QZ_SocketPackageSender::sendRecord({{kId, kSilentRangeQueryId},
+        QZ_SocketPackageSender::sendRecord({{kId, QZ_SocketSilentTime::kQuerySilentTimeId},
                                             {kCmd, kSilentRangeQueryWord},
                                             {kPara, QVariantMap{{kImei, imei}}}});
     }

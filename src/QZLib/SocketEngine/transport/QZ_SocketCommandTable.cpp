@@ -10,31 +10,68 @@ QZ_SocketCommandTable &QZ_SocketCommandTable::shared()
     return table;
 }
 
-void QZ_SocketCommandTable::registerPacker(int id, Packer packer)
+namespace {
+bool refused(bool taken, const QString &what)
 {
-    mSelfSendingPackers.remove(id);
+    if (taken)
+        qWarning().noquote() << "command table:" << what << "is already registered; the second registration is refused";
+    return taken;
+}
+
+QString requestId(int id)
+{
+    return QStringLiteral("request id %1").arg(id);
+}
+} // namespace
+
+bool QZ_SocketCommandTable::registerPacker(int id, Packer packer)
+{
+    if (refused(mPackers.contains(id) || mSelfSendingPackers.contains(id), requestId(id)))
+        return false;
     mPackers.insert(id, std::move(packer));
+    return true;
 }
 
-void QZ_SocketCommandTable::registerSelfSendingPacker(int id, SelfSendingPacker packer)
+bool QZ_SocketCommandTable::registerSelfSendingPacker(int id, SelfSendingPacker packer)
 {
-    mPackers.remove(id);
+    if (refused(mPackers.contains(id) || mSelfSendingPackers.contains(id), requestId(id)))
+        return false;
     mSelfSendingPackers.insert(id, std::move(packer));
+    return true;
 }
 
-void QZ_SocketCommandTable::registerCommand(const QString &word, Decoder decoder, Applier applier)
+bool QZ_SocketCommandTable::registerCommand(const QString &word, Decoder decoder, Applier applier)
 {
+    if (refused(mCommands.contains(word) || mBinaryCommands.contains(word), word))
+        return false;
     mCommands.insert(word, {std::move(decoder), std::move(applier)});
+    return true;
 }
 
-void QZ_SocketCommandTable::registerBinaryCommand(const QString &word, BinaryDecoder decoder, Applier applier)
+bool QZ_SocketCommandTable::registerBinaryCommand(const QString &word, BinaryDecoder decoder, Applier applier)
 {
+    if (refused(mCommands.contains(word) || mBinaryCommands.contains(word), word))
+        return false;
     mBinaryCommands.insert(word, {std::move(decoder), std::move(applier)});
+    return true;
 }
 
-void QZ_SocketCommandTable::registerBatchApplier(const QString &word, BatchApplier applier)
+bool QZ_SocketCommandTable::registerBatchApplier(const QString &word, BatchApplier applier)
 {
+    if (refused(mBatchAppliers.contains(word), QStringLiteral("the batch applier of ") + word))
+        return false;
     mBatchAppliers.insert(word, std::move(applier));
+    return true;
+}
+
+bool QZ_SocketCommandTable::addStepAfter(const QString &word, const QString &name, Step step)
+{
+    QList<std::pair<QString, Step>> &steps = mSteps[word];
+    const bool taken = std::any_of(steps.cbegin(), steps.cend(), [&name](const auto &entry) { return entry.first == name; });
+    if (refused(taken, QStringLiteral("the step \"%1\" after %2").arg(name, word)))
+        return false;
+    steps.append({name, std::move(step)});
+    return true;
 }
 
 void QZ_SocketCommandTable::clear()
@@ -44,6 +81,7 @@ void QZ_SocketCommandTable::clear()
     mCommands.clear();
     mBinaryCommands.clear();
     mBatchAppliers.clear();
+    mSteps.clear();
 }
 
 QZ_SocketCommandTable::TextParser QZ_SocketCommandTable::parser(const QString &word) const
@@ -51,7 +89,17 @@ QZ_SocketCommandTable::TextParser QZ_SocketCommandTable::parser(const QString &w
     const auto found = mCommands.constFind(word);
     if (found == mCommands.cend())
         return {};
-    return [command = *found](const QString &payload) { return decodeThenApply(payload, command.decoder, command.applier); };
+    const QList<std::pair<QString, Step>> steps = mSteps.value(word);
+    if (steps.isEmpty())
+        return [command = *found](const QString &payload) { return decodeThenApply(payload, command.decoder, command.applier); };
+    return [command = *found, steps](const QString &payload) {
+        return decodeThenApply(payload, command.decoder, [&command, &steps](const QVariantMap &record) {
+            const QVariant result = command.applier(record);
+            for (const auto &entry : steps)
+                entry.second(result);
+            return result;
+        });
+    };
 }
 
 QZ_SocketCommandTable::BinaryParser QZ_SocketCommandTable::binaryParser(const QString &word) const

@@ -11,10 +11,13 @@
 #include <QVariantMap>
 #include <functional>
 #include <type_traits>
+#include <utility>
 
 // Where the command classes plug into the engine: packers by request id, and by reply or push word
 // a pure decoder with the applier that acts on its record. Each command class registers its own
-// entries at start-up, so the engine never names them.
+// entries at start-up, so the engine never names them. A word or an id has one owner: a second
+// registration is refused with a logged message and the first stays, so the table never depends
+// on who registered last. A floor above the commands follows up on a word through a named step.
 class QZ_SocketCommandTable {
 public:
     // Returns the payload text for a request record; an empty text means nothing is sent.
@@ -31,6 +34,8 @@ public:
     // Acts on the records of every payload of its word that one read of the socket delivered, in
     // order, once the read's other frames are handled: a burst costs one pass instead of one each.
     using BatchApplier = std::function<void(const QList<QVariantMap> &records)>;
+    // Runs after a text word's applier, with the applier's result.
+    using Step = std::function<void(const QVariant &appliedResult)>;
     // Decodes and applies one payload; an invalid result when the payload had no reading.
     using TextParser = std::function<QVariant(const QString &payload)>;
     using BinaryParser = std::function<QVariant(const QByteArray &payload)>;
@@ -38,29 +43,35 @@ public:
     // The table the application's engine uses.
     static QZ_SocketCommandTable &shared();
 
-    void registerPacker(int id, Packer packer);
-    void registerSelfSendingPacker(int id, SelfSendingPacker packer);
+    // Each register call returns false, keeping the first, when the id (of either kind of packer)
+    // or the word (text or binary) is taken.
+    bool registerPacker(int id, Packer packer);
+    bool registerSelfSendingPacker(int id, SelfSendingPacker packer);
 
-    void registerCommand(const QString &word, Decoder decoder, Applier applier);
+    bool registerCommand(const QString &word, Decoder decoder, Applier applier);
     // A command class's decode and apply functions; the applier's result becomes the parser's
     // (none when it returns nothing).
     template <typename Result>
-    void registerCommand(const QString &word, QZ_SocketDecoded (*decode)(const QString &payload),
+    bool registerCommand(const QString &word, QZ_SocketDecoded (*decode)(const QString &payload),
                          Result (*apply)(const QVariantMap &record))
     {
-        registerCommand(word, Decoder(decode), applierOf(apply));
+        return registerCommand(word, Decoder(decode), applierOf(apply));
     }
-    void registerBinaryCommand(const QString &word, BinaryDecoder decoder, Applier applier);
+    bool registerBinaryCommand(const QString &word, BinaryDecoder decoder, Applier applier);
     // Payloads of a word that already has a decoder, applied together per socket read.
-    void registerBatchApplier(const QString &word, BatchApplier applier);
+    bool registerBatchApplier(const QString &word, BatchApplier applier);
+    // A step run after the applier of a text word, whoever registers the word and whether before
+    // or after the step: steps run in the order added, each once per applied payload. False when
+    // the word already has a step of that name.
+    bool addStepAfter(const QString &word, const QString &name, Step step);
     void clear();
 
     Packer packer(int id) const { return mPackers.value(id); }
     SelfSendingPacker selfSendingPacker(int id) const { return mSelfSendingPackers.value(id); }
     Decoder decoder(const QString &word) const { return mCommands.value(word).decoder; }
     BinaryDecoder binaryDecoder(const QString &word) const { return mBinaryCommands.value(word).decoder; }
-    // Decode then apply; empty when the word has no command. A payload without a reading is logged
-    // and dropped: its applier never sees it.
+    // Decode, apply, then the word's steps; empty when the word has no command. A payload without
+    // a reading is logged and dropped: neither its applier nor the steps see it.
     TextParser parser(const QString &word) const;
     BinaryParser binaryParser(const QString &word) const;
     // Decodes each payload and hands the records that have a reading to the batch applier; empty
@@ -97,4 +108,5 @@ private:
     QHash<QString, TextCommand> mCommands;
     QHash<QString, BinaryCommand> mBinaryCommands;
     QHash<QString, BatchApplier> mBatchAppliers;
+    QHash<QString, QList<std::pair<QString, Step>>> mSteps;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <optional>
+
+// One watch's report from a latest-data reply or push, read once by the decoder for every listener
+// of the watch cache: the record as the cache stores it (its wire keys kept) and the pieces the
+// alarms and the settings read.
+struct QZ_LatestReport {
+    QString imei;
+    QVariantMap stored;          // {imei, wt, time, loc, wifis, power, signal, step}, as cached
+    std::optional<int> power;    // this report's battery, when it carried one
+    int previousPower = -1;      // the cached battery before this report; -1 when none
+    QString status;              // the status string ("st")
+    QString hit;                 // the collision report ("hit")
+    QList<QVariantList> settings; // the setting groups besides the status string, each saved whole
+    bool push = false;           // the server's TLD push, not the reply to a query
+    bool hasWifi = false;        // the stored record carries WiFi networks
+};
