@@ -4,6 +4,7 @@
 // the chat exchange takes its frames.
 
 #include "FuzzWorld.h"
+#include "QZ_CorePorts.h"
 #include "QZ_EmoticonPackReply.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_GlobalData.h"
@@ -48,6 +49,7 @@ struct Harness {
 
     Harness()
     {
+        QZ_CorePorts::install(); // the appliers reach the database and the capabilities as in the application
         QZ_SocketCommandRegistry::registerAll(table);
         engine.setCommandTable(&table);
         engine.setVoiceFrameHandler(&voice);

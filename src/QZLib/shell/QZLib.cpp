@@ -4,6 +4,7 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_AppRootHandover.h"
 #include "QZ_BluetoothAccompany.h"
+#include "QZ_CorePorts.h"
 #include "QZ_CustomerHookPort.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
@@ -94,6 +95,7 @@ QZLib::QZLib()
 {
     QZ_NotificationCenter::defaultCenter()->addObserver(
         this, kSocketReadData, [this](const QZ_Notification &notification) { socketReadDataCallback(notification); });
+    QZ_CorePorts::install();
     setQZ_SystemConfig();
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
     QZ_SocketCommandRegistry::registerAll(engine->commandTable());
