@@ -19,8 +19,8 @@ public:
     static constexpr char kProtocolVersion[] = "1.0.2";
     static constexpr char kWatchModel[] = "vq18w";
 
-    // The packer of id 8001 and the toy registration's parser; the login reply is registered by
-    // QZ_SocketSession, which runs the steps after it.
+    // The packer of id 8001, the engine's login writer and the toy registration's parser; the login
+    // reply is registered by QZ_SocketSession, which runs the steps after it.
     static void registerCommands(QZ_SocketCommandTable &table);
 
     // The login record {id 8001, cmd "REQ", para} for these credentials.

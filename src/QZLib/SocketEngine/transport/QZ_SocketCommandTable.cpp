@@ -37,8 +37,14 @@ void QZ_SocketCommandTable::registerBatchApplier(const QString &word, BatchAppli
     mBatchAppliers.insert(word, std::move(applier));
 }
 
+void QZ_SocketCommandTable::registerLoginWriter(LoginWriter writer)
+{
+    mLoginWriter = std::move(writer);
+}
+
 void QZ_SocketCommandTable::clear()
 {
+    mLoginWriter = nullptr;
     mPackers.clear();
     mSelfSendingPackers.clear();
     mCommands.clear();

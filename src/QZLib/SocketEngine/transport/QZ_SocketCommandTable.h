@@ -12,9 +12,9 @@
 #include <functional>
 #include <type_traits>
 
-// Where the command classes plug into the engine: packers by request id, and by reply or push word
-// a pure decoder with the applier that acts on its record. Each command class registers its own
-// entries at start-up, so the engine never names them.
+// Where the command classes plug into the engine: packers by request id, the login's writer, and by
+// reply or push word a pure decoder with the applier that acts on its record. Each command class
+// registers its own entries at start-up, so the engine never names them.
 class QZ_SocketCommandTable {
 public:
     // Returns the payload text for a request record; an empty text means nothing is sent.
@@ -34,12 +34,20 @@ public:
     // Decodes and applies one payload; an invalid result when the payload had no reading.
     using TextParser = std::function<QVariant(const QString &payload)>;
     using BinaryParser = std::function<QVariant(const QByteArray &payload)>;
+    // A login as the login command writes it: the request record, or why these credentials cannot
+    // travel (then there is no record).
+    struct LoginRequest {
+        QVariantMap record;
+        QString problem; // empty when they can
+    };
+    using LoginWriter = std::function<LoginRequest(const QString &loginName, const QString &password)>;
 
     // The table the application's engine uses.
     static QZ_SocketCommandTable &shared();
 
     void registerPacker(int id, Packer packer);
     void registerSelfSendingPacker(int id, SelfSendingPacker packer);
+    void registerLoginWriter(LoginWriter writer);
 
     void registerCommand(const QString &word, Decoder decoder, Applier applier);
     // A command class's decode and apply functions; the applier's result becomes the parser's
@@ -57,6 +65,7 @@ public:
 
     Packer packer(int id) const { return mPackers.value(id); }
     SelfSendingPacker selfSendingPacker(int id) const { return mSelfSendingPackers.value(id); }
+    LoginWriter loginWriter() const { return mLoginWriter; }
     Decoder decoder(const QString &word) const { return mCommands.value(word).decoder; }
     BinaryDecoder binaryDecoder(const QString &word) const { return mBinaryCommands.value(word).decoder; }
     // Decode then apply; empty when the word has no command. A payload without a reading is logged
@@ -97,4 +106,5 @@ private:
     QHash<QString, TextCommand> mCommands;
     QHash<QString, BinaryCommand> mBinaryCommands;
     QHash<QString, BatchApplier> mBatchAppliers;
+    LoginWriter mLoginWriter;
 };
