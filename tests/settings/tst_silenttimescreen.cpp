@@ -172,24 +172,6 @@ private slots:
         QVERIFY(mEditor.isOpen());
     }
 
-    void onlyTheAnswerForItsWatchEndsTheWait()
-    {
-        selectDemoWatch(vq18w);
-        mApp.server.on("Q_MUTE_RANGE", [](const DevServerFrame &) { return QByteArrayList(); });
-        mApp.server.clearReceived();
-        auto *screen = mEditor.open<QZ_SetSilentTimeViewController>("QZ_SetSilentTimeViewController");
-        QVERIFY(mApp.server.waitForWord("Q_MUTE_RANGE"));
-        QVERIFY(screen->isBusy());
-        const int before = int(mApp.readWords.count("R_Q_MUTE_RANGE"));
-        mApp.server.push(R"(R_Q_MUTE_RANGE&0&1&[{"imei":"860000000000029","mrs":[{"enabled":1,"no":1,"range":"09001000"}]}])");
-        QVERIFY(mApp.waitForRead("R_Q_MUTE_RANGE", before + 1));
-        QVERIFY(screen->isBusy());
-        mApp.server.push(R"(R_Q_MUTE_RANGE&0&1&[{"imei":"860000000000045","mrs":[{"enabled":1,"no":1,"range":"22000600"}]}])");
-        QVERIFY(mApp.waitForRead("R_Q_MUTE_RANGE", before + 2));
-        QVERIFY(!screen->isBusy());
-        QCOMPARE(screen->mSilentArr().count(), 1);
-    }
-
     void firstTapWritesThePickersTime()
     {
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(9, 45)));

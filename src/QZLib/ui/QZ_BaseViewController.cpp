@@ -70,11 +70,8 @@ void QZ_BaseViewController::loadViewIfNeeded()
 void QZ_BaseViewController::viewDidLoad()
 {
     createNaviBackBtn();
-    auto *center = QZ_NotificationCenter::defaultCenter();
-    center->addObserver(this, QStringLiteral("QZ_SocketReadData"),
-                        [this](const QZ_Notification &n) { socketReadDataCallback(n); });
-    center->addObserver(this, QStringLiteral("QZ_SocketDisconnect"),
-                        [this](const QZ_Notification &n) { handleSocketDisconnect(n); });
+    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_SocketDisconnect"),
+                                                        [this](const QZ_Notification &n) { handleSocketDisconnect(n); });
 }
 
 void QZ_BaseViewController::viewDidAppear()
@@ -86,8 +83,6 @@ void QZ_BaseViewController::viewDidAppear()
 }
 
 void QZ_BaseViewController::handleSocketDisconnect(const QZ_Notification &) {}
-
-void QZ_BaseViewController::socketReadDataCallback(const QZ_Notification &) {}
 
 void QZ_BaseViewController::hearReply(const QString &word, QZ_ReplyRouter::Handler handler, const QString &imei)
 {

@@ -15,8 +15,8 @@ class QPushButton;
 class QZ_NavigationController;
 
 // The base of almost every screen: the navigation-bar buttons it shows while on top of its
-// navigation controller, the socket-notification hooks, view-stack cleaning and the busy-indicator
-// and hint helpers. Appearance follows the widget's visibility: becoming visible calls
+// navigation controller, the reply subscriptions and the disconnect hook, view-stack cleaning and
+// the busy-indicator and hint helpers. Appearance follows the widget's visibility: becoming visible calls
 // viewWillAppear/viewDidAppear, being hidden viewWillDisappear/viewDidDisappear.
 class QZ_BaseViewController : public QWidget {
     Q_OBJECT
@@ -90,7 +90,6 @@ protected:
     virtual void viewDidDisappear() {}
     // Every "QZ_SocketDisconnect" while the screen lives, also while another screen covers it.
     virtual void handleSocketDisconnect(const QZ_Notification &notification);
-    virtual void socketReadDataCallback(const QZ_Notification &notification);
     // Hears one reply or push word while the screen lives, also while another screen covers it,
     // once its command has updated the cache; with an imei, only that watch's replies and the
     // replies that name no watch. Screens subscribe in viewDidLoad.
