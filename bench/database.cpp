@@ -4,6 +4,7 @@
 // for a whole list where it stores a list) on a file of the same schema, journal mode (WAL) and
 // synchronous setting (NORMAL), and returns the same records. Several rounds on fresh files, engine
 // and raw in turn; prints each operation's median times and their ratio engine / raw.
+#include "QZ_CorePorts.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_FMDBSchema.h"
 #include "QZ_GlobalData.h"
@@ -483,6 +484,7 @@ int main(int argc, char **argv)
     inputs();
     QTemporaryDir dir;
     QZ_Preferences::useFile(dir.filePath("preferences.ini"));
+    QZ_CorePorts::install(); // the engine's account is the data facade's, as in the application
     QZ_GlobalData::shareQZData()->mLoginUidStr = kUid;
 
     std::vector<std::vector<double>> engineTimes(kOperationCount), rawTimes(kOperationCount);

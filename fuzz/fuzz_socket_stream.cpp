@@ -5,6 +5,7 @@
 // alerts, follow-up sends, notifications), and the chat exchange takes its frames.
 
 #include "FuzzWorld.h"
+#include "QZ_CorePorts.h"
 #include "QZ_EmoticonPackReply.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_GlobalData.h"
@@ -49,6 +50,7 @@ struct Harness {
 
     Harness()
     {
+        QZ_CorePorts::install(); // the appliers reach the database and the capabilities as in the application
         QZ_ProtocolSetup::install(table);
         engine.setCommandTable(&table);
         engine.setVoiceFrameHandler(&voice);

@@ -11,6 +11,7 @@
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_CorePorts.h"
 #include "QZ_CustomerHooks.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
@@ -101,6 +102,7 @@ void QZTestWorld::reset()
     QZ_FMDBEngine::destoryShareQZFMDBEngine();
     QZ_SocketSession::setSessionSocket(nullptr);
     QZ_GlobalData::setSessionFlows(&QZ_SocketSession::shared());
+    QZ_CorePorts::install();
     QZ_SocketSession::setHomeSchoolQuery(nullptr);
     QZ_CustomerHooks::install(nullptr);
     QZ_SureLogout::install(nullptr);

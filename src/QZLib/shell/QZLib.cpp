@@ -4,6 +4,7 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_AppRootHandover.h"
 #include "QZ_BluetoothAccompany.h"
+#include "QZ_CorePorts.h"
 #include "QZ_CustomerHookPort.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
@@ -91,6 +92,7 @@ void QZLib::destoryLib()
 
 QZLib::QZLib()
 {
+    QZ_CorePorts::install();
     hearSocketReplies();
     setQZ_SystemConfig();
     QZ_ProtocolSetup::install(QZ_SocketEngine::shareQZSocket()->commandTable());

@@ -189,6 +189,36 @@ private slots:
         QCOMPARE(got, sent + QByteArrayList{"MARK"});
     }
 
+    // The engine logs in only through the login command its table holds.
+    void loginIsWrittenByTheTablesLoginCommand_data()
+    {
+        QTest::addColumn<bool>("loginCommand");
+        QTest::addColumn<QString>("loginName");
+        QTest::addColumn<QString>("firstWord"); // of what the server receives, up to the marker
+        QTest::addColumn<QStringList>("alerts");
+        QTest::newRow("sent") << true << "parent" << "REQ" << QStringList{};
+        QTest::newRow("a name with & is refused, with the reason")
+            << true << "par&ent" << "MARK" << QStringList{"登录名和密码不能包含字符“&”"};
+        QTest::newRow("no login command: nothing sent") << false << "parent" << "MARK" << QStringList{};
+    }
+
+    void loginIsWrittenByTheTablesLoginCommand()
+    {
+        QFETCH(bool, loginCommand);
+        QFETCH(QString, loginName);
+        QFETCH(QString, firstWord);
+        QFETCH(QStringList, alerts);
+        if (!loginCommand)
+            table.clear();
+        connectNow();
+
+        engine->socketLoginWithPassword(loginName, "secret");
+        engine->socketSendPackageStr("MARK");
+        QVERIFY(server.waitForWord("MARK"));
+        QCOMPARE(server.receivedFrames().first().word(), firstWord);
+        QCOMPARE(notifier.textsOfKind("alert"), alerts);
+    }
+
     void mergedAndSplitReadsAreCutInOrder_data()
     {
         QTest::addColumn<QList<int>>("splits"); // byte offsets into the three frames' stream

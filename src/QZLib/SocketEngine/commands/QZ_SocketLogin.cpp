@@ -32,6 +32,12 @@ void QZ_SocketLogin::registerCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kLoginId, [](const QVariantMap &record) {
         return packageLoginDataWithLoginType(record, QZ_GlobalData::shareQZData()->mLoginType);
     });
+    table.registerLoginWriter([](const QString &loginName, const QString &password) {
+        const QString problem = credentialsProblem(loginName, password);
+        if (!problem.isEmpty())
+            return QZ_SocketCommandTable::LoginRequest{{}, problem};
+        return QZ_SocketCommandTable::LoginRequest{loginRecord(loginName, password), {}};
+    });
     table.registerCommand(QString::fromLatin1(kLoginReplyWord), &decodeLoginData, &applyLoginData);
     table.registerCommand(QStringLiteral("R_C_TELLER_MEMBER"), &decodeUploadSMInfo, &applyUploadSMInfo);
 }

@@ -20,8 +20,8 @@ public:
     static constexpr char kProtocolVersion[] = "1.0.2";
     static constexpr char kWatchModel[] = "vq18w";
 
-    // The packer of id 8001 and the parsers of the login reply and the toy registration; the
-    // session adds its steps after a good login to the login reply.
+    // The packer of id 8001, the engine's login writer and the parsers of the login reply and the
+    // toy registration; the session adds its steps after a good login to the login reply.
     static void registerCommands(QZ_SocketCommandTable &table);
 
     // The login record {id 8001, cmd "REQ", para} for these credentials.

@@ -74,8 +74,14 @@ bool QZ_SocketCommandTable::addStepAfter(const QString &word, const QString &nam
     return true;
 }
 
+void QZ_SocketCommandTable::registerLoginWriter(LoginWriter writer)
+{
+    mLoginWriter = std::move(writer);
+}
+
 void QZ_SocketCommandTable::clear()
 {
+    mLoginWriter = nullptr;
     mPackers.clear();
     mSelfSendingPackers.clear();
     mCommands.clear();

@@ -13,11 +13,12 @@
 #include <type_traits>
 #include <utility>
 
-// Where the command classes plug into the engine: packers by request id, and by reply or push word
-// a pure decoder with the applier that acts on its record. Each command class registers its own
-// entries at start-up, so the engine never names them. A word or an id has one owner: a second
-// registration is refused with a logged message and the first stays, so the table never depends
-// on who registered last. A floor above the commands follows up on a word through a named step.
+// Where the command classes plug into the engine: packers by request id, the login's writer, and by
+// reply or push word a pure decoder with the applier that acts on its record. Each command class
+// registers its own entries at start-up, so the engine never names them. A word or an id has one
+// owner: a second registration is refused with a logged message and the first stays, so the table
+// never depends on who registered last. A floor above the commands follows up on a word through a
+// named step.
 class QZ_SocketCommandTable {
 public:
     // Returns the payload text for a request record; an empty text means nothing is sent.
@@ -39,6 +40,13 @@ public:
     // Decodes and applies one payload; an invalid result when the payload had no reading.
     using TextParser = std::function<QVariant(const QString &payload)>;
     using BinaryParser = std::function<QVariant(const QByteArray &payload)>;
+    // A login as the login command writes it: the request record, or why these credentials cannot
+    // travel (then there is no record).
+    struct LoginRequest {
+        QVariantMap record;
+        QString problem; // empty when they can
+    };
+    using LoginWriter = std::function<LoginRequest(const QString &loginName, const QString &password)>;
 
     // The table the application's engine uses.
     static QZ_SocketCommandTable &shared();
@@ -47,6 +55,7 @@ public:
     // or the word (text or binary) is taken.
     bool registerPacker(int id, Packer packer);
     bool registerSelfSendingPacker(int id, SelfSendingPacker packer);
+    void registerLoginWriter(LoginWriter writer);
 
     bool registerCommand(const QString &word, Decoder decoder, Applier applier);
     // A command class's decode and apply functions; the applier's result becomes the parser's
@@ -68,6 +77,7 @@ public:
 
     Packer packer(int id) const { return mPackers.value(id); }
     SelfSendingPacker selfSendingPacker(int id) const { return mSelfSendingPackers.value(id); }
+    LoginWriter loginWriter() const { return mLoginWriter; }
     Decoder decoder(const QString &word) const { return mCommands.value(word).decoder; }
     BinaryDecoder binaryDecoder(const QString &word) const { return mBinaryCommands.value(word).decoder; }
     // Decode, apply, then the word's steps; empty when the word has no command. A payload without
@@ -109,4 +119,5 @@ private:
     QHash<QString, BinaryCommand> mBinaryCommands;
     QHash<QString, BatchApplier> mBatchAppliers;
     QHash<QString, QList<std::pair<QString, Step>>> mSteps;
+    LoginWriter mLoginWriter;
 };

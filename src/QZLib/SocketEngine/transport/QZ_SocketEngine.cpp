@@ -10,7 +10,6 @@
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketDispatcher.h"
-#include "QZ_SocketLogin.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SureLogout.h"
 #include "QZ_TcpKeepAlive.h"
@@ -291,15 +290,20 @@ void QZ_SocketEngine::showNetworkToast()
 
 void QZ_SocketEngine::socketLoginWithPassword(const QString &loginName, const QString &password)
 {
-    const QString problem = QZ_SocketLogin::credentialsProblem(loginName, password);
-    if (!problem.isEmpty()) {
-        qWarning().noquote() << "login refused:" << problem;
+    const QZ_SocketCommandTable::LoginWriter writer = mCommandTable->loginWriter();
+    if (!writer) {
+        qWarning() << "no login command - nothing sent";
+        return;
+    }
+    const QZ_SocketCommandTable::LoginRequest login = writer(loginName, password);
+    if (!login.problem.isEmpty()) {
+        qWarning().noquote() << "login refused:" << login.problem;
         QZ_GlobalData::shareQZData()->hideLoginHud();
-        QZ_Notifier::showPlainAlert(QZ_Localizable::text(problem));
+        QZ_Notifier::showPlainAlert(QZ_Localizable::text(login.problem));
         return;
     }
     qInfo() << "SocketLogin::Login:::准备登录";
-    socketSendNormalData(QZ_SocketLogin::loginRecord(loginName, password));
+    socketSendNormalData(login.record);
 }
 
 void QZ_SocketEngine::socketSendNormalData(const QVariantMap &record)

@@ -58,8 +58,8 @@ public:
     QString currentServer() const { return mServerStr; }
     int currentPort() const { return mPortNum; }
 
-    // Sends the login line, unless the credentials cannot go on the wire: then the login ends
-    // with the reason shown.
+    // Sends the login line its table's login writer makes, unless the credentials cannot go on the
+    // wire: then the login ends with the reason shown. Without a writer nothing is sent.
     void socketLoginWithPassword(const QString &loginName, const QString &password);
 
     // Sending

@@ -4,8 +4,9 @@
 #include "QZ_GlobalData.h"
 
 #include "QZ_ApplicationState.h"
+#include "QZ_ChatFolders.h"
+#include "QZ_ChatRecordStore.h"
 #include "QZ_Clock.h"
-#include "QZ_FMDBEngine.h"
 #include "QZ_FolderFile.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -41,15 +42,13 @@ bool isDigitKey(const QString &key)
     return digitsOnly.match(key).hasMatch();
 }
 
-// Only voice messages have files in the voice folder; the path fields of the other types hold
-// picture names of other folders or the message's own text.
-bool removeVoiceFilesOf(const QString &voiceFolder, const QZ_LuvetraVoiceMode &voice)
+// Every file is tried; true when each one went.
+bool removeFilesOf(const QString &folder, const QStringList &names)
 {
-    if (voice.mSourceType != QLatin1String("DF"))
-        return true;
-    const bool amr = QZ_FolderFile::remove(voiceFolder, voice.mVoiceAmrPath);
-    const bool wav = QZ_FolderFile::remove(voiceFolder, voice.mVoiceWavPath);
-    return amr && wav;
+    bool gone = true;
+    for (const QString &name : names)
+        gone = QZ_FolderFile::remove(folder, name) && gone;
+    return gone;
 }
 
 QStringList localized(std::initializer_list<const char *> names)
@@ -144,17 +143,17 @@ QString QZ_GlobalData::getDefaultLocHeadImg(const QString &imei) const
 
 QString QZ_GlobalData::getLuvetraVoicePath() const
 {
-    return documentsFolder(QStringLiteral("qzVoice"));
+    return QZ_ChatFolders::voice();
 }
 
 QString QZ_GlobalData::getLuvetraPhotoPath() const
 {
-    return documentsFolder(QStringLiteral("qzFhotoFolder"));
+    return QZ_ChatFolders::photo();
 }
 
 QString QZ_GlobalData::getChatEmoPath() const
 {
-    return documentsFolder(QStringLiteral("qzEmo"));
+    return QZ_ChatFolders::emoticon();
 }
 
 QStringList QZ_GlobalData::getAllEmoticonImgFileName() const
@@ -175,25 +174,22 @@ bool QZ_GlobalData::deleteVoiceWithSoundId(const QString &voiceId)
     const QVariantMap current = mCurDeviceInfo();
     const QString wearId = QZ_WearerKey::keyOf(current.value(kWearID));
     const QString imei = QZ_WearerKey::keyOf(current.value(kImei));
-    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
-    const QList<QZ_LuvetraVoiceMode> rows = db->getLuvetraVoiceWithWearIDWithImeiWithViceID(wearId, imei, voiceId);
-    const QString folder = getLuvetraVoicePath();
-    bool filesGone = true;
-    for (const QZ_LuvetraVoiceMode &row : rows)
-        filesGone = removeVoiceFilesOf(folder, row) && filesGone;
-    const bool rowGone = db->deleteLuvetraVoiceWithSoundId(voiceId);
+    QZ_ChatRecordStore *records = QZ_ChatRecordStore::installed();
+    if (!records)
+        return false;
+    const bool filesGone = removeFilesOf(getLuvetraVoicePath(), records->voiceFilesOfMessage(wearId, imei, voiceId));
+    const bool rowGone = records->removeMessage(voiceId);
     return filesGone && rowGone;
 }
 
 bool QZ_GlobalData::clearAllCacheWithDeviceImei(const QString &imei)
 {
     const QString wearId = QZ_WearerKey::keyOf(getOneDeviceInfoByImei(imei).value(kWearID));
-    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
-    const QString folder = getLuvetraVoicePath();
-    bool filesGone = true;
-    for (const QZ_LuvetraVoiceMode &row : db->getLuvetraVoiceWithWearIDWithImei(wearId, imei))
-        filesGone = removeVoiceFilesOf(folder, row) && filesGone;
-    db->deleteLuvetraVoiceWithDeviceImei(imei);
+    QZ_ChatRecordStore *records = QZ_ChatRecordStore::installed();
+    if (!records)
+        return true;
+    const bool filesGone = removeFilesOf(getLuvetraVoicePath(), records->voiceFilesOfWatch(wearId, imei));
+    records->removeWatchMessages(imei);
     return filesGone;
 }
 
@@ -210,7 +206,8 @@ bool QZ_GlobalData::clearAllCache()
             continue;
         ok = QFile::remove(path) && ok;
     }
-    return QZ_FMDBEngine::shareQZFMDBEngine()->dropTabelLuvetra_voice() && ok;
+    QZ_ChatRecordStore *records = QZ_ChatRecordStore::installed();
+    return records && records->removeAllMessages() && ok;
 }
 
 QStringList QZ_GlobalData::getFirstHeadRelationNameArr() const

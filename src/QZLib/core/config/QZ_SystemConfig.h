@@ -86,7 +86,7 @@ public:
     // Entries {"productId": lower-case code, "verNum": minimum version as text}; YES when any matches.
     static bool watchIsInAllowedVersionArrWithDeviceInfo(const QVariantList &allowed, const QVariantMap &deviceInfo);
 
-    // Checks by IMEI: the record comes from the device list of QZ_GlobalData.
+    // Checks by IMEI: the record comes from the device list (QZ_WatchRecordLookup).
     bool watchHasBluetoothAccompanyFunction(const QString &imei) const;
     bool watchHasVoiceChatFunction(const QString &imei) const;
     bool watchHasGameFunction(const QString &imei) const;

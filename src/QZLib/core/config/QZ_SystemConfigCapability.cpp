@@ -2,7 +2,7 @@
 // decided by its model code and software version.
 #include "QZ_SystemConfig.h"
 
-#include "QZ_GlobalData.h"
+#include "QZ_WatchRecordLookup.h"
 
 #include <climits>
 #include <initializer_list>
@@ -68,7 +68,8 @@ bool matchesAny(AllowedList allowed, const QVariantMap &deviceInfo)
 
 QVariantMap deviceByImei(const QString &imei)
 {
-    return QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(imei);
+    const QZ_WatchRecordLookup *lookup = QZ_WatchRecordLookup::installed();
+    return lookup ? lookup->deviceInfoByImei(imei) : QVariantMap();
 }
 } // namespace
 

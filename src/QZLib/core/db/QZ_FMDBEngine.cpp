@@ -1,8 +1,8 @@
 #include "QZ_FMDBEngine.h"
 
+#include "QZ_DatabaseAccount.h"
 #include "QZ_DatabaseQueue.h"
 #include "QZ_FMDBSchema.h"
-#include "QZ_GlobalData.h"
 #include "QZ_Paths.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SqlConnection.h"
@@ -16,7 +16,8 @@ const char *const kVoiceColumns = "mWearId,mImei,mVoiceTime,mVoiceDuration,mSour
 
 QString loginUid()
 {
-    return QZ_GlobalData::shareQZData()->mLoginUidStr;
+    const QZ_DatabaseAccount *account = QZ_DatabaseAccount::installed();
+    return account ? account->loginUid() : QString();
 }
 
 QZ_LuvetraVoiceMode voiceFromRow(const QZ_SqlConnection::Row &row, const QString &uid)

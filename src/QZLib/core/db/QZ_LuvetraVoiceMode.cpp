@@ -1,7 +1,7 @@
 #include "QZ_LuvetraVoiceMode.h"
 
+#include "QZ_ChatFolders.h"
 #include "QZ_FolderFile.h"
-#include "QZ_GlobalData.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -41,13 +41,12 @@ QByteArray QZ_LuvetraVoiceMode::combineVoiceData() const
 
 void QZ_LuvetraVoiceMode::deleteLocalAudioFile() const
 {
-    const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     if (mSourceType == QLatin1String("DF")) {
-        const QString folder = data->getLuvetraVoicePath();
+        const QString folder = QZ_ChatFolders::voice();
         QZ_FolderFile::remove(folder, mVoiceAmrPath);
         QZ_FolderFile::remove(folder, mVoiceWavPath);
     } else if (mSourceType == QLatin1String("DI") || (mSourceType == QLatin1String("EI") && mIsRecieved)) {
-        QZ_FolderFile::remove(data->getLuvetraPhotoPath(), mVoiceAmrPath);
+        QZ_FolderFile::remove(QZ_ChatFolders::photo(), mVoiceAmrPath);
     }
 }
 

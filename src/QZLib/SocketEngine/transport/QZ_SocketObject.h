@@ -7,7 +7,8 @@
 #include <QVariantMap>
 
 // Base of the command classes: the request stamp, the result notification and the one way to
-// split a payload into its fields.
+// split a payload into its fields. It lies with the transport, whose engine and dispatcher use the
+// same notification names, stamp and split.
 class QZ_SocketObject {
 public:
     // Names of the connection notifications.
