@@ -9,6 +9,7 @@
 #include "QZ_QrCodeImage.h"
 #include "QZ_Reachability.h"
 #include "QZ_ScanCodeText.h"
+#include "QZ_SocketPackageSender.h"
 #include "ZXingScannerViewController.h"
 
 #include <QPainter>
@@ -86,7 +87,7 @@ private slots:
         QZ_NotificationCenter::defaultCenter()->addObserver(this, "QZ_ScanQRCodeAddDevice_Notification",
                                                             [&object](const QZ_Notification &n) {
                                                                 object = n.object;
-                                                                QZ_SocketEngine::shareQZSocket()->socketSendPackageStr("Q_WEARER&1");
+                                                                QZ_SocketPackageSender::send("Q_WEARER&1");
                                                             });
         camera.feedFrame(frameShowing(familyQrText()));
         camera.feedFrame(frameShowing(familyQrText()));

@@ -186,7 +186,7 @@ private slots:
     {
         QCOMPARE(lastAnswer("stall 13800000000 on"), "ok");
         const int before = int(app.readWords.count("R_Q_TLL"));
-        QZ_SocketEngine::shareQZSocket()->socketSendPackageStr("Q_TLL&1");
+        QZ_SocketPackageSender::send("Q_TLL&1");
         QVERIFY(!app.waitForRead("R_Q_TLL", before + 1)); // the wait is the stall being seen
         QCOMPARE(lastAnswer("stall 13800000000 off"), "ok");
         QVERIFY(app.waitForRead("R_Q_TLL", before + 1));

@@ -9,6 +9,7 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -79,7 +80,7 @@ public:
     bool roundTrip(const QString &request, const QString &replyWord)
     {
         const int before = int(readWords.count(replyWord));
-        QZ_SocketEngine::shareQZSocket()->socketSendPackageStr(request);
+        QZ_SocketPackageSender::send(request);
         return waitForRead(replyWord, before + 1);
     }
 

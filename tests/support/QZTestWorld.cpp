@@ -39,6 +39,7 @@
 #include "QZ_ShareService.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SureLogout.h"
 #include "QZ_SystemConfig.h"
@@ -95,6 +96,7 @@ void QZTestWorld::reset()
     QZLib::destoryLib(); // also the shared engine and the data facade
     QZ_QuenbyCustom::destoryInstance();
     QZ_SocketEngine::destoryShareSocket();
+    QZ_SocketPackageSender::setSink({});
     QZ_SocketCommandTable::shared().clear();
     QZ_LatestReportListeners::shared().clear();
     QZ_AlertEnigne::destroyShareQZAlert();

@@ -14,6 +14,7 @@
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketLogin.h"
@@ -322,13 +323,13 @@ void QZ_SocketSession::socketLoginWithPassword(const QString &loginName, const Q
 
 void QZ_SocketSession::queryWearerListAfterLogin()
 {
-    engine()->socketSendPackageStr(QZ_SocketWearer::packageQWearerData());
+    QZ_SocketPackageSender::send(QZ_SocketWearer::packageQWearerData());
     showLoginHud();
 }
 
 void QZ_SocketSession::queryTLDAfterGetWearList()
 {
-    engine()->socketSendPackageStr(QZ_SocketTLD::packageQTLDData());
+    QZ_SocketPackageSender::send(QZ_SocketTLD::packageQTLDData());
 }
 
 void QZ_SocketSession::watchJoined(const QVariantMap &device)
@@ -359,7 +360,7 @@ void QZ_SocketSession::downloadOneDeviceHead(const QVariantMap &device)
         return;
     if (!engine()->getNetcallAvailable(false))
         return;
-    engine()->socketSendNormalData({{kId, QZ_SocketWearer::kAvatarDownloadId},
-                                    {kCmd, QStringLiteral("G_WEARER_AVATAR")},
-                                    {kPara, QVariantMap{{kWearID, wearId}}}});
+    QZ_SocketPackageSender::sendRecord({{kId, QZ_SocketWearer::kAvatarDownloadId},
+                                        {kCmd, QStringLiteral("G_WEARER_AVATAR")},
+                                        {kPara, QVariantMap{{kWearID, wearId}}}});
 }

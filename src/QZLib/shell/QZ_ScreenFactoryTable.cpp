@@ -1,5 +1,19 @@
 #include "QZ_ScreenFactoryTable.h"
 
+#include "QZ_Localizable.h"
+#include "QZ_SystemConfig.h"
+
+QZ_WebPage QZ_WebPage::userAgreement()
+{
+    QZ_WebPage page;
+    page.title = QZ_Localizable::text("用户协议");
+    if (QZ_SystemConfig::shareSystemConfig()->isOverseaType())
+        page.localFile = QStringLiteral("protocol_en.txt");
+    else
+        page.newsPage = QStringLiteral("user_protocol.html");
+    return page;
+}
+
 QZ_ScreenFactoryTable &QZ_ScreenFactoryTable::shared()
 {
     static QZ_ScreenFactoryTable table;

@@ -19,6 +19,10 @@ struct QZ_WebPage {
     int showType = 0;
     QString localFile{};
     QString newsPage{};
+
+    // The user agreement, as registration and the about screen open it: the application's own
+    // English text abroad, the news host's page at home.
+    static QZ_WebPage userAgreement();
 };
 
 // The screens the facade opens, registered by the features at start-up, so the core never

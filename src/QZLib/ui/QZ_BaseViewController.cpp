@@ -183,13 +183,25 @@ void QZ_BaseViewController::createNaviBackBtn()
 
 void QZ_BaseViewController::naviBackBtnAction()
 {
-    QZ_NavigationController *navi = navigationController();
-    if (!navi)
+    if (QZ_NavigationController *navi = navigationController())
+        navi->goBack();
+}
+
+void QZ_BaseViewController::pushScreen(QZ_BaseViewController *screen)
+{
+    if (!screen)
         return;
-    if (navi->viewControllers().size() > 1)
-        navi->popViewController();
+    if (QZ_NavigationController *navi = navigationController())
+        navi->pushViewController(screen);
     else
-        navi->dismissViewController();
+        delete screen;
+}
+
+void QZ_BaseViewController::pushScreen(QZ_BaseViewController *screen, bool hideTabBar)
+{
+    if (screen)
+        screen->setHidesBottomBarWhenPushed(hideTabBar);
+    pushScreen(screen);
 }
 
 int QZ_BaseViewController::naviRightBtnWidthForTitleWidth(qreal titleWidth)

@@ -94,6 +94,12 @@ protected:
     // once its command has updated the cache; with an imei, only that watch's replies and the
     // replies that name no watch. Screens subscribe in viewDidLoad.
     void hearReply(const QString &word, QZ_ReplyRouter::Handler handler, const QString &imei = {});
+    // Opens a screen above this one on its navigation stack. A null screen (a feature this build
+    // does not have) opens nothing; without a stack the screen is deleted. The second form also
+    // decides whether the tab bar hides while the screen is on top; the first leaves that to the
+    // screen.
+    void pushScreen(QZ_BaseViewController *screen);
+    void pushScreen(QZ_BaseViewController *screen, bool hideTabBar);
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -176,13 +176,8 @@ void QZ_CustomTabbarViewController::QZ_CustomTabbar_SelectItem(qint64 index)
 
 void QZ_CustomTabbarViewController::naviBackBtnAction()
 {
-    auto *navi = qobject_cast<QZ_NavigationController *>(mTabs->currentWidget());
-    if (!navi)
-        return;
-    if (navi->viewControllers().size() > 1)
-        navi->popViewController();
-    else
-        navi->dismissViewController();
+    if (auto *navi = qobject_cast<QZ_NavigationController *>(mTabs->currentWidget()))
+        navi->goBack();
 }
 
 void QZ_CustomTabbarViewController::showEvent(QShowEvent *event)

@@ -137,6 +137,14 @@ void QZ_NavigationController::presentIn(QWidget *host)
     raise();
 }
 
+void QZ_NavigationController::goBack()
+{
+    if (viewControllers().size() > 1)
+        popViewController();
+    else
+        dismissViewController();
+}
+
 void QZ_NavigationController::dismissViewController()
 {
     if (!mPresented)

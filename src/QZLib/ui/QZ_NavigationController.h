@@ -30,6 +30,9 @@ public:
     bool isPresented() const { return mPresented; }
     // Takes a presented controller away and releases it; nothing for one that was not presented.
     void dismissViewController();
+    // The back button's rule: pops the top screen, or dismisses the controller when that screen
+    // is its only one.
+    void goBack();
 
     // True between appearing and disappearing; the library facade checks it before presenting.
     bool isShowing() const { return mShowFlag; }

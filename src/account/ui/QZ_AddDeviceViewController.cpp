@@ -496,24 +496,13 @@ void QZ_AddDeviceViewController::answerAlert(int tag, int buttonIndex)
         if (buttonIndex == 1)
             mShowType_ == Edit ? naviRightSaveAction() : manualAddAction();
         else
-            QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { backAction(); });
+            QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { QZ_BaseEditViewController::naviBackBtnAction(); });
     } else if (tag == kDeleteTag && buttonIndex == 1) {
         socketCall_DeleteDevice();
     } else if (tag == kWatchCodeTag && buttonIndex == 0) {
         socketCall_SendWatchCode();
         socketCall_GetBindedRelationship(mImeiField->text());
     }
-}
-
-void QZ_AddDeviceViewController::backAction()
-{
-    QZ_NavigationController *navigation = navigationController();
-    if (!navigation)
-        return;
-    if (navigation->viewControllers().size() > 1)
-        navigation->popViewController();
-    else
-        navigation->dismissViewController();
 }
 
 void QZ_AddDeviceViewController::naviRightEditAction()
@@ -524,10 +513,8 @@ void QZ_AddDeviceViewController::naviRightEditAction()
 
 void QZ_AddDeviceViewController::getQrcodeAction()
 {
-    QZ_BaseViewController *screen =
-        QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_DeviceQRCodeViewController"), mDeviceInfo_);
-    if (screen && navigationController())
-        navigationController()->pushViewController(screen);
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_DeviceQRCodeViewController"),
+                                                                 mDeviceInfo_));
 }
 
 void QZ_AddDeviceViewController::showWatchMobileHelp()

@@ -100,7 +100,6 @@ private:
     int getSignalLevel() const;
     static QString getGenderTitleStr(int gender);
     void showBirthdayTitle();
-    void backAction();
     void answerAlert(int tag, int buttonIndex);
     void showTaggedAlert(const QString &title, const QString &message, const QString &cancel,
                          const QStringList &others, int tag);

@@ -139,7 +139,6 @@ void QZ_AddDeviceViewController::initGuardianInfoContent()
 
 void QZ_AddDeviceViewController::selectRelationAction()
 {
-    QZ_NavigationController *navigation = navigationController();
     const bool known = isValideRelationInfo(mTrackerBindedRS_);
     if (known && QZ_SystemConfig::shareSystemConfig()->checkWatchFnsType(mTrackerBindedRS_) == kContactStyleNumbers) {
         QVariantMap contact{{QStringLiteral("picId"), mRelationPicId_},
@@ -158,10 +157,7 @@ void QZ_AddDeviceViewController::selectRelationAction()
                                                          if (self)
                                                              self->QZ_AddContact_Info(info);
                                                      })));
-        QZ_BaseViewController *editor =
-            QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_AddContactViewController"), contact);
-        if (editor && navigation)
-            navigation->pushViewController(editor);
+        pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_AddContactViewController"), contact));
         return;
     }
     QPointer<QZ_AddDeviceViewController> self(this);

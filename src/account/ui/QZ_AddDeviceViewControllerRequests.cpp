@@ -8,6 +8,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 
@@ -68,8 +69,8 @@ void QZ_AddDeviceViewController::socketCall_SendWatchCode()
     if (!engine->getNetcallAvailable(true))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
-    engine->socketSendNormalData(request(QZ_SocketWearer::kWatchCodeId, QStringLiteral("G_TRACKER_VALIDATION_CODE"),
-                                         QVariantMap{{QStringLiteral("imei"), mImeiField->text()}}));
+    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kWatchCodeId, QStringLiteral("G_TRACKER_VALIDATION_CODE"),
+                                               QVariantMap{{QStringLiteral("imei"), mImeiField->text()}}));
 }
 
 void QZ_AddDeviceViewController::socketCall_GetBindedRelationship(const QString &imei)
@@ -102,7 +103,7 @@ void QZ_AddDeviceViewController::socketCall_ManualBind(const QVariantMap &para)
     QVariantMap pending = mDeviceInfo_;
     pending.insert(para.value(QStringLiteral("wearer")).toMap());
     QZ_GlobalData::shareQZData()->setMNewDeviceInfo(pending);
-    engine->socketSendNormalData(request(QZ_SocketWearer::kBindByFormId, QStringLiteral("C_WEARER"), para));
+    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kBindByFormId, QStringLiteral("C_WEARER"), para));
     showNetHud();
 }
 
@@ -126,7 +127,7 @@ void QZ_AddDeviceViewController::socketCall_ModifyDeviceInfo(const QVariantMap &
     if (!engine->getNetcallAvailable(true))
         return;
     QZ_GlobalData::shareQZData()->setMNewDeviceInfo(para);
-    engine->socketSendNormalData(request(QZ_SocketWearer::kUpdateWearerId, QStringLiteral("U_WEARER"), para));
+    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kUpdateWearerId, QStringLiteral("U_WEARER"), para));
     showNetHud();
 }
 
@@ -144,8 +145,8 @@ void QZ_AddDeviceViewController::socketCall_DeleteDevice()
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
     if (!engine->getNetcallAvailable(true))
         return;
-    engine->socketSendNormalData(request(QZ_SocketWearer::kDeleteWearerId, QStringLiteral("D_WEARER"),
-                                         QVariantMap{{QStringLiteral("wearID"), mDeviceInfo_.value(QStringLiteral("wearID"))}}));
+    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kDeleteWearerId, QStringLiteral("D_WEARER"),
+                                               QVariantMap{{QStringLiteral("wearID"), mDeviceInfo_.value(QStringLiteral("wearID"))}}));
     QZ_GlobalData::shareQZData()->setMNewDeviceInfo(mDeviceInfo_);
     showNetHud();
 }
@@ -167,7 +168,7 @@ void QZ_AddDeviceViewController::socketCall_UploadDeviceHeadImg(const QVariant &
     // Stored as the wearer's head only once the server has it (its reply's applier does that).
     QZ_SocketWearer::holdUploadedHeadImage(wearId, mHeadImage);
     mUploadingHead = mHeadImage;
-    engine->socketUploadImageData(png, record);
+    QZ_SocketPackageSender::uploadImage(png, record);
 }
 
 bool QZ_AddDeviceViewController::isSuccess(const QVariantMap &para)

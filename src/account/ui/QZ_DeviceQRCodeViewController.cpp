@@ -8,6 +8,7 @@
 #include "QZ_QrCodeImage.h"
 #include "QZ_ShareService.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SystemConfig.h"
 
 #include <QLabel>
@@ -138,9 +139,9 @@ void QZ_DeviceQRCodeViewController::socketCall_getQrcode(const QString &imei)
     if (!engine->getNetcallAvailable(true))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
-    engine->socketSendNormalData({{QStringLiteral("id"), kRequestId},
-                                  {QStringLiteral("cmd"), QStringLiteral("G_BINDING_VALIDATION_CODE")},
-                                  {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}}}});
+    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), kRequestId},
+                                        {QStringLiteral("cmd"), QStringLiteral("G_BINDING_VALIDATION_CODE")},
+                                        {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}}}});
 }
 
 void QZ_DeviceQRCodeViewController::codeAnswered(const QVariantMap &para)

@@ -308,14 +308,12 @@ void QZ_LoginViewController::loginAction()
 
 void QZ_LoginViewController::registerAction()
 {
-    if (QZ_NavigationController *flow = navigationController())
-        flow->pushViewController(new QZ_RegisterViewController);
+    pushScreen(new QZ_RegisterViewController);
 }
 
 void QZ_LoginViewController::resetPasswordAction()
 {
-    if (QZ_NavigationController *flow = navigationController())
-        flow->pushViewController(new QZ_ResetPassFirstViewController);
+    pushScreen(new QZ_ResetPassFirstViewController);
 }
 
 void QZ_LoginViewController::socketCall_login()

@@ -137,7 +137,6 @@ private:
     QVariantMap currentEntry() const;
     int indexOfImei(const QString &imei) const;
     QWidget *routerLastUI();
-    void pushScreen(QZ_BaseViewController *screen, bool hideTabBar);
     void showLoginButton(const QColor &color = {});
     void hearWatchReplies();
     void handleDeviceUpdate(const QZ_Notification &notification);

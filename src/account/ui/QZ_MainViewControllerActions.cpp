@@ -50,19 +50,6 @@ QWidget *QZ_MainViewController::routerLastUI()
     return navigation ? static_cast<QWidget *>(navigation) : this;
 }
 
-void QZ_MainViewController::pushScreen(QZ_BaseViewController *screen, bool hideTabBar)
-{
-    if (!screen)
-        return;
-    QZ_NavigationController *navigation = navigationController();
-    if (!navigation) {
-        delete screen;
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(hideTabBar);
-    navigation->pushViewController(screen);
-}
-
 void QZ_MainViewController::loginAction()
 {
     QZLib::shareQZ()->gotoLoginWithLastUI(routerLastUI());

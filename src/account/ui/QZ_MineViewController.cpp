@@ -215,17 +215,6 @@ QZ_MineFunctionCell *QZ_MineViewController::cellForRowAtIndexPath(int section, i
     return mCells.at(section).at(row);
 }
 
-void QZ_MineViewController::pushScreen(QZ_BaseViewController *screen)
-{
-    QZ_NavigationController *flow = navigationController();
-    if (!screen || !flow) {
-        delete screen;
-        return;
-    }
-    screen->setHidesBottomBarWhenPushed(true);
-    flow->pushViewController(screen);
-}
-
 void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
 {
     const QVariantMap record = rowRecord(mTableData_, section, row);
@@ -235,11 +224,11 @@ void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
     QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
     switch (record.value(QStringLiteral("id")).toInt()) {
     case PersonalInfo:
-        pushScreen(new QZ_PersonalInfoViewController);
+        pushScreen(new QZ_PersonalInfoViewController, true);
         break;
     case MyMessages:
         // Opens nothing until the push-message list is registered.
-        pushScreen(screens.createNamedScreen(QStringLiteral("QZ_PushMsgViewController")));
+        pushScreen(screens.createNamedScreen(QStringLiteral("QZ_PushMsgViewController")), true);
         break;
     case CleanCache:
         askToCleanCache();
@@ -250,13 +239,13 @@ void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
         lib->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Password, window(), QVariant());
         break;
     case SelectMap:
-        pushScreen(new QZ_SelectMapViewController);
+        pushScreen(new QZ_SelectMapViewController, true);
         break;
     case Notice: {
         QZ_WebPage page;
         page.newsPage = QStringLiteral("messageList.html");
         page.title = QZ_Localizable::text("公告");
-        pushScreen(screens.createWebPage(page));
+        pushScreen(screens.createWebPage(page), true);
         break;
     }
     case CustomerService:
@@ -264,7 +253,7 @@ void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
                                                        QVariant());
         break;
     case About:
-        pushScreen(screens.createNamedScreen(QStringLiteral("QZ_AboutViewController")));
+        pushScreen(screens.createNamedScreen(QStringLiteral("QZ_AboutViewController")), true);
         break;
     case Logout:
         exitBtnAction();

@@ -56,7 +56,6 @@ private:
     static QVariantList sectionsFor(bool logged, int loginType);
     void reloadData();
     QZ_MineFunctionCell *makeCell(const QVariantMap &row, int height);
-    void pushScreen(QZ_BaseViewController *screen);
     void askToCleanCache();
 
     QScrollArea *mTableview_ = nullptr;

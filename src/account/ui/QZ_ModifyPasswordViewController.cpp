@@ -7,6 +7,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketModifyPassword.h"
 #include "QZ_TextInputFilter.h"
 
@@ -127,7 +128,7 @@ void QZ_ModifyPasswordViewController::socketCall_modifyPassword()
         return;
     hideNetHud();
     mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
-    engine->socketSendNormalData(record);
+    QZ_SocketPackageSender::sendRecord(record);
 }
 
 void QZ_ModifyPasswordViewController::hideNetHud()

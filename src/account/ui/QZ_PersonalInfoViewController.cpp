@@ -211,14 +211,12 @@ void QZ_PersonalInfoViewController::backAction()
 
 void QZ_PersonalInfoViewController::telephoneBtnAction()
 {
-    QZ_NavigationController *flow = navigationController();
-    if (!flow)
+    if (!navigationController())
         return;
     auto *change = new QZ_ModifyTeleNumViewController;
     change->setMOldPhoneStr(mTeleNumberLb->text());
     change->setMLastVC(this);
-    change->setHidesBottomBarWhenPushed(true);
-    flow->pushViewController(change);
+    pushScreen(change, true);
 }
 
 void QZ_PersonalInfoViewController::callNet_GetPersonalInfomation()

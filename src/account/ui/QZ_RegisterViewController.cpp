@@ -161,15 +161,7 @@ void QZ_RegisterViewController::textFieldDidEndEditing(QLineEdit *field)
 
 void QZ_RegisterViewController::viewProtocolAction()
 {
-    QZ_WebPage page;
-    page.title = QZ_Localizable::text("用户协议");
-    if (isOversea())
-        page.localFile = QStringLiteral("protocol_en.txt");
-    else
-        page.newsPage = QStringLiteral("user_protocol.html");
-    // Nothing opens while no page screen is registered.
-    if (QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createWebPage(page))
-        navigationController()->pushViewController(screen);
+    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage::userAgreement()));
 }
 
 void QZ_RegisterViewController::getVerifyAction()

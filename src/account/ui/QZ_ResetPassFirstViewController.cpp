@@ -89,13 +89,11 @@ void QZ_ResetPassFirstViewController::nextAction()
 void QZ_ResetPassFirstViewController::httpCall_ResetPassVerify(const QString &loginId)
 {
     httpRequest->send(QZ_AccountOperation::passwordResetRequest(loginId), [this, loginId](const QZ_AccountRequest &reply) {
-        QZ_NavigationController *flow = navigationController();
         if (reply.data().toInt() == 1) {
             auto *next = new QZ_ResetPasswordViewController;
             next->setMLoginId(loginId);
-            if (flow)
-                flow->pushViewController(next);
-        } else if (flow) {
+            pushScreen(next);
+        } else if (QZ_NavigationController *flow = navigationController()) {
             flow->popViewController();
         }
         QZ_Notifier::instance().showToast(reply.successText());

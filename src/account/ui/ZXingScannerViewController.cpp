@@ -13,6 +13,7 @@
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_Timer.h"
 #include "QZ_Timing.h"
@@ -308,9 +309,9 @@ void ZXingScannerViewController::socketCall_AddDeviceByQRcode(const QString &cod
         restartLater();
         return;
     }
-    engine->socketSendNormalData({{QStringLiteral("id"), kBindId},
-                                  {QStringLiteral("cmd"), QStringLiteral("C_WEARER")},
-                                  {QStringLiteral("para"), QVariantMap{{QStringLiteral("bindingValidationCode"), code}}}});
+    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), kBindId},
+                                        {QStringLiteral("cmd"), QStringLiteral("C_WEARER")},
+                                        {QStringLiteral("para"), QVariantMap{{QStringLiteral("bindingValidationCode"), code}}}});
     mAwaitingBind = true;
     hideNetHud();
     mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
@@ -378,10 +379,7 @@ void ZXingScannerViewController::manualAction()
         isScanAddRX27() ? screens.createNamedScreen(QStringLiteral("QZ_BindRX27ViewController"))
                         : screens.createNamedScreen(QStringLiteral("QZ_AddDeviceViewController"),
                                                     {{QStringLiteral("mShowType"), 0}});
-    if (!next)
-        return;
-    next->setHidesBottomBarWhenPushed(isScanAddRX27());
-    navigationController()->pushViewController(next);
+    pushScreen(next, isScanAddRX27());
 }
 
 void ZXingScannerViewController::naviBackBtnAction()

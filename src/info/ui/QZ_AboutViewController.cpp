@@ -125,25 +125,9 @@ void QZ_AboutViewController::tableViewDidSelectRow(int row)
     mTableview_->clearSelection();
 }
 
-void QZ_AboutViewController::pushScreen(QZ_BaseViewController *screen)
-{
-    QZ_NavigationController *navigation = navigationController();
-    if (!navigation || !screen) {
-        delete screen;
-        return;
-    }
-    navigation->pushViewController(screen);
-}
-
 void QZ_AboutViewController::userProtocolAction()
 {
-    QZ_WebPage page;
-    page.title = QZ_Localizable::text("用户协议");
-    if (isOversea())
-        page.localFile = QStringLiteral("protocol_en.txt");
-    else
-        page.newsPage = QStringLiteral("user_protocol.html");
-    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(page));
+    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage::userAgreement()));
 }
 
 void QZ_AboutViewController::contactAction()

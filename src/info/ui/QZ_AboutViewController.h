@@ -34,7 +34,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void pushScreen(QZ_BaseViewController *screen);
 
     QLabel *mVersionLabel_ = nullptr;
     QListWidget *mTableview_ = nullptr;

@@ -261,9 +261,7 @@ void QZ_AddIssuranceViewController::showWebUrlWithTitle(const QString &url, cons
     const QString scheme = QUrl(url).scheme();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return;
-    if (QZ_NavigationController *navigation = navigationController())
-        if (QZ_BaseViewController *page = QZ_ScreenFactoryTable::shared().createWebPage(url, title))
-            navigation->pushViewController(page);
+    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(url, title));
 }
 
 void QZ_AddIssuranceViewController::changeAction()

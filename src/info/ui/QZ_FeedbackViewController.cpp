@@ -5,6 +5,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketFeedback.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
@@ -111,5 +112,5 @@ void QZ_FeedbackViewController::socketCall_feedback()
     if (!engine->getNetcallAvailable(true))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
-    engine->socketSendNormalData(record);
+    QZ_SocketPackageSender::sendRecord(record);
 }

@@ -96,15 +96,9 @@ void QZ_InfoTabWebScreen::openLink(const QUrl &url)
         qWarning() << "tab page link not opened, scheme not allowed:" << scheme;
         return;
     }
-    QZ_NavigationController *navigation = navigationController();
-    QZ_BaseViewController *page = QZ_ScreenFactoryTable::shared().createWebPage(
-        QZ_WebPage{url.toString(QUrl::FullyEncoded), linkTitle(url), linkShowType(), {}, {}});
-    if (!navigation || !page) {
-        delete page;
-        return;
-    }
-    page->setHidesBottomBarWhenPushed(true);
-    navigation->pushViewController(page);
+    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(
+                   QZ_WebPage{url.toString(QUrl::FullyEncoded), linkTitle(url), linkShowType(), {}, {}}),
+               true);
 }
 
 void QZ_InfoTabWebScreen::webViewRunJavaScriptAlert(const QString &message)

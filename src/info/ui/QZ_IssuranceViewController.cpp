@@ -196,18 +196,12 @@ void QZ_IssuranceViewController::share()
 
 void QZ_IssuranceViewController::addPolicyView()
 {
-    QZ_NavigationController *navigation = navigationController();
-    if (QZ_BaseViewController *form = QZ_ScreenFactoryTable::shared().createNamedScreen(
-            QStringLiteral("QZ_AddIssuranceViewController"), mInsuranceCooperDic_);
-        form && navigation)
-        navigation->pushViewController(form);
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_AddIssuranceViewController"),
+                                                                 mInsuranceCooperDic_));
 }
 
 void QZ_IssuranceViewController::lookPolicytView()
 {
-    QZ_NavigationController *navigation = navigationController();
-    if (QZ_BaseViewController *gate = QZ_ScreenFactoryTable::shared().createNamedScreen(
-            QStringLiteral("QZ_LookIssuranceViewController"), mIssuranceDic_);
-        gate && navigation)
-        navigation->pushViewController(gate);
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_LookIssuranceViewController"),
+                                                                 mIssuranceDic_));
 }

@@ -75,6 +75,5 @@ void QZ_LookIssuranceViewController::checkDetailBtnAction()
                                           {QZ_Localizable::text("确定")});
         return;
     }
-    if (QZ_NavigationController *navigation = navigationController())
-        navigation->pushViewController(new QZ_CheckIssuranceViewController(mIssuranceDic_));
+    pushScreen(new QZ_CheckIssuranceViewController(mIssuranceDic_));
 }

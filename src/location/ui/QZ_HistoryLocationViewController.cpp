@@ -10,6 +10,7 @@
 #include "QZ_PickerPanel.h"
 #include "QZ_PortraitImage.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketHistoryLoc.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
@@ -262,7 +263,7 @@ void QZ_HistoryLocationViewController::socketCall_getHistory()
                                                                   {QStringLiteral("date"), day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("000000")}}}};
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    QZ_SocketEngine::shareQZSocket()->socketSendNormalData(record);
+    QZ_SocketPackageSender::sendRecord(record);
     const QString stamp = QZ_SocketHistoryLoc::lastRequestStamp();
     if (stamp.isEmpty())
         return;

@@ -151,7 +151,6 @@ private:
 
     void dial(const QVariantMap &device);
     void openAddDevice(const QVariantMap &device);
-    void pushScreen(QZ_BaseViewController *screen);
 
     QZ_LiveLocationRecords mRecords;
     QVariantMap mPhone;

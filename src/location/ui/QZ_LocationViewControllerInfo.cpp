@@ -265,12 +265,3 @@ void QZ_LocationViewController::moreBtnAction()
     pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_DeviceSettingViewController")));
 }
 
-void QZ_LocationViewController::pushScreen(QZ_BaseViewController *screen)
-{
-    if (!screen)
-        return; // not registered: that feature is not built in
-    if (QZ_NavigationController *navigation = navigationController())
-        navigation->pushViewController(screen);
-    else
-        delete screen;
-}

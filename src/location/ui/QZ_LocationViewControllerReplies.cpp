@@ -9,6 +9,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timer.h"
@@ -39,7 +40,7 @@ void QZ_LocationViewController::socketCall_GetAllLoc()
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     startRotateAnimation();
-    QZ_SocketEngine::shareQZSocket()->socketSendNormalData(
+    QZ_SocketPackageSender::sendRecord(
         {{QStringLiteral("id"), kAllLocationsId}, {QStringLiteral("cmd"), QStringLiteral("Q_TLL")}, {QStringLiteral("para"), QVariantMap{}}});
 }
 
@@ -48,7 +49,7 @@ void QZ_LocationViewController::socketSetLocationAction(int locate)
     const QString imei = mRecords.curImei();
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    QZ_SocketEngine::shareQZSocket()->socketSendNormalData(
+    QZ_SocketPackageSender::sendRecord(
         {{QStringLiteral("id"), kLocateActionId},
          {QStringLiteral("cmd"), QStringLiteral("SET_LOCATE_ACTION")},
          {QStringLiteral("para"), QVariantMap{{QStringLiteral("locate"), QString::number(locate)}, {kImei, imei}}}});

@@ -6,6 +6,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketActivity.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
@@ -44,7 +45,7 @@ bool QZ_ActivityViewController::socketCall_getOneMonthActivity(const QString &fr
 {
     if (!canRequest())
         return false;
-    QZ_SocketEngine::shareQZSocket()->socketSendNormalData(
+    QZ_SocketPackageSender::sendRecord(
         {{QZ_SocketKeys::kId, QZ_SocketActivity::kGetActivityId},
          {QZ_SocketKeys::kCmd, QStringLiteral("G_DAILY_ACTIVITY")},
          {QZ_SocketKeys::kPara, QVariantMap{{kWearId, selectedDevice().value(kWearId)}, {QStringLiteral("dateFrom"), from}, {QStringLiteral("dateTo"), to}}}});
@@ -63,7 +64,7 @@ void QZ_ActivityViewController::socketCall_setNewActivityTarget(qint64 target)
     if (!canRequest())
         return;
     mSentTarget = target;
-    QZ_SocketEngine::shareQZSocket()->socketSendNormalData(
+    QZ_SocketPackageSender::sendRecord(
         {{QZ_SocketKeys::kId, QZ_SocketActivity::kSetTargetStepId},
          {QZ_SocketKeys::kCmd, QStringLiteral("S_ACT_CFG")},
          {QZ_SocketKeys::kPara, QVariantMap{{kWearId, selectedDevice().value(kWearId)}, {QStringLiteral("targetSteps"), target}}}});

@@ -283,16 +283,6 @@ void QZ_DeviceSettingViewController::tableViewDidSelectRowAtIndexPath(int sectio
     openScreen(route->screen, route->args);
 }
 
-void QZ_DeviceSettingViewController::pushScreen(QZ_BaseViewController *screen)
-{
-    if (!screen)
-        return; // not registered: that feature is not built in
-    if (QZ_NavigationController *navigation = navigationController())
-        navigation->pushViewController(screen);
-    else
-        delete screen;
-}
-
 void QZ_DeviceSettingViewController::openScreen(const QString &name, const QVariantMap &args)
 {
     pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(name, args));

@@ -92,7 +92,6 @@ private:
     void showNetHud();
     void reloadTable();
     void bindSwitch(QZ_SettingTableViewCell *cell, int id, int row, bool on);
-    void pushScreen(QZ_BaseViewController *screen);
     void openScreen(const QString &name, const QVariantMap &args = {});
     void openHelpPage();
     void hearWatchReplies();

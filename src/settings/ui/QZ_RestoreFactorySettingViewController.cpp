@@ -6,6 +6,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWearer.h"
@@ -175,7 +176,7 @@ void QZ_RestoreFactorySettingViewController::socketCall_ResetWatch()
     const QString imei = selectedImei();
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    QZ_SocketEngine::shareQZSocket()->socketSendNormalData(
+    QZ_SocketPackageSender::sendRecord(
         {{QZ_SocketKeys::kId, kResetTrackerId},
          {QZ_SocketKeys::kCmd, QStringLiteral("RESET_TRACKER")},
          {QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("operation"), QStringLiteral("rst")}}}});

@@ -9,6 +9,7 @@
 #include "QZ_SettingSwitch.h"
 #include "QZ_SilentSperiodTableViewCell.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -255,7 +256,7 @@ void QZ_SetSilentTimeViewController::socketCall_getSilentTime()
             QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { naviBackBtnAction(); });
         return;
     }
-    QZ_SocketEngine::shareQZSocket()->socketSendNormalData(
+    QZ_SocketPackageSender::sendRecord(
         {{QStringLiteral("id"), QZ_SocketSilentTime::kQuerySilentTimeId},
          {QStringLiteral("cmd"), QStringLiteral("Q_MUTE_RANGE")},
          {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}}}});
@@ -267,7 +268,7 @@ void QZ_SetSilentTimeViewController::socketCall_setSilentTime()
     const QString imei = selectedImei();
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    QZ_SocketEngine::shareQZSocket()->socketSendNormalData(
+    QZ_SocketPackageSender::sendRecord(
         {{QStringLiteral("id"), QZ_SocketSilentTime::kSetSilentTimeId},
          {QStringLiteral("cmd"), QStringLiteral("S_MUTE_RANGE")},
          {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("mrs"), mSilentArr_.dailyRequestPeriods()}}}});

@@ -8,6 +8,7 @@
 #include "QZ_PickerPanel.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SystemConfig.h"
@@ -211,7 +212,7 @@ void QZ_TimeCalibratorViewController::socket_SetWatchWithDateTime()
     // Without a picked time the watch gets the time of the save, not the time the screen was built.
     const QString time = mSelectTimeStr_.isEmpty() ? QZ_Clock::now().toString(kSentFormat) : mSelectTimeStr_;
     const QVariantMap para{{QStringLiteral("imei"), imei}, {QStringLiteral("time"), time}};
-    QZ_SocketEngine::shareQZSocket()->socketSendNormalData(
+    QZ_SocketPackageSender::sendRecord(
         {{QZ_SocketKeys::kId, QZ_SocketSetTracker::kSetDateTimeId}, {QZ_SocketKeys::kCmd, QStringLiteral("S_DATETIME")}, {QZ_SocketKeys::kPara, para}});
     showNetHud();
 }

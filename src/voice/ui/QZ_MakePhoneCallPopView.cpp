@@ -8,6 +8,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_Timing.h"
@@ -148,5 +149,5 @@ void QZ_MakePhoneCallPopView::socketCall_ModifyDeviceInfo(const QVariantMap &dev
     indicator->showAnimated(true);
     indicator->hideAnimatedAfterDelay(true, kBusyMsecs);
     busyIndicator() = indicator;
-    engine->socketSendNormalData(request);
+    QZ_SocketPackageSender::sendRecord(request);
 }

@@ -138,14 +138,7 @@ void QZ_PushMsgViewController::openPosition(const QVariantMap &record)
                             QVariantMap{{QStringLiteral("lat"), record.value(QStringLiteral("latitude")).toDouble()},
                                         {QStringLiteral("lon"), record.value(QStringLiteral("longitude")).toDouble()}}},
                            {QStringLiteral("mExternalStr"), record.value(QStringLiteral("content")).toString()}};
-    QZ_BaseViewController *picker =
-        QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_ArrivalMarkLocationViewController"), args);
-    if (!picker)
-        return; // no place picker in this build
-    if (QZ_NavigationController *navigation = navigationController())
-        navigation->pushViewController(picker);
-    else
-        delete picker;
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_ArrivalMarkLocationViewController"), args));
 }
 
 void QZ_PushMsgViewController::markReadAction()

@@ -212,14 +212,7 @@ void QZ_VoiceViewController::openPosition(const QZ_LuvetraVoiceMode &voice)
 
 void QZ_VoiceViewController::openPlacePicker(const QVariantMap &args)
 {
-    QZ_BaseViewController *picker =
-        QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_ArrivalMarkLocationViewController"), args);
-    if (!picker)
-        return; // no place picker in this build
-    if (QZ_NavigationController *navigation = navigationController())
-        navigation->pushViewController(picker);
-    else
-        delete picker;
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_ArrivalMarkLocationViewController"), args));
 }
 
 void QZ_VoiceViewController::playVoiceAtRow(int row)

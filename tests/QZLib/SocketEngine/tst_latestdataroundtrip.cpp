@@ -11,6 +11,7 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SystemConfig.h"
 
@@ -103,7 +104,7 @@ private slots:
 
     void everyWatchAfterTheWearerList()
     {
-        engine()->socketSendPackageStr(QZ_SocketTLD::packageQTLDData());
+        QZ_SocketPackageSender::send(QZ_SocketTLD::packageQTLDData());
         QTRY_COMPARE(words(), QStringList{"R_Q_TLD"});
         QCOMPARE(server.receivedFrames().first().field(2), QString()); // the query names no watch
 
@@ -130,7 +131,7 @@ private slots:
 
     void pushedReportRaisesTheBatteryAlarm()
     {
-        engine()->socketSendPackageStr(QZ_SocketTLD::packageQTLDData());
+        QZ_SocketPackageSender::send(QZ_SocketTLD::packageQTLDData());
         QTRY_COMPARE(words(), QStringList{"R_Q_TLD"});
 
         QVariantMap report = server.world().latestData(kHong);
@@ -151,16 +152,16 @@ private slots:
 
     void latestPositionsAndTheLocateTrigger()
     {
-        engine()->socketSendNormalData({{"id", QZ_SocketTLD::kLatestLocationsId}, {"cmd", "Q_TLL"}, {"para", QVariantMap{}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", QZ_SocketTLD::kLatestLocationsId}, {"cmd", "Q_TLL"}, {"para", QVariantMap{}}}));
         QTRY_COMPARE(words(), QStringList{"R_Q_TLL"});
         const QVariantList locs = results.first().value("para").toMap().value("locs").toList();
         QCOMPARE(locs.size(), server.world().boundImeis().size()); // every bound watch of the world
         QCOMPARE(locs.first().toMap().value("imei").toString(), kMing);
         QCOMPARE(locs.first().toMap().value("loc").toMap().value("locType").toString(), QStringLiteral("0"));
 
-        engine()->socketSendNormalData({{"id", QZ_SocketTLD::kLocateActionId},
-                                        {"cmd", "SET_LOCATE_ACTION"},
-                                        {"para", QVariantMap{{"locate", 1}, {"imei", kMing}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", QZ_SocketTLD::kLocateActionId},
+                                                {"cmd", "SET_LOCATE_ACTION"},
+                                                {"para", QVariantMap{{"locate", 1}, {"imei", kMing}}}}));
         QTRY_COMPARE(words(), (QStringList{"R_Q_TLL", "TLD"}));
         const QVariantMap asked =
             QJsonDocument::fromJson(server.receivedFrames().last().field(2, true).toUtf8()).object().toVariantMap();

@@ -50,7 +50,7 @@ class TstPeoplePlacesRoundTrip : public QObject {
     std::unique_ptr<DevServer> server;
     std::unique_ptr<DevServerPeoplePlaces> places;
     QZ_SocketCommandTable table;
-    std::unique_ptr<QZ_SocketEngine> engine;
+    QZ_SocketEngine *engine = nullptr; // the shared one: records leave through the sender
 
     // The notification of a word, once it arrived (empty when it never did).
     QVariantMap waitFor(const QString &cmd)
@@ -86,7 +86,7 @@ private slots:
 
         table.clear();
         QZ_SocketCommandRegistry::registerAll(table);
-        engine = std::make_unique<QZ_SocketEngine>();
+        engine = QZ_SocketEngine::shareQZSocket();
         engine->setCommandTable(&table);
         QZ_SocketPackageSender::setSink([this](const QString &payload) {
             capture.sent << payload;
@@ -100,7 +100,9 @@ private slots:
 
     void cleanup()
     {
-        engine.reset();
+        QZ_SocketPackageSender::setSink({});
+        QZ_SocketEngine::destoryShareSocket();
+        engine = nullptr;
         places.reset();
         server.reset();
         capture.stop();
@@ -109,13 +111,13 @@ private slots:
     void avatarDownloadAndUpload()
     {
         places->setAvatar("7", png(qRgb(200, 10, 10)));
-        engine->socketSendNormalData({{"id", 8025}, {"cmd", "G_WEARER_AVATAR"}, {"para", QVariantMap{{"wearID", 7}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8025}, {"cmd", "G_WEARER_AVATAR"}, {"para", QVariantMap{{"wearID", 7}}}}));
         QCOMPARE(waitFor("R_G_WEARER_AVATAR").value("para").toMap().value("wearID").toString(), QString("7"));
         QCOMPARE(QImage(headFolder() + "7", "PNG").pixel(1, 1), qRgb(200, 10, 10));
 
         // The upload frame carries header and picture in one length: the server gets every byte.
         const QByteArray upload = png(qRgb(10, 200, 10));
-        engine->socketUploadImageData(upload, {{"id", 8024}, {"para", QVariantMap{{"wearID", 7}}}});
+        QVERIFY(QZ_SocketPackageSender::uploadImage(upload, {{"id", 8024}, {"para", QVariantMap{{"wearID", 7}}}}));
         QTRY_COMPARE_WITH_TIMEOUT(places->avatar("7"), upload, kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(QZ_PreferenceDictionary("portraitId").value(kTom).toString().size() == 12, kWaitMs);
     }
@@ -166,7 +168,7 @@ private slots:
     void fences()
     {
         const QVariantList square{QVariantList{22.5, 113.9}, QVariantList{22.5, 114.0}, QVariantList{22.6, 114.0}};
-        engine->socketSendNormalData({{"id", 8052}, {"para", QVariantMap{{"wearID", 7}, {"name", "school"}, {"cors", square}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8052}, {"para", QVariantMap{{"wearID", 7}, {"name", "school"}, {"cors", square}}}}));
         const qint64 created = waitFor("R_C_ALERT_AREA").value("para").toMap().value("areaID").toLongLong();
         QVERIFY(created > 0);
         QCOMPARE(places->fence(created).value("type").toString(), QString("0"));
@@ -187,8 +189,8 @@ private slots:
         places->setTrack(kTom, {QVariantMap{{"time", "160229083000"}, {"locateType", 0}, {"lat", 22.5}, {"lon", 113.9}},
                                 QVariantMap{{"time", "160301000000"}, {"locateType", 0}, {"lat", 22.6}, {"lon", 114.0}}});
         places->setWifis(kTom, {QVariantMap{{"m", "aa:bb"}, {"i", "home"}, {"s", -60}}});
-        engine->socketSendNormalData({{"id", 8063}, {"para", QVariantMap{{"imei", kTom}, {"date", "20160229000000"}}}});
-        engine->socketSendNormalData({{"id", 8056}, {"para", QVariantMap{{"imei", kTom}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8063}, {"para", QVariantMap{{"imei", kTom}, {"date", "20160229000000"}}}}));
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8056}, {"para", QVariantMap{{"imei", kTom}}}}));
         // The user selects another watch before the replies arrive.
         QZ_GlobalData::shareQZData()->setMCurDeviceInfo({{"imei", "863000000000099"}});
 

@@ -10,6 +10,7 @@
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketFeeAlertNet.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SocketSilentTime.h"
@@ -133,11 +134,10 @@ private slots:
 
     void silentPeriodsThroughTheRequestIds()
     {
-        QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
         const QVariantList periods{QVariantMap{{"muteBg", "0930"}, {"muteEd", "1015"}, {"index", "0"}, {"enabled", 1}}};
-        engine->socketSendNormalData({{"id", 8044}, {"cmd", "S_MUTE_RANGE"}, {"para", QVariantMap{{"imei", X}, {"mrs", periods}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8044}, {"cmd", "S_MUTE_RANGE"}, {"para", QVariantMap{{"imei", X}, {"mrs", periods}}}}));
         QTRY_VERIFY(hasPosted("R_S_MUTE_RANGE"));
-        engine->socketSendNormalData({{"id", 8045}, {"cmd", "Q_MUTE_RANGE"}, {"para", QVariantMap{{"imei", X}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8045}, {"cmd", "Q_MUTE_RANGE"}, {"para", QVariantMap{{"imei", X}}}}));
         QTRY_VERIFY(hasPosted("R_Q_MUTE_RANGE"));
         QCOMPARE(lastPosted("R_Q_MUTE_RANGE").value("para").toMap().value("mrs"),
                  SettingsCommandFixture::json(R"([{"muteBg":"0930","muteEd":"1015","index":"0","enabled":1}])"));
@@ -183,10 +183,9 @@ private slots:
 
     void stepTargetThroughTheRequestIds()
     {
-        QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
-        engine->socketSendNormalData({{"id", 8048}, {"cmd", "S_ACT_CFG"}, {"para", QVariantMap{{"wearID", 5001}, {"targetSteps", 9000}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8048}, {"cmd", "S_ACT_CFG"}, {"para", QVariantMap{{"wearID", 5001}, {"targetSteps", 9000}}}}));
         QTRY_VERIFY(hasPosted("R_S_ACT_CFG"));
-        engine->socketSendNormalData({{"id", 8049}, {"cmd", "G_ACT_CFG"}, {"para", QVariantMap{{"imei", X}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8049}, {"cmd", "G_ACT_CFG"}, {"para", QVariantMap{{"imei", X}}}}));
         QTRY_VERIFY(hasPosted("R_G_ACT_CFG"));
         QCOMPARE(lastPosted("R_G_ACT_CFG").value("para").toMap().value("targetSteps"), QVariant(9000));
 

@@ -15,6 +15,7 @@
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SocketObject.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SureLogout.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -84,10 +85,12 @@ class TstSocketEngine : public QObject {
     }
 
     // Connected on both ends: the server has finished its side of the handshake too.
-    void connectNow()
+    void connectNow(QZ_SocketEngine *target = nullptr)
     {
-        engine->connectSocket();
-        QTRY_VERIFY(engine->getSocketConnectable());
+        if (!target)
+            target = engine.get();
+        target->connectSocket();
+        QTRY_VERIFY(target->getSocketConnectable());
         QVERIFY(server.waitForClients(1));
     }
 
@@ -132,6 +135,8 @@ private slots:
     void cleanup()
     {
         engine.reset();
+        QZ_SocketPackageSender::setSink({});
+        QZ_SocketEngine::destoryShareSocket();
         server.dropConnections();
         QZ_NotificationCenter::defaultCenter()->removeObserver(&observer);
     }
@@ -158,35 +163,49 @@ private slots:
     void requestsAreRoutedById_data()
     {
         QTest::addColumn<int>("id");
-        QTest::addColumn<QByteArrayList>("sent"); // payloads the server receives before the marker
-        QTest::newRow("registered packer") << 8041 << QByteArrayList{"Q_FN&stamp&{\"imei\":\"8630\"}"};
-        QTest::newRow("self-sending packer sends once") << 8056 << QByteArrayList{"G_TRACKER_WIFI&stamp&{}"};
-        QTest::newRow("8006 is the empty frame") << 8006 << QByteArrayList{QByteArray()};
-        QTest::newRow("packer without text sends nothing") << 8045 << QByteArrayList{};
-        QTest::newRow("unknown id sends nothing") << 8999 << QByteArrayList{};
-        QTest::newRow("8065 sends nothing") << 8065 << QByteArrayList{};
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QStringList>("sent"); // payloads that leave; the empty one is the empty frame
+        QTest::newRow("registered packer") << 8041 << true << QStringList{"Q_FN&stamp&{\"imei\":\"8630\"}"};
+        QTest::newRow("self-sending packer sends once") << 8056 << true << QStringList{"G_TRACKER_WIFI&stamp&{}"};
+        QTest::newRow("8006 is the empty frame") << 8006 << true << QStringList{QString()};
+        QTest::newRow("packer without text sends nothing") << 8045 << false << QStringList{};
+        QTest::newRow("unknown id sends nothing") << 8999 << false << QStringList{};
+        QTest::newRow("8065 sends nothing") << 8065 << false << QStringList{};
     }
 
     void requestsAreRoutedById()
     {
         QFETCH(int, id);
-        QFETCH(QByteArrayList, sent);
+        QFETCH(bool, accepted);
+        QFETCH(QStringList, sent);
         table.registerPacker(8041, [](const QVariantMap &r) {
             return "Q_FN&stamp&{\"imei\":\"" + r.value("para").toMap().value("imei").toString() + "\"}";
         });
         table.registerPacker(8045, [](const QVariantMap &) { return QString(); });
-        table.registerSelfSendingPacker(8056, [this](const QVariantMap &) {
-            engine->socketSendPackageStr("G_TRACKER_WIFI&stamp&{}");
+        table.registerSelfSendingPacker(8056, [](const QVariantMap &) {
+            QZ_SocketPackageSender::send("G_TRACKER_WIFI&stamp&{}");
         });
-        connectNow();
+        QZ_SocketEngine::shareQZSocket()->setCommandTable(&table);
+        QStringList got;
+        QZ_SocketPackageSender::setSink([&got](const QString &payload) {
+            got << payload;
+            return true;
+        });
 
-        engine->socketSendNormalData({{"id", id}, {"cmd", "X"}, {"para", QVariantMap{{"imei", "8630"}}}});
-        engine->socketSendPackageStr("MARK");
-        QVERIFY(server.waitForWord("MARK"));
-        QByteArrayList got;
-        for (const DevServerFrame &f : server.receivedFrames())
-            got << f.payload;
-        QCOMPARE(got, sent + QByteArrayList{"MARK"});
+        QCOMPARE(QZ_SocketPackageSender::sendRecord({{"id", id}, {"cmd", "X"}, {"para", QVariantMap{{"imei", "8630"}}}}),
+                 accepted);
+        QCOMPARE(got, sent);
+    }
+
+    void theSenderCarriesRecordsOnlyOverAConnectedLink()
+    {
+        table.registerPacker(8041, [](const QVariantMap &) { return QStringLiteral("Q_FN&stamp&{}"); });
+        QZ_SocketEngine *shared = QZ_SocketEngine::shareQZSocket();
+        shared->setCommandTable(&table);
+        QVERIFY(!QZ_SocketPackageSender::sendRecord({{"id", 8041}})); // not connected: refused, not queued
+        connectNow(shared);
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8041}}));
+        QVERIFY(server.waitForWord("Q_FN"));
     }
 
     // The engine logs in only through the login command its table holds.

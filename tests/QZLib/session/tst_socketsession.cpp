@@ -9,6 +9,7 @@
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -57,7 +58,7 @@ class TstSocketSession : public QObject {
     {
         const int sent = mServer.countOf(word);
         QZ_Timing::advance(QZ_SocketSession::kFollowUpDelayMsecs - 1);
-        engine()->socketSendPackageStr("MARK");
+        QZ_SocketPackageSender::send("MARK");
         QVERIFY(mServer.waitForWordCount("MARK", mServer.countOf("MARK") + 1)); // all sent before it are in
         QCOMPARE(mServer.countOf(word), sent);
         QZ_Timing::advance(1);
@@ -191,15 +192,15 @@ private slots:
     {
         logInWithDemoAccount();
         const QString imei = "860000000000037";
-        engine()->socketSendNormalData({{"id", 8018}, {"cmd", "G_TRACKER_VALIDATION_CODE"}, {"para", QVariantMap{{"imei", imei}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8018}, {"cmd", "G_TRACKER_VALIDATION_CODE"}, {"para", QVariantMap{{"imei", imei}}}}));
         QTRY_VERIFY(!mWords->watchCode(imei).isEmpty());
         const QVariantMap form{{"relationShipPic", 1}, {"mobile", "13900000003"}, {"birthDay", "20190101"},
                                {"weight", 20},        {"markPicID", 0},          {"imei", imei},
                                {"height", 110},       {"relationShip", 1},       {"userMobile", "13800000000"},
                                {"gender", 1},         {"wearName", "小刚"}};
         data()->setMNewDeviceInfo(form);
-        engine()->socketSendNormalData(
-            {{"id", 8020}, {"cmd", "C_WEARER"}, {"para", QVariantMap{{"validationCode", mWords->watchCode(imei)}, {"wearer", form}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord(
+                    {{"id", 8020}, {"cmd", "C_WEARER"}, {"para", QVariantMap{{"validationCode", mWords->watchCode(imei)}, {"wearer", form}}}}));
         QTRY_VERIFY(data()->hasConnectThisDevive(imei));
         QVERIFY(mServer.waitForWord("Q_TRACKER_INFO", 5000));
         QVERIFY(mServer.waitForWordCount("Q_TLD", 2, 5000)); // this watch's latest data
@@ -209,7 +210,7 @@ private slots:
         QTRY_COMPARE(data()->getOneDeviceInfoByImei(imei).value("productId").toString(), QString("vq71"));
 
         // The screen already shows another watch when the unbind reply comes: the named one goes.
-        engine()->socketSendNormalData({{"id", 8023}, {"cmd", "D_WEARER"}, {"para", QVariantMap{{"wearID", wearId}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8023}, {"cmd", "D_WEARER"}, {"para", QVariantMap{{"wearID", wearId}}}}));
         data()->setMNewDeviceInfo(data()->getOneDeviceInfoByImei("860000000000011"));
         QTRY_VERIFY(!data()->hasConnectThisDevive(imei));
         QCOMPARE(data()->getTotalDeviceArray().size(), 3);
@@ -220,8 +221,8 @@ private slots:
     {
         logInWithDemoAccount();
         QVERIFY(mSecrets.contains("qz_loginPassword"));
-        engine()->socketSendNormalData(
-            {{"id", 8003}, {"cmd", "U_PASSWORD"}, {"para", QVariantMap{{"oldPassword", "demo1234"}, {"newPassword", "new5678"}}}});
+        QVERIFY(QZ_SocketPackageSender::sendRecord(
+                    {{"id", 8003}, {"cmd", "U_PASSWORD"}, {"para", QVariantMap{{"oldPassword", "demo1234"}, {"newPassword", "new5678"}}}}));
         QTRY_VERIFY(!mSecrets.contains("qz_loginPassword"));
         QVERIFY(!QZ_Preferences::standard().boolValue("qz_autoLogin"));
         QVERIFY(mServer.world().authenticate("13800000000", "new5678").has_value());

@@ -4,7 +4,6 @@
 #include "QZ_GlobalData.h"
 #include "QZ_LatestDataRecord.h"
 #include "QZ_Localizable.h"
-#include "QZ_Notifier.h"
 #include "QZ_WearerKey.h"
 
 namespace {
@@ -34,11 +33,5 @@ void QZ_CollisionListener::latestReportArrived(const QZ_LatestReport &report)
         return;
     const QString message = QLatin1Char('"') + device.value(QStringLiteral("wearName")).toString() + QLatin1Char('"')
                             + QZ_Localizable::text("的手表发生了碰撞");
-    QZ_AlertEnigne *alerts = QZ_AlertEnigne::shareQZAlert();
-    if (alerts->ApplicationState()) {
-        alerts->localPushNotificationWithPushStr(message);
-        alerts->playAlarm();
-    } else {
-        QZ_Notifier::showPlainAlert(message);
-    }
+    QZ_AlertEnigne::shareQZAlert()->announceWatchEvent(message, QZ_AlertEnigne::Sound::Alarm);
 }

@@ -36,7 +36,9 @@ void QZ_SocketLogin::registerCommands(QZ_SocketCommandTable &table)
         const QString problem = credentialsProblem(loginName, password);
         if (!problem.isEmpty())
             return QZ_SocketCommandTable::LoginRequest{{}, problem};
-        return QZ_SocketCommandTable::LoginRequest{loginRecord(loginName, password), {}};
+        const QString payload = packageLoginDataWithLoginType(loginRecord(loginName, password),
+                                                              QZ_GlobalData::shareQZData()->mLoginType);
+        return QZ_SocketCommandTable::LoginRequest{payload, {}};
     });
     table.registerCommand(QString::fromLatin1(kLoginReplyWord), &decodeLoginData, &applyLoginData);
     table.registerCommand(QStringLiteral("R_C_TELLER_MEMBER"), &decodeUploadSMInfo, &applyUploadSMInfo);

@@ -2,7 +2,6 @@
 
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
-#include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketReply.h"
@@ -112,7 +111,7 @@ QZ_SocketDecoded QZ_SocketWatchDo::decodeWatchDoResponse(const QString &payload)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString &status = parts[1];
     // A reply that names no request is published under the empty frame's id.
-    constexpr int noRequest = QZ_SocketEngine::kEmptyFrameId;
+    constexpr int noRequest = QZ_SocketPackageSender::kEmptyFrameId;
     const int id = parts.size() >= 3 ? QZ_SocketCommandSupport::intValue(parts[2]).value_or(noRequest) : noRequest;
 
     QVariantMap para{{QStringLiteral("status"), status}};

@@ -40,10 +40,10 @@ public:
     // Decodes and applies one payload; an invalid result when the payload had no reading.
     using TextParser = std::function<QVariant(const QString &payload)>;
     using BinaryParser = std::function<QVariant(const QByteArray &payload)>;
-    // A login as the login command writes it: the request record, or why these credentials cannot
-    // travel (then there is no record).
+    // A login as the login command writes it: the payload text, or why these credentials cannot
+    // travel (then there is no text).
     struct LoginRequest {
-        QVariantMap record;
+        QString payload;
         QString problem; // empty when they can
     };
     using LoginWriter = std::function<LoginRequest(const QString &loginName, const QString &password)>;

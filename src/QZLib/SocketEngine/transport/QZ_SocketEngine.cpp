@@ -303,32 +303,7 @@ void QZ_SocketEngine::socketLoginWithPassword(const QString &loginName, const QS
         return;
     }
     qInfo() << "SocketLogin::Login:::准备登录";
-    socketSendNormalData(login.record);
-}
-
-void QZ_SocketEngine::socketSendNormalData(const QVariantMap &record)
-{
-    const int id = record.value(QStringLiteral("id")).toInt();
-    if (id == kHeartbeatId || id == kEmptyFrameId) {
-        socketWriteData(QZ_FrameWriter::frameForPayload({}));
-        return;
-    }
-    if (const auto selfSending = mCommandTable->selfSendingPacker(id)) {
-        selfSending(record);
-        return;
-    }
-    const auto packer = mCommandTable->packer(id);
-    if (!packer) {
-        qWarning() << "no packer for request id" << id << record.value(QStringLiteral("cmd")).toString()
-                   << "- nothing sent";
-        return;
-    }
-    const QString payload = packer(record);
-    if (payload.isEmpty()) {
-        qWarning() << "packer of request id" << id << "gave no text - nothing sent";
-        return;
-    }
-    socketSendPackageStr(payload);
+    socketSendPackageStr(login.payload);
 }
 
 void QZ_SocketEngine::socketSendPackageStr(const QString &payload)
@@ -386,7 +361,7 @@ void QZ_SocketEngine::startHeartTimer()
 void QZ_SocketEngine::heartTimerAction()
 {
     if (getSocketConnectable())
-        socketSendNormalData({{QStringLiteral("id"), kHeartbeatId}, {QStringLiteral("cmd"), QStringLiteral("BEAT")}});
+        socketWriteData(QZ_FrameWriter::frameForPayload({})); // the beat carries no text
 }
 
 // ---- receiving -------------------------------------------------------------------------------

@@ -28,8 +28,6 @@ public:
     // A frame begun and not finished within this time means a peer that stopped mid-frame: the
     // link counts as lost. A quiet link between whole frames is left to TCP keep-alive.
     static constexpr qint64 kIncompleteFrameTimeoutMsecs = 3 * kHeartIntervalMsecs;
-    static constexpr int kHeartbeatId = 8002;
-    static constexpr int kEmptyFrameId = 8006;
 
     static QZ_SocketEngine *shareQZSocket();
     // Disconnects and drops the shared engine; the next shareQZSocket() builds a fresh one.
@@ -62,8 +60,8 @@ public:
     // wire: then the login ends with the reason shown. Without a writer nothing is sent.
     void socketLoginWithPassword(const QString &loginName, const QString &password);
 
-    // Sending
-    void socketSendNormalData(const QVariantMap &record);
+    // Frames out. Records reach these through QZ_SocketPackageSender, which routes them by id;
+    // the engine itself packs nothing but the frame around a payload.
     void socketSendPackageStr(const QString &payload);
     void socketSendBinaryData(const QByteArray &payload);
     void socketUploadImageData(const QByteArray &png, const QVariantMap &record);

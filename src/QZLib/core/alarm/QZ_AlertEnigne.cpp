@@ -241,6 +241,16 @@ void QZ_AlertEnigne::showAlarmWithMsg(const QString &text)
                                       });
 }
 
+void QZ_AlertEnigne::announceWatchEvent(const QString &message, Sound sound)
+{
+    if (!ApplicationState()) {
+        QZ_Notifier::showPlainAlert(message);
+        return;
+    }
+    localPushNotificationWithPushStr(message);
+    sound == Sound::Alarm ? playAlarm() : playLightAlarm();
+}
+
 void QZ_AlertEnigne::setupApplicationAudio()
 {
     mAlertSoundName = QStringLiteral(":/sounds/alert.wav");

@@ -53,6 +53,10 @@ public:
     QVariantMap watchDropInfo() const { return mWatchDropInfoDic; }
 
     void showAlarmWithMsg(const QString &text);
+    // A watch event told as the application stands: in the background a local notice with the
+    // sound, in front a plain alert.
+    enum class Sound { Alarm, Light };
+    void announceWatchEvent(const QString &message, Sound sound);
     void playAlarm();
     void playLightAlarm();
     void stopAlarm();

@@ -3,7 +3,6 @@
 #include "QZ_AlertEnigne.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
-#include "QZ_Notifier.h"
 
 void QZ_LowBatteryListener::latestReportArrived(const QZ_LatestReport &report)
 {
@@ -22,11 +21,5 @@ void QZ_LowBatteryListener::latestReportArrived(const QZ_LatestReport &report)
         return;
     // One percent sign, in the alert and in the notification alike.
     const QString message = QLatin1Char('"') + wearName + QLatin1Char('"') + text + QLatin1Char('%');
-    QZ_AlertEnigne *alerts = QZ_AlertEnigne::shareQZAlert();
-    if (alerts->ApplicationState()) {
-        alerts->localPushNotificationWithPushStr(message);
-        alerts->playLightAlarm();
-    } else {
-        QZ_Notifier::showPlainAlert(message);
-    }
+    QZ_AlertEnigne::shareQZAlert()->announceWatchEvent(message, QZ_AlertEnigne::Sound::Light);
 }
