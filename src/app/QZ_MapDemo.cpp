@@ -1,6 +1,7 @@
 #include "QZ_MapDemo.h"
 
 #include "QZ_BaseViewController.h"
+#include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoPointer.h"

@@ -25,7 +25,7 @@ QGeoCoordinate QZ_MercatorProjection::toCoordinate(const QPointF &world, double 
     if (!std::isfinite(world.x()) || !std::isfinite(world.y()) || !(size > 0))
         return {};
     // The plane repeats east and west: a point past either edge is the same place one world over.
-    double longitude = std::fmod(world.x() / size * 360.0 + 180.0, 360.0);
+    double longitude = std::fmod(world.x() / size * 360.0, 360.0);
     if (longitude < 0)
         longitude += 360.0;
     longitude -= 180.0;

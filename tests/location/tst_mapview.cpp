@@ -323,11 +323,16 @@ private slots:
             return QPointF(-1, -1);
         };
         QVERIFY(QRectF(map->rect()).contains(markerPoint()));
+        const QPoint from(300 - (dx < 0 ? 0 : 250), 300);
+        const QGeoCoordinate grabbed = map->coordinateForPoint(from);
+        const double across = startLongitude + (from.x() - 187.5) * 360 / 1024; // past ±180 on the plane
+        QVERIFY(std::abs(grabbed.longitude() - (across > 180 ? across - 360 : across < -180 ? across + 360 : across)) < 0.01);
         stage.drag(Input::Mouse, QPoint(300 - (dx < 0 ? 0 : 250), 300), QPoint(300 - (dx < 0 ? 0 : 250) + dx, 300));
         const QGeoCoordinate centre = map->camera().target;
         QVERIFY(centre.isValid());
         QVERIFY(centre.longitude() >= -180 && centre.longitude() < 180);
         QVERIFY(dx < 0 ? centre.longitude() < 0 : centre.longitude() > 0); // across the line
+        QVERIFY(metresBetween(map->coordinateForPoint(from + QPoint(dx, 0)), grabbed) < 1);
         map->grab();
         tiles.answerAll();
         map->grab();
@@ -354,24 +359,24 @@ private slots:
         Stage stage;
         QZ_MapView *map = stage.map();
         const qsizetype tileBytes = qsizetype(QZ_MercatorProjection::kTileSize) * QZ_MercatorProjection::kTileSize * 4;
-        map->tileLayer()->setMemoryCacheBytes(24 * tileBytes);
+        map->tileLayer()->setMemoryCacheBytes(12 * tileBytes);
         map->setCamera({kHome, 15});
         nextTurns();
         map->grab();
-        const qsizetype homeTiles = tiles.requests.size();
+        const qsizetype homeTiles = map->tileLayer()->missingTileCount();
         QVERIFY(homeTiles > 0);
         tiles.answerAll();
         map->grab();
         QCOMPARE(map->tileLayer()->missingTileCount(), 0);
 
-        // Three screens east, each one's tiles arriving: more than the cache holds.
-        for (int screen = 0; screen < 3; ++screen) {
+        // Four screens east, each one's tiles arriving: more than the cache holds.
+        for (int screen = 0; screen < 4; ++screen) {
             stage.drag(Input::Mouse, QPoint(360, 300), QPoint(10, 300));
             map->grab();
             tiles.answerAll();
             map->grab();
             QCOMPARE(map->tileLayer()->missingTileCount(), 0);
-            QVERIFY(map->tileLayer()->cachedBytes() <= 24 * tileBytes);
+            QVERIFY(map->tileLayer()->cachedBytes() <= 12 * tileBytes);
         }
         // Home again: the home tiles were let go and are asked for once more, each once.
         tiles.requests.clear();

@@ -159,10 +159,11 @@ private slots:
     {
         QFETCH(QByteArray, word);
         openOn(vq18w, {{"imei", vq18w}, {"mode", 0}, {"interval", 600}});
+        const QVariantMap before = QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(vq18w, "locMode");
         // Another screen's save of the same watch answers while this one has sent nothing.
         mApp.server.push(word + "&0&1&{\"imei\":\"" + vq18w.toUtf8() + "\",\"interval\":600,\"mode\":2}&ok");
         QVERIFY(mApp.waitForRead(QString::fromLatin1(word)));
-        QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(vq18w, "locMode").isEmpty());
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(vq18w, "locMode"), before);
         QVERIFY(shownToasts().isEmpty());
         QZ_Timing::advance(QZ_WorkModeRecord::kBackDelayMsecs);
         QVERIFY(!mFixture.wentBack());
