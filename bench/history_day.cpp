@@ -19,6 +19,8 @@
 namespace {
 constexpr int kRounds = 7;
 constexpr qint64 kRoundNanos = 300'000'000;
+constexpr int kGoalPoints = 5000;
+constexpr double kGoalRatio = 4;
 
 QString replyOf(int points)
 {
@@ -91,6 +93,8 @@ int main(int argc, char **argv)
         const double json = median(jsonTimes);
         std::printf("day of %d points: decode, filter and draw %.3f ms, QJsonDocument::fromJson %.3f ms, ratio %.2f (%lld drawn)\n",
                     points, ours / 1e6, json / 1e6, ours / json, qlonglong(screen.mAllPointsArr().size()));
+        if (points == kGoalPoints)
+            std::printf("goal at %d points: ratio <= %.0f: %s\n", points, kGoalRatio, ours / json <= kGoalRatio ? "met" : "NOT met");
     }
     return 0;
 }

@@ -120,6 +120,9 @@ int main(int argc, char **argv)
     const double bareRate = median(bareRates);
     std::printf("map view (%d tiles, %d pins and circles): %.0f paints/s\n", int(tiles.size()), kPins, mapRate);
     std::printf("bare QPainter, same tiles:               %.0f paints/s\n", bareRate);
-    std::printf("ratio map / bare: %.3f (higher is better)\n", mapRate / bareRate);
+    constexpr double kGoal = 0.05;
+    const double ratio = mapRate / bareRate;
+    std::printf("ratio map / bare: %.3f (higher is better); goal >= %.2f: %s\n", ratio, kGoal,
+                ratio >= kGoal ? "met" : "NOT met");
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "QZ_CustomMapView.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_KeyWindow.h"
@@ -135,12 +136,15 @@ void QZ_LiveLocationDemo::allWatches()
 
 void QZ_LiveLocationDemo::callout()
 {
-    const QList<QZ_CustomAnotationView *> pins = screen()->mMapView()->annotationViews();
-    if (pins.isEmpty()) {
+    QZ_CustomMapView *map = screen()->mMapView();
+    const QList<QZ_CustomAnotationView *> pins = map->annotationViews();
+    const std::optional<QPoint> head = pins.isEmpty() ? std::nullopt : map->pinHeadPoint(pins.first()->mDeviceID());
+    if (!head) {
         mSteps->finish(QStringLiteral("no watch pin on the map"));
         return;
     }
-    screen()->mMapView()->selectAnnotationView(pins.first());
+    // Opened by a click on the pin's head, as a user opens it.
+    QZ_DemoPointer::click(map->window(), map->mapTo(map->window(), *head));
     mSteps->later([this] {
         shoot(QStringLiteral("104-live-callout.png"));
         close();

@@ -4,8 +4,8 @@
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_GlobalData.h"
-#include "QZ_GoogleCustomMarker.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
 #include "QZ_LocationDemo.h"
 #include "QZ_MapSearchViewController.h"
@@ -119,10 +119,9 @@ void QZ_MapDemo::tourVocabulary(int mapType, int firstShot, std::function<void()
                     shot(2, QStringLiteral("phone"));
                     mMap->showCurWatchLocation(current, false, std::nullopt);
                     after(kSettleMsecs, [=, this] {
-                        if (!mMap->annotationViews().isEmpty())
-                            mMap->selectAnnotationView(mMap->annotationViews().first());
-                        else if (!mMap->googleMarkerArray().isEmpty())
-                            mMap->tapMarker(mMap->googleMarkerArray().first()->googleMarker);
+                        // The watch's pin opens by a click on its head, as a user opens it.
+                        if (const std::optional<QPoint> head = mMap->pinHeadPoint(current.value(QStringLiteral("imei")).toString()))
+                            QZ_DemoPointer::click(mMap->window(), mMap->mapTo(mMap->window(), *head));
                         after(kSettleMsecs * 2, [=, this] {
                             whenTilesShown([=, this] {
                                 shot(3, QStringLiteral("callout"));

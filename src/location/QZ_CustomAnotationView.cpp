@@ -1,5 +1,6 @@
 #include "QZ_CustomAnotationView.h"
 
+#include "QZ_CustomCallOutBtn.h"
 #include "QZ_CustomCallOutView.h"
 #include "QZ_GlobalData.h"
 #include "QZ_PortraitImage.h"
@@ -27,6 +28,7 @@ QZ_CustomAnotationView::QZ_CustomAnotationView(QWidget *parent)
     mPortrait->setAlignment(Qt::AlignCenter);
     for (QLabel *label : {mDot, mPin, mPortrait})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    updateHitArea();
 }
 
 QPointF QZ_CustomAnotationView::anchor() const
@@ -49,6 +51,7 @@ void QZ_CustomAnotationView::setPinImage(const QString &name)
     mPin->setGeometry(QRect(fromLogical({(kDotSide - w) / 2, -h}), size.toSize()));
     const double side = w - 20;
     mPortrait->setGeometry(QRect(fromLogical({(kDotSide - side) / 2, -h + 8}), QSize(qRound(side), qRound(side))));
+    updateHitArea();
 }
 
 void QZ_CustomAnotationView::setMAnnoType(int type)
@@ -63,11 +66,13 @@ void QZ_CustomAnotationView::setMAnnoType(int type)
         mPin->show();
         mPortrait->hide();
     }
+    updateHitArea();
 }
 
 void QZ_CustomAnotationView::setMMortrait(const QImage &portrait)
 {
     mPortrait->show();
+    updateHitArea();
     const QSize side = mPortrait->size();
     if (!portrait.isNull()) {
         // The portrait inside a 2-point ring, clipped round.
@@ -90,6 +95,7 @@ void QZ_CustomAnotationView::setSelected(bool selected)
         if (mCallout)
             mCallout->deleteLater();
         mCallout = nullptr;
+        updateHitArea();
         return;
     }
     if (!mCallout) {
@@ -98,20 +104,49 @@ void QZ_CustomAnotationView::setSelected(bool selected)
         mCallout->moveFrameCenterTo(anchor());
         mCallout->setMDeviceID(mDevice);
         mCallout->setMDelegate(mDelegate_);
+        // A function tap hides the ring: the hit area shrinks back to the pin.
+        mCallout->installEventFilter(this);
     }
     // Shown again on every selection: a function tap hid it, the view kept it.
     mCallout->show();
     mCallout->raise();
+    updateHitArea();
+}
+
+bool QZ_CustomAnotationView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mCallout.data() && (event->type() == QEvent::Hide || event->type() == QEvent::Show))
+        updateHitArea();
+    return QWidget::eventFilter(watched, event);
+}
+
+QRegion QZ_CustomAnotationView::hitArea() const
+{
+    QRegion area(mDot->geometry());
+    if (!mPin->isHidden())
+        area += mPin->geometry();
+    if (!mPortrait->isHidden())
+        area += mPortrait->geometry();
+    if (mSelected && mCallout && !mCallout->isHidden()) {
+        area += mCallout->frame();
+        // The buttons stand partly out of the ring's frame; where they will appear once popped.
+        const QPoint origin = mCallout->frame().topLeft();
+        for (const QPointF &centre : QZ_CustomCallOutView::buttonCentres(int(mCallout->mFunctionArr().size()),
+                                                                           mCallout->frame().width()))
+            area += QRect(origin + (centre - QPointF(QZ_CustomCallOutBtn::kSide, QZ_CustomCallOutBtn::kSide) / 2).toPoint(),
+                          QSize(QZ_CustomCallOutBtn::kSide, QZ_CustomCallOutBtn::kSide));
+    }
+    return area;
+}
+
+void QZ_CustomAnotationView::updateHitArea()
+{
+    setMask(hitArea());
 }
 
 bool QZ_CustomAnotationView::pointInside(const QPoint &point) const
 {
-    if (mDot->geometry().contains(point))
-        return true;
-    if (mSelected && mCallout && !mCallout->isHidden() && mCallout->frame().contains(point))
-        return true;
-    return (!mPin->isHidden() && mPin->geometry().contains(point))
-           || (!mPortrait->isHidden() && mPortrait->geometry().contains(point));
+    return hitArea().contains(point);
 }
 
 void QZ_CustomAnotationView::mousePressEvent(QMouseEvent *event)

@@ -11,8 +11,9 @@ class QZ_CustomCallOutViewDelegate;
 // A pin on the AMap vocabulary's map: the blue dot on the coordinate, the pin standing on it and
 // the wearer's round portrait in the pin's head (or the phone pin without portrait); selecting it
 // opens the function ring around the dot. Its logical frame is the 17 × 17 box of the dot; the
-// widget is larger so that pin and ring fit, and anchor() is the dot's centre in it. Touches
-// outside the dot, pin, portrait and (while selected) the ring pass through to the map.
+// widget is larger so that pin and ring fit, and anchor() is the dot's centre in it. Its mask is
+// its hit area: presses and touches outside the dot, pin, portrait and (while its ring is open)
+// the ring and its buttons reach whatever lies beneath, another pin or the map.
 class QZ_CustomAnotationView : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +45,7 @@ public:
     bool isSelected() const { return mSelected; }
     void setSelected(bool selected);
     bool pointInside(const QPoint &point) const;
+    QRegion hitArea() const;
 
 signals:
     void tapped(QZ_CustomAnotationView *view);
@@ -51,9 +53,11 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setPinImage(const QString &name);
+    void updateHitArea();
 
     QLabel *mDot;
     QLabel *mPin;

@@ -176,6 +176,14 @@ void QZ_CustomMapView::showPhoneLocation(const QVariantMap &watch, bool hasRegio
     });
 }
 
+void QZ_CustomMapView::followPhoneAgain()
+{
+    if (mContentType != Phone || isGoogle())
+        return;
+    mMap->setFollowsUserLocation(true);
+    mMap->setCenter(mMap->userLocation());
+}
+
 void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const QVariantMap &curWatch,
                                              bool hasReginoned, const std::optional<QZ_CameraPosition> &gCamera)
 {

@@ -41,6 +41,8 @@ public:
     void showAllDeviceLocation(const QVariantList &watches, const QVariantMap &curWatch, bool hasReginoned,
                                const std::optional<QZ_CameraPosition> &gCamera);
     void clearAllAnotationAndPath();
+    // Phone mode again after the user dragged the map away: back on the phone, following it.
+    void followPhoneAgain();
 
     static bool isValidLocation(const QVariant &loc);
     static double distanceOfTwoPosition(const QGeoCoordinate &pos1, const QGeoCoordinate &pos2);
@@ -66,6 +68,10 @@ public:
     QList<int> circleOverlays() const { return mCircles; }
     QGeoCoordinate lastPhonePostion() const { return mLastPhone; }
     bool isFirstShowPhonePos() const { return mFirstPhonePos; }
+
+    // Where a user touches the pin of a watch (or "iPhone", the phone's pin): the middle of the
+    // pin's head, in this view's coordinates; none while that pin is not on the map.
+    std::optional<QPoint> pinHeadPoint(const QString &deviceID) const;
 
     // The map reports, as the map services call them.
     void selectAnnotationView(QZ_CustomAnotationView *view);

@@ -33,6 +33,42 @@ QZ_CustomAnotationView *QZ_CustomMapView::viewForAnnotation(const QZ_CustomAnota
     return view;
 }
 
+namespace {
+// The pins' heads are round; their middle lies this fraction of the pin's width below its top.
+constexpr double kHeadDepth = 0.47;
+} // namespace
+
+std::optional<QPoint> QZ_CustomMapView::pinHeadPoint(const QString &deviceID) const
+{
+    const auto head = [](const QRectF &pin) {
+        return QPointF(pin.center().x(), pin.top() + kHeadDepth * pin.width());
+    };
+    if (!isGoogle()) {
+        QList<QZ_CustomAnotationView *> views = annotationViews();
+        if (mPhonePin)
+            views.append(mPhonePin);
+        for (const QZ_CustomAnotationView *view : std::as_const(views))
+            if (view->mDeviceID() == deviceID)
+                return mMap->mapTo(this, view->mapTo(mMap, head(view->mBackImageView()->geometry()).toPoint()));
+        return std::nullopt;
+    }
+    int markerId = 0;
+    if (deviceID == QLatin1String("iPhone") && mSelfMarker)
+        markerId = mSelfMarker->googleMarker;
+    for (const QZ_GoogleCustomMarker *marker : mGoogleMarkers)
+        if (marker->mDeviceID == deviceID)
+            markerId = marker->googleMarker;
+    for (const QZ_MapView::Marker &marker : mMap->markers()) {
+        if (marker.id != markerId)
+            continue;
+        const QSizeF size = marker.icon.deviceIndependentSize();
+        const QPointF at = mMap->pointForCoordinate(marker.position);
+        const QRectF icon(at - QPointF(size.width() * marker.groundAnchor.x(), size.height() * marker.groundAnchor.y()), size);
+        return mMap->mapTo(this, head(icon).toPoint());
+    }
+    return std::nullopt;
+}
+
 void QZ_CustomMapView::selectAnnotationView(QZ_CustomAnotationView *view)
 {
     if (mSelected && mSelected != view)
@@ -41,6 +77,8 @@ void QZ_CustomMapView::selectAnnotationView(QZ_CustomAnotationView *view)
     if (!view)
         return;
     view->setMDelegate(mDelegate);
+    // Above the other pins: its ring and buttons take the presses where they overlap a neighbour.
+    view->raise();
     view->setSelected(true);
     if (QZ_CustomCallOutView *callout = view->mCalloutView()) {
         // Keep the opened ring (and a margin round it) on the map.

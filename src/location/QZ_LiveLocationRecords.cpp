@@ -128,21 +128,25 @@ void QZ_LiveLocationRecords::applyAllLocations(const QVariantList &locs)
     }
 }
 
-void QZ_LiveLocationRecords::applyAddress(const QString &imei, const QString &address)
+void QZ_LiveLocationRecords::applyAddress(const QString &imei, const QGeoCoordinate &asked, const QString &address)
 {
     if (imei.isEmpty() || address.isEmpty())
         return;
     if (imei == curImei()) {
         QVariantMap loc = mCur.value(kLoc).toMap();
-        loc.insert(kAddress, address);
-        mCur.insert(kLoc, loc);
-        mirrorCurrent();
+        if (QZ_WatchLocation::coordinateOfLoc(loc) == asked) {
+            loc.insert(kAddress, address);
+            mCur.insert(kLoc, loc);
+            mirrorCurrent();
+        }
     }
     const int index = indexOf(imei);
     if (index < 0 || index == mCurSlot)
         return;
     QVariantMap watch = mAll.at(index).toMap();
     QVariantMap loc = watch.value(kLoc).toMap();
+    if (QZ_WatchLocation::coordinateOfLoc(loc) != asked)
+        return;
     loc.insert(kAddress, address);
     watch.insert(kLoc, loc);
     mAll[index] = watch;

@@ -30,7 +30,8 @@ public:
     // The "locs" of a latest-locations reply; never changes the current watch.
     void applyAllLocations(const QVariantList &locs);
     // A looked-up address for the watch with the IMEI.
-    void applyAddress(const QString &imei, const QString &address);
+    // Labels the watch's fix at `asked` (a newer fix of the watch keeps its own label).
+    void applyAddress(const QString &imei, const QGeoCoordinate &asked, const QString &address);
     // The watch is beside the phone at the coordinate, fixed now; its address is cleared for a
     // look-up. False when the coordinate is no valid location.
     bool relayCoordinate(const QString &imei, const QGeoCoordinate &coordinate, const QString &now);

@@ -25,6 +25,12 @@ std::optional<double> QZ_WatchLocation::degrees(const QVariant &value)
     return number;
 }
 
+QGeoCoordinate QZ_WatchLocation::coordinateOfLoc(const QVariantMap &loc)
+{
+    return QGeoCoordinate(degrees(loc.value(QStringLiteral("lat"))).value_or(0),
+                          degrees(loc.value(QStringLiteral("lon"))).value_or(0));
+}
+
 bool QZ_WatchLocation::isValidLocation(const QVariant &loc)
 {
     if (loc.typeId() != QMetaType::QVariantMap)

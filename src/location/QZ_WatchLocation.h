@@ -16,4 +16,6 @@ struct QZ_WatchLocation {
     // Exists, has a readable latitude and longitude on the earth, and they are not both 0.
     static bool isValidLocation(const QVariant &loc);
     static std::optional<double> degrees(const QVariant &value);
+    // The latitude and longitude of a "loc" as they are, an unreadable one as 0.
+    static QGeoCoordinate coordinateOfLoc(const QVariantMap &loc);
 };

@@ -22,7 +22,13 @@ QPointF QZ_MercatorProjection::toWorld(const QGeoCoordinate &coordinate, double 
 QGeoCoordinate QZ_MercatorProjection::toCoordinate(const QPointF &world, double zoom)
 {
     const double size = worldSize(zoom);
-    const double longitude = world.x() / size * 360.0 - 180.0;
+    if (!std::isfinite(world.x()) || !std::isfinite(world.y()) || !(size > 0))
+        return {};
+    // The plane repeats east and west: a point past either edge is the same place one world over.
+    double longitude = std::fmod(world.x() / size * 360.0, 360.0);
+    if (longitude < 0)
+        longitude += 360.0;
+    longitude -= 180.0;
     const double n = M_PI - 2.0 * M_PI * world.y() / size;
     const double latitude = qRadiansToDegrees(std::atan(std::sinh(n)));
     return {std::clamp(latitude, -kMaxLatitude, kMaxLatitude), longitude};

@@ -14,6 +14,8 @@ public:
 
     static double worldSize(double zoom);
     static QPointF toWorld(const QGeoCoordinate &coordinate, double zoom);
+    // Longitude wrapped into [-180, 180), latitude clamped to the plane's limits; an invalid
+    // coordinate for a point that is not finite.
     static QGeoCoordinate toCoordinate(const QPointF &world, double zoom);
     // The zoom at which a span of degrees covers the given number of points (longitude, or
     // latitude around a centre).

@@ -1,6 +1,7 @@
 #include "AppOnDemoWorld.h"
 #include "LocationScreenFixture.h"
 #include "QZTest.h"
+#include "QZ_Clock.h"
 #include "QZ_HistoryAnnotationView.h"
 #include "QZ_HistoryLocationViewController.h"
 #include "QZ_MapView.h"
@@ -64,6 +65,18 @@ private slots:
         mFixture.close();
         QZ_Geocoder::install(nullptr);
         mApp.tearDown();
+    }
+
+    void todayIsTheApplicationsClock()
+    {
+        // Just before midnight by the application's clock, whatever the system's date.
+        QZ_Clock::setFixedNow(QDateTime(QDate(2031, 5, 6), QTime(23, 59, 59)));
+        QZ_HistoryLocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QCOMPARE(lastQuery().value("fromTime").toString(), QStringLiteral("20310506000000"));
+        QCOMPARE(screen->mNaviTitleBtn()->text(), QStringLiteral("2031-05-06"));
+        QCOMPARE(screen->mDatePickerview()->date(), QDate(2031, 5, 6));
+        QZ_Clock::reset();
     }
 
     void todayIsAskedAndDrawn()

@@ -12,6 +12,7 @@
 #include "QZ_LocationProgressBar.h"
 #include "QZ_LocationScreens.h"
 #include "QZ_LocationViewController.h"
+#include "QZ_MapView.h"
 #include "QZ_RecordingGeocoder.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_ScriptedPhonePosition.h"
@@ -443,6 +444,57 @@ private slots:
         QCOMPARE(address(screen), QStringLiteral("新位置"));
         QCOMPARE(screen->mCurPhoneDic().value("loc").toMap().value("lat").toDouble(), 22.52);
         QVERIFY(title(screen).startsWith(QStringLiteral("我  ")));
+    }
+
+    void aLateAddressLeavesTheNewerFixAlone()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        mGeocoder.clear();
+        QVERIFY(mAccompany.relay(vq71, QGeoCoordinate(22.55, 114.06)));
+        QVERIFY(mAccompany.relay(vq71, QGeoCoordinate(22.57, 114.08)));
+        QCOMPARE(mGeocoder.calls().size(), 2);
+        // The first fix's address comes after the second fix: it names a place the watch left.
+        mGeocoder.answerPlace(0, QZ_PlaceDetails{{}, QStringLiteral("旧的地址")});
+        QVERIFY(screen->mCurWatchInfo().value("loc").toMap().value("address").toString().isEmpty());
+        mGeocoder.answerPlace(1, QZ_PlaceDetails{{}, QStringLiteral("新的地址")});
+        QCOMPARE(screen->mCurWatchInfo().value("loc").toMap().value("address").toString(), QStringLiteral("新的地址"));
+        QCOMPARE(address(screen), QStringLiteral("新的地址"));
+    }
+
+    void phoneModeFollowsUntilTheUserDragsAndAgainByItsButton()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QWidget *window = QZ_KeyWindow::window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QPushButton *phoneMode = screen->mLocTypeBtnArr().at(2);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, phoneMode->mapTo(window, phoneMode->rect().center()));
+        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::PhoneMode));
+        QTest::qWait(10); // the mode's own framing first
+        QZ_MapView *map = screen->mMapView()->mMapView();
+        const auto centreNear = [map](const QGeoCoordinate &place) { return map->camera().target.distanceTo(place) < 1; };
+        mPhone.moveTo(QGeoCoordinate(22.5500, 114.0600));
+        QTRY_VERIFY(centreNear(QGeoCoordinate(22.5500, 114.0600)));
+
+        // A drag away from the phone: its next fix leaves the map where the user took it.
+        const QPoint from = map->mapTo(window, QPoint(60, 150));
+        const QPoint to = map->mapTo(window, QPoint(300, 420));
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 6; ++step)
+            QTest::mouseMove(window->windowHandle(), from + (to - from) * step / 6);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, to);
+        const QGeoCoordinate dragged = map->camera().target;
+        QVERIFY(!centreNear(QGeoCoordinate(22.5500, 114.0600)));
+        mPhone.moveTo(QGeoCoordinate(22.5502, 114.0601));
+        QTest::qWait(50);
+        QCOMPARE(map->camera().target, dragged);
+
+        // The phone mode's button again: back on the phone, following it.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, phoneMode->mapTo(window, phoneMode->rect().center()));
+        QTRY_VERIFY(centreNear(QGeoCoordinate(22.5502, 114.0601)));
+        mPhone.moveTo(QGeoCoordinate(22.5510, 114.0610));
+        QTRY_VERIFY(centreNear(QGeoCoordinate(22.5510, 114.0610)));
     }
 
     void relayWithAPhoneFixTakesThePhonesPlace()

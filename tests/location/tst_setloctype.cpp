@@ -149,6 +149,26 @@ private slots:
         QCOMPARE(screen->mWorkmodeDic().value("interval").toInt(), 600);
     }
 
+    void aSaveReplyNobodyAskedForIsIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("word");
+        QTest::newRow("plain") << QByteArray("R_S_WORK_MODE");
+        QTest::newRow("weekly") << QByteArray("R_S_WORK_MODE_HV");
+    }
+    void aSaveReplyNobodyAskedForIsIgnored()
+    {
+        QFETCH(QByteArray, word);
+        openOn(vq18w, {{"imei", vq18w}, {"mode", 0}, {"interval", 600}});
+        const QVariantMap before = QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(vq18w, "locMode");
+        // Another screen's save of the same watch answers while this one has sent nothing.
+        mApp.server.push(word + "&0&1&{\"imei\":\"" + vq18w.toUtf8() + "\",\"interval\":600,\"mode\":2}&ok");
+        QVERIFY(mApp.waitForRead(QString::fromLatin1(word)));
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(vq18w, "locMode"), before);
+        QVERIFY(shownToasts().isEmpty());
+        QZ_Timing::advance(QZ_WorkModeRecord::kBackDelayMsecs);
+        QVERIFY(!mFixture.wentBack());
+    }
+
     void plainSaveOfflineSendsNothing()
     {
         QZ_SetLocTypeViewController *screen = openOn(vq18w, {{"imei", vq18w}, {"mode", 0}});

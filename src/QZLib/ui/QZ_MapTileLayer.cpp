@@ -4,11 +4,12 @@
 #include "QZ_Timing.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 QZ_MapTileLayer::QZ_MapTileLayer(int mapType, QObject *parent) : QObject(parent), mMapType(mapType)
 {
-    mCache.setMaxCost(kMemoryCacheTiles);
+    mCache.setMaxCost(kMemoryCacheBytes);
 }
 
 void QZ_MapTileLayer::connectSource()
@@ -19,11 +20,11 @@ void QZ_MapTileLayer::connectSource()
     if (mConnected)
         disconnect(mConnected, nullptr, this, nullptr);
     mConnected = source;
-    mAsked.clear();
+    mPending.clear();
     if (!source)
         return;
     connect(source, &QZ_MapTileSource::tileArrived, this, [this](const QZ_MapTileKey &key, const QImage &image) {
-        if (key.mapType != mMapType || !mAsked.contains(key))
+        if (key.mapType != mMapType || !mPending.remove(key))
             return;
         insertTile(key, image);
     });
@@ -31,7 +32,7 @@ void QZ_MapTileLayer::connectSource()
     // asked on every frame.
     connect(source, &QZ_MapTileSource::tileFailed, this, [this](const QZ_MapTileKey &key) {
         if (key.mapType == mMapType)
-            QZ_Timing::singleShot(kRetryMsecs, this, [this, key] { mAsked.remove(key); });
+            QZ_Timing::singleShot(kRetryMsecs, this, [this, key] { mPending.remove(key); });
     });
     connect(source, &QZ_MapTileSource::destroyed, this, [this] { mConnected = nullptr; });
 }
@@ -40,22 +41,28 @@ void QZ_MapTileLayer::insertTile(const QZ_MapTileKey &key, const QImage &image)
 {
     if (image.isNull())
         return;
-    mCache.insert(key, new QImage(image));
+    mCache.insert(key, new QImage(image), std::max<qsizetype>(1, image.sizeInBytes()));
     emit tileAvailable();
 }
 
 void QZ_MapTileLayer::request(const QZ_MapTileKey &key)
 {
     connectSource();
-    // A tile asked once is not asked again while this source serves: it arrives or it failed.
-    if (!mConnected || mAsked.contains(key))
+    // A tile on its way is not asked twice; one that came and was evicted is asked again.
+    if (!mConnected || mPending.contains(key))
         return;
-    mAsked.insert(key);
+    mPending.insert(key);
     mConnected->requestTile(key);
 }
 
 void QZ_MapTileLayer::paint(QPainter &painter, const QSizeF &viewport, const QPointF &center, double zoom)
 {
+    // The view keeps its camera finite; should it not, the bare ground, never floor() of NaN.
+    if (!std::isfinite(zoom) || !std::isfinite(center.x()) || !std::isfinite(center.y())) {
+        painter.fillRect(QRectF(QPointF(0, 0), viewport), QColor(232, 232, 226));
+        mMissing = 0;
+        return;
+    }
     const int level = int(std::floor(zoom + 1e-9));
     const double scale = std::exp2(zoom - level);
     const double tile = QZ_MercatorProjection::kTileSize * scale;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <QtMath>
@@ -50,7 +51,8 @@ void QZ_MapView::setCamera(const QZ_CameraPosition &camera)
 {
     if (camera.target.isValid())
         mCenter = camera.target;
-    mZoom = std::clamp(camera.zoom, QZ_MercatorProjection::kMinZoom, QZ_MercatorProjection::kMaxZoom);
+    if (std::isfinite(camera.zoom))
+        mZoom = std::clamp(camera.zoom, QZ_MercatorProjection::kMinZoom, QZ_MercatorProjection::kMaxZoom);
     viewChanged();
 }
 
@@ -114,8 +116,11 @@ QZ_CameraPosition QZ_MapView::cameraForBounds(const QList<QGeoCoordinate> &coord
 QPointF QZ_MapView::pointForCoordinate(const QGeoCoordinate &coordinate) const
 {
     const QSizeF viewport = viewportSize();
-    return QZ_MercatorProjection::toWorld(coordinate, mZoom) - centerWorld()
-           + QPointF(viewport.width() / 2, viewport.height() / 2);
+    QPointF offset = QZ_MercatorProjection::toWorld(coordinate, mZoom) - centerWorld();
+    // The copy of the world nearest the centre: a place just across 180° is drawn beside it.
+    const double world = QZ_MercatorProjection::worldSize(mZoom);
+    offset.rx() -= world * std::round(offset.x() / world);
+    return offset + QPointF(viewport.width() / 2, viewport.height() / 2);
 }
 
 QGeoCoordinate QZ_MapView::coordinateForPoint(const QPointF &point) const
@@ -177,6 +182,14 @@ void QZ_MapView::setMarkerPosition(int id, const QGeoCoordinate &position)
 void QZ_MapView::removeMarker(int id)
 {
     mMarkers.removeIf([id](const Marker &marker) { return marker.id == id; });
+    update();
+}
+
+void QZ_MapView::removeMarkers(const QList<int> &ids)
+{
+    // In one pass: a day's thousands of markers go at once, not one search each.
+    const QSet<int> gone(ids.cbegin(), ids.cend());
+    mMarkers.removeIf([&gone](const Marker &marker) { return gone.contains(marker.id); });
     update();
 }
 
@@ -287,19 +300,32 @@ double QZ_MapView::pointsPerMetre(double latitude) const
 void QZ_MapView::panBy(const QPointF &delta)
 {
     const QSizeF viewport = viewportSize();
-    mCenter = coordinateForPoint(QPointF(viewport.width() / 2, viewport.height() / 2) - delta);
+    const QGeoCoordinate center = coordinateForPoint(QPointF(viewport.width() / 2, viewport.height() / 2) - delta);
+    if (center.isValid())
+        mCenter = center;
     viewChanged();
+}
+
+void QZ_MapView::dragBy(const QPointF &delta)
+{
+    // The user took the map somewhere else: the phone's next fix must not pull it back.
+    mFollowsUser = false;
+    panBy(delta);
 }
 
 void QZ_MapView::zoomAround(const QPointF &point, double newZoom)
 {
+    if (!std::isfinite(newZoom))
+        return;
     newZoom = std::clamp(newZoom, QZ_MercatorProjection::kMinZoom, QZ_MercatorProjection::kMaxZoom);
     // The coordinate under the point stays under it.
     const QGeoCoordinate fixed = coordinateForPoint(point);
     mZoom = newZoom;
     const QPointF moved = pointForCoordinate(fixed);
     const QSizeF viewport = viewportSize();
-    mCenter = coordinateForPoint(QPointF(viewport.width() / 2, viewport.height() / 2) + (moved - point));
+    const QGeoCoordinate center = coordinateForPoint(QPointF(viewport.width() / 2, viewport.height() / 2) + (moved - point));
+    if (center.isValid())
+        mCenter = center;
     viewChanged();
 }
 
@@ -356,9 +382,23 @@ void QZ_MapView::paintScale(QPainter &painter) const
                                                             : QStringLiteral("%1 m").arg(metres));
 }
 
-void QZ_MapView::paintOverlays(QPainter &painter) const
+void QZ_MapView::paintOverlays(QPainter &painter)
 {
+    const QRectF view(QPointF(0, 0), viewportSize());
     for (const Overlay &overlay : mOverlays) {
+        if (overlay.kind == OverlayKind::Circle && !overlay.points.isEmpty()) {
+            const QGeoCoordinate &center = overlay.points.first();
+            const double radius = overlay.radiusMetres * pointsPerMetre(center.latitude());
+            const QPointF at = pointForCoordinate(center);
+            const double reach = radius + overlay.strokeWidth;
+            if (!view.intersects(QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach)))
+                continue;
+            const QImage sprite = mCircles.sprite(qRound(radius), overlay.fill, overlay.stroke, overlay.strokeWidth);
+            if (!sprite.isNull()) {
+                painter.drawImage(QPoint(qRound(at.x()) - sprite.width() / 2, qRound(at.y()) - sprite.height() / 2), sprite);
+                continue;
+            }
+        }
         painter.setPen(overlay.stroke.isValid() && overlay.strokeWidth > 0 ? QPen(overlay.stroke, overlay.strokeWidth)
                                                                            : QPen(Qt::NoPen));
         painter.setBrush(overlay.fill.isValid() ? QBrush(overlay.fill) : QBrush(Qt::NoBrush));
@@ -380,12 +420,15 @@ void QZ_MapView::paintOverlays(QPainter &painter) const
 
 void QZ_MapView::paintMarkers(QPainter &painter) const
 {
+    // Whole points: a copy of the icon, not a resampling of it.
+    const QRectF view(QPointF(0, 0), viewportSize());
     for (const Marker &marker : mMarkers) {
         const QSizeF size = marker.icon.deviceIndependentSize();
         const QPointF at = pointForCoordinate(marker.position);
-        painter.drawImage(QRectF(at.x() - size.width() * marker.groundAnchor.x(),
-                                 at.y() - size.height() * marker.groundAnchor.y(), size.width(), size.height()),
-                          marker.icon);
+        const QPoint topLeft(qRound(at.x() - size.width() * marker.groundAnchor.x()),
+                             qRound(at.y() - size.height() * marker.groundAnchor.y()));
+        if (view.intersects(QRectF(topLeft, size)))
+            painter.drawImage(topLeft, marker.icon);
     }
 }
 
@@ -409,7 +452,7 @@ void QZ_MapView::mouseMoveEvent(QMouseEvent *event)
     if (!mDragging && (event->position() - mPressPoint).manhattanLength() < kTapSlop)
         return;
     mDragging = true;
-    panBy(event->position() - mLastDragPoint);
+    dragBy(event->position() - mLastDragPoint);
     mLastDragPoint = event->position();
 }
 
@@ -441,6 +484,12 @@ bool QZ_MapView::event(QEvent *event)
     case QEvent::TouchEnd: {
         auto *touch = static_cast<QTouchEvent *>(event);
         const QList<QEventPoint> &points = touch->points();
+        // A finger landing on a pin or a ring button is theirs: left unaccepted, the touch reaches
+        // them as the mouse presses they already answer.
+        if (event->type() == QEvent::TouchBegin && points.size() == 1 && childAt(points.first().position().toPoint())) {
+            event->ignore();
+            return false;
+        }
         if (points.size() >= 2) {
             const QPointF a = points.at(0).position();
             const QPointF b = points.at(1).position();
@@ -462,7 +511,7 @@ bool QZ_MapView::event(QEvent *event)
             } else if (event->type() == QEvent::TouchUpdate) {
                 if (mDragging || (point.position() - mPressPoint).manhattanLength() >= kTapSlop) {
                     mDragging = true;
-                    panBy(point.position() - mLastDragPoint);
+                    dragBy(point.position() - mLastDragPoint);
                     mLastDragPoint = point.position();
                 }
             } else if (!mDragging) {

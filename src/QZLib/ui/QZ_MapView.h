@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_CircleSprites.h"
 #include "QZ_MapGeometry.h"
 
 #include <QColor>
@@ -64,6 +65,7 @@ public:
     int addMarker(const QGeoCoordinate &position, const QImage &icon, const QPointF &groundAnchor);
     void setMarkerPosition(int id, const QGeoCoordinate &position);
     void removeMarker(int id);
+    void removeMarkers(const QList<int> &ids);
     const QList<Marker> &markers() const { return mMarkers; }
 
     // A child widget kept with its `anchor` (a point of the widget) on the coordinate.
@@ -76,7 +78,7 @@ public:
     void setShowsUserLocation(bool shows);
     bool showsUserLocation() const { return mShowsUser; }
     QGeoCoordinate userLocation() const { return mUserLocation; }
-    // Keeps the phone's position in the middle while it moves.
+    // Keeps the phone's position in the middle while it moves, until the user drags the map.
     void setFollowsUserLocation(bool follows) { mFollowsUser = follows; }
     bool followsUserLocation() const { return mFollowsUser; }
     void setDrawsUserLocationDot(bool draws);
@@ -114,11 +116,12 @@ private:
     double pointsPerMetre(double latitude) const;
     void zoomAround(const QPointF &point, double newZoom);
     void panBy(const QPointF &delta);
+    void dragBy(const QPointF &delta);
     void viewChanged();
     void placeAnnotations();
     void onUserPosition(const QGeoCoordinate &position);
     int markerAt(const QPointF &point) const;
-    void paintOverlays(QPainter &painter) const;
+    void paintOverlays(QPainter &painter);
     void paintMarkers(QPainter &painter) const;
     void paintScale(QPainter &painter) const;
 
@@ -127,6 +130,7 @@ private:
     double mZoom = 15;
     QZ_MapTileLayer *mTiles;
     QList<Overlay> mOverlays;
+    QZ_CircleSprites mCircles;
     QList<Marker> mMarkers;
     QList<Pinned> mPinned;
     int mNextId = 1;

@@ -1,6 +1,7 @@
 #include "QZ_HistoryLocationViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_Clock.h"
 #include "QZ_Geocoder.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HistoryDay.h"
@@ -128,7 +129,7 @@ void QZ_HistoryLocationViewController::centreOn(const QGeoCoordinate &point, boo
 
 void QZ_HistoryLocationViewController::initNaviTitleBtn()
 {
-    const QString today = getDayString(QDate::currentDate());
+    const QString today = getDayString(QZ_Clock::now().date());
     mDayButton = new QPushButton(today);
     mDayButton->setObjectName(QStringLiteral("mNaviTitleBtn"));
     mDayButton->setCheckable(true);
@@ -160,7 +161,7 @@ void QZ_HistoryLocationViewController::initPickerDateView()
     mPicker->setPickerColors(Qt::white, Qt::lightGray);
     mPicker->setTopLine(QColor(204, 204, 204), 1);
     mPicker->setClosesOnBackdropTap(true);
-    mPicker->setDate(QDate::currentDate());
+    mPicker->setDate(QZ_Clock::now().date());
     connect(mPicker, &QZ_PickerPanel::closeRequested, this, [this] { closeDatePicker(); });
     connect(mPicker, &QZ_PickerPanel::slideDownFinished, this, [this] { pickerClosed(); });
 }
@@ -311,8 +312,11 @@ void QZ_HistoryLocationViewController::clearDay()
     mPreviousButton->setEnabled(false);
     mNextButton->setEnabled(false);
     markSelected(std::nullopt);
+    QList<int> markers;
+    markers.reserve(mAnnotations.size());
     for (const QZ_HistoryAnotation &annotation : std::as_const(mAnnotations))
-        mMapView->removeMarker(annotation.markerId);
+        markers << annotation.markerId;
+    mMapView->removeMarkers(markers);
     mAnnotations.clear();
     mIndexOfMarker.clear();
     mMapView->removeAllOverlays();

@@ -343,8 +343,10 @@ void QZ_LocationViewController::showDeviceRegionBtnAction(QPushButton *button)
 
 void QZ_LocationViewController::showPhoneRegionBtnAction(QPushButton *button)
 {
-    if (button && button->isChecked())
+    if (button && button->isChecked()) {
+        mMap->followPhoneAgain();
         return;
+    }
     if (button)
         resetBtnSelectedWithBtn(button);
     mRefresh->hide();

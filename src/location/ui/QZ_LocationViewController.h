@@ -145,7 +145,7 @@ private:
     void nextRefreshAnimation();
 
     // Addresses.
-    void applyAddress(const QString &imei, const QString &address);
+    void applyAddress(const QString &imei, const QGeoCoordinate &asked, const QString &address);
     void lookUpPhoneAddress(const QGeoCoordinate &location, bool needsPhoneMode);
     static QString nowText();
 

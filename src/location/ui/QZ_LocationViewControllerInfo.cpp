@@ -30,11 +30,6 @@ const QString kLoc = QStringLiteral("loc");
 const QString kImei = QStringLiteral("imei");
 const QString kAddress = QStringLiteral("address");
 
-QGeoCoordinate coordinateOf(const QVariantMap &loc)
-{
-    return QGeoCoordinate(QZ_WatchLocation::degrees(loc.value(QStringLiteral("lat"))).value_or(0),
-                          QZ_WatchLocation::degrees(loc.value(QStringLiteral("lon"))).value_or(0));
-}
 } // namespace
 
 QString QZ_LocationViewController::nowText()
@@ -127,19 +122,21 @@ void QZ_LocationViewController::searchAddressFromLoc(const QVariantMap &loc, con
     QZ_Geocoder *geocoder = QZ_Geocoder::installed();
     if (!geocoder)
         return;
-    // Each answer lands on the IMEI it was asked for, whatever the order of the answers.
-    geocoder->reverseGeocode(coordinateOf(loc), kReverseRadiusMetres, this,
-                             [this, imei](bool ok, const std::optional<QZ_PlaceDetails> &place, const QString &) {
+    // Each answer lands on the IMEI and the fix it was asked for, whatever the order of the
+    // answers: a late one does not label the watch's newer fix.
+    const QGeoCoordinate asked = QZ_WatchLocation::coordinateOfLoc(loc);
+    geocoder->reverseGeocode(asked, kReverseRadiusMetres, this,
+                             [this, imei, asked](bool ok, const std::optional<QZ_PlaceDetails> &place, const QString &) {
                                  if (ok && place && !place->formattedAddress.isEmpty())
-                                     applyAddress(imei, place->formattedAddress);
+                                     applyAddress(imei, asked, place->formattedAddress);
                              });
 }
 
-void QZ_LocationViewController::applyAddress(const QString &imei, const QString &address)
+void QZ_LocationViewController::applyAddress(const QString &imei, const QGeoCoordinate &asked, const QString &address)
 {
     if (imei.isEmpty())
         return;
-    mRecords.applyAddress(imei, address);
+    mRecords.applyAddress(imei, asked, address);
     if (imei == mRecords.curImei() && selectedMode() == WatchMode)
         refreshNotiViewContent(mRecords.mCurWatchInfo());
     else if (mShowImei == imei && !mRecords.entry(imei).isEmpty())
@@ -201,7 +198,7 @@ void QZ_LocationViewController::customCallOutView(QZ_CustomCallOutView *, const 
     case 18: {
         const QZ_CoordinateRegion region = mMap->mRegion();
         const QVariantMap loc = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(deviceID).value(kLoc).toMap();
-        const QGeoCoordinate point = coordinateOf(loc);
+        const QGeoCoordinate point = QZ_WatchLocation::coordinateOfLoc(loc);
         const bool none = point.latitude() == 0 && point.longitude() == 0;
         const QGeoCoordinate centre = none ? region.center : point;
         QVariantMap args{{QStringLiteral("mDeviceInfo"), device},

@@ -171,7 +171,7 @@ void QZ_SetLocTypeViewController::socketCall_setLocationType()
     QVariantMap record = mWorkmodeDic_;
     record.insert(kMode, mLocType_);
     if (QZ_SocketWatchTC::packageSetWorkmodeData(record))
-        mNetHud.show();
+        saveSent();
 }
 
 void QZ_SetLocTypeViewController::socketCall_NewSetWorkMode()
@@ -181,7 +181,13 @@ void QZ_SetLocTypeViewController::socketCall_NewSetWorkMode()
     QVariantMap record = QZ_WorkModeRecord::weeklyCopy(mWorkmodeDic_);
     record.insert(kMode, mLocType_);
     if (QZ_SocketWatchTC::packageNewSetQueryWorkMode(record))
-        mNetHud.show();
+        saveSent();
+}
+
+void QZ_SetLocTypeViewController::saveSent()
+{
+    mSaving = true;
+    mNetHud.show();
 }
 
 void QZ_SetLocTypeViewController::socketCall_NewQueryWorkMode()
@@ -194,8 +200,11 @@ void QZ_SetLocTypeViewController::socketCall_NewQueryWorkMode()
 
 void QZ_SetLocTypeViewController::hearWatchReplies()
 {
-    // The work-mode replies name no watch.
+    // The work-mode replies name no watch: only the answer to this screen's own save counts.
     const auto saved = [this](const QZ_ReplyEvent &reply) {
+        if (!mSaving)
+            return;
+        mSaving = false;
         mNetHud.hide();
         const QVariantMap para = reply.para();
         if (!QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))))
@@ -224,5 +233,6 @@ void QZ_SetLocTypeViewController::hearWatchReplies()
 void QZ_SetLocTypeViewController::handleSocketDisconnect(const QZ_Notification &notification)
 {
     QZ_BaseViewController::handleSocketDisconnect(notification);
+    mSaving = false;
     mNetHud.hide();
 }

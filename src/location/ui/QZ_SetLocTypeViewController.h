@@ -50,6 +50,7 @@ private:
     void socketCall_setLocationType();
     void socketCall_NewSetWorkMode();
     void socketCall_NewQueryWorkMode();
+    void saveSent();
     QVariantMap device() const;
     QString imei() const;
 
@@ -58,4 +59,5 @@ private:
     QList<QPushButton *> mBtnArr_;
     QPushButton *mSaveButton = nullptr;
     QZ_LocationNetHud mNetHud;
+    bool mSaving = false; // a save is on its way and its reply not heard yet
 };

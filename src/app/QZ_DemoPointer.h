@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QPoint>
+
+class QWidget;
+
+// The demo's finger: a press and release on a window at a point, delivered through the window as
+// a user's click is, so that whatever lies under the point answers it.
+class QZ_DemoPointer {
+public:
+    static void click(QWidget *window, const QPoint &point);
+};
