@@ -115,7 +115,17 @@ private slots:
         QVERIFY(chat->recordingIndicator()->isVisible());
         QZ_Timing::advance(heldMsecs);
         const QPoint release = releasedInside ? button->rect().center() : QPoint(button->width() / 2, -40);
+        // Every conversion to AMR says where it writes: one line per recording sent.
+        static int conversions;
+        conversions = 0;
+        static QtMessageHandler previous;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            conversions += text.startsWith(QStringLiteral("预期存储路径:"));
+            previous(type, context, text);
+        });
         QTest::mouseRelease(button, Qt::LeftButton, {}, release);
+        qInstallMessageHandler(previous);
+        QCOMPARE(conversions, sentSeconds == 0 ? 0 : 1);
 
         QVERIFY(!chat->holdToTalk()->isRecording());
         QVERIFY(chat->recordingIndicator()->isHidden());
