@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QtMath>
 
 namespace {
 constexpr int kRowWidth = 375;

@@ -363,7 +363,7 @@ private slots:
         }
         QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(QFileInfo(folder + rows.first().mVoiceWavPath).size(), 48 + QZ_AmrFormat::kMaxFrames * 320);
+        QCOMPARE(QFileInfo(folder + rows.first().mVoiceWavPath).size(), qint64(48 + QZ_AmrFormat::kMaxFrames * 320));
         QCOMPARE(notices, QStringList{"recievVoiceFinished"});
     }
 
