@@ -49,9 +49,11 @@ QString QZ_ChatTextTableViewCell::contentOf(const QString &json)
 
 QString QZ_ChatTextTableViewCell::shownText(const QString &text)
 {
-    // The lines the label wraps the text into at its width; past the last one it may show, the
-    // text ends in an ellipsis on that line.
-    QTextLayout layout(text, textFont());
+    // The lines the label wraps the text into at its width (a new line character breaks one);
+    // past the last one it may show, the text ends in an ellipsis on that line.
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, textFont());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
