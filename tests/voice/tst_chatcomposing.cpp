@@ -108,13 +108,6 @@ private slots:
         QFETCH(bool, releasedInside);
         QFETCH(int, sentSeconds);
         QFETCH(QString, alert);
-        QZ_VoiceViewController *chat = world->open();
-        QPushButton *button = chat->bottomView()->recordButton();
-        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
-        QVERIFY(chat->holdToTalk()->isRecording());
-        QVERIFY(chat->recordingIndicator()->isVisible());
-        QZ_Timing::advance(heldMsecs);
-        const QPoint release = releasedInside ? button->rect().center() : QPoint(button->width() / 2, -40);
         // Every conversion to AMR says where it writes: one line per recording sent.
         static int conversions;
         conversions = 0;
@@ -123,6 +116,13 @@ private slots:
             conversions += text.startsWith(QStringLiteral("预期存储路径:"));
             previous(type, context, text);
         });
+        QZ_VoiceViewController *chat = world->open();
+        QPushButton *button = chat->bottomView()->recordButton();
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+        QVERIFY(chat->holdToTalk()->isRecording());
+        QVERIFY(chat->recordingIndicator()->isVisible());
+        QZ_Timing::advance(heldMsecs);
+        const QPoint release = releasedInside ? button->rect().center() : QPoint(button->width() / 2, -40);
         QTest::mouseRelease(button, Qt::LeftButton, {}, release);
         qInstallMessageHandler(previous);
         QCOMPARE(conversions, sentSeconds == 0 ? 0 : 1);

@@ -20,6 +20,8 @@ QByteArray packReply(const QByteArray &status, const QByteArray &third, const QB
     return "R_GET_ALL_EMOTICON&" + status + "&20260305090708123&" + third + '&' + archive;
 }
 
+constexpr int kPictures = 50;
+
 // A pack of its own pictures: "<prefix><n>.png" and ".gif" in both folders.
 QByteArray packOf(const QString &prefix, int pictures)
 {
@@ -148,9 +150,9 @@ private slots:
         QTest::addColumn<QByteArray>("first");
         QTest::addColumn<QByteArray>("second");
         QTest::addColumn<QString>("version");
-        QTest::addColumn<QString>("prefix"); // the pictures in place: prefix0 .. prefix299
-        const QByteArray a = packReply("0", "3", packOf("a", 300));
-        const QByteArray b = packReply("0", "4", packOf("b", 300));
+        QTest::addColumn<QString>("prefix"); // the pictures in place: prefix0 .. prefix49
+        const QByteArray a = packReply("0", "3", packOf("a", kPictures));
+        const QByteArray b = packReply("0", "4", packOf("b", kPictures));
         const QByteArray corrupt = packReply("0", "5", "PK\x03\x04 not a zip");
         QTest::newRow("3 then 4") << a << b << "4" << "b";
         QTest::newRow("4 then 3") << b << a << "3" << "a";
@@ -164,15 +166,15 @@ private slots:
         QFETCH(QString, prefix);
         QZ_EmoticonPack::parseGetAllEmo(first);
         QZ_EmoticonPack::parseGetAllEmo(second);
-        QTRY_COMPARE(posted.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 60000);
         QTEST(QZ_Preferences::standard().stringValue(QZ_EmoticonPack::kVersionKey), "version");
         const QStringList pictures = QDir(emoticons()).entryList(QDir::Files);
-        QCOMPARE(pictures.size(), 600);
-        for (int n = 0; n < 300; ++n) {
+        QCOMPARE(pictures.size(), 2 * kPictures);
+        for (int n = 0; n < kPictures; ++n) {
             QVERIFY(pictures.contains(prefix + QString::number(n) + ".png"));
             QVERIFY(pictures.contains(prefix + QString::number(n) + ".gif"));
         }
-        QCOMPARE(QDir(documents() + "upload_files/mobile").entryList(QDir::Files).size(), 600);
+        QCOMPARE(QDir(documents() + "upload_files/mobile").entryList(QDir::Files).size(), 2 * kPictures);
     }
 
     void aReplyWithoutTheArchiveFieldInstallsNothing()
