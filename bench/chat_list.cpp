@@ -5,6 +5,7 @@
 // offscreen. Against it: opening the chat, which builds every row once. Prints the medians per
 // history and whether the goal holds: an update (both notices) costs at most 2 ms, and it does not
 // grow with the history (5,000 messages at most 1.5 times 100, or 0.2 ms more).
+#include "QZ_CorePorts.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
@@ -162,6 +163,7 @@ int main(int argc, char *argv[])
     QZ_RecordingAudioPlayer audio;
     QZ_AudioPlayer::setInstance(&audio);
 
+    QZ_CorePorts::install();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->setMLoginUidStr(QStringLiteral("10001"));
     data->saveNewDeviceArray({QVariantMap{{"imei", kImei}, {"wearID", 7001}, {"wearName", QStringLiteral("小明")},
