@@ -44,15 +44,32 @@ QByteArray QZ_AmrFormat::encode(const QVector<qint16> &pcm)
     return amr;
 }
 
-std::optional<QVector<qint16>> QZ_AmrFormat::decode(const QByteArray &amr)
+qsizetype QZ_AmrFormat::frameCount(const QByteArray &amr)
 {
     if (!amr.startsWith(QByteArray::fromRawData(kMagic, kMagicSize)))
+        return -1;
+    qsizetype frames = 0;
+    qsizetype at = kMagicSize;
+    while (at < amr.size()) {
+        const qsizetype size = frameSize(quint8(amr.at(at)));
+        if (amr.size() - at < size)
+            break; // a cut last frame
+        ++frames;
+        at += size;
+    }
+    return frames;
+}
+
+std::optional<QVector<qint16>> QZ_AmrFormat::decode(const QByteArray &amr)
+{
+    const qsizetype frames = frameCount(amr);
+    if (frames < 0 || frames > kMaxFrames)
         return std::nullopt;
     const std::unique_ptr<QZ_AmrCodec> codec = QZ_OnDemandAmrCodec::create();
     if (!codec)
         return std::nullopt;
     QVector<qint16> pcm;
-    pcm.reserve((amr.size() - kMagicSize) / kMR122FrameSize * kFrameSamples);
+    pcm.reserve(frames * kFrameSamples);
     qsizetype at = kMagicSize;
     while (at < amr.size()) {
         const quint8 header = quint8(amr.at(at));

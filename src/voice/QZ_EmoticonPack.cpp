@@ -13,13 +13,22 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QPointer>
-#include <QThread>
+#include <QThreadPool>
 
 using namespace QZ_SocketKeys;
 
 namespace {
 const QString kVersion = QStringLiteral("version");
+
+QThreadPool &installQueue()
+{
+    static QThreadPool *queue = [] {
+        auto *pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+        return pool;
+    }();
+    return *queue;
+}
 
 void postInstalled(QVariantMap record, bool installed)
 {
@@ -57,9 +66,10 @@ void QZ_EmoticonPack::apply(const QVariantMap &record)
     const QByteArray archive = record.value(archiveKey).toByteArray();
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QZ_EmoticonPackInstaller::Folders folders{QZ_Paths::documentsFolder() + QLatin1Char('/'), data->getChatEmoPath()};
-    // The result comes back to the main thread through the application object, which outlives
-    // every worker.
-    QThread *worker = QThread::create([archive, folders, record] {
+    // One install at a time, in the order the replies came: the last complete pack wins, and
+    // its version is stored only once its pictures are in place. The result comes back to the main
+    // thread through the application object, which outlives every install.
+    installQueue().start([archive, folders, record] {
         QString error;
         const bool installed = QZ_EmoticonPackInstaller::install(archive, folders, &error);
         if (!installed)
@@ -67,6 +77,4 @@ void QZ_EmoticonPack::apply(const QVariantMap &record)
         QMetaObject::invokeMethod(QCoreApplication::instance(), [record, installed] { postInstalled(record, installed); },
                                   Qt::QueuedConnection);
     });
-    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
 }

@@ -3,8 +3,9 @@
 #include <QByteArray>
 #include <QVariantMap>
 
-// The chat's emoticon pack: the request with the installed version, and the reply acted on. The
-// pack is installed on a worker thread; its result is posted on the main thread as
+// The chat's emoticon pack: the request with the installed version, and the reply acted on. Packs
+// are installed on a worker thread, one after another in the order their replies came; each
+// result is posted on the main thread as
 // "QZ_SocketReadData" {cmd "R_GET_ALL_EMOTICON", id 8077, para}.
 class QZ_EmoticonPack {
 public:

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace {
 const QStringList kPackFolders{QStringLiteral("upload_files/tracker/"), QStringLiteral("upload_files/mobile/")};
@@ -111,32 +112,35 @@ QString withoutSlash(const QString &folder)
 
 bool QZ_EmoticonPackInstaller::install(const QByteArray &archive, const Folders &folders, QString *error)
 {
-    const QString zipPath = folders.documents + QStringLiteral("emoticon.zip");
-    const QString staging = folders.documents + QStringLiteral(".emoticon-staging/");
-    QDir(staging).removeRecursively();
-    const auto cleanUp = qScopeGuard([&] {
-        QFile::remove(zipPath);
-        QDir(staging).removeRecursively();
-    });
+    // Each install stages in a folder of its own, so that nothing of another one can mix in.
+    QTemporaryDir stagingDir(folders.documents + QStringLiteral(".emoticon-staging-XXXXXX"));
+    if (!stagingDir.isValid())
+        return fail(error, QStringLiteral("no staging folder"));
+    const QString staging = stagingDir.path() + QLatin1Char('/');
+    const QString zipPath = staging + QStringLiteral("emoticon.zip");
 
     QSaveFile zipFile(zipPath);
     if (!zipFile.open(QIODevice::WriteOnly) || zipFile.write(archive) != archive.size() || !zipFile.commit())
         return fail(error, QStringLiteral("archive not written"));
-    if (!QDir().mkpath(staging) || !unpack(zipPath, staging, error))
+    const QString unpacked = staging + QStringLiteral("unpacked/");
+    if (!QDir().mkpath(unpacked) || !unpack(zipPath, unpacked, error))
         return false;
+    QFile::remove(zipPath);
 
     const QString stagedEmoticons = staging + QStringLiteral("qzEmo/");
     QDir().mkpath(stagedEmoticons);
     for (const QString &folder : kPackFolders) {
-        if (!copyTree(staging + folder, stagedEmoticons))
+        if (!copyTree(unpacked + folder, stagedEmoticons))
             return fail(error, QStringLiteral("pictures not copied"));
     }
     QDir().mkpath(folders.documents + QStringLiteral("upload_files"));
     for (const QString &folder : kPackFolders) {
-        QDir().mkpath(staging + folder);
-        if (!swapIn(withoutSlash(staging + folder), withoutSlash(folders.documents + folder)))
+        QDir().mkpath(unpacked + folder);
+        if (!swapIn(withoutSlash(unpacked + folder), withoutSlash(folders.documents + folder)))
             return fail(error, QStringLiteral("pack folders not replaced"));
     }
+    // The emoticon folder is the pack the chat uses: it is swapped last, so that any failure
+    // before leaves the previous pack whole there.
     if (!swapIn(withoutSlash(stagedEmoticons), withoutSlash(folders.emoticons)))
         return fail(error, QStringLiteral("emoticon folder not replaced"));
     return true;

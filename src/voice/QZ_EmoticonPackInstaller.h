@@ -4,9 +4,10 @@
 #include <QString>
 
 // Installs a zipped emoticon pack into the documents folder, whole or not at all: the archive is
-// checked and unpacked into a staging folder, its pictures copied flat into a new emoticon folder,
-// and only then are "upload_files/tracker", "upload_files/mobile" and the emoticon folder swapped.
-// Runs on any thread: it touches nothing but the folders it is given.
+// checked and unpacked into a staging folder of this install's own, its pictures copied flat into
+// a new emoticon folder, and only then are "upload_files/tracker", "upload_files/mobile" and,
+// last, the emoticon folder swapped. Runs on any thread: it touches nothing but the folders it is
+// given; installs into the same folders are run one after another by the caller.
 class QZ_EmoticonPackInstaller {
 public:
     // A pack larger than this is refused before it is unpacked (zip bombs).

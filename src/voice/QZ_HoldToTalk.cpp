@@ -9,8 +9,9 @@
 #include "QZ_VoiceConverter.h"
 #include "QZ_VoiceManagerment.h"
 
-#include <QFile>
 #include <QtMath>
+
+#include <algorithm>
 
 QZ_HoldToTalk::QZ_HoldToTalk(QObject *parent) : QObject(parent)
 {
@@ -97,14 +98,19 @@ void QZ_HoldToTalk::cancelRecordAction()
 
 void QZ_HoldToTalk::handleDataSource()
 {
-    const QString amrName = QZ_VoiceConverter::wavToAmr(mWavName);
-    QFile amr(QZ_GlobalData::shareQZData()->getLuvetraVoicePath() + amrName);
-    if (amrName.isEmpty() || amr.size() == 0) {
+    // The exchange converts the recording to AMR itself, once; a voice it could not make is not in
+    // flight after the call.
+    QZ_VoiceManagerment *exchange = QZ_VoiceManagerment::shareInstance();
+    const QString voiceId = QZ_SocketObject::getCurrentDate();
+    exchange->sendVoiceTo(mImei, mWavName, voiceId, roundedSeconds(mLength));
+    const QList<QZ_LuvetraVoiceMode> &inFlight = exchange->voiceInfoArray();
+    const bool sent = std::any_of(inFlight.cbegin(), inFlight.cend(), [&](const QZ_LuvetraVoiceMode &voice) {
+        return !voice.mIsRecieved && voice.mVoiceId == voiceId && voice.mVoiceWavPath == mWavName;
+    });
+    if (!sent) {
         removeFiles();
         return;
     }
-    QZ_VoiceManagerment::shareInstance()->sendVoiceTo(mImei, mWavName, QZ_SocketObject::getCurrentDate(),
-                                                      roundedSeconds(mLength));
     emit voiceSent();
 }
 

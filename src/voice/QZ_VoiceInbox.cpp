@@ -7,19 +7,25 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketObject.h"
 #include "QZ_Timing.h"
+#include "QZ_AmrFormat.h"
 #include "QZ_VoiceAnnouncement.h"
 #include "QZ_VoiceConverter.h"
 #include "QZ_VoiceInFlight.h"
 #include "QZ_VoiceLink.h"
 #include "QZ_VoiceNotification.h"
 #include "QZ_VoiceSegments.h"
+#include "QZ_WavFormat.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -30,6 +36,12 @@ constexpr qint64 kReceived = 12;
 bool isPicture(const QString &type)
 {
     return type == QLatin1String("DI") || type == QLatin1String("EI");
+}
+
+// "DF" and every type that is neither a picture nor a position.
+bool isVoice(const QString &type)
+{
+    return !isPicture(type) && type != QLatin1String("PO");
 }
 
 // A new file named by the stamp in the folder, with a suffix when a message of the same
@@ -133,36 +145,142 @@ void QZ_VoiceInbox::parseSAE(const QString &payload)
         return;
     const QString voiceId = fields.at(1);
     QZ_LuvetraVoiceMode *found = mInFlight.find(voiceId, true);
-    if (!found)
+    if (!found) {
+        // The watch missed the receipt of a message taken already: it hears it again.
+        if (mFinished.contains(voiceId))
+            mLink.sendText(QStringLiteral("ASA&0&") + voiceId);
         return;
+    }
     touch(voiceId);
     if (!found->isReceiveFinished()) {
         mLink.sendText(QStringLiteral("ASA&1&%1&%2").arg(voiceId, found->lostVoiceSegment()));
         return;
     }
+    if (mDecoding.contains(voiceId))
+        return; // answered once its voice is decoded
     QZ_LuvetraVoiceMode voice = *found;
-    if (!store(voice))
-        return; // no receipt: the watch's repeated end frame tries again
-    mInFlight.remove(voiceId, true);
-    mActivity.remove(voiceId);
-    mLink.sendText(QStringLiteral("ASA&0&") + voiceId);
-    QZ_VoiceNotification::post(QZ_VoiceNotification::kReceiveFinished);
+    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
+    if (!db->getLuvetraVoiceWithWearIDWithImeiWithViceID(voice.mWearId, voice.mImei, voice.mVoiceId).isEmpty()) {
+        finish(voice, false); // a repeat of a stored message: taken again, nothing new
+        return;
+    }
+    if (isVoice(voice.mSourceType)) {
+        decodeOffTheMainThread(voiceId, voice.combineVoiceData());
+        return;
+    }
+    if (store(voice))
+        finish(voice, true);
+}
+
+void QZ_VoiceInbox::decodeOffTheMainThread(const QString &voiceId, const QByteArray &amr)
+{
+    mDecoding.insert(voiceId);
+    const QPointer<QZ_VoiceInbox> self(this);
+    QThreadPool::globalInstance()->start([self, voiceId, amr] {
+        const DecodedVoice decoded = decodeVoice(amr);
+        // Back on the main thread through the application object; the inbox may be gone by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, voiceId, amr, decoded] {
+                if (self)
+                    self->voiceDecoded(voiceId, amr, decoded);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+QZ_VoiceInbox::DecodedVoice QZ_VoiceInbox::decodeVoice(const QByteArray &amr)
+{
+    DecodedVoice decoded;
+    decoded.frames = QZ_AmrFormat::frameCount(amr);
+    if (decoded.frames > QZ_AmrFormat::kMaxFrames)
+        return decoded;
+    // Not AMR, or no codec: the voice is kept without a WAV, converted again when first played.
+    const std::optional<QVector<qint16>> pcm = QZ_AmrFormat::decode(amr);
+    if (pcm)
+        decoded.wav = QZ_WavFormat::write(*pcm);
+    return decoded;
+}
+
+void QZ_VoiceInbox::voiceDecoded(const QString &voiceId, const QByteArray &amr, const DecodedVoice &decoded)
+{
+    mDecoding.remove(voiceId);
+    QZ_LuvetraVoiceMode *found = mInFlight.find(voiceId, true);
+    if (!found)
+        return; // dropped meanwhile
+    if (decoded.frames > QZ_AmrFormat::kMaxFrames) {
+        qWarning().noquote() << QStringLiteral("received voice refused: %1 frames decode past the %2 s a voice may hold - "
+                                               "nothing stored")
+                                    .arg(decoded.frames)
+                                    .arg(QZ_AmrFormat::kMaxVoiceSeconds);
+        mInFlight.remove(voiceId, true);
+        mActivity.remove(voiceId);
+        mLink.sendText(QStringLiteral("ASA&1&%1&").arg(voiceId));
+        return;
+    }
+    QZ_LuvetraVoiceMode voice = *found;
+    if (storeVoice(voice, amr, decoded.wav))
+        finish(voice, true);
+}
+
+void QZ_VoiceInbox::finish(const QZ_LuvetraVoiceMode &voice, bool isNew)
+{
+    mInFlight.remove(voice.mVoiceId, true);
+    mActivity.remove(voice.mVoiceId);
+    mFinished.removeAll(voice.mVoiceId);
+    mFinished.append(voice.mVoiceId);
+    if (mFinished.size() > kFinishedRemembered)
+        mFinished.removeFirst();
+    mLink.sendText(QStringLiteral("ASA&0&") + voice.mVoiceId);
+    if (!isNew)
+        return;
+    QZ_VoiceNotification::post(QZ_VoiceNotification::kReceiveFinished, voice);
     notifyGuardian(voice);
+}
+
+bool QZ_VoiceInbox::storeVoice(QZ_LuvetraVoiceMode &voice, const QByteArray &amr, const QByteArray &wav)
+{
+    const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
+    voice.mVoiceState = kReceived;
+    voice.mVoiceAmrPath = writeNewFile(folder, QZ_SocketObject::getCurrentDate(), QStringLiteral(".amr"), amr,
+                                       {QStringLiteral(".wav")});
+    if (voice.mVoiceAmrPath.isEmpty()) {
+        qWarning() << "received chat message not written - no receipt";
+        return false;
+    }
+    voice.mVoiceWavPath.clear();
+    if (!wav.isEmpty()) {
+        const QString wavName = QZ_VoiceConverter::swapExtension(voice.mVoiceAmrPath, QStringLiteral("wav"));
+        QSaveFile file(folder + wavName);
+        if (file.open(QIODevice::WriteOnly) && file.write(wav) == wav.size() && file.commit())
+            voice.mVoiceWavPath = wavName;
+    }
+    return insertRow(voice);
+}
+
+bool QZ_VoiceInbox::insertRow(QZ_LuvetraVoiceMode &voice)
+{
+    if (QZ_FMDBEngine::shareQZFMDBEngine()->insertLuvetraVoiceTable(voice))
+        return true;
+    voice.deleteLocalAudioFile();
+    qWarning() << "received chat message not stored - no receipt";
+    return false;
 }
 
 bool QZ_VoiceInbox::store(QZ_LuvetraVoiceMode &voice)
 {
-    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QString stamp = QZ_SocketObject::getCurrentDate();
     const QByteArray payload = voice.combineVoiceData();
-    QString folder;
     voice.mVoiceState = kReceived;
     if (isPicture(voice.mSourceType)) {
-        folder = data->getLuvetraPhotoPath();
-        voice.mVoiceAmrPath = writeNewFile(folder, stamp, QStringLiteral(".jpg"), payload, {});
+        voice.mVoiceAmrPath = writeNewFile(data->getLuvetraPhotoPath(), stamp, QStringLiteral(".jpg"), payload, {});
         voice.mVoiceWavPath = voice.mVoiceAmrPath;
-    } else if (voice.mSourceType == QLatin1String("PO")) {
+        if (voice.mVoiceAmrPath.isEmpty()) {
+            qWarning() << "received chat message not written - no receipt";
+            return false;
+        }
+    } else {
         // A position or text travels as its JSON text; no file is written.
         voice.mVoiceAmrPath = stamp + QStringLiteral(".amr");
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -171,26 +289,8 @@ bool QZ_VoiceInbox::store(QZ_LuvetraVoiceMode &voice)
         const QJsonObject record = QJsonDocument::fromJson(voice.mVoiceWavPath.toUtf8()).object();
         if (record.value(QLatin1String("txtType")).toInt(-1) == 1)
             voice.mSourceType = QStringLiteral("TX");
-    } else {
-        folder = data->getLuvetraVoicePath();
-        voice.mVoiceAmrPath = writeNewFile(folder, stamp, QStringLiteral(".amr"), payload, {QStringLiteral(".wav")});
-        if (!voice.mVoiceAmrPath.isEmpty())
-            voice.mVoiceWavPath = QZ_VoiceConverter::amrToWav(voice.mVoiceAmrPath);
     }
-    if (!folder.isEmpty() && voice.mVoiceAmrPath.isEmpty()) {
-        qWarning() << "received chat message not written - no receipt";
-        return false;
-    }
-    const bool alreadyStored
-        = !db->getLuvetraVoiceWithWearIDWithImeiWithViceID(voice.mWearId, voice.mImei, voice.mVoiceId).isEmpty();
-    if (alreadyStored || !db->insertLuvetraVoiceTable(voice)) {
-        voice.deleteLocalAudioFile();
-        if (alreadyStored)
-            return true; // a repeat of a stored message: taken again, nothing new
-        qWarning() << "received chat message not stored - no receipt";
-        return false;
-    }
-    return true;
+    return insertRow(voice);
 }
 
 void QZ_VoiceInbox::notifyGuardian(const QZ_LuvetraVoiceMode &voice) const

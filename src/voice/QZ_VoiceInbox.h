@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
+#include <QStringList>
 #include <QString>
 
 class QZ_VoiceInFlight;
@@ -12,12 +14,18 @@ struct QZ_VoiceLink;
 // accepted ("ARA&0&<id>") and the message is received (state 11); segments (SAU) collect in it;
 // the end frame (SAE) is answered "ASA&1&<id>&<missing>" or, once its file and row are written,
 // "ASA&0&<id>", followed by the chat's reload notice, the guardian's notice and "deviceUpdate".
+// A voice is decoded on a worker thread first; one that would decode past the longest voice
+// taken (QZ_AmrFormat::kMaxFrames) is refused: nothing is stored and the watch hears
+// "ASA&1&<id>&", as for a transfer that broke. A repeat of a message taken already (a new transfer
+// of a stored id, or its end frame again) is answered "ASA&0&<id>" and notifies no one again.
 // What cannot be taken gets no answer: a malformed or oversize announcement, one of an unknown
 // watch, segments that do not fit it, end frames of unknown ids. A transfer idle for
 // kIdleTimeoutMsecs is dropped.
 class QZ_VoiceInbox : public QObject {
 public:
     static constexpr qint64 kIdleTimeoutMsecs = 120 * 1000;
+    // The ids of the last messages taken whose repeated end frame is answered again.
+    static constexpr qsizetype kFinishedRemembered = 64;
 
     QZ_VoiceInbox(QZ_VoiceInFlight &inFlight, const QZ_VoiceLink &link);
 
@@ -26,9 +34,21 @@ public:
     void parseSAE(const QString &payload);
 
 private:
-    // Writes the message's file (if its type has one) and its row; false, with nothing left
-    // behind, when either could not be written.
+    struct DecodedVoice {
+        qsizetype frames = 0; // -1: not AMR
+        QByteArray wav;       // empty when it could not be decoded
+    };
+    static DecodedVoice decodeVoice(const QByteArray &amr);
+    void decodeOffTheMainThread(const QString &voiceId, const QByteArray &amr);
+    void voiceDecoded(const QString &voiceId, const QByteArray &amr, const DecodedVoice &decoded);
+    // Writes the message's file (a picture; a position or text has none) and its row; false, with
+    // nothing left behind, when either could not be written.
     bool store(QZ_LuvetraVoiceMode &voice);
+    // The same for a voice: its AMR file, its WAV file when it decoded, its row.
+    bool storeVoice(QZ_LuvetraVoiceMode &voice, const QByteArray &amr, const QByteArray &wav);
+    bool insertRow(QZ_LuvetraVoiceMode &voice);
+    // Taken: the receipt, and for a new message the notices.
+    void finish(const QZ_LuvetraVoiceMode &voice, bool isNew);
     void notifyGuardian(const QZ_LuvetraVoiceMode &voice) const;
     // The transfer was heard from: its idle time starts again.
     void touch(const QString &voiceId);
@@ -36,5 +56,7 @@ private:
     QZ_VoiceInFlight &mInFlight;
     const QZ_VoiceLink &mLink;
     QHash<QString, quint64> mActivity; // id -> serial of its last frame
+    QSet<QString> mDecoding;           // voices on the worker thread
+    QStringList mFinished;             // the last ids taken, oldest first
     quint64 mNextActivity = 1;
 };

@@ -201,12 +201,26 @@ void QZ_VoiceManagerment::updateVoiceInfo()
 
 QList<QZ_LuvetraVoiceMode> QZ_VoiceManagerment::getVoiceInfoArray() const
 {
-    QList<QZ_LuvetraVoiceMode> voices
-        = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(mCurrentWearId, mCurrentImei);
+    return QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(mCurrentWearId, mCurrentImei)
+           + inFlightOfCurrentWatch();
+}
+
+QList<QZ_LuvetraVoiceMode> QZ_VoiceManagerment::inFlightOfCurrentWatch() const
+{
+    QList<QZ_LuvetraVoiceMode> voices;
     for (const QZ_LuvetraVoiceMode &voice : mInFlight.all())
         if (voice.mImei == mCurrentImei)
             voices.append(voice);
     return voices;
+}
+
+std::optional<QZ_LuvetraVoiceMode> QZ_VoiceManagerment::storedMessage(const QString &voiceId) const
+{
+    const QList<QZ_LuvetraVoiceMode> stored
+        = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImeiWithViceID(mCurrentWearId, mCurrentImei, voiceId);
+    if (stored.isEmpty())
+        return std::nullopt;
+    return stored.first();
 }
 
 int QZ_VoiceManagerment::getUnreadMsgCount(const QString &imei, const QString &wearId)

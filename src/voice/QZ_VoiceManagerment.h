@@ -13,6 +13,8 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <optional>
+
 // The chat exchange with the watches, one per process: the five ways to send a message, the
 // handler of every chat frame the socket engine receives, and the conversation the chat screen
 // reads (stored rows, then the messages still in flight). Main thread only.
@@ -51,6 +53,10 @@ public:
     QString currentWearId() const { return mCurrentWearId; }
     // Its stored messages by time, then its messages in flight (both directions) in order.
     QList<QZ_LuvetraVoiceMode> getVoiceInfoArray() const;
+    // Its messages in flight alone, in order.
+    QList<QZ_LuvetraVoiceMode> inFlightOfCurrentWatch() const;
+    // Its stored message of that id; none when there is none.
+    std::optional<QZ_LuvetraVoiceMode> storedMessage(const QString &voiceId) const;
     int getUnreadMsgCount(const QString &imei, const QString &wearId) override;
     void signAreadyRead(const QString &voiceId);
     // Whether the message can be deleted: not while it is queued, sending or arriving.

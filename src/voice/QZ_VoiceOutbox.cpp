@@ -206,8 +206,12 @@ void QZ_VoiceOutbox::finish()
     sent.mSource = QStringLiteral("T");
     sent.mVoiceTime = QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     mInFlight.remove(sent.mVoiceId, false);
-    if (!QZ_FMDBEngine::shareQZFMDBEngine()->insertLuvetraVoiceTable(sent))
+    const bool stored = QZ_FMDBEngine::shareQZFMDBEngine()->insertLuvetraVoiceTable(sent);
+    if (!stored)
         qWarning() << "sent chat message not stored";
     sendTheSuspendVoice();
-    QZ_VoiceNotification::post(QZ_VoiceNotification::kSendFinished);
+    if (stored)
+        QZ_VoiceNotification::post(QZ_VoiceNotification::kSendFinished, sent);
+    else
+        QZ_VoiceNotification::post(QZ_VoiceNotification::kSendFinished);
 }

@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QtMath>
 
 namespace {
 constexpr int kRowWidth = 375;
@@ -104,6 +105,44 @@ private slots:
         // An empty or unreadable text shows one blank.
         QCOMPARE(QZ_ChatTextTableViewCell::contentOf(textRecord({})), QStringLiteral(" "));
         QCOMPARE(QZ_ChatTextTableViewCell::contentOf(QStringLiteral("{broken")), QStringLiteral(" "));
+    }
+
+    // The label shows at most 10 lines: a longer text is cut to them, its last line ending in an
+    // ellipsis, and its row is as high as 10 lines.
+    void textIsShownInTenLinesAtMost_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("9 lines") << 9 << false;
+        QTest::newRow("10 lines") << 10 << false;
+        QTest::newRow("11 lines") << 11 << true;
+        QTest::newRow("40 lines") << 40 << true;
+    }
+    void textIsShownInTenLinesAtMost()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        QStringList numbered;
+        for (int line = 1; line <= lines; ++line)
+            numbered << QStringLiteral("第%1行").arg(line);
+        const QString content = numbered.join('\n');
+        QStringList ten = numbered.mid(0, 10);
+        const qreal tenLinesHigh = QZ_ChatTextTableViewCell::calculateChatTextCellHeight(ten.join('\n'));
+        const qreal height = QZ_ChatTextTableViewCell::calculateChatTextCellHeight(content);
+        QCOMPARE(height <= tenLinesHigh, true);
+        if (cut)
+            QCOMPARE(height, tenLinesHigh);
+
+        QZ_LuvetraVoiceMode voice = ChatFixture::message("t1", "TX", "20260305090708", true);
+        voice.mVoiceWavPath = textRecord(content);
+        auto cell = cellFor<QZ_ChatTextTableViewCell>(voice, qCeil(height));
+        const QString shown = cell->textLabel()->text();
+        QCOMPARE(shown == content, !cut);
+        QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+        QVERIFY(shown.startsWith(numbered.first()));
+        const QFont font = QZ_ChatTextTableViewCell::textFont();
+        const qreal shownHigh = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(shown, font, 160);
+        QVERIFY(cell->textLabel()->height() >= qFloor(shownHigh));
     }
 
     void dateLineByTextLength_data()

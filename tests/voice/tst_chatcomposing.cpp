@@ -108,6 +108,14 @@ private slots:
         QFETCH(bool, releasedInside);
         QFETCH(int, sentSeconds);
         QFETCH(QString, alert);
+        // Every conversion to AMR says where it writes: one line per recording sent.
+        static int conversions;
+        conversions = 0;
+        static QtMessageHandler previous;
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+            conversions += text.startsWith(QStringLiteral("预期存储路径:"));
+            previous(type, context, text);
+        });
         QZ_VoiceViewController *chat = world->open();
         QPushButton *button = chat->bottomView()->recordButton();
         QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
@@ -116,6 +124,8 @@ private slots:
         QZ_Timing::advance(heldMsecs);
         const QPoint release = releasedInside ? button->rect().center() : QPoint(button->width() / 2, -40);
         QTest::mouseRelease(button, Qt::LeftButton, {}, release);
+        qInstallMessageHandler(previous);
+        QCOMPARE(conversions, sentSeconds == 0 ? 0 : 1);
 
         QVERIFY(!chat->holdToTalk()->isRecording());
         QVERIFY(chat->recordingIndicator()->isHidden());

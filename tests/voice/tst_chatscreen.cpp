@@ -3,6 +3,8 @@
 #include "QZ_CardAnimation.h"
 #include "QZ_ChatCellBase.h"
 #include "QZ_CheckCaptureView.h"
+#include "QZ_Clock.h"
+#include "QZ_GifView.h"
 #include "QZ_Preferences.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_TellCpatureView.h"
@@ -17,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,6 +60,26 @@ QString positionRecord(int txtType)
 QZ_VoiceTableViewCell *voiceCell(QZ_VoiceViewController *chat, int row)
 {
     return qobject_cast<QZ_VoiceTableViewCell *>(chat->cellAt(row));
+}
+
+// A tap on the row as the platform delivers it: through the window, below the row's bubble.
+void tapRow(QWidget *window, QZ_VoiceViewController *chat, int row)
+{
+    QZ_ChatCellBase *cell = chat->cellAt(row);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      cell->mapTo(window, QPoint(cell->width() / 2, cell->height() - 4)));
+}
+
+// A text from the watch, announced with its time, through the exchange.
+void receiveText(QZ_VoiceManagerment *exchange, const QString &id, const QString &time)
+{
+    const QByteArray record = "{\"txtType\":1,\"content\":\"hi\"}";
+    exchange->parseRAU(QStringLiteral("RAU&T%1&%2&%3&1&1&PO&0&{\"t\":\"%4\"}")
+                           .arg(ChatFixture::kImei, id)
+                           .arg(record.size())
+                           .arg(time));
+    exchange->parseSAU("SAU&" + id.toUtf8() + "&0&" + record);
+    exchange->parseSAE("SAE&" + id);
 }
 } // namespace
 
@@ -128,6 +151,59 @@ private slots:
         QCOMPARE(chat->numberOfRows(), 13);
         QCOMPARE(world->ids().last(), QStringLiteral("new"));
         QVERIFY(chat->isScrolledToLastRow());
+    }
+
+    // A new message and a confirmation change their own rows alone: every other row keeps its
+    // cell where it was, and the row being played goes on animating.
+    void aNoticeTouchesOnlyTheRowsItNames()
+    {
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
+        for (int i = 0; i < 19; ++i)
+            ChatFixture::store(ChatFixture::message(QString::number(i), "TX", QStringLiteral("202612140800%1").arg(i, 2, 10, QChar('0')), true));
+        ChatFixture::store(sentVoice("playing", "20261214090000"));
+        exchange->sendText(ChatFixture::kImei, "on its way", "flying");
+        QZ_VoiceViewController *chat = world->open();
+        QCOMPARE(chat->numberOfRows(), 21);
+        tapRow(world->window.get(), chat, 19);
+        QZ_VoiceTableViewCell *playing = voiceCell(chat, 19);
+        QVERIFY(playing && playing->isPlayingAnimation());
+        const QPointer<QZ_GifView> animation = playing->playAnimation();
+        QList<QPointer<QZ_ChatCellBase>> cells;
+        QList<QRect> places;
+        for (int row = 0; row < 20; ++row) {
+            cells << chat->cellAt(row);
+            places << chat->cellAt(row)->geometry();
+        }
+
+        receiveText(exchange, "m1", "20261214100000"); // one new message
+        exchange->parseARA("ARA&0&flying");
+        exchange->parseASA("ASA&0&flying"); // one status change: sending -> sent
+
+        QCOMPARE(world->ids().mid(19), (QStringList{"playing", "m1", "flying"}));
+        for (int row = 0; row < 20; ++row) {
+            QCOMPARE(chat->cellAt(row), cells.at(row).data());
+            QCOMPARE(chat->cellAt(row)->geometry(), places.at(row));
+        }
+        QVERIFY(playing->isPlayingAnimation());
+        QVERIFY(animation && animation == playing->playAnimation());
+        QCOMPARE(chat->cellAt(21)->mLuvetraVoice().mVoiceState, qint64(3));
+        QVERIFY(chat->isScrolledToLastRow());
+        QZ_Clock::setFixedNow({});
+    }
+
+    // The first play's animation starts half a second later on its own row, even when a row came
+    // in above it meanwhile.
+    void theFirstPlayAnimatesItsOwnRowWhenARowComesInAbove()
+    {
+        ChatFixture::store(ChatFixture::message("before", "TX", "20261214070000", true));
+        ChatFixture::store(unconvertedVoice("v1", "20261214090000"));
+        QZ_VoiceViewController *chat = world->open();
+        tapRow(world->window.get(), chat, 1);
+        receiveText(exchange, "earlier", "20261214080000");
+        QCOMPARE(world->ids(), (QStringList{"before", "earlier", "v1"}));
+        QZ_Timing::advance(QZ_VoiceViewController::kAnimationDelayMsecs);
+        QVERIFY(voiceCell(chat, 2)->isPlayingAnimation());
+        QVERIFY(!voiceCell(chat, 2)->unreadDot()->isVisible());
     }
 
     void firstPlayConvertsMarksPlayedAndAnimatesHalfASecondLater()

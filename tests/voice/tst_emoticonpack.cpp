@@ -20,6 +20,19 @@ QByteArray packReply(const QByteArray &status, const QByteArray &third, const QB
     return "R_GET_ALL_EMOTICON&" + status + "&20260305090708123&" + third + '&' + archive;
 }
 
+constexpr int kPictures = 50;
+
+// A pack of its own pictures: "<prefix><n>.png" and ".gif" in both folders.
+QByteArray packOf(const QString &prefix, int pictures)
+{
+    Entries entries;
+    for (int n = 0; n < pictures; ++n)
+        for (const char *folder : {"upload_files/tracker/", "upload_files/mobile/"})
+            for (const char *extension : {".png", ".gif"})
+                entries.append({folder + prefix + QString::number(n) + extension, "GIF89a"});
+    return DevServerEmoticonPack::zip(entries);
+}
+
 QByteArray withEntry(const QString &name, const QByteArray &bytes = "GIF89a")
 {
     Entries entries = DevServerEmoticonPack::packEntries();
@@ -128,6 +141,40 @@ private slots:
         const QStringList left = QDir(documents()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         for (const QString &name : left)
             QVERIFY2(QStringList({"qzEmo", "upload_files"}).contains(name), qPrintable(name));
+    }
+
+    // Two replies close together: each install finishes before the next begins, the last complete
+    // pack is the one in place with its version, and a failed one leaves the pack before it whole.
+    void overlappingReplies_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("prefix"); // the pictures in place: prefix0 .. prefix49
+        const QByteArray a = packReply("0", "3", packOf("a", kPictures));
+        const QByteArray b = packReply("0", "4", packOf("b", kPictures));
+        const QByteArray corrupt = packReply("0", "5", "PK\x03\x04 not a zip");
+        QTest::newRow("3 then 4") << a << b << "4" << "b";
+        QTest::newRow("4 then 3") << b << a << "3" << "a";
+        QTest::newRow("3 then a corrupt 5") << a << corrupt << "3" << "a";
+        QTest::newRow("a corrupt 5 then 4") << corrupt << b << "4" << "b";
+    }
+    void overlappingReplies()
+    {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(QString, prefix);
+        QZ_EmoticonPack::parseGetAllEmo(first);
+        QZ_EmoticonPack::parseGetAllEmo(second);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 60000);
+        QTEST(QZ_Preferences::standard().stringValue(QZ_EmoticonPack::kVersionKey), "version");
+        const QStringList pictures = QDir(emoticons()).entryList(QDir::Files);
+        QCOMPARE(pictures.size(), 2 * kPictures);
+        for (int n = 0; n < kPictures; ++n) {
+            QVERIFY(pictures.contains(prefix + QString::number(n) + ".png"));
+            QVERIFY(pictures.contains(prefix + QString::number(n) + ".gif"));
+        }
+        QCOMPARE(QDir(documents() + "upload_files/mobile").entryList(QDir::Files).size(), 2 * kPictures);
     }
 
     void aReplyWithoutTheArchiveFieldInstallsNothing()

@@ -296,6 +296,39 @@ private slots:
         }
     }
 
+    // Over the link: a voice of one-byte frames filling 2 MiB is refused whole (the watch hears
+    // "ASA&1&<id>&" and stops), and a message the watch sends once more after missing its receipt
+    // is confirmed again and noticed once.
+    void hostileAndRepeatedMessagesOfTheWatch_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<Fault>("fault");
+        QTest::addColumn<int>("receipts");
+        QTest::addColumn<int>("storedRows");
+        QTest::newRow("voice of one-byte frames") << Kind::Voice << Fault::TinyFrames << 1 << 0;
+        QTest::newRow("voice again after its receipt") << Kind::Voice << Fault::AgainAfterReceipt << 2 << 1;
+        QTest::newRow("text again after its receipt") << Kind::Text << Fault::AgainAfterReceipt << 2 << 1;
+    }
+    void hostileAndRepeatedMessagesOfTheWatch()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(Fault, fault);
+        QFETCH(int, receipts);
+        QFETCH(int, storedRows);
+        const QString id = chat().sendFromWatch(kImei, kind, fault);
+        QVERIFY(!id.isEmpty());
+        if (storedRows == 0)
+            QVERIFY(waitFor([&] { return chat().refused().size() == 1; }));
+        else
+            QVERIFY(waitFor([&] { return chat().delivered().size() == 2; }));
+        settle();
+        QCOMPARE(app.server.countOf("ASA"), receipts);
+        QCOMPARE(stored().size(), storedRows);
+        QCOMPARE(app.notifier.shownOfKind("toast").size(), storedRows);
+        if (storedRows == 0)
+            QVERIFY(QDir(QZ_GlobalData::shareQZData()->getLuvetraVoicePath()).entryList(QDir::Files).isEmpty());
+    }
+
     void aSnapshotFollowsTheCaptureCommand()
     {
         QVERIFY(QZ_SocketWatchDo::packageWatchDo_Capture(kImei));

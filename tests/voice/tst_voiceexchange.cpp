@@ -1,4 +1,6 @@
+#include "DevServerChat.h"
 #include "QZTest.h"
+#include "QZ_AmrFormat.h"
 #include "QZTestWorld.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_Clock.h"
@@ -13,7 +15,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
+#include <QThreadPool>
 
 namespace {
 const QString kImei = QStringLiteral("860000000000011");
@@ -63,7 +67,15 @@ class TstVoiceExchange : public QObject {
         for (qint64 i = 0; i < segments; ++i)
             voice->parseSAU("SAU&" + id.toUtf8() + '&' + QByteArray::number(i) + '&' + payload.mid(i * 10240, 10240));
         voice->parseSAE("SAE&" + id);
+        settle();
     }
+    // The voices on the worker thread decoded, and their results handled.
+    static void settle()
+    {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+    }
+    QStringList filesIn(const QString &folder) const { return QDir(folder).entryList(QDir::Files); }
 
 private slots:
     void init()
@@ -315,7 +327,84 @@ private slots:
 
         QVERIFY(blocker.remove());
         voice->parseSAE("SAE&m1");
+        settle();
         QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
+        QVERIFY(statesOf(true).isEmpty());
+    }
+
+    // A voice is decoded before it is taken; past the longest voice it is refused whole.
+    void voicesPastTheLongestAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("amr");
+        QTest::addColumn<bool>("taken");
+        const QByteArray magic("#!AMR\n");
+        const char noData = '\x7c'; // frame type 15: one byte a frame, 160 samples decoded
+        QTest::newRow("1-byte frames up to the limit") << magic + QByteArray(QZ_AmrFormat::kMaxFrames, noData) << true;
+        QTest::newRow("1-byte frames, one past it") << magic + QByteArray(QZ_AmrFormat::kMaxFrames + 1, noData) << false;
+        QTest::newRow("2 MiB of 1-byte frames") << magic + QByteArray(2 * 1024 * 1024 - 6, noData) << false;
+    }
+    void voicesPastTheLongestAreRefused()
+    {
+        QFETCH(QByteArray, amr);
+        QFETCH(bool, taken);
+        receive("m1", "DF", amr, 5);
+        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei);
+        QVERIFY(statesOf(true).isEmpty());
+        const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
+        if (!taken) {
+            QCOMPARE(texts, (QStringList{"ARA&0&m1", "ASA&1&m1&"}));
+            QVERIFY(rows.isEmpty());
+            QVERIFY(filesIn(folder).isEmpty());
+            QVERIFY(notices.isEmpty());
+            QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").size(), 0);
+            voice->parseSAE("SAE&m1"); // its end frame again: no longer in flight, not taken
+            QCOMPARE(texts.size(), 2);
+            return;
+        }
+        QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(QFileInfo(folder + rows.first().mVoiceWavPath).size(), qint64(48 + QZ_AmrFormat::kMaxFrames * 320));
+        QCOMPARE(notices, QStringList{"recievVoiceFinished"});
+    }
+
+    // The watch missed the receipt and repeats a message that was taken: the receipt again, one
+    // notice in all.
+    void aRepeatedFinishedTransferNotifiesOnce_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("wholeTransfer"); // else only its end frame
+        const QByteArray amr = DevServerChat::amrTone(1);
+        const QByteArray text = "{\"txtType\":1,\"content\":\"hi\"}";
+        QTest::newRow("voice, transfer again") << "DF" << amr << true;
+        QTest::newRow("voice, end frame again") << "DF" << amr << false;
+        QTest::newRow("text, transfer again") << "PO" << text << true;
+        QTest::newRow("text, end frame again") << "PO" << text << false;
+    }
+    void aRepeatedFinishedTransferNotifiesOnce()
+    {
+        QFETCH(QString, type);
+        QFETCH(QByteArray, payload);
+        QFETCH(bool, wholeTransfer);
+        int shortcuts = 0;
+        QZ_NotificationCenter::defaultCenter()->addObserver(this, "deviceUpdate", [&](const QZ_Notification &n) {
+            shortcuts += n.userInfo.value("key") == QLatin1String("shortcut");
+        });
+        receive("m1", type, payload);
+        const QStringList voiceFiles = filesIn(QZ_GlobalData::shareQZData()->getLuvetraVoicePath());
+        if (wholeTransfer) {
+            receive("m1", type, payload);
+        } else {
+            voice->parseSAE("SAE&m1");
+            settle();
+        }
+        QCOMPARE(texts.count("ASA&0&m1"), 2);
+        QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
+        QCOMPARE(notices, QStringList{"recievVoiceFinished"});
+        QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").size(), 1);
+        QCOMPARE(shortcuts, 1);
+        QCOMPARE(QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei).size(), 1);
+        QCOMPARE(filesIn(QZ_GlobalData::shareQZData()->getLuvetraVoicePath()), voiceFiles);
         QVERIFY(statesOf(true).isEmpty());
     }
 

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 const QString kImei = QStringLiteral("860000000000011");
 
@@ -101,30 +103,64 @@ private slots:
         QVERIFY(wearerUpdates().isEmpty());
     }
 
+    // The watch's record exactly as the login's wearer list stored it (no "markPicID", no
+    // "userMobile"): the update leaves with it, and the server's answer decides.
+    void validNumberUpdatesTheWatchThroughTheServer_data()
+    {
+        QTest::addColumn<QString>("refusal"); // the server's text; empty: it takes the update
+        QTest::newRow("taken") << "";
+        QTest::newRow("refused") << "手表号码已被使用";
+    }
     void validNumberUpdatesTheWatchThroughTheServer()
     {
+        QFETCH(QString, refusal);
         QVERIFY(app.logIn("13800000000", "demo1234"));
-        // The watch's record as its profile holds it: every field the update carries.
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        QVariantMap profile = data->getOneDeviceInfoByImei(kImei);
-        for (const char *key : {"relationShipPic", "birthDay", "weight", "markPicID", "height", "relationShip", "gender"})
-            if (!profile.contains(key))
-                profile.insert(key, key == QByteArray("birthDay") ? QVariant("20180506") : QVariant(1));
-        profile.insert("userMobile", "13800000000");
-        data->updateOneDeviceInfoWithImei(profile, kImei);
+        const QVariantMap cached = data->getOneDeviceInfoByImei(kImei);
+        QVERIFY(!cached.contains("markPicID"));
+        const QString oldMobile = cached.value("mobile").toString();
+        if (!refusal.isEmpty()) {
+            app.server.on("U_WEARER", [refusal](const DevServerFrame &frame) {
+                return QByteArrayList{"R_U_WEARER&E302&" + frame.field(1).toUtf8() + '&' + refusal.toUtf8()};
+            });
+        }
         pop->mNumberTF()->setText("13900000009");
         pop->commitBtnAction();
         QVERIFY(waitFor([this] { return !wearerUpdates().isEmpty(); }));
-        QVERIFY(wearerUpdates().first().contains("\"mobile\":\"13900000009\""));
-        QVERIFY(waitFor([] {
-            return QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(kImei).value("mobile").toString() == "13900000009";
-        }));
-        QVERIFY(QZ_GlobalData::shareQZData()->mNewDeviceInfo().isEmpty());
-        const auto indicators = QZ_KeyWindow::window()->findChildren<QZ_BusyIndicatorView *>();
-        QVERIFY(!indicators.isEmpty());
-        QZ_Timing::advance(QZ_MakePhoneCallPopView::kBusyMsecs + QZ_BusyIndicatorView::kAnimationMsecs);
+        const QString sent = wearerUpdates().first();
+        QVERIFY(sent.contains("\"mobile\":\"13900000009\""));
+        QVERIFY(sent.contains("\"markPicId\":0"));
+        QVERIFY(sent.contains("\"imei\":\"" + kImei + "\""));
+        QVERIFY(waitFor([] { return QZ_GlobalData::shareQZData()->mNewDeviceInfo().isEmpty(); }));
+        const QString mobile = data->getOneDeviceInfoByImei(kImei).value("mobile").toString();
+        if (refusal.isEmpty()) {
+            QVERIFY(waitFor([] {
+                return QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(kImei).value("mobile").toString() == "13900000009";
+            }));
+            QVERIFY(alertTexts().isEmpty());
+        } else {
+            QVERIFY(waitFor([&] { return alertTexts().contains(refusal); }));
+            QCOMPARE(mobile, oldMobile);
+        }
         for (QZ_BusyIndicatorView *indicator : QZ_KeyWindow::window()->findChildren<QZ_BusyIndicatorView *>())
             QVERIFY(!indicator->isShown());
+    }
+
+    void theBusyIndicatorGoesAfterFiveSecondsWithoutAReply()
+    {
+        QVERIFY(app.logIn("13800000000", "demo1234"));
+        app.server.on("U_WEARER", [](const DevServerFrame &) { return QByteArrayList{}; });
+        pop->mNumberTF()->setText("13900000009");
+        pop->commitBtnAction();
+        QVERIFY(waitFor([this] { return !wearerUpdates().isEmpty(); }));
+        const auto shown = [] {
+            const auto indicators = QZ_KeyWindow::window()->findChildren<QZ_BusyIndicatorView *>();
+            return std::any_of(indicators.cbegin(), indicators.cend(), [](auto *indicator) { return indicator->isShown(); });
+        };
+        QVERIFY(shown());
+        QZ_Timing::advance(QZ_MakePhoneCallPopView::kBusyMsecs + QZ_BusyIndicatorView::kAnimationMsecs);
+        QVERIFY(!shown());
+        QVERIFY(QZ_GlobalData::shareQZData()->mNewDeviceInfo().isEmpty());
     }
 };
 

@@ -6,7 +6,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QTextLayout>
 
 namespace {
 constexpr qint64 kFailed = 4;
@@ -45,8 +47,36 @@ QString QZ_ChatTextTableViewCell::contentOf(const QString &json)
     return content.isEmpty() ? QStringLiteral(" ") : content;
 }
 
-qreal QZ_ChatTextTableViewCell::calculateChatTextCellHeight(const QString &text)
+QString QZ_ChatTextTableViewCell::shownText(const QString &text)
 {
+    // The lines the label wraps the text into at its width (a new line character breaks one);
+    // past the last one it may show, the text ends in an ellipsis on that line.
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, textFont());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    int lines = 0;
+    qsizetype lastStart = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(kTextWidth);
+        if (++lines > kMaxLines) {
+            layout.endLayout();
+            const QString last = text.mid(lastStart).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            const QString elided = QFontMetricsF(textFont()).elidedText(last + QChar(0x2026), Qt::ElideRight, kTextWidth);
+            return text.left(lastStart) + elided;
+        }
+        lastStart = line.textStart();
+    }
+    layout.endLayout();
+    return text;
+}
+
+qreal QZ_ChatTextTableViewCell::calculateChatTextCellHeight(const QString &content)
+{
+    const QString text = shownText(content);
     const qreal h = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(text, textFont(), kTextWidth);
     return h <= oneLine() ? 49 : h - kNominalLine + 49;
 }
@@ -54,7 +84,7 @@ qreal QZ_ChatTextTableViewCell::calculateChatTextCellHeight(const QString &text)
 void QZ_ChatTextTableViewCell::layoutMessage()
 {
     const QZ_LuvetraVoiceMode &voice = mLuvetraVoice();
-    const QString text = contentOf(voice.mVoiceWavPath);
+    const QString text = shownText(contentOf(voice.mVoiceWavPath));
     mText->setText(text);
     const qreal h = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(text, textFont(), kTextWidth);
     int bubbleWidth = kBubbleWidth;

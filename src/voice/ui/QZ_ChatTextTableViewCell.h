@@ -5,17 +5,21 @@
 class QZ_ChatBubbleView;
 
 // A text message: its "content" in a bubble sized to the text (one line: the text's width + 15;
-// more: 170 wide and as high as the text), the failure mark of state 4.
+// more: 170 wide and as high as the text, at most 10 lines), the failure mark of state 4.
 class QZ_ChatTextTableViewCell : public QZ_ChatCellBase {
     Q_OBJECT
 public:
     static constexpr int kTextWidth = 160;
     static constexpr int kBubbleWidth = 170;
+    static constexpr int kMaxLines = 10;
 
     explicit QZ_ChatTextTableViewCell(QWidget *parent = nullptr);
 
     // The text shown for a message's JSON record: its "content", a single space when there is none.
     static QString contentOf(const QString &json);
+    // The text as the label shows it: whole up to 10 lines at the label's width, else its first 10
+    // lines, the last ending in an ellipsis.
+    static QString shownText(const QString &text);
     static qreal calculateChatTextCellHeight(const QString &text);
     static QFont textFont();
 

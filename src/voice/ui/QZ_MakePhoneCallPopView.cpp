@@ -14,6 +14,7 @@
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
 
+#include <QDebug>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,7 +47,12 @@ void clearPendingAfterReplyOrTimeOut(const QString &imei)
             data->setMNewDeviceInfo({});
         watcher->deleteLater();
     };
-    QZ_ReplyRouter::shared().subscribe(watcher, QStringLiteral("R_U_WEARER"), [clear](const QZ_ReplyEvent &) { clear(); });
+    // The reply, taken or refused (its parser shows the server's text), ends the wait.
+    QZ_ReplyRouter::shared().subscribe(watcher, QStringLiteral("R_U_WEARER"), [clear](const QZ_ReplyEvent &) {
+        if (busyIndicator())
+            busyIndicator()->hideAnimated(false);
+        clear();
+    });
     QZ_Timing::singleShot(QZ_MakePhoneCallPopView::kBusyMsecs, watcher, clear);
 }
 } // namespace
@@ -125,10 +131,27 @@ void QZ_MakePhoneCallPopView::commitBtnAction()
         mNumberTF_->setFocus();
         return;
     }
-    QVariantMap device = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(mImei());
-    device.insert(QStringLiteral("mobile"), number);
-    socketCall_ModifyDeviceInfo(device);
+    socketCall_ModifyDeviceInfo(wearerUpdateOf(QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(mImei()), number));
     cancelBtnAction();
+}
+
+QVariantMap QZ_MakePhoneCallPopView::wearerUpdateOf(const QVariantMap &cached, const QString &mobile)
+{
+    if (cached.isEmpty())
+        return {};
+    QVariantMap device = cached;
+    device.insert(QStringLiteral("mobile"), mobile);
+    // The update carries every field of the watch's form. A record from the wearer list lacks
+    // those the server sent none of: they go as the cache keeps an empty one, and the marker
+    // picture as every form sends it.
+    const QList<QPair<QString, QVariant>> absentAs{{QStringLiteral("markPicID"), 0},
+                                                   {QStringLiteral("relationShip"), 0},
+                                                   {QStringLiteral("relationShipPic"), 0},
+                                                   {QStringLiteral("userMobile"), QString()}};
+    for (const auto &[key, value] : absentAs)
+        if (!device.contains(key))
+            device.insert(key, value);
+    return device;
 }
 
 void QZ_MakePhoneCallPopView::socketCall_ModifyDeviceInfo(const QVariantMap &device)
@@ -137,9 +160,16 @@ void QZ_MakePhoneCallPopView::socketCall_ModifyDeviceInfo(const QVariantMap &dev
                               {QStringLiteral("cmd"), QStringLiteral("U_WEARER")},
                               {QStringLiteral("para"), device}};
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
-    // A record the request cannot be made of, or no connection: nothing sent, nothing pending.
-    if (!engine->getNetcallAvailable(true) || QZ_SocketWearer::packageUpdateWearData(request).isEmpty())
+    // No connection: the gate's toast; nothing sent, nothing pending.
+    if (!engine->getNetcallAvailable(true))
         return;
+    // A watch this account no longer has: said, not silently dropped.
+    if (QZ_SocketWearer::packageUpdateWearData(request).isEmpty()) {
+        qWarning() << "watch number not sent: no usable record of the watch";
+        QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text("请求失败"),
+                                          {QZ_Localizable::text("确定")}, {});
+        return;
+    }
     QZ_GlobalData::shareQZData()->setMNewDeviceInfo(device);
     clearPendingAfterReplyOrTimeOut(mImei());
     if (busyIndicator())

@@ -23,6 +23,9 @@ public:
     static QZ_MakePhoneCallPopView *customPopViewWithDelegateWithImei(QObject *delegate, const QString &imei);
 
     void commitBtnAction();
+    // The U_WEARER record of the watch's cached record with the number as "mobile": the form
+    // fields a wearer-list record lacks go empty, as the cache keeps them. Empty without a record.
+    static QVariantMap wearerUpdateOf(const QVariantMap &cached, const QString &mobile);
     void socketCall_ModifyDeviceInfo(const QVariantMap &device);
 
     QLineEdit *mNumberTF() const { return mNumberTF_; }

@@ -3,6 +3,7 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_AudioPlayer.h"
 #include "QZ_ChatBottomBar.h"
+#include "QZ_ChatRowList.h"
 #include "QZ_ChatTextTableViewCell.h"
 #include "QZ_EmojiTableViewCell.h"
 #include "QZ_FMDBEngine.h"
@@ -62,13 +63,19 @@ void QZ_VoiceViewController::viewDidLoad()
     connect(bar, &QScrollBar::actionTriggered, this, [this] { mStickToLastRow = false; });
     mRows = new QWidget;
     mTable->setWidget(mRows);
+    mRowList = new QZ_ChatRowList(mRows, &QZ_VoiceViewController::makeCell,
+                                  [](const QZ_LuvetraVoiceMode &voice) { return qCeil(rowHeightFor(voice)); });
+    connect(mRowList, &QZ_ChatRowList::selected, this,
+            [this](QZ_ChatCellBase *cell) { tableViewDidSelectRow(mRowList->rowOf(cell)); });
+    connect(mRowList, &QZ_ChatRowList::deleteRequested, this,
+            [this](QZ_ChatCellBase *cell) { commitDeleteRow(mRowList->rowOf(cell)); });
     mTable->show();
     mEmoticonNames = QZ_GlobalData::shareQZData()->getAllEmoticonImgFileName();
     initBottomView();
     initRecordingIndicator();
     showVoiceRecord();
     QZ_NotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(QZ_VoiceNotification::kName),
-                                                        [this](const QZ_Notification &) { showVoiceRecord(); });
+                                                        [this](const QZ_Notification &n) { qzVoiceNotification(n.userInfo); });
     if (QZ_SystemConfig::shareSystemConfig()->watchHasChatEmoFunction(mDeviceDic_))
         socketGetAllEmoticon();
 }
@@ -109,61 +116,112 @@ qreal QZ_VoiceViewController::rowHeightFor(const QZ_LuvetraVoiceMode &voice)
     return QZ_VoiceTableViewCell::kRowHeight;
 }
 
-QZ_ChatCellBase *QZ_VoiceViewController::makeCell(const QZ_LuvetraVoiceMode &voice)
+QZ_ChatCellBase *QZ_VoiceViewController::makeCell(const QZ_LuvetraVoiceMode &voice, QWidget *parent)
 {
     const QString &type = voice.mSourceType;
     if (type == QLatin1String("TX"))
-        return new QZ_ChatTextTableViewCell(mRows);
+        return new QZ_ChatTextTableViewCell(parent);
     if (type == QLatin1String("DI"))
-        return new QZ_VoiceCapturePicCell(mRows);
+        return new QZ_VoiceCapturePicCell(parent);
     if (type == QLatin1String("EI"))
-        return new QZ_EmojiTableViewCell(mRows);
+        return new QZ_EmojiTableViewCell(parent);
     if (type == QLatin1String("PO"))
-        return new QZ_VPositionTableViewCell(mRows);
-    return new QZ_VoiceTableViewCell(mRows);
+        return new QZ_VPositionTableViewCell(parent);
+    return new QZ_VoiceTableViewCell(parent);
+}
+
+QZ_VoiceManagerment *QZ_VoiceViewController::exchangeOfThisWatch() const
+{
+    QZ_VoiceManagerment *exchange = QZ_VoiceManagerment::shareInstance();
+    exchange->initDeviceImeiWithWearId(mDeviceDic_.value(QStringLiteral("imei")).toString(),
+                                       wearIdText(mDeviceDic_.value(QStringLiteral("wearID"))));
+    return exchange;
+}
+
+void QZ_VoiceViewController::fitRowsToTable()
+{
+    // The table's own width: its viewport follows only once the screen is shown.
+    if (mRows->width() != mTable->width()) {
+        mRows->resize(mTable->width(), mRows->height());
+        mRowList->relayout();
+    }
 }
 
 void QZ_VoiceViewController::showVoiceRecord()
 {
-    qDeleteAll(mCells);
-    mCells.clear();
-    mSelectedRow = -1;
-    QZ_VoiceManagerment *exchange = QZ_VoiceManagerment::shareInstance();
-    exchange->initDeviceImeiWithWearId(mDeviceDic_.value(QStringLiteral("imei")).toString(),
-                                       wearIdText(mDeviceDic_.value(QStringLiteral("wearID"))));
-    mVoices = exchange->getVoiceInfoArray();
-    for (qsizetype row = 0; row < mVoices.size(); ++row) {
-        QZ_ChatCellBase *cell = makeCell(mVoices.at(row));
-        cell->resize(mTable->width(), qCeil(rowHeightFor(mVoices.at(row))));
-        cell->setMLuvetraVoice(mVoices.at(row));
-        connect(cell, &QZ_ChatCellBase::selected, this, [this, cell] { tableViewDidSelectRow(int(mCells.indexOf(cell))); });
-        connect(cell, &QZ_ChatCellBase::deleteRequested, this,
-                [this, cell] { commitDeleteRow(int(mCells.indexOf(cell))); });
-        mCells.append(cell);
-    }
-    layoutRows();
+    fitRowsToTable();
+    QZ_VoiceManagerment *exchange = exchangeOfThisWatch();
+    const QList<QZ_LuvetraVoiceMode> inFlight = exchange->inFlightOfCurrentWatch();
+    const QList<QZ_LuvetraVoiceMode> all = exchange->getVoiceInfoArray();
+    mStoredRows = int(all.size() - inFlight.size());
+    mRowList->replaceFrom(0, all);
     scrollToLastRow();
+}
+
+void QZ_VoiceViewController::showInFlight()
+{
+    fitRowsToTable();
+    mRowList->replaceFrom(mStoredRows, exchangeOfThisWatch()->inFlightOfCurrentWatch());
+    scrollToLastRow();
+}
+
+void QZ_VoiceViewController::qzVoiceNotification(const QVariantMap &userInfo)
+{
+    const QString voiceId = userInfo.value(QString::fromLatin1(QZ_VoiceNotification::kVoiceId)).toString();
+    if (voiceId.isEmpty()) {
+        showVoiceRecord(); // a notice that names nothing: anything may have changed
+        return;
+    }
+    fitRowsToTable();
+    QZ_VoiceManagerment *exchange = exchangeOfThisWatch();
+    if (userInfo.value(QString::fromLatin1(QZ_VoiceNotification::kImei)).toString() == exchange->currentImei()) {
+        if (const std::optional<QZ_LuvetraVoiceMode> stored = exchange->storedMessage(voiceId))
+            insertStored(*stored);
+    }
+    showInFlight();
+}
+
+void QZ_VoiceViewController::insertStored(const QZ_LuvetraVoiceMode &voice)
+{
+    // Its row in flight (if it was shown there) goes with the next look at the messages in flight.
+    if (QZ_ChatCellBase *shown = mRowList->cellOf(QZ_ChatRowList::keyOf(voice))) {
+        if (mRowList->rowOf(shown) < mStoredRows)
+            return; // stored and shown already
+        mRowList->remove(mRowList->rowOf(shown));
+    }
+    // The stored messages go by time, a later one of the same time after the earlier: the row
+    // after the last one not later than it, looked for from the end, where new messages go.
+    int row = mStoredRows;
+    while (row > 0 && mRowList->messageAt(row - 1).mVoiceTime > voice.mVoiceTime)
+        --row;
+    mRowList->insert(row, voice);
+    ++mStoredRows;
+}
+
+int QZ_VoiceViewController::numberOfRows() const
+{
+    return mRowList ? mRowList->count() : 0;
+}
+
+QList<QZ_LuvetraVoiceMode> QZ_VoiceViewController::messages() const
+{
+    QList<QZ_LuvetraVoiceMode> shown;
+    for (int row = 0; row < numberOfRows(); ++row)
+        shown.append(mRowList->messageAt(row));
+    return shown;
 }
 
 void QZ_VoiceViewController::layoutRows()
 {
     if (!mRows)
         return;
-    // The table's own size: its viewport follows only once the screen is shown.
-    const int width = mTable->width();
-    int y = 0;
-    for (qsizetype row = 0; row < mCells.size(); ++row) {
-        const int height = qCeil(rowHeightFor(mVoices.at(row)));
-        mCells.at(row)->setGeometry(0, y, width, height);
-        mCells.at(row)->show();
-        y += height;
-    }
-    mRows->resize(width, y);
+    mRows->resize(mTable->width(), mRows->height());
+    mRowList->relayout();
 }
 
 void QZ_VoiceViewController::scrollToLastRow()
 {
-    if (mCells.isEmpty())
+    if (numberOfRows() == 0)
         return;
     mStickToLastRow = true;
     QScrollBar *bar = mTable->verticalScrollBar();
@@ -179,18 +237,19 @@ bool QZ_VoiceViewController::isScrolledToLastRow() const
 
 QZ_ChatCellBase *QZ_VoiceViewController::cellAt(int row) const
 {
-    return row >= 0 && row < mCells.size() ? mCells.at(row) : nullptr;
+    return mRowList ? mRowList->cellAt(row) : nullptr;
 }
 
 void QZ_VoiceViewController::tableViewDidSelectRow(int row)
 {
-    if (row < 0 || row >= mVoices.size())
+    if (row < 0 || row >= numberOfRows())
         return;
-    const QString type = mVoices.at(row).mSourceType;
+    const QZ_LuvetraVoiceMode &voice = mRowList->messageAt(row);
+    const QString type = voice.mSourceType;
     if (type == QLatin1String("EI") || type == QLatin1String("DI") || type == QLatin1String("TX"))
         return;
     if (type == QLatin1String("PO")) {
-        openPosition(mVoices.at(row));
+        openPosition(voice);
         return;
     }
     playVoiceAtRow(row);
@@ -217,16 +276,17 @@ void QZ_VoiceViewController::openPlacePicker(const QVariantMap &args)
 
 void QZ_VoiceViewController::playVoiceAtRow(int row)
 {
-    QZ_LuvetraVoiceMode &voice = mVoices[row];
+    QZ_LuvetraVoiceMode voice = mRowList->messageAt(row);
     QZ_VoiceManagerment *exchange = QZ_VoiceManagerment::shareInstance();
     // No WAV yet (never converted, or converted to nothing): convert now.
-    if (voice.mVoiceWavPath.isEmpty())
+    const bool converted = voice.mVoiceWavPath.isEmpty();
+    if (converted)
         voice.mVoiceWavPath = exchange->amrToWav(voice.mVoiceAmrPath);
     const QVector<qint16> samples = QZ_VoiceConverter::wavSamples(voice.mVoiceWavPath);
     QZ_AudioPlayer &player = QZ_AudioPlayer::instance();
     if (player.isPlaying()) {
         player.stop();
-        if (auto *playing = qobject_cast<QZ_VoiceTableViewCell *>(cellAt(mSelectedRow)))
+        if (auto *playing = qobject_cast<QZ_VoiceTableViewCell *>(mRowList->cellOf(mPlayingKey)))
             playing->stopGifAnimation();
     }
     if (samples.isEmpty()) {
@@ -235,37 +295,38 @@ void QZ_VoiceViewController::playVoiceAtRow(int row)
     }
     player.playSamples(QZ_GlobalData::shareQZData()->getLuvetraVoicePath() + voice.mVoiceWavPath, samples,
                        QZ_WavFormat::kSampleRate);
+    const QZ_ChatRowList::Key key = QZ_ChatRowList::keyOf(voice);
     auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(cellAt(row));
     if (!voice.mIsRecieved || voice.mIsPlayed) {
+        if (converted) {
+            // Kept with its WAV name, so that its row stays as it is when the list is compared.
+            QZ_FMDBEngine::shareQZFMDBEngine()->updateLuvetraVoice(voice);
+            mRowList->update(row, voice);
+        }
         if (cell)
             cell->playVoiceAction();
     } else {
         voice.mIsPlayed = true;
-        if (cell)
-            cell->setMLuvetraVoice(voice);
+        mRowList->update(row, voice);
         QZ_FMDBEngine::shareQZFMDBEngine()->updateLuvetraVoice(voice);
         exchange->signAreadyRead(voice.mVoiceId);
-        QZ_Timing::singleShot(kAnimationDelayMsecs, this, [this, row] { delayPlayVoice(row); });
+        QZ_Timing::singleShot(kAnimationDelayMsecs, this, [this, key] { delayPlayVoice(key); });
     }
-    mSelectedRow = row;
+    mPlayingKey = key;
 }
 
-void QZ_VoiceViewController::delayPlayVoice(int row)
+void QZ_VoiceViewController::delayPlayVoice(const QPair<bool, QString> &key)
 {
-    if (auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(cellAt(row)))
+    if (auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(mRowList->cellOf(key)))
         cell->playVoiceAction();
 }
 
 void QZ_VoiceViewController::commitDeleteRow(int row)
 {
-    if (row < 0 || row >= mVoices.size() || !QZ_VoiceManagerment::canDelete(mVoices.at(row)))
+    if (row < 0 || row >= numberOfRows() || !QZ_VoiceManagerment::canDelete(mRowList->messageAt(row)))
         return;
-    QZ_VoiceManagerment::shareInstance()->deleteMessage(mVoices.at(row));
-    if (mSelectedRow == row)
-        mSelectedRow = -1;
-    else if (mSelectedRow > row)
-        --mSelectedRow;
-    mVoices.removeAt(row);
-    delete mCells.takeAt(row);
-    layoutRows();
+    QZ_VoiceManagerment::shareInstance()->deleteMessage(mRowList->messageAt(row));
+    if (row < mStoredRows)
+        --mStoredRows;
+    mRowList->remove(row);
 }

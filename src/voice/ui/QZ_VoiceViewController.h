@@ -5,6 +5,7 @@
 #include "QZ_LuvetraVoiceMode.h"
 
 #include <QList>
+#include <QPair>
 #include <QVariantMap>
 
 class QImage;
@@ -12,11 +13,15 @@ class QLabel;
 class QScrollArea;
 class QZ_ChatBottomBar;
 class QZ_ChatCellBase;
+class QZ_ChatRowList;
+class QZ_VoiceManagerment;
 class QZ_HoldToTalk;
 class QZ_Timer;
 
-// The chat with one watch: its stored messages by time, then those still in flight, rebuilt on
-// every chat notice and scrolled to the last row. A tap plays a voice message (converting it on
+// The chat with one watch: its stored messages by time, then those still in flight, scrolled to
+// the last row. A chat notice changes only the rows it concerns: the message it names is added
+// from the store, the messages in flight are brought up to date; a notice that names nothing has
+// every row compared with the store. Rows keep their cells, so a playing row goes on playing. A tap plays a voice message (converting it on
 // its first play, marking a received one played), opens a position in the place picker, and a
 // swipe deletes a message of this watch with its own files. The bottom bar composes: hold to
 // talk, text and the function panel (snapshot request, position, photo) on the "p3708", and
@@ -39,11 +44,16 @@ public:
     void setMDeviceDic(const QVariantMap &device) { mDeviceDic_ = device; }
     const QVariantMap &mDeviceDic() const { return mDeviceDic_; }
 
+    // Every row compared with the conversation as stored and in flight.
     void showVoiceRecord();
+    // The rows of the messages in flight brought up to date (a message was just handed over).
+    void showInFlight();
+    // A chat notice: {"msg"[, "imei", "voiceId" of the message just stored]}.
+    void qzVoiceNotification(const QVariantMap &userInfo);
     static qreal rowHeightFor(const QZ_LuvetraVoiceMode &voice);
 
-    int numberOfRows() const { return int(mVoices.size()); }
-    const QList<QZ_LuvetraVoiceMode> &messages() const { return mVoices; }
+    int numberOfRows() const;
+    QList<QZ_LuvetraVoiceMode> messages() const;
     QZ_ChatCellBase *cellAt(int row) const;
     QScrollArea *tableView() const { return mTable; }
     bool isScrolledToLastRow() const;
@@ -76,11 +86,16 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QZ_ChatCellBase *makeCell(const QZ_LuvetraVoiceMode &voice);
+    static QZ_ChatCellBase *makeCell(const QZ_LuvetraVoiceMode &voice, QWidget *parent);
+    // The engine's current watch is this screen's.
+    QZ_VoiceManagerment *exchangeOfThisWatch() const;
+    void insertStored(const QZ_LuvetraVoiceMode &voice);
+    void fitRowsToTable();
     void layoutRows();
     void scrollToLastRow();
     void playVoiceAtRow(int row);
-    void delayPlayVoice(int row);
+    // The first play of a received voice: its animation starts on its row, wherever that is by then.
+    void delayPlayVoice(const QPair<bool, QString> &key);
     void openPosition(const QZ_LuvetraVoiceMode &voice);
     // The place picker, opened by name; nothing until one is registered.
     void openPlacePicker(const QVariantMap &args);
@@ -97,9 +112,9 @@ private:
     QVariantMap mDeviceDic_;
     QScrollArea *mTable = nullptr;
     QWidget *mRows = nullptr;
-    QList<QZ_LuvetraVoiceMode> mVoices;
-    QList<QZ_ChatCellBase *> mCells;
-    int mSelectedRow = -1;
+    QZ_ChatRowList *mRowList = nullptr;
+    int mStoredRows = 0; // the first rows are the stored messages, the rest those in flight
+    QPair<bool, QString> mPlayingKey; // the message of the last playback started
     bool mStickToLastRow = false; // until the guardian scrolls, a new range keeps the last row in view
     QStringList mEmoticonNames;
     QZ_ChatBottomBar *mBottomView = nullptr;

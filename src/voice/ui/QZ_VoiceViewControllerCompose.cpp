@@ -64,7 +64,7 @@ void QZ_VoiceViewController::initBottomView()
         mHoldToTalk = new QZ_HoldToTalk(this);
         mHoldToTalk->setImei(imeiOf(mDeviceDic_));
         connect(mHoldToTalk, &QZ_HoldToTalk::recordingChanged, this, &QZ_VoiceViewController::showRecordingIndicator);
-        connect(mHoldToTalk, &QZ_HoldToTalk::voiceSent, this, &QZ_VoiceViewController::showVoiceRecord);
+        connect(mHoldToTalk, &QZ_HoldToTalk::voiceSent, this, &QZ_VoiceViewController::showInFlight);
     }
     connect(mBottomView, &QZ_ChatBottomBar::recordPressed, this, &QZ_VoiceViewController::startRecordAction);
     connect(mBottomView, &QZ_ChatBottomBar::recordReleasedInside, mHoldToTalk, &QZ_HoldToTalk::endRecording);
@@ -168,7 +168,7 @@ void QZ_VoiceViewController::sendEmojiBtnAction(int index)
     QString name = mEmoticonNames.at(index);
     name.chop(4); // ".png"
     QZ_VoiceManagerment::shareInstance()->sendExpression(imeiOf(mDeviceDic_), name, QZ_SocketObject::getCurrentDate());
-    showVoiceRecord();
+    showInFlight();
 }
 
 void QZ_VoiceViewController::cameraAction()

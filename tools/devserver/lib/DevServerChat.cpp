@@ -181,6 +181,11 @@ QByteArray DevServerChat::amrTone(int seconds)
     return amr;
 }
 
+QByteArray DevServerChat::tinyFrames(qint64 size)
+{
+    return "#!AMR\n" + QByteArray(qMax<qint64>(0, size - 6), '\x7c');
+}
+
 QByteArray DevServerChat::jpegSnapshot(const QString &seed)
 {
     // A playground seen from the watch: sky, sun, grass, a swing; the seed moves the sun.
@@ -262,7 +267,7 @@ void DevServerChat::startTransfer(int connectionId, const QString &imei, Kind ki
         mServer.pushTo(connectionId, "SAE&" + utf8(voiceId));
         return;
     }
-    QByteArray payload = payloadOf(kind, imei);
+    QByteArray payload = fault == WatchFault::TinyFrames ? tinyFrames(kMaxSize) : payloadOf(kind, imei);
     if (kind == Kind::Position || kind == Kind::Text) {
         const QVariantMap report = mServer.world().latestData(imei);
         const QVariantMap fix = report.value(QStringLiteral("lct")).toMap();
@@ -325,7 +330,24 @@ QByteArrayList DevServerChat::phoneReceipt(const DevServerFrame &frame)
     if (found == mFromWatch.end())
         return {};
     if (frame.field(1) == QLatin1String("0")) {
-        mDelivered.append(found->message);
+        const Transfer done = *found;
+        mDelivered.append(done.message);
+        mFromWatch.erase(found);
+        if (done.fault == WatchFault::AgainAfterReceipt) {
+            const Message &message = done.message;
+            Kind kind = Kind::Voice;
+            if (message.type == QLatin1String("DI"))
+                kind = Kind::Photo;
+            else if (message.type == QLatin1String("EI"))
+                kind = Kind::Emoticon;
+            else if (message.type == QLatin1String("PO"))
+                kind = message.payload.contains("\"txtType\":1") ? Kind::Text : Kind::Position;
+            startTransfer(frame.connectionId, message.imei, kind, WatchFault::None, message.voiceId);
+        }
+        return {};
+    }
+    if (frame.field(1) == QLatin1String("1") && frame.field(3).isEmpty()) {
+        mRefused.append(found->message);
         mFromWatch.erase(found);
         return {};
     }

@@ -8,7 +8,8 @@
 //   watch to phone  sendFromWatch() announces "RAU&T<imei>&<id>&<size>&<segments>&<seconds>&<type>&0&{"t":…}"
 //                   to every connection of the watch's guardians; on "ARA&0&<id>" its segments and
 //                   "SAE&<id>" follow, "ASA&1&<id>&<list>" has the listed segments sent again, and
-//                   "ASA&0&<id>" ends it (delivered()).
+//                   "ASA&0&<id>" ends it (delivered()); "ASA&1&<id>&" with no index is the phone
+//                   refusing the message, which ends it too (refused()).
 // The watch's messages: a voice (an AMR-NB tone encoded here), a snapshot (a JPEG drawn here), an
 // emoticon picture, a position, and a text (a position record with "txtType" 1). CMD 8016 (take a
 // snapshot) has the watch send a snapshot shortly after. With the greeting on, a guardian's first
@@ -46,6 +47,8 @@ public:
         UnknownWatch, // an announcement from a watch of no one's
         OutOfRange,  // a segment with an index past the last one goes before the others
         Lose,        // segment 1 (0 when there is one) is left out until the phone asks for it
+        TinyFrames,  // a voice of one-byte frames filling 2 MiB, which decodes 320-fold
+        AgainAfterReceipt, // the receipt is missed: the whole message comes once more after it
     };
     struct Answer {
         enum Mode { Accept, Silent, Lose, Refuse } mode = Accept;
@@ -76,11 +79,14 @@ public:
     // The phone's messages taken whole, and the watch's messages the phone confirmed, in order.
     QList<Message> kept() const { return mKept; }
     QList<Message> delivered() const { return mDelivered; }
+    QList<Message> refused() const { return mRefused; }
 
     // The payloads the watch sends.
     static QByteArray amrTone(int seconds);
     static QByteArray jpegSnapshot(const QString &caption);
     static QByteArray payloadOf(Kind kind, const QString &imei);
+    // "#!AMR\n" and one-byte (no data) frames up to the size.
+    static QByteArray tinyFrames(qint64 size);
 
 private:
     struct Transfer {
@@ -113,4 +119,5 @@ private:
     QHash<Key, Transfer> mFromWatch;
     QList<Message> mKept;
     QList<Message> mDelivered;
+    QList<Message> mRefused;
 };

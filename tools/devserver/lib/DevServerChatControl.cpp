@@ -14,7 +14,9 @@ QString help()
         "                                  repeat (announced twice), unknown-end (only an SAE of an\n"
         "                                  unknown id), by-wearer (\"M\" address), oversize, short,\n"
         "                                  unknown-watch, out-of-range (a segment past the last), lose\n"
-        "                                  (a segment left out until asked for)\n"
+        "                                  (a segment left out until asked for), tiny-frames (a voice\n"
+        "                                  of 2 MiB of one-byte frames), again-after-receipt (the\n"
+        "                                  whole message once more after the phone's receipt)\n"
         "  chat answer accept|silent|lose <k-k…>|refuse [<text>]\n"
         "                                  how the phone's messages are answered: taken, never\n"
         "                                  answered, these segments lost once, refused with the text\n"
@@ -36,7 +38,9 @@ QStringList execute(DevServerChat &chat, const QStringList &words, const QString
             {"repeat", DevServerChat::WatchFault::Repeat}, {"unknown-end", DevServerChat::WatchFault::UnknownEnd},
             {"by-wearer", DevServerChat::WatchFault::ByWearer}, {"oversize", DevServerChat::WatchFault::Oversize},
             {"short", DevServerChat::WatchFault::Short}, {"unknown-watch", DevServerChat::WatchFault::UnknownWatch},
-            {"out-of-range", DevServerChat::WatchFault::OutOfRange}, {"lose", DevServerChat::WatchFault::Lose}};
+            {"out-of-range", DevServerChat::WatchFault::OutOfRange}, {"lose", DevServerChat::WatchFault::Lose},
+            {"tiny-frames", DevServerChat::WatchFault::TinyFrames},
+            {"again-after-receipt", DevServerChat::WatchFault::AgainAfterReceipt}};
         if (!kinds.contains(words.at(2)))
             return failed(QStringLiteral("chat send takes voice, photo, emoticon, position or text"));
         if (words.size() == 4 && !faults.contains(words.at(3)))

@@ -1,0 +1,194 @@
+// The chat list kept up to date: with a history of 100, 1,000 and 5,000 stored messages on the
+// open chat screen, one update is a watch's new text arriving (announcement, segment, end frame,
+// stored, noticed) and one status change of a message in flight (the phone's text confirmed:
+// acceptance and receipt, stored, noticed), each through the real exchange and the real screen,
+// offscreen. Against it: opening the chat, which builds every row once. Prints the medians per
+// history and whether the goal holds: an update (both notices) costs at most 2 ms, and it does not
+// grow with the history (5,000 messages at most 1.5 times 100, or 0.2 ms more).
+#include "QZ_CorePorts.h"
+#include "QZ_DeploymentConfig.h"
+#include "QZ_FMDBEngine.h"
+#include "QZ_GlobalData.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
+#include "QZ_LuvetraVoiceMode.h"
+#include "QZ_MemorySecretStore.h"
+#include "QZ_NavigationController.h"
+#include "QZ_Notifier.h"
+#include "QZ_Paths.h"
+#include "QZ_Preferences.h"
+#include "QZ_RecordingAudioPlayer.h"
+#include "QZ_RecordingNotifier.h"
+#include "QZ_SecretStore.h"
+#include "QZ_Timing.h"
+#include "QZ_VoiceManagerment.h"
+#include "QZ_VoiceViewController.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+const QString kImei = QStringLiteral("860000000000011");
+constexpr int kRounds = 21;
+constexpr int kOpenings = 3;
+constexpr double kGoalMsecs = 2.0;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString timeText(int second)
+{
+    return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(second).toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+// A history of the watch's and the guardian's texts, one a second.
+void storeHistory(int count)
+{
+    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
+    db->deleteLuvetraVoiceWithDeviceImei(kImei);
+    for (int i = 0; i < count; ++i) {
+        QZ_LuvetraVoiceMode voice;
+        voice.mUserId = QStringLiteral("10001");
+        voice.mImei = kImei;
+        voice.mWearId = QStringLiteral("7001");
+        voice.mVoiceId = QStringLiteral("h%1").arg(i);
+        voice.mSourceType = QStringLiteral("TX");
+        voice.mVoiceTime = timeText(i);
+        voice.mIsRecieved = i % 2 == 0;
+        voice.mIsPlayed = true;
+        voice.mVoiceState = voice.mIsRecieved ? 12 : 3;
+        voice.mSource = QStringLiteral("T");
+        voice.mVoiceWavPath = QStringLiteral("{\"txtType\":1,\"content\":\"message %1\"}").arg(i);
+        voice.mVoiceAmrPath = voice.mVoiceWavPath;
+        db->insertLuvetraVoiceTable(voice);
+    }
+}
+
+struct Figures {
+    double openMsecs = 0;
+    double updateMsecs = 0;
+};
+
+Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
+{
+    storeHistory(history);
+    QZ_VoiceManagerment *exchange = QZ_VoiceManagerment::shareInstance();
+    const QVariantMap device = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(kImei);
+    Figures figures;
+    std::vector<double> openings;
+    QPointer<QZ_NavigationController> navigation;
+    QZ_VoiceViewController *chat = nullptr;
+    for (int opening = 0; opening < kOpenings; ++opening) {
+        delete navigation.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QElapsedTimer timer;
+        timer.start();
+        chat = new QZ_VoiceViewController;
+        chat->setMDeviceDic(device);
+        navigation = new QZ_NavigationController(chat);
+        navigation->presentIn(window);
+        openings.push_back(timer.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    figures.openMsecs = median(openings);
+    if (chat->numberOfRows() != history) {
+        std::fprintf(stderr, "the chat lists %d rows of %d\n", chat->numberOfRows(), history);
+        std::exit(1);
+    }
+
+    std::vector<double> updates;
+    const QByteArray record = "{\"txtType\":1,\"content\":\"hi\"}";
+    for (int round = 0; round < kRounds; ++round) {
+        const QString incoming = QStringLiteral("w%1").arg(round);
+        const QString outgoing = QStringLiteral("p%1").arg(round);
+        exchange->sendText(kImei, QStringLiteral("on its way"), outgoing);
+        chat->showInFlight(); // as the bar does when it hands a message over
+        QCoreApplication::processEvents();
+        const QString announcement = QStringLiteral("RAU&T%1&%2&%3&1&1&PO&0&{\"t\":\"%4\"}")
+                                         .arg(kImei, incoming)
+                                         .arg(record.size())
+                                         .arg(timeText(history + round));
+        const QByteArray segment = "SAU&" + incoming.toUtf8() + "&0&" + record;
+
+        QElapsedTimer timer;
+        timer.start();
+        exchange->parseRAU(announcement);
+        exchange->parseSAU(segment);
+        exchange->parseSAE(QStringLiteral("SAE&") + incoming);
+        exchange->parseARA(QStringLiteral("ARA&0&") + outgoing);
+        exchange->parseASA(QStringLiteral("ASA&0&") + outgoing);
+        updates.push_back(timer.nsecsElapsed() / 1e6);
+
+        const int expected = history + 2 * (round + 1);
+        if (chat->numberOfRows() != expected) {
+            std::fprintf(stderr, "the chat lists %d rows, not %d\n", chat->numberOfRows(), expected);
+            std::exit(1);
+        }
+        notifier.clear();
+        QCoreApplication::processEvents();
+    }
+    figures.updateMsecs = median(updates);
+    delete navigation.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return figures;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QTemporaryDir dir;
+    QZ_Preferences::useFile(dir.filePath(QStringLiteral("preferences.ini")));
+    QZ_Paths::setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
+    QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
+    QZ_Localizable::useLanguage(QStringLiteral("zh"));
+    QZ_Timing::setManual(true);
+    QZ_RecordingNotifier notifier;
+    QZ_Notifier::setInstance(&notifier);
+    QZ_MemorySecretStore secrets;
+    secrets.setAvailable(true);
+    QZ_SecretStore::setInstance(&secrets);
+    QZ_RecordingAudioPlayer audio;
+    QZ_AudioPlayer::setInstance(&audio);
+
+    QZ_CorePorts::install();
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    data->setMLoginUidStr(QStringLiteral("10001"));
+    data->saveNewDeviceArray({QVariantMap{{"imei", kImei}, {"wearID", 7001}, {"wearName", QStringLiteral("小明")},
+                                          {"productId", "p3708"}, {"sVer", "SV10"}}});
+    data->setMCurDeviceInfo(data->getOneDeviceInfoByImei(kImei));
+    // The exchange answers into nothing: no device server in this run.
+    QZ_VoiceManagerment::shareInstance()->setLink({[] { return true; }, [](const QString &) {}, [](const QByteArray &) {}});
+    QWidget window;
+    window.resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
+    QZ_KeyWindow::setWindow(&window);
+    window.show();
+
+    std::printf("%9s %28s %30s %8s\n", "history", "opening (every row built)", "update (new + status change)", "ratio");
+    std::vector<Figures> all;
+    for (int history : {100, 1000, 5000}) {
+        const Figures figures = measure(history, &window, notifier);
+        all.push_back(figures);
+        std::printf("%9d %25.2f ms %27.3f ms %8.4f\n", history, figures.openMsecs, figures.updateMsecs,
+                    figures.updateMsecs / figures.openMsecs);
+    }
+    const double worst = std::max({all[0].updateMsecs, all[1].updateMsecs, all[2].updateMsecs});
+    const bool flat = all[2].updateMsecs <= std::max(all[0].updateMsecs * 1.5, all[0].updateMsecs + 0.2);
+    std::printf("goal: an update <= %.1f ms (worst %.3f ms) and not growing with the history (5,000: %.3f ms, "
+                "100: %.3f ms): %s\n",
+                kGoalMsecs, worst, all[2].updateMsecs, all[0].updateMsecs, worst <= kGoalMsecs && flat ? "met" : "NOT met");
+    QZ_KeyWindow::setWindow(nullptr);
+    return 0;
+}
