@@ -5,20 +5,18 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_DeploymentConfig.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_MineViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_SimulatorControl.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 
 #include <QDateTime>
-#include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTcpSocket>
 #include <QTextStream>
 #include <utility>
 
@@ -65,32 +63,7 @@ QZ_MineTabDemo::QZ_MineTabDemo(QWidget *window, QZ_CustomTabbarViewController *t
 
 void QZ_MineTabDemo::control(const QString &line, std::function<void(const QStringList &)> answered)
 {
-    const QString address = QZ_DeploymentConfig::shared().simulatorControl();
-    const qsizetype colon = address.lastIndexOf(QLatin1Char(':'));
-    if (colon < 0) {
-        answered({});
-        return;
-    }
-    auto *socket = new QTcpSocket(this);
-    auto *lines = new QStringList;
-    const auto close = [socket, lines, answered](bool ok) {
-        const QStringList answer = ok ? *lines : QStringList();
-        delete lines;
-        socket->disconnect();
-        socket->deleteLater();
-        answered(answer);
-    };
-    connect(socket, &QTcpSocket::connected, socket, [socket, line] { socket->write(line.toUtf8() + '\n'); });
-    connect(socket, &QTcpSocket::readyRead, socket, [socket, lines, close] {
-        while (socket->canReadLine()) {
-            const QString read = QString::fromUtf8(socket->readLine()).trimmed();
-            *lines << read;
-            if (read == QLatin1String("ok") || read.startsWith(QLatin1String("error")))
-                return close(true);
-        }
-    });
-    connect(socket, &QTcpSocket::errorOccurred, socket, [close] { close(false); });
-    socket->connectToHost(QHostAddress::LocalHost, address.mid(colon + 1).toUShort());
+    QZ_SimulatorControl::send(line, this, std::move(answered));
 }
 
 QZ_NavigationController *QZ_MineTabDemo::mineFlow() const

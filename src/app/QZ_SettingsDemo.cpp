@@ -4,8 +4,14 @@
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_SettingId.h"
 #include "QZ_SettingMenuTable.h"
+#include "QZ_SettingSwitch.h"
+#include "QZ_SettingTableViewCell.h"
+#include "QZ_SimulatorControl.h"
 
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -15,6 +21,23 @@ constexpr int kRepliesMsecs = 1500;
 QZ_DeviceSettingViewController *hubOf(QZ_NavigationController *navigation)
 {
     return navigation ? qobject_cast<QZ_DeviceSettingViewController *>(navigation->topViewController()) : nullptr;
+}
+
+QZ_SettingTableViewCell *cellOf(QZ_DeviceSettingViewController *hub, int id)
+{
+    const QList<QList<int>> menu = hub->mFunctionIDArr();
+    for (int section = 0; section < menu.size(); ++section)
+        if (const qsizetype row = menu.at(section).indexOf(id); row >= 0)
+            return hub->mSettingTableview()->cellForRowAtIndexPath(section, int(row));
+    return nullptr;
+}
+
+// Answers the alerts on the window with their first button.
+void dismissAlerts(QWidget *window)
+{
+    for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>())
+        if (alert->isVisible() && !alert->buttons().isEmpty())
+            alert->buttons().first()->click();
 }
 } // namespace
 
@@ -54,6 +77,37 @@ void QZ_SettingsDemo::scrollToEnd()
     }
 }
 
+void QZ_SettingsDemo::refuseSwitch(std::function<void()> next)
+{
+    QZ_DeviceSettingViewController *hub = hubOf(QZLib::shareQZ()->getLibNavi());
+    QZ_SettingTableViewCell *cell = hub ? cellOf(hub, kSettingWristFlipAnswer) : nullptr;
+    const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+    if (!cell || imei.isEmpty()) {
+        next();
+        return;
+    }
+    // The watch goes offline: the simulator refuses what must reach it, with its message.
+    QZ_SimulatorControl::send(QStringLiteral("offline %1 on").arg(imei), this, [this, next, imei](const QStringList &answer) {
+        QZ_DeviceSettingViewController *hub = hubOf(QZLib::shareQZ()->getLibNavi());
+        QZ_SettingTableViewCell *cell = hub ? cellOf(hub, kSettingWristFlipAnswer) : nullptr;
+        if (answer.isEmpty() || !cell) {
+            next();
+            return;
+        }
+        hub->mSettingTableview()->ensureWidgetVisible(cell);
+        cell->mSwitch()->click();
+        later([this, next, imei] {
+            mScreenshot(QStringLiteral("64-settings-refused-switch.png"));
+            if (mWindow)
+                dismissAlerts(mWindow);
+            later([this, next, imei] {
+                mScreenshot(QStringLiteral("65-settings-refused-switch-back.png"));
+                QZ_SimulatorControl::send(QStringLiteral("offline %1 off").arg(imei), this, [next](const QStringList &) { next(); });
+            });
+        });
+    });
+}
+
 void QZ_SettingsDemo::start()
 {
     openHub(QStringLiteral("vq71"), [this] {
@@ -61,16 +115,21 @@ void QZ_SettingsDemo::start()
         scrollToEnd();
         later([this] {
             mScreenshot(QStringLiteral("61-settings-vq71-end.png"));
+            refuseSwitch([this] { closeHubThenP3708(); });
+        });
+    });
+}
+
+void QZ_SettingsDemo::closeHubThenP3708()
+{
+    closeHub();
+    openHub(QStringLiteral("p3708"), [this] {
+        mScreenshot(QStringLiteral("62-settings-p3708.png"));
+        scrollToEnd();
+        later([this] {
+            mScreenshot(QStringLiteral("63-settings-p3708-end.png"));
             closeHub();
-            openHub(QStringLiteral("p3708"), [this] {
-                mScreenshot(QStringLiteral("62-settings-p3708.png"));
-                scrollToEnd();
-                later([this] {
-                    mScreenshot(QStringLiteral("63-settings-p3708-end.png"));
-                    closeHub();
-                    mDone();
-                });
-            });
+            mDone();
         });
     });
 }

@@ -8,8 +8,10 @@
 class QWidget;
 
 // The demo's look at the settings hub, opened through the function router (id 15) for the vq71
-// and then the p3708: each hub once its replies are in, then scrolled to its end (the vq71's
-// firmware row, the p3708's wishes). A screenshot of the window after each; then done() runs.
+// and then the p3708: each hub once its replies are in, then scrolled to its end. On the vq71
+// the watch then goes offline in the simulator and the guardian flips the wrist-flip answer
+// switch: the refusal's message shows, and once it is answered the switch is back where the
+// watch holds it. A screenshot of the window after each; then done() runs.
 class QZ_SettingsDemo : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +24,8 @@ private:
     void openHub(const QString &productId, std::function<void()> shown);
     void closeHub();
     void scrollToEnd();
+    void refuseSwitch(std::function<void()> next);
+    void closeHubThenP3708();
     void later(std::function<void()> step);
 
     QPointer<QWidget> mWindow;

@@ -1,5 +1,7 @@
 #include "QZ_AlarmList.h"
 
+#include <algorithm>
+
 QVariantMap QZ_AlarmList::defaultAlarm()
 {
     return {{QStringLiteral("enabled"), true},
@@ -8,14 +10,27 @@ QVariantMap QZ_AlarmList::defaultAlarm()
             {QStringLiteral("week"), QStringLiteral("1111111")}};
 }
 
+namespace {
+bool isRecordOf(const QVariantMap &record, const QString &imei)
+{
+    const QVariant owner = record.value(QStringLiteral("imei"));
+    return !imei.isEmpty() && owner.typeId() == QMetaType::QString && owner.toString() == imei;
+}
+} // namespace
+
+bool QZ_AlarmList::namesWatch(const QVariant &content, const QString &imei)
+{
+    const QVariantList records = content.toList();
+    return std::any_of(records.cbegin(), records.cend(), [&imei](const QVariant &element) { return isRecordOf(element.toMap(), imei); });
+}
+
 bool QZ_AlarmList::rebuildFromContent(const QVariant &content, const QString &imei)
 {
     mSetArr.clear();
     bool named = false;
     for (const QVariant &element : content.toList()) {
         const QVariantMap record = element.toMap();
-        const QVariant owner = record.value(QStringLiteral("imei"));
-        if (owner.typeId() != QMetaType::QString || owner.toString() != imei || imei.isEmpty())
+        if (!isRecordOf(record, imei))
             continue;
         named = true;
         const QVariantList alarms = record.value(QStringLiteral("ars")).toList();

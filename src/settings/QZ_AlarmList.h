@@ -19,6 +19,8 @@ public:
     // The alarms of this watch from an answer's "content" ([{imei, ars}, ...]), other watches'
     // skipped; the default alarm when none is left. True when the content named this watch.
     bool rebuildFromContent(const QVariant &content, const QString &imei);
+    // Whether an answer's "content" holds a record of this watch.
+    static bool namesWatch(const QVariant &content, const QString &imei);
     void addDefault();
     // Each change ignores a row outside the list.
     void setTime(int row, const QString &wire);

@@ -2,6 +2,7 @@
 
 #include "QZ_GlobalData.h"
 #include "QZ_SettingId.h"
+#include "QZ_SettingRoutes.h"
 #include "QZ_SystemConfig.h"
 
 namespace {
@@ -9,6 +10,21 @@ void addWhen(QList<int> &section, bool gate, int id)
 {
     if (gate)
         section << id;
+}
+
+// A row that cannot open anything yet would be a dead tap: it stays out of the menu until its
+// screen is registered, and a section left without rows goes with it.
+QZ_SettingMenu::Sections withoutDeadRows(const QZ_SettingMenu::Sections &menu, const QVariantMap &device)
+{
+    QZ_SettingMenu::Sections listed;
+    for (const QList<int> &section : menu) {
+        QList<int> rows;
+        for (int id : section)
+            addWhen(rows, QZ_SettingRoutes::canOpen(id, device), id);
+        if (!rows.isEmpty())
+            listed << rows;
+    }
+    return listed;
 }
 
 QZ_SettingMenu::Sections hostSections(const QString &imei)
@@ -49,7 +65,8 @@ QZ_SettingMenu::Sections QZ_SettingMenu::build(const QVariantMap &device)
     addWhen(watch, config->watchHasPalmingAnswerFunction(device), kSettingWristFlipAnswer);
     addWhen(watch, config->watchHasRestoreFunction(device), kSettingRestoreFactory);
     addWhen(watch, config->watchHasSetAutoPowerFunction(device), kSettingAutoPower);
-    // The firmware check is the only way to the upgrade page; the update runs over Bluetooth.
+    // The firmware check is the only way to the upgrade page; the update runs over Bluetooth, so
+    // the row is listed only where the update manager and its page are installed.
     addWhen(watch, !imei.isEmpty() && config->watchHasBluetoothAccompanyFunction(imei), kSettingFirmwareUpdate);
 
     QList<int> more;
@@ -60,7 +77,6 @@ QZ_SettingMenu::Sections QZ_SettingMenu::build(const QVariantMap &device)
 
     Sections menu = config->isSDkVersion() ? hostSections(imei) : Sections();
     menu << numbers << location << periods << watch;
-    if (!more.isEmpty())
-        menu << more;
-    return menu;
+    menu << more;
+    return withoutDeadRows(menu, device);
 }

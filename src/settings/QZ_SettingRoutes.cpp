@@ -1,8 +1,10 @@
 #include "QZ_SettingRoutes.h"
 
 #include "QZ_GlobalData.h"
+#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingId.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchUpgradeManager.h"
 
 namespace {
 QString familyNumberScreen(const QVariantMap &device)
@@ -81,5 +83,25 @@ QString QZ_SettingRoutes::helpPage(const QVariantMap &device)
     case QZ_SystemConfig::kHelpDocUse: return QStringLiteral("use_instructions.html");
     case QZ_SystemConfig::kHelpDocOld: return QStringLiteral("old_instructions.html");
     default: return {};
+    }
+}
+
+bool QZ_SettingRoutes::canOpen(int id, const QVariantMap &device)
+{
+    const QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
+    switch (id) {
+    case kSettingAllowAllCalls:
+    case kSettingSmsLocation:
+    case kSettingWristFlipAnswer:
+    case kSettingHelpDocument:
+        return true;
+    case kSettingFirmwareUpdate:
+        return QZ_WatchUpgradeManager::installed() && screens.hasNamedScreen(QStringLiteral("QZ_WatchUpgradeDetailViewController"));
+    case kSettingAccompany:
+        return screens.hasNamedScreen(QStringLiteral("QZ_BlueToothAccompanyViewController"));
+    default: {
+        const std::optional<QZ_SettingRoute> opened = route(id, device, {}, {});
+        return opened && screens.hasNamedScreen(opened->screen);
+    }
     }
 }

@@ -23,4 +23,8 @@ public:
                                                 const QVariantMap &autoPower);
     // The instructions page for the watch on the news host; empty for a type without one.
     static QString helpPage(const QVariantMap &device);
+    // Whether a tap on the row can lead somewhere in this build: the screen it opens is registered
+    // (the firmware row also wants the update manager installed). Switch rows and the help page
+    // always can. A row whose feature is not built yet answers no until its screen registers.
+    static bool canOpen(int id, const QVariantMap &device);
 };

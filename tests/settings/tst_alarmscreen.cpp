@@ -36,9 +36,11 @@ private slots:
         QVERIFY(screen->isBusy());
         QVERIFY(screen->mAddBtn()->isVisible());
 
+        // Another watch's push leaves this screen as it was.
         mApp.simulation->settings().push("P_ALARM_RING", vq71);
         QVERIFY(mApp.waitForRead("P_ALARM_RING"));
-        QCOMPARE(screen->mSetArr().alarms(), QVariantList{QZ_AlarmList::defaultAlarm()});
+        QCOMPARE(screen->mSetArr().count(), 0);
+        QVERIFY(screen->mAddBtn()->isVisible());
         QVERIFY(!screen->saveButton()->isEnabled());
         screen->setAlarmAction();
         QCOMPARE(mApp.server.countOf("S_ALARM_RING"), 0);
@@ -53,6 +55,33 @@ private slots:
         QVERIFY(mApp.server.waitForWord("S_ALARM_RING"));
         QCOMPARE(lastJsonOf(mApp.server, "S_ALARM_RING"),
                  R"({"ars":[{"enabled":true,"ringType":3,"time":"0600","week":"1111111"}],"imei":"860000000000029"})");
+    }
+
+    // The loaded list and the guardian's edits stay through other watches' pushes; this watch's
+    // own push replaces them.
+    void pushesOfOtherWatchesLeaveTheList()
+    {
+        mApp.server.on("Q_ALARM_RING", [](const DevServerFrame &request) {
+            return QByteArrayList{"R_Q_ALARM_RING&0&" + request.field(1).toUtf8()
+                                  + R"(&[{"imei":"860000000000029","ars":[{"enabled":true,"time":"0630","ringType":1,"week":"1111100"}]}])"};
+        });
+        auto *screen = mEditor.open<QZ_AlarmViewController>("QZ_AlarmViewController");
+        QVERIFY(mApp.waitForRead("R_Q_ALARM_RING"));
+        QCOMPARE(screen->cellForRow(0)->mAlarmTimeBtn()->text(), "06:30");
+        QVERIFY(screen->saveButton()->isEnabled());
+
+        mApp.server.push(R"(P_ALARM_RING&[{"imei":"860000000000011","ars":[{"enabled":false,"time":"0715","ringType":3,"week":"0000011"}]}])");
+        QVERIFY(mApp.waitForRead("P_ALARM_RING"));
+        mApp.simulation->settings().push("P_ALARM_RING", vq71);
+        QVERIFY(mApp.waitForRead("P_ALARM_RING", 2));
+        QCOMPARE(screen->mSetArr().count(), 1);
+        QCOMPARE(screen->mSetArr().alarm(0).value("time").toString(), "0630");
+        QCOMPARE(screen->cellForRow(0)->mAlarmTimeBtn()->text(), "06:30");
+        QVERIFY(screen->saveButton()->isEnabled());
+
+        mApp.server.push(R"(P_ALARM_RING&[{"imei":"860000000000029","ars":[{"enabled":true,"time":"0700","ringType":1,"week":"1111111"}]}])");
+        QVERIFY(mApp.waitForRead("P_ALARM_RING", 3));
+        QCOMPARE(screen->cellForRow(0)->mAlarmTimeBtn()->text(), "07:00");
     }
 
     void editedSaveKeepsRingTypeAndUnknownKeys()

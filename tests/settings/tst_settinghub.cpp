@@ -6,7 +6,19 @@
 #include "QZ_SettingId.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_AccountScreens.h"
+#include "QZ_InfoScreens.h"
+#include "QZ_LocationScreens.h"
+#include "QZ_Reachability.h"
+#include "QZ_SettingRoutes.h"
+#include "QZ_SettingsScreens.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_VoiceScreens.h"
+#include "QZ_WebScreens.h"
 #include "QZ_Timing.h"
+#include "WindowInput.h"
+
+#include <QScrollArea>
 
 // The settings hub against the simulated device server with the demo world: its switch rows,
 // their confirmations and requests, and the replies and pushes that change its rows, also when
@@ -220,6 +232,9 @@ private slots:
 
     void wishesDotForThisWatchOnly()
     {
+        // The wishes screen comes with its own feature; until then its row is not listed.
+        QZ_ScreenFactoryTable::shared().registerNamedScreen("QZ_WishListViewController",
+                                                            [](const QVariantMap &) { return new QZ_BaseViewController; });
         openOn(p3708);
         auto *cell = qobject_cast<QZ_SettingCustomTableCell *>(mHub.cellOf(kSettingWishes));
         QVERIFY(cell);
@@ -239,6 +254,176 @@ private slots:
         QVERIFY(cell->mPromptView()->isVisible());
         QVERIFY(cell->redDot()->isVisible());
         QVERIFY(!cell->mPortraitImgview()->pixmap().isNull());
+    }
+
+    // Each switch starts on; the guardian turns it off (row 1 asks first) and the server refuses,
+    // or the network is gone. Either way the switch shows what the cache holds.
+    void switchShowsTheCache_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("offline");
+        const struct {
+            int id;
+            const char *word;
+            const char *key;
+        } rows[] = {{kSettingAllowAllCalls, "E_WL", "enable_fn_wl"},
+                    {kSettingSmsLocation, "S_SMS_LOC", "smsSwh"},
+                    {kSettingWristFlipAnswer, "S_AUTO_ANSWER", "paType"}};
+        for (const auto &row : rows) {
+            QTest::addRow("%s refused", row.word) << row.id << row.word << row.key << false;
+            QTest::addRow("%s offline", row.word) << row.id << row.word << row.key << true;
+        }
+    }
+    void switchShowsTheCache()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, word);
+        QFETCH(QString, key);
+        QFETCH(bool, offline);
+        cache(vq71, key.toLatin1().constData(), 2);
+        openOn(vq71);
+        mApp.server.on(word, [word](const DevServerFrame &request) {
+            return QByteArrayList{"R_" + word.toUtf8() + "&1&" + request.field(1).toUtf8() + "&手表拒绝了设置"};
+        });
+        if (offline)
+            QZ_Reachability::shared()->setForcedReachable(false);
+        mHub.hub->mSettingTableview()->ensureWidgetVisible(mHub.cellOf(id));
+        QVERIFY(switchOf(id)->isChecked());
+
+        WindowInput::tap(switchOf(id));
+        if (offline) {
+            QCOMPARE(toastTexts(), QStringList{"网络连接不可用,请检查设置"});
+            QVERIFY(mApp.alertTexts().isEmpty());
+            QVERIFY(switchOf(id)->isChecked());
+            QVERIFY(!mHub.hub->isBusy());
+            QTest::qWait(50); // nothing leaves afterwards either
+            QCOMPARE(mApp.server.countOf(word), 0);
+            return;
+        }
+        if (id == kSettingAllowAllCalls) {
+            QCOMPARE(mApp.alertTexts(), QStringList{"温馨提示|关闭后只允许设置的亲情号码呼入!"});
+            QVERIFY(mApp.notifier.pressAlertButton(1)); // "确定"
+            mApp.notifier.clear();
+        }
+        QVERIFY(mApp.server.waitForWord(word));
+        QVERIFY(!switchOf(id)->isChecked()); // until the watch answers
+        QVERIFY(mApp.waitForRead("R_" + word));
+        QVERIFY(switchOf(id)->isChecked());
+        QVERIFY(cachedOn(vq71, key.toLatin1().constData()));
+        QCOMPARE(mApp.alertTexts(), QStringList{"温馨提示|手表拒绝了设置"}); // the server's message
+        QVERIFY(toastTexts().isEmpty());
+        QVERIFY(!mHub.hub->isBusy());
+    }
+
+    // What rebuilds the rows (a wish of this watch, administration handed over or taken on)
+    // leaves every row's detail as the hub showed it.
+    void rebuildKeepsEveryDetail_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("a wish of this watch") << "wish" << "P_WISHES";
+        QTest::newRow("administration handed over") << "handover" << "R_WEARER_CHANGE_ADMIN";
+        QTest::newRow("made administrator") << "admin" << "P_WADC";
+    }
+    void rebuildKeepsEveryDetail()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, word);
+        QZ_SettingsScreens::registerScreens();
+        QZ_GlobalData::shareQZData()->saveOneDeviceSilentTimeWithSilentArr(
+            p3708, {QVariantMap{{"enabled", 1}, {"range", "08001130"}, {"week", "1111100"}}});
+        openOn(p3708);
+        QCOMPARE(mHub.detailOf(kSettingSilentRanges), "08:00~11:30");
+        QVariantMap details;
+        for (int id = kSettingAllowAllCalls; id <= kSettingInsurance; ++id)
+            details.insert(QString::number(id), mHub.detailOf(id));
+        QVERIFY(!details.value(QString::number(kSettingContinuousLocation)).toString().isEmpty());
+
+        const int before = int(mApp.readWords.count(word));
+        if (cause == "wish")
+            mApp.simulation->peoplePlaces().pushWishes(p3708, {QVariantMap{{"imei", p3708}, {"id", 903}, {"content", "想要风筝"}}});
+        else if (cause == "handover")
+            mApp.server.push("R_WEARER_CHANGE_ADMIN&0&" + p3708.toUtf8() + "&ok");
+        else
+            QVERIFY(mApp.simulation->events().makeAdministrator("13800000000", p3708));
+        QVERIFY(mApp.waitForRead(word, before + 1));
+        for (int id = kSettingAllowAllCalls; id <= kSettingInsurance; ++id)
+            QCOMPARE(mHub.detailOf(id), details.value(QString::number(id)).toString());
+        QCOMPARE(mHub.cellOf(kSettingSilentRanges)->mDetailLabel()->text(), "08:00~11:30");
+    }
+
+    void silentPeriodPushRefreshesTheRow()
+    {
+        QZ_SettingsScreens::registerScreens();
+        openOn(vq71);
+        QVERIFY(mHub.detailOf(kSettingSilentRanges) != "09:00~10:00");
+        // The push is heard under the query's reply word.
+        const int before = int(mApp.readWords.count("R_Q_MUTE_RANGE"));
+        mApp.server.push(R"(P_MUTE_RANGE&[{"imei":"860000000000011","mrs":[{"no":1,"enabled":1,"range":"09001000"}]}])");
+        QVERIFY(mApp.waitForRead("R_Q_MUTE_RANGE", before + 1));
+        QCOMPARE(mHub.detailOf(kSettingSilentRanges), "09:00~10:00");
+        QCOMPARE(mHub.cellOf(kSettingSilentRanges)->mDetailLabel()->text(), "09:00~10:00");
+    }
+
+    // The application's own registrations, as it makes them at start-up.
+    static void registerEveryFeature()
+    {
+        QZ_AccountScreens::registerScreens();
+        QZ_WebScreens::registerScreens();
+        QZ_SettingsScreens::registerScreens();
+        QZ_InfoScreens::registerScreens();
+        QZ_VoiceScreens::registerScreens();
+        QZ_LocationScreens::registerScreens();
+    }
+
+    // The menu table against what this build registers: every listed row that opens a screen
+    // opens one when tapped; a row whose screen nobody registered is not listed.
+    void everyListedRowLeadsSomewhere_data()
+    {
+        QTest::addColumn<QString>("imei");
+        QTest::newRow("vq71") << vq71;
+        QTest::newRow("p3708") << p3708;
+    }
+    void everyListedRowLeadsSomewhere()
+    {
+        QFETCH(QString, imei);
+        registerEveryFeature();
+        openOn(imei);
+        const QVariantMap device = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
+        QList<int> listed;
+        for (const QList<int> &section : mHub.hub->mFunctionIDArr())
+            listed << section;
+        for (int id = kSettingAllowAllCalls; id <= kSettingGames; ++id) {
+            const std::optional<QZ_SettingRoute> route = QZ_SettingRoutes::route(id, device, {}, {});
+            if (route && !QZ_ScreenFactoryTable::shared().hasNamedScreen(route->screen))
+                QVERIFY2(!listed.contains(id), qPrintable(QStringLiteral("row %1 lists %2, which nobody registered").arg(id).arg(route->screen)));
+        }
+        QVERIFY(!listed.contains(kSettingFirmwareUpdate)); // no update manager in this build yet
+
+        const QList<int> acting{kSettingAllowAllCalls, kSettingSmsLocation, kSettingWristFlipAnswer, kSettingHelpDocument};
+        for (int id : std::as_const(listed)) {
+            if (acting.contains(id))
+                continue;
+            QZ_SettingTableViewCell *cell = mHub.cellOf(id);
+            mHub.hub->mSettingTableview()->ensureWidgetVisible(cell);
+            WindowInput::tap(cell);
+            QVERIFY2(mHub.navigation->viewControllers().size() == 2, qPrintable(QStringLiteral("row %1 is a dead tap").arg(id)));
+            mHub.navigation->popViewController();
+            QTRY_VERIFY(mHub.navigation->topViewController() == mHub.hub.data());
+        }
+    }
+
+    void hostRowsWithoutTheirScreensAreNotListed()
+    {
+        QZ_SystemConfig::shareSystemConfig()->setIsSdkVersion(true);
+        registerEveryFeature();
+        openOn(vq71);
+        const QList<QList<int>> menu = mHub.hub->mFunctionIDArr();
+        // Accompany mode, fences, places and home-school come with their features.
+        QCOMPARE(menu.mid(0, 4), (QList<QList<int>>{{kSettingWatchProfile}, {kSettingCollision, kSettingBelt},
+                                                    {kSettingHistory}, {kSettingSteps, kSettingGames}}));
     }
 
     void rowsOpenOtherFeaturesByName()

@@ -3,9 +3,12 @@
 #include "QZTestWorld.h"
 #include "QZ_SettingId.h"
 #include "QZ_SettingMenu.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_SettingRoutes.h"
 #include "QZ_SettingRowRecords.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchUpgradeManager.h"
 
 #include <QWidget>
 #include <memory>
@@ -18,7 +21,39 @@ using Menu = QList<QList<int>>;
 class TstSettingMenu : public QObject {
     Q_OBJECT
 
+    // An update manager that is always idle.
+    class IdleUpgradeManager : public QZ_WatchUpgradeManager {
+    public:
+        int model() const override { return kStateIdle; }
+        QString deviceName() const override { return {}; }
+        void setDeviceName(const QString &) override {}
+        void setHexName(const QString &) override {}
+    };
+
     HubFixture mHub;
+    IdleUpgradeManager mUpgrader;
+
+    static void registerPlaceholder(const QString &name)
+    {
+        QZ_ScreenFactoryTable::shared().registerNamedScreen(name, [](const QVariantMap &) { return new QZ_BaseViewController; });
+    }
+    // Every screen a row may open, with the update manager: the menu then follows the gates alone.
+    void registerEveryRowScreen(const QVariantMap &device)
+    {
+        for (int id = kSettingAllowAllCalls; id <= kSettingGames; ++id)
+            if (const auto route = QZ_SettingRoutes::route(id, device, {}, {}))
+                registerPlaceholder(route->screen);
+        registerPlaceholder("QZ_WatchUpgradeDetailViewController");
+        registerPlaceholder("QZ_BlueToothAccompanyViewController");
+        QZ_WatchUpgradeManager::install(&mUpgrader);
+    }
+    static QList<int> rowsOf(const Menu &menu)
+    {
+        QList<int> rows;
+        for (const QList<int> &section : menu)
+            rows << section;
+        return rows;
+    }
 
 private slots:
     void init()
@@ -30,6 +65,7 @@ private slots:
     {
         mHub.close();
         mHub.dropKeyWindow();
+        QZ_WatchUpgradeManager::install(nullptr);
     }
 
     void menuByWatch_data()
@@ -72,12 +108,36 @@ private slots:
         QZ_SystemConfig::shareSystemConfig()->setVersionType(edition);
         QZ_SystemConfig::shareSystemConfig()->setIsSdkVersion(sdk);
         const QVariantMap device = selectWatch("860000000000045", productId, sVer, admin);
+        registerEveryRowScreen(device);
         QCOMPARE(QZ_SettingMenu::build(device), menu);
+    }
+
+    // A row whose screen is not registered is no dead tap: it is not listed, and it is listed as
+    // soon as its screen registers under its name. The firmware row also wants the update manager.
+    void rowsLightUpOnceTheirScreenRegisters()
+    {
+        const QVariantMap device = selectWatch("860000000000011", "vq71", "VQ71_SV74_SMS_20261201");
+        const QList<int> unregistered = rowsOf(QZ_SettingMenu::build(device));
+        for (int id : {kSettingFamilyNumbers, kSettingMembers, kSettingBlueBuddy, kSettingFeeQuery, kSettingGoHome,
+                       kSettingAlarms, kSettingFirmwareUpdate})
+            QVERIFY2(!unregistered.contains(id), qPrintable(QString::number(id)));
+        for (int id : {kSettingAllowAllCalls, kSettingSmsLocation, kSettingWristFlipAnswer, kSettingHelpDocument})
+            QVERIFY(unregistered.contains(id)); // they act in the hub itself
+
+        registerPlaceholder(QZ_SettingRoutes::route(kSettingFamilyNumbers, device, {}, {})->screen);
+        registerPlaceholder("QZ_AlarmViewController");
+        registerPlaceholder("QZ_WatchUpgradeDetailViewController");
+        const QList<int> registered = rowsOf(QZ_SettingMenu::build(device));
+        QVERIFY(registered.contains(kSettingFamilyNumbers));
+        QVERIFY(registered.contains(kSettingAlarms));
+        QVERIFY(!registered.contains(kSettingFirmwareUpdate)); // no update manager yet
+        QZ_WatchUpgradeManager::install(&mUpgrader);
+        QVERIFY(rowsOf(QZ_SettingMenu::build(device)).contains(kSettingFirmwareUpdate));
     }
 
     void titlesByModel()
     {
-        selectWatch("860000000000029", "p3708", "P3708_SV10_20261201");
+        registerEveryRowScreen(selectWatch("860000000000029", "p3708", "P3708_SV10_20261201"));
         mHub.open();
         QCOMPARE(mHub.hub->title(), "更多");
         QCOMPARE(mHub.hub->getOneFunctionData(kSettingFamilyNumbers).value("title").toString(), "联系人");
@@ -207,7 +267,7 @@ private slots:
     {
         QFETCH(QVariantList, ranges);
         QFETCH(QString, detail);
-        selectWatch("860000000000011", "vq71", "VQ71_SV74_SMS_20261201");
+        registerEveryRowScreen(selectWatch("860000000000011", "vq71", "VQ71_SV74_SMS_20261201"));
         QZ_GlobalData::shareQZData()->saveOneDeviceSilentTimeWithSilentArr("860000000000011", ranges);
         mHub.open();
         // The full build leaves row 11 to the refresh that every appearance runs.
@@ -220,7 +280,7 @@ private slots:
     {
         // SDK host mode brings row 25, whose detail is light grey while detection is off.
         QZ_SystemConfig::shareSystemConfig()->setIsSdkVersion(true);
-        selectWatch("860000000000011", "vq71", "VQ71_SV74_SMS_20261201");
+        registerEveryRowScreen(selectWatch("860000000000011", "vq71", "VQ71_SV74_SMS_20261201"));
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
             "860000000000011", {QVariantMap{{"key", "enable_fn_wl"}, {"value", 1}}, QVariantMap{{"key", "cillSwh"}, {"value", 0}}});
         mHub.open();

@@ -3,12 +3,14 @@
 #include "QZ_CillObserveViewController.h"
 #include "QZ_Clock.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_RestoreFactorySettingViewController.h"
 #include "QZ_SegmentedControl.h"
 #include "QZ_SetGameViewController.h"
 #include "QZ_SetWatchBeltViewController.h"
 #include "QZ_SettingSwitch.h"
 #include "WatchScreenFixture.h"
+#include "WindowInput.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -200,6 +202,44 @@ private slots:
         QCOMPARE(screen->mSetGameBtn()->text(), "结束游戏");
         QCOMPARE(screen->mHandTypeSeg()->selectedSegmentIndex(), 0);
         QVERIFY(!screen->isBusy());
+    }
+
+    // The guardian turns the instruction pages to the magic wand: the page it comes to rest on
+    // selects the game, and the start button starts that game.
+    void pagerSelectsTheGameThatIsStarted_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::newRow("drag") << "drag";
+        QTest::newRow("touch") << "touch";
+    }
+    void pagerSelectsTheGameThatIsStarted()
+    {
+        QFETCH(QString, gesture);
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 16), QTime(16, 0))); // outside the silent periods
+        auto *screen = mScreen.open<QZ_SetGameViewController>("QZ_SetGameViewController", vq71);
+        QVERIFY(screen);
+        QZ_PagedScrollArea *pager = screen->mBackScrollview();
+        const int width = pager->viewport()->width();
+        QVERIFY(width > 0);
+        for (int page = 1; page <= 2; ++page) {
+            if (gesture == "drag")
+                WindowInput::drag(pager, -width / 3);
+            else
+                WindowInput::swipe(pager, -width / 3);
+            QCOMPARE(pager->currentPage(), page);
+            QCOMPARE(screen->mGameTypeSeg()->selectedSegmentIndex(), page);
+        }
+        QCOMPARE(screen->mGameTypeSeg()->segment(2)->text(), "魔法棒");
+        QCOMPARE(screen->mSetGameBtn()->text(), "开始游戏");
+        WindowInput::tap(screen->mSetGameBtn());
+        QVERIFY(mApp.waitForRead("R_SET_GAME"));
+        QCOMPARE(mScreen.sent("SET_GAME"),
+                 QStringList{"SET_GAME&" + vq71 + "_211&{\"enable\":true,\"game\":2,\"hand\":1,\"imei\":\"" + vq71 + "\"}"});
+
+        // A short drag back is no turn: the page and the game stay.
+        WindowInput::drag(pager, width / 10);
+        QCOMPARE(pager->currentPage(), 2);
+        QCOMPARE(screen->mGameTypeSeg()->selectedSegmentIndex(), 2);
     }
 
     void onlyTheGameReplyForItsWatchEndsTheWait()

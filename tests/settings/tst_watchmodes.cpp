@@ -4,6 +4,7 @@
 #include "QZ_WatchBellTypeViewController.h"
 #include "QZ_WatchworkModelViewController.h"
 #include "WatchScreenFixture.h"
+#include "WindowInput.h"
 
 #include <QPushButton>
 
@@ -94,10 +95,51 @@ private slots:
         QVERIFY(connection);
         QVERIFY(mScreen.pushReply("P_CM&[{\"imei\":\"" + vq71.toLatin1() + "\",\"connect_mode\":2}]", "P_CM"));
         QCOMPARE(checkedTexts(connection), QStringList{"短信+长连接方式"});
-        // A push for another watch reads this watch's value again.
+        // A push for another watch leaves the guardian's choice.
         connection->mBtnArr().first()->click();
         QVERIFY(mScreen.pushReply("P_CM&[{\"imei\":\"" + p3708.toLatin1() + "\",\"connect_mode\":0}]", "P_CM"));
-        QCOMPARE(checkedTexts(connection), QStringList{"短信+长连接方式"});
+        QCOMPARE(checkedTexts(connection), QStringList{"长连接方式"});
+    }
+
+    // A save waits for its confirmation through another watch's push, then caches, tells and
+    // leaves.
+    void anotherWatchsPushKeepsThePendingSave_data()
+    {
+        QTest::addColumn<QString>("screenName");
+        QTest::addColumn<QString>("setWord");
+        QTest::addColumn<QByteArray>("otherPush");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("ring mode") << "QZ_WatchBellTypeViewController" << "S_RING_MODE"
+                                   << QByteArray(R"(P_RI&[{"imei":"860000000000029","ringing":"1"}])") << "ring_mode" << 3 << "3";
+        QTest::newRow("connection mode") << "QZ_WatchworkModelViewController" << "S_CONNECT_MODE"
+                                         << QByteArray(R"(P_CM&[{"imei":"860000000000029","connect_mode":0}])") << "connect_mode" << 1 << "2";
+    }
+    void anotherWatchsPushKeepsThePendingSave()
+    {
+        QFETCH(QString, screenName);
+        QFETCH(QString, setWord);
+        QFETCH(QByteArray, otherPush);
+        QFETCH(QString, key);
+        QFETCH(int, option);
+        QFETCH(QString, saved);
+        mScreen.holdAnswers(setWord);
+        auto *screen = mScreen.open<QZ_WatchOptionViewController>(screenName, vq71);
+        QVERIFY(screen);
+        WindowInput::tap(screen->mBtnArr().at(option));
+        WindowInput::tap(screen->saveButton());
+        QVERIFY(mApp.server.waitForWord(setWord));
+        const QString echo = mScreen.sent(setWord).last().section('&', 1, 1);
+        QVERIFY(mScreen.pushReply(otherPush, QString::fromLatin1(otherPush.left(4))));
+        QVERIFY(screen->mBtnArr().at(option)->isChecked());
+        QVERIFY(screen->isBusy());
+
+        QVERIFY(mScreen.pushReply("R_" + setWord.toUtf8() + "&0&" + echo.toUtf8() + "&&", "R_" + setWord));
+        QCOMPARE(mScreen.cached(vq71, key).toString(), saved);
+        QCOMPARE(toastTexts(), QStringList{"设置成功"});
+        QZ_Timing::advance(QZ_WatchOptionViewController::kLeaveDelayMsecs);
+        QVERIFY(mScreen.isOnTop(mScreen.root));
     }
 
     void aRefusalReturnsToTheCachedValue()

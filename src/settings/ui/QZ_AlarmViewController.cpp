@@ -195,7 +195,12 @@ void QZ_AlarmViewController::handleSocketDisconnect(const QZ_Notification &notif
 
 void QZ_AlarmViewController::rebuildFrom(const QVariantMap &para, bool ownQueryAnswer)
 {
-    const bool named = mSetArr_.rebuildFromContent(para.value(QStringLiteral("content")), selectedImei());
+    const QVariant content = para.value(QStringLiteral("content"));
+    // Another watch's alarms are that watch's news: they leave this watch's list and its edits
+    // alone (the alarms live on the watches; the phone keeps none).
+    if (!ownQueryAnswer && !QZ_AlarmList::namesWatch(content, selectedImei()))
+        return;
+    const bool named = mSetArr_.rebuildFromContent(content, selectedImei());
     // An answer to this screen's own query speaks for the watch also when it lists none of its
     // alarms; a list of other watches only does not, and the default alarm it leaves is not saved.
     setWatchAnswered(named || ownQueryAnswer);

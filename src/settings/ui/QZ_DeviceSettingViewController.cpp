@@ -318,6 +318,8 @@ void QZ_DeviceSettingViewController::gotoBluetoothQZ()
 void QZ_DeviceSettingViewController::fnsSwitchAction(QZ_SettingSwitch *control)
 {
     QZ_AnalyticsService::shared().event(QStringLiteral("FNS"));
+    if (!canSendOrShowCache())
+        return;
     const bool on = control->isChecked();
     const int tag = on ? kAlertTagFnsOn : kAlertTagFnsOff;
     QPointer<QZ_DeviceSettingViewController> self(this);
@@ -334,6 +336,8 @@ void QZ_DeviceSettingViewController::fnsSwitchAction(QZ_SettingSwitch *control)
 void QZ_DeviceSettingViewController::smsSwitchAction(QZ_SettingSwitch *control)
 {
     QZ_AnalyticsService::shared().event(QStringLiteral("SMS"));
+    if (!canSendOrShowCache())
+        return;
     if (!control->isChecked()) {
         socketCall_SetSmsSwh(false);
         return;
@@ -379,6 +383,16 @@ bool QZ_DeviceSettingViewController::canSend()
     return !selectedImei().isEmpty() && QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true);
 }
 
+// A switch shows what the cache holds: one whose change cannot go out (the gate has shown its
+// toast) goes back at once.
+bool QZ_DeviceSettingViewController::canSendOrShowCache()
+{
+    if (canSend())
+        return true;
+    reloadTable();
+    return false;
+}
+
 void QZ_DeviceSettingViewController::hideNetHud()
 {
     if (mNetHud != 0)
@@ -394,13 +408,17 @@ void QZ_DeviceSettingViewController::showNetHud()
 
 void QZ_DeviceSettingViewController::socketCall_SetFnsSwh(bool on)
 {
-    if (canSend() && QZ_SocketFamilyNum::packageSetFnsSwhWithFlag(selectedImei(), on))
+    if (!canSendOrShowCache())
+        return;
+    if (QZ_SocketFamilyNum::packageSetFnsSwhWithFlag(selectedImei(), on))
         showNetHud();
+    else
+        reloadTable();
 }
 
 void QZ_DeviceSettingViewController::socketCall_SetSmsSwh(bool on)
 {
-    if (!canSend())
+    if (!canSendOrShowCache())
         return;
     const QString imei = selectedImei();
     mNewSetDic = {imei, {QVariantMap{{QStringLiteral("value"), on ? 1 : 0}, {QStringLiteral("key"), QStringLiteral("smsSwh")}}}};
@@ -410,7 +428,7 @@ void QZ_DeviceSettingViewController::socketCall_SetSmsSwh(bool on)
 
 void QZ_DeviceSettingViewController::socketCall_SetPaSwhWithTime(int type, int time)
 {
-    if (!canSend())
+    if (!canSendOrShowCache())
         return;
     const QString imei = selectedImei();
     mNewPaSetArry = {imei,

@@ -89,6 +89,7 @@ private:
     QString selectedImei() const;
     QVariantMap selectedDevice() const;
     bool canSend();
+    bool canSendOrShowCache();
     void showNetHud();
     void reloadTable();
     void bindSwitch(QZ_SettingTableViewCell *cell, int id, int row, bool on);

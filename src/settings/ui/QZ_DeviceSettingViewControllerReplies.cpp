@@ -64,10 +64,11 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
     hearReply(QStringLiteral("R_E_WL"), [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
-        // The command layer has stored the switch in the settings cache.
+        // The command layer has stored a confirmed switch in the settings cache and shown a
+        // refusal's message; either way the switch shows the cache.
+        updateViewData();
+        reloadTable();
         if (isSuccess(para) && namesSelectedWatch(para) && para.contains(QStringLiteral("on"))) {
-            updateViewData();
-            reloadTable();
             const QString message = para.value(kSuccessMsg).toString();
             showToast(message.isEmpty() ? QZ_Localizable::text("设置成功") : message);
         }
@@ -111,12 +112,13 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
         updateViewData();
         reloadTable();
     });
-    // The command layer has cached what these say.
+    // The command layer has cached what these say. The silent-period push reaches screens under
+    // the query's reply word, as does any watch's query answer.
     const auto refreshRows = [this](const QZ_ReplyEvent &) {
         updateViewData();
         reloadTable();
     };
-    for (const char *word : {"P_AA", "R_Q_TLD", "TLD", "P_MUTE_RANGE"})
+    for (const char *word : {"P_AA", "R_Q_TLD", "TLD", "R_Q_MUTE_RANGE"})
         hearReply(QLatin1String(word), refreshRows);
 
     // Changes that decide which rows the menu shows, or their marks.
@@ -148,9 +150,14 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
     hearReply(QStringLiteral("P_AUTO_POWER"), autoPowerAnswer);
 }
 
+// The full build leaves the rows that the refresh and the work-mode record fill: both run again,
+// so a rebuild keeps every row's detail.
 void QZ_DeviceSettingViewController::rebuildRows()
 {
     initViewData();
+    updateViewData();
+    if (!mWorkmodeDic_.isEmpty())
+        updateWorkmode();
     reloadTable();
 }
 

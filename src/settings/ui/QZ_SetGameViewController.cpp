@@ -6,6 +6,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_SegmentedControl.h"
 #include "QZ_SilentTimeJudge.h"
 #include "QZ_SocketEngine.h"
@@ -13,12 +14,9 @@
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
-#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 struct Game {
@@ -36,7 +34,6 @@ const char *const kCommonLines[] = {
     "2,点击“开始游戏”即可开始游戏,单次游戏持续15分钟",
     "3,教一教孩子如下游戏动作(注意:静音/静默时段开启时不能玩游戏.正在玩游戏时,若开启静音/静默时段则游戏将无声音)",
 };
-constexpr int kPageScrollMsecs = 300;
 } // namespace
 
 QZ_SetGameViewController::QZ_SetGameViewController(QWidget *parent) : QZ_BaseViewController(parent) {}
@@ -96,15 +93,10 @@ void QZ_SetGameViewController::initViewElement()
     mHandTypeSeg_ = new QZ_SegmentedControl({QZ_Localizable::text("左手"), QZ_Localizable::text("右手")}, this);
     connect(mHandTypeSeg_, &QZ_SegmentedControl::valueChanged, this, [this] { segValueChanged(mHandTypeSeg_); });
 
-    mBackScrollview_ = new QScrollArea(this);
-    mBackScrollview_->setFrameShape(QFrame::NoFrame);
-    mBackScrollview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mBackScrollview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mPages = new QWidget;
+    mBackScrollview_ = new QZ_PagedScrollArea(this);
     for (int game = 0; game < kGames; ++game)
-        mGamePages << initGamePage(game);
-    mBackScrollview_->setWidget(mPages);
-    connect(mBackScrollview_->horizontalScrollBar(), &QScrollBar::sliderReleased, this, &QZ_SetGameViewController::scrollViewDidEndDecelerating);
+        mBackScrollview_->addPage(initGamePage(game));
+    connect(mBackScrollview_, &QZ_PagedScrollArea::pageSettled, this, &QZ_SetGameViewController::scrollViewDidEndDecelerating);
 
     mSetGameBtn_ = new QPushButton(this);
     mSetGameBtn_->setObjectName(QStringLiteral("setGameButton"));
@@ -122,7 +114,7 @@ void QZ_SetGameViewController::initViewElement()
 
 QWidget *QZ_SetGameViewController::initGamePage(int game)
 {
-    auto *page = new QScrollArea(mPages);
+    auto *page = new QScrollArea;
     page->setFrameShape(QFrame::NoFrame);
     page->setWidgetResizable(true);
     page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -159,14 +151,9 @@ QWidget *QZ_SetGameViewController::initGamePage(int game)
 
 void QZ_SetGameViewController::modifyViewFrame()
 {
-    if (!mBackScrollview_)
-        return;
-    // The pages stand side by side, one area wide each.
-    const QSize area = mBackScrollview_->viewport()->size();
-    mPages->resize(area.width() * kGames, area.height());
-    for (int i = 0; i < mGamePages.size(); ++i)
-        mGamePages.at(i)->setGeometry(i * area.width(), 0, area.width(), area.height());
-    mBackScrollview_->horizontalScrollBar()->setValue(mGameTypeSeg_->selectedSegmentIndex() * area.width());
+    // The pager keeps its pages side by side, one area wide each; it shows the selected game's.
+    if (mBackScrollview_)
+        mBackScrollview_->scrollToPage(mGameTypeSeg_->selectedSegmentIndex(), false);
 }
 
 // ---- the button ------------------------------------------------------------------------------
@@ -190,21 +177,14 @@ void QZ_SetGameViewController::segValueChanged(QZ_SegmentedControl *sender)
     if (sender != mGameTypeSeg_)
         return; // the hand is read when the next request is sent
     const int game = sender->selectedSegmentIndex();
-    auto *scroll = new QPropertyAnimation(mBackScrollview_->horizontalScrollBar(), "value", this);
-    scroll->setDuration(kPageScrollMsecs);
-    scroll->setEndValue(game * mBackScrollview_->viewport()->width());
-    scroll->start(QAbstractAnimation::DeleteWhenStopped);
+    mBackScrollview_->scrollToPage(game, true);
     initStartEndBtn(game);
 }
 
-void QZ_SetGameViewController::scrollViewDidEndDecelerating()
+void QZ_SetGameViewController::scrollViewDidEndDecelerating(int page)
 {
-    const int width = mBackScrollview_->viewport()->width();
-    if (width <= 0)
-        return;
-    const int game = std::clamp(mBackScrollview_->horizontalScrollBar()->value() / width, 0, kGames - 1);
-    mGameTypeSeg_->setSelectedSegmentIndex(game);
-    initStartEndBtn(game);
+    mGameTypeSeg_->setSelectedSegmentIndex(page);
+    initStartEndBtn(page);
 }
 
 void QZ_SetGameViewController::setGameStartAction()

@@ -5,7 +5,7 @@
 #include <QVariantMap>
 
 class QPushButton;
-class QScrollArea;
+class QZ_PagedScrollArea;
 class QZ_SegmentedControl;
 
 // The watch's three motion games (shooting, drumming, a magic wand), one page of instructions
@@ -22,7 +22,7 @@ public:
 
     QZ_SegmentedControl *mGameTypeSeg() const { return mGameTypeSeg_; }
     QZ_SegmentedControl *mHandTypeSeg() const { return mHandTypeSeg_; }
-    QScrollArea *mBackScrollview() const { return mBackScrollview_; }
+    QZ_PagedScrollArea *mBackScrollview() const { return mBackScrollview_; }
     QPushButton *mSetGameBtn() const { return mSetGameBtn_; }
     QVariantMap mGameStatusDic() const { return mGameStatusDic_; }
     bool isBusy() const { return mNetHud != 0; }
@@ -31,7 +31,8 @@ public:
     // True when a start is allowed now.
     bool isInSilentTime() const;
     void segValueChanged(QZ_SegmentedControl *sender);
-    void scrollViewDidEndDecelerating();
+    // The pager came to rest on a page: its game becomes the selected one.
+    void scrollViewDidEndDecelerating(int page);
     void setGameStartAction();
     void socketCall_startGame(int game, bool on);
 
@@ -51,9 +52,7 @@ private:
 
     QZ_SegmentedControl *mGameTypeSeg_ = nullptr;
     QZ_SegmentedControl *mHandTypeSeg_ = nullptr;
-    QScrollArea *mBackScrollview_ = nullptr;
-    QWidget *mPages = nullptr;
-    QList<QWidget *> mGamePages; // shooting, drumming, magic wand
+    QZ_PagedScrollArea *mBackScrollview_ = nullptr; // shooting, drumming, magic wand
     QPushButton *mSetGameBtn_ = nullptr;
     QVariantMap mGameStatusDic_;
     int mNetHud = 0;

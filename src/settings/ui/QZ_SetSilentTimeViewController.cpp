@@ -317,10 +317,11 @@ void QZ_SetSilentTimeViewController::hearWatchReplies()
         mPendingSaveImei.clear();
     };
     // The daily form names its watch; the weekly form's records carry it only inside their content.
+    // The daily push reaches screens as a successful query answer of its watch, so this one
+    // subscription hears both.
     const QString imei = selectedImei();
     hearReply(QStringLiteral("R_Q_MUTE_RANGE"), queryAnswer, imei);
     hearReply(QStringLiteral("R_Q_FORBID_RANGE"), queryAnswer);
-    hearReply(QStringLiteral("P_MUTE_RANGE"), push, imei);
     hearReply(QStringLiteral("P_FORBID_RANGE"), push);
     hearReply(QStringLiteral("R_S_MUTE_RANGE"), saveAnswer);
     hearReply(QStringLiteral("R_S_FORBID_RANGE"), saveAnswer);

@@ -31,10 +31,14 @@ QString QZ_WatchOptionViewController::selectedImei() const
     return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
 }
 
+QVariantMap QZ_WatchOptionViewController::cachedEntry(const QString &imei) const
+{
+    return imei.isEmpty() ? QVariantMap() : QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(imei, mForm.cacheKey);
+}
+
 int QZ_WatchOptionViewController::cachedValue(const QString &imei) const
 {
-    const QVariant value = imei.isEmpty() ? QVariant()
-                                          : QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(imei, mForm.cacheKey).value(QStringLiteral("value"));
+    const QVariant value = cachedEntry(imei).value(QStringLiteral("value"));
     const int read = QZ_WearerKey::isNull(value) || value.toString().isEmpty() ? mForm.defaultValue : int(QZ_WearerKey::int64Of(value));
     return std::clamp(read, 0, mForm.upperLimit);
 }
@@ -67,6 +71,7 @@ void QZ_WatchOptionViewController::viewDidLoad()
     column->addWidget(line);
 
     mValue = cachedValue(selectedImei());
+    mReadEntry = cachedEntry(selectedImei());
     for (const Option &option : std::as_const(mForm.options)) {
         const QString text = option.note.isEmpty() ? option.text : option.text + QLatin1Char('\n') + option.note;
         auto *button = new QPushButton(text, this);
@@ -157,7 +162,10 @@ void QZ_WatchOptionViewController::hearWatchReplies()
         mPendingImei.clear();
         QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
     });
-    hearReply(mForm.pushWord, [this](const QZ_ReplyEvent &) { showCachedValue(); });
+    hearReply(mForm.pushWord, [this](const QZ_ReplyEvent &) {
+        if (cachedEntry(selectedImei()) != mReadEntry)
+            showCachedValue();
+    });
 }
 
 void QZ_WatchOptionViewController::showCachedValue()
@@ -166,6 +174,7 @@ void QZ_WatchOptionViewController::showCachedValue()
     if (!imei.isEmpty()) {
         // The watch's value as cached now: a push has written it, a refusal left the old one.
         mValue = cachedValue(imei);
+        mReadEntry = cachedEntry(imei);
         const bool carried = std::any_of(mForm.options.cbegin(), mForm.options.cend(),
                                          [this](const Option &option) { return option.value == mValue; });
         if (carried)

@@ -10,7 +10,8 @@ class QPushButton;
 
 // The base of the ring-mode and connection-mode screens: one option of a short list is picked,
 // sent with the screen's own word and, once confirmed, cached under the screen's key for the
-// watch it was sent for. A push, or a refusal, puts the selection back on the cached value.
+// watch it was sent for. A push for this watch, or a refusal, puts the selection back on the
+// cached value; a push for another watch leaves the selection and the pending save alone.
 class QZ_WatchOptionViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
@@ -60,6 +61,7 @@ private:
     // Puts the selection back on the watch's cached value and drops any pending entry.
     void showCachedValue();
     int cachedValue(const QString &imei) const;
+    QVariantMap cachedEntry(const QString &imei) const;
     void select(int value);
     void hideNetHud();
 
@@ -70,5 +72,8 @@ private:
     // The entry sent and not yet confirmed, with the watch it was sent for.
     QString mPendingImei;
     QVariantMap mNewSetDic;
+    // The selected watch's cache entry as last read: a push that leaves it as it was spoke of
+    // another watch (the push names its watches only in what it caches).
+    QVariantMap mReadEntry;
     int mNetHud = 0;
 };
