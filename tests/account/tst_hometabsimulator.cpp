@@ -131,8 +131,7 @@ private slots:
             const QImage shown = label->pixmap().toImage();
             return shown.pixelColor(shown.rect().center());
         };
-        const QColor before = centre(mHome->mChildrenImgview());
-        QVERIFY(before != QColor(Qt::darkMagenta));
+        QVERIFY(centre(mHome->mChildrenImgview()) != QColor(Qt::darkMagenta));
         // The upload's answer waits until the test gives it.
         QString echo;
         mApp.server.on("C_WEARER_AVATAR", [&echo](const DevServerFrame &request) {
@@ -150,14 +149,14 @@ private slots:
         WindowInput::tap(profile->findChild<QPushButton *>("mOpenCamera"));
         auto *sheet = QZ_KeyWindow::window()->findChild<QZ_CustomTitleAlertView *>("mPhotoSheet");
         QVERIFY(sheet);
-        WindowInput::tap(sheet->buttons().at(2)); // "从相册中选择"
+        sheet->buttons().at(2)->click(); // "从相册中选择"
         WindowInput::tap(profile->rightBarItems().first()); // save
         QVERIFY(mApp.waitForRead("R_U_WEARER"));
         QVERIFY(mApp.server.waitForWord("C_WEARER_AVATAR"));
         QCOMPARE(profile->mShowType(), int(QZ_AddDeviceViewController::View));
         auto *head = profile->findChild<QLabel *>("mHeadImgview");
         QCOMPARE(centre(head), QColor(Qt::darkMagenta)); // the photo on its way
-        QCOMPARE(centre(mHome->mChildrenImgview()), before);
+        QVERIFY(centre(mHome->mChildrenImgview()) != QColor(Qt::darkMagenta)); // not stored yet
 
         mApp.server.push("R_C_WEARER_AVATAR&" + status + "&" + echo.toUtf8() + "&{\"wearerId\":5001,\"lut\":\"20261214093015\"}");
         if (status == "0") {

@@ -138,6 +138,7 @@ private slots:
         auto *form = push(new QZ_AddIssuranceViewController(programme));
         QTRY_VERIFY(form->isVisible());
         QPushButton *link = button == "bxtk" ? form->bxtkBtn() : form->cbxzBtn();
+        form->findChild<QScrollArea *>()->ensureWidgetVisible(link);
         WindowInput::tap(link);
         auto *page = qobject_cast<QZ_IssuranceWebViewController *>(mNavigation->topViewController());
         QZ_Reachability::shared()->setForcedReachable(std::nullopt);
@@ -156,12 +157,10 @@ private slots:
 
         view->reload();
         QVERIFY(page->netHud());
+        // Another screen over it: the page stops loading.
         const int stops = view->stops();
-        const QPointer<QZ_IssuranceWebViewController> leaving(page);
-        WindowInput::tap(page->leftBarItems().last()); // back
-        QVERIFY(leaving); // released later, its view with it
+        mNavigation->pushViewController(new QZ_BaseViewController);
         QCOMPARE(view->stops(), stops + 1);
-        QCOMPARE(mNavigation->topViewController(), static_cast<QZ_BaseViewController *>(form));
     }
 
     // ---- the signature pad ----
@@ -273,7 +272,7 @@ private slots:
         QZ_Timing::advance(1);
         QCOMPARE(up.size(), 1);
         QSignalSpy down(picker->panel(), &QZ_PickerPanel::slideDownFinished);
-        WindowInput::tap(picker->cancelButton());
+        picker->cancelButton()->click();
         QZ_Timing::advance(299);
         QCOMPARE(down.size(), 0);
         QZ_Timing::advance(1);

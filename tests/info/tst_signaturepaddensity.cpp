@@ -5,6 +5,7 @@
 #include "QZ_SigntureViewController.h"
 
 #include <QWindow>
+#include <algorithm>
 
 namespace {
 // The largest difference of one colour channel between two pictures of the same size.
@@ -15,8 +16,8 @@ int largestDifference(const QImage &a, const QImage &b)
         for (int x = 0; x < a.width(); ++x) {
             const QColor p = a.pixelColor(x, y);
             const QColor q = b.pixelColor(x, y);
-            largest = qMax({largest, qAbs(p.red() - q.red()), qAbs(p.green() - q.green()), qAbs(p.blue() - q.blue()),
-                            qAbs(p.alpha() - q.alpha())});
+            largest = std::max({largest, qAbs(p.red() - q.red()), qAbs(p.green() - q.green()), qAbs(p.blue() - q.blue()),
+                                qAbs(p.alpha() - q.alpha())});
         }
     }
     return largest;

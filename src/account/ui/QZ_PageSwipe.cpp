@@ -31,8 +31,7 @@ int QZ_PageSwipe::currentPage() const
 
 bool QZ_PageSwipe::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!mStrip)
-        return false;
+    // Only input reaches the strip: other events also come while it is being destroyed.
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPoint>
-#include <QPointer>
 
 class QScrollArea;
 class QWidget;
@@ -42,7 +41,7 @@ private:
     void settleOn(int page);
     int currentPage() const;
 
-    QPointer<QScrollArea> mStrip;
+    QScrollArea *mStrip; // the parent: it outlives this
     QPoint mPressAt;
     int mPressOffset = 0;
     bool mPressed = false;

@@ -190,7 +190,7 @@ bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, Q
     switch (next.action) {
     case Action::Reply:
         if (newSession) {
-            const QByteArray cookie = kSessionCookie + '=' + session + "; Path=/; Secure; HttpOnly";
+            const QByteArray cookie = kSessionCookie + '=' + session + "; Path=/; HttpOnly";
             makeResponder(request, socket).write(next.body, {{"Content-Type", next.contentType}, {"Set-Cookie", cookie}});
         } else {
             makeResponder(request, socket).write(next.body, next.contentType);
