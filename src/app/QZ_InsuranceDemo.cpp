@@ -9,6 +9,7 @@
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_IssuranceViewController.h"
+#include "QZ_IssuranceWebViewController.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_LookIssuranceViewController.h"
 #include "QZ_NavigationController.h"
@@ -113,8 +114,24 @@ void QZ_InsuranceDemo::fillForm()
     form->agreeAction();
     mSteps->later([this] {
         mScreenshot(QStringLiteral("122-insurance-form.png"));
-        pickProvince();
+        readTerms();
     });
+}
+
+void QZ_InsuranceDemo::readTerms()
+{
+    top<QZ_AddIssuranceViewController>()->bxtkBtn()->click();
+    mSteps->waitFor(
+        QStringLiteral("the insurer's terms"),
+        [this] {
+            auto *terms = top<QZ_IssuranceWebViewController>();
+            return terms && terms->webView() && terms->webView()->title() == QStringLiteral("保险条款") && !terms->netHud();
+        },
+        [this] {
+            mScreenshot(QStringLiteral("122a-insurance-terms.png"));
+            top<QZ_IssuranceWebViewController>()->naviBackBtnAction();
+            mSteps->later([this] { pickProvince(); });
+        });
 }
 
 void QZ_InsuranceDemo::pickProvince()

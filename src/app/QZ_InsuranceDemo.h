@@ -25,6 +25,7 @@ public:
 private:
     void join();
     void fillForm();
+    void readTerms();
     void pickProvince();
     void sign();
     void submit();

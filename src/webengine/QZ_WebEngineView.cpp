@@ -3,6 +3,7 @@
 #include "QZ_WebEnginePage.h"
 
 #include <QChildEvent>
+#include <QInputDevice>
 #include <QMouseEvent>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
@@ -12,7 +13,16 @@
 #include <QWheelEvent>
 
 namespace {
-// A drag this far down with the page at its top counts as a pull.
+// A mouse-wheel notch (120 eighths of a degree) as the distance a page scrolls for it.
+constexpr qreal kNotchPoints = 40;
+constexpr qreal kNotchAngle = 120;
+// Wheel turns further apart than this are separate gestures.
+constexpr qint64 kWheelGestureGapMsecs = 300;
+
+bool isTouch(const QPointerEvent *event)
+{
+    return event->device() && event->device()->type() == QInputDevice::DeviceType::TouchScreen;
+}
 } // namespace
 
 QZ_WebEngineView::QZ_WebEngineView()
@@ -131,8 +141,54 @@ bool QZ_WebEngineView::atTop() const
 
 void QZ_WebEngineView::pulled(qreal points)
 {
+    mPull = points;
     if (mDelegate)
         mDelegate->webViewDidPullDown(points);
+}
+
+void QZ_WebEngineView::endPull()
+{
+    if (mPull > 0)
+        pulled(0);
+}
+
+// A pull adds up the steps of one gesture past the top: the pixels a touchpad reports, or the
+// distance of each mouse-wheel notch; a step down, or a page not at its top, ends it.
+void QZ_WebEngineView::wheelPull(const QWheelEvent *wheel)
+{
+    const bool apart = wheel->timestamp() - mLastWheelAt > quint64(kWheelGestureGapMsecs);
+    mLastWheelAt = wheel->timestamp();
+    switch (wheel->phase()) {
+    case Qt::ScrollBegin:
+        endPull();
+        break;
+    case Qt::ScrollEnd:
+    case Qt::ScrollMomentum: // the hand has let go
+        endPull();
+        return;
+    case Qt::NoScrollPhase:
+        if (apart)
+            endPull();
+        break;
+    default:
+        break;
+    }
+    const qreal step = !wheel->pixelDelta().isNull() ? wheel->pixelDelta().y()
+                                                     : wheel->angleDelta().y() * kNotchPoints / kNotchAngle;
+    if (step <= 0 || !atTop()) {
+        endPull();
+        return;
+    }
+    pulled(mPull + step);
+}
+
+void QZ_WebEngineView::dragPull(qreal y)
+{
+    if (!mDragging)
+        return;
+    const qreal down = y - mDragFromY;
+    if (down > 0 && atTop())
+        pulled(down);
 }
 
 void QZ_WebEngineView::watchInput()
@@ -156,20 +212,28 @@ bool QZ_WebEngineView::eventFilter(QObject *watched, QEvent *event)
     }
     switch (event->type()) {
     case QEvent::Wheel:
-        if (const int turn = static_cast<QWheelEvent *>(event)->angleDelta().y(); turn > 0 && atTop())
-            pulled(turn);
+        wheelPull(static_cast<QWheelEvent *>(event));
         break;
+    // A finger drags the page; a mouse drag selects text and is no pull.
+    case QEvent::TouchBegin:
     case QEvent::MouseButtonPress:
-        mPressed = true;
-        mPressAt = static_cast<QMouseEvent *>(event)->position().toPoint();
+        if (auto *press = static_cast<QPointerEvent *>(event); isTouch(press) && press->pointCount() > 0) {
+            mDragging = true;
+            mDragFromY = press->point(0).position().y();
+        }
         break;
+    case QEvent::TouchUpdate:
     case QEvent::MouseMove:
-        if (const qreal pull = static_cast<QMouseEvent *>(event)->position().y() - mPressAt.y();
-            mPressed && pull > 0 && atTop())
-            pulled(pull);
+        if (auto *move = static_cast<QPointerEvent *>(event); isTouch(move) && move->pointCount() > 0)
+            dragPull(move->point(0).position().y());
         break;
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
     case QEvent::MouseButtonRelease:
-        mPressed = false;
+        if (isTouch(static_cast<QPointerEvent *>(event))) {
+            mDragging = false;
+            endPull();
+        }
         break;
     default:
         break;

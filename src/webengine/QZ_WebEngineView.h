@@ -4,10 +4,10 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QPoint>
 
 class QWebEngineProfile;
 class QWebEngineView;
+class QWheelEvent;
 class QZ_WebEnginePage;
 
 // The web view on QtWebEngine: an off-the-record profile of its own (nothing kept on disk), no
@@ -39,6 +39,9 @@ private:
     void watchInput();
     bool atTop() const;
     void pulled(qreal points);
+    void endPull();
+    void wheelPull(const QWheelEvent *wheel);
+    void dragPull(qreal y);
 
     QWebEngineProfile *mProfile;
     QZ_WebEnginePage *mPage;
@@ -46,6 +49,9 @@ private:
     QObject *mViewObject; // compared with while the view is being destroyed
     QPointer<QObject> mWatched;
     QZ_WebViewDelegate *mDelegate = nullptr;
-    QPoint mPressAt;
-    bool mPressed = false;
+    // The gesture in progress past the top: its pull so far, in points.
+    qreal mPull = 0;
+    quint64 mLastWheelAt = 0;
+    bool mDragging = false;
+    qreal mDragFromY = 0;
 };

@@ -103,6 +103,43 @@ private slots:
         QCOMPARE(app.server.countOf("G_BINDING_VALIDATION_CODE"), 2);
     }
 
+    // Whoever scanned a code of the bare landing address would send the whole address as the
+    // code: a success without a code, like a refusal, keeps the code shown and the server says why.
+    void aReplyWithoutACodeKeepsThePreviousImage_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QByteArray>("last"); // the reply's JSON or message
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("success without code") << QByteArray("0")
+                                              << QByteArray("{\"code\":\"\",\"msg\":\"请稍后再试\",\"survival\":5}")
+                                              << "请稍后再试";
+        QTest::newRow("success with a null code") << QByteArray("0") << QByteArray("{\"code\":null,\"survival\":5}") << "";
+        QTest::newRow("refusal") << QByteArray("E301") << QByteArray("手表不存在") << "手表不存在";
+    }
+    void aReplyWithoutACodeKeepsThePreviousImage()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QByteArray, last);
+        QFETCH(QString, alert);
+        QVERIFY(open());
+        const QImage first = screen->qrImage();
+        const QString time = label("mTimeLabel");
+        const QString prompt = label("mPromptLabel");
+        QVERIFY(!first.isNull());
+        app.server.on("G_BINDING_VALIDATION_CODE", [status, last](const DevServerFrame &request) {
+            return QByteArrayList{"R_G_BINDING_VALIDATION_CODE&" + status + "&" + request.field(1).toUtf8() + "&" + last};
+        });
+        app.notifier.clear();
+        QPushButton *refresh = screen->findChild<QPushButton *>("mRefreshBtn");
+        QWidget *window = refresh->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, refresh->mapTo(window, refresh->rect().center()));
+        QVERIFY(app.waitForRead("R_G_BINDING_VALIDATION_CODE", 2));
+        QCOMPARE(screen->qrImage(), first);
+        QCOMPARE(label("mTimeLabel"), time);
+        QCOMPARE(label("mPromptLabel"), prompt);
+        QCOMPARE(app.notifier.textsOfKind("alert"), alert.isEmpty() ? QStringList() : QStringList{alert});
+    }
+
     void shareButton_data()
     {
         QTest::addColumn<int>("edition");

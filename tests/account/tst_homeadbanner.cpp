@@ -1,7 +1,9 @@
 #include "HomeTabFixture.h"
 #include "OperatorServicesWorld.h"
 #include "QZTest.h"
+#include "WindowInput.h"
 #include "QZ_PageControl.h"
+#include "QZ_PageSwipe.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WebImageJob.h"
@@ -203,6 +205,72 @@ private slots:
         fx.home->show();
         QCOMPARE(fx.home->mAdPageControl()->currentPage(), 0);
         QCOMPARE(strip()->value(), 0);
+    }
+
+    // By hand: a drag or a finger's swipe over the pictures, or a horizontal wheel, turns one
+    // page; the dots follow, the 5 s steps count anew from the page reached, and a picture
+    // dragged over is not opened.
+    void theHandMovesTheBannerPageByPage_data()
+    {
+        QTest::addColumn<QString>("hand");
+        QTest::addColumn<QList<int>>("pages"); // after each of three gestures
+        QTest::newRow("mouse drag to the left") << "drag" << QList<int>{1, 2, 2};
+        QTest::newRow("finger swipe to the left") << "swipe" << QList<int>{1, 2, 2};
+        QTest::newRow("a quarter page back to the right") << "dragBack" << QList<int>{0, 0, 0};
+        QTest::newRow("a few points: falls back") << "nudge" << QList<int>{0, 0, 0};
+        QTest::newRow("wheel notches") << "wheel" << QList<int>{1, 2, 2};
+        QTest::newRow("touchpad steps add up to a page") << "touchpad" << QList<int>{0, 0, 1};
+    }
+    void theHandMovesTheBannerPageByPage()
+    {
+        QFETCH(QString, hand);
+        QFETCH(QList<int>, pages);
+        pictures().scriptRawReply(DevServerOperatorPictures::kAdListPath,
+                                  adsReply({QJsonObject{{"imgUrl", pictures().pictureUrl("ad-1.png")}, {"link", "https://127.0.0.1:1/a"}},
+                                            QJsonObject{{"imgUrl", pictures().pictureUrl("ad-2.png")}, {"link", "https://127.0.0.1:1/b"}},
+                                            QJsonObject{{"imgUrl", pictures().pictureUrl("ad-3.png")}, {"link", "https://127.0.0.1:1/c"}}}));
+        showAndWaitForAds();
+        QWidget *banner = fx.home->mAdScrollView()->viewport();
+        const int width = bannerWidth();
+        const QPoint middle = banner->rect().center();
+        QZ_PageControl *dots = fx.home->mAdPageControl();
+        QList<int> reached;
+        for (int gesture = 0; gesture < 3; ++gesture) {
+            QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 100);
+            if (hand == "drag")
+                WindowInput::drag(banner, middle, QPoint(-width / 2, 0));
+            else if (hand == "swipe")
+                WindowInput::swipe(banner, middle, QPoint(-width / 3, 0));
+            else if (hand == "dragBack")
+                WindowInput::drag(banner, middle, QPoint(width / 4, 0));
+            else if (hand == "nudge")
+                WindowInput::drag(banner, middle, QPoint(-width / 8, 0));
+            else if (hand == "wheel")
+                WindowInput::wheel(banner, QPoint(-QZ_PageSwipe::kWheelNotch, 0));
+            else
+                WindowInput::wheel(banner, QPoint(-QZ_PageSwipe::kWheelNotch / 3, 0), QPoint(-20, 0));
+            reached << strip()->value() / width;
+            QCOMPARE(strip()->value() % width, 0);
+            QCOMPARE(dots->currentPage(), reached.last());
+        }
+        QCOMPARE(reached, pages);
+        QVERIFY(fx.opened.isEmpty());
+        // The steps wait a whole 5 s from the last touch.
+        QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 100);
+        QCOMPARE(dots->currentPage(), pages.last());
+        QZ_Timing::advance(100);
+        QCOMPARE(dots->currentPage(), (pages.last() + 1) % 3);
+    }
+
+    // A tap without a drag still opens the picture's page.
+    void aTapStillOpensTheAd()
+    {
+        pictures().scriptRawReply(DevServerOperatorPictures::kAdListPath,
+                                  adsReply({QJsonObject{{"imgUrl", pictures().pictureUrl("ad-1.png")}, {"link", "https://127.0.0.1:1/a"}},
+                                            QJsonObject{{"imgUrl", pictures().pictureUrl("ad-2.png")}, {"link", "https://127.0.0.1:1/b"}}}));
+        showAndWaitForAds();
+        WindowInput::tap(fx.home->mAdScrollView()->viewport());
+        QCOMPARE(fx.openedNames(), QStringList{"page https://127.0.0.1:1/a"});
     }
 
     void tapsOpenOnlyWebAddresses_data()

@@ -250,6 +250,13 @@ private slots:
         QCOMPARE(alerts().last().text, "未设置手表的电话号码");
         QVERIFY(QZTestWorld::notifier().pressAlertButton(0));
         QCOMPARE(f.opened.size(), 1);
+        // "完善资料" opens the profile of the watch shown, the newest one staying where it is.
+        post("QZ_ScanQRCodeAddDevice_Notification", {{"msg", "未设置手表的电话号码"}}, QZLib::kBindWatchState);
+        QCOMPARE(alerts().last().buttons, (QStringList{"取消", "完善资料"}));
+        QVERIFY(QZTestWorld::notifier().pressAlertButton(1));
+        QCOMPARE(f.openedNames(), (QStringList{"function 17", "function 17"}));
+        QCOMPARE(f.opened.last()->args.value("imei").toString(), HomeTabFixture::kP3708);
+        QCOMPARE(home()->mCurWearIndex(), 1);
     }
 
     void logoutReturnsToPlaceholdersAndTheLogin()

@@ -3,6 +3,11 @@
 #include "DevServerPeoplePlaces.h"
 #include "QZTest.h"
 #include "ScriptedStoryToy.h"
+#include "WindowInput.h"
+#include "QZ_AccountScreens.h"
+#include "QZ_AddDeviceViewController.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_FixturePhotoSource.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_MainViewController.h"
@@ -23,6 +28,7 @@ class TstHomeTabSimulator : public QObject {
 
     AppOnDemoWorld mApp;
     ScriptedStoryToy mToy;
+    QZ_FixturePhotoSource mPhotos;
     QPointer<QZ_NavigationController> mNavigation;
     QPointer<QZ_MainViewController> mHome;
 
@@ -99,6 +105,68 @@ private slots:
         QTRY_COMPARE(shown().pixelColor(shown().rect().center()), QColor(Qt::darkGreen));
         QCOMPARE(mHome->portraitName(), QString());
         QCOMPARE(shown().pixelColor(0, 0).alpha(), 0);
+    }
+
+    // The guardian taps the portrait, edits the profile, picks a photo and saves: the profile
+    // shows the photo while it uploads, and once the server has it stored both the profile and
+    // the home tab show it; a refused photo gives way to the head from before.
+    void aSavedHeadPhotoShowsOnceStored_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::newRow("stored") << QByteArray("0");
+        QTest::newRow("refused") << QByteArray("1");
+    }
+    void aSavedHeadPhotoShowsOnceStored()
+    {
+        QFETCH(QByteArray, status);
+        mPhotos = QZ_FixturePhotoSource();
+        QZ_PhotoSource::install(&mPhotos);
+        QImage photo(120, 90, QImage::Format_RGB32);
+        photo.fill(Qt::darkMagenta);
+        mPhotos.setAnswer(QZ_PhotoSource::Origin::Album, {photo, {}});
+        QZ_AccountScreens::registerScreens();
+        QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        showHome();
+        const auto centre = [](const QLabel *label) {
+            const QImage shown = label->pixmap().toImage();
+            return shown.pixelColor(shown.rect().center());
+        };
+        QVERIFY(centre(mHome->mChildrenImgview()) != QColor(Qt::darkMagenta));
+        // The upload's answer waits until the test gives it.
+        QString echo;
+        mApp.server.on("C_WEARER_AVATAR", [&echo](const DevServerFrame &request) {
+            echo = request.field(1);
+            return QByteArrayList{};
+        });
+
+        WindowInput::tap(mHome->mChildrenImgview());
+        QPointer<QZ_AddDeviceViewController> profile = QZ_KeyWindow::window()->findChild<QZ_AddDeviceViewController *>();
+        QVERIFY(profile);
+        QTRY_VERIFY(profile->isVisible());
+        QCOMPARE(profile->rightBarItems().size(), 1);
+        WindowInput::tap(profile->rightBarItems().first()); // edit
+        QCOMPARE(profile->mShowType(), int(QZ_AddDeviceViewController::Edit));
+        WindowInput::tap(profile->findChild<QPushButton *>("mOpenCamera"));
+        auto *sheet = QZ_KeyWindow::window()->findChild<QZ_CustomTitleAlertView *>("mPhotoSheet");
+        QVERIFY(sheet);
+        sheet->buttons().at(2)->click(); // "从相册中选择"
+        WindowInput::tap(profile->rightBarItems().first()); // save
+        QVERIFY(mApp.waitForRead("R_U_WEARER"));
+        QVERIFY(mApp.server.waitForWord("C_WEARER_AVATAR"));
+        QCOMPARE(profile->mShowType(), int(QZ_AddDeviceViewController::View));
+        auto *head = profile->findChild<QLabel *>("mHeadImgview");
+        QCOMPARE(centre(head), QColor(Qt::darkMagenta)); // the photo on its way
+        QVERIFY(centre(mHome->mChildrenImgview()) != QColor(Qt::darkMagenta)); // not stored yet
+
+        mApp.server.push("R_C_WEARER_AVATAR&" + status + "&" + echo.toUtf8() + "&{\"wearerId\":5001,\"lut\":\"20261214093015\"}");
+        if (status == "0") {
+            QTRY_COMPARE(centre(mHome->mChildrenImgview()), QColor(Qt::darkMagenta));
+            QCOMPARE(centre(head), QColor(Qt::darkMagenta));
+            QVERIFY(!QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(5001).isNull());
+        } else {
+            QTRY_VERIFY(centre(head) != QColor(Qt::darkMagenta));
+            QVERIFY(centre(mHome->mChildrenImgview()) != QColor(Qt::darkMagenta));
+        }
     }
 
     void serverLocksTheStoryPanel()

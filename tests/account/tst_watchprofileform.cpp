@@ -1,5 +1,6 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
+#include "WindowInput.h"
 #include "QZ_AddDeviceViewController.h"
 #include "QZ_Clock.h"
 #include "QZ_CustomTitleAlertView.h"
@@ -191,6 +192,49 @@ private slots:
         mScreen->selectBirthdayAction();
         QCOMPARE(panel("mBirthdayPickerview")->date(), shown);
         QCOMPARE(child<QPushButton>("mBirthdaySelectBtn")->text(), shown.toString("yyyy-MM-dd"));
+    }
+
+    // A new watch's birthday is today by the application's clock, on the button and in the picker
+    // the button opens.
+    void aNewWatchIsBornTodayByTheApplicationsClock()
+    {
+        QZ_Clock::setFixedNow(QDateTime(QDate(2019, 3, 7), QTime(8, 30)));
+        open(QZ_AddDeviceViewController::Add);
+        auto *birthday = child<QPushButton>("mBirthdaySelectBtn");
+        QCOMPARE(birthday->text(), QString("2019-03-07"));
+        WindowInput::tap(birthday);
+        QCOMPARE(panel("mBirthdayPickerview")->date(), QDate(2019, 3, 7));
+        QZ_Clock::reset();
+    }
+
+    // A tap on a number's title puts the cursor in its field: the watch's number or the guardian's.
+    void aNumbersTitleFocusesItsField_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("watch number") << "mWatchNumTitleLabel" << "mWatchNumField";
+        QTest::newRow("guardian number") << "mUserMobileTitleLabel" << "mUserMobileField";
+    }
+    void aNumbersTitleFocusesItsField()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, field);
+        open(QZ_AddDeviceViewController::Edit);
+        QWidget *label = child<QLabel>(qPrintable(title));
+        QTRY_VERIFY(label->isVisible());
+        WindowInput::tap(label);
+        QCOMPARE(mWindow->focusWidget(), child(qPrintable(field)));
+    }
+
+    // The head shows with rounded corners.
+    void theHeadHasRoundedCorners()
+    {
+        open(QZ_AddDeviceViewController::Edit);
+        takePhoto();
+        const QImage shown = child<QLabel>("mHeadImgview")->pixmap().toImage();
+        QCOMPARE(shown.pixelColor(0, 0).alpha(), 0);
+        QCOMPARE(shown.pixelColor(shown.width() / 2, 0), QColor(Qt::darkCyan));
+        QCOMPARE(shown.pixelColor(shown.rect().center()), QColor(Qt::darkCyan));
     }
 
     void backInAddModeThenCancelLeavesWithoutSending()

@@ -61,6 +61,30 @@ private slots:
         QCOMPARE(flows.imageCode("13911112222").size(), 4);
     }
 
+    // Two clients asking for codes of the same number at once each keep their own: the codes
+    // belong to the client's session.
+    void codesBelongToTheClientsSession()
+    {
+        DevServerWorld bare;
+        DevServerAccountFlows flows(bare);
+        const QString phone = QStringLiteral("13911112222");
+        flows.answer("/registration_img", {{"loginName", phone}}, "a");
+        const QString first = flows.imageCode(phone);
+        QString second;
+        do { // drawn codes may happen to be the same
+            flows.answer("/registration_img", {{"loginName", phone}}, "b");
+            second = flows.imageCode(phone);
+        } while (second == first);
+        QCOMPARE(json(flows.answer("/img_code", {{"loginName", phone}, {"code", first}}, "b")).value("ret"), 2);
+        QCOMPARE(json(flows.answer("/img_code", {{"loginName", phone}, {"code", first}}, "a")).value("ret"), 0);
+        const QString smsOfA = flows.smsCode(phone);
+        QCOMPARE(json(flows.answer("/img_code", {{"loginName", phone}, {"code", second}}, "b")).value("ret"), 0);
+        const QString smsOfB = flows.smsCode(phone);
+        if (smsOfA != smsOfB)
+            QCOMPARE(json(flows.answer("/phoneRegistration", phoneRegistration(phone, "secret1", smsOfA), "b")).value("ret"), 4);
+        QCOMPARE(json(flows.answer("/phoneRegistration", phoneRegistration(phone, "secret1", smsOfA), "a")).value("ret"), 0);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("path");

@@ -69,8 +69,16 @@ private slots:
 
     void withoutAPolicyTheProgrammeIsOffered()
     {
+        QSignalSpy frames(&mApp.server, &DevServer::frameLogged);
         auto *entry = open(vq18w);
         QVERIFY(entry);
+        // The reply splits at "&" into exactly its four fields, as a strict peer reads it.
+        QByteArrayList replies;
+        for (const QList<QVariant> &frame : std::as_const(frames))
+            if (!frame.at(1).toBool() && frame.at(2).toByteArray().startsWith("R_CHECK_INSURANCE_INFO&"))
+                replies << frame.at(2).toByteArray();
+        QCOMPARE(replies.size(), 1);
+        QCOMPARE(replies.first().split('&').size(), 4);
         const QString sent = mApp.server.receivedFrames().first().text();
         QVERIFY(QRegularExpression("^CHECK_INSURANCE_INFO&\\d{17}&\\{\"city\":\"\",\"imei\":\"" + vq18w + "\",\"provice\":\"\"\\}$")
                     .match(sent)

@@ -1,5 +1,10 @@
 #include "AppOnDemoWorld.h"
 #include "QZTest.h"
+#include "WindowInput.h"
+#include "QZ_BusyIndicatorView.h"
+#include "QZ_IssuranceWebViewController.h"
+#include "QZ_Reachability.h"
+#include "QZ_ScriptedWebView.h"
 #include "QZ_AddIssuranceViewController.h"
 #include "QZ_AddressPickerView.h"
 #include "QZ_CheckIssuranceViewController.h"
@@ -20,6 +25,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
 
 // The insurance screens behind the entry against the simulated device server: the application
 // form and its province picker, the signature pad, the identity gate and the policy details.
@@ -105,6 +112,55 @@ private slots:
     {
         delete mNavigation.data();
         mApp.tearDown();
+    }
+
+    // ---- the insurer's pages ----
+
+    // "保险条款" and "参保须知" open the insurer's page as it is, offline too, over its pale green,
+    // with a busy indicator while it loads; leaving stops the loading.
+    void theInsurersPagesOpenFromTheForm_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("url");
+        QTest::newRow("terms") << "bxtk" << "保险条款" << "https://127.0.0.1:1/insurance/terms.html?a=1&b=2";
+        QTest::newRow("notes") << "cbxz" << "参保须知" << "https://127.0.0.1:1/insurance/cautions.html";
+    }
+    void theInsurersPagesOpenFromTheForm()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, title);
+        QFETCH(QString, url);
+        QZ_ScriptedWebView::installAsMaker();
+        QZ_Reachability::shared()->setForcedReachable(false);
+        const QVariantMap programme{{"termsUrl", "https://127.0.0.1:1/insurance/terms.html?a=1&b=2"},
+                                    {"cautionsUrl", "https://127.0.0.1:1/insurance/cautions.html"}};
+        auto *form = push(new QZ_AddIssuranceViewController(programme));
+        QTRY_VERIFY(form->isVisible());
+        QPushButton *link = button == "bxtk" ? form->bxtkBtn() : form->cbxzBtn();
+        form->findChild<QScrollArea *>()->ensureWidgetVisible(link);
+        WindowInput::tap(link);
+        auto *page = qobject_cast<QZ_IssuranceWebViewController *>(mNavigation->topViewController());
+        QZ_Reachability::shared()->setForcedReachable(std::nullopt);
+        QVERIFY(page);
+        QCOMPARE(page->title(), title);
+        QZ_ScriptedWebView *view = QZ_ScriptedWebView::last();
+        QCOMPARE(view->loads(), QList<QUrl>{QUrl(url)});
+        QVERIFY(mApp.notifier.textsOfKind("alert").isEmpty());
+        QCOMPARE(page->backView()->geometry(), page->rect());
+        QCOMPARE(page->backView()->palette().color(QPalette::Window), QColor(245, 255, 254));
+        QCOMPARE(view->widget()->parentWidget(), page->backView());
+        QVERIFY(page->netHud());
+        QCOMPARE(page->netHud()->parentWidget(), page);
+        view->finishLoad("条款");
+        QVERIFY(!page->netHud());
+
+        view->reload();
+        QVERIFY(page->netHud());
+        // Another screen over it: the page stops loading.
+        const int stops = view->stops();
+        mNavigation->pushViewController(new QZ_BaseViewController);
+        QCOMPARE(view->stops(), stops + 1);
     }
 
     // ---- the signature pad ----
@@ -196,6 +252,31 @@ private slots:
         settle();
         QVERIFY(!form->findChild<QZ_AddressPickerView *>());
         QVERIFY(!form->findChild<QZ_PickerPanel *>());
+    }
+
+    // The province picker slides in and out in 0.3 s, tapped open on the form and closed by
+    // "取消".
+    void theProvincePickerSlidesInAThirdOfASecond()
+    {
+        auto *form = push(new QZ_AddIssuranceViewController);
+        QTRY_VERIFY(form->isVisible());
+        auto *province = form->findChild<QPushButton *>("provinceButton");
+        form->findChild<QScrollArea *>()->ensureWidgetVisible(province);
+        WindowInput::tap(province);
+        auto *picker = form->findChild<QZ_AddressPickerView *>();
+        QVERIFY(picker);
+        QCOMPARE(picker->panel()->slideMsecs(), 300);
+        QSignalSpy up(picker->panel(), &QZ_PickerPanel::slideUpFinished);
+        QZ_Timing::advance(299);
+        QCOMPARE(up.size(), 0);
+        QZ_Timing::advance(1);
+        QCOMPARE(up.size(), 1);
+        QSignalSpy down(picker->panel(), &QZ_PickerPanel::slideDownFinished);
+        picker->cancelButton()->click();
+        QZ_Timing::advance(299);
+        QCOMPARE(down.size(), 0);
+        QZ_Timing::advance(1);
+        QCOMPARE(down.size(), 1);
     }
 
     void aRowOutsideTheListChangesNothing()

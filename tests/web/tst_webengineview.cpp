@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "WindowInput.h"
 #include "QZTestWorld.h"
 #include "QZ_WebViewFactory.h"
 #include "WebEngineWorld.h"
@@ -12,12 +13,17 @@ constexpr int kLoadMsecs = 30000;
 struct RecordingDelegate : QZ_WebViewDelegate {
     int finished = 0;
     int pulls = 0;
+    qreal longestPull = 0;
     QList<QPair<QUrl, bool>> asked;
     void webViewDidStartLoad() override {}
     void webViewDidFinishLoad() override { ++finished; }
     void webViewDidFailLoad(const QString &) override {}
     void webViewRunJavaScriptAlert(const QString &) override {}
-    void webViewDidPullDown(qreal) override { ++pulls; }
+    void webViewDidPullDown(qreal points) override
+    {
+        ++pulls;
+        longestPull = qMax(longestPull, points);
+    }
     bool webViewShouldStartLoad(const QUrl &url, bool linkTap) override
     {
         asked.append({url, linkTap});
@@ -66,6 +72,58 @@ private slots:
         QCOMPARE(delegate.asked.size(), 2);
         QVERIFY(delegate.asked.last().second);
         QCOMPARE(view->title(), QStringLiteral("Second"));
+        view->setDelegate(nullptr);
+    }
+
+    // A pull adds up the steps of one gesture at the top of the page, as far as a finger or the
+    // wheel went; a mouse drag selects text and pulls nothing.
+    void aPullAddsUpOneGesture_data()
+    {
+        QTest::addColumn<QString>("hand");
+        QTest::addColumn<qreal>("longest"); // points
+        QTest::newRow("one wheel notch") << "notches 1" << 40.0;
+        QTest::newRow("three notches in a turn") << "notches 3" << 120.0;
+        QTest::newRow("three notches a second apart") << "slow notches 3" << 40.0;
+        QTest::newRow("touchpad steps of one gesture") << "touchpad" << 120.0;
+        QTest::newRow("touchpad momentum is no hand") << "momentum" << 60.0;
+        QTest::newRow("finger drag down") << "finger" << 150.0;
+        QTest::newRow("mouse selection drag") << "mouse" << 0.0;
+    }
+    void aPullAddsUpOneGesture()
+    {
+        QFETCH(QString, hand);
+        QFETCH(qreal, longest);
+        QZTestWorld::reset();
+        WebEngineWorld world;
+        QVERIFY(world.deploy());
+        std::unique_ptr<QZ_WebView> view = QZ_WebViewFactory::create();
+        QVERIFY(view);
+        RecordingDelegate delegate;
+        view->setDelegate(&delegate);
+        view->widget()->resize(375, 600);
+        view->widget()->show();
+        view->load(QUrl(world.page(QStringLiteral("test/links.html"))));
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.finished, 1, kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(view->widget()->focusProxy(), kLoadMsecs);
+        QWidget *input = view->widget()->focusProxy();
+        const QPoint notch(0, 120);
+        if (hand.startsWith("notches") || hand.startsWith("slow")) {
+            const int count = hand.right(1).toInt();
+            const quint64 gap = hand.startsWith("slow") ? 1000 : 50;
+            for (int i = 0; i < count; ++i)
+                WindowInput::wheel(input, notch, {}, Qt::NoScrollPhase, 10000 + i * gap);
+        } else if (hand == "touchpad" || hand == "momentum") {
+            WindowInput::wheel(input, {}, {}, Qt::ScrollBegin, 10000);
+            for (int i = 0; i < 4; ++i)
+                WindowInput::wheel(input, QPoint(0, 24), QPoint(0, 30),
+                                   hand == "momentum" && i >= 2 ? Qt::ScrollMomentum : Qt::ScrollUpdate, 10010 + i);
+            WindowInput::wheel(input, {}, {}, Qt::ScrollEnd, 10020);
+        } else if (hand == "finger") {
+            WindowInput::swipe(input, QPoint(100, 100), QPoint(0, 150), 5);
+        } else {
+            WindowInput::drag(input, QPoint(100, 100), QPoint(0, 150), 5);
+        }
+        QCOMPARE(delegate.longestPull, longest);
         view->setDelegate(nullptr);
     }
 };

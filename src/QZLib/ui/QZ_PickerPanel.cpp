@@ -252,7 +252,7 @@ void QZ_PickerPanel::slideTo(int top, bool up)
     if (mSlide)
         mSlide->stop();
     mSlide = new QPropertyAnimation(this, "pos", this);
-    mSlide->setDuration(int(kSlideMsecs));
+    mSlide->setDuration(int(mSlideMsecs));
     mSlide->setEndValue(QPoint(0, top));
     connect(mSlide, &QPropertyAnimation::finished, this, [this, up] {
         mSlide = nullptr;

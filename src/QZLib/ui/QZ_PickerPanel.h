@@ -20,6 +20,7 @@ class QZ_PickerPanel : public QWidget {
     Q_OBJECT
 public:
     enum class Form { List, Date, Time };
+    // The slide's length unless the user of the panel gives its own.
     static constexpr qint64 kSlideMsecs = 500;
 
     QZ_PickerPanel(Form form, int pickerHeight, int panelHeight, QWidget *screen);
@@ -45,6 +46,8 @@ public:
     void setTime(const QTime &time);
     QTime time() const;
 
+    void setSlideMsecs(qint64 msecs) { mSlideMsecs = msecs; }
+    qint64 slideMsecs() const { return mSlideMsecs; }
     void slideUp();
     void slideDown();
     bool isUp() const { return mUp; }
@@ -83,6 +86,7 @@ private:
     QWidget *mTopLine;
     QPushButton *mCloseButton = nullptr;
     QPropertyAnimation *mSlide = nullptr;
+    qint64 mSlideMsecs = kSlideMsecs;
     QColor mBackdrop = Qt::transparent;
     QColor mTint = Qt::black;
     bool mClosesOnBackdropTap = false;

@@ -1,6 +1,7 @@
 #include "QZ_AddDeviceViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_Clock.h"
 #include "QZ_CodeButtonCountdown.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
@@ -8,6 +9,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SystemConfig.h"
@@ -17,10 +19,13 @@
 #include "QZ_WearerInputForm.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -103,6 +108,10 @@ void QZ_AddDeviceViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
     hearWatchReplies();
+    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("deviceUpdate"), [this](const QZ_Notification &n) {
+        if (n.userInfo.value(QStringLiteral("key")).toString() == QLatin1String("headImage"))
+            headImageStored(n.userInfo);
+    });
     createNaviBackBtn();
     buildViews();
     initViewElements();
@@ -223,6 +232,9 @@ void QZ_AddDeviceViewController::buildViews()
     connect(mWatchMobileBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::showWatchMobileHelp);
     mWatchNumRow = row(mContentView, column, {mWatchNumTitleLabel, mWatchNumField, mWatchMobileBtn});
     mUserMobileTitleLabel = titleLabel(mContentView, QStringLiteral("mUserMobileTitleLabel"));
+    // A tap on a number's title edits that number.
+    mWatchNumTitleLabel->installEventFilter(this);
+    mUserMobileTitleLabel->installEventFilter(this);
     mUserMobileField = field(mContentView, QStringLiteral("mUserMobileField"));
     mUserMobileBtn = button(mContentView, QStringLiteral("mUserMobileBtn"), QStringLiteral("?"));
     connect(mUserMobileBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::showPhoneMobileHelp);
@@ -294,21 +306,27 @@ void QZ_AddDeviceViewController::initViewElements()
 void QZ_AddDeviceViewController::setHeadImage(const QImage &image)
 {
     mHeadImage = image;
-    QPixmap pixmap = QPixmap::fromImage(image).scaled(kHeadSide, kHeadSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    mHeadImgview->setPixmap(pixmap);
+    // Drawn with rounded corners at the screen's density.
+    const qreal ratio = mHeadImgview->devicePixelRatioF();
+    const int side = qRound(kHeadSide * ratio);
+    QPixmap rounded(side, side);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath corners;
+    corners.addRoundedRect(QRectF(0, 0, side, side), kHeadCornerRadius * ratio, kHeadCornerRadius * ratio);
+    painter.setClipPath(corners);
+    const QSize fitted = image.size().scaled(side, side, Qt::KeepAspectRatio);
+    painter.drawImage(QRect(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted), image);
+    painter.end();
+    rounded.setDevicePixelRatio(ratio);
+    mHeadImgview->setPixmap(rounded);
 }
 
 void QZ_AddDeviceViewController::initHeadPartViewContent()
 {
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
-    QImage head = QZ_ViewStyle::image(QStringLiteral("qz_defaultHead_girl_border.png")).toImage();
-    if (mShowType_ != Add && mDeviceInfo_.contains(QStringLiteral("wearID"))) {
-        const QImage stored = data->getOneDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID")));
-        head = stored.isNull() ? QZ_ViewStyle::image(data->getDefaultBorderHeadImg(imei)).toImage() : stored;
-    }
-    setHeadImage(head);
-    mOriginalImg = head;
+    showCurrentHead();
 
     const bool viewing = mShowType_ == View;
     mOpenCamera->setVisible(!viewing);
@@ -320,6 +338,47 @@ void QZ_AddDeviceViewController::initHeadPartViewContent()
     if (mShowType_ != Add && !mDeviceInfo_.value(QStringLiteral("wearName")).toString().isEmpty())
         mNicknameField->setText(mDeviceInfo_.value(QStringLiteral("wearName")).toString());
     showPowerAndSignal();
+}
+
+void QZ_AddDeviceViewController::editPhoneNumAction(int tag)
+{
+    (tag == kWatchNumTag ? mWatchNumField : mUserMobileField)->setFocus(Qt::MouseFocusReason);
+}
+
+bool QZ_AddDeviceViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == mWatchNumTitleLabel || watched == mUserMobileTitleLabel)) {
+        editPhoneNumAction(watched == mWatchNumTitleLabel ? kWatchNumTag : kUserMobileTag);
+        return true;
+    }
+    return QZ_BaseEditViewController::eventFilter(watched, event);
+}
+
+void QZ_AddDeviceViewController::showCurrentHead()
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
+    QImage head = QZ_ViewStyle::image(QStringLiteral("qz_defaultHead_girl_border.png")).toImage();
+    if (!mUploadingHead.isNull()) {
+        // The photo sent shows until the server has it stored (or refused it).
+        head = mUploadingHead;
+    } else if (mShowType_ != Add && mDeviceInfo_.contains(QStringLiteral("wearID"))) {
+        const QImage stored = data->getOneDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID")));
+        head = stored.isNull() ? QZ_ViewStyle::image(data->getDefaultBorderHeadImg(imei)).toImage() : stored;
+    }
+    setHeadImage(head);
+    mOriginalImg = head;
+}
+
+void QZ_AddDeviceViewController::headImageStored(const QVariantMap &notice)
+{
+    const QString wearId = notice.value(QStringLiteral("wearID")).toString();
+    if (mUploadingHead.isNull() || (!wearId.isEmpty() && wearId != mDeviceInfo_.value(QStringLiteral("wearID")).toString()))
+        return;
+    mUploadingHead = QImage();
+    // A photo taken in an edit and not yet saved stays.
+    if (mShowType_ == View || !headImageChanged())
+        showCurrentHead();
 }
 
 void QZ_AddDeviceViewController::showPowerAndSignal()
@@ -396,7 +455,7 @@ void QZ_AddDeviceViewController::initPersonInfoPartContent()
     mHeightField->setReadOnly(!editable);
     mWeightField->setReadOnly(!editable);
 
-    const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QString now = QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     mGenderType = 0;
     mBirthdayStr = now;
     if (mShowType_ != Add && !mDeviceInfo_.isEmpty()) {

@@ -32,9 +32,13 @@ public:
     static constexpr int kDeleteTag = 3;
     static constexpr int kBackTag = 4;
     static constexpr int kWatchCodeTag = 5;
+    // Tags of the number titles.
+    static constexpr int kWatchNumTag = 1;
+    static constexpr int kUserMobileTag = 2;
     static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
     static constexpr qint64 kBackDelayMsecs = 250;
     static constexpr int kHeadSide = 80;
+    static constexpr int kHeadCornerRadius = 8;
     static constexpr int kBarWidth = 20;
     static constexpr int kPickerHeight = 162;
 
@@ -65,6 +69,8 @@ public:
     void deleteAction();
     void showWatchMobileHelp();
     void showPhoneMobileHelp();
+    // Puts the cursor in the watch's number (tag 1) or the guardian's.
+    void editPhoneNumAction(int tag);
 
     // Answers of the guardian pickers and the contact editor.
     void QZ_Guardian_SelectRelationShip(int relationIndex, int picId);
@@ -86,12 +92,16 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Building the form (QZ_AddDeviceViewController.cpp).
     void buildViews();
     void initViewElements();
     void initHeadPartViewContent();
+    // The photo being uploaded, else the stored head, else the default.
+    void showCurrentHead();
+    void headImageStored(const QVariantMap &notice);
     void showPowerAndSignal();
     void initPersonInfoPartContent();
     void initWatchInfoPartContent();

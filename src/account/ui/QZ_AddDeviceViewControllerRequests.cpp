@@ -237,14 +237,7 @@ void QZ_AddDeviceViewController::saved()
     if (input)
         mDeviceInfo_.insert(*input);
     mShowType_ = View;
-    const QImage sent = mUploadingHead;
     initViewElements();
-    // The new head shows at once, before the server has confirmed it.
-    if (!sent.isNull() && QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(mDeviceInfo_.value(QStringLiteral("wearID"))).isNull()) {
-        setHeadImage(sent);
-        mOriginalImg = sent;
-    }
-    mUploadingHead = QImage();
     QZ_Notifier::instance().showToast(QZ_Localizable::text("保存成功"));
 }
 

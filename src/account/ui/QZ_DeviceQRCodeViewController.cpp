@@ -149,7 +149,16 @@ void QZ_DeviceQRCodeViewController::codeAnswered(const QVariantMap &para)
     const QVariant status = para.value(QStringLiteral("status"));
     if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
         return;
-    generateQrcode(para.value(QStringLiteral("code")).toString());
+    // A success without a code is no code to show: whoever scanned the bare landing address
+    // would send it whole as the code. The previous image stays, as after a refusal.
+    const QString code = para.value(QStringLiteral("code")).toString();
+    if (code.isEmpty()) {
+        const QString message = para.value(QStringLiteral("msg")).toString();
+        if (!message.isEmpty())
+            QZ_Notifier::showPlainAlert(message);
+        return;
+    }
+    generateQrcode(code);
     const QString created = creationTimeText(para.value(QStringLiteral("createdTime")).toString());
     if (!created.isEmpty())
         mTimeLabel->setText(QZ_Localizable::text("二维码生成时间") + QStringLiteral(":") + created);

@@ -16,6 +16,7 @@ class QPushButton;
 class QScrollArea;
 class QZ_DeviceTabStrip;
 class QZ_PageControl;
+class QZ_PageSwipe;
 class QZ_Timer;
 
 // The first tab, the guardian's home screen: a banner area, a strip of device tabs with the current
@@ -154,6 +155,7 @@ private:
     QWidget *mMidView_ = nullptr;
     QScrollArea *mAdScrollView_ = nullptr;
     QZ_PageControl *mAdPageControl_ = nullptr;
+    QZ_PageSwipe *mAdSwipe = nullptr;
     QList<QPushButton *> mAdButtons;
     QVariantList mAdInfoArr_;
     QPointer<QZ_AccountRequest> mAdRequest;

@@ -8,6 +8,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_NewsWebHost.h"
 #include "QZ_PageControl.h"
+#include "QZ_PageSwipe.h"
 #include "QZ_Reachability.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SystemConfig.h"
@@ -50,6 +51,18 @@ void QZ_MainViewController::initAdViews()
     mAdTimer = new QZ_Timer(this);
     mAdTimer->setSingleShot(true);
     connect(mAdTimer, &QZ_Timer::timeout, this, [this] { timerScrollAdView(); });
+    // By hand: the automatic steps count their 5 s anew from the last touch and wait while a
+    // drag holds the strip.
+    mAdSwipe = new QZ_PageSwipe(mAdScrollView_);
+    const auto restartSteps = [this] {
+        if (mAdButtons.size() > 1)
+            mAdTimer->start(kAdStepMsecs);
+    };
+    connect(mAdSwipe, &QZ_PageSwipe::touched, this, restartSteps);
+    connect(mAdSwipe, &QZ_PageSwipe::settled, this, [this, restartSteps] {
+        adScrollViewDidEndDecelerating();
+        restartSteps();
+    });
 }
 
 void QZ_MainViewController::layoutAdViews()
@@ -132,6 +145,7 @@ void QZ_MainViewController::fillAdViews()
         QZ_WebImageView::setBackgroundImageWithURL(button, url, placeholder);
         button->setEnabled(!oversea);
         connect(button, &QPushButton::clicked, this, [this, button] { adBtnAction(button); });
+        mAdSwipe->watch(button);
         button->show();
         mAdButtons << button;
     }
@@ -150,6 +164,10 @@ void QZ_MainViewController::timerScrollAdView()
     const int contentWidth = mAdScrollView_->widget()->width();
     if (width <= 0 || contentWidth <= width)
         return;
+    if (mAdSwipe->isDragging()) {
+        mAdTimer->start(kAdStepMsecs);
+        return;
+    }
     QScrollBar *bar = mAdScrollView_->horizontalScrollBar();
     int x = bar->value() + width;
     if (x >= contentWidth)

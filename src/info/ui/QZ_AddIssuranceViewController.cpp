@@ -1,15 +1,17 @@
 #include "QZ_AddIssuranceViewController.h"
 
+#include "QZ_IssuranceWebViewController.h"
+
 #include "QZ_AddressPickerView.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_GlobalData.h"
 #include "QZ_IssuranceSignFile.h"
+#include "QZ_IssuranceWebViewController.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
-#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SigntureViewController.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketInSurancePolicy.h"
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using Application = QZ_IssuranceApplication;
@@ -257,11 +258,10 @@ void QZ_AddIssuranceViewController::agreeAction()
 
 void QZ_AddIssuranceViewController::showWebUrlWithTitle(const QString &url, const QString &title)
 {
-    // Only web addresses open.
-    const QString scheme = QUrl(url).scheme();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-        return;
-    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(url, title));
+    auto *page = new QZ_IssuranceWebViewController;
+    page->setTitle(title);
+    page->setWebUrl(url);
+    pushScreen(page);
 }
 
 void QZ_AddIssuranceViewController::changeAction()

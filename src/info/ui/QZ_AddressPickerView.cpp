@@ -11,6 +11,7 @@ QZ_AddressPickerView::QZ_AddressPickerView(const QStringList &rows, QWidget *scr
     // The panel covers the screen, so the form below takes no touches while a row is picked.
     mPanel = new QZ_PickerPanel(QZ_PickerPanel::Form::List, kWheelHeight, screen->height(), screen);
     mPanel->setObjectName(QStringLiteral("QZ_AddressPickerView"));
+    mPanel->setSlideMsecs(kSlideMsecs);
     mPanel->setPickerColors(QColor(240, 240, 240), Qt::black);
     mPanel->setColumns({rows});
     // The toolbar stands on the wheel's top edge.

@@ -18,6 +18,7 @@ class QZ_AddressPickerView : public QObject {
 public:
     static constexpr int kToolbarHeight = 44;
     static constexpr int kWheelHeight = 180;
+    static constexpr qint64 kSlideMsecs = 300;
 
     // Builds the panel over the screen and slides it in.
     QZ_AddressPickerView(const QStringList &rows, QWidget *screen);

@@ -59,16 +59,15 @@ void QZ_NewsViewController::webViewDidFinishLoad()
 void QZ_NewsViewController::webViewDidPullDown(qreal points)
 {
     if (points <= kPullReloadPoints) {
-        mPullAlerted = false;
+        mPullAnswered = false;
         return;
     }
-    if (mNetHud() || !mShowWebView())
+    // A pull reports its growing distance: it is answered once, by a reload or the alert.
+    if (mPullAnswered || mNetHud() || !mShowWebView())
         return;
+    mPullAnswered = true;
     if (!QZ_Reachability::shared()->isReachable()) {
-        // A drag reports its growing distance: one alert per pull, not one per move.
-        if (!mPullAlerted)
-            showNetworkAlert();
-        mPullAlerted = true;
+        showNetworkAlert();
         return;
     }
     mShowWebView()->reload();

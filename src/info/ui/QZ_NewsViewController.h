@@ -35,5 +35,5 @@ private:
     bool isLoadSuccess_ = false;
     QString mWebUrlStr_;
     QDateTime lastLoadTime_;
-    bool mPullAlerted = false;
+    bool mPullAnswered = false;
 };

@@ -127,7 +127,10 @@ void QZ_PainterView::drawSquiggle(const QZ_SquiggleMode &squiggle, QPainter &pai
 
 void QZ_PainterView::repaintFinished()
 {
-    mFinishedPicture = QPixmap(size().expandedTo(QSize(1, 1)));
+    // At the screen's density, so finished strokes stay as sharp as the one being drawn.
+    const qreal ratio = devicePixelRatioF();
+    mFinishedPicture = QPixmap(size().expandedTo(QSize(1, 1)) * ratio);
+    mFinishedPicture.setDevicePixelRatio(ratio);
     mFinishedPicture.fill(Qt::transparent);
     QPainter painter(&mFinishedPicture);
     for (const QZ_SquiggleMode &squiggle : std::as_const(mFinishSquiggles))
@@ -142,6 +145,8 @@ void QZ_PainterView::resizeEvent(QResizeEvent *event)
 
 void QZ_PainterView::paintEvent(QPaintEvent *event)
 {
+    if (!qFuzzyCompare(mFinishedPicture.devicePixelRatio(), devicePixelRatioF()))
+        repaintFinished(); // moved to a screen of another density
     QPainter painter(this);
     painter.setClipRect(event->rect());
     painter.drawPixmap(0, 0, mFinishedPicture);

@@ -6,6 +6,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QUrl>
 
@@ -140,6 +141,20 @@ QList<QPair<QString, QString>> AccountServiceSimulator::parseForm(const QByteArr
     return fields;
 }
 
+QByteArray AccountServiceSimulator::sessionOf(const QHttpServerRequest &request)
+{
+    for (const auto &[name, value] : request.headers()) {
+        if (name.compare("Cookie", Qt::CaseInsensitive) != 0)
+            continue;
+        for (const QByteArray &cookie : value.split(';')) {
+            const QByteArray pair = cookie.trimmed();
+            if (pair.startsWith(kSessionCookie + '='))
+                return pair.mid(kSessionCookie.size() + 1);
+        }
+    }
+    return {};
+}
+
 bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     Received in;
@@ -157,11 +172,16 @@ bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, Q
         makeResponder(request, socket).write(json(stale), "application/json");
         return true;
     }
+    // A client without a session gets one with this answer, as its cookie.
+    QByteArray session = sessionOf(request);
+    const bool newSession = session.isEmpty();
+    if (newSession)
+        session = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     Scripted next{Action::Reply, json(QJsonObject{{"ret", 0}, {"msg", ""}})};
     if (QQueue<Scripted> *queue = scriptFor(in)) {
         next = queue->head().action == Action::Drop ? queue->head() : queue->dequeue();
     } else if (mFlows) {
-        auto answer = mFlows->answer(in.path, in.fields);
+        auto answer = mFlows->answer(in.path, in.fields, QString::fromLatin1(session));
         if (!answer)
             answer = mProfiles->answer(in.path, in.fields);
         if (answer)
@@ -169,7 +189,12 @@ bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, Q
     }
     switch (next.action) {
     case Action::Reply:
-        makeResponder(request, socket).write(next.body, next.contentType);
+        if (newSession) {
+            const QByteArray cookie = kSessionCookie + '=' + session + "; Path=/; HttpOnly";
+            makeResponder(request, socket).write(next.body, {{"Content-Type", next.contentType}, {"Set-Cookie", cookie}});
+        } else {
+            makeResponder(request, socket).write(next.body, next.contentType);
+        }
         break;
     case Action::Drop:
         socket->abort();

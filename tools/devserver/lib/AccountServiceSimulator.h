@@ -84,6 +84,9 @@ private:
         QByteArray contentType = "application/json";
     };
     QQueue<Scripted> *scriptFor(const Received &in);
+    // The client's session, from its cookie; empty for a client that has none yet.
+    static QByteArray sessionOf(const QHttpServerRequest &request);
+    static inline const QByteArray kSessionCookie = QByteArrayLiteral("qzsid");
     static QList<QPair<QString, QString>> parseForm(const QByteArray &body);
 
     QString mVerifyKey;

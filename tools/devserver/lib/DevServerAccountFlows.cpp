@@ -20,8 +20,10 @@ DevServerAccountFlows::Reply json(int ret, const QString &msg, const QJsonObject
 const QString kBadRequest = QStringLiteral("参数错误");
 } // namespace
 
-std::optional<DevServerAccountFlows::Reply> DevServerAccountFlows::answer(const QString &path, const Fields &fields)
+std::optional<DevServerAccountFlows::Reply> DevServerAccountFlows::answer(const QString &path, const Fields &fields,
+                                                                        const QString &session)
 {
+    mSession = session;
     using Handler = Reply (DevServerAccountFlows::*)(const Fields &);
     static const QList<QPair<QString, Handler>> handlers{
         {"/registration_img", &DevServerAccountFlows::registrationImage},
@@ -55,7 +57,8 @@ DevServerAccountFlows::Reply DevServerAccountFlows::registrationImage(const Fiel
     if (namesOf(fields) != QStringList{"loginName"} || phone.isEmpty())
         return json(1, kBadRequest);
     const QString drawn = code(QStringLiteral("imageCode"), 4);
-    mImageCodes.insert(phone, drawn);
+    mImageCodes.insert(sessionKey(mSession, phone), drawn);
+    mImageSessions.insert(phone, mSession);
     return {DevServerCaptchaImage::png(drawn), "image/png"};
 }
 
@@ -64,12 +67,14 @@ DevServerAccountFlows::Reply DevServerAccountFlows::imageCodeCheck(const Fields 
     if (namesOf(fields) != QStringList{"loginName", "code"})
         return json(1, kBadRequest);
     const QString phone = valueOf(fields, QStringLiteral("loginName"));
-    const QString expected = mImageCodes.value(phone);
+    const QString key = sessionKey(mSession, phone);
+    const QString expected = mImageCodes.value(key);
     if (expected.isEmpty() || expected.compare(valueOf(fields, QStringLiteral("code")), Qt::CaseInsensitive) != 0)
         return json(2, QStringLiteral("图片验证码错误"));
     // An image code serves once; the SMS code is what the phone now receives.
-    mImageCodes.remove(phone);
-    mSmsCodes.insert(phone, code(QStringLiteral("smsCode"), 6));
+    mImageCodes.remove(key);
+    mSmsCodes.insert(key, code(QStringLiteral("smsCode"), 6));
+    mSmsSessions.insert(phone, mSession);
     return json(0, QStringLiteral("验证码已发送"));
 }
 
@@ -103,11 +108,12 @@ DevServerAccountFlows::Reply DevServerAccountFlows::phoneRegistration(const Fiel
     const QString phone = valueOf(fields, QStringLiteral("loginName"));
     if (!isPhone(phone))
         return json(1, QStringLiteral("请输入11位手机号"));
-    const QString sms = mSmsCodes.value(phone);
+    const QString key = sessionKey(mSession, phone);
+    const QString sms = mSmsCodes.value(key);
     if (sms.isEmpty() || sms != valueOf(fields, QStringLiteral("captcha")))
         return json(4, QStringLiteral("验证码错误"));
     const Reply reply = createAccount(phone, valueOf(fields, QStringLiteral("password")));
-    mSmsCodes.remove(phone);
+    mSmsCodes.remove(key);
     return reply;
 }
 

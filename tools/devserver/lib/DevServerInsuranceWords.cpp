@@ -1,6 +1,7 @@
 #include "DevServerInsuranceWords.h"
 
 #include "DevServer.h"
+#include "DevServerWire.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -91,7 +92,7 @@ QByteArrayList DevServerInsuranceWords::check(const DevServerFrame &frame)
                                              {"insuranceCompanyCode", "1"}, {"insuranceCompanyName", QStringLiteral("示例保险")}}},
         {"insurancePolicy", policy},
     };
-    return {reply("CHECK_INSURANCE_INFO", "0", stamp, QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(info)).toJson(QJsonDocument::Compact)))};
+    return {reply("CHECK_INSURANCE_INFO", "0", stamp, QString::fromUtf8(DevServerWire::json(info)))};
 }
 
 QByteArrayList DevServerInsuranceWords::apply(const DevServerFrame &frame)

@@ -469,7 +469,8 @@ QString QZ_SocketWearer::packageGetBindingValidationCode(const QVariantMap &reco
 
 QZ_SocketDecoded QZ_SocketWearer::decodeGetBindingValidationCode(const QString &payload)
 {
-    const QStringList kept{QStringLiteral("code"), QStringLiteral("createdTime"), QStringLiteral("survival")};
+    const QStringList kept{QStringLiteral("code"), QStringLiteral("createdTime"), QStringLiteral("survival"),
+                           QStringLiteral("msg")};
     return decodeValidationCodeReply(payload, kept, false);
 }
 

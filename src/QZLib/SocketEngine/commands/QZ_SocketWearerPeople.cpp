@@ -2,6 +2,7 @@
 
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_SocketCommandSupport.h"
@@ -183,15 +184,24 @@ QVariantMap QZ_SocketWearer::applyUploadDeviceHeadImg(const QVariantMap &record)
 {
     const QVariantMap para = record.value(kPara).toMap();
     const QString heldKey = QZ_WearerKey::keyOf(para.value(QStringLiteral("wearerId")));
-    if (para.value(kStatus).toString() == kZero && heldHeadImages().contains(heldKey))
+    const bool accepted = para.value(kStatus).toString() == kZero;
+    if (accepted && heldHeadImages().contains(heldKey))
         QZ_GlobalData::shareQZData()->saveOneDeviceHeadImgWithWearID(heldHeadImages().take(heldKey), heldKey);
+    // Whoever shows the head (the home tab, the watch screen with the photo it sent) draws it
+    // again: the stored one after a success, the one from before after a refusal. A refusal names
+    // no wearer.
+    QVariantMap notice{{QStringLiteral("key"), QStringLiteral("headImage")}};
+    if (accepted && !heldKey.isEmpty()) {
+        notice.insert(kWearID, heldKey);
+        notice.insert(kImei, QZ_GlobalData::shareQZData()->wearIdToImei(heldKey));
+    }
+    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"), notice);
     const QVariantMap portrait = record.value(kPortrait).toMap();
     const QString imei = portrait.isEmpty() ? QString()
                                             : QZ_GlobalData::shareQZData()->wearIdToImei(portrait.value(QStringLiteral("wearerId")));
     // The picture just uploaded is the one on disk: it is not fetched back.
     if (!imei.isEmpty())
         QZ_PreferenceDictionary(QStringLiteral("portraitId")).setValue(imei, portrait.value(QStringLiteral("lut")).toString());
-    // Not posted: the upload screen reads the result.
     return QZ_SocketReply::record(record.value(kCmd).toString(), record.value(kPara).toMap());
 }
 
