@@ -78,7 +78,6 @@ void QZ_WebPagesDemo::showPushed(const QString &url, const QString &title, int s
         mDone();
         return;
     }
-    screen->setHidesBottomBarWhenPushed(true);
     mNavigation->pushViewController(screen);
     mCurrent = screen;
     whenLoaded(screen, [this, shot, next = std::move(next)] {

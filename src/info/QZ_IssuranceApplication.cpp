@@ -1,5 +1,6 @@
 #include "QZ_IssuranceApplication.h"
 
+#include "QZ_EmailAddress.h"
 #include "QZ_Localizable.h"
 
 #include <QRegularExpression>
@@ -37,8 +38,7 @@ bool QZ_IssuranceApplication::isMobileNumber(const QString &text)
 
 bool QZ_IssuranceApplication::isValidateEmail(const QString &text)
 {
-    return matchesWhole(QStringLiteral("\\w+([-+.]\\w+)*@\\w+([-.]\\w+)*\\.\\w+([-.]\\w+)*"), text)
-           || matchesWhole(QStringLiteral("[A-Za-z0-9_-]+@qq\\.com"), text);
+    return QZ_EmailAddress::isValid(text);
 }
 
 QString QZ_IssuranceApplication::dataToHexString(const QByteArray &bytes)

@@ -15,6 +15,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
+#include "SimulatorDeployment.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,8 +37,6 @@ public:
     {
         if (!server.listen() || !account.start() || !mDir.isValid())
             return false;
-        const QString ca = mDir.filePath("ca.pem");
-        mDeployment = mDir.filePath("deployment.json");
         const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
         account.setVerifyKey(base.value("httpVerifyKey").toString());
         account.serveWorld(server.world());
@@ -45,9 +44,8 @@ public:
         // The oversea editions reach the account service through their own server role.
         const QString accountHost = QStringLiteral("127.0.0.1:%1").arg(account.port());
         const QMap<QString, QString> roles{{"A1", accountHost}, {"O1", accountHost}};
-        return server.certificates().writeCaFile(ca)
-               && DevServerDeployment::write(mDeployment,
-                                             DevServerDeployment::make(base, server.hostPort(), ca, {}, roles));
+        mDeployment = SimulatorDeployment::write(mDir.path(), server.certificates(), server.hostPort(), roles);
+        return !mDeployment.isEmpty();
     }
 
     // Before each test: a fresh application of the edition, a fresh world and the login screen on top.

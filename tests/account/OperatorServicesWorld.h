@@ -6,6 +6,7 @@
 #include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_SystemConfig.h"
+#include "SimulatorDeployment.h"
 
 #include <QHostAddress>
 #include <QTemporaryDir>
@@ -24,11 +25,9 @@ public:
     {
         if (!mDir.isValid() || !services.start(QHostAddress::LocalHost))
             return false;
-        mDeployment = mDir.filePath("deployment.json");
-        return DevServerDeployment::write(mDeployment,
-                                          DevServerDeployment::make(base(), QStringLiteral("127.0.0.1:1"),
-                                                                    DevServerCertificates::sharedCaFile(), {},
-                                                                    services.roleHosts()));
+        mDeployment = SimulatorDeployment::write(mDir.path(), DevServerCertificates::shared(), QStringLiteral("127.0.0.1:1"),
+                                                 services.roleHosts());
+        return !mDeployment.isEmpty();
     }
 
     // Before each test: a fresh test world on the deployment, of the edition.

@@ -3,7 +3,7 @@
 #include "QZTest.h"
 #include "WindowInput.h"
 #include "QZ_PageControl.h"
-#include "QZ_PageSwipe.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WebImageJob.h"
@@ -235,8 +235,10 @@ private slots:
         const QPoint middle = banner->rect().center();
         QZ_PageControl *dots = fx.home->mAdPageControl();
         QList<int> reached;
+        // The strip slides to rest on virtual time, which counts towards the next step.
+        const int settle = QZ_PagedScrollArea::kSettleMsecs;
         for (int gesture = 0; gesture < 3; ++gesture) {
-            QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 100);
+            QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 100 - settle);
             if (hand == "drag")
                 WindowInput::drag(banner, middle, QPoint(-width / 2, 0));
             else if (hand == "swipe")
@@ -246,17 +248,18 @@ private slots:
             else if (hand == "nudge")
                 WindowInput::drag(banner, middle, QPoint(-width / 8, 0));
             else if (hand == "wheel")
-                WindowInput::wheel(banner, QPoint(-QZ_PageSwipe::kWheelNotch, 0));
+                WindowInput::wheel(banner, QPoint(-QZ_PagedScrollArea::kWheelNotch, 0));
             else
-                WindowInput::wheel(banner, QPoint(-QZ_PageSwipe::kWheelNotch / 3, 0), QPoint(-20, 0));
-            reached << strip()->value() / width;
-            QCOMPARE(strip()->value() % width, 0);
-            QCOMPARE(dots->currentPage(), reached.last());
+                WindowInput::wheel(banner, QPoint(-QZ_PagedScrollArea::kWheelNotch / 3, 0), QPoint(-20, 0));
+            // The strip comes to rest on the page the dots show.
+            QZ_Timing::advance(settle);
+            QCOMPARE(strip()->value(), dots->currentPage() * width);
+            reached << dots->currentPage();
         }
         QCOMPARE(reached, pages);
         QVERIFY(fx.opened.isEmpty());
         // The steps wait a whole 5 s from the last touch.
-        QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 100);
+        QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 100 - settle);
         QCOMPARE(dots->currentPage(), pages.last());
         QZ_Timing::advance(100);
         QCOMPARE(dots->currentPage(), (pages.last() + 1) % 3);

@@ -1,6 +1,5 @@
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
-#include "DevServerDeployment.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
@@ -14,6 +13,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_LoginViewController.h"
+#include "SimulatorDeployment.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,11 +48,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mServer.listen());
-        const QString ca = mDir.filePath("ca.pem");
-        QVERIFY(mServer.certificates().writeCaFile(ca));
-        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        mDeployment = mDir.filePath("deployment.json");
-        QVERIFY(DevServerDeployment::write(mDeployment, DevServerDeployment::make(base, mServer.hostPort(), ca, {})));
+        mDeployment = SimulatorDeployment::write(mDir.path(), mServer.certificates(), mServer.hostPort());
+        QVERIFY(!mDeployment.isEmpty());
         mWords = std::make_unique<DevServerAccountWords>(mServer);
     }
 

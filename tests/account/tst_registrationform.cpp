@@ -54,6 +54,8 @@ private slots:
         email("with hyphen and dot parts", "a-b.c@mail-x.example.org", "");
         email("Unicode word characters", "小明@邮件.中国", "");
         email("QQ mailbox with hyphen", "kid-01@qq.com", "");
+        email("QQ mailbox starting with a hyphen", "-kid@qq.com", "");
+        email("hyphen first elsewhere", "-kid@mail.example", "请输入合法的邮箱");
         email("no dot after the at sign", "guardian@localhost", "请输入合法的邮箱");
         email("no at sign", "guardian.mail.example", "请输入合法的邮箱");
         email("text after a valid address", "guardian@mail.example x", "请输入合法的邮箱");

@@ -11,6 +11,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_NewsWebHost.h"
 #include "QZ_SystemConfig.h"
+#include "SimulatorDeployment.h"
 
 #include <QTemporaryDir>
 
@@ -72,11 +73,9 @@ private slots:
         const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
         mAccount.setVerifyKey(base.value("httpVerifyKey").toString());
         mAccount.serveWorld(mWorld);
-        const QString ca = mDir.filePath("ca.pem");
-        mDeployment = mDir.filePath("deployment.json");
         const QMap<QString, QString> roles{{"A1", QStringLiteral("127.0.0.1:%1").arg(mAccount.port())}};
-        QVERIFY(DevServerCertificates::shared().writeCaFile(ca));
-        QVERIFY(DevServerDeployment::write(mDeployment, DevServerDeployment::make(base, "127.0.0.1:1", ca, {}, roles)));
+        mDeployment = SimulatorDeployment::write(mDir.path(), DevServerCertificates::shared(), "127.0.0.1:1", roles);
+        QVERIFY(!mDeployment.isEmpty());
     }
 
     void cleanup() { mFixture.reset(); }

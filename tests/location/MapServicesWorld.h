@@ -1,9 +1,8 @@
 #pragma once
 
 #include "DevServerCertificates.h"
-#include "DevServerDeployment.h"
 #include "DevServerHttpServices.h"
-#include "QZTestDeployment.h"
+#include "SimulatorDeployment.h"
 
 #include <QHostAddress>
 #include <QTemporaryDir>
@@ -16,10 +15,11 @@ public:
 
     bool deploy()
     {
-        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        const QJsonObject root = DevServerDeployment::make(base, QStringLiteral("127.0.0.1:9"),
-                                                           DevServerCertificates::sharedCaFile(), {}, mServices.roleHosts());
-        return mStarted && loadTestDeployment(mDir.path(), root);
+        if (!mStarted)
+            return false;
+        const QString deployment = SimulatorDeployment::write(mDir.path(), DevServerCertificates::shared(),
+                                                              QStringLiteral("127.0.0.1:9"), mServices.roleHosts());
+        return !deployment.isEmpty() && QZ_DeploymentConfig::shared().loadFile(deployment);
     }
     DevServerMapServices &maps() { return mServices.mapServices(); }
     QString tileCache() const { return mDir.filePath(QStringLiteral("tiles")); }

@@ -221,11 +221,12 @@ private slots:
         QZ_PagedScrollArea *pager = screen->mBackScrollview();
         const int width = pager->viewport()->width();
         QVERIFY(width > 0);
+        const QPoint middle = pager->rect().center();
         for (int page = 1; page <= 2; ++page) {
             if (gesture == "drag")
-                WindowInput::drag(pager, -width / 3);
+                WindowInput::drag(pager, middle, QPoint(-width / 3, 0));
             else
-                WindowInput::swipe(pager, -width / 3);
+                WindowInput::swipe(pager, middle, QPoint(-width / 3, 0));
             QCOMPARE(pager->currentPage(), page);
             QCOMPARE(screen->mGameTypeSeg()->selectedSegmentIndex(), page);
         }
@@ -237,7 +238,7 @@ private slots:
                  QStringList{"SET_GAME&" + vq71 + "_211&{\"enable\":true,\"game\":2,\"hand\":1,\"imei\":\"" + vq71 + "\"}"});
 
         // A short drag back is no turn: the page and the game stay.
-        WindowInput::drag(pager, width / 10);
+        WindowInput::drag(pager, middle, QPoint(width / 10, 0));
         QCOMPARE(pager->currentPage(), 2);
         QCOMPARE(screen->mGameTypeSeg()->selectedSegmentIndex(), 2);
     }

@@ -2,8 +2,8 @@
 
 #include "AppSession.h"
 #include "DevServer.h"
-#include "DevServerDeployment.h"
 #include "DevServerSimulation.h"
+#include "SimulatorDeployment.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -20,11 +20,8 @@ public:
     {
         if (!server.listen() || !mDir.isValid())
             return false;
-        const QString ca = mDir.filePath("ca.pem");
-        mDeployment = mDir.filePath("deployment.json");
-        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        return server.certificates().writeCaFile(ca)
-               && DevServerDeployment::write(mDeployment, DevServerDeployment::make(base, server.hostPort(), ca, {}));
+        mDeployment = SimulatorDeployment::write(mDir.path(), server.certificates(), server.hostPort());
+        return !mDeployment.isEmpty();
     }
 
     // Before each test: a fresh application and a fresh demo world (its timers start on the

@@ -39,6 +39,31 @@ void wheel(QWidget *input, int deltaY)
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(input, &event);
 }
+
+// The engine's view on the simulator's page of links, loaded once, its delegate recording.
+struct LinksPage {
+    WebEngineWorld world;
+    RecordingDelegate delegate;
+    std::unique_ptr<QZ_WebView> view;
+
+    bool open()
+    {
+        QZTestWorld::reset();
+        view = world.deploy() ? QZ_WebViewFactory::create() : nullptr;
+        if (!view)
+            return false;
+        view->setDelegate(&delegate);
+        view->widget()->resize(375, 600);
+        view->widget()->show();
+        view->load(QUrl(world.page(QStringLiteral("test/links.html"))));
+        return QTest::qWaitFor([this] { return delegate.finished == 1; }, kLoadMsecs);
+    }
+    ~LinksPage()
+    {
+        if (view)
+            view->setDelegate(nullptr);
+    }
+};
 } // namespace
 
 // The engine's web view on its own: the navigation filter and the pull past the top.
@@ -47,17 +72,10 @@ class TestWebEngineView : public QObject {
 private slots:
     void filterAndPull()
     {
-        QZTestWorld::reset();
-        WebEngineWorld world;
-        QVERIFY(world.deploy());
-        std::unique_ptr<QZ_WebView> view = QZ_WebViewFactory::create();
-        QVERIFY(view);
-        RecordingDelegate delegate;
-        view->setDelegate(&delegate);
-        view->widget()->resize(375, 600);
-        view->widget()->show();
-        view->load(QUrl(world.page(QStringLiteral("test/links.html"))));
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.finished, 1, kLoadMsecs);
+        LinksPage page;
+        QVERIFY(page.open());
+        QZ_WebView *view = page.view.get();
+        RecordingDelegate &delegate = page.delegate;
         QCOMPARE(delegate.asked.size(), 1);
         QVERIFY(!delegate.asked.first().second);
 
@@ -72,7 +90,6 @@ private slots:
         QCOMPARE(delegate.asked.size(), 2);
         QVERIFY(delegate.asked.last().second);
         QCOMPARE(view->title(), QStringLiteral("Second"));
-        view->setDelegate(nullptr);
     }
 
     // A pull adds up the steps of one gesture at the top of the page, as far as a finger or the
@@ -93,17 +110,10 @@ private slots:
     {
         QFETCH(QString, hand);
         QFETCH(qreal, longest);
-        QZTestWorld::reset();
-        WebEngineWorld world;
-        QVERIFY(world.deploy());
-        std::unique_ptr<QZ_WebView> view = QZ_WebViewFactory::create();
-        QVERIFY(view);
-        RecordingDelegate delegate;
-        view->setDelegate(&delegate);
-        view->widget()->resize(375, 600);
-        view->widget()->show();
-        view->load(QUrl(world.page(QStringLiteral("test/links.html"))));
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.finished, 1, kLoadMsecs);
+        LinksPage page;
+        QVERIFY(page.open());
+        QZ_WebView *view = page.view.get();
+        RecordingDelegate &delegate = page.delegate;
         QTRY_VERIFY_WITH_TIMEOUT(view->widget()->focusProxy(), kLoadMsecs);
         QWidget *input = view->widget()->focusProxy();
         const QPoint notch(0, 120);
@@ -124,7 +134,6 @@ private slots:
             WindowInput::drag(input, QPoint(100, 100), QPoint(0, 150), 5);
         }
         QCOMPARE(delegate.longestPull, longest);
-        view->setDelegate(nullptr);
     }
 };
 

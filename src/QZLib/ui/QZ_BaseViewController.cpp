@@ -197,13 +197,6 @@ void QZ_BaseViewController::pushScreen(QZ_BaseViewController *screen)
         delete screen;
 }
 
-void QZ_BaseViewController::pushScreen(QZ_BaseViewController *screen, bool hideTabBar)
-{
-    if (screen)
-        screen->setHidesBottomBarWhenPushed(hideTabBar);
-    pushScreen(screen);
-}
-
 int QZ_BaseViewController::naviRightBtnWidthForTitleWidth(qreal titleWidth)
 {
     return titleWidth > kBarButtonDefaultWidth ? qCeil(titleWidth + 10) : kBarButtonDefaultWidth;

@@ -64,7 +64,8 @@ public:
     static QSizeF getStringDrawSizeWithFont(const QString &text, const QFont &font);
     static qreal getStringDrawHeightWithFontWithShowWidth(const QString &text, const QFont &font, qreal width);
 
-    // A screen pushed above a tab's root with this set hides the tab bar while it is on top.
+    // Every screen pushed above a tab's root hides the tab bar, and so does whatever is pushed on
+    // it; a screen whose page keeps the bar clears this.
     bool hidesBottomBarWhenPushed() const { return mHidesBottomBar; }
     void setHidesBottomBarWhenPushed(bool hides) { mHidesBottomBar = hides; }
 
@@ -95,11 +96,8 @@ protected:
     // replies that name no watch. Screens subscribe in viewDidLoad.
     void hearReply(const QString &word, QZ_ReplyRouter::Handler handler, const QString &imei = {});
     // Opens a screen above this one on its navigation stack. A null screen (a feature this build
-    // does not have) opens nothing; without a stack the screen is deleted. The second form also
-    // decides whether the tab bar hides while the screen is on top; the first leaves that to the
-    // screen.
+    // does not have) opens nothing; without a stack the screen is deleted.
     void pushScreen(QZ_BaseViewController *screen);
-    void pushScreen(QZ_BaseViewController *screen, bool hideTabBar);
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
@@ -114,7 +112,7 @@ private:
     int mLeftSpacer = 0;
     int mRightSpacer = 0;
     bool mCleanViewStack_ = false;
-    bool mHidesBottomBar = false;
+    bool mHidesBottomBar = true;
     bool mViewLoaded = false;
     bool mAppeared = false;
     QPointer<QZ_BusyIndicatorView> mHUD;

@@ -1,5 +1,6 @@
 #include "QZ_BusyIndicatorView.h"
 
+#include "QZ_CustomTitleAlertView.h"
 #include "QZ_ViewStyle.h"
 
 #include <QEvent>
@@ -89,6 +90,7 @@ void QZ_BusyIndicatorView::showAnimated(bool animated)
         setGeometry(parentWidget()->rect());
     QWidget::show();
     raise();
+    QZ_CustomTitleAlertView::stackUnderOpenAlerts(this);
     if (mMode == Mode::Spinner)
         mSpinTimer.start();
     if (animated) {

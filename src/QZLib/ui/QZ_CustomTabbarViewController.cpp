@@ -18,6 +18,8 @@
 #include <QShowEvent>
 #include <QStackedWidget>
 
+#include <algorithm>
+
 namespace {
 const QString kNewsLastDateKey = QStringLiteral("qz_newsLastDate");
 
@@ -99,10 +101,11 @@ QZ_NavigationController *QZ_CustomTabbarViewController::navigationAt(int index)
 bool QZ_CustomTabbarViewController::isBottomBarHidden() const
 {
     auto *navigation = qobject_cast<QZ_NavigationController *>(mTabs->currentWidget());
-    if (!navigation || navigation->viewControllers().size() < 2)
+    if (!navigation)
         return false;
-    QZ_BaseViewController *top = navigation->topViewController();
-    return top && top->hidesBottomBarWhenPushed();
+    const QList<QZ_BaseViewController *> stack = navigation->viewControllers();
+    return std::any_of(stack.begin() + std::min<qsizetype>(1, stack.size()), stack.end(),
+                       [](QZ_BaseViewController *screen) { return screen->hidesBottomBarWhenPushed(); });
 }
 
 void QZ_CustomTabbarViewController::layoutTabs()

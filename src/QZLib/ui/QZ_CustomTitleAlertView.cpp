@@ -117,6 +117,32 @@ void QZ_CustomTitleAlertView::layoutForSize(const QSize &screen)
     mContentView_->setGeometry(25, (screen.height() - cardHeight) / 2, cardWidth, cardHeight);
 }
 
+QList<QRect> QZ_CustomTitleAlertView::openCardsOver(const QWidget *widget)
+{
+    QList<QRect> cards;
+    const QWidget *window = widget ? widget->window() : nullptr;
+    if (!window)
+        return cards;
+    for (const QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>()) {
+        if (alert->isVisible() && !alert->mHiding) {
+            const QRect card = alert->mContentView_->geometry();
+            cards << QRect(widget->mapFrom(window, alert->mapTo(window, card.topLeft())), card.size());
+        }
+    }
+    return cards;
+}
+
+void QZ_CustomTitleAlertView::stackUnderOpenAlerts(QWidget *view)
+{
+    QWidget *parent = view->parentWidget();
+    if (!parent)
+        return;
+    for (QZ_CustomTitleAlertView *alert : parent->findChildren<QZ_CustomTitleAlertView *>(Qt::FindDirectChildrenOnly)) {
+        if (alert->isVisible() && !alert->mHiding)
+            alert->raise();
+    }
+}
+
 void QZ_CustomTitleAlertView::show()
 {
     if (!parentWidget()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -24,6 +25,11 @@ public:
     void show();
     // Shrinks and fades the card; the alert removes itself when the fade ends.
     void hide();
+
+    // The cards of the alerts open over the widget's window, in the widget's coordinates.
+    static QList<QRect> openCardsOver(const QWidget *widget);
+    // Puts a passing view (a busy indicator) under the alerts open beside it, which stay answerable.
+    static void stackUnderOpenAlerts(QWidget *view);
 
     QWidget *mContentView() const { return mContentView_; }
     QList<QPushButton *> buttons() const { return mButtons; }

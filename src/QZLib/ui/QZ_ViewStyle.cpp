@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmapCache>
 #include <QSvgRenderer>
 
@@ -62,4 +63,24 @@ QPixmap QZ_ViewStyle::image(const QString &name)
     if (!pixmap.isNull())
         QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+QPixmap QZ_ViewStyle::roundedPicture(const QImage &picture, QSize size, qreal radius, qreal ratio)
+{
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    QPixmap rounded(pixels);
+    rounded.fill(Qt::transparent);
+    if (!pixels.isEmpty() && !picture.isNull()) {
+        QPainter painter(&rounded);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath corners;
+        corners.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)), radius * ratio, radius * ratio);
+        painter.setClipPath(corners);
+        const QSize fitted = picture.size().scaled(pixels, Qt::KeepAspectRatio);
+        const QPoint corner((pixels.width() - fitted.width()) / 2, (pixels.height() - fitted.height()) / 2);
+        painter.drawImage(QRect(corner, fitted), picture);
+    }
+    rounded.setDevicePixelRatio(ratio);
+    return rounded;
 }

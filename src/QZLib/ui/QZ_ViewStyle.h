@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -17,4 +18,7 @@ public:
     // One of the application's own images by its historical name ("qznav_back.png"); the
     // resources hold them as SVG ("qznav_back.svg"). A null pixmap when there is no such image.
     static QPixmap image(const QString &name);
+    // A picture fitted into `size` points with its proportions kept, clipped to a rectangle with
+    // corners of `radius` points (a circle for half the side), drawn at the screen's `ratio`.
+    static QPixmap roundedPicture(const QImage &picture, QSize size, qreal radius, qreal ratio);
 };

@@ -1,5 +1,6 @@
 #include "RVZPromptView.h"
 
+#include "QZ_CustomTitleAlertView.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
 
@@ -7,6 +8,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPropertyAnimation>
 
 RVZPromptView *RVZPromptView::showInfo(const QString &info, const QColor &bgColor, QWidget *inView, bool isCenter,
@@ -19,10 +21,16 @@ RVZPromptView *RVZPromptView::showInfo(const QString &info, const QColor &bgColo
         metrics.boundingRect(QRectF(0, 0, 300, 100), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, info);
     const QSizeF box(qMin<qreal>(measured.width(), 300), qMin<qreal>(measured.height(), 100));
 
+    // One toast at a time: a new one replaces the one still showing at once.
+    static QPointer<RVZPromptView> showing;
+    if (showing)
+        showing->remove();
     auto *toast = new RVZPromptView(QSizeF(box.width(), box.height() + 15), bgColor, info, inView);
+    showing = toast;
     const QPointF centre = isCenter ? QPointF(inView->width() / 2.0, inView->height() / 2.0)
                                     : QPointF(inView->width() / 2.0, inView->height() - 80.0);
     toast->move(qRound(centre.x() - toast->width() / 2.0), qRound(centre.y() - toast->height() / 2.0));
+    toast->stayClearOfAlerts();
     toast->show();
     toast->raise();
     toast->fadeTo(1.0, kFadeInMsecs);
@@ -40,6 +48,18 @@ RVZPromptView::RVZPromptView(const QSizeF &textBox, const QColor &bgColor, const
     mOpacity = new QGraphicsOpacityEffect(this);
     mOpacity->setOpacity(0.0);
     setGraphicsEffect(mOpacity);
+}
+
+void RVZPromptView::stayClearOfAlerts()
+{
+    constexpr int kGap = 12;
+    for (const QRect &card : QZ_CustomTitleAlertView::openCardsOver(parentWidget())) {
+        if (!geometry().intersects(card))
+            continue;
+        // Below the card when there is room, else above it.
+        const int below = card.bottom() + 1 + kGap;
+        move(x(), below + height() <= parentWidget()->height() ? below : card.top() - kGap - height());
+    }
 }
 
 void RVZPromptView::fadeTo(qreal opacity, qint64 msecs)

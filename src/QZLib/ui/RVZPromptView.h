@@ -8,7 +8,8 @@
 class QGraphicsOpacityEffect;
 
 // The transient toast: a text on a rounded, translucent card that fades in, stays about a second
-// and fades away, 2.5 s in all. Nothing holds it but the view it is shown in.
+// and fades away, 2.5 s in all. Nothing holds it but the view it is shown in. One shows at a
+// time, and never over an open alert's card.
 class RVZPromptView : public QWidget {
     Q_OBJECT
 public:
@@ -36,6 +37,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void stayClearOfAlerts();
     void fadeTo(qreal opacity, qint64 msecs);
 
     QColor bgcolor_;

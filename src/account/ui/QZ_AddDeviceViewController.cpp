@@ -24,8 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -306,22 +304,8 @@ void QZ_AddDeviceViewController::initViewElements()
 void QZ_AddDeviceViewController::setHeadImage(const QImage &image)
 {
     mHeadImage = image;
-    // Drawn with rounded corners at the screen's density.
-    const qreal ratio = mHeadImgview->devicePixelRatioF();
-    const int side = qRound(kHeadSide * ratio);
-    QPixmap rounded(side, side);
-    rounded.fill(Qt::transparent);
-    QPainter painter(&rounded);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath corners;
-    corners.addRoundedRect(QRectF(0, 0, side, side), kHeadCornerRadius * ratio, kHeadCornerRadius * ratio);
-    painter.setClipPath(corners);
-    const QSize fitted = image.size().scaled(side, side, Qt::KeepAspectRatio);
-    painter.drawImage(QRect(QPoint((side - fitted.width()) / 2, (side - fitted.height()) / 2), fitted), image);
-    painter.end();
-    rounded.setDevicePixelRatio(ratio);
-    mHeadImgview->setPixmap(rounded);
+    mHeadImgview->setPixmap(QZ_ViewStyle::roundedPicture(image, QSize(kHeadSide, kHeadSide), kHeadCornerRadius,
+                                                         mHeadImgview->devicePixelRatioF()));
 }
 
 void QZ_AddDeviceViewController::initHeadPartViewContent()

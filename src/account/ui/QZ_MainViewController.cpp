@@ -11,13 +11,12 @@
 #include "QZ_MMShortcutView.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PageControl.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_ShortcutView.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -29,21 +28,6 @@ constexpr int kPortraitSide = 44;
 constexpr int kNameWidth = 72;
 constexpr int kAddButtonWidth = 40;
 constexpr int kSeparatorHeight = 3;
-
-// The head picture clipped to a circle.
-QPixmap roundPortrait(const QImage &image, int side)
-{
-    QPixmap round(side, side);
-    round.fill(Qt::transparent);
-    QPainter painter(&round);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(0, 0, side, side);
-    painter.setClipPath(circle);
-    painter.drawImage(QRect(0, 0, side, side), image);
-    return round;
-}
 
 // A clear area without scroll bars: the pager and each of its pages.
 QScrollArea *newClearScrollArea(QWidget *parent)
@@ -181,7 +165,7 @@ void QZ_MainViewController::resizeEvent(QResizeEvent *event)
 void QZ_MainViewController::viewWillAppear()
 {
     mRX27FunctionId_ = 0;
-    mAdScrollView_->horizontalScrollBar()->setValue(0);
+    mAdScrollView_->scrollToPage(0);
     mAdPageControl_->setCurrentPage(0);
     reloadUnlessWatchesShown();
     if (appIsFirstShowMain())
@@ -294,7 +278,8 @@ void QZ_MainViewController::updateDeviceInfoView()
         if (head.isNull())
             picture = data->getDefaultHeadImg(value.value(QStringLiteral("imei")).toString());
         else
-            mChildrenImgview_->setPixmap(roundPortrait(head, kPortraitSide * 2));
+            mChildrenImgview_->setPixmap(QZ_ViewStyle::roundedPicture(head, QSize(kPortraitSide, kPortraitSide), kPortraitSide / 2.0,
+                                                                       mChildrenImgview_->devicePixelRatioF()));
     } else if (type == QZ_HomeDeviceEntries::StoryToy) {
         picture = QStringLiteral("qzmain_vedeveve.png");
     } else if (type == QZ_HomeDeviceEntries::SecondFamily) {

@@ -16,7 +16,7 @@ class QPushButton;
 class QScrollArea;
 class QZ_DeviceTabStrip;
 class QZ_PageControl;
-class QZ_PageSwipe;
+class QZ_PagedScrollArea;
 class QZ_Timer;
 
 // The first tab, the guardian's home screen: a banner area, a strip of device tabs with the current
@@ -103,7 +103,7 @@ public:
     QWidget *mGuideView() const { return mGuideView_; }
     QWidget *mTopView() const { return mTopView_; }
     QWidget *mMidView() const { return mMidView_; }
-    QScrollArea *mAdScrollView() const { return mAdScrollView_; }
+    QZ_PagedScrollArea *mAdScrollView() const { return mAdScrollView_; }
     QZ_PageControl *mAdPageControl() const { return mAdPageControl_; }
     QVariantList mAdInfoArr() const { return mAdInfoArr_; }
     QList<QPushButton *> adButtons() const { return mAdButtons; }
@@ -153,9 +153,8 @@ private:
 
     QWidget *mTopView_ = nullptr;
     QWidget *mMidView_ = nullptr;
-    QScrollArea *mAdScrollView_ = nullptr;
+    QZ_PagedScrollArea *mAdScrollView_ = nullptr;
     QZ_PageControl *mAdPageControl_ = nullptr;
-    QZ_PageSwipe *mAdSwipe = nullptr;
     QList<QPushButton *> mAdButtons;
     QVariantList mAdInfoArr_;
     QPointer<QZ_AccountRequest> mAdRequest;

@@ -106,8 +106,7 @@ void QZ_MainViewController::checkOneWatchInfoAction()
         } else {
             pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(
                            QStringLiteral("QZ_RX27EditViewController"),
-                           {{QStringLiteral("device"), value}, {QStringLiteral("lastVC"), QVariant::fromValue<QObject *>(this)}}),
-                       true);
+                           {{QStringLiteral("device"), value}, {QStringLiteral("lastVC"), QVariant::fromValue<QObject *>(this)}}));
         }
         break;
     default:

@@ -8,7 +8,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_NewsWebHost.h"
 #include "QZ_PageControl.h"
-#include "QZ_PageSwipe.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_Reachability.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SystemConfig.h"
@@ -22,7 +22,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 
 namespace {
 const QString kDefaultAdPicture = QStringLiteral("qzmain_addefault.jpg");
@@ -37,13 +36,8 @@ bool isOversea()
 
 void QZ_MainViewController::initAdViews()
 {
-    mAdScrollView_ = new QScrollArea(mTopView_);
+    mAdScrollView_ = new QZ_PagedScrollArea(mTopView_);
     mAdScrollView_->setObjectName(QStringLiteral("mAdScrollView"));
-    mAdScrollView_->setFrameShape(QFrame::NoFrame);
-    mAdScrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mAdScrollView_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mAdScrollView_->setWidgetResizable(false);
-    mAdScrollView_->setWidget(new QWidget);
     mAdPageControl_ = new QZ_PageControl(mTopView_);
     mAdPageControl_->setObjectName(QStringLiteral("mAdPageControl"));
     mAdPageControl_->hide();
@@ -53,13 +47,12 @@ void QZ_MainViewController::initAdViews()
     connect(mAdTimer, &QZ_Timer::timeout, this, [this] { timerScrollAdView(); });
     // By hand: the automatic steps count their 5 s anew from the last touch and wait while a
     // drag holds the strip.
-    mAdSwipe = new QZ_PageSwipe(mAdScrollView_);
     const auto restartSteps = [this] {
         if (mAdButtons.size() > 1)
             mAdTimer->start(kAdStepMsecs);
     };
-    connect(mAdSwipe, &QZ_PageSwipe::touched, this, restartSteps);
-    connect(mAdSwipe, &QZ_PageSwipe::settled, this, [this, restartSteps] {
+    connect(mAdScrollView_, &QZ_PagedScrollArea::touched, this, restartSteps);
+    connect(mAdScrollView_, &QZ_PagedScrollArea::pageSettled, this, [this, restartSteps] {
         adScrollViewDidEndDecelerating();
         restartSteps();
     });
@@ -70,13 +63,10 @@ void QZ_MainViewController::layoutAdViews()
     const int width = mTopView_->width();
     const int height = mTopView_->height();
     mAdScrollView_->setGeometry(0, 0, width, height);
-    for (int i = 0; i < mAdButtons.size(); ++i)
-        mAdButtons.at(i)->setGeometry(i * width, 0, width, height);
-    mAdScrollView_->widget()->resize(qMax(int(mAdButtons.size()), 1) * width, height);
     mAdPageControl_->setGeometry(0, height - kAdPageControlHeight, width, kAdPageControlHeight);
     mAdPageControl_->raise();
     // Every layout pass starts the strip at its first picture.
-    mAdScrollView_->horizontalScrollBar()->setValue(0);
+    mAdScrollView_->scrollToPage(0);
 }
 
 bool QZ_MainViewController::isAdTimerActive() const
@@ -128,14 +118,13 @@ void QZ_MainViewController::httpCall_requestFailed(QZ_AccountRequest *)
 void QZ_MainViewController::fillAdViews()
 {
     // The buttons of an earlier fill go: only one set answers taps.
-    qDeleteAll(mAdButtons);
+    mAdScrollView_->clearPages();
     mAdButtons.clear();
     const bool oversea = isOversea();
     const int count = oversea ? 0 : int(mAdInfoArr_.size());
-    QWidget *strip = mAdScrollView_->widget();
     const QPixmap placeholder = QZ_ViewStyle::image(kDefaultAdPicture);
     for (int i = 0; i < qMax(count, 1); ++i) {
-        auto *button = new QPushButton(strip);
+        auto *button = new QPushButton;
         button->setObjectName(QStringLiteral("adButton_%1").arg(i));
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
@@ -145,8 +134,7 @@ void QZ_MainViewController::fillAdViews()
         QZ_WebImageView::setBackgroundImageWithURL(button, url, placeholder);
         button->setEnabled(!oversea);
         connect(button, &QPushButton::clicked, this, [this, button] { adBtnAction(button); });
-        mAdSwipe->watch(button);
-        button->show();
+        mAdScrollView_->addPage(button);
         mAdButtons << button;
     }
     layoutAdViews();
@@ -160,31 +148,22 @@ void QZ_MainViewController::fillAdViews()
 
 void QZ_MainViewController::timerScrollAdView()
 {
-    const int width = mAdScrollView_->width();
-    const int contentWidth = mAdScrollView_->widget()->width();
-    if (width <= 0 || contentWidth <= width)
+    const int pages = mAdScrollView_->pageCount();
+    if (pages <= 1)
         return;
-    if (mAdSwipe->isDragging()) {
+    if (mAdScrollView_->isDragging()) {
         mAdTimer->start(kAdStepMsecs);
         return;
     }
-    QScrollBar *bar = mAdScrollView_->horizontalScrollBar();
-    int x = bar->value() + width;
-    if (x >= contentWidth)
-        x = 0;
-    auto *scroll = new QPropertyAnimation(bar, "value", mAdScrollView_);
-    scroll->setDuration(kAdScrollMsecs);
-    scroll->setEndValue(x);
-    scroll->start(QAbstractAnimation::DeleteWhenStopped);
-    mAdPageControl_->setCurrentPage(x / width);
+    const int next = (mAdScrollView_->currentPage() + 1) % pages;
+    mAdScrollView_->scrollToPage(next, kAdScrollMsecs);
+    mAdPageControl_->setCurrentPage(next);
     mAdTimer->start(kAdStepMsecs);
 }
 
 void QZ_MainViewController::adScrollViewDidEndDecelerating()
 {
-    const int width = mAdScrollView_->width();
-    if (width > 0)
-        mAdPageControl_->setCurrentPage(mAdScrollView_->horizontalScrollBar()->value() / width);
+    mAdPageControl_->setCurrentPage(mAdScrollView_->currentPage());
 }
 
 void QZ_MainViewController::adBtnAction(QAbstractButton *button)
@@ -200,7 +179,7 @@ void QZ_MainViewController::adBtnAction(QAbstractButton *button)
     const QString link = ad.value(QStringLiteral("link")).toString();
     if (link.isEmpty() || !QZ_WebImageLoader::isLoadable(link))
         return;
-    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage{link, title, 2, {}, {}}), true);
+    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage{link, title, 2, {}, {}}));
 }
 
 void QZ_MainViewController::scrollViewDidScroll(QScrollArea *page, int offset)

@@ -72,8 +72,7 @@ void QZ_MainViewController::QZ_RX27ShortcutView_SelectFunctionIDWithBtn(int tag,
     } else if (tag == 2208) {
         pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(
                        QZ_WebPage{QZ_NewsWebHost::pageUrl(QStringLiteral("rx_instructions.html")),
-                                  QZ_Localizable::text("使用说明"), 0, {}}),
-                   true);
+                                  QZ_Localizable::text("使用说明"), 0, {}}));
     } else if (deviceScreens().contains(tag)) {
         pushSecondFamilyScreen(deviceScreens().value(tag), device);
     }
@@ -81,7 +80,7 @@ void QZ_MainViewController::QZ_RX27ShortcutView_SelectFunctionIDWithBtn(int tag,
 
 void QZ_MainViewController::pushSecondFamilyScreen(const QString &name, const QVariantMap &device)
 {
-    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(name, {{QStringLiteral("device"), device}}), true);
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(name, {{QStringLiteral("device"), device}}));
 }
 
 void QZ_MainViewController::RX27_apnsAction(const QZ_Notification &notification)
@@ -118,5 +117,5 @@ void QZ_MainViewController::RX27_apnsAction(const QZ_Notification &notification)
 
 void QZ_MainViewController::gotoAddRX27View()
 {
-    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_BindRX27ViewController")), true);
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_BindRX27ViewController")));
 }

@@ -80,10 +80,10 @@ void QZ_MainViewController::openPartnerPage(const QString &pageName, const QStri
     const QString url = QZ_DeploymentConfig::shared().partnerPage(pageName);
     if (url.isEmpty())
         return;
-    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage{url, title, 3, {}}), true);
+    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage{url, title, 3, {}}));
 }
 
 void QZ_MainViewController::pushStoryScreen(const QString &name)
 {
-    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(name), false);
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(name));
 }

@@ -224,11 +224,11 @@ void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
     QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
     switch (record.value(QStringLiteral("id")).toInt()) {
     case PersonalInfo:
-        pushScreen(new QZ_PersonalInfoViewController, true);
+        pushScreen(new QZ_PersonalInfoViewController);
         break;
     case MyMessages:
         // Opens nothing until the push-message list is registered.
-        pushScreen(screens.createNamedScreen(QStringLiteral("QZ_PushMsgViewController")), true);
+        pushScreen(screens.createNamedScreen(QStringLiteral("QZ_PushMsgViewController")));
         break;
     case CleanCache:
         askToCleanCache();
@@ -239,13 +239,13 @@ void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
         lib->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Password, window(), QVariant());
         break;
     case SelectMap:
-        pushScreen(new QZ_SelectMapViewController, true);
+        pushScreen(new QZ_SelectMapViewController);
         break;
     case Notice: {
         QZ_WebPage page;
         page.newsPage = QStringLiteral("messageList.html");
         page.title = QZ_Localizable::text("公告");
-        pushScreen(screens.createWebPage(page), true);
+        pushScreen(screens.createWebPage(page));
         break;
     }
     case CustomerService:
@@ -253,7 +253,7 @@ void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
                                                        QVariant());
         break;
     case About:
-        pushScreen(screens.createNamedScreen(QStringLiteral("QZ_AboutViewController")), true);
+        pushScreen(screens.createNamedScreen(QStringLiteral("QZ_AboutViewController")));
         break;
     case Logout:
         exitBtnAction();

@@ -216,7 +216,7 @@ void QZ_PersonalInfoViewController::telephoneBtnAction()
     auto *change = new QZ_ModifyTeleNumViewController;
     change->setMOldPhoneStr(mTeleNumberLb->text());
     change->setMLastVC(this);
-    pushScreen(change, true);
+    pushScreen(change);
 }
 
 void QZ_PersonalInfoViewController::callNet_GetPersonalInfomation()

@@ -298,7 +298,6 @@ void ZXingScannerViewController::handleVYXScanResult(const QString &text)
         refuseScan();
         return;
     }
-    bind->setHidesBottomBarWhenPushed(true);
     navigationController()->pushViewController(bind);
 }
 
@@ -379,7 +378,7 @@ void ZXingScannerViewController::manualAction()
         isScanAddRX27() ? screens.createNamedScreen(QStringLiteral("QZ_BindRX27ViewController"))
                         : screens.createNamedScreen(QStringLiteral("QZ_AddDeviceViewController"),
                                                     {{QStringLiteral("mShowType"), 0}});
-    pushScreen(next, isScanAddRX27());
+    pushScreen(next);
 }
 
 void ZXingScannerViewController::naviBackBtnAction()

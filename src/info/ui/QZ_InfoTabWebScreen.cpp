@@ -97,8 +97,7 @@ void QZ_InfoTabWebScreen::openLink(const QUrl &url)
         return;
     }
     pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(
-                   QZ_WebPage{url.toString(QUrl::FullyEncoded), linkTitle(url), linkShowType(), {}, {}}),
-               true);
+                   QZ_WebPage{url.toString(QUrl::FullyEncoded), linkTitle(url), linkShowType(), {}, {}}));
 }
 
 void QZ_InfoTabWebScreen::webViewRunJavaScriptAlert(const QString &message)

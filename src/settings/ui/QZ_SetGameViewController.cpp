@@ -153,7 +153,7 @@ void QZ_SetGameViewController::modifyViewFrame()
 {
     // The pager keeps its pages side by side, one area wide each; it shows the selected game's.
     if (mBackScrollview_)
-        mBackScrollview_->scrollToPage(mGameTypeSeg_->selectedSegmentIndex(), false);
+        mBackScrollview_->scrollToPage(mGameTypeSeg_->selectedSegmentIndex());
 }
 
 // ---- the button ------------------------------------------------------------------------------
@@ -177,7 +177,7 @@ void QZ_SetGameViewController::segValueChanged(QZ_SegmentedControl *sender)
     if (sender != mGameTypeSeg_)
         return; // the hand is read when the next request is sent
     const int game = sender->selectedSegmentIndex();
-    mBackScrollview_->scrollToPage(game, true);
+    mBackScrollview_->scrollToPage(game, QZ_PagedScrollArea::kSettleMsecs);
     initStartEndBtn(game);
 }
 

@@ -1,7 +1,6 @@
 #include "QZ_SettingCustomTableCell.h"
 
-#include <QPainter>
-#include <QPainterPath>
+#include "QZ_ViewStyle.h"
 
 QZ_SettingCustomTableCell::QZ_SettingCustomTableCell(const QString &reuseIdentifier, QWidget *parent)
     : QZ_SettingTableViewCell(reuseIdentifier, parent)
@@ -27,16 +26,5 @@ void QZ_SettingCustomTableCell::layoutParts()
 
 void QZ_SettingCustomTableCell::setPortrait(const QPixmap &portrait)
 {
-    QPixmap rounded(mPortraitImgview_->size() * devicePixelRatioF());
-    rounded.setDevicePixelRatio(devicePixelRatioF());
-    rounded.fill(Qt::transparent);
-    QPainter painter(&rounded);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(mPortraitImgview_->size())), 4, 4);
-    painter.setClipPath(clip);
-    if (!portrait.isNull())
-        painter.drawPixmap(QRect(QPoint(0, 0), mPortraitImgview_->size()), portrait);
-    painter.end();
-    mPortraitImgview_->setPixmap(rounded);
+    mPortraitImgview_->setPixmap(QZ_ViewStyle::roundedPicture(portrait.toImage(), mPortraitImgview_->size(), 4, devicePixelRatioF()));
 }

@@ -1,5 +1,4 @@
 #include "DevServer.h"
-#include "DevServerDeployment.h"
 #include "DevServerLatestDataWords.h"
 #include "LatestDataAlertSource.h"
 #include "QZTest.h"
@@ -14,6 +13,7 @@
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SystemConfig.h"
+#include "SimulatorDeployment.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,17 +54,10 @@ private slots:
     {
         QVERIFY(server.listen());
         latest = new DevServerLatestDataWords(server);
-        const QString caFile = dir.filePath("ca.pem");
-        QVERIFY(server.certificates().writeCaFile(caFile));
-        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        const QString path = dir.filePath("deployment.json");
-        QVERIFY(DevServerDeployment::write(path, DevServerDeployment::make(base, server.hostPort(), caFile, QString())));
         QString error;
-        QVERIFY2(QZ_DeploymentConfig::shared().loadFile(path, &error), qPrintable(error));
+        QVERIFY2(SimulatorDeployment::load(SimulatorDeployment::write(dir.path(), server.certificates(), server.hostPort()), &error),
+                 qPrintable(error));
         QZ_SocketTLD::registerCommands(table);
-
-        QZ_SystemConfig::resetShared();
-        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
         engine()->setCommandTable(&table);
         engine()->connectSocket();
         QTRY_VERIFY_WITH_TIMEOUT(engine()->getSocketConnectable(), 30000);

@@ -1,5 +1,4 @@
 #include "DevServer.h"
-#include "DevServerDeployment.h"
 #include "DevServerPeoplePlaces.h"
 #include "PeoplePlacesCapture.h"
 #include "QZTest.h"
@@ -16,6 +15,7 @@
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketModifyWiFi.h"
 #include "QZ_SystemConfig.h"
+#include "SimulatorDeployment.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -76,13 +76,7 @@ private slots:
         server = std::make_unique<DevServer>();
         QVERIFY2(server->listen(), qPrintable(server->errorString()));
         places = std::make_unique<DevServerPeoplePlaces>(*server);
-        const QString ca = dir.filePath("ca.pem");
-        const QString deployment = dir.filePath("deployment.json");
-        QVERIFY(server->certificates().writeCaFile(ca));
-        QVERIFY(DevServerDeployment::write(deployment, DevServerDeployment::make({}, server->hostPort(), ca, "127.0.0.1")));
-        QVERIFY(QZ_DeploymentConfig::shared().loadFile(deployment));
-        QZ_SystemConfig::resetShared();
-        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+        QVERIFY(SimulatorDeployment::load(SimulatorDeployment::write(dir.path(), server->certificates(), server->hostPort(), {}, "127.0.0.1")));
 
         table.clear();
         QZ_SocketCommandRegistry::registerAll(table);

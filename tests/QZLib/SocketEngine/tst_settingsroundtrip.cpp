@@ -1,5 +1,4 @@
 #include "DevServer.h"
-#include "DevServerDeployment.h"
 #include "DevServerSettingsWords.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
@@ -18,6 +17,7 @@
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
 #include "SettingsCommandFixture.h"
+#include "SimulatorDeployment.h"
 
 #include <QTemporaryDir>
 
@@ -63,11 +63,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(server.listen());
-        const QString caFile = dir.filePath("ca.pem");
-        QVERIFY(server.certificates().writeCaFile(caFile));
-        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        deployment = dir.filePath("deployment.json");
-        QVERIFY(DevServerDeployment::write(deployment, DevServerDeployment::make(base, server.hostPort(), caFile, {})));
+        deployment = SimulatorDeployment::write(dir.path(), server.certificates(), server.hostPort());
+        QVERIFY(!deployment.isEmpty());
     }
 
     void init()

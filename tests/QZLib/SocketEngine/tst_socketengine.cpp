@@ -1,6 +1,5 @@
 #include "DevServer.h"
 #include "DevServerCertificates.h"
-#include "DevServerDeployment.h"
 #include "PayloadCommands.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
@@ -19,6 +18,7 @@
 #include "QZ_SureLogout.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
+#include "SimulatorDeployment.h"
 
 #include <QSignalSpy>
 #include <QSslSocket>
@@ -41,7 +41,6 @@ class TstSocketEngine : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QString caFile;
     DevServer server;
     QZ_SocketCommandTable table;
     QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
@@ -53,14 +52,10 @@ class TstSocketEngine : public QObject {
 
     void useDeployment(const QMap<QString, QString> &roleHosts = {}, const QString &peerName = {})
     {
-        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        const QString path = dir.filePath("deployment.json");
-        QVERIFY(DevServerDeployment::write(path, DevServerDeployment::make(base, server.hostPort(), caFile, peerName,
-                                                                           roleHosts)));
         QString error;
-        QVERIFY2(QZ_DeploymentConfig::shared().loadFile(path, &error), qPrintable(error));
-        QZ_SystemConfig::resetShared();
-        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+        QVERIFY2(SimulatorDeployment::load(SimulatorDeployment::write(dir.path(), server.certificates(), server.hostPort(), roleHosts, peerName),
+                                           &error),
+                 qPrintable(error));
     }
 
     void newEngine()
@@ -98,8 +93,6 @@ private slots:
     void initTestCase()
     {
         QVERIFY(server.listen());
-        caFile = dir.filePath("ca.pem");
-        QVERIFY(server.certificates().writeCaFile(caFile));
     }
 
     void init()

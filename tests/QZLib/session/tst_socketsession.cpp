@@ -1,6 +1,5 @@
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
-#include "DevServerDeployment.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
@@ -14,6 +13,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "RecordingHomeSchoolQuery.h"
+#include "SimulatorDeployment.h"
 
 #include <QTemporaryDir>
 
@@ -87,11 +87,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(mServer.listen());
-        const QString ca = mDir.filePath("ca.pem");
-        QVERIFY(mServer.certificates().writeCaFile(ca));
-        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        mDeployment = mDir.filePath("deployment.json");
-        QVERIFY(DevServerDeployment::write(mDeployment, DevServerDeployment::make(base, mServer.hostPort(), ca, {})));
+        mDeployment = SimulatorDeployment::write(mDir.path(), mServer.certificates(), mServer.hostPort());
+        QVERIFY(!mDeployment.isEmpty());
         mWords = new DevServerAccountWords(mServer);
         mWords->setProduct("860000000000029", {{"productId", "p3708"}, {"sVer", "P3708_SV10"}, {"online", 1}});
     }

@@ -1,5 +1,4 @@
 #include "DevServer.h"
-#include "DevServerDeployment.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_AlertEnigne.h"
@@ -11,6 +10,7 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SystemConfig.h"
+#include "SimulatorDeployment.h"
 
 #include <QTemporaryDir>
 
@@ -82,15 +82,9 @@ private slots:
     void initTestCase()
     {
         QVERIFY(server.listen());
-        const QString caFile = dir.filePath("ca.pem");
-        QVERIFY(server.certificates().writeCaFile(caFile));
-        const QJsonObject base = DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json");
-        const QString path = dir.filePath("deployment.json");
-        QVERIFY(DevServerDeployment::write(path, DevServerDeployment::make(base, server.hostPort(), caFile, QString())));
         QString error;
-        QVERIFY2(QZ_DeploymentConfig::shared().loadFile(path, &error), qPrintable(error));
-        QZ_SystemConfig::resetShared();
-        QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionMain);
+        QVERIFY2(SimulatorDeployment::load(SimulatorDeployment::write(dir.path(), server.certificates(), server.hostPort()), &error),
+                 qPrintable(error));
         QZ_Notifier::setInstance(&notifier);
         QZ_AlertEnigne::shareQZAlert()->setDataSource(&alertSource);
         QZ_ProtocolSetup::install(engine()->commandTable());

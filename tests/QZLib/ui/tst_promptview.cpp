@@ -1,5 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
+#include "QZ_BusyIndicatorView.h"
+#include "QZ_CustomTitleAlertView.h"
 #include "QZ_ViewStyle.h"
 #include "RVZPromptView.h"
 #include "ViewTestSupport.h"
@@ -52,21 +54,49 @@ private slots:
         QVERIFY(qAbs(frame.center().x() - window->width() / 2.0) <= 1);
     }
 
-    void toastIsGoneAfterTwoAndAHalfSecondsEachOnItsOwnSchedule()
+    // One toast at a time: a new one takes the place of one still fading at once, and keeps its
+    // own 2.5 s.
+    void aNewToastReplacesTheOneShowing()
     {
         auto window = makeKeyWindow();
         QPointer<RVZPromptView> first = RVZPromptView::showInfo("第一条", Qt::black, window.get(), true, 1.0f);
         passTime(1250);
         QPointer<RVZPromptView> second = RVZPromptView::showInfo("第二条", Qt::black, window.get(), true, 1.0f);
-        QVERIFY(first && second);
-        passTime(1250);
-        QVERIFY(!first);
-        QVERIFY2(second, "the second toast keeps its own 2.5 s");
-        passTime(1250 - 1);
+        QVERIFY(second && second->isVisible());
+        QVERIFY(!first || !first->isVisible());
+        passTime(2500 - 1);
         QVERIFY(second);
         passTime(1);
         QVERIFY(!second);
         QVERIFY(window->findChildren<RVZPromptView *>().isEmpty());
+    }
+
+    // An open alert keeps its card clear: the toast moves below it (above it when there is no
+    // room below), and a busy indicator shown after the alert stays under it.
+    void toastsAndBusyViewsLeaveAnOpenAlertClear_data()
+    {
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("centred toast, short alert") << true << "确定清除缓存吗?";
+        QTest::newRow("lower toast, long alert") << false << QString("该手表不在线,请稍后再试。").repeated(12);
+    }
+    void toastsAndBusyViewsLeaveAnOpenAlertClear()
+    {
+        QFETCH(bool, centred);
+        QFETCH(QString, message);
+        auto window = makeKeyWindow();
+        auto *alert = new QZ_CustomTitleAlertView("提示", message, "取消", {"确定"});
+        alert->show();
+        const QRect card = QZ_CustomTitleAlertView::openCardsOver(window.get()).value(0);
+        QVERIFY(!card.isEmpty());
+        RVZPromptView *toast = RVZPromptView::showInfo("已清除", Qt::black, window.get(), centred, 1.0f);
+        QVERIFY(!toast->geometry().intersects(card));
+        QVERIFY(window->rect().contains(toast->geometry()));
+
+        auto *busy = new QZ_BusyIndicatorView(window.get());
+        busy->showAnimated(false);
+        QWidget *onTop = window->childAt(card.center());
+        QVERIFY(onTop == alert || alert->isAncestorOf(onTop));
     }
 
     void aViewlessToastShowsNothing()

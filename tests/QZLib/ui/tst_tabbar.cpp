@@ -174,24 +174,31 @@ private slots:
         QCOMPARE(built.size(), 4); // asking for every tab builds the rest
     }
 
-    void pushedScreenCanHideTheTabBar()
+    // A pushed screen hides the bar, and so does whatever is pushed on it, even a screen that
+    // would keep the bar on its own; only a screen that keeps it, straight on the root, shows it.
+    void pushedScreensHideTheTabBar()
     {
         mReply = R"({"data":{}})";
         auto tabs = showTabBar();
         QZ_NavigationController *home = tabs->viewControllers().at(0);
         const int withBar = home->height();
-        auto *plain = new QZ_BaseViewController;
-        home->pushViewController(plain);
+        auto *keeping = new QZ_BaseViewController;
+        keeping->setHidesBottomBarWhenPushed(false);
+        home->pushViewController(keeping);
         QVERIFY(tabs->mTabBarView()->isVisible());
-        auto *hiding = new QZ_BaseViewController;
-        hiding->setHidesBottomBarWhenPushed(true);
-        home->pushViewController(hiding);
+        home->pushViewController(new QZ_BaseViewController);
         QVERIFY(!tabs->mTabBarView()->isVisible());
         QCOMPARE(home->height(), withBar + QZ_CustomTabbarViewController::kPlatformBarHeight);
-        // Another tab has no such screen on top; back on this one the bar hides again until it is popped.
+        auto *keepingAbove = new QZ_BaseViewController;
+        keepingAbove->setHidesBottomBarWhenPushed(false);
+        home->pushViewController(keepingAbove);
+        QVERIFY(!tabs->mTabBarView()->isVisible());
+        // Another tab has no pushed screen; back on this one the bar hides again until they go.
         tapItem(tabs.get(), 3);
         QVERIFY(tabs->mTabBarView()->isVisible());
         tabs->setTabBarSelectIndex(0);
+        QVERIFY(!tabs->mTabBarView()->isVisible());
+        home->popViewController();
         QVERIFY(!tabs->mTabBarView()->isVisible());
         home->popViewController();
         QVERIFY(tabs->mTabBarView()->isVisible());

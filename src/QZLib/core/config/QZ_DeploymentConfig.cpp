@@ -186,6 +186,11 @@ QString QZ_DeploymentConfig::geocoderBaseUrl() const
     return mRoot.value(QStringLiteral("geocoder")).toString();
 }
 
+QString QZ_DeploymentConfig::qqMailDomain() const
+{
+    return mRoot.value(QStringLiteral("qqMailDomain")).toString();
+}
+
 QString QZ_DeploymentConfig::familyQrLanding() const
 {
     return mRoot.value(QStringLiteral("familyQrLanding")).toString();

@@ -54,6 +54,9 @@ public:
     QString mapTileTemplate(int mapType) const;
     // The base address of the geocoding service ("geocoder"); empty when none.
     QString geocoderBaseUrl() const;
+    // The domain of the QQ mail service ("qqMailDomain"), whose mailboxes may hold hyphens and
+    // underscores anywhere; empty when the deployment names none.
+    QString qqMailDomain() const;
     // The landing address a family QR code carries before its binding code ("familyQrLanding",
     // ending in "/lr?c="); empty when the deployment names none.
     QString familyQrLanding() const;
