@@ -1,5 +1,6 @@
 #include "JceObjectV2.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 

@@ -17,6 +17,11 @@ class JceOutputStream : public JceStream {
 public:
     JceOutputStream() : JceOutputStream(4096) {}
     explicit JceOutputStream(qint64 bufferSize);
+    // A copy would share the buffer it writes into; a move keeps it.
+    JceOutputStream(const JceOutputStream &) = delete;
+    JceOutputStream &operator=(const JceOutputStream &) = delete;
+    JceOutputStream(JceOutputStream &&) = default;
+    JceOutputStream &operator=(JceOutputStream &&) = default;
 
     static JceOutputStream stream() { return JceOutputStream(); }
     // Room for an estimated n bytes and a little more, for small single values.

@@ -3,6 +3,7 @@
 #include "JceWire.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 namespace {
 // 2001-01-01 00:00:00 UTC in seconds since 1970.

@@ -160,7 +160,7 @@ QByteArray encode(const QJsonObject &row, QString *why)
     const JceResult<QByteArray> encoded = packet.toData();
     if (!encoded.ok())
         *why = encoded.error;
-    return encoded.value_or(QByteArray());
+    return encoded.value.value_or(QByteArray());
 }
 
 QJsonObject decode(const QJsonObject &row, const QByteArray &bytes, QString *why)

@@ -3,6 +3,7 @@
 
 #include "QZTest.h"
 
+#include "JceEnumHelper.h"
 #include "JcePair.h"
 #include "JceWire.h"
 #include "StoryRecords.h"
@@ -69,7 +70,7 @@ private slots:
             << written([](JceOutputStream &s) { s.writeArray(QList<quint32>(), 2); }) << hex("290c");
         QTest::newRow("empty map at tag 0")
             << written([](JceOutputStream &s) { s.writeDictionary(QMap<QString, QString>(), 0); }) << hex("080c");
-        QTest::newRow("bytes") << written([](JceOutputStream &s) { s.writeData("abc", 1); }) << hex("1d0003616263");
+        QTest::newRow("bytes") << written([](JceOutputStream &s) { s.writeData("abc", 1); }) << hex("1d000003616263");
         QTest::newRow("empty bytes") << written([](JceOutputStream &s) { s.writeData({}, 0); }) << hex("0d000c");
         QTest::newRow("float 0 keeps its four bytes") << written([](JceOutputStream &s) { s.writeFloat(0, 0); }) << hex("0400000000");
         QTest::newRow("double 0 keeps its eight bytes")

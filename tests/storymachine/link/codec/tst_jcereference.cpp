@@ -95,8 +95,6 @@ private slots:
             const QString seed = QString::number(row.value(QStringLiteral("seed")).toInteger());
             QVERIFY2(!theirs.contains(QStringLiteral("error")), qPrintable(seed + QStringLiteral(": ") + theirs.value(QStringLiteral("error")).toString()));
             theirs.remove(QStringLiteral("seed"));
-            if (theirs.contains(QStringLiteral("header")))
-                theirs.insert(QStringLiteral("header"), theirs.value(QStringLiteral("header")).toObject());
             const QJsonObject expected = JceReferenceRows::expected(row);
             QVERIFY2(QJsonDocument::fromJson(QJsonDocument(theirs).toJson()).object() == expected,
                      qPrintable(QStringLiteral("seed %1: the reference read %2").arg(seed, JceReferenceRows::text(theirs))));
