@@ -18,21 +18,34 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 
-namespace {
-std::atomic<long long> allocations{0};
-} // namespace
-
-void *operator new(std::size_t size)
+// Allocations counted at malloc, which Qt's containers and texts use directly; under the
+// sanitizers, whose allocator owns malloc, they are not counted.
+#if defined(__SANITIZE_ADDRESS__)
+static constexpr bool countsAllocations = false;
+static std::atomic<long long> allocations{0};
+#else
+static constexpr bool countsAllocations = true;
+static std::atomic<long long> allocations{0};
+extern "C" void *__libc_malloc(size_t size);
+extern "C" void *__libc_calloc(size_t count, size_t size);
+extern "C" void *__libc_realloc(void *p, size_t size);
+extern "C" void *malloc(size_t size)
 {
     ++allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
+    return __libc_malloc(size);
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+extern "C" void *calloc(size_t count, size_t size)
+{
+    ++allocations;
+    return __libc_calloc(count, size);
+}
+extern "C" void *realloc(void *p, size_t size)
+{
+    ++allocations;
+    return __libc_realloc(p, size);
+}
+#endif
 
 namespace {
 // The same records the reference script's benchPacket() builds.
@@ -128,8 +141,11 @@ int main(int argc, char **argv)
     decode(bytes);
     const long long perDecode = allocations.load() - before;
 
-    std::printf("ours:      %10.1f us per packet (%lld bytes, encode + decode), %lld allocations per decode\n", oursNs / 1000,
-                static_cast<long long>(bytes.size()), perDecode);
+    std::printf("ours:      %10.1f us per packet (%lld bytes, encode + decode)\n", oursNs / 1000, static_cast<long long>(bytes.size()));
+    if (countsAllocations)
+        std::printf("           %lld allocations per decode (a reply of 100 stories)\n", perDecode);
+    else
+        std::printf("           allocations not counted under the sanitizers\n");
     const std::optional<QJsonObject> reference = referenceRun(packets);
     if (!reference) {
         std::printf("reference: not run (node or tools/jce-reference/node_modules missing: scripts/install-deps)\n");
