@@ -197,6 +197,27 @@ private slots:
         QCOMPARE(JceObject::fromData<UniPacket>(*failed.toData())->attributes().intValueWithNameInAttributes(QString()), -1);
     }
 
+    void severalTypesUnderOneNameGiveTheLastInTypeOrder()
+    {
+        UniAttribute attributes;
+        attributes.setJce_uniAttributes({{QStringLiteral("code"), {{QStringLiteral("short"), hex("0001")}, {QStringLiteral("int32"), hex("0002")}}}});
+        QCOMPARE(attributes.attrValueWithNameAndType(QStringLiteral("code"), QStringLiteral("int32")).value(), hex("0001"));
+        QCOMPARE(attributes.intValueWithNameInAttributes(QStringLiteral("code")), 1);
+    }
+
+    void descriptionsShowTheCursorAndTheHeader()
+    {
+        const QByteArray bytes = hex("0c1c");
+        JceInputStream stream = JceInputStream::streamWithData(bytes);
+        stream.readHead();
+        QCOMPARE(stream.description(), QStringLiteral("0c ^cursor 1c"));
+        UniPacket packet;
+        packet.setSFuncName(QStringLiteral("getCGStoryList"));
+        const QString text = packet.description();
+        QVERIFY(text.startsWith(QStringLiteral("--------------- UniPacket ---------------\nversion: 2\n")));
+        QVERIFY(text.contains(QStringLiteral("func-name: getCGStoryList\n")));
+    }
+
     void aSecondPutUnderOneNameReplacesTheFirst()
     {
         UniPacket packet;
