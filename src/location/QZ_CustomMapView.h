@@ -84,6 +84,7 @@ protected:
 private:
     void addAnnotation(const QZ_CustomAnotation &annotation, double radius);
     QZ_CustomAnotationView *viewForAnnotation(const QZ_CustomAnotation &annotation);
+    QList<QZ_CustomAnotationView *> watchAndPhonePins() const;
     QZ_CustomAnotationView *viewOfMarker(int marker) const;
     void placePhonePin(const QGeoCoordinate &position);
     void removePhonePin();

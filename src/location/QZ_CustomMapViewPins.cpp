@@ -30,12 +30,18 @@ QZ_CustomAnotationView *QZ_CustomMapView::viewForAnnotation(const QZ_CustomAnota
     return view;
 }
 
-QZ_CustomAnotationView *QZ_CustomMapView::viewOfMarker(int marker) const
+QList<QZ_CustomAnotationView *> QZ_CustomMapView::watchAndPhonePins() const
 {
     QList<QZ_CustomAnotationView *> views = annotationViews();
     if (mPhonePin)
         views.append(mPhonePin);
-    for (QZ_CustomAnotationView *view : std::as_const(views))
+    return views;
+}
+
+QZ_CustomAnotationView *QZ_CustomMapView::viewOfMarker(int marker) const
+{
+    const QList<QZ_CustomAnotationView *> views = watchAndPhonePins();
+    for (QZ_CustomAnotationView *view : views)
         if (view->markerId() == marker)
             return view;
     return nullptr;
@@ -52,10 +58,8 @@ std::optional<QPoint> QZ_CustomMapView::pinHeadPoint(const QString &deviceID) co
         return QPointF(pin.center().x(), pin.top() + kHeadDepth * pin.width());
     };
     if (!isGoogle()) {
-        QList<QZ_CustomAnotationView *> views = annotationViews();
-        if (mPhonePin)
-            views.append(mPhonePin);
-        for (const QZ_CustomAnotationView *view : std::as_const(views)) {
+        const QList<QZ_CustomAnotationView *> views = watchAndPhonePins();
+        for (const QZ_CustomAnotationView *view : views) {
             if (view->mDeviceID() != deviceID)
                 continue;
             // The logical frame's dot box stands centred on the coordinate.
