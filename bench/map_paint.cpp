@@ -1,5 +1,5 @@
 // Map painting: repaints per second of a 375 × 667 map view (Web Mercator tiles from its memory
-// cache, 50 pins and 50 accuracy circles over them) against a bare QPainter drawing the same tile
+// cache, 50 pins, one of them selected and raised, and 50 accuracy circles over them) against a bare QPainter drawing the same tile
 // images at the same places. Both render into an image of the view's size, offscreen. Prints both
 // rates and the ratio map / bare (higher is better) of the medians of several alternating rounds.
 #include "QZ_MapTileLayer.h"
@@ -102,7 +102,9 @@ int main(int argc, char **argv)
     for (int i = 0; i < kPins; ++i) {
         const QGeoCoordinate at(kCenter.latitude() + (random.generateDouble() - 0.5) * 0.012,
                                 kCenter.longitude() + (random.generateDouble() - 0.5) * 0.008);
-        map.addMarker(at, pin, {0.5, 0.88});
+        const int marker = map.addMarker(at, pin, {0.5, 0.88});
+        if (i == kPins / 2)
+            map.setMarkerRaised(marker, true);
         map.addCircle(at, 50 + random.bounded(250), QColor(10, 148, 255, 77), QColor(10, 148, 255, 77), 1);
     }
 

@@ -137,8 +137,15 @@ void QZ_LiveLocationDemo::allWatches()
 void QZ_LiveLocationDemo::callout()
 {
     QZ_CustomMapView *map = screen()->mMapView();
-    const QList<QZ_CustomAnotationView *> pins = map->annotationViews();
-    const std::optional<QPoint> head = pins.isEmpty() ? std::nullopt : map->pinHeadPoint(pins.first()->mDeviceID());
+    // The first watch pin whose head no other pin covers: where a user's click opens its ring.
+    std::optional<QPoint> head;
+    for (const QZ_CustomAnotationView *pin : map->annotationViews()) {
+        const std::optional<QPoint> at = map->pinHeadPoint(pin->mDeviceID());
+        if (at && map->mMapView() && map->mMapView()->markerAt(map->mMapView()->mapFrom(map, *at)) == pin->markerId()) {
+            head = at;
+            break;
+        }
+    }
     if (!head) {
         mSteps->finish(QStringLiteral("no watch pin on the map"));
         return;

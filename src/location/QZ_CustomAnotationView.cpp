@@ -1,57 +1,52 @@
 #include "QZ_CustomAnotationView.h"
 
-#include "QZ_CustomCallOutBtn.h"
-#include "QZ_CustomCallOutView.h"
 #include "QZ_GlobalData.h"
+#include "QZ_MapView.h"
 #include "QZ_PortraitImage.h"
-#include "QZ_ViewStyle.h"
 
-#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
 
 namespace {
-// The logical frame's origin in the widget: room for the ring (200 points round the dot's centre)
-// and the buttons standing out of it.
-constexpr int kOrigin = 92 + QZ_CustomCallOutView::kOverhang;
-constexpr int kSide = 201 + 2 * QZ_CustomCallOutView::kOverhang;
 const QColor kPortraitBorder(47, 124, 192);
+constexpr QPointF kDotCentre(QZ_CustomAnotationView::kDotSide / 2.0, QZ_CustomAnotationView::kDotSide / 2.0);
 } // namespace
 
-QZ_CustomAnotationView::QZ_CustomAnotationView(QWidget *parent)
-    : QWidget(parent), mDot(new QLabel(this)), mPin(new QLabel(this)), mPortrait(new QLabel(this))
+QZ_CustomAnotationView::QZ_CustomAnotationView(QZ_MapView *map, const QGeoCoordinate &coordinate, QObject *parent)
+    : QObject(parent), mMap(map), mCoordinate(coordinate), mDot(QZ_PortraitImage::named(QStringLiteral("qzloc_bluedot.png")))
 {
-    resize(kSide, kSide);
-    setAttribute(Qt::WA_TranslucentBackground);
-    mDot->setGeometry(kOrigin, kOrigin, kDotSide, kDotSide);
-    mDot->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzloc_bluedot.png")));
-    mDot->setScaledContents(true);
     setPinImage(QStringLiteral("qzloc_childPin.png"));
-    mPortrait->setAlignment(Qt::AlignCenter);
-    for (QLabel *label : {mDot, mPin, mPortrait})
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    updateHitArea();
+    if (mMap)
+        mMarker = mMap->addMarker(mCoordinate, QImage(), {0.5, 0.5});
+    updatePicture();
 }
 
-QPointF QZ_CustomAnotationView::anchor() const
+QZ_CustomAnotationView::~QZ_CustomAnotationView()
 {
-    return QPointF(kOrigin + kDotSide / 2.0, kOrigin + kDotSide / 2.0);
+    closeRing();
+    if (mMap)
+        mMap->removeMarker(mMarker);
 }
 
-QPoint QZ_CustomAnotationView::fromLogical(const QPointF &logical)
+void QZ_CustomAnotationView::setCoordinate(const QGeoCoordinate &coordinate)
 {
-    return QPoint(qRound(kOrigin + logical.x()), qRound(kOrigin + logical.y()));
+    mCoordinate = coordinate;
+    if (!mMap)
+        return;
+    mMap->setMarkerPosition(mMarker, coordinate);
+    if (mCallout)
+        mMap->setAnnotationCoordinate(mCallout, coordinate);
 }
 
 void QZ_CustomAnotationView::setPinImage(const QString &name)
 {
-    const QPixmap pin = QZ_ViewStyle::image(name);
-    const QSizeF size = pin.deviceIndependentSize();
+    mPin = QZ_PortraitImage::named(name);
+    const QSizeF size = mPin.deviceIndependentSize();
     const double w = size.width();
     const double h = size.height();
-    mPin->setPixmap(pin);
-    mPin->setGeometry(QRect(fromLogical({(kDotSide - w) / 2, -h}), size.toSize()));
+    mPinFrame = QRectF((kDotSide - w) / 2, -h, w, h);
     const double side = w - 20;
-    mPortrait->setGeometry(QRect(fromLogical({(kDotSide - side) / 2, -h + 8}), QSize(qRound(side), qRound(side))));
-    updateHitArea();
+    mPortraitFrame = QRectF((kDotSide - side) / 2, -h + 8, side, side);
 }
 
 void QZ_CustomAnotationView::setMAnnoType(int type)
@@ -59,31 +54,68 @@ void QZ_CustomAnotationView::setMAnnoType(int type)
     mType = type;
     if (type == 0) {
         setPinImage(QStringLiteral("qzloc_childPin.png"));
-        mPin->show();
-        mPortrait->show();
+        mShowsPortrait = true;
     } else if (type == 1) {
         setPinImage(QStringLiteral("qzloc_phonePin.png"));
-        mPin->show();
-        mPortrait->hide();
+        mShowsPortrait = false;
     }
-    updateHitArea();
+    updatePicture();
 }
 
 void QZ_CustomAnotationView::setMMortrait(const QImage &portrait)
 {
-    mPortrait->show();
-    updateHitArea();
-    const QSize side = mPortrait->size();
+    mShowsPortrait = true;
+    const QSizeF side = mPortraitFrame.size();
     if (!portrait.isNull()) {
         // The portrait inside a 2-point ring, clipped round.
-        const QImage round = QZ_PortraitImage::imageWithIconName({}, portrait, {}, kPortraitBorder, 2,
-                                                                 QSizeF(side.width() - 4, side.height() - 4));
-        mPortrait->setPixmap(QPixmap::fromImage(round));
-        return;
+        mPortrait = QZ_PortraitImage::imageWithIconName({}, portrait, {}, kPortraitBorder, 2,
+                                                        QSizeF(side.width() - 4, side.height() - 4));
+    } else {
+        const QImage fallback = QZ_PortraitImage::named(QZ_GlobalData::shareQZData()->getDefaultLocHeadImg(mDevice));
+        mPortrait = fallback.isNull() ? QImage()
+                                      : fallback.scaled((side * fallback.devicePixelRatio()).toSize(), Qt::KeepAspectRatio,
+                                                        Qt::SmoothTransformation);
     }
-    const QPixmap fallback = QZ_ViewStyle::image(QZ_GlobalData::shareQZData()->getDefaultLocHeadImg(mDevice));
-    mPortrait->setPixmap(fallback.isNull() ? QPixmap()
-                                           : fallback.scaled(side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    updatePicture();
+}
+
+QRectF QZ_CustomAnotationView::pictureBounds() const
+{
+    QRectF bounds = QRectF(0, 0, kDotSide, kDotSide) | mPinFrame;
+    if (mShowsPortrait)
+        bounds |= mPortraitFrame;
+    // Whole points on every side, so the dot's centre stays where the map puts the coordinate.
+    return QRectF(QPointF(std::floor(bounds.left()), std::floor(bounds.top())),
+                  QPointF(std::ceil(bounds.right()), std::ceil(bounds.bottom())));
+}
+
+QImage QZ_CustomAnotationView::picture() const
+{
+    const QRectF bounds = pictureBounds();
+    QImage canvas = QZ_PortraitImage::canvas(bounds.size());
+    QPainter painter(&canvas);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-bounds.topLeft());
+    if (!mDot.isNull())
+        painter.drawImage(QRectF(0, 0, kDotSide, kDotSide), mDot);
+    if (!mPin.isNull())
+        painter.drawImage(mPinFrame, mPin);
+    if (mShowsPortrait && !mPortrait.isNull()) {
+        // Centred in its square, as large as it came.
+        const QSizeF size = mPortrait.deviceIndependentSize();
+        painter.drawImage(QRectF(mPortraitFrame.center() - QPointF(size.width(), size.height()) / 2, size), mPortrait);
+    }
+    return canvas;
+}
+
+void QZ_CustomAnotationView::updatePicture()
+{
+    if (!mMap || !mMarker)
+        return;
+    const QImage composed = picture();
+    const QSizeF size = composed.deviceIndependentSize();
+    const QPointF dot = kDotCentre - pictureBounds().topLeft();
+    mMap->setMarkerIcon(mMarker, composed, QPointF(dot.x() / size.width(), dot.y() / size.height()));
 }
 
 void QZ_CustomAnotationView::setSelected(bool selected)
@@ -91,78 +123,34 @@ void QZ_CustomAnotationView::setSelected(bool selected)
     if (selected == mSelected)
         return;
     mSelected = selected;
+    if (mMap)
+        mMap->setMarkerRaised(mMarker, selected);
     if (!selected || !mCanShowCallOut_) {
-        if (mCallout)
-            mCallout->deleteLater();
-        mCallout = nullptr;
-        updateHitArea();
+        closeRing();
         return;
     }
-    if (!mCallout) {
+    if (!mCallout && mMap) {
         mCallout = new QZ_CustomCallOutView(QRect(0, 0, kCalloutWidth, kCalloutWidth),
-                                            QZ_CustomCallOutView::functionIDsForPin(mDevice, mLocType_), this);
-        mCallout->moveFrameCenterTo(anchor());
+                                            QZ_CustomCallOutView::functionIDsForPin(mDevice, mLocType_), mMap);
+        mMap->addAnnotationWidget(mCallout, mCoordinate, QRectF(mCallout->rect()).center());
         mCallout->setMDeviceID(mDevice);
         mCallout->setMDelegate(mDelegate_);
-        // A function tap hides the ring: the hit area shrinks back to the pin.
-        mCallout->installEventFilter(this);
     }
-    // Shown again on every selection: a function tap hid it, the view kept it.
-    mCallout->show();
-    mCallout->raise();
-    updateHitArea();
-}
-
-bool QZ_CustomAnotationView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == mCallout.data() && (event->type() == QEvent::Hide || event->type() == QEvent::Show))
-        updateHitArea();
-    return QWidget::eventFilter(watched, event);
-}
-
-QRegion QZ_CustomAnotationView::hitArea() const
-{
-    QRegion area(mDot->geometry());
-    if (!mPin->isHidden())
-        area += mPin->geometry();
-    if (!mPortrait->isHidden())
-        area += mPortrait->geometry();
-    if (mSelected && mCallout && !mCallout->isHidden()) {
-        area += mCallout->frame();
-        // The buttons stand partly out of the ring's frame; where they will appear once popped.
-        const QPoint origin = mCallout->frame().topLeft();
-        for (const QPointF &centre : QZ_CustomCallOutView::buttonCentres(int(mCallout->mFunctionArr().size()),
-                                                                           mCallout->frame().width()))
-            area += QRect(origin + (centre - QPointF(QZ_CustomCallOutBtn::kSide, QZ_CustomCallOutBtn::kSide) / 2).toPoint(),
-                          QSize(QZ_CustomCallOutBtn::kSide, QZ_CustomCallOutBtn::kSide));
+    // Shown again on every selection: a function tap hid it, the pin kept it.
+    if (mCallout) {
+        mCallout->show();
+        mCallout->raise();
     }
-    return area;
 }
 
-void QZ_CustomAnotationView::updateHitArea()
+void QZ_CustomAnotationView::closeRing()
 {
-    setMask(hitArea());
-}
-
-bool QZ_CustomAnotationView::pointInside(const QPoint &point) const
-{
-    return hitArea().contains(point);
-}
-
-void QZ_CustomAnotationView::mousePressEvent(QMouseEvent *event)
-{
-    mPressedInside = pointInside(event->position().toPoint());
-    if (!mPressedInside)
-        event->ignore();
-}
-
-void QZ_CustomAnotationView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!mPressedInside) {
-        event->ignore();
+    if (!mCallout)
         return;
-    }
-    mPressedInside = false;
-    if (pointInside(event->position().toPoint()))
-        emit tapped(this);
+    // Later: the ring may be telling its delegate of a tap right now.
+    if (mMap)
+        mMap->removeAnnotationWidget(mCallout);
+    mCallout->hide();
+    mCallout->deleteLater();
+    mCallout = nullptr;
 }

@@ -2,29 +2,35 @@
 
 #include "QZ_CustomCallOutView.h"
 
-#include <QLabel>
+#include <QGeoCoordinate>
+#include <QImage>
+#include <QObject>
 #include <QPointer>
-#include <QWidget>
+#include <QRectF>
 
 class QZ_CustomCallOutViewDelegate;
+class QZ_MapView;
 
 // A pin on the AMap vocabulary's map: the blue dot on the coordinate, the pin standing on it and
-// the wearer's round portrait in the pin's head (or the phone pin without portrait); selecting it
-// opens the function ring around the dot. Its logical frame is the 17 × 17 box of the dot; the
-// widget is larger so that pin and ring fit, and anchor() is the dot's centre in it. Its mask is
-// its hit area: presses and touches outside the dot, pin, portrait and (while its ring is open)
-// the ring and its buttons reach whatever lies beneath, another pin or the map.
-class QZ_CustomAnotationView : public QWidget {
+// the wearer's round portrait in the pin's head (or the phone pin without portrait). The three are
+// composed into one picture, which the map view draws as one of its items and hit tests where the
+// picture is not transparent. Selecting the pin raises that item above every other pin and opens
+// the function ring around the dot: a child widget of the map view, so it stands above every pin
+// too. Its logical frame is the 17 × 17 box of the dot.
+class QZ_CustomAnotationView : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDotSide = 17;
     static constexpr int kCalloutWidth = 200;
 
-    explicit QZ_CustomAnotationView(QWidget *parent = nullptr);
+    QZ_CustomAnotationView(QZ_MapView *map, const QGeoCoordinate &coordinate, QObject *parent = nullptr);
+    // Takes its item and its ring off the map.
+    ~QZ_CustomAnotationView() override;
 
-    QPointF anchor() const;
-    // A point of the logical frame (origin at the dot box's top-left) in widget coordinates.
-    static QPoint fromLogical(const QPointF &logical);
+    // Its item among the map view's markers.
+    int markerId() const { return mMarker; }
+    QGeoCoordinate coordinate() const { return mCoordinate; }
+    void setCoordinate(const QGeoCoordinate &coordinate);
 
     void setMMortrait(const QImage &portrait);
     void setMAnnoType(int type);
@@ -39,29 +45,34 @@ public:
     QZ_CustomCallOutViewDelegate *mDelegate() const { return mDelegate_; }
     double mCalloutViewWidth() const { return kCalloutWidth; }
     QZ_CustomCallOutView *mCalloutView() const { return mCallout; }
-    QLabel *portraitImageView() const { return mPortrait; }
-    QLabel *mBackImageView() const { return mPin; }
+
+    // The parts in the logical frame: the pin picture and the portrait's square.
+    QRectF pinFrame() const { return mPinFrame; }
+    QRectF portraitFrame() const { return mPortraitFrame; }
+    // What the portrait shows (null while hidden or without picture).
+    QImage portraitImage() const { return mShowsPortrait ? mPortrait : QImage(); }
+    bool showsPortrait() const { return mShowsPortrait; }
+    // The composed picture the map draws.
+    QImage picture() const;
 
     bool isSelected() const { return mSelected; }
     void setSelected(bool selected);
-    bool pointInside(const QPoint &point) const;
-    QRegion hitArea() const;
-
-signals:
-    void tapped(QZ_CustomAnotationView *view);
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setPinImage(const QString &name);
-    void updateHitArea();
+    QRectF pictureBounds() const;
+    void updatePicture();
+    void closeRing();
 
-    QLabel *mDot;
-    QLabel *mPin;
-    QLabel *mPortrait;
+    QPointer<QZ_MapView> mMap;
+    int mMarker = 0;
+    QGeoCoordinate mCoordinate;
+    QImage mDot;
+    QImage mPin;
+    QImage mPortrait;
+    QRectF mPinFrame;
+    QRectF mPortraitFrame;
+    bool mShowsPortrait = true;
     QPointer<QZ_CustomCallOutView> mCallout;
     QZ_CustomCallOutViewDelegate *mDelegate_ = nullptr;
     QString mLocType_;
@@ -69,5 +80,4 @@ private:
     int mType = 0;
     bool mCanShowCallOut_ = true;
     bool mSelected = false;
-    bool mPressedInside = false;
 };

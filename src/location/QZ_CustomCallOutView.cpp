@@ -8,6 +8,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
 #include <cmath>
@@ -19,6 +20,27 @@ QZ_CustomCallOutView::QZ_CustomCallOutView(const QRect &frame, const QList<int> 
     setAttribute(Qt::WA_TranslucentBackground);
     connect(mPop, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     mPop->start();
+    setMask(hitArea());
+}
+
+QRegion QZ_CustomCallOutView::hitArea() const
+{
+    QRegion area(QRect(kOverhang, kOverhang, int(ringWidth()), int(ringWidth())), QRegion::Ellipse);
+    constexpr int side = QZ_CustomCallOutBtn::kSide;
+    for (const QPointF &centre : buttonCentres(int(mFunctions.size()), ringWidth()))
+        area += QRect((QPointF(kOverhang, kOverhang) + centre - QPointF(side, side) / 2).toPoint(), QSize(side, side));
+    return area;
+}
+
+void QZ_CustomCallOutView::mousePressEvent(QMouseEvent *event)
+{
+    // The disc is the ring's own: a press on it neither closes it nor reaches a pin beneath.
+    event->accept();
+}
+
+void QZ_CustomCallOutView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
 }
 
 QString QZ_CustomCallOutView::imageNameForFunction(int functionID)

@@ -12,7 +12,9 @@ class QZ_PopInAnimation;
 // The ring of function buttons that opens on a watch's pin: a translucent disc popping in, then
 // one round button per function id on its left half, the first id lowest, appearing top first
 // 0.27 s after the device id is set and then every 0.07 s. A tapped button closes the ring and
-// tells the delegate. The buttons' timers die with the ring.
+// tells the delegate. The buttons' timers die with the ring. It takes presses only on its disc
+// and where its buttons stand (a press on the disc stays with it); elsewhere in its box they
+// reach what lies beneath.
 class QZ_CustomCallOutView : public QWidget {
     Q_OBJECT
 public:
@@ -49,8 +51,14 @@ public:
 
     void btnAction(QZ_CustomCallOutBtn *button);
 
+    // The disc and the squares of the buttons (where they will appear once popped), in the
+    // widget's coordinates.
+    QRegion hitArea() const;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void initSubBtn();

@@ -34,6 +34,10 @@ QZ_CustomMapView::QZ_CustomMapView(const QRect &frame, QWidget *parent)
         mMap->setDrawsUserLocationDot(false);
         mMap->setShowsScale(true);
         mMap->setRegion({start.coordinate, kSpan, kSpan});
+        connect(mMap, &QZ_MapView::markerTapped, this, [this](int marker) {
+            if (QZ_CustomAnotationView *view = viewOfMarker(marker))
+                selectAnnotationView(view);
+        });
         connect(mMap, &QZ_MapView::backgroundTapped, this, [this] { selectAnnotationView(nullptr); });
     }
     connect(mMap, &QZ_MapView::cameraChanged, this, &QZ_CustomMapView::onCameraChanged);
@@ -167,12 +171,20 @@ void QZ_CustomMapView::showPhoneLocation(const QVariantMap &watch, bool hasRegio
     }
     setShowsUserLocation(true);
     mMap->setFollowsUserLocation(true);
-    if (!isValidLocation(watch.value(QStringLiteral("loc"))))
-        return;
-    const QGeoCoordinate center = QZ_WatchLocation::of(watch).coordinate;
-    later([this, center, hasRegioned] {
+    const bool watchLocated = isValidLocation(watch.value(QStringLiteral("loc")));
+    if (!watchLocated && !mMap->userLocation().isValid())
+        return; // the phone's first fix centres the map: it is followed
+    const QGeoCoordinate watchCentre = QZ_WatchLocation::of(watch).coordinate;
+    later([this, watchCentre, watchLocated, hasRegioned] {
+        // Following the phone: on it as soon as its position is known, else on the watch until
+        // the phone's first fix.
+        const QGeoCoordinate phone = mMap->userLocation();
+        const bool onPhone = phone.isValid() && mMap->followsUserLocation();
+        if (!onPhone && !watchLocated)
+            return;
         const QZ_CoordinateRegion current = mMap->region();
-        mMap->setRegion({center, hasRegioned ? current.latitudeDelta : kSpan, hasRegioned ? current.longitudeDelta : kSpan});
+        mMap->setRegion({onPhone ? phone : watchCentre, hasRegioned ? current.latitudeDelta : kSpan,
+                         hasRegioned ? current.longitudeDelta : kSpan});
     });
 }
 
@@ -259,18 +271,10 @@ void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const 
 
 void QZ_CustomMapView::clearAllAnotationAndPath()
 {
-    for (const QPointer<QZ_CustomAnotationView> &view : std::as_const(mViews)) {
-        if (!view)
-            continue;
-        mMap->removeAnnotationWidget(view);
-        view->deleteLater();
-    }
+    qDeleteAll(annotationViews());
     mViews.clear();
     mAnnotations.clear();
-    if (mPhonePin) {
-        mMap->removeAnnotationWidget(mPhonePin);
-        mPhonePin->deleteLater();
-    }
+    removePhonePin();
     for (QZ_GoogleCustomMarker *marker : std::as_const(mGoogleMarkers))
         mMap->removeMarker(marker->googleMarker);
     qDeleteAll(mGoogleMarkers);

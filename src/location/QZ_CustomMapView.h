@@ -73,7 +73,8 @@ public:
     // pin's head, in this view's coordinates; none while that pin is not on the map.
     std::optional<QPoint> pinHeadPoint(const QString &deviceID) const;
 
-    // The map reports, as the map services call them.
+    // The map reports, as the map services call them: a pin selected (or none) on AMap, a marker
+    // tapped on Google.
     void selectAnnotationView(QZ_CustomAnotationView *view);
     void tapMarker(int marker);
 
@@ -83,6 +84,10 @@ protected:
 private:
     void addAnnotation(const QZ_CustomAnotation &annotation, double radius);
     QZ_CustomAnotationView *viewForAnnotation(const QZ_CustomAnotation &annotation);
+    QList<QZ_CustomAnotationView *> watchAndPhonePins() const;
+    QZ_CustomAnotationView *viewOfMarker(int marker) const;
+    void placePhonePin(const QGeoCoordinate &position);
+    void removePhonePin();
     void addGoogleMarker(const QZ_CustomAnotation &watch, double radius);
     void showGoogleCircleMarker(const QGeoCoordinate &position, int locType, double radius);
     void clrAllCircleMarker();

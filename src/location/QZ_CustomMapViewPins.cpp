@@ -13,24 +13,38 @@
 void QZ_CustomMapView::addAnnotation(const QZ_CustomAnotation &annotation, double radius)
 {
     mAnnotations.append(annotation);
-    QZ_CustomAnotationView *view = viewForAnnotation(annotation);
-    mViews.append(view);
-    mMap->addAnnotationWidget(view, annotation.coordinate, view->anchor());
     if (radius > 0)
         mCircles.append(mMap->addCircle(annotation.coordinate, radius, circleColor(annotation.mLocTypeStr.toInt())));
+    mViews.append(viewForAnnotation(annotation));
 }
 
 QZ_CustomAnotationView *QZ_CustomMapView::viewForAnnotation(const QZ_CustomAnotation &annotation)
 {
-    auto *view = new QZ_CustomAnotationView;
+    auto *view = new QZ_CustomAnotationView(mMap, annotation.coordinate, this);
     view->setMLocType(annotation.mLocTypeStr);
     view->setMCanShowCallOut(true);
     view->setMDeviceID(annotation.mDeviceID);
     view->setMDelegate(mDelegate);
     view->setMMortrait(annotation.mMortrait);
     view->setMAnnoType(0);
-    connect(view, &QZ_CustomAnotationView::tapped, this, &QZ_CustomMapView::selectAnnotationView);
     return view;
+}
+
+QList<QZ_CustomAnotationView *> QZ_CustomMapView::watchAndPhonePins() const
+{
+    QList<QZ_CustomAnotationView *> views = annotationViews();
+    if (mPhonePin)
+        views.append(mPhonePin);
+    return views;
+}
+
+QZ_CustomAnotationView *QZ_CustomMapView::viewOfMarker(int marker) const
+{
+    const QList<QZ_CustomAnotationView *> views = watchAndPhonePins();
+    for (QZ_CustomAnotationView *view : views)
+        if (view->markerId() == marker)
+            return view;
+    return nullptr;
 }
 
 namespace {
@@ -44,12 +58,15 @@ std::optional<QPoint> QZ_CustomMapView::pinHeadPoint(const QString &deviceID) co
         return QPointF(pin.center().x(), pin.top() + kHeadDepth * pin.width());
     };
     if (!isGoogle()) {
-        QList<QZ_CustomAnotationView *> views = annotationViews();
-        if (mPhonePin)
-            views.append(mPhonePin);
-        for (const QZ_CustomAnotationView *view : std::as_const(views))
-            if (view->mDeviceID() == deviceID)
-                return mMap->mapTo(this, view->mapTo(mMap, head(view->mBackImageView()->geometry()).toPoint()));
+        const QList<QZ_CustomAnotationView *> views = watchAndPhonePins();
+        for (const QZ_CustomAnotationView *view : views) {
+            if (view->mDeviceID() != deviceID)
+                continue;
+            // The logical frame's dot box stands centred on the coordinate.
+            const QPointF dotBox = mMap->pointForCoordinate(view->coordinate())
+                                   - QPointF(QZ_CustomAnotationView::kDotSide, QZ_CustomAnotationView::kDotSide) / 2;
+            return mMap->mapTo(this, head(view->pinFrame().translated(dotBox)).toPoint());
+        }
         return std::nullopt;
     }
     int markerId = 0;
@@ -58,15 +75,10 @@ std::optional<QPoint> QZ_CustomMapView::pinHeadPoint(const QString &deviceID) co
     for (const QZ_GoogleCustomMarker *marker : mGoogleMarkers)
         if (marker->mDeviceID == deviceID)
             markerId = marker->googleMarker;
-    for (const QZ_MapView::Marker &marker : mMap->markers()) {
-        if (marker.id != markerId)
-            continue;
-        const QSizeF size = marker.icon.deviceIndependentSize();
-        const QPointF at = mMap->pointForCoordinate(marker.position);
-        const QRectF icon(at - QPointF(size.width() * marker.groundAnchor.x(), size.height() * marker.groundAnchor.y()), size);
-        return mMap->mapTo(this, head(icon).toPoint());
-    }
-    return std::nullopt;
+    const QRectF icon = mMap->markerRect(markerId);
+    if (icon.isEmpty())
+        return std::nullopt;
+    return mMap->mapTo(this, head(icon).toPoint());
 }
 
 void QZ_CustomMapView::selectAnnotationView(QZ_CustomAnotationView *view)
@@ -77,13 +89,11 @@ void QZ_CustomMapView::selectAnnotationView(QZ_CustomAnotationView *view)
     if (!view)
         return;
     view->setMDelegate(mDelegate);
-    // Above the other pins: its ring and buttons take the presses where they overlap a neighbour.
-    view->raise();
+    // Raised above the other pins by the map; its ring stands above them all.
     view->setSelected(true);
     if (QZ_CustomCallOutView *callout = view->mCalloutView()) {
         // Keep the opened ring (and a margin round it) on the map.
-        const QRectF ring = QRectF(callout->frame().translated(view->pos()))
-                                .adjusted(-kCalloutMargin, -kCalloutMargin, kCalloutMargin, kCalloutMargin);
+        const QRectF ring = QRectF(callout->frame()).adjusted(-kCalloutMargin, -kCalloutMargin, kCalloutMargin, kCalloutMargin);
         const QRectF frame(QPointF(0, 0), QSizeF(mMap->size()));
         if (!frame.contains(ring)) {
             const QSizeF shift = offsetToContainRect(ring, frame);
@@ -98,10 +108,31 @@ void QZ_CustomMapView::setShowsUserLocation(bool shows)
 {
     mMap->setFollowsUserLocation(false);
     mMap->setShowsUserLocation(shows);
-    if (!shows && mPhonePin) {
-        mMap->removeAnnotationWidget(mPhonePin);
-        mPhonePin->deleteLater();
+    if (!shows)
+        removePhonePin();
+    else if (mMap->userLocation().isValid())
+        placePhonePin(mMap->userLocation()); // already known: no need to wait for the next fix
+}
+
+void QZ_CustomMapView::removePhonePin()
+{
+    delete mPhonePin;
+}
+
+void QZ_CustomMapView::placePhonePin(const QGeoCoordinate &position)
+{
+    // The phone's pin, while a watch record is shown.
+    if (mDevice.isEmpty())
+        return;
+    if (mPhonePin) {
+        mPhonePin->setCoordinate(position);
+        return;
     }
+    mPhonePin = new QZ_CustomAnotationView(mMap, position, this);
+    mPhonePin->setMLocType(QString());
+    mPhonePin->setMDeviceID(QStringLiteral("iPhone"));
+    mPhonePin->setMCanShowCallOut(false);
+    mPhonePin->setMAnnoType(1);
 }
 
 void QZ_CustomMapView::onUserLocation(const QGeoCoordinate &position)
@@ -116,20 +147,7 @@ void QZ_CustomMapView::onAMapUserLocation(const QGeoCoordinate &position)
 {
     if (!position.isValid() || (position.latitude() == 0 && position.longitude() == 0))
         return;
-    // The phone's pin, while a watch record is shown.
-    if (!mDevice.isEmpty()) {
-        if (!mPhonePin) {
-            mPhonePin = new QZ_CustomAnotationView;
-            mPhonePin->setMLocType(QString());
-            mPhonePin->setMDeviceID(QStringLiteral("iPhone"));
-            mPhonePin->setMCanShowCallOut(false);
-            mPhonePin->setMAnnoType(1);
-            connect(mPhonePin, &QZ_CustomAnotationView::tapped, this, &QZ_CustomMapView::selectAnnotationView);
-            mMap->addAnnotationWidget(mPhonePin, position, mPhonePin->anchor());
-        } else {
-            mMap->setAnnotationCoordinate(mPhonePin, position);
-        }
-    }
+    placePhonePin(position);
     if (mContentType == Phone || mContentType == AllWatches) {
         mCanMoveWithUserloc = false;
         if (mDelegate)

@@ -232,12 +232,13 @@ private slots:
     void pinWithoutPortraitShowsTheDefaultHead()
     {
         reset(mPhone, QZ_SystemConfig::kMapTypeAMap, {watch(kWatchA, loc(22.5, 114.0))});
-        QZ_CustomAnotationView pin;
+        QZ_MapView map(QZ_SystemConfig::kMapTypeAMap);
+        QZ_CustomAnotationView pin(&map, QGeoCoordinate(22.5, 114.0));
         pin.setMDeviceID(kWatchA);
         pin.setMMortrait(QImage());
-        QVERIFY(!pin.portraitImageView()->pixmap().isNull());
+        QVERIFY(!pin.portraitImage().isNull());
         pin.setMMortrait(portrait(QSize(40, 40), Qt::red));
-        const QImage shown = pin.portraitImageView()->pixmap().toImage();
+        const QImage shown = pin.portraitImage();
         QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));
         QCOMPARE(shown.pixelColor(0, 0).alpha(), 0); // clipped round
     }

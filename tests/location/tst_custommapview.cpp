@@ -355,7 +355,7 @@ private slots:
         // The phone's pin, which opens no ring and reports "iPhone".
         QVERIFY(facade.phonePinView());
         QCOMPARE(facade.phonePinView()->mAnnoType(), 1);
-        QVERIFY(facade.phonePinView()->portraitImageView()->isHidden());
+        QVERIFY(!facade.phonePinView()->showsPortrait());
         facade.selectAnnotationView(facade.phonePinView());
         QVERIFY(!facade.phonePinView()->mCalloutView());
         QCOMPARE(delegate.selected, QStringList{"iPhone"});

@@ -98,6 +98,12 @@ private slots:
         QCOMPARE(screen->selectedIndex(), std::optional<int>(0));
         QVERIFY(screen->selectedView() && screen->selectedView()->isSelected());
         QCOMPARE(screen->mTimeLabe()->text(), dayString(0) + " 07:30:00");
+        // The scale bar clear of the point buttons.
+        auto *previous = screen->findChild<QPushButton *>(QStringLiteral("mPreDotBtn"));
+        QZ_MapView *map = screen->mapView();
+        const QRectF previousOnMap(map->mapFrom(screen, previous->mapTo(screen, QPoint(0, 0))), QSizeF(previous->size()));
+        QVERIFY(!map->scaleRect().isEmpty());
+        QVERIFY(!map->scaleRect().intersects(previousOnMap));
         QVERIFY(!screen->mLocTypeImgview()->pixmap().isNull());
         QVERIFY(!screen->mPreDotBtn()->isEnabled());
         QVERIFY(screen->mNextDotBtn()->isEnabled());

@@ -13,6 +13,7 @@
 #include "QZ_LocationScreens.h"
 #include "QZ_LocationViewController.h"
 #include "QZ_MapView.h"
+#include "QZ_NavigationBar.h"
 #include "QZ_RecordingGeocoder.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_ScriptedPhonePosition.h"
@@ -495,6 +496,59 @@ private slots:
         QTRY_VERIFY(centreNear(QGeoCoordinate(22.5502, 114.0601)));
         mPhone.moveTo(QGeoCoordinate(22.5510, 114.0610));
         QTRY_VERIFY(centreNear(QGeoCoordinate(22.5510, 114.0610)));
+    }
+
+    void phoneModeShowsThePhonePinOnThePhone()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QWidget *window = QZ_KeyWindow::window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const auto click = [window](QWidget *button) {
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
+        };
+        QZ_CustomMapView *facade = screen->mMapView();
+        QZ_MapView *map = facade->mMapView();
+        const QGeoCoordinate phone(22.5600, 114.0700); // kilometres from the watch: off its framing
+        const auto pinShownOnThePhone = [&] {
+            const std::optional<QPoint> head = facade->pinHeadPoint(QStringLiteral("iPhone"));
+            return head && facade->phonePinView() && map->rect().contains(map->mapFrom(facade, *head))
+                   && map->markerAt(map->mapFrom(facade, *head)) == facade->phonePinView()->markerId()
+                   && map->camera().target.distanceTo(phone) < 1;
+        };
+        click(screen->mLocTypeBtnArr().at(2));
+        QTest::qWait(10); // the mode's own framing first
+        mPhone.moveTo(phone);
+        QTRY_VERIFY(pinShownOnThePhone());
+        // All watches, then the phone again with no new fix: the pin at once, the map on it.
+        click(screen->mLocTypeBtnArr().at(0));
+        QTest::qWait(10);
+        click(screen->mLocTypeBtnArr().at(2));
+        QTRY_VERIFY(pinShownOnThePhone());
+    }
+
+    void titleAndScaleSitAsOnEveryScreen()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QVERIFY(QTest::qWaitForWindowExposed(QZ_KeyWindow::window()));
+        // The title where the navigation bar shows every other screen's, in its font.
+        auto *title = screen->findChild<QLabel *>(QStringLiteral("locationTitle"));
+        auto *bar = mFixture.navigation->findChild<QZ_NavigationBar *>();
+        QVERIFY(title && bar);
+        QCOMPARE(title->mapTo(mFixture.navigation, QPoint(0, 0)).y(), bar->titleLabel()->mapTo(mFixture.navigation, QPoint(0, 0)).y());
+        QCOMPARE(title->height(), bar->titleLabel()->height());
+        QCOMPARE(title->font(), bar->titleLabel()->font());
+        QVERIFY(title->isVisible());
+        // The scale bar on the map, clear of the mode buttons.
+        QZ_MapView *map = screen->mMapView()->mMapView();
+        auto *modes = screen->findChild<QWidget *>(QStringLiteral("modeBar"));
+        QVERIFY(modes);
+        const QRectF scale = map->scaleRect();
+        QVERIFY(!scale.isEmpty());
+        QVERIFY(QRectF(map->rect()).contains(scale));
+        const QRectF modesOnMap(map->mapFrom(screen, modes->mapTo(screen, QPoint(0, 0))), QSizeF(modes->size()));
+        QVERIFY(!scale.intersects(modesOnMap));
     }
 
     void relayWithAPhoneFixTakesThePhonesPlace()

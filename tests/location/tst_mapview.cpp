@@ -10,7 +10,9 @@
 #include "QZ_MapView.h"
 #include "QZ_MercatorProjection.h"
 
+#include <QPainter>
 #include <QPointingDevice>
+#include <QSignalSpy>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
@@ -249,6 +251,126 @@ private slots:
             // Closed: a tap where nothing is.
             stage.press(input, kEmptySpot);
             QVERIFY(!stage.openRing());
+        }
+    }
+
+    void raisedMarkersDrawAndAnswerAboveTheOthers_data()
+    {
+        QTest::addColumn<Input>("input");
+        QTest::newRow("mouse") << Input::Mouse;
+        QTest::newRow("touch") << Input::Touch;
+    }
+
+    // Two markers overlapping: the later one on top, the raised one above both; a press on a
+    // transparent corner of the top one reaches the one beneath.
+    void raisedMarkersDrawAndAnswerAboveTheOthers()
+    {
+        QFETCH(Input, input);
+        reset(mPhone, QZ_SystemConfig::kMapTypeAMap);
+        Stage stage;
+        QZ_MapView *map = stage.map();
+        map->setCamera({kHome, 15});
+        nextTurns();
+        QImage square(40, 40, QImage::Format_ARGB32_Premultiplied);
+        square.fill(Qt::red);
+        QImage disc(40, 40, QImage::Format_ARGB32_Premultiplied);
+        disc.fill(Qt::transparent);
+        {
+            QPainter painter(&disc);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(Qt::blue);
+            painter.drawEllipse(QRectF(0, 0, 40, 40));
+        }
+        const QPointF centre(187, 300);
+        const int below = map->addMarker(map->coordinateForPoint(centre), square, {0.5, 0.5});
+        const int above = map->addMarker(map->coordinateForPoint(centre + QPointF(16, 16)), disc, {0.5, 0.5});
+        QSignalSpy tapped(map, &QZ_MapView::markerTapped);
+        const auto pressed = [&](const QPointF &at) {
+            tapped.clear();
+            stage.press(input, map->mapTo(&stage.window, at.toPoint()));
+            return tapped.size() == 1 ? tapped.first().first().toInt() : 0;
+        };
+        const auto shown = [&](const QPointF &at) {
+            return stage.window.grab().toImage().pixelColor(map->mapTo(&stage.window, at.toPoint()));
+        };
+        const QPointF overlap = centre + QPointF(10, 10);
+        const QPointF discCorner = centre + QPointF(16 - 18, 16 - 18); // inside the square, outside the disc
+        QCOMPARE(pressed(overlap), above);
+        QCOMPARE(shown(overlap), QColor(Qt::blue));
+        QCOMPARE(pressed(discCorner), below);
+        map->setMarkerRaised(below, true);
+        QCOMPARE(pressed(overlap), below);
+        QCOMPARE(shown(overlap), QColor(Qt::red));
+        map->setMarkerRaised(below, false);
+        QCOMPARE(pressed(overlap), above);
+        QCOMPARE(pressed(centre + QPointF(60, 60)), 0); // beside both: the map's own tap
+    }
+
+    void theSelectedPinAndItsRingStayOnTop_data()
+    {
+        QTest::addColumn<Input>("input");
+        QTest::newRow("mouse") << Input::Mouse;
+        QTest::newRow("touch") << Input::Touch;
+    }
+
+    // A watch pin half under its neighbour is raised by its selection, and its ring's buttons
+    // answer even where the phone's pin, placed after the ring opened, lies under them.
+    void theSelectedPinAndItsRingStayOnTop()
+    {
+        QFETCH(Input, input);
+        // About 25 points apart: the second pin's head covers the middle of the first one's.
+        const QVariantList records{watch(kWatchA, loc(22.5431, 114.0579, 0, 0)),
+                                   watch(kWatchB, loc(22.5431, 114.0579 + 0.0011, 0, 0))};
+        reset(mPhone, QZ_SystemConfig::kMapTypeAMap, records);
+        Stage stage;
+        stage.facade->showAllDeviceLocation(records, records.first().toMap(), false, std::nullopt);
+        nextTurns();
+        QZ_MapView *map = stage.map();
+        const QPoint headA = stage.headOf(kWatchA);
+        const auto markerOf = [&stage](const QString &device) {
+            for (QZ_CustomAnotationView *view : stage.facade->annotationViews())
+                if (view->mDeviceID() == device)
+                    return view->markerId();
+            return 0;
+        };
+        QCOMPARE(map->markerAt(map->mapFrom(&stage.window, headA)), markerOf(kWatchB));
+
+        // Selected by its uncovered left side, it comes above its neighbour.
+        stage.press(input, headA - QPoint(18, 0));
+        QCOMPARE(stage.delegate.selected, QStringList{kWatchA});
+        QCOMPARE(map->markerAt(map->mapFrom(&stage.window, headA)), markerOf(kWatchA));
+        QZ_Timing::advance(500);
+        QVERIFY(stage.openRing());
+
+        const QList<int> functions = stage.openRing()->mFunctionArr();
+        for (const int function : functions) {
+            if (!stage.openRing()) {
+                stage.press(input, kEmptySpot);
+                stage.press(input, headA - QPoint(18, 0));
+                QZ_Timing::advance(500);
+            }
+            QZ_CustomCallOutView *ring = stage.openRing();
+            QVERIFY(ring);
+            QZ_CustomCallOutBtn *button = nullptr;
+            for (QZ_CustomCallOutBtn *candidate : ring->buttons())
+                if (candidate->tag() == function)
+                    button = candidate;
+            QVERIFY(button);
+            const QPoint at = button->mapTo(&stage.window, button->rect().center());
+            // The phone's dot right under the button, its pin standing up from there.
+            mPhone.moveTo(map->coordinateForPoint(map->mapFrom(&stage.window, at)));
+            nextTurns();
+            QVERIFY(stage.facade->phonePinView());
+            QCOMPARE(map->markerAt(map->mapFrom(&stage.window, at)), stage.facade->phonePinView()->markerId());
+            // On the screen the button's own picture, not the phone's pin (both taken in one state
+            // of the pop).
+            QCOMPARE(stage.window.grab().toImage().pixelColor(at),
+                     button->grab().toImage().pixelColor(button->rect().center()));
+            stage.delegate.selected.clear();
+            stage.delegate.functions.clear();
+            stage.press(input, at);
+            QCOMPARE(stage.delegate.functions, QStringList{QStringLiteral("%1:%2").arg(kWatchA).arg(function)});
+            QVERIFY(stage.delegate.selected.isEmpty());
         }
     }
 

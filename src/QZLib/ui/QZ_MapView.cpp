@@ -19,6 +19,8 @@ namespace {
 constexpr double kEarthRadius = 6378137.0;
 constexpr double kTapSlop = 6;
 constexpr double kWheelZoomPerNotch = 0.5;
+constexpr double kMaxScalePoints = 80;
+constexpr double kScaleTextHeight = 20;
 } // namespace
 
 QZ_MapView::QZ_MapView(int mapType, QWidget *parent)
@@ -179,6 +181,25 @@ void QZ_MapView::setMarkerPosition(int id, const QGeoCoordinate &position)
     update();
 }
 
+void QZ_MapView::setMarkerIcon(int id, const QImage &icon, const QPointF &groundAnchor)
+{
+    for (Marker &marker : mMarkers) {
+        if (marker.id == id) {
+            marker.icon = icon;
+            marker.groundAnchor = groundAnchor;
+        }
+    }
+    update();
+}
+
+void QZ_MapView::setMarkerRaised(int id, bool raised)
+{
+    for (Marker &marker : mMarkers)
+        if (marker.id == id)
+            marker.raised = raised;
+    update();
+}
+
 void QZ_MapView::removeMarker(int id)
 {
     mMarkers.removeIf([id](const Marker &marker) { return marker.id == id; });
@@ -329,15 +350,47 @@ void QZ_MapView::zoomAround(const QPointF &point, double newZoom)
     viewChanged();
 }
 
+const QZ_MapView::Marker *QZ_MapView::findMarker(int id) const
+{
+    for (const Marker &marker : mMarkers)
+        if (marker.id == id)
+            return &marker;
+    return nullptr;
+}
+
+QRectF QZ_MapView::iconRect(const Marker &marker) const
+{
+    // Whole points: a copy of the icon, not a resampling of it.
+    const QSizeF size = marker.icon.deviceIndependentSize();
+    const QPointF at = pointForCoordinate(marker.position);
+    return QRectF(QPointF(qRound(at.x() - size.width() * marker.groundAnchor.x()),
+                          qRound(at.y() - size.height() * marker.groundAnchor.y())),
+                  size);
+}
+
+QRectF QZ_MapView::markerRect(int id) const
+{
+    const Marker *marker = findMarker(id);
+    return marker ? iconRect(*marker) : QRectF();
+}
+
 int QZ_MapView::markerAt(const QPointF &point) const
 {
-    for (auto it = mMarkers.crbegin(); it != mMarkers.crend(); ++it) {
-        const QSizeF size = it->icon.deviceIndependentSize();
-        const QPointF at = pointForCoordinate(it->position);
-        const QRectF box(at.x() - size.width() * it->groundAnchor.x(), at.y() - size.height() * it->groundAnchor.y(),
-                         size.width(), size.height());
-        if (box.contains(point))
-            return it->id;
+    // The reverse of the paint order: raised markers, then the others, the last drawn first.
+    for (const bool raised : {true, false}) {
+        for (auto it = mMarkers.crbegin(); it != mMarkers.crend(); ++it) {
+            if (it->raised != raised)
+                continue;
+            const QRectF box = iconRect(*it);
+            if (!box.contains(point))
+                continue;
+            // Only where the picture is: a press beside a pin's head reaches what lies beneath.
+            const QPointF pixel = (point - box.topLeft()) * it->icon.devicePixelRatio();
+            const QPoint at(std::clamp(int(pixel.x()), 0, it->icon.width() - 1),
+                            std::clamp(int(pixel.y()), 0, it->icon.height() - 1));
+            if (qAlpha(it->icon.pixel(at)) > 0)
+                return it->id;
+        }
     }
     return 0;
 }
@@ -359,22 +412,41 @@ void QZ_MapView::paintEvent(QPaintEvent *)
         paintScale(painter);
 }
 
+QPointF QZ_MapView::scaleOrigin() const
+{
+    return mScaleOrigin.value_or(QPointF(12, viewportSize().height() - 14));
+}
+
+QRectF QZ_MapView::scaleRect() const
+{
+    if (!mShowsScale)
+        return {};
+    // The line is at most kMaxScalePoints long with 5-point ticks; its text stands above it.
+    const QPointF origin = scaleOrigin();
+    return QRectF(origin.x() - 1, origin.y() - kScaleTextHeight, kMaxScalePoints + 2, kScaleTextHeight + 2);
+}
+
+void QZ_MapView::setScaleOrigin(const QPointF &origin)
+{
+    mScaleOrigin = origin;
+    update();
+}
+
 void QZ_MapView::paintScale(QPainter &painter) const
 {
-    constexpr double kMaxPoints = 80;
     const double perPoint = pointsPerMetre(mCenter.latitude());
     if (perPoint <= 0)
         return;
     // The longest 1, 2 or 5 × 10^n metres that fits.
-    double metres = std::pow(10.0, std::floor(std::log10(kMaxPoints / perPoint)));
+    double metres = std::pow(10.0, std::floor(std::log10(kMaxScalePoints / perPoint)));
     for (double step : {5.0, 2.0}) {
-        if (metres * step * perPoint <= kMaxPoints) {
+        if (metres * step * perPoint <= kMaxScalePoints) {
             metres *= step;
             break;
         }
     }
     const double length = metres * perPoint;
-    const QPointF origin(12, viewportSize().height() - 14);
+    const QPointF origin = scaleOrigin();
     painter.setPen(QPen(QColor(60, 60, 60), 2));
     painter.drawPolyline(QPolygonF{origin + QPointF(0, -5), origin, origin + QPointF(length, 0), origin + QPointF(length, -5)});
     painter.setFont(QFont(painter.font().family(), 9));
@@ -420,15 +492,22 @@ void QZ_MapView::paintOverlays(QPainter &painter)
 
 void QZ_MapView::paintMarkers(QPainter &painter) const
 {
-    // Whole points: a copy of the icon, not a resampling of it.
     const QRectF view(QPointF(0, 0), viewportSize());
+    bool anyRaised = false;
     for (const Marker &marker : mMarkers) {
-        const QSizeF size = marker.icon.deviceIndependentSize();
-        const QPointF at = pointForCoordinate(marker.position);
-        const QPoint topLeft(qRound(at.x() - size.width() * marker.groundAnchor.x()),
-                             qRound(at.y() - size.height() * marker.groundAnchor.y()));
-        if (view.intersects(QRectF(topLeft, size)))
-            painter.drawImage(topLeft, marker.icon);
+        anyRaised = anyRaised || marker.raised;
+        if (marker.raised)
+            continue;
+        const QRectF box = iconRect(marker);
+        if (view.intersects(box))
+            painter.drawImage(box.topLeft(), marker.icon);
+    }
+    if (!anyRaised)
+        return;
+    for (const Marker &marker : mMarkers) {
+        const QRectF box = iconRect(marker);
+        if (marker.raised && view.intersects(box))
+            painter.drawImage(box.topLeft(), marker.icon);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QZ_MapTileLayer;
 
@@ -17,6 +18,9 @@ class QZ_MapTileLayer;
 // pan and zoom by mouse, wheel and touch; circles, polylines, polygons and image markers drawn on
 // it; child widgets pinned to coordinates; the phone's position as a dot; conversion between
 // screen points and coordinates; and its view as a region (AMap) or a camera (Google).
+// Markers are the map's own items, pins included: drawn in its one paint pass in their order,
+// raised ones above all others, and hit where their picture is not transparent, topmost first.
+// Pinned child widgets (an opened function ring) stand above every marker.
 class QZ_MapView : public QWidget {
     Q_OBJECT
 public:
@@ -35,6 +39,7 @@ public:
         QGeoCoordinate position;
         QImage icon;
         QPointF groundAnchor{0.5, 1.0}; // fraction of the icon standing on the position
+        bool raised = false;            // drawn and hit above every marker not raised
     };
 
     explicit QZ_MapView(int mapType, QWidget *parent = nullptr);
@@ -64,6 +69,12 @@ public:
 
     int addMarker(const QGeoCoordinate &position, const QImage &icon, const QPointF &groundAnchor);
     void setMarkerPosition(int id, const QGeoCoordinate &position);
+    void setMarkerIcon(int id, const QImage &icon, const QPointF &groundAnchor);
+    void setMarkerRaised(int id, bool raised);
+    // Where the marker's icon stands in the view; empty for an unknown id.
+    QRectF markerRect(int id) const;
+    // The topmost marker whose picture covers the point; 0 for none.
+    int markerAt(const QPointF &point) const;
     void removeMarker(int id);
     void removeMarkers(const QList<int> &ids);
     const QList<Marker> &markers() const { return mMarkers; }
@@ -84,6 +95,11 @@ public:
     void setDrawsUserLocationDot(bool draws);
     // A scale bar at the bottom left: a round length in metres or kilometres.
     void setShowsScale(bool shows);
+    // The left end of the scale bar's line; by default 12 points from the left and 14 from the
+    // bottom. A screen with controls of its own at the bottom left lifts it above them.
+    void setScaleOrigin(const QPointF &origin);
+    // Where the scale bar and its text are drawn; empty while it is not shown.
+    QRectF scaleRect() const;
 
     QZ_MapTileLayer *tileLayer() const { return mTiles; }
 
@@ -120,9 +136,11 @@ private:
     void viewChanged();
     void placeAnnotations();
     void onUserPosition(const QGeoCoordinate &position);
-    int markerAt(const QPointF &point) const;
+    const Marker *findMarker(int id) const;
+    QRectF iconRect(const Marker &marker) const;
     void paintOverlays(QPainter &painter);
     void paintMarkers(QPainter &painter) const;
+    QPointF scaleOrigin() const;
     void paintScale(QPainter &painter) const;
 
     int mMapType;
@@ -138,6 +156,7 @@ private:
     bool mFollowsUser = false;
     bool mDrawsUserDot = true;
     bool mShowsScale = false;
+    std::optional<QPointF> mScaleOrigin;
     QGeoCoordinate mUserLocation;
     QPointF mPressPoint;
     QPointF mLastDragPoint;

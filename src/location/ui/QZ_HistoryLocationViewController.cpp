@@ -219,6 +219,15 @@ void QZ_HistoryLocationViewController::initBottomView()
     connect(mPreviousButton, &QPushButton::clicked, this, [this] { checkLastDotAction(); });
     connect(mNextButton, &QPushButton::clicked, this, [this] { checkeNextDotAction(); });
     mBottomView->raise();
+    liftScaleAboveBottomView();
+}
+
+void QZ_HistoryLocationViewController::liftScaleAboveBottomView()
+{
+    // The map's scale bar stands just above the point buttons, never under them.
+    constexpr int kScaleGap = 6;
+    if (mMapView && mBottomView)
+        mMapView->setScaleOrigin(QPointF(kPanelMargin + 2, mBottomView->y() - kScaleGap));
 }
 
 void QZ_HistoryLocationViewController::resizeEvent(QResizeEvent *event)
@@ -228,6 +237,7 @@ void QZ_HistoryLocationViewController::resizeEvent(QResizeEvent *event)
         return;
     mMapView->resize(event->size());
     mBottomView->move(0, event->size().height() - kBottomHeight);
+    liftScaleAboveBottomView();
 }
 
 // ---- the day -----------------------------------------------------------------------------------

@@ -80,6 +80,7 @@ private:
     void initPickerDateView();
     void initShowAddressView();
     void initBottomView();
+    void liftScaleAboveBottomView();
     void centreOnLatestLocation();
     void centreOn(const QGeoCoordinate &point, bool keepZoom);
     void socketCall_getHistory();

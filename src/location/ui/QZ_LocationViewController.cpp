@@ -31,7 +31,8 @@ constexpr int kBottomMargin = 20;
 constexpr int kSideMargin = 10;
 constexpr int kRefreshSize = 45;
 constexpr int kTurningSize = 30;
-constexpr int kSlideListTop = 64;
+constexpr int kSlideListTop = QZ_LocationViewController::kTitleBarHeight;
+constexpr int kScaleAboveModeBar = 8;
 constexpr int kSlideListWidth = 200;
 
 QString modeKey(int tag)
@@ -101,6 +102,7 @@ void QZ_LocationViewController::judgeLocationManager()
 
 void QZ_LocationViewController::initTitleBar()
 {
+    // The navigation bar's place, height and title look: the map runs under this bar of its own.
     const int width = QZ_KeyWindow::screenSize().width();
     mTitleBar = new QWidget(this);
     mTitleBar->setObjectName(QStringLiteral("locationTitleBar"));
@@ -111,12 +113,12 @@ void QZ_LocationViewController::initTitleBar()
     mBack = new QPushButton(mTitleBar);
     mBack->setObjectName(QStringLiteral("backBtn"));
     mBack->setIcon(QIcon(QZ_ViewStyle::image(QStringLiteral("qznav_back.png"))));
-    mBack->setGeometry(0, 20, 44, 44);
+    mBack->setGeometry(0, 0, 44, kTitleBarHeight);
     mMore = new QPushButton(mTitleBar);
     mMore->setObjectName(QStringLiteral("moreBtn"));
     mMore->setIcon(QIcon(QZ_ViewStyle::image(QStringLiteral("qz_more.png"))));
     mMore->setIconSize(QSize(30, 30));
-    mMore->setGeometry(width - 27 - 55 / 2, 42 - 40 / 2, 55, 40);
+    mMore->setGeometry(width - 27 - 55 / 2, (kTitleBarHeight - 40) / 2, 55, 40);
     for (QPushButton *button : {mBack, mMore}) {
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -127,15 +129,13 @@ void QZ_LocationViewController::initTitleBar()
 
     auto *title = new QLabel(QZ_Localizable::text("定位"), mTitleBar);
     title->setObjectName(QStringLiteral("locationTitle"));
-    QFont font = QZ_ViewStyle::systemFont(20);
-    font.setBold(true);
-    title->setFont(font);
-    const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
-    const QColor colour = config->mNaviTextColor.isValid() ? config->mNaviTextColor : config->mCustomTextBlueColor;
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    title->setFont(QZ_NavigationController::navigationTitleFont());
+    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QZ_ViewStyle::naviTextColor().name()));
     title->setAlignment(Qt::AlignCenter);
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    title->setGeometry(44, 20, width - 44 - 55 - 2 * 12, 44);
+    // Centred on the bar, as the navigation bar centres its titles.
+    const int half = std::min(width / 2 - mBack->geometry().right() - 1, mMore->x() - width / 2);
+    title->setGeometry(width / 2 - half, 0, 2 * half, kTitleBarHeight);
 }
 
 void QZ_LocationViewController::initNotiView()
@@ -216,6 +216,9 @@ void QZ_LocationViewController::layoutBottom()
     mModeBar->move(kSideMargin, size.height() - kBottomMargin - kModeBarHeight);
     mRefresh->move(size.width() - kSideMargin - kRefreshSize, size.height() - kBottomMargin - kRefreshSize);
     mTurning->move(mRefresh->geometry().center() - QPoint(kTurningSize / 2, kTurningSize / 2));
+    // The map's scale bar stands just above the mode buttons, never under them.
+    if (QZ_MapView *map = mMap->mMapView())
+        map->setScaleOrigin(QPointF(mModeBar->x() + 2, mModeBar->y() - kScaleAboveModeBar));
 }
 
 void QZ_LocationViewController::resizeEvent(QResizeEvent *event)

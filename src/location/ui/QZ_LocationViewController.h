@@ -4,6 +4,7 @@
 #include "QZ_BlueToothUpdateLocDelegate.h"
 #include "QZ_CustomMapViewDelegate.h"
 #include "QZ_LiveLocationRecords.h"
+#include "QZ_NavigationBar.h"
 #include "QZ_SlideWearListView.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
@@ -42,7 +43,7 @@ public:
     static constexpr int kIndicatorStepDegrees = 10;
     static constexpr int kIndicatorLimitDegrees = 6000; // 600 ticks: 60 s
     static constexpr int kReverseRadiusMetres = 200;
-    static constexpr int kTitleBarHeight = 64;
+    static constexpr int kTitleBarHeight = QZ_NavigationBar::kHeight;
     static constexpr double kMarkerZoom = 16;
     static inline const QString kPhoneImei = QStringLiteral("iPhone");
 

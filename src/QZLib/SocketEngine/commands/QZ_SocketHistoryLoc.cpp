@@ -8,6 +8,9 @@
 #include "QZ_WearerKey.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyyMMddHHmmss");
@@ -68,15 +71,19 @@ QString QZ_SocketHistoryLoc::packageHistoryLoc(const QVariantMap &record)
 QZ_SocketDecoded QZ_SocketHistoryLoc::decodeHistoryLoc(const QString &payload)
 {
     return QZ_SocketReply::withEcho(QZ_SocketReply::decodeStatusReply(payload, kHistoryId, 4, [](QVariantMap &para, const QStringList &fields) {
+        // Read from the parsed document itself: a day has thousands of points, and a generic
+        // record of each on the way would double the work.
+        const QJsonArray list =
+            QJsonDocument::fromJson(fields.value(3).toUtf8()).object().value(QStringLiteral("list")).toArray();
         QVariantList locs;
-        const QVariantMap track = QZ_SocketCommandSupport::decodeJson(fields.value(3)).toMap();
-        for (const QVariant &item : track.value(QStringLiteral("list")).toList()) {
-            const QVariantMap point = item.toMap();
+        locs.reserve(list.size());
+        for (const QJsonValue &item : list) {
+            const QJsonObject point = item.toObject();
             locs.append(QVariantMap{
-                {QStringLiteral("time"), QStringLiteral("20") + point.value(QStringLiteral("time")).toString()},
-                {QStringLiteral("loc"), QVariantMap{{QStringLiteral("locType"), point.value(QStringLiteral("locateType"))},
-                                                    {QStringLiteral("lon"), point.value(QStringLiteral("lon"))},
-                                                    {QStringLiteral("lat"), point.value(QStringLiteral("lat"))}}}});
+                {QStringLiteral("time"), QStringLiteral("20") + point.value(QStringLiteral("time")).toVariant().toString()},
+                {QStringLiteral("loc"), QVariantMap{{QStringLiteral("locType"), point.value(QStringLiteral("locateType")).toVariant()},
+                                                    {QStringLiteral("lon"), point.value(QStringLiteral("lon")).toVariant()},
+                                                    {QStringLiteral("lat"), point.value(QStringLiteral("lat")).toVariant()}}}});
         }
         para.insert(QStringLiteral("locs"), locs);
     }), payload);
