@@ -89,5 +89,9 @@ DevServerMapData DevServerMapData::fromJson(const QByteArray &json)
                                 QPointF(o.value(QLatin1String("lon")).toDouble(), o.value(QLatin1String("lat")).toDouble()),
                                 o.value(QLatin1String("minZoom")).toInt(0), o.value(QLatin1String("maxZoom")).toInt(22)});
     }
+    const QJsonObject builtUp = root.value(QLatin1String("builtUp")).toObject();
+    map.builtUp = QRectF(QPointF(builtUp.value(QLatin1String("west")).toDouble(), builtUp.value(QLatin1String("south")).toDouble()),
+                         QPointF(builtUp.value(QLatin1String("east")).toDouble(), builtUp.value(QLatin1String("north")).toDouble()))
+                      .normalized();
     return map;
 }

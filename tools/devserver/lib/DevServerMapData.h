@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -58,4 +59,5 @@ public:
     QList<Area> areas;
     QList<River> rivers;
     QList<Label> labels;
+    QRectF builtUp; // x longitude, y latitude: where buildings stand between the streets
 };

@@ -96,22 +96,22 @@ bool canWriteText() { return qobject_cast<QGuiApplication *>(QCoreApplication::i
 } // namespace
 
 struct DevServerTileRenderer::Palette {
-    QColor land, water, park, plaza;
+    QColor land, water, park, plaza, building, buildingEdge;
     QColor majorFill, majorCasing, roadFill, roadCasing, footway;
     QColor ink, waterInk, parkInk, halo;
 };
 
-DevServerTileRenderer::DevServerTileRenderer(const DevServerMapData &map) : mMap(map), mPngs(kPngCacheBytes) {}
+DevServerTileRenderer::DevServerTileRenderer(const DevServerMapData &map) : mMap(map), mBuildings(map), mPngs(kPngCacheBytes) {}
 
 const DevServerTileRenderer::Palette &DevServerTileRenderer::palette(int mapType)
 {
     static const Palette amap{QColor(0xf6, 0xf4, 0xee), QColor(0xa8, 0xd4, 0xf2), QColor(0xd3, 0xed, 0xc5),
-                              QColor(0xec, 0xe8, 0xdf), QColor(0xff, 0xe3, 0x9a), QColor(0xe8, 0xb8, 0x62),
+                              QColor(0xec, 0xe8, 0xdf), QColor(0xea, 0xe5, 0xdb), QColor(0xdc, 0xd5, 0xc8), QColor(0xff, 0xe3, 0x9a), QColor(0xe8, 0xb8, 0x62),
                               QColor(0xff, 0xff, 0xff), QColor(0xd9, 0xd2, 0xc3), QColor(0xe4, 0xdc, 0xcc),
                               QColor(0x55, 0x55, 0x55), QColor(0x3f, 0x78, 0xb0), QColor(0x3b, 0x7d, 0x3b),
                               QColor(0xff, 0xff, 0xff)};
     static const Palette google{QColor(0xf1, 0xf3, 0xf4), QColor(0xaa, 0xd3, 0xf3), QColor(0xce, 0xea, 0xd6),
-                                QColor(0xe8, 0xea, 0xed), QColor(0xfd, 0xe2, 0x93), QColor(0xf0, 0xc4, 0x4c),
+                                QColor(0xe8, 0xea, 0xed), QColor(0xe6, 0xe7, 0xe9), QColor(0xd8, 0xda, 0xdd), QColor(0xfd, 0xe2, 0x93), QColor(0xf0, 0xc4, 0x4c),
                                 QColor(0xff, 0xff, 0xff), QColor(0xda, 0xdc, 0xe0), QColor(0xd5, 0xd8, 0xdc),
                                 QColor(0x5f, 0x63, 0x68), QColor(0x3b, 0x6e, 0xa5), QColor(0x13, 0x73, 0x33),
                                 QColor(0xff, 0xff, 0xff)};
@@ -149,6 +149,7 @@ QImage DevServerTileRenderer::render(int mapType, int z, int x, int y)
     painter.setRenderHint(QPainter::TextAntialiasing);
     drawAreas(painter, colours, z, origin);
     drawRivers(painter, colours, z, origin, metresPerPixel);
+    drawBuildings(painter, colours, z, origin);
     drawStreets(painter, colours, z, origin, metresPerPixel);
     if (canWriteText()) {
         const QRectF tile(origin, QSizeF(kTileSide, kTileSide));
@@ -177,6 +178,18 @@ void DevServerTileRenderer::drawAreas(QPainter &painter, const Palette &colours,
     for (const auto &area : mMap.areas)
         if (area.kind == AreaKind::Water)
             painter.drawPath(pathOf(area.points, z, origin, true));
+}
+
+void DevServerTileRenderer::drawBuildings(QPainter &painter, const Palette &colours, int z, const QPointF &origin) const
+{
+    if (z < 16)
+        return;
+    const double scale = std::exp2(z - DevServerBuildings::kGridZoom);
+    const QRectF tile(origin / scale, QSizeF(kTileSide, kTileSide) / scale);
+    painter.setPen(z >= 17 ? QPen(colours.buildingEdge, 1) : QPen(Qt::NoPen));
+    painter.setBrush(colours.building);
+    for (const QRectF &footprint : mBuildings.within(tile))
+        painter.drawRect(QRectF(footprint.topLeft() * scale - origin, footprint.size() * scale));
 }
 
 void DevServerTileRenderer::drawRivers(QPainter &painter, const Palette &colours, int z, const QPointF &origin,

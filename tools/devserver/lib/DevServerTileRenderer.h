@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DevServerBuildings.h"
 #include "DevServerMapData.h"
 
 #include <QByteArray>
@@ -12,7 +13,7 @@
 #include <QRectF>
 
 // Draws the raster tiles of a map (256 pixels, Web Mercator, z/x/y as the map view asks): land,
-// water, parks, rivers, streets wider as the zoom grows, and the names of streets, places and
+// water, parks, rivers, buildings close up, streets wider as the zoom grows, and the names of streets, places and
 // areas, in a light palette per map type (AMap 10001, Google 10002). The names of a zoom level are
 // placed once for the whole map, so a name across a tile edge is the same on both tiles and no two
 // names overlap. Tiles are deterministic and kept as PNG once drawn. Names need the font
@@ -44,11 +45,13 @@ private:
     QList<Label> placeLabels(int z) const;
     static const Palette &palette(int mapType);
     void drawAreas(QPainter &painter, const Palette &colours, int z, const QPointF &origin) const;
+    void drawBuildings(QPainter &painter, const Palette &colours, int z, const QPointF &origin) const;
     void drawRivers(QPainter &painter, const Palette &colours, int z, const QPointF &origin, double metresPerPixel) const;
     void drawStreets(QPainter &painter, const Palette &colours, int z, const QPointF &origin, double metresPerPixel) const;
     static void drawLabel(QPainter &painter, const Label &label, const QPointF &origin, const Palette &colours);
 
     const DevServerMapData &mMap;
+    const DevServerBuildings mBuildings;
     QMutex mMutex;
     QHash<int, QList<Label>> mLabels;
     QCache<QString, QByteArray> mPngs;
