@@ -42,6 +42,14 @@ QPainterPath pathOf(const QList<QPointF> &points, int z, const QPointF &origin, 
     return path;
 }
 
+// Whether a shape drawn with a pen of this width reaches the tile at all.
+bool touchesTile(const QPainterPath &path, qreal penWidth)
+{
+    const qreal margin = penWidth / 2 + 2;
+    return path.controlPointRect().adjusted(-margin, -margin, margin, margin).intersects(
+        QRectF(0, 0, DevServerTileRenderer::kTileSide, DevServerTileRenderer::kTileSide));
+}
+
 struct StreetStyle {
     int minZoom;
     int labelZoom;
@@ -126,12 +134,18 @@ QByteArray DevServerTileRenderer::png(int mapType, int z, int x, int y)
         if (const QByteArray *cached = mPngs.object(key))
             return *cached;
     }
+    const QByteArray bytes = encoded(render(mapType, z, x, y));
+    QMutexLocker lock(&mMutex);
+    mPngs.insert(key, new QByteArray(bytes), qMax<qsizetype>(1, bytes.size()));
+    return bytes;
+}
+
+QByteArray DevServerTileRenderer::encoded(const QImage &tile)
+{
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    render(mapType, z, x, y).save(&buffer, "PNG");
-    QMutexLocker lock(&mMutex);
-    mPngs.insert(key, new QByteArray(bytes), qMax<qsizetype>(1, bytes.size()));
+    tile.save(&buffer, "PNG", 80);
     return bytes;
 }
 
@@ -172,12 +186,15 @@ void DevServerTileRenderer::drawAreas(QPainter &painter, const Palette &colours,
         if (area.kind == AreaKind::Water)
             continue;
         painter.setBrush(area.kind == AreaKind::Park ? colours.park : colours.plaza);
-        painter.drawPath(pathOf(area.points, z, origin, true));
+        const QPainterPath path = pathOf(area.points, z, origin, true);
+        if (touchesTile(path, 0))
+            painter.drawPath(path);
     }
     painter.setBrush(colours.water);
     for (const auto &area : mMap.areas)
         if (area.kind == AreaKind::Water)
-            painter.drawPath(pathOf(area.points, z, origin, true));
+            if (const QPainterPath path = pathOf(area.points, z, origin, true); touchesTile(path, 0))
+                painter.drawPath(path);
 }
 
 void DevServerTileRenderer::drawBuildings(QPainter &painter, const Palette &colours, int z, const QPointF &origin) const
@@ -199,7 +216,8 @@ void DevServerTileRenderer::drawRivers(QPainter &painter, const Palette &colours
     for (const auto &river : mMap.rivers) {
         const double pixels = qBound(1.0, river.widthMetres / metresPerPixel, 400.0);
         painter.setPen(QPen(colours.water, pixels, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPath(pathOf(river.points, z, origin, false));
+        if (const QPainterPath path = pathOf(river.points, z, origin, false); touchesTile(path, pixels))
+            painter.drawPath(path);
     }
 }
 
@@ -230,7 +248,8 @@ void DevServerTileRenderer::drawStreets(QPainter &painter, const Palette &colour
             painter.setPen(pen);
             for (const auto &street : mMap.streets)
                 if (street.streetClass == streetClass && visible(street))
-                    painter.drawPath(pathOf(street.points, z, origin, false));
+                    if (const QPainterPath path = pathOf(street.points, z, origin, false); touchesTile(path, pen.widthF()))
+                        painter.drawPath(path);
         }
     }
 }

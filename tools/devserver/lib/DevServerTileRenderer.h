@@ -26,6 +26,8 @@ public:
 
     QImage render(int mapType, int z, int x, int y);
     QByteArray png(int mapType, int z, int x, int y);
+    // A tile's PNG, compressed lightly: tiles travel on the loopback only.
+    static QByteArray encoded(const QImage &tile);
 
 private:
     struct Palette;
