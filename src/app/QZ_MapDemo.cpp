@@ -3,10 +3,11 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
-#include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoPointer.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
+#include "QZ_Localizable.h"
 #include "QZ_LocationDemo.h"
 #include "QZ_MapSearchViewController.h"
 #include "QZ_MapTileLayer.h"
@@ -69,11 +70,7 @@ void QZ_MapDemo::after(int msecs, std::function<void()> step)
 void QZ_MapDemo::answerAlerts()
 {
     // The watches' own alerts (a low battery, say) would cover the map: answered first.
-    if (!mWindow)
-        return;
-    for (QZ_CustomTitleAlertView *alert : mWindow->findChildren<QZ_CustomTitleAlertView *>())
-        if (!alert->buttons().isEmpty())
-            alert->buttons().first()->click();
+    QZ_Demo::answerWorldAlerts(mWindow);
 }
 
 void QZ_MapDemo::whenTilesShown(std::function<void()> then, int attemptsLeft)
@@ -98,7 +95,8 @@ void QZ_MapDemo::tourVocabulary(int mapType, int firstShot, std::function<void()
         mScreenshot(QStringLiteral("%1-map-%2-%3.png").arg(firstShot + index).arg(vocabulary, what));
     };
     mScreen = new QZ_BaseViewController;
-    mScreen->setTitle(mapType == QZ_SystemConfig::kMapTypeGoogle ? QStringLiteral("Google") : QStringLiteral("AMap"));
+    // Titled with the service's name as the map choice screen writes it.
+    mScreen->setTitle(QZ_Localizable::text(mapType == QZ_SystemConfig::kMapTypeGoogle ? "谷歌地图" : "高德地图"));
     mScreen->createNaviBackBtn();
     mNavigation->pushViewController(mScreen);
     mMap = new QZ_CustomMapView(mScreen->rect(), mScreen);

@@ -97,11 +97,11 @@ void QZ_SettingsDemo::refuseSwitch(std::function<void()> next)
         hub->mSettingTableview()->ensureWidgetVisible(cell);
         cell->mSwitch()->click();
         later([this, next, imei] {
-            mScreenshot(QStringLiteral("64-settings-refused-switch.png"));
+            mScreenshot(QStringLiteral("63a-settings-refused-switch.png"));
             if (mWindow)
                 dismissAlerts(mWindow);
             later([this, next, imei] {
-                mScreenshot(QStringLiteral("65-settings-refused-switch-back.png"));
+                mScreenshot(QStringLiteral("63b-settings-refused-switch-back.png"));
                 QZ_SimulatorControl::send(QStringLiteral("offline %1 off").arg(imei), this, [next](const QStringList &) { next(); });
             });
         });

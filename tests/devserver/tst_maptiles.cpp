@@ -84,11 +84,11 @@ private slots:
 
     void minorStreetsAppearOnlyCloseUp()
     {
-        // A point on the residential street of the vq71's route, away from other streets.
+        // A point on a residential street, away from the other streets.
         QPoint at;
-        const QImage far = tileAt(kAMap, 22.5418, 114.05955, 12, &at);
-        QVERIFY(near(far.pixel(at), QColor(0xf6, 0xf4, 0xee)));
-        const QImage close = tileAt(kAMap, 22.5418, 114.05955, 17, &at);
+        const QImage far = tileAt(kAMap, 22.5525, 114.0405, 12, &at);
+        QVERIFY2(near(far.pixel(at), QColor(0xf6, 0xf4, 0xee)), qPrintable(QColor(far.pixel(at)).name()));
+        const QImage close = tileAt(kAMap, 22.5525, 114.0405, 17, &at);
         QVERIFY(near(close.pixel(at), Qt::white));
     }
 
