@@ -112,7 +112,9 @@ void answerWorldAlerts(QWidget *window)
 {
     if (!window)
         return;
+    // The strings-table texts of the app's own alarms, and the words of the simulator's fence alarm.
     static const char *const kWorldTexts[] = {"的手表电量低于10", "的手表电量低于20", "不在区域内", "到达了", "的手表脱落了"};
+    static const char *const kFenceWords[] = {"进入了", "离开了"};
     // Answering one presents the next queued alert: until none of the world's is left.
     for (int round = 0; round < 8; ++round) {
         bool answered = false;
@@ -120,8 +122,11 @@ void answerWorldAlerts(QWidget *window)
             if (!alert->isVisible() || alert->buttons().isEmpty())
                 continue;
             const QString text = alertText(alert);
-            const bool fromTheWorld = std::any_of(std::begin(kWorldTexts), std::end(kWorldTexts),
-                                                  [&text](const char *key) { return text.contains(QZ_Localizable::text(key)); });
+            const bool fromTheWorld =
+                std::any_of(std::begin(kWorldTexts), std::end(kWorldTexts),
+                            [&text](const char *key) { return text.contains(QZ_Localizable::text(key)); })
+                || std::any_of(std::begin(kFenceWords), std::end(kFenceWords),
+                               [&text](const char *word) { return text.contains(QString::fromUtf8(word)); });
             if (!fromTheWorld)
                 continue;
             alert->buttons().first()->click();

@@ -169,7 +169,7 @@ QImage DevServerTileRenderer::render(int mapType, int z, int x, int y)
         const QRectF tile(origin, QSizeF(kTileSide, kTileSide));
         const QList<Label> labels = [&] {
             QMutexLocker lock(&mMutex);
-            return labelsOfZoom(z);
+            return labelsOfRegion(z, x / kRegionTiles, y / kRegionTiles);
         }();
         for (const Label &label : labels)
             if (label.bounds.intersects(tile))
@@ -280,9 +280,10 @@ void DevServerTileRenderer::drawLabel(QPainter &painter, const Label &label, con
     painter.restore();
 }
 
-const QList<DevServerTileRenderer::Label> &DevServerTileRenderer::labelsOfZoom(int z)
+const QList<DevServerTileRenderer::Label> &DevServerTileRenderer::labelsOfRegion(int z, int regionX, int regionY)
 {
-    const auto found = mLabels.constFind(z);
+    const QString key = QStringLiteral("%1/%2/%3").arg(z).arg(regionX).arg(regionY);
+    const auto found = mLabels.constFind(key);
     if (found != mLabels.constEnd())
         return *found;
     // Placed by priority; a name that would cover one already placed is left out.
@@ -295,7 +296,8 @@ const QList<DevServerTileRenderer::Label> &DevServerTileRenderer::labelsOfZoom(i
                 keys.append({cx, cy});
         return keys;
     };
-    for (const Label &candidate : placeLabels(z)) {
+    const double side = double(kTileSide) * kRegionTiles;
+    for (const Label &candidate : candidateLabels(z, QRectF(regionX * side, regionY * side, side, side))) {
         const QRectF box = candidate.bounds.adjusted(-3, -3, 3, 3);
         const auto keys = cellsOf(box);
         const bool covers = std::any_of(keys.cbegin(), keys.cend(), [&](const auto &key) {
@@ -308,17 +310,20 @@ const QList<DevServerTileRenderer::Label> &DevServerTileRenderer::labelsOfZoom(i
             cells[key].append(int(placed.size()));
         placed.append(candidate);
     }
-    return *mLabels.insert(z, placed);
+    return *mLabels.insert(key, placed);
 }
 
-// Every name the zoom shows, most important first.
-QList<DevServerTileRenderer::Label> DevServerTileRenderer::placeLabels(int z) const
+// Every name the zoom shows whole inside the region, most important first.
+QList<DevServerTileRenderer::Label> DevServerTileRenderer::candidateLabels(int z, const QRectF &region) const
 {
     QList<Label> labels;
-    const auto centred = [&labels](const QString &text, const QFont &font, Ink ink, const QPointF &centre, qreal angle) {
+    const auto centred = [&labels, &region](const QString &text, const QFont &font, Ink ink, const QPointF &centre, qreal angle) {
+        if (!region.contains(centre))
+            return;
         const QFontMetricsF metrics(font);
-        labels.append(Label{text, font, ink, centre, angle, false, {},
-                            turnedBounds(centre, metrics.horizontalAdvance(text), metrics.height(), angle)});
+        const QRectF bounds = turnedBounds(centre, metrics.horizontalAdvance(text), metrics.height(), angle);
+        if (region.contains(bounds))
+            labels.append(Label{text, font, ink, centre, angle, false, {}, bounds});
     };
     for (const auto &label : mMap.labels)
         if (z >= label.minZoom && z <= label.maxZoom && !label.name.isEmpty())
@@ -340,7 +345,8 @@ QList<DevServerTileRenderer::Label> DevServerTileRenderer::placeLabels(int z) co
                                                                         : QColor(0xc0, 0x5a, 0x7a);
             const QRectF box(at.x() - 5, at.y() - metrics.height() / 2, 13 + metrics.horizontalAdvance(place.name),
                              metrics.height());
-            labels.append(Label{place.name, font, Ink::Text, at, 0, true, dot, box});
+            if (region.contains(box))
+                labels.append(Label{place.name, font, Ink::Text, at, 0, true, dot, box});
         }
     }
     for (const auto &area : mMap.areas)

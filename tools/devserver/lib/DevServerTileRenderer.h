@@ -14,13 +14,14 @@
 
 // Draws the raster tiles of a map (256 pixels, Web Mercator, z/x/y as the map view asks): land,
 // water, parks, rivers, buildings close up, streets wider as the zoom grows, and the names of streets, places and
-// areas, in a light palette per map type (AMap 10001, Google 10002). The names of a zoom level are
-// placed once for the whole map, so a name across a tile edge is the same on both tiles and no two
-// names overlap. Tiles are deterministic and kept as PNG once drawn. Names need the font
-// database of a GUI application; without one the tiles carry no names.
+// areas, in a light palette per map type (AMap 10001, Google 10002). The names of a region of tiles
+// are placed together and each stays inside its region, so a name across a tile edge is the same
+// on both tiles and no two names overlap. Tiles are deterministic and kept as PNG once drawn.
+// Names need the font database of a GUI application; without one the tiles carry no names.
 class DevServerTileRenderer {
 public:
     static constexpr int kTileSide = 256;
+    static constexpr int kRegionTiles = 8;
 
     explicit DevServerTileRenderer(const DevServerMapData &map);
 
@@ -43,8 +44,9 @@ private:
         QRectF bounds; // world pixels
     };
 
-    const QList<Label> &labelsOfZoom(int z);
-    QList<Label> placeLabels(int z) const;
+    // The names of a region of kRegionTiles × kRegionTiles tiles, placed together.
+    const QList<Label> &labelsOfRegion(int z, int regionX, int regionY);
+    QList<Label> candidateLabels(int z, const QRectF &region) const;
     static const Palette &palette(int mapType);
     void drawAreas(QPainter &painter, const Palette &colours, int z, const QPointF &origin) const;
     void drawBuildings(QPainter &painter, const Palette &colours, int z, const QPointF &origin) const;
@@ -55,6 +57,6 @@ private:
     const DevServerMapData &mMap;
     const DevServerBuildings mBuildings;
     QMutex mMutex;
-    QHash<int, QList<Label>> mLabels;
+    QHash<QString, QList<Label>> mLabels;
     QCache<QString, QByteArray> mPngs;
 };
