@@ -15,6 +15,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_SystemConfig.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -75,11 +76,14 @@ void QZ_MapDemo::answerAlerts()
 
 void QZ_MapDemo::whenTilesShown(std::function<void()> then, int attemptsLeft)
 {
+    // The screen lays out first: a map without its size paints no tile and misses none.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QZ_MapView *map = mMap ? (mMap->mMapView() ? mMap->mMapView() : mMap->googleMapView()) : nullptr;
-    if (map)
+    const bool shown = map && map->isVisible() && !map->size().isEmpty();
+    if (shown)
         map->repaint();
     answerAlerts();
-    const bool ready = !map || map->tileLayer()->missingTileCount() == 0;
+    const bool ready = shown && map->tileLayer()->missingTileCount() == 0;
     if (ready || attemptsLeft == 0) {
         after(kPollMsecs, std::move(then));
         return;
