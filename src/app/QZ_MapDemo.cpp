@@ -1,6 +1,7 @@
 #include "QZ_MapDemo.h"
 
 #include "QZ_BaseViewController.h"
+#include "QZ_BusyIndicatorView.h"
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_DemoPointer.h"
@@ -83,7 +84,10 @@ void QZ_MapDemo::whenTilesShown(std::function<void()> then, int attemptsLeft)
     if (shown)
         map->repaint();
     answerAlerts();
-    const bool ready = shown && map->tileLayer()->missingTileCount() == 0;
+    // Tiles all in, and no busy sign over the map (an address on its way).
+    const auto busy = mWindow ? mWindow->findChildren<QZ_BusyIndicatorView *>() : QList<QZ_BusyIndicatorView *>();
+    const bool idle = std::none_of(busy.cbegin(), busy.cend(), [](QZ_BusyIndicatorView *view) { return view->isVisible(); });
+    const bool ready = shown && idle && map->tileLayer()->missingTileCount() == 0;
     if (ready || attemptsLeft == 0) {
         after(kPollMsecs, std::move(then));
         return;
@@ -113,7 +117,8 @@ void QZ_MapDemo::tourVocabulary(int mapType, int firstShot, std::function<void()
     whenTilesShown([=, this] {
         shot(0, QStringLiteral("watch"));
         mMap->showAllDeviceLocation(watches, current, false, std::nullopt);
-        whenTilesShown([=, this] {
+        // The camera moves first: its new tiles are asked for once it has.
+        after(kSettleMsecs, [=, this] { whenTilesShown([=, this] {
             shot(1, QStringLiteral("all"));
             mMap->showPhoneLocation(current, false);
             after(1500, [=, this] {
@@ -137,7 +142,7 @@ void QZ_MapDemo::tourVocabulary(int mapType, int firstShot, std::function<void()
                     });
                 });
             });
-        });
+        }); });
     });
 }
 
