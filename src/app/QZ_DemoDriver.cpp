@@ -4,7 +4,9 @@
 #include "QZLib.h"
 #include "QZ_GlobalData.h"
 #include "QZ_BaseViewController.h"
+#include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_HomeTabDemo.h"
 #include "QZ_InfoPagesDemo.h"
 #include "QZ_InsuranceDemo.h"
@@ -27,6 +29,7 @@
 #include "QZ_QrCodeDemo.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDateTime>
 #include <QDir>
 #include <QLineEdit>
@@ -39,6 +42,18 @@ namespace {
 constexpr int kStepMsecs = 1500;
 constexpr int kLoginPollMsecs = 500;
 constexpr int kLoginAttempts = 40; // 20 s for the device server to answer
+
+// Logged in, with every watch's latest position known.
+bool watchesLocated()
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QVariantList devices = data->getTotalDeviceArray();
+    if (!data->mLoginSuccess || devices.isEmpty())
+        return false;
+    return std::all_of(devices.cbegin(), devices.cend(), [data](const QVariant &device) {
+        return !data->getOneDeviceLatestData(device.toMap().value(QStringLiteral("imei")).toString()).isEmpty();
+    });
+}
 } // namespace
 
 QZ_DemoDriver::QZ_DemoDriver(AppDelegate *app, const QString &loginName, const QString &password,
@@ -54,6 +69,10 @@ void QZ_DemoDriver::start()
     auto *launch = new QZ_LaunchDemo(mApp, [this](const QString &name) { saveScreenshot(name); }, this);
     QTimer::singleShot(kStepMsecs, this, [this, launch] {
         launch->start([this, launch] {
+            if (launch->sawSplash()) {
+                tourReturningUser();
+                return;
+            }
             homeTabDemo()->showLoggedOut([this, launch] { launch->showAds([this] { openLogin(); }); });
         });
     });
@@ -61,7 +80,6 @@ void QZ_DemoDriver::start()
 
 void QZ_DemoDriver::openLogin()
 {
-    saveScreenshot(QStringLiteral("00-start.png"));
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     if (data->mLoginSuccess) {
         finish(true);
@@ -108,22 +126,40 @@ void QZ_DemoDriver::typeAndLogIn()
 
 void QZ_DemoDriver::waitForLogin(int attemptsLeft)
 {
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QVariantList devices = data->getTotalDeviceArray();
-    bool positionsKnown = data->mLoginSuccess && !devices.isEmpty();
-    for (const QVariant &device : devices) {
-        if (data->getOneDeviceLatestData(device.toMap().value(QStringLiteral("imei")).toString()).isEmpty())
-            positionsKnown = false;
-    }
-    if (positionsKnown) {
+    if (watchesLocated()) {
         QTimer::singleShot(kStepMsecs / 3, this, [this] { finish(true); });
         return;
     }
     if (attemptsLeft == 0) {
-        finish(data->mLoginSuccess);
+        finish(QZ_GlobalData::shareQZData()->mLoginSuccess);
         return;
     }
     QTimer::singleShot(kLoginPollMsecs, this, [this, attemptsLeft] { waitForLogin(attemptsLeft - 1); });
+}
+
+void QZ_DemoDriver::tourReturningUser()
+{
+    // After the splash, the home tab with the watches the automatic login brought back, then the
+    // Mine tab with the guardian's account (both logged out when no login was kept).
+    auto *steps = new QZ_DemoSteps(
+        QStringLiteral("returning user"), [this] { end(QZ_GlobalData::shareQZData()->mLoginSuccess, false); }, this);
+    // Without a keyring the password was not kept and the guardian comes back logged out.
+    steps->waitFor(QStringLiteral("the home tab after the launch"),
+                   [polls = 0]() mutable { return watchesLocated() || ++polls >= 24; }, [this, steps] {
+        saveScreenshot(QStringLiteral("130-returning-home.png"));
+        auto *tabs = qobject_cast<QZ_CustomTabbarViewController *>(mApp->rootViewController());
+        if (!tabs || tabs->viewControllers().isEmpty()) {
+            steps->finish(QStringLiteral("no tab bar"));
+            return;
+        }
+        const int mine = int(tabs->viewControllers().size()) - 1;
+        tabs->mTabBarView()->setMSelectIndex(mine);
+        tabs->setTabBarSelectIndex(mine);
+        steps->later([this, steps] {
+            saveScreenshot(QStringLiteral("131-returning-mine.png"));
+            steps->finish();
+        });
+    });
 }
 
 void QZ_DemoDriver::finish(bool loggedIn)
@@ -191,12 +227,15 @@ QZ_HomeTabDemo *QZ_DemoDriver::homeTabDemo()
     return mHomeTabDemo;
 }
 
-void QZ_DemoDriver::end(bool loggedIn)
+void QZ_DemoDriver::end(bool loggedIn, bool loginExpected)
 {
     QTextStream(stdout) << (loggedIn ? "demo: logged in as " : "demo: login did not complete for ") << mLoginName
                         << ", screenshots in " << QDir(mScreenshotDir).absolutePath() << "\n";
+    QTextStream(stdout) << "demo: " << mScreenshots << " screenshots, " << mLayoutFindings << " layout findings, "
+                        << mUnchangedSteps << " steps that changed nothing\n";
+    const int result = loginExpected && !loggedIn ? 3 : mUnchangedSteps > 0 ? 4 : 0;
     if (mQuitWhenDone)
-        QTimer::singleShot(0, qApp, [loggedIn] { QApplication::exit(loggedIn ? 0 : 3); });
+        QTimer::singleShot(0, qApp, [result] { QApplication::exit(result); });
 }
 
 void QZ_DemoDriver::saveScreenshot(const QString &name)
@@ -204,7 +243,22 @@ void QZ_DemoDriver::saveScreenshot(const QString &name)
     QWidget *window = mApp->window();
     if (!window)
         return;
+    QZ_Demo::answerWorldAlerts(window);
+    // The picture the next repaint shows: pending layouts first, then the window paints.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window->repaint();
+    const QImage picture = window->grab().toImage();
     const QString path = QDir(mScreenshotDir).filePath(name);
-    if (!window->grab().save(path))
+    if (!picture.save(path)) {
         QTextStream(stderr) << "demo: could not save " << path << "\n";
+        return;
+    }
+    ++mScreenshots;
+    if (picture == mLastPicture) {
+        ++mUnchangedSteps;
+        QTextStream(stderr) << "demo: error: " << name << " is the same picture as " << mLastName
+                            << ": the step before it changed nothing\n";
+    }
+    mLastPicture = picture;
+    mLastName = name;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 
@@ -10,8 +11,13 @@ class QZ_HomeTabDemo;
 // login screen, tours the account screens (registration, reset), types the demo account, logs in
 // and saves a screenshot of each screen it reaches (the home tab logged out, login screen, tab
 // controller after the login, the home tab's watches and story toy, the chat messages arriving
-// from a watch, the page screen's tour, the settings hub and the Mine tab). With quitWhenDone the
-// application ends after the last screenshot (no display to look at).
+// from a watch, the page screen's tour, the settings hub and the Mine tab). A start on the splash
+// is a returning user's: it shows the splash, then the home tab and the Mine tab, and ends. Each
+// picture is what the window's next repaint shows, after the world's own alerts are answered; a
+// step whose picture equals the one before changed nothing and is reported as an error. The run
+// ends with a line that counts the screenshots and the layout findings. With quitWhenDone the
+// application ends after the last screenshot (no display to look at), failing when a step
+// changed nothing.
 class QZ_DemoDriver : public QObject {
     Q_OBJECT
 public:
@@ -24,9 +30,10 @@ private:
     void tourAccountScreens();
     void typeAndLogIn();
     void waitForLogin(int attemptsLeft);
+    void tourReturningUser();
     void finish(bool loggedIn);
     void finishWithTabs(bool loggedIn);
-    void end(bool loggedIn);
+    void end(bool loggedIn, bool loginExpected = true);
     void saveScreenshot(const QString &name);
     QZ_HomeTabDemo *homeTabDemo();
 
@@ -36,4 +43,9 @@ private:
     QString mScreenshotDir;
     bool mQuitWhenDone;
     QZ_HomeTabDemo *mHomeTabDemo = nullptr;
+    QImage mLastPicture;
+    QString mLastName;
+    int mScreenshots = 0;
+    int mUnchangedSteps = 0;
+    int mLayoutFindings = 0; // what the layout check finds at each screenshot
 };

@@ -3,6 +3,10 @@
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_KeyWindow.h"
 
+#include "QZ_Localizable.h"
+
+#include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
@@ -21,10 +25,29 @@ void QZ_DemoSteps::later(std::function<void()> step, int msecs)
 
 void QZ_DemoSteps::waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts)
 {
+    waitUntil(what, std::move(ready), std::move(then), attempts, true);
+}
+
+void QZ_DemoSteps::waitForAlert(const QString &what, const char *chineseKey, std::function<void()> then)
+{
+    // The pause before each step would answer the very alert the step shows: left out here.
+    waitUntil(
+        what,
+        [chineseKey] {
+            QWidget *window = QZ_KeyWindow::window();
+            QZ_Demo::answerWorldAlerts(window);
+            return QZ_Demo::shownAlert(window, chineseKey) != nullptr;
+        },
+        std::move(then), kAttempts, false);
+}
+
+void QZ_DemoSteps::waitUntil(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts,
+                             bool beforeEachStep)
+{
     if (!mDone)
         return;
     if (ready()) {
-        if (mBeforeEachStep)
+        if (beforeEachStep && mBeforeEachStep)
             mBeforeEachStep();
         later(std::move(then));
         return;
@@ -33,8 +56,8 @@ void QZ_DemoSteps::waitFor(const QString &what, std::function<bool()> ready, std
         finish(what);
         return;
     }
-    QTimer::singleShot(kPollMsecs, this, [this, what, ready = std::move(ready), then = std::move(then), attempts] {
-        waitFor(what, ready, then, attempts - 1);
+    QTimer::singleShot(kPollMsecs, this, [this, what, ready = std::move(ready), then = std::move(then), attempts, beforeEachStep] {
+        waitUntil(what, ready, then, attempts - 1, beforeEachStep);
     });
 }
 
@@ -63,6 +86,57 @@ bool answerAlert(int tag, int index)
             return true;
         }
     return false;
+}
+
+QString alertText(QZ_CustomTitleAlertView *alert)
+{
+    QStringList texts;
+    for (const QLabel *label : alert->findChildren<QLabel *>())
+        texts << label->text();
+    return texts.join(QLatin1Char('\n'));
+}
+
+QZ_CustomTitleAlertView *shownAlert(QWidget *window, const char *chineseKey)
+{
+    if (!window)
+        return nullptr;
+    const QString wanted = QZ_Localizable::text(chineseKey);
+    const auto alerts = window->findChildren<QZ_CustomTitleAlertView *>();
+    for (auto it = alerts.crbegin(); it != alerts.crend(); ++it)
+        if ((*it)->isVisible() && alertText(*it).contains(wanted))
+            return *it;
+    return nullptr;
+}
+
+void answerWorldAlerts(QWidget *window)
+{
+    if (!window)
+        return;
+    // The strings-table texts of the app's own alarms, and the words of the simulator's fence alarm.
+    static const char *const kWorldTexts[] = {"的手表电量低于10", "的手表电量低于20", "不在区域内", "到达了", "的手表脱落了"};
+    static const char *const kFenceWords[] = {"进入了", "离开了"};
+    // Answering one presents the next queued alert: until none of the world's is left.
+    for (int round = 0; round < 8; ++round) {
+        bool answered = false;
+        for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>()) {
+            if (!alert->isVisible() || alert->buttons().isEmpty())
+                continue;
+            const QString text = alertText(alert);
+            const bool fromTheWorld =
+                std::any_of(std::begin(kWorldTexts), std::end(kWorldTexts),
+                            [&text](const char *key) { return text.contains(QZ_Localizable::text(key)); })
+                || std::any_of(std::begin(kFenceWords), std::end(kFenceWords),
+                               [&text](const char *word) { return text.contains(QString::fromUtf8(word)); });
+            if (!fromTheWorld)
+                continue;
+            alert->buttons().first()->click();
+            alert->QWidget::setVisible(false); // its fade would still show in the next picture
+            answered = true;
+        }
+        if (!answered)
+            return;
+        QCoreApplication::sendPostedEvents();
+    }
 }
 
 void dismissAlerts(QWidget *window)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QWidget;
+class QZ_CustomTitleAlertView;
 
 // The pacing every demo tour shares: a pause before the next step, a poll until a state holds, and
 // one end of the tour that says why when it stopped early. The demo runs on the real clock and the
@@ -23,6 +24,9 @@ public:
     // never does.
     void waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then,
                  int attempts = kAttempts);
+    // Runs then a step's pause after an alert whose text holds the strings-table text of chineseKey
+    // is shown; the world's own alerts that come first are answered meanwhile.
+    void waitForAlert(const QString &what, const char *chineseKey, std::function<void()> then);
     // Ends the tour once; a reason is printed as the cause of an early stop.
     void finish(const QString &why = QString());
     // Runs before every step that waitFor starts, as dismissing the watch's alerts.
@@ -30,6 +34,9 @@ public:
     void setStepMsecs(int msecs) { mStepMsecs = msecs; }
 
 private:
+    void waitUntil(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts,
+                   bool beforeEachStep);
+
     QString mTour;
     std::function<void()> mDone;
     std::function<void()> mBeforeEachStep;
@@ -44,4 +51,12 @@ bool answerAlert(int tag, int index);
 // Answers every alert shown over the window with its first button: the living world's own alerts
 // (a low battery, say) would cover the screens the tour shows.
 void dismissAlerts(QWidget *window);
+// The title and message an alert shows.
+QString alertText(QZ_CustomTitleAlertView *alert);
+// The newest alert shown over the window whose text holds the strings-table text of chineseKey.
+QZ_CustomTitleAlertView *shownAlert(QWidget *window, const char *chineseKey);
+// Answers the alerts the living world raises on its own (a low battery, a fence left, a place
+// reached, a strap taken off) and takes them off the screen at once; a tour's own alerts stay.
+// The world keeps raising them, so every screenshot answers them first.
+void answerWorldAlerts(QWidget *window);
 } // namespace QZ_Demo

@@ -17,6 +17,7 @@
 #include "QZ_PickerPanel.h"
 #include "QZ_SettingId.h"
 #include "QZ_SigntureViewController.h"
+#include "RVZPromptView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -36,6 +37,12 @@ QVariantMap insuredWatch()
 
 // Presses "确定" of the confirmation; the living world's own alerts (a watch leaving school,
 // say) that stand in front of it are answered first.
+bool shownPrompt(QWidget *window)
+{
+    const auto prompts = window ? window->findChildren<RVZPromptView *>() : QList<RVZPromptView *>();
+    return std::any_of(prompts.cbegin(), prompts.cend(), [](RVZPromptView *prompt) { return prompt->isVisible(); });
+}
+
 bool confirmAlert(QWidget *window)
 {
     for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>()) {
@@ -97,9 +104,12 @@ void QZ_InsuranceDemo::join()
 {
     // On a desktop the share puts its text on the clipboard and succeeds.
     top<QZ_IssuranceViewController>()->jionBtn()->click();
-    mScreenshot(QStringLiteral("121-insurance-share.png"));
-    mSteps->waitFor(QStringLiteral("the application form"), [this] { return top<QZ_AddIssuranceViewController>() != nullptr; },
-                    [this] { fillForm(); });
+    // The share's hint fades in over the offer before the form comes.
+    mSteps->waitFor(QStringLiteral("the share's hint"), [this] { return shownPrompt(mWindow); }, [this] {
+        mScreenshot(QStringLiteral("121-insurance-share.png"));
+        mSteps->waitFor(QStringLiteral("the application form"),
+                        [this] { return top<QZ_AddIssuranceViewController>() != nullptr; }, [this] { fillForm(); });
+    });
 }
 
 void QZ_InsuranceDemo::fillForm()

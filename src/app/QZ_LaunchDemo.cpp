@@ -27,6 +27,7 @@ void QZ_LaunchDemo::start(std::function<void()> done)
 {
     mDone = std::move(done);
     if (qobject_cast<QZ_DynamicLaunchViewController *>(mApp->rootViewController())) {
+        mSawSplash = true;
         mScreenshot(QStringLiteral("23-launch-splash.png"));
         waitForTabs(kTabsAttempts);
     } else if (qobject_cast<QZ_UserGuidePageViewController *>(mApp->rootViewController())) {
@@ -76,7 +77,10 @@ void QZ_LaunchDemo::waitForAds(int attemptsLeft)
 {
     QZ_MainViewController *tab = home();
     if ((tab && !tab->mAdInfoArr().isEmpty()) || attemptsLeft == 0) {
-        // Time for the pictures to arrive and paint.
+        // The banner moves on to its next ad, as its timer moves it; time for the pictures to
+        // arrive and the slide to end.
+        if (tab)
+            tab->timerScrollAdView();
         QTimer::singleShot(kPaintMsecs * 2, this, [this] {
             mScreenshot(QStringLiteral("22-home-ads.png"));
             mDone();

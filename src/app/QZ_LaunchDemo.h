@@ -20,6 +20,8 @@ public:
     QZ_LaunchDemo(AppDelegate *app, Screenshot screenshot, QObject *parent = nullptr);
     void start(std::function<void()> done);
     void showAds(std::function<void()> done);
+    // The launch opened on the splash: a returning user's start.
+    bool sawSplash() const { return mSawSplash; }
 
 private:
     void tourGuide();
@@ -30,4 +32,5 @@ private:
     AppDelegate *mApp;
     Screenshot mScreenshot;
     std::function<void()> mDone;
+    bool mSawSplash = false;
 };

@@ -1,12 +1,14 @@
 #include "QZ_MapDemo.h"
 
 #include "QZ_BaseViewController.h"
+#include "QZ_BusyIndicatorView.h"
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
-#include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoPointer.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
+#include "QZ_Localizable.h"
 #include "QZ_LocationDemo.h"
 #include "QZ_MapSearchViewController.h"
 #include "QZ_MapTileLayer.h"
@@ -14,6 +16,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_SystemConfig.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -69,20 +72,22 @@ void QZ_MapDemo::after(int msecs, std::function<void()> step)
 void QZ_MapDemo::answerAlerts()
 {
     // The watches' own alerts (a low battery, say) would cover the map: answered first.
-    if (!mWindow)
-        return;
-    for (QZ_CustomTitleAlertView *alert : mWindow->findChildren<QZ_CustomTitleAlertView *>())
-        if (!alert->buttons().isEmpty())
-            alert->buttons().first()->click();
+    QZ_Demo::answerWorldAlerts(mWindow);
 }
 
 void QZ_MapDemo::whenTilesShown(std::function<void()> then, int attemptsLeft)
 {
+    // The screen lays out first: a map without its size paints no tile and misses none.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QZ_MapView *map = mMap ? (mMap->mMapView() ? mMap->mMapView() : mMap->googleMapView()) : nullptr;
-    if (map)
+    const bool shown = map && map->isVisible() && !map->size().isEmpty();
+    if (shown)
         map->repaint();
     answerAlerts();
-    const bool ready = !map || map->tileLayer()->missingTileCount() == 0;
+    // Tiles all in, and no busy sign over the map (an address on its way).
+    const auto busy = mWindow ? mWindow->findChildren<QZ_BusyIndicatorView *>() : QList<QZ_BusyIndicatorView *>();
+    const bool idle = std::none_of(busy.cbegin(), busy.cend(), [](QZ_BusyIndicatorView *view) { return view->isVisible(); });
+    const bool ready = shown && idle && map->tileLayer()->missingTileCount() == 0;
     if (ready || attemptsLeft == 0) {
         after(kPollMsecs, std::move(then));
         return;
@@ -98,7 +103,8 @@ void QZ_MapDemo::tourVocabulary(int mapType, int firstShot, std::function<void()
         mScreenshot(QStringLiteral("%1-map-%2-%3.png").arg(firstShot + index).arg(vocabulary, what));
     };
     mScreen = new QZ_BaseViewController;
-    mScreen->setTitle(mapType == QZ_SystemConfig::kMapTypeGoogle ? QStringLiteral("Google") : QStringLiteral("AMap"));
+    // Titled with the service's name as the map choice screen writes it.
+    mScreen->setTitle(QZ_Localizable::text(mapType == QZ_SystemConfig::kMapTypeGoogle ? "谷歌地图" : "高德地图"));
     mScreen->createNaviBackBtn();
     mNavigation->pushViewController(mScreen);
     mMap = new QZ_CustomMapView(mScreen->rect(), mScreen);
@@ -111,7 +117,8 @@ void QZ_MapDemo::tourVocabulary(int mapType, int firstShot, std::function<void()
     whenTilesShown([=, this] {
         shot(0, QStringLiteral("watch"));
         mMap->showAllDeviceLocation(watches, current, false, std::nullopt);
-        whenTilesShown([=, this] {
+        // The camera moves first: its new tiles are asked for once it has.
+        after(kSettleMsecs, [=, this] { whenTilesShown([=, this] {
             shot(1, QStringLiteral("all"));
             mMap->showPhoneLocation(current, false);
             after(1500, [=, this] {
@@ -135,7 +142,7 @@ void QZ_MapDemo::tourVocabulary(int mapType, int firstShot, std::function<void()
                     });
                 });
             });
-        });
+        }); });
     });
 }
 

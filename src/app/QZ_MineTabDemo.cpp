@@ -3,7 +3,6 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
@@ -294,13 +293,21 @@ void QZ_MineTabDemo::chooseAMapAgain()
 void QZ_MineTabDemo::askToCleanCache()
 {
     tapRow(QZ_MineViewController::CleanCache);
-    mSteps->waitFor(
-        QStringLiteral("the clear-cache question"),
-        [this] { return mWindow && mWindow->findChild<QZ_CustomTitleAlertView *>(); },
-        [this] {
-            mScreenshot(QStringLiteral("39-clear-cache.png"));
-            // Cancelled, in whatever language the buttons speak: the tours after this one keep their chats.
-            QZ_Demo::dismissAlerts(mWindow);
-            mSteps->finish();
-        });
+    mSteps->waitForAlert(QStringLiteral("the clear-cache question"), "清除缓存", [this] {
+        mScreenshot(QStringLiteral("39-clear-cache.png"));
+        // Cancelled, in whatever language the buttons speak: the tours after this one keep their chats.
+        QZ_Demo::dismissAlerts(mWindow);
+        mSteps->later([this] { askToLogOut(); });
+    });
+}
+
+void QZ_MineTabDemo::askToLogOut()
+{
+    tapRow(QZ_MineViewController::Logout);
+    mSteps->waitForAlert(QStringLiteral("the logout question"), "确认退出吗?", [this] {
+        mScreenshot(QStringLiteral("39a-logout-question.png"));
+        // Cancelled: the guardian stays logged in for the tours after this one and the next start.
+        QZ_Demo::dismissAlerts(mWindow);
+        mSteps->finish();
+    });
 }

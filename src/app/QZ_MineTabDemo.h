@@ -16,7 +16,8 @@ class QZ_NavigationController;
 // (the unread marker), then personal information in view and edit mode (a nickname saved), the
 // mobile number change counting down and done, the password change, the map choice (Google Maps:
 // the guardian logs in again and the simulator's control channel reports the login line's
-// provider; then back to AMap) and the clear-cache question. Screenshots 30-39; then done() runs.
+// provider; then back to AMap), the clear-cache question and the logout question (both
+// cancelled). Screenshots 30-39a; then done() runs.
 class QZ_MineTabDemo : public QObject {
     Q_OBJECT
 public:
@@ -37,6 +38,7 @@ private:
     void askProvider(int attemptsLeft);
     void chooseAMapAgain();
     void askToCleanCache();
+    void askToLogOut();
 
     // One line to the simulator's control channel; answered with its lines (empty on failure).
     void control(const QString &line, std::function<void(const QStringList &answer)> answered);

@@ -69,12 +69,15 @@ void QZ_SettingsDemo::closeHub()
         navigation->dismissViewController();
 }
 
-void QZ_SettingsDemo::scrollToEnd()
+bool QZ_SettingsDemo::scrollToEnd()
 {
-    if (QZ_DeviceSettingViewController *hub = hubOf(QZLib::shareQZ()->getLibNavi())) {
-        QScrollBar *scroll = hub->mSettingTableview()->verticalScrollBar();
-        scroll->setValue(scroll->maximum());
-    }
+    QZ_DeviceSettingViewController *hub = hubOf(QZLib::shareQZ()->getLibNavi());
+    if (!hub)
+        return false;
+    QScrollBar *scroll = hub->mSettingTableview()->verticalScrollBar();
+    const int before = scroll->value();
+    scroll->setValue(scroll->maximum());
+    return scroll->value() != before;
 }
 
 void QZ_SettingsDemo::refuseSwitch(std::function<void()> next)
@@ -97,11 +100,11 @@ void QZ_SettingsDemo::refuseSwitch(std::function<void()> next)
         hub->mSettingTableview()->ensureWidgetVisible(cell);
         cell->mSwitch()->click();
         later([this, next, imei] {
-            mScreenshot(QStringLiteral("64-settings-refused-switch.png"));
+            mScreenshot(QStringLiteral("63a-settings-refused-switch.png"));
             if (mWindow)
                 dismissAlerts(mWindow);
             later([this, next, imei] {
-                mScreenshot(QStringLiteral("65-settings-refused-switch-back.png"));
+                mScreenshot(QStringLiteral("63b-settings-refused-switch-back.png"));
                 QZ_SimulatorControl::send(QStringLiteral("offline %1 off").arg(imei), this, [next](const QStringList &) { next(); });
             });
         });
@@ -125,7 +128,12 @@ void QZ_SettingsDemo::closeHubThenP3708()
     closeHub();
     openHub(QStringLiteral("p3708"), [this] {
         mScreenshot(QStringLiteral("62-settings-p3708.png"));
-        scrollToEnd();
+        // A list that fits on the screen has no end of its own to show.
+        if (!scrollToEnd()) {
+            closeHub();
+            mDone();
+            return;
+        }
         later([this] {
             mScreenshot(QStringLiteral("63-settings-p3708-end.png"));
             closeHub();

@@ -23,7 +23,8 @@ public:
 private:
     void openHub(const QString &productId, std::function<void()> shown);
     void closeHub();
-    void scrollToEnd();
+    // Scrolls the hub to its last row; false when it did not move.
+    bool scrollToEnd();
     void refuseSwitch(std::function<void()> next);
     void closeHubThenP3708();
     void later(std::function<void()> step);

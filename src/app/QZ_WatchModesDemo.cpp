@@ -1,13 +1,16 @@
 #include "QZ_WatchModesDemo.h"
 
 #include "QZLib.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
+#include "QZ_RestoreFactorySettingViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingId.h"
 #include "QZ_TimeCalibratorViewController.h"
 
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -38,6 +41,13 @@ QZ_WatchModesDemo::QZ_WatchModesDemo(QWidget *window, Screenshot screenshot, std
         {QStringLiteral("85-collision.png"), router(QZ_FunctionId::Collision)},
         {QStringLiteral("86-strap-drop.png"), router(QZ_FunctionId::Belt)},
         {QStringLiteral("87-factory-reset.png"), [this] { openFromHub(kSettingRestoreFactory); }},
+        {QStringLiteral("87a-factory-reset-question.png"),
+         [this] {
+             openFromHub(kSettingRestoreFactory);
+             QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi();
+             if (auto *reset = flow ? qobject_cast<QZ_RestoreFactorySettingViewController *>(flow->topViewController()) : nullptr)
+                 reset->restoreBtn()->click();
+         }},
         {QStringLiteral("88-time-calibration.png"), [this] { openFromHub(kSettingTimeCalibration); }},
         {QStringLiteral("89-time-picker.png"),
          [this] {
@@ -86,6 +96,8 @@ void QZ_WatchModesDemo::run(int index)
     mSteps.at(index).open();
     QTimer::singleShot(kShownMsecs, this, [this, index] {
         mScreenshot(mSteps.at(index).shot);
+        // A question the step raised is cancelled: nothing is reset.
+        QZ_Demo::dismissAlerts(mWindow);
         closeFlow();
         QTimer::singleShot(kShownMsecs / 3, this, [this, index] { run(index + 1); });
     });

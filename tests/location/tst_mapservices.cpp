@@ -108,7 +108,7 @@ private slots:
 
     void theDiskCacheStaysWithinItsLimit()
     {
-        const qint64 limit = 3 * DevServerMapServices::tilePng(10001, 15, 0, 0).size();
+        const qint64 limit = 3 * DevServerMapServices::tilePng(10001, 15, 26760, 14279).size();
         QZ_HttpMapTileSource source(mWorld.tileCache(), limit);
         QSignalSpy arrived(&source, &QZ_MapTileSource::tileArrived);
         for (int x = 0; x < 8; ++x)

@@ -13,7 +13,7 @@
 #include "DevServerSimulation.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QDir>
@@ -24,7 +24,10 @@
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // A GUI application for the fonts that write names on map tiles; it shows no window.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("qzdevserver"));
 
     QCommandLineParser parser;

@@ -1,12 +1,12 @@
 #include "DevServerEmoticonPack.h"
 
 #include "DevServer.h"
+#include "DevServerEmoticonFaces.h"
 #include "DevServerFrame.h"
 
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryFile>
 
 #include <minizip/zip.h>
@@ -14,8 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-const QStringList kEmoticons{QStringLiteral("smile"), QStringLiteral("cry"), QStringLiteral("love")};
-
 // A one-colour 1×1 GIF: Qt writes no GIF, and the watch only needs a valid one.
 QByteArray gifOfColour(quint8 red, quint8 green, quint8 blue)
 {
@@ -27,16 +25,8 @@ QByteArray gifOfColour(quint8 red, quint8 green, quint8 blue)
     return gif;
 }
 
-QByteArray pngOfColour(const QColor &colour)
+QByteArray pngOf(const QImage &image)
 {
-    QImage image(48, 48, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(colour);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(4, 4, 40, 40);
-    painter.end();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
@@ -54,12 +44,12 @@ DevServerEmoticonPack::DevServerEmoticonPack(DevServer &server)
 QList<QPair<QString, QByteArray>> DevServerEmoticonPack::packEntries()
 {
     QList<QPair<QString, QByteArray>> entries;
-    const QList<QColor> colours{QColor(0xf5, 0xb0, 0x29), QColor(0x4a, 0x90, 0xe2), QColor(0xe2, 0x4a, 0x6a)};
-    for (int i = 0; i < kEmoticons.size(); ++i) {
-        const QColor &c = colours[i];
+    for (const QString &name : DevServerEmoticonFaces::names()) {
+        const QColor c = DevServerEmoticonFaces::colourOf(name);
+        const QByteArray face = pngOf(DevServerEmoticonFaces::draw(name));
         for (const char *folder : {"upload_files/tracker/", "upload_files/mobile/"}) {
-            entries.append({QLatin1String(folder) + kEmoticons[i] + QStringLiteral(".png"), pngOfColour(c)});
-            entries.append({QLatin1String(folder) + kEmoticons[i] + QStringLiteral(".gif"),
+            entries.append({QLatin1String(folder) + name + QStringLiteral(".png"), face});
+            entries.append({QLatin1String(folder) + name + QStringLiteral(".gif"),
                             gifOfColour(quint8(c.red()), quint8(c.green()), quint8(c.blue()))});
         }
     }
@@ -100,8 +90,8 @@ QByteArray DevServerEmoticonPack::reply(Answer answer, const QByteArray &echo)
         return head + "0&" + echo + '&' + kVersion + "&PK\x03\x04 not a zip & more";
     case Answer::Escaping:
         return head + "0&" + echo + '&' + kVersion + '&'
-               + zip({{QStringLiteral("upload_files/tracker/../../escaped.png"), pngOfColour(Qt::red)},
-                      {QStringLiteral("upload_files/tracker/ok.png"), pngOfColour(Qt::green)}});
+               + zip({{QStringLiteral("upload_files/tracker/../../escaped.png"), pngOf(DevServerEmoticonFaces::draw(QStringLiteral("angry")))},
+                      {QStringLiteral("upload_files/tracker/ok.png"), pngOf(DevServerEmoticonFaces::draw(QStringLiteral("smile")))}});
     case Answer::Pack:
         break;
     }

@@ -1,5 +1,7 @@
 #include "DevServerInfoPages.h"
 
+#include "DevServerPageStyle.h"
+
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
@@ -7,39 +9,91 @@
 #include <QUrlQuery>
 
 namespace {
-QByteArray page(const QString &title, const QString &body)
-{
-    return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\">"
-                          "<meta name=\"viewport\" content=\"width=device-width\"><title>%1</title>"
-                          "<style>body{font-family:sans-serif;margin:16px;color:#333;line-height:1.5}"
-                          "h1{font-size:20px;color:#2f7cc0}a{color:#2f7cc0}li{margin:12px 0}"
-                          "code{word-break:break-all}</style></head><body>%2</body></html>")
-        .arg(title, body)
-        .toUtf8();
-}
+using Style = DevServerPageStyle;
 
-const QStringList kArticles{QStringLiteral("冬季带娃出行注意事项"), QStringLiteral("手表定位更准的三个小技巧"),
-                            QStringLiteral("新学期安全教育指南")};
+struct Article {
+    QString title;
+    QString date;
+    QString summary;
+    QString body;
+};
+
+const QList<Article> &articles()
+{
+    static const QList<Article> all{
+        {QStringLiteral("冬季带娃出行注意事项"), QStringLiteral("12月12日"), QStringLiteral("保暖、补水、防走失，三件事记心上。"),
+         QStringLiteral("<p>冬季天黑得早，带孩子外出时请给孩子穿上颜色鲜艳的外套，并提前约定走散后的集合地点。</p>"
+                        "<p>出门前确认手表电量充足，在应用中为常去的地方设置安全区域。</p>")},
+        {QStringLiteral("手表定位更准的三个小技巧"), QStringLiteral("12月8日"), QStringLiteral("开启无线网络、保持佩戴、及时更新。"),
+         QStringLiteral("<p>一、开启手表的无线网络定位，室内位置更准确。</p><p>二、让孩子把手表戴在手腕上，不要放进书包。</p>"
+                        "<p>三、及时更新手表固件。</p>")},
+        {QStringLiteral("新学期安全教育指南"), QStringLiteral("9月1日"), QStringLiteral("和孩子一起练习遇到危险时怎么办。"),
+         QStringLiteral("<p>教孩子记住家长的电话号码，遇到危险时长按手表的求救键。</p>")},
+    };
+    return all;
+}
 
 QByteArray newsList()
 {
     QString items;
-    for (int i = 0; i < kArticles.size(); ++i)
-        items += QStringLiteral("<li><a id=\"article%1\" href=\"article-%1.html\">%2</a></li>").arg(i + 1).arg(kArticles.at(i));
-    return page(QStringLiteral("资讯"), QStringLiteral("<h1>资讯</h1><ul>%1</ul>").arg(items));
+    for (int i = 0; i < articles().size(); ++i) {
+        const Article &article = articles().at(i);
+        items += Style::card(QStringLiteral("<h2><a id=\"article%1\" href=\"article-%1.html\">%2</a></h2><p>%3</p>"
+                                            "<div class=\"meta\">%4 · 露维塔编辑部</div>")
+                                 .arg(i + 1)
+                                 .arg(article.title, article.summary, article.date));
+    }
+    return Style::page(QStringLiteral("资讯"), Style::band(QStringLiteral("资讯"), QStringLiteral("育儿与安全小知识")) + items);
 }
 
 QByteArray findPage(const QString &phone)
 {
     const QString who = phone.isEmpty() ? QStringLiteral("未登录") : phone;
-    return page(QStringLiteral("发现"),
-                QStringLiteral("<h1>发现</h1><p id=\"phone\">手机号：%1</p><ul>"
-                               "<li><a id=\"listen\" href=\"partner/listen/tales.html\">听故事</a></li>"
-                               "<li><a id=\"doctor\" href=\"partner/doctor/ask.html\">问医生</a></li>"
-                               "<li><a id=\"disease\" href=\"partner/health/hezuodisease/cold.html\">健康百科</a></li>"
-                               "<li><a id=\"hezuo\" href=\"partner/health/hezuo/find.html\">找医生</a></li>"
-                               "<li><a id=\"other\" href=\"article-1.html\">今日推荐</a></li></ul>")
-                    .arg(who));
+    const auto entry = [](const char *id, const QString &href, const QString &name, const QString &line) {
+        return QStringLiteral("<li><a id=\"%1\" href=\"%2\">%3</a><div class=\"meta\">%4</div></li>")
+            .arg(QLatin1String(id), href, name, line);
+    };
+    return Style::page(
+        QStringLiteral("发现"),
+        Style::band(QStringLiteral("发现"), QStringLiteral("<span id=\"phone\">手机号：%1</span>").arg(who))
+            + Style::card(QStringLiteral("<ul class=\"list\">%1%2%3%4%5</ul>")
+                              .arg(entry("listen", QStringLiteral("partner/listen/tales.html"), QStringLiteral("听故事"),
+                                         QStringLiteral("睡前故事与儿歌")),
+                                   entry("doctor", QStringLiteral("partner/doctor/ask.html"), QStringLiteral("问医生"),
+                                         QStringLiteral("儿科医生在线解答")),
+                                   entry("disease", QStringLiteral("partner/health/hezuodisease/cold.html"),
+                                         QStringLiteral("健康百科"), QStringLiteral("常见病的护理")),
+                                   entry("hezuo", QStringLiteral("partner/health/hezuo/find.html"), QStringLiteral("找医生"),
+                                         QStringLiteral("附近的儿科门诊")),
+                                   entry("other", QStringLiteral("article-1.html"), QStringLiteral("今日推荐"),
+                                         articles().first().title))));
+}
+
+// The complaint form the FAQ host shows, with the watches the query names.
+QByteArray complaintPage(const QUrlQuery &query)
+{
+    const auto value = [&query](const char *key) { return query.queryItemValue(QLatin1String(key), QUrl::FullyDecoded); };
+    const QStringList imeis = value("imei").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const QStringList products = value("tp").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    QString watches;
+    for (qsizetype i = 0; i < imeis.size(); ++i)
+        watches += QStringLiteral("<li>%1<div class=\"meta\">%2</div></li>")
+                       .arg(imeis.at(i).toHtmlEscaped(), products.value(i, QStringLiteral("null")).toHtmlEscaped());
+    if (watches.isEmpty())
+        watches = QStringLiteral("<li class=\"meta\">未绑定手表</li>");
+    QString kinds;
+    for (const QString &kind : {QStringLiteral("定位不准"), QStringLiteral("无法通话"), QStringLiteral("充电问题"),
+                                QStringLiteral("应用闪退"), QStringLiteral("其他")})
+        kinds += QStringLiteral("<span class=\"tag\">%1</span>").arg(kind);
+    return Style::page(
+        QStringLiteral("意见反馈"),
+        Style::band(QStringLiteral("投诉与建议"), QStringLiteral("我们会在两个工作日内回复您"))
+            + Style::card(QStringLiteral("<h2>问题类型</h2>") + kinds)
+            + Style::card(QStringLiteral("<h2>问题描述</h2><div class=\"field\" style=\"height:90px\">请描述您遇到的问题</div>"
+                                         "<div class=\"field\">联系电话（选填）</div>"))
+            + Style::card(QStringLiteral("<h2>您的手表</h2><ul class=\"list\">%1</ul>").arg(watches))
+            + QStringLiteral("<a class=\"button\">提交</a><p class=\"meta\">%1 · 版本 %2</p>")
+                  .arg(value("os").toHtmlEscaped(), value("v").toHtmlEscaped()));
 }
 } // namespace
 
@@ -53,9 +107,10 @@ std::optional<QByteArray> DevServerInfoPages::newsPage(const QString &name)
         return findPage(m.captured(1));
     if (const QRegularExpressionMatch m = article.match(name); m.hasMatch()) {
         const int index = m.captured(1).toInt() - 1;
-        if (index >= 0 && index < kArticles.size())
-            return page(kArticles.at(index), QStringLiteral("<h1>%1</h1><p>露维塔编辑部为您整理的育儿小知识。</p>")
-                                                 .arg(kArticles.at(index)));
+        if (index >= 0 && index < articles().size())
+            return Style::page(articles().at(index).title,
+                               Style::band(articles().at(index).title, articles().at(index).date + QStringLiteral(" · 露维塔编辑部"))
+                                   + Style::card(articles().at(index).body));
     }
     return std::nullopt;
 }
@@ -74,18 +129,14 @@ void DevServerInfoPages::registerRoutes(QHttpServer &server)
         server.route(path + QStringLiteral("<arg>"), [this, path, shown](const QString &name) {
             mRequests.append(path + name);
             return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"),
-                                       page(QStringLiteral("合作方页面"),
-                                            QStringLiteral("<h1>%1</h1><p>合作方服务页面。</p>").arg(shown)));
+                                       Style::page(QStringLiteral("合作方页面"),
+                                                   Style::band(shown, QStringLiteral("合作方服务"))
+                                                       + Style::card(QStringLiteral("<p>合作方服务页面。</p>"))));
         });
     }
     server.route(QStringLiteral("/faq/complain-mobile.html"), [this](const QHttpServerRequest &request) {
         const QUrlQuery query(request.url());
         mRequests.append(QStringLiteral("/faq/complain-mobile.html?") + query.toString(QUrl::FullyEncoded));
-        QString rows;
-        for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded))
-            rows += QStringLiteral("<li><b>%1</b> = <code>%2</code></li>").arg(key.toHtmlEscaped(), value.toHtmlEscaped());
-        return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"),
-                                   page(QStringLiteral("意见反馈"),
-                                        QStringLiteral("<h1>投诉与建议</h1><p>收到的参数：</p><ul>%1</ul>").arg(rows)));
+        return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), complaintPage(query));
     });
 }

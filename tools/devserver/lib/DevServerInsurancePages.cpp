@@ -1,37 +1,20 @@
 #include "DevServerInsurancePages.h"
 
-#include "DevServerPixelFont.h"
+#include "DevServerInsuranceAd.h"
+#include "DevServerPageStyle.h"
 
 #include <QBuffer>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
-#include <QImage>
 #include <QUrlQuery>
-
-namespace {
-QByteArray page(const QString &title, const QString &body)
-{
-    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
-                          "<body style=\"font-family: sans-serif; padding: 12px\"><h2>%1</h2>%2</body></html>")
-        .arg(title, body)
-        .toUtf8();
-}
-} // namespace
 
 QByteArray DevServerInsurancePages::adPicture()
 {
-    // A sky-blue offer with a shield and the sum insured, drawn without any font of the machine.
-    QImage image(kAdWidth, kAdHeight, QImage::Format_RGB32);
-    image.fill(qRgb(120, 196, 250));
-    DevServerPixelFont::fill(image, 0, 300, kAdWidth, 100, qRgb(255, 255, 255));
-    DevServerPixelFont::fill(image, 250, 60, 140, 150, qRgb(255, 190, 60));
-    DevServerPixelFont::fill(image, 290, 100, 60, 70, qRgb(255, 255, 255));
-    DevServerPixelFont::drawText(image, QStringLiteral("40000"), 200, 320, 10, qRgb(230, 80, 60));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    DevServerInsuranceAd::draw(kAdWidth, kAdHeight).save(&buffer, "PNG");
     return png;
 }
 
@@ -44,13 +27,26 @@ void DevServerInsurancePages::registerRoutes(QHttpServer &server)
     server.route(QStringLiteral("/insurance/terms.html"), [this] {
         mRequests.append(QStringLiteral("/insurance/terms.html"));
         return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"),
-                                   page(QStringLiteral("保险条款"), QStringLiteral("<p>学生幼儿意外伤害保险条款(示例)。</p>")));
+                                   DevServerPageStyle::page(
+                                       QStringLiteral("保险条款"),
+                                       DevServerPageStyle::band(QStringLiteral("学生幼儿意外伤害保险条款"),
+                                                                QStringLiteral("示例条款 · 仅供演示"))
+                                           + DevServerPageStyle::card(QStringLiteral(
+                                               "<h2>第一条 保险责任</h2><p>在保险期间内，被保险人因意外伤害导致身故、残疾或"
+                                               "发生医疗费用的，保险人按照约定给付保险金。</p>"
+                                               "<h2>第二条 保险金额</h2><p>意外身故及残疾保险金额为人民币40000元。</p>"
+                                               "<h2>第三条 保险期间</h2><p>保险期间为一年，自保险单载明的起保日零时起。</p>"))));
     });
     server.route(QStringLiteral("/insurance/cautions.html"), [this](const QHttpServerRequest &request) {
         const QUrlQuery query(request.url());
         mRequests.append(QStringLiteral("/insurance/cautions.html?") + query.toString(QUrl::FullyEncoded));
         return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"),
-                                   page(QStringLiteral("参保须知"), QStringLiteral("<p>投保年龄为0-17周岁,保险期为一年。</p><p><code>%1</code></p>")
-                                                                   .arg(query.toString(QUrl::FullyDecoded).toHtmlEscaped())));
+                                   DevServerPageStyle::page(
+                                       QStringLiteral("参保须知"),
+                                       DevServerPageStyle::band(QStringLiteral("参保须知"))
+                                           + DevServerPageStyle::card(QStringLiteral(
+                                               "<ol><li>投保年龄为0-17周岁。</li><li>保险期为一年，期满可再次参保。</li>"
+                                               "<li>请如实填写被保险人和投保人的身份信息。</li>"
+                                               "<li>出险后请在48小时内联系保险公司报案。</li></ol>"))));
     });
 }

@@ -1,30 +1,16 @@
 #include "DevServerMapServices.h"
 
-#include "DevServerPixelFont.h"
+#include "DevServerTileRenderer.h"
 
-#include <QBuffer>
 #include <QGeoCoordinate>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QJsonDocument>
-#include <QPainter>
 #include <QUrlQuery>
-#include <QtMath>
-#include <cmath>
 
 namespace {
-constexpr int kTileSide = 256;
 constexpr int kMaxResults = 50;
-
-// The coordinate of a tile corner on the Web Mercator plane.
-QGeoCoordinate tileCorner(int z, int x, int y)
-{
-    const double n = std::exp2(z);
-    const double lon = x / n * 360.0 - 180.0;
-    const double lat = qRadiansToDegrees(std::atan(std::sinh(M_PI * (1 - 2 * y / n))));
-    return {lat, lon};
-}
 
 // Metres within which "reverse" finds a place at a detail level, as Nominatim's zoom reads.
 double reachOfZoom(int zoom)
@@ -55,34 +41,7 @@ QString decoded(const QUrlQuery &query, const QString &key)
 }
 } // namespace
 
-DevServerMapServices::DevServerMapServices()
-{
-    const auto place = [](const char *osmType, qint64 id, double lat, double lon, const char *category, const char *type,
-                          const char *name, QStringList other, const char *road, const char *district) {
-        return Place{QString::fromLatin1(osmType), id, lat, lon, QString::fromLatin1(category), QString::fromLatin1(type),
-                     QString::fromUtf8(name), std::move(other), QString::fromUtf8(road), QString::fromUtf8(district)};
-    };
-    mPlaces = {
-        place("way", 2001, 22.5431, 114.0579, "amenity", "townhall", "深圳市民中心", {"Shenzhen Civic Center"},
-              "福中三路", "福田区"),
-        place("way", 2002, 22.5537, 114.0563, "leisure", "park", "莲花山公园", {"Lianhuashan Park"}, "红荔路", "福田区"),
-        place("way", 2003, 22.5460, 114.1010, "leisure", "park", "荔枝公园", {"Lizhi Park"}, "红岭中路", "罗湖区"),
-        place("way", 2004, 22.5361, 114.0573, "leisure", "park", "福田中心公园", {"Futian Central Park"}, "福华三路",
-              "福田区"),
-        place("node", 1001, 22.5405, 114.0612, "amenity", "school", "福田区第一实验学校", {"Futian No.1 Experimental School"},
-              "福中路", "福田区"),
-        place("node", 1002, 22.5442, 114.0608, "amenity", "library", "深圳中心书城", {"Shenzhen Book City"}, "福中一路",
-              "福田区"),
-        place("way", 2005, 22.5346, 114.0570, "amenity", "exhibition_centre", "深圳会展中心",
-              {"Shenzhen Convention Center"}, "福华三路", "福田区"),
-        place("node", 1003, 22.5379, 114.0555, "railway", "station", "福田站", {"Futian Station"}, "益田路", "福田区"),
-        place("way", 2006, 22.5420, 114.0590, "highway", "primary", "深南大道", {"Shennan Avenue"}, "深南大道", "福田区"),
-        place("way", 2007, 22.5478, 114.0642, "highway", "secondary", "红荔路", {"Hongli Road"}, "红荔路", "福田区"),
-        place("relation", 3001, 22.5417, 114.0550, "boundary", "administrative", "福田区", {"Futian District"}, "", "福田区"),
-        place("relation", 3002, 22.5480, 114.0300, "boundary", "administrative", "香蜜湖街道", {"Xiangmihu Subdistrict"}, "",
-              "福田区"),
-    };
-}
+DevServerMapServices::DevServerMapServices() : mPlaces(DevServerMapData::demo().places) {}
 
 QString DevServerMapServices::displayName(const Place &place)
 {
@@ -187,29 +146,8 @@ QJsonArray DevServerMapServices::lookup(const QUrlQuery &query) const
 
 QByteArray DevServerMapServices::tilePng(int mapType, int z, int x, int y)
 {
-    QImage image(kTileSide, kTileSide, QImage::Format_RGB32);
-    const bool google = mapType == 10002;
-    image.fill(google ? qRgb(229, 236, 242) : qRgb(244, 240, 228));
-    {
-        QPainter painter(&image);
-        painter.setPen(QPen(google ? QColor(200, 212, 224) : QColor(226, 218, 196), 1));
-        for (int at = 32; at < kTileSide; at += 32) {
-            painter.drawLine(at, 0, at, kTileSide);
-            painter.drawLine(0, at, kTileSide, at);
-        }
-        painter.setPen(QPen(google ? QColor(120, 150, 190) : QColor(190, 160, 110), 2));
-        painter.drawRect(1, 1, kTileSide - 2, kTileSide - 2);
-    }
-    const QRgb ink = google ? qRgb(70, 100, 150) : qRgb(150, 110, 60);
-    DevServerPixelFont::drawText(image, QStringLiteral("%1/%2/%3").arg(z).arg(x).arg(y), 8, 8, 2, ink);
-    const QGeoCoordinate corner = tileCorner(z, x, y);
-    DevServerPixelFont::drawText(image, QString::number(corner.latitude(), 'f', 4), 8, 28, 2, ink);
-    DevServerPixelFont::drawText(image, QString::number(corner.longitude(), 'f', 4), 8, 46, 2, ink);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    static DevServerTileRenderer renderer(DevServerMapData::demo());
+    return renderer.png(mapType, z, x, y);
 }
 
 void DevServerMapServices::registerRoutes(QHttpServer &server)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DevServerMapData.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -10,25 +12,14 @@ class QHttpServer;
 class QUrlQuery;
 
 // The map services the application reaches over HTTP, for tests and the demo:
-// - raster tiles "/maps/tiles/<mapType>/<z>/<x>/<y>.png": a 256-pixel PNG per tile showing its
-//   grid, its z/x/y and the coordinate of its top-left corner, tinted per map type;
+// - raster tiles "/maps/tiles/<mapType>/<z>/<x>/<y>.png": a 256-pixel PNG per tile of the demo
+//   world's map (streets, parks, water and names), in a palette per map type;
 // - a Nominatim geocoder "/geocoder/search", "/geocoder/reverse" and "/geocoder/lookup" (format
-//   "jsonv2") over a small gazetteer of places around the demo watches in Futian, Shenzhen.
+//   "jsonv2") over the map's small gazetteer of places around the demo watches in Futian, Shenzhen.
 // Every request is recorded (path and query) for tests to read.
 class DevServerMapServices {
 public:
-    struct Place {
-        QString osmType; // "node", "way", "relation"
-        qint64 osmId = 0;
-        double lat = 0;
-        double lon = 0;
-        QString category;
-        QString type;
-        QString name;
-        QStringList otherNames;
-        QString road;
-        QString district;
-    };
+    using Place = DevServerMapData::Place;
 
     static constexpr char kTilePrefix[] = "/maps/tiles/";
     static constexpr char kGeocoderPrefix[] = "/geocoder/";

@@ -1,5 +1,7 @@
 #include "DevServerNewsPages.h"
 
+#include "DevServerPageStyle.h"
+
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
@@ -7,23 +9,17 @@
 namespace {
 QByteArray page(const QString &title, const QString &body, const QString &script = {})
 {
-    const QString head = title.isNull() ? QString() : QStringLiteral("<title>%1</title>").arg(title);
-    return QStringLiteral("<!doctype html><html><head><meta charset=\"utf-8\">"
-                          "<meta name=\"viewport\" content=\"width=device-width\">%1"
-                          "<style>body{font-family:sans-serif;margin:16px;color:#333;line-height:1.5}"
-                          "h1{font-size:20px;color:#2f7cc0}a{color:#2f7cc0}"
-                          "li{margin:10px 0}.bottom{position:fixed;left:0;right:0;bottom:0;height:73px;"
-                          "background:#2f7cc0;color:white;display:block;text-align:center;line-height:73px}"
-                          "</style></head><body>%2<script>%3</script></body></html>")
-        .arg(head, body, script)
-        .toUtf8();
+    return DevServerPageStyle::page(title, body, script);
 }
 
 QString instructions(const QString &model)
 {
-    return QStringLiteral("<h1>使用说明</h1><p>%1</p><ol><li>长按开机键三秒开机。</li>"
-                          "<li>在应用中扫描手表二维码绑定。</li><li>绑定后即可查看定位、语音与设置。</li></ol>")
-        .arg(model);
+    return DevServerPageStyle::band(QStringLiteral("使用说明"), model)
+           + DevServerPageStyle::card(QStringLiteral("<h2>开机与绑定</h2><ol><li>长按开机键三秒开机。</li>"
+                                                     "<li>在应用中扫描手表二维码绑定。</li>"
+                                                     "<li>绑定后即可查看定位、语音与设置。</li></ol>"))
+           + DevServerPageStyle::card(QStringLiteral("<h2>充电</h2><p>使用随表附带的磁吸充电线，充满约需两小时。"
+                                                     "电量低于20%时应用会提醒您。</p>"));
 }
 } // namespace
 
@@ -33,37 +29,49 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
     mPages = {
         {"user_protocol.html",
          page(QStringLiteral("用户协议"),
-              QStringLiteral("<h1>用户协议</h1><p>欢迎使用露维塔手表。本协议说明您使用本应用和手表服务的权利与义务。</p>"
-                             "<p>一、请妥善保管账号和密码。</p><p>二、手表的位置与语音信息仅用于为您提供服务。</p>"
-                             "<p>三、请勿在未经监护人同意的情况下追踪他人。</p>"))},
+              DevServerPageStyle::band(QStringLiteral("用户协议"), QStringLiteral("更新日期：2026年1月1日"))
+                  + DevServerPageStyle::card(QStringLiteral(
+                      "<p>欢迎使用露维塔手表。本协议说明您使用本应用和手表服务的权利与义务。</p>"
+                      "<h2>一、账号安全</h2><p>请妥善保管账号和密码，不要告诉他人。</p>"
+                      "<h2>二、个人信息</h2><p>手表的位置与语音信息仅用于为您提供服务。</p>"
+                      "<h2>三、合理使用</h2><p>请勿在未经监护人同意的情况下追踪他人。</p>")))},
         {"messageList.html",
          page(QStringLiteral("公告"),
-              QStringLiteral("<h1>公告</h1><ul><li><a id=\"first\" href=\"%1message.html\">系统维护通知</a></li>"
-                             "<li><a href=\"%1message.html\">新版本功能介绍</a></li></ul>")
-                  .arg(prefix))},
+              DevServerPageStyle::band(QStringLiteral("公告"))
+                  + DevServerPageStyle::card(
+                      QStringLiteral("<ul class=\"list\"><li><a id=\"first\" href=\"%1message.html\">系统维护通知</a>"
+                                     "<div class=\"meta\">12月14日</div></li>"
+                                     "<li><a href=\"%1message.html\">新版本功能介绍</a><div class=\"meta\">12月1日</div></li></ul>")
+                          .arg(prefix)))},
         {"message.html",
          page(QStringLiteral("系统维护通知"),
-              QStringLiteral("<h1>系统维护通知</h1><p>服务器将于本周日凌晨二点至四点维护，期间定位可能延迟。</p>"))},
+              DevServerPageStyle::band(QStringLiteral("系统维护通知"), QStringLiteral("12月14日 · 露维塔客服"))
+                  + DevServerPageStyle::card(QStringLiteral("<p>服务器将于本周日凌晨二点至四点维护，期间定位可能延迟。</p>"
+                                                            "<p>给您带来不便，敬请谅解。</p>")))},
         {"position.html",
          page(QStringLiteral("定位说明"),
-              QStringLiteral("<h1>定位说明</h1><p>手表在户外通过卫星定位，在室内通过无线网络和基站定位，"
-                             "室内位置可能有数百米偏差。</p>"))},
+              DevServerPageStyle::band(QStringLiteral("定位说明"))
+                  + DevServerPageStyle::card(QStringLiteral("<p>手表在户外通过卫星定位，在室内通过无线网络和基站定位，"
+                                                            "室内位置可能有数百米偏差。</p>")))},
         {"position_en.html",
          page(QStringLiteral("Location help"),
-              QStringLiteral("<h1>Location help</h1><p>Outdoors the watch uses satellites; indoors it uses "
-                             "WiFi and cell towers, which may be off by a few hundred metres.</p>"))},
+              DevServerPageStyle::band(QStringLiteral("Location help"))
+                  + DevServerPageStyle::card(QStringLiteral("<p>Outdoors the watch uses satellites; indoors it uses "
+                                                            "WiFi and cell towers, which may be off by a few hundred metres.</p>")))},
         {"rx_instructions.html", page(QStringLiteral("使用说明"), instructions(QStringLiteral("RX27")))},
         {"old_instructions.html", page(QStringLiteral("使用说明"), instructions(QStringLiteral("经典款")))},
         {"use_instructions.html", page(QStringLiteral("使用说明"), instructions(QStringLiteral("标准款")))},
         {"P3704C_instructions.html", page(QStringLiteral("使用说明"), instructions(QStringLiteral("P3704C")))},
         {"partner/radio.html",
          page(QStringLiteral("点播电台"),
-              QStringLiteral("<h1>儿童电台</h1><ul><li>晚安故事</li><li>儿歌精选</li><li>科学小问答</li></ul>"
+              QStringLiteral("<div class=\"band\"><h1>儿童电台</h1></div><div class=\"card\"><ul class=\"list\"><li>晚安故事</li>"
+                             "<li>儿歌精选</li><li>科学小问答</li></ul></div>"
                              "<a class=\"bottom\" href=\"%1partner/app.html\">下载合作方应用</a>")
                   .arg(prefix))},
         {"partner/story.html",
          page(QStringLiteral("听故事台"),
-              QStringLiteral("<h1>听故事</h1><ul><li>三只小猪</li><li>龟兔赛跑</li><li>小马过河</li></ul>"
+              QStringLiteral("<div class=\"band\"><h1>听故事</h1></div><div class=\"card\"><ul class=\"list\"><li>三只小猪</li>"
+                             "<li>龟兔赛跑</li><li>小马过河</li></ul></div>"
                              "<a class=\"bottom\" href=\"%1partner/app.html\">下载合作方应用</a>")
                   .arg(prefix))},
         {"partner/app.html", page(QStringLiteral("Partner app"), QStringLiteral("<p>partner app</p>"))},
