@@ -8,6 +8,7 @@
 #include "QZ_HomeTabDemo.h"
 #include "QZ_InfoPagesDemo.h"
 #include "QZ_InsuranceDemo.h"
+#include "QZ_LayoutCheck.h"
 #include "QZ_LaunchDemo.h"
 #include "QZ_MineTabDemo.h"
 #include "QZ_MapDemo.h"
@@ -194,7 +195,8 @@ QZ_HomeTabDemo *QZ_DemoDriver::homeTabDemo()
 void QZ_DemoDriver::end(bool loggedIn)
 {
     QTextStream(stdout) << (loggedIn ? "demo: logged in as " : "demo: login did not complete for ") << mLoginName
-                        << ", screenshots in " << QDir(mScreenshotDir).absolutePath() << "\n";
+                        << ", screenshots in " << QDir(mScreenshotDir).absolutePath() << ", " << mLayoutFindings
+                        << " layout findings\n";
     if (mQuitWhenDone)
         QTimer::singleShot(0, qApp, [loggedIn] { QApplication::exit(loggedIn ? 0 : 3); });
 }
@@ -207,4 +209,8 @@ void QZ_DemoDriver::saveScreenshot(const QString &name)
     const QString path = QDir(mScreenshotDir).filePath(name);
     if (!window->grab().save(path))
         QTextStream(stderr) << "demo: could not save " << path << "\n";
+    for (const QZ_LayoutCheck::Finding &finding : QZ_LayoutCheck::check(window)) {
+        QTextStream(stdout) << "layout: " << name << ": " << finding.toString() << "\n";
+        ++mLayoutFindings;
+    }
 }

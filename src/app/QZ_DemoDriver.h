@@ -36,4 +36,5 @@ private:
     QString mScreenshotDir;
     bool mQuitWhenDone;
     QZ_HomeTabDemo *mHomeTabDemo = nullptr;
+    int mLayoutFindings = 0; // over every screenshot of the run
 };
