@@ -278,7 +278,10 @@ void QZ_AddIssuranceViewController::showWebUrlWithTitle(const QString &url, cons
 void QZ_AddIssuranceViewController::changeAction()
 {
     setFocus();
-    auto *picker = new QZ_AddressPickerView(Application::provinces(), this);
+    QStringList shown;
+    for (const QString &province : Application::provinces())
+        shown << QZ_Localizable::text(province);
+    auto *picker = new QZ_AddressPickerView(shown, this);
     connect(picker, &QZ_AddressPickerView::finishSelect, this, &QZ_AddIssuranceViewController::addressPickerViewFinishSelect);
 }
 
@@ -286,7 +289,18 @@ void QZ_AddIssuranceViewController::addressPickerViewFinishSelect(int row)
 {
     const QStringList provinces = Application::provinces();
     if (row >= 0 && row < provinces.size())
-        mProvinceField->setText(provinces.at(row));
+        mProvinceField->setText(QZ_Localizable::text(provinces.at(row)));
+}
+
+QString QZ_AddIssuranceViewController::chosenProvince() const
+{
+    // The insurer reads the province's Chinese name, whatever language the form shows.
+    const QString shown = mProvinceField->text();
+    for (const QString &province : Application::provinces()) {
+        if (QZ_Localizable::text(province) == shown)
+            return province;
+    }
+    return shown;
 }
 
 void QZ_AddIssuranceViewController::onSigntureBtn()
@@ -318,7 +332,7 @@ Application::Entries QZ_AddIssuranceViewController::entries() const
     entries.phone = mPhoneField->text();
     entries.childName = mChildNameField->text();
     entries.childIdCard = mChildIdField->text();
-    entries.province = mProvinceField->text();
+    entries.province = chosenProvince();
     entries.relation = mIssuranceDic_.value(QStringLiteral("phRelateship"), QStringLiteral("0")).toString();
     entries.agreed = mAgreed;
     entries.hasSignature = !mSignatureImage->pixmap().isNull();
