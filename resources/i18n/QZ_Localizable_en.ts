@@ -2051,5 +2051,45 @@
         <source>请求失败</source>
         <translation>Request failed</translation>
     </message>
+    <message>
+        <source>修改成功</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>原手机号不正确</source>
+        <translation>The current mobile number is not correct</translation>
+    </message>
+    <message>
+        <source>图片验证码错误</source>
+        <translation>The image code is not correct</translation>
+    </message>
+    <message>
+        <source>密码已重置</source>
+        <translation>Password reset</translation>
+    </message>
+    <message>
+        <source>手机号修改成功</source>
+        <translation>Mobile number changed</translation>
+    </message>
+    <message>
+        <source>注册成功</source>
+        <translation>Registered</translation>
+    </message>
+    <message>
+        <source>该用户不存在</source>
+        <translation>No such user</translation>
+    </message>
+    <message>
+        <source>该用户已注册</source>
+        <translation>This user is already registered</translation>
+    </message>
+    <message>
+        <source>验证码已发送</source>
+        <translation>Code sent</translation>
+    </message>
+    <message>
+        <source>验证码错误</source>
+        <translation>The code is not correct</translation>
+    </message>
 </context>
 </TS>

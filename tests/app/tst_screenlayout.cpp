@@ -75,7 +75,9 @@ class TstScreenLayout : public QObject {
         const QVariantMap programme{{"termsUrl", "https://127.0.0.1:1/insurance/terms.html"}};
         return {
             {"login", kVq71, {}},
+            {"QZ_MainViewController", kVq71, {}},
             {"QZ_MineViewController", kVq71, {}},
+            {"QZ_AboutViewController", kVq71, {}},
             {"QZ_AddDeviceViewController", kVq71, {{"mShowType", 1}, {"mDeviceInfo", device(kVq71)}}},
             {"QZ_AddDeviceViewController", kVq71, {{"mShowType", 2}, {"mDeviceInfo", device(kVq71)}}},
             {"QZ_AddDeviceViewController", kVq71, {{"mShowType", 0}}},
@@ -88,9 +90,11 @@ class TstScreenLayout : public QObject {
             {"QZ_WatchworkModelViewController", kP3708, {}},
             {"QZ_CillObserveViewController", kP3708, {}},
             {"QZ_SetWatchBeltViewController", kP3708, {}},
+            {"QZ_RestoreFactorySettingViewController", kP3708, {}},
             {"QZ_SetLocTypeViewController", kVq71, {}},
             {"QZ_ContLocViewController", kVq71, {}},
             {"QZ_HistoryLocationViewController", kVq71, {}},
+            {"QZ_LocationViewController", kVq71, {}},
             {"QZ_IssuranceViewController", kVq18w, {}},
             {"QZ_AddIssuranceViewController", kVq18w, programme},
         };

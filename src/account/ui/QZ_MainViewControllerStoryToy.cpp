@@ -5,6 +5,7 @@
 #include "QZLib.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_DeploymentConfig.h"
+#include "QZ_Localizable.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SystemConfig.h"
