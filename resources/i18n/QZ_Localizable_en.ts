@@ -1297,7 +1297,7 @@
     </message>
     <message>
         <source>加入宝贝保障计划</source>
-        <translation>Join the child protection plan</translation>
+        <translation>Child protection plan</translation>
     </message>
     <message>
         <source>点击此处签名</source>

@@ -4,6 +4,7 @@
 #include "QZ_CustomCallOutView.h"
 #include "QZ_GlobalData.h"
 #include "QZ_PortraitImage.h"
+#include "QZ_LayoutCheck.h"
 #include "QZ_ViewStyle.h"
 
 #include <QMouseEvent>
@@ -24,6 +25,7 @@ QZ_CustomAnotationView::QZ_CustomAnotationView(QWidget *parent)
     mDot->setGeometry(kOrigin, kOrigin, kDotSide, kDotSide);
     mDot->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzloc_bluedot.png")));
     mDot->setScaledContents(true);
+    mDot->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // the pin's tip stands on the dot
     setPinImage(QStringLiteral("qzloc_childPin.png"));
     mPortrait->setAlignment(Qt::AlignCenter);
     for (QLabel *label : {mDot, mPin, mPortrait})

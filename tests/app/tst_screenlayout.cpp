@@ -2,7 +2,8 @@
 #include "DevServerChat.h"
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
-#include "QZ_FunctionId.h"
+#include "QZ_BaseViewController.h"
+#include "QZ_FMDBEngine.h"
 #include "QZ_InfoScreens.h"
 #include "QZ_LayoutCheck.h"
 #include "QZ_Localizable.h"
@@ -10,6 +11,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingsScreens.h"
+#include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceScreens.h"
 #include "QZ_WebScreens.h"
 
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const QString kVq71 = QStringLiteral("860000000000011");
@@ -144,6 +147,7 @@ private slots:
     {
         QVERIFY(mApp.start());
         mApp.setUp();
+        QZ_VoiceManagerment::install();
         QVERIFY(mApp.logIn("13800000000", "demo1234"));
         QZ_AccountScreens::registerScreens();
         QZ_WebScreens::registerScreens();
@@ -154,11 +158,21 @@ private slots:
         // A chat with every kind of row.
         DevServerChat &chat = mApp.simulation->chat();
         using Kind = DevServerChat::Kind;
-        for (Kind kind : {Kind::Voice, Kind::Text, Kind::Photo, Kind::Emoticon, Kind::Position})
+        int sent = 0;
+        for (Kind kind : {Kind::Voice, Kind::Text, Kind::Photo, Kind::Emoticon, Kind::Position}) {
             QVERIFY(!chat.sendFromWatch(kVq71, kind, DevServerChat::WatchFault::None).isEmpty());
-        QVERIFY(QTest::qWaitFor([&] { return chat.delivered().size() == 5; }, 20000));
+            ++sent;
+            QVERIFY(QTest::qWaitFor([&] { return chat.delivered().size() == sent; }, 10000));
+        }
         mWorldTexts = worldTexts();
         QVERIFY(!mWorldTexts.isEmpty());
+        // What the watch wrote is the child's own text.
+        const QString wearId = device(kVq71).value("wearID").toString();
+        for (const QZ_LuvetraVoiceMode &message :
+             QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(wearId, kVq71))
+            collectWorldTexts(QJsonDocument::fromJson(message.mVoiceWavPath.toUtf8()).object(), mWorldTexts);
+        // Longest first, so a name inside a longer text does not leave the rest of it behind.
+        std::sort(mWorldTexts.begin(), mWorldTexts.end(), [](const QString &a, const QString &b) { return a.size() > b.size(); });
     }
 
     void cleanupTestCase()

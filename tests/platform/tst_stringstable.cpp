@@ -90,7 +90,7 @@ private slots:
                         continue;
                     ++texts;
                     if (table.value(text).trimmed().isEmpty())
-                        untranslated << QStringLiteral("%1:%2 %3").arg(path.mid(int(strlen(QZ_SOURCE_DIR)) + 1)).arg(lineNumber).arg(text);
+                        untranslated << QStringLiteral("%1:%2 %3").arg(path.mid(QStringLiteral(QZ_SOURCE_DIR).size() + 1)).arg(lineNumber).arg(text);
                 }
             }
         }

@@ -153,8 +153,12 @@ void GVXCustomActionSheetView::showBackdrop(bool shown)
         mBackdrop->setObjectName(QStringLiteral("sheetBackdrop"));
         mBackdrop->setAttribute(Qt::WA_TransparentForMouseEvents);
         mBackdrop->setAttribute(Qt::WA_StyledBackground);
-        mBackdrop->setStyleSheet(QStringLiteral("#sheetBackdrop { background: %1; }")
-                                     .arg(QZ_AppStyle::backdropColor().name(QColor::HexArgb)));
+        const QColor dim = QZ_AppStyle::backdropColor();
+        mBackdrop->setStyleSheet(QStringLiteral("#sheetBackdrop { background: rgba(%1, %2, %3, %4); }")
+                                     .arg(dim.red())
+                                     .arg(dim.green())
+                                     .arg(dim.blue())
+                                     .arg(dim.alpha()));
         mBackdrop->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
     }
     mBackdrop->setGeometry(screen->rect());

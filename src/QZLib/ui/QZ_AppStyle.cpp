@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyleFactory>
-#include <QStyleOptionSlider>
+#include <QStyleOption>
 
 namespace {
 const QColor kButtonFill(248, 248, 248);
@@ -147,7 +147,7 @@ void QZ_AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *op
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
-    const bool down = option->state & (State_Sunken | State_On);
+    const bool down = option->state.testAnyFlags(State_Sunken | State_On);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(kButtonBorder, 1));

@@ -4,6 +4,7 @@
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_CustomBasePopView.h"
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_MapView.h"
 #include "QZ_PickerPanel.h"
 #include "RVZPromptView.h"
 
@@ -167,7 +168,8 @@ void checkSiblings(const QList<QWidget *> &children, const QWidget *window, QLis
             const bool nested = a.contains(b) || b.contains(a);
             if (nested && !(showsText(children[i]) && showsText(children[j])))
                 continue;
-            findings << Finding{Kind::Overlap, describe(children[i]) + QStringLiteral(" and ") + describe(children[j]),
+            findings << Finding{Kind::Overlap, describe(children[i]) + QStringLiteral(" and ") + describe(children[j])
+                                                   + QStringLiteral(" in ") + describe(children[i]->parentWidget()),
                                 QRect(children[i]->parentWidget()->mapTo(window, shared.topLeft()), shared.size())};
         }
     }
@@ -198,7 +200,9 @@ void walk(const QWidget *widget, const QWidget *window, const QRect &clip, bool 
             laidOut << child;
         walk(child, window, visible, edgeReported, findings);
     }
-    checkSiblings(laidOut, window, findings);
+    // Pins and their callouts lie where their places are: on a map they overlap by nature.
+    if (!qobject_cast<const QZ_MapView *>(widget))
+        checkSiblings(laidOut, window, findings);
 }
 
 bool readable(const RVZPromptView *toast)
