@@ -66,7 +66,7 @@ private slots:
         QVERIFY(!table.isEmpty());
         // Measured for a line's height, never shown.
         const QSet<QString> notShown{QStringLiteral("国")};
-        static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+        static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
         static const QRegularExpression han(QStringLiteral("\\p{Han}"));
         static const QRegularExpression logLine(QStringLiteral("\\bq(Debug|Info|Warning|Critical)\\b"));
         QStringList untranslated;
