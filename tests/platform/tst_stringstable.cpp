@@ -85,7 +85,8 @@ private slots:
                 if (code.startsWith(QLatin1String("//")) || code.startsWith(QLatin1Char('*')) || line.contains(logLine))
                     continue;
                 for (auto it = literal.globalMatch(line); it.hasNext();) {
-                    const QString text = it.next().captured(1);
+                    // As the compiler reads it: an escaped quote is a quote.
+                    const QString text = it.next().captured(1).replace(QLatin1String("\\\""), QLatin1String("\""));
                     if (!text.contains(han) || notShown.contains(text))
                         continue;
                     ++texts;
