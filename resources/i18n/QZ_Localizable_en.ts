@@ -1297,7 +1297,7 @@
     </message>
     <message>
         <source>加入宝贝保障计划</source>
-        <translation>Join the child protection plan</translation>
+        <translation>Child protection plan</translation>
     </message>
     <message>
         <source>点击此处签名</source>
@@ -1534,6 +1534,562 @@
     <message>
         <source>请选择正确的位置</source>
         <translation>Please choose a valid position</translation>
+    </message>
+    <message>
+        <source>语音文件格式不正确</source>
+        <translation>The voice file is not in a supported format</translation>
+    </message>
+    <message>
+        <source>语音文件不存在</source>
+        <translation>The voice file does not exist</translation>
+    </message>
+    <message>
+        <source>语音文件不完整</source>
+        <translation>The voice file is incomplete</translation>
+    </message>
+    <message>
+        <source>智能故事机</source>
+        <translation>Story machine</translation>
+    </message>
+    <message>
+        <source>苗苗</source>
+        <translation>Miaomiao</translation>
+    </message>
+    <message>
+        <source>小飞飞</source>
+        <translation>Feifei</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>Please enter a name</translation>
+    </message>
+    <message>
+        <source>该昵称已经存在</source>
+        <translation>This name is already in use</translation>
+    </message>
+    <message>
+        <source>请输入正确的本机电话号码</source>
+        <translation>Please enter this phone's correct number</translation>
+    </message>
+    <message>
+        <source>添加手表</source>
+        <translation>Add watch</translation>
+    </message>
+    <message>
+        <source>查看资料</source>
+        <translation>Profile</translation>
+    </message>
+    <message>
+        <source>编辑资料</source>
+        <translation>Edit profile</translation>
+    </message>
+    <message>
+        <source>生成二维码</source>
+        <translation>QR code</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>电量</source>
+        <translation>Battery</translation>
+    </message>
+    <message>
+        <source>信号</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>女孩</source>
+        <translation>Girl</translation>
+    </message>
+    <message>
+        <source>男孩</source>
+        <translation>Boy</translation>
+    </message>
+    <message>
+        <source>保密</source>
+        <translation>Not given</translation>
+    </message>
+    <message>
+        <source>性别</source>
+        <translation>Gender</translation>
+    </message>
+    <message>
+        <source>生日</source>
+        <translation>Birthday</translation>
+    </message>
+    <message>
+        <source>身高</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>体重</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>手表电话号码</source>
+        <translation>Watch's number</translation>
+    </message>
+    <message>
+        <source>本机电话号码</source>
+        <translation>This phone's number</translation>
+    </message>
+    <message>
+        <source>请输入手表电话号码</source>
+        <translation>Enter the watch's number</translation>
+    </message>
+    <message>
+        <source>请输入本机电话号码</source>
+        <translation>Enter this phone's number</translation>
+    </message>
+    <message>
+        <source>请正确输入手表的电话号码,将用于APP内拨打手表电话!</source>
+        <translation>Enter the watch's phone number correctly: the app uses it to call the watch.</translation>
+    </message>
+    <message>
+        <source>此号码为回拨监听时手表拨打的号码,同时请将此号码加入到亲情号码中,只有正确输入才能回拨监听成功!</source>
+        <translation>The watch calls this number for remote listening. Add it to the family numbers too: listening works only when it is entered correctly.</translation>
+    </message>
+    <message>
+        <source>刷新二维码</source>
+        <translation>Refresh QR code</translation>
+    </message>
+    <message>
+        <source>二维码生成时间</source>
+        <translation>QR code created</translation>
+    </message>
+    <message>
+        <source>分享二维码给家庭成员</source>
+        <translation>Share the QR code with family</translation>
+    </message>
+    <message>
+        <source>注意:为了安全起见,二维码请勿泄漏非家庭成员!二维码单次</source>
+        <translation>Note: for safety, never show this QR code to anyone outside the family. Each QR code is valid for </translation>
+    </message>
+    <message>
+        <source>分钟内有效.</source>
+        <translation> minutes.</translation>
+    </message>
+    <message>
+        <source>的二维码</source>
+        <translation>'s QR code</translation>
+    </message>
+    <message>
+        <source>新家庭成员打开露维塔扫描下方二维码即可添加手表</source>
+        <translation>A new family member opens Luvetra and scans the QR code below to add the watch</translation>
+    </message>
+    <message>
+        <source>请先连接故事机!</source>
+        <translation>Please connect the story machine first!</translation>
+    </message>
+    <message>
+        <source>连接故事机</source>
+        <translation>Connect story machine</translation>
+    </message>
+    <message>
+        <source>点播电台</source>
+        <translation>Radio</translation>
+    </message>
+    <message>
+        <source>好习惯</source>
+        <translation>Good habits</translation>
+    </message>
+    <message>
+        <source>萝卜蹲</source>
+        <translation>Radish squat</translation>
+    </message>
+    <message>
+        <source>木头人</source>
+        <translation>Statues</translation>
+    </message>
+    <message>
+        <source>连接成功</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>连接失败</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>连接中</source>
+        <translation>Connecting</translation>
+    </message>
+    <message>
+        <source>请联系管理员审核您的绑定请求</source>
+        <translation>Please ask the administrator to approve your binding request</translation>
+    </message>
+    <message>
+        <source>您的绑定请求管理员未通过</source>
+        <translation>The administrator declined your binding request</translation>
+    </message>
+    <message>
+        <source>听故事台</source>
+        <translation>Story station</translation>
+    </message>
+    <message>
+        <source>请将二维码填充于方框中</source>
+        <translation>Place the QR code inside the frame</translation>
+    </message>
+    <message>
+        <source>扫码添加</source>
+        <translation>Scan to add</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Add by hand</translation>
+    </message>
+    <message>
+        <source>将二维码图像置于矩形方框内,离手机摄像头10CM左右,系统会自动识别.</source>
+        <translation>Hold the QR code inside the frame, about 10 cm from the camera; it is recognised automatically.</translation>
+    </message>
+    <message>
+        <source>北京</source>
+        <translation>Beijing</translation>
+    </message>
+    <message>
+        <source>天津</source>
+        <translation>Tianjin</translation>
+    </message>
+    <message>
+        <source>河北</source>
+        <translation>Hebei</translation>
+    </message>
+    <message>
+        <source>山西</source>
+        <translation>Shanxi</translation>
+    </message>
+    <message>
+        <source>内蒙古</source>
+        <translation>Inner Mongolia</translation>
+    </message>
+    <message>
+        <source>辽宁</source>
+        <translation>Liaoning</translation>
+    </message>
+    <message>
+        <source>吉林</source>
+        <translation>Jilin</translation>
+    </message>
+    <message>
+        <source>黑龙江</source>
+        <translation>Heilongjiang</translation>
+    </message>
+    <message>
+        <source>上海</source>
+        <translation>Shanghai</translation>
+    </message>
+    <message>
+        <source>江苏</source>
+        <translation>Jiangsu</translation>
+    </message>
+    <message>
+        <source>浙江</source>
+        <translation>Zhejiang</translation>
+    </message>
+    <message>
+        <source>安徽</source>
+        <translation>Anhui</translation>
+    </message>
+    <message>
+        <source>福建</source>
+        <translation>Fujian</translation>
+    </message>
+    <message>
+        <source>江西</source>
+        <translation>Jiangxi</translation>
+    </message>
+    <message>
+        <source>山东</source>
+        <translation>Shandong</translation>
+    </message>
+    <message>
+        <source>河南</source>
+        <translation>Henan</translation>
+    </message>
+    <message>
+        <source>湖北</source>
+        <translation>Hubei</translation>
+    </message>
+    <message>
+        <source>湖南</source>
+        <translation>Hunan</translation>
+    </message>
+    <message>
+        <source>广东</source>
+        <translation>Guangdong</translation>
+    </message>
+    <message>
+        <source>广西</source>
+        <translation>Guangxi</translation>
+    </message>
+    <message>
+        <source>海南</source>
+        <translation>Hainan</translation>
+    </message>
+    <message>
+        <source>重庆</source>
+        <translation>Chongqing</translation>
+    </message>
+    <message>
+        <source>四川</source>
+        <translation>Sichuan</translation>
+    </message>
+    <message>
+        <source>贵州</source>
+        <translation>Guizhou</translation>
+    </message>
+    <message>
+        <source>云南</source>
+        <translation>Yunnan</translation>
+    </message>
+    <message>
+        <source>西藏</source>
+        <translation>Tibet</translation>
+    </message>
+    <message>
+        <source>陕西</source>
+        <translation>Shaanxi</translation>
+    </message>
+    <message>
+        <source>甘肃</source>
+        <translation>Gansu</translation>
+    </message>
+    <message>
+        <source>青海</source>
+        <translation>Qinghai</translation>
+    </message>
+    <message>
+        <source>宁夏</source>
+        <translation>Ningxia</translation>
+    </message>
+    <message>
+        <source>新疆</source>
+        <translation>Xinjiang</translation>
+    </message>
+    <message>
+        <source>台湾</source>
+        <translation>Taiwan</translation>
+    </message>
+    <message>
+        <source>香港</source>
+        <translation>Hong Kong</translation>
+    </message>
+    <message>
+        <source>澳门</source>
+        <translation>Macao</translation>
+    </message>
+    <message>
+        <source>国外</source>
+        <translation>Abroad</translation>
+    </message>
+    <message>
+        <source>请阅读并同意保险条款及参保须知.</source>
+        <translation>Please read and accept the policy terms and the notes for applicants.</translation>
+    </message>
+    <message>
+        <source>投保人姓名为2-10个字符,请重新输入</source>
+        <translation>The policy holder's name has 2 to 10 characters; please enter it again</translation>
+    </message>
+    <message>
+        <source>请输入投保人身份证号码.</source>
+        <translation>Please enter the policy holder's ID card number.</translation>
+    </message>
+    <message>
+        <source>请输入投保人电话号码.</source>
+        <translation>Please enter the policy holder's phone number.</translation>
+    </message>
+    <message>
+        <source>宝贝姓名为2-10个字符,请重新输入</source>
+        <translation>The child's name has 2 to 10 characters; please enter it again</translation>
+    </message>
+    <message>
+        <source>请输入宝贝的身份证号码.</source>
+        <translation>Please enter the child's ID card number.</translation>
+    </message>
+    <message>
+        <source>请输入宝贝的所在省份.</source>
+        <translation>Please enter the child's province.</translation>
+    </message>
+    <message>
+        <source>请输入邮箱.</source>
+        <translation>Please enter an e-mail address.</translation>
+    </message>
+    <message>
+        <source>请输入正确的投保人身份证号码.</source>
+        <translation>Please enter the policy holder's correct ID card number.</translation>
+    </message>
+    <message>
+        <source>请输入正确的电话号码.</source>
+        <translation>Please enter a correct phone number.</translation>
+    </message>
+    <message>
+        <source>请输入正确宝贝的身份证号码.</source>
+        <translation>Please enter the child's correct ID card number.</translation>
+    </message>
+    <message>
+        <source>我是宝贝的:</source>
+        <translation>I am the child's:</translation>
+    </message>
+    <message>
+        <source>仅宝贝的爸爸或妈妈可以投保</source>
+        <translation>Only the child's father or mother can apply</translation>
+    </message>
+    <message>
+        <source>姓名:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>电子邮件:</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>用来接收保单</source>
+        <translation>Receives the policy</translation>
+    </message>
+    <message>
+        <source>移动电话:</source>
+        <translation>Mobile:</translation>
+    </message>
+    <message>
+        <source>方便保险公司与您取得联系</source>
+        <translation>So the insurer can reach you</translation>
+    </message>
+    <message>
+        <source>投保年龄为0-17周岁 保险期为一年</source>
+        <translation>For ages 0 to 17; the policy runs one year</translation>
+    </message>
+    <message>
+        <source>宝贝身份证:</source>
+        <translation>Child's ID card:</translation>
+    </message>
+    <message>
+        <source>可以在户口本中查看宝贝的身份证号码</source>
+        <translation>The child's ID card number is in the household register</translation>
+    </message>
+    <message>
+        <source>受益人:法定人</source>
+        <translation>Beneficiary: legal heir</translation>
+    </message>
+    <message>
+        <source>投保人签字:</source>
+        <translation>Holder's signature:</translation>
+    </message>
+    <message>
+        <source>投保人签字生效 请点击下方输入框手写签名</source>
+        <translation>The application takes effect with your signature: tap the box below to sign</translation>
+    </message>
+    <message>
+        <source>注意:此保险用户只可成功添加一次,审核未通过需再次提交,若退保后再次使用则需自行缴费方可使用</source>
+        <translation>Note: each user can join this cover once. An application that is not approved must be sent again; after cancelling, further cover must be paid for.</translation>
+    </message>
+    <message>
+        <source>宝贝信息</source>
+        <translation>Child</translation>
+    </message>
+    <message>
+        <source>宝贝:</source>
+        <translation>Child:</translation>
+    </message>
+    <message>
+        <source>宝贝IMEI号:</source>
+        <translation>Child's IMEI:</translation>
+    </message>
+    <message>
+        <source>孩子现居住省份:</source>
+        <translation>Province of residence:</translation>
+    </message>
+    <message>
+        <source>投保人信息</source>
+        <translation>Policy holder</translation>
+    </message>
+    <message>
+        <source>投保人与宝贝关系:</source>
+        <translation>Relation to the child:</translation>
+    </message>
+    <message>
+        <source>投保人:</source>
+        <translation>Policy holder:</translation>
+    </message>
+    <message>
+        <source>投保人身份证:</source>
+        <translation>Holder's ID card:</translation>
+    </message>
+    <message>
+        <source>投保人邮箱:</source>
+        <translation>Holder's e-mail:</translation>
+    </message>
+    <message>
+        <source>受益人:</source>
+        <translation>Beneficiary:</translation>
+    </message>
+    <message>
+        <source>4,向前甩动为打枪,手向前抛为掷手榴弹.</source>
+        <translation>4. Swing forward to shoot; throw your hand forward to lob a grenade.</translation>
+    </message>
+    <message>
+        <source>4,手心向下,拍左边,拍右边,拍中间分别是三种鼓声,开始敲鼓游戏吧.</source>
+        <translation>4. Palm down, tap left, right or centre for three drum sounds. Start drumming!</translation>
+    </message>
+    <message>
+        <source>4,向前甩动,手向上举摇动顺时针旋转和逆时针旋转分别表示三种魔法变法.</source>
+        <translation>4. Swing forward, raise and shake your hand, turn it clockwise or anticlockwise: three kinds of magic.</translation>
+    </message>
+    <message>
+        <source>1,手表要正确佩戴,默认为右手</source>
+        <translation>1. Wear the watch properly, on the right hand by default</translation>
+    </message>
+    <message>
+        <source>2,点击“开始游戏”即可开始游戏,单次游戏持续15分钟</source>
+        <translation>2. Tap "Start game" to play; a game lasts 15 minutes</translation>
+    </message>
+    <message>
+        <source>3,教一教孩子如下游戏动作(注意:静音/静默时段开启时不能玩游戏.正在玩游戏时,若开启静音/静默时段则游戏将无声音)</source>
+        <translation>3. Show the child the moves below (games cannot start during a silent period, and a game in progress goes quiet when one begins)</translation>
+    </message>
+    <message>
+        <source>请求失败</source>
+        <translation>Request failed</translation>
+    </message>
+    <message>
+        <source>修改成功</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>原手机号不正确</source>
+        <translation>The current mobile number is not correct</translation>
+    </message>
+    <message>
+        <source>图片验证码错误</source>
+        <translation>The image code is not correct</translation>
+    </message>
+    <message>
+        <source>密码已重置</source>
+        <translation>Password reset</translation>
+    </message>
+    <message>
+        <source>手机号修改成功</source>
+        <translation>Mobile number changed</translation>
+    </message>
+    <message>
+        <source>注册成功</source>
+        <translation>Registered</translation>
+    </message>
+    <message>
+        <source>该用户不存在</source>
+        <translation>No such user</translation>
+    </message>
+    <message>
+        <source>该用户已注册</source>
+        <translation>This user is already registered</translation>
+    </message>
+    <message>
+        <source>验证码已发送</source>
+        <translation>Code sent</translation>
+    </message>
+    <message>
+        <source>验证码错误</source>
+        <translation>The code is not correct</translation>
     </message>
 </context>
 </TS>

@@ -45,7 +45,7 @@ QVariantList QZ_HomeDeviceEntries::refreshDataFromLib()
             entries << entryOf(SecondFamily, placeholder(QStringLiteral("VYX"), kSecondFamilyImei));
     }
     if (config->isVedeVeveEnabled())
-        entries << entryOf(StoryToy, placeholder(QStringLiteral("智能故事机"), kStoryToyImei));
+        entries << entryOf(StoryToy, placeholder(QZ_Localizable::text("智能故事机"), kStoryToyImei));
     return entries;
 }
 
@@ -85,9 +85,9 @@ QString QZ_HomeDeviceEntries::displayName(const QVariantMap &entry)
         return name;
     switch (type(entry)) {
     case StoryToy:
-        return QStringLiteral("苗苗");
+        return QZ_Localizable::text("苗苗");
     case SecondFamily:
-        return QStringLiteral("小飞飞");
+        return QZ_Localizable::text("小飞飞");
     default:
         return {};
     }

@@ -10,6 +10,7 @@
 #include "QZ_HomeTabDemo.h"
 #include "QZ_InfoPagesDemo.h"
 #include "QZ_InsuranceDemo.h"
+#include "QZ_LayoutCheck.h"
 #include "QZ_LaunchDemo.h"
 #include "QZ_MineTabDemo.h"
 #include "QZ_MapDemo.h"
@@ -261,4 +262,8 @@ void QZ_DemoDriver::saveScreenshot(const QString &name)
     }
     mLastPicture = picture;
     mLastName = name;
+    for (const QZ_LayoutCheck::Finding &finding : QZ_LayoutCheck::check(window)) {
+        QTextStream(stdout) << "layout: " << name << ": " << finding.toString() << "\n";
+        ++mLayoutFindings;
+    }
 }

@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 #include "QZLib.h"
+#include "QZ_AppStyle.h"
 #include "QZ_AccountScreens.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_DemoDriver.h"
@@ -71,6 +72,7 @@ int main(int argc, char *argv[])
     }
     if (parser.isSet(preferencesOption))
         QZ_Preferences::useFile(parser.value(preferencesOption));
+    QZ_AppStyle::install();
 
     QZ_WidgetNotifier notifier;
     QZ_Notifier::setInstance(&notifier);

@@ -171,7 +171,7 @@ private slots:
         QTest::addColumn<int>("radius");
         QTest::addColumn<QString>("address");
         QTest::newRow("beside the civic centre") << QGeoCoordinate(22.5433, 114.0581) << 1000
-                                                 << "深圳市民中心, 福中三路, 福田区, 深圳市, 广东省, 中国";
+                                                 << "深圳市福田区福中三路";
         QTest::newRow("nothing within the radius") << QGeoCoordinate(22.60, 114.20) << 1000 << QString();
     }
 

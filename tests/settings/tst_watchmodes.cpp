@@ -6,6 +6,7 @@
 #include "WatchScreenFixture.h"
 #include "WindowInput.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 // The ring-mode and connection-mode screens against the simulated server: their starting
@@ -24,7 +25,7 @@ class TstWatchModes : public QObject {
         QStringList texts;
         for (QPushButton *button : screen->mBtnArr())
             if (button->isChecked())
-                texts << button->text().section('\n', 0, 0);
+                texts << button->findChild<QLabel *>("optionTitle")->text();
         return texts;
     }
 

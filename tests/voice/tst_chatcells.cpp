@@ -83,10 +83,13 @@ private slots:
     {
         const QFont font = QZ_ChatTextTableViewCell::textFont();
         const QString word = QStringLiteral("好的");
-        QCOMPARE(QZ_ChatTextTableViewCell::calculateChatTextCellHeight(word), 49.0);
+        // One line: the row holds the 35-point portrait at y 21 and 5 points below it.
+        QCOMPARE(QZ_ChatTextTableViewCell::calculateChatTextCellHeight(word), 61.0);
         QZ_LuvetraVoiceMode sent = ChatFixture::message("t1", "TX", "20261214080000", false);
         sent.mVoiceWavPath = textRecord(word);
-        auto one = cellFor<QZ_ChatTextTableViewCell>(sent, 49);
+        auto one = cellFor<QZ_ChatTextTableViewCell>(sent, 61);
+        QVERIFY(one->rightPortrait()->geometry().bottom() < 61);
+        QVERIFY(one->textLabel()->geometry().bottom() < one->bubble()->height());
         const int wordWidth = qCeil(QZ_CommonViewMethod::getStringDrawSizeWithFont(word, font).width());
         QCOMPARE(one->bubble()->width(), wordWidth + 15);
         QCOMPARE(one->bubble()->geometry().right() + 1, kRowWidth - 45);

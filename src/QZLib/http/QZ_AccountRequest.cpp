@@ -150,8 +150,9 @@ void QZ_AccountRequest::finishing()
 
 QString QZ_AccountRequest::message() const
 {
+    // The service writes Chinese; the words the strings table knows show in the phone's language.
     const QJsonValue msg = mReplyObject.value(QStringLiteral("msg"));
-    return msg.isString() ? msg.toString() : QString();
+    return msg.isString() ? QZ_Localizable::text(msg.toString()) : QString();
 }
 
 QString QZ_AccountRequest::successText() const

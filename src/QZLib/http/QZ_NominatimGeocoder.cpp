@@ -1,6 +1,7 @@
 #include "QZ_NominatimGeocoder.h"
 
 #include "QZ_NominatimQuery.h"
+#include "QZ_PostalAddress.h"
 
 #include <QPointer>
 
@@ -75,7 +76,9 @@ void QZ_NominatimGeocoder::answerFirst(QZ_NominatimQuery *query, QObject *contex
     run(query, context, [answer = std::move(answer)](QZ_NominatimQuery *finished) {
         std::optional<QZ_PlaceDetails> place;
         if (!finished->places().isEmpty())
-            place = QZ_PlaceDetails{finished->places().first().coordinate, finished->places().first().displayName};
+            place = QZ_PlaceDetails{finished->places().first().coordinate,
+                                    QZ_PostalAddress::format(finished->places().first().address,
+                                                             finished->places().first().displayName)};
         answer(finished->status().good(), place, finished->status().message);
     });
 }

@@ -85,17 +85,17 @@ void QZ_SorvikCustom::sendChatVoiceWithVoiceFilePathWithVoiceLength(const QStrin
     else if (path.endsWith(QLatin1String(".amr")) || path.endsWith(QLatin1String(".AMR")))
         extension = QStringLiteral(".amr");
     if (extension.isEmpty()) {
-        showAlert(QStringLiteral("语音文件格式不正确"));
+        showAlert(QZ_Localizable::text("语音文件格式不正确"));
         return;
     }
     const QFileInfo source(path);
     if (!source.exists()) {
-        showAlert(QStringLiteral("语音文件不存在"));
+        showAlert(QZ_Localizable::text("语音文件不存在"));
         return;
     }
     QFile input(path);
     if (source.size() == 0 || !input.open(QIODevice::ReadOnly)) {
-        showAlert(QStringLiteral("语音文件不完整"));
+        showAlert(QZ_Localizable::text("语音文件不完整"));
         return;
     }
     const QByteArray bytes = input.readAll();

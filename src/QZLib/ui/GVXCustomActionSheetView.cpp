@@ -1,13 +1,16 @@
 #include "GVXCustomActionSheetView.h"
 
 #include "GVXCustomActionSheetTableViewCell.h"
+#include "QZ_AppStyle.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_LayoutCheck.h"
 #include "QZ_Localizable.h"
 #include "QZ_ViewStyle.h"
 
 #include <QDebug>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 
@@ -136,11 +139,37 @@ void GVXCustomActionSheetView::showActionSheetView()
     const int shownTop = parentHeight() - mFrame.height();
     if (mFrame.top() > shownTop)
         slideTo(shownTop);
+    showBackdrop(true);
+}
+
+void GVXCustomActionSheetView::showBackdrop(bool shown)
+{
+    QWidget *screen = parentWidget();
+    if (!screen)
+        return;
+    if (!mBackdrop) {
+        // Dims the screen under the sheet; taps still reach the screen as before.
+        mBackdrop = new QWidget(screen);
+        mBackdrop->setObjectName(QStringLiteral("sheetBackdrop"));
+        mBackdrop->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mBackdrop->setAttribute(Qt::WA_StyledBackground);
+        const QColor dim = QZ_AppStyle::backdropColor();
+        mBackdrop->setStyleSheet(QStringLiteral("#sheetBackdrop { background: rgba(%1, %2, %3, %4); }")
+                                     .arg(dim.red())
+                                     .arg(dim.green())
+                                     .arg(dim.blue())
+                                     .arg(dim.alpha()));
+        mBackdrop->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+    }
+    mBackdrop->setGeometry(screen->rect());
+    mBackdrop->setVisible(shown);
+    mBackdrop->stackUnder(this);
 }
 
 void GVXCustomActionSheetView::hideActionSheetView()
 {
     slideTo(mFrame.top() + mFrame.height());
+    showBackdrop(false);
 }
 
 void GVXCustomActionSheetView::cancelButtonAction()

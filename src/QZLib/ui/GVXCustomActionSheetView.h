@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -51,6 +52,7 @@ protected:
 
 private:
     void slideTo(int top);
+    void showBackdrop(bool shown);
 
     QWidget *mTitleView;
     QListWidget *mMainTableView;
@@ -60,4 +62,5 @@ private:
     QList<GVXCustomActionSheetTableViewCell *> mCells;
     QRect mFrame;
     int mCheckRow = 0;
+    QPointer<QWidget> mBackdrop; // a sibling under the sheet, owned by the screen
 };

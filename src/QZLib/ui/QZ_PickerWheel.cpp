@@ -1,5 +1,6 @@
 #include "QZ_PickerWheel.h"
 
+#include "QZ_AppStyle.h"
 #include "QZ_ViewStyle.h"
 
 #include <QKeyEvent>
@@ -56,6 +57,8 @@ void QZ_PickerWheel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     const int middleTop = (height() - kRowHeight) / 2;
+    // The selected row stands out from its neighbours on a band of the application's colour.
+    painter.fillRect(QRect(0, middleTop, width(), kRowHeight), QZ_AppStyle::pickerSelectionColor());
     painter.setPen(QColor(204, 204, 204));
     painter.drawLine(0, middleTop, width(), middleTop);
     painter.drawLine(0, middleTop + kRowHeight, width(), middleTop + kRowHeight);
@@ -67,7 +70,7 @@ void QZ_PickerWheel::paintEvent(QPaintEvent *)
             continue;
         const QRect band(0, middleTop + offset * kRowHeight, width(), kRowHeight);
         if (offset == 0) {
-            painter.setFont(QZ_ViewStyle::systemFont(20));
+            painter.setFont(QZ_ViewStyle::boldSystemFont(20));
             painter.setPen(mTint);
         } else {
             painter.setFont(QZ_ViewStyle::systemFont(17));

@@ -81,7 +81,11 @@ QWidget *row(QWidget *parent, QVBoxLayout *column, const QList<QWidget *> &items
     layout->setContentsMargins(15, 0, 15, 0);
     for (QWidget *item : items) {
         item->setParent(line);
-        layout->addWidget(item, qobject_cast<QLineEdit *>(item) ? 1 : 0);
+        // Values fill the row after their title; other buttons ("?", a portrait) keep their size.
+        const bool value = qobject_cast<QLineEdit *>(item)
+                           || (item->objectName().endsWith(QLatin1String("SelectBtn"))
+                               && item->maximumWidth() == QWIDGETSIZE_MAX);
+        layout->addWidget(item, value ? 1 : 0);
     }
     column->addWidget(line);
     auto *separator = new QFrame(parent);
@@ -299,6 +303,20 @@ void QZ_AddDeviceViewController::initViewElements()
     initWatchInfoPartContent();
     initGuardianInfoContent();
     initBottomFunction();
+    alignValueColumn();
+}
+
+void QZ_AddDeviceViewController::alignValueColumn()
+{
+    // Every row's value starts where the widest title ends, in either language.
+    const QList<QLabel *> titles{mGenderTitleLabel,   mBirthdayTitleLabel,    mHeightTitleLabel,
+                                 mWeightTitleLabel,   mImeiTitleLabel,        mWatchNumTitleLabel,
+                                 mUserMobileTitleLabel, mRelationTitleLabel, mGuardianPortraitLabel};
+    int widest = kTitleWidth;
+    for (QLabel *title : titles)
+        widest = qMax(widest, title->sizeHint().width());
+    for (QLabel *title : titles)
+        title->setFixedWidth(widest);
 }
 
 void QZ_AddDeviceViewController::setHeadImage(const QImage &image)

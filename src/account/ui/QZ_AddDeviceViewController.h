@@ -106,6 +106,7 @@ private:
     void initPersonInfoPartContent();
     void initWatchInfoPartContent();
     void initBottomFunction();
+    void alignValueColumn();
     void setHeadImage(const QImage &image);
     int getSignalLevel() const;
     static QString getGenderTitleStr(int gender);

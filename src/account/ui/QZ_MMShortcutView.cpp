@@ -18,7 +18,7 @@ struct PanelButton {
     const char *picture;
 };
 
-// Titles are shown as they stand; pictures are "qzmain_mm_<picture>_n/_p".
+// Titles go through the strings table; pictures are "qzmain_mm_<picture>_n/_p".
 const PanelButton kButtons[QZ_MMShortcutView::kButtonCount] = {
     {"连接故事机", "connect"}, {"点播电台", "fm"},    {"听故事", "story"},
     {"好习惯", "good"},        {"萝卜蹲", "squat"},   {"木头人", "wood"},
@@ -45,7 +45,7 @@ QZ_MMShortcutView::QZ_MMShortcutView(const QRect &frame, QWidget *parent) : QWid
         button->setObjectName(QStringLiteral("function_%1").arg(id));
         button->setProperty("tag", id);
         button->setGeometry(QZ_GridLayout::cell(i, cellWidth, kRowHeight));
-        button->setText(QString::fromUtf8(kButtons[i].title));
+        button->setText(QZ_Localizable::text(kButtons[i].title));
         const QString picture = QString::fromLatin1(kButtons[i].picture);
         button->setImage(QZ_ShortcutButton::Normal, QStringLiteral("qzmain_mm_%1_n.png").arg(picture));
         button->setImage(QZ_ShortcutButton::Highlighted, QStringLiteral("qzmain_mm_%1_p.png").arg(picture));
@@ -71,14 +71,14 @@ QString QZ_MMShortcutView::linkTitle() const
 {
     QZ_StoryToy *toy = QZ_StoryToy::installed();
     if (!toy)
-        return kIdle;
+        return QZ_Localizable::text(kIdle);
     if (toy->isConnectBT())
-        return kConnected;
+        return QZ_Localizable::text(kConnected);
     if (toy->isConnectBTFailed())
-        return kFailed;
+        return QZ_Localizable::text(kFailed);
     if (toy->isBTConnecting())
-        return kConnecting;
-    return kIdle;
+        return QZ_Localizable::text(kConnecting);
+    return QZ_Localizable::text(kIdle);
 }
 
 void QZ_MMShortcutView::refreshConnectBtn()
@@ -118,10 +118,11 @@ void QZ_MMShortcutView::btnAction(QZ_ShortcutButton *button)
         mDelegate(id, button);
     if (!alive || id != kConnectId)
         return;
+    // The title as shown, in the language shown.
     const QString title = button->text();
-    if (toy && (title == kIdle || title == kFailed))
+    if (toy && (title == QZ_Localizable::text(kIdle) || title == QZ_Localizable::text(kFailed)))
         toy->startConnectBTWithWaitingFlg(true);
-    else if (toy && title == kConnected)
+    else if (toy && title == QZ_Localizable::text(kConnected))
         toy->stopConnectBT();
     refreshConnectBtn();
 }

@@ -52,11 +52,11 @@ void QZ_MainViewController::QZ_RX27ShortcutView_SelectFunctionIDWithBtn(int tag,
     const QVariantMap device = QZ_HomeDeviceEntries::value(entry);
     const QVariant approval = device.value(QStringLiteral("relationshipEnable"));
     if (approval.toString() == QLatin1String("0")) {
-        showApprovalAlert(QStringLiteral("请联系管理员审核您的绑定请求"));
+        showApprovalAlert(QZ_Localizable::text("请联系管理员审核您的绑定请求"));
         return;
     }
     if (approval.toString() == QLatin1String("2")) {
-        showApprovalAlert(QStringLiteral("您的绑定请求管理员未通过"));
+        showApprovalAlert(QZ_Localizable::text("您的绑定请求管理员未通过"));
         return;
     }
     if (approval.toString() != QLatin1String("1"))

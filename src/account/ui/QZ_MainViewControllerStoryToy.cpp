@@ -5,6 +5,7 @@
 #include "QZLib.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_DeploymentConfig.h"
+#include "QZ_Localizable.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SystemConfig.h"
@@ -53,10 +54,10 @@ void QZ_MainViewController::QZ_MMShortcutView_SelectFunctionIDWithBtn(int functi
         initVedeveveSDK();
         break;
     case 1101:
-        openPartnerPage(QStringLiteral("storyRadio"), QStringLiteral("点播电台"));
+        openPartnerPage(QStringLiteral("storyRadio"), QZ_Localizable::text("点播电台"));
         break;
     case 1102:
-        openPartnerPage(QStringLiteral("storyTales"), QStringLiteral("听故事台"));
+        openPartnerPage(QStringLiteral("storyTales"), QZ_Localizable::text("听故事台"));
         break;
     case 1103:
         pushStoryScreen(QStringLiteral("BTMachineGuideViewController"));

@@ -32,10 +32,20 @@ namespace {
 const QString kCaptionStyle = QStringLiteral("color: #444444; font-size: 14px;");
 const QString kNoteStyle = QStringLiteral("color: #999999; font-size: 12px;");
 
+// A row's caption keeps its natural width: wrapped, a Chinese caption breaks after any character.
 QLabel *caption(const char *text, QWidget *parent, const QString &style = kCaptionStyle)
 {
     auto *label = new QLabel(QZ_Localizable::text(text), parent);
     label->setStyleSheet(style);
+    label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    return label;
+}
+
+// A note under an input wraps within the input's column.
+QLabel *note(const char *text, QWidget *parent)
+{
+    auto *label = new QLabel(QZ_Localizable::text(text), parent);
+    label->setStyleSheet(kNoteStyle);
     label->setWordWrap(true);
     return label;
 }
@@ -94,17 +104,18 @@ QWidget *QZ_AddIssuranceViewController::buildForm()
     grid->setContentsMargins(14, 12, 14, 20);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(10);
+    grid->setColumnStretch(1, 1);
     int row = 0;
     const auto field = [form](const QString &name) {
         auto *edit = new QLineEdit(form);
         edit->setObjectName(name);
         return edit;
     };
-    const auto addRow = [&](const char *label, QWidget *input, const char *note = nullptr) {
+    const auto addRow = [&](const char *label, QWidget *input, const char *hint = nullptr) {
         grid->addWidget(caption(label, form), row, 0);
         grid->addWidget(input, row++, 1);
-        if (note)
-            grid->addWidget(caption(note, form, kNoteStyle), row++, 1);
+        if (hint)
+            grid->addWidget(note(hint, form), row++, 1);
     };
 
     grid->addWidget(caption("投保人信息", form, QStringLiteral("font-weight: bold; font-size: 15px;")), row++, 0, 1, 2);
@@ -138,7 +149,7 @@ QWidget *QZ_AddIssuranceViewController::buildForm()
     addRow("电子邮件:", mEmailField, "用来接收保单");
     addRow("移动电话:", mPhoneField, "方便保险公司与您取得联系");
     grid->addWidget(caption("宝贝信息", form, QStringLiteral("font-weight: bold; font-size: 15px;")), row, 0);
-    grid->addWidget(caption("投保年龄为0-17周岁 保险期为一年", form, kNoteStyle), row++, 1);
+    grid->addWidget(note("投保年龄为0-17周岁 保险期为一年", form), row++, 1);
     addRow("姓名:", mChildNameField);
     addRow("宝贝身份证:", mChildIdField, "可以在户口本中查看宝贝的身份证号码");
 
@@ -159,7 +170,7 @@ QWidget *QZ_AddIssuranceViewController::buildForm()
     grid->addWidget(caption("受益人:法定人", form), row++, 0, 1, 2);
 
     grid->addWidget(caption("投保人签字:", form), row, 0);
-    grid->addWidget(caption("投保人签字生效 请点击下方输入框手写签名", form, kNoteStyle), row++, 1);
+    grid->addWidget(note("投保人签字生效 请点击下方输入框手写签名", form), row++, 1);
     mSignatureBtn = new QPushButton(form);
     mSignatureBtn->setObjectName(QStringLiteral("SigntureBtn"));
     mSignatureBtn->setFixedHeight(90);
@@ -209,7 +220,7 @@ QWidget *QZ_AddIssuranceViewController::buildForm()
     mSubmitBtn->setEnabled(false);
     connect(mSubmitBtn, &QPushButton::clicked, this, &QZ_AddIssuranceViewController::onClickSubmitBtn);
     grid->addWidget(mSubmitBtn, row++, 0, 1, 2);
-    grid->addWidget(caption("注意:此保险用户只可成功添加一次,审核未通过需再次提交,若退保后再次使用则需自行缴费方可使用", form, kNoteStyle),
+    grid->addWidget(note("注意:此保险用户只可成功添加一次,审核未通过需再次提交,若退保后再次使用则需自行缴费方可使用", form),
                     row++, 0, 1, 2);
     grid->setRowStretch(row, 1);
 
@@ -267,7 +278,10 @@ void QZ_AddIssuranceViewController::showWebUrlWithTitle(const QString &url, cons
 void QZ_AddIssuranceViewController::changeAction()
 {
     setFocus();
-    auto *picker = new QZ_AddressPickerView(Application::provinces(), this);
+    QStringList shown;
+    for (const QString &province : Application::provinces())
+        shown << QZ_Localizable::text(province);
+    auto *picker = new QZ_AddressPickerView(shown, this);
     connect(picker, &QZ_AddressPickerView::finishSelect, this, &QZ_AddIssuranceViewController::addressPickerViewFinishSelect);
 }
 
@@ -275,7 +289,18 @@ void QZ_AddIssuranceViewController::addressPickerViewFinishSelect(int row)
 {
     const QStringList provinces = Application::provinces();
     if (row >= 0 && row < provinces.size())
-        mProvinceField->setText(provinces.at(row));
+        mProvinceField->setText(QZ_Localizable::text(provinces.at(row)));
+}
+
+QString QZ_AddIssuranceViewController::chosenProvince() const
+{
+    // The insurer reads the province's Chinese name, whatever language the form shows.
+    const QString shown = mProvinceField->text();
+    for (const QString &province : Application::provinces()) {
+        if (QZ_Localizable::text(province) == shown)
+            return province;
+    }
+    return shown;
 }
 
 void QZ_AddIssuranceViewController::onSigntureBtn()
@@ -307,7 +332,7 @@ Application::Entries QZ_AddIssuranceViewController::entries() const
     entries.phone = mPhoneField->text();
     entries.childName = mChildNameField->text();
     entries.childIdCard = mChildIdField->text();
-    entries.province = mProvinceField->text();
+    entries.province = chosenProvince();
     entries.relation = mIssuranceDic_.value(QStringLiteral("phRelateship"), QStringLiteral("0")).toString();
     entries.agreed = mAgreed;
     entries.hasSignature = !mSignatureImage->pixmap().isNull();

@@ -62,6 +62,7 @@ protected:
 
 private:
     QString selectedImei() const;
+    QString chosenProvince() const;
     QZ_IssuranceApplication::Entries entries() const;
     QLineEdit *fieldOf(QZ_IssuranceApplication::Field field) const;
     void hideNetHud();

@@ -41,6 +41,7 @@ void QZ_CheckIssuranceViewController::viewDidLoad()
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(14, 12, 14, 12);
     grid->setVerticalSpacing(10);
+    grid->setColumnStretch(1, 1);
     int row = 0;
     const auto title = [&](const char *text) {
         auto *label = new QLabel(QZ_Localizable::text(text), content);

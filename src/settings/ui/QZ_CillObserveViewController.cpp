@@ -10,6 +10,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_Timing.h"
+#include "QZ_LayoutCheck.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WearerKey.h"
 
@@ -91,6 +92,7 @@ void QZ_CillObserveViewController::initViewElements()
     mProgressImgview_ = new QLabel(area);
     mProgressImgview_->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzcontloc_mark.png")));
     mProgressImgview_->setScaledContents(true);
+    mProgressImgview_->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // the knob rides on the bar
     const QString blue = QZ_ViewStyle::accentColor().name();
     for (int i = 0; i < mLevelArr.size(); ++i) {
         auto *label = new QLabel(mLevelArr.at(i), area);
@@ -129,7 +131,9 @@ void QZ_CillObserveViewController::placeMarker(double offset)
     mProgressBackView_->move(barLeft, kBarTop);
     for (QLabel *label : area->findChildren<QLabel *>(QStringLiteral("levelLabel"))) {
         const int i = label->property("levelIndex").toInt();
-        label->setGeometry(barLeft + i * (kBarWidth - 10) / 3 - 10, kBarTop - 24, kLabelWidth, 18);
+        // At least its text's width: the English names are longer.
+        label->setGeometry(barLeft + i * (kBarWidth - 10) / 3 - 10, kBarTop - 24,
+                           std::max(kLabelWidth, label->sizeHint().width()), 18);
     }
     mProgressImgview_->setGeometry(qRound(barLeft + offset), kBarTop - 4, kMarkerWidth, kMarkerHeight);
     // The highlight ends under the marker's centre.

@@ -25,6 +25,7 @@
 namespace {
 constexpr int kMargin = 16;
 constexpr int kPanelHeight = 36;
+constexpr int kPanelPadding = 8;
 constexpr int kButtonHeight = 44;
 } // namespace
 
@@ -74,10 +75,11 @@ void QZ_RestoreFactorySettingViewController::viewDidLoad()
         view->setAttribute(Qt::WA_StyledBackground);
         view->setStyleSheet(QStringLiteral("#alertPanel { background: #fff4e0; border-radius: 4px; }"));
         auto *row = new QHBoxLayout(view);
-        row->setContentsMargins(10, 0, 10, 0);
+        row->setContentsMargins(kPanelPadding, 0, kPanelPadding, 0);
         auto *label = new QLabel(text, view);
         label->setFont(QZ_ViewStyle::systemFont(14));
         label->setStyleSheet(QStringLiteral("color: #e07000;"));
+        label->setWordWrap(true);
         row->addWidget(label);
         return view;
     };
@@ -137,10 +139,17 @@ void QZ_RestoreFactorySettingViewController::reLayoutSubViews()
     const auto measured = [width](QLabel *label) {
         return qCeil(getStringDrawHeightWithFontWithShowWidth(label->text(), label->font(), width));
     };
+    // A panel grows when its sentence takes more than one line (English takes two).
+    const auto panelHeight = [width](QWidget *panel) {
+        const QLabel *label = panel->findChild<QLabel *>();
+        const int textWidth = qMax(0, width - 2 * kPanelPadding);
+        const int text = qCeil(getStringDrawHeightWithFontWithShowWidth(label->text(), label->font(), textWidth));
+        return qMax(kPanelHeight, text + 2 * kPanelPadding);
+    };
     place(mRestoreTitleLable, measured(mRestoreTitleLable));
-    place(mAlertView1, kPanelHeight);
+    place(mAlertView1, panelHeight(mAlertView1));
     place(mClearDataDetailLable, measured(mClearDataDetailLable));
-    place(mAlertView2, kPanelHeight);
+    place(mAlertView2, panelHeight(mAlertView2));
     place(mRestoreFunctionDetailLable, measured(mRestoreFunctionDetailLable));
     place(mLineImageView, 1);
     place(mOthersLabel, measured(mOthersLabel));

@@ -14,10 +14,15 @@ QZ_SettingSwitch *add(QVBoxLayout *column, QWidget *screen, const QString &iconN
 {
     auto *row = new QHBoxLayout;
     row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(8);
+    // The same 20-point icon as the location-mode screen's heading row.
     auto *icon = new QLabel(screen);
+    icon->setFixedSize(kIconSide, kIconSide);
+    icon->setScaledContents(true);
     icon->setPixmap(QZ_ViewStyle::image(iconName));
     auto *label = new QLabel(name, screen);
     label->setFont(QZ_ViewStyle::systemFont(14));
+    label->setWordWrap(true);
     auto *toggle = new QZ_SettingSwitch(screen);
     toggle->setChecked(!imei.isEmpty()
                        && QZ_GlobalData::shareQZData()

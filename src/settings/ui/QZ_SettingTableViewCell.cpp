@@ -71,9 +71,11 @@ void QZ_SettingTableViewCell::fitTexts()
         font = QZ_ViewStyle::systemFont(--points);
     }
     mTitleLabel_->setFont(font);
-    mTitleLabel_->setGeometry(kTitleX, 17, titleRoom, 25);
-    const int detailLeft = std::min(kTitleX + titleRoom, width() - 40 - 100);
-    mDetailLabel_->setGeometry(detailLeft, 20, width() - 40 - detailLeft, 20);
+    // The detail takes its text's width at the row's right end; the title ends before it.
+    const int detailRight = width() - 40;
+    const int detailLeft = detail.isEmpty() ? detailRight : detailRight - (detailWidth - kGap);
+    mTitleLabel_->setGeometry(kTitleX, 17, std::max(0, std::min(titleRoom, detailLeft - kGap - kTitleX)), 25);
+    mDetailLabel_->setGeometry(detailLeft, 20, detailRight - detailLeft, 20);
 }
 
 void QZ_SettingTableViewCell::setSelected(bool selected, bool)

@@ -58,11 +58,16 @@ void QZ_WatchOptionViewController::viewDidLoad()
     column->setSpacing(0);
     auto *heading = new QHBoxLayout;
     heading->setContentsMargins(16, 12, 16, 12);
+    heading->setSpacing(8);
+    // The same 20-point icon as the location-mode screen's heading row.
     auto *icon = new QLabel(this);
+    icon->setFixedSize(kHeadingIconSide, kHeadingIconSide);
+    icon->setScaledContents(true);
     icon->setPixmap(QZ_ViewStyle::image(mForm.icon));
     auto *headingText = new QLabel(mForm.heading, this);
     headingText->setFont(QZ_ViewStyle::systemFont(14));
-    heading->addWidget(icon);
+    headingText->setWordWrap(true);
+    heading->addWidget(icon, 0, Qt::AlignTop);
     heading->addWidget(headingText, 1);
     column->addLayout(heading);
     auto *line = new QWidget(this);
@@ -73,20 +78,54 @@ void QZ_WatchOptionViewController::viewDidLoad()
     mValue = cachedValue(selectedImei());
     mReadEntry = cachedEntry(selectedImei());
     for (const Option &option : std::as_const(mForm.options)) {
-        const QString text = option.note.isEmpty() ? option.text : option.text + QLatin1Char('\n') + option.note;
-        auto *button = new QPushButton(text, this);
-        button->setCheckable(true);
-        button->setProperty("optionValue", option.value);
-        button->setMinimumHeight(option.note.isEmpty() ? 48 : 84);
-        button->setLayoutDirection(Qt::RightToLeft); // the check mark at the right edge
-        button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 8px 16px; border: none;"
-                                             " border-bottom: 1px solid #eeeeee; background: white; font-size: 15px; }"));
+        QPushButton *button = optionRow(option);
         connect(button, &QPushButton::clicked, this, [this, button] { setTypeAction(button); });
         mBtnArr_ << button;
         column->addWidget(button);
     }
     column->addStretch(1);
     select(mValue);
+}
+
+QPushButton *QZ_WatchOptionViewController::optionRow(const Option &option)
+{
+    // The whole row answers a tap; its labels wrap the description within the row, clear of the
+    // check mark at its right end.
+    auto *button = new QPushButton(this);
+    button->setObjectName(QStringLiteral("optionRow"));
+    button->setCheckable(true);
+    button->setProperty("optionValue", option.value);
+    button->setAccessibleName(option.text);
+    button->setStyleSheet(QStringLiteral("QPushButton#optionRow { border: none; border-bottom: 1px solid #eeeeee;"
+                                         " background: white; }"));
+    auto *row = new QHBoxLayout(button);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(12);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    auto *title = new QLabel(option.text, button);
+    title->setObjectName(QStringLiteral("optionTitle"));
+    title->setFont(QZ_ViewStyle::systemFont(15));
+    title->setWordWrap(true);
+    texts->addWidget(title);
+    if (!option.note.isEmpty()) {
+        auto *note = new QLabel(option.note, button);
+        note->setObjectName(QStringLiteral("optionNote"));
+        note->setFont(QZ_ViewStyle::systemFont(13));
+        note->setStyleSheet(QStringLiteral("color: #888888;"));
+        note->setWordWrap(true);
+        texts->addWidget(note);
+    }
+    row->addLayout(texts, 1);
+    auto *check = new QLabel(button);
+    check->setObjectName(QStringLiteral("optionCheck"));
+    check->setFixedSize(kCheckSide, kCheckSide);
+    check->setScaledContents(true);
+    check->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzset_checked.png")));
+    row->addWidget(check, 0, Qt::AlignVCenter);
+    for (QLabel *label : button->findChildren<QLabel *>())
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return button;
 }
 
 void QZ_WatchOptionViewController::viewWillAppear()
@@ -106,7 +145,12 @@ void QZ_WatchOptionViewController::select(int value)
     for (QPushButton *button : std::as_const(mBtnArr_)) {
         const bool on = button->property("optionValue").toInt() == value;
         button->setChecked(on);
-        button->setIcon(on ? QIcon(QZ_ViewStyle::image(QStringLiteral("qzset_checked.png"))) : QIcon());
+        // The mark keeps its place when hidden, so the descriptions do not move.
+        QLabel *check = button->findChild<QLabel *>(QStringLiteral("optionCheck"));
+        QSizePolicy keepPlace = check->sizePolicy();
+        keepPlace.setRetainSizeWhenHidden(true);
+        check->setSizePolicy(keepPlace);
+        check->setVisible(on);
     }
 }
 

@@ -17,6 +17,8 @@ class QZ_WatchOptionViewController : public QZ_BaseViewController {
 public:
     static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
     static constexpr qint64 kLeaveDelayMsecs = 1000;
+    static constexpr int kHeadingIconSide = 20;
+    static constexpr int kCheckSide = 20;
 
     struct Option {
         int value;
@@ -57,6 +59,7 @@ protected:
 
 private:
     QString selectedImei() const;
+    QPushButton *optionRow(const Option &option);
     void hearWatchReplies();
     // Puts the selection back on the watch's cached value and drops any pending entry.
     void showCachedValue();

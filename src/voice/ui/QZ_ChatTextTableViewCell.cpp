@@ -24,6 +24,16 @@ qreal oneLine()
 }
 constexpr int kBubbleY = 20;
 constexpr int kSideInset = 45;
+constexpr int kPortraitBottom = 21 + QZ_ChatCellBase::kPortraitSide;
+// Space below the lower of the portrait and the bubble, so the text never touches the bubble's edge.
+constexpr int kRowGap = 5;
+constexpr int kLabelInset = 3;
+
+// The bubble holds the label with room above and below it.
+qreal bubbleHeightFor(qreal textHeight)
+{
+    return qMax(textHeight, oneLine()) + 2 * kLabelInset;
+}
 } // namespace
 
 QZ_ChatTextTableViewCell::QZ_ChatTextTableViewCell(QWidget *parent)
@@ -78,7 +88,8 @@ qreal QZ_ChatTextTableViewCell::calculateChatTextCellHeight(const QString &conte
 {
     const QString text = shownText(content);
     const qreal h = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(text, textFont(), kTextWidth);
-    return h <= oneLine() ? 49 : h - kNominalLine + 49;
+    // One line's 49 points would cut the portrait: the row holds whichever ends lower.
+    return qMax<qreal>(kPortraitBottom, kBubbleY + bubbleHeightFor(h)) + kRowGap;
 }
 
 void QZ_ChatTextTableViewCell::layoutMessage()
@@ -88,12 +99,9 @@ void QZ_ChatTextTableViewCell::layoutMessage()
     mText->setText(text);
     const qreal h = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(text, textFont(), kTextWidth);
     int bubbleWidth = kBubbleWidth;
-    int bubbleHeight = 24;
-    int labelHeight = qCeil(oneLine());
-    if (h > oneLine()) {
-        bubbleHeight = qCeil(h) + 6;
-        labelHeight = qCeil(h);
-    } else {
+    const int bubbleHeight = qCeil(bubbleHeightFor(h));
+    const int labelHeight = qCeil(qMax(h, oneLine()));
+    if (h <= oneLine()) {
         const qreal w = QZ_CommonViewMethod::getStringDrawSizeWithFont(text, textFont()).width();
         bubbleWidth = w < kTextWidth ? qCeil(w) + 15 : kBubbleWidth;
     }
@@ -105,7 +113,7 @@ void QZ_ChatTextTableViewCell::layoutMessage()
     mBubble->show();
     // The label sits inside the bubble, clear of its tail; a single line never wraps.
     mText->setWordWrap(h > oneLine());
-    mText->setGeometry(voice.mIsRecieved ? 10 : 5, 3, h > oneLine() ? kTextWidth : bubbleWidth - 10, labelHeight);
+    mText->setGeometry(voice.mIsRecieved ? 10 : 5, kLabelInset, h > oneLine() ? kTextWidth : bubbleWidth - 10, labelHeight);
 
     mFailure->setParent(visibleHalf());
     mFailure->setGeometry(voice.mIsRecieved ? bubbleX + bubbleWidth + 5 : bubbleX - 15, kBubbleY, 10, 10);

@@ -1,0 +1,292 @@
+#include "QZ_LayoutCheck.h"
+
+#include "GVXCustomActionSheetView.h"
+#include "QZ_BusyIndicatorView.h"
+#include "QZ_CustomBasePopView.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_MapView.h"
+#include "QZ_PickerPanel.h"
+#include "RVZPromptView.h"
+
+#include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QWidget>
+
+namespace {
+using Finding = QZ_LayoutCheck::Finding;
+using Kind = QZ_LayoutCheck::Kind;
+
+// Less than this many pixels of overlap or overflow is antialiasing, not a fault.
+constexpr qreal kSliverPx = 2;
+// A toast this faint is on its way out and no longer read.
+constexpr qreal kReadableOpacity = 0.1;
+
+QString describe(const QWidget *widget)
+{
+    QString text;
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        text = label->text();
+    else if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        text = button->text();
+    else if (const auto *toast = qobject_cast<const RVZPromptView *>(widget))
+        text = toast->info();
+    QString name = QString::fromLatin1(widget->metaObject()->className());
+    if (!widget->objectName().isEmpty())
+        name += QLatin1Char('#') + widget->objectName();
+    if (!text.isEmpty())
+        name += QStringLiteral(" \"") + text.simplified().left(40) + QLatin1Char('"');
+    return name;
+}
+
+QRect rectInWindow(const QWidget *widget, const QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+bool isOverlay(const QWidget *widget)
+{
+    return widget->property(QZ_LayoutCheck::kOverlayProperty).toBool() || qobject_cast<const RVZPromptView *>(widget)
+           || qobject_cast<const QZ_BusyIndicatorView *>(widget) || qobject_cast<const QZ_CustomTitleAlertView *>(widget)
+           || qobject_cast<const QZ_CustomBasePopView *>(widget) || qobject_cast<const GVXCustomActionSheetView *>(widget)
+           || qobject_cast<const QZ_PickerPanel *>(widget);
+}
+
+bool showsText(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return !label->text().isEmpty();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return !button->text().isEmpty();
+    return false;
+}
+
+bool isCjk(QChar c)
+{
+    return c.script() == QChar::Script_Han || c.script() == QChar::Script_Hiragana
+           || c.script() == QChar::Script_Katakana || c.script() == QChar::Script_Hangul;
+}
+
+// The lines a word-wrapped plain text breaks into at this width, as the label lays them out.
+QStringList wrappedLines(const QString &text, const QFont &font, qreal width)
+{
+    QStringList lines;
+    for (const QString &paragraph : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// A wrap a reader stumbles on: a line of one or two characters before the caption goes on, or a
+// break between two letters of a Latin word.
+QString badWrap(const QStringList &lines)
+{
+    for (int i = 0; i + 1 < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (!line.isEmpty() && line.size() <= 2 && isCjk(line.front()))
+            return QStringLiteral("a line of %1 character(s) before \"%2\"").arg(line.size()).arg(lines[i + 1].trimmed());
+        const QString next = lines[i + 1];
+        if (!lines[i].isEmpty() && !next.isEmpty() && lines[i].back().isLetter() && next.front().isLetter()
+            && !isCjk(lines[i].back()) && !isCjk(next.front()))
+            return QStringLiteral("a word broken at \"%1|%2\"").arg(lines[i].right(6), next.left(6));
+    }
+    return {};
+}
+
+QSizeF neededTextSize(const QLabel *label, const QRectF &box)
+{
+    const bool rich = label->textFormat() == Qt::RichText
+                      || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+    if (rich) {
+        QTextDocument document;
+        document.setDocumentMargin(0);
+        document.setDefaultFont(label->font());
+        document.setHtml(label->text());
+        if (label->wordWrap())
+            document.setTextWidth(box.width());
+        return QSizeF(document.idealWidth(), document.size().height());
+    }
+    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+    return QFontMetricsF(label->font()).boundingRect(box, flags, label->text()).size();
+}
+
+void checkLabel(const QLabel *label, const QWidget *window, QList<Finding> &findings)
+{
+    if (label->text().isEmpty() || label->property(QZ_LayoutCheck::kElidesProperty).toBool())
+        return;
+    const int margin = label->margin();
+    const QRectF box = QRectF(label->contentsRect()).adjusted(margin, margin, -margin, -margin);
+    const QSizeF needed = neededTextSize(label, box);
+    const QFontMetricsF metrics(label->font());
+    // The line box of a CJK font is taller than its glyphs: a label as high as the glyphs shows them whole.
+    const qreal heightSlack = qMax(kSliverPx, metrics.height() * 0.3);
+    if (needed.width() > box.width() + kSliverPx || needed.height() > box.height() + heightSlack) {
+        findings << Finding{Kind::TextCut, describe(label), rectInWindow(label, window)};
+        return;
+    }
+    if (label->wordWrap() && label->textFormat() != Qt::RichText && !Qt::mightBeRichText(label->text())) {
+        const QString fault = badWrap(wrappedLines(label->text(), label->font(), box.width()));
+        if (!fault.isEmpty())
+            findings << Finding{Kind::BadWrap, describe(label) + QStringLiteral(": ") + fault, rectInWindow(label, window)};
+    }
+}
+
+void checkButton(const QPushButton *button, const QWidget *window, QList<Finding> &findings)
+{
+    if (button->text().isEmpty())
+        return;
+    qreal needed = QFontMetricsF(button->font()).horizontalAdvance(button->text());
+    if (!button->icon().isNull())
+        needed += button->iconSize().width();
+    if (needed > button->width() + kSliverPx)
+        findings << Finding{Kind::TextCut, describe(button), rectInWindow(button, window)};
+}
+
+void checkSiblings(const QList<QWidget *> &children, const QWidget *window, QList<Finding> &findings)
+{
+    for (int i = 0; i < children.size(); ++i) {
+        for (int j = i + 1; j < children.size(); ++j) {
+            const QRect a = children[i]->geometry();
+            const QRect b = children[j]->geometry();
+            const QRect shared = a.intersected(b);
+            if (shared.width() <= kSliverPx || shared.height() <= kSliverPx)
+                continue;
+            // A backdrop holding another widget is a layer, unless both carry text.
+            const bool nested = a.contains(b) || b.contains(a);
+            if (nested && !(showsText(children[i]) && showsText(children[j])))
+                continue;
+            findings << Finding{Kind::Overlap, describe(children[i]) + QStringLiteral(" and ") + describe(children[j])
+                                                   + QStringLiteral(" in ") + describe(children[i]->parentWidget()),
+                                QRect(children[i]->parentWidget()->mapTo(window, shared.topLeft()), shared.size())};
+        }
+    }
+}
+
+// Walks one widget's visible subtree; clip is what its ancestors below the window leave visible.
+void walk(const QWidget *widget, const QWidget *window, const QRect &clip, bool edgeReported, QList<Finding> &findings)
+{
+    const QRect own = rectInWindow(widget, window);
+    const QRect visible = own.intersected(clip);
+    if (visible.isEmpty())
+        return;
+    if (!edgeReported && !window->rect().contains(visible)) {
+        findings << Finding{Kind::OutsideWindow, describe(widget), own};
+        edgeReported = true;
+    }
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        checkLabel(label, window, findings);
+    else if (const auto *button = qobject_cast<const QPushButton *>(widget))
+        checkButton(button, window, findings);
+
+    QList<QWidget *> laidOut;
+    for (QObject *object : widget->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isWindow() || !child->isVisible())
+            continue;
+        if (!isOverlay(child))
+            laidOut << child;
+        walk(child, window, visible, edgeReported, findings);
+    }
+    // Pins and their callouts lie where their places are: on a map they overlap by nature.
+    if (!qobject_cast<const QZ_MapView *>(widget))
+        checkSiblings(laidOut, window, findings);
+}
+
+bool readable(const RVZPromptView *toast)
+{
+    const auto *opacity = qobject_cast<const QGraphicsOpacityEffect *>(toast->graphicsEffect());
+    return toast->isVisible() && (!opacity || opacity->opacity() > kReadableOpacity);
+}
+
+void checkToasts(const QWidget *window, QList<Finding> &findings)
+{
+    QList<const RVZPromptView *> toasts;
+    for (const RVZPromptView *toast : window->findChildren<RVZPromptView *>()) {
+        if (readable(toast))
+            toasts << toast;
+    }
+    if (toasts.size() > 1) {
+        QStringList texts;
+        for (const RVZPromptView *toast : toasts)
+            texts << describe(toast);
+        findings << Finding{Kind::TwoToasts, texts.join(QStringLiteral(" and ")), rectInWindow(toasts.first(), window)};
+    }
+    QList<const QWidget *> cards;
+    for (const QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>()) {
+        if (alert->isVisible())
+            cards << alert->mContentView();
+    }
+    for (const QZ_CustomBasePopView *pop : window->findChildren<QZ_CustomBasePopView *>()) {
+        if (pop->isVisible())
+            cards << pop->mTopView();
+    }
+    for (const RVZPromptView *toast : toasts) {
+        for (const QWidget *card : cards) {
+            if (rectInWindow(toast, window).intersects(rectInWindow(card, window)))
+                findings << Finding{Kind::ToastOverAlert, describe(toast), rectInWindow(toast, window)};
+        }
+    }
+}
+} // namespace
+
+QString QZ_LayoutCheck::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::TextCut:
+        return QStringLiteral("text cut");
+    case Kind::BadWrap:
+        return QStringLiteral("bad wrap");
+    case Kind::Overlap:
+        return QStringLiteral("overlap");
+    case Kind::OutsideWindow:
+        return QStringLiteral("outside the window");
+    case Kind::TwoToasts:
+        return QStringLiteral("two toasts");
+    case Kind::ToastOverAlert:
+        return QStringLiteral("toast over an alert");
+    }
+    return {};
+}
+
+QString QZ_LayoutCheck::Finding::toString() const
+{
+    return QStringLiteral("%1: %2 at %3,%4 %5x%6")
+        .arg(kindName(kind), widget)
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
+QList<QZ_LayoutCheck::Finding> QZ_LayoutCheck::check(QWidget *window)
+{
+    QList<Finding> findings;
+    if (!window || !window->isVisible())
+        return findings;
+    const QRect everywhere(QPoint(-100000, -100000), QPoint(100000, 100000));
+    QList<QWidget *> laidOut;
+    for (QObject *object : window->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isWindow() || !child->isVisible())
+            continue;
+        if (!isOverlay(child))
+            laidOut << child;
+        walk(child, window, everywhere, false, findings);
+    }
+    checkSiblings(laidOut, window, findings);
+    checkToasts(window, findings);
+    return findings;
+}

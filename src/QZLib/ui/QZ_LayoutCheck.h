@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+// What a careful reviewer would flag on a screen, found by walking the visible widgets of a
+// window: text that does not fit, captions wrapped inside a word or after a character or two,
+// siblings drawn over each other, widgets cut by the window's edge, toasts piled up or over an
+// alert's card.
+class QZ_LayoutCheck {
+public:
+    enum class Kind { TextCut, BadWrap, Overlap, OutsideWindow, TwoToasts, ToastOverAlert };
+
+    struct Finding {
+        Kind kind;
+        QString widget; // class, object name and text of the widget at fault
+        QRect rect;     // in window coordinates
+        QString toString() const;
+    };
+
+    // A label that shortens its text with an ellipsis on purpose carries this property set to true.
+    static constexpr const char *kElidesProperty = "qzElides";
+    // A widget meant to lie over its siblings (badges, floating buttons, pins) carries this
+    // property set to true.
+    static constexpr const char *kOverlayProperty = "qzOverlay";
+
+    static QList<Finding> check(QWidget *window);
+    static QString kindName(Kind kind);
+};

@@ -1,0 +1,163 @@
+#include "QZTest.h"
+#include "QZ_CardAnimation.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_LayoutCheck.h"
+#include "QZ_ViewStyle.h"
+#include "RVZPromptView.h"
+#include "ViewTestSupport.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace ViewTestSupport;
+
+// Each row builds a small screen on a phone-sized window and names the findings it must give.
+class TstLayoutCheck : public QObject {
+    Q_OBJECT
+
+    static QLabel *label(QWidget *parent, const QString &text, const QRect &rect, bool wrap = false)
+    {
+        auto *label = new QLabel(text, parent);
+        label->setFont(QZ_ViewStyle::systemFont(16));
+        label->setWordWrap(wrap);
+        label->setGeometry(rect);
+        label->show();
+        return label;
+    }
+
+    static QWidget *box(QWidget *parent, const QRect &rect)
+    {
+        auto *widget = new QWidget(parent);
+        widget->setGeometry(rect);
+        widget->show();
+        return widget;
+    }
+
+    // A toast as it stands at one moment of its fade.
+    static void toast(QWidget *window, const QString &text, const QPoint &at, qreal opacity)
+    {
+        auto *toast = new RVZPromptView(QSizeF(90, 25), Qt::black, text, window);
+        qobject_cast<QGraphicsOpacityEffect *>(toast->graphicsEffect())->setOpacity(opacity);
+        toast->move(at);
+        toast->show();
+    }
+
+    static void alert()
+    {
+        (new QZ_CustomTitleAlertView("温馨提示", "确定删除这个手表吗", "取消", {"确定"}))->show();
+        passTime(QZ_CardAnimation::kPopInMsecs);
+    }
+
+    static void build(const QString &fixture, QWidget *window)
+    {
+        if (fixture == "label that fits") {
+            label(window, "宝贝信息", QRect(20, 100, 200, 30));
+        } else if (fixture == "label narrower than its text") {
+            label(window, "Smart watch", QRect(20, 100, 60, 30));
+        } else if (fixture == "label elided on purpose") {
+            label(window, "Smart watch…", QRect(20, 100, 60, 30))->setProperty(QZ_LayoutCheck::kElidesProperty, true);
+        } else if (fixture == "wrapped text taller than its label") {
+            label(window, "设置成功,手表将在下次联网时更新设置成功,手表将在下次联网时更新", QRect(20, 100, 150, 24), true);
+        } else if (fixture == "wrapped English word wider than its label") {
+            label(window, "Notifications", QRect(20, 100, 50, 200), true);
+        } else if (fixture == "caption one character a line") {
+            label(window, "宝贝信息", QRect(20, 100, 20, 200), true);
+        } else if (fixture == "caption wrapped after two characters") {
+            label(window, "我是宝贝的:", QRect(20, 100, 36, 200), true);
+        } else if (fixture == "paragraph wrapped evenly") {
+            label(window, "请完善宝贝资料,以便更好地为您服务,手表将在下次联网时更新", QRect(20, 100, 200, 200), true);
+        } else if (fixture == "button narrower than its text") {
+            auto *button = new QPushButton("Take a photo", window);
+            button->setFont(QZ_ViewStyle::systemFont(16));
+            button->setGeometry(20, 100, 40, 40);
+            button->show();
+        } else if (fixture == "siblings overlapping") {
+            label(window, "当前手表", QRect(20, 100, 150, 30));
+            box(window, QRect(120, 110, 100, 40));
+        } else if (fixture == "labels on a backdrop") {
+            QWidget *card = box(window, QRect(10, 90, 300, 100));
+            label(window, "当前手表", QRect(20, 100, 150, 30));
+            label(card, "定位模式", QRect(10, 50, 150, 30));
+        } else if (fixture == "label drawn over a label") {
+            label(window, "当前手表：小明的手表", QRect(20, 100, 300, 30));
+            label(window, "定位", QRect(40, 100, 100, 30));
+        } else if (fixture == "badge over an icon") {
+            box(window, QRect(20, 100, 40, 40));
+            box(window, QRect(50, 95, 16, 16))->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+        } else if (fixture == "widget past the right edge") {
+            label(window, "保存", QRect(340, 10, 60, 30));
+        } else if (fixture == "row scrolled out of its clipped list") {
+            QWidget *list = box(window, QRect(0, 100, 375, 200));
+            label(list, "第十行", QRect(20, 600, 100, 30));
+        } else if (fixture == "two toasts") {
+            toast(window, "密码已重置", QPoint(130, 300), 1.0);
+            toast(window, "登录成功", QPoint(130, 560), 1.0);
+        } else if (fixture == "new toast over one faded out") {
+            toast(window, "密码已重置", QPoint(130, 300), 0.02);
+            toast(window, "登录成功", QPoint(130, 300), 1.0);
+        } else if (fixture == "toast over an alert") {
+            alert();
+            toast(window, "设置成功", QPoint(130, 320), 1.0);
+        } else if (fixture == "toast beside an alert") {
+            alert();
+            toast(window, "设置成功", QPoint(130, 560), 1.0);
+        } else {
+            QFAIL(qPrintable("no fixture " + fixture));
+        }
+    }
+
+private slots:
+    void findsWhatAReviewerSees_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QStringList>("kinds");
+        const auto row = [](const char *fixture, const QStringList &kinds) {
+            QTest::newRow(fixture) << QString::fromUtf8(fixture) << kinds;
+        };
+        row("label that fits", {});
+        row("label narrower than its text", {"text cut"});
+        row("label elided on purpose", {});
+        row("wrapped text taller than its label", {"text cut"});
+        row("wrapped English word wider than its label", {"text cut"});
+        row("caption one character a line", {"bad wrap"});
+        row("caption wrapped after two characters", {"bad wrap"});
+        row("paragraph wrapped evenly", {});
+        row("button narrower than its text", {"text cut"});
+        row("siblings overlapping", {"overlap"});
+        row("labels on a backdrop", {});
+        row("label drawn over a label", {"overlap"});
+        row("badge over an icon", {});
+        row("widget past the right edge", {"outside the window"});
+        row("row scrolled out of its clipped list", {});
+        row("two toasts", {"two toasts"});
+        row("new toast over one faded out", {});
+        row("toast over an alert", {"toast over an alert"});
+        row("toast beside an alert", {});
+    }
+
+    void findsWhatAReviewerSees()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QStringList, kinds);
+        auto window = makeKeyWindow();
+        build(fixture, window.get());
+        QStringList found;
+        QStringList described;
+        for (const QZ_LayoutCheck::Finding &finding : QZ_LayoutCheck::check(window.get())) {
+            found << QZ_LayoutCheck::kindName(finding.kind);
+            described << finding.toString();
+        }
+        QVERIFY2(found == kinds, qPrintable(described.join("; ")));
+    }
+
+    void hiddenWindowHasNoFindings()
+    {
+        QWidget window;
+        label(&window, "Smart watch", QRect(20, 100, 10, 10));
+        QVERIFY(QZ_LayoutCheck::check(&window).isEmpty());
+    }
+};
+
+QZ_TEST_REGISTER(TstLayoutCheck)
+#include "tst_layoutcheck.moc"
