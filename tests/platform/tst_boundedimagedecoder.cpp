@@ -48,7 +48,7 @@ private slots:
             QSKIP("no GIF reader in this Qt");
         QString why;
         const QImage image = QZ_BoundedImageDecoder(QStringLiteral("test"), formats, maxSide).decode(bytes, &why);
-        QCOMPARE(image.size(), decoded.isEmpty() ? QSize() : decoded);
+        QCOMPARE(image.isNull() ? QSize() : image.size(), decoded);
         QCOMPARE(why.isEmpty(), !decoded.isEmpty());
     }
 
