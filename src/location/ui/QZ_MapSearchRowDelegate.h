@@ -8,7 +8,6 @@ class QZ_MapSearchTableViewCell;
 // the row's display text, the detail its kDetailRole. However many rows there are, only the
 // visible ones are drawn and no widget is made per row.
 class QZ_MapSearchRowDelegate : public QStyledItemDelegate {
-    Q_OBJECT
 public:
     static constexpr int kDetailRole = Qt::UserRole + 1;
 
