@@ -29,9 +29,10 @@ private slots:
         QTest::newRow("svgz") << gzipOf(svgDrawing()) << pngJpeg << 4096 << QSize();
         QTest::newRow("jpeg where only png is accepted")
             << pictureBytes(QSize(16, 16), "JPEG") << QList<Format>{Format::Png} << 64 << QSize();
-        QTest::newRow("gif where it is named")
-            << pictureBytes(QSize(16, 16), "GIF") << QList<Format>{Format::Gif} << 64 << QSize(16, 16);
-        QTest::newRow("gif where it is not named") << pictureBytes(QSize(16, 16), "GIF") << pngJpeg << 64 << QSize();
+        // Qt writes no GIF: a one-pixel GIF as bytes.
+        const QByteArray gif = QByteArray::fromHex("47494638396101000100800000000000ffffff21f90401000000002c00000000010001000002024401003b");
+        QTest::newRow("gif where it is named") << gif << QList<Format>{Format::Gif} << 64 << QSize(1, 1);
+        QTest::newRow("gif where it is not named") << gif << pngJpeg << 64 << QSize();
         QTest::newRow("bmp") << pictureBytes(QSize(16, 16), "BMP") << pngJpeg << 64 << QSize();
         QTest::newRow("png cut after its header")
             << pngOfColour(QSize(16, 16), Qt::red).left(40) << pngJpeg << 64 << QSize();
