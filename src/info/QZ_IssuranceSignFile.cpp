@@ -1,12 +1,12 @@
 #include "QZ_IssuranceSignFile.h"
 
+#include "QZ_BoundedImageDecoder.h"
 #include "QZ_Paths.h"
 
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -35,14 +35,7 @@ QImage QZ_IssuranceSignFile::decodePng(const QByteArray &png)
 {
     if (png.isEmpty() || png.size() > kMaxBytes)
         return {};
-    QBuffer buffer;
-    buffer.setData(png);
-    QImageReader reader(&buffer, "png");
-    reader.setAllocationLimit(kAllocationLimitMegabytes);
-    const QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid() || size.width() > kMaxSide || size.height() > kMaxSide)
-        return {};
-    return reader.read();
+    return QZ_BoundedImageDecoder(QStringLiteral("signature"), {QZ_BoundedImageDecoder::Format::Png}, kMaxSide).decode(png);
 }
 
 bool QZ_IssuranceSignFile::saveOneDeviceSignImgWithImei(const QByteArray &png, const QString &imei)

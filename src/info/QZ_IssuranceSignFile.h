@@ -13,7 +13,6 @@ class QZ_IssuranceSignFile {
 public:
     static constexpr qint64 kMaxBytes = 1024 * 1024;
     static constexpr int kMaxSide = 2048;
-    static constexpr int kAllocationLimitMegabytes = 32;
 
     static bool isFileImei(const QString &imei);
     // Empty for an imei that cannot name a file.

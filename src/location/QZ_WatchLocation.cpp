@@ -1,5 +1,7 @@
 #include "QZ_WatchLocation.h"
 
+#include "QZ_JsonNumber.h"
+
 #include <QMetaType>
 #include <cmath>
 
@@ -52,6 +54,7 @@ QZ_WatchLocation QZ_WatchLocation::of(const QVariantMap &watch)
     const QVariantMap map = loc.toMap();
     location.coordinate = QGeoCoordinate(*degrees(map.value(QStringLiteral("lat"))), *degrees(map.value(QStringLiteral("lon"))));
     location.radius = std::max(0.0, degrees(map.value(QStringLiteral("radius"))).value_or(0));
-    location.locType = int(degrees(map.value(QStringLiteral("locType"))).value_or(0));
+    // A number no int holds (1e300) is no location type.
+    location.locType = QZ_JsonNumber::toInt(degrees(map.value(QStringLiteral("locType"))).value_or(0)).value_or(0);
     return location;
 }

@@ -41,7 +41,7 @@ void QZ_Notifier::setInstance(QZ_Notifier *notifier)
     gInstalled = notifier;
 }
 
-void QZ_Notifier::showPlainAlert(const QString &message)
+void QZ_Notifier::showPlainAlert(const QString &message, const AlertOrder &order)
 {
-    instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
+    instance().showOrderedAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")}, {}, order);
 }

@@ -15,6 +15,14 @@ struct QZ_LocalNotification {
     int badgeNumber = 0;     // the application badge it sets; 0 leaves the badge alone
 };
 
+// Where an alert waits among the others: one with a replaceKey takes the place of a waiting alert
+// of the same key (an alarm of the same kind about the same watch and fence), and an urgent one
+// waits ahead of every ordinary one, so no flood stands before it.
+struct QZ_AlertOrder {
+    QString replaceKey;
+    bool urgent = false;
+};
+
 // Everything that tells the user something without blocking: alerts, toasts, busy indicators,
 // local notifications, sounds and vibration. Parsers and engines only ever talk to this interface,
 // so handling a frame never re-enters the event loop. The widgets implement it in the application;
@@ -30,6 +38,14 @@ public:
     // those without a handler, are bounded and merged; an alert with a handler is never lost.
     virtual void showAlert(const QString &title, const QString &message, const QStringList &buttons,
                            ButtonHandler onButton = {}) = 0;
+    using AlertOrder = QZ_AlertOrder;
+    // A notifier without a queue shows it as any other alert.
+    virtual void showOrderedAlert(const QString &title, const QString &message, const QStringList &buttons,
+                                  ButtonHandler onButton, const AlertOrder &order)
+    {
+        Q_UNUSED(order)
+        showAlert(title, message, buttons, std::move(onButton));
+    }
     virtual void showToast(const QString &text) = 0;
     // Shows a busy indicator that hides itself after the time-out (0: never); returns its id.
     virtual int showBusy(const QString &text, qint64 timeoutMsecs) = 0;
@@ -46,5 +62,5 @@ public:
     static void setInstance(QZ_Notifier *notifier);
 
     // The common "温馨提示" alert with the single button "确定", both looked up in the strings table.
-    static void showPlainAlert(const QString &message);
+    static void showPlainAlert(const QString &message, const AlertOrder &order = {});
 };

@@ -1,19 +1,14 @@
 #include "QZ_PhotoSource.h"
 
-#include <QImageReader>
+#include "QZ_BoundedImageDecoder.h"
 
 QZ_PhotoSource::Answer QZ_PhotoSource::readImageFile(const QString &path)
 {
-    QImageReader reader(path);
-    reader.setAllocationLimit(kAllocationLimitMb);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    // Decoding at a smaller size keeps a huge photo from being held whole in memory.
-    if (size.isValid() && (size.width() > kMaxSide || size.height() > kMaxSide))
-        reader.setScaledSize(size.scaled(kMaxSide, kMaxSide, Qt::KeepAspectRatio));
+    using Format = QZ_BoundedImageDecoder::Format;
+    const QZ_BoundedImageDecoder decoder =
+        QZ_BoundedImageDecoder(QStringLiteral("album"), {Format::Png, Format::Jpeg}, kMaxDecodedSide, kMaxDecodedPixels)
+            .scaledToFit(kMaxSide);
     Answer answer;
-    answer.image = reader.read();
-    if (answer.image.isNull())
-        answer.refusal = reader.errorString();
+    answer.image = decoder.decodeFile(path, kMaxFileBytes, &answer.refusal);
     return answer;
 }

@@ -23,10 +23,13 @@ public:
     };
     using Completion = std::function<void(const Answer &answer)>;
 
-    // Pictures larger than this in either direction are scaled down as they are read; files that
-    // would need more memory than the limit are refused unread.
+    // Pictures larger than kMaxSide in either direction are scaled down as they are read; files
+    // whose header announces more than the decoded bounds, or that are larger than kMaxFileBytes,
+    // are refused undecoded.
     static constexpr int kMaxSide = 2048;
-    static constexpr int kAllocationLimitMb = 256;
+    static constexpr int kMaxDecodedSide = 16384;
+    static constexpr qint64 kMaxDecodedPixels = 48'000'000;
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 
     virtual ~QZ_PhotoSource() = default;
 

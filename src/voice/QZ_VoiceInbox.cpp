@@ -6,7 +6,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketObject.h"
-#include "QZ_Timing.h"
+#include "QZ_Timer.h"
 #include "QZ_AmrFormat.h"
 #include "QZ_VoiceAnnouncement.h"
 #include "QZ_VoiceConverter.h"
@@ -106,6 +106,12 @@ void QZ_VoiceInbox::parseRAU(const QString &payload)
         return;
     }
     if (!mInFlight.find(announced->voiceId, true)) {
+        // Every open transfer is being decoded: none can make room.
+        if (!admitTransferOf(imei)) {
+            qWarning() << "chat transfer refused as broken: too many open transfers";
+            mLink.sendText(QStringLiteral("ASA&1&%1&").arg(announced->voiceId));
+            return;
+        }
         QZ_LuvetraVoiceMode voice;
         voice.mSource = QString(announced->source);
         voice.mImei = imei;
@@ -121,6 +127,7 @@ void QZ_VoiceInbox::parseRAU(const QString &payload)
         voice.mVoiceTime = announced->time.isEmpty() ? QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"))
                                                      : announced->time;
         mInFlight.append(voice);
+        mOpen.insert(announced->voiceId, {imei, mNextOrder++, 0, nullptr});
     }
     touch(announced->voiceId);
     mLink.sendText(QStringLiteral("ARA&0&") + announced->voiceId);
@@ -132,9 +139,21 @@ void QZ_VoiceInbox::parseSAU(const QByteArray &payload)
     if (!segment)
         return;
     QZ_LuvetraVoiceMode *voice = mInFlight.find(segment->voiceId, true);
-    if (!voice || segment->index >= voice->voiceSegment || segment->bytes.size() > QZ_VoiceSegments::kSegmentSize)
+    if (!voice || segment->index >= voice->voiceSegment || segment->bytes.size() > QZ_VoiceSegments::kSegmentSize
+        || !mOpen.contains(segment->voiceId))
         return;
+    const qint64 growth = segment->bytes.size() - voice->voiceSegmentDic.value(segment->index).size();
+    while (mBufferedBytes + growth > kMaxBufferedBytes) {
+        if (!dropOldestReceiving({}, segment->voiceId, "the open transfers hold too many bytes")) {
+            refuseAsBroken(segment->voiceId, "the open transfers hold too many bytes");
+            return;
+        }
+    }
+    // Dropping others changed the lists.
+    voice = mInFlight.find(segment->voiceId, true);
     voice->voiceSegmentDic.insert(segment->index, segment->bytes);
+    mOpen[segment->voiceId].bytes += growth;
+    mBufferedBytes += growth;
     touch(segment->voiceId);
 }
 
@@ -214,7 +233,7 @@ void QZ_VoiceInbox::voiceDecoded(const QString &voiceId, const QByteArray &amr, 
                                     .arg(decoded.frames)
                                     .arg(QZ_AmrFormat::kMaxVoiceSeconds);
         mInFlight.remove(voiceId, true);
-        mActivity.remove(voiceId);
+        close(voiceId);
         mLink.sendText(QStringLiteral("ASA&1&%1&").arg(voiceId));
         return;
     }
@@ -226,7 +245,7 @@ void QZ_VoiceInbox::voiceDecoded(const QString &voiceId, const QByteArray &amr, 
 void QZ_VoiceInbox::finish(const QZ_LuvetraVoiceMode &voice, bool isNew)
 {
     mInFlight.remove(voice.mVoiceId, true);
-    mActivity.remove(voice.mVoiceId);
+    close(voice.mVoiceId);
     mFinished.removeAll(voice.mVoiceId);
     mFinished.append(voice.mVoiceId);
     if (mFinished.size() > kFinishedRemembered)
@@ -310,13 +329,72 @@ void QZ_VoiceInbox::notifyGuardian(const QZ_LuvetraVoiceMode &voice) const
 
 void QZ_VoiceInbox::touch(const QString &voiceId)
 {
-    const quint64 serial = mNextActivity++;
-    mActivity.insert(voiceId, serial);
-    QZ_Timing::singleShot(kIdleTimeoutMsecs, this, [this, voiceId, serial] {
-        if (mActivity.value(voiceId) != serial)
-            return;
-        mActivity.remove(voiceId);
-        qInfo() << "chat transfer idle - dropped";
-        mInFlight.remove(voiceId, true);
-    });
+    const auto open = mOpen.find(voiceId);
+    if (open == mOpen.end())
+        return;
+    if (!open->idleTimer) {
+        open->idleTimer = new QZ_Timer(this);
+        open->idleTimer->setSingleShot(true);
+        connect(open->idleTimer, &QZ_Timer::timeout, this, [this, voiceId] {
+            qInfo() << "chat transfer idle - dropped";
+            mInFlight.remove(voiceId, true);
+            close(voiceId);
+        });
+    }
+    open->idleTimer->start(kIdleTimeoutMsecs);
+}
+
+bool QZ_VoiceInbox::admitTransferOf(const QString &imei)
+{
+    const auto openOfWatch = [this, &imei] {
+        return std::count_if(mOpen.cbegin(), mOpen.cend(), [&](const OpenTransfer &open) { return open.imei == imei; });
+    };
+    while (openOfWatch() >= kMaxOpenPerWatch) {
+        if (!dropOldestReceiving(imei, {}, "too many open transfers of one watch"))
+            return false;
+    }
+    while (mOpen.size() >= kMaxOpenInAll) {
+        if (!dropOldestReceiving({}, {}, "too many open transfers"))
+            return false;
+    }
+    return true;
+}
+
+bool QZ_VoiceInbox::dropOldestReceiving(const QString &imei, const QString &keep, const char *reason)
+{
+    QString oldest;
+    quint64 oldestOrder = 0;
+    for (auto open = mOpen.cbegin(); open != mOpen.cend(); ++open) {
+        if (open.key() == keep || mDecoding.contains(open.key()) || (!imei.isEmpty() && open->imei != imei))
+            continue;
+        if (oldest.isEmpty() || open->order < oldestOrder) {
+            oldest = open.key();
+            oldestOrder = open->order;
+        }
+    }
+    if (oldest.isEmpty())
+        return false;
+    refuseAsBroken(oldest, reason);
+    return true;
+}
+
+void QZ_VoiceInbox::refuseAsBroken(const QString &voiceId, const char *reason)
+{
+    qWarning().noquote() << "chat transfer refused as broken:" << reason;
+    mInFlight.remove(voiceId, true);
+    close(voiceId);
+    mLink.sendText(QStringLiteral("ASA&1&%1&").arg(voiceId));
+}
+
+void QZ_VoiceInbox::close(const QString &voiceId)
+{
+    const auto open = mOpen.find(voiceId);
+    if (open == mOpen.end())
+        return;
+    mBufferedBytes -= open->bytes;
+    if (open->idleTimer) {
+        open->idleTimer->stop();
+        open->idleTimer->deleteLater(); // it may be the one firing
+    }
+    mOpen.erase(open);
 }

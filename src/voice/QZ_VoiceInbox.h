@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QString>
 
+class QZ_Timer;
 class QZ_VoiceInFlight;
 struct QZ_LuvetraVoiceMode;
 struct QZ_VoiceLink;
@@ -20,10 +21,15 @@ struct QZ_VoiceLink;
 // of a stored id, or its end frame again) is answered "ASA&0&<id>" and notifies no one again.
 // What cannot be taken gets no answer: a malformed or oversize announcement, one of an unknown
 // watch, segments that do not fit it, end frames of unknown ids. A transfer idle for
-// kIdleTimeoutMsecs is dropped.
+// kIdleTimeoutMsecs is dropped (one timer per transfer, started again by each of its frames).
+// Open transfers are bounded per watch, in all, and in the bytes they hold: the oldest transfer
+// still receiving makes room first, refused as broken ("ASA&1&<id>&") with one log line.
 class QZ_VoiceInbox : public QObject {
 public:
     static constexpr qint64 kIdleTimeoutMsecs = 120 * 1000;
+    static constexpr int kMaxOpenPerWatch = 4;
+    static constexpr int kMaxOpenInAll = 16;
+    static constexpr qint64 kMaxBufferedBytes = 16 * 1024 * 1024;
     // The ids of the last messages taken whose repeated end frame is answered again.
     static constexpr qsizetype kFinishedRemembered = 64;
 
@@ -52,11 +58,27 @@ private:
     void notifyGuardian(const QZ_LuvetraVoiceMode &voice) const;
     // The transfer was heard from: its idle time starts again.
     void touch(const QString &voiceId);
+    // Makes room for one more transfer of the watch; false when there is none to make.
+    bool admitTransferOf(const QString &imei);
+    // Drops the oldest transfer still receiving (of the watch, when one is named) other than
+    // keep, refused as broken; false when there is none.
+    bool dropOldestReceiving(const QString &imei, const QString &keep, const char *reason);
+    void refuseAsBroken(const QString &voiceId, const char *reason);
+    // The transfer is over: taken, refused or dropped.
+    void close(const QString &voiceId);
+
+    struct OpenTransfer {
+        QString imei;
+        quint64 order = 0;        // announcement order, oldest lowest
+        qint64 bytes = 0;         // its segments' bytes held
+        QZ_Timer *idleTimer = nullptr;
+    };
 
     QZ_VoiceInFlight &mInFlight;
     const QZ_VoiceLink &mLink;
-    QHash<QString, quint64> mActivity; // id -> serial of its last frame
+    QHash<QString, OpenTransfer> mOpen; // by message id
+    qint64 mBufferedBytes = 0;          // of every open transfer
     QSet<QString> mDecoding;           // voices on the worker thread
     QStringList mFinished;             // the last ids taken, oldest first
-    quint64 mNextActivity = 1;
+    quint64 mNextOrder = 1;
 };

@@ -83,6 +83,7 @@ void QZ_VoiceOutbox::sendTheSuspendVoice()
 void QZ_VoiceOutbox::announce(QZ_LuvetraVoiceMode &voice)
 {
     voice.mVoiceState = kSending;
+    mResendRounds = 0;
     if (voice.mUserId.isEmpty())
         voice.mUserId = QZ_GlobalData::shareQZData()->mLoginUidStr;
     mLink.sendText(QZ_VoiceAnnouncement::outgoing(voice.mImei, voice.mVoiceId, voice.dataSize, voice.voiceSegment,
@@ -145,6 +146,11 @@ void QZ_VoiceOutbox::parseASA(const QString &payload)
         return;
     }
     if (status != QLatin1String("1") || fields.size() < 4) {
+        fail(false);
+        return;
+    }
+    if (++mResendRounds > kMaxResendRounds) {
+        qInfo() << "chat message asked for again more than" << kMaxResendRounds << "times - failed";
         fail(false);
         return;
     }

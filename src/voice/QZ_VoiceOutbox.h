@@ -14,10 +14,13 @@ struct QZ_VoiceLink;
 // receipt (ASA&0) stores it, an incomplete one (ASA&1&<list>) resends the listed segments. Then
 // the next queued message is announced. Answers that name another message are ignored.
 // A message fails (state 4, "sendMsgFailed") on refusal, on a malformed answer, on kAnswerTimeoutMsecs
-// without an answer, or when the link drops while it is sent; queued messages wait for a link.
+// without an answer, after kMaxResendRounds incomplete receipts (a server that asks again and
+// again would keep it sending for ever), or when the link drops while it is sent; queued
+// messages wait for a link.
 class QZ_VoiceOutbox {
 public:
     static constexpr qint64 kAnswerTimeoutMsecs = 59 * 1000;
+    static constexpr int kMaxResendRounds = 8;
 
     QZ_VoiceOutbox(QZ_VoiceInFlight &inFlight, const QZ_VoiceLink &link);
 
@@ -51,4 +54,5 @@ private:
     QZ_VoiceInFlight &mInFlight;
     const QZ_VoiceLink &mLink;
     QZ_Timer mAnswerTimer;
+    int mResendRounds = 0; // of the message being sent
 };

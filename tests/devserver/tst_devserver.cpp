@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QSslSocket>
+#include <memory>
+#include <vector>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -250,6 +252,46 @@ private slots:
         QVERIFY(server.waitForClients(1));
         server.pushTo(server.connectionIds().first(), "P_AA&1");
         QVERIFY(good.waitForBytes(DevServer::frame("P_AA&1").size()));
+    }
+
+    // A client that writes request after request and reads nothing: writing a reply flushes the
+    // socket, which takes in the next requests while the reply is still being written. Each is
+    // answered in turn, the client is closed once its unread answers pass the bound, and the
+    // 200 others are served on.
+    void clientThatSendsFastAndNeverReadsIsClosedAlone()
+    {
+        DevServer server;
+        QVERIFY(server.listen());
+        server.answer("Q_PING", {QByteArray("A_PING&") + QByteArray(4096, 'x')});
+        QSignalSpy misbehaved(&server, &DevServer::misbehaved);
+        Client deaf;
+        deaf.socket.setReadBufferSize(1024);
+        QObject::disconnect(&deaf.socket, &QSslSocket::readyRead, nullptr, nullptr);
+        std::vector<std::unique_ptr<Client>> others;
+        for (int i = 0; i < 200; ++i)
+            others.push_back(std::make_unique<Client>());
+        QVERIFY(deaf.connectTo(server));
+        for (const auto &other : others)
+            QVERIFY(other->connectTo(server));
+        QVERIFY(server.waitForClients(1 + int(others.size())));
+
+        QByteArray requests;
+        for (int i = 0; i < 5000; ++i)
+            requests += DevServer::frame("Q_PING&1");
+        for (int round = 0; round < 3 && misbehaved.isEmpty(); ++round) {
+            deaf.socket.write(requests);
+            for (const auto &other : others)
+                other->socket.write(DevServer::frame("Q_PING&1"));
+            QTest::qWait(50);
+        }
+        QVERIFY(misbehaved.size() == 1 || misbehaved.wait(10000));
+        QVERIFY(server.waitForClients(int(others.size())));
+        for (const auto &other : others) {
+            QVERIFY(other->waitForText("A_PING&")); // the answers of the rounds above
+            other->reads.clear();
+            other->socket.write(DevServer::frame("Q_PING&1"));
+            QVERIFY(other->waitForText("A_PING&"));
+        }
     }
 
     void frameLogMasksEverySecret_data()

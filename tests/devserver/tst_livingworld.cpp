@@ -213,6 +213,23 @@ private slots:
         QVERIFY(app.roundTrip(request.arg(kVq71), reply));
         QVERIFY(!app.alertTexts().contains(kTitle + "|该手表不在线"));
     }
+
+    // A phone that announces a message and goes before its segments leaves nothing behind.
+    void aConnectionsChatTransfersGoWithIt()
+    {
+        app.simulation->accounts().setKickOut(false);
+        const int before = app.simulation->chat().openTransfers();
+        {
+            TlsTestClient phone;
+            QVERIFY(phone.connectTo(app.server));
+            phone.socket.write(DevServer::frame("REQ&1&1.0.2&13800000000&demo1234"));
+            QVERIFY(phone.waitForText("ARE&0&8001&10001&"));
+            phone.socket.write(DevServer::frame(("RAU&T" + kVq71 + "&77&20480&2&3&DF").toUtf8()));
+            QVERIFY(phone.waitForText("ARA&0&77"));
+            QCOMPARE(app.simulation->chat().openTransfers(), before + 1);
+        }
+        QTRY_COMPARE(app.simulation->chat().openTransfers(), before);
+    }
 };
 
 QZ_TEST_REGISTER(TstLivingWorld)

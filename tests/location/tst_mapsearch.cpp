@@ -1,11 +1,13 @@
 #include "MapTestFixture.h"
 #include "QZTest.h"
+#include "QZ_KeyWindow.h"
 #include "QZ_MapSearchDelegate.h"
-#include "QZ_MapSearchTableViewCell.h"
+#include "QZ_MapSearchRowDelegate.h"
 #include "QZ_MapSearchViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Reachability.h"
 #include "QZ_RecordingGeocoder.h"
+#include "WindowInput.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -62,7 +64,7 @@ class TstMapSearch : public QObject {
         QStringList titles;
         QListWidget *table = search->searchTableView();
         for (int row = 0; row < table->count(); ++row)
-            titles << static_cast<QZ_MapSearchTableViewCell *>(table->itemWidget(table->item(row)))->unitTitleLabel()->text();
+            titles << table->item(row)->text();
         return titles;
     }
 
@@ -169,6 +171,34 @@ private slots:
         QCOMPARE(delegate.results.size(), 1);
         QCOMPARE(delegate.results.first().address, QString("广东省深圳市福田区深圳中心书城"));
         QCOMPARE(delegate.results.first().state, 0); // an opener that set none gets 0
+    }
+
+    // A service that answers 25,000 places: the list holds kMaxRows of them, drawn without a
+    // widget per row, and a row tapped in the window is the place chosen.
+    void aHugeAnswerIsListedCappedAndTappable()
+    {
+        QZ_NavigationController navigation(new QZ_BaseViewController);
+        navigation.resize(QZ_KeyWindow::screenSize());
+        navigation.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigation));
+        RecordingSearchDelegate delegate;
+        QZ_MapSearchViewController *search = open(navigation, delegate);
+        type(search, "路");
+        QList<QZ_PlaceSuggestion> places;
+        for (int i = 0; i < 25000; ++i)
+            places.append({"路 " + QString::number(i), "深圳市", QGeoCoordinate(22.5 + i * 1e-6, 114.05), {}, {}});
+        mGeocoder.answerSuggestions(0, places);
+        QListWidget *table = search->searchTableView();
+        QCOMPARE(table->count(), QZ_MapSearchViewController::kMaxRows);
+        QCOMPARE(search->searchList().size(), QZ_MapSearchViewController::kMaxRows);
+        QCOMPARE(table->findChildren<QLabel *>().size(), 0);
+        QCOMPARE(table->item(1)->data(QZ_MapSearchRowDelegate::kDetailRole).toString(), QString("深圳市"));
+
+        QTRY_VERIFY(table->isVisible());
+        const QRect row = table->visualItemRect(table->item(1));
+        WindowInput::tap(table->viewport(), row.center());
+        QCOMPARE(delegate.results.size(), 1);
+        QCOMPARE(delegate.results.first().address, QString("深圳市路 1"));
     }
 
     void googleRowTexts_data()

@@ -1,13 +1,17 @@
 #include "MapServicesWorld.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
+#include "TestPictures.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_HttpMapTileSource.h"
 #include "QZ_NominatimGeocoder.h"
+#include "QZ_NominatimQuery.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QSignalSpy>
+#include <QUrlQuery>
+#include <memory>
 
 // Tiles and geocoding over HTTPS against the simulator: decoding under limits, the bounded disk
 // cache, the Nominatim answers turned into tips, predictions and places, and typed text that
@@ -66,6 +70,10 @@ private slots:
         // The header claims 60000 × 60000 pixels: refused before anything is allocated.
         huge.replace(16, 8, QByteArray::fromHex("0000ea600000ea60"));
         QTest::newRow("a header claiming a huge image") << huge << false;
+        QTest::newRow("a 64-pixel png claiming 60000 x 60000") << pngClaimingSize(QSize(60000, 60000)) << false;
+        QTest::newRow("an svg tile") << svgDrawing() << false;
+        QTest::newRow("an svgz tile") << gzipOf(svgDrawing()) << false;
+        QTest::newRow("a jpeg tile") << pictureBytes(QSize(256, 256), "JPEG") << true;
     }
 
     void decodeTile()
@@ -119,6 +127,35 @@ private slots:
         for (const QFileInfo &file : QDir(mWorld.tileCache()).entryInfoList(QDir::Files))
             onDisk += file.size();
         QCOMPARE(onDisk, source.cache().storedBytes());
+    }
+
+    // A reply holding far more places than asked for: the service is asked for a bounded number,
+    // a reply is held to a byte bound, and at most the number asked for is kept.
+    void aGeocoderReplyIsCappedAtThePlacesAskedFor_data()
+    {
+        QTest::addColumn<int>("inReply");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("as many as asked for") << QZ_NominatimQuery::kMaxPlaces << QZ_NominatimQuery::kMaxPlaces;
+        QTest::newRow("25,000") << 25000 << QZ_NominatimQuery::kMaxPlaces;
+    }
+    void aGeocoderReplyIsCappedAtThePlacesAskedFor()
+    {
+        QFETCH(int, inReply);
+        QFETCH(int, kept);
+        QByteArray reply = "[";
+        for (int i = 0; i < inReply; ++i)
+            reply += QByteArray(i ? "," : "") + R"({"lat":"22.5","lon":"114.0","name":"p","osm_type":"node","osm_id":)"
+                     + QByteArray::number(i + 1) + "}";
+        reply += "]";
+        std::unique_ptr<QZ_NominatimQuery> query(QZ_NominatimQuery::search("路", false));
+        QCOMPARE(QUrlQuery(query->request().url).queryItemValue("limit"), QString::number(QZ_NominatimQuery::kMaxPlaces));
+        QCOMPARE(query->request().maxReplyBytes, QZ_NominatimQuery::kMaxReplyBytes);
+        QSignalSpy finished(query.get(), &QZ_HttpJob::finished);
+        query->forceResult(reply);
+        query->start();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(query->places().size(), kept);
     }
 
     void inputTipsAndAreas()

@@ -58,6 +58,8 @@ private slots:
         QTest::newRow("none") << 0.0f << 50 << "1\"";
         QTest::newRow("3.6 s") << 3.6f << 80 << "3\"";
         QTest::newRow("20 s: both capped at 15") << 20.0f << 200 << "15\"";
+        QTest::newRow("1e18 s from a peer: capped, never cast") << 1e18f << 200 << "15\"";
+        QTest::newRow("-1e18 s from a peer") << -1e18f << 50 << "1\"";
     }
     void voiceBubbleFollowsTheCappedDuration()
     {

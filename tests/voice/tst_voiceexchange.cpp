@@ -182,6 +182,29 @@ private slots:
         QCOMPARE(statesOf(false), QList<qint64>{2});
     }
 
+    // A server that asks for the same segments again and again: resent up to the bound, then
+    // the message fails as an unanswered one does.
+    void resendsAreBoundedPerMessage()
+    {
+        writePhoto("p.png", 3 * 10240 + 5);
+        voice->sendImage(kImei, "p.png", "a");
+        voice->parseARA("ARA&0&a");
+        binaries.clear();
+        for (int round = 0; round < 2000 && statesOf(false) == QList<qint64>{2}; ++round)
+            voice->parseASA("ASA&1&a&0-1-2-3");
+        QCOMPARE(binaries.size(), 4 * QZ_VoiceOutbox::kMaxResendRounds);
+        QCOMPARE(statesOf(false), QList<qint64>{4});
+        QCOMPARE(notices, QStringList{"sendMsgFailed"});
+
+        // The next message has its own rounds.
+        writePhoto("q.png", 100);
+        voice->sendImage(kImei, "q.png", "b");
+        voice->parseARA("ARA&0&b");
+        binaries.clear();
+        voice->parseASA("ASA&1&b&0");
+        QCOMPARE(binaries.size(), 1);
+    }
+
     void refusalsShowTheirTextAndDropPictures_data()
     {
         QTest::addColumn<QString>("answer");
@@ -426,6 +449,64 @@ private slots:
         QFile second(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath() + rows.at(3).mVoiceAmrPath);
         QVERIFY(second.open(QIODevice::ReadOnly));
         QCOMPARE(second.readAll(), QByteArray("jpeg two"));
+    }
+
+    // Transfers that are announced and never finished: bounded per watch, in all and in the
+    // bytes they hold; the oldest one still receiving is refused as broken to make room.
+    void openTransfersAreBounded_data()
+    {
+        QTest::addColumn<int>("watches");
+        QTest::addColumn<int>("perWatch");
+        QTest::addColumn<qint64>("size"); // of each message, all of its segments sent
+        QTest::addColumn<int>("open");    // transfers left open
+        const int perWatch = QZ_VoiceInbox::kMaxOpenPerWatch;
+        const int inAll = QZ_VoiceInbox::kMaxOpenInAll;
+        QTest::newRow("one watch, one past its bound") << 1 << perWatch + 1 << qint64(5) << perWatch;
+        QTest::newRow("one watch, 300 transfers") << 1 << 300 << qint64(5) << perWatch;
+        QTest::newRow("every watch at its bound, one past the bound in all")
+            << inAll / perWatch + 1 << perWatch << qint64(5) << inAll;
+        const qint64 big = 2 * 1024 * 1024 - 1;
+        QTest::newRow("the bytes held") << 4 << 3 << big << int(QZ_VoiceInbox::kMaxBufferedBytes / big);
+    }
+    void openTransfersAreBounded()
+    {
+        QFETCH(int, watches);
+        QFETCH(int, perWatch);
+        QFETCH(qint64, size);
+        QFETCH(int, open);
+        QVariantList devices;
+        for (int w = 0; w < watches; ++w)
+            devices << QVariantMap{{"imei", QString("86000000000%1").arg(1000 + w)}, {"wearID", 7100 + w}, {"wearName", "w"}};
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray(devices);
+        const qint64 segments = (size + 10239) / 10240;
+        const QByteArray segment = bytesOf(10240);
+        QStringList ids;
+        for (int n = 0; n < perWatch; ++n) {
+            for (int w = 0; w < watches; ++w) {
+                const QString id = QString("w%1n%2").arg(w).arg(n);
+                ids << id;
+                voice->parseRAU(QString("RAU&T86000000000%1&%2&%3&%4&1&DI").arg(1000 + w).arg(id).arg(size).arg(segments));
+                for (qint64 i = 0; i < segments; ++i)
+                    voice->parseSAU("SAU&" + id.toUtf8() + '&' + QByteArray::number(i) + '&'
+                                    + segment.left(int(std::min<qint64>(10240, size - i * 10240))));
+            }
+        }
+        QCOMPARE(statesOf(true).size(), open);
+        // The ones refused were the oldest, each told once as broken; the newest are open.
+        QStringList refused;
+        for (const QString &text : std::as_const(texts))
+            if (text.startsWith("ASA&1&"))
+                refused << text;
+        QCOMPARE(refused.size(), ids.size() - open);
+        QStringList openIds;
+        for (const QZ_LuvetraVoiceMode &m : voice->voiceInfoArray())
+            openIds << m.mVoiceId;
+        for (const QString &id : std::as_const(openIds))
+            QVERIFY2(!refused.contains("ASA&1&" + id + "&"), qPrintable(id));
+        QCOMPARE(openIds.last(), ids.last());
+        // An open one is still taken whole.
+        voice->parseSAE("SAE&" + ids.last());
+        QCOMPARE(texts.last(), "ASA&0&" + ids.last());
     }
 
     void anIdleTransferIsDropped()

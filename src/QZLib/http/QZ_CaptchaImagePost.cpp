@@ -2,8 +2,7 @@
 
 #include "QZ_AccountForm.h"
 
-#include <QBuffer>
-#include <QImageReader>
+#include "QZ_BoundedImageDecoder.h"
 
 namespace {
 QZ_HttpJob::Request imagePost(const QString &phone)
@@ -21,14 +20,12 @@ QZ_CaptchaImagePost::QZ_CaptchaImagePost(const QString &phone, QObject *parent) 
 
 QZ_HttpJob::Status QZ_CaptchaImagePost::prepareResult(const QByteArray &body)
 {
-    QByteArray bytes = body;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kMaxAllocationMiB);
-    const QImage image = reader.read();
+    using Format = QZ_BoundedImageDecoder::Format;
+    QString why;
+    const QImage image =
+        QZ_BoundedImageDecoder(QStringLiteral("image code"), {Format::Png, Format::Jpeg}, kMaxSide).decode(body, &why);
     if (image.isNull())
-        return {StatusCode::MalformedReply, QStringLiteral("reply is not an image: %1").arg(reader.errorString())};
+        return {StatusCode::MalformedReply, QStringLiteral("reply is not an image: %1").arg(why)};
     mImage = image;
     return {StatusCode::Success, {}};
 }

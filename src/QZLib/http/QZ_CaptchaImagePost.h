@@ -11,7 +11,7 @@ class QZ_CaptchaImagePost : public QZ_HttpJob {
     Q_OBJECT
 public:
     static constexpr qint64 kMaxReplyBytes = 256 * 1024;
-    static constexpr int kMaxAllocationMiB = 8;
+    static constexpr int kMaxSide = 1024;
 
     explicit QZ_CaptchaImagePost(const QString &phone, QObject *parent = nullptr);
 

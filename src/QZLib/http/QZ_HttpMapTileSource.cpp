@@ -8,7 +8,6 @@ QZ_WebImageLimits QZ_HttpMapTileSource::tileLimits()
     QZ_WebImageLimits limits;
     limits.maxReplyBytes = 512 * 1024;
     limits.maxSide = 512;
-    limits.allocationLimitMB = 2; // a 512 × 512 ARGB tile needs one
     limits.timeoutMsecs = 30 * 1000;
     return limits;
 }

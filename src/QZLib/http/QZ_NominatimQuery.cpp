@@ -2,6 +2,7 @@
 
 #include "QZ_DeploymentConfig.h"
 
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,8 +10,6 @@
 #include <QUrlQuery>
 
 namespace {
-constexpr int kMaxSuggestions = 10;
-
 QUrl endpointUrl(const QString &endpoint, const QList<std::pair<QString, QString>> &items)
 {
     const QString base = QZ_DeploymentConfig::shared().geocoderBaseUrl();
@@ -49,14 +48,20 @@ std::optional<QZ_NominatimQuery::Place> placeOf(const QJsonObject &object)
 
 QZ_NominatimQuery::QZ_NominatimQuery(const QString &endpoint, const QList<std::pair<QString, QString>> &query,
                                      QObject *parent)
-    : QZ_HttpJob({QStringLiteral("geocoder"), endpointUrl(endpoint, query)}, parent)
+    : QZ_HttpJob(
+          [&] {
+              Request request{QStringLiteral("geocoder"), endpointUrl(endpoint, query)};
+              request.maxReplyBytes = kMaxReplyBytes;
+              return request;
+          }(),
+          parent)
 {
 }
 
 QZ_NominatimQuery *QZ_NominatimQuery::search(const QString &text, bool addressesOnly, QObject *parent)
 {
     QList<std::pair<QString, QString>> query{{QStringLiteral("q"), text},
-                                             {QStringLiteral("limit"), QString::number(kMaxSuggestions)}};
+                                             {QStringLiteral("limit"), QString::number(kMaxPlaces)}};
     if (addressesOnly)
         query.append({QStringLiteral("layer"), QStringLiteral("address")});
     return new QZ_NominatimQuery(QStringLiteral("search"), query, parent);
@@ -113,6 +118,10 @@ QZ_HttpJob::Status QZ_NominatimQuery::prepareResult(const QByteArray &body)
         return {StatusCode::MalformedReply, QStringLiteral("the geocoder's reply is not JSON")};
     }
     for (const QJsonValue &item : std::as_const(items)) {
+        if (mPlaces.size() == kMaxPlaces) {
+            qInfo() << "geocoder reply holds more places than asked for - the first" << kMaxPlaces << "kept";
+            break;
+        }
         if (const std::optional<Place> place = placeOf(item.toObject()))
             mPlaces.append(*place);
     }

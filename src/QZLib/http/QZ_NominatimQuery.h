@@ -8,10 +8,14 @@
 
 // One call of the geocoding service's Nominatim JSON interface ("search", "reverse" or "lookup",
 // format "jsonv2"). Its places are read from the array (or, for "reverse", the one object) the
-// service answers; "reverse" finding nothing is an answer with no place.
+// service answers; "reverse" finding nothing is an answer with no place. The service is asked for
+// at most kMaxPlaces, and a reply is held to that many and to kMaxReplyBytes whatever it holds.
 class QZ_NominatimQuery : public QZ_HttpJob {
     Q_OBJECT
 public:
+    static constexpr int kMaxPlaces = 10;
+    static constexpr qint64 kMaxReplyBytes = 256 * 1024;
+
     struct Place {
         QGeoCoordinate coordinate;
         QString name;

@@ -25,7 +25,13 @@ QZ_WidgetNotifier::~QZ_WidgetNotifier()
 void QZ_WidgetNotifier::showAlert(const QString &title, const QString &message, const QStringList &buttons,
                                   ButtonHandler onButton)
 {
-    if (mAlerts.offer({title, message, buttons, std::move(onButton)}) == QZ_AlertQueue::Outcome::Shown)
+    showOrderedAlert(title, message, buttons, std::move(onButton), {});
+}
+
+void QZ_WidgetNotifier::showOrderedAlert(const QString &title, const QString &message, const QStringList &buttons,
+                                         ButtonHandler onButton, const AlertOrder &order)
+{
+    if (mAlerts.offer({title, message, buttons, std::move(onButton), order}) == QZ_AlertQueue::Outcome::Shown)
         presentCurrentAlert();
 }
 

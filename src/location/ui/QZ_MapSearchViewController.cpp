@@ -3,7 +3,7 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_MapSearchDelegate.h"
-#include "QZ_MapSearchTableViewCell.h"
+#include "QZ_MapSearchRowDelegate.h"
 #include "QZ_NavigationBar.h"
 #include "QZ_Notifier.h"
 #include "QZ_Reachability.h"
@@ -58,6 +58,8 @@ void QZ_MapSearchViewController::viewDidLoad()
     mTable->setSelectionMode(QAbstractItemView::NoSelection);
     mTable->setFocusPolicy(Qt::NoFocus);
     mTable->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    mTable->setUniformItemSizes(true);
+    mTable->setItemDelegate(new QZ_MapSearchRowDelegate(mTable));
     const QSize screen = QZ_KeyWindow::screenSize();
     mTable->setGeometry(0, 0, screen.width(), screen.height() - 64);
     connect(mTable, &QListWidget::clicked, this, [this](const QModelIndex &index) { tableViewDidSelectRow(index.row()); });
@@ -99,17 +101,14 @@ std::pair<QString, QString> QZ_MapSearchViewController::rowTexts(const QZ_PlaceS
 
 void QZ_MapSearchViewController::showSuggestions(const QList<QZ_PlaceSuggestion> &suggestions)
 {
-    mSearchList = suggestions;
+    // However many a service answers, the list holds a screenful or two.
+    mSearchList = suggestions.mid(0, kMaxRows);
     mTable->clear();
     const bool google = isGoogle();
-    for (const QZ_PlaceSuggestion &suggestion : suggestions) {
-        auto *item = new QListWidgetItem(mTable);
-        item->setSizeHint(QSize(mTable->width(), QZ_MapSearchTableViewCell::kHeight));
-        auto *cell = new QZ_MapSearchTableViewCell;
+    for (const QZ_PlaceSuggestion &suggestion : std::as_const(mSearchList)) {
         const auto [title, content] = rowTexts(suggestion, google);
-        cell->unitTitleLabel()->setText(title);
-        cell->unitContentLabel()->setText(content);
-        mTable->setItemWidget(item, cell);
+        auto *item = new QListWidgetItem(title, mTable);
+        item->setData(QZ_MapSearchRowDelegate::kDetailRole, content);
     }
 }
 

@@ -14,12 +14,14 @@ class QZ_MapSearchDelegate;
 // tips on AMap, autocomplete predictions on Google) and lists the answer for the text on show;
 // choosing a row resolves it to a coordinate and an address (AMap: the tip's own location, else
 // geocoding then reverse geocoding within 1000 m; Google: a place lookup), hands them with the
-// opener's state to the delegate and closes the screen. Nothing typed is written to the log.
+// opener's state to the delegate and closes the screen. Nothing typed is written to the log. The
+// list keeps at most kMaxRows suggestions and draws its rows without a widget per row.
 class QZ_MapSearchViewController : public QZ_BaseEditViewController {
     Q_OBJECT
 public:
     static constexpr int kReverseRadiusMetres = 1000;
     static constexpr qint64 kHudMsecs = 60 * 1000;
+    static constexpr int kMaxRows = 20;
 
     explicit QZ_MapSearchViewController(QWidget *parent = nullptr);
 

@@ -8,7 +8,14 @@
 void QZ_RecordingNotifier::showAlert(const QString &title, const QString &message, const QStringList &buttons,
                                      ButtonHandler onButton)
 {
-    if (mAlerts.offer({title, message, buttons, std::move(onButton)}) == QZ_AlertQueue::Outcome::Merged)
+    showOrderedAlert(title, message, buttons, std::move(onButton), {});
+}
+
+void QZ_RecordingNotifier::showOrderedAlert(const QString &title, const QString &message, const QStringList &buttons,
+                                            ButtonHandler onButton, const AlertOrder &order)
+{
+    // A replacing alert is recorded: it is what comes up in the place of the one it replaced.
+    if (mAlerts.offer({title, message, buttons, std::move(onButton), order}) == QZ_AlertQueue::Outcome::Merged)
         return;
     qInfo().noquote() << "alert:" << title << "-" << message;
     mShown.append({QStringLiteral("alert"), title, message, buttons, {}});

@@ -25,6 +25,8 @@ public:
 
     void showAlert(const QString &title, const QString &message, const QStringList &buttons,
                    ButtonHandler onButton = {}) override;
+    void showOrderedAlert(const QString &title, const QString &message, const QStringList &buttons,
+                          ButtonHandler onButton, const AlertOrder &order) override;
     void showToast(const QString &text) override;
     int showBusy(const QString &text, qint64 timeoutMsecs) override;
     void hideBusy(int busyId) override;

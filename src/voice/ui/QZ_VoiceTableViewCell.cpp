@@ -43,15 +43,26 @@ QZ_VoiceTableViewCell::QZ_VoiceTableViewCell(QWidget *parent)
     connect(mGifTimer, &QZ_Timer::timeout, this, &QZ_VoiceTableViewCell::stopGifAnimation);
 }
 
+namespace {
+// The whole seconds counted, bounded while still a float: a duration from a peer may be 1e18 or
+// NaN, which no int holds.
+int countedSeconds(float seconds, int most)
+{
+    const float whole = std::floor(seconds);
+    if (!(whole > 0))
+        return 0;
+    return whole >= float(most) ? most : int(whole);
+}
+} // namespace
+
 int QZ_VoiceTableViewCell::bubbleWidthFor(float seconds)
 {
-    const int whole = qBound(0, int(std::floor(seconds)), kMaxCountedSeconds);
-    return 10 * whole + 50;
+    return 10 * countedSeconds(seconds, kMaxCountedSeconds) + 50;
 }
 
 int QZ_VoiceTableViewCell::labelCountFor(float seconds)
 {
-    return seconds <= 0 ? 1 : qMin(int(std::floor(seconds)), kMaxCountedSeconds);
+    return seconds <= 0 ? 1 : countedSeconds(seconds, kMaxCountedSeconds);
 }
 
 const QZ_VoiceTableViewCell::Half &QZ_VoiceTableViewCell::visible() const

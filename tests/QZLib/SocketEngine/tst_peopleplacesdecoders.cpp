@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "TestPictures.h"
 #include "QZ_LatestReport.h"
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketBlueBuddy.h"
@@ -461,6 +462,12 @@ private slots:
                                                 << "!the wearer id is not a plain number" << 0;
         QTest::newRow("not an image") << QByteArray("R_G_WEARER_AVATAR&0&5001_1&{}&GIF89a") << "!the head image does not decode" << 0;
         QTest::newRow("too few fields") << QByteArray("R_G_WEARER_AVATAR&0&5001_1&{}") << "!no image" << 0;
+        QTest::newRow("an svgz head image") << "R_G_WEARER_AVATAR&0&5001_1&{}&" + gzipOf(svgDrawing())
+                                            << "!the head image does not decode" << 0;
+        QTest::newRow("an svg head image") << "R_G_WEARER_AVATAR&0&5001_1&{}&" + svgDrawing()
+                                           << "!the head image does not decode" << 0;
+        QTest::newRow("a png claiming 60000 x 60000") << "R_G_WEARER_AVATAR&0&5001_1&{}&" + pngClaimingSize(QSize(60000, 60000))
+                                                      << "!the head image does not decode" << 0;
     }
 
     void headImage()

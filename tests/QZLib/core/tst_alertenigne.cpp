@@ -377,6 +377,25 @@ private slots:
         QCOMPARE(alerts(), 2);
     }
 
+    // A watch that leaves and comes back again and again while the guardian looks away: its
+    // departures wait as one alert, and the drop alarm raised after them waits ahead of it.
+    void departureFloodWaitsAsOneBehindTheDropAlarm()
+    {
+        mRec.showAlert("温馨提示", "on show", {"确定"});
+        for (int n = 0; n < 50; ++n) {
+            judgeFence(20, 5);
+            judgeFence(5, 5);
+        }
+        QCOMPARE(alerts(), 51); // every departure was raised
+        mSource.beltSwitch.insert(kImei, true);
+        engine()->initWatchDropInfo({mSource.devices.value(kImei)});
+        engine()->handleWatchDropInfo({{"imei", kImei}, {"value", true}, {"key", "drop"}});
+        QStringList waiting;
+        for (const QZ_AlertQueue::Alert &alert : mRec.alerts().waiting())
+            waiting << alert.message;
+        QCOMPARE(waiting, (QStringList{"\"Tom\"的手表脱落了", "\"Tom\"不在区域内"}));
+    }
+
     void dropWhileTheAlertIsOpenRaisesNothing()
     {
         mSource.beltSwitch.insert(kImei, true);

@@ -2,10 +2,12 @@
 #include "QZTestWorld.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HttpMapTileSource.h"
 #include "QZ_Paths.h"
 #include "QZ_Preferences.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SystemConfig.h"
+#include "TestPictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +94,42 @@ private slots:
         changed["wearPicID"] = 6;
         data()->updateOneDeviceInfoWithImei(changed, kImei);
         QVERIFY(data()->needDownloadHeadImg(123));
+    }
+
+    // Decoding a map tile bounds that decode alone: a large stored head image read after it
+    // still reads back whole.
+    void aStoredHeadImageReadsBackAfterAMapTile()
+    {
+        QVERIFY(!QZ_HttpMapTileSource::tileLimits().decode(pngOfColour(QSize(256, 256), Qt::gray)).isNull());
+        QImage large(1200, 1200, QImage::Format_RGB32);
+        large.fill(Qt::red);
+        QVERIFY(data()->saveOneDeviceHeadImgWithWearID(large, 123));
+        data()->mDevicePortraitImgDic.clear(); // as after a restart
+        QVERIFY(!QZ_HttpMapTileSource::tileLimits().decode(pngOfColour(QSize(256, 256), Qt::gray)).isNull());
+        QCOMPARE(data()->getOneDeviceHeadImg(123).size(), QSize(1200, 1200));
+    }
+
+    // A file in the head images' folder that is no PNG or JPEG picture (an SVG put there) or
+    // claims a huge canvas is not read as a head image.
+    void aStoredHeadImageIsReadWithinItsBounds_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("png") << pngOfColour(QSize(8, 8), Qt::red) << true;
+        QTest::newRow("svg") << svgDrawing() << false;
+        QTest::newRow("svgz") << gzipOf(svgDrawing()) << false;
+        QTest::newRow("png claiming 60000 x 60000") << pngClaimingSize(QSize(60000, 60000)) << false;
+    }
+    void aStoredHeadImageIsReadWithinItsBounds()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, read);
+        QVERIFY(QDir().mkpath(documents() + "/qzPortrait"));
+        QFile file(documents() + "/qzPortrait/123");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        QCOMPARE(!data()->getOneDeviceHeadImg(123).isNull(), read);
     }
 
     // Only the number 0 is a girl: the text "0", another number or no record at all is plain.

@@ -89,6 +89,15 @@ DevServerChat::DevServerChat(DevServer &server, DevServerAccountWords &accounts)
     mServer.on(QStringLiteral("ARA"), [this](const DevServerFrame &f) { return phoneAccepts(f); });
     mServer.on(QStringLiteral("ASA"), [this](const DevServerFrame &f) { return phoneReceipt(f); });
     connect(&mServer, &DevServer::frameLogged, this, &DevServerChat::watchFrame);
+    connect(&mServer, &DevServer::connectionClosed, this, &DevServerChat::forgetConnection);
+}
+
+// A transfer lives on its connection: once that is gone no frame of it can come or go.
+void DevServerChat::forgetConnection(int connectionId)
+{
+    const auto ofConnection = [connectionId](const auto &entry) { return entry.key().first == connectionId; };
+    mFromPhone.removeIf(ofConnection);
+    mFromWatch.removeIf(ofConnection);
 }
 
 // ---- the phone's messages ----------------------------------------------------------------------

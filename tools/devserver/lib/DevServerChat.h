@@ -80,6 +80,8 @@ public:
     QList<Message> kept() const { return mKept; }
     QList<Message> delivered() const { return mDelivered; }
     QList<Message> refused() const { return mRefused; }
+    // Transfers under way in either direction, on every connection.
+    int openTransfers() const { return int(mFromPhone.size() + mFromWatch.size()); }
 
     // The payloads the watch sends.
     static QByteArray amrTone(int seconds);
@@ -107,6 +109,7 @@ private:
     void startTransfer(int connectionId, const QString &imei, Kind kind, WatchFault fault, const QString &voiceId);
     void sendSegments(int connectionId, Transfer &transfer, const QList<qint64> &indexes);
     void watchFrame(int connectionId, bool incoming, const QByteArray &payload);
+    void forgetConnection(int connectionId);
     QString loginOf(int connectionId) const;
     QList<int> guardianConnections(const QString &imei) const;
 

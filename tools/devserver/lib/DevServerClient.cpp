@@ -1,5 +1,7 @@
 #include "DevServerClient.h"
 
+#include <QDebug>
+#include <QScopedValueRollback>
 #include <QSslSocket>
 #include <QTimer>
 
@@ -69,7 +71,9 @@ void DevServerClient::send(const QByteArray &bytes, int pauseMs)
         mMergeNext = false;
     }
     if (mQueuedBytes + mSocket->bytesToWrite() + mSocket->encryptedBytesToWrite() + out.size() > kMaxUnsent) {
-        emit protocolError(QStringLiteral("the peer leaves more than %1 bytes unread").arg(kMaxUnsent));
+        const QString reason = QStringLiteral("the peer leaves more than %1 bytes unread").arg(kMaxUnsent);
+        qWarning().noquote() << "connection" << mId << "closed:" << reason;
+        emit protocolError(reason);
         abort();
         return;
     }
@@ -126,28 +130,44 @@ void DevServerClient::admit()
     abort();
 }
 
+// Writing flushes the socket, which may read the client's next bytes and so come back here
+// through a handler's reply: the running pass reads them once it is done, never a nested one.
 void DevServerClient::readFrames()
 {
-    if (mClosed || mStalled || !mSocket->isEncrypted())
+    if (mReading) {
+        mReadAgain = true;
         return;
-    const QByteArray bytes = mSocket->readAll();
-    emit bytesReceived(bytes);
-    const QByteArrayList payloads = mReader.feed(bytes);
-    for (const QByteArray &payload : payloads) {
-        emit frameReceived(payload);
-        if (mClosed) // a handler dropped the connection
+    }
+    const QScopedValueRollback reading(mReading, true);
+    do {
+        mReadAgain = false;
+        if (mClosed || mStalled || !mSocket->isEncrypted())
             return;
-    }
-    if (mReader.failed()) {
-        emit protocolError(mReader.errorString());
-        abort();
-    }
+        const QByteArray bytes = mSocket->readAll();
+        if (bytes.isEmpty())
+            return;
+        emit bytesReceived(bytes);
+        const QByteArrayList payloads = mReader.feed(bytes);
+        for (const QByteArray &payload : payloads) {
+            emit frameReceived(payload);
+            if (mClosed) // a handler dropped the connection
+                return;
+        }
+        if (mReader.failed()) {
+            emit protocolError(mReader.errorString());
+            abort();
+            return;
+        }
+    } while (mReadAgain || mSocket->bytesAvailable() > 0);
 }
 
+// A send made while the queue is being written (from a handler the flush reached) only queues:
+// the running pass writes it in order.
 void DevServerClient::pump()
 {
-    if (mClosed || !mSocket->isEncrypted() || mPauseTimer->isActive())
+    if (mPumping || mClosed || !mSocket->isEncrypted() || mPauseTimer->isActive())
         return;
+    const QScopedValueRollback pumping(mPumping, true);
     while (!mQueue.isEmpty() && !mClosed) {
         if (mQueue.first().pauseMs > 0) {
             mPauseTimer->start(mQueue.first().pauseMs);

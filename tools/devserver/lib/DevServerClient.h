@@ -74,4 +74,7 @@ private:
     bool mWasEncrypted = false;
     bool mSplitNext = false;
     bool mMergeNext = false;
+    bool mPumping = false;
+    bool mReading = false;
+    bool mReadAgain = false;
 };

@@ -32,9 +32,8 @@ public:
     static constexpr int kAdminDeleteId = 8097;
     static constexpr int kWishesPushId = 8112;
     static constexpr char kWearerListWord[] = "R_Q_WEARER";
-    // A head image larger than this in either direction, or needing more memory, is not decoded.
+    // A head image whose header announces more than this in either direction is not decoded.
     static constexpr int kMaxAvatarSide = 4096;
-    static constexpr int kAvatarAllocationLimitMb = 64;
 
     // ---- Device list and binding ----
 

@@ -1,4 +1,5 @@
 #include "QZ_SocketWearer.h"
+#include "QZ_BoundedImageDecoder.h"
 
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -13,10 +14,8 @@
 #include "QZ_SocketReply.h"
 #include "QZ_WearerKey.h"
 
-#include <QBuffer>
 #include <QHash>
 #include <QDebug>
-#include <QImageReader>
 #include <QRegularExpression>
 
 using namespace QZ_SocketKeys;
@@ -91,20 +90,8 @@ QString QZ_SocketWearer::packageDownloadDeviceHeadImg(const QVariantMap &record)
 
 QImage QZ_SocketWearer::decodeHeadImage(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kAvatarAllocationLimitMb);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.width() > kMaxAvatarSide || size.height() > kMaxAvatarSide) {
-        qWarning() << "head image refused: size" << size;
-        return {};
-    }
-    const QImage image = reader.read();
-    if (image.isNull())
-        qWarning() << "head image not decoded:" << reader.errorString();
-    return image;
+    using Format = QZ_BoundedImageDecoder::Format;
+    return QZ_BoundedImageDecoder(QStringLiteral("head image"), {Format::Png, Format::Jpeg}, kMaxAvatarSide).decode(bytes);
 }
 
 QZ_SocketDecoded QZ_SocketWearer::decodeDownloadDeviceHeadImg(const QByteArray &payload)

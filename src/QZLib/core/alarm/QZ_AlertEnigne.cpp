@@ -127,7 +127,8 @@ void QZ_AlertEnigne::raiseDeparture(const QVariantMap &device)
     // The switch counts as it is when the alarm would be shown, not when the location came.
     if (!source().fenceAlarmSwitch(device.value(QStringLiteral("imei")).toString()))
         return;
-    showAlarmWithMsg(quoted(device.value(QStringLiteral("wearName")).toString()) + QZ_Localizable::text("不在区域内"));
+    showAlarmWithMsg(quoted(device.value(QStringLiteral("wearName")).toString()) + QZ_Localizable::text("不在区域内"),
+                     QStringLiteral("departure|") + device.value(QStringLiteral("imei")).toString());
 }
 
 void QZ_AlertEnigne::accordingToTLDJudgeLocMark(const QVariantMap &record)
@@ -195,11 +196,13 @@ void QZ_AlertEnigne::handleWatchDropInfo(const QVariantMap &report)
             // The alert answers with the watch's whole drop key, so it always finds its own entry.
             const qint64 tag = key.toLongLong();
             QPointer<QZ_AlertEnigne> self(this);
-            QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), text, {QZ_Localizable::text("确定")},
-                                              [self, tag](int index) {
-                                                  if (self)
-                                                      self->alertViewClickedButtonAtIndex(tag, index);
-                                              });
+            // A watch off the wrist matters more than any flood of other alerts.
+            QZ_Notifier::instance().showOrderedAlert(QZ_Localizable::text("温馨提示"), text, {QZ_Localizable::text("确定")},
+                                                     [self, tag](int index) {
+                                                         if (self)
+                                                             self->alertViewClickedButtonAtIndex(tag, index);
+                                                     },
+                                                     {{}, true});
             entry.insert(kAlertIsOn, true);
         }
     }
@@ -226,7 +229,7 @@ void QZ_AlertEnigne::alertViewClickedButtonAtIndex(qint64 tag, int)
         isWatchDropAlert(tag);
 }
 
-void QZ_AlertEnigne::showAlarmWithMsg(const QString &text)
+void QZ_AlertEnigne::showAlarmWithMsg(const QString &text, const QString &replaceKey)
 {
     if (ApplicationState()) {
         localNotificationWithAlertAction(text, QString());
@@ -234,17 +237,19 @@ void QZ_AlertEnigne::showAlarmWithMsg(const QString &text)
         return;
     }
     QPointer<QZ_AlertEnigne> self(this);
-    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), text, {QZ_Localizable::text("确定")},
-                                      [self](int index) {
-                                          if (self)
-                                              self->alertViewClickedButtonAtIndex(kFenceAlertTag, index);
-                                      });
+    QZ_Notifier::instance().showOrderedAlert(QZ_Localizable::text("温馨提示"), text, {QZ_Localizable::text("确定")},
+                                             [self](int index) {
+                                                 if (self)
+                                                     self->alertViewClickedButtonAtIndex(kFenceAlertTag, index);
+                                             },
+                                             {replaceKey, false});
 }
 
 void QZ_AlertEnigne::announceWatchEvent(const QString &message, Sound sound)
 {
     if (!ApplicationState()) {
-        QZ_Notifier::showPlainAlert(message);
+        // An alarm (a collision) waits ahead of every ordinary alert.
+        QZ_Notifier::showPlainAlert(message, {{}, sound == Sound::Alarm});
         return;
     }
     localPushNotificationWithPushStr(message);

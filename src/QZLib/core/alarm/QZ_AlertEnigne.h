@@ -52,7 +52,8 @@ public:
     // drop key -> {"isOn", "alertTag", "alertIsOn"}
     QVariantMap watchDropInfo() const { return mWatchDropInfoDic; }
 
-    void showAlarmWithMsg(const QString &text);
+    // The fence alarm; a waiting one of the same replace key (the same watch) gives it its place.
+    void showAlarmWithMsg(const QString &text, const QString &replaceKey = {});
     // A watch event told as the application stands: in the background a local notice with the
     // sound, in front a plain alert.
     enum class Sound { Alarm, Light };

@@ -4,6 +4,7 @@
 #include "QZ_GlobalData.h"
 
 #include "QZ_ApplicationState.h"
+#include "QZ_BoundedImageDecoder.h"
 #include "QZ_ChatFolders.h"
 #include "QZ_ChatRecordStore.h"
 #include "QZ_Clock.h"
@@ -23,6 +24,9 @@
 #include <QSaveFile>
 
 namespace {
+constexpr int kMaxStoredHeadSide = 4096;
+constexpr qint64 kMaxStoredHeadBytes = 16 * 1024 * 1024;
+
 using QZ_SocketKeys::kImei;
 using QZ_SocketKeys::kWearID;
 const QString kPortraitId = QStringLiteral("portraitId");
@@ -96,8 +100,13 @@ QImage QZ_GlobalData::getOneDeviceHeadImg(const QVariant &wearId)
     if (mDevicePortraitImgDic.contains(key))
         return mDevicePortraitImgDic.value(key);
     const QString path = QZ_Paths::documentsFolder() + QStringLiteral("/qzPortrait/") + key;
-    QImage image;
-    if (!QFileInfo::exists(path) || !image.load(path))
+    if (!QFileInfo::exists(path))
+        return QImage();
+    // Head images are stored as PNG within the bound their download had.
+    const QImage image = QZ_BoundedImageDecoder(QStringLiteral("stored head image"), {QZ_BoundedImageDecoder::Format::Png,
+                                                QZ_BoundedImageDecoder::Format::Jpeg}, kMaxStoredHeadSide)
+                             .decodeFile(path, kMaxStoredHeadBytes);
+    if (image.isNull())
         return QImage();
     mDevicePortraitImgDic.insert(key, image);
     return image;
