@@ -1535,5 +1535,33 @@
         <source>请选择正确的位置</source>
         <translation>Please choose a valid position</translation>
     </message>
+    <message>
+        <source>请输入正确的电话号码.</source>
+        <translation>Please enter a valid phone number.</translation>
+    </message>
+    <message>
+        <source>该手机号码已经存在</source>
+        <translation>This phone number already exists</translation>
+    </message>
+    <message>
+        <source>该联系人名称已经存在</source>
+        <translation>This contact name already exists</translation>
+    </message>
+    <message>
+        <source>电话号码</source>
+        <translation>Phone number</translation>
+    </message>
+    <message>
+        <source>联系人头像</source>
+        <translation>Contact picture</translation>
+    </message>
+    <message>
+        <source>手机号码不能重复</source>
+        <translation>Phone numbers must not repeat</translation>
+    </message>
+    <message>
+        <source>确定清空亲情号码吗?</source>
+        <translation>Clear all family numbers?</translation>
+    </message>
 </context>
 </TS>
