@@ -2090,6 +2090,32 @@
     <message>
         <source>验证码错误</source>
         <translation>The code is not correct</translation>
+        <source>请输入正确的电话号码.</source>
+        <translation>Please enter a valid phone number.</translation>
+    </message>
+    <message>
+        <source>该手机号码已经存在</source>
+        <translation>This phone number already exists</translation>
+    </message>
+    <message>
+        <source>该联系人名称已经存在</source>
+        <translation>This contact name already exists</translation>
+    </message>
+    <message>
+        <source>电话号码</source>
+        <translation>Phone number</translation>
+    </message>
+    <message>
+        <source>联系人头像</source>
+        <translation>Contact picture</translation>
+    </message>
+    <message>
+        <source>手机号码不能重复</source>
+        <translation>Phone numbers must not repeat</translation>
+    </message>
+    <message>
+        <source>确定清空亲情号码吗?</source>
+        <translation>Clear all family numbers?</translation>
     </message>
 </context>
 </TS>

@@ -8,6 +8,7 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_HomeTabDemo.h"
+#include "QZ_FamilyNumbersDemo.h"
 #include "QZ_InfoPagesDemo.h"
 #include "QZ_InsuranceDemo.h"
 #include "QZ_LayoutCheck.h"
@@ -196,7 +197,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
                                      [this, tabs, loggedIn] {
                                          auto shoot = [this](const QString &name) { saveScreenshot(name); };
                                          auto *info = new QZ_InfoPagesDemo(mApp->window(), tabs, shoot,
-                                                                           [this, loggedIn, shoot] { (new QZ_InsuranceDemo(mApp->window(), shoot, [this, loggedIn] { end(loggedIn); }, this))->start(); }, this);
+                                                                           [this, loggedIn, shoot] { (new QZ_InsuranceDemo(mApp->window(), shoot, [this, loggedIn, shoot] { (new QZ_FamilyNumbersDemo(mApp->window(), shoot, [this, loggedIn] { end(loggedIn); }, this))->start(); }, this))->start(); }, this);
                                          (new QZ_WatchProfileDemo(mApp->window(), tabs, shoot, [this, tabs, shoot, info] { (new QZ_LiveLocationDemo(mApp->window(), tabs, shoot, [this, shoot, info] { (new QZ_QrCodeDemo(mApp->window(), shoot, [info] { info->start(); }, this))->start(); }, this))->start(); }, this))
                                              ->start();
                                      },

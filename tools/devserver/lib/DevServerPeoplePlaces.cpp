@@ -183,7 +183,7 @@ void DevServerPeoplePlaces::installNumbers()
         if (saved.value("fns").toList().size() > kMaxExtendedNumbers)
             return reply(request, "1", "too many numbers");
         mExtended.insert(saved.value("imei").toString(), saved.value("fns").toList());
-        return reply(request, "0", "ok&saved");
+        return reply(request, "0", "ok"); // no message: the phone says "设置成功" itself
     });
     mServer.on("E_WL", [this](const DevServerFrame &request) {
         const QVariantMap change = body(request);

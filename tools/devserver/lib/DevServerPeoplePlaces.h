@@ -29,7 +29,7 @@ class DevServerFrame;
 class DevServerPeoplePlaces {
 public:
     // More extended family numbers than this are refused.
-    static constexpr int kMaxExtendedNumbers = 10;
+    static constexpr int kMaxExtendedNumbers = 60;
 
     explicit DevServerPeoplePlaces(DevServer &server);
 

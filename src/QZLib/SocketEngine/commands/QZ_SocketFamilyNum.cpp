@@ -390,11 +390,12 @@ void QZ_SocketFamilyNum::applyInsertFamilyNum(const QVariantMap &record)
 
 QVariantMap QZ_SocketFamilyNum::applyNewQueryFamilyPhone(const QVariantMap &record)
 {
+    // A watch named with an empty list has no numbers left: its cache empties, so that numbers
+    // removed elsewhere do not come back with the next whole-list save.
     for (const QVariant &item : record.value(kPara).toMap().value(kFns).toList()) {
         const QVariantMap watch = item.toMap();
-        const QVariantList fns = watch.value(kFns).toList();
-        if (!QZ_WearerKey::keyOf(watch.value(kImei)).isEmpty() && !fns.isEmpty())
-            QZ_GlobalData::shareQZData()->addOneDeviceFamilyNumWithImei(fns, watch.value(kImei));
+        if (!QZ_WearerKey::keyOf(watch.value(kImei)).isEmpty())
+            QZ_GlobalData::shareQZData()->addOneDeviceFamilyNumWithImei(watch.value(kFns).toList(), watch.value(kImei));
     }
     return QZ_SocketReply::postKeys(record, {kCmd, kId, kPara});
 }

@@ -1,0 +1,30 @@
+#include "QZ_ContactsScreens.h"
+
+#include "QZ_NewFamilyNumViewController.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_SetFamilyPhoneViewController.h"
+
+namespace {
+template<class Screen>
+QZ_BaseViewController *forWatch(const QVariant &device)
+{
+    auto *screen = new Screen;
+    screen->setMHandleDevice(device.toMap());
+    return screen;
+}
+} // namespace
+
+void QZ_ContactsScreens::registerScreens()
+{
+    QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
+    // Function 20 opens the extended list whatever the watch's layout.
+    screens.registerFunctionScreen({QZ_FunctionId::FamilyNumbers, {}, [](const QVariantMap &currentDevice) {
+                                        return forWatch<QZ_NewFamilyNumViewController>(currentDevice);
+                                    }});
+    screens.registerNamedScreen(QStringLiteral("QZ_NewFamilyNumViewController"), [](const QVariantMap &args) {
+        return forWatch<QZ_NewFamilyNumViewController>(args.value(QStringLiteral("mHandleDevice")));
+    });
+    screens.registerNamedScreen(QStringLiteral("QZ_SetFamilyPhoneViewController"), [](const QVariantMap &args) {
+        return forWatch<QZ_SetFamilyPhoneViewController>(args.value(QStringLiteral("mHandleDevice")));
+    });
+}

@@ -1,0 +1,85 @@
+#include "QZ_NewFnsTableViewCell.h"
+
+#include "QZ_SystemConfig.h"
+#include "QZ_ViewStyle.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+constexpr int kHeadX = 29;
+constexpr int kTop = 9;
+constexpr int kHeadSide = 45;
+constexpr int kTextX = kHeadX + kHeadSide + 9;
+constexpr int kTextHeight = 20;
+constexpr int kClearSide = 63;
+const QColor kBorderGrey(179, 179, 179);
+
+// The head frame's corner: the configured portrait radius (a circle from 100 on), else 1.
+qreal frameRadius()
+{
+    const float radius = QZ_SystemConfig::shareSystemConfig()->mGuardianPortraitRadius;
+    if (radius >= 100)
+        return kHeadSide / 2.0;
+    return radius > 0 ? radius : 1;
+}
+} // namespace
+
+QZ_NewFnsTableViewCell::QZ_NewFnsTableViewCell(const QSize &contentSize, QWidget *parent)
+    : QWidget(parent),
+      mIndexLabel_(new QLabel(this)),
+      mHeadImgview_(new QLabel(this)),
+      mNameLabel_(new QLabel(this)),
+      mPhoneLabel_(new QLabel(this)),
+      mClearBtn_(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("QZ_NewFnsTableViewCell"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#QZ_NewFnsTableViewCell { background: white; }"));
+    resize(contentSize);
+    const int width = contentSize.width();
+
+    mHeadImgview_->setGeometry(kHeadX, kTop, kHeadSide, kHeadSide);
+    mHeadImgview_->setScaledContents(true);
+    auto *frame = new QLabel(this);
+    frame->setGeometry(mHeadImgview_->geometry());
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: %2px; background: transparent;")
+                             .arg(kBorderGrey.name())
+                             .arg(frameRadius()));
+
+    mIndexLabel_->setGeometry(-3, kTop, 23, kHeadSide);
+    mIndexLabel_->setAlignment(Qt::AlignCenter);
+    mIndexLabel_->setFont(QZ_ViewStyle::systemFont(16));
+    setIndexColor(QColor(254, 109, 15));
+
+    const int textWidth = width - kTextX - contentSize.height();
+    mNameLabel_->setGeometry(kTextX, kTop, textWidth, kTextHeight);
+    mNameLabel_->setFont(QZ_ViewStyle::systemFont(16));
+    mNameLabel_->setStyleSheet(QStringLiteral("color: black;"));
+    mPhoneLabel_->setGeometry(kTextX, 54 - kTextHeight, textWidth, kTextHeight);
+    mPhoneLabel_->setFont(QZ_ViewStyle::systemFont(14));
+    mPhoneLabel_->setStyleSheet(QStringLiteral("color: black;"));
+
+    mClearBtn_->setObjectName(QStringLiteral("mClearBtn"));
+    mClearBtn_->setGeometry(width - kClearSide, 0, kClearSide, kClearSide);
+    const QPixmap clear = QZ_ViewStyle::image(QStringLiteral("qzlisten_delete.png"));
+    mClearBtn_->setIcon(QIcon(clear));
+    mClearBtn_->setIconSize(clear.size());
+    mClearBtn_->setFocusPolicy(Qt::NoFocus);
+    mClearBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+}
+
+void QZ_NewFnsTableViewCell::setIndexColor(const QColor &color)
+{
+    mIndexLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(color.name()));
+}
+
+void QZ_NewFnsTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
