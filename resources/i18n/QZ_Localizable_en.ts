@@ -2088,10 +2088,12 @@
         <translation>Code sent</translation>
     </message>
     <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
         <source>验证码错误</source>
         <translation>The code is not correct</translation>
-        <source>请输入正确的电话号码.</source>
-        <translation>Please enter a valid phone number.</translation>
     </message>
     <message>
         <source>该手机号码已经存在</source>

@@ -23,10 +23,11 @@ constexpr double kLon = 114.0;
 class TracingNotifier : public QZ_RecordingNotifier {
 public:
     explicit TracingNotifier(QStringList &trace) : mTrace(trace) {}
-    void showAlert(const QString &title, const QString &message, const QStringList &buttons, ButtonHandler onButton) override
+    void showOrderedAlert(const QString &title, const QString &message, const QStringList &buttons,
+                          ButtonHandler onButton, const AlertOrder &order) override
     {
         mTrace << "alert " + message;
-        QZ_RecordingNotifier::showAlert(title, message, buttons, std::move(onButton));
+        QZ_RecordingNotifier::showOrderedAlert(title, message, buttons, std::move(onButton), order);
     }
 
 private:
@@ -141,7 +142,7 @@ private slots:
             "alert \"小明\"不在区域内",              // the judgements' alarms, back from the worker
             "alert \"小明\"到达了\"学校\"",
         };
-        QTRY_COMPARE(trace.size(), expected.size());
+        QTRY_VERIFY2(trace.size() >= expected.size(), qPrintable(trace.join(" | ")));
         QCOMPARE(trace, expected);
         QCOMPARE(data->getDeviceLatestPower(kMing), 15);
     }
