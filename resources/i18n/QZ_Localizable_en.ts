@@ -2088,10 +2088,6 @@
         <translation>Code sent</translation>
     </message>
     <message>
-        <source>、</source>
-        <translation>, </translation>
-    </message>
-    <message>
         <source>验证码错误</source>
         <translation>The code is not correct</translation>
     </message>

@@ -67,7 +67,8 @@ private slots:
         // Measured for a line's height, never shown.
         const QSet<QString> notShown{QStringLiteral("国")};
         static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
-        static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+        // A Chinese letter: punctuation such as the list comma "、" is no text to translate.
+        static const QRegularExpression han(QStringLiteral("(?=\\p{L})\\p{Han}"));
         static const QRegularExpression logLine(QStringLiteral("\\bq(Debug|Info|Warning|Critical)\\b"));
         QStringList untranslated;
         int texts = 0;
