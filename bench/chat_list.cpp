@@ -5,22 +5,18 @@
 // offscreen. Against it: opening the chat, which builds every row once. Prints the medians per
 // history and whether the goal holds: an update (both notices) costs at most 2 ms, and it does not
 // grow with the history (5,000 messages at most 1.5 times 100, or 0.2 ms more).
+#include "BenchWorld.h"
 #include "QZ_CorePorts.h"
-#include "QZ_DeploymentConfig.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
-#include "QZ_Localizable.h"
 #include "QZ_LuvetraVoiceMode.h"
 #include "QZ_MemorySecretStore.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
-#include "QZ_Paths.h"
-#include "QZ_Preferences.h"
 #include "QZ_RecordingAudioPlayer.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_SecretStore.h"
-#include "QZ_Timing.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceViewController.h"
 
@@ -148,13 +144,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QTemporaryDir dir;
-    QZ_Preferences::useFile(dir.filePath(QStringLiteral("preferences.ini")));
-    QZ_Paths::setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
-    QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
-    QZ_Localizable::useLanguage(QStringLiteral("zh"));
-    QZ_Timing::setManual(true);
+    useBenchWorld(dir);
     QZ_RecordingNotifier notifier;
     QZ_Notifier::setInstance(&notifier);
     QZ_MemorySecretStore secrets;

@@ -4,20 +4,16 @@
 // and a geocoder reply of 25,000 places read by the query and listed by the search screen. Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
 // its longest main-thread block, against the goal: at most 300 MiB and 100 ms.
-#include "QZ_DeploymentConfig.h"
+#include "BenchWorld.h"
 #include "QZ_Geocoder.h"
 #include "QZ_HttpMapTileSource.h"
 #include "QZ_KeyWindow.h"
-#include "QZ_Localizable.h"
 #include "QZ_MapSearchViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NominatimQuery.h"
 #include "QZ_Notifier.h"
-#include "QZ_Paths.h"
-#include "QZ_Preferences.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_SocketWearer.h"
-#include "QZ_Timing.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -168,13 +164,8 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QTemporaryDir dir;
-    QZ_Preferences::useFile(dir.filePath(QStringLiteral("preferences.ini")));
-    QZ_Paths::setDocumentsFolder(dir.filePath(QStringLiteral("Documents")));
-    QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
-    QZ_Localizable::useLanguage(QStringLiteral("zh"));
-    QZ_Timing::setManual(true);
+    useBenchWorld(dir);
     QZ_RecordingNotifier notifier;
     QZ_Notifier::setInstance(&notifier);
     QWidget window;

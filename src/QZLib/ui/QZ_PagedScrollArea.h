@@ -26,7 +26,6 @@ public:
 
     void addPage(QWidget *page);
     void clearPages();
-    QList<QWidget *> pages() const { return mPages; }
     int pageCount() const { return int(mPages.size()); }
     int currentPage() const { return mPage; }
     bool isDragging() const { return mDragging; }

@@ -42,11 +42,6 @@ QZ_NewFamilyNumViewController::QZ_NewFamilyNumViewController(QWidget *parent) : 
     setObjectName(QStringLiteral("QZ_NewFamilyNumViewController"));
 }
 
-QZ_NewFamilyNumViewController::~QZ_NewFamilyNumViewController()
-{
-    hideNetHud();
-}
-
 QString QZ_NewFamilyNumViewController::imei() const
 {
     return mHandleDevice_.value(QStringLiteral("imei")).toString();
@@ -225,7 +220,7 @@ void QZ_NewFamilyNumViewController::socketCall_setFamilyPhone(const QVariantList
     if (QZ_SocketFamilyNum::packageNewSetFamilyPhone({{QStringLiteral("imei"), imei()}, {QStringLiteral("fns"), fns}})) {
         mSentFnsArr = fns;
         mSavePending = true;
-        showNetHud();
+        mNetHud.show();
     }
 }
 
@@ -239,21 +234,21 @@ void QZ_NewFamilyNumViewController::socketCall_getFamilyPhone()
         return;
     }
     if (QZ_SocketFamilyNum::packageNewQueryFamilyPhone({{QStringLiteral("imei"), imei()}}))
-        showNetHud();
+        mNetHud.show();
 }
 
 void QZ_NewFamilyNumViewController::hearReplies()
 {
     // A push of the list arrives as the query's reply.
     hearReply(QStringLiteral("R_Q_FN_EX"), [this](const QZ_ReplyEvent &reply) {
-        hideNetHud();
+        mNetHud.hide();
         if (!isSuccess(reply.para()) || hasUnsavedEdits())
             return;
         loadFromCache();
         reloadTable();
     });
     hearReply(QStringLiteral("R_S_FN_EX"), [this](const QZ_ReplyEvent &reply) {
-        hideNetHud();
+        mNetHud.hide();
         // The reply names no watch: it answers this screen's save, when one is out.
         if (!mSavePending)
             return;
@@ -272,21 +267,8 @@ void QZ_NewFamilyNumViewController::hearReplies()
 void QZ_NewFamilyNumViewController::handleSocketDisconnect(const QZ_Notification &notification)
 {
     QZ_BaseViewController::handleSocketDisconnect(notification);
-    hideNetHud();
+    mNetHud.hide();
     mSavePending = false;
-}
-
-void QZ_NewFamilyNumViewController::showNetHud()
-{
-    hideNetHud();
-    mNetHud = QZ_Notifier::instance().showBusy(QString(), kBusyTimeoutMsecs);
-}
-
-void QZ_NewFamilyNumViewController::hideNetHud()
-{
-    if (mNetHud != 0)
-        QZ_Notifier::instance().hideBusy(mNetHud);
-    mNetHud = 0;
 }
 
 // ---- leaving -------------------------------------------------------------------------------------

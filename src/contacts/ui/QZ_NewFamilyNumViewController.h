@@ -2,6 +2,7 @@
 
 #include "QZ_BaseViewController.h"
 #include "QZ_EditNewFnsDelegate.h"
+#include "QZ_NetHud.h"
 
 #include <QList>
 #include <QVariantList>
@@ -20,12 +21,10 @@ class QZ_NewFamilyNumViewController : public QZ_BaseViewController, public QZ_Ed
 public:
     static constexpr qint64 kQueryDelayMsecs = 1000;
     static constexpr qint64 kCloseDelayMsecs = 300;
-    static constexpr qint64 kBusyTimeoutMsecs = 60000;
     static constexpr int kAddRowHeight = 45;
     static constexpr int kClearTagBase = 5555;
 
     explicit QZ_NewFamilyNumViewController(QWidget *parent = nullptr);
-    ~QZ_NewFamilyNumViewController() override;
 
     // The watch whose numbers are edited; without one, the current watch.
     void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
@@ -35,7 +34,7 @@ public:
     QZ_NewFnsTableViewCell *cellForRow(int row) const { return mCells.value(row); }
     QZ_AddBtnTableViewCell *addRow() const { return mAddRow; }
     QScrollArea *mNewFnsTableView() const { return mNewFnsTableView_; }
-    bool isBusy() const { return mNetHud != 0; }
+    bool isBusy() const { return mNetHud.isShown(); }
 
     void naviBackBtnAction() override;
     void QZ_EditNewFns_FinishWithIndex(const QVariantMap &entry, int index) override;
@@ -60,8 +59,6 @@ private:
     void readyToBack();
     void socketCall_getFamilyPhone();
     void socketCall_setFamilyPhone(const QVariantList &fns);
-    void showNetHud();
-    void hideNetHud();
     void hearReplies();
 
     QVariantMap mHandleDevice_;
@@ -69,7 +66,7 @@ private:
     QVariantList mLoadedFnsArr; // as last loaded: edits are what differs from it
     QVariantList mSentFnsArr;   // the list of the save waiting for its reply
     bool mSavePending = false;
-    int mNetHud = 0;
+    QZ_NetHud mNetHud;
     QScrollArea *mNewFnsTableView_ = nullptr;
     QWidget *mRows = nullptr;
     QList<QZ_NewFnsTableViewCell *> mCells;

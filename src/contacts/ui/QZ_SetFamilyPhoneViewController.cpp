@@ -36,11 +36,6 @@ QZ_SetFamilyPhoneViewController::QZ_SetFamilyPhoneViewController(QWidget *parent
     setObjectName(QStringLiteral("QZ_SetFamilyPhoneViewController"));
 }
 
-QZ_SetFamilyPhoneViewController::~QZ_SetFamilyPhoneViewController()
-{
-    hideNetHud();
-}
-
 QString QZ_SetFamilyPhoneViewController::imei() const
 {
     return mHandleDevice_.value(QStringLiteral("imei")).toString();
@@ -203,7 +198,7 @@ void QZ_SetFamilyPhoneViewController::socketCall_setFamilyPhone(const QStringLis
     if (QZ_SocketPackageSender::sendRecord(request)) {
         mSentNumbers = numbers;
         mSavePending = true;
-        showNetHud();
+        mNetHud.show();
     }
 }
 
@@ -216,20 +211,20 @@ void QZ_SetFamilyPhoneViewController::socketCall_getFamilyPhone()
                               {QStringLiteral("cmd"), QStringLiteral("Q_FN")},
                               {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei()}}}};
     if (QZ_SocketPackageSender::sendRecord(request))
-        showNetHud();
+        mNetHud.show();
 }
 
 void QZ_SetFamilyPhoneViewController::hearReplies()
 {
     const auto reload = [this](const QZ_ReplyEvent &reply) {
-        hideNetHud();
+        mNetHud.hide();
         if (isSuccess(reply.para()) && reply.para().value(QStringLiteral("imei")).toString() == imei() && !hasChangePhoneNum())
             fillFieldWithPhones(reply.para().value(QStringLiteral("fns")).toList());
     };
     hearReply(QStringLiteral("R_Q_FN"), reload, imei());
     hearReply(QStringLiteral("P_FN"), reload, imei());
     hearReply(QStringLiteral("R_S_FN"), [this](const QZ_ReplyEvent &reply) {
-        hideNetHud();
+        mNetHud.hide();
         // The reply names no watch: it answers this screen's save, when one is out.
         if (!mSavePending)
             return;
@@ -246,21 +241,8 @@ void QZ_SetFamilyPhoneViewController::hearReplies()
 void QZ_SetFamilyPhoneViewController::handleSocketDisconnect(const QZ_Notification &notification)
 {
     QZ_BaseEditViewController::handleSocketDisconnect(notification);
-    hideNetHud();
+    mNetHud.hide();
     mSavePending = false;
-}
-
-void QZ_SetFamilyPhoneViewController::showNetHud()
-{
-    hideNetHud();
-    mNetHud = QZ_Notifier::instance().showBusy(QString(), kBusyTimeoutMsecs);
-}
-
-void QZ_SetFamilyPhoneViewController::hideNetHud()
-{
-    if (mNetHud != 0)
-        QZ_Notifier::instance().hideBusy(mNetHud);
-    mNetHud = 0;
 }
 
 // ---- leaving -------------------------------------------------------------------------------------

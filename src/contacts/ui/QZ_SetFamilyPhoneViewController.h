@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseEditViewController.h"
+#include "QZ_NetHud.h"
 
 #include <QList>
 #include <QStringList>
@@ -19,13 +20,11 @@ public:
     static constexpr int kQueryId = 8041;
     static constexpr int kSaveId = 8039;
     static constexpr qint64 kCloseDelayMsecs = 300;
-    static constexpr qint64 kBusyTimeoutMsecs = 60000;
     static constexpr int kDefaultKeyboardHeight = 216;
     static constexpr int kFieldTagBase = 3000;
     static constexpr int kDeleteTagBase = 6000;
 
     explicit QZ_SetFamilyPhoneViewController(QWidget *parent = nullptr);
-    ~QZ_SetFamilyPhoneViewController() override;
 
     // The watch; without one, the current watch.
     void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
@@ -34,7 +33,7 @@ public:
     QStringList mNewInputArray() const { return mNewInputArray_; }
     QZ_FamilyPhoneViewCell *cellForRow(int row) const { return mCells.value(row); }
     QScrollArea *mFamilyTableview() const { return mFamilyTableview_; }
-    bool isBusy() const { return mNetHud != 0; }
+    bool isBusy() const { return mNetHud.isShown(); }
     bool hasChangePhoneNum() const;
 
     void naviBackBtnAction() override;
@@ -60,8 +59,6 @@ private:
     void socketCall_setFamilyPhone(const QStringList &numbers);
     void readyToBack();
     void hearReplies();
-    void showNetHud();
-    void hideNetHud();
 
     QVariantMap mHandleDevice_;
     QVariantList mOldPhoneArray;
@@ -70,7 +67,7 @@ private:
     bool mSavePending = false;
     int mKeyboardHeight = kDefaultKeyboardHeight;
     bool mKeyboardUp = false;
-    int mNetHud = 0;
+    QZ_NetHud mNetHud;
     QScrollArea *mFamilyTableview_ = nullptr;
     QWidget *mRows = nullptr;
     QList<QZ_FamilyPhoneViewCell *> mCells;

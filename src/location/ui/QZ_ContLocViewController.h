@@ -2,7 +2,7 @@
 
 #include "GVXMedicationRemindActionSheetView.h"
 #include "QZ_BaseViewController.h"
-#include "QZ_LocationNetHud.h"
+#include "QZ_NetHud.h"
 #include "QZ_PickerPanel.h"
 
 #include <QPointer>
@@ -91,5 +91,5 @@ private:
     QPushButton *mSaveButton = nullptr;
     QPointer<GVXMedicationRemindActionSheetView> mWeekSheet;
     QPointer<QZ_PickerPanel> mTimePanel;
-    QZ_LocationNetHud mNetHud;
+    QZ_NetHud mNetHud;
 };

@@ -4,7 +4,7 @@
 #include "QZ_HistoryAnnotationView.h"
 #include "QZ_HistoryAnotation.h"
 #include "QZ_HistoryDay.h"
-#include "QZ_LocationNetHud.h"
+#include "QZ_NetHud.h"
 #include "QZ_SocketHistoryLoc.h"
 
 #include <QDate>
@@ -115,5 +115,5 @@ private:
     QString mPendingStamp;
     // Owns the address look-ups of the day on show: a new day drops their answers with it.
     QPointer<QObject> mDayLookups;
-    QZ_LocationNetHud mNetHud;
+    QZ_NetHud mNetHud;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "QZ_BaseViewController.h"
-#include "QZ_LocationNetHud.h"
+#include "QZ_NetHud.h"
 
 #include <QList>
 #include <QVariantMap>
@@ -58,6 +58,6 @@ private:
     qint32 mLocType_ = 0;
     QList<QPushButton *> mBtnArr_;
     QPushButton *mSaveButton = nullptr;
-    QZ_LocationNetHud mNetHud;
+    QZ_NetHud mNetHud;
     bool mSaving = false; // a save is on its way and its reply not heard yet
 };

@@ -1,14 +1,14 @@
-#include "QZ_LocationNetHud.h"
+#include "QZ_NetHud.h"
 
 #include "QZ_Notifier.h"
 
-void QZ_LocationNetHud::show()
+void QZ_NetHud::show()
 {
     hide();
     mBusyId = QZ_Notifier::instance().showBusy(QString(), kTimeoutMsecs);
 }
 
-void QZ_LocationNetHud::hide()
+void QZ_NetHud::hide()
 {
     if (mBusyId != 0)
         QZ_Notifier::instance().hideBusy(mBusyId);
