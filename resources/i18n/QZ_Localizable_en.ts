@@ -805,7 +805,7 @@
     </message>
     <message>
         <source>自动开关机</source>
-        <translation>Automatic power on/off</translation>
+        <translation>Auto power on/off</translation>
     </message>
     <message>
         <source>使用说明</source>
@@ -1193,7 +1193,7 @@
     </message>
     <message>
         <source>亲,手表端静止时拍照更清晰</source>
-        <translation>The picture is sharper while the watch keeps still</translation>
+        <translation>Keep the watch still for a sharper photo</translation>
     </message>
     <message>
         <source>不再弹出此消息</source>

@@ -178,7 +178,7 @@ void QZ_DemoDriver::finish(bool loggedIn)
 
 void QZ_DemoDriver::finishWithTabs(bool loggedIn)
 {
-    saveScreenshot(QStringLiteral("02-tabs.png"));
+    // The home tab that the login leads to is shot by its own tour (18).
     auto *tabs = qobject_cast<QZ_CustomTabbarViewController *>(mApp->rootViewController());
     const QList<QZ_NavigationController *> stacks = tabs ? tabs->viewControllers() : QList<QZ_NavigationController *>();
     QZ_NavigationController *stack = stacks.isEmpty() ? nullptr : stacks.at(tabs->selectedIndex());

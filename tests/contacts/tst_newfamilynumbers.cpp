@@ -93,8 +93,8 @@ private slots:
         QVERIFY(f.app.server.waitForWord("S_FN_EX"));
         const QVariantList sent = f.bodiesOf("S_FN_EX").constFirst().toMap().value("fns").toList();
         QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent.at(0).toMap(), (QVariantMap{{"no", 1}, {"name", "爸爸"}, {"mobile", "13800000000"}, {"picId", 1}, {"ring", "bell"}}));
-        QCOMPARE(sent.at(1).toMap(), (QVariantMap{{"no", 2}, {"name", "爷爷"}, {"mobile", "13800000003"}, {"picId", 3}}));
+        QCOMPARE(sent.at(0).toMap(), (QVariantMap{{"no", 1}, {"name", "爸爸"}, {"mobile", "13800000000"}, {"picId", 0}, {"ring", "bell"}}));
+        QCOMPARE(sent.at(1).toMap(), (QVariantMap{{"no", 2}, {"name", "爷爷"}, {"mobile", "13800000003"}, {"picId", 2}}));
 
         QVERIFY(f.app.waitForRead("R_S_FN_EX"));
         QCOMPARE(FamilyNumbersFixture::toastsIn(list), QStringList{"设置成功"});

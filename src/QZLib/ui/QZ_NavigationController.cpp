@@ -126,9 +126,11 @@ void QZ_NavigationController::presentIn(QWidget *host)
     mPresented = true;
     // Opaque, it covers its host whole: nothing beneath is painted while it is shown.
     setAutoFillBackground(true);
+    // A presented flow covers the whole window, tab bar included, whichever screen presents it.
     if (host) {
-        setParent(host);
-        setGeometry(host->rect());
+        QWidget *window = host->window();
+        setParent(window);
+        setGeometry(window->rect());
     } else {
         setParent(nullptr);
         resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);

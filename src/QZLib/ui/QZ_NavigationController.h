@@ -25,7 +25,7 @@ public:
     QList<QZ_BaseViewController *> viewControllers() const;
     QZ_BaseViewController *topViewController() const;
 
-    // Covers the host view, or opens as a phone-sized window of its own when there is no host.
+    // Covers the host's whole window, or opens as a phone-sized window of its own without a host.
     void presentIn(QWidget *host);
     bool isPresented() const { return mPresented; }
     // Takes a presented controller away and releases it; nothing for one that was not presented.

@@ -10,6 +10,8 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 constexpr int kSideMargin = 20;
 constexpr int kCloseButtonSize = 30;
@@ -98,7 +100,9 @@ void QZ_PickerPanel::layoutWheels()
 {
     mPickerView->setGeometry(0, pickerTop(), width(), mPickerHeight);
     if (!mWheels.isEmpty()) {
-        const int columnWidth = (width() - 2 * kSideMargin) / int(mWheels.size());
+        // The wheels end before the close button in the corner.
+        const int rightMargin = mCloseButton ? std::max(kSideMargin, kCloseButtonSize + 12) : kSideMargin;
+        const int columnWidth = (width() - kSideMargin - rightMargin) / int(mWheels.size());
         for (int column = 0; column < mWheels.size(); ++column)
             mWheels[column]->setGeometry(kSideMargin + column * columnWidth, 0, columnWidth, mPickerHeight);
     }

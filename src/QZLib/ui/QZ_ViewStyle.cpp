@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -63,6 +64,14 @@ QPixmap QZ_ViewStyle::image(const QString &name)
     if (!pixmap.isNull())
         QPixmapCache::insert(key, pixmap);
     return pixmap;
+}
+
+QFont QZ_ViewStyle::systemFontFitting(const QString &text, int width, int points, int smallest)
+{
+    QFont font = systemFont(points);
+    while (points > smallest && QFontMetrics(font).horizontalAdvance(text) > width)
+        font = systemFont(--points);
+    return font;
 }
 
 QPixmap QZ_ViewStyle::roundedPicture(const QImage &picture, QSize size, qreal radius, qreal ratio)

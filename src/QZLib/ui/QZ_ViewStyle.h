@@ -12,6 +12,9 @@ class QZ_ViewStyle {
 public:
     static QFont systemFont(qreal points);
     static QFont boldSystemFont(qreal points);
+    // The system font of `points`, shrunk a point at a time down to `smallest` until `text` fits
+    // into `width` on one line, rather than be cut.
+    static QFont systemFontFitting(const QString &text, int width, int points, int smallest);
     // The accent colour of the build (the navigation text colour when the style sets one).
     static QColor accentColor();
     static QColor naviTextColor();

@@ -26,6 +26,8 @@
 namespace {
 constexpr int kPortraitSide = 44;
 constexpr int kNameWidth = 72;
+constexpr int kNameFontPoints = 15;
+constexpr int kNameSmallestPoints = 10;
 constexpr int kAddButtonWidth = 40;
 constexpr int kSeparatorHeight = 3;
 
@@ -72,7 +74,7 @@ void QZ_MainViewController::viewDidLoad()
     mChildrenImgview_->setCursor(Qt::PointingHandCursor);
     mDeviceNameLabel_ = new QLabel(mMidView_);
     mDeviceNameLabel_->setObjectName(QStringLiteral("mDeviceNameLabel"));
-    mDeviceNameLabel_->setFont(QZ_ViewStyle::systemFont(15));
+    mDeviceNameLabel_->setFont(QZ_ViewStyle::systemFont(kNameFontPoints));
     mDeviceNameLabel_->setCursor(Qt::PointingHandCursor);
     mIconBackview_ = new QWidget(mMidView_);
     mIconBackview_->setObjectName(QStringLiteral("mIconBackview"));
@@ -269,7 +271,10 @@ void QZ_MainViewController::updateDeviceInfoView()
     // An index beyond the list shows the first entry.
     const QVariantMap entry = hasCurrentEntry() ? currentEntry() : mWearArray_.first().toMap();
     const QVariantMap value = QZ_HomeDeviceEntries::value(entry);
-    mDeviceNameLabel_->setText(QZ_HomeDeviceEntries::displayName(entry));
+    const QString name = QZ_HomeDeviceEntries::displayName(entry);
+    // A long name takes a smaller font rather than run under the device tabs.
+    mDeviceNameLabel_->setFont(QZ_ViewStyle::systemFontFitting(name, kNameWidth, kNameFontPoints, kNameSmallestPoints));
+    mDeviceNameLabel_->setText(name);
     const int type = QZ_HomeDeviceEntries::type(entry);
     QString picture;
     if (type == QZ_HomeDeviceEntries::Watch) {

@@ -13,12 +13,15 @@
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
 
+#include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const QColor kPageBeige(242, 240, 218);
@@ -118,15 +121,19 @@ void QZ_EditNewFnsViewController::initViewElements()
     mTopView->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(kBorderGrey.name()));
     mTopView->setGeometry(0, kPanelTop, width, 2 * kFieldRow + 1);
     const QString fieldStyle = QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }").arg(kTextGrey.name());
-    titleLabel("联系人", QRect(15, 0, kTitleWidth, kFieldRow), mTopView);
+    // The captions' column is as wide as the wider caption needs, in any language.
+    const QFontMetrics captionMetrics(QZ_ViewStyle::systemFont(14));
+    const int titleWidth = std::max({kTitleWidth, captionMetrics.horizontalAdvance(QZ_Localizable::text("联系人")) + 8,
+                                     captionMetrics.horizontalAdvance(QZ_Localizable::text("电话号码")) + 8});
+    titleLabel("联系人", QRect(15, 0, titleWidth, kFieldRow), mTopView);
     mNameField_ = new QLineEdit(mTopView);
     mNameField_->setObjectName(QStringLiteral("mNameField"));
-    mNameField_->setGeometry(15 + kTitleWidth, 0, width - kTitleWidth - 30, kFieldRow);
+    mNameField_->setGeometry(15 + titleWidth, 0, width - titleWidth - 30, kFieldRow);
     sepline(QRect(15, kFieldRow, width - 30, 1), mTopView);
-    titleLabel("电话号码", QRect(15, kFieldRow + 1, kTitleWidth, kFieldRow), mTopView);
+    titleLabel("电话号码", QRect(15, kFieldRow + 1, titleWidth, kFieldRow), mTopView);
     mPhoneField_ = new QLineEdit(mTopView);
     mPhoneField_->setObjectName(QStringLiteral("mPhoneField"));
-    mPhoneField_->setGeometry(15 + kTitleWidth, kFieldRow + 1, width - kTitleWidth - 30, kFieldRow);
+    mPhoneField_->setGeometry(15 + titleWidth, kFieldRow + 1, width - titleWidth - 30, kFieldRow);
     for (QLineEdit *field : {mNameField_, mPhoneField_}) {
         field->setFont(QZ_ViewStyle::systemFont(14));
         field->setStyleSheet(fieldStyle);

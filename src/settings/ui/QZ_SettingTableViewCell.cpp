@@ -65,12 +65,7 @@ void QZ_SettingTableViewCell::fitTexts()
     const int detailWidth = detail.isEmpty() ? 0 : mDetailLabel_->fontMetrics().horizontalAdvance(detail) + kGap;
     // The title shrinks its font to fit beside the detail rather than be cut.
     const int titleRoom = std::max(100, end - kTitleX - detailWidth);
-    QFont font = QZ_ViewStyle::systemFont(kTitlePoints);
-    for (int points = kTitlePoints; points > kSmallestPoints
-                                    && QFontMetrics(font).horizontalAdvance(mTitleLabel_->text()) > titleRoom;) {
-        font = QZ_ViewStyle::systemFont(--points);
-    }
-    mTitleLabel_->setFont(font);
+    mTitleLabel_->setFont(QZ_ViewStyle::systemFontFitting(mTitleLabel_->text(), titleRoom, kTitlePoints, kSmallestPoints));
     // The detail takes its text's width at the row's right end; the title ends before it.
     const int detailRight = width() - 40;
     const int detailLeft = detail.isEmpty() ? detailRight : detailRight - (detailWidth - kGap);

@@ -51,8 +51,9 @@ void QZ_PushMsgTableViewCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int w = width();
-    mTitle->setGeometry(20, 8, w - 20 - 170, 20);
+    // The title ends a few points before the date.
     mDate->setGeometry(w - 175, 8, 145, 20);
+    mTitle->setGeometry(20, 8, mDate->x() - 8 - 20, 20);
     mContent->setGeometry(20, 28, w - 20 - 35, 40);
     mArrow->setGeometry(w - 25, (kRowHeight - 18) / 2, 18, 18);
 }

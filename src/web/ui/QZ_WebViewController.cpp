@@ -273,6 +273,9 @@ void QZ_WebViewController::addCloseButton()
     QWidget *last = items.last();
     const int widened = last->width() + kCloseWidening;
     last->setFixedSize(widened, last->height());
+    // The item's own button ends where the close button begins, so a tap reaches one of them.
+    for (QWidget *button : last->findChildren<QPushButton *>(Qt::FindDirectChildrenOnly))
+        button->resize(widened - kCloseButtonSize, button->height());
     mCloseBtn_->setParent(last);
     mCloseBtn_->setGeometry(widened - kCloseButtonSize, 0, kCloseButtonSize, kCloseButtonSize);
     mCloseBtn_->show();
