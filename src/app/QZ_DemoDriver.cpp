@@ -181,45 +181,41 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
     // The home tab that the login leads to is shot by its own tour (18).
     auto *tabs = qobject_cast<QZ_CustomTabbarViewController *>(mApp->rootViewController());
     const QList<QZ_NavigationController *> stacks = tabs ? tabs->viewControllers() : QList<QZ_NavigationController *>();
-    QZ_NavigationController *stack = stacks.isEmpty() ? nullptr : stacks.at(tabs->selectedIndex());
-    homeTabDemo()->showLoggedIn([this, stack = QPointer<QZ_NavigationController>(stack), tabs, loggedIn] {
-        auto *pages = new QZ_WebPagesDemo(
-            mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
-            [this, stack, tabs, loggedIn] {
-                auto *maps = new QZ_MapDemo(
-                    mApp->window(), stack, [this](const QString &name) { saveScreenshot(name); },
-                    [this, tabs, loggedIn] {
-                        (new QZ_SettingsDemo(
-                             mApp->window(), [this](const QString &name) { saveScreenshot(name); },
-                             QZ_ScheduleEditorsDemo::before(mApp->window(), [this](const QString &name) { saveScreenshot(name); }, [this, tabs, loggedIn] {
-                                 auto *mine = new QZ_MineTabDemo(
-                                     mApp->window(), tabs, [this](const QString &name) { saveScreenshot(name); },
-                                     [this, tabs, loggedIn] {
-                                         auto shoot = [this](const QString &name) { saveScreenshot(name); };
-                                         auto *info = new QZ_InfoPagesDemo(mApp->window(), tabs, shoot,
-                                                                           [this, loggedIn, shoot] { (new QZ_InsuranceDemo(mApp->window(), shoot, [this, loggedIn, shoot] { (new QZ_FamilyNumbersDemo(mApp->window(), shoot, [this, loggedIn] { end(loggedIn); }, this))->start(); }, this))->start(); }, this);
-                                         (new QZ_WatchProfileDemo(mApp->window(), tabs, shoot, [this, tabs, shoot, info] { (new QZ_LiveLocationDemo(mApp->window(), tabs, shoot, [this, shoot, info] { (new QZ_QrCodeDemo(mApp->window(), shoot, [info] { info->start(); }, this))->start(); }, this))->start(); }, this))
-                                             ->start();
-                                     },
-                                     this);
-                                 auto shoot = [this](const QString &name) { saveScreenshot(name); };
-                                 auto *watchModes = new QZ_WatchModesDemo(mApp->window(), shoot, [mine] { mine->start(); }, this);
-                                 (new QZ_ActivityDemo(mApp->window(), shoot, [watchModes] { watchModes->start(); }, this))
-                                     ->start();
-                             }, this),
-                             this))
-                            ->start();
-                    },
-                    this);
-                maps->start();
-            },
-            this);
-        auto shoot = [this](const QString &name) { saveScreenshot(name); };
-        auto *listening = new QZ_ListeningDemo(mApp->window(), shoot, [pages] { pages->start(); }, this);
-        auto *composing = new QZ_ChatComposingDemo(mApp->window(), shoot, [listening] { listening->start(); }, this);
-        auto *chatScreen = new QZ_ChatScreenDemo(mApp->window(), shoot, [composing] { composing->start(); }, this);
-        (new QZ_VoiceChatDemo(mApp->window(), shoot, [chatScreen] { chatScreen->start(); }, this))->start();
-    });
+    QPointer<QZ_NavigationController> stack = stacks.isEmpty() ? nullptr : stacks.at(tabs->selectedIndex());
+    QWidget *window = mApp->window();
+    const Screenshot shoot = [this](const QString &name) { saveScreenshot(name); };
+
+    // The tours in the order they run; each starts the next when it is done. A new tour is one
+    // more line here.
+    const QList<Tour> tours{
+        [=, this](Next next) { (new QZ_VoiceChatDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_ChatScreenDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_ChatComposingDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_ListeningDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_WebPagesDemo(window, stack, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_MapDemo(window, stack, shoot, next, this))->start(); },
+        [=, this](Next next) {
+            (new QZ_SettingsDemo(window, shoot, QZ_ScheduleEditorsDemo::before(window, shoot, next, this), this))->start();
+        },
+        [=, this](Next next) { (new QZ_ActivityDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_WatchModesDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_MineTabDemo(window, tabs, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_WatchProfileDemo(window, tabs, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_LiveLocationDemo(window, tabs, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_QrCodeDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_InfoPagesDemo(window, tabs, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_InsuranceDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_FamilyNumbersDemo(window, shoot, next, this))->start(); },
+    };
+    homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
+}
+
+void QZ_DemoDriver::runInTurn(const QList<Tour> &tours, Next last)
+{
+    Next next = std::move(last);
+    for (auto tour = tours.crbegin(); tour != tours.crend(); ++tour)
+        next = [run = *tour, next] { run(next); };
+    next();
 }
 
 QZ_HomeTabDemo *QZ_DemoDriver::homeTabDemo()

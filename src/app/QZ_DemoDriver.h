@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QObject>
+#include <QList>
 #include <QString>
+#include <functional>
 
 class AppDelegate;
 class QZ_HomeTabDemo;
@@ -26,6 +28,10 @@ public:
     void start();
 
 private:
+    using Screenshot = std::function<void(const QString &name)>;
+    using Next = std::function<void()>;
+    using Tour = std::function<void(Next next)>;
+
     void openLogin();
     void tourAccountScreens();
     void typeAndLogIn();
@@ -33,6 +39,8 @@ private:
     void tourReturningUser();
     void finish(bool loggedIn);
     void finishWithTabs(bool loggedIn);
+    // Runs the tours one after another, then last.
+    static void runInTurn(const QList<Tour> &tours, Next last);
     void end(bool loggedIn, bool loginExpected = true);
     void saveScreenshot(const QString &name);
     QZ_HomeTabDemo *homeTabDemo();
