@@ -211,6 +211,7 @@ private slots:
         QTest::addColumn<QString>("gesture");
         QTest::newRow("drag") << "drag";
         QTest::newRow("touch") << "touch";
+        QTest::newRow("wheel") << "wheel";
     }
     void pagerSelectsTheGameThatIsStarted()
     {
@@ -225,6 +226,8 @@ private slots:
         for (int page = 1; page <= 2; ++page) {
             if (gesture == "drag")
                 WindowInput::drag(pager, middle, QPoint(-width / 3, 0));
+            else if (gesture == "wheel")
+                WindowInput::wheel(pager, QPoint(-120, 0));
             else
                 WindowInput::swipe(pager, middle, QPoint(-width / 3, 0));
             QCOMPARE(pager->currentPage(), page);

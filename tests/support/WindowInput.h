@@ -59,8 +59,10 @@ inline void wheel(QWidget *widget, QPoint angle, QPoint pixels = {}, Qt::ScrollP
     const QPointF local = pointOver(widget);
     QWheelEvent event(local, window->mapToGlobal(local), pixels, angle, Qt::NoButton, Qt::NoModifier, phase, false);
     event.setTimestamp(timestamp);
+    // As the window system delivers it: sendEvent would mark it synthesized, and Qt passes a
+    // synthesized wheel to no parent of the widget under the pointer.
     QSpontaneKeyEvent::setSpontaneous(&event);
-    QGuiApplication::sendEvent(window, &event);
+    qApp->notify(window, &event);
     QCoreApplication::processEvents();
 }
 
