@@ -117,11 +117,11 @@
     </message>
     <message>
         <source>外公</source>
-        <translation>Grandpa (mother&apos;s side)</translation>
+        <translation>Maternal grandpa</translation>
     </message>
     <message>
         <source>外婆</source>
-        <translation>Grandma (mother&apos;s side)</translation>
+        <translation>Maternal grandma</translation>
     </message>
     <message>
         <source>其他</source>
@@ -1445,7 +1445,7 @@
     </message>
     <message>
         <source>请输入宝贝身份证号码后六位查看</source>
-        <translation>Enter the last six characters of your child's ID number to view</translation>
+        <translation>Last six characters of the child's ID</translation>
     </message>
     <message>
         <source>查看详情</source>

@@ -102,10 +102,11 @@ void QZ_ChatComposingDemo::askSnapshot()
     mSteps->waitFor(QStringLiteral("the snapshot hint"), [hint] { return hint() != nullptr; }, [this, hint] {
         shoot(QStringLiteral("114-chat-snapshot-request-hint.png"));
         hint()->closeAction();
-        mSteps->later([this] {
+        // Shot once the hint has shrunk away, with the request's busy indicator still up.
+        mSteps->waitFor(QStringLiteral("the snapshot hint gone"), [hint] { return hint() == nullptr; }, [this] {
             shoot(QStringLiteral("115-chat-snapshot-requested.png"));
             closeChat();
             mSteps->later([this] { mSteps->finish(); });
-        }, 300);
+        });
     });
 }

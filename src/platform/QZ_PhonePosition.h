@@ -28,6 +28,8 @@ protected:
     // Implementers report each fix here.
     void report(const QGeoCoordinate &position);
     void setCanLocate(bool can) { mCanLocate = can; }
+    // A source that starts over (a new replay, a new script) has no position until its next fix.
+    void forgetLastPosition() { mLast = {}; }
 
 private:
     int mUsers = 0;

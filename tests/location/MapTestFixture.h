@@ -64,6 +64,7 @@ inline void reset(QZ_ScriptedPhonePosition &phone, int mapType, const QVariantLi
 {
     QZTestWorld::reset();
     QZ_SystemConfig::shareSystemConfig()->setMapType(mapType);
+    phone.forget();
     QZ_PhonePosition::install(&phone);
     if (!devices.isEmpty()) {
         QZ_GlobalData::shareQZData()->saveNewDeviceArray(devices);

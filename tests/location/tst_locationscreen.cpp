@@ -99,6 +99,7 @@ private slots:
         QVERIFY(mApp.logIn("13800000000", "demo1234"));
         QZ_Geocoder::install(&mGeocoder);
         mGeocoder.clear();
+        mPhone.forget();
         QZ_PhonePosition::install(&mPhone);
         mAccompany = RecordingBluetoothAccompany();
         QZ_BluetoothAccompany::install(&mAccompany);
@@ -498,8 +499,21 @@ private slots:
         QTRY_VERIFY(centreNear(QGeoCoordinate(22.5510, 114.0610)));
     }
 
+    void phoneModeShowsThePhonePinOnThePhone_data()
+    {
+        QTest::addColumn<bool>("fixBeforeOpening");
+        QTest::newRow("fix while shown") << false;
+        QTest::newRow("phone still since an earlier fix") << true;
+    }
     void phoneModeShowsThePhonePinOnThePhone()
     {
+        QFETCH(bool, fixBeforeOpening);
+        const QGeoCoordinate phone(22.5600, 114.0700); // kilometres from the watch: off its framing
+        if (fixBeforeOpening) {
+            mPhone.want();
+            mPhone.moveTo(phone);
+            mPhone.release();
+        }
         QZ_LocationViewController *screen = openOn(vq71);
         QVERIFY(screen);
         QWidget *window = QZ_KeyWindow::window();
@@ -509,7 +523,6 @@ private slots:
         };
         QZ_CustomMapView *facade = screen->mMapView();
         QZ_MapView *map = facade->mMapView();
-        const QGeoCoordinate phone(22.5600, 114.0700); // kilometres from the watch: off its framing
         const auto pinShownOnThePhone = [&] {
             const std::optional<QPoint> head = facade->pinHeadPoint(QStringLiteral("iPhone"));
             return head && facade->phonePinView() && map->rect().contains(map->mapFrom(facade, *head))
@@ -518,7 +531,8 @@ private slots:
         };
         click(screen->mLocTypeBtnArr().at(2));
         QTest::qWait(10); // the mode's own framing first
-        mPhone.moveTo(phone);
+        if (!fixBeforeOpening)
+            mPhone.moveTo(phone);
         QTRY_VERIFY(pinShownOnThePhone());
         // All watches, then the phone again with no new fix: the pin at once, the map on it.
         click(screen->mLocTypeBtnArr().at(0));

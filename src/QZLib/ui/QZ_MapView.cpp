@@ -275,6 +275,9 @@ void QZ_MapView::setShowsUserLocation(bool shows)
         emit userLocationChanged(mUserLocation);
     }
     update();
+    // A phone standing still sends no new fix: the last one known shows at once.
+    if (shows && source && source->lastPosition().isValid())
+        onUserPosition(source->lastPosition());
 }
 
 void QZ_MapView::setDrawsUserLocationDot(bool draws)

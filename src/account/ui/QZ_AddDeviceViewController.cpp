@@ -79,6 +79,7 @@ QWidget *row(QWidget *parent, QVBoxLayout *column, const QList<QWidget *> &items
     line->setMinimumHeight(kRowHeight);
     auto *layout = new QHBoxLayout(line);
     layout->setContentsMargins(15, 0, 15, 0);
+    bool filled = false;
     for (QWidget *item : items) {
         item->setParent(line);
         // Values fill the row after their title; other buttons ("?", a portrait) keep their size.
@@ -86,7 +87,11 @@ QWidget *row(QWidget *parent, QVBoxLayout *column, const QList<QWidget *> &items
                            || (item->objectName().endsWith(QLatin1String("SelectBtn"))
                                && item->maximumWidth() == QWIDGETSIZE_MAX);
         layout->addWidget(item, value ? 1 : 0);
+        filled = filled || value;
     }
+    // A row of fixed-size items keeps them at the title's side, as every other row.
+    if (!filled)
+        layout->addStretch();
     column->addWidget(line);
     auto *separator = new QFrame(parent);
     QZ_CommonViewMethod::formatLineView(separator);
@@ -142,7 +147,7 @@ void QZ_AddDeviceViewController::buildViews()
                                  "QPushButton#mDeleteBtn { background: #e0463c; }"
                                  "QPushButton#mGetVerifyBtn:disabled { background: #b5b5b5; }"
                                  "QPushButton#mGenderSelectBtn, QPushButton#mBirthdaySelectBtn,"
-                                 " QPushButton#mRelationSelectBtn { border: none; text-align: left; color: #474747; }")
+                                 " QPushButton#mRelationSelectBtn { border: none; text-align: left; color: #474747; padding-left: 2px; }")
                       .arg(QZ_ViewStyle::accentColor().name()));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -15,7 +15,7 @@ QZ_FamilyPhoneViewCell::QZ_FamilyPhoneViewCell(int width, QWidget *parent)
     mStarLabel_->setGeometry(30, 15, 40, 20);
     mStarLabel_->setFont(QZ_ViewStyle::boldSystemFont(16));
     mPhoneFiled_->setObjectName(QStringLiteral("mPhoneFiled"));
-    mPhoneFiled_->setGeometry(70, 5, width - 100, 40);
+    mPhoneFiled_->setGeometry(70, 5, width - 70 - 50, 40); // ends where the delete button starts
     mPhoneFiled_->setFont(QZ_ViewStyle::systemFont(14));
     mPhoneFiled_->setInputMethodHints(Qt::ImhDigitsOnly);
     mDeleteBtn_->setObjectName(QStringLiteral("mDeleteBtn"));

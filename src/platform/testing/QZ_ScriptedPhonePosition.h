@@ -14,6 +14,8 @@ public:
             report(position);
     }
     bool isRunning() const { return mRunning; }
+    // A new test's phone has had no fix yet.
+    void forget() { forgetLastPosition(); }
     // The system refuses the application its position.
     void denyAccess() { setCanLocate(false); }
 
