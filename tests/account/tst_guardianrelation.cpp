@@ -130,8 +130,18 @@ private slots:
                  picker->relationButton(2)->mapTo(picker, QPoint(0, 0)) - QPoint(4, 4));
     }
 
+    void customNameIsCutToTheLimitWhenAnswered_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("answered");
+        QTest::newRow("typed in one piece") << "小明的舅舅们" << "小明的舅";
+        // The unnamed slot shows its hint whole, and answers it as the name.
+        QTest::newRow("left unnamed") << "" << "自定义2";
+    }
     void customNameIsCutToTheLimitWhenAnswered()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, answered);
         auto *picker = new QZ_SelectRelationViewController;
         picker->setMSelectedRelationId(7); // relation 8, a custom one
         int answeredNumber = 0;
@@ -142,13 +152,15 @@ private slots:
         });
         (new QZ_NavigationController(picker))->presentIn(mWindow.get());
         QZ_Timing::advance(QZ_SelectRelationViewController::kEditDelayMsecs);
+        QCOMPARE(picker->customField(8)->text(), QString());
+        QCOMPARE(picker->customField(8)->placeholderText(), QString("自定义2"));
         // Text an input method commits in one piece reaches the field whole.
         picker->customField(8)->blockSignals(true);
-        picker->customField(8)->setText("小明的舅舅们");
+        picker->customField(8)->setText(typed);
         picker->customField(8)->blockSignals(false);
         picker->saveAction();
         QCOMPARE(answeredNumber, 8);
-        QCOMPARE(answeredTitle, QString("小明的舅"));
+        QCOMPARE(answeredTitle, answered);
     }
 
     void addContactAnswers_data()

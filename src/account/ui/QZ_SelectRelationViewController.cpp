@@ -118,8 +118,10 @@ void QZ_SelectRelationViewController::initRelationTitles()
     for (int i = 0; i < kFixedRelations; ++i)
         mNameLabels.at(i)->setText(names.value(i));
     const QVariantMap record = data->getOneDeviceInfoByImei(mImeiStr);
+    // A custom slot's own name is a hint shown whole: as text, the typing limit would cut it in
+    // some languages. Left empty, the slot answers that name.
     for (int i = 0; i < mCustomFields.size(); ++i)
-        mCustomFields.at(i)->setText(data->getTrackerCustomRelationWithIndex(record, kFixedRelations + i));
+        mCustomFields.at(i)->setPlaceholderText(data->getTrackerCustomRelationWithIndex(record, kFixedRelations + i));
 }
 
 QPushButton *QZ_SelectRelationViewController::relationButton(int number) const
@@ -177,8 +179,10 @@ bool QZ_SelectRelationViewController::eventFilter(QObject *watched, QEvent *even
 
 QString QZ_SelectRelationViewController::nameOf(int number) const
 {
-    if (QLineEdit *field = customField(number))
-        return field->text().left(QZ_SystemConfig::shareSystemConfig()->getRelationNameMaxLen());
+    if (QLineEdit *field = customField(number)) {
+        const QString name = field->text().isEmpty() ? field->placeholderText() : field->text();
+        return name.left(QZ_SystemConfig::shareSystemConfig()->getRelationNameMaxLen());
+    }
     return mNameLabels.value(number - 1) ? mNameLabels.value(number - 1)->text() : QString();
 }
 
