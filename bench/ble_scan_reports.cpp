@@ -107,8 +107,8 @@ int main(int argc, char *argv[])
     const double handler = median(handlerTimes);
     const double plain = median(bareTimes);
     const double ratio = plain / handler;
-    std::printf("ble_scan_reports: %d reports (%d%% unknown), median of %d rounds\n", kReports,
-                int(100 * unknownOnly.size() / reports.size()), kRounds);
+    std::printf("ble_scan_reports: %d reports (%.0f%% unknown), median of %d rounds\n", kReports,
+                100.0 * double(unknownOnly.size()) / double(reports.size()), kRounds);
     std::printf("  engine handler %12.0f reports/s\n  bare QHash find %12.0f reports/s   [%ld]\n", kReports / handler,
                 kReports / plain, found % 10);
     std::printf("  ratio bare time / handler time %.2f (goal >= 0.5): %s\n", ratio, ratio >= 0.5 ? "met" : "NOT met");

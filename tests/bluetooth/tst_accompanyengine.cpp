@@ -160,10 +160,7 @@ private slots:
         QZ_Timing::advance(100000);
         QZ_ApplicationState::shared()->setForcedBackground(std::nullopt);
         QCOMPARE(mFixture.alerts(), QStringList());
-        QStringList notices;
-        for (const QZ_LocalNotification &notice : QZTestWorld::schedule().scheduledLocalNotifications())
-            notices << notice.body;
-        QCOMPARE(notices, (QStringList{kSearching, kLost}));
+        QCOMPARE(QZTestWorld::notifier().textsOfKind(QStringLiteral("local")), (QStringList{kSearching, kLost}));
         QCOMPARE(mFixture.vq71State(), 0);
     }
 
