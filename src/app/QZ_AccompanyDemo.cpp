@@ -3,10 +3,14 @@
 #include "QZLib.h"
 #include "QZ_BlueToothAccompanyViewController.h"
 #include "QZ_BlueToothEngine.h"
+#include "QZ_CustomTabbar.h"
+#include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_LoopbackBleWorld.h"
+#include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_DeviceTabStrip.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,8 +39,9 @@ int vq71State(const QVariantMap &watch)
 }
 } // namespace
 
-QZ_AccompanyDemo::QZ_AccompanyDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
+QZ_AccompanyDemo::QZ_AccompanyDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
+                                   std::function<void()> done, QObject *parent)
+    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
       mSteps(new QZ_DemoSteps(QStringLiteral("accompany"), std::move(done), this))
 {
     mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
@@ -45,10 +50,23 @@ QZ_AccompanyDemo::QZ_AccompanyDemo(QWidget *window, Screenshot screenshot, std::
 void QZ_AccompanyDemo::start()
 {
     mWatch = watchOf(QStringLiteral("vq71"));
-    if (mWatch.isEmpty() || !dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed())) {
-        mSteps->finish(QStringLiteral("no vq71, or no scripted Bluetooth in the deployment"));
+    if (mWatch.isEmpty() || !mTabs || !dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed())) {
+        mSteps->finish(QStringLiteral("no vq71, no tab bar, or no scripted Bluetooth in the deployment"));
         return;
     }
+    // The home grid shows the accompany state once the radar runs in the background.
+    mTabs->mTabBarView()->setMSelectIndex(0);
+    mTabs->setTabBarSelectIndex(0);
+    const auto home = [this] { return mWindow->findChild<QZ_MainViewController *>(); };
+    mSteps->waitFor(QStringLiteral("the home tab"), [home] { return home() && home()->mIconScrollview(); }, [this, home] {
+        if (QPushButton *vq71 = home()->mIconScrollview()->buttons().value(0))
+            vq71->click();
+        mSteps->later([this] { openRadar(); });
+    });
+}
+
+void QZ_AccompanyDemo::openRadar()
+{
     QZ_GlobalData::shareQZData()->setMCurDeviceInfo(mWatch);
     QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::BluetoothAccompany), mWindow, mWatch);
     mSteps->later([this] {

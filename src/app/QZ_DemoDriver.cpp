@@ -207,7 +207,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_InfoPagesDemo(window, tabs, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_InsuranceDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FamilyNumbersDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_AccompanyDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_AccompanyDemo(window, tabs, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }
