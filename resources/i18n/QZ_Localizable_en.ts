@@ -2115,5 +2115,41 @@
         <source>确定清空亲情号码吗?</source>
         <translation>Clear all family numbers?</translation>
     </message>
+    <message>
+        <source>后台运行</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>您的手机蓝牙版本过低</source>
+        <translation>Your phone's Bluetooth is too old</translation>
+    </message>
+    <message>
+        <source>请检查手机蓝牙</source>
+        <translation>Please check the phone's Bluetooth</translation>
+    </message>
+    <message>
+        <source>手表连接失败</source>
+        <translation>the watch did not connect</translation>
+    </message>
+    <message>
+        <source>手表连接成功</source>
+        <translation>the watch is connected</translation>
+    </message>
+    <message>
+        <source>手表亲子随行已关闭</source>
+        <translation>accompany mode is off</translation>
+    </message>
+    <message>
+        <source>手表连接断开,正在努力搜索</source>
+        <translation> lost the link; searching for the watch</translation>
+    </message>
+    <message>
+        <source>手表连接断开</source>
+        <translation>the watch's link is lost</translation>
+    </message>
+    <message>
+        <source>打开手机蓝牙,定位更准确</source>
+        <translation>Turn on Bluetooth for a more accurate position</translation>
+    </message>
 </context>
 </TS>

@@ -3,6 +3,8 @@
 #include "QZ_AppStyle.h"
 #include "QZ_AccountScreens.h"
 #include "QZ_ApplicationState.h"
+#include "QZ_BlueToothEngine.h"
+#include "QZ_BluetoothScreens.h"
 #include "QZ_ContactsScreens.h"
 #include "QZ_DemoDriver.h"
 #include "QZ_DesktopPhotoSource.h"
@@ -13,10 +15,12 @@
 #include "QZ_LocationScreens.h"
 #include "QZ_LocationServices.h"
 #include "QZ_LoginScreenTiming.h"
+#include "QZ_LoopbackBleWorld.h"
 #include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
 #include "QZ_OnDemandAudioPlayer.h"
 #include "QZ_OnDemandAudioRecorder.h"
+#include "QZ_OnDemandBleCentralSource.h"
 #include "QZ_Preferences.h"
 #include "QZ_SettingsScreens.h"
 #include "QZ_ShareService.h"
@@ -95,6 +99,14 @@ int main(int argc, char *argv[])
     QZ_VoiceScreens::registerScreens();
     QZ_LocationScreens::registerScreens();
     QZ_ContactsScreens::registerScreens();
+    // A test bed's scripted watches stand in for the phone's Bluetooth adapter.
+    QZ_OnDemandBleCentralSource adapter;
+    const std::unique_ptr<QZ_LoopbackBleWorld> scriptedBluetooth =
+        QZ_DeploymentConfig::shared().bluetoothWorld().isEmpty()
+            ? nullptr
+            : QZ_LoopbackBleWorld::fromJson(QZ_DeploymentConfig::shared().bluetoothWorld());
+    QZ_BleCentralSource::install(scriptedBluetooth ? static_cast<QZ_BleCentralSource *>(scriptedBluetooth.get()) : &adapter);
+    QZ_BluetoothScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {
@@ -131,6 +143,8 @@ int main(int argc, char *argv[])
     const int result = app.exec();
     demo.reset();
     QZLib::destoryLib();
+    QZ_BlueToothEngine::destroyShareQZBlueTooth();
+    QZ_BleCentralSource::install(nullptr);
     QZ_VoiceManagerment::destroyInstance();
     QZ_LocalNotificationSchedule::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);

@@ -1,9 +1,11 @@
 // qzdevserver: the simulated device server and HTTP services for the demo run, with the demo world
 // living (watches move, run down, cross fences). Generates its certificates, writes the CA file
 // and, on request, a deployment file that points the application at itself over TLS (https for
-// every HTTP role) and names the control channel ("simulatorControl": "127.0.0.1:<port>").
+// every HTTP role), names the control channel ("simulatorControl": "127.0.0.1:<port>") and the
+// watches the phone hears over Bluetooth ("bluetooth").
 
 #include "DevServer.h"
+#include "DevServerBluetooth.h"
 #include "DevServerControl.h"
 #include "DevServerControlChannel.h"
 #include "DevServerDeployment.h"
@@ -121,6 +123,7 @@ int main(int argc, char *argv[])
         QJsonObject deployment = DevServerDeployment::make(base, server.hostPort(), caPath,
                                                            server.address().toString(), httpServices.roleHosts());
         deployment.insert(QStringLiteral("simulatorControl"), QStringLiteral("127.0.0.1:%1").arg(controlChannel.port()));
+        deployment.insert(QStringLiteral("bluetooth"), DevServerBluetooth::demoDeploymentSection());
         if (!DevServerDeployment::write(deploymentPath, deployment, &error)) {
             err << "qzdevserver: cannot write " << deploymentPath << ": " << error << "\n";
             return 1;

@@ -161,6 +161,11 @@ QString QZ_DeploymentConfig::simulatorControl() const
     return mRoot.value(QStringLiteral("simulatorControl")).toString();
 }
 
+QJsonObject QZ_DeploymentConfig::bluetoothWorld() const
+{
+    return mRoot.value(QStringLiteral("bluetooth")).toObject();
+}
+
 QString QZ_DeploymentConfig::partnerPage(const QString &name) const
 {
     return mRoot.value(QStringLiteral("partnerPages")).toObject().value(name).toString();

@@ -40,6 +40,9 @@ public:
     // The control channel of a test bed's simulator ("simulatorControl", "127.0.0.1:<port>"); empty
     // in a real deployment.
     QString simulatorControl() const;
+    // A test bed's scripted Bluetooth peripherals ("bluetooth": {"peripherals": [...]}), which
+    // then stand in for the phone's adapter; empty in a real deployment.
+    QJsonObject bluetoothWorld() const;
     // An outside partner's page by name ("partnerPages": "storyRadio", "storyTales"); empty when
     // the deployment names none.
     QString partnerPage(const QString &name) const;

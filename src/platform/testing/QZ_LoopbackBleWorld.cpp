@@ -1,0 +1,144 @@
+#include "QZ_LoopbackBleWorld.h"
+
+#include "QZ_Clock.h"
+#include "QZ_LoopbackBleCentral.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <utility>
+
+QZ_LoopbackBleWorld::QZ_LoopbackBleWorld(QObject *parent)
+    : QObject(parent), mStartMsecs(QZ_Clock::currentMSecsSinceEpoch())
+{
+}
+
+QZ_LoopbackBleWorld::~QZ_LoopbackBleWorld()
+{
+    // Centrals outliving their world go quiet rather than reach a dead one.
+    for (QZ_LoopbackBleCentral *central : std::as_const(mCentrals))
+        central->adapterChanged(QZ_BleAdapterState::Unsupported);
+}
+
+std::unique_ptr<QZ_LoopbackBleWorld> QZ_LoopbackBleWorld::fromJson(const QJsonObject &script)
+{
+    auto world = std::make_unique<QZ_LoopbackBleWorld>();
+    for (const QJsonValue &entry : script.value(QStringLiteral("peripherals")).toArray()) {
+        const QJsonObject object = entry.toObject();
+        QZ_ScriptedPeripheral peripheral;
+        peripheral.name = object.value(QStringLiteral("name")).toString();
+        peripheral.address = object.value(QStringLiteral("address")).toString();
+        if (peripheral.name.isEmpty() || peripheral.address.isEmpty())
+            continue;
+        for (const QJsonValue &step : object.value(QStringLiteral("rssi")).toArray())
+            peripheral.rssiTimeline.append({qint64(step[QStringLiteral("at")].toDouble()), step[QStringLiteral("rssi")].toInt()});
+        peripheral.connectDelayMsecs = qint64(object.value(QStringLiteral("connectMsecs")).toDouble(500));
+        peripheral.failsToConnect = object.value(QStringLiteral("failsToConnect")).toBool();
+        peripheral.dropsLinkForMsecs = qint64(object.value(QStringLiteral("dropsLinkForMsecs")).toDouble());
+        world->addPeripheral(peripheral);
+    }
+    return world;
+}
+
+void QZ_LoopbackBleWorld::addPeripheral(const QZ_ScriptedPeripheral &peripheral)
+{
+    mPeripherals.append(peripheral);
+}
+
+std::unique_ptr<QZ_BleCentral> QZ_LoopbackBleWorld::makeCentral()
+{
+    auto central = std::make_unique<QZ_LoopbackBleCentral>(this);
+    mCentrals.append(central.get());
+    return central;
+}
+
+void QZ_LoopbackBleWorld::setAdapterState(QZ_BleAdapterState state)
+{
+    if (state == mAdapter)
+        return;
+    mAdapter = state;
+    for (QZ_LoopbackBleCentral *central : QList<QZ_LoopbackBleCentral *>(mCentrals))
+        central->adapterChanged(state);
+}
+
+void QZ_LoopbackBleWorld::dropLinks(const QString &address)
+{
+    const qint64 now = QZ_Clock::currentMSecsSinceEpoch();
+    for (const QZ_ScriptedPeripheral &peripheral : std::as_const(mPeripherals)) {
+        if (address.isEmpty() ? peripheral.dropsLinkForMsecs <= 0 : peripheral.address != address)
+            continue;
+        mAbsentUntil.insert(peripheral.address, now + peripheral.dropsLinkForMsecs);
+        for (QZ_LoopbackBleCentral *central : QList<QZ_LoopbackBleCentral *>(mCentrals))
+            central->linkDropped(peripheral.address);
+    }
+}
+
+void QZ_LoopbackBleWorld::setInReach(const QString &address, bool inReach)
+{
+    if (inReach) {
+        mOutOfReach.remove(address);
+        return;
+    }
+    mOutOfReach.insert(address);
+    for (QZ_LoopbackBleCentral *central : QList<QZ_LoopbackBleCentral *>(mCentrals))
+        central->linkDropped(address);
+}
+
+bool QZ_LoopbackBleWorld::isLinked(const QString &address) const
+{
+    return std::any_of(mCentrals.cbegin(), mCentrals.cend(),
+                       [&address](const QZ_LoopbackBleCentral *central) { return central->isConnected(address); });
+}
+
+bool QZ_LoopbackBleWorld::hasRequest(const QString &address) const
+{
+    return std::any_of(mCentrals.cbegin(), mCentrals.cend(),
+                       [&address](const QZ_LoopbackBleCentral *central) { return central->hasRequest(address); });
+}
+
+QString QZ_LoopbackBleWorld::valueKey(const QString &address, const QString &service, const QString &characteristic)
+{
+    return address + QLatin1Char('/') + service.toLower() + QLatin1Char('/') + characteristic.toLower();
+}
+
+void QZ_LoopbackBleWorld::setValue(const QString &address, const QString &service, const QString &characteristic,
+                                   const QByteArray &value)
+{
+    mValues.insert(valueKey(address, service, characteristic), value);
+}
+
+QByteArray QZ_LoopbackBleWorld::value(const QString &address, const QString &service, const QString &characteristic) const
+{
+    return mValues.value(valueKey(address, service, characteristic));
+}
+
+void QZ_LoopbackBleWorld::notify(const QString &address, const QString &service, const QString &characteristic,
+                                 const QByteArray &value)
+{
+    setValue(address, service, characteristic, value);
+    for (QZ_LoopbackBleCentral *central : QList<QZ_LoopbackBleCentral *>(mCentrals))
+        central->notified(address, service, characteristic, value);
+}
+
+const QZ_ScriptedPeripheral *QZ_LoopbackBleWorld::peripheral(const QString &address) const
+{
+    for (const QZ_ScriptedPeripheral &peripheral : mPeripherals)
+        if (peripheral.address == address)
+            return &peripheral;
+    return nullptr;
+}
+
+int QZ_LoopbackBleWorld::rssiNow(const QString &address) const
+{
+    const QZ_ScriptedPeripheral *scripted = peripheral(address);
+    if (!scripted || mAdapter != QZ_BleAdapterState::PoweredOn)
+        return 0;
+    const qint64 now = QZ_Clock::currentMSecsSinceEpoch();
+    if (mOutOfReach.contains(address) || now < mAbsentUntil.value(address, 0))
+        return 0;
+    int rssi = -60;
+    for (const QZ_ScriptedPeripheral::Signal &step : scripted->rssiTimeline)
+        if (step.atMsecs <= now - mStartMsecs)
+            rssi = step.rssi;
+    return rssi;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "QZ_BleCentral.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QSet>
+
+class QZ_LoopbackBleCentral;
+
+// A peripheral as a script gives it.
+struct QZ_ScriptedPeripheral {
+    struct Signal {
+        qint64 atMsecs = 0; // from the world's start
+        int rssi = 0;       // 0: out of reach from then on
+    };
+    QString name;
+    QString address;
+    // The signal from each instant on; none: in reach at -60 dBm all the time.
+    QList<Signal> rssiTimeline;
+    qint64 connectDelayMsecs = 500;
+    bool failsToConnect = false;
+    // How long the peripheral stays out of reach when its link is dropped (dropLinks()); 0: it
+    // takes no part in a drop.
+    qint64 dropsLinkForMsecs = 0;
+    QList<QZ_BleServiceInfo> services;
+};
+
+// The loopback twin of the phone's adapter: scripted peripherals that advertise, connect, drop
+// their links and answer GATT requests inside the process, all on QZ_Timing's time, for tests and
+// the demo. It is a central source: every central it makes hears the same peripherals.
+class QZ_LoopbackBleWorld : public QObject, public QZ_BleCentralSource {
+    Q_OBJECT
+public:
+    // Each scanning central hears every peripheral in reach once per tick.
+    static constexpr qint64 kTickMsecs = 500;
+
+    explicit QZ_LoopbackBleWorld(QObject *parent = nullptr);
+    ~QZ_LoopbackBleWorld() override;
+
+    // {"peripherals": [{"name", "address", "rssi": [{"at", "rssi"}], "connectMsecs", "failsToConnect",
+    // "dropsLinkForMsecs"}]}; entries without a name or an address are skipped.
+    static std::unique_ptr<QZ_LoopbackBleWorld> fromJson(const QJsonObject &script);
+
+    void addPeripheral(const QZ_ScriptedPeripheral &peripheral);
+    std::unique_ptr<QZ_BleCentral> makeCentral() override;
+
+    QZ_BleAdapterState adapterState() const { return mAdapter; }
+    // Switching the adapter off drops every link and request of every central without a report
+    // besides the state.
+    void setAdapterState(QZ_BleAdapterState state);
+    // The peripheral's link drops (reported to its central), and it stays out of reach for its
+    // script's time; every peripheral whose script drops when the address is empty.
+    void dropLinks(const QString &address = {});
+    // Out of reach a peripheral neither advertises nor connects; its link drops.
+    void setInReach(const QString &address, bool inReach);
+    // Whether some central of the world has a link to the peripheral, or a request outstanding.
+    bool isLinked(const QString &address) const;
+    bool hasRequest(const QString &address) const;
+    void setValue(const QString &address, const QString &service, const QString &characteristic, const QByteArray &value);
+    // A notification to every central subscribed to the characteristic.
+    void notify(const QString &address, const QString &service, const QString &characteristic, const QByteArray &value);
+    // The writes the peripheral received, oldest first.
+    QList<QByteArray> writesTo(const QString &address) const { return mWrites.value(address); }
+
+    // The peripheral's signal now; 0 out of reach or unknown.
+    int rssiNow(const QString &address) const;
+    const QList<QZ_ScriptedPeripheral> &peripherals() const { return mPeripherals; }
+    const QZ_ScriptedPeripheral *peripheral(const QString &address) const;
+    QByteArray value(const QString &address, const QString &service, const QString &characteristic) const;
+
+private:
+    friend class QZ_LoopbackBleCentral;
+    void forget(QZ_LoopbackBleCentral *central) { mCentrals.removeAll(central); }
+    void recordWrite(const QString &address, const QByteArray &value) { mWrites[address].append(value); }
+    static QString valueKey(const QString &address, const QString &service, const QString &characteristic);
+
+    QList<QZ_ScriptedPeripheral> mPeripherals;
+    QList<QZ_LoopbackBleCentral *> mCentrals;
+    QHash<QString, qint64> mAbsentUntil; // address -> clock msecs
+    QSet<QString> mOutOfReach;
+    QHash<QString, QByteArray> mValues;
+    QHash<QString, QList<QByteArray>> mWrites;
+    QZ_BleAdapterState mAdapter = QZ_BleAdapterState::PoweredOn;
+    qint64 mStartMsecs = 0;
+};

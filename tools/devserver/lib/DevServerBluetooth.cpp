@@ -1,0 +1,29 @@
+#include "DevServerBluetooth.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+QJsonObject DevServerBluetooth::deploymentSection(const QJsonObject &worldSection)
+{
+    QJsonArray peripherals;
+    for (const QJsonValue &entry : worldSection.value(QStringLiteral("peripherals")).toArray()) {
+        QJsonObject peripheral = entry.toObject();
+        const QString imei = peripheral.take(QStringLiteral("imei")).toString();
+        if (imei.isEmpty() || peripheral.value(QStringLiteral("address")).toString().isEmpty())
+            continue;
+        const QByteArray digest = QCryptographicHash::hash(imei.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
+        peripheral.insert(QStringLiteral("name"), QString::fromLatin1(digest.left(6)));
+        peripherals.append(peripheral);
+    }
+    return {{QStringLiteral("peripherals"), peripherals}};
+}
+
+QJsonObject DevServerBluetooth::demoDeploymentSection()
+{
+    QFile file(QStringLiteral(":/devserver/demo-world.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return deploymentSection(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("bluetooth")).toObject());
+}

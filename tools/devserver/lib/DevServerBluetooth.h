@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QJsonObject>
+
+// The demo world's Bluetooth peripherals as the application's loopback adapter reads them from
+// the deployment file: each watch under its Bluetooth name (the first 6 upper-case hex digits of
+// the MD5 of its IMEI) instead of its IMEI. Entries without an IMEI or an address are left out.
+class DevServerBluetooth {
+public:
+    static QJsonObject deploymentSection(const QJsonObject &worldSection);
+    // The built-in demo world's section, resolved.
+    static QJsonObject demoDeploymentSection();
+};
