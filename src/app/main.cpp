@@ -4,6 +4,7 @@
 #include "QZ_AccountScreens.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_ContactsScreens.h"
+#include "QZ_FencesScreens.h"
 #include "QZ_DemoDriver.h"
 #include "QZ_DesktopPhotoSource.h"
 #include "QZ_DeploymentConfig.h"
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     QZ_VoiceScreens::registerScreens();
     QZ_LocationScreens::registerScreens();
     QZ_ContactsScreens::registerScreens();
+    QZ_FencesScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {
