@@ -11,6 +11,7 @@
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
+#include "TypeText.h"
 #include "WindowInput.h"
 
 #include <QLineEdit>
@@ -81,7 +82,7 @@ struct FenceScreenFixture {
         QZ_AreaAlertName *pop = namePopUp();
         QZ_Timing::advance(1000);
         pop->mNameTF()->setFocus();
-        QTest::keyClicks(pop->mNameTF(), name);
+        typeText(pop->mNameTF(), name);
         WindowInput::tap(pop->mTopView()->findChild<QPushButton *>(QLatin1String(button)));
         QZ_Timing::advance(1000);
     }

@@ -4,6 +4,7 @@
 #include "QZ_ArrivalMarkName.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Timing.h"
+#include "TypeText.h"
 #include "WindowInput.h"
 
 #include <QLineEdit>
@@ -43,7 +44,7 @@ class TstFenceNamePopup : public QObject {
     void type(QZ_NamePopView *pop, const QString &text)
     {
         pop->mNameTF()->setFocus();
-        QTest::keyClicks(pop->mNameTF(), text);
+        typeText(pop->mNameTF(), text);
     }
 
 private slots:

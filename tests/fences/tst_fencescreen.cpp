@@ -333,6 +333,7 @@ private slots:
             return;
         // "编辑" starts a redraw of that fence.
         QCOMPARE(found->findChildren<QLabel *>().first()->text(), QStringLiteral("学校"));
+        QZ_Timing::advance(1000); // the card has popped in
         WindowInput::tap(found->buttons().at(1));
         QVERIFY(screen->isEditing());
         QCOMPARE(screen->mOperType(), 1);

@@ -261,7 +261,8 @@ void QZ_AreaAlertViewController::showDeviceAreaAlert()
 
 void QZ_AreaAlertViewController::editBtnAction()
 {
-    // The click has flipped the button's selected state already.
+    // The bar button never toggles itself: its selected state flips first.
+    mEditBtn->setChecked(!mEditBtn->isChecked());
     if (mEditBtn->isChecked()) {
         if (!mShown.isEmpty())
             startRedrawing();

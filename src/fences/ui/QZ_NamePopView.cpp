@@ -44,7 +44,9 @@ void QZ_NamePopView::present(QZ_NamePopView *pop, QObject *delegate, const QStri
 void QZ_NamePopView::createSubView()
 {
     QWidget *card = mTopView();
-    const int width = card->width();
+    // The card is popping in: its laid-out size is the base's, screen width − 40 by 200.
+    const int width = this->width() - 40;
+    constexpr int kCardHeight = 200;
 
     auto *title = new QLabel(QZ_Localizable::text("温馨提示"), card);
     title->setGeometry(0, 0, width, 49);
@@ -81,7 +83,7 @@ void QZ_NamePopView::createSubView()
     connect(addButton("取消", "cancelBtn", 15), &QPushButton::clicked, this, &QZ_NamePopView::cancelBtnAction);
     connect(addButton("确定", "commitBtn", width / 2 + 15), &QPushButton::clicked, this, &QZ_NamePopView::commitBtnAction);
     if (mWording.hasDivider)
-        greyLine(card, QRect(width / 2, 152, 1, card->height() - 152));
+        greyLine(card, QRect(width / 2, 152, 1, kCardHeight - 152));
     for (QWidget *child : card->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         child->show();
     mNameTF_->setFocus();
