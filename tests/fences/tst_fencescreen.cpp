@@ -3,6 +3,7 @@
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_FenceMap.h"
 #include "QZ_MapView.h"
+#include "QZ_Reachability.h"
 
 #include <QLabel>
 
@@ -283,6 +284,34 @@ private slots:
         QVERIFY(mApp.server.waitForWord("ENABLE_ALERT_AREA"));
         QVERIFY(!mFence.lastBodyOf("ENABLE_ALERT_AREA").value("enable").toBool());
         QCOMPARE(mApp.server.countOf("CMD"), 0);
+    }
+
+    // Offline, nothing the server must hear changes on the phone alone.
+    void offlineSwitchingOffKeepsTheAlarmOn()
+    {
+        data()->setCurDeviceAlertSwithWithImeiWithStatu(vq71, true);
+        QZ_AreaAlertViewController *screen = mFence.open(vq71);
+        QZ_Reachability::shared()->setForcedReachable(false);
+        WindowInput::tap(screen->mOnOffBtn());
+        QCOMPARE(mApp.notifier.textsOfKind("toast"), QStringList{"网络连接不可用,请检查设置"});
+        QVERIFY(screen->mOnOffBtn()->isChecked());
+        QVERIFY(data()->getCurDeviceAlertSwithWithImei(vq71));
+    }
+
+    void offlineConfirmingTheSaveLeavesFenceAndSwitch()
+    {
+        const QVariantMap before = cachedFence();
+        data()->setCurDeviceAlertSwithWithImeiWithStatu(vq71, false);
+        QZ_AreaAlertViewController *screen = mFence.open(vq71);
+        mFence.drawAndName(QStringLiteral("新学校"));
+        QZ_Reachability::shared()->setForcedReachable(false);
+        QVERIFY(mApp.notifier.pressAlertButton(1));
+        QCOMPARE(mApp.notifier.textsOfKind("toast"), QStringList{"网络连接不可用,请检查设置"});
+        QVERIFY(!screen->mOnOffBtn()->isChecked());
+        QVERIFY(!data()->getCurDeviceAlertSwithWithImei(vq71));
+        QCOMPARE(cachedFence(), before);
+        QCOMPARE(screen->mShowAlertAreaDic(), before);
+        QVERIFY(!screen->isEditing());
     }
 
     void aFencePushRedrawsAndResetsTheSwitch()
