@@ -2160,30 +2160,28 @@
         <translation>Set the drawn safe area?</translation>
     </message>
     <message>
-        <source>确定设置绘制的安全区域
-并开启电子栅栏开关吗?</source>
-        <translation>Set the drawn safe area
-and turn the fence on?</translation>
-    </message>
-    <message>
-        <source>确定设置绘制的安全区域
-并开启连续定位开关吗?</source>
-        <translation>Set the drawn safe area
-and turn continuous location on?</translation>
-    </message>
-    <message>
-        <source>确定设置绘制的安全区域
-并开启电子栅栏和连续定位开关吗?</source>
-        <translation>Set the drawn safe area and turn
-the fence and continuous location on?</translation>
-    </message>
-    <message>
         <source>请输入电子栅栏名字</source>
         <translation>Please enter the fence's name</translation>
     </message>
     <message>
         <source>请输入常用位置名称</source>
         <translation>Please enter the place's name</translation>
+    </message>
+    <message>
+        <source>确定设置绘制的安全区域</source>
+        <translation>Set the drawn safe area</translation>
+    </message>
+    <message>
+        <source>并开启电子栅栏开关吗?</source>
+        <translation>and turn the fence on?</translation>
+    </message>
+    <message>
+        <source>并开启连续定位开关吗?</source>
+        <translation>and turn continuous location on?</translation>
+    </message>
+    <message>
+        <source>并开启电子栅栏和连续定位开关吗?</source>
+        <translation>and turn the fence and continuous location on?</translation>
     </message>
 </context>
 </TS>

@@ -42,7 +42,8 @@ struct FenceScreenFixture {
         return app.logIn("13800000000", "demo1234") && QTest::qWaitFor([] { return !data()->getOneDeviceAlertData(wearIdOf(vq71)).isEmpty(); }, 5000);
     }
 
-    QZ_AreaAlertViewController *open(const QString &imei, int mapType = QZ_SystemConfig::kMapTypeAMap)
+    // What the server received and the notices shown before are forgotten, unless kept.
+    QZ_AreaAlertViewController *open(const QString &imei, int mapType = QZ_SystemConfig::kMapTypeAMap, bool keepNotices = false)
     {
         QZ_SystemConfig::shareSystemConfig()->setMapType(mapType);
         data()->setMCurDeviceInfo(data()->getOneDeviceInfoByImei(imei));
@@ -53,7 +54,8 @@ struct FenceScreenFixture {
         QZ_Timing::advance(1000);
         QCoreApplication::processEvents();
         app.server.clearReceived();
-        app.notifier.clear();
+        if (!keepNotices)
+            app.notifier.clear();
         return screen;
     }
     void close()

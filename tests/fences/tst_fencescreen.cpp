@@ -96,6 +96,15 @@ private slots:
             QVERIFY(map->rect().adjusted(-1, -1, 1, 1).contains(map->pointForCoordinate(corner).toPoint()));
     }
 
+    void aWatchWithoutPositionGetsNoPin()
+    {
+        data()->deleteOneDeviceLatestData(vq71);
+        QZ_AreaAlertViewController *screen = mFence.open(vq71, QZ_SystemConfig::kMapTypeAMap, true);
+        QCOMPARE(mApp.alertTexts(), QStringList{"温馨提示|当前手表无定位信息"});
+        QVERIFY(screen->mapView()->markers().isEmpty());
+        QCOMPARE(screen->mapView()->overlays().size(), 1);
+    }
+
     void addingSavesTheFenceAndSwitchesItOn_data()
     {
         QTest::addColumn<int>("mapType");

@@ -63,11 +63,11 @@ QString QZ_AreaAlertViewController::saveQuestion(bool switchOn, bool continuousL
 {
     if (switchOn && continuousLocation)
         return localized("确定设置绘制的安全区域吗?");
-    if (continuousLocation)
-        return localized("确定设置绘制的安全区域\n并开启电子栅栏开关吗?");
-    if (switchOn)
-        return localized("确定设置绘制的安全区域\n并开启连续定位开关吗?");
-    return localized("确定设置绘制的安全区域\n并开启电子栅栏和连续定位开关吗?");
+    // Two lines, each its own entry of the strings table.
+    const char *secondLine = continuousLocation ? "并开启电子栅栏开关吗?"
+                             : switchOn         ? "并开启连续定位开关吗?"
+                                                : "并开启电子栅栏和连续定位开关吗?";
+    return localized("确定设置绘制的安全区域") + QLatin1Char('\n') + localized(secondLine);
 }
 
 QString QZ_AreaAlertViewController::imei() const
