@@ -10,8 +10,6 @@
 // out, then the work mode. The caller handles "取消" itself: what it undoes differs per switch.
 class QZ_ContinuousLocationGate {
 public:
-    static constexpr int kQuestionTag = 9000;
-
     // The watch's "locSwh" setting is on, or it is a p3708 (which always locates continuously).
     static bool hasContinuousLocation(const QVariantMap &watch);
 

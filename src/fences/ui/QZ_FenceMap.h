@@ -53,13 +53,11 @@ public:
     // The map-view point lies inside the fence's outline.
     bool isInsideFence(const QPointF &point, const QVariantMap &fence) const;
 
-    // What is drawn, for the screen's checks and the tests.
-    int outlineOverlay() const { return mOutline; }
+    // The watch's pin among the map's markers; 0 while there is none.
     int pinMarker() const;
 
-    static QList<QGeoCoordinate> coordinatesOfCors(const QVariantList &cors);
-
 private:
+    static QList<QGeoCoordinate> coordinatesOfCors(const QVariantList &cors);
     void later(std::function<void()> step);
 
     QPointer<QZ_MapView> mMap;
