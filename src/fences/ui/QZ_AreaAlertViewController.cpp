@@ -163,7 +163,6 @@ void QZ_AreaAlertViewController::showEditButton(bool hasFence)
     const bool selected = mEditBtn && mEditBtn->isChecked();
     mEditBtn = createNaviRightBtnWithSelectedTitleWithSelector(localized(hasFence ? "编辑" : "添加"), localized("保存"),
                                                               [this] { editBtnAction(); });
-    mEditBtn->setCheckable(true);
     mEditBtn->setChecked(selected);
 }
 
@@ -409,11 +408,15 @@ void QZ_AreaAlertViewController::fenceSaved(const QVariantMap &para, bool create
     hideBusy();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     if (!isSuccess(para)) {
-        // Refused: the switch and the cached fence stay as they were.
+        // Refused: the switch and the cached fence stay as they were; the outline is gone.
+        mOperation.clear();
         getAreaAlertArrFromGlobal();
         showDeviceAreaAlert();
         return;
     }
+    // A reply with no outline of ours waiting (a repeat, or one for a save given up) saves nothing.
+    if (!mOperation.contains(kCors))
+        return;
     QVariantMap fence = mOperation;
     fence.insert(kWearId, mWatchInfoDic.value(kWearId));
     if (created && para.contains(kAreaId))
