@@ -2150,6 +2150,72 @@
     <message>
         <source>打开手机蓝牙,定位更准确</source>
         <translation>Turn on Bluetooth for a more accurate position</translation>
+        <source>重画</source>
+        <translation>Redraw</translation>
+    </message>
+    <message>
+        <source>电子栅栏未设定</source>
+        <translation>No fence set</translation>
+    </message>
+    <message>
+        <source>电子栅栏已设定</source>
+        <translation>Fence set</translation>
+    </message>
+    <message>
+        <source>当前手表未设置电子栅栏</source>
+        <translation>This watch has no fence yet</translation>
+    </message>
+    <message>
+        <source>请画一个报警区域</source>
+        <translation>Please draw an alarm area</translation>
+    </message>
+    <message>
+        <source>请画一个电子栅栏</source>
+        <translation>Please draw a fence</translation>
+    </message>
+    <message>
+        <source>栅栏错误,请重新划定!</source>
+        <translation>Fence error, please draw it again!</translation>
+    </message>
+    <message>
+        <source>电子栅栏添加成功</source>
+        <translation>Fence added</translation>
+    </message>
+    <message>
+        <source>电子栅栏更新成功</source>
+        <translation>Fence updated</translation>
+    </message>
+    <message>
+        <source>电子栅栏开启同时需要您开启手表连续定位,确定开启吗?</source>
+        <translation>The fence needs the watch's continuous location. Turn both on?</translation>
+    </message>
+    <message>
+        <source>确定设置绘制的安全区域吗?</source>
+        <translation>Set the drawn safe area?</translation>
+    </message>
+    <message>
+        <source>请输入电子栅栏名字</source>
+        <translation>Please enter the fence's name</translation>
+    </message>
+    <message>
+        <source>请输入常用位置名称</source>
+        <translation>Please enter the place's name</translation>
+    </message>
+    <message>
+        <source>确定设置绘制的安全区域</source>
+        <translation>Set the drawn safe area</translation>
+    </message>
+    <message>
+        <source>并开启电子栅栏开关吗?</source>
+        <translation>and turn the fence on?</translation>
+    </message>
+    <message>
+        <source>并开启连续定位开关吗?</source>
+        <translation>and turn continuous location on?</translation>
+    </message>
+    <message>
+        <source>并开启电子栅栏和连续定位开关吗?</source>
+        <translation>and turn the fence and continuous location on?</translation>
     </message>
 </context>
 </TS>

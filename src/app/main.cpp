@@ -6,6 +6,7 @@
 #include "QZ_BlueToothEngine.h"
 #include "QZ_BluetoothScreens.h"
 #include "QZ_ContactsScreens.h"
+#include "QZ_FencesScreens.h"
 #include "QZ_DemoDriver.h"
 #include "QZ_DesktopPhotoSource.h"
 #include "QZ_DeploymentConfig.h"
@@ -107,6 +108,7 @@ int main(int argc, char *argv[])
             : QZ_LoopbackBleWorld::fromJson(QZ_DeploymentConfig::shared().bluetoothWorld());
     QZ_BleCentralSource::install(scriptedBluetooth ? static_cast<QZ_BleCentralSource *>(scriptedBluetooth.get()) : &adapter);
     QZ_BluetoothScreens::registerScreens();
+    QZ_FencesScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {

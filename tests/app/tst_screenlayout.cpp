@@ -4,6 +4,7 @@
 #include "QZ_AccountScreens.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_FMDBEngine.h"
+#include "QZ_FencesScreens.h"
 #include "QZ_InfoScreens.h"
 #include "QZ_LayoutCheck.h"
 #include "QZ_Localizable.h"
@@ -100,6 +101,7 @@ class TstScreenLayout : public QObject {
             {"QZ_LocationViewController", kVq71, {}},
             {"QZ_IssuranceViewController", kVq18w, {}},
             {"QZ_AddIssuranceViewController", kVq18w, programme},
+            {"QZ_AreaAlertViewController", kVq71, {}},
         };
     }
 
@@ -155,6 +157,7 @@ private slots:
         QZ_InfoScreens::registerScreens();
         QZ_VoiceScreens::registerScreens();
         QZ_LocationScreens::registerScreens();
+        QZ_FencesScreens::registerScreens();
         // A chat with every kind of row.
         DevServerChat &chat = mApp.simulation->chat();
         using Kind = DevServerChat::Kind;

@@ -333,6 +333,19 @@ void DevServerPeoplePlaces::setFence(qint64 areaId, const QVariantMap &fence)
     mFences.insert(areaId, stored);
 }
 
+// The wearer's one fence is the new one: the next wearer list names it, and the phone fetches it.
+void DevServerPeoplePlaces::joinWearerAreas(const QString &wearerId, qint64 areaId)
+{
+    DevServerWorld &world = mServer.world();
+    for (const QString &imei : world.imeis()) {
+        QVariantMap wearer = world.wearer(imei);
+        if (wearer.value("id").toString() != wearerId)
+            continue;
+        wearer.insert("areas", QVariantList{QVariantMap{{"id", areaId}}});
+        world.setWearer(wearer);
+    }
+}
+
 QVariantMap DevServerPeoplePlaces::fenceWire(qint64 areaId) const
 {
     QVariantMap fence = mFences.value(areaId);
@@ -353,6 +366,7 @@ void DevServerPeoplePlaces::installFencesAndTracks()
         QVariantMap fence = body(request);
         fence.insert("enabled", false);
         setFence(id, fence);
+        joinWearerAreas(fence.value("wearerId").toString(), id);
         return reply(request, "0", json(QVariantMap{{"id", id}}));
     });
     mServer.on("U_ALERT_AREA", [this](const DevServerFrame &request) {

@@ -98,6 +98,7 @@ private:
     void installPlaces();
     void installFencesAndTracks();
     QVariantMap fenceWire(qint64 areaId) const;
+    void joinWearerAreas(const QString &wearerId, qint64 areaId);
     static QVariantList listOf(const QMap<qint64, QVariantMap> &records);
 
     DevServer &mServer;
