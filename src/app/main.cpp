@@ -11,6 +11,7 @@
 #include "QZ_InfoScreens.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocationScreens.h"
+#include "QZ_RX27Screens.h"
 #include "QZ_LocationServices.h"
 #include "QZ_LoginScreenTiming.h"
 #include "QZ_NetworkReachability.h"
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     QZ_VoiceScreens::registerScreens();
     QZ_LocationScreens::registerScreens();
     QZ_ContactsScreens::registerScreens();
+    QZ_RX27Screens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {

@@ -20,6 +20,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
     mNewsPages.registerRoutes(mWeb);
     mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
+    mPortraitUploads.registerRoutes(mWeb);
     mFirmware.setOtherWords([this](const QHttpServerRequest &request) { return mOperatorPictures.tmsAnswer(request); });
 }
 
@@ -34,6 +35,10 @@ bool DevServerHttpServices::start(const QHostAddress &address)
     }
     if (!mFirmware.start(address)) {
         mError = QStringLiteral("the firmware service could not listen");
+        return false;
+    }
+    if (!mSecondFamily.start(address)) {
+        mError = QStringLiteral("the second family's service could not listen");
         return false;
     }
     mWebPort = mWeb.listen(address, 0);
@@ -55,5 +60,6 @@ QMap<QString, QString> DevServerHttpServices::roleHosts() const
     const QString account = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mAccount.port());
     const QString web = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mWebPort);
     const QString tms = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mFirmware.port());
-    return {{"A1", account}, {"N1", web}, {"T1", tms}, {"T2", tms}, {"U1", web}, {"U2", web}};
+    const QString secondFamily = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mSecondFamily.port());
+    return {{"A1", account}, {"N1", web}, {"T1", tms}, {"T2", tms}, {"U1", web}, {"U2", web}, {"S1", secondFamily}};
 }
