@@ -13,6 +13,7 @@
 #include "QZ_SystemConfig.h"
 
 #include <QHttpServer>
+#include <QNetworkAccessManager>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,6 +48,8 @@ public:
     {
         QZTestWorld::reset();
         QZ_RX27GlobalData::destoryData();
+        // A kept-alive connection would skip the handshake that a new trust setting must judge.
+        QZ_HttpJob::network()->clearConnectionCache();
         service.serveWorld(DevServerSecondFamily::demoSection());
         service.clearReceived();
         uploads.clearReceived();

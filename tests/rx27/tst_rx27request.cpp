@@ -53,6 +53,8 @@ private slots:
         if (loggedIn)
             RX27ServiceWorld::logIn();
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 3, 9), QTime(15, 4, 5)));
+        if (crcUid.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no usable address for the second family service"));
         // A text the JSON writer escapes: the check value must cover the bytes as posted.
         QZ_RX27Request request(QZ_RX27Operation::ListBinds, {{"memberId", "10001\"/é"}}, QZ_RX27Request::Feedback::Screen);
         QVERIFY(RX27ServiceWorld::run(request));

@@ -9,6 +9,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cmath>
+#include <limits>
 
 namespace {
 QZ_HttpJob::Request postOf(QZ_RX27Operation operation, const QByteArray &infoText)
@@ -44,7 +46,10 @@ QZ_HttpJob::Status QZ_RX27Request::envelopeStatus(const QByteArray &body, QJsonO
     const QJsonDocument doc = QJsonDocument::fromJson(body);
     if (!doc.isObject())
         return {StatusCode::MalformedReply, QStringLiteral("reply is not a JSON object")};
-    const std::optional<qint64> number = QZ_JsonNumber::integerOf(doc.object().value(QStringLiteral("error")).toVariant());
+    const QJsonValue value = doc.object().value(QStringLiteral("error"));
+    // A number must be whole: 0.5 is no answer, never a success.
+    const bool whole = !value.isDouble() || std::trunc(value.toDouble()) == value.toDouble();
+    const std::optional<qint64> number = whole ? QZ_JsonNumber::integerOf(value.toVariant()) : std::nullopt;
     if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
         return {StatusCode::MalformedReply, QStringLiteral("reply has no integer \"error\"")};
     if (reply)

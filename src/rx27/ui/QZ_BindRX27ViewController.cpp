@@ -69,8 +69,8 @@ void QZ_BindRX27ViewController::viewDidLoad()
     }
     mImeiField_ = makeField("mImeiField", QZ_Localizable::text("请输入15位IMEI号码"), kImeiLength);
     mImeiField_->setInputMethodHints(Qt::ImhDigitsOnly);
-    mRelationField_ = makeField("mRelationField", QZ_Localizable::text("如:爸爸、妈妈"), kNameMaxLen);
-    mRelationMobileField_ = makeField("mRelationMobileField", QZ_Localizable::text("请输入手机号码"), kNameMaxLen);
+    mRelationField_ = makeField("mRelationField", QZ_Localizable::text("请输入监护关系名称"), kNameMaxLen);
+    mRelationMobileField_ = makeField("mRelationMobileField", QZ_Localizable::text("请输入监护人电话号码"), kNameMaxLen);
     mRelationMobileField_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
 
     mPortraitBtn_ = new QPushButton(this);

@@ -1,6 +1,7 @@
 #include "DevServerSecondFamily.h"
 
 #include "DevServerCertificates.h"
+#include "DevServerPageStyle.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -343,4 +344,18 @@ QList<DevServerSecondFamily::Push> DevServerSecondFamily::videoCall(const QStrin
 QList<DevServerSecondFamily::Push> DevServerSecondFamily::takeOutbox()
 {
     return std::exchange(mOutbox, {});
+}
+
+QByteArray DevServerSecondFamily::instructionsPage()
+{
+    const QString steps = QStringLiteral(
+        "<p><b>绑定</b>:在首页添加设备,扫描设备上的二维码或手动输入15位IMEI号码,填写监护关系与您的电话后提交。"
+        "设备已有管理员时,需等待管理员审核。</p>"
+        "<p><b>互动聊天与视频控制</b>:与孩子视频通话,或远程查看设备画面。</p>"
+        "<p><b>联系人</b>:查看和管理设备的监护人与联系人,管理员可审核绑定请求、转让管理员。</p>"
+        "<p><b>防沉迷设置、好习惯、计划任务</b>:安排孩子的使用时段、习惯提醒与计划。</p>"
+        "<p><b>消息记录与使用记录</b>:查看设备的消息和每天的使用情况。</p>");
+    return DevServerPageStyle::page(QStringLiteral("使用说明"),
+                                    DevServerPageStyle::band(QStringLiteral("使用说明"), QStringLiteral("VYX"))
+                                        + DevServerPageStyle::card(steps));
 }

@@ -76,6 +76,9 @@ public:
     // Pushes queued by binds and not yet taken.
     QList<Push> takeOutbox();
 
+    // The news host's "rx_instructions.html": how the second family's functions are used.
+    static QByteArray instructionsPage();
+
     // The member's device records as operation 2 lists them.
     QJsonArray devicesOf(const QString &memberId) const;
 
