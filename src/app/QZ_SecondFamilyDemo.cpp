@@ -78,6 +78,15 @@ bool QZ_SecondFamilyDemo::selectDevice(const QString &imei)
     return false;
 }
 
+QZ_RX27ShortcutView *QZ_SecondFamilyDemo::shownGrid() const
+{
+    // Each device page has a grid of its own; the one on screen belongs to the selected device.
+    for (QZ_RX27ShortcutView *grid : home()->findChildren<QZ_RX27ShortcutView *>())
+        if (grid->isVisible())
+            return grid;
+    return nullptr;
+}
+
 ZXingScannerViewController *QZ_SecondFamilyDemo::scanner() const
 {
     return mWindow ? mWindow->findChild<ZXingScannerViewController *>() : nullptr;
@@ -96,11 +105,7 @@ void QZ_SecondFamilyDemo::start()
     }
     // The list comes with the login's reload.
     mSteps->waitFor(QStringLiteral("the second family's devices"), [this] { return selectDevice(kAdministered); }, [this] {
-        const auto grid = [this] {
-            auto *view = home()->findChild<QZ_RX27ShortcutView *>();
-            return view && view->isVisible() ? view : nullptr;
-        };
-        mSteps->waitFor(QStringLiteral("the function grid"), [grid] { return grid() != nullptr; }, [this] {
+        mSteps->waitFor(QStringLiteral("the function grid"), [this] { return shownGrid() != nullptr; }, [this] {
             mScreenshot(QStringLiteral("210-rx27-device-grid.png"));
             showPendingAlert();
         });
@@ -114,7 +119,7 @@ void QZ_SecondFamilyDemo::showPendingAlert()
         return;
     }
     mSteps->later([this] {
-        auto *grid = home()->findChild<QZ_RX27ShortcutView *>();
+        QZ_RX27ShortcutView *grid = shownGrid();
         if (!grid || !grid->buttonForTag(2202)) {
             mSteps->finish(QStringLiteral("no grid on the pending device's page"));
             return;

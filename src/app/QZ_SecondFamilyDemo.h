@@ -10,6 +10,7 @@ class QWidget;
 class QZ_BindRX27ViewController;
 class QZ_DemoSteps;
 class QZ_MainViewController;
+class QZ_RX27ShortcutView;
 class ZXingScannerViewController;
 
 // The demo's second family, logged in as the demo guardian: the page of the device the guardian
@@ -36,6 +37,7 @@ private:
     QZ_MainViewController *home() const;
     // Selects the home tab's page of the device; false when it has none.
     bool selectDevice(const QString &imei);
+    QZ_RX27ShortcutView *shownGrid() const;
     ZXingScannerViewController *scanner() const;
     QZ_BindRX27ViewController *bindScreen() const;
     int homeTabCount() const;

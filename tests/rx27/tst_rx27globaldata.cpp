@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "DevServerSecondFamilyControl.h"
 #include "QZTest.h"
 #include "QZ_HxGlobal.h"
 #include "QZ_NotificationCenter.h"
@@ -7,6 +8,7 @@
 #include "RX27ServiceWorld.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace {
 QStringList imeisOf(const QVariantList &devices)
@@ -169,15 +171,49 @@ private slots:
         QVERIFY(RX27ServiceWorld::run(bind));
         QVERIFY(bind.status().good());
         QCOMPARE(bind.relation().value("relationshipEnable").toInt(), 0);
-        const QList<DevServerSecondFamily::Push> pushes = world.service.takeOutbox();
-        QCOMPARE(pushes.size(), 1);
-        QCOMPARE(pushes.first().memberId, QStringLiteral("10001"));
-        QCOMPARE(pushes.first().payload.value("key2").toString(), QStringLiteral("RX27Auth:868000000000017"));
+        // The control channel answers the pushes queued for this guardian as JSON lines.
+        const QStringList answer = DevServerSecondFamilyControl::execute(world.service, {"outbox"});
+        QCOMPARE(answer.size(), 2);
+        QCOMPARE(answer.last(), QStringLiteral("ok"));
+        const QJsonObject push = QJsonDocument::fromJson(answer.first().toUtf8()).object();
+        QCOMPARE(push.value("to").toString(), QStringLiteral("10001"));
+        const QJsonObject payload = push.value("payload").toObject();
+        QCOMPARE(payload.value("key2").toString(), QStringLiteral("RX27Auth:868000000000017"));
         world.service.clearReceived();
-        QZ_PushService::shared()->feedRemoteNotification(pushes.first().payload.toVariantMap());
+        QZ_PushService::shared()->feedRemoteNotification(payload.toVariantMap());
         QVERIFY(waitForReload());
         QCOMPARE(world.service.received().size(), 1);
         QCOMPARE(world.service.received().first().opt, 2);
+    }
+
+    void controlCommandsChangeTheWorldAndAnswerThePushes_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("key2");
+        QTest::newRow("approve") << "approve 868000000000033 10001 1" << "10001" << "RX27Approval:868000000000033";
+        QTest::newRow("refuse") << "approve 868000000000033 10001 2" << "10001" << "RX27Approval:868000000000033";
+        QTest::newRow("unbind") << "unbind 868000000000025 10001" << "10001" << "RX27Delete:868000000000025";
+        QTest::newRow("video") << "video 868000000000017" << "10001" << "RX27Video:868000000000017";
+        QTest::newRow("a member not bound") << "unbind 868000000000017 10099" << "" << "";
+        QTest::newRow("unknown") << "dance 868000000000017" << "" << "";
+    }
+    void controlCommandsChangeTheWorldAndAnswerThePushes()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, to);
+        QFETCH(QString, key2);
+        const QStringList answer = DevServerSecondFamilyControl::execute(world.service, command.split(' '));
+        if (to.isEmpty()) {
+            QCOMPARE(answer.size(), 1);
+            QVERIFY(answer.first().startsWith("error: "));
+            return;
+        }
+        QCOMPARE(answer.last(), QStringLiteral("ok"));
+        const QJsonObject push = QJsonDocument::fromJson(answer.first().toUtf8()).object();
+        QCOMPARE(push.value("to").toString(), to);
+        QCOMPARE(push.value("payload").toObject().value("key2").toString(), key2);
+        QCOMPARE(push.value("payload").toObject().value("key1").toString(), QStringLiteral("go_custom"));
     }
 };
 
