@@ -109,7 +109,7 @@ void QZ_MineTabDemo::start()
                                           R"("content":"小红已到达学校","operationTime":"%1","type":3})")
                                .arg(now);
     mSteps->control(QStringLiteral("push %1 P_TRACKER_NOTICE_TO_MEMBER&%2").arg(mGuardian, notice),
-            [this](const QStringList &answer) {
+                    [this](const QStringList &answer) {
         if (!answer.contains(QStringLiteral("ok"))) {
             mSteps->finish(QStringLiteral("the simulator pushed no notice"));
             return;
