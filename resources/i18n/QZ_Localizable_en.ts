@@ -2216,6 +2216,56 @@
     <message>
         <source>并开启电子栅栏和连续定位开关吗?</source>
         <translation>and turn the fence and continuous location on?</translation>
+        <source>互动聊天</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>视频控制</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>消息记录</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>防沉迷设置</source>
+        <translation>Time limits</translation>
+    </message>
+    <message>
+        <source>使用记录</source>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <source>计划任务</source>
+        <translation>Plans</translation>
+    </message>
+    <message>
+        <source>绑定</source>
+        <translation>Bind</translation>
+    </message>
+    <message>
+        <source>设备IMEI</source>
+        <translation>Device IMEI</translation>
+    </message>
+    <message>
+        <source>监护人电话</source>
+        <translation>Your phone</translation>
+    </message>
+    <message>
+        <source>头像</source>
+        <translation>Portrait</translation>
+    </message>
+    <message>
+        <source>请输入15位IMEI号码</source>
+        <translation>Enter the 15-digit IMEI</translation>
+    </message>
+    <message>
+        <source>请输入监护关系名称</source>
+        <translation>Your relation, e.g. Dad</translation>
+    </message>
+    <message>
+        <source>请输入监护人电话号码</source>
+        <translation>Your phone number</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "QZ_KeyWindow.h"
 
 #include "QZ_Localizable.h"
+#include "QZ_SimulatorControl.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -59,6 +60,11 @@ void QZ_DemoSteps::waitUntil(const QString &what, std::function<bool()> ready, s
     QTimer::singleShot(kPollMsecs, this, [this, what, ready = std::move(ready), then = std::move(then), attempts, beforeEachStep] {
         waitUntil(what, ready, then, attempts - 1, beforeEachStep);
     });
+}
+
+void QZ_DemoSteps::control(const QString &line, std::function<void(const QStringList &)> answered)
+{
+    QZ_SimulatorControl::send(line, this, std::move(answered));
 }
 
 void QZ_DemoSteps::finish(const QString &why)

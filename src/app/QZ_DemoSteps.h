@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -32,6 +33,8 @@ public:
     // Runs before every step that waitFor starts, as dismissing the watch's alerts.
     void setBeforeEachStep(std::function<void()> before) { mBeforeEachStep = std::move(before); }
     void setStepMsecs(int msecs) { mStepMsecs = msecs; }
+    // One line to the simulator's control channel; answered with its lines (empty on failure).
+    void control(const QString &line, std::function<void(const QStringList &answer)> answered);
 
 private:
     void waitUntil(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts,

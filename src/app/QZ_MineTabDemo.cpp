@@ -8,7 +8,6 @@
 #include "QZ_GlobalData.h"
 #include "QZ_MineViewController.h"
 #include "QZ_NavigationController.h"
-#include "QZ_SimulatorControl.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 
@@ -60,11 +59,6 @@ QZ_MineTabDemo::QZ_MineTabDemo(QWidget *window, QZ_CustomTabbarViewController *t
 {
 }
 
-void QZ_MineTabDemo::control(const QString &line, std::function<void(const QStringList &)> answered)
-{
-    QZ_SimulatorControl::send(line, this, std::move(answered));
-}
-
 QZ_NavigationController *QZ_MineTabDemo::mineFlow() const
 {
     return mTabs && !mTabs->viewControllers().isEmpty() ? mTabs->viewControllers().last() : nullptr;
@@ -114,8 +108,8 @@ void QZ_MineTabDemo::start()
     const QString notice = QStringLiteral(R"({"id":"demo-%1","imei":"860000000000029","title":"到校提醒",)"
                                           R"("content":"小红已到达学校","operationTime":"%1","type":3})")
                                .arg(now);
-    control(QStringLiteral("push %1 P_TRACKER_NOTICE_TO_MEMBER&%2").arg(mGuardian, notice),
-            [this](const QStringList &answer) {
+    mSteps->control(QStringLiteral("push %1 P_TRACKER_NOTICE_TO_MEMBER&%2").arg(mGuardian, notice),
+                    [this](const QStringList &answer) {
         if (!answer.contains(QStringLiteral("ok"))) {
             mSteps->finish(QStringLiteral("the simulator pushed no notice"));
             return;
@@ -256,7 +250,7 @@ void QZ_MineTabDemo::chooseGoogleMaps()
 void QZ_MineTabDemo::askProvider(int attemptsLeft)
 {
     // The new login line may still be on its way: ask again until it names Google Maps.
-    control(QStringLiteral("mapof %1").arg(mGuardian), [this, attemptsLeft](const QStringList &answer) {
+    mSteps->control(QStringLiteral("mapof %1").arg(mGuardian), [this, attemptsLeft](const QStringList &answer) {
         const QString provider = answer.value(0);
         if (provider != QLatin1String("google") && attemptsLeft > 0) {
             mSteps->later([this, attemptsLeft] { askProvider(attemptsLeft - 1); }, QZ_DemoSteps::kPollMsecs * 2);

@@ -40,8 +40,6 @@ private:
     void askToCleanCache();
     void askToLogOut();
 
-    // One line to the simulator's control channel; answered with its lines (empty on failure).
-    void control(const QString &line, std::function<void(const QStringList &answer)> answered);
     QZ_MineViewController *mine() const;
     QZ_NavigationController *mineFlow() const;
     QZ_BaseViewController *top() const;

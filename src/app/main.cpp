@@ -14,6 +14,7 @@
 #include "QZ_InfoScreens.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocationScreens.h"
+#include "QZ_RX27Screens.h"
 #include "QZ_LocationServices.h"
 #include "QZ_LoginScreenTiming.h"
 #include "QZ_LoopbackBleWorld.h"
@@ -109,6 +110,7 @@ int main(int argc, char *argv[])
     QZ_BleCentralSource::install(scriptedBluetooth ? static_cast<QZ_BleCentralSource *>(scriptedBluetooth.get()) : &adapter);
     QZ_BluetoothScreens::registerScreens();
     QZ_FencesScreens::registerScreens();
+    QZ_RX27Screens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {

@@ -101,6 +101,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     simulation.insurance().setWebBase(httpServices.webBase());
+    control.setSecondFamily(&httpServices.secondFamily());
 
     const QString deploymentPath = parser.value(deploymentOption);
     QString caPath = parser.value(caOption);
@@ -158,6 +159,8 @@ int main(int argc, char *argv[])
         if (!familyCode.isEmpty())
             out << "the family QR code of watch " << imei << " carries the binding code " << familyCode << "\n";
     }
+    // The demo phone's device id is its own: its check values cannot be verified here.
+    out << "second family: crc unchecked; spare IMEI " << httpServices.secondFamily().spareImei() << "\n";
     out << "the watch shows the code " << server.world().code(QStringLiteral("watchCode"))
         << "; a family binding code is " << server.world().code(QStringLiteral("bindingCode")) << "\n";
     out << "registration: the image code is " << server.world().code(QStringLiteral("imageCode")) << ", the SMS code "

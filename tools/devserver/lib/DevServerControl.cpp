@@ -3,6 +3,7 @@
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
 #include "DevServerChatControl.h"
+#include "DevServerSecondFamilyControl.h"
 #include "DevServerReport.h"
 #include "DevServerSimulation.h"
 
@@ -64,10 +65,11 @@ QString DevServerControl::help()
         "                                  an archive that is not a zip, entries leaving the folder\n"
         "  mapof <guardian>                the map provider the guardian's latest login line named\n"
         "%1"
+        "%2"
         "  world                           print the guardians and watches\n"
         "  help                            this list\n"
         "Each answer ends with \"ok\" or \"error: <why>\".")
-        .arg(DevServerChatControl::help());
+        .arg(DevServerChatControl::help(), DevServerSecondFamilyControl::help());
 }
 
 std::optional<QList<int>> DevServerControl::connections(const QString &target, QString *error) const
@@ -179,6 +181,11 @@ QStringList DevServerControl::execute(const QString &line)
     }
     if (verb == QLatin1String("chat"))
         return DevServerChatControl::execute(mSimulation.chat(), words.mid(1), command);
+    if (verb == QLatin1String("rx27")) {
+        if (!mSecondFamily)
+            return failed(QStringLiteral("no second-family service runs"));
+        return DevServerSecondFamilyControl::execute(*mSecondFamily, words.mid(1));
+    }
     const QHash<QString, std::function<void(int)>> perConnection{
         {"drop", [this](int id) { mServer.dropConnection(id); }},
         {"garbage", [this](int id) { mServer.writeRawTo(id, kGarbage); }},

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class DevServer;
+class DevServerSecondFamily;
 class DevServerSimulation;
 
 // The commands that steer a running simulation, one line each (help() lists them). The control
@@ -22,6 +23,8 @@ public:
 
     QStringList execute(const QString &line);
     static QString help();
+    // The second family's service the "rx27" commands change (none: they are refused).
+    void setSecondFamily(DevServerSecondFamily *family) { mSecondFamily = family; }
 
 private:
     // The connections a target names: a guardian's login name, or "all". Nothing (and the
@@ -31,4 +34,5 @@ private:
 
     DevServer &mServer;
     DevServerSimulation &mSimulation;
+    DevServerSecondFamily *mSecondFamily = nullptr;
 };

@@ -14,12 +14,17 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
         const qint64 today = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")).toLongLong();
         return QHttpServerResponse(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"lastDate", today}}}});
     });
-    mNewsPages.setMorePages([this](const QString &name) { return mInfoPages.newsPage(name); });
+    mNewsPages.setMorePages([this](const QString &name) -> std::optional<QByteArray> {
+        if (name == QLatin1String("rx_instructions.html"))
+            return DevServerSecondFamily::instructionsPage();
+        return mInfoPages.newsPage(name);
+    });
     mInfoPages.registerRoutes(mWeb);
     mInsurancePages.registerRoutes(mWeb);
     mNewsPages.registerRoutes(mWeb);
     mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
+    mPortraitUploads.registerRoutes(mWeb);
     mFirmware.setOtherWords([this](const QHttpServerRequest &request) { return mOperatorPictures.tmsAnswer(request); });
 }
 
@@ -34,6 +39,10 @@ bool DevServerHttpServices::start(const QHostAddress &address)
     }
     if (!mFirmware.start(address)) {
         mError = QStringLiteral("the firmware service could not listen");
+        return false;
+    }
+    if (!mSecondFamily.start(address)) {
+        mError = QStringLiteral("the second family's service could not listen");
         return false;
     }
     mWebPort = mWeb.listen(address, 0);
@@ -55,5 +64,6 @@ QMap<QString, QString> DevServerHttpServices::roleHosts() const
     const QString account = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mAccount.port());
     const QString web = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mWebPort);
     const QString tms = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mFirmware.port());
-    return {{"A1", account}, {"N1", web}, {"T1", tms}, {"T2", tms}, {"U1", web}, {"U2", web}};
+    const QString secondFamily = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mSecondFamily.port());
+    return {{"A1", account}, {"N1", web}, {"T1", tms}, {"T2", tms}, {"U1", web}, {"U2", web}, {"S1", secondFamily}};
 }

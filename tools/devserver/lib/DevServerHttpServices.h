@@ -7,6 +7,8 @@
 #include "DevServerMapServices.h"
 #include "DevServerNewsPages.h"
 #include "DevServerOperatorPictures.h"
+#include "DevServerPortraitUploads.h"
+#include "DevServerSecondFamily.h"
 
 #include <QHostAddress>
 #include <QHttpServer>
@@ -33,6 +35,8 @@ public:
     DevServerOperatorPictures &operatorPictures() { return mOperatorPictures; }
     DevServerFirmwareService &firmware() { return mFirmware; }
     DevServerMapServices &mapServices() { return mMapServices; }
+    DevServerSecondFamily &secondFamily() { return mSecondFamily; }
+    DevServerPortraitUploads &portraitUploads() { return mPortraitUploads; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -45,6 +49,8 @@ private:
     DevServerOperatorPictures mOperatorPictures;
     DevServerFirmwareService mFirmware; // the TMS role
     DevServerMapServices mMapServices;
+    DevServerSecondFamily mSecondFamily; // the S1 role, on a port of its own
+    DevServerPortraitUploads mPortraitUploads;
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;

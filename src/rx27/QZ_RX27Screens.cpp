@@ -1,0 +1,16 @@
+#include "QZ_RX27Screens.h"
+
+#include "QZ_BindRX27ViewController.h"
+#include "QZ_RX27GlobalData.h"
+#include "QZ_ScreenFactoryTable.h"
+
+void QZ_RX27Screens::registerScreens()
+{
+    QZ_SecondFamily::install(QZ_RX27GlobalData::shareRX27Data());
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_BindRX27ViewController"),
+                                                        [](const QVariantMap &args) {
+                                                            auto *screen = new QZ_BindRX27ViewController;
+                                                            screen->setMImeiStr(args.value(QStringLiteral("mImeiStr")).toString());
+                                                            return screen;
+                                                        });
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The operation codes of the second family's service. Codes missing here are never sent.
+enum class QZ_RX27Operation : int {
+    Bind = 1,
+    ListBinds = 2,
+    QueryRelations = 3,
+    RequestChat = 4,
+    ApproveBinding = 6,
+    SetMonitorPassword = 7,
+    EditInfo = 8,
+    DeleteRelation = 9,
+    QueryMessages = 10,
+    SaveAntiAddiction = 11,
+    QueryAntiAddiction = 12,
+    TransferAdmin = 15,
+    QueryHabits = 16,
+    AddCustomHabit = 17,
+    DeleteHabit = 18,
+    PushHabit = 19,
+    QueryWeekUsage = 22,
+    QueryDayRecords = 23,
+    AddContact = 25,
+    ModifyContact = 26,
+    DeleteContact = 27,
+    ReportCallResult = 31,
+    QueryPlans = 32,
+    AddPlan = 33,
+    ModifyPlan = 34,
+    DeletePlan = 35,
+};

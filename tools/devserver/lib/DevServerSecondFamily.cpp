@@ -1,0 +1,361 @@
+#include "DevServerSecondFamily.h"
+
+#include "DevServerCertificates.h"
+#include "DevServerPageStyle.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QTcpSocket>
+
+namespace {
+const QString kApiPath = QStringLiteral("/story-teller/api");
+const QString kImei = QStringLiteral("imei");
+const QString kMember = QStringLiteral("memberId");
+
+QByteArray md5Hex(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
+}
+
+QList<QPair<QString, QString>> parseForm(const QByteArray &body)
+{
+    QList<QPair<QString, QString>> fields;
+    for (const QByteArray &pair : body.split('&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype eq = pair.indexOf('=');
+        const auto decode = [](QByteArray text) {
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(text.replace('+', ' ')));
+        };
+        fields.append({decode(eq < 0 ? pair : pair.left(eq)), eq < 0 ? QString() : decode(pair.mid(eq + 1))});
+    }
+    return fields;
+}
+
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray failure(int error, const QString &msg)
+{
+    return json({{"error", error}, {"msg", msg}});
+}
+
+// Each operation's info keys with the JSON type each must have.
+const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &infoShapes()
+{
+    static const QHash<int, QList<QPair<QString, QJsonValue::Type>>> shapes{
+        {1,
+         {{"relationshipId", QJsonValue::String},
+          {"relationshipType", QJsonValue::Double},
+          {"imei", QJsonValue::String},
+          {"relationshipName", QJsonValue::String},
+          {"relationshipMobile", QJsonValue::String},
+          {"bindingType", QJsonValue::Double},
+          {"relationshipPicture", QJsonValue::String}}},
+        {2, {{"memberId", QJsonValue::String}}},
+    };
+    return shapes;
+}
+} // namespace
+
+DevServerSecondFamily::DevServerSecondFamily(QObject *parent) : QAbstractHttpServer(parent)
+{
+    serveWorld(demoSection());
+}
+
+bool DevServerSecondFamily::start(const QHostAddress &address)
+{
+    const DevServerCertificates &certificates = DevServerCertificates::shared();
+    sslSetup(certificates.serverCertificate(), certificates.serverKey(), QSsl::TlsV1_2OrLater);
+    mPort = listen(address, 0);
+    return mPort != 0;
+}
+
+QJsonObject DevServerSecondFamily::demoSection()
+{
+    QFile file(QStringLiteral(":/devserver/demo-world.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("secondFamily")).toObject();
+}
+
+void DevServerSecondFamily::serveWorld(const QJsonObject &section)
+{
+    mDevices.clear();
+    mRelations.clear();
+    mOutbox.clear();
+    for (const QJsonValue &device : section.value(QStringLiteral("devices")).toArray())
+        mDevices.insert(device.toObject().value(kImei).toString(), device.toObject());
+    for (const QJsonValue &relation : section.value(QStringLiteral("relations")).toArray()) {
+        QJsonObject record = relation.toObject();
+        record.insert(QStringLiteral("relationshipId"), QString::number(mNextRelationId++));
+        mRelations.append(record);
+    }
+    mSpareImei = section.value(QStringLiteral("spareImei")).toString();
+    if (!mSpareImei.isEmpty() && !mDevices.contains(mSpareImei))
+        mDevices.insert(mSpareImei, QJsonObject{{kImei, mSpareImei}, {"nickName", "新设备"}, {"chatId", "rx" + mSpareImei}});
+}
+
+void DevServerSecondFamily::checkCrc(const QString &deviceId, const QString &verifyKey)
+{
+    mDeviceId = deviceId;
+    mVerifyKey = verifyKey;
+}
+
+void DevServerSecondFamily::scriptRawReply(int opt, const QByteArray &body)
+{
+    mScripts[opt].enqueue({body, 200});
+}
+
+void DevServerSecondFamily::scriptHttpStatus(int opt, int status)
+{
+    mScripts[opt].enqueue({"service failure", status});
+}
+
+bool DevServerSecondFamily::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    if (request.url().path() != kApiPath || request.method() != QHttpServerRequest::Method::Post)
+        return false;
+    Received in;
+    const auto fields = parseForm(request.body());
+    for (const auto &[name, value] : fields)
+        in.fieldNames << name;
+    const auto field = [&fields](const QString &name) {
+        for (const auto &[key, value] : fields) {
+            if (key == name)
+                return value;
+        }
+        return QString();
+    };
+    bool numeric = false;
+    in.opt = field(QStringLiteral("opt")).toInt(&numeric);
+    if (!numeric)
+        in.opt = -1;
+    in.auth = QJsonDocument::fromJson(field(QStringLiteral("auth")).toUtf8()).object();
+    in.infoText = field(QStringLiteral("info")).toUtf8();
+    in.info = QJsonDocument::fromJson(in.infoText).object();
+
+    if (mScripts.contains(in.opt) && !mScripts[in.opt].isEmpty()) {
+        const Scripted next = mScripts[in.opt].dequeue();
+        mReceived.append(in);
+        auto responder = makeResponder(request, socket);
+        if (next.status == 200)
+            responder.write(next.body, "application/json");
+        else
+            responder.write(next.body, "text/plain", QHttpServerResponder::StatusCode(next.status));
+        return true;
+    }
+    const QByteArray body = answer(in);
+    mReceived.append(in);
+    makeResponder(request, socket).write(body, "application/json");
+    return true;
+}
+
+void DevServerSecondFamily::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}
+
+QByteArray DevServerSecondFamily::answer(Received &in)
+{
+    if (in.fieldNames != QStringList{"opt", "auth", "info"})
+        in.problem = QStringLiteral("form fields are %1, not opt, auth, info").arg(in.fieldNames.join(", "));
+    else if (in.auth.isEmpty())
+        in.problem = QStringLiteral("auth is not a JSON object");
+    else if (QJsonDocument::fromJson(in.infoText).isNull() || !QJsonDocument::fromJson(in.infoText).isObject())
+        in.problem = QStringLiteral("info is not a JSON object");
+    else
+        in.problem = infoProblem(in.opt, in.info);
+    if (in.problem.isEmpty() && !mDeviceId.isEmpty()) {
+        in.crcChecked = true;
+        in.problem = crcProblem(in);
+    }
+    if (!in.problem.isEmpty())
+        return failure(kErrorBadRequest, in.problem);
+    switch (in.opt) {
+    case 1:
+        return bind(in.info);
+    case 2:
+        return json({{"error", 0}, {"msg", ""}, {"list", devicesOf(in.info.value(kMember).toString())}});
+    default:
+        return failure(kErrorBadRequest, QStringLiteral("operation %1 is not served").arg(in.opt));
+    }
+}
+
+QString DevServerSecondFamily::infoProblem(int opt, const QJsonObject &info)
+{
+    if (!infoShapes().contains(opt))
+        return {};
+    const auto &shape = infoShapes().value(opt);
+    QStringList expected;
+    for (const auto &[key, type] : shape) {
+        expected << key;
+        if (!info.contains(key))
+            return QStringLiteral("info lacks \"%1\"").arg(key);
+        if (info.value(key).type() != type)
+            return QStringLiteral("info \"%1\" has the wrong JSON type").arg(key);
+    }
+    for (const QString &key : info.keys()) {
+        if (!expected.contains(key))
+            return QStringLiteral("info has the unknown key \"%1\"").arg(key);
+    }
+    return {};
+}
+
+QString DevServerSecondFamily::crcProblem(const Received &in) const
+{
+    const QString crc = in.auth.value(QStringLiteral("crc")).toString();
+    const QString stamp = in.auth.value(QStringLiteral("time_stamp")).toString();
+    // The signed-in uid is not sent: any guardian of the world, or "-1" before login.
+    QStringList uids{QStringLiteral("-1"), in.info.value(kMember).toString(),
+                     in.info.value(QStringLiteral("relationshipId")).toString()};
+    for (const QJsonObject &relation : mRelations)
+        uids << relation.value(kMember).toString();
+    for (const QString &uid : uids) {
+        const QByteArray text = stamp.toUtf8() + mDeviceId.toUtf8() + uid.toUtf8() + md5Hex(mVerifyKey.toUtf8()) + in.infoText;
+        if (!uid.isEmpty() && QString::fromLatin1(md5Hex(text)) == crc)
+            return {};
+    }
+    return QStringLiteral("crc does not verify");
+}
+
+QByteArray DevServerSecondFamily::bind(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    const QString member = info.value(QStringLiteral("relationshipId")).toString();
+    if (!mDevices.contains(imei))
+        return failure(2, QStringLiteral("设备不存在"));
+    if (relationIndex(imei, member) >= 0)
+        return failure(3, QStringLiteral("您已绑定该设备"));
+    const QString admin = adminOf(imei);
+    QJsonObject relation{{kImei, imei},
+                         {kMember, member},
+                         {"relationshipId", QString::number(mNextRelationId++)},
+                         {"relationshipType", 1},
+                         {"relationshipName", info.value("relationshipName")},
+                         {"relationshipMobile", info.value("relationshipMobile")},
+                         {"relationshipPicture", info.value("relationshipPicture")},
+                         {"relationshipEnable", admin.isEmpty() ? 1 : 0},
+                         {"isAdmin", admin.isEmpty()}};
+    mRelations.append(relation);
+    if (!admin.isEmpty())
+        mOutbox.append(pushFor(admin, QStringLiteral("RX27Auth:") + imei, QStringLiteral("有新的绑定请求待您审核")));
+    return json({{"error", 0}, {"msg", ""}, {"relation", recordOf(relation)}});
+}
+
+QJsonArray DevServerSecondFamily::devicesOf(const QString &memberId) const
+{
+    QJsonArray list;
+    for (const QJsonObject &relation : mRelations) {
+        if (relation.value(kMember).toString() == memberId)
+            list.append(recordOf(relation));
+    }
+    return list;
+}
+
+QJsonObject DevServerSecondFamily::recordOf(const QJsonObject &relation) const
+{
+    QJsonObject record = mDevices.value(relation.value(kImei).toString());
+    for (auto it = relation.begin(); it != relation.end(); ++it) {
+        if (it.key() != kMember)
+            record.insert(it.key(), it.value());
+    }
+    record.insert(QStringLiteral("relationshipChatId"), QStringLiteral("u") + relation.value(kMember).toString());
+    record.insert(QStringLiteral("imgServer"), QString());
+    return record;
+}
+
+int DevServerSecondFamily::relationIndex(const QString &imei, const QString &memberId) const
+{
+    for (int i = 0; i < mRelations.size(); ++i) {
+        if (mRelations.at(i).value(kImei).toString() == imei && mRelations.at(i).value(kMember).toString() == memberId)
+            return i;
+    }
+    return -1;
+}
+
+QString DevServerSecondFamily::adminOf(const QString &imei) const
+{
+    for (const QJsonObject &relation : mRelations) {
+        if (relation.value(kImei).toString() == imei && relation.value(QStringLiteral("isAdmin")).toBool())
+            return relation.value(kMember).toString();
+    }
+    return {};
+}
+
+DevServerSecondFamily::Push DevServerSecondFamily::pushFor(const QString &memberId, const QString &key2,
+                                                           const QString &alert)
+{
+    return {memberId, QJsonObject{{"aps", QJsonObject{{"alert", alert}}}, {"key1", "go_custom"}, {"key2", key2}}};
+}
+
+QList<DevServerSecondFamily::Push> DevServerSecondFamily::approve(const QString &imei, const QString &memberId, int enable)
+{
+    const int index = relationIndex(imei, memberId);
+    if (index < 0 || (enable != 1 && enable != 2))
+        return {};
+    mRelations[index].insert(QStringLiteral("relationshipEnable"), enable);
+    return {pushFor(memberId, QStringLiteral("RX27Approval:") + imei,
+                    enable == 1 ? QStringLiteral("管理员已通过您的绑定请求") : QStringLiteral("您的绑定请求管理员未通过"))};
+}
+
+QList<DevServerSecondFamily::Push> DevServerSecondFamily::unbind(const QString &imei, const QString &memberId)
+{
+    const int index = relationIndex(imei, memberId);
+    if (index < 0)
+        return {};
+    mRelations.removeAt(index);
+    return {pushFor(memberId, QStringLiteral("RX27Delete:") + imei, QStringLiteral("您已被解除与设备的绑定"))};
+}
+
+QList<DevServerSecondFamily::Push> DevServerSecondFamily::transferAdmin(const QString &imei, const QString &toMemberId)
+{
+    const int to = relationIndex(imei, toMemberId);
+    if (to < 0)
+        return {};
+    QList<Push> pushes;
+    for (QJsonObject &relation : mRelations) {
+        if (relation.value(kImei).toString() != imei)
+            continue;
+        const bool admin = relation.value(kMember).toString() == toMemberId;
+        relation.insert(QStringLiteral("isAdmin"), admin);
+        pushes.append(pushFor(relation.value(kMember).toString(), QStringLiteral("RX27Approval:") + imei,
+                              QStringLiteral("设备管理员已变更")));
+    }
+    return pushes;
+}
+
+QList<DevServerSecondFamily::Push> DevServerSecondFamily::videoCall(const QString &imei)
+{
+    QList<Push> pushes;
+    for (const QJsonObject &relation : std::as_const(mRelations)) {
+        if (relation.value(kImei).toString() == imei && relation.value(QStringLiteral("relationshipEnable")).toInt() == 1)
+            pushes.append(pushFor(relation.value(kMember).toString(), QStringLiteral("RX27Video:") + imei,
+                                  QStringLiteral("设备正在呼叫您")));
+    }
+    return pushes;
+}
+
+QList<DevServerSecondFamily::Push> DevServerSecondFamily::takeOutbox()
+{
+    return std::exchange(mOutbox, {});
+}
+
+QByteArray DevServerSecondFamily::instructionsPage()
+{
+    const QString steps = QStringLiteral(
+        "<p><b>绑定</b>:在首页添加设备,扫描设备上的二维码或手动输入15位IMEI号码,填写监护关系与您的电话后提交。"
+        "设备已有管理员时,需等待管理员审核。</p>"
+        "<p><b>互动聊天与视频控制</b>:与孩子视频通话,或远程查看设备画面。</p>"
+        "<p><b>联系人</b>:查看和管理设备的监护人与联系人,管理员可审核绑定请求、转让管理员。</p>"
+        "<p><b>防沉迷设置、好习惯、计划任务</b>:安排孩子的使用时段、习惯提醒与计划。</p>"
+        "<p><b>消息记录与使用记录</b>:查看设备的消息和每天的使用情况。</p>");
+    return DevServerPageStyle::page(QStringLiteral("使用说明"),
+                                    DevServerPageStyle::band(QStringLiteral("使用说明"), QStringLiteral("VYX"))
+                                        + DevServerPageStyle::card(steps));
+}

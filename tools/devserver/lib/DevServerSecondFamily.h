@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+// The second device family's service on a loopback port of its own, over TLS with the shared test
+// CA: form posts to "/story-teller/api" with exactly "opt", "auth" and "info" in that order. Each
+// post's info keys and their JSON types are checked against the operation (a mismatch answers
+// error 90 and is kept in problem), and so is the auth block's check value once a test hands over
+// the phone's device id and verify key (the uid taken as "-1" or any guardian's). Operations 1
+// (bind by IMEI) and 2 (the member's devices) are answered from the world:
+//
+//   {"devices": [{"imei", "nickName", "sex", "birthday", "mobile", "chatId"}, ...],
+//    "relations": [{"imei", "memberId", "relationshipName", "relationshipMobile",
+//                   "relationshipPicture", "relationshipEnable", "isAdmin"}, ...],
+//    "spareImei": "<an IMEI bound to nobody>"}
+//
+// A bind to a device with an administrator awaits approval (enable 0) and puts an "RX27Auth" push
+// for the administrator in the outbox; the first guardian of a device administers it. The world's
+// changes through control commands (approve, unbind, transfer, video) queue their pushes there too.
+// Tests script raw reply bodies and HTTP failure statuses per operation.
+class DevServerSecondFamily : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    struct Received {
+        QStringList fieldNames; // in the order posted
+        int opt = -1;
+        QJsonObject auth;
+        QByteArray infoText;
+        QJsonObject info;
+        QString problem; // empty when the post is well formed
+        bool crcChecked = false;
+    };
+    struct Push {
+        QString memberId;
+        QJsonObject payload; // {"aps": {"alert"}, "key1": "go_custom", "key2": "RX27Auth:<imei>"}
+    };
+
+    static constexpr int kErrorBadRequest = 90;
+
+    explicit DevServerSecondFamily(QObject *parent = nullptr);
+
+    bool start(const QHostAddress &address = QHostAddress::LocalHost);
+    quint16 port() const { return mPort; }
+
+    // The world section, replacing the current one; demoSection() is the demo world's.
+    void serveWorld(const QJsonObject &section);
+    static QJsonObject demoSection();
+    QString spareImei() const { return mSpareImei; }
+
+    // The check value is verified from now on with these (the demo leaves it unchecked).
+    void checkCrc(const QString &deviceId, const QString &verifyKey);
+
+    // The next post of the operation gets this body, or this HTTP status with a plain-text body.
+    void scriptRawReply(int opt, const QByteArray &body);
+    void scriptHttpStatus(int opt, int status);
+
+    const QList<Received> &received() const { return mReceived; }
+    void clearReceived() { mReceived.clear(); }
+
+    // ---- The world's changes, as the control channel makes them; each answers its pushes ----
+    // The administrator approves (1) or refuses (2) the member's pending binding.
+    QList<Push> approve(const QString &imei, const QString &memberId, int enable);
+    QList<Push> unbind(const QString &imei, const QString &memberId);
+    QList<Push> transferAdmin(const QString &imei, const QString &toMemberId);
+    QList<Push> videoCall(const QString &imei);
+    // Pushes queued by binds and not yet taken.
+    QList<Push> takeOutbox();
+
+    // The news host's "rx_instructions.html": how the second family's functions are used.
+    static QByteArray instructionsPage();
+
+    // The member's device records as operation 2 lists them.
+    QJsonArray devicesOf(const QString &memberId) const;
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    struct Scripted {
+        QByteArray body;
+        int status = 200;
+    };
+    QByteArray answer(Received &in);
+    QByteArray bind(const QJsonObject &info);
+    QJsonObject recordOf(const QJsonObject &relation) const;
+    int relationIndex(const QString &imei, const QString &memberId) const;
+    QString adminOf(const QString &imei) const;
+    static QString infoProblem(int opt, const QJsonObject &info);
+    QString crcProblem(const Received &in) const;
+    static Push pushFor(const QString &memberId, const QString &key2, const QString &alert);
+
+    quint16 mPort = 0;
+    QHash<QString, QJsonObject> mDevices;
+    QList<QJsonObject> mRelations;
+    QString mSpareImei;
+    QString mDeviceId;
+    QString mVerifyKey;
+    QHash<int, QQueue<Scripted>> mScripts;
+    QList<Received> mReceived;
+    QList<Push> mOutbox;
+    int mNextRelationId = 5001;
+};
