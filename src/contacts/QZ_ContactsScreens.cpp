@@ -1,5 +1,7 @@
 #include "QZ_ContactsScreens.h"
 
+#include "QZ_AddContactViewController.h"
+#include "QZ_ContactViewController.h"
 #include "QZ_NewFamilyNumViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SetFamilyPhoneViewController.h"
@@ -26,5 +28,9 @@ void QZ_ContactsScreens::registerScreens()
     });
     screens.registerNamedScreen(QStringLiteral("QZ_SetFamilyPhoneViewController"), [](const QVariantMap &args) {
         return forWatch<QZ_SetFamilyPhoneViewController>(args.value(QStringLiteral("mHandleDevice")));
+    });
+    screens.registerNamedScreen(QStringLiteral("QZ_AddContactViewController"), &QZ_AddContactViewController::openedByName);
+    screens.registerNamedScreen(QStringLiteral("QZ_ContactViewController"), [](const QVariantMap &args) {
+        return forWatch<QZ_ContactViewController>(args.value(QStringLiteral("mHandleDevice")));
     });
 }

@@ -20,6 +20,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
     mNewsPages.registerRoutes(mWeb);
     mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
+    mImageUploads.registerRoutes(mWeb);
     mFirmware.setOtherWords([this](const QHttpServerRequest &request) { return mOperatorPictures.tmsAnswer(request); });
 }
 
@@ -42,6 +43,7 @@ bool DevServerHttpServices::start(const QHostAddress &address)
         return false;
     }
     mOperatorPictures.setBaseUrl(webBase());
+    mImageUploads.setBaseUrl(webBase());
     return true;
 }
 

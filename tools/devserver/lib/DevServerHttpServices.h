@@ -2,6 +2,7 @@
 
 #include "AccountServiceSimulator.h"
 #include "DevServerFirmwareService.h"
+#include "DevServerImageUploads.h"
 #include "DevServerInfoPages.h"
 #include "DevServerInsurancePages.h"
 #include "DevServerMapServices.h"
@@ -33,6 +34,7 @@ public:
     DevServerOperatorPictures &operatorPictures() { return mOperatorPictures; }
     DevServerFirmwareService &firmware() { return mFirmware; }
     DevServerMapServices &mapServices() { return mMapServices; }
+    DevServerImageUploads &imageUploads() { return mImageUploads; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -45,6 +47,7 @@ private:
     DevServerOperatorPictures mOperatorPictures;
     DevServerFirmwareService mFirmware; // the TMS role
     DevServerMapServices mMapServices;
+    DevServerImageUploads mImageUploads;
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;
