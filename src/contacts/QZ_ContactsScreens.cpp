@@ -1,6 +1,7 @@
 #include "QZ_ContactsScreens.h"
 
 #include "QZ_AddContactViewController.h"
+#include "QZ_BlueBuddyViewController.h"
 #include "QZ_ContactViewController.h"
 #include "QZ_NewFamilyNumViewController.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -33,4 +34,6 @@ void QZ_ContactsScreens::registerScreens()
     screens.registerNamedScreen(QStringLiteral("QZ_ContactViewController"), [](const QVariantMap &args) {
         return forWatch<QZ_ContactViewController>(args.value(QStringLiteral("mHandleDevice")));
     });
+    screens.registerNamedScreen(QStringLiteral("QZ_BlueBuddyViewController"),
+                                [](const QVariantMap &) { return new QZ_BlueBuddyViewController; });
 }
