@@ -11,6 +11,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_SettingId.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 

@@ -53,7 +53,8 @@ class TstAddContact : public QObject {
         QImage picked(640, 480, QImage::Format_RGB32);
         picked.fill(color);
         f.photos.setAnswer(QZ_PhotoSource::Origin::Album, {picked, {}});
-        tapHead(editor, QZ_AddContactViewController::kPhotoHead);
+        if (editor->mSelectHeadIndex() != QZ_AddContactViewController::kPhotoHead)
+            tapHead(editor, QZ_AddContactViewController::kPhotoHead);
         WindowInput::tap(editor->mHeadBorderView());
         auto *sheet = QZ_KeyWindow::window()->findChild<QZ_CustomTitleAlertView *>("mPhotoSheet");
         QVERIFY(sheet);

@@ -141,7 +141,7 @@ private slots:
         QVERIFY(book);
         confirmDelete(book, 0);
         QVERIFY(f.app.waitForRead("R_MS_CTTS"));
-        QCOMPARE(savedLists(), QVariantList{QVariantList()});
+        QCOMPARE(savedLists(), QVariantList{QVariant(QVariantList())});
         QCOMPARE(book->mTotalContactArr(), QVariantList());
         QCOMPARE(book->rowCount(), 1);
     }
@@ -209,7 +209,7 @@ private slots:
         QCOMPARE(pop->mInputFiled()->text(), typed);
         WindowInput::tap(pop->confirmButton());
         if (!sent) {
-            QTest::qWait(50);
+            QVERIFY(f.app.roundTrip("Q_FRI&x", "R_Q_FRI")); // anything sent before has arrived
             QCOMPARE(f.app.server.countOf("U_FRI"), 0);
             return;
         }

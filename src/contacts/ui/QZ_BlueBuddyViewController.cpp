@@ -249,6 +249,8 @@ QImage QZ_BlueBuddyViewController::imageFromText(const QString &text) const
     painter.setPen(Qt::white);
     painter.drawText(QRectF(0, 0, 32, 32), Qt::AlignLeft | Qt::AlignTop, text);
     painter.end();
-    image.save(QDir(QZ_Paths::documentsFolder()).filePath(QStringLiteral("qz_blueBuddy.jpg")), "JPG", 100);
+    const QDir documents(QZ_Paths::documentsFolder());
+    documents.mkpath(QStringLiteral("."));
+    image.save(documents.filePath(QStringLiteral("qz_blueBuddy.jpg")), "JPG", 100);
     return image;
 }

@@ -56,6 +56,7 @@ void DevServerImageUploads::clearRecords()
 {
     mUploads.clear();
     mScripts.clear();
+    mNextName = 1;
 }
 
 bool DevServerImageUploads::parseForm(const QByteArray &contentType, const QByteArray &body, Upload *upload)

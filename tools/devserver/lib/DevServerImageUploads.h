@@ -42,6 +42,7 @@ public:
     void scriptReply(const QByteArray &body) { mScripts.enqueue(body); }
     QList<Upload> uploads() const { return mUploads; }
     QByteArray picture(const QString &name) const { return mPictures.value(name); }
+    // Forgets the uploads and scripts; new names count from 1 again.
     void clearRecords();
 
     // The parts of a multipart form body; false when it is not one.
