@@ -108,7 +108,7 @@ private slots:
     {
         QZ_AddContactViewController *editor = edit(photoContact());
         QCOMPARE(editor->mSelectHeadIndex(), 11);
-        QVERIFY(editor->mScrollView()->verticalScrollBar()->value() > 0);
+        QTRY_VERIFY(editor->mScrollView()->verticalScrollBar()->value() > 0);
         QCOMPARE(editor->mShortMobileFiled()->text(), QString());
         FamilyNumbersFixture::tapSave(editor);
         QVERIFY(f.app.alertTexts().isEmpty());

@@ -144,11 +144,13 @@ void QZ_AddContactViewController::initAddContactViewWithDelegateShowPhone(const 
     }
 }
 
-void QZ_AddContactViewController::viewWillAppear()
+void QZ_AddContactViewController::viewDidAppear()
 {
-    QZ_BaseEditViewController::viewWillAppear();
-    if (mTotalView)
-        mTotalView->adjustSize();
+    QZ_BaseEditViewController::viewDidAppear();
+    if (std::exchange(mScrollToSelection, false)) {
+        QScrollBar *bar = mScrollView_->verticalScrollBar();
+        bar->setValue(bar->maximum());
+    }
 }
 
 QString QZ_AddContactViewController::relationName(int head) const
@@ -291,11 +293,8 @@ void QZ_AddContactViewController::initSelectedBtn()
             mNameField_->setText(relationName(mSelectHeadIndex_));
     }
     moveBorderWithSelectIndex(mSelectHeadIndex_);
-    if (mSelectHeadIndex_ > 8) {
-        // The lower heads lie below the fold: show them.
-        mTotalView->adjustSize();
-        mScrollView_->ensureWidgetVisible(mHeadBtnArr_.at(mSelectHeadIndex_), 0, kRowGap);
-    }
+    // The lowest heads lie below the fold: the first appearance scrolls to them.
+    mScrollToSelection = mSelectHeadIndex_ > 8;
 }
 
 // ---- choosing a head -----------------------------------------------------------------------------

@@ -51,7 +51,7 @@ public:
     void takeOnePicture(int index);
 
 protected:
-    void viewWillAppear() override;
+    void viewDidAppear() override;
 
 private:
     void initViewElements(bool showPhone);
@@ -73,7 +73,8 @@ private:
     QString imageNameStr_;
     QString imageServerStr;
     QPointer<QZ_ContactPhotoUpload> httpRequest;
-    bool mSaveAfterUpload = false; // "保存" was tapped while the photo was on its way
+    bool mSaveAfterUpload = false;
+    bool mScrollToSelection = false; // "保存" was tapped while the photo was on its way
     QZ_NetHud mNetHud;
     QList<QPushButton *> mHeadBtnArr_;
     QPushButton *mHeadBorderView_ = nullptr;

@@ -309,12 +309,6 @@ void QZ_ContactViewController::socketCall_getCombineContactList()
         renewNetHud();
 }
 
-void QZ_ContactViewController::socketCall_getContactList()
-{
-    if (!imei().isEmpty() && QZ_SocketFamilyNum::packageQueryContactList(imei()))
-        renewNetHud();
-}
-
 void QZ_ContactViewController::socketCall_saveContactList()
 {
     if (!mSavingFnsArr || imei().isEmpty())

@@ -67,7 +67,6 @@ private:
     void deleteConfirmed(const QVariantMap &entry, bool isFriend);
     void QZ_InputBuddyNameView_Close(bool confirmed, const QString &text);
     void socketCall_getCombineContactList();
-    void socketCall_getContactList();
     void socketCall_saveContactList();
     void socketCall_DeleteBlueBuddy(const QVariantMap &buddy);
     void socketCall_UpdateBlueBuddy(const QVariantMap &buddy, const QString &name);
