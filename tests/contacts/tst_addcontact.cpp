@@ -36,7 +36,7 @@ class TstAddContact : public QObject {
         return editor;
     }
     QVariantMap newContact() const { return {{"no", -1}, {"imei", PhoneBookFixture::p3708Imei()}}; }
-    QVariantMap photoContact() const
+    QVariantMap photoContact()
     {
         return {{"no", 2}, {"name", "舅舅"}, {"mobile", "13700000002"}, {"picId", 11}, {"source", 2},
                 {"avatar", DevServerImageUploads::kDemoPhoto}, {"imageServer", f.services.imageUploads().imageServer()},
@@ -63,7 +63,8 @@ class TstAddContact : public QObject {
             if (button->text() == "从相册中选择")
                 album = button;
         QVERIFY(album);
-        WindowInput::tap(album);
+        // The sheet's card pops in scaled; its button is pressed as the other photo tests do.
+        album->click();
     }
     static void retype(QLineEdit *field, const QString &text)
     {

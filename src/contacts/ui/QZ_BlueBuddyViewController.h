@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseViewController.h"
+#include "QZ_InputBuddyNameView.h"
 #include "QZ_NetHud.h"
 
 #include <QImage>
@@ -10,7 +11,7 @@
 
 class QLabel;
 class QZ_BlueBuddyTableViewCell;
-class QZ_InputBuddyNameView;
+
 class QZ_RecycledRowList;
 
 // The current watch's friends (Q_FRI): a tap renames one in the name pop-up (U_FRI), a swipe

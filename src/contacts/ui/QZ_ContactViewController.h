@@ -2,6 +2,7 @@
 
 #include "QZ_AddContact_Delegate.h"
 #include "QZ_BaseViewController.h"
+#include "QZ_InputBuddyNameView.h"
 #include "QZ_NetHud.h"
 
 #include <QPointer>
@@ -11,7 +12,7 @@
 
 class QZ_AddBtnTableViewCell;
 class QZ_ContactTableViewCell;
-class QZ_InputBuddyNameView;
+
 class QZ_RecycledRowList;
 
 // A watch's phone book (MG_ALL_CTTS / MS_CTTS): up to 600 contacts, then the watch's friends
