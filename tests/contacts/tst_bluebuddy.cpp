@@ -38,13 +38,15 @@ class TstBlueBuddy : public QObject {
     QZ_InputBuddyNameView *renameRow(QZ_BlueBuddyViewController *screen, int row)
     {
         WindowInput::tap(screen->cellForRow(row)->mNicknameLabel());
+        if (screen->mInputPopview())
+            PhoneBookFixture::waitForCard(screen->mInputPopview());
         return screen->mInputPopview();
     }
     static void typeInto(QLineEdit *field, const QString &text)
     {
         WindowInput::tap(field);
         FamilyNumbersFixture::eraseAll(25);
-        QTest::keyClicks(QApplication::focusWidget(), text);
+        PhoneBookFixture::commitText(text);
     }
 
 private slots:
@@ -103,7 +105,7 @@ private slots:
         QCOMPARE(sent.value("name").toString(), QString("阿刚"));
         QCOMPARE(sent.value("imei").toString(), imei);
         QCOMPARE(screen->cellForRow(0)->mNicknameLabel()->text(), QString("阿刚"));
-        QCOMPARE(FamilyNumbersFixture::toastsIn(screen), QStringList{"保存成功"});
+        QCOMPARE(FamilyNumbersFixture::toastsIn(screen), QStringList{"renamed"}); // the server's own message
         QVERIFY(!screen->isBusy());
     }
 

@@ -202,10 +202,11 @@ private slots:
         WindowInput::tap(book->cellForRow(1)->mNameLabel());
         QZ_InputBuddyNameView *pop = book->mInputPopview();
         QVERIFY(pop);
+        PhoneBookFixture::waitForCard(pop);
         QCOMPARE(pop->mInputFiled()->text(), QString("小刚"));
         WindowInput::tap(pop->mInputFiled());
         FamilyNumbersFixture::eraseAll(10);
-        QTest::keyClicks(QApplication::focusWidget(), typed);
+        PhoneBookFixture::commitText(typed);
         QCOMPARE(pop->mInputFiled()->text(), typed);
         WindowInput::tap(pop->confirmButton());
         if (!sent) {
@@ -221,7 +222,7 @@ private slots:
         QVERIFY(payload.startsWith("U_FRI&" + imei + "&{"));
         QCOMPARE(f.bodiesOf("U_FRI").value(0).toMap().value("name").toString(), typed);
         QCOMPARE(book->cellForRow(1)->mNameLabel()->text(), typed);
-        QCOMPARE(FamilyNumbersFixture::toastsIn(book), QStringList{"保存成功"});
+        QCOMPARE(FamilyNumbersFixture::toastsIn(book), QStringList{"renamed"}); // the server's own message
     }
 
     void friendRemoval()

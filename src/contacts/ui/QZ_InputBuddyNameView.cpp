@@ -2,6 +2,7 @@
 
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SystemConfig.h"
@@ -41,8 +42,14 @@ QZ_InputBuddyNameView::QZ_InputBuddyNameView(QWidget *parent) : QZ_CustomBasePop
 
 void QZ_InputBuddyNameView::popShow(const QString &name)
 {
-    fadeIn();
+    // On the key window with the card in place before it pops in around that place.
+    QWidget *window = QZ_KeyWindow::window();
+    if (!parentWidget() && window) {
+        setParent(window);
+        resize(window->size());
+    }
     createSubView();
+    fadeIn();
     if (!name.isEmpty())
         mInputFiled_->setText(name.left(nameMaxLen()));
 }
