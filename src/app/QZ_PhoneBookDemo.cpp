@@ -10,6 +10,7 @@
 #include "QZ_InputBuddyNameView.h"
 #include "QZ_NavigationController.h"
 #include "QZ_SettingId.h"
+#include "QZ_SwipeDeleteRow.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -7,6 +7,8 @@
 #include "QZ_RecycledRowList.h"
 #include "QZ_ViewStyle.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -156,6 +158,18 @@ private slots:
         QCOMPARE(book->mTotalContactArr().size(), 2);
         QCOMPARE(book->cellForRow(0)->mNameLabel()->text(), QString("老师"));
         QVERIFY(!book->isBusy());
+    }
+
+    void theServiceRefusesMoreThan600()
+    {
+        imei = PhoneBookFixture::p3708Imei();
+        QVariantList many;
+        for (int i = 0; i < 601; ++i)
+            many << contact(i + 1, "c", "137");
+        const QJsonObject body{{"imei", imei}, {"ctts", QJsonArray::fromVariantList(many)}};
+        QVERIFY(f.app.roundTrip("MS_CTTS&20261214&" + QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)), "R_MS_CTTS"));
+        QCOMPARE(f.app.alertTexts(), QStringList{"温馨提示|联系人不能超过600个"});
+        QCOMPARE(f.app.simulation->peoplePlaces().contacts(imei).size(), 3);
     }
 
     void aPendingDeleteActsOnItsEntryAfterAReload()
