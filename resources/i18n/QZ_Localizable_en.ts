@@ -2266,6 +2266,28 @@
     <message>
         <source>请输入监护人电话号码</source>
         <translation>Your phone number</translation>
+        <source>亲情短号</source>
+        <translation>Short no.</translation>
+    </message>
+    <message>
+        <source>请输入亲情短号</source>
+        <translation>Short family number</translation>
+    </message>
+    <message>
+        <source>请选择头像</source>
+        <translation>Please choose a picture</translation>
+    </message>
+    <message>
+        <source>小伙伴名称</source>
+        <translation>Friend's name</translation>
+    </message>
+    <message>
+        <source>还没有小伙伴,快去添加吧!</source>
+        <translation>No friends yet, go and make some!</translation>
+    </message>
+    <message>
+        <source>确定删除联系人吗?</source>
+        <translation>Delete this contact?</translation>
     </message>
 </context>
 </TS>

@@ -11,6 +11,7 @@
 #include "QZ_FamilyNumbersDemo.h"
 #include "QZ_AccompanyDemo.h"
 #include "QZ_FenceDemo.h"
+#include "QZ_PhoneBookDemo.h"
 #include "QZ_InfoPagesDemo.h"
 #include "QZ_InsuranceDemo.h"
 #include "QZ_LayoutCheck.h"
@@ -209,6 +210,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_InfoPagesDemo(window, tabs, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_InsuranceDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FamilyNumbersDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_PhoneBookDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_AccompanyDemo(window, tabs, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FenceDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyDemo(window, shoot, next, this))->start(); },

@@ -1,5 +1,8 @@
 #include "QZ_ContactsScreens.h"
 
+#include "QZ_AddContactViewController.h"
+#include "QZ_BlueBuddyViewController.h"
+#include "QZ_ContactViewController.h"
 #include "QZ_NewFamilyNumViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SetFamilyPhoneViewController.h"
@@ -27,4 +30,10 @@ void QZ_ContactsScreens::registerScreens()
     screens.registerNamedScreen(QStringLiteral("QZ_SetFamilyPhoneViewController"), [](const QVariantMap &args) {
         return forWatch<QZ_SetFamilyPhoneViewController>(args.value(QStringLiteral("mHandleDevice")));
     });
+    screens.registerNamedScreen(QStringLiteral("QZ_AddContactViewController"), &QZ_AddContactViewController::openedByName);
+    screens.registerNamedScreen(QStringLiteral("QZ_ContactViewController"), [](const QVariantMap &args) {
+        return forWatch<QZ_ContactViewController>(args.value(QStringLiteral("mHandleDevice")));
+    });
+    screens.registerNamedScreen(QStringLiteral("QZ_BlueBuddyViewController"),
+                                [](const QVariantMap &) { return new QZ_BlueBuddyViewController; });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DevServerCertificates.h"
-#include "DevServerPortraitUploads.h"
+#include "DevServerImageUploads.h"
 #include "DevServerSecondFamily.h"
 #include "QZTestDeployment.h"
 #include "QZTestWorld.h"
@@ -28,7 +28,7 @@ public:
     static inline const QString kGuardianLogin = QStringLiteral("13800000000");
 
     DevServerSecondFamily service;
-    DevServerPortraitUploads uploads;
+    DevServerImageUploads uploads;
     QHttpServer web;
 
     // Once per test class.
@@ -52,7 +52,7 @@ public:
         QZ_HttpJob::network()->clearConnectionCache();
         service.serveWorld(DevServerSecondFamily::demoSection());
         service.clearReceived();
-        uploads.clearReceived();
+        uploads.clearRecords();
         service.checkCrc(QZ_DeviceInfo::deviceIdentifier(), kVerifyKey);
         deploy(edition, caFile, serviceHost.isEmpty() ? QStringLiteral("127.0.0.1:%1").arg(service.port()) : serviceHost);
         QZ_GlobalData::shareQZData()->setMHttpVerifyKey(kVerifyKey);

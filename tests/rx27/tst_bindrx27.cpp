@@ -199,18 +199,14 @@ private slots:
         QVERIFY(screen->mSubmitBtn()->isEnabled());
         QCOMPARE(world.service.received().size(), 0);
 
-        QCOMPARE(world.uploads.received().size(), 1);
-        const DevServerPortraitUploads::Received &upload = world.uploads.received().first();
-        QStringList names;
-        for (const DevServerPortraitUploads::Part &part : upload.parts)
-            names << part.name;
-        QCOMPARE(names, QStringList({"needThumbnail", "width", "file"}));
-        QCOMPARE(upload.part("needThumbnail")->body, QByteArray("0"));
-        QCOMPARE(upload.part("width")->body, QByteArray("0"));
-        QCOMPARE(upload.part("file")->fileName, QStringLiteral("temp.jpg"));
-        QCOMPARE(upload.part("file")->contentType, QByteArray("image/jpeg"));
-        QVERIFY(upload.part("file")->body.startsWith("\xFF\xD8\xFF"));
-        QCOMPARE(screen->mPortraitUrlStr(), QStringLiteral("/portraits/1.jpg"));
+        QCOMPARE(world.uploads.uploads().size(), 1);
+        const DevServerImageUploads::Upload upload = world.uploads.uploads().first();
+        QCOMPARE(upload.fields, (QList<QPair<QString, QString>>{{"needThumbnail", "0"}, {"width", "0"}}));
+        QCOMPARE(upload.fileField, QStringLiteral("file"));
+        QCOMPARE(upload.fileName, QStringLiteral("temp.jpg"));
+        QCOMPARE(upload.fileType, QStringLiteral("image/jpeg"));
+        QVERIFY(upload.file.startsWith("\xFF\xD8\xFF"));
+        QCOMPARE(screen->mPortraitUrlStr(), QStringLiteral("upload-1.png"));
 
         QPointer<QZ_NavigationController> flow = mFlow;
         WindowInput::tap(screen->mSubmitBtn());
@@ -227,7 +223,7 @@ private slots:
         QCOMPARE(bind.info.value("imei").toString(), kSpareImei);
         QCOMPARE(bind.info.value("relationshipName").toString(), QStringLiteral("爸爸"));
         QCOMPARE(bind.info.value("relationshipMobile").toString(), RX27ServiceWorld::kGuardianLogin);
-        QCOMPARE(bind.info.value("relationshipPicture").toString(), QStringLiteral("/portraits/1.jpg"));
+        QCOMPARE(bind.info.value("relationshipPicture").toString(), QStringLiteral("upload-1.png"));
         QCOMPARE(family->getDeviceInfoByImei(kSpareImei).value("relationshipEnable").toInt(), 1);
         // The list is reloaded right after.
         QTRY_COMPARE_WITH_TIMEOUT(world.service.received().size(), 2, 10000);

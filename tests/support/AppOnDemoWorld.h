@@ -15,12 +15,12 @@ public:
     DevServer server;
     std::unique_ptr<DevServerSimulation> simulation;
 
-    // Once per test class.
-    bool start()
+    // Once per test class; the HTTP roles of roleHosts at theirs (the simulator's web services).
+    bool start(const QMap<QString, QString> &roleHosts = {})
     {
         if (!server.listen() || !mDir.isValid())
             return false;
-        mDeployment = SimulatorDeployment::write(mDir.path(), server.certificates(), server.hostPort());
+        mDeployment = SimulatorDeployment::write(mDir.path(), server.certificates(), server.hostPort(), roleHosts);
         return !mDeployment.isEmpty();
     }
 

@@ -102,6 +102,7 @@ int main(int argc, char *argv[])
     }
     simulation.insurance().setWebBase(httpServices.webBase());
     control.setSecondFamily(&httpServices.secondFamily());
+    simulation.peoplePlaces().setImageServer(httpServices.imageUploads().imageServer());
 
     const QString deploymentPath = parser.value(deploymentOption);
     QString caPath = parser.value(caOption);

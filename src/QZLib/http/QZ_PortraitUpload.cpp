@@ -6,17 +6,21 @@
 #include <QJsonObject>
 
 namespace {
-QByteArray jpegOf(const QImage &image)
+QByteArray encoded(const QImage &image, const char *format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", 90);
+    if (qstrcmp(format, "JPEG") == 0)
+        image.convertToFormat(QImage::Format_RGB32).save(&buffer, format, 90);
+    else
+        image.save(&buffer, format);
     return bytes;
 }
 
-QByteArray multipartBody(const QByteArray &jpeg)
+QByteArray multipartBody(const QImage &picture, QZ_PortraitUpload::FileForm form)
 {
+    const bool jpeg = form == QZ_PortraitUpload::FileForm::Jpeg;
     const QByteArray dashes = "--" + QZ_PortraitUpload::boundary();
     QByteArray body;
     const auto field = [&](const QByteArray &name, const QByteArray &value) {
@@ -24,26 +28,27 @@ QByteArray multipartBody(const QByteArray &jpeg)
     };
     field("needThumbnail", "0");
     field("width", "0");
-    body += dashes + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"temp.jpg\"\r\n"
-                     "Content-Type: image/jpeg\r\n\r\n";
-    body += jpeg + "\r\n" + dashes + "--\r\n";
+    body += dashes + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"temp.jpg\"\r\nContent-Type: "
+            + (jpeg ? QByteArray("image/jpeg") : QByteArray("JPG")) + "\r\n\r\n";
+    body += encoded(picture, jpeg ? "JPEG" : "PNG") + "\r\n" + dashes + "--\r\n";
     return body;
 }
 
-QZ_HttpJob::Request postOf(const QString &url, const QImage &portrait)
+QZ_HttpJob::Request postOf(const QString &url, const QImage &picture, QZ_PortraitUpload::FileForm form)
 {
     QZ_HttpJob::Request request;
     request.role = QStringLiteral("upload");
     request.url = QUrl(url, QUrl::StrictMode);
     request.method = QZ_HttpJob::Method::Post;
-    request.body = multipartBody(jpegOf(portrait));
+    request.body = multipartBody(picture, form);
     request.contentType = "multipart/form-data; boundary=" + QZ_PortraitUpload::boundary();
+    request.timeoutMsecs = QZ_PortraitUpload::kTimeoutMsecs;
     return request;
 }
 } // namespace
 
-QZ_PortraitUpload::QZ_PortraitUpload(const QString &url, const QImage &portrait, QObject *parent)
-    : QZ_HttpJob(postOf(url, portrait), parent)
+QZ_PortraitUpload::QZ_PortraitUpload(const QString &url, const QImage &picture, FileForm form, QObject *parent)
+    : QZ_HttpJob(postOf(url, picture, form), parent)
 {
 }
 
@@ -67,6 +72,12 @@ QString QZ_PortraitUpload::masterOf(const QByteArray &body)
 
 QZ_HttpJob::Status QZ_PortraitUpload::prepareResult(const QByteArray &body)
 {
+    const QJsonDocument document = QJsonDocument::fromJson(body);
+    if (!document.isObject())
+        return {StatusCode::MalformedReply, QStringLiteral("reply is not a JSON object")};
+    const QJsonObject reply = document.object();
+    if (reply.value(QStringLiteral("code")) != QJsonValue(QStringLiteral("success")))
+        return {StatusCode::ServiceError, reply.value(QStringLiteral("desc")).toString()};
     mMaster = masterOf(body);
     if (mMaster.isEmpty())
         return {StatusCode::MalformedReply, QStringLiteral("reply names no stored picture")};

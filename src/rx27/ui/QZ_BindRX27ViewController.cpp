@@ -213,7 +213,8 @@ void QZ_BindRX27ViewController::httpUploadSelectedImage(const QImage &portrait)
         showCheckAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return;
     }
-    auto *upload = new QZ_PortraitUpload(QZ_SystemConfig::shareSystemConfig()->getHttpUploadImagesUrl(), portrait, this);
+    auto *upload = new QZ_PortraitUpload(QZ_SystemConfig::shareSystemConfig()->getHttpUploadImagesUrl(), portrait,
+                                         QZ_PortraitUpload::FileForm::Jpeg, this);
     connect(upload, &QZ_HttpJob::finished, this, &QZ_BindRX27ViewController::uploadSelectedImageRequestFinished);
     startInSlot(upload);
 }

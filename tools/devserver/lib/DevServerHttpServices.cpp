@@ -24,7 +24,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
     mNewsPages.registerRoutes(mWeb);
     mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
-    mPortraitUploads.registerRoutes(mWeb);
+    mImageUploads.registerRoutes(mWeb);
     mFirmware.setOtherWords([this](const QHttpServerRequest &request) { return mOperatorPictures.tmsAnswer(request); });
 }
 
@@ -51,6 +51,7 @@ bool DevServerHttpServices::start(const QHostAddress &address)
         return false;
     }
     mOperatorPictures.setBaseUrl(webBase());
+    mImageUploads.setBaseUrl(webBase());
     return true;
 }
 

@@ -2,12 +2,12 @@
 
 #include "AccountServiceSimulator.h"
 #include "DevServerFirmwareService.h"
+#include "DevServerImageUploads.h"
 #include "DevServerInfoPages.h"
 #include "DevServerInsurancePages.h"
 #include "DevServerMapServices.h"
 #include "DevServerNewsPages.h"
 #include "DevServerOperatorPictures.h"
-#include "DevServerPortraitUploads.h"
 #include "DevServerSecondFamily.h"
 
 #include <QHostAddress>
@@ -36,7 +36,7 @@ public:
     DevServerFirmwareService &firmware() { return mFirmware; }
     DevServerMapServices &mapServices() { return mMapServices; }
     DevServerSecondFamily &secondFamily() { return mSecondFamily; }
-    DevServerPortraitUploads &portraitUploads() { return mPortraitUploads; }
+    DevServerImageUploads &imageUploads() { return mImageUploads; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -50,7 +50,7 @@ private:
     DevServerFirmwareService mFirmware; // the TMS role
     DevServerMapServices mMapServices;
     DevServerSecondFamily mSecondFamily; // the S1 role, on a port of its own
-    DevServerPortraitUploads mPortraitUploads;
+    DevServerImageUploads mImageUploads;
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;

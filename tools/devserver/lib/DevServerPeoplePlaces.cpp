@@ -195,7 +195,8 @@ void DevServerPeoplePlaces::installNumbers()
         QVariantList list;
         for (auto it = mContacts.cbegin(); it != mContacts.cend(); ++it) {
             if (imei.isEmpty() || it.key() == imei)
-                list << QVariantMap{{"imei", it.key()}, {"ctts", it.value()}, {"friends", mFriends.value(it.key())}};
+                list << QVariantMap{{"imei", it.key()}, {"imageServer", mImageServer}, {"ctts", it.value()},
+                                    {"friends", mFriends.value(it.key())}};
         }
         return reply(request, "0", json(list));
     };
@@ -203,6 +204,8 @@ void DevServerPeoplePlaces::installNumbers()
     mServer.on("MG_ALL_CTTS", contactQuery);
     mServer.on("MS_CTTS", [this](const DevServerFrame &request) {
         const QVariantMap saved = body(request);
+        if (saved.value("ctts").toList().size() > kMaxContacts)
+            return reply(request, "1", QStringLiteral("联系人不能超过%1个").arg(kMaxContacts).toUtf8());
         mContacts.insert(saved.value("imei").toString(), saved.value("ctts").toList());
         return reply(request, "0", "saved");
     });

@@ -30,6 +30,8 @@ class DevServerPeoplePlaces {
 public:
     // More extended family numbers than this are refused.
     static constexpr int kMaxExtendedNumbers = 60;
+    // More phone-book contacts than this are refused, with a message.
+    static constexpr int kMaxContacts = 600;
 
     explicit DevServerPeoplePlaces(DevServer &server);
 
@@ -55,6 +57,8 @@ public:
     bool whiteListOn(const QString &imei) const { return mWhiteList.value(imei); }
     void setContacts(const QString &imei, const QVariantList &ctts) { mContacts.insert(imei, ctts); }
     QVariantList contacts(const QString &imei) const { return mContacts.value(imei); }
+    // The image server's address prefix the contact records carry ("imageServer").
+    void setImageServer(const QString &prefix) { mImageServer = prefix; }
     // A watch's friends: {id, imei, name, picId, pic}.
     void setFriends(const QString &imei, const QVariantList &friends) { mFriends.insert(imei, friends); }
     QVariantList friends(const QString &imei) const { return mFriends.value(imei); }
@@ -109,6 +113,7 @@ private:
     QHash<QString, QVariantList> mExtended;
     QHash<QString, bool> mWhiteList;
     QHash<QString, QVariantList> mContacts;
+    QString mImageServer;
     QHash<QString, QVariantList> mFriends;
     QMap<qint64, QVariantMap> mMarks;
     QMap<qint64, QVariantMap> mPlaces;

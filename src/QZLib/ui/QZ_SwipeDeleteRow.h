@@ -7,9 +7,9 @@
 class QPushButton;
 class QWidget;
 
-// The row gestures of the voice feature's lists: a tap selects the row; a swipe to the left
-// shows "删除" at the row's right end (when the row may be deleted), which asks for the delete;
-// a tap while it shows hides it again.
+// The row gestures of the lists that delete by swiping (chat, notices, friends): a tap selects
+// the row; a swipe to the left shows "删除" at the row's right end (when the row may be deleted),
+// which asks for the delete; a tap while it shows hides it again.
 class QZ_SwipeDeleteRow : public QObject {
     Q_OBJECT
 public:

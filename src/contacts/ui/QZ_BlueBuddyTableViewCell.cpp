@@ -1,0 +1,36 @@
+#include "QZ_BlueBuddyTableViewCell.h"
+
+#include "QZ_SwipeDeleteRow.h"
+#include "QZ_ViewStyle.h"
+
+#include <QLabel>
+
+QZ_BlueBuddyTableViewCell::QZ_BlueBuddyTableViewCell(const QSize &contentSize, QWidget *parent)
+    : QWidget(parent), mAbnameLabel_(new QLabel(this)), mNicknameLabel_(new QLabel(this)), mSwipe(new QZ_SwipeDeleteRow(this, {}))
+{
+    setObjectName(QStringLiteral("QZ_BlueBuddyTableViewCell"));
+    resize(contentSize);
+    const int side = contentSize.height() / 2;
+    mAbnameLabel_->setObjectName(QStringLiteral("mAbnameLabel"));
+    mAbnameLabel_->setGeometry(10, (contentSize.height() - side) / 2, side, side);
+    mAbnameLabel_->setAlignment(Qt::AlignCenter);
+    mAbnameLabel_->setFont(QZ_ViewStyle::systemFont(12));
+    setBadgeColor(QColor(9, 148, 255));
+    mNicknameLabel_->setObjectName(QStringLiteral("mNicknameLabel"));
+    mNicknameLabel_->setGeometry(side + 20, 5, 200, contentSize.height() - 10);
+    mNicknameLabel_->setFont(QZ_ViewStyle::systemFont(14));
+    mNicknameLabel_->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71); background: transparent;"));
+    // The separator starts where the name does.
+    auto *separator = new QWidget(this);
+    separator->setGeometry(mNicknameLabel_->x(), contentSize.height() - 1, contentSize.width() - mNicknameLabel_->x(), 1);
+    separator->setAttribute(Qt::WA_StyledBackground);
+    separator->setStyleSheet(QStringLiteral("background: rgb(200, 199, 204);"));
+}
+
+void QZ_BlueBuddyTableViewCell::setBadgeColor(const QColor &color)
+{
+    mBadgeColor = color;
+    mAbnameLabel_->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: %2px;")
+                                     .arg(color.name())
+                                     .arg(mAbnameLabel_->width() / 2));
+}

@@ -1,0 +1,30 @@
+#include "QZ_ContactTableViewCell.h"
+
+#include "QZ_ViewStyle.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+QZ_ContactTableViewCell::QZ_ContactTableViewCell(const QSize &contentSize, QWidget *parent)
+    : QZ_NewFnsTableViewCell(contentSize, parent), mTypeImgview_(new QLabel(this))
+{
+    mTypeImgview_->setObjectName(QStringLiteral("mTypeImgview"));
+    mTypeImgview_->setGeometry(mClearBtn()->x() - 5, height() / 2 - 3, kBadgeSide, kBadgeSide);
+    mTypeImgview_->setScaledContents(true);
+    // Over the clear button's margin: taps go through to the button.
+    mTypeImgview_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *separator = new QWidget(this);
+    separator->setGeometry(0, height() - 1, width(), 1);
+    separator->setAttribute(Qt::WA_StyledBackground);
+    separator->setStyleSheet(QStringLiteral("background: #b3b3b3;"));
+    setMContactType(0);
+}
+
+void QZ_ContactTableViewCell::setMContactType(int type)
+{
+    if (type == mContactType_)
+        return;
+    mContactType_ = type;
+    const char *picture = type == 0 ? "qzcontact_type_bubby.png" : type == 1 ? "qzcontact_type_app.png" : "qzcontact_type_device.png";
+    mTypeImgview_->setPixmap(QZ_ViewStyle::image(QLatin1String(picture)));
+}
