@@ -19,14 +19,6 @@ namespace {
 constexpr int kConnectingShotMsecs = 300; // before the first advertisement is heard
 constexpr int kReturnAttempts = 120;      // 30 s: the scripted absence and the next attempt
 
-QVariantMap watchOf(const QString &productId)
-{
-    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())
-        if (entry.toMap().value(QStringLiteral("productId")).toString().compare(productId, Qt::CaseInsensitive) == 0)
-            return entry.toMap();
-    return {};
-}
-
 QZ_BlueToothAccompanyViewController *radar()
 {
     QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
@@ -49,7 +41,7 @@ QZ_AccompanyDemo::QZ_AccompanyDemo(QWidget *window, QZ_CustomTabbarViewControlle
 
 void QZ_AccompanyDemo::start()
 {
-    mWatch = watchOf(QStringLiteral("vq71"));
+    mWatch = QZ_Demo::watchOf(QStringLiteral("vq71"));
     if (mWatch.isEmpty() || !mTabs || !dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed())) {
         mSteps->finish(QStringLiteral("no vq71, no tab bar, or no scripted Bluetooth in the deployment"));
         return;

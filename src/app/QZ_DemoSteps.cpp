@@ -1,6 +1,7 @@
 #include "QZ_DemoSteps.h"
 
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 
 #include "QZ_Localizable.h"
@@ -153,4 +154,12 @@ void dismissAlerts(QWidget *window)
         if (alert->isVisible() && !alert->buttons().isEmpty())
             alert->buttons().first()->click();
 }
+QVariantMap watchOf(const QString &productId)
+{
+    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())
+        if (entry.toMap().value(QStringLiteral("productId")).toString().compare(productId, Qt::CaseInsensitive) == 0)
+            return entry.toMap();
+    return {};
+}
+
 } // namespace QZ_Demo

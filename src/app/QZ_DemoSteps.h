@@ -1,8 +1,11 @@
 #pragma once
 
+#include "QZ_NavigationController.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <functional>
 
 class QWidget;
@@ -62,4 +65,12 @@ QZ_CustomTitleAlertView *shownAlert(QWidget *window, const char *chineseKey);
 // reached, a strap taken off) and takes them off the screen at once; a tour's own alerts stay.
 // The world keeps raising them, so every screenshot answers them first.
 void answerWorldAlerts(QWidget *window);
+// The first bound watch of this product ("vq71", "p3708", ...); empty when none is bound.
+QVariantMap watchOf(const QString &productId);
+// The screen on top of a navigation stack when it is of this kind, else null.
+template<class Screen>
+Screen *topOf(QZ_NavigationController *navigation)
+{
+    return navigation ? qobject_cast<Screen *>(navigation->topViewController()) : nullptr;
+}
 } // namespace QZ_Demo

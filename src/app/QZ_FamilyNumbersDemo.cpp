@@ -1,6 +1,7 @@
 #include "QZ_FamilyNumbersDemo.h"
 
 #include "QZLib.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
@@ -14,19 +15,6 @@ namespace {
 // Long enough for the list's query a second after opening and its reply.
 constexpr int kStepMsecs = 1800;
 
-QVariantMap watchOf(const QString &productId)
-{
-    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())
-        if (entry.toMap().value(QStringLiteral("productId")).toString().compare(productId, Qt::CaseInsensitive) == 0)
-            return entry.toMap();
-    return {};
-}
-
-template<class Screen>
-Screen *topOf(QZ_NavigationController *navigation)
-{
-    return navigation ? qobject_cast<Screen *>(navigation->topViewController()) : nullptr;
-}
 } // namespace
 
 QZ_FamilyNumbersDemo::QZ_FamilyNumbersDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
@@ -47,7 +35,7 @@ void QZ_FamilyNumbersDemo::closeFlow()
 
 void QZ_FamilyNumbersDemo::start()
 {
-    const QVariantMap vq71 = watchOf(QStringLiteral("vq71"));
+    const QVariantMap vq71 = QZ_Demo::watchOf(QStringLiteral("vq71"));
     if (vq71.isEmpty()) {
         showOldSlots();
         return;
@@ -62,7 +50,7 @@ void QZ_FamilyNumbersDemo::start()
 
 void QZ_FamilyNumbersDemo::showEditor()
 {
-    auto *list = topOf<QZ_NewFamilyNumViewController>(QZLib::shareQZ()->getLibNavi());
+    auto *list = QZ_Demo::topOf<QZ_NewFamilyNumViewController>(QZLib::shareQZ()->getLibNavi());
     if (list && list->cellForRow(0))
         emit list->cellForRow(0)->tapped();
     later([this] {
@@ -74,7 +62,7 @@ void QZ_FamilyNumbersDemo::showEditor()
 
 void QZ_FamilyNumbersDemo::showOldSlots()
 {
-    const QVariantMap vq18w = watchOf(QStringLiteral("vq18w"));
+    const QVariantMap vq18w = QZ_Demo::watchOf(QStringLiteral("vq18w"));
     if (vq18w.isEmpty()) {
         mDone();
         return;
@@ -82,7 +70,7 @@ void QZ_FamilyNumbersDemo::showOldSlots()
     QZ_GlobalData::shareQZData()->setMCurDeviceInfo(vq18w);
     QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), mWindow, vq18w);
     later([this] {
-        auto *hub = topOf<QZ_DeviceSettingViewController>(QZLib::shareQZ()->getLibNavi());
+        auto *hub = QZ_Demo::topOf<QZ_DeviceSettingViewController>(QZLib::shareQZ()->getLibNavi());
         const QList<QList<int>> menu = hub ? hub->mFunctionIDArr() : QList<QList<int>>();
         for (int section = 0; section < menu.size(); ++section)
             if (const qsizetype row = menu.at(section).indexOf(kSettingFamilyNumbers); row >= 0)

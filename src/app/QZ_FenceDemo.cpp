@@ -5,6 +5,7 @@
 #include "QZ_AreaAlertName.h"
 #include "QZ_AreaAlertViewController.h"
 #include "QZ_DemoPointer.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 
@@ -19,14 +20,6 @@
 namespace {
 // Long enough for the map's tiles and the region's fitting.
 constexpr int kStepMsecs = 1800;
-
-QVariantMap watchOf(const QString &productId)
-{
-    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())
-        if (entry.toMap().value(QStringLiteral("productId")).toString().compare(productId, Qt::CaseInsensitive) == 0)
-            return entry.toMap();
-    return {};
-}
 
 QZ_AreaAlertViewController *fenceScreen()
 {
@@ -58,7 +51,7 @@ void QZ_FenceDemo::later(std::function<void()> step)
 
 void QZ_FenceDemo::start()
 {
-    const QVariantMap vq71 = watchOf(QStringLiteral("vq71"));
+    const QVariantMap vq71 = QZ_Demo::watchOf(QStringLiteral("vq71"));
     if (vq71.isEmpty()) {
         mDone();
         return;

@@ -122,7 +122,8 @@ void QZ_InsuranceDemo::fillForm()
     QZ_Demo::type(form, "BabyNameTextField", QStringLiteral("王小刚"));
     QZ_Demo::type(form, "BabySfzTextField", kChildIdCard);
     form->agreeAction();
-    mSteps->later([this] {
+    // The form filled in, once the share's hint has faded away.
+    mSteps->waitFor(QStringLiteral("the share's hint gone"), [this] { return !shownPrompt(mWindow); }, [this] {
         mScreenshot(QStringLiteral("122-insurance-form.png"));
         readTerms();
     });

@@ -4,6 +4,7 @@
 #include "QZLib.h"
 #include "QZ_ContLocViewController.h"
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HistoryLocationViewController.h"
 #include "QZ_Localizable.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr int kPollMsecs = 200;
 constexpr int kSettleMsecs = 800;
 
-template <typename Screen>
-Screen *topOf(QZ_NavigationController *navigation)
-{
-    return navigation ? qobject_cast<Screen *>(navigation->topViewController()) : nullptr;
-}
 } // namespace
 
 QZ_LocationDemo::QZ_LocationDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
@@ -74,7 +70,7 @@ void QZ_LocationDemo::start()
 
 void QZ_LocationDemo::history()
 {
-    QPointer<QZ_HistoryLocationViewController> screen = topOf<QZ_HistoryLocationViewController>(open(int(QZ_FunctionId::History)));
+    QPointer<QZ_HistoryLocationViewController> screen = QZ_Demo::topOf<QZ_HistoryLocationViewController>(open(int(QZ_FunctionId::History)));
     if (!screen) {
         continuousLocation();
         return;
@@ -106,7 +102,7 @@ void QZ_LocationDemo::history()
 
 void QZ_LocationDemo::continuousLocation()
 {
-    QPointer<QZ_ContLocViewController> screen = topOf<QZ_ContLocViewController>(open(int(QZ_FunctionId::ContinuousLocation)));
+    QPointer<QZ_ContLocViewController> screen = QZ_Demo::topOf<QZ_ContLocViewController>(open(int(QZ_FunctionId::ContinuousLocation)));
     if (!screen) {
         locationMode();
         return;
@@ -140,7 +136,7 @@ void QZ_LocationDemo::continuousLocation()
 void QZ_LocationDemo::locationMode()
 {
     close();
-    QPointer<QZ_SetLocTypeViewController> screen = topOf<QZ_SetLocTypeViewController>(open(int(QZ_FunctionId::LocationMode)));
+    QPointer<QZ_SetLocTypeViewController> screen = QZ_Demo::topOf<QZ_SetLocTypeViewController>(open(int(QZ_FunctionId::LocationMode)));
     if (!screen) {
         finish();
         return;

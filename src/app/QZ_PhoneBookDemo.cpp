@@ -5,6 +5,7 @@
 #include "QZ_BlueBuddyViewController.h"
 #include "QZ_ContactTableViewCell.h"
 #include "QZ_ContactViewController.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_InputBuddyNameView.h"
@@ -22,19 +23,6 @@ constexpr int kStepMsecs = 1800;
 // The p3708's contact with an uploaded photo, in the demo world.
 constexpr int kPhotoContactRow = 1;
 
-QVariantMap watchOf(const QString &productId)
-{
-    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())
-        if (entry.toMap().value(QStringLiteral("productId")).toString().compare(productId, Qt::CaseInsensitive) == 0)
-            return entry.toMap();
-    return {};
-}
-
-template<class Screen>
-Screen *topOf(QZ_NavigationController *navigation)
-{
-    return navigation ? qobject_cast<Screen *>(navigation->topViewController()) : nullptr;
-}
 } // namespace
 
 QZ_PhoneBookDemo::QZ_PhoneBookDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
@@ -55,7 +43,7 @@ void QZ_PhoneBookDemo::closeFlow()
 
 void QZ_PhoneBookDemo::openHubRow(const QString &productId, int settingId, std::function<void()> then)
 {
-    const QVariantMap watch = watchOf(productId);
+    const QVariantMap watch = QZ_Demo::watchOf(productId);
     if (watch.isEmpty()) {
         then();
         return;
@@ -63,7 +51,7 @@ void QZ_PhoneBookDemo::openHubRow(const QString &productId, int settingId, std::
     QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
     QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), mWindow, watch);
     later([this, settingId, then = std::move(then)] {
-        auto *hub = topOf<QZ_DeviceSettingViewController>(QZLib::shareQZ()->getLibNavi());
+        auto *hub = QZ_Demo::topOf<QZ_DeviceSettingViewController>(QZLib::shareQZ()->getLibNavi());
         const QList<QList<int>> menu = hub ? hub->mFunctionIDArr() : QList<QList<int>>();
         for (int section = 0; section < menu.size(); ++section)
             if (const qsizetype row = menu.at(section).indexOf(settingId); row >= 0)
@@ -82,7 +70,7 @@ void QZ_PhoneBookDemo::start()
 
 void QZ_PhoneBookDemo::showEditor()
 {
-    auto *book = topOf<QZ_ContactViewController>(QZLib::shareQZ()->getLibNavi());
+    auto *book = QZ_Demo::topOf<QZ_ContactViewController>(QZLib::shareQZ()->getLibNavi());
     if (book && book->cellForRow(kPhotoContactRow))
         emit book->cellForRow(kPhotoContactRow)->tapped();
     later([this] {
@@ -102,7 +90,7 @@ void QZ_PhoneBookDemo::showFriends()
 
 void QZ_PhoneBookDemo::showRename()
 {
-    auto *friends = topOf<QZ_BlueBuddyViewController>(QZLib::shareQZ()->getLibNavi());
+    auto *friends = QZ_Demo::topOf<QZ_BlueBuddyViewController>(QZLib::shareQZ()->getLibNavi());
     if (friends && friends->cellForRow(0))
         emit friends->cellForRow(0)->swipe()->tapped();
     later([this, friends = QPointer<QZ_BlueBuddyViewController>(friends)] {
