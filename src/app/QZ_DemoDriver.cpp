@@ -9,6 +9,7 @@
 #include "QZ_DemoSteps.h"
 #include "QZ_HomeTabDemo.h"
 #include "QZ_FamilyNumbersDemo.h"
+#include "QZ_MembersFeeWishesDemo.h"
 #include "QZ_InfoPagesDemo.h"
 #include "QZ_InsuranceDemo.h"
 #include "QZ_LayoutCheck.h"
@@ -206,6 +207,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_InfoPagesDemo(window, tabs, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_InsuranceDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FamilyNumbersDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_MembersFeeWishesDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

@@ -99,6 +99,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     simulation.insurance().setWebBase(httpServices.webBase());
+    simulation.peoplePlaces().setImageServerUrl(httpServices.webBase());
 
     const QString deploymentPath = parser.value(deploymentOption);
     QString caPath = parser.value(caOption);

@@ -20,6 +20,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
     mNewsPages.registerRoutes(mWeb);
     mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
+    mWishVoices.registerRoutes(mWeb);
     mFirmware.setOtherWords([this](const QHttpServerRequest &request) { return mOperatorPictures.tmsAnswer(request); });
 }
 

@@ -7,6 +7,7 @@
 #include "DevServerMapServices.h"
 #include "DevServerNewsPages.h"
 #include "DevServerOperatorPictures.h"
+#include "DevServerWishVoices.h"
 
 #include <QHostAddress>
 #include <QHttpServer>
@@ -33,6 +34,7 @@ public:
     DevServerOperatorPictures &operatorPictures() { return mOperatorPictures; }
     DevServerFirmwareService &firmware() { return mFirmware; }
     DevServerMapServices &mapServices() { return mMapServices; }
+    DevServerWishVoices &wishVoices() { return mWishVoices; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -45,6 +47,7 @@ private:
     DevServerOperatorPictures mOperatorPictures;
     DevServerFirmwareService mFirmware; // the TMS role
     DevServerMapServices mMapServices;
+    DevServerWishVoices mWishVoices;
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;
