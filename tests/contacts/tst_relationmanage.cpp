@@ -111,6 +111,22 @@ private slots:
         QCOMPARE(f.depth(), 1);
     }
 
+    void handOverMakesTheOtherGuardianAdministrator()
+    {
+        const QVariantMap p3708 = FamilyNumbersFixture::watchOf("p3708");
+        const QString p3708Imei = p3708.value("imei").toString();
+        QZ_GlobalData::shareQZData()->setMCurDeviceInfo(p3708);
+        QVERIFY(openAndList());
+        QCOMPARE(rowNames(), QStringList{"妈妈"});
+        tapEdit();
+        tapColumn(0, true);
+        QVERIFY(f.app.notifier.pressAlertButton(1));
+        QVERIFY(f.app.waitForRead("R_WEARER_CHANGE_ADMIN"));
+        // The world's guardians swapped roles: the mother administers the watch now.
+        QVERIFY(!f.app.server.world().account("13800000002")->memberOf.contains(p3708Imei));
+        QVERIFY(f.app.server.world().account("13800000000")->memberOf.contains(p3708Imei));
+    }
+
     void removalQueriesAgainAndEndsEditing()
     {
         QVERIFY(openAndList());
