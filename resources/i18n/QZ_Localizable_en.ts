@@ -2288,6 +2288,96 @@
     <message>
         <source>确定删除联系人吗?</source>
         <translation>Delete this contact?</translation>
+        <source>设为管理员</source>
+        <translation>Make admin</translation>
+    </message>
+    <message>
+        <source>解绑</source>
+        <translation>Unbind</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>其他家庭成员</source>
+        <translation>Other family members</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>转让管理员</source>
+        <translation>Hand over admin</translation>
+    </message>
+    <message>
+        <source>解除绑定</source>
+        <translation>Unbind</translation>
+    </message>
+    <message>
+        <source>转让后,您将不能管理家庭成员,确定转让管理员?</source>
+        <translation>After the hand-over you can no longer manage the family members. Hand over the admin role?</translation>
+    </message>
+    <message>
+        <source>解绑后,该用户将无法查看手表信息,确定解除绑定?</source>
+        <translation>After unbinding, this user can no longer see the watch. Unbind?</translation>
+    </message>
+    <message>
+        <source>查询余额</source>
+        <translation>Check balance</translation>
+    </message>
+    <message>
+        <source>查询流量</source>
+        <translation>Check data</translation>
+    </message>
+    <message>
+        <source>查询中...</source>
+        <translation>Checking...</translation>
+    </message>
+    <message>
+        <source>余额查询结果</source>
+        <translation>Balance result</translation>
+    </message>
+    <message>
+        <source>流量查询结果</source>
+        <translation>Data result</translation>
+    </message>
+    <message>
+        <source>此数据截止于</source>
+        <translation>Data as of </translation>
+    </message>
+    <message>
+        <source>由运营商提供</source>
+        <translation>, from the operator</translation>
+    </message>
+    <message>
+        <source>%1年%2月%3日 %4:%5</source>
+        <translation>%1-%2-%3 %4:%5</translation>
+    </message>
+    <message>
+        <source>正在查询余额,请稍后...</source>
+        <translation>Checking the balance, please wait...</translation>
+    </message>
+    <message>
+        <source>正在查询流量,请稍后...</source>
+        <translation>Checking the data, please wait...</translation>
+    </message>
+    <message>
+        <source>您还没有添加手表手机号码,快去完善手表资料吧!</source>
+        <translation>The watch has no phone number yet: add it in the watch's profile.</translation>
+    </message>
+    <message>
+        <source>TA的心愿</source>
+        <translation>Wishes</translation>
+    </message>
+    <message>
+        <source>%1 许愿说</source>
+        <translation>%1 wished</translation>
+    </message>
+    <message>
+        <source>我知道了</source>
+        <translation>Got it</translation>
     </message>
 </context>
 </TS>

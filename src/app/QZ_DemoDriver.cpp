@@ -12,6 +12,7 @@
 #include "QZ_AccompanyDemo.h"
 #include "QZ_FenceDemo.h"
 #include "QZ_PhoneBookDemo.h"
+#include "QZ_MembersFeeWishesDemo.h"
 #include "QZ_InfoPagesDemo.h"
 #include "QZ_InsuranceDemo.h"
 #include "QZ_LayoutCheck.h"
@@ -211,6 +212,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_InsuranceDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FamilyNumbersDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_PhoneBookDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_MembersFeeWishesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_AccompanyDemo(window, tabs, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FenceDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyDemo(window, shoot, next, this))->start(); },

@@ -4,8 +4,11 @@
 #include "QZ_BlueBuddyViewController.h"
 #include "QZ_ContactViewController.h"
 #include "QZ_NewFamilyNumViewController.h"
+#include "QZ_QueryTeleChargeViewController.h"
+#include "QZ_RelationManageViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SetFamilyPhoneViewController.h"
+#include "QZ_WishListViewController.h"
 
 namespace {
 template<class Screen>
@@ -36,4 +39,11 @@ void QZ_ContactsScreens::registerScreens()
     });
     screens.registerNamedScreen(QStringLiteral("QZ_BlueBuddyViewController"),
                                 [](const QVariantMap &) { return new QZ_BlueBuddyViewController; });
+    // The members of the current watch, for its administrator.
+    screens.registerNamedScreen(QStringLiteral("QZ_RelationManageViewController"),
+                                [](const QVariantMap &) { return new QZ_RelationManageViewController; });
+    screens.registerNamedScreen(QStringLiteral("QZ_QueryTeleChargeViewController"),
+                                [](const QVariantMap &) { return new QZ_QueryTeleChargeViewController; });
+    screens.registerNamedScreen(QStringLiteral("QZ_WishListViewController"),
+                                [](const QVariantMap &) { return new QZ_WishListViewController; });
 }

@@ -81,6 +81,9 @@ private slots:
     void pushesOfTheCurrentWatch()
     {
         QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        // The wishes the world's p3708 already holds are read: only the pushed one is new.
+        QVERIFY(mApp.roundTrip(QStringLiteral("Q_WEARER&20261214000000000"), QStringLiteral("R_Q_WEARER")));
+        QZ_GlobalData::shareQZData()->readAllWishesList(QStringLiteral("860000000000029"));
         showHome();
         const QVariantMap p3708 = mHome->mWearArray().at(1).toMap().value("value").toMap();
         mHome->mIconScrollview()->buttons().at(1)->click();

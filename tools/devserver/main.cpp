@@ -103,6 +103,7 @@ int main(int argc, char *argv[])
     simulation.insurance().setWebBase(httpServices.webBase());
     control.setSecondFamily(&httpServices.secondFamily());
     simulation.peoplePlaces().setImageServer(httpServices.imageUploads().imageServer());
+    simulation.peoplePlaces().setImageServerUrl(httpServices.webBase());
 
     const QString deploymentPath = parser.value(deploymentOption);
     QString caPath = parser.value(caOption);

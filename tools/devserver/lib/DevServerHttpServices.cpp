@@ -25,6 +25,7 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
     mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
     mImageUploads.registerRoutes(mWeb);
+    mWishVoices.registerRoutes(mWeb);
     mFirmware.setOtherWords([this](const QHttpServerRequest &request) { return mOperatorPictures.tmsAnswer(request); });
 }
 

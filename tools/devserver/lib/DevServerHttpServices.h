@@ -9,6 +9,7 @@
 #include "DevServerNewsPages.h"
 #include "DevServerOperatorPictures.h"
 #include "DevServerSecondFamily.h"
+#include "DevServerWishVoices.h"
 
 #include <QHostAddress>
 #include <QHttpServer>
@@ -37,6 +38,7 @@ public:
     DevServerMapServices &mapServices() { return mMapServices; }
     DevServerSecondFamily &secondFamily() { return mSecondFamily; }
     DevServerImageUploads &imageUploads() { return mImageUploads; }
+    DevServerWishVoices &wishVoices() { return mWishVoices; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -51,6 +53,7 @@ private:
     DevServerMapServices mMapServices;
     DevServerSecondFamily mSecondFamily; // the S1 role, on a port of its own
     DevServerImageUploads mImageUploads;
+    DevServerWishVoices mWishVoices;
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;

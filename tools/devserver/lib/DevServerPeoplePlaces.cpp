@@ -131,35 +131,9 @@ void DevServerPeoplePlaces::installPeople()
     mServer.on("WEARER_GET_ALL_BINDINGS", [this](const DevServerFrame &request) {
         return reply(request, "0", json(mMembers.value(request.field(2))));
     });
-    mServer.on("WEARER_CHANGE_ADMIN", [this](const DevServerFrame &request) {
-        const QVariantMap change = body(request);
-        QVariantList members = mMembers.value(change.value("imei").toString());
-        bool found = false;
-        for (QVariant &item : members) {
-            QVariantMap member = item.toMap();
-            const bool admin = keyOf(member.value("wearerId")) == keyOf(change.value("wearerId"));
-            found = found || admin;
-            member.insert("isAdmin", admin);
-            item = member;
-        }
-        if (!found)
-            return reply(request, "1", "no such member");
-        mMembers.insert(change.value("imei").toString(), members);
-        return reply(request, "0", "administrator handed over");
-    });
-    mServer.on("WEARER_ADMIN_DELETE", [this](const DevServerFrame &request) {
-        const QVariantMap removal = body(request);
-        QVariantList members = mMembers.value(removal.value("imei").toString());
-        const qsizetype before = members.size();
-        members.removeIf([&](const QVariant &m) { return keyOf(m.toMap().value("wearerId")) == keyOf(removal.value("wearerId")); });
-        if (members.size() == before)
-            return reply(request, "1", "no such member");
-        mMembers.insert(removal.value("imei").toString(), members);
-        return reply(request, "0", "member removed");
-    });
     mServer.on("Q_WISHES", [this](const DevServerFrame &request) {
         const QString imei = body(request).value("imei").toString();
-        return reply(request, "0", json(QVariantMap{{"list", mWishes.value(imei)}, {"imageServerUrl", "https://127.0.0.1/"}}));
+        return reply(request, "0", json(QVariantMap{{"list", mWishes.value(imei)}, {"imageServerUrl", mImageServerUrl}}));
     });
 }
 
@@ -438,7 +412,7 @@ void DevServerPeoplePlaces::pushFriendship(const QString &message, const QString
 void DevServerPeoplePlaces::pushWishes(const QString &imei, const QVariantList &wishes)
 {
     mWishes[imei] << wishes;
-    mServer.push("P_WISHES&" + json(QVariantMap{{"list", wishes}, {"imageServerUrl", "https://127.0.0.1/"}}));
+    mServer.push("P_WISHES&" + json(QVariantMap{{"list", wishes}, {"imageServerUrl", mImageServerUrl}}));
 }
 
 bool DevServerPeoplePlaces::pushAvatar(const QString &wearerId)

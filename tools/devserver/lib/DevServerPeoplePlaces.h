@@ -3,8 +3,7 @@
 // DevServerPeoplePlaces: teaches a DevServer the words about people and places, answered from an
 // in-memory store that tests fill and read back:
 //   head images (G_WEARER_AVATAR answered as a binary frame, C_WEARER_AVATAR received as one),
-//   members (WEARER_GET_ALL_BINDINGS, WEARER_CHANGE_ADMIN,
-//   WEARER_ADMIN_DELETE), wishes (Q_WISHES), family numbers (Q_FN, S_FN, Q_FN_EX, S_FN_EX, E_WL),
+//   members (WEARER_GET_ALL_BINDINGS; the administrator's changes are DevServerMemberWords'), wishes (Q_WISHES), family numbers (Q_FN, S_FN, Q_FN_EX, S_FN_EX, E_WL),
 //   contacts (MG_CTTS, MG_ALL_CTTS, MS_CTTS), watch friends (Q_FRI, U_FRI, D_FRI), location marks
 //   (Q/C/U/D_LOC_MARK), home-school data (C/U/D_LOCATION_INFO, C/U/D_LOCATION_TIMES,
 //   Q_LOCATION_DATA, C_PUSH_MESSAGE_HIS), fences (G/C/U_ALERT_AREA, ENABLE_ALERT_AREA), the WiFi
@@ -48,6 +47,8 @@ public:
     void setMembers(const QString &imei, const QVariantList &members) { mMembers.insert(imei, members); }
     QVariantList members(const QString &imei) const { return mMembers.value(imei); }
     void setWishes(const QString &imei, const QVariantList &wishes) { mWishes.insert(imei, wishes); }
+    // The voice wishes' server, as Q_WISHES and P_WISHES name it ("https://127.0.0.1/" until set).
+    void setImageServerUrl(const QString &url) { mImageServerUrl = url; }
 
     // Old ({no, mobile}) and extended ({no, name, mobile, picId}) family numbers, the white list.
     void setFamilyNumbers(const QString &imei, const QVariantList &fns) { mFamily.insert(imei, fns); }
@@ -106,6 +107,7 @@ private:
     static QVariantList listOf(const QMap<qint64, QVariantMap> &records);
 
     DevServer &mServer;
+    QString mImageServerUrl = QStringLiteral("https://127.0.0.1/");
     QHash<QString, QByteArray> mAvatars;
     QHash<QString, QVariantList> mMembers;
     QHash<QString, QVariantList> mWishes;

@@ -4,6 +4,7 @@
 #include "DevServerFrame.h"
 #include "DevServerStepHistory.h"
 #include "DevServerWire.h"
+#include "QZ_Timing.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -158,10 +159,19 @@ QByteArrayList DevServerSettingsWords::feeAndModes(const DevServerFrame &frame)
         return {join({reply, kFailed, echo, kUnknownWatch})};
     QVariantMap &watch = stateRef(imei);
     if (word == QLatin1String("Q_TARIFFS")) {
-        // The operator's answer arrives later as a push; here it follows the acceptance at once.
+        // The operator's answer arrives later as a push, after the scripted delay.
         const int selType = frame.field(3).toInt();
         watch.insert("lastTariffType", selType);
-        return {join({reply, kOk, echo, utf8(QStringLiteral("查询已提交"))}), pushPayload("P_TARIFFS", imei)};
+        const QByteArray accepted = join({reply, kOk, echo, utf8(QStringLiteral("查询已提交"))});
+        if (mTariffDelayMs == 0)
+            return {accepted, pushPayload("P_TARIFFS", imei)};
+        if (mTariffDelayMs > 0) {
+            const int connectionId = frame.connectionId;
+            QZ_Timing::singleShot(mTariffDelayMs, &mDelayedPushes, [this, connectionId, imei] {
+                mServer.pushTo(connectionId, pushPayload("P_TARIFFS", imei));
+            });
+        }
+        return {accepted};
     }
     if (word == QLatin1String("S_RING_MODE"))
         watch.insert("ringMode", frame.field(3));

@@ -20,6 +20,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QMap>
+#include <QObject>
 #include <QString>
 #include <QVariantMap>
 
@@ -36,6 +37,11 @@ public:
     static const QStringList &pushWords();
     QByteArray pushPayload(const QString &word, const QString &imei) const;
     void push(const QString &word, const QString &imei);
+
+    // P_TARIFFS follows an accepted Q_TARIFFS after this many milliseconds of QZ_Timing (0: with
+    // the reply, kNever: not at all), to the connection that asked.
+    static constexpr qint64 kNever = -1;
+    void setTariffDelayMs(qint64 delayMs) { mTariffDelayMs = delayMs; }
 
     // The watch's settings record (created with the defaults on first use).
     QVariantMap state(const QString &imei);
@@ -60,4 +66,6 @@ private:
 
     DevServer &mServer;
     QMap<QString, QVariantMap> mStates;
+    qint64 mTariffDelayMs = 0;
+    QObject mDelayedPushes; // ends the delayed pushes still waiting when this goes
 };

@@ -4,6 +4,7 @@
 #include "DevServerAccountWords.h"
 #include "DevServerLatestDataWords.h"
 #include "DevServerLocateWords.h"
+#include "DevServerMemberWords.h"
 #include "DevServerRelations.h"
 
 DevServerSimulation::DevServerSimulation(DevServer &server)
@@ -18,6 +19,7 @@ DevServerSimulation::DevServerSimulation(DevServer &server)
     , mChat(new DevServerChat(server, *mAccounts))
     , mRelations(new DevServerRelations(server, *mAccounts, mPeoplePlaces))
     , mLocate(new DevServerLocateWords(server, mSettings, *mLatestData, *mEvents))
+    , mMembers(new DevServerMemberWords(server, *mAccounts, mPeoplePlaces, *mEvents))
 {
     mPeoplePlaces.loadWorld();
 }
@@ -25,6 +27,7 @@ DevServerSimulation::DevServerSimulation(DevServer &server)
 DevServerSimulation::~DevServerSimulation()
 {
     // The events and the chat read the other parts: they go first.
+    delete mMembers;
     delete mLocate;
     delete mRelations;
     delete mChat;

@@ -12,6 +12,7 @@ class DevServer;
 class DevServerAccountWords;
 class DevServerLatestDataWords;
 class DevServerLocateWords;
+class DevServerMemberWords;
 class DevServerRelations;
 
 // The whole simulated service on one DevServer: every word set installed, their stores filled
@@ -51,4 +52,5 @@ private:
     DevServerChat *mChat;                  // deleted with this
     DevServerRelations *mRelations;        // a child of the server, deleted with this
     DevServerLocateWords *mLocate;         // a child of the server, deleted with this
+    DevServerMemberWords *mMembers;        // deleted with this
 };

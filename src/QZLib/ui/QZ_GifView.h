@@ -5,8 +5,8 @@
 
 class QMovie;
 
-// Plays one of the application's GIF animations ("qzvoice_sendingVoice") centred on a point of
-// its parent, looping until it is stopped or removed.
+// Plays one of the application's GIF animations ("qzvoice_sendingVoice", "qzwish_voiceplaying@2x")
+// centred on a point of its parent, looping until it is stopped or removed.
 class QZ_GifView : public QLabel {
     Q_OBJECT
 public:

@@ -1,0 +1,127 @@
+#include "QZ_RelationManageCell.h"
+
+#include "QZ_Localizable.h"
+#include "QZ_ViewStyle.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace {
+const QColor kPageBeige(242, 240, 218);
+const QColor kOrange(254, 109, 15);
+const QColor kDarkGrey(77, 77, 77);
+const QColor kBorderGrey(204, 204, 204);
+constexpr int kPanelWidth = 320;
+
+void setBackground(QWidget *view, const QColor &color)
+{
+    view->setAttribute(Qt::WA_StyledBackground);
+    view->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(view->objectName(), color.name()));
+}
+
+void setIconOf(QPushButton *button, const QString &image)
+{
+    const QPixmap picture = QZ_ViewStyle::image(image);
+    button->setIcon(QIcon(picture));
+    button->setIconSize(picture.size().boundedTo(button->size()));
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setGeometry(0, 44, QZ_RelationManageCell::kColumnWidth, 16);
+    label->setFont(QZ_ViewStyle::systemFont(8));
+    label->setAlignment(Qt::AlignCenter);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+} // namespace
+
+QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
+    : QWidget(parent)
+    , mLeftView_(new QWidget(this))
+    , mLeftTitleLabel_(nullptr)
+    , mTransferBtn_(new QPushButton(mLeftView_))
+    , mMiddelView_(new QWidget(this))
+    , mIndexLabel_(new QLabel(mMiddelView_))
+    , mPicImgview_(new QLabel(mMiddelView_))
+    , mNameLabel_(new QLabel(mMiddelView_))
+    , mPhoneLabel_(new QLabel(mMiddelView_))
+    , mRightView_(new QWidget(this))
+    , mUnbindBtn_(new QPushButton(mRightView_))
+{
+    setObjectName(QStringLiteral("QZ_RelationManageCell"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#QZ_RelationManageCell { background: white; }"));
+    resize(contentWidth, kRowHeight);
+
+    mLeftView_->setObjectName(QStringLiteral("mLeftView"));
+    mLeftView_->setGeometry(-kColumnWidth, 0, kColumnWidth, kRowHeight);
+    mTransferBtn_->setObjectName(QStringLiteral("mTransferBtn"));
+    mTransferBtn_->setGeometry(0, 0, kColumnWidth, kRowHeight);
+    mTransferBtn_->setFocusPolicy(Qt::NoFocus);
+    mTransferBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    mLeftTitleLabel_ = caption(QZ_Localizable::text("设为管理员"), mLeftView_);
+    mLeftTitleLabel_->setGeometry(0, 48, kColumnWidth, 16);
+
+    mMiddelView_->setObjectName(QStringLiteral("mMiddelView"));
+    mMiddelView_->setGeometry(0, 0, kPanelWidth, kRowHeight);
+    mIndexLabel_->setGeometry(-3, 10, 20, 44);
+    mIndexLabel_->setAlignment(Qt::AlignCenter);
+    mIndexLabel_->setFont(QZ_ViewStyle::boldSystemFont(14));
+    setIndexColor(kOrange);
+    mPicImgview_->setGeometry(27, 10, 44, 44);
+    mPicImgview_->setScaledContents(true);
+    mPicImgview_->setStyleSheet(QStringLiteral("border: 1px solid %1;").arg(kBorderGrey.name()));
+    mPicImgview_->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzadd_relation_vq71v64_1.png")));
+    for (QLabel *label : {mNameLabel_, mPhoneLabel_}) {
+        label->setFont(QZ_ViewStyle::systemFont(16));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGrey.name()));
+    }
+    mNameLabel_->setGeometry(83, 12, 237, 20);
+    mPhoneLabel_->setGeometry(83, 32, 237, 20);
+
+    mRightView_->setObjectName(QStringLiteral("mRightView"));
+    mRightView_->setGeometry(contentWidth - kColumnWidth, 0, kColumnWidth, kRowHeight);
+    mUnbindBtn_->setObjectName(QStringLiteral("mUnbindBtn"));
+    mUnbindBtn_->setGeometry(0, 0, kColumnWidth, kRowHeight);
+    mUnbindBtn_->setFocusPolicy(Qt::NoFocus);
+    mUnbindBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    setIconOf(mUnbindBtn_, QStringLiteral("qzlisten_delete.png"));
+    auto *unbindCaption = caption(QZ_Localizable::text("解绑"), mRightView_);
+    unbindCaption->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGrey.name()));
+
+    setSelectedLook(false);
+    setIsEditing(false);
+}
+
+void QZ_RelationManageCell::setIsEditing(bool editing)
+{
+    mIsEditing = editing;
+    mRightView_->setVisible(editing);
+    mLeftView_->move(editing ? 0 : -mLeftView_->width(), 0);
+    mMiddelView_->move(mLeftView_->x() + mLeftView_->width(), 0);
+    mRightView_->raise();
+}
+
+void QZ_RelationManageCell::setSelectedLook(bool selected)
+{
+    setBackground(mMiddelView_, selected ? kPageBeige : Qt::white);
+    setBackground(mLeftView_, selected ? kOrange : kPageBeige);
+    mLeftTitleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(selected ? QColor(Qt::white).name() : kDarkGrey.name()));
+    setIconOf(mTransferBtn_, selected ? QStringLiteral("qzrm_transfer_p.png") : QStringLiteral("qzrm_transfer.png"));
+}
+
+void QZ_RelationManageCell::setIndexColor(const QColor &color)
+{
+    mIndexLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(color.name()));
+}
+
+void QZ_RelationManageCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && mMiddelView_->geometry().contains(event->position().toPoint()))
+        emit tapped();
+}
