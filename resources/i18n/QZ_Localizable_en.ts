@@ -2150,6 +2150,8 @@
     <message>
         <source>打开手机蓝牙,定位更准确</source>
         <translation>Turn on Bluetooth for a more accurate position</translation>
+    </message>
+    <message>
         <source>重画</source>
         <translation>Redraw</translation>
     </message>
@@ -2216,6 +2218,8 @@
     <message>
         <source>并开启电子栅栏和连续定位开关吗?</source>
         <translation>and turn the fence and continuous location on?</translation>
+    </message>
+    <message>
         <source>互动聊天</source>
         <translation>Chat</translation>
     </message>
@@ -2266,6 +2270,8 @@
     <message>
         <source>请输入监护人电话号码</source>
         <translation>Your phone number</translation>
+    </message>
+    <message>
         <source>亲情短号</source>
         <translation>Short no.</translation>
     </message>
@@ -2288,6 +2294,8 @@
     <message>
         <source>确定删除联系人吗?</source>
         <translation>Delete this contact?</translation>
+    </message>
+    <message>
         <source>设为管理员</source>
         <translation>Make admin</translation>
     </message>

@@ -34,6 +34,7 @@ constexpr int kTitleWidth = 90;
 constexpr int kHeadTitleHeight = 44;
 constexpr int kBottomHeight = 420;
 constexpr int kMarkInset = 5;
+constexpr int kMarkSide = 24; // a badge in the head's corner, not a cover over it
 
 QLabel *titleLabel(const char *key, const QRect &frame, QWidget *parent)
 {
@@ -164,7 +165,10 @@ void QZ_EditNewFnsViewController::createHeadBtn()
         const qreal gapY = qMin<qreal>((mBottomView->height() - origin.y() - 3 * kHeadSide) / 4.0, 20);
         const bool newerHeads = QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(mHandleDevice_)
                                 == QZ_SystemConfig::kRelationHeadNew;
-        const QPixmap forbid = QZ_ViewStyle::image(QStringLiteral("qzadd_forbid.png"));
+        const QPixmap forbidPicture = QZ_ViewStyle::image(QStringLiteral("qzadd_forbid.png"));
+        QPixmap forbid = forbidPicture.scaled(QSize(kMarkSide, kMarkSide) * forbidPicture.devicePixelRatio(),
+                                              Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        forbid.setDevicePixelRatio(forbidPicture.devicePixelRatio());
         for (int head = 0; head < QZ_ExtendedEntryCheck::kHeadCount; ++head) {
             auto *button = new QPushButton(mBottomView);
             button->setObjectName(QStringLiteral("head%1").arg(head));
