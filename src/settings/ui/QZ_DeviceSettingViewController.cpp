@@ -205,7 +205,6 @@ QZ_SettingTableViewCell *QZ_DeviceSettingViewController::tableViewCellForRowAtIn
     if (record.contains(QStringLiteral("switch")))
         bindSwitch(cell, id, row, record.value(QStringLiteral("switch")).toBool());
     cell->mDetailLabel()->setVisible(!record.contains(QStringLiteral("switch")));
-    cell->fitTexts();
 
     if (auto *custom = qobject_cast<QZ_SettingCustomTableCell *>(cell)) {
         const QVariantMap device = selectedDevice();
@@ -216,6 +215,7 @@ QZ_SettingTableViewCell *QZ_DeviceSettingViewController::tableViewCellForRowAtIn
                                 : QPixmap::fromImage(head));
         custom->mPromptView()->setVisible(data->getOneDeviceWishesNum(device.value(QStringLiteral("imei")).toString()) > 0);
     }
+    cell->fitTexts(); // after every part of the row is shown or hidden
     return cell;
 }
 

@@ -1,6 +1,9 @@
 #include "QZ_SettingCustomTableCell.h"
 
+#include "QZ_LayoutCheck.h"
 #include "QZ_ViewStyle.h"
+
+#include <algorithm>
 
 QZ_SettingCustomTableCell::QZ_SettingCustomTableCell(const QString &reuseIdentifier, QWidget *parent)
     : QZ_SettingTableViewCell(reuseIdentifier, parent)
@@ -12,6 +15,7 @@ QZ_SettingCustomTableCell::QZ_SettingCustomTableCell(const QString &reuseIdentif
     mRedDot = new QWidget(mPromptView_);
     mRedDot->setGeometry(25, 5, 10, 10);
     mRedDot->setStyleSheet(QStringLiteral("background-color: rgb(255, 62, 62); border-radius: 5px;"));
+    mRedDot->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // a badge on the portrait's corner
     mPromptView_->hide();
     layoutParts();
 }
@@ -22,6 +26,12 @@ void QZ_SettingCustomTableCell::layoutParts()
     // Set up after the base's parts: the first layout runs before the prompt view exists.
     if (mPromptView_)
         mPromptView_->move(width() - 40 - 40, 5);
+}
+
+int QZ_SettingCustomTableCell::textsEnd() const
+{
+    const int end = QZ_SettingTableViewCell::textsEnd();
+    return mPromptView_ && mPromptView_->isVisibleTo(this) ? std::min(end, mPromptView_->x()) : end;
 }
 
 void QZ_SettingCustomTableCell::setPortrait(const QPixmap &portrait)

@@ -17,6 +17,7 @@ public:
 
 protected:
     void layoutParts() override;
+    int textsEnd() const override;
 
 private:
     QWidget *mPromptView_ = nullptr;

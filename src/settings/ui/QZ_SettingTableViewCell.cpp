@@ -54,13 +54,18 @@ void QZ_SettingTableViewCell::layoutParts()
     fitTexts();
 }
 
+int QZ_SettingTableViewCell::textsEnd() const
+{
+    return mSwitch_->isVisibleTo(this) ? mSwitch_->x() : width() - 40;
+}
+
 void QZ_SettingTableViewCell::fitTexts()
 {
     constexpr int kTitleX = 60;
     constexpr int kGap = 8;
     constexpr int kTitlePoints = 14;
     constexpr int kSmallestPoints = 10;
-    const int end = (mSwitch_->isVisibleTo(this) ? mSwitch_->x() : width() - 40) - kGap;
+    const int end = textsEnd() - kGap;
     const QString detail = mDetailLabel_->isVisibleTo(this) ? mDetailLabel_->text() : QString();
     const int detailWidth = detail.isEmpty() ? 0 : mDetailLabel_->fontMetrics().horizontalAdvance(detail) + kGap;
     // The title shrinks its font to fit beside the detail rather than be cut.

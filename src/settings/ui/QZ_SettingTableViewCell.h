@@ -39,6 +39,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     // Places the parts that hang off the right edge.
     virtual void layoutParts();
+    // Where the row's texts must end: before the switch or the arrow, or a part a row adds there.
+    virtual int textsEnd() const;
 
 private:
     QString mReuseIdentifier;
