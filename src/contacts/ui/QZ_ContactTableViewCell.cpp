@@ -1,5 +1,6 @@
 #include "QZ_ContactTableViewCell.h"
 
+#include "QZ_LayoutCheck.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -13,6 +14,7 @@ QZ_ContactTableViewCell::QZ_ContactTableViewCell(const QSize &contentSize, QWidg
     mTypeImgview_->setScaledContents(true);
     // Over the clear button's margin: taps go through to the button.
     mTypeImgview_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mTypeImgview_->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // a badge on the delete button's corner
     auto *separator = new QWidget(this);
     separator->setGeometry(0, height() - 1, width(), 1);
     separator->setAttribute(Qt::WA_StyledBackground);
