@@ -2,6 +2,7 @@
 // fixed) decoded, filtered and drawn as dots on the history screen's map (then painted once),
 // against QJsonDocument::fromJson of the same reply bytes. Prints both times per day and the ratio
 // screen / fromJson (lower is better) of the medians of several alternating rounds.
+#include "BenchTiming.h"
 #include "QZ_HistoryLocationViewController.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_MapView.h"
@@ -41,24 +42,6 @@ QString replyOf(int points)
     return QStringLiteral("R_Q_LOCATION&0&20261214000000000&{\"list\":[") + list + QStringLiteral("]}");
 }
 
-template <typename Work>
-double nanosPerRun(Work &&work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    long runs = 0;
-    while (timer.nsecsElapsed() < kRoundNanos) {
-        work();
-        ++runs;
-    }
-    return double(timer.nsecsElapsed()) / runs;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -78,12 +61,12 @@ int main(int argc, char **argv)
         std::vector<double> screenTimes;
         std::vector<double> jsonTimes;
         for (int round = 0; round < kRounds; ++round) {
-            jsonTimes.push_back(nanosPerRun([&] {
+            jsonTimes.push_back(nanosPerRun(kRoundNanos, [&] {
                 const QJsonDocument document = QJsonDocument::fromJson(body);
                 if (document.object().isEmpty())
                     std::abort();
             }));
-            screenTimes.push_back(nanosPerRun([&] {
+            screenTimes.push_back(nanosPerRun(kRoundNanos, [&] {
                 const QVariantMap para = QZ_SocketHistoryLoc::decodeHistoryLoc(payload).record.value(QStringLiteral("para")).toMap();
                 screen.showDayPoints(para.value(QStringLiteral("locs")).toList());
                 screen.mapView()->render(&target);

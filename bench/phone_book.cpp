@@ -2,6 +2,7 @@
 // record cached and the phone book reloaded from the cache and painted, against
 // QJsonDocument::fromJson of the same reply bytes. Prints both times and the ratio
 // screen / fromJson (lower is better) of the medians of several alternating rounds.
+#include "BenchTiming.h"
 #include "BenchWorld.h"
 #include "QZ_ContactViewController.h"
 #include "QZ_KeyWindow.h"
@@ -44,24 +45,6 @@ QString replyOf()
     return QStringLiteral("R_MG_ALL_CTTS&0&20261214000000000&") + QString::fromUtf8(QJsonDocument(records).toJson(QJsonDocument::Compact));
 }
 
-template<typename Work>
-double nanosPerRun(Work &&work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    long runs = 0;
-    while (timer.nsecsElapsed() < kRoundNanos) {
-        work();
-        ++runs;
-    }
-    return double(timer.nsecsElapsed()) / runs;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 } // namespace
 
 int main(int argc, char **argv)
@@ -83,11 +66,11 @@ int main(int argc, char **argv)
     std::vector<double> screenTimes;
     std::vector<double> jsonTimes;
     for (int round = 0; round < kRounds; ++round) {
-        jsonTimes.push_back(nanosPerRun([&] {
+        jsonTimes.push_back(nanosPerRun(kRoundNanos, [&] {
             if (QJsonDocument::fromJson(body).array().isEmpty())
                 std::abort();
         }));
-        screenTimes.push_back(nanosPerRun([&] {
+        screenTimes.push_back(nanosPerRun(kRoundNanos, [&] {
             // The reply reaches the open phone book, which reloads from the record just cached.
             QZ_SocketFamilyNum::applyContacts(QZ_SocketFamilyNum::decodeQueryCombineContactList(payload).record);
             screen.render(&target);
