@@ -16,3 +16,9 @@ void QZ_DemoPointer::click(QWidget *window, const QPoint &point)
     QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(handle, &release);
 }
+
+void QZ_DemoPointer::tap(QWidget *widget)
+{
+    if (widget)
+        click(widget->window(), widget->mapTo(widget->window(), widget->rect().center()));
+}

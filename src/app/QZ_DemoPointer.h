@@ -9,4 +9,6 @@ class QWidget;
 class QZ_DemoPointer {
 public:
     static void click(QWidget *window, const QPoint &point);
+    // A click at the middle of a widget, through its window; nothing when there is none.
+    static void tap(QWidget *widget);
 };

@@ -27,11 +27,6 @@ QZ_AreaAlertViewController *fenceScreen()
     return navigation ? qobject_cast<QZ_AreaAlertViewController *>(navigation->topViewController()) : nullptr;
 }
 
-QPoint centreOf(QWidget *widget)
-{
-    return widget->mapTo(widget->window(), widget->rect().center());
-}
-
 void sendMouse(QWindow *window, QEvent::Type type, const QPointF &point, Qt::MouseButtons buttons)
 {
     QMouseEvent event(type, point, window->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -72,7 +67,7 @@ void QZ_FenceDemo::drawStroke()
         finish();
         return;
     }
-    QZ_DemoPointer::click(mWindow, centreOf(screen->editBtn()));
+    QZ_DemoPointer::tap(screen->editBtn());
     QWidget *veil = screen->mDrawView();
     QWindow *window = mWindow->windowHandle();
     if (window && veil->isVisible()) {
@@ -95,13 +90,13 @@ void QZ_FenceDemo::drawStroke()
 void QZ_FenceDemo::showNamePopUp()
 {
     if (QZ_AreaAlertViewController *screen = fenceScreen())
-        QZ_DemoPointer::click(mWindow, centreOf(screen->editBtn()));
+        QZ_DemoPointer::tap(screen->editBtn());
     if (auto *pop = mWindow->findChild<QZ_AreaAlertName *>())
         pop->mNameTF()->setText(QStringLiteral("学校和操场"));
     later([this] {
         mScreenshot(QStringLiteral("192-fence-name.png"));
         if (auto *pop = mWindow->findChild<QZ_AreaAlertName *>())
-            QZ_DemoPointer::click(mWindow, centreOf(pop->mTopView()->findChild<QPushButton *>(QStringLiteral("cancelBtn"))));
+            QZ_DemoPointer::tap(pop->mTopView()->findChild<QPushButton *>(QStringLiteral("cancelBtn")));
         later([this] { finish(); });
     });
 }

@@ -1,6 +1,7 @@
 #include "QZ_MembersFeeWishesDemo.h"
 
 #include "QZLib.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
@@ -11,26 +12,14 @@
 #include "QZ_WishListViewController.h"
 #include "QZ_WishTableCell.h"
 
-#include <QPushButton>
 #include <QTimer>
 
 namespace {
 // Long enough for a query and its reply from the simulator.
 constexpr int kStepMsecs = 1800;
 
-QVariantMap watchOf(const QString &productId)
-{
-    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())
-        if (entry.toMap().value(QStringLiteral("productId")).toString().compare(productId, Qt::CaseInsensitive) == 0)
-            return entry.toMap();
-    return {};
-}
-
-template<class Screen>
-Screen *topOf(QZ_NavigationController *navigation)
-{
-    return navigation ? qobject_cast<Screen *>(navigation->topViewController()) : nullptr;
-}
+using QZ_Demo::topOf;
+using QZ_Demo::watchOf;
 } // namespace
 
 QZ_MembersFeeWishesDemo::QZ_MembersFeeWishesDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
@@ -79,9 +68,9 @@ void QZ_MembersFeeWishesDemo::showMembers()
     openSettingRow(QStringLiteral("vq71"), kSettingMembers, [this] {
         mScreenshot(QStringLiteral("180-members.png"));
         auto *members = topOf<QZ_RelationManageViewController>(QZLib::shareQZ()->getLibNavi());
+        // The bar item holds the button: a tap where it shows, as a user's finger.
         if (members && !members->rightBarItems().isEmpty())
-            if (auto *edit = qobject_cast<QPushButton *>(members->rightBarItems().constFirst()))
-                edit->click();
+            QZ_DemoPointer::tap(members->rightBarItems().constFirst());
         later([this] {
             mScreenshot(QStringLiteral("181-members-editing.png"));
             closeFlow();
@@ -94,7 +83,7 @@ void QZ_MembersFeeWishesDemo::showFee()
 {
     openSettingRow(QStringLiteral("vq71"), kSettingFeeQuery, [this] {
         if (auto *fee = topOf<QZ_QueryTeleChargeViewController>(QZLib::shareQZ()->getLibNavi()))
-            fee->mBalanceBtn()->click();
+            QZ_DemoPointer::tap(fee->mBalanceBtn());
         later([this] {
             mScreenshot(QStringLiteral("182-fee-balance.png"));
             closeFlow();

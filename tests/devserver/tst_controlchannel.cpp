@@ -104,7 +104,8 @@ private slots:
         const QStringList channel = control.run("help");
         QCOMPARE(channel.last(), "ok");
         for (const char *command : {"push <guardian|all>", "step <imei>", "sim <imei>", "remove <guardian>", "admin <guardian>",
-                                    "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "drop <guardian|all>",
+                                    "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "tariffs <ms>|never",
+                                    "drop <guardian|all>",
                                     "stall <guardian|all>", "garbage <guardian|all>", "split <guardian|all>",
                                     "merge <guardian|all>", "mapof <guardian>", "chat send <imei>", "chat answer accept",
                                     "chat greet on|off", "world", "help"}) {
@@ -166,6 +167,19 @@ private slots:
         QVERIFY(app.alertTexts().contains(kTitle + "|您已被管理员移出\"小刚\""));
     }
 
+    void tariffPushFollowsItsDelayOrNever()
+    {
+        const QByteArray query = "Q_TARIFFS&1&860000000000011&1";
+        QCOMPARE(lastAnswer("tariffs never"), "ok");
+        QVERIFY(app.roundTrip(query, "R_Q_TARIFFS"));
+        QTest::qWait(1500);
+        QCOMPARE(app.readWords.count("P_TARIFFS"), qsizetype(0));
+        QCOMPARE(lastAnswer("tariffs 300"), "ok");
+        QVERIFY(app.roundTrip(query, "R_Q_TARIFFS"));
+        QVERIFY(app.waitForRead("P_TARIFFS"));
+        QCOMPARE(lastAnswer("tariffs 0"), "ok");
+    }
+
     void splitAndMergedFramesAreReadWhole_data()
     {
         QTest::addColumn<QByteArray>("fault");
@@ -218,6 +232,8 @@ private slots:
         QTest::newRow("not on or off") << QByteArray("offline 860000000000011 maybe");
         QTest::newRow("sim not digits") << QByteArray("sim 860000000000011 12;rm");
         QTest::newRow("negative period") << QByteArray("period -5");
+        QTest::newRow("tariff delay not a number") << QByteArray("tariffs soon");
+        QTest::newRow("negative tariff delay") << QByteArray("tariffs -3");
         QTest::newRow("unknown switch") << QByteArray("switch gravity off");
         QTest::newRow("missing argument") << QByteArray("remove 13800000000");
         QTest::newRow("not a watch of that guardian") << QByteArray("remove 13800000002 860000000000011");

@@ -55,6 +55,7 @@ QString DevServerControl::help()
         "                                  switch an event: moving watches, fence alarms, battery fall,\n"
         "                                  KOT to the first connection on a second login\n"
         "  period <ms>                     every watch steps on this period (0: each route's own)\n"
+        "  tariffs <ms>|never              P_TARIFFS follows an accepted Q_TARIFFS after this delay, or never\n"
         "  drop <guardian|all>             close the connections\n"
         "  stall <guardian|all> on|off     stop reading and answering the connections, or go on\n"
         "  garbage <guardian|all>          send bytes that are not a frame\n"
@@ -166,6 +167,14 @@ QStringList DevServerControl::execute(const QString &line)
         if (!ok || ms < 0 || ms > 24LL * 3600 * 1000)
             return failed(QStringLiteral("period takes milliseconds, 0 to one day"));
         events.setPeriodMs(ms);
+        return {kOk};
+    }
+    if (verb == QLatin1String("tariffs") && argumentCount(1)) {
+        bool ok = false;
+        const qint64 ms = words.at(1).toLongLong(&ok);
+        if (words.at(1) != QLatin1String("never") && (!ok || ms < 0 || ms > 24LL * 3600 * 1000))
+            return failed(QStringLiteral("tariffs takes milliseconds, 0 to one day, or never"));
+        mSimulation.settings().setTariffDelayMs(ok ? ms : DevServerSettingsWords::kNever);
         return {kOk};
     }
     if (verb == QLatin1String("emoticons") && argumentCount(1)) {
