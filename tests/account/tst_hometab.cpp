@@ -97,6 +97,8 @@ private slots:
         QCOMPARE(home()->mShortcutViewArr().size(), names.size());
         QCOMPARE(f.tabNames(), names);
         QCOMPARE(home()->rightBarItems().size(), loginButton ? 1 : 0);
+        QCOMPARE(home()->title(), QString("露维塔"));
+        QVERIFY(!home()->titlePicture().isNull()); // the brand picture stands for the title
         QCOMPARE(home()->mHasLoadWatch(), loggedIn && !watches.isEmpty());
     }
 

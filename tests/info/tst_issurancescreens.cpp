@@ -1,7 +1,9 @@
 #include "AppOnDemoWorld.h"
 #include "QZTest.h"
 #include "WindowInput.h"
+#include "QZ_AnalyticsService.h"
 #include "QZ_BusyIndicatorView.h"
+#include "QZ_IssuranceViewController.h"
 #include "QZ_IssuranceWebViewController.h"
 #include "QZ_Reachability.h"
 #include "QZ_ScriptedWebView.h"
@@ -112,6 +114,35 @@ private slots:
     {
         delete mNavigation.data();
         mApp.tearDown();
+    }
+
+    // Each insurance screen counts as its own page view while it shows.
+    void eachScreenCountsItsPageView_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("entry") << "entry" << "I";
+        QTest::newRow("application form") << "form" << "IJ";
+        QTest::newRow("identity gate") << "gate" << "IC";
+        QTest::newRow("policy details") << "details" << "ID";
+    }
+    void eachScreenCountsItsPageView()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, code);
+        QZ_AnalyticsService::shared().reset();
+        if (screen == "entry")
+            push(new QZ_IssuranceViewController);
+        else if (screen == "form")
+            push(new QZ_AddIssuranceViewController);
+        else if (screen == "gate")
+            push(new QZ_LookIssuranceViewController);
+        else
+            push(new QZ_CheckIssuranceViewController);
+        QCOMPARE(QZ_AnalyticsService::shared().pageViews(), QStringList{"begin " + code});
+        mNavigation->popViewController();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(QZ_AnalyticsService::shared().pageViews(), (QStringList{"begin " + code, "end " + code}));
     }
 
     // ---- the insurer's pages ----

@@ -124,6 +124,12 @@ void QZ_BaseViewController::setTitle(const QString &title)
     emit navigationItemChanged();
 }
 
+void QZ_BaseViewController::setTitlePicture(const QPixmap &picture)
+{
+    mTitlePicture = picture;
+    emit navigationItemChanged();
+}
+
 QList<QWidget *> QZ_BaseViewController::leftBarItems() const
 {
     return alive(mLeftItems);

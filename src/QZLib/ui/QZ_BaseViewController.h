@@ -5,6 +5,7 @@
 #include "QZ_ReplyRouter.h"
 
 #include <QList>
+#include <QPixmap>
 #include <QPointer>
 #include <QSizeF>
 #include <QString>
@@ -39,6 +40,9 @@ public:
     // negative) stands at the outer edge before the items; the screen owns its item widgets.
     QString title() const { return mTitle; }
     void setTitle(const QString &title);
+    // A picture the bar shows in place of the title text (the title still names the screen).
+    QPixmap titlePicture() const { return mTitlePicture; }
+    void setTitlePicture(const QPixmap &picture);
     QList<QWidget *> leftBarItems() const;
     QList<QWidget *> rightBarItems() const;
     int leftBarSpacer() const { return mLeftSpacer; }
@@ -107,6 +111,7 @@ private:
     static void deleteItems(const QList<QPointer<QWidget>> &items, const QList<QWidget *> &keep);
 
     QString mTitle;
+    QPixmap mTitlePicture;
     QList<QPointer<QWidget>> mLeftItems;
     QList<QPointer<QWidget>> mRightItems;
     int mLeftSpacer = 0;

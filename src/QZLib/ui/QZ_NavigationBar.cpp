@@ -52,7 +52,11 @@ void QZ_NavigationBar::showItemsOf(QZ_BaseViewController *screen)
     if (screen && mScreen != screen)
         connect(screen, &QZ_BaseViewController::navigationItemChanged, this, [this, screen] { showItemsOf(screen); });
     mScreen = screen;
-    mTitleLabel->setText(screen ? screen->title() : QString());
+    mTitleLabel->setAccessibleName(screen ? screen->title() : QString());
+    if (screen && !screen->titlePicture().isNull())
+        mTitleLabel->setPixmap(screen->titlePicture());
+    else
+        mTitleLabel->setText(screen ? screen->title() : QString());
     if (screen) {
         for (QWidget *item : screen->leftBarItems())
             mLeft.append(item);

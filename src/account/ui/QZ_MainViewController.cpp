@@ -62,6 +62,7 @@ void QZ_MainViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
     setTitle(QZ_Localizable::text("露维塔"));
+    setTitlePicture(QZ_ViewStyle::image(QStringLiteral("qznavi_maintitle.png")));
     setNaviItemLeftNull();
 
     mTopView_ = new QWidget(this);

@@ -210,6 +210,29 @@ private slots:
         QVERIFY(backButtonOf(root)->isVisible());
     }
 
+    void titlePictureStandsForTheTextWhileItsScreenIsOnTop()
+    {
+        auto window = makeKeyWindow();
+        auto *root = new ProbeScreen;
+        root->setTitle("首页");
+        QPixmap picture(120, 30);
+        picture.fill(Qt::white);
+        root->setTitlePicture(picture);
+        auto *navi = new QZ_NavigationController(root, window.get());
+        navi->show();
+        QLabel *title = navi->navigationBar()->titleLabel();
+        QCOMPARE(title->pixmap().size(), QSize(120, 30));
+        QVERIFY(title->text().isEmpty());
+        QCOMPARE(title->accessibleName(), QString("首页"));
+        auto *pushed = new ProbeScreen;
+        pushed->setTitle("设置");
+        navi->pushViewController(pushed);
+        QCOMPARE(title->text(), QString("设置"));
+        QVERIFY(title->pixmap().isNull());
+        navi->popViewController();
+        QCOMPARE(title->pixmap().size(), QSize(120, 30));
+    }
+
     void navigationTitleFontFollowsEditionAndLanguage_data()
     {
         QTest::addColumn<int>("edition");
