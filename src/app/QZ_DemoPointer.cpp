@@ -5,16 +5,32 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+void send(QWidget *window, QEvent::Type type, const QPoint &point, Qt::MouseButtons buttons)
+{
+    QMouseEvent event(type, QPointF(point), window->mapToGlobal(QPointF(point)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+} // namespace
+
 void QZ_DemoPointer::click(QWidget *window, const QPoint &point)
 {
     if (!window || !window->windowHandle())
         return;
-    QWindow *handle = window->windowHandle();
-    const QPointF global = window->mapToGlobal(QPointF(point));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(point), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(point), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(handle, &release);
+    send(window, QEvent::MouseButtonPress, point, Qt::LeftButton);
+    send(window, QEvent::MouseButtonRelease, point, Qt::NoButton);
+}
+
+void QZ_DemoPointer::drag(QWidget *widget, const QPoint &by, int steps)
+{
+    QWidget *window = widget ? widget->window() : nullptr;
+    if (!window || !window->windowHandle() || steps <= 0)
+        return;
+    const QPoint start = widget->mapTo(window, widget->rect().center());
+    send(window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= steps; ++step)
+        send(window, QEvent::MouseMove, start + by * step / steps, Qt::LeftButton);
+    send(window, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
 }
 
 void QZ_DemoPointer::tap(QWidget *widget)

@@ -11,4 +11,6 @@ public:
     static void click(QWidget *window, const QPoint &point);
     // A click at the middle of a widget, through its window; nothing when there is none.
     static void tap(QWidget *widget);
+    // A press at the middle of a widget, moved by a distance in steps, and a release there.
+    static void drag(QWidget *widget, const QPoint &by, int steps = 8);
 };

@@ -1,6 +1,7 @@
 #include "QZ_DemoSteps.h"
 
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 
@@ -8,6 +9,8 @@
 #include "QZ_SimulatorControl.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -68,6 +71,36 @@ void QZ_DemoSteps::control(const QString &line, std::function<void(const QString
     QZ_SimulatorControl::send(line, this, std::move(answered));
 }
 
+void QZ_DemoSteps::pickAlbumPicture(QWidget *trigger, const QString &path, std::function<void()> then)
+{
+    QWidget *window = trigger ? trigger->window() : nullptr;
+    if (!window) {
+        finish(QStringLiteral("no photo button"));
+        return;
+    }
+    QZ_DemoPointer::tap(trigger);
+    const auto sheet = [window] { return window->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet")); };
+    const auto dialog = [window]() -> QFileDialog * {
+        for (QFileDialog *open : window->findChildren<QFileDialog *>())
+            if (open->isVisible())
+                return open;
+        return nullptr;
+    };
+    // The sheet is the steps' own alert: no step pause may answer it first.
+    waitUntil(
+        QStringLiteral("the photo sheet"), [sheet] { return sheet() && sheet()->buttons().size() > 2; },
+        [this, sheet, dialog, path, then = std::move(then)] {
+            QZ_DemoPointer::tap(sheet()->buttons().at(2)); // "从相册中选择"
+            waitFor(QStringLiteral("the photo dialog"), [dialog] { return dialog() != nullptr; }, [dialog, path, then] {
+                QFileDialog *open = dialog();
+                emit open->fileSelected(path);
+                open->close();
+                then();
+            });
+        },
+        kAttempts, false);
+}
+
 void QZ_DemoSteps::finish(const QString &why)
 {
     if (!mDone)
@@ -78,6 +111,21 @@ void QZ_DemoSteps::finish(const QString &why)
 }
 
 namespace QZ_Demo {
+QImage portraitPicture()
+{
+    QImage picture(480, 480, QImage::Format_RGB32);
+    picture.fill(QColor(250, 214, 165));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(90, 60, 40));
+    painter.drawEllipse(QRect(120, 60, 240, 200));
+    painter.setBrush(QColor(255, 228, 196));
+    painter.drawEllipse(QRect(150, 110, 180, 200));
+    painter.setBrush(QColor(70, 130, 180));
+    painter.drawRect(QRect(100, 330, 280, 150));
+    return picture;
+}
+
 void type(QWidget *screen, const char *field, const QString &text)
 {
     if (auto *edit = screen ? screen->findChild<QLineEdit *>(QString::fromLatin1(field)) : nullptr)

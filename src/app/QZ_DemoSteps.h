@@ -2,6 +2,7 @@
 
 #include "QZ_NavigationController.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -38,6 +39,9 @@ public:
     void setStepMsecs(int msecs) { mStepMsecs = msecs; }
     // One line to the simulator's control channel; answered with its lines (empty on failure).
     void control(const QString &line, std::function<void(const QStringList &answer)> answered);
+    // Taps trigger, chooses "从相册中选择" on the photo sheet it opens and picks the picture file at
+    // path in the file dialog; then runs once the dialog has handed it over.
+    void pickAlbumPicture(QWidget *trigger, const QString &path, std::function<void()> then);
 
 private:
     void waitUntil(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts,
@@ -65,6 +69,8 @@ QZ_CustomTitleAlertView *shownAlert(QWidget *window, const char *chineseKey);
 // reached, a strap taken off) and takes them off the screen at once; a tour's own alerts stay.
 // The world keeps raising them, so every screenshot answers them first.
 void answerWorldAlerts(QWidget *window);
+// A child's portrait as a camera would give it: the picture the tours choose from the album.
+QImage portraitPicture();
 // The first bound watch of this product ("vq71", "p3708", ...); empty when none is bound.
 QVariantMap watchOf(const QString &productId);
 // The screen on top of a navigation stack when it is of this kind, else null.

@@ -2,8 +2,10 @@
 
 #include "AppDelegate.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DynamicLaunchViewController.h"
 #include "QZ_MainViewController.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_UserGuidePageViewController.h"
 
 #include <QPushButton>
@@ -77,10 +79,12 @@ void QZ_LaunchDemo::waitForAds(int attemptsLeft)
 {
     QZ_MainViewController *tab = home();
     if ((tab && !tab->mAdInfoArr().isEmpty()) || attemptsLeft == 0) {
-        // The banner moves on to its next ad, as its timer moves it; time for the pictures to
+        // A drag by hand over half the banner turns it to its next ad; time for the pictures to
         // arrive and the slide to end.
-        if (tab)
-            tab->timerScrollAdView();
+        if (tab) {
+            QWidget *banner = tab->mAdScrollView()->viewport();
+            QZ_DemoPointer::drag(banner, QPoint(-banner->width() / 2, 0));
+        }
         QTimer::singleShot(kPaintMsecs * 2, this, [this] {
             mScreenshot(QStringLiteral("22-home-ads.png"));
             mDone();

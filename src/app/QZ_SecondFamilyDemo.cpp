@@ -2,7 +2,6 @@
 
 #include "QZLib.h"
 #include "QZ_BindRX27ViewController.h"
-#include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
@@ -14,11 +13,9 @@
 #include "QZ_ShortcutButton.h"
 #include "ZXingScannerViewController.h"
 
-#include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -29,20 +26,6 @@ const QString kPending = QStringLiteral("868000000000033");
 const QString kSpare = QStringLiteral("868000000000041");
 const QString kGuardianUid = QStringLiteral("10001"); // the demo guardian's user id
 
-QImage portraitPicture()
-{
-    QImage picture(480, 480, QImage::Format_RGB32);
-    picture.fill(QColor(250, 214, 165));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(90, 60, 40));
-    painter.drawEllipse(QRect(120, 60, 240, 200));
-    painter.setBrush(QColor(255, 228, 196));
-    painter.drawEllipse(QRect(150, 110, 180, 200));
-    painter.setBrush(QColor(70, 130, 180));
-    painter.drawRect(QRect(100, 330, 280, 150));
-    return picture;
-}
 } // namespace
 
 QZ_SecondFamilyDemo::QZ_SecondFamilyDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
@@ -159,27 +142,13 @@ void QZ_SecondFamilyDemo::openBindScreen()
 void QZ_SecondFamilyDemo::pickPortrait()
 {
     const QString path = mPictures.filePath(QStringLiteral("portrait.png"));
-    portraitPicture().save(path);
-    bindScreen()->mPortraitBtn()->click();
-    const auto sheet = [this] { return mWindow->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet")); };
-    mSteps->waitFor(QStringLiteral("the photo sheet"), [sheet] { return sheet() && sheet()->buttons().size() > 2; }, [this, sheet, path] {
-        sheet()->buttons().at(2)->click(); // "从相册中选择"
-        const auto dialog = [this]() -> QFileDialog * {
-            for (QFileDialog *open : mWindow->findChildren<QFileDialog *>())
-                if (open->isVisible())
-                    return open;
-            return nullptr;
-        };
-        mSteps->waitFor(QStringLiteral("the photo dialog"), [dialog] { return dialog() != nullptr; }, [this, dialog, path] {
-            QFileDialog *open = dialog();
-            emit open->fileSelected(path);
-            open->close();
-            mSteps->waitFor(QStringLiteral("the portrait's upload"),
-                            [this] { return bindScreen() && !bindScreen()->mPortraitUrlStr().isEmpty(); }, [this] {
-                                mScreenshot(QStringLiteral("214-rx27-bind-filled.png"));
-                                submit();
-                            });
-        });
+    QZ_Demo::portraitPicture().save(path);
+    mSteps->pickAlbumPicture(bindScreen()->mPortraitBtn(), path, [this] {
+        mSteps->waitFor(QStringLiteral("the portrait's upload"),
+                        [this] { return bindScreen() && !bindScreen()->mPortraitUrlStr().isEmpty(); }, [this] {
+                            mScreenshot(QStringLiteral("214-rx27-bind-filled.png"));
+                            submit();
+                        });
     });
 }
 

@@ -4,6 +4,7 @@
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoSteps.h"
+#include "QZ_GlobalData.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
@@ -102,23 +103,53 @@ void QZ_WatchProfileDemo::pickRelation()
             picker()->selectRelationAction(2);
             mScreenshot(QStringLiteral("26-relation-picker.png"));
             picker()->saveAction();
-            mSteps->later([this] { save(); });
+            mSteps->later([this] { pickPhoto(); });
         });
+}
+
+QImage QZ_WatchProfileDemo::storedHead() const
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    return data->getOneDeviceHeadImg(QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")));
+}
+
+void QZ_WatchProfileDemo::pickPhoto()
+{
+    mHeadBefore = storedHead().cacheKey();
+    const QString path = mPictures.filePath(QStringLiteral("head.png"));
+    QZ_Demo::portraitPicture().save(path);
+    mSteps->pickAlbumPicture(profile()->findChild<QPushButton *>(QStringLiteral("mOpenCamera")), path, [this] {
+        mSteps->waitFor(QStringLiteral("the new head photo"), [this] { return profile()->headImageChanged(); },
+                        [this] { save(); });
+    });
 }
 
 void QZ_WatchProfileDemo::save()
 {
     QZ_Demo::type(profile(), "mHeightField", QStringLiteral("126"));
     profile()->naviRightSaveAction();
+    // The profile shows the photo as soon as the server has stored it.
     mSteps->waitFor(
-        QStringLiteral("the saved profile"),
-        [this] { return profile()->mShowType() == QZ_AddDeviceViewController::View; },
+        QStringLiteral("the saved profile with its photo"),
+        [this] {
+            const QImage head = storedHead();
+            return profile()->mShowType() == QZ_AddDeviceViewController::View && !head.isNull()
+                && head.cacheKey() != mHeadBefore;
+        },
         [this] {
             mScreenshot(QStringLiteral("27-watch-profile-saved.png"));
             if (QZ_NavigationController *flow = profile()->navigationController())
                 flow->dismissViewController();
-            mSteps->later([this] { openAddMode(); });
+            mSteps->later([this] { showHomeWithPhoto(); });
         });
+}
+
+void QZ_WatchProfileDemo::showHomeWithPhoto()
+{
+    mSteps->waitFor(QStringLiteral("the home tab"), [this] { return !profile() && homeTabCount() > 0; }, [this] {
+        mScreenshot(QStringLiteral("27a-home-new-photo.png"));
+        openAddMode();
+    });
 }
 
 void QZ_WatchProfileDemo::openAddMode()

@@ -53,6 +53,8 @@ public:
     // The form checked and turned into the wearer profile; nothing (and its alert shown) when a
     // check fails.
     std::optional<QVariantMap> getInputDic();
+    // Whether the head shown differs from the one the screen opened with (a photo taken).
+    bool headImageChanged() const;
 
     // User actions.
     void manualAddAction();
@@ -149,7 +151,6 @@ private:
     void relationsRead(const QVariantMap &para);
     // Battery and signal, and with the profile the whole record, as the cache now has them.
     void refreshFromCache(bool withProfile);
-    bool headImageChanged() const;
 
     int mShowType_ = Add;
     QVariantMap mDeviceInfo_;
