@@ -71,7 +71,8 @@ void QZ_DemoSteps::control(const QString &line, std::function<void(const QString
     QZ_SimulatorControl::send(line, this, std::move(answered));
 }
 
-void QZ_DemoSteps::pickAlbumPicture(QWidget *trigger, const QString &path, std::function<void()> then)
+void QZ_DemoSteps::pickAlbumPicture(QWidget *trigger, const QString &path, std::function<void()> then,
+                                    std::function<void()> sheetShown)
 {
     QWidget *window = trigger ? trigger->window() : nullptr;
     if (!window) {
@@ -89,7 +90,9 @@ void QZ_DemoSteps::pickAlbumPicture(QWidget *trigger, const QString &path, std::
     // The sheet is the steps' own alert: no step pause may answer it first.
     waitUntil(
         QStringLiteral("the photo sheet"), [sheet] { return sheet() && sheet()->buttons().size() > 2; },
-        [this, sheet, dialog, path, then = std::move(then)] {
+        [this, sheet, dialog, path, then = std::move(then), sheetShown = std::move(sheetShown)] {
+            if (sheetShown)
+                sheetShown();
             QZ_DemoPointer::tap(sheet()->buttons().at(2)); // "从相册中选择"
             waitFor(QStringLiteral("the photo dialog"), [dialog] { return dialog() != nullptr; }, [dialog, path, then] {
                 QFileDialog *open = dialog();

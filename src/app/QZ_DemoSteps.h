@@ -40,8 +40,10 @@ public:
     // One line to the simulator's control channel; answered with its lines (empty on failure).
     void control(const QString &line, std::function<void(const QStringList &answer)> answered);
     // Taps trigger, chooses "从相册中选择" on the photo sheet it opens and picks the picture file at
-    // path in the file dialog; then runs once the dialog has handed it over.
-    void pickAlbumPicture(QWidget *trigger, const QString &path, std::function<void()> then);
+    // path in the file dialog; then runs once the dialog has handed it over. sheetShown, when
+    // given, runs while the sheet shows (for its screenshot).
+    void pickAlbumPicture(QWidget *trigger, const QString &path, std::function<void()> then,
+                          std::function<void()> sheetShown = {});
 
 private:
     void waitUntil(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts,

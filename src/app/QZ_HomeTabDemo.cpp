@@ -1,5 +1,7 @@
 #include "QZ_HomeTabDemo.h"
 
+#include "QZ_DemoPointer.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_MainViewController.h"
@@ -59,10 +61,17 @@ void QZ_HomeTabDemo::showLoggedIn(std::function<void()> done)
             if (QZ_HomeDeviceEntries::type(tab->mWearArray().at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy)
                 toy = i;
         selectTab(toy);
-        later([this, done = std::move(done)] {
+        later([this, done = std::move(done)]() mutable {
             mScreenshot(QStringLiteral("19-home-story-toy.png"));
             selectTab(0);
-            done();
+            // The add button asks which kind of device to add.
+            if (QZ_MainViewController *tab = home())
+                QZ_DemoPointer::tap(tab->findChild<QPushButton *>(QStringLiteral("mAddDeviceBtn")));
+            later([this, done = std::move(done)] {
+                mScreenshot(QStringLiteral("19a-home-add-type.png"));
+                QZ_Demo::dismissAlerts(mWindow); // "取消"
+                done();
+            });
         });
     });
 }

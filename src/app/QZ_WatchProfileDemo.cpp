@@ -118,10 +118,13 @@ void QZ_WatchProfileDemo::pickPhoto()
     mHeadBefore = storedHead().cacheKey();
     const QString path = mPictures.filePath(QStringLiteral("head.png"));
     QZ_Demo::portraitPicture().save(path);
-    mSteps->pickAlbumPicture(profile()->findChild<QPushButton *>(QStringLiteral("mOpenCamera")), path, [this] {
-        mSteps->waitFor(QStringLiteral("the new head photo"), [this] { return profile()->headImageChanged(); },
-                        [this] { save(); });
-    });
+    mSteps->pickAlbumPicture(
+        profile()->findChild<QPushButton *>(QStringLiteral("mOpenCamera")), path,
+        [this] {
+            mSteps->waitFor(QStringLiteral("the new head photo"), [this] { return profile()->headImageChanged(); },
+                            [this] { save(); });
+        },
+        [this] { mScreenshot(QStringLiteral("26a-photo-sheet.png")); });
 }
 
 void QZ_WatchProfileDemo::save()

@@ -16,7 +16,7 @@ class QZ_CustomTabbarViewController;
 // opens the vq71's profile, edit mode with its gender and birthday pickers and the relation picker, and a save round trip; then add
 // mode binds the demo world's spare watch with the code it shows and the home tab gains its tab.
 // A new head photo is chosen from the album in the edit; once saved it shows on the profile and the
-// home tab. Screenshots 24-29 (25a and 25b the pickers, 27a the home tab); then done() runs.
+// home tab. Screenshots 24-29 (25a and 25b the pickers, 26a the photo sheet, 27a the home tab); then done() runs.
 class QZ_WatchProfileDemo : public QObject {
     Q_OBJECT
 public:
