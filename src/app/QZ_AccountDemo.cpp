@@ -50,7 +50,18 @@ void QZ_AccountDemo::start()
         mSteps->finish(QStringLiteral("no login screen"));
         return;
     }
-    click(login, "mRegisterBtn");
+    // Logging in with an empty form is refused before anything is sent.
+    click(login, "mLoginBtn");
+    mSteps->waitForAlert(QStringLiteral("the empty form's alert"), "请输入用户名", [this] {
+        mScreenshot(QStringLiteral("09a-login-check.png"));
+        QZ_Demo::dismissAlerts(mWindow);
+        openRegistrationScreen();
+    });
+}
+
+void QZ_AccountDemo::openRegistrationScreen()
+{
+    click(topOfLoginFlow(), "mRegisterBtn");
     mSteps->waitFor(
         QStringLiteral("registration screen"),
         [this] { return topOfLoginFlow() && topOfLoginFlow()->objectName() == "QZ_RegisterViewController"; },
@@ -92,10 +103,23 @@ void QZ_AccountDemo::fillAndRegister()
 {
     QZ_BaseViewController *screen = topOfLoginFlow();
     QZ_Demo::type(screen, "mPasswordField", mCodes.password);
-    QZ_Demo::type(screen, "mConfirmField", mCodes.password);
     QZ_Demo::type(screen, "mEmailField", mCodes.smsCode);
     if (auto *agree = child<QCheckBox>(screen, "mCheckBtn"))
         agree->setChecked(true);
+    // A confirmation that differs is refused on the phone.
+    QZ_Demo::type(screen, "mConfirmField", mCodes.password + QStringLiteral("0"));
+    click(screen, "mRegisterBtn");
+    mSteps->waitForAlert(QStringLiteral("the confirmation's alert"), "两次密码输入不一致,请重新输入", [this] {
+        mScreenshot(QStringLiteral("12a-register-check.png"));
+        QZ_Demo::dismissAlerts(mWindow);
+        registerFilledForm();
+    });
+}
+
+void QZ_AccountDemo::registerFilledForm()
+{
+    QZ_BaseViewController *screen = topOfLoginFlow();
+    QZ_Demo::type(screen, "mConfirmField", mCodes.password);
     mScreenshot(QStringLiteral("12-register-filled.png"));
     click(screen, "mRegisterBtn");
     mSteps->waitFor(

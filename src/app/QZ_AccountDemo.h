@@ -30,9 +30,11 @@ public:
     void start();
 
 private:
+    void openRegistrationScreen();
     void openRegistration();
     void typeImageCode();
     void fillAndRegister();
+    void registerFilledForm();
     void logInAsNewAccount();
     void logOutAndOpenReset();
     void resetStepTwo();

@@ -2,6 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_ChatBottomBar.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
@@ -65,10 +66,25 @@ void QZ_ChatComposingDemo::showEmoticons()
             chat()->sendEmojiBtnAction(0);
             mSteps->later([this] {
                 shoot(QStringLiteral("111-chat-emoticon-sent.png"));
-                closeChat();
-                mSteps->later([this] { openChat(1, [this] { typeText(); }); });
+                recordBriefly();
             });
         });
+    });
+}
+
+void QZ_ChatComposingDemo::recordBriefly()
+{
+    // A press let go at once: too short a voice, or no microphone on this machine. Either way
+    // the guardian is told why nothing was sent.
+    QZ_DemoPointer::tap(chat()->bottomView()->recordButton());
+    const auto told = [this] {
+        return QZ_Demo::shownAlert(mWindow, "语音最短时长一秒") || QZ_Demo::shownAlert(mWindow, "无法录音");
+    };
+    mSteps->waitFor(QStringLiteral("the recording's alert"), told, [this] {
+        mScreenshot(QStringLiteral("111a-chat-recording-alert.png"));
+        QZ_Demo::dismissAlerts(mWindow);
+        closeChat();
+        mSteps->later([this] { openChat(1, [this] { typeText(); }); });
     });
 }
 

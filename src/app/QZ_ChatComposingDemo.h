@@ -25,6 +25,7 @@ private:
     void openChat(int watch, std::function<void()> then);
     void closeChat();
     void showEmoticons();
+    void recordBriefly();
     void typeText();
     void askSnapshot();
 
