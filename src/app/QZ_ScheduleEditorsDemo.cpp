@@ -1,6 +1,9 @@
 #include "QZ_ScheduleEditorsDemo.h"
 
 #include "QZLib.h"
+#include "QZ_AlarmTableViewCell.h"
+#include "QZ_AlarmViewController.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
@@ -96,6 +99,30 @@ void QZ_ScheduleEditorsDemo::closeLibScreens()
         navigation->dismissViewController();
 }
 
+void QZ_ScheduleEditorsDemo::showAlarms()
+{
+    selectRow(kSettingAlarms);
+    later([this] {
+        mScreenshot(QStringLiteral("65-alarms-p3708.png"));
+        QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
+        auto *alarms = navigation ? qobject_cast<QZ_AlarmViewController *>(navigation->topViewController()) : nullptr;
+        QZ_AlarmTableViewCell *first = alarms ? alarms->cellForRow(0) : nullptr;
+        // The first alarm's days, then its time, as the guardian's fingers open them.
+        QZ_DemoPointer::tap(first ? first->mRepeatTimeBtn() : nullptr);
+        later([this, first] {
+            mScreenshot(QStringLiteral("65a-alarm-weekdays.png"));
+            QZ_DemoPointer::tap(first ? first->mAlarmTimeBtn() : nullptr);
+            later([this] {
+                mScreenshot(QStringLiteral("65b-alarm-time.png"));
+                closeLibScreens();
+                openFunction(int(QZ_FunctionId::Health), QStringLiteral("68-health.png"), [this] {
+                    openFunction(int(QZ_FunctionId::SitAlarm), QStringLiteral("69-sit-alarm.png"), mDone);
+                });
+            });
+        });
+    });
+}
+
 void QZ_ScheduleEditorsDemo::start()
 {
     openHub(QStringLiteral("vq71"), [this] {
@@ -121,14 +148,7 @@ void QZ_ScheduleEditorsDemo::start()
                         later([this] {
                             mScreenshot(QStringLiteral("67-auto-power.png"));
                             closeLibScreens();
-                            openHub(QStringLiteral("p3708"), [this] {
-                                openRow(kSettingAlarms, QStringLiteral("65-alarms-p3708.png"), [this] {
-                                    closeLibScreens();
-                                    openFunction(int(QZ_FunctionId::Health), QStringLiteral("68-health.png"), [this] {
-                                        openFunction(int(QZ_FunctionId::SitAlarm), QStringLiteral("69-sit-alarm.png"), mDone);
-                                    });
-                                });
-                            });
+                            openHub(QStringLiteral("p3708"), [this] { showAlarms(); });
                         });
                     });
                 });

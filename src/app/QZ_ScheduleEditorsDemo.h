@@ -24,6 +24,7 @@ public:
     void start();
 
 private:
+    void showAlarms();
     void openHub(const QString &productId, std::function<void()> shown);
     void selectRow(int settingId);
     void popToHub();
