@@ -73,6 +73,14 @@ Screen *QZ_InsuranceDemo::top() const
 
 void QZ_InsuranceDemo::start()
 {
+    openEntry([this] {
+        mScreenshot(QStringLiteral("120-insurance-entry.png"));
+        join();
+    });
+}
+
+void QZ_InsuranceDemo::openEntry(std::function<void()> shown)
+{
     const QVariantMap watch = insuredWatch();
     if (watch.isEmpty()) {
         mSteps->finish(QStringLiteral("no vq18w"));
@@ -94,10 +102,7 @@ void QZ_InsuranceDemo::start()
             auto *entry = top<QZ_IssuranceViewController>();
             return entry && !entry->isBusy() && !entry->imgView()->pixmap().isNull();
         },
-        [this] {
-            mScreenshot(QStringLiteral("120-insurance-entry.png"));
-            join();
-        });
+        std::move(shown));
 }
 
 void QZ_InsuranceDemo::join()
@@ -209,23 +214,42 @@ void QZ_InsuranceDemo::awaitJoined()
         return entry && entry->isParticipated();
     }, [this] {
         mScreenshot(QStringLiteral("127-insurance-joined.png"));
-        openPolicy();
+        openPolicy(QStringLiteral("128-insurance-gate.png"), QStringLiteral("129-insurance-policy.png"),
+                   [this] { showValidPolicy(); });
     });
 }
 
-void QZ_InsuranceDemo::openPolicy()
+void QZ_InsuranceDemo::openPolicy(const QString &gateShot, const QString &policyShot, std::function<void()> then)
 {
     top<QZ_IssuranceViewController>()->jionBtn()->click();
-    mSteps->waitFor(QStringLiteral("the identity gate"), [this] { return top<QZ_LookIssuranceViewController>() != nullptr; }, [this] {
+    mSteps->waitFor(QStringLiteral("the identity gate"), [this] { return top<QZ_LookIssuranceViewController>() != nullptr; },
+                    [this, gateShot, policyShot, then = std::move(then)] {
         auto *gate = top<QZ_LookIssuranceViewController>();
         gate->mIDCardTextField()->setText(kChildIdCard.right(QZ_LookIssuranceViewController::kEntryLength));
-        mScreenshot(QStringLiteral("128-insurance-gate.png"));
+        if (!gateShot.isEmpty())
+            mScreenshot(gateShot);
         gate->checkDetailBtnAction();
-        mSteps->waitFor(QStringLiteral("the policy"), [this] { return top<QZ_CheckIssuranceViewController>() != nullptr; }, [this] {
-            mScreenshot(QStringLiteral("129-insurance-policy.png"));
+        mSteps->waitFor(QStringLiteral("the policy"), [this] { return top<QZ_CheckIssuranceViewController>() != nullptr; },
+                        [this, policyShot, then] {
+            mScreenshot(policyShot);
             if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi(); flow && flow->isPresented())
                 flow->dismissViewController();
-            mSteps->finish();
+            mSteps->later(then);
+        });
+    });
+}
+
+void QZ_InsuranceDemo::showValidPolicy()
+{
+    // The insurer accepts the application: the policy shows its period.
+    const QString imei = insuredWatch().value(QStringLiteral("imei")).toString();
+    mSteps->control(QStringLiteral("insurance approve ") + imei, [this](const QStringList &answer) {
+        if (answer.isEmpty() || answer.last() != QLatin1String("ok")) {
+            mSteps->finish(QStringLiteral("the insurer's acceptance"));
+            return;
+        }
+        openEntry([this] {
+            openPolicy({}, QStringLiteral("129a-insurance-valid.png"), [this] { mSteps->finish(); });
         });
     });
 }

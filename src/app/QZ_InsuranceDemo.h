@@ -13,7 +13,8 @@ class QZ_AddIssuranceViewController;
 // The demo's tour of the vq18w's child insurance: the settings hub's "保障计划" opens the entry
 // with the insurer's advertisement; a share opens the form, which is filled, given a province on
 // the picker and signed on the pad; the confirmed application comes back as a joined entry, whose
-// identity gate opens the policy. Screenshots 120-129; then done() runs.
+// identity gate opens the policy; once the insurer accepts it, the policy shows its period.
+// Screenshots 120-129a; then done() runs.
 class QZ_InsuranceDemo : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,8 @@ public:
     void start();
 
 private:
+    // Opens the vq18w's insurance entry from its settings hub; shown runs once the offer shows.
+    void openEntry(std::function<void()> shown);
     void join();
     void fillForm();
     void readTerms();
@@ -30,7 +33,10 @@ private:
     void sign();
     void submit();
     void awaitJoined();
-    void openPolicy();
+    // The identity gate, then the policy's details (each shot, the gate's only when named); then
+    // runs once the flow is closed.
+    void openPolicy(const QString &gateShot, const QString &policyShot, std::function<void()> then);
+    void showValidPolicy();
 
     template<class Screen>
     Screen *top() const;

@@ -104,7 +104,7 @@ private slots:
         const QStringList channel = control.run("help");
         QCOMPARE(channel.last(), "ok");
         for (const char *command : {"push <guardian|all>", "step <imei>", "sim <imei>", "remove <guardian>", "admin <guardian>",
-                                    "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "tariffs <ms>|never",
+                                    "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "tariffs <ms>|never", "insurance approve <imei>",
                                     "drop <guardian|all>",
                                     "stall <guardian|all>", "garbage <guardian|all>", "split <guardian|all>",
                                     "merge <guardian|all>", "mapof <guardian>", "chat send <imei>", "chat answer accept",
@@ -234,6 +234,7 @@ private slots:
         QTest::newRow("negative period") << QByteArray("period -5");
         QTest::newRow("tariff delay not a number") << QByteArray("tariffs soon");
         QTest::newRow("negative tariff delay") << QByteArray("tariffs -3");
+        QTest::newRow("approving a watch without a policy") << QByteArray("insurance approve 860000000000011");
         QTest::newRow("unknown switch") << QByteArray("switch gravity off");
         QTest::newRow("missing argument") << QByteArray("remove 13800000000");
         QTest::newRow("not a watch of that guardian") << QByteArray("remove 13800000002 860000000000011");

@@ -343,6 +343,15 @@ private slots:
         QCOMPARE(mApp.notifier.shownOfKind("toast").last().text, "保单创建成功");
         QCOMPARE(mNavigation->topViewController(), mRoot.data());
         QCOMPARE(mApp.simulation->insurance().policy(vq18w).value("status").toInt(), 1);
+
+        // The insurer's acceptance makes it valid for a year from today; a watch without a policy
+        // has nothing to accept.
+        QVERIFY(mApp.simulation->insurance().approve(vq18w));
+        const QVariantMap valid = mApp.simulation->insurance().policy(vq18w);
+        QCOMPARE(valid.value("status").toInt(), 2);
+        QCOMPARE(valid.value("effectiveFrom").toString(), QDate::currentDate().toString("yyyyMMdd"));
+        QCOMPARE(valid.value("effectiveTo").toString(), QDate::currentDate().addYears(1).addDays(-1).toString("yyyyMMdd"));
+        QVERIFY(!mApp.simulation->insurance().approve("860000000000011"));
     }
 
     void aSignatureGoneBeforeSendingStopsTheApplication()

@@ -56,6 +56,7 @@ QString DevServerControl::help()
         "                                  KOT to the first connection on a second login\n"
         "  period <ms>                     every watch steps on this period (0: each route's own)\n"
         "  tariffs <ms>|never              P_TARIFFS follows an accepted Q_TARIFFS after this delay, or never\n"
+        "  insurance approve <imei>        the insurer accepts the watch's policy for a year from today\n"
         "  drop <guardian|all>             close the connections\n"
         "  stall <guardian|all> on|off     stop reading and answering the connections, or go on\n"
         "  garbage <guardian|all>          send bytes that are not a frame\n"
@@ -175,6 +176,11 @@ QStringList DevServerControl::execute(const QString &line)
         if (words.at(1) != QLatin1String("never") && (!ok || ms < 0 || ms > 24LL * 3600 * 1000))
             return failed(QStringLiteral("tariffs takes milliseconds, 0 to one day, or never"));
         mSimulation.settings().setTariffDelayMs(ok ? ms : DevServerSettingsWords::kNever);
+        return {kOk};
+    }
+    if (verb == QLatin1String("insurance") && argumentCount(2) && words.at(1) == QLatin1String("approve")) {
+        if (!mSimulation.insurance().approve(words.at(2)))
+            return failed(QStringLiteral("watch %1 has no policy").arg(words.at(2)));
         return {kOk};
     }
     if (verb == QLatin1String("emoticons") && argumentCount(1)) {

@@ -121,3 +121,15 @@ QByteArrayList DevServerInsuranceWords::apply(const DevServerFrame &frame)
     mPolicies.insert(imei, policy);
     return {reply("C_INSURANCE_POLICY", "0", stamp, QStringLiteral("保单创建成功"))};
 }
+
+bool DevServerInsuranceWords::approve(const QString &imei)
+{
+    if (!mPolicies.contains(imei))
+        return false;
+    QVariantMap &policy = mPolicies[imei];
+    const QDate today = QDate::currentDate();
+    policy.insert("status", 2);
+    policy.insert("effectiveFrom", today.toString("yyyyMMdd"));
+    policy.insert("effectiveTo", today.addYears(1).addDays(-1).toString("yyyyMMdd"));
+    return true;
+}

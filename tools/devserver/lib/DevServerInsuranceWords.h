@@ -37,6 +37,9 @@ public:
 
     void setPolicy(const QString &imei, const QVariantMap &policy) { mPolicies.insert(imei, policy); }
     QVariantMap policy(const QString &imei) const { return mPolicies.value(imei); }
+    // The insurer accepts the watch's policy: valid (status 2) for a year from today. False when
+    // the watch has none.
+    bool approve(const QString &imei);
     void refuseWith(const QString &message) { mRefusal = message; }
     void setSilent(bool silent) { mSilent = silent; }
     void setDropsLink(bool drops) { mDropsLink = drops; }
