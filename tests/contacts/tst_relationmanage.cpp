@@ -84,6 +84,7 @@ private slots:
         QVERIFY(screen->cellForRow(0)->mUnbindBtn()->isVisible());
         QCOMPARE(screen->cellForRow(0)->mLeftView()->x(), 0);
         QCOMPARE(screen->cellForRow(0)->mMiddelView()->x(), QZ_RelationManageCell::kColumnWidth);
+        QCOMPARE(screen->cellForRow(0)->mMiddelView()->geometry().right() + 1, screen->cellForRow(0)->mRightView()->x());
         tapEdit(); // now "完成"
         QVERIFY(!screen->mIsEditing());
         QVERIFY(!screen->cellForRow(0)->mUnbindBtn()->isVisible());

@@ -3,11 +3,13 @@
 #include "QZ_CardAnimation.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_ViewStyle.h"
+#include "RVZPromptView.h"
 
 #include <QDebug>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -105,16 +107,35 @@ void QZ_CustomTitleAlertView::layoutForSize(const QSize &screen)
     const int lineY = mMessage.isEmpty() ? y + 20 : y + labelHeight + 20;
     mLine->setGeometry(0, lineY, cardWidth, 1);
     const int count = int(mButtons.size());
-    int x = 0;
-    for (int i = 0; i < count; ++i) {
-        const int right = (i + 1 == count) ? cardWidth : cardWidth * (i + 1) / count;
-        mButtons.at(i)->setGeometry(x, lineY, right - x, kButtonRowHeight);
-        if (i > 0)
-            mButtonSeparators.at(i - 1)->setGeometry(x, lineY, 1, kButtonRowHeight);
-        x = right;
+    int cardHeight = lineY + kButtonRowHeight;
+    if (titlesFitColumns(cardWidth / qMax(1, count))) {
+        int x = 0;
+        for (int i = 0; i < count; ++i) {
+            const int right = (i + 1 == count) ? cardWidth : cardWidth * (i + 1) / count;
+            mButtons.at(i)->setGeometry(x, lineY, right - x, kButtonRowHeight);
+            if (i > 0)
+                mButtonSeparators.at(i - 1)->setGeometry(x, lineY, 1, kButtonRowHeight);
+            x = right;
+        }
+    } else {
+        // Titles too long for a row stand one under another, the cancel button last.
+        int rowY = lineY;
+        for (int i = 1; i <= count; ++i) {
+            mButtons.at(i % count)->setGeometry(0, rowY, cardWidth, kButtonRowHeight);
+            if (i < count)
+                mButtonSeparators.at(i - 1)->setGeometry(0, rowY + kButtonRowHeight, cardWidth, 1);
+            rowY += kButtonRowHeight;
+        }
+        cardHeight = rowY;
     }
-    const int cardHeight = lineY + kButtonRowHeight;
     mContentView_->setGeometry(25, (screen.height() - cardHeight) / 2, cardWidth, cardHeight);
+}
+
+bool QZ_CustomTitleAlertView::titlesFitColumns(int columnWidth) const
+{
+    return std::all_of(mButtons.cbegin(), mButtons.cend(), [columnWidth](const QPushButton *button) {
+        return QFontMetricsF(button->font()).horizontalAdvance(button->text()) + 2 * kButtonTextMargin <= columnWidth;
+    });
 }
 
 QList<QRect> QZ_CustomTitleAlertView::openCardsOver(const QWidget *widget)
@@ -157,6 +178,11 @@ void QZ_CustomTitleAlertView::show()
     }
     QWidget::show();
     raise();
+    // A toast already showing moves clear of the new card instead of hiding its text.
+    for (RVZPromptView *toast : window()->findChildren<RVZPromptView *>()) {
+        toast->stayClearOfAlerts();
+        toast->raise();
+    }
     QZ_CardAnimation::popIn(mContentView_);
 }
 

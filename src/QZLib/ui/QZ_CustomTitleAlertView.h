@@ -16,6 +16,8 @@ class QZ_CustomTitleAlertView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kButtonRowHeight = 50;
+    // The least room a button title keeps at each side in a row of buttons.
+    static constexpr int kButtonTextMargin = 6;
 
     // Builds the alert at the key window's size; show() places it on the key window.
     QZ_CustomTitleAlertView(const QString &title, const QString &message, const QString &cancelButtonTitle,
@@ -42,6 +44,7 @@ signals:
 private:
     void buttonAction(int index);
     void layoutForSize(const QSize &screen);
+    bool titlesFitColumns(int columnWidth) const;
 
     QWidget *mContentView_ = nullptr;
     QLabel *mTitleLabel = nullptr;

@@ -32,12 +32,13 @@ public:
 
     void fadeAway();
     void remove();
+    // Moves the toast off the cards of the alerts open over its view.
+    void stayClearOfAlerts();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void stayClearOfAlerts();
     void fadeTo(qreal opacity, qint64 msecs);
 
     QColor bgcolor_;

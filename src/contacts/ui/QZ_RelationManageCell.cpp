@@ -102,7 +102,12 @@ void QZ_RelationManageCell::setIsEditing(bool editing)
     mIsEditing = editing;
     mRightView_->setVisible(editing);
     mLeftView_->move(editing ? 0 : -mLeftView_->width(), 0);
-    mMiddelView_->move(mLeftView_->x() + mLeftView_->width(), 0);
+    // While editing, the panel ends where the unbind column starts, so that a long name ends
+    // before the column instead of under it.
+    const int panelWidth = editing ? qMin(kPanelWidth, width() - 2 * kColumnWidth) : kPanelWidth;
+    mMiddelView_->setGeometry(mLeftView_->x() + mLeftView_->width(), 0, panelWidth, kRowHeight);
+    for (QLabel *label : {mNameLabel_, mPhoneLabel_})
+        label->resize(qMax(0, panelWidth - label->x()), label->height());
     mRightView_->raise();
 }
 

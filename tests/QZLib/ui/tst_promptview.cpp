@@ -99,6 +99,18 @@ private slots:
         QVERIFY(onTop == alert || alert->isAncestorOf(onTop));
     }
 
+    void aToastShowingMovesClearOfAnAlertOpenedOverIt()
+    {
+        auto window = makeKeyWindow();
+        RVZPromptView *toast = RVZPromptView::showInfo("验证码已发送", Qt::black, window.get(), true, 1.0f);
+        auto *alert = new QZ_CustomTitleAlertView("提示", "两次密码输入不一致,请重新输入", "确定", {});
+        alert->show();
+        const QRect card = QZ_CustomTitleAlertView::openCardsOver(window.get()).value(0);
+        QVERIFY(!card.isEmpty());
+        QVERIFY(!toast->geometry().intersects(card));
+        QVERIFY(window->rect().contains(toast->geometry()));
+    }
+
     void aViewlessToastShowsNothing()
     {
         QVERIFY(!RVZPromptView::showInfo("无处显示", Qt::black, nullptr, true, 1.0f));

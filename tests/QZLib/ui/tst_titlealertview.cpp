@@ -65,6 +65,25 @@ private slots:
         QCOMPARE(actual, widths);
     }
 
+    void titlesTooLongForARowStand()
+    {
+        auto window = makeKeyWindow();
+        QPointer<QZ_CustomTitleAlertView> alert =
+            new QZ_CustomTitleAlertView(QString(), QString(), "Cancel", {"Take a photo", "Choose from the album"}, window.get());
+        const QList<QPushButton *> buttons = alert->buttons();
+        // Each button the card's width, in order, the cancel button last; the card holds them all.
+        for (QPushButton *button : buttons)
+            QCOMPARE(button->width(), alert->mContentView()->width());
+        QCOMPARE(buttons.at(2)->y(), buttons.at(1)->y() + 50);
+        QCOMPARE(buttons.at(0)->y(), buttons.at(2)->y() + 50);
+        QCOMPARE(alert->mContentView()->height(), buttons.at(0)->geometry().bottom() + 1);
+        // The cancel button, now at the bottom, still answers 0.
+        QSignalSpy answers(alert.data(), &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton);
+        QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.first().first().toInt(), 0);
+    }
+
     void tappingAButtonAnswersItsIndexAndRemovesTheAlert_data()
     {
         QTest::addColumn<QStringList>("others");
