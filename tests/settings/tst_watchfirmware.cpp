@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(mManager.hexName, handedOver ? mHub.hub->watchHexName() : QString());
         QCOMPARE(mManager.name, handedOver ? QStringLiteral("A5856D") : QString());
         QCOMPARE(mManager.imei, handedOver ? vq71 : QString());
-        QCOMPARE(mManager.digest, handedOver && reply.contains("btFileSha256") ? QString::fromLatin1(sha256(bin)) : QString());
+        QCOMPARE(mManager.digest, handedOver && reply.contains("btFileSha256") ? QString::fromLatin1(sha256(bytes)) : QString());
         const QStringList images = QDir(QZ_Paths::documentsFolder() + "/WatchHex").entryList(QDir::Files);
         QCOMPARE(images, handedOver ? QStringList{mHub.hub->watchHexName()} : QStringList());
         if (handedOver) {
