@@ -8,6 +8,7 @@
 #include "QZ_SharedInstance.h"
 #include "QZ_WatchBluetoothName.h"
 #include "QZ_WatchFirmwareImage.h"
+#include "QZ_WatchUartReply.h"
 
 #include <QDebug>
 
@@ -352,7 +353,7 @@ void QZ_WatchAutoDFUManager::valueUpdated(QZ_BlePeripheral peripheral, const QSt
     if (mModel == WithBootLoader && sameUuid(characteristic, kDfuControlPoint) && mDfuRequests)
         perform(mDfuRequests->onControlPoint(value));
     else if (mModel == WithApplication && sameUuid(characteristic, kUartTx)
-             && QString::fromUtf8(value).contains(QLatin1String("restart"), Qt::CaseInsensitive))
+             && QZ_WatchUartReply::announcesRestart(value))
         mFeedbackTimer.start(kFeedbackMsecs);
     else if (mModel == VersionConnected && sameUuid(characteristic, kUartTx))
         readVersion(value);
@@ -360,15 +361,12 @@ void QZ_WatchAutoDFUManager::valueUpdated(QZ_BlePeripheral peripheral, const QSt
 
 void QZ_WatchAutoDFUManager::readVersion(const QByteArray &value)
 {
-    const QString text = QString::fromUtf8(value);
-    if (text.size() <= 18 || !text.startsWith(QLatin1Char('#')))
-        return;
-    const QStringList pieces = text.split(QLatin1Char('#'));
-    if (pieces.size() < 3)
+    const std::optional<QString> version = QZ_WatchUartReply::version(value);
+    if (!version)
         return;
     // Back to idle first: the drop asked for here is no error.
     endRun();
-    emit didGetDeviceVersion(pieces.at(2).mid(1));
+    emit didGetDeviceVersion(*version);
     mBluetooth->disConnect(mPeripheral);
 }
 
