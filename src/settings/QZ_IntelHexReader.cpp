@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 int hexValue(char c)
@@ -16,74 +17,87 @@ int hexValue(char c)
     return -1;
 }
 
+// A data record's bytes inside the decoded buffer, at its absolute address.
 struct Placed {
     quint32 address;
-    QByteArray data;
+    qsizetype offset;
+    qsizetype length;
 };
+
+// The bytes of one record line (":" then pairs of digits) with its length and checksum agreeing,
+// into out (room for 260 bytes): their count, or -1 when the line is no record.
+int decodeRecord(QByteArrayView line, quint8 *out)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    // The length, two address bytes, the type and the checksum at least; at most 255 data bytes.
+    if (line.size() < 11 || line.size() > 1 + 2 * 260 || line.front() != ':' || line.size() % 2 == 0)
+        return -1;
+    const int count = int((line.size() - 1) / 2);
+    const char *digits = line.data() + 1;
+    unsigned sum = 0;
+    for (int i = 0; i < count; ++i) {
+        const int high = hexValue(digits[2 * i]);
+        const int low = hexValue(digits[2 * i + 1]);
+        if (high < 0 || low < 0)
+            return -1;
+        out[i] = quint8(high << 4 | low);
+        sum += out[i];
+    }
+    return count == 5 + out[0] && (sum & 0xFF) == 0 ? count : -1;
+}
 } // namespace
 
 std::optional<QZ_IntelHexReader::Record> QZ_IntelHexReader::readRecord(QByteArrayView line)
 {
-    if (line.endsWith('\r'))
-        line.chop(1);
-    // ":" then the length, two address bytes, the type, the data and the checksum in pairs of digits.
-    if (line.size() < 11 || line.front() != ':' || line.size() % 2 == 0)
+    quint8 bytes[260];
+    if (decodeRecord(line, bytes) < 0)
         return std::nullopt;
-    const qsizetype count = (line.size() - 1) / 2;
-    QByteArray bytes(count, Qt::Uninitialized);
-    unsigned sum = 0;
-    for (qsizetype i = 0; i < count; ++i) {
-        const int high = hexValue(line[1 + 2 * i]);
-        const int low = hexValue(line[2 + 2 * i]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        bytes[i] = char(high << 4 | low);
-        sum += unsigned(high << 4 | low);
-    }
-    const auto byteAt = [&bytes](qsizetype i) { return quint8(bytes.at(i)); };
-    if (count != 5 + byteAt(0) || (sum & 0xFF) != 0)
-        return std::nullopt;
-    return Record{byteAt(3), quint16(byteAt(1) << 8 | byteAt(2)), bytes.mid(4, byteAt(0))};
+    return Record{bytes[3], quint16(bytes[1] << 8 | bytes[2]),
+                  QByteArray(reinterpret_cast<const char *>(bytes + 4), bytes[0])};
 }
 
 QZ_IntelHexReader::Image QZ_IntelHexReader::toBinary(QByteArrayView text, qint64 maxBytes)
 {
     QList<Placed> placed;
+    QByteArray decoded; // every data record's bytes, in the file's order
+    decoded.reserve(qMin<qsizetype>(text.size() / 2, maxBytes));
     quint32 base = 0;
     bool ended = false;
-    qint64 dataBytes = 0;
+    bool ascending = true;
     const auto fail = [](Fault fault) { return Image{{}, 0, fault}; };
+    quint8 bytes[260];
     while (!text.isEmpty()) {
-        qsizetype end = text.indexOf('\n');
+        const qsizetype end = text.indexOf('\n');
         const QByteArrayView line = end < 0 ? text : text.first(end);
         text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
         if (line.isEmpty() || line == "\r")
             continue;
-        if (ended)
+        if (ended || decodeRecord(line, bytes) < 0)
             return fail(Fault::BadRecord); // nothing may follow the end record
-        const std::optional<Record> record = readRecord(line);
-        if (!record)
-            return fail(Fault::BadRecord);
-        if (!isKnownType(record->type))
+        const quint8 type = bytes[3];
+        const quint8 length = bytes[0];
+        if (!isKnownType(type))
             return fail(Fault::UnknownType);
-        switch (RecordType(record->type)) {
+        switch (RecordType(type)) {
         case RecordType::Data:
-            if (record->data.isEmpty())
+            if (length == 0)
                 break;
-            dataBytes += record->data.size();
-            if (dataBytes > maxBytes)
+            if (decoded.size() + length > maxBytes)
                 return fail(Fault::TooLarge);
-            placed.append({base + record->address, record->data});
+            if (!placed.isEmpty() && base + quint32(bytes[1] << 8 | bytes[2]) < placed.last().address)
+                ascending = false;
+            placed.append({base + quint32(bytes[1] << 8 | bytes[2]), decoded.size(), length});
+            decoded.append(reinterpret_cast<const char *>(bytes + 4), length);
             break;
         case RecordType::EndOfFile:
             ended = true;
             break;
         case RecordType::ExtendedSegmentAddress:
         case RecordType::ExtendedLinearAddress:
-            if (record->data.size() != 2)
+            if (length != 2)
                 return fail(Fault::BadRecord);
-            base = quint32(quint8(record->data.at(0)) << 8 | quint8(record->data.at(1)))
-                   << (record->type == quint8(RecordType::ExtendedLinearAddress) ? 16 : 4);
+            base = quint32(bytes[4] << 8 | bytes[5]) << (type == quint8(RecordType::ExtendedLinearAddress) ? 16 : 4);
             break;
         case RecordType::StartSegmentAddress:
         case RecordType::StartLinearAddress:
@@ -94,19 +108,20 @@ QZ_IntelHexReader::Image QZ_IntelHexReader::toBinary(QByteArrayView text, qint64
         return fail(Fault::NoEndRecord);
     if (placed.isEmpty())
         return fail(Fault::Empty);
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const Placed &a, const Placed &b) { return a.address < b.address; });
+    if (!ascending)
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const Placed &a, const Placed &b) { return a.address < b.address; });
     const quint32 first = placed.front().address;
     quint64 last = first; // one past the highest byte
     for (const Placed &piece : std::as_const(placed)) {
         if (piece.address < last)
             return fail(Fault::Overlap);
-        last = std::max<quint64>(last, quint64(piece.address) + quint64(piece.data.size()));
+        last = quint64(piece.address) + quint64(piece.length);
     }
     if (qint64(last - first) > maxBytes)
         return fail(Fault::TooLarge);
     QByteArray binary(qsizetype(last - first), '\0');
     for (const Placed &piece : std::as_const(placed))
-        std::copy(piece.data.cbegin(), piece.data.cend(), binary.begin() + (piece.address - first));
+        std::memcpy(binary.data() + (piece.address - first), decoded.constData() + piece.offset, size_t(piece.length));
     return Image{binary, first, Fault::None};
 }
