@@ -137,7 +137,6 @@ QZ_DfuStep QZ_LegacyDfuClient::onControlPoint(const QByteArray &value)
             break;
         }
         mActivated = true;
-        step.activating = true;
         step.writes.append({QZ_DfuWrite::Target::ControlPoint, request(ActivateAndReset)});
         break;
     default:

@@ -34,13 +34,12 @@ struct QZ_DfuWrite {
 };
 
 // What one step of the exchange gives: the writes in order, the percentages reached by the
-// packets written, and whether the last packet went out, the image was activated or the run ended
-// with an error (then the writes end with reset system).
+// packets written, and whether the last packet went out or the run ended with an error (then the
+// writes end with reset system).
 struct QZ_DfuStep {
     QList<QZ_DfuWrite> writes;
     QList<int> percentages;
     bool allPacketsSent = false;
-    bool activating = false;
     QString error;
 };
 

@@ -12,6 +12,8 @@
 
 #include <QDebug>
 
+#include <utility>
+
 namespace {
 using SharedManager = QZ_SharedInstance<QZ_WatchAutoDFUManager, QZ_AtExit::Keep>;
 
@@ -159,12 +161,15 @@ void QZ_WatchAutoDFUManager::getDeviceVersion()
     mScanTimer.start(kScanMsecs);
 }
 
+// A run that ended leaves no link behind: a boot loader left connected would never be found again.
 void QZ_WatchAutoDFUManager::endRun()
 {
-    if (mBluetooth)
-        mBluetooth->stopScan();
     mModel = Idle;
     mScanTimer.stop();
+    if (!mBluetooth)
+        return;
+    mBluetooth->stopScan();
+    mBluetooth->disConnect(std::exchange(mPeripheral, 0));
 }
 
 void QZ_WatchAutoDFUManager::stopUpgrade()
@@ -239,12 +244,8 @@ void QZ_WatchAutoDFUManager::failedToConnect(QZ_BlePeripheral peripheral)
 
 void QZ_WatchAutoDFUManager::disconnected(QZ_BlePeripheral peripheral)
 {
-    if (peripheral != mPeripheral)
+    if (peripheral != mPeripheral || mModel == Idle)
         return;
-    if (mModel == Idle) {
-        endRun();
-        return;
-    }
     if (mModel == WithBootLoader && mDfuRequests && mDfuRequests->activated()) {
         endRun();
         emit didFinishUpgrade();
@@ -325,16 +326,16 @@ void QZ_WatchAutoDFUManager::beginExchange()
 void QZ_WatchAutoDFUManager::perform(const QZ_DfuStep &step)
 {
     const QZ_BlePeripheral peripheral = mPeripheral;
-    if (!step.error.isEmpty())
-        onError(step.error);
     for (const QZ_DfuWrite &write : step.writes) {
         if (write.target == QZ_DfuWrite::Target::ControlPoint)
             mBluetooth->writeChar(peripheral, kDfuService, kDfuControlPoint, write.bytes);
         else
             mBluetooth->writeChar(peripheral, kDfuService, kDfuPacket, write.bytes, QZ_BleWriteMode::WithoutResponse);
     }
-    if (!step.error.isEmpty())
+    if (!step.error.isEmpty()) {
+        onError(step.error); // after reset system has gone out
         return;
+    }
     for (int percentage : step.percentages)
         emit didTransferPercentage(percentage);
     if (step.allPacketsSent)
@@ -367,7 +368,6 @@ void QZ_WatchAutoDFUManager::readVersion(const QByteArray &value)
     // Back to idle first: the drop asked for here is no error.
     endRun();
     emit didGetDeviceVersion(*version);
-    mBluetooth->disConnect(mPeripheral);
 }
 
 void QZ_WatchAutoDFUManager::valueWritten(QZ_BlePeripheral peripheral, const QString &error)

@@ -119,7 +119,7 @@ private slots:
         QVERIFY(!client.activated());
         const QZ_DfuStep step = client.onControlPoint(response(0x04, 1));
         QCOMPARE(hexOf(step.writes), QStringList{"cp:05"});
-        QVERIFY(step.activating && client.activated());
+        QVERIFY(client.activated());
     }
 
     void failures_data()

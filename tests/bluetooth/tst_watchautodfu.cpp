@@ -163,6 +163,7 @@ private slots:
         QCOMPARE(state(), 1002);
         const QStringList controls = mFixture.bootLoader->exchange().filter(QRegularExpression("^cp:"));
         QCOMPARE(controls.isEmpty() ? QString() : controls.last(), lastControlWrite);
+        QVERIFY(!mFixture.world->isLinked(DfuFixture::bootAddress)); // found again by the next press
     }
 
     // Notifications under 3 bytes are no responses: the exchange waits, nothing more is sent.
