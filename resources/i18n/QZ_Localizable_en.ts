@@ -2387,5 +2387,69 @@
         <source>我知道了</source>
         <translation>Got it</translation>
     </message>
+    <message>
+        <source>蓝牙升级</source>
+        <translation>Bluetooth update</translation>
+    </message>
+    <message>
+        <source>开始升级</source>
+        <translation>Start update</translation>
+    </message>
+    <message>
+        <source>停止升级</source>
+        <translation>Update stopped</translation>
+    </message>
+    <message>
+        <source>升级成功</source>
+        <translation>Update done</translation>
+    </message>
+    <message>
+        <source>升级文件异常</source>
+        <translation>The update file is faulty</translation>
+    </message>
+    <message>
+        <source>未找到蓝牙</source>
+        <translation>Watch not found over Bluetooth</translation>
+    </message>
+    <message>
+        <source>蓝牙连接失败</source>
+        <translation>Bluetooth connection failed</translation>
+    </message>
+    <message>
+        <source>蓝牙连接断开</source>
+        <translation>Bluetooth link lost</translation>
+    </message>
+    <message>
+        <source>扫描服务码失败</source>
+        <translation>Service discovery failed</translation>
+    </message>
+    <message>
+        <source>扫描特征码失败</source>
+        <translation>Characteristic discovery failed</translation>
+    </message>
+    <message>
+        <source>读取推送消息失败</source>
+        <translation>Notifications could not be switched</translation>
+    </message>
+    <message>
+        <source>读取蓝牙数据失败</source>
+        <translation>Reading from Bluetooth failed</translation>
+    </message>
+    <message>
+        <source>向蓝牙写数据失败</source>
+        <translation>Writing to Bluetooth failed</translation>
+    </message>
+    <message>
+        <source>由于手机功能限制，请重启手机蓝牙开关并等待手表重新启动后，再次点击[开始升级]按钮！</source>
+        <translation>Switch the phone's Bluetooth off and on, wait for the watch to restart, then press [Start update] again.</translation>
+    </message>
+    <message>
+        <source>升级成功，由于手机功能限制，请重启手机蓝牙开关以确保蓝牙功能使用正常！</source>
+        <translation>Update done. Switch the phone's Bluetooth off and on so that Bluetooth works normally.</translation>
+    </message>
+    <message>
+        <source>升级过程中退出有可能导致升级失败，确定退出？</source>
+        <translation>Leaving during the update may make it fail. Leave?</translation>
+    </message>
 </context>
 </TS>

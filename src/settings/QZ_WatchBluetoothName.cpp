@@ -11,3 +11,8 @@ QString QZ_WatchBluetoothName::md5Tosubstring(const QString &imei)
 {
     return imei.isEmpty() ? QString() : md5Encrypt(imei).left(6);
 }
+
+QString QZ_WatchBluetoothName::md5Fromsubstring(const QString &imei)
+{
+    return imei.isEmpty() ? QString() : md5Encrypt(imei).right(4);
+}

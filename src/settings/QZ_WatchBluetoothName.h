@@ -10,4 +10,7 @@ public:
     static QString md5Encrypt(const QString &text);
     // The Bluetooth name; empty for an empty IMEI.
     static QString md5Tosubstring(const QString &imei);
+    // The last 4 digits of the digest, which the reboot command into the boot loader carries; empty
+    // for an empty IMEI.
+    static QString md5Fromsubstring(const QString &imei);
 };

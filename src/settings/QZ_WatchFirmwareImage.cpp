@@ -1,5 +1,6 @@
 #include "QZ_WatchFirmwareImage.h"
 
+#include "QZ_IntelHexReader.h"
 #include "QZ_Paths.h"
 
 #include <QCryptographicHash>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <cctype>
 
 namespace {
 bool isHexName(const QString &name)
@@ -17,18 +17,12 @@ bool isHexName(const QString &name)
     return name.endsWith(QLatin1String(".hex"), Qt::CaseInsensitive);
 }
 
-// The bytes of one record line (":" then pairs of hexadecimal digits); empty when it is none.
-QByteArray recordBytes(QByteArray line)
+
+bool isPlainName(const QString &name)
 {
-    if (line.endsWith('\r'))
-        line.chop(1);
-    if (!line.startsWith(':') || line.size() % 2 == 0)
-        return {};
-    const QByteArray digits = line.mid(1);
-    for (char c : digits)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return {};
-    return QByteArray::fromHex(digits);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,99}\\.(hex|bin)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return plain.match(name).hasMatch();
 }
 } // namespace
 
@@ -44,12 +38,10 @@ QString QZ_WatchFirmwareImage::folder()
 
 QString QZ_WatchFirmwareImage::fileNameOf(const QUrl &url)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,99}\\.(hex|bin)$"),
-                                          QRegularExpression::CaseInsensitiveOption);
     // The last segment as sent, decoded after the cut: an encoded "/" stays inside the name.
     const QString segment = url.path(QUrl::FullyEncoded).section(QLatin1Char('/'), -1);
     const QString name = QUrl::fromPercentEncoding(segment.toUtf8());
-    return plain.match(name).hasMatch() ? name : QString();
+    return isPlainName(name) ? name : QString();
 }
 
 QString QZ_WatchFirmwareImage::temporaryPathFor(const QUrl &url)
@@ -86,16 +78,10 @@ bool QZ_WatchFirmwareImage::hexRecordsValid(const QString &path)
             line.chop(1);
         if (line.isEmpty() || line == "\r")
             continue;
-        const QByteArray record = recordBytes(line);
-        // Length, two address bytes, type, data and checksum.
-        if (ended || record.size() < 5 || record.size() != 5 + static_cast<unsigned char>(record.at(0)))
+        const std::optional<QZ_IntelHexReader::Record> record = QZ_IntelHexReader::readRecord(line);
+        if (ended || !record)
             return false;
-        unsigned sum = 0;
-        for (char byte : record)
-            sum += static_cast<unsigned char>(byte);
-        if ((sum & 0xFF) != 0)
-            return false;
-        ended = record.at(3) == 0x01;
+        ended = record->type == quint8(QZ_IntelHexReader::RecordType::EndOfFile);
     }
     return ended;
 }
@@ -107,4 +93,24 @@ bool QZ_WatchFirmwareImage::verifies(const QString &path, const QString &name, c
     if (!digest.isEmpty())
         return matchesDigest(path, digest);
     return isHexName(name) ? hexRecordsValid(path) : complete;
+}
+
+QZ_WatchFirmwareImage::Binary QZ_WatchFirmwareImage::binaryImage(const QString &name, const QString &digest)
+{
+    if (!isPlainName(name))
+        return {{}, Fault::Unusable};
+    const QString folderPath = folder();
+    const QString path = folderPath + QLatin1Char('/') + name;
+    QFile file(path);
+    if (folderPath.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return {{}, Fault::MissingOrEmpty};
+    if (file.size() > kMaxImageBytes || !verifies(path, name, digest, true))
+        return {{}, Fault::Unusable};
+    const QByteArray content = file.readAll();
+    if (!isHexName(name))
+        return {content, Fault::None};
+    const QZ_IntelHexReader::Image image = QZ_IntelHexReader::toBinary(content, kMaxImageBytes);
+    if (image.fault != QZ_IntelHexReader::Fault::None)
+        return {{}, Fault::Unusable};
+    return {image.binary, Fault::None};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QUrl>
 
@@ -29,4 +30,14 @@ public:
     // Whether the file at path may be handed over under the name; complete tells a ".bin" image
     // downloaded to its announced length (or stored after such a download).
     static bool verifies(const QString &path, const QString &name, const QString &digest, bool complete);
+
+    // The bytes a boot loader is to receive from the image folder's file of this name, checked
+    // before anything is sent: a plain ".hex" or ".bin" name, a stored image that verifies by the
+    // digest, a ".hex" image converted without overlapping data, a size above 0 within the cap.
+    enum class Fault { None, MissingOrEmpty, Unusable };
+    struct Binary {
+        QByteArray bytes;
+        Fault fault = Fault::None;
+    };
+    static Binary binaryImage(const QString &name, const QString &digest);
 };

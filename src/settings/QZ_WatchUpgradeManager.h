@@ -18,4 +18,10 @@ public:
     virtual void setDeviceName(const QString &name) = 0;
     // The image's file name inside the documents folder's "WatchHex".
     virtual void setHexName(const QString &name) = 0;
+    // The watch the hub handed over: the reboot into its boot loader names it, not whichever
+    // watch is selected when the command is written.
+    virtual void setWatchImei(const QString &imei) = 0;
+    // The check reply's SHA-256 digest of the image (empty when it gave none); each run checks
+    // the stored image against it again before sending anything.
+    virtual void setImageDigest(const QString &digest) = 0;
 };

@@ -28,6 +28,8 @@ class TstSettingMenu : public QObject {
         QString deviceName() const override { return {}; }
         void setDeviceName(const QString &) override {}
         void setHexName(const QString &) override {}
+        void setWatchImei(const QString &) override {}
+        void setImageDigest(const QString &) override {}
     };
 
     HubFixture mHub;

@@ -25,10 +25,14 @@ public:
     int state = kStateIdle;
     QString name;
     QString hexName;
+    QString imei;
+    QString digest;
     int model() const override { return state; }
     QString deviceName() const override { return name; }
     void setDeviceName(const QString &deviceName) override { name = deviceName; }
     void setHexName(const QString &fileName) override { hexName = fileName; }
+    void setWatchImei(const QString &watchImei) override { imei = watchImei; }
+    void setImageDigest(const QString &imageDigest) override { digest = imageDigest; }
 };
 
 QByteArray sha256(const QByteArray &bytes)
@@ -181,6 +185,8 @@ private slots:
         QCOMPARE(mPagesOpened, handedOver ? 1 : 0);
         QCOMPARE(mManager.hexName, handedOver ? mHub.hub->watchHexName() : QString());
         QCOMPARE(mManager.name, handedOver ? QStringLiteral("A5856D") : QString());
+        QCOMPARE(mManager.imei, handedOver ? vq71 : QString());
+        QCOMPARE(mManager.digest, handedOver && reply.contains("btFileSha256") ? QString::fromLatin1(sha256(bytes)) : QString());
         const QStringList images = QDir(QZ_Paths::documentsFolder() + "/WatchHex").entryList(QDir::Files);
         QCOMPARE(images, handedOver ? QStringList{mHub.hub->watchHexName()} : QStringList());
         if (handedOver) {

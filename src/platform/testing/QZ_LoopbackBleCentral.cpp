@@ -214,6 +214,8 @@ void QZ_LoopbackBleCentral::writeValue(QZ_BlePeripheral peripheral, const QStrin
             delegate->peripheralDidWriteValue(peripheral, service, characteristic,
                                               linked ? QString() : QStringLiteral("not connected"));
         });
+    if (linked)
+        mWorld->deliverWrite(address, service, characteristic, value);
 }
 
 void QZ_LoopbackBleCentral::notified(const QString &address, const QString &service, const QString &characteristic,

@@ -142,3 +142,18 @@ int QZ_LoopbackBleWorld::rssiNow(const QString &address) const
             rssi = step.rssi;
     return rssi;
 }
+
+void QZ_LoopbackBleWorld::setResponder(const QString &address, QZ_LoopbackGattResponder *responder)
+{
+    if (responder)
+        mResponders.insert(address, responder);
+    else
+        mResponders.remove(address);
+}
+
+void QZ_LoopbackBleWorld::deliverWrite(const QString &address, const QString &service, const QString &characteristic,
+                                       const QByteArray &value)
+{
+    if (QZ_LoopbackGattResponder *responder = mResponders.value(address))
+        responder->didReceiveWrite(service, characteristic, value);
+}

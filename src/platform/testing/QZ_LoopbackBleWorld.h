@@ -10,6 +10,13 @@
 
 class QZ_LoopbackBleCentral;
 
+// A peripheral's own answer to what a central writes to it (a scripted watch, a boot loader).
+class QZ_LoopbackGattResponder {
+public:
+    virtual ~QZ_LoopbackGattResponder() = default;
+    virtual void didReceiveWrite(const QString &service, const QString &characteristic, const QByteArray &value) = 0;
+};
+
 // A peripheral as a script gives it.
 struct QZ_ScriptedPeripheral {
     struct Signal {
@@ -64,6 +71,8 @@ public:
     void notify(const QString &address, const QString &service, const QString &characteristic, const QByteArray &value);
     // The writes the peripheral received, oldest first.
     QList<QByteArray> writesTo(const QString &address) const { return mWrites.value(address); }
+    // Who answers the peripheral's writes (not owned; nullptr: nobody).
+    void setResponder(const QString &address, QZ_LoopbackGattResponder *responder);
 
     // The peripheral's signal now; 0 out of reach or unknown.
     int rssiNow(const QString &address) const;
@@ -75,6 +84,8 @@ private:
     friend class QZ_LoopbackBleCentral;
     void forget(QZ_LoopbackBleCentral *central) { mCentrals.removeAll(central); }
     void recordWrite(const QString &address, const QByteArray &value) { mWrites[address].append(value); }
+    void deliverWrite(const QString &address, const QString &service, const QString &characteristic,
+                      const QByteArray &value);
     static QString valueKey(const QString &address, const QString &service, const QString &characteristic);
 
     QList<QZ_ScriptedPeripheral> mPeripherals;
@@ -83,6 +94,7 @@ private:
     QSet<QString> mOutOfReach;
     QHash<QString, QByteArray> mValues;
     QHash<QString, QList<QByteArray>> mWrites;
+    QHash<QString, QZ_LoopbackGattResponder *> mResponders;
     QZ_BleAdapterState mAdapter = QZ_BleAdapterState::PoweredOn;
     qint64 mStartMsecs = 0;
 };

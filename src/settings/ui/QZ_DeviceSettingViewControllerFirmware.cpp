@@ -120,5 +120,7 @@ void QZ_DeviceSettingViewController::turnToUpgradeDetailPage()
     if (QZ_WatchUpgradeManager *manager = QZ_WatchUpgradeManager::installed()) {
         manager->setDeviceName(QZ_WatchBluetoothName::md5Tosubstring(selectedImei()));
         manager->setHexName(watchHexName_);
+        manager->setWatchImei(selectedImei());
+        manager->setImageDigest(mImageDigest);
     }
 }

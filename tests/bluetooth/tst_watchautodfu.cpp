@@ -1,0 +1,271 @@
+#include "DfuFixture.h"
+#include "QZTest.h"
+#include "QZ_BlueToothEngine.h"
+#include "QZ_BluetoothScreens.h"
+#include "QZ_ScreenFactoryTable.h"
+
+#include <QtEndian>
+
+// The update manager against the scripted watch and boot loader on virtual time: the two runs,
+// the exchange byte for byte, the feedback timer, and every way a run ends.
+class TstWatchAutoDfu : public QObject {
+    Q_OBJECT
+
+    DfuFixture mFixture;
+
+    QStringList alerts() const { return QZTestWorld::notifier().textsOfKind(QStringLiteral("alert")); }
+    int state() const { return mFixture.manager->model(); }
+    QList<QByteArray> watchWrites() const { return mFixture.world->writesTo(DfuFixture::watchAddress); }
+
+private slots:
+    void cleanup() { mFixture.tearDown(); }
+
+    void rebootCommand_data()
+    {
+        QTest::addColumn<QString>("imei");
+        QTest::addColumn<QByteArray>("command");
+        QTest::newRow("an IMEI: the last four digits of its MD5") << "356938035643809" << QByteArray("vq*btota*F9B6*");
+        QTest::newRow("no IMEI: 10 characters") << "" << QByteArray("vq*btota**");
+    }
+    void rebootCommand()
+    {
+        QFETCH(QString, imei);
+        QFETCH(QByteArray, command);
+        QCOMPARE(QZ_WatchAutoDFUManager::rebootCommand(imei), command);
+        QCOMPARE(QZ_WatchAutoDFUManager::md5Fromsubstring(imei),
+                 imei.isEmpty() ? QString() : QZ_WatchAutoDFUManager::md5Encrypt(imei).right(4));
+        // The watch handed over gets it, whichever watch is selected meanwhile.
+        QVERIFY(mFixture.setUp(1000, {}, [&imei](QZ_ScriptedWatchApplication::Script &script) { script.imei = imei; }));
+        mFixture.manager->setWatchImei(imei);
+        mFixture.manager->startUpgrade();
+        QVERIFY(DfuFixture::runUntil([this] { return !watchWrites().isEmpty(); }));
+        QCOMPARE(watchWrites(), QList<QByteArray>{command});
+        QCOMPARE(state(), int(QZ_WatchAutoDFUManager::WithApplication));
+        QVERIFY(DfuFixture::runUntil([this] { return mFixture.watch->rebootCommands() == 1 && state() == 1002; }));
+    }
+
+    // The feedback alert comes 3 s after the watch's last "RESTART"; the restart's lost link is
+    // reported first.
+    void firstRunEndsWithTheFeedbackAlert()
+    {
+        QVERIFY(mFixture.setUp(1000, {}, [](QZ_ScriptedWatchApplication::Script &script) {
+            script.restartReplies = 2; // 200 ms and 1,200 ms after the command
+            script.restartAfterMsecs = 2000;
+        }));
+        mFixture.manager->startUpgrade();
+        QCOMPARE(state(), int(QZ_WatchAutoDFUManager::UpgradeLooking));
+        QVERIFY(DfuFixture::runUntil([this] { return !watchWrites().isEmpty(); }));
+        DfuFixture::run(4100);
+        QCOMPARE(mFixture.events, QStringList{"error:蓝牙连接断开"});
+        QCOMPARE(state(), 1002);
+        QVERIFY(alerts().isEmpty());
+        DfuFixture::run(200);
+        QCOMPARE(alerts(), QStringList{mFixture.feedbackText()});
+        QCOMPARE(mFixture.events, (QStringList{"error:蓝牙连接断开", "error:" + mFixture.feedbackText()}));
+    }
+
+    void stopUpgradeCancelsTheFeedbackAlert()
+    {
+        QVERIFY(mFixture.setUp());
+        mFixture.manager->startUpgrade();
+        QVERIFY(DfuFixture::runUntil([this] { return !watchWrites().isEmpty(); }));
+        mFixture.manager->stopUpgrade();
+        QCOMPARE(state(), 1002);
+        DfuFixture::run(10000);
+        QVERIFY(alerts().isEmpty());
+        QVERIFY(!mFixture.events.contains("error:" + mFixture.feedbackText()));
+    }
+
+    // Both runs: the second press within 3 s of the last reply is not ended by the first run's
+    // timer; the boot loader receives objcopy's binary in order; success only after the drop.
+    void twoRunsLoadTheImage()
+    {
+        QVERIFY(mFixture.setUp(1000));
+        mFixture.manager->startUpgrade();
+        QVERIFY(DfuFixture::runUntil([this] { return mFixture.events.contains("error:蓝牙连接断开"); }));
+        mFixture.events.clear();
+        mFixture.manager->startUpgrade(); // within 3 s of the "RESTART"
+        QVERIFY(DfuFixture::runUntil([this] { return mFixture.events.contains("all"); }));
+        QVERIFY(!mFixture.events.contains("finish"));
+        QVERIFY(DfuFixture::runUntil([this] { return mFixture.events.contains("finish"); }));
+        DfuFixture::run(5000);
+        QVERIFY(alerts().isEmpty());
+        QCOMPARE(state(), 1002);
+
+        QCOMPARE(mFixture.bootLoader->received().toHex(), mFixture.binary.toHex());
+        QVERIFY(mFixture.bootLoader->activated());
+        const QStringList exchange = mFixture.bootLoader->exchange();
+        const int packets = int((mFixture.binary.size() + 19) / 20);
+        QCOMPARE(exchange.size(), 4 + packets + 2);
+        QByteArray sizeRecord(12, 0);
+        qToLittleEndian<quint32>(quint32(mFixture.binary.size()), sizeRecord.data() + 8);
+        QCOMPARE(exchange.mid(0, 4), (QStringList{"cp:0104", "pk:" + QString::fromLatin1(sizeRecord.toHex()), "cp:080a00", "cp:03"}));
+        QCOMPARE(exchange.mid(4 + packets), (QStringList{"cp:04", "cp:05"}));
+        for (const QString &packet : exchange.mid(4, packets - 1))
+            QCOMPARE(packet.size(), 3 + 40);
+
+        // Opened, then percentages rising from 0 and below 100, then the last packet, then success.
+        QCOMPARE(mFixture.events.first(), "opened:" + QString::number(mFixture.binary.size()));
+        QCOMPARE(mFixture.events.mid(mFixture.events.size() - 2), (QStringList{"all", "finish"}));
+        const QStringList percents = mFixture.events.filter("percent:");
+        QCOMPARE(percents.size(), packets - 1);
+        QCOMPARE(percents.first(), "percent:0");
+        int previous = -1;
+        for (const QString &event : percents) {
+            const int value = event.mid(8).toInt();
+            QVERIFY(value >= previous && value < 100);
+            previous = value;
+        }
+        QVERIFY(mFixture.errors().isEmpty());
+    }
+
+    void secondRunEnds_data()
+    {
+        QTest::addColumn<QZ_DfuBootLoaderSwitches>("switches");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("lastControlWrite");
+        const auto status = [](quint8 request, quint8 value) {
+            QZ_DfuBootLoaderSwitches switches;
+            switches.statusOf.insert(request, value);
+            return switches;
+        };
+        QTest::newRow("start: status 2") << status(1, 2) << "Error on StartDFU\n Message: Invalid Response" << "cp:06";
+        QTest::newRow("start: status 4") << status(1, 4) << "Error on StartDFU\n Message: Data Size Exceeds" << "cp:06";
+        QTest::newRow("receive: status 6") << status(3, 6) << "Error on Receive Firmware Image\n Message: Operation Failed" << "cp:06";
+        QTest::newRow("validate: status 5")
+            << status(4, 5) << "Error on Validate Firmware Request\n Message: CRC Error" << "cp:06";
+        QTest::newRow("validate: status 0") << status(4, 0) << "Error on Validate Firmware Request\n Message: unknown Error" << "cp:06";
+        QTest::newRow("validate: status 7") << status(4, 7) << "Error on Validate Firmware Request\n Message: unknown Error" << "cp:06";
+        QZ_DfuBootLoaderSwitches miscount;
+        miscount.receiptCountOffset = 1;
+        QTest::newRow("a receipt counting another byte count")
+            << miscount << "Error on Packet Receipt\n Message: 201 bytes received, 200 sent" << "cp:06";
+        QZ_DfuBootLoaderSwitches noPacket;
+        noPacket.withoutPacketCharacteristic = true;
+        QTest::newRow("no packet characteristic") << noPacket << "扫描特征码失败" << "";
+        QZ_DfuBootLoaderSwitches drop;
+        drop.dropAfterPackets = 15;
+        QTest::newRow("link lost mid-transfer") << drop << "蓝牙连接断开" << "cp:03";
+    }
+    void secondRunEnds()
+    {
+        QFETCH(QZ_DfuBootLoaderSwitches, switches);
+        QFETCH(QString, error);
+        QFETCH(QString, lastControlWrite);
+        QVERIFY(mFixture.setUp(1000, switches));
+        QVERIFY(mFixture.rebootIntoBootLoader());
+        mFixture.events.clear();
+        mFixture.manager->startUpgrade();
+        QVERIFY(DfuFixture::runUntil([this] { return !mFixture.errors().isEmpty(); }));
+        DfuFixture::run(3000);
+        QCOMPARE(mFixture.errors(), QStringList{"error:" + error});
+        QVERIFY(!mFixture.events.contains("finish"));
+        QCOMPARE(state(), 1002);
+        const QStringList controls = mFixture.bootLoader->exchange().filter(QRegularExpression("^cp:"));
+        QCOMPARE(controls.isEmpty() ? QString() : controls.last(), lastControlWrite);
+        QVERIFY(!mFixture.world->isLinked(DfuFixture::bootAddress)); // found again by the next press
+    }
+
+    // Notifications under 3 bytes are no responses: the exchange waits, nothing more is sent.
+    void shortNotificationsAreIgnored()
+    {
+        QZ_DfuBootLoaderSwitches switches;
+        switches.shortNotifications = true;
+        QVERIFY(mFixture.setUp(1000, switches));
+        QVERIFY(mFixture.rebootIntoBootLoader());
+        mFixture.events.clear();
+        mFixture.manager->startUpgrade();
+        DfuFixture::run(20000);
+        QCOMPARE(mFixture.bootLoader->exchange().size(), 2); // Start DFU and the size only
+        QCOMPARE(state(), int(QZ_WatchAutoDFUManager::WithBootLoader));
+        QVERIFY(mFixture.errors().isEmpty());
+    }
+
+    // A boot loader elsewhere on the air is never sent our image.
+    void foreignBootLoaderIsIgnored()
+    {
+        QVERIFY(mFixture.setUp());
+        QZ_DfuBootLoaderSwitches inReach;
+        inReach.inReach = true;
+        QZ_ScriptedDfuBootLoader neighbour(mFixture.world.get(), "AC:00:00:00:00:99", mFixture.binary, inReach);
+        mFixture.world->setInReach(DfuFixture::watchAddress, false);
+        mFixture.manager->startUpgrade();
+        DfuFixture::run(10500);
+        QCOMPARE(mFixture.errors(), QStringList{"error:未找到蓝牙"});
+        QVERIFY(neighbour.exchange().isEmpty());
+        QCOMPARE(state(), 1002);
+    }
+
+    void runRefusedBeforeAnythingIsSent_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // empty: no file
+        QTest::addColumn<QString>("digest");
+        QTest::addColumn<QString>("error");
+        const QByteArray hex = DfuFixture::imageHex(100);
+        QByteArray badSum = hex;
+        badSum[20] = badSum[20] == '0' ? '1' : '0';
+        const QString open = QStringLiteral("Error on openning file\n Message: file is empty or not exist");
+        QTest::newRow("missing file") << "gone.hex" << QByteArray() << "" << open;
+        QTest::newRow("empty file") << "empty.bin" << QByteArray("") << "" << open;
+        QTest::newRow("bad HEX checksum") << "bad.hex" << badSum << "" << "升级文件异常";
+        QTest::newRow("digest of another image") << "d.hex" << hex << QString(64, QLatin1Char('a')) << "升级文件异常";
+        QTest::newRow("another extension") << "w.zip" << QByteArray("PK") << "" << "升级文件异常";
+        QTest::newRow("a name outside the folder") << "../w.bin" << QByteArray() << "" << "升级文件异常";
+        QTest::newRow("no name") << "" << QByteArray() << "" << "升级文件异常";
+    }
+    void runRefusedBeforeAnythingIsSent()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, digest);
+        QFETCH(QString, error);
+        QVERIFY(mFixture.setUp());
+        if (!content.isNull() && !name.contains('/'))
+            QVERIFY(DfuFixture::storeImage(name, content));
+        mFixture.manager->setHexName(name);
+        mFixture.manager->setImageDigest(digest);
+        mFixture.manager->startUpgrade();
+        DfuFixture::run(12000);
+        QCOMPARE(mFixture.events, QStringList{"error:" + error});
+        QVERIFY(watchWrites().isEmpty());
+        QCOMPARE(state(), 1002);
+    }
+
+    void watchWithoutTxCharacteristic()
+    {
+        QVERIFY(mFixture.setUp(1000, {}, [](QZ_ScriptedWatchApplication::Script &script) { script.withoutTx = true; }));
+        mFixture.manager->startUpgrade();
+        QVERIFY(DfuFixture::runUntil([this] { return !mFixture.errors().isEmpty(); }));
+        QCOMPARE(mFixture.errors(), QStringList{"error:扫描特征码失败"});
+        QVERIFY(watchWrites().isEmpty());
+    }
+
+    // The query finds the watch by itself and is back in 1002 before it lets the link go.
+    void versionQuery()
+    {
+        QVERIFY(mFixture.setUp());
+        mFixture.manager->getDeviceVersion();
+        QCOMPARE(state(), int(QZ_WatchAutoDFUManager::VersionLooking));
+        QVERIFY(DfuFixture::runUntil([this] { return mFixture.events.filter("version:").size() == 1; }));
+        DfuFixture::run(2000);
+        QCOMPARE(mFixture.events, QStringList{"version:2.0.1"});
+        QCOMPARE(watchWrites(), QList<QByteArray>{"@getinfo@"});
+        QCOMPARE(state(), 1002);
+        QVERIFY(!mFixture.world->isLinked(DfuFixture::watchAddress));
+    }
+
+    // The Bluetooth feature installs the manager as the hub's port and its page by name.
+    void installedForTheHub()
+    {
+        QVERIFY(mFixture.setUp());
+        QZ_BluetoothScreens::registerScreens();
+        QCOMPARE(QZ_WatchUpgradeManager::installed(), static_cast<QZ_WatchUpgradeManager *>(mFixture.manager));
+        QVERIFY(QZ_ScreenFactoryTable::shared().hasNamedScreen("QZ_WatchUpgradeDetailViewController"));
+        QZ_BlueToothEngine::destroyShareQZBlueTooth();
+    }
+};
+
+Q_DECLARE_METATYPE(QZ_DfuBootLoaderSwitches)
+QZ_TEST_REGISTER(TstWatchAutoDfu)
+#include "tst_watchautodfu.moc"
