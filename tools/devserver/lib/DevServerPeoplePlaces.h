@@ -95,7 +95,15 @@ public:
     void pushFenceAlarm(const QString &imei, const QString &content, const QString &occurrenceTime);
     // The fence alarm's payload as pushFenceAlarm sends it.
     static QByteArray fenceAlarmPush(const QString &imei, const QString &content, const QString &occurrenceTime);
-    void pushHomeSchool(const QVariantMap &event);
+    // Event log entries {wearerId, content, tldTime, alertMsgCode, alertMsgSubcode} as one P_HS.
+    void pushHomeSchool(const QVariantList &entries);
+    // Replaces every home-school place and period (each record with its "id").
+    void setHomeSchool(const QVariantList &places, const QVariantList &periods);
+    // The first configuration item's "pushNewHomeSchool"; a null text leaves the key out.
+    void setPushNewHomeSchool(const QString &value) { mPushNewHomeSchool = value; }
+    // R_Q_LOCATION_DATA's data: one item per wearer {locationInfos, locationTimes, alertLogs},
+    // "pushNewHomeSchool" on the first; only {wearerId, imei}'s when the filter names both.
+    QVariantList homeSchoolData(const QVariantMap &filter = {}) const;
 
 private:
     void installPeople();
@@ -105,6 +113,9 @@ private:
     QVariantMap fenceWire(qint64 areaId) const;
     void joinWearerAreas(const QString &wearerId, qint64 areaId);
     static QVariantList listOf(const QMap<qint64, QVariantMap> &records);
+    void loadHomeSchool(const QString &imei, const QString &wearerId, const QVariantMap &block);
+    QVariantList createHomeSchool(QMap<qint64, QVariantMap> &store, const DevServerFrame &request);
+    static QString homeSchoolStamp();
 
     DevServer &mServer;
     QString mImageServerUrl = QStringLiteral("https://127.0.0.1/");
@@ -121,6 +132,8 @@ private:
     QMap<qint64, QVariantMap> mPlaces;
     QMap<qint64, QVariantMap> mTimes;
     QVariantList mPushMessages;
+    QHash<QString, QVariantList> mAlertLogs; // by wearer id
+    QString mPushNewHomeSchool;
     QMap<qint64, QVariantMap> mFences;
     QHash<QString, QVariantList> mWifis;
     QVariantList mCorrections;
