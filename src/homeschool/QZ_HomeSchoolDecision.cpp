@@ -34,13 +34,16 @@ int QZ_HomeSchoolDecision::periodStatus(const QZ_NewHomeSchoolConfigModel &confi
     const std::array<QString, 5> bounds{periods.morningInSchoolTime.startTime, periods.morningInSchoolTime.endTime,
                                         periods.afternoonInSchoolTime.startTime, periods.afternoonInSchoolTime.endTime,
                                         periods.lastReachHomeTime.startTime};
-    for (int status = 0; status < int(bounds.size()); ++status) {
-        const QDateTime bound = QZ_HomeSchoolDates::strToDate(day + bounds[size_t(status)], QZ_HomeSchoolDates::kMinute);
-        if (!bound.isValid())
+    std::array<QDateTime, 5> read;
+    for (size_t i = 0; i < bounds.size(); ++i) {
+        read[i] = QZ_HomeSchoolDates::strToDate(day + bounds[i], QZ_HomeSchoolDates::kMinute);
+        // A configuration with a bound that does not read has no part of the day at all.
+        if (!read[i].isValid())
             return kNoPeriod;
-        if (time <= bound)
-            return status;
     }
+    for (int status = 0; status < int(read.size()); ++status)
+        if (time <= read[size_t(status)])
+            return status;
     return 5;
 }
 

@@ -710,10 +710,12 @@ void QZ_NewHomeSchoolManager::trakerLocationUpdate(const QVariantList &records)
         const QString wearerId = data->imeiToWearID(imei);
         if (wearerId.isEmpty())
             continue;
-        Model &config = getConfigDicByWearId(wearerId);
+        // A watch without a configuration is switched off; none is made for it here.
+        Model *found = findConfigByWearId(wearerId);
         const QDateTime now = QZ_HomeSchoolDates::now();
-        if (!config.onOroff || !isInfrequency(config, now))
+        if (!found || !found->onOroff || !isInfrequency(*found, now))
             continue;
+        Model &config = *found;
         const QVariant loc = record.value(QStringLiteral("loc"));
         if (loc.typeId() != QMetaType::QVariantMap)
             continue;

@@ -51,6 +51,10 @@ public:
     QZ_NewHomeSchoolConfigModel &getConfigDicByImei(const QString &imei);
     // Without creating one.
     const QZ_NewHomeSchoolConfigModel *findConfigByWearId(const QString &wearId) const;
+    QZ_NewHomeSchoolConfigModel *findConfigByWearId(const QString &wearId)
+    {
+        return const_cast<QZ_NewHomeSchoolConfigModel *>(std::as_const(*this).findConfigByWearId(wearId));
+    }
     QList<QZ_NewHomeSchoolConfigModel> homeSchoolConfigArray() const;
     void removeUsrConfigByWearID(const QString &wearId);
     void removeUsrConfigByimei(const QString &imei);

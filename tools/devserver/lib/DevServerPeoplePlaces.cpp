@@ -358,7 +358,10 @@ void DevServerPeoplePlaces::installPlaces()
     mServer.on("D_LOCATION_INFO", removeHomeSchool(mPlaces));
     mServer.on("D_LOCATION_TIMES", removeHomeSchool(mTimes));
     mServer.on("Q_LOCATION_DATA", [this](const DevServerFrame &request) {
-        return reply(request, "0", json(homeSchoolData(body(request))));
+        const QStringList watches = mWatchesOf ? mWatchesOf(request.connectionId) : QStringList();
+        if (mWatchesOf && watches.isEmpty())
+            return reply(request, "0", "[]");
+        return reply(request, "0", json(homeSchoolData(body(request), watches)));
     });
     mServer.on("C_PUSH_MESSAGE_HIS", [this](const DevServerFrame &request) {
         const QVariantMap event = body(request);
@@ -558,7 +561,7 @@ QVariantList DevServerPeoplePlaces::createHomeSchool(QMap<qint64, QVariantMap> &
     return done;
 }
 
-QVariantList DevServerPeoplePlaces::homeSchoolData(const QVariantMap &filter) const
+QVariantList DevServerPeoplePlaces::homeSchoolData(const QVariantMap &filter, const QStringList &onlyWatches) const
 {
     const QString onlyWearer = keyOf(filter.value("wearerId"));
     const QString onlyImei = filter.value("imei").toString();
@@ -569,6 +572,8 @@ QVariantList DevServerPeoplePlaces::homeSchoolData(const QVariantMap &filter) co
         for (const QVariantMap &record : store) {
             const QString wearer = keyOf(record.value("wearerId"));
             if (filtered && (wearer != onlyWearer || record.value("imei").toString() != onlyImei))
+                continue;
+            if (!onlyWatches.isEmpty() && !onlyWatches.contains(record.value("imei").toString()))
                 continue;
             QVariantMap &item = byWearer[wearer];
             QVariantList entries = item.value(list).toList();

@@ -22,6 +22,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 class DevServer;
 class DevServerFrame;
 
@@ -103,7 +105,10 @@ public:
     void setPushNewHomeSchool(const QString &value) { mPushNewHomeSchool = value; }
     // R_Q_LOCATION_DATA's data: one item per wearer {locationInfos, locationTimes, alertLogs},
     // "pushNewHomeSchool" on the first; only {wearerId, imei}'s when the filter names both.
-    QVariantList homeSchoolData(const QVariantMap &filter = {}) const;
+    QVariantList homeSchoolData(const QVariantMap &filter = {}, const QStringList &onlyWatches = {}) const;
+    // Who asks: the watches of a connection's account, whose home-school data alone it is sent.
+    // Unset, every connection is sent every wearer's.
+    void setWatchesOfConnection(std::function<QStringList(int connection)> watches) { mWatchesOf = std::move(watches); }
 
 private:
     void installPeople();
@@ -134,6 +139,7 @@ private:
     QVariantList mPushMessages;
     QHash<QString, QVariantList> mAlertLogs; // by wearer id
     QString mPushNewHomeSchool;
+    std::function<QStringList(int connection)> mWatchesOf;
     QMap<qint64, QVariantMap> mFences;
     QHash<QString, QVariantList> mWifis;
     QVariantList mCorrections;
