@@ -15,11 +15,12 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QTimeZone>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 constexpr int kWearers = 5;
-constexpr int kRecords = 10000;
+constexpr int kDefaultRecords = 10000; // a count on the command line replaces it
 constexpr int kRounds = 5;
 const double kSchoolLat = 22.5431, kSchoolLon = 114.0580;
 
@@ -61,12 +62,12 @@ QByteArray configurationReply()
 }
 
 // A school day of each wearer in turn: home, school, away, home again, one record a few minutes on.
-QVariantList records()
+QVariantList records(int count)
 {
     const QPointF places[] = {{22.5462, 114.0549}, {kSchoolLat, kSchoolLon}, {22.5500, 114.0700}, {22.5525, 114.0430}};
     QVariantList all;
     const QDateTime start(QDate::currentDate(), QTime(6, 0), QTimeZone::systemTimeZone());
-    for (int i = 0; i < kRecords; ++i) {
+    for (int i = 0; i < count; ++i) {
         const int wearer = i % kWearers;
         const int step = i / kWearers;
         const QPointF at = places[(step / 25) % 4];
@@ -138,7 +139,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the configurations were not taken\n");
         return 1;
     }
-    const QVariantList all = records();
+    const int count = argc > 1 ? std::max(kWearers, QByteArray(argv[1]).toInt()) : kDefaultRecords;
+    const QVariantList all = records(count);
     std::vector<double> engineMs, functionsMs;
     int engineEvents = 0, functionEvents = 0;
     for (int round = 0; round < kRounds; ++round) {
@@ -151,7 +153,7 @@ int main(int argc, char **argv)
     }
     const double engine = median(engineMs);
     const double functions = median(functionsMs);
-    std::printf("%d records of %d wearers through the engine: %.1f ms (median of %d), %d events\n", kRecords, kWearers,
+    std::printf("%d records of %d wearers through the engine: %.1f ms (median of %d), %d events\n", count, kWearers,
                 engine, kRounds, engineEvents);
     std::printf("the same records through the status and decision functions alone: %.1f ms\n", functions);
     std::printf("ratio engine / functions alone: %.2f\n", engine / functions);
