@@ -5,6 +5,8 @@
 #include <QDebug>
 #include <QTimeZone>
 
+#include <cmath>
+
 namespace {
 const QString kId = QStringLiteral("id");
 const QString kType = QStringLiteral("type");
@@ -49,8 +51,10 @@ QString QZ_NewHomeSchoolConfigModel::safeGetDicStr(const QVariantMap &record, co
     case QMetaType::Double:
     case QMetaType::Float: {
         const double number = value.toDouble();
-        // JSON gives every number as a double; whole ones are ids and counters.
-        if (number == double(qint64(number)))
+        // JSON gives every number as a double; whole ones are ids and counters. Only those that
+        // fit an integer exactly are taken as one (a peer may send any number).
+        constexpr double kExactIntegers = 9007199254740992.0; // 2^53
+        if (std::isfinite(number) && std::abs(number) <= kExactIntegers && number == std::trunc(number))
             return QString::number(qint64(number));
         return QString::number(number, 'g', 15);
     }

@@ -237,6 +237,7 @@ private slots:
         QTest::newRow("whole number") << QVariant(5001.0) << "5001" << true;
         QTest::newRow("integer") << QVariant(qint64(12)) << "12" << true;
         QTest::newRow("fraction") << QVariant(1.5) << "1.5" << true;
+        QTest::newRow("beyond any integer") << QVariant(1e300) << "1e+300" << true;
         QTest::newRow("null") << QVariant::fromValue(nullptr) << "" << true;
         QTest::newRow("absent") << QVariant() << "" << true;
         QTest::newRow("list") << QVariant(QVariantList{1}) << "" << false;
