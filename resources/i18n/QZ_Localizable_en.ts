@@ -2451,5 +2451,45 @@
         <source>升级过程中退出有可能导致升级失败，确定退出？</source>
         <translation>Leaving during the update may make it fail. Leave?</translation>
     </message>
+    <message>
+        <source>早上仍未到校，请您关注</source>
+        <translation>Not at school this morning yet, please check</translation>
+    </message>
+    <message>
+        <source>早上已到达学校</source>
+        <translation>Arrived at school this morning</translation>
+    </message>
+    <message>
+        <source>中午已到达%@</source>
+        <translation>Arrived at %@ at noon</translation>
+    </message>
+    <message>
+        <source>下午仍未到校，请您关注</source>
+        <translation>Not at school this afternoon yet, please check</translation>
+    </message>
+    <message>
+        <source>%@并且%@</source>
+        <translation>%@, and %@</translation>
+    </message>
+    <message>
+        <source>中午没有回家</source>
+        <translation>did not go home at noon</translation>
+    </message>
+    <message>
+        <source>下午已到达学校</source>
+        <translation>Arrived at school this afternoon</translation>
+    </message>
+    <message>
+        <source>晚上仍未到家，请您关注</source>
+        <translation>Not home this evening yet, please check</translation>
+    </message>
+    <message>
+        <source>晚上已到达%@</source>
+        <translation>Arrived at %@ this evening</translation>
+    </message>
+    <message>
+        <source>%@:%@</source>
+        <translation>%@: %@</translation>
+    </message>
 </context>
 </TS>

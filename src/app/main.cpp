@@ -11,6 +11,7 @@
 #include "QZ_DesktopPhotoSource.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FirstFrame.h"
+#include "QZ_HomeSchoolScreens.h"
 #include "QZ_InfoScreens.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocationScreens.h"
@@ -111,6 +112,7 @@ int main(int argc, char *argv[])
     QZ_BluetoothScreens::registerScreens();
     QZ_FencesScreens::registerScreens();
     QZ_RX27Screens::registerScreens();
+    QZ_HomeSchoolScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {
@@ -150,6 +152,7 @@ int main(int argc, char *argv[])
     QZ_BlueToothEngine::destroyShareQZBlueTooth();
     QZ_BleCentralSource::install(nullptr);
     QZ_VoiceManagerment::destroyInstance();
+    QZ_HomeSchoolScreens::unregisterScreens();
     QZ_LocalNotificationSchedule::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);
     QZ_AudioPlayer::setInstance(nullptr);

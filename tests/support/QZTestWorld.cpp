@@ -24,6 +24,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_MapServices.h"
 #include "QZ_MapTileSource.h"
+#include "QZ_NewHomeSchoolManager.h"
 #include "QZ_Notifier.h"
 #include "QZ_Paths.h"
 #include "QZ_PhonePosition.h"
@@ -74,6 +75,7 @@ QZTestWorld::QZTestWorld()
 QZTestWorld::~QZTestWorld()
 {
     QZLib::destoryLib();
+    QZ_NewHomeSchoolManager::destroyShareManager();
     QZ_AlertEnigne::destroyShareQZAlert();
     QZ_FMDBEngine::destoryShareQZFMDBEngine();
     QZ_Timing::setManual(false);
@@ -105,6 +107,7 @@ void QZTestWorld::reset()
     QZ_SocketSession::setSessionSocket(nullptr);
     QZ_GlobalData::setSessionFlows(&QZ_SocketSession::shared());
     QZ_CorePorts::install();
+    QZ_NewHomeSchoolManager::destroyShareManager();
     QZ_SocketSession::setHomeSchoolQuery(nullptr);
     QZ_CustomerHooks::install(nullptr);
     QZ_SureLogout::install(nullptr);

@@ -84,6 +84,14 @@ std::optional<DevServerWorld::Account> DevServerAccountWords::session(const DevS
     return mServer.world().account(mSessions.value(frame.connectionId));
 }
 
+QStringList DevServerAccountWords::watchesOf(int connectionId) const
+{
+    if (!mSessions.contains(connectionId))
+        return {};
+    const auto account = mServer.world().account(mSessions.value(connectionId));
+    return account ? account->imeis : QStringList();
+}
+
 QByteArray DevServerAccountWords::login(const DevServerFrame &frame)
 {
     const QString name = frame.field(3);

@@ -41,6 +41,8 @@ public:
     void setToyStatus(const QString &status) { mToyStatus = status; }
     // The connections logged in as this login name.
     QList<int> connectionsOf(const QString &loginName) const { return mSessions.keys(loginName); }
+    // The watches of the account the connection logged in as; none before a login.
+    QStringList watchesOf(int connectionId) const;
     // The map provider the account's latest good login line named ("amap", "google"); empty
     // before one.
     QString mapProviderOf(const QString &loginName) const { return mMapProviders.value(loginName); }

@@ -10,6 +10,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTime>
+
+#include <algorithm>
 
 using DevServerWire::json;
 
@@ -88,6 +91,8 @@ void DevServerPeoplePlaces::loadWorld()
             place.insert("coordinateType", 4);
             addMark(place);
         }
+        if (watch.contains("homeSchool"))
+            loadHomeSchool(imei, wearerId, watch.value("homeSchool").toMap());
         QVariantList track;
         for (const QVariant &item : watch.value("track").toList()) {
             QVariantMap point = item.toMap();
@@ -101,6 +106,48 @@ void DevServerPeoplePlaces::loadWorld()
         }
         if (!track.isEmpty())
             mTracks.insert(imei, track);
+    }
+}
+
+// A watch's home-school block: its places, and its periods placed around the time the simulator
+// starts (minutes from now, kept within today), all changed last at start.
+void DevServerPeoplePlaces::loadHomeSchool(const QString &imei, const QString &wearerId, const QVariantMap &block)
+{
+    if (block.contains("pushNewHomeSchool") && mPushNewHomeSchool.isNull())
+        mPushNewHomeSchool = block.value("pushNewHomeSchool").toString();
+    const QString stamp = homeSchoolStamp();
+    const auto place = [&](QVariantMap record, int type) {
+        record.insert("id", mNextId);
+        record.insert("wearerId", wearerId);
+        record.insert("imei", imei);
+        record.insert("type", type);
+        record.insert("coordinateType", 4);
+        record.insert("lastUpdateTime", stamp);
+        mPlaces.insert(mNextId++, record);
+    };
+    if (block.contains("school"))
+        place(block.value("school").toMap(), 2);
+    for (const QVariant &home : block.value("homes").toList())
+        place(home.toMap(), 1);
+    const QTime now = QTime::currentTime();
+    const auto clock = [&now](const QVariant &offsetMinutes) {
+        const int minute = std::clamp(now.hour() * 60 + now.minute() + offsetMinutes.toInt(), 0, 23 * 60 + 59);
+        return QTime(minute / 60, minute % 60).toString(QStringLiteral("HHmm"));
+    };
+    for (const QVariant &item : block.value("periods").toList()) {
+        const QVariantMap period = item.toMap();
+        QVariantMap record{{"id", mNextId},
+                           {"wearerId", wearerId},
+                           {"imei", imei},
+                           {"name", period.value("name")},
+                           {"type", period.value("type")},
+                           {"startTime", clock(period.value("startOffsetMinutes"))},
+                           {"endTime", clock(period.value("endOffsetMinutes"))},
+                           {"weekType", block.value("weekType")},
+                           {"enabled", block.value("enabled")},
+                           {"eachEnabled", block.value("eachEnabled")},
+                           {"lastUpdateTime", stamp}};
+        mTimes.insert(mNextId++, record);
     }
 }
 
@@ -261,36 +308,65 @@ void DevServerPeoplePlaces::installPlaces()
             mMarks.remove(id.toLongLong());
         return reply(request, "0", json(QVariantMap{{"ids", removal.value("ids")}}));
     });
-    const auto storeHomeSchool = [this](QMap<qint64, QVariantMap> &store, bool remove) {
-        return [this, &store, remove](const DevServerFrame &request) {
+    mServer.on("C_LOCATION_INFO", [this](const DevServerFrame &request) {
+        return reply(request, "0", json(createHomeSchool(mPlaces, request)));
+    });
+    mServer.on("C_LOCATION_TIMES", [this](const DevServerFrame &request) {
+        return reply(request, "0", json(createHomeSchool(mTimes, request)));
+    });
+    mServer.on("U_LOCATION_INFO", [this](const DevServerFrame &request) {
+        QVariantList done;
+        for (const QVariant &item : records(request.field(2, true))) {
+            QVariantMap place = item.toMap();
+            const qint64 id = place.value("id").toLongLong();
+            place.remove("order");
+            place.insert("id", id);
+            place.insert("lastUpdateTime", homeSchoolStamp());
+            mPlaces.insert(id, place);
+            done << QVariantMap{{"id", id}, {"wearerId", place.value("wearerId")}, {"lastUpdateTime", place.value("lastUpdateTime")}};
+        }
+        return reply(request, "0", json(done));
+    });
+    mServer.on("U_LOCATION_TIMES", [this](const DevServerFrame &request) {
+        QVariantList done;
+        for (const QVariant &item : records(request.field(2, true))) {
+            QVariantMap period = item.toMap();
+            const qint64 id = period.value("id").toLongLong();
+            // Only a period the server holds is changed.
+            const bool known = mTimes.contains(id);
+            if (known) {
+                period.remove("order");
+                period.insert("id", id);
+                period.insert("lastUpdateTime", homeSchoolStamp());
+                mTimes.insert(id, period);
+            }
+            done << QVariantMap{{"id", id}, {"wearerId", period.value("wearerId")}, {"result", known ? 1 : 0}};
+        }
+        return reply(request, "0", json(done));
+    });
+    const auto removeHomeSchool = [](QMap<qint64, QVariantMap> &store) {
+        return [&store](const DevServerFrame &request) {
             QVariantList done;
             for (const QVariant &item : records(request.field(2, true))) {
-                QVariantMap record = item.toMap();
-                qint64 id = record.value("id").toLongLong();
-                if (remove) {
-                    store.remove(id);
-                } else {
-                    if (id == 0)
-                        id = mNextId++;
-                    record.insert("id", id);
-                    store.insert(id, record);
-                }
-                done << record;
+                const QVariantMap record = item.toMap();
+                store.remove(record.value("id").toLongLong());
+                done << QVariantMap{{"id", record.value("id")}, {"wearerId", record.value("wearerId")}};
             }
             return reply(request, "0", json(done));
         };
     };
-    mServer.on("C_LOCATION_INFO", storeHomeSchool(mPlaces, false));
-    mServer.on("U_LOCATION_INFO", storeHomeSchool(mPlaces, false));
-    mServer.on("D_LOCATION_INFO", storeHomeSchool(mPlaces, true));
-    mServer.on("C_LOCATION_TIMES", storeHomeSchool(mTimes, false));
-    mServer.on("U_LOCATION_TIMES", storeHomeSchool(mTimes, false));
-    mServer.on("D_LOCATION_TIMES", storeHomeSchool(mTimes, true));
+    mServer.on("D_LOCATION_INFO", removeHomeSchool(mPlaces));
+    mServer.on("D_LOCATION_TIMES", removeHomeSchool(mTimes));
     mServer.on("Q_LOCATION_DATA", [this](const DevServerFrame &request) {
-        return reply(request, "0", json(QVariantMap{{"locationInfos", listOf(mPlaces)}, {"locationTimes", listOf(mTimes)}}));
+        const QStringList watches = mWatchesOf ? mWatchesOf(request.connectionId) : QStringList();
+        if (mWatchesOf && watches.isEmpty())
+            return reply(request, "0", "[]");
+        return reply(request, "0", json(homeSchoolData(body(request), watches)));
     });
     mServer.on("C_PUSH_MESSAGE_HIS", [this](const DevServerFrame &request) {
-        mPushMessages << body(request);
+        const QVariantMap event = body(request);
+        mPushMessages << event;
+        mAlertLogs[keyOf(event.value("wearerId"))] << event;
         return reply(request, "0", "{}");
     });
 }
@@ -447,7 +523,75 @@ QByteArray DevServerPeoplePlaces::fenceAlarmPush(const QString &imei, const QStr
            + json(QVariantMap{{"imei", imei}, {"content", content}, {"occurrenceTime", occurrenceTime}});
 }
 
-void DevServerPeoplePlaces::pushHomeSchool(const QVariantMap &event)
+void DevServerPeoplePlaces::pushHomeSchool(const QVariantList &entries)
 {
-    mServer.push("P_HS&" + json(event));
+    for (const QVariant &entry : entries)
+        mAlertLogs[keyOf(entry.toMap().value("wearerId"))] << entry;
+    mServer.push("P_HS&" + json(entries));
+}
+
+void DevServerPeoplePlaces::setHomeSchool(const QVariantList &places, const QVariantList &periods)
+{
+    mPlaces.clear();
+    mTimes.clear();
+    for (const QVariant &place : places)
+        mPlaces.insert(place.toMap().value("id").toLongLong(), place.toMap());
+    for (const QVariant &period : periods)
+        mTimes.insert(period.toMap().value("id").toLongLong(), period.toMap());
+}
+
+QString DevServerPeoplePlaces::homeSchoolStamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+QVariantList DevServerPeoplePlaces::createHomeSchool(QMap<qint64, QVariantMap> &store, const DevServerFrame &request)
+{
+    QVariantList done;
+    for (const QVariant &item : records(request.field(2, true))) {
+        QVariantMap record = item.toMap();
+        const QVariant order = record.take("order");
+        const qint64 id = mNextId++;
+        record.insert("id", id);
+        record.insert("lastUpdateTime", homeSchoolStamp());
+        store.insert(id, record);
+        done << QVariantMap{{"order", order}, {"id", id}, {"wearerId", record.value("wearerId")},
+                            {"lastUpdateTime", record.value("lastUpdateTime")}};
+    }
+    return done;
+}
+
+QVariantList DevServerPeoplePlaces::homeSchoolData(const QVariantMap &filter, const QStringList &onlyWatches) const
+{
+    const QString onlyWearer = keyOf(filter.value("wearerId"));
+    const QString onlyImei = filter.value("imei").toString();
+    const bool filtered = filter.contains("wearerId") && filter.contains("imei");
+    // One item per wearer with places or periods, in wearer-id order.
+    QMap<QString, QVariantMap> byWearer;
+    const auto gather = [&](const QMap<qint64, QVariantMap> &store, const char *list) {
+        for (const QVariantMap &record : store) {
+            const QString wearer = keyOf(record.value("wearerId"));
+            if (filtered && (wearer != onlyWearer || record.value("imei").toString() != onlyImei))
+                continue;
+            if (!onlyWatches.isEmpty() && !onlyWatches.contains(record.value("imei").toString()))
+                continue;
+            QVariantMap &item = byWearer[wearer];
+            QVariantList entries = item.value(list).toList();
+            entries << record;
+            item.insert(list, entries);
+        }
+    };
+    gather(mPlaces, "locationInfos");
+    gather(mTimes, "locationTimes");
+    QVariantList data;
+    for (auto item = byWearer.begin(); item != byWearer.end(); ++item) {
+        for (const char *list : {"locationInfos", "locationTimes"})
+            if (!item->contains(list))
+                item->insert(list, QVariantList());
+        item->insert("alertLogs", mAlertLogs.value(item.key()));
+        if (data.isEmpty() && !mPushNewHomeSchool.isNull())
+            item->insert("pushNewHomeSchool", mPushNewHomeSchool);
+        data << *item;
+    }
+    return data;
 }

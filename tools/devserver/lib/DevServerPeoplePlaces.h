@@ -22,6 +22,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 class DevServer;
 class DevServerFrame;
 
@@ -95,7 +97,18 @@ public:
     void pushFenceAlarm(const QString &imei, const QString &content, const QString &occurrenceTime);
     // The fence alarm's payload as pushFenceAlarm sends it.
     static QByteArray fenceAlarmPush(const QString &imei, const QString &content, const QString &occurrenceTime);
-    void pushHomeSchool(const QVariantMap &event);
+    // Event log entries {wearerId, content, tldTime, alertMsgCode, alertMsgSubcode} as one P_HS.
+    void pushHomeSchool(const QVariantList &entries);
+    // Replaces every home-school place and period (each record with its "id").
+    void setHomeSchool(const QVariantList &places, const QVariantList &periods);
+    // The first configuration item's "pushNewHomeSchool"; a null text leaves the key out.
+    void setPushNewHomeSchool(const QString &value) { mPushNewHomeSchool = value; }
+    // R_Q_LOCATION_DATA's data: one item per wearer {locationInfos, locationTimes, alertLogs},
+    // "pushNewHomeSchool" on the first; only {wearerId, imei}'s when the filter names both.
+    QVariantList homeSchoolData(const QVariantMap &filter = {}, const QStringList &onlyWatches = {}) const;
+    // Who asks: the watches of a connection's account, whose home-school data alone it is sent.
+    // Unset, every connection is sent every wearer's.
+    void setWatchesOfConnection(std::function<QStringList(int connection)> watches) { mWatchesOf = std::move(watches); }
 
 private:
     void installPeople();
@@ -105,6 +118,9 @@ private:
     QVariantMap fenceWire(qint64 areaId) const;
     void joinWearerAreas(const QString &wearerId, qint64 areaId);
     static QVariantList listOf(const QMap<qint64, QVariantMap> &records);
+    void loadHomeSchool(const QString &imei, const QString &wearerId, const QVariantMap &block);
+    QVariantList createHomeSchool(QMap<qint64, QVariantMap> &store, const DevServerFrame &request);
+    static QString homeSchoolStamp();
 
     DevServer &mServer;
     QString mImageServerUrl = QStringLiteral("https://127.0.0.1/");
@@ -121,6 +137,9 @@ private:
     QMap<qint64, QVariantMap> mPlaces;
     QMap<qint64, QVariantMap> mTimes;
     QVariantList mPushMessages;
+    QHash<QString, QVariantList> mAlertLogs; // by wearer id
+    QString mPushNewHomeSchool;
+    std::function<QStringList(int connection)> mWatchesOf;
     QMap<qint64, QVariantMap> mFences;
     QHash<QString, QVariantList> mWifis;
     QVariantList mCorrections;

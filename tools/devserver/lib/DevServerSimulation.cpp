@@ -22,6 +22,7 @@ DevServerSimulation::DevServerSimulation(DevServer &server)
     , mMembers(new DevServerMemberWords(server, *mAccounts, mPeoplePlaces, *mEvents))
 {
     mPeoplePlaces.loadWorld();
+    mPeoplePlaces.setWatchesOfConnection([this](int connection) { return mAccounts->watchesOf(connection); });
 }
 
 DevServerSimulation::~DevServerSimulation()

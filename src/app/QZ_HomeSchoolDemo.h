@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+// The demo's home-school reminder: the vq71's day starts afresh and the watch is asked where it
+// is; its report at school in the morning period makes the engine's event, whose toast is shot.
+class QZ_HomeSchoolDemo : public QObject {
+    Q_OBJECT
+public:
+    using Screenshot = std::function<void(const QString &name)>;
+
+    QZ_HomeSchoolDemo(Screenshot screenshot, std::function<void()> done, QObject *parent = nullptr);
+    void start();
+
+private:
+    void waitForArrival(int triesLeft);
+
+    Screenshot mScreenshot;
+    std::function<void()> mDone;
+};

@@ -1,0 +1,34 @@
+#include "HomeShoolEventInfo.h"
+
+#include "QZ_NewHomeSchoolConfigModel.h"
+
+QVariantMap HomeShoolEventInfo::toDicInfo() const
+{
+    return {{QStringLiteral("time"), time},
+            {QStringLiteral("info"), info},
+            {QStringLiteral("eventCode"), eventCode},
+            {QStringLiteral("eventSubCode"), eventSubCode},
+            {QStringLiteral("content"), content}};
+}
+
+HomeShoolEventInfo HomeShoolEventInfo::fromDicInfo(const QVariantMap &record)
+{
+    HomeShoolEventInfo event;
+    event.time = record.value(QStringLiteral("time")).toString();
+    event.info = record.value(QStringLiteral("info")).toMap();
+    event.eventCode = record.value(QStringLiteral("eventCode")).toInt();
+    event.eventSubCode = record.value(QStringLiteral("eventSubCode")).toInt();
+    event.content = record.value(QStringLiteral("content")).toString();
+    return event;
+}
+
+HomeShoolEventInfo HomeShoolEventInfo::fromNetData(const QVariantMap &entry)
+{
+    HomeShoolEventInfo event;
+    const QVariant content = entry.value(QStringLiteral("content"));
+    event.content = content.typeId() == QMetaType::QString ? content.toString() : QString();
+    event.time = QZ_NewHomeSchoolConfigModel::safeGetDicStr(entry, QStringLiteral("tldTime"));
+    event.eventCode = QZ_NewHomeSchoolConfigModel::safeGetDicStr(entry, QStringLiteral("alertMsgCode")).toInt();
+    event.eventSubCode = QZ_NewHomeSchoolConfigModel::safeGetDicStr(entry, QStringLiteral("alertMsgSubcode")).toInt();
+    return event;
+}
