@@ -83,6 +83,7 @@ struct StoryLinkFixture {
     void setUp(const QZ_LoopbackStoryToy::Options &toyOptions = {}, bool withToy = true)
     {
         QZTestWorld::reset();
+        QZ_Clock::setFixedNow(QDateTime::fromMSecsSinceEpoch(1765000000000LL));
         presenter = RecordingLinkPresenter();
         delegate = RecordingLinkDelegate();
         posted.clear();
@@ -115,6 +116,7 @@ struct StoryLinkFixture {
         world.reset();
         BTLinkPresenter::install(nullptr);
         QZ_AudioRoute::setInstance(nullptr);
+        QZ_Clock::reset();
     }
 
     static QStringList toasts() { return QZTestWorld::notifier().textsOfKind(QStringLiteral("toast")); }

@@ -96,14 +96,13 @@ private slots:
         link.startConnectBT();
         QZ_Timing::advance(2000);
         QCOMPARE(f.delegate.states, State({4, 6}));
-        // The checks count from the discovery of the toy's services, a moment after 6.
         const qint64 connected = f.delegate.stateMsecs.value(6);
         QZ_Timing::advance(connected + 24000 - 1 - QZ_Clock::currentMSecsSinceEpoch());
         QCOMPARE(link.getBLEState(), qint64(6));
         QZ_Timing::advance(100);
 
         QCOMPARE(f.delegate.states, State({4, 6, 7}));
-        QVERIFY(f.delegate.stateMsecs.value(7) - connected < 24000 + 100);
+        QCOMPARE(f.delegate.stateMsecs.value(7) - connected, qint64(24000));
         QCOMPARE(f.presenter.calls, QStringList({"waiting", "removeWaiting", "a2dpOff"}));
         QVERIFY(!BTUserDefaults::boolForKey(BTSettingKeys::a2dpConnected));
         QZ_Timing::advance(30000);
@@ -130,7 +129,7 @@ private slots:
         QZ_Timing::advance(100);
 
         QCOMPARE(f.delegate.states, State({4, 6, 8})); // at the first check after the move
-        QVERIFY(f.delegate.stateMsecs.value(8) - discovered < 4000 + 100);
+        QCOMPARE(f.delegate.stateMsecs.value(8) - discovered, qint64(4000));
     }
 
     void noToyTimesOutAt30Seconds()

@@ -94,6 +94,11 @@ void BTActionSheetView::buttonPressed(int index)
     btHide();
 }
 
+void BTActionSheetView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the mask keeps taps from the screen behind
+}
+
 void BTActionSheetView::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();

@@ -30,6 +30,7 @@ public:
     QWidget *animationView() const { return mAnimationView; }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:

@@ -59,6 +59,11 @@ void BTMachineGameOverView::btOkPressed()
     btHide();
 }
 
+void BTMachineGameOverView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the mask keeps taps from the screen behind
+}
+
 void BTMachineGameOverView::mouseReleaseEvent(QMouseEvent *event)
 {
     event->accept();

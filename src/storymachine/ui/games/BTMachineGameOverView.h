@@ -24,6 +24,7 @@ public:
     void setBtDelegate(BTMachineGameOverViewDelegate *delegate) { mDelegate = delegate; }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
