@@ -5,6 +5,7 @@
 
 #include "BTActionSheetView.h"
 #include "BTAlphaAnimView.h"
+#include "BTCloudView.h"
 #include "BTConnectingView.h"
 #include "BTFrameAnimView.h"
 #include "BTLinkDialogs.h"
@@ -31,6 +32,12 @@ struct FinishCounter : BTFrameAnimViewDelegate {
 struct SheetDelegate : BTActionSheetViewDelegate {
     QList<qint64> clicked;
     void btActionSheetClickedButtonAtIndex(BTActionSheetView *, qint64 index) override { clicked << index; }
+};
+
+struct CloudDelegate : BTCloudViewDelegate {
+    QStringList told;
+    void onCloudClosed() override { told << QStringLiteral("closed %1").arg(QZ_Clock::currentMSecsSinceEpoch()); }
+    void onCloudOpened() override { told << QStringLiteral("opened %1").arg(QZ_Clock::currentMSecsSinceEpoch()); }
 };
 
 struct GameOverDelegate : BTMachineGameOverViewDelegate {
@@ -219,6 +226,29 @@ private slots:
         QZ_Timing::advance(1000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!dialog);
+    }
+
+    void cloudsCloseAndOpenInHalfASecondWithTheirSound()
+    {
+        BTCloudView clouds(mWindow.get());
+        CloudDelegate delegate;
+        clouds.setBtDelegate(&delegate);
+        const qint64 start = QZ_Clock::currentMSecsSinceEpoch();
+        QVERIFY(clouds.upCloud()->geometry().bottom() < 0); // opened: off the screen
+        QZTestWorld::audio().clear();
+
+        clouds.cloudClose();
+        QZ_Timing::advance(499);
+        QVERIFY(delegate.told.isEmpty());
+        QZ_Timing::advance(1);
+        QCOMPARE(delegate.told, QStringList{QStringLiteral("closed %1").arg(start + 500)});
+        QVERIFY(clouds.upCloud()->geometry().bottom() > 0); // closed: over the screen's top
+        clouds.cloudOpen();
+        QZ_Timing::advance(500);
+
+        QCOMPARE(delegate.told.last(), QStringLiteral("opened %1").arg(start + 1000));
+        QCOMPARE(QZTestWorld::audio().calls.filter("play:").size(), 2);
+        QVERIFY(QZTestWorld::audio().calls.last().endsWith("miao_switch_background.wav"));
     }
 
     void masksCloseWithoutTellingTheDelegate()
