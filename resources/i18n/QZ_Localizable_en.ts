@@ -2491,5 +2491,85 @@
         <source>%@:%@</source>
         <translation>%@: %@</translation>
     </message>
+    <message>
+        <source>木有找到vaz~</source>
+        <translation>No vaz found~</translation>
+    </message>
+    <message>
+        <source>请开启蓝牙，连接带有“VedeVeve”字样的设备”</source>
+        <translation>Turn on Bluetooth and connect the device named “VedeVeve”</translation>
+    </message>
+    <message>
+        <source>木有找到蓝牙设备~</source>
+        <translation>No Bluetooth device found~</translation>
+    </message>
+    <message>
+        <source>请开启蓝牙，连接蓝牙设备</source>
+        <translation>Turn on Bluetooth and connect the Bluetooth device</translation>
+    </message>
+    <message>
+        <source>稍后再说</source>
+        <translation>Later</translation>
+    </message>
+    <message>
+        <source>取消连接</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>请您在设置-&gt;蓝牙页面选择&apos;其他设备&apos;中的VedeVeve并点击连接，否则音频会在手机上播放</source>
+        <translation>In Settings &gt; Bluetooth, connect VedeVeve under &apos;Other devices&apos;, or the sound plays on the phone</translation>
+    </message>
+    <message>
+        <source>该功能不支持该设备或系统</source>
+        <translation>Not supported on this phone</translation>
+    </message>
+    <message>
+        <source>未找到可用的低功耗蓝牙适配器</source>
+        <translation>No usable Bluetooth LE adapter was found</translation>
+    </message>
+    <message>
+        <source>不知道如何断开蓝牙设备？</source>
+        <translation>How to disconnect the toy?</translation>
+    </message>
+    <message>
+        <source>请前往手机［设置］中的［蓝牙］页面，关闭蓝牙，或者忽略已连接的蓝牙音频设备</source>
+        <translation>In the phone&apos;s [Settings] &gt; [Bluetooth], turn Bluetooth off or forget the connected audio device</translation>
+    </message>
+    <message>
+        <source>断开连接</source>
+        <translation>Disconnect</translation>
+    </message>
+    <message>
+        <source>蓝牙连接成功</source>
+        <translation>Bluetooth connected</translation>
+    </message>
+    <message>
+        <source>蓝牙连接断开</source>
+        <translation>Bluetooth disconnected</translation>
+    </message>
+    <message>
+        <source>正在连接故事机</source>
+        <translation>Connecting the toy</translation>
+    </message>
+    <message>
+        <source>请根据vaz的语音提示内容进行奖惩。</source>
+        <translation>Reward or forfeit as vaz&apos;s voice says.</translation>
+    </message>
+    <message>
+        <source>点击连接</source>
+        <translation>Tap to connect</translation>
+    </message>
+    <message>
+        <source>连接失败，点击重连</source>
+        <translation>Failed, tap to retry</translation>
+    </message>
+    <message>
+        <source>还没有vaz？去购买？</source>
+        <translation>No vaz yet? Buy one?</translation>
+    </message>
 </context>
 </TS>

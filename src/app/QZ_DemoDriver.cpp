@@ -31,6 +31,7 @@
 #include "QZ_LiveLocationDemo.h"
 #include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SecondFamilyDemo.h"
+#include "QZ_StoryToyDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 #include "QZ_WatchProfileDemo.h"
@@ -218,6 +219,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_FenceDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolDemo(shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_StoryToyDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

@@ -1,4 +1,5 @@
 #include "AppDelegate.h"
+#include "BTLinkDialogs.h"
 #include "QZLib.h"
 #include "QZ_AppStyle.h"
 #include "QZ_AccountScreens.h"
@@ -19,9 +20,12 @@
 #include "QZ_LocationServices.h"
 #include "QZ_LoginScreenTiming.h"
 #include "QZ_LoopbackBleWorld.h"
+#include "QZ_LoopbackStoryToy.h"
+#include "QZ_ScriptedAudioRoute.h"
 #include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
 #include "QZ_OnDemandAudioPlayer.h"
+#include "QZ_OnDemandAudioRoute.h"
 #include "QZ_OnDemandAudioRecorder.h"
 #include "QZ_OnDemandBleCentralSource.h"
 #include "QZ_Preferences.h"
@@ -88,6 +92,8 @@ int main(int argc, char *argv[])
     QZ_LocalNotificationSchedule::setInstance(&schedule);
     QZ_OnDemandAudioPlayer audio;
     QZ_AudioPlayer::setInstance(&audio);
+    QZ_OnDemandAudioRoute audioRoute;
+    QZ_AudioRoute::setInstance(&audioRoute);
     QZ_OnDemandAudioRecorder recorder;
     QZ_AudioRecorder::setInstance(&recorder);
     QZ_DesktopPhotoSource photos;
@@ -109,6 +115,14 @@ int main(int argc, char *argv[])
             ? nullptr
             : QZ_LoopbackBleWorld::fromJson(QZ_DeploymentConfig::shared().bluetoothWorld());
     QZ_BleCentralSource::install(scriptedBluetooth ? static_cast<QZ_BleCentralSource *>(scriptedBluetooth.get()) : &adapter);
+    // The scripted story toy, and a sound route that the demo can point at it.
+    const auto storyToys = scriptedBluetooth
+        ? QZ_LoopbackStoryToy::fromJson(scriptedBluetooth.get(), QZ_DeploymentConfig::shared().bluetoothWorld())
+        : std::vector<std::unique_ptr<QZ_LoopbackStoryToy>>();
+    QZ_ScriptedAudioRoute scriptedRoute;
+    if (scriptedBluetooth)
+        QZ_AudioRoute::setInstance(&scriptedRoute);
+    BTLinkDialogs::install();
     QZ_BluetoothScreens::registerScreens();
     QZ_FencesScreens::registerScreens();
     QZ_RX27Screens::registerScreens();

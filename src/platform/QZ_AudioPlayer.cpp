@@ -15,6 +15,7 @@ public:
 };
 
 QZ_AudioPlayer *gInstalled = nullptr;
+float gApplicationVolume = 1.0f;
 } // namespace
 
 QZ_AudioPlayer &QZ_AudioPlayer::instance()
@@ -26,4 +27,17 @@ QZ_AudioPlayer &QZ_AudioPlayer::instance()
 void QZ_AudioPlayer::setInstance(QZ_AudioPlayer *player)
 {
     gInstalled = player;
+    if (player)
+        player->setVolume(gApplicationVolume);
+}
+
+float QZ_AudioPlayer::applicationVolume()
+{
+    return gApplicationVolume;
+}
+
+void QZ_AudioPlayer::setApplicationVolume(float volume)
+{
+    gApplicationVolume = qBound(0.0f, volume, 1.0f);
+    instance().setVolume(gApplicationVolume);
 }

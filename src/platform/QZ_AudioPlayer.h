@@ -17,8 +17,15 @@ public:
     virtual void playSamples(const QString &source, const QVector<qint16> &samples, int sampleRate) = 0;
     virtual void stop() = 0;
     virtual bool isPlaying() const = 0;
+    // The level (0..1) every sound of this player plays at; a player that cannot set one ignores it.
+    virtual void setVolume(float volume) { Q_UNUSED(volume) }
 
     static QZ_AudioPlayer &instance();
     // Installs a player (not owned); nullptr returns to silence.
     static void setInstance(QZ_AudioPlayer *player);
+
+    // The application's one volume (0..1, 1 at start), applied to the installed player and to
+    // whichever is installed later.
+    static float applicationVolume();
+    static void setApplicationVolume(float volume);
 };

@@ -17,6 +17,7 @@ bool QZ_OnDemandAudioPlayer::loadPlayer()
     if (!entry)
         return false;
     mPlayer.reset(entry());
+    mPlayer->setVolume(mVolume);
     return true;
 }
 
@@ -41,6 +42,13 @@ void QZ_OnDemandAudioPlayer::stop()
 bool QZ_OnDemandAudioPlayer::isPlaying() const
 {
     return mPlayer && mPlayer->isPlaying();
+}
+
+void QZ_OnDemandAudioPlayer::setVolume(float volume)
+{
+    mVolume = volume;
+    if (mPlayer)
+        mPlayer->setVolume(volume);
 }
 
 bool QZ_OnDemandAudioPlayer::isLibraryLoaded()

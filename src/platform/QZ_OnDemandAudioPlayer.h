@@ -16,6 +16,7 @@ public:
     void playSamples(const QString &source, const QVector<qint16> &samples, int sampleRate) override;
     void stop() override;
     bool isPlaying() const override;
+    void setVolume(float volume) override;
 
     // Whether the sound library has been loaded in this process.
     static bool isLibraryLoaded();
@@ -24,4 +25,5 @@ private:
     bool loadPlayer();
 
     std::unique_ptr<QZ_AudioPlayer> mPlayer;
+    float mVolume = 1.0f;
 };

@@ -75,6 +75,7 @@ void QZ_PcmSinkOutput::play(const QVector<qint16> &samples, int sampleRate)
     mBuffer.setData(render(samples, sampleRate, format));
     mBuffer.open(QIODevice::ReadOnly);
     mSink = std::make_unique<QAudioSink>(device, format);
+    mSink->setVolume(mVolume);
     // Idle means the buffer ran out: the message has been played.
     QObject::connect(mSink.get(), &QAudioSink::stateChanged, mSink.get(), [sink = mSink.get()](QAudio::State state) {
         if (state == QAudio::IdleState)
@@ -85,6 +86,13 @@ void QZ_PcmSinkOutput::play(const QVector<qint16> &samples, int sampleRate)
         warnOnce("the audio output did not start");
         stop();
     }
+}
+
+void QZ_PcmSinkOutput::setVolume(float volume)
+{
+    mVolume = volume;
+    if (mSink)
+        mSink->setVolume(volume);
 }
 
 void QZ_PcmSinkOutput::stop()

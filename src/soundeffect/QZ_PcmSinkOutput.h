@@ -20,6 +20,7 @@ public:
     void play(const QVector<qint16> &samples, int sampleRate);
     void stop();
     bool isPlaying() const;
+    void setVolume(float volume);
 
     // The samples laid out for the format: resampled to its rate, copied into each channel,
     // 16-bit or float.
@@ -28,4 +29,5 @@ public:
 private:
     QBuffer mBuffer;
     std::unique_ptr<QAudioSink> mSink;
+    float mVolume = 1.0f;
 };

@@ -30,6 +30,12 @@ bool QZ_SoundEffectPlayer::isPlaying() const
     return mEffect.isPlaying() || mVoice.isPlaying();
 }
 
+void QZ_SoundEffectPlayer::setVolume(float volume)
+{
+    mEffect.setVolume(volume);
+    mVoice.setVolume(volume);
+}
+
 // The entry the application looks up when it plays its first sound.
 extern "C" Q_DECL_EXPORT QZ_AudioPlayer *qz_createSoundEffectPlayer()
 {

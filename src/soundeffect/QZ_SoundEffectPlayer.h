@@ -13,6 +13,7 @@ public:
     void playSamples(const QString &source, const QVector<qint16> &samples, int sampleRate) override;
     void stop() override;
     bool isPlaying() const override;
+    void setVolume(float volume) override;
 
 private:
     QSoundEffect mEffect;

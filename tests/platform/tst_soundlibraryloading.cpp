@@ -1,6 +1,7 @@
 #include "MappedLibraries.h"
 #include "QZTest.h"
 #include "QZ_OnDemandAudioPlayer.h"
+#include "QZ_OnDemandAudioRoute.h"
 #include "QZ_SoundLibrary.h"
 
 // Start-up never pays for QtMultimedia: the player comes without it, the first sound brings it.
@@ -30,6 +31,40 @@ private slots:
         QVERIFY(player && recorder);
         QVERIFY(player != recorder);
         QVERIFY(QZ_SoundLibrary::resolve("qz_createSoundEffectPlayer") == player);
+        QVERIFY(QZ_SoundLibrary::resolve("qz_createAudioRoute"));
+    }
+
+    // The route names what QtMultimedia calls the default output; a machine without one has none.
+    void routeNamesTheDefaultOutput()
+    {
+        QZ_OnDemandAudioRoute route;
+        const QList<QZ_AudioOutputPort> outputs = route.currentOutputs();
+        QVERIFY(outputs.size() <= 1);
+        for (const QZ_AudioOutputPort &port : outputs) {
+            QVERIFY(!port.portName.isEmpty());
+            QVERIFY(port.portType == QZ_AudioOutputPort::kSpeaker || port.portType == QZ_AudioOutputPort::kBluetoothA2dp);
+        }
+    }
+
+    // The application's volume reaches the player installed after it was set.
+    void applicationVolumeReachesEveryPlayer()
+    {
+        struct VolumePlayer : QZ_AudioPlayer {
+            float volume = -1;
+            void play(const QString &, bool) override {}
+            void playSamples(const QString &, const QVector<qint16> &, int) override {}
+            void stop() override {}
+            bool isPlaying() const override { return false; }
+            void setVolume(float level) override { volume = level; }
+        } player;
+        QZ_AudioPlayer *before = &QZ_AudioPlayer::instance();
+        QZ_AudioPlayer::setApplicationVolume(0.4f);
+        QZ_AudioPlayer::setInstance(&player);
+        QCOMPARE(player.volume, 0.4f);
+        QZ_AudioPlayer::setApplicationVolume(1.5f);
+        QCOMPARE(player.volume, 1.0f);
+        QZ_AudioPlayer::setInstance(before);
+        QZ_AudioPlayer::setApplicationVolume(1);
     }
 };
 

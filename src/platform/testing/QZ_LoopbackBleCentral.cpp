@@ -194,6 +194,8 @@ void QZ_LoopbackBleCentral::setNotifyValue(QZ_BlePeripheral peripheral, const QS
         mSubscriptions.insert(subscriptionKey(address, service, characteristic));
     else
         mSubscriptions.remove(subscriptionKey(address, service, characteristic));
+    if (linked)
+        emit mWorld->subscriptionChanged(address, characteristic, enabled);
     later([=](QZ_BleCentralDelegate *delegate) {
         delegate->peripheralDidUpdateNotificationState(peripheral, service, characteristic, linked && enabled,
                                                        linked ? QString() : QStringLiteral("not connected"));
@@ -208,6 +210,7 @@ void QZ_LoopbackBleCentral::writeValue(QZ_BlePeripheral peripheral, const QStrin
     if (linked) {
         mWorld->recordWrite(address, value);
         mWorld->setValue(address, service, characteristic, value);
+        emit mWorld->written(address, characteristic, value);
     }
     if (mode == QZ_BleWriteMode::WithResponse)
         later([=](QZ_BleCentralDelegate *delegate) {

@@ -80,6 +80,11 @@ public:
     const QZ_ScriptedPeripheral *peripheral(const QString &address) const;
     QByteArray value(const QString &address, const QString &service, const QString &characteristic) const;
 
+signals:
+    // A central wrote to one of the peripheral's characteristics, or switched its notifications.
+    void written(const QString &address, const QString &characteristic, const QByteArray &value);
+    void subscriptionChanged(const QString &address, const QString &characteristic, bool subscribed);
+
 private:
     friend class QZ_LoopbackBleCentral;
     void forget(QZ_LoopbackBleCentral *central) { mCentrals.removeAll(central); }

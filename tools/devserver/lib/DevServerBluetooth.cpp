@@ -17,7 +17,9 @@ QJsonObject DevServerBluetooth::deploymentSection(const QJsonObject &worldSectio
         peripheral.insert(QStringLiteral("name"), QString::fromLatin1(digest.left(6)));
         peripherals.append(peripheral);
     }
-    return {{QStringLiteral("peripherals"), peripherals}};
+    // The story toy is known by its own name; it passes as it stands.
+    return {{QStringLiteral("peripherals"), peripherals},
+            {QStringLiteral("storyToys"), worldSection.value(QStringLiteral("storyToys"))}};
 }
 
 QJsonObject DevServerBluetooth::demoDeploymentSection()

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "QZ_Timer.h"
+
+#include <QLabel>
+
+class QGraphicsOpacityEffect;
+
+// Steps the opacity of its picture through a list, timed as BTFrameAnimView steps its pictures;
+// a run that does not loop ends back at the first opacity.
+class BTAlphaAnimView : public QLabel {
+    Q_OBJECT
+public:
+    BTAlphaAnimView(const QRect &frame, const QList<double> &alphas, double duration, bool loop,
+                    QWidget *parent = nullptr);
+
+    void btStartAnim();
+    void btStopAnim();
+    void btSetTimeArr(const QList<double> &times) { mTimeArr = times; }
+    void btChangeImage();
+    void btSetCurFrame();
+    float getDelayCurTime() const;
+
+    double opacity() const;
+    bool isAnimating() const { return mStep.isActive(); }
+
+private:
+    void scheduleNext();
+
+    QList<double> mAlphaArr;
+    double mAnimDuration;
+    bool mLoopFlg;
+    qint64 mCurIdx = 0;
+    QList<double> mTimeArr;
+    QGraphicsOpacityEffect *mOpacity;
+    QZ_Timer mStep;
+};

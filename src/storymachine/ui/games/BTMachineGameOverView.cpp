@@ -1,0 +1,72 @@
+#include "BTMachineGameOverView.h"
+
+#include "BTWindowHelper.h"
+#include "BundleUtil.h"
+#include "KPScreen.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+BTMachineGameOverView::BTMachineGameOverView(QWidget *parent) : QWidget(parent)
+{
+    const QSize screen = QZ_KeyWindow::screenSize();
+    setGeometry(0, 0, screen.width(), screen.height());
+    BTWindowHelper::setTag(this, kTag);
+    setObjectName(QStringLiteral("BTMachineGameOverView"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#BTMachineGameOverView { background: rgba(0, 0, 0, 153); }"));
+
+    auto *card = new QLabel(this);
+    mCard = card;
+    card->setGeometry((screen.width() - 265) / 2, (screen.height() - 240) / 2, 265, 240);
+    card->setScaledContents(true);
+    card->setPixmap(BundleUtil::imageFromBundleImageNamed(QStringLiteral("hardware_game_over_bg.png")));
+    const int margin = qRound(KPScreen::transToKPSize(10));
+    auto *text = new QLabel(QZ_Localizable::text("请根据vaz的语音提示内容进行奖惩。"), card);
+    text->setGeometry(2 * margin, 0, 265 - 4 * margin, 240);
+    text->setAlignment(Qt::AlignCenter);
+    text->setWordWrap(true);
+    text->setStyleSheet(QStringLiteral("color: black; font-size: 16px; background: transparent;"));
+    auto *ok = new QPushButton(QZ_Localizable::text("知道了"), card);
+    ok->setGeometry(82, 171, 100, 39); // 82.5 points, rounded to whole ones
+    ok->setObjectName(QStringLiteral("btOkButton"));
+    ok->setStyleSheet(QStringLiteral(
+        "QPushButton { color: rgb(224, 241, 208); font-size: 16px; background: transparent;"
+        " border-image: url(%1) 30 36 30 36 stretch; border-width: 15px 18px; }"
+        "QPushButton:pressed { border-image: url(%2) 30 36 30 36 stretch; }")
+                          .arg(BundleUtil::getBundleDir() + QStringLiteral("/sleep_dialog_button_normal@2x.png"),
+                               BundleUtil::getBundleDir() + QStringLiteral("/sleep_dialog_button_pressed@2x.png")));
+    connect(ok, &QPushButton::clicked, this, &BTMachineGameOverView::btOkPressed);
+}
+
+void BTMachineGameOverView::btShow()
+{
+    BTWindowHelper::addSubview(this);
+}
+
+void BTMachineGameOverView::btHide()
+{
+    BTWindowHelper::removeSubview(this);
+}
+
+void BTMachineGameOverView::btOkPressed()
+{
+    if (mDelegate)
+        mDelegate->btOkClick();
+    btHide();
+}
+
+void BTMachineGameOverView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the mask keeps taps from the screen behind
+}
+
+void BTMachineGameOverView::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+    if (!mCard->geometry().contains(event->position().toPoint()))
+        btHide();
+}
