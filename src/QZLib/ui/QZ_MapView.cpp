@@ -305,12 +305,26 @@ void QZ_MapView::viewChanged()
 {
     placeAnnotations();
     update();
+    if (!mDragging)
+        settle();
     if (mChangeQueued)
         return;
     mChangeQueued = true;
     QMetaObject::invokeMethod(this, [this] {
         mChangeQueued = false;
         emit cameraChanged();
+    }, Qt::QueuedConnection);
+}
+
+void QZ_MapView::settle()
+{
+    if (mSettleQueued)
+        return;
+    mSettleQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        mSettleQueued = false;
+        if (!mDragging)
+            emit cameraIdle();
     }, Qt::QueuedConnection);
 }
 
@@ -542,6 +556,7 @@ void QZ_MapView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (mDragging) {
         mDragging = false;
+        settle();
         return;
     }
     if (const int marker = markerAt(event->position()))
@@ -603,8 +618,13 @@ bool QZ_MapView::event(QEvent *event)
                     emit backgroundTapped(point.position());
             }
         }
-        if (event->type() == QEvent::TouchEnd)
+        if (event->type() == QEvent::TouchEnd) {
             mPinchStartDistance = 0;
+            if (mDragging) {
+                mDragging = false;
+                settle();
+            }
+        }
         event->accept();
         return true;
     }
