@@ -30,9 +30,10 @@ void QZ_CentreAddress::take(const QString &address)
 
 void QZ_CentreAddress::centreMoved()
 {
+    if (!isAtCentre(mAsked))
+        delete mLookup.data(); // its answer would name a point the pin has left
     if (isAtCentre(mAddressOf))
         return;
-    delete mLookup.data(); // its answer would name a point the pin has left
     mAddressOf = QGeoCoordinate();
     take(QString());
 }
@@ -46,6 +47,7 @@ void QZ_CentreAddress::centreRested()
     auto *lookup = new QObject(this);
     mLookup = lookup;
     const QGeoCoordinate asked = mMap->camera().target;
+    mAsked = asked;
     geocoder->reverseGeocode(asked, kRadiusMetres, lookup,
                              [this, asked](bool ok, const std::optional<QZ_PlaceDetails> &place, const QString &) {
                                  // An answer without an address changes nothing.

@@ -35,5 +35,6 @@ private:
     QZ_MapView *mMap;
     QString mAddress;
     QGeoCoordinate mAddressOf;
+    QGeoCoordinate mAsked;
     QPointer<QObject> mLookup; // the answer in flight carries it; a move makes it stale
 };

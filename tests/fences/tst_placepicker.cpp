@@ -120,7 +120,8 @@ private slots:
 
     void withoutAPlaceThePhoneDecides()
     {
-        mPlaces.data()->saveOneDeviceLatestDataWithImei(QVariantMap{{"imei", vq71}, {"loc", QVariantMap{{"lat", 0}, {"lon", 0}}}}, vq71);
+        // A fix beyond the poles is no place.
+        mPlaces.data()->saveOneDeviceLatestDataWithImei(QVariantMap{{"imei", vq71}, {"loc", QVariantMap{{"lat", 95}, {"lon", 114}}}}, vq71);
         Picker *picker = openPicker(1002);
         const QGeoCoordinate phone(22.5380, 114.0560);
         mPlaces.phone.moveTo(phone);
@@ -276,13 +277,14 @@ private slots:
         QFETCH(int, id);
         const QVariantList savedBefore = mPlaces.data()->getOneDeviceArrivaMark(PlaceScreenFixture::wearIdOf(vq71));
         QVERIFY(!savedBefore.isEmpty());
-        mApp.simulation->peoplePlaces().addMark({{"id", 470}, {"name", "home"}, {"address", "深圳市福田区福中一路"}, {"lat", 22.5462},
+        // The demo world's go-home mark 407 of the vq71, here named for the wearer of the row.
+        mApp.simulation->peoplePlaces().addMark({{"id", 407}, {"name", "home"}, {"address", "深圳市福田区福中一路"}, {"lat", 22.5462},
                                             {"lon", 114.0549}, {"locationType", 3}, {"wearerId", markOwner}, {"imei", vq71}});
         Picker *picker = openPicker(1003);
         QVERIFY(mApp.waitForRead("R_Q_LOC_MARK"));
         PlaceScreenFixture::settle();
         if (markOwner == QLatin1String("5001")) {
-            QCOMPARE(picker->mGoHomeDic().value("id").toInt(), 470);
+            QCOMPARE(picker->mGoHomeDic().value("id").toInt(), 407);
             QVERIFY(near(centreOf(picker), kSet));
         } else {
             QVERIFY(picker->mGoHomeDic().isEmpty());

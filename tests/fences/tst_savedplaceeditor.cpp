@@ -2,6 +2,7 @@
 #include "QZTest.h"
 #include "QZ_AddLocMarkViewController.h"
 #include "QZ_ArrivalMarkLocationViewController.h"
+#include "QZ_MapView.h"
 #include "QZ_SavedPlaceRules.h"
 #include "QZ_SocketLocMark.h"
 #include "TypeText.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 namespace {
 const QGeoCoordinate kHome(22.5462, 114.0549);   // the vq71's place 401 "家"

@@ -305,15 +305,16 @@ void QZ_MapView::viewChanged()
 {
     placeAnnotations();
     update();
+    if (!mChangeQueued) {
+        mChangeQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            mChangeQueued = false;
+            emit cameraChanged();
+        }, Qt::QueuedConnection);
+    }
+    // Queued after the change, so that those who hear both hear the rest last.
     if (!mDragging)
         settle();
-    if (mChangeQueued)
-        return;
-    mChangeQueued = true;
-    QMetaObject::invokeMethod(this, [this] {
-        mChangeQueued = false;
-        emit cameraChanged();
-    }, Qt::QueuedConnection);
 }
 
 void QZ_MapView::settle()

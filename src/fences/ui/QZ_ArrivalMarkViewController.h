@@ -7,7 +7,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-class QLabel;
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 class QZ_ArrivalMarkTableViewCell;
