@@ -107,6 +107,13 @@ private slots:
         QCOMPARE(switches(list), (QList<bool>{true, false}));
         QCOMPARE(enabledNames(), QStringList{"家"});
         QVERIFY(!list->mShowNoArrivaView() || list->mShowNoArrivaView()->isHidden());
+        // Back from the editor it asks again.
+        WindowInput::tap(list->addButton());
+        PlaceScreenFixture::settle();
+        QVERIFY(qobject_cast<QZ_AddLocMarkViewController *>(mPlaces.navigation->topViewController()));
+        mApp.server.clearReceived();
+        mPlaces.navigation->topViewController()->naviBackBtnAction();
+        QVERIFY(mApp.server.waitForWord("Q_LOC_MARK"));
         const QVariantMap query = mPlaces.bodiesOf("Q_LOC_MARK").value(0).toMap();
         QCOMPARE(query.value("wearerId").toString(), QString("5001"));
         QCOMPARE(query.value("locationTypes").toList(), QVariantList{0});

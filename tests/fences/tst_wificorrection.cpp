@@ -79,9 +79,9 @@ private slots:
         QCOMPARE(screen->mAddressLabel()->text(), QString("当前地理位置未知"));
         if (addressArrives)
             mPlaces.answerLastAddress("深圳会展中心&展览馆, 福华三路");
-        save(screen);
+        WindowInput::tap(screen->saveButton());
         QVERIFY(mApp.waitForRead("R_U_WIFI_LOCATION"));
-        PlaceScreenFixture::settle();
+        QCoreApplication::processEvents();
 
         const QVariantMap sent = mApp.simulation->peoplePlaces().wifiCorrections().value(0).toMap();
         QCOMPARE(sent.value("mapType").toString(), QString("4"));
@@ -137,9 +137,7 @@ private slots:
 
     void withoutNetworksNothingIsSent()
     {
-        QVariantMap latest = data()->getOneDeviceLatestData(vq71);
-        latest.remove("wifis");
-        data()->saveOneDeviceLatestDataWithImei(latest, vq71);
+        data()->saveOneDeviceLatestDataWithImei({{"imei", vq71}, {"wifis", QVariantList()}}, vq71);
         QZ_WiFiLocModifyViewController *screen = openCorrection();
         save(screen);
         QCOMPARE(mPlaces.toasts(), QStringList{"设备周围未发现WiFi"});
