@@ -2571,5 +2571,89 @@
         <source>还没有vaz？去购买？</source>
         <translation>No vaz yet? Buy one?</translation>
     </message>
+    <message>
+        <source>位置修正</source>
+        <translation>Fix location</translation>
+    </message>
+    <message>
+        <source>选位置</source>
+        <translation>Pick a place</translation>
+    </message>
+    <message>
+        <source>查看位置</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>请等待地图地址解析！</source>
+        <translation>Please wait for the address!</translation>
+    </message>
+    <message>
+        <source>WiFi修正成功</source>
+        <translation>WiFi location fixed</translation>
+    </message>
+    <message>
+        <source>WiFi修正不成功</source>
+        <translation>WiFi fix failed</translation>
+    </message>
+    <message>
+        <source>设备周围未发现WiFi</source>
+        <translation>No WiFi seen by the watch</translation>
+    </message>
+    <message>
+        <source>常用位置创建成功</source>
+        <translation>Place added</translation>
+    </message>
+    <message>
+        <source>常用位置更新成功</source>
+        <translation>Place updated</translation>
+    </message>
+    <message>
+        <source>常用位置创建失败</source>
+        <translation>Failed to add the place</translation>
+    </message>
+    <message>
+        <source>常用位置更新失败</source>
+        <translation>Failed to update the place</translation>
+    </message>
+    <message>
+        <source>常用位置删除成功</source>
+        <translation>Place deleted</translation>
+    </message>
+    <message>
+        <source>常用位置删除失败</source>
+        <translation>Failed to delete the place</translation>
+    </message>
+    <message>
+        <source>未设置常用位置</source>
+        <translation>No places yet</translation>
+    </message>
+    <message>
+        <source>请选择常用位置地址</source>
+        <translation>Please pick the address</translation>
+    </message>
+    <message>
+        <source>位置名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>位置地址</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>当前常用位置名称已存在,换一个吧!</source>
+        <translation>This name is taken, please choose another!</translation>
+    </message>
+    <message>
+        <source>当前位置距离常用位置</source>
+        <translation>This point is within 200 m of </translation>
+    </message>
+    <message>
+        <source>小于200米,无需设置</source>
+        <translation>, no need to add it</translation>
+    </message>
+    <message>
+        <source>常用位置开启同时需要您开启手表连续定位,确定开启常用位置和连续定位开关吗?</source>
+        <translation>Places need the watch's continuous location. Turn on the place and continuous location?</translation>
+    </message>
 </context>
 </TS>

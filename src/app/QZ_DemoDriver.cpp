@@ -12,6 +12,7 @@
 #include "QZ_AccompanyDemo.h"
 #include "QZ_FenceDemo.h"
 #include "QZ_HomeSchoolDemo.h"
+#include "QZ_PlacesDemo.h"
 #include "QZ_PhoneBookDemo.h"
 #include "QZ_MembersFeeWishesDemo.h"
 #include "QZ_InfoPagesDemo.h"
@@ -220,6 +221,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_SecondFamilyDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolDemo(shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_StoryToyDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_PlacesDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

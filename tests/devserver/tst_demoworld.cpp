@@ -29,7 +29,10 @@ private slots:
         for (const QString &imei : guardian->imeis) {
             const QVariantMap watch = world.description(imei);
             QVERIFY2(!watch.value("fence").toMap().isEmpty(), qPrintable(imei));
-            QCOMPARE(watch.value("places").toList().size(), 2);
+            int savedPlaces = 0; // beside them, a watch may have its go-home mark (type 3)
+            for (const QVariant &place : watch.value("places").toList())
+                savedPlaces += place.toMap().value("locationType").toInt() == 0 ? 1 : 0;
+            QCOMPARE(savedPlaces, 2);
             QVERIFY(!watch.value("track").toList().isEmpty());
             QVERIFY(!watch.value("route").toMap().value("points").toList().isEmpty());
             QVERIFY(DevServerReport::battery(world.latestData(imei)) > 0);

@@ -413,6 +413,57 @@ private slots:
         }
     }
 
+    void theCameraComesToRestOnceAGestureEnds_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        for (const char *gesture : {"mouse drag", "touch drag", "pinch", "wheel", "code"})
+            QTest::newRow(gesture) << QString::fromLatin1(gesture);
+    }
+
+    // Rest comes once, when the fingers or the mouse let go, never while they still move the map.
+    void theCameraComesToRestOnceAGestureEnds()
+    {
+        QFETCH(QString, gesture);
+        reset(mPhone, QZ_SystemConfig::kMapTypeAMap);
+        Stage stage;
+        QZ_MapView *map = stage.map();
+        map->setCamera({kHome, 14});
+        nextTurns();
+        QSignalSpy rest(map, &QZ_MapView::cameraIdle);
+        QSignalSpy changes(map, &QZ_MapView::cameraChanged);
+        const QPoint from(120, 300);
+        const QPoint to(250, 420);
+        if (gesture == QLatin1String("mouse drag")) {
+            QTest::mousePress(stage.handle(), Qt::LeftButton, {}, from);
+            QTest::mouseMove(stage.handle(), (from + to) / 2);
+            QTest::mouseMove(stage.handle(), to);
+            nextTurns();
+            QCOMPARE(rest.count(), 0);
+            QTest::mouseRelease(stage.handle(), Qt::LeftButton, {}, to);
+        } else if (gesture == QLatin1String("touch drag")) {
+            QTest::touchEvent(stage.handle(), stage.touchScreen).press(0, from, stage.handle());
+            QTest::touchEvent(stage.handle(), stage.touchScreen).move(0, (from + to) / 2, stage.handle());
+            QTest::touchEvent(stage.handle(), stage.touchScreen).move(0, to, stage.handle());
+            nextTurns();
+            QCOMPARE(rest.count(), 0);
+            QTest::touchEvent(stage.handle(), stage.touchScreen).release(0, to, stage.handle());
+        } else if (gesture == QLatin1String("pinch")) {
+            QTest::touchEvent(stage.handle(), stage.touchScreen).press(0, from - QPoint(40, 0), stage.handle()).press(1, from + QPoint(40, 0), stage.handle());
+            QTest::touchEvent(stage.handle(), stage.touchScreen).move(0, from - QPoint(80, 0), stage.handle()).move(1, from + QPoint(80, 0), stage.handle());
+            nextTurns();
+            QCOMPARE(rest.count(), 0);
+            QTest::touchEvent(stage.handle(), stage.touchScreen).release(0, from - QPoint(80, 0), stage.handle()).release(1, from + QPoint(80, 0), stage.handle());
+        } else if (gesture == QLatin1String("wheel")) {
+            stage.wheel(from, 1);
+        } else {
+            map->setCenter(QGeoCoordinate(22.55, 114.06));
+            map->setCamera({QGeoCoordinate(22.56, 114.07), 15});
+        }
+        nextTurns();
+        QVERIFY(changes.count() > 0);
+        QCOMPARE(rest.count(), 1);
+    }
+
     void aDragAcrossTheAntimeridianKeepsTheMap_data()
     {
         QTest::addColumn<int>("mapType");

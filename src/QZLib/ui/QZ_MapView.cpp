@@ -305,12 +305,27 @@ void QZ_MapView::viewChanged()
 {
     placeAnnotations();
     update();
-    if (mChangeQueued)
+    if (!mChangeQueued) {
+        mChangeQueued = true;
+        QMetaObject::invokeMethod(this, [this] {
+            mChangeQueued = false;
+            emit cameraChanged();
+        }, Qt::QueuedConnection);
+    }
+    // Queued after the change, so that those who hear both hear the rest last.
+    if (!mDragging)
+        settle();
+}
+
+void QZ_MapView::settle()
+{
+    if (mSettleQueued)
         return;
-    mChangeQueued = true;
+    mSettleQueued = true;
     QMetaObject::invokeMethod(this, [this] {
-        mChangeQueued = false;
-        emit cameraChanged();
+        mSettleQueued = false;
+        if (!mDragging)
+            emit cameraIdle();
     }, Qt::QueuedConnection);
 }
 
@@ -542,6 +557,7 @@ void QZ_MapView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (mDragging) {
         mDragging = false;
+        settle();
         return;
     }
     if (const int marker = markerAt(event->position()))
@@ -603,8 +619,13 @@ bool QZ_MapView::event(QEvent *event)
                     emit backgroundTapped(point.position());
             }
         }
-        if (event->type() == QEvent::TouchEnd)
+        if (event->type() == QEvent::TouchEnd) {
             mPinchStartDistance = 0;
+            if (mDragging) {
+                mDragging = false;
+                settle();
+            }
+        }
         event->accept();
         return true;
     }

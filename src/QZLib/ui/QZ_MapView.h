@@ -106,6 +106,9 @@ public:
 signals:
     // After every change of centre or zoom (once per turn of the event loop).
     void cameraChanged();
+    // The camera came to rest: a drag, pinch or wheel turn ended, or code moved it (once per turn
+    // of the event loop, never while a finger or the mouse still moves the map).
+    void cameraIdle();
     void markerTapped(int id);
     void backgroundTapped(const QPointF &point);
     // A new phone position while shown; an invalid coordinate when it is switched off.
@@ -134,6 +137,7 @@ private:
     void panBy(const QPointF &delta);
     void dragBy(const QPointF &delta);
     void viewChanged();
+    void settle();
     void placeAnnotations();
     void onUserPosition(const QGeoCoordinate &position);
     const Marker *findMarker(int id) const;
@@ -162,6 +166,7 @@ private:
     QPointF mLastDragPoint;
     bool mDragging = false;
     bool mChangeQueued = false;
+    bool mSettleQueued = false;
     double mPinchStartZoom = 0;
     double mPinchStartDistance = 0;
 };

@@ -150,7 +150,8 @@ private slots:
         const QVariantList locs = results.first().value("para").toMap().value("locs").toList();
         QCOMPARE(locs.size(), server.world().boundImeis().size()); // every bound watch of the world
         QCOMPARE(locs.first().toMap().value("imei").toString(), kMing);
-        QCOMPARE(locs.first().toMap().value("loc").toMap().value("locType").toString(), QStringLiteral("0"));
+        // The demo world's vq71 reports a WiFi fix.
+        QCOMPARE(locs.first().toMap().value("loc").toMap().value("locType").toString(), QStringLiteral("2"));
 
         QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", QZ_SocketTLD::kLocateActionId},
                                                 {"cmd", "SET_LOCATE_ACTION"},

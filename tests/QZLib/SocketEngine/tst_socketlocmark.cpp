@@ -1,5 +1,7 @@
 #include "PeoplePlacesCapture.h"
 #include "QZTest.h"
+#include "QZ_GlobalData.h"
+#include "QZ_Preferences.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketLocMark.h"
 
@@ -129,6 +131,35 @@ private slots:
         QZ_SocketLocMark::parseQueryLocMark("R_Q_LOC_MARK&0&" + echo + "&[]");
         QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceArrivaMark("7").size(), 1);
         QCOMPARE(capture.posted.last().value("para").toMap().value("locationMarks").toList(), QVariantList{});
+    }
+
+    // Places deleted elsewhere: only an accepted empty answer to this wearer's saved-place query
+    // empties them and their enabled set, which the arrival judge reads.
+    void anEmptyAnswerEmptiesOnlyTheAskedWearersPlaces_data()
+    {
+        QTest::addColumn<QVariantMap>("query");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("emptied");
+        QTest::newRow("saved places of the wearer") << QVariantMap{{"wearerId", "7"}, {"locationTypes", QVariantList{0}}} << "0" << true;
+        QTest::newRow("saved places of another wearer") << QVariantMap{{"wearerId", "8"}, {"locationTypes", QVariantList{0}}} << "0" << false;
+        QTest::newRow("refused") << QVariantMap{{"wearerId", "7"}, {"locationTypes", QVariantList{0}}} << "1" << false;
+        QTest::newRow("go-home address") << QVariantMap{{"imei", "863000000000007"}, {"locationType", 3}} << "0" << false;
+    }
+    void anEmptyAnswerEmptiesOnlyTheAskedWearersPlaces()
+    {
+        QFETCH(QVariantMap, query);
+        QFETCH(QString, status);
+        QFETCH(bool, emptied);
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        const QVariantList saved{QVariantMap{{"id", 11}, {"locationType", 0}, {"enabled", true}, {"wearID", "7"}}};
+        data->addDeviceArrivalMarkDataWithWearId(saved, "7");
+        const QString enabledKey = "arrivalMarkState7" + data->mLoginUidStr;
+        QCOMPARE(QZ_Preferences::standard().value(enabledKey).toList().size(), 1);
+        QVERIFY(QZ_SocketLocMark::packageQueryLocMark(query));
+        const QString echo = capture.sent.last().section('&', 1, 1);
+        QZ_SocketLocMark::parseQueryLocMark("R_Q_LOC_MARK&" + status + "&" + echo + "&[]");
+        QCOMPARE(data->getOneDeviceArrivaMark("7").isEmpty(), emptied);
+        QCOMPARE(QZ_Preferences::standard().value(enabledKey).toList().isEmpty(), emptied);
     }
 
     void goHomeAndHomeSchoolRepliesLeaveSavedPlacesIntact_data()

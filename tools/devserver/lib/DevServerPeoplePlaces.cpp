@@ -69,6 +69,10 @@ void DevServerPeoplePlaces::loadWorld()
             if (watch.contains(key))
                 store.insert(imei, watch.value(key).toList());
         };
+        // The networks of the watch's last report are the ones it sees.
+        const QVariantList wifi = watch.value("report").toMap().value("wifi").toList();
+        if (!wifi.isEmpty())
+            mWifis.insert(imei, wifi);
         load("familyNumbers", mFamily);
         load("extendedNumbers", mExtended);
         load("contacts", mContacts);

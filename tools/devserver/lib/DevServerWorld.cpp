@@ -67,9 +67,17 @@ std::optional<DevServerWorld> DevServerWorld::fromJson(const QByteArray &json, Q
         world.setWearer(wearer);
         world.setProduct(imei, watch.value(QStringLiteral("product")).toMap());
         const QVariantMap report = watch.value(QStringLiteral("report")).toMap();
-        world.setLatestData(imei, DevServerReport::make(imei, report.value("lat").toDouble(), report.value("lon").toDouble(),
-                                                        report.value("address").toString(), report.value("battery").toInt(),
-                                                        report.value("steps").toInt(), QDateTime::currentDateTime()));
+        QVariantMap latest = DevServerReport::make(imei, report.value("lat").toDouble(), report.value("lon").toDouble(),
+                                                   report.value("address").toString(), report.value("battery").toInt(),
+                                                   report.value("steps").toInt(), QDateTime::currentDateTime());
+        // A WiFi fix names its type and the networks the watch saw ({m, i, s}).
+        QVariantMap fix = latest.value(QStringLiteral("lct")).toMap();
+        if (report.contains(QStringLiteral("type")))
+            fix.insert(QStringLiteral("t"), report.value(QStringLiteral("type")).toInt());
+        if (report.contains(QStringLiteral("wifi")))
+            fix.insert(QStringLiteral("wifi"), report.value(QStringLiteral("wifi")).toList());
+        latest.insert(QStringLiteral("lct"), fix);
+        world.setLatestData(imei, latest);
         world.mDescriptions.insert(imei, watch);
     }
     for (const QVariant &item : root.value(QStringLiteral("guardians")).toList()) {

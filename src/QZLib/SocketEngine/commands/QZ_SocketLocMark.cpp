@@ -21,20 +21,25 @@ const QString kSavedPlaces = QStringLiteral("savedPlaces");
 const QString kEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
 constexpr int kMaxPendingQueries = 64;
 
-// Echo tokens of the mark queries in flight: true for a saved-place query. Only the reply to a
-// saved-place query may replace a wearer's saved places.
-QHash<QString, bool> &pendingQueries()
+// A mark query in flight, by its echo token. Only the reply to a saved-place query may replace a
+// wearer's saved places; its wearer is kept for a reply that lists none, which names no wearer.
+struct PendingQuery {
+    bool savedPlaces = false;
+    QString wearer;
+};
+
+QHash<QString, PendingQuery> &pendingQueries()
 {
-    static QHash<QString, bool> pending;
+    static QHash<QString, PendingQuery> pending;
     return pending;
 }
 
-void rememberQuery(const QString &token, bool savedPlaces)
+void rememberQuery(const QString &token, const PendingQuery &query)
 {
-    QHash<QString, bool> &pending = pendingQueries();
+    QHash<QString, PendingQuery> &pending = pendingQueries();
     if (pending.size() >= kMaxPendingQueries)
         pending.clear(); // replies that never came; a stale entry only costs a cache refresh
-    pending.insert(token, savedPlaces);
+    pending.insert(token, query);
 }
 
 int echoedId(const QStringList &fields, int fallback)
@@ -89,7 +94,7 @@ bool QZ_SocketLocMark::sendQuery(const QVariantMap &query, int id)
     if (!QZ_SocketPackageSender::send(QStringLiteral("Q_LOC_MARK&") + echo + QLatin1Char('&')
                                       + QZ_SocketCommandSupport::encodeJson(query)))
         return false;
-    rememberQuery(echo, savedPlaces);
+    rememberQuery(echo, {savedPlaces, QZ_WearerKey::keyOf(query.value(QStringLiteral("wearerId")))});
     return true;
 }
 
@@ -316,14 +321,17 @@ void QZ_SocketLocMark::applyQueryLocMark(const QVariantMap &record)
     // A reply to a query this application did not send counts as a saved-place reply only when
     // it holds nothing but saved places.
     const bool knownQuery = pending != pendingQueries().constEnd();
-    const bool savedPlaceQuery = knownQuery && pending.value();
+    const PendingQuery query = knownQuery ? pending.value() : PendingQuery();
+    const bool savedPlaceQuery = query.savedPlaces;
     if (knownQuery)
         pendingQueries().remove(echo);
     if (record.contains(kSavedPlaces)) {
         const QVariantList all = record.value(kPara).toMap().value(kLocationMarks).toList();
         const QVariantList saved = record.value(kSavedPlaces).toList();
         const bool replacesSavedPlaces = savedPlaceQuery || (!knownQuery && saved.size() == all.size());
-        const QString wearerKey = all.isEmpty() ? QString() : all.last().toMap().value(QStringLiteral("wearID")).toString();
+        // An empty answer to a saved-place query: the wearer has none left, deleted elsewhere.
+        const QString wearerKey = all.isEmpty() ? (savedPlaceQuery ? query.wearer : QString())
+                                                : all.last().toMap().value(QStringLiteral("wearID")).toString();
         if (replacesSavedPlaces && !wearerKey.isEmpty())
             QZ_GlobalData::shareQZData()->addDeviceArrivalMarkDataWithWearId(saved, wearerKey);
     }

@@ -1,0 +1,234 @@
+#include "QZ_AddLocMarkViewController.h"
+
+#include "QZ_ArrivalMarkLocationViewController.h"
+#include "QZ_CommonViewMethod.h"
+#include "QZ_Geocoder.h"
+#include "QZ_GlobalData.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
+#include "QZ_PlacePickerState.h"
+#include "QZ_SavedPlaceRules.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketLocMark.h"
+#include "QZ_TextInputFilter.h"
+#include "QZ_ViewStyle.h"
+#include "QZ_WearerKey.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kTextStyle = QStringLiteral("color: rgb(71, 71, 71); background: transparent;");
+
+QString localized(const char *text)
+{
+    return QZ_Localizable::text(text);
+}
+
+bool isSuccess(const QVariantMap &para)
+{
+    const QVariant status = para.value(QStringLiteral("status"));
+    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
+}
+
+void addLine(QWidget *parent, int y, int width)
+{
+    auto *line = new QWidget(parent);
+    line->setGeometry(20, y, width - 40, 1);
+    line->setAttribute(Qt::WA_StyledBackground);
+    line->setStyleSheet(QStringLiteral("background: rgb(204, 204, 204);"));
+}
+
+QLabel *addCaption(QWidget *parent, const char *text, int y)
+{
+    auto *caption = new QLabel(localized(text), parent);
+    caption->setGeometry(20, y, 70, 20);
+    caption->setFont(QZ_ViewStyle::systemFont(14));
+    caption->setStyleSheet(kTextStyle);
+    return caption;
+}
+} // namespace
+
+QZ_AddLocMarkViewController::QZ_AddLocMarkViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
+{
+    setObjectName(QStringLiteral("QZ_AddLocMarkViewController"));
+}
+
+void QZ_AddLocMarkViewController::viewDidLoad()
+{
+    QZ_BaseEditViewController::viewDidLoad();
+    setTitle(localized("常用位置"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QZ_AddLocMarkViewController { background: white; }"));
+    mSaveBtn = createNaviRightBtnWithSelector(localized("保存"), [this] { saveAction(); });
+    mWatch = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
+    initViewElement();
+    initViewData();
+    const QVariant wearId = mWatch.value(QStringLiteral("wearID"));
+    if (!QZ_WearerKey::isNull(wearId))
+        mExitArivlMarkArr = QZ_GlobalData::shareQZData()->getOneDeviceArrivaMark(wearId);
+    // Only this editor's own requests: the list below it sends U_LOC_MARK too.
+    hearReply(QStringLiteral("R_C_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+        if (reply.id().toInt() == QZ_SocketLocMark::kCreatePlaceId)
+            saved(reply.para(), true);
+    });
+    hearReply(QStringLiteral("R_U_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+        if (reply.id().toInt() == QZ_SocketLocMark::kUpdateId)
+            saved(reply.para(), false);
+    });
+}
+
+void QZ_AddLocMarkViewController::initViewElement()
+{
+    const int width = QZ_KeyWindow::screenSize().width();
+    addLine(this, 40, width);
+    addLine(this, 90, width);
+    addLine(this, 166, width);
+    addCaption(this, "位置名称", 55);
+    mLocNameField_ = new QLineEdit(this);
+    mLocNameField_->setObjectName(QStringLiteral("mLocNameField"));
+    mLocNameField_->setGeometry(90, 40, width - 110, 50);
+    mLocNameField_->setFont(QZ_ViewStyle::systemFont(14));
+    mLocNameField_->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(71, 71, 71); border: none; background: transparent; }"));
+    mLocNameField_->setPlaceholderText(localized("请输入常用位置名称"));
+    adoptTextField(mLocNameField_);
+    QZ_TextInputFilter::install(mLocNameField_, QZ_SavedPlaceRules::kNameMaxLength);
+    connect(mLocNameField_, &QLineEdit::textChanged, this,
+            [this] { QZ_CommonViewMethod::limitInputWithField(QZ_SavedPlaceRules::kNameMaxLength, mLocNameField_); });
+
+    addCaption(this, "位置地址", 105);
+    mAddressLabel_ = new QLabel(this);
+    mAddressLabel_->setObjectName(QStringLiteral("mAddressLabel"));
+    mAddressLabel_->setGeometry(20, 125, width - 40, 40);
+    mAddressLabel_->setFont(QZ_ViewStyle::systemFont(12));
+    mAddressLabel_->setStyleSheet(kTextStyle);
+    mAddressLabel_->setWordWrap(true);
+    mAddressBtn = new QPushButton(this);
+    mAddressBtn->setObjectName(QStringLiteral("selectAddressBtn"));
+    mAddressBtn->setGeometry(20, 90, width - 40, 76);
+    mAddressBtn->setFlat(true);
+    mAddressBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(mAddressBtn, &QPushButton::clicked, this, &QZ_AddLocMarkViewController::selectAddressAction);
+}
+
+void QZ_AddLocMarkViewController::initViewData()
+{
+    if (!isEditing())
+        return;
+    mPoint = QZ_PlacePickerState::coordinateOf(mSavedLocDic);
+    const QString address = mSavedLocDic.value(QStringLiteral("address")).toString();
+    if (!address.isEmpty())
+        mAddressLabel_->setText(address);
+    else if (mPoint.isValid())
+        getAddressFromLoc(mPoint);
+    mLocNameField_->setText(mSavedLocDic.value(QStringLiteral("name")).toString());
+}
+
+void QZ_AddLocMarkViewController::getAddressFromLoc(const QGeoCoordinate &point)
+{
+    QZ_Geocoder *geocoder = QZ_Geocoder::installed();
+    if (!geocoder)
+        return;
+    geocoder->reverseGeocode(point, 1000, this, [this](bool ok, const std::optional<QZ_PlaceDetails> &place, const QString &) {
+        // A place picked meanwhile has its own address.
+        if (ok && place && !place->formattedAddress.isEmpty() && mAddressLabel_->text().isEmpty())
+            mAddressLabel_->setText(place->formattedAddress);
+    });
+}
+
+void QZ_AddLocMarkViewController::selectAddressAction()
+{
+    auto *picker = new QZ_ArrivalMarkLocationViewController;
+    picker->setState(QZ_PlacePickerState::SavedPlace);
+    if (mPoint.isValid())
+        picker->setLocationCoordinate(mPoint);
+    picker->setArrivalMarkLocationDelegate(this);
+    picker->loadViewIfNeeded();
+    pushScreen(picker);
+}
+
+void QZ_AddLocMarkViewController::arrivalMarkLocationBackWithFormatAddressLatitudeLongitudeView(const QString &address,
+                                                                                              double latitude, double longitude,
+                                                                                              QWidget *)
+{
+    mPoint = QGeoCoordinate(latitude, longitude);
+    mAddressLabel_->setText(address);
+}
+
+// ---- saving --------------------------------------------------------------------------------
+
+void QZ_AddLocMarkViewController::saveAction()
+{
+    mLocNameField_->clearFocus();
+    textFieldDidEndEditing(mLocNameField_);
+    const QString name = mLocNameField_->text();
+    if (name.isEmpty()) {
+        QZ_Notifier::instance().showToast(localized("请输入常用位置名称"));
+        return;
+    }
+    if (mAddressLabel_->text().isEmpty() || !mPoint.isValid()) {
+        QZ_Notifier::instance().showToast(localized("请选择常用位置地址"));
+        return;
+    }
+    const QVariantList places = isEditing() ? QZ_SavedPlaceRules::others(mExitArivlMarkArr, mSavedLocDic) : mExitArivlMarkArr;
+    if (judgeIsExitName(places) || judgeDistanceFromExitArrivalMarkTooClose(places))
+        return;
+    const QString address = mAddressLabel_->text();
+    if (!isEditing()) {
+        send(QZ_SavedPlaceRules::createRecord(name, address, mPoint, mWatch), true);
+        return;
+    }
+    // A mark the server never numbered cannot be changed there.
+    if (!mSavedLocDic.contains(QStringLiteral("id")))
+        return;
+    send(QZ_SavedPlaceRules::updateRecord(mSavedLocDic, name, address, mPoint, mWatch), false);
+}
+
+bool QZ_AddLocMarkViewController::judgeIsExitName(const QVariantList &places)
+{
+    if (!QZ_SavedPlaceRules::nameTaken(places, mLocNameField_->text()))
+        return false;
+    QZ_Notifier::instance().showAlert(localized("温馨提示"), localized("当前常用位置名称已存在,换一个吧!"), {localized("确定")});
+    return true;
+}
+
+bool QZ_AddLocMarkViewController::judgeDistanceFromExitArrivalMarkTooClose(const QVariantList &places)
+{
+    const std::optional<QVariantMap> close = QZ_SavedPlaceRules::tooClose(places, mPoint);
+    if (!close)
+        return false;
+    const QString message = localized("当前位置距离常用位置") + QLatin1Char('"') + close->value(QStringLiteral("name")).toString()
+                            + QLatin1Char('"') + localized("小于200米,无需设置");
+    QZ_Notifier::instance().showAlert(localized("温馨提示"), message, {localized("确定")});
+    return true;
+}
+
+void QZ_AddLocMarkViewController::send(const QVariantMap &record, bool created)
+{
+    if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
+        return;
+    const bool sent = created ? QZ_SocketLocMark::packageCreateLocMark({record})
+                              : QZ_SocketLocMark::packageUpdateLocMarkHsUpdateState({record}, 0);
+    if (sent)
+        mNetHud.show();
+}
+
+void QZ_AddLocMarkViewController::saved(const QVariantMap &para, bool created)
+{
+    mNetHud.hide();
+    if (isSuccess(para)) {
+        QZ_Notifier::instance().showToast(localized(created ? "常用位置创建成功" : "常用位置更新成功"));
+        naviBackBtnAction();
+        return;
+    }
+    // With a message the command layer has shown it already.
+    if (!para.contains(QStringLiteral("msg")))
+        QZ_Notifier::instance().showToast(localized(created ? "常用位置创建失败" : "常用位置更新失败"));
+}
+
+void QZ_AddLocMarkViewController::handleSocketDisconnect(const QZ_Notification &)
+{
+    mNetHud.hide();
+}
