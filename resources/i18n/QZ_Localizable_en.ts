@@ -2548,10 +2548,6 @@
         <translation>Bluetooth connected</translation>
     </message>
     <message>
-        <source>蓝牙连接断开</source>
-        <translation>Bluetooth disconnected</translation>
-    </message>
-    <message>
         <source>正在连接故事机</source>
         <translation>Connecting the toy</translation>
     </message>
