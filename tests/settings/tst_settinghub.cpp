@@ -7,6 +7,10 @@
 #include "QZ_SettingSwitch.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_AccountScreens.h"
+#include "QZ_BluetoothScreens.h"
+#include "QZ_ContactsScreens.h"
+#include "QZ_FencesScreens.h"
+#include "QZ_HomeSchoolScreens.h"
 #include "QZ_InfoScreens.h"
 #include "QZ_LocationScreens.h"
 #include "QZ_Reachability.h"
@@ -376,6 +380,10 @@ private slots:
         QZ_InfoScreens::registerScreens();
         QZ_VoiceScreens::registerScreens();
         QZ_LocationScreens::registerScreens();
+        QZ_ContactsScreens::registerScreens();
+        QZ_BluetoothScreens::registerScreens();
+        QZ_FencesScreens::registerScreens();
+        QZ_HomeSchoolScreens::registerScreens();
     }
 
     // The menu table against what this build registers: every listed row that opens a screen
@@ -400,7 +408,11 @@ private slots:
             if (route && !QZ_ScreenFactoryTable::shared().hasNamedScreen(route->screen))
                 QVERIFY2(!listed.contains(id), qPrintable(QStringLiteral("row %1 lists %2, which nobody registered").arg(id).arg(route->screen)));
         }
-        QVERIFY(!listed.contains(kSettingFirmwareUpdate)); // no update manager in this build yet
+        // The features of this build list their rows: the update page with its manager, fences and
+        // saved places.
+        if (imei == vq71)
+            for (int id : {kSettingFirmwareUpdate, kSettingFences, kSettingArrivalMarks})
+                QVERIFY2(listed.contains(id), qPrintable(QString::number(id)));
 
         const QList<int> acting{kSettingAllowAllCalls, kSettingSmsLocation, kSettingWristFlipAnswer, kSettingHelpDocument};
         for (int id : std::as_const(listed)) {
