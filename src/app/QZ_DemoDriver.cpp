@@ -11,6 +11,7 @@
 #include "QZ_FamilyNumbersDemo.h"
 #include "QZ_AccompanyDemo.h"
 #include "QZ_FenceDemo.h"
+#include "QZ_FirmwareUpdateDemo.h"
 #include "QZ_PhoneBookDemo.h"
 #include "QZ_MembersFeeWishesDemo.h"
 #include "QZ_InfoPagesDemo.h"
@@ -216,6 +217,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_AccompanyDemo(window, tabs, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FenceDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_FirmwareUpdateDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }
