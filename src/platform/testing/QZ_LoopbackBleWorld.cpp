@@ -66,8 +66,7 @@ void QZ_LoopbackBleWorld::addScriptedWatch(const QZ_ScriptedPeripheral &air, con
     script.connectDelayMsecs = air.connectDelayMsecs;
     script.dropsLinkForMsecs = air.dropsLinkForMsecs;
     const QString bootAddress = bootLoader.value(QStringLiteral("address")).toString();
-    // A boot loader answers only at the watch's own address or the next one.
-    if (bootAddress == air.address || bootAddress == QZ_ScriptedWatchApplication::nextAddress(air.address)) {
+    if (!bootAddress.isEmpty()) {
         script.bootLoaderAddress = bootAddress;
         QZ_DfuBootLoaderSwitches switches;
         switches.receiptDelayMsecs = qMax<qint64>(0, qint64(bootLoader.value(QStringLiteral("receiptDelayMsecs")).toDouble()));
