@@ -11,6 +11,7 @@
 #include "QZ_FamilyNumbersDemo.h"
 #include "QZ_AccompanyDemo.h"
 #include "QZ_FenceDemo.h"
+#include "QZ_FirmwareUpdateDemo.h"
 #include "QZ_HomeSchoolDemo.h"
 #include "QZ_PlacesDemo.h"
 #include "QZ_PhoneBookDemo.h"
@@ -222,6 +223,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_HomeSchoolDemo(shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_StoryToyDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_PlacesDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_FirmwareUpdateDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

@@ -107,6 +107,23 @@ struct DfuFixture {
         const QByteArray hex = imageHex(imageBytes);
         binary = objcopy(hex);
         bootLoader = std::make_unique<QZ_ScriptedDfuBootLoader>(world.get(), bootAddress, binary, switches);
+        listenToManager();
+        return !binary.isEmpty() && storeImage(hexName, hex);
+    }
+
+    // The world a deployment's "bluetooth" section scripts, the HEX image in the image folder.
+    bool setUpFromDeployment(const QJsonObject &section, const QByteArray &hex)
+    {
+        QZTestWorld::reset();
+        QZ_WatchAutoDFUManager::destroyShareWatchAutoDFUManager();
+        world = QZ_LoopbackBleWorld::fromJson(section);
+        QZ_BleCentralSource::install(world.get());
+        listenToManager();
+        return storeImage(hexName, hex);
+    }
+
+    void listenToManager()
+    {
         manager = QZ_WatchAutoDFUManager::shareWatchAutoDFUManager();
         manager->setDeviceName(watchName);
         manager->setHexName(hexName);
@@ -122,7 +139,6 @@ struct DfuFixture {
         QObject::connect(manager, &QZ_WatchAutoDFUManager::didFinishUpgrade, manager, [this] { events << "finish"; });
         QObject::connect(manager, &QZ_WatchAutoDFUManager::didGetDeviceVersion, manager,
                          [this](const QString &version) { events << "version:" + version; });
-        return !binary.isEmpty() && storeImage(hexName, hex);
     }
 
     void tearDown()

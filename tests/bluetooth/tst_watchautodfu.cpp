@@ -1,5 +1,8 @@
+#include "DevServerBluetooth.h"
+#include "DevServerFirmwareService.h"
 #include "DfuFixture.h"
 #include "QZTest.h"
+#include "QZ_Clock.h"
 #include "QZ_BlueToothEngine.h"
 #include "QZ_BluetoothScreens.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -62,6 +65,31 @@ private slots:
         DfuFixture::run(200);
         QCOMPARE(alerts(), QStringList{mFixture.feedbackText()});
         QCOMPARE(mFixture.events, (QStringList{"error:蓝牙连接断开", "error:" + mFixture.feedbackText()}));
+    }
+
+    // The vq71 of the demo's deployment: its application restarts into its boot loader, which
+    // validates the image the simulator offers; its receipts take their time.
+    void demoDeploymentTakesTheOfferedImage()
+    {
+        const QJsonObject section = DevServerBluetooth::demoDeploymentSection();
+        QVERIFY(mFixture.setUpFromDeployment(section, DevServerFirmwareService::intelHex(DevServerFirmwareService::vq71Image())));
+        const QZ_ScriptedPeripheral *bootLoader = mFixture.world->peripheral(QStringLiteral("C4:7F:51:00:00:12"));
+        QVERIFY(bootLoader && bootLoader->name == "DfuTarg");
+        QCOMPARE(mFixture.world->rssiNow(bootLoader->address), 0); // until the watch restarts into it
+        mFixture.manager->startUpgrade();
+        QVERIFY(DfuFixture::runUntil([this] { return mFixture.events.contains("error:蓝牙连接断开"); }));
+        mFixture.events.clear();
+        mFixture.manager->startUpgrade();
+        const auto percent = [this] {
+            const QStringList percents = mFixture.events.filter("percent:");
+            return percents.isEmpty() ? -1 : percents.last().mid(8).toInt();
+        };
+        QVERIFY(DfuFixture::runUntil([&percent] { return percent() >= 50; }));
+        const qint64 halfway = QZ_Clock::currentMSecsSinceEpoch();
+        QVERIFY(DfuFixture::runUntil([this] { return mFixture.events.contains("finish"); }, 60000));
+        QVERIFY2(QZ_Clock::currentMSecsSinceEpoch() - halfway > 1000, "the second half of the transfer took no time");
+        QVERIFY(mFixture.errors().isEmpty());
+        QCOMPARE(mFixture.events.first(), "opened:" + QString::number(DevServerFirmwareService::vq71Image().size()));
     }
 
     void stopUpgradeCancelsTheFeedbackAlert()

@@ -2,6 +2,8 @@
 
 #include "QZ_Clock.h"
 #include "QZ_LoopbackBleCentral.h"
+#include "QZ_ScriptedDfuBootLoader.h"
+#include "QZ_ScriptedWatchApplication.h"
 
 #include <QJsonArray>
 
@@ -20,24 +22,58 @@ QZ_LoopbackBleWorld::~QZ_LoopbackBleWorld()
         central->adapterChanged(QZ_BleAdapterState::Unsupported);
 }
 
+namespace {
+QZ_ScriptedPeripheral peripheralOf(const QJsonObject &object)
+{
+    QZ_ScriptedPeripheral peripheral;
+    peripheral.name = object.value(QStringLiteral("name")).toString();
+    peripheral.address = object.value(QStringLiteral("address")).toString();
+    for (const QJsonValue &step : object.value(QStringLiteral("rssi")).toArray())
+        peripheral.rssiTimeline.append({qint64(step[QStringLiteral("at")].toDouble()), step[QStringLiteral("rssi")].toInt()});
+    peripheral.connectDelayMsecs = qint64(object.value(QStringLiteral("connectMsecs")).toDouble(500));
+    peripheral.failsToConnect = object.value(QStringLiteral("failsToConnect")).toBool();
+    peripheral.dropsLinkForMsecs = qint64(object.value(QStringLiteral("dropsLinkForMsecs")).toDouble());
+    return peripheral;
+}
+} // namespace
+
 std::unique_ptr<QZ_LoopbackBleWorld> QZ_LoopbackBleWorld::fromJson(const QJsonObject &script)
 {
     auto world = std::make_unique<QZ_LoopbackBleWorld>();
     for (const QJsonValue &entry : script.value(QStringLiteral("peripherals")).toArray()) {
         const QJsonObject object = entry.toObject();
-        QZ_ScriptedPeripheral peripheral;
-        peripheral.name = object.value(QStringLiteral("name")).toString();
-        peripheral.address = object.value(QStringLiteral("address")).toString();
+        const QZ_ScriptedPeripheral peripheral = peripheralOf(object);
         if (peripheral.name.isEmpty() || peripheral.address.isEmpty())
             continue;
-        for (const QJsonValue &step : object.value(QStringLiteral("rssi")).toArray())
-            peripheral.rssiTimeline.append({qint64(step[QStringLiteral("at")].toDouble()), step[QStringLiteral("rssi")].toInt()});
-        peripheral.connectDelayMsecs = qint64(object.value(QStringLiteral("connectMsecs")).toDouble(500));
-        peripheral.failsToConnect = object.value(QStringLiteral("failsToConnect")).toBool();
-        peripheral.dropsLinkForMsecs = qint64(object.value(QStringLiteral("dropsLinkForMsecs")).toDouble());
-        world->addPeripheral(peripheral);
+        if (object.value(QStringLiteral("application")).isObject())
+            world->addScriptedWatch(peripheral, object.value(QStringLiteral("application")).toObject(),
+                                    object.value(QStringLiteral("bootLoader")).toObject());
+        else
+            world->addPeripheral(peripheral);
     }
     return world;
+}
+
+void QZ_LoopbackBleWorld::addScriptedWatch(const QZ_ScriptedPeripheral &air, const QJsonObject &application,
+                                          const QJsonObject &bootLoader)
+{
+    QZ_ScriptedWatchApplication::Script script;
+    script.imei = application.value(QStringLiteral("imei")).toString();
+    script.name = air.name;
+    script.address = air.address;
+    script.version = application.value(QStringLiteral("version")).toString(script.version);
+    script.rssiTimeline = air.rssiTimeline;
+    script.connectDelayMsecs = air.connectDelayMsecs;
+    script.dropsLinkForMsecs = air.dropsLinkForMsecs;
+    const QString bootAddress = bootLoader.value(QStringLiteral("address")).toString();
+    if (!bootAddress.isEmpty()) {
+        script.bootLoaderAddress = bootAddress;
+        QZ_DfuBootLoaderSwitches switches;
+        switches.receiptDelayMsecs = qMax<qint64>(0, qint64(bootLoader.value(QStringLiteral("receiptDelayMsecs")).toDouble()));
+        const QByteArray image = QByteArray::fromBase64(bootLoader.value(QStringLiteral("expectedImage")).toString().toLatin1());
+        mScriptedResponders.push_back(std::make_unique<QZ_ScriptedDfuBootLoader>(this, bootAddress, image, switches));
+    }
+    mScriptedResponders.push_back(std::make_unique<QZ_ScriptedWatchApplication>(this, script));
 }
 
 void QZ_LoopbackBleWorld::addPeripheral(const QZ_ScriptedPeripheral &peripheral)

@@ -8,6 +8,9 @@
 #include <QObject>
 #include <QSet>
 
+#include <memory>
+#include <vector>
+
 class QZ_LoopbackBleCentral;
 
 // A peripheral's own answer to what a central writes to it (a scripted watch, a boot loader).
@@ -48,7 +51,9 @@ public:
     ~QZ_LoopbackBleWorld() override;
 
     // {"peripherals": [{"name", "address", "rssi": [{"at", "rssi"}], "connectMsecs", "failsToConnect",
-    // "dropsLinkForMsecs"}]}; entries without a name or an address are skipped.
+    // "dropsLinkForMsecs"}]}; entries without a name or an address are skipped. A watch entry with
+    // "application": {"imei", "version"} is a scripted watch application, and with it "bootLoader":
+    // {"address", "expectedImage" (base64), "receiptDelayMsecs"} the boot loader it restarts into.
     static std::unique_ptr<QZ_LoopbackBleWorld> fromJson(const QJsonObject &script);
 
     void addPeripheral(const QZ_ScriptedPeripheral &peripheral);
@@ -88,6 +93,8 @@ signals:
 private:
     friend class QZ_LoopbackBleCentral;
     void forget(QZ_LoopbackBleCentral *central) { mCentrals.removeAll(central); }
+    // A watch's application on the air as the script has it, and the boot loader it restarts into.
+    void addScriptedWatch(const QZ_ScriptedPeripheral &air, const QJsonObject &application, const QJsonObject &bootLoader);
     void recordWrite(const QString &address, const QByteArray &value) { mWrites[address].append(value); }
     void deliverWrite(const QString &address, const QString &service, const QString &characteristic,
                       const QByteArray &value);
@@ -102,4 +109,7 @@ private:
     QHash<QString, QZ_LoopbackGattResponder *> mResponders;
     QZ_BleAdapterState mAdapter = QZ_BleAdapterState::PoweredOn;
     qint64 mStartMsecs = 0;
+    // The scripted watches and boot loaders a script made; last, so they leave before the world's
+    // tables they answer through.
+    std::vector<std::unique_ptr<QObject>> mScriptedResponders;
 };

@@ -10,7 +10,9 @@ QZ_ScriptedWatchApplication::QZ_ScriptedWatchApplication(QZ_LoopbackBleWorld *wo
     QZ_ScriptedPeripheral peripheral;
     peripheral.name = mScript.name;
     peripheral.address = mScript.address;
-    peripheral.connectDelayMsecs = 300;
+    peripheral.rssiTimeline = mScript.rssiTimeline;
+    peripheral.connectDelayMsecs = mScript.connectDelayMsecs;
+    peripheral.dropsLinkForMsecs = mScript.dropsLinkForMsecs;
     QZ_BleServiceInfo uart{kUartService, {{kUartRx, false, true, false, false}}};
     if (!mScript.withoutTx)
         uart.characteristics.append({kUartTx, true, false, false, true});

@@ -24,6 +24,10 @@ public:
         int restartReplies = 1;    // "RESTART" notifications, 1 s apart
         qint64 restartAfterMsecs = 1500;
         bool withoutTx = false;
+        // How it is on the air, as any scripted peripheral.
+        QList<QZ_ScriptedPeripheral::Signal> rssiTimeline;
+        qint64 connectDelayMsecs = 300;
+        qint64 dropsLinkForMsecs = 0;
     };
 
     QZ_ScriptedWatchApplication(QZ_LoopbackBleWorld *world, Script script, QObject *parent = nullptr);

@@ -1,5 +1,7 @@
 #include "DevServerBluetooth.h"
 
+#include "DevServerFirmwareService.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +17,19 @@ QJsonObject DevServerBluetooth::deploymentSection(const QJsonObject &worldSectio
             continue;
         const QByteArray digest = QCryptographicHash::hash(imei.toUtf8(), QCryptographicHash::Md5).toHex().toUpper();
         peripheral.insert(QStringLiteral("name"), QString::fromLatin1(digest.left(6)));
+        // The watch's application checks its reboot command against its own IMEI; its boot loader
+        // validates what it receives against the image the firmware service offers.
+        if (peripheral.contains(QStringLiteral("application"))) {
+            QJsonObject application = peripheral.value(QStringLiteral("application")).toObject();
+            application.insert(QStringLiteral("imei"), imei);
+            peripheral.insert(QStringLiteral("application"), application);
+        }
+        if (peripheral.contains(QStringLiteral("bootLoader"))) {
+            QJsonObject bootLoader = peripheral.value(QStringLiteral("bootLoader")).toObject();
+            bootLoader.insert(QStringLiteral("expectedImage"),
+                              QString::fromLatin1(DevServerFirmwareService::vq71Image().toBase64()));
+            peripheral.insert(QStringLiteral("bootLoader"), bootLoader);
+        }
         peripherals.append(peripheral);
     }
     // The story toy is known by its own name; it passes as it stands.

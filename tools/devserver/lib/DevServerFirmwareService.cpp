@@ -24,10 +24,7 @@ QByteArray headerOf(const QHttpServerRequest &request, const QByteArray &name)
 
 DevServerFirmwareService::DevServerFirmwareService(QObject *parent) : QAbstractHttpServer(parent)
 {
-    QByteArray image;
-    for (int i = 0; i < 96; ++i)
-        image.append(char(i * 7 + 3));
-    serveFile(QStringLiteral("VQ71_BT_F2.hex"), intelHex(image));
+    serveFile(QStringLiteral("VQ71_BT_F2.hex"), intelHex(vq71Image()));
     offer(QStringLiteral("vq71"), QStringLiteral("F2"), QStringLiteral("VQ71_BT_F2.hex"));
 }
 
@@ -54,21 +51,42 @@ void DevServerFirmwareService::serveFile(const QString &name, const QByteArray &
     mFiles.insert(name, bytes);
 }
 
+namespace {
+// One record line: length, 16-bit address, type, data, checksum.
+QByteArray hexRecord(quint8 type, quint16 address, const QByteArray &data)
+{
+    QByteArray record;
+    record.append(char(data.size())).append(char(address >> 8)).append(char(address & 0xFF)).append(char(type));
+    record.append(data);
+    unsigned sum = 0;
+    for (char byte : record)
+        sum += static_cast<unsigned char>(byte);
+    record.append(char((0x100 - (sum & 0xFF)) & 0xFF));
+    return ':' + record.toHex().toUpper() + "\r\n";
+}
+} // namespace
+
+QByteArray DevServerFirmwareService::vq71Image()
+{
+    // Enough packets that a transfer shows its progress, few enough that it ends in seconds.
+    QByteArray image;
+    for (int i = 0; i < 6000; ++i)
+        image.append(char(i * 7 + 3));
+    return image;
+}
+
 QByteArray DevServerFirmwareService::intelHex(const QByteArray &data)
 {
     QByteArray hex;
+    // A data record addresses 64 KiB; past that an extended linear address record names the upper
+    // half of the address. Records of 16 bytes never straddle a 64 KiB boundary.
     for (qsizetype at = 0; at < data.size(); at += 16) {
-        const QByteArray chunk = data.mid(at, 16);
-        QByteArray record;
-        record.append(char(chunk.size())).append(char((at >> 8) & 0xFF)).append(char(at & 0xFF)).append(char(0));
-        record.append(chunk);
-        unsigned sum = 0;
-        for (char byte : record)
-            sum += static_cast<unsigned char>(byte);
-        record.append(char((0x100 - (sum & 0xFF)) & 0xFF));
-        hex += ':' + record.toHex().toUpper() + "\r\n";
+        const auto upper = quint16(at >> 16);
+        if (upper != 0 && (at & 0xFFFF) == 0)
+            hex += hexRecord(0x04, 0, QByteArray(1, char(upper >> 8)) + char(upper & 0xFF));
+        hex += hexRecord(0x00, quint16(at & 0xFFFF), data.mid(at, 16));
     }
-    return hex + ":00000001FF\r\n";
+    return hex + hexRecord(0x01, 0, {});
 }
 
 QByteArray DevServerFirmwareService::checkReply(const QUrlQuery &query) const

@@ -19,7 +19,7 @@
 //       is offered for the model in another version than the watch's, else {"error":0,"data":{}}
 //   GET /firmware/<name>   the image; "Range: bytes=<first>-" gets 206 with Content-Range, a first
 //       byte at or past the end 416
-// The vq71 is offered "VQ71_BT_F2.hex" (firmware "F2"), a small Intel-hex image. Tests script the
+// The vq71 is offered "VQ71_BT_F2.hex" (firmware "F2"), a small Intel-hex image of vq71Image(). Tests script the
 // next check replies byte for byte, serve other files, and cut the next download after some bytes
 // (the headers announce the whole length; the connection then closes). Every request is recorded.
 //
@@ -59,8 +59,11 @@ public:
     const QList<Received> &received() const { return mReceived; }
     void clearReceived() { mReceived.clear(); }
 
-    // A valid Intel-hex image: data records of the given bytes, then the end-of-file record.
+    // A valid Intel-hex image of the bytes from address 0: data records, an extended linear address
+    // record at each further 64 KiB, then the end-of-file record.
     static QByteArray intelHex(const QByteArray &data);
+    // The binary the vq71's offered image holds: what its boot loader expects to receive.
+    static QByteArray vq71Image();
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
