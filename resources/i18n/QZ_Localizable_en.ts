@@ -2549,7 +2549,7 @@
     </message>
     <message>
         <source>正在连接故事机</source>
-        <translation>Connecting the toy</translation>
+        <translation>Connecting…</translation>
     </message>
     <message>
         <source>请根据vaz的语音提示内容进行奖惩。</source>

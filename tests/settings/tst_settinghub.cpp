@@ -408,13 +408,13 @@ private slots:
             if (route && !QZ_ScreenFactoryTable::shared().hasNamedScreen(route->screen))
                 QVERIFY2(!listed.contains(id), qPrintable(QStringLiteral("row %1 lists %2, which nobody registered").arg(id).arg(route->screen)));
         }
-        // The features of this build list their rows: the update page with its manager, fences and
-        // saved places.
+        // The update page comes with its manager.
         if (imei == vq71)
-            for (int id : {kSettingFirmwareUpdate, kSettingFences, kSettingArrivalMarks})
-                QVERIFY2(listed.contains(id), qPrintable(QString::number(id)));
+            QVERIFY(listed.contains(kSettingFirmwareUpdate));
 
-        const QList<int> acting{kSettingAllowAllCalls, kSettingSmsLocation, kSettingWristFlipAnswer, kSettingHelpDocument};
+        // The update row checks for an image over HTTP before its page opens (the firmware test).
+        const QList<int> acting{kSettingAllowAllCalls, kSettingSmsLocation, kSettingWristFlipAnswer, kSettingHelpDocument,
+                                kSettingFirmwareUpdate};
         for (int id : std::as_const(listed)) {
             if (acting.contains(id))
                 continue;
@@ -433,9 +433,12 @@ private slots:
         registerEveryFeature();
         openOn(vq71);
         const QList<QList<int>> menu = mHub.hub->mFunctionIDArr();
-        // Accompany mode, fences, places and home-school come with their features.
-        QCOMPARE(menu.mid(0, 4), (QList<QList<int>>{{kSettingWatchProfile}, {kSettingCollision, kSettingBelt},
-                                                    {kSettingHistory}, {kSettingSteps, kSettingGames}}));
+        // Accompany mode, fences and places come with their features; home-school waits for its
+        // main page.
+        QCOMPARE(menu.mid(0, 4), (QList<QList<int>>{{kSettingWatchProfile},
+                                                    {kSettingAccompany, kSettingCollision, kSettingBelt},
+                                                    {kSettingHistory, kSettingFences, kSettingArrivalMarks},
+                                                    {kSettingSteps, kSettingGames}}));
     }
 
     void rowsOpenOtherFeaturesByName()

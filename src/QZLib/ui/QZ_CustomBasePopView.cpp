@@ -2,6 +2,7 @@
 
 #include "QZ_CardAnimation.h"
 #include "QZ_KeyWindow.h"
+#include "RVZPromptView.h"
 
 #include <QMouseEvent>
 
@@ -41,6 +42,7 @@ void QZ_CustomBasePopView::fadeIn()
     }
     show();
     raise();
+    RVZPromptView::keepClearOfOpenCards(window());
     QZ_CardAnimation::popIn(mTopView_);
 }
 

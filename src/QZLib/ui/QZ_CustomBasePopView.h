@@ -26,6 +26,7 @@ public:
     virtual void cancelBtnAction();
 
     QWidget *mTopView() const { return mTopView_; }
+    bool isFading() const { return mFading; }
     QString mImei() const { return mImei_; }
     void setMImei(const QString &imei) { mImei_ = imei; }
 

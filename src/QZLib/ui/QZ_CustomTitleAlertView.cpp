@@ -1,6 +1,7 @@
 #include "QZ_CustomTitleAlertView.h"
 
 #include "QZ_CardAnimation.h"
+#include "QZ_CustomBasePopView.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_ViewStyle.h"
 #include "RVZPromptView.h"
@@ -150,6 +151,12 @@ QList<QRect> QZ_CustomTitleAlertView::openCardsOver(const QWidget *widget)
             cards << QRect(widget->mapFrom(window, alert->mapTo(window, card.topLeft())), card.size());
         }
     }
+    for (const QZ_CustomBasePopView *pop : window->findChildren<QZ_CustomBasePopView *>()) {
+        if (pop->isVisible() && !pop->isFading()) {
+            const QRect card = pop->mTopView()->geometry();
+            cards << QRect(widget->mapFrom(window, pop->mapTo(window, card.topLeft())), card.size());
+        }
+    }
     return cards;
 }
 
@@ -179,10 +186,7 @@ void QZ_CustomTitleAlertView::show()
     QWidget::show();
     raise();
     // A toast already showing moves clear of the new card instead of hiding its text.
-    for (RVZPromptView *toast : window()->findChildren<RVZPromptView *>()) {
-        toast->stayClearOfAlerts();
-        toast->raise();
-    }
+    RVZPromptView::keepClearOfOpenCards(window());
     QZ_CardAnimation::popIn(mContentView_);
 }
 

@@ -28,7 +28,7 @@ public:
     // Shrinks and fades the card; the alert removes itself when the fade ends.
     void hide();
 
-    // The cards of the alerts open over the widget's window, in the widget's coordinates.
+    // The cards of the alerts and pop-ups open over the widget's window, in the widget's coordinates.
     static QList<QRect> openCardsOver(const QWidget *widget);
     // Puts a passing view (a busy indicator) under the alerts open beside it, which stay answerable.
     static void stackUnderOpenAlerts(QWidget *view);

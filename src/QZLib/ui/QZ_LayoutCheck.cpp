@@ -13,6 +13,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <cmath>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
@@ -155,6 +156,21 @@ void checkButton(const QPushButton *button, const QWidget *window, QList<Finding
         findings << Finding{Kind::TextCut, describe(button), rectInWindow(button, window)};
 }
 
+bool isRound(const QWidget *widget)
+{
+    return widget->property(QZ_LayoutCheck::kRoundProperty).toBool();
+}
+
+// Two round widgets whose discs do not meet, though their rectangles do.
+bool discsApart(const QWidget *a, const QWidget *b)
+{
+    if (!isRound(a) || !isRound(b))
+        return false;
+    const QPointF between = QRectF(a->geometry()).center() - QRectF(b->geometry()).center();
+    const qreal radii = (qMin(a->width(), a->height()) + qMin(b->width(), b->height())) / 2.0;
+    return std::hypot(between.x(), between.y()) >= radii - kSliverPx;
+}
+
 void checkSiblings(const QList<QWidget *> &children, const QWidget *window, QList<Finding> &findings)
 {
     for (int i = 0; i < children.size(); ++i) {
@@ -163,6 +179,8 @@ void checkSiblings(const QList<QWidget *> &children, const QWidget *window, QLis
             const QRect b = children[j]->geometry();
             const QRect shared = a.intersected(b);
             if (shared.width() <= kSliverPx || shared.height() <= kSliverPx)
+                continue;
+            if (discsApart(children[i], children[j]))
                 continue;
             // A backdrop holding another widget is a layer, unless both carry text.
             const bool nested = a.contains(b) || b.contains(a);

@@ -26,6 +26,9 @@ public:
     // A widget meant to lie over its siblings (badges, floating buttons, pins) carries this
     // property set to true.
     static constexpr const char *kOverlayProperty = "qzOverlay";
+    // A widget drawn as the disc inscribed in its rectangle (a round button): two such overlap only
+    // where their discs do.
+    static constexpr const char *kRoundProperty = "qzRound";
 
     static QList<Finding> check(QWidget *window);
     static QString kindName(Kind kind);

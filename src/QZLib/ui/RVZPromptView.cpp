@@ -62,6 +62,16 @@ void RVZPromptView::stayClearOfAlerts()
     }
 }
 
+void RVZPromptView::keepClearOfOpenCards(QWidget *window)
+{
+    if (!window)
+        return;
+    for (RVZPromptView *toast : window->findChildren<RVZPromptView *>()) {
+        toast->stayClearOfAlerts();
+        toast->raise();
+    }
+}
+
 void RVZPromptView::fadeTo(qreal opacity, qint64 msecs)
 {
     auto *animation = new QPropertyAnimation(mOpacity, "opacity", this);

@@ -32,8 +32,11 @@ public:
 
     void fadeAway();
     void remove();
-    // Moves the toast off the cards of the alerts open over its view.
+    // Moves the toast off the cards of the alerts and pop-ups open over its view.
     void stayClearOfAlerts();
+    // Every toast showing in the window moves off the open cards and stays on top: called when
+    // an alert or pop-up opens over it.
+    static void keepClearOfOpenCards(QWidget *window);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -85,6 +85,10 @@ class TstLayoutCheck : public QObject {
         } else if (fixture == "badge over an icon") {
             box(window, QRect(20, 100, 40, 40));
             box(window, QRect(50, 95, 16, 16))->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+        } else if (fixture == "round buttons meeting at their corners" || fixture == "round buttons overlapping") {
+            const int gap = fixture == "round buttons overlapping" ? 30 : 46;
+            for (const QPoint &at : {QPoint(20, 100), QPoint(20 + gap, 100 + gap)})
+                box(window, QRect(at, QSize(55, 55)))->setProperty(QZ_LayoutCheck::kRoundProperty, true);
         } else if (fixture == "widget past the right edge") {
             label(window, "保存", QRect(340, 10, 60, 30));
         } else if (fixture == "row scrolled out of its clipped list") {
@@ -128,6 +132,8 @@ private slots:
         row("labels on a backdrop", {});
         row("label drawn over a label", {"overlap"});
         row("badge over an icon", {});
+        row("round buttons meeting at their corners", {});
+        row("round buttons overlapping", {"overlap"});
         row("widget past the right edge", {"outside the window"});
         row("row scrolled out of its clipped list", {});
         row("two toasts", {"two toasts"});

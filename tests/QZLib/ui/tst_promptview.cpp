@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_BusyIndicatorView.h"
+#include "QZ_CustomBasePopView.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_ViewStyle.h"
 #include "RVZPromptView.h"
@@ -109,6 +110,18 @@ private slots:
         QVERIFY(!card.isEmpty());
         QVERIFY(!toast->geometry().intersects(card));
         QVERIFY(window->rect().contains(toast->geometry()));
+    }
+
+    void aToastLeavesAPopUpsCardClear()
+    {
+        auto window = makeKeyWindow();
+        RVZPromptView *toast = RVZPromptView::showInfo("小明:早上已到达学校", Qt::black, window.get(), true, 1.0f);
+        auto *pop = new QZ_CustomBasePopView;
+        pop->fadeIn();
+        const QRect card = pop->mTopView()->geometry();
+        QVERIFY(!toast->geometry().intersects(card));
+        RVZPromptView *later = RVZPromptView::showInfo("蓝牙连接成功", Qt::black, window.get(), true, 1.0f);
+        QVERIFY(!later->geometry().intersects(card));
     }
 
     void aViewlessToastShowsNothing()
