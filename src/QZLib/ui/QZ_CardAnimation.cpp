@@ -6,6 +6,9 @@
 #include <QWidget>
 
 namespace {
+// The card's geometry while its pop-in scales it.
+constexpr const char *kRestingProperty = "qzRestingGeometry";
+
 // Runs a scale animation on the card's geometry around the geometry it has now.
 QVariantAnimation *scaleAnimation(QWidget *card, qint64 msecs)
 {
@@ -27,13 +30,21 @@ QVariantAnimation *scaleAnimation(QWidget *card, qint64 msecs)
 
 void QZ_CardAnimation::popIn(QWidget *card)
 {
+    card->setProperty(kRestingProperty, card->geometry());
     QVariantAnimation *animation = scaleAnimation(card, kPopInMsecs);
+    QObject::connect(animation, &QVariantAnimation::finished, card, [card] { card->setProperty(kRestingProperty, QVariant()); });
     animation->setKeyValueAt(0.0, 0.01);
     animation->setKeyValueAt(0.2, 0.01);
     animation->setKeyValueAt(0.5, 1.1);
     animation->setKeyValueAt(0.75, 0.9);
     animation->setKeyValueAt(1.0, 1.0);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QRect QZ_CardAnimation::restingGeometry(const QWidget *card)
+{
+    const QVariant resting = card->property(kRestingProperty);
+    return resting.isValid() ? resting.toRect() : card->geometry();
 }
 
 void QZ_CardAnimation::shrinkAway(QWidget *card, std::function<void()> fadeEnded, std::function<void()> shrinkEnded)

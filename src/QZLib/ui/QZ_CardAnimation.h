@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRect>
 #include <functional>
 
 class QWidget;
@@ -15,6 +16,8 @@ public:
 
     // Scales 0.01, 1.1, 0.9, 1 at 0.2, 0.5, 0.75 and 1.0 of 0.5 s.
     static void popIn(QWidget *card);
+    // Where the card stands once its pop-in ends: its geometry when none runs.
+    static QRect restingGeometry(const QWidget *card);
     // Scales 1.1, 0, 1 over 0.5 s while the opacity falls to 0 over 0.3 s; the callbacks run when
     // the fade and the shrink end (neither runs if the card dies first).
     static void shrinkAway(QWidget *card, std::function<void()> fadeEnded, std::function<void()> shrinkEnded);

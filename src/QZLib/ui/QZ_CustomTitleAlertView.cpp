@@ -147,13 +147,13 @@ QList<QRect> QZ_CustomTitleAlertView::openCardsOver(const QWidget *widget)
         return cards;
     for (const QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>()) {
         if (alert->isVisible() && !alert->mHiding) {
-            const QRect card = alert->mContentView_->geometry();
+            const QRect card = QZ_CardAnimation::restingGeometry(alert->mContentView_);
             cards << QRect(widget->mapFrom(window, alert->mapTo(window, card.topLeft())), card.size());
         }
     }
     for (const QZ_CustomBasePopView *pop : window->findChildren<QZ_CustomBasePopView *>()) {
         if (pop->isVisible() && !pop->isFading()) {
-            const QRect card = pop->mTopView()->geometry();
+            const QRect card = QZ_CardAnimation::restingGeometry(pop->mTopView());
             cards << QRect(widget->mapFrom(window, pop->mapTo(window, card.topLeft())), card.size());
         }
     }

@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_BusyIndicatorView.h"
+#include "QZ_CardAnimation.h"
 #include "QZ_CustomBasePopView.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_ViewStyle.h"
@@ -122,6 +123,18 @@ private slots:
         QVERIFY(!toast->geometry().intersects(card));
         RVZPromptView *later = RVZPromptView::showInfo("蓝牙连接成功", Qt::black, window.get(), true, 1.0f);
         QVERIFY(!later->geometry().intersects(card));
+    }
+
+    void aToastArrivingWhileACardPopsInLeavesItsPlaceClear()
+    {
+        auto window = makeKeyWindow();
+        auto *alert = new QZ_CustomTitleAlertView("添加类型", QString(), "取消", {"智能手表", "VYX"});
+        alert->show();
+        QTest::qWait(30); // the card is still small
+        const QRect laidOut = QZ_CardAnimation::restingGeometry(alert->mContentView());
+        RVZPromptView *toast = RVZPromptView::showInfo("您收到来自小明的一条语音。", Qt::black, window.get(), true, 1.0f);
+        QVERIFY(alert->mContentView()->width() < laidOut.width());
+        QVERIFY(!toast->geometry().intersects(laidOut));
     }
 
     void aViewlessToastShowsNothing()
