@@ -2,6 +2,7 @@
 
 #include "QZ_ArrivalMarkLocationViewController.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_FenceNet.h"
 #include "QZ_Geocoder.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
@@ -20,17 +21,13 @@
 #include <QPushButton>
 
 namespace {
+using QZ_FenceNet::isSuccess;
+
 const QString kTextStyle = QStringLiteral("color: rgb(71, 71, 71); background: transparent;");
 
 QString localized(const char *text)
 {
     return QZ_Localizable::text(text);
-}
-
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
 }
 
 void addLine(QWidget *parent, int y, int width)

@@ -7,6 +7,7 @@
 #include "QZ_ContinuousLocationGate.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_FenceMap.h"
+#include "QZ_FenceNet.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -24,6 +25,9 @@
 #include <QPushButton>
 
 namespace {
+using QZ_FenceNet::canSend;
+using QZ_FenceNet::isSuccess;
+
 const QString kImei = QStringLiteral("imei");
 const QString kWearId = QStringLiteral("wearID");
 const QString kCors = QStringLiteral("cors");
@@ -37,16 +41,6 @@ QString localized(const char *text)
     return QZ_Localizable::text(text);
 }
 
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-
-bool canSend()
-{
-    return QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true);
-}
 } // namespace
 
 QZ_AreaAlertViewController::QZ_AreaAlertViewController(QWidget *parent) : QZ_BaseViewController(parent)

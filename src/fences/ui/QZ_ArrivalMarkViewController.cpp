@@ -4,6 +4,7 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_ArrivalMarkTableViewCell.h"
 #include "QZ_ContinuousLocationGate.h"
+#include "QZ_FenceNet.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -23,6 +24,9 @@
 #include <QVBoxLayout>
 
 namespace {
+using QZ_FenceNet::canSend;
+using QZ_FenceNet::isSuccess;
+
 const QString kId = QStringLiteral("id");
 const QString kMarkId = QStringLiteral("locationMarkID");
 const QString kEnabled = QStringLiteral("enabled");
@@ -32,17 +36,6 @@ const QString kWearId = QStringLiteral("wearID");
 QString localized(const char *text)
 {
     return QZ_Localizable::text(text);
-}
-
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-
-bool canSend()
-{
-    return QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true);
 }
 
 bool sameMark(const QVariantMap &a, const QVariantMap &b)

@@ -2,6 +2,7 @@
 
 #include "QZ_AnalyticsService.h"
 #include "QZ_CentreAddress.h"
+#include "QZ_FenceNet.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -20,6 +21,9 @@
 #include <QPushButton>
 
 namespace {
+using QZ_FenceNet::canSend;
+using QZ_FenceNet::isSuccess;
+
 const QString kImei = QStringLiteral("imei");
 const QString kLoc = QStringLiteral("loc");
 const QString kWifis = QStringLiteral("wifis");
@@ -28,17 +32,6 @@ constexpr int kNaviHeight = 64;
 QString localized(const char *text)
 {
     return QZ_Localizable::text(text);
-}
-
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-
-bool canSend()
-{
-    return QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true);
 }
 
 double number(const QVariantMap &record, const char *key)
