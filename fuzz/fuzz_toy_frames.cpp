@@ -5,6 +5,9 @@
 #include "BTFrameScanner.h"
 #include "ParserUtil.h"
 
+#include <QByteArray>
+#include <QList>
+
 #include <cstdint>
 
 namespace {

@@ -247,8 +247,9 @@ void checkToasts(const QWidget *window, QList<Finding> &findings)
         if (alert->isVisible())
             cards << alert->mContentView();
     }
+    // A card fading away is no longer read, as a toast shown over it knows.
     for (const QZ_CustomBasePopView *pop : window->findChildren<QZ_CustomBasePopView *>()) {
-        if (pop->isVisible())
+        if (pop->isVisible() && !pop->isFading())
             cards << pop->mTopView();
     }
     for (const RVZPromptView *toast : toasts) {

@@ -1,5 +1,6 @@
 #include "QZTest.h"
 #include "QZ_CardAnimation.h"
+#include "QZ_CustomBasePopView.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_LayoutCheck.h"
 #include "QZ_ViewStyle.h"
@@ -47,6 +48,14 @@ class TstLayoutCheck : public QObject {
     {
         (new QZ_CustomTitleAlertView("温馨提示", "确定删除这个手表吗", "取消", {"确定"}))->show();
         passTime(QZ_CardAnimation::kPopInMsecs);
+    }
+
+    static QZ_CustomBasePopView *popUp()
+    {
+        auto *pop = new QZ_CustomBasePopView;
+        pop->fadeIn();
+        passTime(QZ_CardAnimation::kPopInMsecs);
+        return pop;
     }
 
     static void build(const QString &fixture, QWidget *window)
@@ -103,6 +112,11 @@ class TstLayoutCheck : public QObject {
         } else if (fixture == "toast over an alert") {
             alert();
             toast(window, "设置成功", QPoint(130, 320), 1.0);
+        } else if (fixture == "toast over a pop-up card" || fixture == "toast over a pop-up card shrinking away") {
+            QZ_CustomBasePopView *pop = popUp();
+            if (fixture.endsWith("away"))
+                pop->fadeOut();
+            toast(window, "蓝牙连接成功", pop->mTopView()->geometry().center(), 1.0);
         } else if (fixture == "toast beside an alert") {
             alert();
             toast(window, "设置成功", QPoint(130, 560), 1.0);
@@ -140,6 +154,8 @@ private slots:
         row("new toast over one faded out", {});
         row("toast over an alert", {"toast over an alert"});
         row("toast beside an alert", {});
+        row("toast over a pop-up card", {"toast over an alert"});
+        row("toast over a pop-up card shrinking away", {});
     }
 
     void findsWhatAReviewerSees()
