@@ -4,11 +4,12 @@
 #include "QZTest.h"
 #include "QZTestDeployment.h"
 #include "QZTestWorld.h"
+#include "QZ_BluetoothScreens.h"
 #include "QZ_Paths.h"
-#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WatchBluetoothName.h"
 #include "QZ_WatchFirmwareImage.h"
+#include "QZ_WatchUpgradeDetailViewController.h"
 #include "QZ_WatchUpgradeManager.h"
 
 #include <QCryptographicHash>
@@ -99,14 +100,15 @@ private slots:
         QVERIFY(deployTms(mServices->roleHosts().value("T1")));
         mHub.showKeyWindow();
         mManager = RecordingUpgradeManager();
+        // The application's own page; the manager beside it records what the check hands over.
+        QZ_BluetoothScreens::registerScreens();
         QZ_WatchUpgradeManager::install(&mManager);
-        mPagesOpened = 0;
-        QZ_ScreenFactoryTable::shared().registerNamedScreen("QZ_WatchUpgradeDetailViewController", [this](const QVariantMap &) {
-            ++mPagesOpened;
-            return new QZ_BaseViewController;
-        });
         selectWatch(vq71, "vq71", "VQ71_SV74_SMS_20261201");
         mHub.open();
+        mPagesOpened = 0;
+        connect(mHub.navigation, &QZ_NavigationController::topViewControllerChanged, this, [this](QZ_BaseViewController *top) {
+            mPagesOpened += qobject_cast<QZ_WatchUpgradeDetailViewController *>(top) ? 1 : 0;
+        });
         service().clearReceived();
     }
     void cleanup()
