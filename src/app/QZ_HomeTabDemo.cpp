@@ -1,5 +1,6 @@
 #include "QZ_HomeTabDemo.h"
 
+#include "QZ_CustomTabbar.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
@@ -44,10 +45,27 @@ void QZ_HomeTabDemo::showLoggedOut(std::function<void()> done)
         tab->guideAction();
         tab->guideAction();
     }
-    later([this, done = std::move(done)] {
+    later([this, done = std::move(done)]() mutable {
         mScreenshot(QStringLiteral("17-home-logged-out.png"));
-        done();
+        // The Mine tab before any login: only the rows a visitor has.
+        tapRootTab(-1);
+        later([this, done = std::move(done)] {
+            mScreenshot(QStringLiteral("17a-mine-logged-out.png"));
+            tapRootTab(0);
+            later(done);
+        });
     });
+}
+
+void QZ_HomeTabDemo::tapRootTab(int index)
+{
+    QZ_CustomTabbar *bar = mWindow ? mWindow->findChild<QZ_CustomTabbar *>() : nullptr;
+    const int count = bar ? int(bar->mTotalItemCount()) : 0;
+    if (count == 0)
+        return;
+    const int item = index < 0 ? count - 1 : index;
+    const QPoint middle(bar->width() * (2 * item + 1) / (2 * count), bar->height() / 2);
+    QZ_DemoPointer::click(bar->window(), bar->mapTo(bar->window(), middle));
 }
 
 void QZ_HomeTabDemo::showLoggedIn(std::function<void()> done)

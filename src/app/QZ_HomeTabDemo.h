@@ -9,8 +9,8 @@ class QWidget;
 class QZ_MainViewController;
 
 // The demo's look at the home tab: logged out (the guide, then the placeholders and the login
-// button), and logged in (the watches' tabs with the first watch's grid, then the story toy's
-// page). A screenshot of the window after each step; then done() runs.
+// button, and the Mine tab a visitor sees), and logged in (the watches' tabs with the first watch's
+// grid, then the story toy's page). A screenshot of the window after each step; then done() runs.
 class QZ_HomeTabDemo : public QObject {
     Q_OBJECT
 public:
@@ -25,6 +25,8 @@ private:
     // Runs the step after the window has painted.
     void later(std::function<void()> step);
     void selectTab(int index);
+    // A tap on an item of the root tab bar; -1 is the last (Mine).
+    void tapRootTab(int index);
 
     QPointer<QWidget> mWindow;
     Screenshot mScreenshot;

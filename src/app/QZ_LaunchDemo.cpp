@@ -1,16 +1,22 @@
 #include "QZ_LaunchDemo.h"
 
 #include "AppDelegate.h"
+#include "QZ_BusyIndicatorView.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DynamicLaunchViewController.h"
 #include "QZ_MainViewController.h"
+#include "QZ_NavigationController.h"
 #include "QZ_PagedScrollArea.h"
 #include "QZ_UserGuidePageViewController.h"
+#include "QZ_WebView.h"
+#include "QZ_WebViewController.h"
 
 #include <QPushButton>
+#include <algorithm>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -87,9 +93,47 @@ void QZ_LaunchDemo::waitForAds(int attemptsLeft)
         }
         QTimer::singleShot(kPaintMsecs * 2, this, [this] {
             mScreenshot(QStringLiteral("22-home-ads.png"));
-            mDone();
+            openAd();
         });
         return;
     }
     QTimer::singleShot(kPollMsecs, this, [this, attemptsLeft] { waitForAds(attemptsLeft - 1); });
+}
+
+void QZ_LaunchDemo::openAd()
+{
+    // A tap on the ad the banner shows opens its page over the home tab.
+    QZ_MainViewController *tab = home();
+    const QString name = QStringLiteral("adButton_%1").arg(tab ? tab->mAdScrollView()->currentPage() : 0);
+    auto *ad = tab ? tab->findChild<QPushButton *>(name) : nullptr;
+    if (!ad) {
+        mDone();
+        return;
+    }
+    QZ_DemoPointer::tap(ad);
+    waitForAdPage(kAdsAttempts);
+}
+
+void QZ_LaunchDemo::waitForAdPage(int attemptsLeft)
+{
+    QZ_MainViewController *tab = home();
+    QZ_NavigationController *navigation = tab ? tab->navigationController() : nullptr;
+    auto *page = navigation ? qobject_cast<QZ_WebViewController *>(navigation->topViewController()) : nullptr;
+    const auto spinning = [this] {
+        const QList<QZ_BusyIndicatorView *> indicators = mApp->window()->findChildren<QZ_BusyIndicatorView *>();
+        return std::any_of(indicators.cbegin(), indicators.cend(), [](QWidget *view) { return view->isVisible(); });
+    };
+    // Loaded: its title has come and its indicator has gone.
+    if (page && page->mWebview() && !page->mWebview()->title().isEmpty() && !spinning()) {
+        mScreenshot(QStringLiteral("22a-ad-page.png"));
+        page->naviBackBtnAction();
+        QTimer::singleShot(kPaintMsecs, this, [this] { mDone(); });
+        return;
+    }
+    if (attemptsLeft == 0) {
+        QTextStream(stderr) << "demo: the ad's page did not open\n";
+        mDone();
+        return;
+    }
+    QTimer::singleShot(kPollMsecs, this, [this, attemptsLeft] { waitForAdPage(attemptsLeft - 1); });
 }

@@ -1,9 +1,11 @@
 #include "QZ_ListeningDemo.h"
 
 #include "QZLib.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_GlobalData.h"
 #include "QZ_MakePhoneCallPopView.h"
 #include "QZ_NavigationController.h"
+#include "QZ_PushMsgTableViewCell.h"
 #include "QZ_PushMsgViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -68,13 +71,38 @@ void QZ_ListeningDemo::showNotices()
             mScreenshot(QStringLiteral("57-notices-first-page.png"));
             if (shown)
                 shown->moreRow()->click();
-            later([this, navigation] {
+            later([this, shown, navigation] {
                 mScreenshot(QStringLiteral("58-notices-all.png"));
-                if (navigation)
-                    navigation->dismissViewController();
-                showNumberPopup();
+                openPlacedNotice(shown, navigation);
             });
         });
+    });
+}
+
+void QZ_ListeningDemo::openPlacedNotice(QPointer<QZ_PushMsgViewController> list, QPointer<QZ_NavigationController> navigation)
+{
+    // The world places its fence notices ("安全区域"): a tap on the first opens where it happened.
+    QZ_PushMsgTableViewCell *placed = nullptr;
+    for (int row = 0; list && !placed && row < list->numberOfRows(); ++row) {
+        QZ_PushMsgTableViewCell *cell = list->cellAt(row);
+        if (cell && cell->mTitleLbael()->text() == QStringLiteral("安全区域"))
+            placed = cell;
+    }
+    if (placed) {
+        list->findChild<QScrollArea *>()->ensureWidgetVisible(placed);
+        QZ_DemoPointer::tap(placed);
+    }
+    // Time for the map's tiles and the place's address to arrive.
+    QTimer::singleShot(2 * kStepMsecs, this, [this, navigation, tapped = placed != nullptr] {
+        const bool opened = navigation && navigation->topViewController()
+                            && navigation->topViewController()->inherits("QZ_ArrivalMarkLocationViewController");
+        if (opened)
+            mScreenshot(QStringLiteral("58a-notice-position.png"));
+        else
+            QTextStream(stderr) << "demo: " << (tapped ? "the notice's position did not open" : "no placed notice") << "\n";
+        if (navigation)
+            navigation->dismissViewController();
+        showNumberPopup();
     });
 }
 

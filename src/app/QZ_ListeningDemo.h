@@ -1,14 +1,17 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
 class QWidget;
+class QZ_NavigationController;
+class QZ_PushMsgViewController;
 
 // The demo's remote listening, notice list and watch-number pop-up: the first watch's listening
 // screen opened through function id 4, the guardian's notices (the first page with its "更多"
-// row, then the next page), and the pop-up asking for the first watch's number. A screenshot of
+// row, then the next page, then where a placed notice happened), and the pop-up asking for the first watch's number. A screenshot of
 // each; then done() runs.
 class QZ_ListeningDemo : public QObject {
     Q_OBJECT
@@ -21,6 +24,7 @@ public:
 private:
     void later(std::function<void()> step);
     void showNotices();
+    void openPlacedNotice(QPointer<QZ_PushMsgViewController> list, QPointer<QZ_NavigationController> navigation);
     void showNumberPopup();
 
     QWidget *mWindow;

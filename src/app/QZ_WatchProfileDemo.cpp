@@ -3,8 +3,10 @@
 #include "QZ_AddDeviceViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
+#include "QZ_GuardianInfoViewController.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
@@ -103,7 +105,9 @@ void QZ_WatchProfileDemo::pickRelation()
             picker()->selectRelationAction(2);
             mScreenshot(QStringLiteral("26-relation-picker.png"));
             picker()->saveAction();
-            mSteps->later([this] { pickPhoto(); });
+            // The profile takes taps again once the picker has gone.
+            mSteps->waitFor(QStringLiteral("the relation picker gone"), [picker] { return !picker() || !picker()->isVisible(); },
+                            [this] { pickPhoto(); });
         });
 }
 
@@ -162,7 +166,26 @@ void QZ_WatchProfileDemo::openAddMode()
         QStringLiteral("QZ_AddDeviceViewController"), {{QStringLiteral("mShowType"), 0}});
     (new QZ_NavigationController(screen))->presentIn(mWindow);
     mSteps->waitFor(
-        QStringLiteral("add mode"), [this] { return profile() && profile()->isVisible(); }, [this] { askForCode(); });
+        QStringLiteral("add mode"), [this] { return profile() && profile()->isVisible(); }, [this] { pickGuardian(); });
+}
+
+void QZ_WatchProfileDemo::pickGuardian()
+{
+    // Before the watch is named its guardians are unknown: the relation opens the older-style picker.
+    QZ_DemoPointer::tap(profile()->findChild<QPushButton *>(QStringLiteral("mRelationSelectBtn")));
+    const auto picker = [this] { return mWindow->findChild<QZ_GuardianInfoViewController *>(); };
+    mSteps->waitFor(
+        QStringLiteral("the guardian picker"), [picker] { return picker() && picker()->isVisible(); },
+        [this, picker] {
+            QZ_DemoPointer::tap(picker()->mRelationBtnArr().value(1));
+            QZ_DemoPointer::tap(picker()->mPicBtnArray().value(1));
+            mSteps->later([this, picker] {
+                mScreenshot(QStringLiteral("28a-guardian-picker.png"));
+                picker()->saveAction();
+                mSteps->waitFor(QStringLiteral("the guardian picker gone"),
+                                [picker] { return !picker() || !picker()->isVisible(); }, [this] { askForCode(); });
+            });
+        });
 }
 
 void QZ_WatchProfileDemo::askForCode()

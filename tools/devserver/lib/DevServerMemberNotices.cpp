@@ -34,9 +34,9 @@ QList<QVariantMap> DevServerMemberNotices::noticesOf(const QString &imei, qint64
                         {QStringLiteral("functionName"), QString::fromUtf8(kind.functionName)},
                         {QStringLiteral("title"), QString::fromUtf8(kind.functionName)},
                         {QStringLiteral("content"), QString::fromUtf8(kind.content)},
-                        {QStringLiteral("address"), placed ? QStringLiteral("深圳市南山区科技园") : QString()},
-                        {QStringLiteral("latitude"), placed ? 22.5405 + n * 0.0003 : 0.0},
-                        {QStringLiteral("longitude"), placed ? 113.9345 + n * 0.0003 : 0.0},
+                        {QStringLiteral("address"), placed ? QStringLiteral("深圳市福田区福中路") : QString()},
+                        {QStringLiteral("latitude"), placed ? 22.5400 + n * 0.0002 : 0.0},
+                        {QStringLiteral("longitude"), placed ? 114.0560 + n * 0.0002 : 0.0},
                         // Milliseconds as the server writes them, the oldest first.
                         {QStringLiteral("operationTime"),
                          QString::number(newestMsecs - qint64(kNoticeCount - n) * 60000 - n * 37)}});
