@@ -2140,6 +2140,10 @@
         <translation>accompany mode is off</translation>
     </message>
     <message>
+        <source>手表超出您的亲子跟随范围，请及时关注</source>
+        <translation> is out of your accompany range; please keep an eye on the child</translation>
+    </message>
+    <message>
         <source>手表连接断开,正在努力搜索</source>
         <translation> lost the link; searching for the watch</translation>
     </message>

@@ -7,10 +7,12 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
+#include "QZ_LocationViewController.h"
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_DeviceTabStrip.h"
+#include "QZ_WatchBluetoothName.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +20,10 @@
 namespace {
 constexpr int kConnectingShotMsecs = 300; // before the first advertisement is heard
 constexpr int kReturnAttempts = 120;      // 30 s: the scripted absence and the next attempt
+constexpr int kPhoneShotMsecs = 2500;     // the screen's map and the relayed pin
+constexpr int kFarSignal = -90;           // about 16 m
+constexpr int kNearSignal = -58;
+constexpr int kOutOfRangeAttempts = 6 * 30000 / QZ_DemoSteps::kPollMsecs; // five ticks and the first
 
 QZ_BlueToothAccompanyViewController *radar()
 {
@@ -106,8 +112,48 @@ void QZ_AccompanyDemo::showReturn()
 {
     mSteps->waitFor(QStringLiteral("the vq71 back"), [this] { return vq71State(mWatch) == 2; }, [this] {
         mScreenshot(QStringLiteral("204-accompany-back.png"));
-        // Later tours see the watch as they found it.
-        QZ_BlueToothEngine::shareQZBlueTooth()->offConnectBTWithInfo(mWatch, false);
-        mSteps->finish();
+        showPhoneStandIn();
     }, kReturnAttempts);
+}
+
+void QZ_AccompanyDemo::showPhoneStandIn()
+{
+    // The live-location screen hears at once that the linked vq71 is where the phone walks.
+    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mWindow, mWatch);
+    mSteps->later([this] {
+        if (!QZ_Demo::topOf<QZ_LocationViewController>(QZLib::shareQZ()->getLibNavi())) {
+            mSteps->finish(QStringLiteral("the live-location screen did not open"));
+            return;
+        }
+        mScreenshot(QStringLiteral("205-accompany-phone-position.png"));
+        goOutOfRange();
+    }, kPhoneShotMsecs);
+}
+
+void QZ_AccompanyDemo::goOutOfRange()
+{
+    auto *world = dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed());
+    const QString name = QZ_WatchBluetoothName::md5Tosubstring(mWatch.value(QStringLiteral("imei")).toString());
+    QString address;
+    for (const QZ_ScriptedPeripheral &peripheral : world->peripherals())
+        if (peripheral.name == name)
+            address = peripheral.address;
+    // Five far readings, one every 30 s, warn the guardian.
+    world->setSignal(address, kFarSignal);
+    mSteps->waitFor(QStringLiteral("the out-of-range alert"),
+                    [this] {
+                        QZ_Demo::answerWorldAlerts(mWindow);
+                        return QZ_Demo::shownAlert(mWindow, "手表超出您的亲子跟随范围，请及时关注") != nullptr;
+                    },
+                    [this, world, address] {
+                        mScreenshot(QStringLiteral("206-accompany-out-of-range.png"));
+                        QZ_Demo::dismissAlerts(mWindow);
+                        world->setSignal(address, kNearSignal);
+                        if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi())
+                            flow->dismissViewController();
+                        // Later tours see the watch as they found it.
+                        QZ_BlueToothEngine::shareQZBlueTooth()->offConnectBTWithInfo(mWatch, false);
+                        mSteps->later([this] { mSteps->finish(); });
+                    },
+                    kOutOfRangeAttempts);
 }

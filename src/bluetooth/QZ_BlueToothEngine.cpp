@@ -22,7 +22,10 @@ QString imeiOf(const QVariantMap &device)
 }
 } // namespace
 
-QZ_BlueToothEngine::QZ_BlueToothEngine() = default;
+QZ_BlueToothEngine::QZ_BlueToothEngine()
+{
+    connect(&mReadRSSITimer, &QZ_Timer::timeout, this, &QZ_BlueToothEngine::readRSSITimerAction);
+}
 
 QZ_BlueToothEngine::~QZ_BlueToothEngine()
 {
@@ -124,6 +127,7 @@ void QZ_BlueToothEngine::offConnectBTWithInfo(const QVariantMap &device, bool ne
         return;
     updateOneDeviceWithConnectStatus(name, 0);
     withdrawRequests(name);
+    mDistance.reset(name);
     const auto linked = std::find_if(mConnectedArr.begin(), mConnectedArr.end(), [this, &name](QZ_BlePeripheral peripheral) {
         return mPeripherals.value(peripheral).name == name;
     });
@@ -139,19 +143,63 @@ void QZ_BlueToothEngine::offConnectBTWithInfo(const QVariantMap &device, bool ne
 void QZ_BlueToothEngine::activateDistanceScan()
 {
     updateScan();
+    startReadRSSITimer();
 }
 
 void QZ_BlueToothEngine::setMUpdateLocDelegate(QZ_BlueToothUpdateLocDelegate *delegate)
 {
-    // The phone-position relay belongs to the distance watch; setting a delegate only makes sure
-    // the scan runs where it should.
-    Q_UNUSED(delegate)
+    mRelay.setDelegate(delegate, linkedImeis());
     updateScan();
+}
+
+QStringList QZ_BlueToothEngine::linkedImeis() const
+{
+    QStringList imeis;
+    for (QZ_BlePeripheral peripheral : mConnectedArr)
+        if (const QZ_AccompanyEntry *entry = entryOf(mPeripherals.value(peripheral).name))
+            imeis << entry->imei;
+    return imeis;
+}
+
+void QZ_BlueToothEngine::startReadRSSITimer()
+{
+    mReadRSSITimer.stop();
+    if (mConnectedArr.isEmpty())
+        return;
+    mLastTickMsecs = QZ_Clock::currentMSecsSinceEpoch();
+    mReadRSSITimer.start(kReadRssiEveryMsecs);
+}
+
+void QZ_BlueToothEngine::readRSSITimerAction()
+{
+    const qint64 now = QZ_Clock::currentMSecsSinceEpoch();
+    for (QZ_BlePeripheral peripheral : std::as_const(mConnectedArr)) {
+        const QString name = mPeripherals.value(peripheral).name;
+        const QZ_AccompanyEntry *entry = entryOf(name);
+        if (!entry)
+            continue;
+        if (mDistance.checkAtTick(name, mLastTickMsecs, now))
+            QZ_AlertEnigne::shareQZAlert()->announceWatchEvent(
+                aboutWatch(name, "手表超出您的亲子跟随范围，请及时关注", false), QZ_AlertEnigne::Sound::Light);
+        mRelay.relay(entry->imei);
+    }
+    mLastTickMsecs = now;
+}
+
+const QZ_AccompanyEntry *QZ_BlueToothEngine::linkedEntryOf(const QZ_BleAdvertisement &advertisement) const
+{
+    const QZ_AccompanyEntry *entry = entryOf(advertisement.name);
+    if (!entry || entry->connectStatus != 2)
+        return nullptr;
+    const auto linked = mLinkedAddress.constFind(advertisement.name);
+    return linked != mLinkedAddress.constEnd() && *linked == advertisement.address ? entry : nullptr;
 }
 
 void QZ_BlueToothEngine::resetScanData()
 {
     mAllDeviceInfo.clear();
+    mDistance.resetAll();
+    mRelay.forgetTimes();
     if (mCentral) {
         for (QZ_BlePeripheral peripheral : std::as_const(mWillConnectArr))
             mCentral->cancelPeripheralConnection(peripheral);
@@ -267,6 +315,12 @@ void QZ_BlueToothEngine::dropCentral()
 
 void QZ_BlueToothEngine::centralDidDiscover(const QZ_BleAdvertisement &advertisement)
 {
+    // A linked watch's advertisements carry its signal; a stranger using its name moves nothing.
+    if (const QZ_AccompanyEntry *linked = linkedEntryOf(advertisement)) {
+        mDistance.noteReading(advertisement.name, advertisement.rssi, advertisement.seenMsecs);
+        mRelay.relay(linked->imei);
+        return;
+    }
     // Most reports are of other peripherals: one lookup, nothing allocated.
     const auto found = mAllDeviceInfo.constFind(advertisement.name);
     if (found == mAllDeviceInfo.constEnd() || found->connectStatus != 1
@@ -296,6 +350,8 @@ void QZ_BlueToothEngine::centralDidConnect(QZ_BlePeripheral peripheral)
     if (!mConnectedArr.contains(peripheral))
         mConnectedArr.append(peripheral);
     mLinkedAddress.insert(seen.name, seen.address);
+    mDistance.reset(seen.name);
+    startReadRSSITimer();
     toastAbout(seen.name, "手表连接成功");
     postBlueNoitfication();
     updateScan();

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "QZ_AccompanyDistance.h"
 #include "QZ_BleCentral.h"
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_DeviceCacheServices.h"
+#include "QZ_PhonePositionRelay.h"
+#include "QZ_Timer.h"
 
 #include <QHash>
 #include <QList>
@@ -25,6 +28,8 @@ struct QZ_AccompanyEntry {
 // link 20 times 5 s apart and says what happens (toasts, a weak alert at a loss, a strong one when
 // it gives up). One continuous scan runs while some watch is connecting or connected; every step
 // runs on the main loop. After each change of a watch's state it posts "BlueToothTogether".
+// Every 30 s each linked watch's signal becomes a distance (five far readings in a row warn the
+// guardian) and the phone's position stands in for the watch's (QZ_PhonePositionRelay).
 class QZ_BlueToothEngine : public QObject,
                            public QZ_BluetoothAccompany,
                            public QZ_DeviceCacheServices,
@@ -34,6 +39,7 @@ public:
     static constexpr qint64 kConnectTimeoutMsecs = 5000;
     static constexpr qint64 kReconnectEveryMsecs = 5000;
     static constexpr int kMostReconnects = 20;
+    static constexpr qint64 kReadRssiEveryMsecs = 30000;
 
     // The shared engine, installed as the accompany port when it is made.
     static QZ_BlueToothEngine *shareQZBlueTooth();
@@ -54,8 +60,7 @@ public:
     void activateDistanceScan() override;
     void resetScanData() override;
     int getCurBlueToothInitState(const QString &imei) override { return getConnectStatusByImei(imei); }
-    // The distance watch keeps no phone position in this build.
-    QVariantMap savedPhonePosition() override { return {}; }
+    QVariantMap savedPhonePosition() override { return mRelay.savedPosition(); }
     void setMUpdateLocDelegate(QZ_BlueToothUpdateLocDelegate *delegate) override;
 
     // QZ_DeviceCacheServices
@@ -71,6 +76,7 @@ public:
 
     // The watch's entry, or nullptr.
     const QZ_AccompanyEntry *entryOf(const QString &name) const;
+    const QZ_AccompanyDistance &distance() const { return mDistance; }
 
 private:
     QZ_BlueToothEngine();
@@ -87,6 +93,12 @@ private:
     void updateScan();
     void toastAbout(const QString &name, const char *text);
     QString aboutWatch(const QString &name, const char *text, bool comma) const;
+    // The signal timer runs while some watch is linked, from each new link on.
+    void startReadRSSITimer();
+    void readRSSITimerAction();
+    QStringList linkedImeis() const;
+    // The linked watch an advertisement comes from (its name at the address of its link), or nullptr.
+    const QZ_AccompanyEntry *linkedEntryOf(const QZ_BleAdvertisement &advertisement) const;
 
     QHash<QString, QZ_AccompanyEntry> mAllDeviceInfo;
     QList<QZ_BlePeripheral> mWillConnectArr;
@@ -98,4 +110,8 @@ private:
     std::unique_ptr<QZ_BleCentral> mCentral;
     std::unique_ptr<QZ_BleCentral> mRetiredCentral; // switched off during use, released on the next turn
     quint64 mCentralRun = 0; // a follow-up of an earlier central finds this changed
+    QZ_AccompanyDistance mDistance;
+    QZ_PhonePositionRelay mRelay;
+    QZ_Timer mReadRSSITimer;
+    qint64 mLastTickMsecs = 0;
 };

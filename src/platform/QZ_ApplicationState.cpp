@@ -1,6 +1,9 @@
 #include "QZ_ApplicationState.h"
 
 #include <QGuiApplication>
+#include <QWindow>
+
+#include <algorithm>
 
 QZ_ApplicationState *QZ_ApplicationState::shared()
 {
@@ -18,6 +21,18 @@ QZ_ApplicationState::QZ_ApplicationState()
 bool QZ_ApplicationState::isInBackground() const
 {
     return mForced.value_or(systemBackground());
+}
+
+bool QZ_ApplicationState::isHidden() const
+{
+    if (mForced.value_or(false))
+        return true;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    const QWindowList windows = QGuiApplication::topLevelWindows();
+    return std::none_of(windows.cbegin(), windows.cend(), [](const QWindow *window) {
+        return window->isVisible() && !(window->windowStates() & Qt::WindowMinimized);
+    });
 }
 
 void QZ_ApplicationState::setForcedBackground(std::optional<bool> background)

@@ -13,6 +13,9 @@ public:
     static QZ_ApplicationState *shared();
 
     bool isInBackground() const;
+    // Nobody sees the application: none of its windows is shown and unminimised. What only matters
+    // while it is seen stops then (a forced background counts too).
+    bool isHidden() const;
     // A forced answer replaces the system's; std::nullopt returns to it. Emits on a change.
     void setForcedBackground(std::optional<bool> background);
 

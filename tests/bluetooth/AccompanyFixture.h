@@ -10,7 +10,7 @@
 #include <memory>
 
 // The accompany engine on a loopback world with the demo's vq71 ("A5856D", 小明) in reach at
-// -60 dBm, connecting 500 ms after a request, and the vq18w ("FF27A1", 小刚) registered but
+// -60 dBm (or its own signal), connecting 500 ms after a request, and the vq18w ("FF27A1", 小刚) registered but
 // silent. Counts the "BlueToothTogether" notifications.
 struct AccompanyFixture {
     static inline const QString vq71Imei = QStringLiteral("860000000000011");
@@ -22,7 +22,8 @@ struct AccompanyFixture {
     QObject observer;
     int notifications = 0;
 
-    void setUp(qint64 connectDelayMsecs = 500, qint64 dropsLinkForMsecs = 3600 * 1000)
+    void setUp(qint64 connectDelayMsecs = 500, qint64 dropsLinkForMsecs = 3600 * 1000,
+               const QList<QZ_ScriptedPeripheral::Signal> &vq71Signal = {})
     {
         QZTestWorld::reset();
         QZ_BlueToothEngine::destroyShareQZBlueTooth();
@@ -32,6 +33,7 @@ struct AccompanyFixture {
         vq71.address = vq71Address;
         vq71.connectDelayMsecs = connectDelayMsecs;
         vq71.dropsLinkForMsecs = dropsLinkForMsecs;
+        vq71.rssiTimeline = vq71Signal;
         world->addPeripheral(vq71);
         QZ_BleCentralSource::install(world.get());
         engine = QZ_BlueToothEngine::shareQZBlueTooth();

@@ -164,6 +164,13 @@ const QZ_ScriptedPeripheral *QZ_LoopbackBleWorld::peripheral(const QString &addr
     return nullptr;
 }
 
+void QZ_LoopbackBleWorld::setSignal(const QString &address, int rssi)
+{
+    for (QZ_ScriptedPeripheral &scripted : mPeripherals)
+        if (scripted.address == address)
+            scripted.rssiTimeline.append({QZ_Clock::currentMSecsSinceEpoch() - mStartMsecs, rssi});
+}
+
 int QZ_LoopbackBleWorld::rssiNow(const QString &address) const
 {
     const QZ_ScriptedPeripheral *scripted = peripheral(address);

@@ -79,6 +79,8 @@ public:
     // Who answers the peripheral's writes (not owned; nullptr: nobody).
     void setResponder(const QString &address, QZ_LoopbackGattResponder *responder);
 
+    // From now on the peripheral's signal is this many dBm (0: out of reach).
+    void setSignal(const QString &address, int rssi);
     // The peripheral's signal now; 0 out of reach or unknown.
     int rssiNow(const QString &address) const;
     const QList<QZ_ScriptedPeripheral> &peripherals() const { return mPeripherals; }
