@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QTextStream>
 #include <QWidget>
 #include <QWindow>
 
@@ -35,6 +36,15 @@ void QZ_DemoPointer::drag(QWidget *widget, const QPoint &by, int steps)
 
 void QZ_DemoPointer::tap(QWidget *widget)
 {
-    if (widget)
-        click(widget->window(), widget->mapTo(widget->window(), widget->rect().center()));
+    if (!widget)
+        return;
+    QWidget *window = widget->window();
+    const QPoint point = widget->mapTo(window, widget->rect().center());
+    // A finger hits whatever lies on top: say so when that is not the widget meant.
+    QWidget *hit = window->childAt(point);
+    if (hit != widget && !widget->isAncestorOf(hit))
+        QTextStream(stderr) << "demo: a tap meant for " << widget->metaObject()->className() << " "
+                            << widget->objectName() << " landed on " << (hit ? hit->metaObject()->className() : "nothing")
+                            << "\n";
+    click(window, point);
 }

@@ -79,6 +79,7 @@ void QZ_DemoSteps::pickAlbumPicture(QWidget *trigger, const QString &path, std::
         finish(QStringLiteral("no photo button"));
         return;
     }
+    QZ_Demo::answerWorldAlerts(window); // one popping up now would take the tap
     QZ_DemoPointer::tap(trigger);
     const auto sheet = [window] { return window->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet")); };
     const auto dialog = [window]() -> QFileDialog * {

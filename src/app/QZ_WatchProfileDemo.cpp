@@ -172,6 +172,7 @@ void QZ_WatchProfileDemo::openAddMode()
 void QZ_WatchProfileDemo::pickGuardian()
 {
     // Before the watch is named its guardians are unknown: the relation opens the older-style picker.
+    QZ_Demo::dismissAlerts(mWindow); // one popping up now would take the tap
     QZ_DemoPointer::tap(profile()->findChild<QPushButton *>(QStringLiteral("mRelationSelectBtn")));
     const auto picker = [this] { return mWindow->findChild<QZ_GuardianInfoViewController *>(); };
     mSteps->waitFor(
