@@ -541,6 +541,8 @@ void NetSoundPlayer::startQueue()
         return;
     }
     setState(wasBuffering ? Playing : WaitingForQueueToStart);
+    // The output runs once started: heard now rather than at the next tick.
+    mQueue->poll();
 }
 
 void NetSoundPlayer::bufferPlayed(int index)

@@ -38,6 +38,7 @@ void NetSoundPlayerThread::run()
         QObject::connect(&slicer, &QTimer::timeout, &inbox, [this] { slice(); });
         feed.start(NetSoundPlayer::kFeedIntervalMsecs);
         slicer.start(NetSoundPlayer::kLoopSliceMsecs);
+        mPlayer->feedTick(); // the first bytes without waiting a tick
         exec();
     }
     QMutexLocker locker(&mInboxLock);
