@@ -133,8 +133,12 @@ void NetSoundPlayer::stop()
         mStopReason = StoppingUserAction;
         setState(Stopping);
         onQueue([](NetSoundAudioQueue &queue) { queue.stop(); });
-    } else if (mState == Flushing || (mState == Stopped && mStopReason == StoppingTemporarily)) {
-        // Between buffers or between a seek's stop and its restart: nothing plays.
+    } else if (mState == Stopping) {
+        // Stopping already; a seek's stop now ends the player.
+        if (mStopReason == StoppingTemporarily)
+            mStopReason = StoppingUserAction;
+    } else if ((mState != Idle && mState != Stopped) || mStopReason == StoppingTemporarily) {
+        // Nothing plays: flushing, between a seek's stop and its restart, or never queued.
         mStopReason = StoppingUserAction;
         setState(Stopped);
     }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 
 class NetSoundAudioQueue;

@@ -23,6 +23,7 @@ struct Announcements {
     QObject observer;
     QList<int> states;
     int alerts = 0;
+    QVariantMap alert;
     std::function<void(int)> onState;
 
     explicit Announcements(NetSoundPlayer *player)
@@ -35,7 +36,10 @@ struct Announcements {
             if (onState)
                 onState(player->state());
         });
-        center->addObserver(&observer, NetSoundPlayer::kAlertNotification, [this](const QZ_Notification &) { ++alerts; });
+        center->addObserver(&observer, NetSoundPlayer::kAlertNotification, [this](const QZ_Notification &n) {
+            ++alerts;
+            alert = n.userInfo;
+        });
     }
 };
 
@@ -69,7 +73,8 @@ private slots:
     void init() { QZTestWorld::reset(); }
 
     // A run is a script of steps: "until:<state>", "run:<ms>", "start", "stop", "pause", "feed"
-    // (the bytes still missing arrive), "is:<state>[/<pause reason>]".
+    // (the bytes still missing arrive), "allin" (the feeder says they all are), "is:<state>[/<pause
+    // reason>]"; "nodevice" and "unknownlength" (an expected length of 0) set the run up.
     void stateTable_data()
     {
         QTest::addColumn<QString>("file");
@@ -102,6 +107,9 @@ private slots:
                                                    << QList<int>{1, 2, 8} << 2 << 0;
         QTest::newRow("stop in 5: stopping, then stopped") << "long.mp3" << qint64(-1) << QStringList{"until:5", "stop", "is:7", "until:8"}
                                                           << QList<int>{1, 2, 4, 5, 7, 8} << 2 << 0;
+        QTest::newRow("unknown length: the end when the feeder says all bytes are in")
+            << "long.mp3" << qint64(-1) << QStringList{"unknownlength", "until:9", "is:9/4", "run:500", "is:9/4", "allin", "start", "until:8"}
+            << QList<int>{1, 2, 4, 5, 9, 5, 7, 8} << 1 << 0;
         QTest::newRow("no output device: failure 8") << "long.mp3" << qint64(-1) << QStringList{"nodevice", "until:8"}
                                                     << QList<int>{1, 2, 8} << 0 << 8;
     }
@@ -113,6 +121,8 @@ private slots:
         const QByteArray bytes = fixture(qPrintable(file));
         QVERIFY(!bytes.isEmpty());
         SteppedPlayer run(bytes, arrived, !script.contains(QStringLiteral("nodevice")));
+        if (script.contains(QStringLiteral("unknownlength")))
+            run.player->setFileLength(0);
         run.player->start();
         for (const QString &step : std::as_const(script)) {
             const QString verb = step.section(QLatin1Char(':'), 0, 0);
@@ -129,6 +139,8 @@ private slots:
                 run.player->pause();
             } else if (verb == QLatin1String("feed")) {
                 run.feedTheRest();
+            } else if (verb == QLatin1String("allin")) {
+                run.player->finishTempAudioData();
             } else if (verb == QLatin1String("is")) {
                 QCOMPARE(run.player->state(), value.section(QLatin1Char('/'), 0, 0).toInt());
                 if (value.contains(QLatin1Char('/')))
@@ -170,7 +182,22 @@ private slots:
         QCOMPARE(run.player->errorCode(), 10);
         QCOMPARE(run.player->stopReason(), 3);
         QCOMPARE(run.heard->alerts, 1);
+        QCOMPARE(run.heard->alert.value(QStringLiteral("title")).toString(), QStringLiteral("File Error"));
+        QCOMPARE(run.heard->alert.value(QStringLiteral("message")).toString(),
+                 QStringLiteral("Unable to configure network read stream."));
         QVERIFY(run.driver->hasEnded());
+    }
+
+    void metaDataIsAnnounced()
+    {
+        VirtualStreamAudio audio;
+        NetSoundPlayer player(nullptr, std::make_unique<SteppingPlayerDriver>(audio), &audio);
+        QObject observer;
+        QVariantMap heard;
+        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, NetSoundPlayer::kMetadataNotification,
+                                                            [&](const QZ_Notification &n) { heard = n.userInfo; });
+        player.updateMetaData(QStringLiteral("StreamTitle='Bedtime'"));
+        QCOMPARE(heard.value(QStringLiteral("metadata")).toString(), QStringLiteral("StreamTitle='Bedtime'"));
     }
 
     // Bytes that are no MP3: the reader gives up once, failure 4, one alert.
@@ -219,6 +246,23 @@ private slots:
             QVERIFY(at >= offset && at < offset + 523);
             QCOMPARE(restarted, run.bytes.mid(at));
         }
+    }
+
+    // Stopped while a seek waits for its restart: the player ends, it does not restart.
+    void stopBetweenASeekAndItsRestart()
+    {
+        const QByteArray tone = fixture("long.mp3");
+        SteppedPlayer run(tone + tone);
+        run.player->start();
+        QVERIFY(run.until(5));
+        run.player->seekToTime(1.0);
+        QVERIFY(run.until(NetSoundPlayer::Stopping));
+        QCOMPARE(run.player->stopReason(), int(NetSoundPlayer::StoppingTemporarily));
+        run.player->stop();
+        QVERIFY(run.driver->advanceUntil([&] { return run.driver->hasEnded(); }, 2000));
+        QCOMPARE(run.player->state(), int(NetSoundPlayer::Stopped));
+        QCOMPARE(run.player->stopReason(), int(NetSoundPlayer::StoppingUserAction));
+        QCOMPARE(run.audio.sessions.size(), 1);
     }
 
     void duration_data()
