@@ -82,12 +82,13 @@ private slots:
                 player.start();
         });
         download.start(10);
-        QTRY_COMPARE_WITH_TIMEOUT(player.state(), int(NetSoundPlayer::Stopped), 30000);
+        // Announced on the main thread after the change: the last one heard is the stop.
+        QTRY_COMPARE_WITH_TIMEOUT(states.last(), int(NetSoundPlayer::Stopped), 30000);
+        QCOMPARE(player.state(), int(NetSoundPlayer::Stopped));
         QCOMPARE(player.errorCode(), 0);
         QCOMPARE(player.stopReason(), int(NetSoundPlayer::StoppingEndOfFile));
         QVERIFY(states.contains(NetSoundPlayer::Paused)); // the stall was waited out
         QCOMPARE(states.first(), int(NetSoundPlayer::Starting));
-        QCOMPARE(states.last(), int(NetSoundPlayer::Stopped));
         QTRY_VERIFY(backend.recordedBytes > 0);
         // Nearly all of the 4 s tone came out, 16-bit mono at 22,050 Hz.
         QVERIFY2(backend.recordedBytes >= qint64(3.7 * 22050) * 2, qPrintable(QString::number(backend.recordedBytes)));
