@@ -321,12 +321,11 @@ double NetSoundPlayer::duration() const
     return double(length - mDataOffset) / (rate / 8.0);
 }
 
-double NetSoundPlayer::progress()
+double NetSoundPlayer::progress() const
 {
     QMutexLocker locker(&mLock);
     if (mSampleRate > 0 && (mState == Playing || mState == Buffering || mState == Paused || isFinishing())) {
-        mLastProgress = qMax(0.0, mSeekTime + mQueueTime);
-        return mLastProgress;
+        return qMax(0.0, mSeekTime + mQueueTime);
     }
     return 0;
 }
@@ -432,7 +431,6 @@ void NetSoundPlayer::takeFormat()
     mPacketDuration = format.frameDuration();
     mNumberOfChannels = quint32(format.channels);
     mPacketBufferSize = quint32(format.maxFrameSize);
-    mDiscontinuous = true;
 }
 
 // At the end of the data the last, partly filled buffer is played too, and an audio that never
@@ -463,7 +461,6 @@ void NetSoundPlayer::handleAudioPackets(const QList<Mp3Packet> &packets)
         return;
     if (mBitRate == 0)
         mBitRate = ~0u;
-    mDiscontinuous = false;
     if (!mQueue && !createQueue())
         return;
     for (const Mp3Packet &packet : packets) {
@@ -622,7 +619,6 @@ void NetSoundPlayer::internalSeekToTime(double seconds)
     mFillDuration = 0;
     mPacketsFilled = 0;
     mEndFlushed = false;
-    mDiscontinuous = true;
     mSeekTime = seconds;
     mQueueTime = 0;
     mStopReason = total - seconds <= 4.0 ? StoppingEndOfFile : StoppingTemporarily;

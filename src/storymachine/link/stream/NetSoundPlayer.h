@@ -68,7 +68,7 @@ public:
     void goAndPlay();
     void seekToTime(double seconds);
 
-    double progress();
+    double progress() const;
     double duration() const;
     quint32 calculatedBitRate() const;
     double bufferFillPercentage() const;
@@ -170,7 +170,6 @@ private:
     qint64 mByteIndex = 0;
     qint64 mSeekByteOffset = 0;
     qint64 mDataOffset = 0;
-    bool mDiscontinuous = false;
     bool mEndFlushed = false;
 
     Mp3FrameReader mReader;
@@ -197,7 +196,6 @@ private:
     bool mSeekWasRequested = false;
     double mRequestedSeekTime = 0;
     double mQueueTime = 0; // the queue's clock at the last feed tick
-    double mLastProgress = 0;
     bool mInterruptByPhone = false;
     bool mMeteringEnabled = false;
     float mVolume = 1.0f; // the application's, taken at the start
