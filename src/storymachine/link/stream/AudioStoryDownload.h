@@ -1,0 +1,34 @@
+#pragma once
+
+#include "QZ_HttpJob.h"
+
+// One story's bytes as they arrive, from an offset when bytes are held already ("Range:
+// bytes=n-"). A "206" with a "Content-Range" that starts there resumes; a "200" starts over from
+// the first byte. 20 s without a byte moving is a time-out.
+class AudioStoryDownload : public QZ_HttpJob {
+    Q_OBJECT
+public:
+    static constexpr qint64 kTimeoutMsecs = 20 * 1000;
+
+    AudioStoryDownload(const QUrl &url, qint64 from, QObject *parent = nullptr);
+
+    // Whether the answer continues the bytes held (else it starts from the first byte).
+    bool isResumed() const { return mResumed; }
+    // The whole story's length as the server announced it; 0 when it did not.
+    qint64 totalLength() const { return mTotal; }
+
+signals:
+    // The first call of a download that starts over comes with startsOver set.
+    void bytesArrived(const QByteArray &bytes, bool startsOver);
+
+protected:
+    Status streamArrived(QNetworkReply *reply) override;
+    Status prepareResult(const QByteArray &body) override;
+
+private:
+    qint64 mFrom;
+    bool mBegun = false;
+    bool mResumed = false;
+    bool mAnnouncedStart = false;
+    qint64 mTotal = 0;
+};
