@@ -193,7 +193,7 @@ private slots:
                  QDateTime(QDate(2026, 12, 16), QTime(9, 0), utc));
         QCOMPARE(cf()->dateToStrByFormatByTimeZone(read, QString()), QStringLiteral("15 Dec 2026 08:30"));
         const QTimeZone east(8 * 3600);
-        QCOMPARE(cf()->dateToStrByFormatByTimeZone(read, "EEE HH:mm", east), QStringLiteral("Tue 16:30"));
+        QCOMPARE(cf()->dateToStrByFormatByTimeZone(read, "ddd HH:mm", east), QStringLiteral("Tue 16:30"));
         QVERIFY(!cf()->strToDateByFormatByTimeZone(QString(), "yyyy").isValid());
         QVERIFY(cf()->dateToStrByFormatByTimeZone(QDateTime(), "yyyy").isNull());
         QVERIFY(!cf()->strToDateByFormatByTimeZone("not a date", "yyyyMMdd").isValid());
