@@ -5,7 +5,7 @@
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoSteps.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QDateTime>
 #include <QTime>
 #include <QWidget>

@@ -4,8 +4,10 @@
 #include <QDebug>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QStringList>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
