@@ -144,6 +144,28 @@ private slots:
         QCOMPARE(QZ_Preferences::standard().value("homeSchoolReminderLog").toList().size(), 1);
     }
 
+    // The event of each period (rows) and position (at home, elsewhere, at school, undetermined);
+    // -1 for none.
+    void theEventTable_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("before school") << 0 << QList<int>{0, 0, 2, -1};
+        QTest::newRow("school hours") << 1 << QList<int>{1, 1, 2, -1};
+        QTest::newRow("after school") << 2 << QList<int>{5, 3, -1, -1};
+        QTest::newRow("after the home time") << 3 << QList<int>{5, 4, 4, -1};
+        QTest::newRow("no period") << 4 << QList<int>{-1, -1, -1, -1};
+    }
+    void theEventTable()
+    {
+        QFETCH(int, period);
+        QFETCH(QList<int>, expected);
+        QList<int> got;
+        for (const int position : {2, 3, 4, 0})
+            got << HomeSchoolReminderJudge::eventType(position, period).value_or(-1);
+        QCOMPARE(got, expected);
+    }
+
     void weekdaysCountFromMonday_data()
     {
         QTest::addColumn<QString>("frequency");
