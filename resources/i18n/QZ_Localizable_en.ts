@@ -2655,5 +2655,21 @@
         <source>常用位置开启同时需要您开启手表连续定位,确定开启常用位置和连续定位开关吗?</source>
         <translation>Places need the watch's continuous location. Turn on the place and continuous location?</translation>
     </message>
+    <message>
+        <source>迟到</source>
+        <translation>is late</translation>
+    </message>
+    <message>
+        <source>到校</source>
+        <translation>reached school</translation>
+    </message>
+    <message>
+        <source>没有到家</source>
+        <translation>is not home yet</translation>
+    </message>
+    <message>
+        <source>到家</source>
+        <translation>reached home</translation>
+    </message>
 </context>
 </TS>

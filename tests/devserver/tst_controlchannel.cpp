@@ -107,7 +107,7 @@ private slots:
                                     "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "tariffs <ms>|never", "insurance approve <imei>",
                                     "drop <guardian|all>",
                                     "stall <guardian|all>", "garbage <guardian|all>", "split <guardian|all>",
-                                    "merge <guardian|all>", "mapof <guardian>", "chat send <imei>", "chat answer accept",
+                                    "merge <guardian|all>", "marks refuse <message>|accept", "mapof <guardian>", "chat send <imei>", "chat answer accept",
                                     "chat greet on|off", "world", "help"}) {
             QVERIFY2(printed.contains(command), command);
             QVERIFY2(channel.join('\n').contains(command), command);
@@ -244,6 +244,8 @@ private slots:
         QTest::newRow("chat lost index not a number") << QByteArray("chat answer lose 1-x");
         QTest::newRow("chat greeting not on or off") << QByteArray("chat greet maybe");
         QTest::newRow("map of a guardian never logged in") << QByteArray("mapof 13800000002");
+        QTest::newRow("mark refusal without a message") << QByteArray("marks refuse");
+        QTest::newRow("marks neither refused nor accepted") << QByteArray("marks maybe");
     }
     void malformedCommandGetsOneErrorAndChangesNothing()
     {

@@ -25,6 +25,8 @@
 #include "QZ_MapServices.h"
 #include "QZ_MapTileSource.h"
 #include "QZ_NewHomeSchoolManager.h"
+#include "HomeSchoolReminderManager.h"
+#include "CommonFunction.h"
 #include "QZ_Notifier.h"
 #include "QZ_Paths.h"
 #include "QZ_PhonePosition.h"
@@ -76,6 +78,7 @@ QZTestWorld::~QZTestWorld()
 {
     QZLib::destoryLib();
     QZ_NewHomeSchoolManager::destroyShareManager();
+    HomeSchoolReminderManager::destroyShareManager();
     QZ_AlertEnigne::destroyShareQZAlert();
     QZ_FMDBEngine::destoryShareQZFMDBEngine();
     QZ_Timing::setManual(false);
@@ -108,6 +111,8 @@ void QZTestWorld::reset()
     QZ_GlobalData::setSessionFlows(&QZ_SocketSession::shared());
     QZ_CorePorts::install();
     QZ_NewHomeSchoolManager::destroyShareManager();
+    HomeSchoolReminderManager::destroyShareManager();
+    CommonFunction::destroyShareManager();
     QZ_SocketSession::setHomeSchoolQuery(nullptr);
     QZ_CustomerHooks::install(nullptr);
     QZ_SureLogout::install(nullptr);

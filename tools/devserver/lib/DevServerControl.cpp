@@ -65,6 +65,7 @@ QString DevServerControl::help()
         "  emoticons pack|refused|corrupt|escaping\n"
         "                                  how GET_ALL_EMOTICON is answered: the pack, status \"1\",\n"
         "                                  an archive that is not a zip, entries leaving the folder\n"
+        "  marks refuse <message>|accept   Q_LOC_MARK and U_LOC_MARK are refused with the message, or answered\n"
         "  mapof <guardian>                the map provider the guardian's latest login line named\n"
         "%1"
         "%2"
@@ -181,6 +182,17 @@ QStringList DevServerControl::execute(const QString &line)
     if (verb == QLatin1String("insurance") && argumentCount(2) && words.at(1) == QLatin1String("approve")) {
         if (!mSimulation.insurance().approve(words.at(2)))
             return failed(QStringLiteral("watch %1 has no policy").arg(words.at(2)));
+        return {kOk};
+    }
+    if (verb == QLatin1String("marks") && words.size() >= 2) {
+        if (words.at(1) == QLatin1String("accept") && argumentCount(1)) {
+            mSimulation.peoplePlaces().setMarkRefusal(QString());
+            return {kOk};
+        }
+        if (words.at(1) != QLatin1String("refuse") || words.size() < 3)
+            return failed(QStringLiteral("marks takes refuse <message> or accept"));
+        // The message is the rest of the line as typed, spaces and all.
+        mSimulation.peoplePlaces().setMarkRefusal(command.section(QLatin1Char(' '), 2, -1, QString::SectionSkipEmpty));
         return {kOk};
     }
     if (verb == QLatin1String("emoticons") && argumentCount(1)) {

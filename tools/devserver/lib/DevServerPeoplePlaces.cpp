@@ -269,6 +269,10 @@ QVariantMap DevServerPeoplePlaces::addMark(const QVariantMap &mark)
     QVariantMap stored = mark;
     const qint64 id = mark.contains("id") ? mark.value("id").toLongLong() : mNextId++;
     stored.insert("id", id);
+    // Home and school marks carry the day they last changed, as the older reminder reads it.
+    const int type = mark.value("locationType").toInt();
+    if ((type == 1 || type == 2) && !stored.contains("lastUpdateTime"))
+        stored.insert("lastUpdateTime", QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     mMarks.insert(id, stored);
     return stored;
 }
@@ -276,6 +280,8 @@ QVariantMap DevServerPeoplePlaces::addMark(const QVariantMap &mark)
 void DevServerPeoplePlaces::installPlaces()
 {
     mServer.on("Q_LOC_MARK", [this](const DevServerFrame &request) {
+        if (!mMarkRefusal.isNull())
+            return reply(request, "1", mMarkRefusal.toUtf8());
         const QVariantMap query = body(request);
         QVariantList types = query.value("locationTypes").toList();
         if (types.isEmpty())
@@ -298,9 +304,12 @@ void DevServerPeoplePlaces::installPlaces()
         return reply(request, "0");
     });
     mServer.on("U_LOC_MARK", [this](const DevServerFrame &request) {
+        if (!mMarkRefusal.isNull())
+            return reply(request, "1", mMarkRefusal.toUtf8());
         for (const QVariant &item : records(request.field(2, true))) {
             const QVariantMap mark = item.toMap();
-            if (!mMarks.contains(mark.value("id").toLongLong()))
+            // A mark sent without an id is new (a home or school place the server never had).
+            if (mark.contains("id") && !mMarks.contains(mark.value("id").toLongLong()))
                 return reply(request, "1", "no such mark");
             addMark(mark);
         }

@@ -66,9 +66,13 @@ public:
     void setFriends(const QString &imei, const QVariantList &friends) { mFriends.insert(imei, friends); }
     QVariantList friends(const QString &imei) const { return mFriends.value(imei); }
 
-    // Location marks (ids given by the server) and home-school records.
+    // Location marks (ids given by the server; home and school marks stamped with the day they
+    // last changed, "lastUpdateTime" "yyyyMMdd") and home-school records.
     QVariantMap addMark(const QVariantMap &mark);
     QVariantList marks() const { return listOf(mMarks); }
+    // Q_LOC_MARK and U_LOC_MARK are refused with the message (status "1") while it is set; a
+    // null text answers them again.
+    void setMarkRefusal(const QString &message) { mMarkRefusal = message; }
     QVariantList homeSchoolPlaces() const { return listOf(mPlaces); }
     QVariantList homeSchoolTimes() const { return listOf(mTimes); }
     QVariantList pushMessages() const { return mPushMessages; }
@@ -134,6 +138,7 @@ private:
     QString mImageServer;
     QHash<QString, QVariantList> mFriends;
     QMap<qint64, QVariantMap> mMarks;
+    QString mMarkRefusal;
     QMap<qint64, QVariantMap> mPlaces;
     QMap<qint64, QVariantMap> mTimes;
     QVariantList mPushMessages;

@@ -196,6 +196,11 @@ QString QZ_DeploymentConfig::qqMailDomain() const
     return mRoot.value(QStringLiteral("qqMailDomain")).toString();
 }
 
+QString QZ_DeploymentConfig::rsaCertificate() const
+{
+    return mRoot.value(QStringLiteral("rsaCertificate")).toString();
+}
+
 QString QZ_DeploymentConfig::familyQrLanding() const
 {
     return mRoot.value(QStringLiteral("familyQrLanding")).toString();

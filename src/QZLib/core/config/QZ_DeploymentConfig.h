@@ -63,6 +63,10 @@ public:
     // The landing address a family QR code carries before its binding code ("familyQrLanding",
     // ending in "/lr?c="); empty when the deployment names none.
     QString familyQrLanding() const;
+    // The certificate whose RSA public key encrypts what the services ask to be encrypted
+    // ("rsaCertificate": Base64 of its DER form); empty when the deployment names none, and RSA
+    // encryption then gives nothing.
+    QString rsaCertificate() const;
     QString bundleIdentifier() const;
     // "main", "enterprise", "oversea", "secondOversea" or "" for the running bundle.
     QString bundleRole(const QString &bundleIdentifier) const;

@@ -1,0 +1,521 @@
+#include "HomeSchoolReminderManager.h"
+
+#include "HomeSchoolReminderJudge.h"
+#include "QZ_GlobalData.h"
+#include "QZ_HomeSchoolDates.h"
+#include "QZ_Localizable.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
+#include "QZ_Preferences.h"
+#include "QZ_ReplyRouter.h"
+#include "QZ_SharedInstance.h"
+#include "QZ_SocketLocMark.h"
+#include "QZ_SocketWatchDo.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+using Instance = QZ_SharedInstance<HomeSchoolReminderManager>;
+using Judge = HomeSchoolReminderJudge;
+
+const QString kImei = QStringLiteral("imei");
+const QString kLogArray = QStringLiteral("logArray");
+const QString kLogType = QStringLiteral("logType");
+const QString kTime = QStringLiteral("time");
+const QString kTimeStamp = QStringLiteral("timeStamp");
+const QString kNotice = QStringLiteral("notice");
+const QString kHomePlace = QStringLiteral("homePostion");
+const QString kSchoolPlace = QStringLiteral("schoolPosition");
+const QString kReachSchool = QStringLiteral("reachSchoolTime");
+const QString kLeaveSchool = QStringLiteral("leaveSchoolTime");
+const QString kReachHome = QStringLiteral("reachHomeTime");
+constexpr qint64 kBusyMsecs = 60 * 1000;
+
+QString today()
+{
+    return QZ_HomeSchoolDates::dateToStr(QZ_HomeSchoolDates::now(), QZ_HomeSchoolDates::kDay);
+}
+
+QVariantList listOf(const QList<QVariantMap> &records)
+{
+    QVariantList list;
+    for (const QVariantMap &record : records)
+        list.append(record);
+    return list;
+}
+
+QList<QVariantMap> recordsOf(const QVariantList &list)
+{
+    QList<QVariantMap> records;
+    for (const QVariant &item : list)
+        if (item.typeId() == QMetaType::QVariantMap)
+            records.append(item.toMap());
+    return records;
+}
+
+// A mark's time of day: 4 characters "HHmm", 6 "HHmmss"; an invalid date for anything else.
+QDateTime markTime(const QVariant &value)
+{
+    const QString text = value.toString();
+    if (text.size() != 4 && text.size() != 6) {
+        qWarning() << "网络数据时间格式不对" << text;
+        return {};
+    }
+    const QDateTime read = QZ_HomeSchoolDates::strToDate(QStringLiteral("20000101") + text,
+                                                         text.size() == 4 ? QZ_HomeSchoolDates::kMinute
+                                                                          : QZ_HomeSchoolDates::kStamp);
+    if (!read.isValid())
+        qWarning() << "网络数据时间格式不对" << text;
+    return read;
+}
+
+QString timeOfDay(const QVariant &date)
+{
+    return QZ_HomeSchoolDates::dateToStr(date.toDateTime(), "HHmmss");
+}
+
+// A home or school mark the configuration can be made from: a notice whose times read, and a
+// last change that reads as a day.
+bool isUsableMark(const QVariantMap &mark, int type)
+{
+    if (mark.value(QStringLiteral("locationType")).toInt() != type || mark.value(kNotice).typeId() != QMetaType::QVariantMap)
+        return false;
+    if (!QZ_HomeSchoolDates::strToDate(mark.value(QStringLiteral("lastUpdateTime")).toString(), QZ_HomeSchoolDates::kDay)
+             .isValid())
+        return false;
+    const QVariantMap notice = mark.value(kNotice).toMap();
+    if (!markTime(notice.value(QStringLiteral("inTime"))).isValid())
+        return false;
+    return type == 1 || markTime(notice.value(QStringLiteral("outTime"))).isValid();
+}
+
+// The newest usable mark of the type; the later of two on the same day.
+std::optional<QVariantMap> newestMark(const QVariantList &marks, int type)
+{
+    std::optional<QVariantMap> chosen;
+    QDateTime chosenDay;
+    for (const QVariant &item : marks) {
+        const QVariantMap mark = item.toMap();
+        if (!isUsableMark(mark, type))
+            continue;
+        const QDateTime day =
+            QZ_HomeSchoolDates::strToDate(mark.value(QStringLiteral("lastUpdateTime")).toString(), QZ_HomeSchoolDates::kDay);
+        if (!chosen || day >= chosenDay) {
+            chosen = mark;
+            chosenDay = day;
+        }
+    }
+    return chosen;
+}
+
+QVariantMap placeOfMark(const QVariantMap &mark)
+{
+    QVariantMap place{{QStringLiteral("lat"), mark.value(QStringLiteral("lat")).toDouble()},
+                      {QStringLiteral("lon"), mark.value(QStringLiteral("lon")).toDouble()},
+                      {QStringLiteral("address"), mark.value(QStringLiteral("address")).toString()}};
+    if (mark.contains(QStringLiteral("id")))
+        place.insert(QStringLiteral("id"), mark.value(QStringLiteral("id")));
+    return place;
+}
+
+QVariantMap markOfPlace(const QVariantMap &place, int type, const QVariantMap &notice, const QVariant &wearerId)
+{
+    const QString address = place.value(QStringLiteral("address")).toString();
+    QVariantMap mark{{kNotice, notice},
+                     {QStringLiteral("wearerId"), wearerId},
+                     {QStringLiteral("name"), address},
+                     {QStringLiteral("address"), address},
+                     {QStringLiteral("locationType"), type},
+                     {QStringLiteral("lat"), place.value(QStringLiteral("lat"))},
+                     {QStringLiteral("lon"), place.value(QStringLiteral("lon"))},
+                     {QStringLiteral("coordinateType"), 4}};
+    if (place.contains(QStringLiteral("id")))
+        mark.insert(QStringLiteral("id"), place.value(QStringLiteral("id")));
+    return mark;
+}
+
+bool hasServerId(const QVariantMap &config, const QString &placeKey)
+{
+    return config.value(placeKey).toMap().contains(QStringLiteral("id"));
+}
+} // namespace
+
+HomeSchoolReminderManager *HomeSchoolReminderManager::shareManager()
+{
+    return Instance::get([] { return new HomeSchoolReminderManager; });
+}
+
+void HomeSchoolReminderManager::destroyShareManager()
+{
+    Instance::destroy();
+}
+
+HomeSchoolReminderManager::HomeSchoolReminderManager()
+{
+    QZ_Preferences &preferences = QZ_Preferences::standard();
+    mConfigs = recordsOf(preferences.value(configKey()).toList());
+    mLogs = recordsOf(preferences.value(QString::fromLatin1(kLogKey)).toList());
+    QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
+    for (const char *word : {"R_Q_LOC_MARK", "R_U_LOC_MARK"})
+        router.subscribe(this, QString::fromLatin1(word), [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
+    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_SocketDisconnect"),
+                                                        [this](const QZ_Notification &) { hideBusy(); });
+}
+
+HomeSchoolReminderManager::~HomeSchoolReminderManager()
+{
+    hideBusy();
+}
+
+QString HomeSchoolReminderManager::configKey() const
+{
+    return QString::fromLatin1(kConfigKey) + QZ_GlobalData::shareQZData()->mLoginUidStr;
+}
+
+void HomeSchoolReminderManager::storeConfigs() const
+{
+    QZ_Preferences::standard().setValue(configKey(), listOf(mConfigs));
+}
+
+void HomeSchoolReminderManager::storeLogs() const
+{
+    QZ_Preferences::standard().setValue(QString::fromLatin1(kLogKey), listOf(mLogs));
+}
+
+// ---- configurations ----
+
+std::optional<QVariantMap> HomeSchoolReminderManager::getConfigDicByImei(const QString &imei) const
+{
+    for (const QVariantMap &config : mConfigs)
+        if (config.value(kImei).toString() == imei)
+            return config;
+    return std::nullopt;
+}
+
+void HomeSchoolReminderManager::updateHomeSchoolReminderConfig(const QVariantMap &config)
+{
+    const QString imei = config.value(kImei).toString();
+    const auto held = std::find_if(mConfigs.begin(), mConfigs.end(),
+                                   [&imei](const QVariantMap &c) { return c.value(kImei).toString() == imei; });
+    if (held != mConfigs.end())
+        *held = config;
+    else
+        mConfigs.append(config);
+    storeConfigs();
+}
+
+void HomeSchoolReminderManager::removeLocalConfigDicByImei(const QString &imei)
+{
+    mConfigs.removeIf([&imei](const QVariantMap &c) { return c.value(kImei).toString() == imei; });
+    storeConfigs();
+}
+
+QVariantList HomeSchoolReminderManager::getHomeSchoolReminderConfig() const
+{
+    return QZ_Preferences::standard().value(configKey()).toList();
+}
+
+void HomeSchoolReminderManager::setHomeSchoolReminderConfig(const QVariantList &configs)
+{
+    mConfigs = recordsOf(configs);
+    storeConfigs();
+}
+
+// ---- the device server ----
+
+void HomeSchoolReminderManager::socketCallQueryHSMinder(const QVariant &wearerId)
+{
+    QZ_SocketLocMark::packageQueryLocMark(
+        {{QStringLiteral("wearerId"), wearerId}, {QStringLiteral("locationTypes"), QVariantList{1, 2}}});
+}
+
+QVariantList HomeSchoolReminderManager::serverMarks(const QVariantMap &config)
+{
+    const QVariant wearerId = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("wearID"));
+    const QVariant onoff = config.value(QStringLiteral("onoff")).toBool();
+    const QVariant frequency = config.value(QStringLiteral("frequency"));
+    const QVariantMap homeNotice{{QStringLiteral("enabled"), onoff},
+                                 {QStringLiteral("noticeTrigger"), frequency},
+                                 {QStringLiteral("inTime"), timeOfDay(config.value(kReachHome))},
+                                 {QStringLiteral("outTime"), QStringLiteral("")}};
+    const QVariantMap schoolNotice{{QStringLiteral("enabled"), onoff},
+                                   {QStringLiteral("noticeTrigger"), frequency},
+                                   {QStringLiteral("inTime"), timeOfDay(config.value(kReachSchool))},
+                                   {QStringLiteral("outTime"), timeOfDay(config.value(kLeaveSchool))}};
+    return {markOfPlace(config.value(kHomePlace).toMap(), 1, homeNotice, wearerId),
+            markOfPlace(config.value(kSchoolPlace).toMap(), 2, schoolNotice, wearerId)};
+}
+
+bool HomeSchoolReminderManager::socketCallUpdateJXTXSwitch(const QVariantMap &config)
+{
+    if (!hasServerId(config, kHomePlace) && !hasServerId(config, kSchoolPlace))
+        return false;
+    if (!QZ_SocketLocMark::packageUpdateLocMarkHsUpdateState(serverMarks(config), 1))
+        return false;
+    hideBusy();
+    mBusyId = QZ_Notifier::instance().showBusy(QString(), kBusyMsecs);
+    return true;
+}
+
+void HomeSchoolReminderManager::socketCallLoc(const QVariantMap &device)
+{
+    QZ_SocketWatchDo::packageWatchDo_Loc(device.value(kImei).toString());
+}
+
+void HomeSchoolReminderManager::hideBusy()
+{
+    if (mBusyId != 0)
+        QZ_Notifier::instance().hideBusy(std::exchange(mBusyId, 0));
+}
+
+void HomeSchoolReminderManager::handleReply(const QZ_ReplyEvent &reply)
+{
+    const QVariantMap para = reply.para();
+    const bool accepted = para.value(QStringLiteral("status")).toString() == QLatin1String("0");
+    if (reply.cmd() == QLatin1String("R_Q_LOC_MARK")) {
+        const QVariantList marks = para.value(QStringLiteral("locationMarks")).toList();
+        if (accepted && !marks.isEmpty())
+            updateLocalConfigData(marks);
+        return;
+    }
+    if (reply.id().toInt() != kUpdateRequestId)
+        return;
+    hideBusy();
+    if (accepted)
+        socketCallLoc(QZ_GlobalData::shareQZData()->mCurDeviceInfo());
+    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kUpdateNotification),
+                                                             {{QStringLiteral("id"), kUpdateRequestId}}, accepted);
+}
+
+void HomeSchoolReminderManager::updateLocalConfigData(const QVariantList &marks)
+{
+    const std::optional<QVariantMap> home = newestMark(marks, 1);
+    const std::optional<QVariantMap> school = newestMark(marks, 2);
+    if (!home || !school)
+        return;
+    if (const std::optional<QVariantMap> config = netConfigDataToLocalConfigDataNetSchoolData(*home, *school))
+        updateHomeSchoolReminderConfig(*config);
+}
+
+std::optional<QVariantMap> HomeSchoolReminderManager::netConfigDataToLocalConfigDataNetSchoolData(
+    const QVariantMap &home, const QVariantMap &school) const
+{
+    const QString imei = wearerIdToImei(home.value(QStringLiteral("wearerId")).toString());
+    if (imei.isEmpty())
+        return std::nullopt;
+    const QVariantMap homeNotice = home.value(kNotice).toMap();
+    const QVariantMap schoolNotice = school.value(kNotice).toMap();
+    const QDateTime reachHome = markTime(homeNotice.value(QStringLiteral("inTime")));
+    const QDateTime reachSchool = markTime(schoolNotice.value(QStringLiteral("inTime")));
+    const QDateTime leaveSchool = markTime(schoolNotice.value(QStringLiteral("outTime")));
+    if (!reachHome.isValid() || !reachSchool.isValid() || !leaveSchool.isValid())
+        return std::nullopt;
+    return QVariantMap{{kImei, imei},
+                       {QStringLiteral("deviation"), homeNotice.value(QStringLiteral("deviation"))},
+                       {QStringLiteral("frequency"), homeNotice.value(QStringLiteral("noticeTrigger")).toString()},
+                       {QStringLiteral("onoff"), homeNotice.value(QStringLiteral("enabled")).toBool()},
+                       {kReachHome, reachHome},
+                       {kReachSchool, reachSchool},
+                       {kLeaveSchool, leaveSchool},
+                       {kHomePlace, placeOfMark(home)},
+                       {kSchoolPlace, placeOfMark(school)}};
+}
+
+QString HomeSchoolReminderManager::wearerIdToImei(const QVariant &wearerId) const
+{
+    return QZ_GlobalData::shareQZData()->wearIdToImei(wearerId);
+}
+
+// ---- judging ----
+
+void HomeSchoolReminderManager::trakerLocationUpdate(const QVariantList &records)
+{
+    for (const QVariant &entry : records) {
+        const QVariantMap record = entry.toMap();
+        QString imei = record.value(kImei).toString();
+        if (imei.isEmpty())
+            imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(kImei).toString();
+        const std::optional<QVariantMap> config = getConfigDicByImei(imei);
+        const std::optional<QVariantMap> log = getHomeSchoolReminderLogByImei(imei);
+        const QDateTime now = QZ_HomeSchoolDates::now();
+        if (!config || !config->value(QStringLiteral("onoff")).toBool() || !isInfrequencyDate(*config, now))
+            continue;
+        // A record without a position is no evidence of where the child is.
+        const QVariantMap loc = record.value(QStringLiteral("loc")).toMap();
+        if (!loc.contains(QStringLiteral("lat")) || !loc.contains(QStringLiteral("lon")))
+            continue;
+        const int position = getTrakerPostionStatusLocation(imei, loc.value(QStringLiteral("lat")).toDouble(),
+                                                            loc.value(QStringLiteral("lon")).toDouble());
+        QDateTime time =
+            QZ_HomeSchoolDates::strToDate(QStringLiteral("20") + record.value(kTime).toString(), QZ_HomeSchoolDates::kStamp);
+        if (!time.isValid())
+            time = now;
+        const int period = getTracerTimePeriodStatusTime(imei, time);
+        updateHomeSchoolReminderlog(handleLogdataPeriodStatusOriginalLogImeiTime(position, period, log, imei, time));
+    }
+}
+
+int HomeSchoolReminderManager::getTrakerPostionStatusLocation(const QString &imei, double lat, double lon) const
+{
+    const std::optional<QVariantMap> config = getConfigDicByImei(imei);
+    return Judge::positionStatus(config ? &*config : nullptr, lat, lon);
+}
+
+int HomeSchoolReminderManager::getTracerTimePeriodStatusTime(const QString &imei, const QDateTime &time) const
+{
+    const std::optional<QVariantMap> config = getConfigDicByImei(imei);
+    return Judge::periodStatus(config ? &*config : nullptr, time);
+}
+
+bool HomeSchoolReminderManager::isInfrequencyDate(const QVariantMap &config, const QDateTime &date)
+{
+    return Judge::isInFrequency(config, date);
+}
+
+bool HomeSchoolReminderManager::islogTypeinLogArray(int type, const QVariantList &logArray)
+{
+    return Judge::isLogTypeInLogArray(type, logArray);
+}
+
+QVariantMap HomeSchoolReminderManager::handleLogdataPeriodStatusOriginalLogImeiTime(
+    int positionStatus, int periodStatus, const std::optional<QVariantMap> &originalLog, const QString &imei,
+    const QDateTime &time)
+{
+    QVariantMap log = originalLog.value_or(QVariantMap{{kImei, imei}, {kLogArray, QVariantList()}});
+    log.insert(QStringLiteral("postionStatus"), positionStatus);
+    const std::optional<int> type = Judge::eventType(positionStatus, periodStatus);
+    if (!type)
+        return log;
+    QVariantList events = log.value(kLogArray).toList();
+    if (!events.isEmpty()) {
+        const QDateTime last = events.last().toMap().value(kTime).toDateTime();
+        const QString lastDay = QZ_HomeSchoolDates::dateToStr(last, QZ_HomeSchoolDates::kDay);
+        const QString day = QZ_HomeSchoolDates::dateToStr(time, QZ_HomeSchoolDates::kDay);
+        if (day == lastDay) {
+            if (time <= last)
+                return log;
+        } else if (day > lastDay) {
+            events.clear(); // a new day begins
+        } else {
+            return log;
+        }
+    }
+    if (Judge::isLogTypeInLogArray(*type, events)) {
+        log.insert(kLogArray, events);
+        return log;
+    }
+    events.append(QVariantMap{{kLogType, *type}, {kTime, time}});
+    log.insert(kLogArray, events);
+    tell(imei, *type);
+    return log;
+}
+
+void HomeSchoolReminderManager::tell(const QString &imei, int type)
+{
+    const QString info = logInfoBylogType(type);
+    if (info.isNull())
+        return;
+    const QString name = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(imei).value(QStringLiteral("wearName")).toString();
+    if (name.isEmpty())
+        return;
+    const QString text = name + QLatin1Char(' ') + info;
+    if (QZ_GlobalData::shareQZData()->ApplicationState()) {
+        QZ_GlobalData::shareQZData()->localNotificationWithAlertAction(text, QString());
+        return;
+    }
+    // One alert of the engine at a time: an event while one is on screen is not shown.
+    if (mAlertShown)
+        return;
+    mAlertShown = true;
+    QPointer<HomeSchoolReminderManager> self(this);
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), text, {QZ_Localizable::text("确定")},
+                                      [self](int) {
+                                          if (self)
+                                              self->mAlertShown = false;
+                                      });
+}
+
+// ---- day logs ----
+
+void HomeSchoolReminderManager::updateHomeSchoolReminderlog(const QVariantMap &log)
+{
+    const QString imei = log.value(kImei).toString();
+    const auto held = std::find_if(mLogs.begin(), mLogs.end(),
+                                   [&imei](const QVariantMap &l) { return l.value(kImei).toString() == imei; });
+    if (held != mLogs.end())
+        mLogs.erase(held);
+    QVariantMap stored = log;
+    stored.insert(kTimeStamp, today());
+    mLogs.append(stored);
+    storeLogs();
+    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kLogNotification));
+}
+
+std::optional<QVariantMap> HomeSchoolReminderManager::getHomeSchoolReminderLogByImei(const QString &imei)
+{
+    const auto held = std::find_if(mLogs.begin(), mLogs.end(),
+                                   [&imei](const QVariantMap &l) { return l.value(kImei).toString() == imei; });
+    if (held == mLogs.end())
+        return std::nullopt;
+    if (getConfigDicByImei(imei) && held->value(kTimeStamp).toString() == today())
+        return *held;
+    mLogs.erase(held);
+    storeLogs();
+    return std::nullopt;
+}
+
+void HomeSchoolReminderManager::resetHomeSchoolReminderlog(const QString &imei)
+{
+    mLogs.removeIf([&imei](const QVariantMap &l) { return l.value(kImei).toString() == imei; });
+    storeLogs();
+}
+
+QVariantList HomeSchoolReminderManager::getHomeSchoolReminderLog() const
+{
+    return QZ_Preferences::standard().value(QString::fromLatin1(kLogKey)).toList();
+}
+
+void HomeSchoolReminderManager::setHomeSchoolReminderLog(const QVariantList &logs)
+{
+    mLogs = recordsOf(logs);
+    storeLogs();
+}
+
+QVariantList HomeSchoolReminderManager::getDisplayLogByImei(const QString &imei)
+{
+    QVariantList shown;
+    const std::optional<QVariantMap> log = getHomeSchoolReminderLogByImei(imei);
+    if (!log)
+        return shown;
+    for (const QVariant &item : log->value(kLogArray).toList()) {
+        const QVariantMap event = item.toMap();
+        const QString info = logInfoBylogType(event.value(kLogType).toInt());
+        if (info.isNull())
+            continue;
+        shown.append(QVariantMap{
+            {QStringLiteral("loginfo"), info},
+            {kTime, QZ_HomeSchoolDates::dateToStr(event.value(kTime).toDateTime(), "yyyy-MM-dd HH:mm")}});
+    }
+    return shown;
+}
+
+QString HomeSchoolReminderManager::logInfoBylogType(int type)
+{
+    switch (type) {
+    case Judge::Late:
+        return QZ_Localizable::text("迟到");
+    case Judge::ReachedSchool:
+        return QZ_Localizable::text("到校");
+    case Judge::NotHome:
+        return QZ_Localizable::text("没有到家");
+    case Judge::ReachedHome:
+        return QZ_Localizable::text("到家");
+    default:
+        return {};
+    }
+}
