@@ -1,3 +1,4 @@
+#include "DevServerSecondFamilyControl.h"
 #include "QZTest.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
@@ -491,7 +492,7 @@ private slots:
             world.service.scriptHttpStatus(12, 500);
         } else {
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: error 1"));
-            world.service.failNext(12);
+            QCOMPARE(DevServerSecondFamilyControl::execute(world.service, {"fail", "12"}), QStringList{"ok"});
         }
         QZ_RX27SettingViewController *screen = open();
         QCOMPARE(notifier.textsOfKind(transport ? "toast" : "alert"),
