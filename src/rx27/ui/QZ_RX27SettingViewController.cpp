@@ -137,8 +137,9 @@ void QZ_RX27SettingViewController::resizeEvent(QResizeEvent *event)
     mUseIntervalTouchView_->setGeometry(QRect(QPoint(barLeft, 244), mUseIntervalTouchView_->sizeHint()));
     mCaptions.at(3)->setGeometry(left, 308, captionWidth, 22);
     mResetIntervalTouchView_->setGeometry(QRect(QPoint(barLeft, 336), mResetIntervalTouchView_->sizeHint()));
-    mCaptions.at(4)->setGeometry(left, 408, 90, 40);
-    mPasswordFiled_->setGeometry(left + 90, 408, width() - 2 * left - 90, 40);
+    const int passwordCaption = 110;
+    mCaptions.at(4)->setGeometry(left, 408, passwordCaption, 40);
+    mPasswordFiled_->setGeometry(left + passwordCaption, 408, width() - 2 * left - passwordCaption, 40);
 }
 
 void QZ_RX27SettingViewController::showTimeTitles()
