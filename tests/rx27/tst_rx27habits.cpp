@@ -197,6 +197,12 @@ private slots:
         QVERIFY(habits);
         QCOMPARE(habits->isEditable(), editable);
         QCOMPARE(addRow(habits) != nullptr, editable);
+        if (editable) {
+            // The add button stands in the middle of the row as wide as the screen.
+            QZ_AddBtnTableViewCell *add = addRow(habits);
+            QCOMPARE(add->width(), habits->width());
+            QVERIFY(qAbs(add->mAddBtn()->geometry().center().x() - add->width() / 2) <= 1);
+        }
         const QStringList shown = shownHabits(habits);
         QVERIFY(!shown.isEmpty());
         QVERIFY(shown.first().startsWith("1 "));

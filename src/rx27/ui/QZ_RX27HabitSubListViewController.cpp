@@ -10,6 +10,7 @@
 #include "QZ_RX27RowList.h"
 
 #include <QPushButton>
+#include <QResizeEvent>
 
 namespace {
 const QString kImei = QStringLiteral("imei");
@@ -49,8 +50,12 @@ void QZ_RX27HabitSubListViewController::viewDidLoad()
 void QZ_RX27HabitSubListViewController::resizeEvent(QResizeEvent *event)
 {
     QZ_BaseHttpViewController::resizeEvent(event);
-    if (mHabitsTableview_)
-        mHabitsTableview_->setGeometry(rect());
+    if (!mHabitsTableview_)
+        return;
+    mHabitsTableview_->setGeometry(rect());
+    // The add row places its button for the width it is made with.
+    if (isEditable() && event->oldSize().width() != width())
+        reloadRows();
 }
 
 bool QZ_RX27HabitSubListViewController::isEditable() const
@@ -71,7 +76,7 @@ void QZ_RX27HabitSubListViewController::reloadRows()
         rows << row;
     }
     if (editable) {
-        auto *add = new QZ_AddBtnTableViewCell(QSize(width() > 0 ? width() : 375, kAddRowHeight));
+        auto *add = new QZ_AddBtnTableViewCell(QSize(width(), kAddRowHeight));
         connect(add->mAddBtn(), &QPushButton::clicked, this, &QZ_RX27HabitSubListViewController::addAction);
         rows << add;
     }
