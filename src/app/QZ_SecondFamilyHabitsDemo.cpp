@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <QPushButton>
+#include <QList>
 
 namespace {
 // The demo world's second-family device that the demo guardian administers (demo-world.json),

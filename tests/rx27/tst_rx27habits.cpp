@@ -390,3 +390,6 @@ private slots:
 
 QZ_TEST_REGISTER(TstRX27Habits)
 #include "tst_rx27habits.moc"
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QList>

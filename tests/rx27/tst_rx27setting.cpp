@@ -527,3 +527,6 @@ private slots:
 
 QZ_TEST_REGISTER(TstRX27Setting)
 #include "tst_rx27setting.moc"
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTime>

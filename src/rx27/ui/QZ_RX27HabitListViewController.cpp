@@ -7,6 +7,7 @@
 #include "QZ_RX27HabitTableViewCell.h"
 #include "QZ_RX27Request.h"
 #include "QZ_RX27RowList.h"
+#include <QList>
 
 QZ_RX27HabitListViewController::QZ_RX27HabitListViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
 {

@@ -11,6 +11,7 @@
 
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QList>
 
 namespace {
 const QString kImei = QStringLiteral("imei");

@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVariantList>
+#include <QStringList>
+#include <QTime>
 
 namespace {
 const QStringList kUseMinArray{"10", "15", "20", "25", "30", "45"};

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QVariantMap>
+#include <QList>
 
 class QLabel;
 class QLineEdit;

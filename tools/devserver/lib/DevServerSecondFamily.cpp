@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QStringList>
 
 namespace {
 const QString kApiPath = QStringLiteral("/story-teller/api");
