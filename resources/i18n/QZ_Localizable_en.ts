@@ -2671,5 +2671,53 @@
         <source>到家</source>
         <translation>reached home</translation>
     </message>
+    <message>
+        <source>防沉迷开关</source>
+        <translation>Anti-addiction</translation>
+    </message>
+    <message>
+        <source>允许使用时段</source>
+        <translation>Allowed hours</translation>
+    </message>
+    <message>
+        <source>单次使用时长(分钟)</source>
+        <translation>Longest use (minutes)</translation>
+    </message>
+    <message>
+        <source>休息时长(分钟)</source>
+        <translation>Rest after use (minutes)</translation>
+    </message>
+    <message>
+        <source>解锁密码</source>
+        <translation>Unlock code</translation>
+    </message>
+    <message>
+        <source>请输入4位解锁密码</source>
+        <translation>4-character code</translation>
+    </message>
+    <message>
+        <source>请输入解锁密码!</source>
+        <translation>Please enter the unlock code!</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>确认删除该习惯吗?</source>
+        <translation>Delete this habit?</translation>
+    </message>
+    <message>
+        <source>请求成功,请等待...</source>
+        <translation>Sent, please wait...</translation>
+    </message>
+    <message>
+        <source>添加习惯</source>
+        <translation>Add habit</translation>
+    </message>
+    <message>
+        <source>请输入好习惯名称</source>
+        <translation>Enter the habit's name</translation>
+    </message>
 </context>
 </TS>

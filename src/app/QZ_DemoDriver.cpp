@@ -34,6 +34,7 @@
 #include "QZ_LiveLocationDemo.h"
 #include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SecondFamilyDemo.h"
+#include "QZ_SecondFamilyHabitsDemo.h"
 #include "QZ_StoryToyDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
@@ -226,6 +227,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_PlacesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FirmwareUpdateDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolReminderDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_SecondFamilyHabitsDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

@@ -2,6 +2,8 @@
 
 #include "QZ_BindRX27ViewController.h"
 #include "QZ_RX27GlobalData.h"
+#include "QZ_RX27HabitListViewController.h"
+#include "QZ_RX27SettingViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
 void QZ_RX27Screens::registerScreens()
@@ -11,6 +13,19 @@ void QZ_RX27Screens::registerScreens()
                                                         [](const QVariantMap &args) {
                                                             auto *screen = new QZ_BindRX27ViewController;
                                                             screen->setMImeiStr(args.value(QStringLiteral("mImeiStr")).toString());
+                                                            return screen;
+                                                        });
+    const auto deviceOf = [](const QVariantMap &args) { return args.value(QStringLiteral("device")).toMap(); };
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_RX27SettingViewController"),
+                                                        [deviceOf](const QVariantMap &args) {
+                                                            auto *screen = new QZ_RX27SettingViewController;
+                                                            screen->setMHandleDevice(deviceOf(args));
+                                                            return screen;
+                                                        });
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_RX27HabitListViewController"),
+                                                        [deviceOf](const QVariantMap &args) {
+                                                            auto *screen = new QZ_RX27HabitListViewController;
+                                                            screen->setMHandleDic(deviceOf(args));
                                                             return screen;
                                                         });
 }

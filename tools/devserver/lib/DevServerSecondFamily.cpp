@@ -8,7 +8,9 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTcpSocket>
+#include <QStringList>
 
 namespace {
 const QString kApiPath = QStringLiteral("/story-teller/api");
@@ -45,7 +47,8 @@ QByteArray failure(int error, const QString &msg)
     return json({{"error", error}, {"msg", msg}});
 }
 
-// Each operation's info keys with the JSON type each must have.
+// Each operation's info keys with the JSON type each must have; Undefined takes any type (ids the
+// service gave keep the type it gave them).
 const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &infoShapes()
 {
     static const QHash<int, QList<QPair<QString, QJsonValue::Type>>> shapes{
@@ -58,6 +61,16 @@ const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &infoShapes()
           {"bindingType", QJsonValue::Double},
           {"relationshipPicture", QJsonValue::String}}},
         {2, {{"memberId", QJsonValue::String}}},
+        {11, {{"relationshipId", QJsonValue::String}, {"imei", QJsonValue::String}, {"sets", QJsonValue::Array}}},
+        {12, {{"imeis", QJsonValue::String}, {"relationshipId", QJsonValue::String}}},
+        {16, {{"imei", QJsonValue::String}}},
+        {17,
+         {{"parentId", QJsonValue::Undefined},
+          {"imei", QJsonValue::String},
+          {"habitName", QJsonValue::String},
+          {"creater", QJsonValue::Undefined}}},
+        {18, {{"id", QJsonValue::Undefined}, {"memberId", QJsonValue::Undefined}, {"imei", QJsonValue::String}}},
+        {19, {{"habitName", QJsonValue::String}, {"imei", QJsonValue::String}, {"habitId", QJsonValue::Undefined}}},
     };
     return shapes;
 }
@@ -97,6 +110,14 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
         mRelations.append(record);
     }
     mSpareImei = section.value(QStringLiteral("spareImei")).toString();
+    mAntiAddiction.clear();
+    const QJsonObject sets = section.value(QStringLiteral("antiAddiction")).toObject();
+    for (auto it = sets.begin(); it != sets.end(); ++it)
+        mAntiAddiction.insert(it.key(), it.value().toObject());
+    mHabits = section.value(QStringLiteral("habits")).toArray();
+    mDeviceHabits.clear();
+    mSentHabits.clear();
+    mAddedHabitAnswersId = true;
     if (!mSpareImei.isEmpty() && !mDevices.contains(mSpareImei))
         mDevices.insert(mSpareImei, QJsonObject{{kImei, mSpareImei}, {"nickName", "新设备"}, {"chatId", "rx" + mSpareImei}});
 }
@@ -182,6 +203,23 @@ QByteArray DevServerSecondFamily::answer(Received &in)
         return bind(in.info);
     case 2:
         return json({{"error", 0}, {"msg", ""}, {"list", devicesOf(in.info.value(kMember).toString())}});
+    case 11:
+        return saveAntiAddiction(in.info);
+    case 12: {
+        const QString imei = in.info.value(QStringLiteral("imeis")).toString();
+        QJsonObject data;
+        if (mAntiAddiction.contains(imei))
+            data.insert(QStringLiteral("antiAddictionSet"), mAntiAddiction.value(imei));
+        return json({{"error", 0}, {"msg", ""}, {"data", data}});
+    }
+    case 16:
+        return json({{"error", 0}, {"msg", ""}, {"data", habitCategoriesOf(in.info.value(kImei).toString())}});
+    case 17:
+        return addHabit(in.info);
+    case 18:
+        return deleteHabit(in.info);
+    case 19:
+        return sendHabit(in.info);
     default:
         return failure(kErrorBadRequest, QStringLiteral("operation %1 is not served").arg(in.opt));
     }
@@ -197,7 +235,7 @@ QString DevServerSecondFamily::infoProblem(int opt, const QJsonObject &info)
         expected << key;
         if (!info.contains(key))
             return QStringLiteral("info lacks \"%1\"").arg(key);
-        if (info.value(key).type() != type)
+        if (type != QJsonValue::Undefined && info.value(key).type() != type)
             return QStringLiteral("info \"%1\" has the wrong JSON type").arg(key);
     }
     for (const QString &key : info.keys()) {
@@ -222,6 +260,131 @@ QString DevServerSecondFamily::crcProblem(const Received &in) const
             return {};
     }
     return QStringLiteral("crc does not verify");
+}
+
+void DevServerSecondFamily::failNext(int opt)
+{
+    scriptRawReply(opt, failure(1, QStringLiteral("服务器繁忙,请稍后再试")));
+}
+
+QByteArray DevServerSecondFamily::saveAntiAddiction(const QJsonObject &info)
+{
+    static const QStringList keys{"id",       "enable",           "usingStart", "usingEnd",  "onceTime",
+                                  "restTime", "addictedPassword", "type",       "updateUser"};
+    static const QList<int> useStops{10, 15, 20, 25, 30, 45};
+    static const QList<int> restStops{15, 30, 45, 60, 120, 180};
+    const QJsonArray sets = info.value(QStringLiteral("sets")).toArray();
+    if (sets.size() != 1 || !sets.first().isObject())
+        return failure(kErrorBadRequest, QStringLiteral("\"sets\" holds not exactly one set"));
+    QJsonObject set = sets.first().toObject();
+    QStringList have = set.keys();
+    have.sort();
+    QStringList want = keys;
+    want.sort();
+    if (have != want)
+        return failure(kErrorBadRequest, QStringLiteral("the set's keys are %1").arg(have.join(QLatin1Char(','))));
+    const auto whole = [&set](const char *key) {
+        const QJsonValue value = set.value(QLatin1String(key));
+        return value.isDouble() && value.toDouble() == int(value.toDouble()) ? int(value.toDouble()) : -1;
+    };
+    static const QRegularExpression hhmm(QStringLiteral("^([01][0-9]|2[0-3])[0-5][0-9]$"));
+    const QString start = set.value(QStringLiteral("usingStart")).toString();
+    const QString end = set.value(QStringLiteral("usingEnd")).toString();
+    const QString password = set.value(QStringLiteral("addictedPassword")).toString();
+    if ((whole("enable") != 0 && whole("enable") != 1) || whole("type") != 1 || !useStops.contains(whole("onceTime"))
+        || !restStops.contains(whole("restTime")) || !hhmm.match(start).hasMatch() || !hhmm.match(end).hasMatch()
+        || start.toInt() >= end.toInt() || password.isEmpty() || password.size() > 4
+        || !set.value(QStringLiteral("updateUser")).isString())
+        return failure(kErrorBadRequest, QStringLiteral("the set's values are not valid"));
+    const QString imei = info.value(kImei).toString();
+    if (!mDevices.contains(imei))
+        return failure(2, QStringLiteral("设备不存在"));
+    if (set.value(QStringLiteral("id")).toVariant().toString().isEmpty())
+        set.insert(QStringLiteral("id"), mNextSetId++);
+    set.remove(QStringLiteral("updateUser"));
+    mAntiAddiction.insert(imei, set);
+    return json({{"error", 0}, {"msg", ""}});
+}
+
+QJsonArray DevServerSecondFamily::habitCategoriesOf(const QString &imei) const
+{
+    return mDeviceHabits.value(imei, mHabits);
+}
+
+bool DevServerSecondFamily::isAdminRelation(const QString &imei, const QString &relationshipId) const
+{
+    for (const QJsonObject &relation : mRelations) {
+        if (relation.value(kImei).toString() == imei && relation.value(QStringLiteral("relationshipId")).toString() == relationshipId)
+            return relation.value(QStringLiteral("isAdmin")).toBool();
+    }
+    return false;
+}
+
+QByteArray DevServerSecondFamily::addHabit(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    const QString name = info.value(QStringLiteral("habitName")).toString().trimmed();
+    if (!mDevices.contains(imei))
+        return failure(2, QStringLiteral("设备不存在"));
+    if (name.isEmpty() || name.size() > 20)
+        return failure(kErrorBadRequest, QStringLiteral("the habit's name is empty or too long"));
+    if (!isAdminRelation(imei, info.value(QStringLiteral("creater")).toVariant().toString()))
+        return failure(5, QStringLiteral("只有管理员可以添加习惯"));
+    QJsonArray categories = habitCategoriesOf(imei);
+    const QString parentId = info.value(QStringLiteral("parentId")).toVariant().toString();
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        QJsonObject category = categories.at(i).toObject();
+        if (category.value(QStringLiteral("id")).toVariant().toString() != parentId)
+            continue;
+        if (category.value(QStringLiteral("type")).toInt() <= 0)
+            return failure(6, QStringLiteral("该分类不可修改"));
+        const int id = mNextHabitId++;
+        QJsonArray habits = category.value(QStringLiteral("detailList")).toArray();
+        habits.append(QJsonObject{{"id", id}, {"habitName", name}});
+        category.insert(QStringLiteral("detailList"), habits);
+        categories.replace(i, category);
+        mDeviceHabits.insert(imei, categories);
+        QJsonObject reply{{"error", 0}, {"msg", ""}};
+        if (mAddedHabitAnswersId)
+            reply.insert(QStringLiteral("id"), id);
+        return json(reply);
+    }
+    return failure(4, QStringLiteral("分类不存在"));
+}
+
+QByteArray DevServerSecondFamily::deleteHabit(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    if (!isAdminRelation(imei, info.value(kMember).toVariant().toString()))
+        return failure(5, QStringLiteral("只有管理员可以删除习惯"));
+    QJsonArray categories = habitCategoriesOf(imei);
+    const QString id = info.value(QStringLiteral("id")).toVariant().toString();
+    for (qsizetype i = 0; i < categories.size(); ++i) {
+        QJsonObject category = categories.at(i).toObject();
+        QJsonArray habits = category.value(QStringLiteral("detailList")).toArray();
+        for (qsizetype h = 0; h < habits.size(); ++h) {
+            if (habits.at(h).toObject().value(QStringLiteral("id")).toVariant().toString() != id)
+                continue;
+            if (category.value(QStringLiteral("type")).toInt() <= 0)
+                return failure(6, QStringLiteral("该分类不可修改"));
+            habits.removeAt(h);
+            category.insert(QStringLiteral("detailList"), habits);
+            categories.replace(i, category);
+            mDeviceHabits.insert(imei, categories);
+            return json({{"error", 0}, {"msg", ""}});
+        }
+    }
+    return failure(4, QStringLiteral("习惯不存在"));
+}
+
+QByteArray DevServerSecondFamily::sendHabit(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    if (!mDevices.contains(imei))
+        return failure(2, QStringLiteral("设备不存在"));
+    mSentHabits << QStringLiteral("%1 %2 %3").arg(imei, info.value(QStringLiteral("habitId")).toVariant().toString(),
+                                                  info.value(QStringLiteral("habitName")).toString());
+    return json({{"error", 0}, {"msg", ""}});
 }
 
 QByteArray DevServerSecondFamily::bind(const QJsonObject &info)

@@ -27,6 +27,14 @@
 // A bind to a device with an administrator awaits approval (enable 0) and puts an "RX27Auth" push
 // for the administrator in the outbox; the first guardian of a device administers it. The world's
 // changes through control commands (approve, unbind, transfer, video) queue their pushes there too.
+// The anti-addiction sets (opt 12 reads, opt 11 stores one set of nine keys) and the habit
+// categories every device starts with (opt 16 lists them; opt 17 adds to and opt 18 deletes from a
+// category of type above 0, the latter for the administrator only; opt 19 sends a habit) come from
+//
+//   {"antiAddiction": {"<imei>": {"id", "enable", "usingStart", "usingEnd", "onceTime", "restTime",
+//                                 "addictedPassword", "type"}},
+//    "habits": [{"id", "title", "type", "detailList": [{"id", "habitName"}, ...]}, ...]}
+//
 // Tests script raw reply bodies and HTTP failure statuses per operation.
 class DevServerSecondFamily : public QAbstractHttpServer {
     Q_OBJECT
@@ -76,6 +84,15 @@ public:
     // Pushes queued by binds and not yet taken.
     QList<Push> takeOutbox();
 
+    // Whether opt 17 answers the new habit's "id" (it does unless told otherwise).
+    void setAddedHabitAnswersId(bool answersId) { mAddedHabitAnswersId = answersId; }
+    // The next post of the operation is refused with error 1.
+    void failNext(int opt);
+    QJsonObject antiAddictionSetOf(const QString &imei) const { return mAntiAddiction.value(imei); }
+    QJsonArray habitCategoriesOf(const QString &imei) const;
+    // The habits sent to devices with opt 19, as "<imei> <habitId> <habitName>".
+    const QStringList &sentHabits() const { return mSentHabits; }
+
     // The news host's "rx_instructions.html": how the second family's functions are used.
     static QByteArray instructionsPage();
 
@@ -98,6 +115,11 @@ private:
     QString adminOf(const QString &imei) const;
     static QString infoProblem(int opt, const QJsonObject &info);
     QString crcProblem(const Received &in) const;
+    QByteArray saveAntiAddiction(const QJsonObject &info);
+    QByteArray addHabit(const QJsonObject &info);
+    QByteArray deleteHabit(const QJsonObject &info);
+    QByteArray sendHabit(const QJsonObject &info);
+    bool isAdminRelation(const QString &imei, const QString &relationshipId) const;
     static Push pushFor(const QString &memberId, const QString &key2, const QString &alert);
 
     quint16 mPort = 0;
@@ -110,4 +132,11 @@ private:
     QList<Received> mReceived;
     QList<Push> mOutbox;
     int mNextRelationId = 5001;
+    QHash<QString, QJsonObject> mAntiAddiction;
+    QJsonArray mHabits;
+    QHash<QString, QJsonArray> mDeviceHabits; // a device's categories once it changed them
+    QStringList mSentHabits;
+    bool mAddedHabitAnswersId = true;
+    int mNextHabitId = 9001;
+    int mNextSetId = 7001;
 };

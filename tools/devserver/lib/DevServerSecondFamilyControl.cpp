@@ -31,6 +31,7 @@ QString DevServerSecondFamilyControl::help()
         "  rx27 admin <imei> <member>      the member becomes the device's administrator\n"
         "  rx27 video <imei>               the device calls its approved guardians\n"
         "  rx27 outbox                     the pushes binds queued (to administrators), taken\n"
+        "  rx27 fail <opt>                 the next post of the operation is refused (error 1)\n"
         "                                  Each rx27 command answers its pushes as JSON lines.\n");
 }
 
@@ -40,6 +41,14 @@ QStringList DevServerSecondFamilyControl::execute(DevServerSecondFamily &family,
     const qsizetype arguments = words.size() - 1;
     if (verb == QLatin1String("outbox") && arguments == 0)
         return answered(family.takeOutbox());
+    if (verb == QLatin1String("fail") && arguments == 1) {
+        bool numeric = false;
+        const int opt = words.at(1).toInt(&numeric);
+        if (!numeric || opt <= 0)
+            return refused(QStringLiteral("fail takes an operation code"));
+        family.failNext(opt);
+        return {QStringLiteral("ok")};
+    }
     if (verb == QLatin1String("video") && arguments == 1)
         return answered(family.videoCall(words.at(1)));
     QList<DevServerSecondFamily::Push> pushes;

@@ -1,0 +1,213 @@
+#include "QZ_SecondFamilyHabitsDemo.h"
+
+#include "QZ_AddBtnTableViewCell.h"
+#include "QZ_CustomTabbarViewController.h"
+#include "QZ_DemoPointer.h"
+#include "QZ_DemoSteps.h"
+#include "QZ_DeviceTabStrip.h"
+#include "QZ_HomeDeviceEntries.h"
+#include "QZ_MainViewController.h"
+#include "QZ_NavigationController.h"
+#include "QZ_PickerPanel.h"
+#include "QZ_RX27AddCustomHabitViewController.h"
+#include "QZ_RX27HabitListViewController.h"
+#include "QZ_RX27HabitSubListViewController.h"
+#include "QZ_RX27RowList.h"
+#include "QZ_RX27SettingViewController.h"
+#include "QZ_RX27ShortcutView.h"
+#include "QZ_ShortcutButton.h"
+#include "RVZPromptView.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <QPushButton>
+#include <QList>
+
+namespace {
+// The demo world's second-family device that the demo guardian administers (demo-world.json),
+// and the place of its editable habit category.
+const QString kAdministered = QStringLiteral("868000000000017");
+constexpr int kEditableCategory = 2;
+} // namespace
+
+QZ_SecondFamilyHabitsDemo::QZ_SecondFamilyHabitsDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
+                                                     QObject *parent)
+    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
+      mSteps(new QZ_DemoSteps(QStringLiteral("second-family habits"), std::move(done), this))
+{
+    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
+}
+
+QZ_MainViewController *QZ_SecondFamilyHabitsDemo::home() const
+{
+    return mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
+}
+
+QZ_NavigationController *QZ_SecondFamilyHabitsDemo::navigation() const
+{
+    return home() ? home()->navigationController() : nullptr;
+}
+
+bool QZ_SecondFamilyHabitsDemo::selectAdministeredDevice()
+{
+    QZ_MainViewController *tab = home();
+    if (!tab || !tab->mIconScrollview())
+        return false;
+    const QVariantList entries = tab->mWearArray();
+    for (int i = 0; i < entries.size() && i < tab->mIconScrollview()->buttons().size(); ++i) {
+        if (QZ_HomeDeviceEntries::imei(entries.at(i).toMap()) == kAdministered) {
+            tab->mIconScrollview()->buttons().at(i)->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QZ_SecondFamilyHabitsDemo::tapGrid(int tag)
+{
+    for (QZ_RX27ShortcutView *grid : home()->findChildren<QZ_RX27ShortcutView *>()) {
+        if (grid->isVisible() && grid->buttonForTag(tag)) {
+            QZ_DemoPointer::tap(grid->buttonForTag(tag));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool QZ_SecondFamilyHabitsDemo::toastShows() const
+{
+    const auto prompts = mWindow ? mWindow->findChildren<RVZPromptView *>() : QList<RVZPromptView *>();
+    return std::any_of(prompts.cbegin(), prompts.cend(), [](RVZPromptView *prompt) { return prompt->isVisible(); });
+}
+
+void QZ_SecondFamilyHabitsDemo::start()
+{
+    if (!home() || !navigation()) {
+        mSteps->finish(QStringLiteral("no home tab"));
+        return;
+    }
+    // The tour before may have left another tab in front.
+    auto *tabs = mWindow->findChild<QZ_CustomTabbarViewController *>();
+    if (tabs && tabs->selectedIndex() != QZ_CustomTabbarViewController::HomeTab)
+        tabs->setTabBarSelectIndex(QZ_CustomTabbarViewController::HomeTab);
+    mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return selectAdministeredDevice(); }, [this] {
+        if (!tapGrid(2204)) {
+            mSteps->finish(QStringLiteral("no function grid"));
+            return;
+        }
+        mSteps->waitFor(
+            QStringLiteral("the loaded anti-addiction set"),
+            [this] {
+                auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(navigation());
+                return screen && screen->mSaveBtn()->isEnabled();
+            },
+            [this] {
+                mScreenshot(QStringLiteral("270-rx27-anti-addiction.png"));
+                showTimePanel();
+            });
+    });
+}
+
+void QZ_SecondFamilyHabitsDemo::showTimePanel()
+{
+    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(navigation());
+    QZ_DemoPointer::tap(screen->mStartTimeBtn());
+    mSteps->waitFor(
+        QStringLiteral("the time panel"),
+        [screen] {
+            QZ_PickerPanel *panel = screen->mDatePickerBackView();
+            return panel && panel->isUp() && panel->y() == screen->height() - panel->height();
+        },
+        [this, screen] {
+            mScreenshot(QStringLiteral("271-rx27-time-panel.png"));
+            QZ_DemoPointer::tap(screen->mDatePickerBackView()->closeButton());
+            mSteps->waitFor(QStringLiteral("the time panel gone"),
+                            [screen] { return screen->mDatePickerBackView()->y() == screen->height(); },
+                            [this] { save(); });
+        });
+}
+
+void QZ_SecondFamilyHabitsDemo::save()
+{
+    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(navigation());
+    if (!screen) {
+        mSteps->finish(QStringLiteral("the anti-addiction screen went"));
+        return;
+    }
+    QZ_DemoPointer::tap(screen->mSaveBtn());
+    mSteps->waitForAlert(QStringLiteral("the save's success"), "设置成功", [this] {
+        mScreenshot(QStringLiteral("272-rx27-setting-saved.png"));
+        QZ_Demo::dismissAlerts(mWindow);
+        openHabits();
+    });
+}
+
+void QZ_SecondFamilyHabitsDemo::openHabits()
+{
+    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return navigation()->viewControllers().size() == 1; }, [this] {
+        if (!tapGrid(2205)) {
+            mSteps->finish(QStringLiteral("no function grid"));
+            return;
+        }
+        mSteps->waitFor(
+            QStringLiteral("the habit categories"),
+            [this] {
+                auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(navigation());
+                return list && list->mHabitsTableview()->rows().size() > kEditableCategory;
+            },
+            [this] {
+                mScreenshot(QStringLiteral("273-rx27-habit-categories.png"));
+                openEditableCategory();
+            });
+    });
+}
+
+void QZ_SecondFamilyHabitsDemo::openEditableCategory()
+{
+    auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(navigation());
+    QZ_DemoPointer::tap(list->mHabitsTableview()->rows().at(kEditableCategory));
+    mSteps->waitFor(
+        QStringLiteral("the editable category"),
+        [this] {
+            auto *habits = QZ_Demo::topOf<QZ_RX27HabitSubListViewController>(navigation());
+            return habits && habits->isEditable();
+        },
+        [this] {
+            mScreenshot(QStringLiteral("274-rx27-editable-habits.png"));
+            addHabit();
+        });
+}
+
+void QZ_SecondFamilyHabitsDemo::addHabit()
+{
+    auto *habits = QZ_Demo::topOf<QZ_RX27HabitSubListViewController>(navigation());
+    auto *addRow = qobject_cast<QZ_AddBtnTableViewCell *>(habits->mHabitsTableview()->rows().last());
+    if (!addRow) {
+        mSteps->finish(QStringLiteral("no add row"));
+        return;
+    }
+    QZ_DemoPointer::tap(addRow->mAddBtn());
+    mSteps->waitFor(QStringLiteral("the add screen"), [this] { return QZ_Demo::topOf<QZ_RX27AddCustomHabitViewController>(navigation()); }, [this, habits] {
+        auto *add = QZ_Demo::topOf<QZ_RX27AddCustomHabitViewController>(navigation());
+        QZ_Demo::type(add, "mNameField", QStringLiteral("睡前整理玩具"));
+        mScreenshot(QStringLiteral("275-rx27-add-habit.png"));
+        const int before = int(habits->mHabitsListArr().size());
+        QZ_DemoPointer::tap(add->mSaveBtn());
+        mSteps->waitFor(QStringLiteral("the new habit's row"),
+                        [this, habits, before] {
+                            return navigation()->topViewController() == habits && habits->mHabitsListArr().size() > before
+                                   && !toastShows();
+                        },
+                        [this, habits] { sendHabit(habits); });
+    });
+}
+
+void QZ_SecondFamilyHabitsDemo::sendHabit(QZ_RX27HabitSubListViewController *habits)
+{
+    QZ_DemoPointer::tap(habits->mHabitsTableview()->rows().first());
+    mSteps->waitFor(QStringLiteral("the habit sent"), [this] { return toastShows(); }, [this] {
+        mScreenshot(QStringLiteral("276-rx27-habit-sent.png"));
+        navigation()->setViewControllers({navigation()->viewControllers().first()});
+        mSteps->finish();
+    }, QZ_DemoSteps::kAttempts);
+}

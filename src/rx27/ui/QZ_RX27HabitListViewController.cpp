@@ -1,0 +1,109 @@
+#include "QZ_RX27HabitListViewController.h"
+
+#include "QZ_Localizable.h"
+#include "QZ_NavigationController.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_RX27HabitSubListViewController.h"
+#include "QZ_RX27HabitTableViewCell.h"
+#include "QZ_RX27Request.h"
+#include "QZ_RX27RowList.h"
+#include <QList>
+
+QZ_RX27HabitListViewController::QZ_RX27HabitListViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
+{
+    setObjectName(QStringLiteral("QZ_RX27HabitListViewController"));
+}
+
+void QZ_RX27HabitListViewController::viewDidLoad()
+{
+    QZ_BaseHttpViewController::viewDidLoad();
+    setTitle(QZ_Localizable::text("好习惯"));
+    setStyleSheet(QStringLiteral("QZ_RX27HabitListViewController { background: white; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    mHabitsTableview_ = new QZ_RX27RowList(this);
+    mHabitsTableview_->setObjectName(QStringLiteral("mHabitsTableview"));
+    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
+                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+}
+
+void QZ_RX27HabitListViewController::viewWillAppear()
+{
+    QZ_BaseHttpViewController::viewWillAppear();
+    httpCallQueryHabitsList();
+}
+
+void QZ_RX27HabitListViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseHttpViewController::resizeEvent(event);
+    if (mHabitsTableview_)
+        mHabitsTableview_->setGeometry(rect());
+}
+
+void QZ_RX27HabitListViewController::httpCallQueryHabitsList()
+{
+    const QString imei = mHandleDic_.value(QStringLiteral("imei")).toString();
+    if (imei.isEmpty())
+        return;
+    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryHabits, {{QStringLiteral("imei"), imei}},
+                                       QZ_RX27Request::Feedback::Screen, this);
+    connect(request, &QZ_HttpJob::finished, this, &QZ_RX27HabitListViewController::queryHabitsRequestFinished);
+    if (QZ_HttpJob *previous = mHttpHandler()) {
+        previous->abandon();
+        previous->deleteLater();
+    }
+    setMHttpHandler(request);
+    showNetWaitProgress();
+    request->start();
+}
+
+void QZ_RX27HabitListViewController::queryHabitsRequestFinished(QZ_HttpJob *job)
+{
+    hideNetWaitProgress();
+    if (mHttpHandler() == job)
+        setMHttpHandler(nullptr);
+    job->deleteLater();
+    if (!job->status().good())
+        return;
+    const QVariant data = static_cast<QZ_RX27Request *>(job)->data();
+    // Only records are categories.
+    mHabitsListArr_.clear();
+    for (const QVariant &category : data.toList()) {
+        if (category.typeId() == QMetaType::QVariantMap)
+            mHabitsListArr_ << category;
+    }
+    reloadRows();
+}
+
+void QZ_RX27HabitListViewController::reloadRows()
+{
+    QList<QWidget *> rows;
+    for (int i = 0; i < mHabitsListArr_.size(); ++i) {
+        auto *row = new QZ_RX27HabitTableViewCell(mHabitsListArr_.at(i).toMap().value(QStringLiteral("title")).toString());
+        connect(row, &QZ_RX27HabitTableViewCell::tapped, this, [this, i] { openCategory(i); });
+        rows << row;
+    }
+    mHabitsTableview_->setRows(rows);
+}
+
+void QZ_RX27HabitListViewController::openCategory(int row)
+{
+    if (row < 0 || row >= mHabitsListArr_.size())
+        return;
+    QVariantMap category = mHabitsListArr_.at(row).toMap();
+    category.insert(QStringLiteral("imei"), mHandleDic_.value(QStringLiteral("imei")));
+    auto *habits = new QZ_RX27HabitSubListViewController;
+    habits->setMHabitSubDic(category);
+    habits->setMDeviceInfo(mHandleDic_);
+    pushScreen(habits);
+}
+
+void QZ_RX27HabitListViewController::rx27ApnsAction(const QVariantMap &userInfo)
+{
+    const QString key = userInfo.value(QStringLiteral("key")).toString();
+    const QString value = userInfo.value(QStringLiteral("value")).toString();
+    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != mHandleDic_.value(QStringLiteral("imei")).toString())
+        return;
+    QZ_NavigationController *navigation = navigationController();
+    if (navigation && !navigation->viewControllers().isEmpty())
+        navigation->setViewControllers({navigation->viewControllers().first()});
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "QZ_BaseHttpViewController.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+class QZ_HttpJob;
+class QZ_RX27RowList;
+
+// The good-habit categories of a second-family device, asked of the service each time the screen
+// comes up; a tapped category opens its habits. An "RX27Delete" push for the device closes the
+// whole flow back to the root.
+class QZ_RX27HabitListViewController : public QZ_BaseHttpViewController {
+    Q_OBJECT
+public:
+    explicit QZ_RX27HabitListViewController(QWidget *parent = nullptr);
+
+    void setMHandleDic(const QVariantMap &device) { mHandleDic_ = device; }
+    QVariantMap mHandleDic() const { return mHandleDic_; }
+    const QVariantList &mHabitsListArr() const { return mHabitsListArr_; }
+    QZ_RX27RowList *mHabitsTableview() const { return mHabitsTableview_; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void httpCallQueryHabitsList();
+    void queryHabitsRequestFinished(QZ_HttpJob *job);
+    void reloadRows();
+    void openCategory(int row);
+    void rx27ApnsAction(const QVariantMap &userInfo);
+
+    QVariantMap mHandleDic_;
+    QVariantList mHabitsListArr_;
+    QZ_RX27RowList *mHabitsTableview_ = nullptr;
+};

@@ -1,0 +1,51 @@
+#include "QZ_RX27HabitSubTableViewCell.h"
+
+#include "QZ_ViewStyle.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+QZ_RX27HabitSubTableViewCell::QZ_RX27HabitSubTableViewCell(int number, const QString &name, bool deletable, QWidget *parent)
+    : QWidget(parent), mIndexLabel_(new QLabel(QString::number(number), this)), mNameLabel_(new QLabel(name, this)),
+      mDeleteBtn_(new QPushButton(this))
+{
+    setObjectName(QStringLiteral("QZ_RX27HabitSubTableViewCell"));
+    resize(375, kHeight);
+    mIndexLabel_->setObjectName(QStringLiteral("mIndexLabel"));
+    mIndexLabel_->setAlignment(Qt::AlignCenter);
+    mIndexLabel_->setFont(QZ_ViewStyle::systemFont(16));
+    // The badge starts left of the row, so only its right side shows rounded.
+    mIndexLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(55, 169, 248); border-radius: 4px; }"));
+    mNameLabel_->setObjectName(QStringLiteral("mNameLabel"));
+    mNameLabel_->setFont(QZ_ViewStyle::systemFont(15));
+    mNameLabel_->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    for (QLabel *label : {mIndexLabel_, mNameLabel_})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mDeleteBtn_->setObjectName(QStringLiteral("mDeleteBtn"));
+    mDeleteBtn_->setFocusPolicy(Qt::NoFocus);
+    mDeleteBtn_->setIcon(QZ_ViewStyle::image(QStringLiteral("qzlisten_delete.png")));
+    mDeleteBtn_->setIconSize(QSize(24, 24));
+    mDeleteBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    mDeleteBtn_->setVisible(deletable);
+}
+
+void QZ_RX27HabitSubTableViewCell::resizeEvent(QResizeEvent *)
+{
+    mIndexLabel_->setGeometry(-4, 8, 24, 45);
+    const int nameRight = mDeleteBtn_->isVisibleTo(this) ? width() - kHeight : width() - 10;
+    mNameLabel_->setGeometry(34, 20, nameRight - 34, 20);
+    mDeleteBtn_->setGeometry(width() - kHeight, 0, kHeight, kHeight);
+}
+
+// The row takes the press, so that its release comes back to it.
+void QZ_RX27HabitSubTableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void QZ_RX27HabitSubTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}

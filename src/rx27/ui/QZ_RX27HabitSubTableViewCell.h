@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// A habit's row, 60 points high: its number on a blue badge at the left edge, its name, and a
+// delete button at the right edge that only an editable category shows. A tap on the row (not on
+// the button) reports tapped().
+class QZ_RX27HabitSubTableViewCell : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 60;
+
+    QZ_RX27HabitSubTableViewCell(int number, const QString &name, bool deletable, QWidget *parent = nullptr);
+
+    QLabel *mIndexLabel() const { return mIndexLabel_; }
+    QLabel *mNameLabel() const { return mNameLabel_; }
+    QPushButton *mDeleteBtn() const { return mDeleteBtn_; }
+
+signals:
+    void tapped();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QLabel *mIndexLabel_;
+    QLabel *mNameLabel_;
+    QPushButton *mDeleteBtn_;
+};

@@ -1,0 +1,36 @@
+#include "QZ_RX27HabitTableViewCell.h"
+
+#include "QZ_ViewStyle.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+
+QZ_RX27HabitTableViewCell::QZ_RX27HabitTableViewCell(const QString &title, QWidget *parent)
+    : QWidget(parent), mTitleLabel_(new QLabel(title, this))
+{
+    setObjectName(QStringLiteral("QZ_RX27HabitTableViewCell"));
+    resize(375, kHeight);
+    mTitleLabel_->setObjectName(QStringLiteral("mTitleLabel"));
+    mTitleLabel_->setAlignment(Qt::AlignCenter);
+    mTitleLabel_->setFont(QZ_ViewStyle::systemFont(18));
+    mTitleLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(55, 169, 248); border-radius: 20px; }"));
+    // Taps reach the row.
+    mTitleLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void QZ_RX27HabitTableViewCell::resizeEvent(QResizeEvent *)
+{
+    mTitleLabel_->setGeometry(15, 10, width() - 30, kHeight - 10);
+}
+
+// The row takes the press, so that its release comes back to it.
+void QZ_RX27HabitTableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+}
+
+void QZ_RX27HabitTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
+}
