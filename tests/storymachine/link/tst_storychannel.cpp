@@ -5,6 +5,7 @@
 
 #include "KPCrypt.h"
 #include "KPGzip.h"
+#include "BTVelaHTTPRequest.h"
 #include "KPVelaHTTPRequest.h"
 #include "ScriptedStoryHttp.h"
 
@@ -27,6 +28,12 @@ KPVelaHTTPRequest::Settings storyCall(const QUrl &url, bool stat)
     settings.allowStatEncrypt = stat;
     return settings;
 }
+
+class RecordingStartDelegate : public BTVelaHTTPDelegate {
+public:
+    QList<KPVelaHTTPRequest *> started;
+    void requestStartedOnRquestThread(KPVelaHTTPRequest *request) override { started << request; }
+};
 
 bool run(KPVelaHTTPRequest &request)
 {
@@ -180,6 +187,16 @@ private slots:
         QCOMPARE(sent.header("Content-Encoding"), QByteArray("gzip"));
         QVERIFY(sent.body.size() < content.size());
         QCOMPARE(KPGzip::inflate(sent.body), std::optional<QByteArray>(content));
+    }
+
+    void theStartIsToldToTheDelegateOnce()
+    {
+        ScriptedStoryHttp server;
+        RecordingStartDelegate delegate;
+        BTVelaHTTPRequest request(storyCall(server.url(), true));
+        request.setReroZoduVelaDelegate(&delegate);
+        QVERIFY(run(request));
+        QCOMPARE(delegate.started, QList<KPVelaHTTPRequest *>{&request});
     }
 
     void aCopyStartsOverWithoutKeyOrEncryption()

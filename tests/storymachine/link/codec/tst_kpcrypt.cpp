@@ -153,7 +153,7 @@ private slots:
     void chainedModeAgreesWithCryptoPP()
     {
         QFETCH(int, plainBytes);
-        const QByteArray random = QByteArray::fromHex("a7c31e5b9d2f4860");
+        const QByteArray random = QByteArray::fromHex("a7c31e5b9d2f48601122");
         const QByteArray plain = randomBytes(plainBytes);
         QCOMPARE(KPCrypt::encrypt(plain, kKey, fixedBytes(random)), referenceEncrypt(plain, kKey, random));
     }
