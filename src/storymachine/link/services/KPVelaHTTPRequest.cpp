@@ -110,6 +110,9 @@ KPVelaHTTPRequest::Built KPVelaHTTPRequest::buildRequest(const Settings &setting
     }
     const bool post = length != 0 || settings.method == "POST";
     request.method = post ? Method::Post : Method::Get;
+    // Bytes, not a form: the network layer would name one otherwise.
+    if (post)
+        request.contentType = "application/octet-stream";
     request.headers = buildRequestHeaders(settings, compressed);
     return built;
 }
