@@ -37,6 +37,9 @@
 #include "QZ_WidgetNotificationSchedule.h"
 #include "QZ_WebScreens.h"
 #include "QZ_WidgetNotifier.h"
+#include "QZ_StoryToy.h"
+#include "QZ_SystemConfig.h"
+#include "VedeVeve.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -141,6 +144,9 @@ int main(int argc, char *argv[])
                      });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&delegate] { delegate.applicationWillTerminate(); });
     delegate.applicationDidFinishLaunchingWithOptions({});
+    // The story toy's facade, once the edition says whether the module is enabled.
+    if (QZ_SystemConfig::shareSystemConfig()->isVedeVeveEnabled())
+        VedeVeve::installAsStoryToy();
     // Until the system's network state is known the link counts as reachable; no screen asks for
     // positions, map tiles or places before the first frame.
     QZ_FirstFrame::afterFirstPaint(delegate.window(), [phoneNmea = parser.value(phoneNmeaOption)] {
@@ -165,6 +171,7 @@ int main(int argc, char *argv[])
     QZLib::destoryLib();
     QZ_BlueToothEngine::destroyShareQZBlueTooth();
     QZ_BleCentralSource::install(nullptr);
+    QZ_StoryToy::install(nullptr);
     QZ_VoiceManagerment::destroyInstance();
     QZ_HomeSchoolScreens::unregisterScreens();
     QZ_LocalNotificationSchedule::setInstance(nullptr);

@@ -102,6 +102,8 @@ int main(int argc, char *argv[])
     }
     simulation.insurance().setWebBase(httpServices.webBase());
     control.setSecondFamily(&httpServices.secondFamily());
+    control.setStoryService(&httpServices.story());
+    control.setStoryContent(&httpServices.storyContent());
     simulation.peoplePlaces().setImageServer(httpServices.imageUploads().imageServer());
     simulation.peoplePlaces().setImageServerUrl(httpServices.webBase());
 

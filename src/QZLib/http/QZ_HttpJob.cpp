@@ -5,6 +5,7 @@
 #include "QZ_TransferTimeout.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -91,7 +92,18 @@ void QZ_HttpJob::send()
 
     sending();
     QNetworkAccessManager *manager = network();
-    mReply = mRequest.method == Method::Post ? manager->post(request, mRequest.body) : manager->get(request);
+    if (!mRequest.bodyFile.isEmpty()) {
+        auto *file = new QFile(mRequest.bodyFile);
+        if (!file->open(QIODevice::ReadOnly)) {
+            delete file;
+            finishLater({StatusCode::Refused, QStringLiteral("the %1 request's body file cannot be read").arg(mRequest.role)});
+            return;
+        }
+        mReply = manager->post(request, file);
+        file->setParent(mReply);
+    } else {
+        mReply = mRequest.method == Method::Post ? manager->post(request, mRequest.body) : manager->get(request);
+    }
     connect(mReply, &QNetworkReply::finished, this, &QZ_HttpJob::onReplyFinished);
     connect(mReply, &QNetworkReply::readyRead, this, &QZ_HttpJob::checkSize);
     connect(mReply, &QNetworkReply::metaDataChanged, this, &QZ_HttpJob::checkSize);
@@ -108,6 +120,7 @@ void QZ_HttpJob::checkSize()
 {
     if (!mReply)
         return;
+    mReplyHeaders = mReply->rawHeaderPairs();
     if (mRequest.streamed) {
         Status streamed = streamArrived(mReply);
         if (streamed.code != StatusCode::Pending) {
@@ -142,6 +155,7 @@ void QZ_HttpJob::onReplyFinished()
     reply->deleteLater();
 
     mHttpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    mReplyHeaders = reply->rawHeaderPairs();
     const QNetworkReply::NetworkError error = reply->error();
     // Messages are made here: the network layer's own texts carry the whole address.
     if (!mTlsProblem.isEmpty() || error == QNetworkReply::SslHandshakeFailedError) {

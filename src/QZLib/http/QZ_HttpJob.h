@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -10,7 +11,6 @@
 #include <utility>
 
 class QNetworkAccessManager;
-class QNetworkReply;
 
 // The base of every HTTP call: what to send is fixed in the constructor, start() sends it once
 // through the application's one network manager with the shared TLS set-up, and finished() is
@@ -52,6 +52,8 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers{}; // raw request headers (a download's "Range")
         // The body goes to streamArrived() as it comes, outside maxReplyBytes (a download into a file).
         bool streamed = false;
+        // A body read from this file as it is sent, in place of body (a large upload).
+        QString bodyFile{};
     };
 
     static constexpr qint64 kDefaultTimeoutMsecs = 60 * 1000;
@@ -68,6 +70,8 @@ public:
     Status status() const { return mStatus; }
     int httpStatus() const { return mHttpStatus; }
     const Request &request() const { return mRequest; }
+    // The reply's headers as they came, in their order; empty before a reply.
+    const QList<QNetworkReply::RawHeaderPair> &replyHeaders() const { return mReplyHeaders; }
 
     // Test hook: start() sends nothing and finishes as if the server had answered this body (run
     // through prepareResult()) or, for a status other than Success, with that status.
@@ -108,6 +112,7 @@ private:
     QString mTlsProblem;
     std::optional<std::pair<QByteArray, Status>> mForced;
     Status mStatus;
+    QList<QNetworkReply::RawHeaderPair> mReplyHeaders;
     int mHttpStatus = 0;
     bool mStarted = false;
     bool mDone = false;

@@ -4,6 +4,8 @@
 #include "DevServerAccountWords.h"
 #include "DevServerChatControl.h"
 #include "DevServerSecondFamilyControl.h"
+#include "DevServerStoryContent.h"
+#include "DevServerStoryService.h"
 #include "DevServerReport.h"
 #include "DevServerSimulation.h"
 
@@ -69,10 +71,13 @@ QString DevServerControl::help()
         "  mapof <guardian>                the map provider the guardian's latest login line named\n"
         "%1"
         "%2"
+        "%3\n"
+        "%4"
         "  world                           print the guardians and watches\n"
         "  help                            this list\n"
         "Each answer ends with \"ok\" or \"error: <why>\".")
-        .arg(DevServerChatControl::help(), DevServerSecondFamilyControl::help());
+        .arg(DevServerChatControl::help(), DevServerSecondFamilyControl::help(), DevServerStoryService::help(),
+             DevServerStoryContent::help());
 }
 
 std::optional<QList<int>> DevServerControl::connections(const QString &target, QString *error) const
@@ -208,6 +213,16 @@ QStringList DevServerControl::execute(const QString &line)
     }
     if (verb == QLatin1String("chat"))
         return DevServerChatControl::execute(mSimulation.chat(), words.mid(1), command);
+    if (verb == QLatin1String("story")) {
+        if (!mStory)
+            return failed(QStringLiteral("no story service runs"));
+        return mStory->execute(words.mid(1));
+    }
+    if (verb == QLatin1String("content")) {
+        if (!mStoryContent)
+            return failed(QStringLiteral("no story content host runs"));
+        return mStoryContent->execute(words.mid(1));
+    }
     if (verb == QLatin1String("rx27")) {
         if (!mSecondFamily)
             return failed(QStringLiteral("no second-family service runs"));

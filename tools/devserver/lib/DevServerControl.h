@@ -7,6 +7,8 @@
 
 class DevServer;
 class DevServerSecondFamily;
+class DevServerStoryContent;
+class DevServerStoryService;
 class DevServerSimulation;
 
 // The commands that steer a running simulation, one line each (help() lists them). The control
@@ -25,6 +27,10 @@ public:
     static QString help();
     // The second family's service the "rx27" commands change (none: they are refused).
     void setSecondFamily(DevServerSecondFamily *family) { mSecondFamily = family; }
+    // The story toy's partner server the "story" commands change (none: they are refused).
+    void setStoryService(DevServerStoryService *story) { mStory = story; }
+    // Its content host the "content" commands change (none: they are refused).
+    void setStoryContent(DevServerStoryContent *content) { mStoryContent = content; }
 
 private:
     // The connections a target names: a guardian's login name, or "all". Nothing (and the
@@ -35,4 +41,6 @@ private:
     DevServer &mServer;
     DevServerSimulation &mSimulation;
     DevServerSecondFamily *mSecondFamily = nullptr;
+    DevServerStoryService *mStory = nullptr;
+    DevServerStoryContent *mStoryContent = nullptr;
 };

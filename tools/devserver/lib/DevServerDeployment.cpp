@@ -1,6 +1,9 @@
 #include "DevServerDeployment.h"
 
+#include "DevServerStoryService.h"
+
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -46,6 +49,17 @@ QJsonObject DevServerDeployment::make(const QJsonObject &base, const QString &ho
                       QJsonObject{{QStringLiteral("10001"), web + QStringLiteral("/maps/tiles/10001/{z}/{x}/{y}.png")},
                                   {QStringLiteral("10002"), web + QStringLiteral("/maps/tiles/10002/{z}/{x}/{y}.png")}});
     deployment.insert(QStringLiteral("geocoder"), web + QStringLiteral("/geocoder/"));
+    // The story cloud's keys are the simulator's own.
+    const auto words = [](const std::array<quint32, 4> &key) {
+        QJsonArray array;
+        for (const quint32 word : key)
+            array.append(qint64(word));
+        return array;
+    };
+    deployment.insert(QStringLiteral("storyTeaKeys"),
+                      QJsonObject{{QStringLiteral("stat"), words(DevServerStoryService::kStatKey)},
+                                  {QStringLiteral("cid"), words(DevServerStoryService::kCidKey)},
+                                  {QStringLiteral("uploadImage"), words(DevServerStoryService::kUploadImageKey)}});
     return deployment;
 }
 

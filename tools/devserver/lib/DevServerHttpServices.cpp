@@ -46,6 +46,14 @@ bool DevServerHttpServices::start(const QHostAddress &address)
         mError = QStringLiteral("the second family's service could not listen");
         return false;
     }
+    if (!mStory.start(address)) {
+        mError = QStringLiteral("the story service could not listen");
+        return false;
+    }
+    if (!mStoryContent.start(address)) {
+        mError = QStringLiteral("the story content host could not listen");
+        return false;
+    }
     mWebPort = mWeb.listen(address, 0);
     if (mWebPort == 0) {
         mError = QStringLiteral("the web services could not listen");
@@ -67,5 +75,7 @@ QMap<QString, QString> DevServerHttpServices::roleHosts() const
     const QString web = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mWebPort);
     const QString tms = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mFirmware.port());
     const QString secondFamily = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mSecondFamily.port());
-    return {{"A1", account}, {"N1", web}, {"T1", tms}, {"T2", tms}, {"U1", web}, {"U2", web}, {"S1", secondFamily}};
+    const QString story = QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mStory.port());
+    return {{"A1", account}, {"N1", web}, {"T1", tms}, {"T2", tms}, {"U1", web}, {"U2", web}, {"S1", secondFamily},
+            {"ST", story}, {"SR", QStringLiteral("%1:%2").arg(mAddress.toString()).arg(mStoryContent.port())}};
 }

@@ -9,6 +9,8 @@
 #include "DevServerNewsPages.h"
 #include "DevServerOperatorPictures.h"
 #include "DevServerSecondFamily.h"
+#include "DevServerStoryContent.h"
+#include "DevServerStoryService.h"
 #include "DevServerWishVoices.h"
 
 #include <QHostAddress>
@@ -39,6 +41,8 @@ public:
     DevServerSecondFamily &secondFamily() { return mSecondFamily; }
     DevServerImageUploads &imageUploads() { return mImageUploads; }
     DevServerWishVoices &wishVoices() { return mWishVoices; }
+    DevServerStoryService &story() { return mStory; }
+    DevServerStoryContent &storyContent() { return mStoryContent; }
     // The deployment's HTTP roles, each at the "127.0.0.1:<port>" of the service that plays it.
     QMap<QString, QString> roleHosts() const;
 
@@ -54,6 +58,8 @@ private:
     DevServerSecondFamily mSecondFamily; // the S1 role, on a port of its own
     DevServerImageUploads mImageUploads;
     DevServerWishVoices mWishVoices;
+    DevServerStoryService mStory; // the story toy's partner server, the ST role
+    DevServerStoryContent mStoryContent; // its content host, the SR role
     QHostAddress mAddress;
     quint16 mWebPort = 0;
     QString mError;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 QZ_DeploymentConfig::QZ_DeploymentConfig() = default;
@@ -229,4 +230,19 @@ QVariantMap QZ_DeploymentConfig::serviceKeys(const QString &bundleRole) const
     out.insert(keys.value(QStringLiteral("known")).toObject().toVariantMap());
     out.insert(keys.value(bundleRole).toObject().toVariantMap());
     return out;
+}
+
+std::optional<std::array<quint32, 4>> QZ_DeploymentConfig::storyTeaKey(const QString &name) const
+{
+    const QJsonArray words = mRoot.value(QStringLiteral("storyTeaKeys")).toObject().value(name).toArray();
+    if (words.size() != 4)
+        return std::nullopt;
+    std::array<quint32, 4> key{};
+    for (int i = 0; i < 4; ++i) {
+        const double word = words.at(i).toDouble(-1);
+        if (word < 0 || word > 4294967295.0 || word != double(qint64(word)))
+            return std::nullopt;
+        key[size_t(i)] = quint32(qint64(word));
+    }
+    return key;
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <array>
+#include <optional>
+
 // The deployment's own values: host names by role, the CA file every TLS connection trusts, the
 // initial verify key and the outside services' keys. They are data, never compiled in: read from
 // "--deployment <file>", else the file QZ_DEPLOYMENT names, else deployment.json beside the
@@ -68,6 +71,9 @@ public:
     // encryption then gives nothing.
     QString rsaCertificate() const;
     QString bundleIdentifier() const;
+    // The story cloud's TEA key by name ("storyTeaKeys": "stat", "cid", "uploadImage"): four 32-bit
+    // integers, most significant byte of each first; none when the deployment names no usable one.
+    std::optional<std::array<quint32, 4>> storyTeaKey(const QString &name) const;
     // "main", "enterprise", "oversea", "secondOversea" or "" for the running bundle.
     QString bundleRole(const QString &bundleIdentifier) const;
     // Service keys of a bundle role: keys every bundle gets, plus the known bundles' own.

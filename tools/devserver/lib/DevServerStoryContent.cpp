@@ -1,0 +1,131 @@
+#include "DevServerStoryContent.h"
+
+#include "DevServerCertificates.h"
+#include "DevServerEmoticonPack.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTcpSocket>
+
+namespace {
+// Each pack's archive name and the resource folder of its MP3s.
+const QList<QPair<QString, QString>> kPacks{{QStringLiteral("sleepcommontip.zip"), QStringLiteral("sleep")},
+                                            {QStringLiteral("magiccommontip.zip"), QStringLiteral("common")},
+                                            {QStringLiteral("radishTip.zip"), QStringLiteral("radish")},
+                                            {QStringLiteral("klutz.zip"), QStringLiteral("freeze")}};
+const QString kResourceRoot = QStringLiteral(":/devserver/story-packs/");
+} // namespace
+
+DevServerStoryContent::DevServerStoryContent(QObject *parent) : QAbstractHttpServer(parent) {}
+
+bool DevServerStoryContent::start(const QHostAddress &address)
+{
+    mAddress = address;
+    const DevServerCertificates &certificates = DevServerCertificates::shared();
+    sslSetup(certificates.serverCertificate(), certificates.serverKey(), QSsl::TlsV1_2OrLater);
+    mPort = listen(address, 0);
+    return mPort != 0;
+}
+
+QJsonObject DevServerStoryContent::list() const
+{
+    const QString base = QStringLiteral("https://%1:%2%3").arg(mAddress.toString()).arg(mPort).arg(kPackFolder);
+    QJsonObject list{{QStringLiteral("stamp"), mStamp},
+                     {QStringLiteral("deviceNames"), QJsonArray::fromStringList(kDeviceNames)},
+                     {QStringLiteral("sleepStory"), base + QStringLiteral("sleepcommontip.zip")},
+                     {QStringLiteral("commonTip"), base + QStringLiteral("magiccommontip.zip")},
+                     {QStringLiteral("radishTip"), base + QStringLiteral("radishTip.zip")},
+                     {QStringLiteral("klutzTip"), base + QStringLiteral("klutz.zip")}};
+    if (mSeventhKey)
+        list.insert(QStringLiteral("extra"), true);
+    return list;
+}
+
+QByteArray DevServerStoryContent::pack(const QString &name)
+{
+    for (const auto &[archive, folder] : kPacks) {
+        if (archive != name)
+            continue;
+        const QString root = kResourceRoot + folder + QLatin1Char('/');
+        QList<QPair<QString, QByteArray>> entries;
+        QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                entries.append({file.fileName().mid(root.size()), file.readAll()});
+        }
+        std::sort(entries.begin(), entries.end());
+        return DevServerEmoticonPack::zip(entries);
+    }
+    return {};
+}
+
+QString DevServerStoryContent::help()
+{
+    return QStringLiteral(
+        "  content sevenkeys|stamp|404|escaping|cut|normal\n"
+        "                                  the story content host: a 7th key in the device-name list, a larger\n"
+        "                                  stamp, every file missing, packs with an entry leaving the folder,\n"
+        "                                  transfers cut short; normal again\n");
+}
+
+QStringList DevServerStoryContent::execute(const QStringList &words)
+{
+    if (words.size() != 1)
+        return {QStringLiteral("error: content takes sevenkeys, stamp, 404, escaping, cut or normal")};
+    const QString &word = words.constFirst();
+    if (word == QLatin1String("sevenkeys"))
+        setSeventhKey(true);
+    else if (word == QLatin1String("stamp"))
+        raiseStamp();
+    else if (word == QLatin1String("404"))
+        setFault(Fault::NotFound);
+    else if (word == QLatin1String("escaping"))
+        setFault(Fault::Escaping);
+    else if (word == QLatin1String("cut"))
+        setFault(Fault::Cut);
+    else if (word == QLatin1String("normal")) {
+        setFault(Fault::Normal);
+        setSeventhKey(false);
+    } else
+        return {QStringLiteral("error: content takes sevenkeys, stamp, 404, escaping, cut or normal")};
+    return {QStringLiteral("ok")};
+}
+
+bool DevServerStoryContent::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    const QString path = request.url().path();
+    mRequested.append(path);
+    QByteArray body;
+    if (path == kListPath)
+        body = QJsonDocument(list()).toJson(QJsonDocument::Compact);
+    else if (path.startsWith(kPackFolder))
+        body = mFault == Fault::Escaping
+                   ? DevServerEmoticonPack::zip({{QStringLiteral("1.mp3"), QByteArray("ID3")},
+                                                 {QStringLiteral("../../escaped.mp3"), QByteArray("ID3")}})
+                   : pack(path.mid(kPackFolder.size()));
+    if (body.isEmpty() || mFault == Fault::NotFound) {
+        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+        return true;
+    }
+    if (mFault == Fault::Cut) {
+        // The full length announced, half of it sent, then the connection closed.
+        QHttpServerResponder responder = makeResponder(request, socket);
+        responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+        responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+        responder.writeBody(body.left(body.size() / 2));
+        socket->disconnectFromHost();
+        return true;
+    }
+    makeResponder(request, socket).write(body, "application/octet-stream");
+    return true;
+}
+
+void DevServerStoryContent::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+{
+    makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+}

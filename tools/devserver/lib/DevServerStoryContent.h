@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractHttpServer>
+#include <QByteArray>
+#include <QHostAddress>
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The story toy's content host on a loopback port of its own, over TLS with the shared test CA:
+// the device-name list ".../ReroZoduPicAudio/machineres/machinelinklist_online.txt" (its six keys:
+// "stamp", "deviceNames", and the addresses of the four tip packs) and the four packs, zip archives
+// of the simulator's own short MP3s. Control commands change the list and the packs' delivery.
+class DevServerStoryContent : public QAbstractHttpServer {
+    Q_OBJECT
+public:
+    enum class Fault { Normal, NotFound, Escaping, Cut };
+
+    static inline const QString kListPath = QStringLiteral("/ReroZoduPicAudio/machineres/machinelinklist_online.txt");
+    static inline const QString kPackFolder = QStringLiteral("/ReroZoduPicAudio/machineres/packs/");
+    // The Bluetooth names the list accepts: the demo toy's and one of the simulator's own.
+    static inline const QStringList kDeviceNames{QStringLiteral("VedeVeve"), QStringLiteral("LuvetraStoryToy")};
+
+    explicit DevServerStoryContent(QObject *parent = nullptr);
+
+    bool start(const QHostAddress &address = QHostAddress::LocalHost);
+    quint16 port() const { return mPort; }
+
+    QJsonObject list() const;
+    // A pack by its archive name ("radishTip.zip", "klutz.zip", "sleepcommontip.zip",
+    // "magiccommontip.zip"); empty for another name.
+    static QByteArray pack(const QString &name);
+    void setFault(Fault fault) { mFault = fault; }
+    void raiseStamp() { ++mStamp; }
+    void setSeventhKey(bool on) { mSeventhKey = on; }
+    // The paths asked for, in order.
+    const QStringList &requested() const { return mRequested; }
+
+    static QString help();
+    // The words after "content"; answers end with "ok" or "error: <why>".
+    QStringList execute(const QStringList &words);
+
+protected:
+    bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
+    void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
+
+private:
+    quint16 mPort = 0;
+    QHostAddress mAddress;
+    qint64 mStamp = 1;
+    bool mSeventhKey = false;
+    Fault mFault = Fault::Normal;
+    QStringList mRequested;
+};
