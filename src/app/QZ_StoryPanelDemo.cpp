@@ -55,8 +55,11 @@ void QZ_StoryPanelDemo::start()
     route->routeTo(QStringLiteral("VedeVeve"));
     const auto buttons = tab->mIconScrollview()->buttons();
     for (int i = 0; i < tab->mWearArray().size() && i < buttons.size(); ++i)
-        if (QZ_HomeDeviceEntries::type(tab->mWearArray().at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy)
+        if (QZ_HomeDeviceEntries::type(tab->mWearArray().at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy) {
+            // The strip scrolls: a guardian with many devices brings the toy's tab into view first.
+            tab->mIconScrollview()->ensureWidgetVisible(buttons.at(i));
             QZ_DemoPointer::tap(buttons.at(i));
+        }
     mSteps->waitFor(QStringLiteral("the story panel"),
                     [this] { return connectTitle() == QZ_Localizable::text(QStringLiteral("连接故事机")); },
                     [this] {
