@@ -1,10 +1,19 @@
 #include "QZ_HomeSchoolScreens.h"
 
+#include "QZ_NewHomeSchoolMainPageViewController.h"
 #include "QZ_NewHomeSchoolManager.h"
+#include "QZ_ScreenFactoryTable.h"
 
 void QZ_HomeSchoolScreens::registerScreens()
 {
     QZ_NewHomeSchoolManager::install();
+    QZ_ScreenFactoryTable &screens = QZ_ScreenFactoryTable::shared();
+    // The router's model check decides whether the function opens for the watch.
+    screens.registerFunctionScreen({QZ_FunctionId::HomeSchool, {}, [](const QVariantMap &) {
+                                        return new QZ_NewHomeSchoolMainPageViewController;
+                                    }});
+    screens.registerNamedScreen(QStringLiteral("QZ_NewHomeSchoolMainPageViewController"),
+                                [](const QVariantMap &) { return new QZ_NewHomeSchoolMainPageViewController; });
 }
 
 void QZ_HomeSchoolScreens::unregisterScreens()

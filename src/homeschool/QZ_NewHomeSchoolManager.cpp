@@ -342,6 +342,7 @@ void QZ_NewHomeSchoolManager::savePeriodToServer(const HomeShoolTimeInfo &period
         }
     }
     mTimeRequestCount = int(!creates.isEmpty()) + int(!updates.isEmpty());
+    mPeriodRefusal.clear();
     mWillHandleTime.append(creates);
     mWillHandleTime.append(updates);
     if (!creates.isEmpty())
@@ -358,6 +359,7 @@ void QZ_NewHomeSchoolManager::addTimePeriod(const HomeShoolTimeInfo &periods)
         creates.append(record);
     }
     mTimeRequestCount = 1;
+    mPeriodRefusal.clear();
     mWillHandleTime.append(creates);
     QZ_SocketLocMark::createLocationTimes(listOf(creates));
 }
@@ -370,6 +372,7 @@ void QZ_NewHomeSchoolManager::updateTimePeriod(const HomeShoolTimeInfo &periods)
         updates.append(record);
     }
     mTimeRequestCount = 1;
+    mPeriodRefusal.clear();
     QZ_SocketLocMark::updateLocationTimes(listOf(updates));
 }
 
@@ -629,8 +632,11 @@ void QZ_NewHomeSchoolManager::periodCounterStep(const QVariant &status)
 {
     if (mTimeRequestCount <= 0)
         return;
+    // A save succeeded only when every one of its replies did: the first refusal is its answer.
+    if (!mPeriodRefusal.isValid() && status.toString() != QLatin1String("0"))
+        mPeriodRefusal = status;
     if (--mTimeRequestCount == 0)
-        postStatus(QStringLiteral("qz_HomeSchoolSavePeriod_R"), status);
+        postStatus(QStringLiteral("qz_HomeSchoolSavePeriod_R"), mPeriodRefusal.isValid() ? mPeriodRefusal : status);
 }
 
 void QZ_NewHomeSchoolManager::homeSchoolPush(const QVariantList &items)

@@ -119,6 +119,7 @@ private:
     bool mServerManagerMode = true;
     int mManagerStatus = 0;
     int mTimeRequestCount = 0;
+    QVariant mPeriodRefusal; // the first refused status of the period save under way
     std::vector<std::unique_ptr<QZ_NewHomeSchoolConfigModel>> mConfigs;
     QList<QVariantMap> mWillHandlePostion;
     QList<QVariantMap> mWillHandleTime;

@@ -1,0 +1,64 @@
+#include "QZ_NewHomeSchoolNotifyListPageTableViewCell.h"
+
+#include "QZ_HomeSchoolCellParts.h"
+#include "QZ_KeyWindow.h"
+
+#include <QFontMetricsF>
+
+namespace Parts = QZ_HomeSchoolCellParts;
+
+namespace {
+constexpr int kMaxLines = 2;
+
+// Breaks between any two characters, as many as fit a line; the last line is elided.
+QStringList breakAnywhere(const QString &text, const QFont &font, qreal width)
+{
+    const QFontMetricsF metrics(font);
+    QStringList lines;
+    qsizetype from = 0;
+    while (from < text.size() && lines.size() < kMaxLines) {
+        if (lines.size() == kMaxLines - 1) {
+            lines << metrics.elidedText(text.mid(from), Qt::ElideRight, width);
+            break;
+        }
+        qsizetype to = from + 1;
+        while (to < text.size() && metrics.horizontalAdvance(text.mid(from, to + 1 - from)) <= width)
+            ++to;
+        lines << text.mid(from, to - from);
+        from = to;
+    }
+    return lines;
+}
+} // namespace
+
+QZ_NewHomeSchoolNotifyListPageTableViewCell::QZ_NewHomeSchoolNotifyListPageTableViewCell(QWidget *parent)
+    : QWidget(parent),
+      mTitle(Parts::label(this, 14)),
+      mContent(Parts::label(this, 12, Parts::grey77())),
+      mLine(Parts::line(this))
+{
+    mTitle->setObjectName(QStringLiteral("titleLabel"));
+    mContent->setObjectName(QStringLiteral("contentLabel"));
+    resize(QZ_KeyWindow::screenSize().width(), kRowHeight);
+    layoutSubviews();
+}
+
+void QZ_NewHomeSchoolNotifyListPageTableViewCell::setContentText(const QString &text)
+{
+    mContentText = text;
+    mContentLines = breakAnywhere(text, mContent->font(), mContent->width());
+    mContent->setText(mContentLines.join(QLatin1Char('\n')));
+}
+
+void QZ_NewHomeSchoolNotifyListPageTableViewCell::layoutSubviews()
+{
+    mTitle->setGeometry(20, 0, 70, kRowHeight);
+    mContent->setGeometry(mTitle->geometry().right() + 1 + 20, 0, 185, kRowHeight);
+    mLine->setGeometry(80, 49, QZ_KeyWindow::screenSize().width() - 80, 1);
+}
+
+void QZ_NewHomeSchoolNotifyListPageTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubviews();
+}

@@ -1,0 +1,49 @@
+#include "QZ_NewHomeSchoolTimeSetPageTableViewCell.h"
+
+#include "QZ_HomeSchoolCellParts.h"
+#include "QZ_KeyWindow.h"
+
+#include <QMouseEvent>
+
+namespace Parts = QZ_HomeSchoolCellParts;
+
+QZ_NewHomeSchoolTimeSetPageTableViewCell::QZ_NewHomeSchoolTimeSetPageTableViewCell(QWidget *parent)
+    : QWidget(parent),
+      mTitle(Parts::label(this, 14)),
+      mContent(Parts::label(this, 12, Parts::grey77())),
+      mArrow(Parts::image(this, QStringLiteral("qzhs_rightarrow"))),
+      mLine(Parts::line(this))
+{
+    mTitle->setObjectName(QStringLiteral("titleLabel"));
+    mTitle->setWordWrap(true); // two lines at most in its 50 points
+    mContent->setObjectName(QStringLiteral("contentLabel"));
+    mContent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    resize(QZ_KeyWindow::screenSize().width(), kRowHeight);
+    layoutSubviews();
+}
+
+void QZ_NewHomeSchoolTimeSetPageTableViewCell::layoutSubviews()
+{
+    const int screenWidth = QZ_KeyWindow::screenSize().width();
+    mTitle->setGeometry(18, 0, 160, kRowHeight);
+    mContent->setGeometry(screenWidth - 30 - 24 - 210, mTitle->y(), 210, kRowHeight);
+    mArrow->setGeometry(screenWidth - 15 - 24, 13, 24, 24);
+    mLine->setGeometry(80, 49, screenWidth - 80, 1);
+}
+
+void QZ_NewHomeSchoolTimeSetPageTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubviews();
+}
+
+void QZ_NewHomeSchoolTimeSetPageTableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the row takes the touch, not the page under it
+}
+
+void QZ_NewHomeSchoolTimeSetPageTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        emit tapped();
+}
