@@ -2719,5 +2719,105 @@
         <source>请输入好习惯名称</source>
         <translation>Enter the habit's name</translation>
     </message>
+    <message>
+        <source>编辑时间</source>
+        <translation>Edit times</translation>
+    </message>
+    <message>
+        <source>午休</source>
+        <translation>Noon</translation>
+    </message>
+    <message>
+        <source>放学</source>
+        <translation>Out</translation>
+    </message>
+    <message>
+        <source>请设置提醒</source>
+        <translation>Set up the reminder</translation>
+    </message>
+    <message>
+        <source>家</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>学校</source>
+        <translation>School</translation>
+    </message>
+    <message>
+        <source>请设置地址</source>
+        <translation>Set an address</translation>
+    </message>
+    <message>
+        <source>家校提醒正在运行</source>
+        <translation>Reminder running</translation>
+    </message>
+    <message>
+        <source>家校提醒已关闭</source>
+        <translation>Reminder off</translation>
+    </message>
+    <message>
+        <source>关闭家校提醒</source>
+        <translation>Switch reminder off</translation>
+    </message>
+    <message>
+        <source>重复</source>
+        <translation>Repeat</translation>
+    </message>
+    <message>
+        <source>家校提醒尚未开启，确定立即开启吗？</source>
+        <translation>The home-school reminder is off. Switch it on now?</translation>
+    </message>
+    <message>
+        <source>家校提醒开启同时需要您开启手表连续定位,确定开启吗?</source>
+        <translation>The home-school reminder needs the watch's continuous location. Switch both on?</translation>
+    </message>
+    <message>
+        <source>时间设置</source>
+        <translation>Times</translation>
+    </message>
+    <message>
+        <source>上午到校</source>
+        <translation>Morning arrival</translation>
+    </message>
+    <message>
+        <source>午休时间</source>
+        <translation>Noon break</translation>
+    </message>
+    <message>
+        <source>下午到校</source>
+        <translation>Afternoon arrival</translation>
+    </message>
+    <message>
+        <source>放学时间</source>
+        <translation>School out</translation>
+    </message>
+    <message>
+        <source>到家时间</source>
+        <translation>Home by</translation>
+    </message>
+    <message>
+        <source>午休是否提醒</source>
+        <translation>Noon reminder</translation>
+    </message>
+    <message>
+        <source>请设置合理时间。</source>
+        <translation>Please set times in order.</translation>
+    </message>
+    <message>
+        <source>上午到校-午休时间</source>
+        <translation>Morning arrival-noon break</translation>
+    </message>
+    <message>
+        <source>下午到校-放学时间</source>
+        <translation>Afternoon arrival-school out</translation>
+    </message>
+    <message>
+        <source>午休时间-下午到校</source>
+        <translation>Noon break-afternoon arrival</translation>
+    </message>
+    <message>
+        <source>提醒推送列表</source>
+        <translation>Reminders</translation>
+    </message>
 </context>
 </TS>

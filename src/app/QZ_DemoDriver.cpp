@@ -13,6 +13,7 @@
 #include "QZ_FenceDemo.h"
 #include "QZ_FirmwareUpdateDemo.h"
 #include "QZ_HomeSchoolDemo.h"
+#include "QZ_HomeSchoolPagesDemo.h"
 #include "QZ_HomeSchoolReminderDemo.h"
 #include "QZ_PlacesDemo.h"
 #include "QZ_PhoneBookDemo.h"
@@ -230,6 +231,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_HomeSchoolReminderDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyHabitsDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_StoryPanelDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

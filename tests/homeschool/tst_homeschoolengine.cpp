@@ -53,8 +53,11 @@ class TstHomeSchoolEngine : public QObject {
     QList<int> codes() const
     {
         QList<int> all;
+        // Today's: the demo world's log holds events of earlier days too.
+        const QString day = today(0, 0).toString("yyyyMMdd");
         for (const HomeShoolEventInfo &event : f.vq71().eventArray)
-            all << event.eventCode * 100 + event.eventSubCode;
+            if (event.time.startsWith(day))
+                all << event.eventCode * 100 + event.eventSubCode;
         return all;
     }
 

@@ -99,6 +99,22 @@ private slots:
         QVERIFY(f.manager()->willHandleTimeArray().isEmpty()); // the refusal dropped the rest
     }
 
+    // A refused create followed by an accepted update is a refused save.
+    void periodSaveAnswersItsFirstRefusal()
+    {
+        QVERIFY(f.logIn());
+        f.app.server.on("C_LOCATION_TIMES", [](const DevServerFrame &request) {
+            return QByteArrayList{"R_C_LOCATION_TIMES&5&" + request.field(1).toUtf8() + "&refused"};
+        });
+        HomeShoolTimeInfo periods = f.vq71().homeSchoolTimeInfo;
+        periods.noonRestTime.timeId.clear();
+        f.manager()->savePeriodToServer(periods);
+        QVERIFY(f.app.waitForRead("R_C_LOCATION_TIMES"));
+        QVERIFY(f.app.waitForRead("R_U_LOCATION_TIMES"));
+        QCOMPARE(f.noticesOf("qz_HomeSchoolSavePeriod_R").size(), 1);
+        QCOMPARE(status(f.noticesOf("qz_HomeSchoolSavePeriod_R").first()), QString("5"));
+    }
+
     void linkDropBetweenRepliesAnnouncesNothing()
     {
         QVERIFY(f.logIn());

@@ -68,6 +68,7 @@ QString DevServerControl::help()
         "                                  how GET_ALL_EMOTICON is answered: the pack, status \"1\",\n"
         "                                  an archive that is not a zip, entries leaving the folder\n"
         "  marks refuse <message>|accept   Q_LOC_MARK and U_LOC_MARK are refused with the message, or answered\n"
+        "  periods <status>|accept         C_LOCATION_TIMES and U_LOCATION_TIMES answer with the status, or again\n"
         "  mapof <guardian>                the map provider the guardian's latest login line named\n"
         "%1"
         "%2"
@@ -198,6 +199,12 @@ QStringList DevServerControl::execute(const QString &line)
             return failed(QStringLiteral("marks takes refuse <message> or accept"));
         // The message is the rest of the line as typed, spaces and all.
         mSimulation.peoplePlaces().setMarkRefusal(command.section(QLatin1Char(' '), 2, -1, QString::SectionSkipEmpty));
+        return {kOk};
+    }
+    if (verb == QLatin1String("periods") && argumentCount(1)) {
+        // "accept", or the status a refused period save answers with.
+        const QString status = words.at(1);
+        mSimulation.peoplePlaces().setPeriodRefusal(status == QLatin1String("accept") ? QString() : status);
         return {kOk};
     }
     if (verb == QLatin1String("emoticons") && argumentCount(1)) {

@@ -138,6 +138,14 @@ void DevServerPeoplePlaces::loadHomeSchool(const QString &imei, const QString &w
         const int minute = std::clamp(now.hour() * 60 + now.minute() + offsetMinutes.toInt(), 0, 23 * 60 + 59);
         return QTime(minute / 60, minute % 60).toString(QStringLiteral("HHmm"));
     };
+    // The event log: entries of earlier days, each at its time of day on the day it names.
+    for (const QVariant &item : block.value("alertLogs").toList()) {
+        QVariantMap entry = item.toMap();
+        const QDate day = QDate::currentDate().addDays(-entry.take("daysAgo").toInt());
+        entry.insert("tldTime", day.toString(QStringLiteral("yyyyMMdd")) + entry.take("time").toString());
+        entry.insert("wearerId", wearerId);
+        mAlertLogs[keyOf(wearerId)] << entry;
+    }
     for (const QVariant &item : block.value("periods").toList()) {
         const QVariantMap period = item.toMap();
         QVariantMap record{{"id", mNextId},
@@ -325,6 +333,8 @@ void DevServerPeoplePlaces::installPlaces()
         return reply(request, "0", json(createHomeSchool(mPlaces, request)));
     });
     mServer.on("C_LOCATION_TIMES", [this](const DevServerFrame &request) {
+        if (!mPeriodRefusal.isNull())
+            return reply(request, mPeriodRefusal.toUtf8().constData(), "[]");
         return reply(request, "0", json(createHomeSchool(mTimes, request)));
     });
     mServer.on("U_LOCATION_INFO", [this](const DevServerFrame &request) {
@@ -341,6 +351,8 @@ void DevServerPeoplePlaces::installPlaces()
         return reply(request, "0", json(done));
     });
     mServer.on("U_LOCATION_TIMES", [this](const DevServerFrame &request) {
+        if (!mPeriodRefusal.isNull())
+            return reply(request, mPeriodRefusal.toUtf8().constData(), "[]");
         QVariantList done;
         for (const QVariant &item : records(request.field(2, true))) {
             QVariantMap period = item.toMap();

@@ -73,6 +73,9 @@ public:
     // Q_LOC_MARK and U_LOC_MARK are refused with the message (status "1") while it is set; a
     // null text answers them again.
     void setMarkRefusal(const QString &message) { mMarkRefusal = message; }
+    // C_LOCATION_TIMES and U_LOCATION_TIMES are answered with this status while it is set (a
+    // period save refused on demand); a null text accepts them again.
+    void setPeriodRefusal(const QString &status) { mPeriodRefusal = status; }
     QVariantList homeSchoolPlaces() const { return listOf(mPlaces); }
     QVariantList homeSchoolTimes() const { return listOf(mTimes); }
     QVariantList pushMessages() const { return mPushMessages; }
@@ -138,6 +141,7 @@ private:
     QString mImageServer;
     QHash<QString, QVariantList> mFriends;
     QMap<qint64, QVariantMap> mMarks;
+    QString mPeriodRefusal;
     QString mMarkRefusal;
     QMap<qint64, QVariantMap> mPlaces;
     QMap<qint64, QVariantMap> mTimes;
