@@ -100,7 +100,10 @@ private slots:
         QCOMPARE(arrived.value("alertMsgSubcode").toInt(), 0);
         QCOMPARE(f.bodiesOf("C_PUSH_MESSAGE_HIS").at(2).toMap().value("content").toString(), QString());
         // The events outlive a restart.
-        const QVariantList stored = f.storedConfigs().first().toMap().value("eventDicArray").toList();
+        QVariantList stored;
+        for (const QVariant &event : f.storedConfigs().first().toMap().value("eventDicArray").toList())
+            if (event.toMap().value("time").toString().startsWith(today(0, 0).toString("yyyyMMdd")))
+                stored << event;
         QCOMPARE(stored.size(), 7);
         QCOMPARE(stored.at(4).toMap().value("info").toMap().value("name").toString(), QString("家"));
     }

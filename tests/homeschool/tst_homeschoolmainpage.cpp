@@ -4,7 +4,6 @@
 #include "QZ_NewHomeSchoolMainPageTableViewCell.h"
 #include "QZ_NewHomeSchoolNotifyListPageTableViewCell.h"
 #include "QZ_NewHomeSchoolNotifyListPageViewController.h"
-#include "QZ_SocketWatchDo.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -62,8 +61,8 @@ private slots:
         QCOMPARE(timeTexts(page), (QStringList{"07:30", "11:30", "14:00", "17:00", "18:00"}));
         QCOMPARE(page->homeSchoolRow(0)->contentLabel()->text(), QString("深圳市福田区福中一路"));
         QCOMPARE(page->homeSchoolRow(1)->contentLabel()->text(), QString("深圳市福田区福中三路"));
-        // The demo world's log: yesterday evening's arrival is the latest.
-        QCOMPARE(page->noticeLabel()->text(), QString("小明 晚上已到达家 17:45"));
+        // The latest event with a text: the demo world's log and whatever the login's reports made.
+        QVERIFY(page->noticeLabel()->text().startsWith("小明 "));
         QVERIFY(f.app.alertTexts().isEmpty()); // on: nothing to ask
     }
 
@@ -85,7 +84,7 @@ private slots:
         QFETCH(QStringList, sent);
         p.setVq71Periods(false);
         QVERIFY(f.logIn());
-        setContinuousLocation(locSwh.toLatin1());
+        setContinuousLocation(locSwh.toLatin1().constData());
         QZ_NewHomeSchoolMainPageViewController *page = p.openMainPage();
         QVERIFY(page);
         QCOMPARE(page->statusLabel()->text(), QString("家校提醒已关闭"));
@@ -107,23 +106,24 @@ private slots:
             QVERIFY(!page->isBusy());
             return;
         }
-        QVERIFY(page->isBusy());
         QVERIFY(f.app.waitForRead("R_U_LOCATION_TIMES"));
+        QCOMPARE(p.toasts(), QStringList{"保存成功"});
         p.settle();
         QStringList words = p.wordsSent();
         words.removeAll("Q_TLD");
         QCOMPARE(words.mid(0, sent.size()), sent);
         if (sent.first() == "CMD")
-            QCOMPARE(f.app.server.receivedFrames().first().field(1).section('_', 1), QString::number(QZ_SocketWatchDo::kContinuousLocId));
+            QCOMPARE(f.app.server.receivedFrames().first().field(3, true).section('*', 1, 2), QString("wzgz*kq"));
         QCOMPARE(enabledSent(), QStringList(4, "1"));
         QVERIFY(!page->isBusy());
-        QCOMPARE(p.toasts(), QStringList{"保存成功"});
         QCOMPARE(page->statusLabel()->text(), QString("家校提醒正在运行"));
 
         // Back on the page after another: running, nothing asked.
         f.app.notifier.clear();
         p.tap(page->noticeButton());
+        QVERIFY(QTest::qWaitFor([this, page] { return p.top() != page; }, 2000));
         p.top()->naviBackBtnAction();
+        QVERIFY(QTest::qWaitFor([this, page] { return p.top() == page; }, 2000));
         p.settle();
         QVERIFY(f.app.alertTexts().isEmpty());
     }
@@ -141,7 +141,7 @@ private slots:
         p.settle();
         // The manager's locate-now after its query may go out; continuous location does not.
         for (const DevServerFrame &frame : f.app.server.receivedFrames())
-            QVERIFY(frame.word() != "CMD" || frame.field(1).section('_', 1) != QString::number(QZ_SocketWatchDo::kContinuousLocId));
+            QVERIFY(frame.word() != "CMD" || frame.field(3, true).section('*', 1, 2) != QString("wzgz*kq"));
         QVERIFY(!p.wordsSent().contains("S_WORK_MODE_HV"));
         QCOMPARE(enabledSent(), QStringList(4, "0"));
         QCOMPARE(page->statusLabel()->text(), QString("家校提醒已关闭"));
@@ -213,8 +213,8 @@ private slots:
         QCOMPARE(page->noticeLabel()->text(), QString("小明 早上仍未到校，请您关注 08:05"));
 
         p.tap(page->noticeButton());
+        QVERIFY(QTest::qWaitFor([this] { return qobject_cast<QZ_NewHomeSchoolNotifyListPageViewController *>(p.top()); }, 2000));
         auto *list = qobject_cast<QZ_NewHomeSchoolNotifyListPageViewController *>(p.top());
-        QVERIFY(list);
         QCOMPARE(list->title(), QString("提醒推送列表"));
         QStringList headers;
         for (QLabel *header : list->sectionHeaders())

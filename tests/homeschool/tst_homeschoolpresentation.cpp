@@ -115,11 +115,11 @@ private slots:
     void latestEventLineTakesTheLastWithAText()
     {
         QZ_NewHomeSchoolConfigModel config = complete(true);
-        QCOMPARE(qzHomeSchoolLatestEventLine({}, config, "小明"), std::optional<QString>(QString()));
+        QCOMPARE(qzHomeSchoolLatestEventLine({}, config, "小明").value_or("none"), QString());
         // Code 1 has no reminder text: skipped, and alone it leaves the line as it was.
-        QCOMPARE(qzHomeSchoolLatestEventLine({event("20261215180500", 1)}, config, "小明"), std::nullopt);
+        QVERIFY(!qzHomeSchoolLatestEventLine({event("20261215180500", 1)}, config, "小明").has_value());
         const QList<HomeShoolEventInfo> events{event("20261215073500", 4), event("20261215180500", 1)};
-        QCOMPARE(qzHomeSchoolLatestEventLine(events, config, "小明"), std::optional<QString>("小明 早上已到达学校 07:35"));
+        QCOMPARE(qzHomeSchoolLatestEventLine(events, config, "小明").value_or("none"), QString("小明 早上已到达学校 07:35"));
     }
 
     void timeBufferCheck_data()

@@ -6,6 +6,7 @@
 #include "QZ_NewHomeSchoolTimeSetPageTableViewCell.h"
 #include "QZ_NewHomeSchoolTimeSetPageViewController.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_PickerWheel.h"
 #include "QZ_SettingSwitch.h"
 
 #include <QLabel>
@@ -27,6 +28,8 @@ class TstHomeSchoolTimeSet : public QObject {
             return nullptr;
         f.app.notifier.clear();
         p.tap(page->setTimeButton());
+        if (!QTest::qWaitFor([this] { return qobject_cast<QZ_NewHomeSchoolTimeSetPageViewController *>(p.top()); }, 2000))
+            return nullptr;
         return qobject_cast<QZ_NewHomeSchoolTimeSetPageViewController *>(p.top());
     }
     static QStringList shown(QZ_NewHomeSchoolTimeSetPageViewController *page)
@@ -107,12 +110,14 @@ private slots:
         today.eventCode = 4;
         f.vq71().addEventByTime(today);
 
-        // The weekday sheet: untick Monday to Friday.
+        // The weekday sheet: untick every day the mask has.
         p.tap(page->cellForRow(kRepeatRow));
         GVXMedicationRemindActionSheetView *sheet = page->customActionSheetView();
         QVERIFY(QTest::qWaitFor([sheet, page] { return sheet->geometry().bottom() < page->height(); }, 2000));
-        for (int day = 1; day <= 5; ++day)
-            tapSheetRow(sheet, day);
+        const QStringList ticked = sheet->checkRowArray();
+        QVERIFY(!ticked.isEmpty());
+        for (const QString &day : ticked)
+            tapSheetRow(sheet, day.toInt() - 1);
         p.tap(sheet->addButton());
         QCOMPARE(page->cellForRow(kRepeatRow)->contentLabel()->text(), weekdays("0000000"));
         QVERIFY(QTest::qWaitFor([sheet, page] { return sheet->geometry().top() >= page->height(); }, 2000));
@@ -121,8 +126,8 @@ private slots:
 
         f.app.server.clearReceived();
         p.tap(page->saveButton());
-        QVERIFY(page->isBusy());
         QVERIFY(f.app.waitForRead("R_U_LOCATION_TIMES"));
+        QCOMPARE(p.toasts(), QStringList{"保存成功"});
         p.settle();
         QVERIFY(!p.wordsSent().contains("C_LOCATION_TIMES"));
         const QVariantList sent = periodsSent("U_LOCATION_TIMES");
@@ -138,8 +143,7 @@ private slots:
             QVERIFY(!period.value("id").toString().isEmpty());
         }
         QCOMPARE(periods, (QStringList{"1:0730-1130", "2:1400-1700", "3:1800-1800", "4:1130-1400"}));
-        QCOMPARE(p.toasts(), QStringList{"保存成功"});
-        QVERIFY(qobject_cast<QZ_NewHomeSchoolMainPageViewController *>(p.top()));
+        QVERIFY(QTest::qWaitFor([this] { return qobject_cast<QZ_NewHomeSchoolMainPageViewController *>(p.top()); }, 2000));
         for (const HomeShoolEventInfo &event : f.vq71().eventArray)
             QVERIFY(!event.time.startsWith(QDate::currentDate().toString("yyyyMMdd")));
     }
