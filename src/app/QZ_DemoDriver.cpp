@@ -14,6 +14,7 @@
 #include "QZ_FirmwareUpdateDemo.h"
 #include "QZ_HomeSchoolDemo.h"
 #include "QZ_HomeSchoolReminderDemo.h"
+#include "QZ_ArrivalMarkReminderDemo.h"
 #include "QZ_PlacesDemo.h"
 #include "QZ_PhoneBookDemo.h"
 #include "QZ_MembersFeeWishesDemo.h"
@@ -230,6 +231,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_HomeSchoolReminderDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyHabitsDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_StoryPanelDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }
