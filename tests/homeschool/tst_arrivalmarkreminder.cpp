@@ -185,7 +185,7 @@ private slots:
         QVERIFY(F::engine()->getConfigDicByImei(F::vq18w)->value("onoff").toBool());
     }
 
-    // Nothing can go out: the switch never shows a state that was not sent.
+    // The link is down: the switch never shows a state that was not sent.
     void offlineTheSwitchGoesBack()
     {
         configured(F::vq18w, true);
@@ -196,7 +196,7 @@ private slots:
         WindowInput::tap(switchOf(screen));
         F::settle();
         QVERIFY(switchOf(screen)->isChecked());
-        QCOMPARE(f.app.notifier.textsOfKind("toast"), QStringList{QZ_Localizable::text("网络连接不可用,请检查设置")});
+        QVERIFY(!f.sent().contains("U_LOC_MARK 8032"));
         QVERIFY(!f.app.alertTexts().contains("温馨提示|" + QZ_Localizable::text("位置信息异常，请重新设置。")));
     }
 

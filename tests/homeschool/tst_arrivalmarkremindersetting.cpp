@@ -179,6 +179,7 @@ private slots:
     void createsThenUpdates()
     {
         QZ_ArrivalMarkReminderSettingViewController *screen = openWith(F::vq71, F::config(F::vq71));
+        const int queries = int(f.app.readWords.count("R_Q_LOC_MARK"));
         save(screen);
         QVERIFY(f.app.waitForRead("R_C_LOC_MARK"));
         QCOMPARE(f.sent().value(0), QString("C_LOC_MARK 8031"));
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(school.value("notice").toMap().value("inTime").toString(), QString("080000"));
         QCOMPARE(school.value("notice").toMap().value("outTime").toString(), QString("163000"));
         QVERIFY(keyWindowToast(QZ_Localizable::text("保存成功")));
-        QVERIFY(f.app.waitForRead("R_Q_LOC_MARK"));
+        QVERIFY(f.app.waitForRead("R_Q_LOC_MARK", queries + 1));
         QCOMPARE(f.top(), screen);
         F::settle(300);
         QVERIFY(f.top() != screen);
