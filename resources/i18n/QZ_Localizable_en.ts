@@ -2736,8 +2736,32 @@
         <translation>Set up the reminder</translation>
     </message>
     <message>
+        <source>状态提示</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>提示：您还没有为孩子设置家校提醒，请点右上角设置按钮进行设置。</source>
+        <translation>No home-school reminder yet: tap Settings at the top right to set one.</translation>
+    </message>
+    <message>
+        <source>离校</source>
+        <translation>Left school</translation>
+    </message>
+    <message>
+        <source>家校提醒开启同时需要您开启手表连续定位,确定开启吗?</source>
+        <translation>The home-school reminder needs the watch's continuous location. Turn it on?</translation>
+    </message>
+    <message>
+        <source>位置信息异常，请重新设置。</source>
+        <translation>The places are not valid, please set them again.</translation>
+    </message>
+    <message>
         <source>家</source>
         <translation>Home</translation>
+    </message>
+    <message>
+        <source>到家时间</source>
+        <translation>Home by</translation>
     </message>
     <message>
         <source>学校</source>
@@ -2760,16 +2784,20 @@
         <translation>Switch reminder off</translation>
     </message>
     <message>
+        <source>到校时间</source>
+        <translation>At school by</translation>
+    </message>
+    <message>
+        <source>离校时间</source>
+        <translation>Leaves school</translation>
+    </message>
+    <message>
         <source>重复</source>
         <translation>Repeat</translation>
     </message>
     <message>
         <source>家校提醒尚未开启，确定立即开启吗？</source>
         <translation>The home-school reminder is off. Switch it on now?</translation>
-    </message>
-    <message>
-        <source>家校提醒开启同时需要您开启手表连续定位,确定开启吗?</source>
-        <translation>The home-school reminder needs the watch's continuous location. Switch both on?</translation>
     </message>
     <message>
         <source>时间设置</source>
@@ -2790,10 +2818,6 @@
     <message>
         <source>放学时间</source>
         <translation>School out</translation>
-    </message>
-    <message>
-        <source>到家时间</source>
-        <translation>Home by</translation>
     </message>
     <message>
         <source>午休是否提醒</source>
@@ -2818,6 +2842,50 @@
     <message>
         <source>提醒推送列表</source>
         <translation>Reminders</translation>
+    </message>
+    <message>
+        <source>请选择家的位置</source>
+        <translation>Choose home</translation>
+    </message>
+    <message>
+        <source>请选择到家时间</source>
+        <translation>Choose a time</translation>
+    </message>
+    <message>
+        <source>请选择学校的位置</source>
+        <translation>Choose the school</translation>
+    </message>
+    <message>
+        <source>请选择到校时间</source>
+        <translation>Choose a time</translation>
+    </message>
+    <message>
+        <source>请选择离校时间</source>
+        <translation>Choose a time</translation>
+    </message>
+    <message>
+        <source>您还没有设置家的位置。</source>
+        <translation>You have not set home yet.</translation>
+    </message>
+    <message>
+        <source>您还没有设置到家时间。</source>
+        <translation>You have not set the time to be home.</translation>
+    </message>
+    <message>
+        <source>您还没有设置学校的位置。</source>
+        <translation>You have not set the school yet.</translation>
+    </message>
+    <message>
+        <source>您还没有设置到校时间。</source>
+        <translation>You have not set the time to be at school.</translation>
+    </message>
+    <message>
+        <source>您还没有设置放学时间。</source>
+        <translation>You have not set the time school ends.</translation>
+    </message>
+    <message>
+        <source>您还没有设置上学周期。</source>
+        <translation>You have not chosen the school days.</translation>
     </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "QZ_HomeSchoolDemo.h"
 #include "QZ_HomeSchoolPagesDemo.h"
 #include "QZ_HomeSchoolReminderDemo.h"
+#include "QZ_ArrivalMarkReminderDemo.h"
 #include "QZ_PlacesDemo.h"
 #include "QZ_PhoneBookDemo.h"
 #include "QZ_MembersFeeWishesDemo.h"
@@ -232,6 +233,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_SecondFamilyHabitsDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_StoryPanelDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

@@ -9,6 +9,7 @@
 #include "QZ_Preferences.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SharedInstance.h"
+#include "QZ_SocketEngine.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketWatchDo.h"
 
@@ -254,6 +255,8 @@ QVariantList HomeSchoolReminderManager::serverMarks(const QVariantMap &config)
 bool HomeSchoolReminderManager::socketCallUpdateJXTXSwitch(const QVariantMap &config)
 {
     if (!hasServerId(config, kHomePlace) && !hasServerId(config, kSchoolPlace))
+        return false;
+    if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return false;
     if (!QZ_SocketLocMark::packageUpdateLocMarkHsUpdateState(serverMarks(config), 1))
         return false;

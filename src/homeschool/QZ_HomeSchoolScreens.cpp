@@ -1,6 +1,7 @@
 #include "QZ_HomeSchoolScreens.h"
 
 #include "QZ_NewHomeSchoolMainPageViewController.h"
+#include "QZ_ArrivalMarkReminderViewController.h"
 #include "QZ_NewHomeSchoolManager.h"
 #include "QZ_ScreenFactoryTable.h"
 
@@ -14,6 +15,8 @@ void QZ_HomeSchoolScreens::registerScreens()
                                     }});
     screens.registerNamedScreen(QStringLiteral("QZ_NewHomeSchoolMainPageViewController"),
                                 [](const QVariantMap &) { return new QZ_NewHomeSchoolMainPageViewController; });
+    screens.registerNamedScreen(QStringLiteral("QZ_ArrivalMarkReminderViewController"),
+                                [](const QVariantMap &) { return new QZ_ArrivalMarkReminderViewController; });
 }
 
 void QZ_HomeSchoolScreens::unregisterScreens()

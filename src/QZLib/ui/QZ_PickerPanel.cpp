@@ -89,6 +89,8 @@ void QZ_PickerPanel::makeWheels(int count)
         connect(wheel, &QZ_PickerWheel::rowChanged, this, [this] {
             if (mForm == Form::Date)
                 dateWheelTurned();
+            else if (mForm == Form::Time)
+                setTime(time());
             emit valueChanged();
         });
         mWheels << wheel;
@@ -224,12 +226,36 @@ void QZ_PickerPanel::dateWheelTurned()
     showDate();
 }
 
+void QZ_PickerPanel::setTimeRange(const QTime &earliest, const QTime &latest)
+{
+    // The wheels show whole minutes: an earliest time within a minute rounds up, a latest one down.
+    mEarliestTime = earliest.isValid() ? QTime(earliest.hour(), earliest.minute()) : QTime();
+    if (earliest.isValid() && (earliest.second() > 0 || earliest.msec() > 0) && mEarliestTime < QTime(23, 59))
+        mEarliestTime = mEarliestTime.addSecs(60);
+    mLatestTime = latest.isValid() ? QTime(latest.hour(), latest.minute()) : QTime();
+    if (mEarliestTime.isValid() && mLatestTime.isValid() && mLatestTime < mEarliestTime)
+        mLatestTime = mEarliestTime;
+    setTime(time());
+}
+
+QTime QZ_PickerPanel::clampedTime(const QTime &time) const
+{
+    if (mEarliestTime.isValid() && time < mEarliestTime)
+        return mEarliestTime;
+    if (mLatestTime.isValid() && time > mLatestTime)
+        return mLatestTime;
+    return time;
+}
+
 void QZ_PickerPanel::setTime(const QTime &time)
 {
     if (mForm != Form::Time || !time.isValid())
         return;
-    mWheels[0]->setCurrentRow(time.hour());
-    mWheels[1]->setCurrentRow(time.minute());
+    const QTime shown = clampedTime(QTime(time.hour(), time.minute()));
+    if (mWheels[0]->currentRow() != shown.hour())
+        mWheels[0]->setCurrentRow(shown.hour());
+    if (mWheels[1]->currentRow() != shown.minute())
+        mWheels[1]->setCurrentRow(shown.minute());
 }
 
 QTime QZ_PickerPanel::time() const

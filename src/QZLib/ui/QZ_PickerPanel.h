@@ -42,7 +42,9 @@ public:
     void setDate(const QDate &date);
     QDate date() const { return mDate; }
 
-    // Time form.
+    // Time form. A null earliest or latest leaves that end open; times outside the range are
+    // moved to its nearest end, whole minutes within it.
+    void setTimeRange(const QTime &earliest, const QTime &latest);
     void setTime(const QTime &time);
     QTime time() const;
 
@@ -75,6 +77,7 @@ private:
     void layoutWheels();
     void showDate();
     void dateWheelTurned();
+    QTime clampedTime(const QTime &time) const;
     void slideTo(int top, bool up);
     int screenHeight() const;
     int pickerTop() const { return height() - mPickerHeight; }
@@ -94,4 +97,6 @@ private:
     QDate mEarliest = QDate(1900, 1, 1);
     QDate mLatest = QDate(2100, 12, 31);
     QDate mDate;
+    QTime mEarliestTime;
+    QTime mLatestTime;
 };

@@ -71,6 +71,42 @@ private slots:
         QCOMPARE(changed.size(), 2);
     }
 
+    // Turning past an end of the range brings the wheels back to it; an open end does not hold.
+    void timeRangeHoldsTheWheels_data()
+    {
+        QTest::addColumn<QTime>("earliest");
+        QTest::addColumn<QTime>("latest");
+        QTest::addColumn<QTime>("set");
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("wheel");
+        QTest::addColumn<QTime>("shown");
+        QTest::addColumn<QTime>("lowest"); // what midnight is moved to
+        QTest::newRow("below the earliest") << QTime(17, 1) << QTime() << QTime(17, 1) << Qt::Key_Up << 1 << QTime(17, 1) << QTime(17, 1);
+        QTest::newRow("an hour below") << QTime(17, 1) << QTime() << QTime(17, 30) << Qt::Key_Up << 0 << QTime(17, 1) << QTime(17, 1);
+        QTest::newRow("past the latest") << QTime() << QTime(16, 59) << QTime(16, 59) << Qt::Key_Down << 1 << QTime(16, 59) << QTime(0, 0);
+        QTest::newRow("both ends, inside") << QTime(8, 1) << QTime(17, 59) << QTime(12, 0) << Qt::Key_Down << 0 << QTime(13, 0) << QTime(8, 1);
+        QTest::newRow("seconds round inwards") << QTime(8, 0, 30) << QTime(9, 0, 30) << QTime(7, 0) << Qt::Key_Up << 1 << QTime(8, 1) << QTime(8, 1);
+        QTest::newRow("open") << QTime() << QTime() << QTime(0, 0) << Qt::Key_Up << 0 << QTime(0, 0) << QTime(0, 0);
+    }
+    void timeRangeHoldsTheWheels()
+    {
+        QFETCH(QTime, earliest);
+        QFETCH(QTime, latest);
+        QFETCH(QTime, set);
+        QFETCH(Qt::Key, key);
+        QFETCH(int, wheel);
+        QFETCH(QTime, shown);
+        QFETCH(QTime, lowest);
+        auto window = makeKeyWindow();
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::Time, 216, 216, window.get());
+        panel.setTimeRange(earliest, latest);
+        panel.setTime(set);
+        turn(panel.wheels()[wheel], key);
+        QCOMPARE(panel.time(), shown);
+        panel.setTime(QTime(0, 0));
+        QCOMPARE(panel.time(), lowest);
+    }
+
     void listColumnsClampTheirRows()
     {
         QZ_PickerPanel panel(QZ_PickerPanel::Form::List, 162, 162, nullptr);

@@ -307,6 +307,8 @@ void DevServerPeoplePlaces::installPlaces()
         return reply(request, "0", json(found));
     });
     mServer.on("C_LOC_MARK", [this](const DevServerFrame &request) {
+        if (!mMarkRefusal.isNull())
+            return reply(request, "1", mMarkRefusal.toUtf8());
         for (const QVariant &mark : records(request.field(2, true)))
             addMark(mark.toMap());
         return reply(request, "0");

@@ -70,7 +70,7 @@ public:
     // last changed, "lastUpdateTime" "yyyyMMdd") and home-school records.
     QVariantMap addMark(const QVariantMap &mark);
     QVariantList marks() const { return listOf(mMarks); }
-    // Q_LOC_MARK and U_LOC_MARK are refused with the message (status "1") while it is set; a
+    // Q_LOC_MARK, C_LOC_MARK and U_LOC_MARK are refused with the message (status "1") while it is set; a
     // null text answers them again.
     void setMarkRefusal(const QString &message) { mMarkRefusal = message; }
     // C_LOCATION_TIMES and U_LOCATION_TIMES are answered with this status while it is set (a

@@ -1,0 +1,118 @@
+#include "QZ_ArrivalMarkReminderRules.h"
+
+#include "QZ_CommonMethod.h"
+#include "QZ_HomeSchoolDates.h"
+#include "QZ_Localizable.h"
+
+#include <QVariantList>
+
+namespace {
+constexpr int kMondayFirst = 1;
+constexpr qint64 kMinuteSecs = 60;
+const QString kHomePlace = QStringLiteral("homePostion");
+const QString kSchoolPlace = QStringLiteral("schoolPosition");
+const QString kReachHome = QStringLiteral("reachHomeTime");
+const QString kReachSchool = QStringLiteral("reachSchoolTime");
+const QString kLeaveSchool = QStringLiteral("leaveSchoolTime");
+
+bool hasTime(const QVariantMap &config, const QString &key)
+{
+    return config.value(key).toDateTime().isValid();
+}
+
+int minutesOf(const QVariant &time)
+{
+    return QZ_HomeSchoolDates::dateToStr(time.toDateTime(), "HHmm").toInt();
+}
+
+// The first valid of the candidates moved by the offset.
+QDateTime firstShifted(std::initializer_list<QDateTime> candidates, qint64 offsetSecs)
+{
+    for (const QDateTime &candidate : candidates)
+        if (candidate.isValid())
+            return candidate.addSecs(offsetSecs);
+    return {};
+}
+} // namespace
+
+int QZ_ArrivalMarkReminderRules::progressOfLog(const std::optional<QVariantMap> &log)
+{
+    if (!log)
+        return 0;
+    const QVariantList entries = log->value(QStringLiteral("logArray")).toList();
+    if (entries.isEmpty())
+        return 0;
+    switch (entries.last().toMap().value(QStringLiteral("logType")).toInt()) {
+    case 2: return 1;
+    case 3:
+    case 4: return 2;
+    case 5: return 3;
+    default: return 0;
+    }
+}
+
+QStringList QZ_ArrivalMarkReminderRules::daysOfFrequency(const QString &frequency)
+{
+    return QZ_CommonMethod::repeatTimeToSelectedDayArrayFromDay(frequency, kMondayFirst);
+}
+
+QString QZ_ArrivalMarkReminderRules::frequencyOfDays(const QStringList &days)
+{
+    return QZ_CommonMethod::selectedDayArrayToRepeatTimeFromDay(days, kMondayFirst);
+}
+
+QString QZ_ArrivalMarkReminderRules::repeatText(const QStringList &days)
+{
+    static const char *const names[] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
+    QStringList shown;
+    for (int value = 1; value <= 7; ++value)
+        if (days.contains(QString::number(value)))
+            shown << QZ_Localizable::text(names[value - 1]);
+    if (shown.size() == 7)
+        return QZ_Localizable::text("每天");
+    return shown.join(QStringLiteral("、")).trimmed();
+}
+
+QString QZ_ArrivalMarkReminderRules::firstProblem(const QVariantMap &config, const QStringList &days)
+{
+    if (!config.contains(kHomePlace))
+        return QZ_Localizable::text("您还没有设置家的位置。");
+    if (!hasTime(config, kReachHome))
+        return QZ_Localizable::text("您还没有设置到家时间。");
+    if (!config.contains(kSchoolPlace))
+        return QZ_Localizable::text("您还没有设置学校的位置。");
+    if (!hasTime(config, kReachSchool))
+        return QZ_Localizable::text("您还没有设置到校时间。");
+    if (!hasTime(config, kLeaveSchool))
+        return QZ_Localizable::text("您还没有设置放学时间。");
+    const int reachSchool = minutesOf(config.value(kReachSchool));
+    const int leaveSchool = minutesOf(config.value(kLeaveSchool));
+    const int reachHome = minutesOf(config.value(kReachHome));
+    if (!(reachSchool < leaveSchool && leaveSchool < reachHome))
+        return QZ_Localizable::text("请设置合理时间。");
+    if (days.isEmpty())
+        return QZ_Localizable::text("您还没有设置上学周期。");
+    return {};
+}
+
+QDateTime QZ_ArrivalMarkReminderRules::today(const QVariant &time)
+{
+    const QDateTime stored = time.toDateTime();
+    if (!stored.isValid())
+        return {};
+    const QString day = QZ_HomeSchoolDates::dateToStr(QZ_HomeSchoolDates::now(), QZ_HomeSchoolDates::kDay);
+    return QZ_HomeSchoolDates::strToDate(day + QZ_HomeSchoolDates::dateToStr(stored, "HHmm"), QZ_HomeSchoolDates::kMinute);
+}
+
+QZ_ArrivalMarkReminderRules::Limits QZ_ArrivalMarkReminderRules::limitsOf(int row, const QVariantMap &config)
+{
+    const QDateTime reachHome = today(config.value(kReachHome));
+    const QDateTime reachSchool = today(config.value(kReachSchool));
+    const QDateTime leaveSchool = today(config.value(kLeaveSchool));
+    switch (row) {
+    case kReachHomeRow: return {firstShifted({leaveSchool, reachSchool}, kMinuteSecs), {}};
+    case kReachSchoolRow: return {{}, firstShifted({leaveSchool, reachHome}, -kMinuteSecs)};
+    case kLeaveSchoolRow: return {firstShifted({reachSchool}, kMinuteSecs), firstShifted({reachHome}, -kMinuteSecs)};
+    default: return {};
+    }
+}

@@ -1,0 +1,345 @@
+#include "QZ_ArrivalMarkReminderViewController.h"
+
+#include "HomeSchoolReminderManager.h"
+#include "QZ_ArrivalMarkReminderRules.h"
+#include "QZ_ContinuousLocationGate.h"
+#include "QZ_GlobalData.h"
+#include "QZ_HomeSchoolDates.h"
+#include "QZ_Localizable.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
+#include "RVZPromptView.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+const QColor kTextGrey(71, 71, 71);
+const QColor kIdleGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
+const QColor kDoneOrange(254, 109, 15);
+constexpr int kDiscSide = 26;
+constexpr int kRowHeight = 34;
+constexpr int kConfirmIndex = 1;
+const QString kOnOff = QStringLiteral("onoff");
+const QString kHomePlace = QStringLiteral("homePostion");
+const QString kSchoolPlace = QStringLiteral("schoolPosition");
+
+QString localized(const char *text)
+{
+    return QZ_Localizable::text(text);
+}
+
+HomeSchoolReminderManager *engine()
+{
+    return HomeSchoolReminderManager::shareManager();
+}
+
+void paint(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+}
+
+QLabel *greyLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kTextGrey);
+    label->setPalette(palette);
+    return label;
+}
+
+QWidget *filled(QWidget *parent, const QString &name, QSize size)
+{
+    auto *widget = new QWidget(parent);
+    widget->setObjectName(name);
+    widget->setAutoFillBackground(true);
+    // A width of 0 stretches with the layout.
+    if (size.width() > 0)
+        widget->setFixedSize(size);
+    else
+        widget->setFixedHeight(size.height());
+    paint(widget, kIdleGrey);
+    return widget;
+}
+
+// Today as "yyyy-MM-dd(周一)", in fixed digits whatever the phone's locale.
+QString todayText()
+{
+    static const char *const weekdays[] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
+    const QDateTime now = QZ_HomeSchoolDates::now();
+    return QStringLiteral("%1(%2)").arg(QZ_HomeSchoolDates::dateToStr(now, "yyyy-MM-dd"),
+                                        localized(weekdays[now.date().dayOfWeek() % 7]));
+}
+
+bool hasPlaceId(const QVariantMap &config, const QString &key)
+{
+    return config.value(key).toMap().contains(QStringLiteral("id"));
+}
+} // namespace
+
+QZ_ArrivalMarkReminderViewController::QZ_ArrivalMarkReminderViewController(QWidget *parent) : QZ_BaseViewController(parent)
+{
+    setObjectName(QStringLiteral("QZ_ArrivalMarkReminderViewController"));
+}
+
+QString QZ_ArrivalMarkReminderViewController::currentImei() const
+{
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+}
+
+// ---- building ------------------------------------------------------------------------------
+
+void QZ_ArrivalMarkReminderViewController::viewDidLoad()
+{
+    QZ_BaseViewController::viewDidLoad();
+    setTitle(localized("家校提醒"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QZ_ArrivalMarkReminderViewController { background: white; }"));
+    createNaviRightBtnWithSelector(localized("设置"), [this] { settingBtnAction(); });
+    buildView();
+    // The day the screen opened on stays, even past midnight.
+    mTimeLabel->setText(todayText());
+    QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
+    center->addObserver(this, QString::fromLatin1(HomeSchoolReminderManager::kLogNotification),
+                        [this](const QZ_Notification &) { handleLogdataAction(); });
+    center->addObserver(this, QString::fromLatin1(HomeSchoolReminderManager::kUpdateNotification),
+                        [this](const QZ_Notification &notification) {
+                            updateArrivalNotificationAction(notification.object, notification.userInfo);
+                        });
+}
+
+void QZ_ArrivalMarkReminderViewController::buildView()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(15, 10, 15, 10);
+
+    auto *top = new QHBoxLayout;
+    mTimeLabel = greyLabel(QString(), this);
+    mTimeLabel->setObjectName(QStringLiteral("timeLabel"));
+    mControlSwitch = new QCheckBox(this);
+    mControlSwitch->setObjectName(QStringLiteral("controlSwitch"));
+    connect(mControlSwitch, &QCheckBox::clicked, this, &QZ_ArrivalMarkReminderViewController::controlSwitchAction);
+    top->addWidget(mTimeLabel, 1);
+    top->addWidget(mControlSwitch);
+    layout->addLayout(top);
+
+    mReminderLabel = greyLabel(localized("提示：您还没有为孩子设置家校提醒，请点右上角设置按钮进行设置。"), this);
+    mReminderLabel->setObjectName(QStringLiteral("reminderLabel"));
+    mReminderLabel->setWordWrap(true);
+    layout->addWidget(mReminderLabel);
+
+    mTrakerStatusView = new QWidget(this);
+    mTrakerStatusView->setObjectName(QStringLiteral("trakerStatusView"));
+    auto *status = new QVBoxLayout(mTrakerStatusView);
+    status->setContentsMargins(0, 0, 0, 0);
+    status->addWidget(buildSteps());
+    status->addWidget(filled(mTrakerStatusView, QStringLiteral("lineImageView1"), {0, 1}));
+    auto *heading = greyLabel(localized("状态提示"), mTrakerStatusView);
+    heading->setObjectName(QStringLiteral("statusReminderLabel"));
+    status->addWidget(heading);
+    status->addWidget(filled(mTrakerStatusView, QStringLiteral("lineImageView2"), {0, 1}));
+    mReminderTableView = new QListWidget(mTrakerStatusView);
+    mReminderTableView->setObjectName(QStringLiteral("reminderTableView"));
+    mReminderTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    mReminderTableView->setFrameShape(QFrame::NoFrame);
+    mReminderTableView->setWordWrap(true);
+    connect(mReminderTableView, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { qDebug() << "didSelectRowAtIndexPath:" << mReminderTableView->row(item); });
+    status->addWidget(mReminderTableView, 1);
+    layout->addWidget(mTrakerStatusView, 1);
+    layout->addStretch(0);
+}
+
+// Three markers joined by two lines, each with its caption and set time below.
+QWidget *QZ_ArrivalMarkReminderViewController::buildSteps()
+{
+    static const char *const captions[kStepCount] = {"到校", "离校", "到家"};
+    static const char *const captionNames[kStepCount] = {"arriveSchoolLabel", "leaveSchoolLabel", "arriveHomeLabel"};
+    static const char *const timeNames[kStepCount] = {"arriveSchoolTimeLabel", "leaveSchoolTimeLabel", "arriveHomeTimeLabel"};
+    auto *steps = new QWidget(mTrakerStatusView);
+    auto *grid = new QGridLayout(steps);
+    grid->setHorizontalSpacing(0);
+    for (int step = 0; step < kStepCount; ++step) {
+        QWidget *disc = filled(steps, QStringLiteral("circleBackImageView%1").arg(step + 1), {kDiscSide, kDiscSide});
+        // A round disc with a thin white border.
+        disc->setStyleSheet(QStringLiteral("#%1 { border: 1px solid white; border-radius: %2px; background: palette(window); }")
+                                .arg(disc->objectName())
+                                .arg(kDiscSide / 2));
+        mCircles[step] = disc;
+        grid->addWidget(disc, 0, step * 2, Qt::AlignCenter);
+        if (step > 0) {
+            QWidget *line = filled(steps, QStringLiteral("lineImageView1%1").arg(step), {0, 2});
+            line->setMinimumWidth(20);
+            mLines[step - 1] = line;
+            grid->addWidget(line, 0, step * 2 - 1);
+        }
+        QLabel *caption = greyLabel(localized(captions[step]), steps);
+        caption->setObjectName(QString::fromLatin1(captionNames[step]));
+        caption->setAlignment(Qt::AlignCenter);
+        grid->addWidget(caption, 1, step * 2, Qt::AlignCenter);
+        mStepTimeLabels[step] = greyLabel(QString(), steps);
+        mStepTimeLabels[step]->setObjectName(QString::fromLatin1(timeNames[step]));
+        mStepTimeLabels[step]->setAlignment(Qt::AlignCenter);
+        grid->addWidget(mStepTimeLabels[step], 2, step * 2, Qt::AlignCenter);
+    }
+    return steps;
+}
+
+// ---- refreshing ----------------------------------------------------------------------------
+
+void QZ_ArrivalMarkReminderViewController::viewWillAppear()
+{
+    QZ_BaseViewController::viewWillAppear();
+    handleLogdataAction();
+}
+
+void QZ_ArrivalMarkReminderViewController::handleLogdataAction()
+{
+    const QString imei = currentImei();
+    mLoginfoArray = engine()->getDisplayLogByImei(imei);
+    mConfig = engine()->getConfigDicByImei(imei);
+    mStatus = QZ_ArrivalMarkReminderRules::progressOfLog(engine()->getHomeSchoolReminderLogByImei(imei));
+    reloadLog();
+    updateTrakerStatus(mStatus);
+    mReminderLabel->setVisible(!mConfig);
+    mTrakerStatusView->setVisible(mConfig.has_value());
+    mControlSwitch->setEnabled(mConfig.has_value());
+    if (mConfig) {
+        // A record without "onoff" leaves the switch as it is.
+        if (mConfig->contains(kOnOff))
+            mControlSwitch->setChecked(mConfig->value(kOnOff).toBool());
+        updateStatusView();
+    } else {
+        mControlSwitch->setChecked(false);
+    }
+}
+
+void QZ_ArrivalMarkReminderViewController::updateTrakerStatus(int status)
+{
+    for (QWidget *disc : mCircles)
+        paint(disc, kIdleGrey);
+    for (QWidget *line : mLines)
+        paint(line, kIdleGrey);
+    if (status >= 1)
+        paint(mCircles[0], kDoneOrange);
+    if (status >= 2) {
+        paint(mLines[0], kDoneOrange);
+        paint(mCircles[1], kDoneOrange);
+    }
+    if (status >= 3) {
+        paint(mLines[1], kDoneOrange);
+        paint(mCircles[2], kDoneOrange);
+    }
+}
+
+void QZ_ArrivalMarkReminderViewController::updateStatusView()
+{
+    static const char *const keys[kStepCount] = {"reachSchoolTime", "leaveSchoolTime", "reachHomeTime"};
+    for (int step = 0; step < kStepCount; ++step)
+        mStepTimeLabels[step]->setText(QZ_HomeSchoolDates::dateToStr(mConfig->value(QString::fromLatin1(keys[step])).toDateTime(), "HH:mm"));
+}
+
+void QZ_ArrivalMarkReminderViewController::reloadLog()
+{
+    mReminderTableView->clear();
+    for (const QVariant &entry : std::as_const(mLoginfoArray)) {
+        const QVariantMap record = entry.toMap();
+        auto *item = new QListWidgetItem(QStringLiteral("%1 %2").arg(record.value(QStringLiteral("time")).toString(),
+                                                                     record.value(QStringLiteral("loginfo")).toString()));
+        item->setSizeHint({0, kRowHeight});
+        item->setForeground(kTextGrey);
+        mReminderTableView->addItem(item);
+    }
+}
+
+// ---- the switch ----------------------------------------------------------------------------
+
+void QZ_ArrivalMarkReminderViewController::controlSwitchAction(bool on)
+{
+    if (!mConfig)
+        return;
+    if (on && !QZ_ContinuousLocationGate::hasContinuousLocation(QZ_GlobalData::shareQZData()->mCurDeviceInfo())) {
+        askForContinuousLocation();
+        return;
+    }
+    sendSwitch(on);
+}
+
+void QZ_ArrivalMarkReminderViewController::askForContinuousLocation()
+{
+    QPointer<QZ_ArrivalMarkReminderViewController> screen(this);
+    const QString imei = currentImei();
+    QZ_Notifier::instance().showAlert(localized("温馨提示"), localized("家校提醒开启同时需要您开启手表连续定位,确定开启吗?"),
+                                      {localized("取消"), localized("确定")}, [screen, imei](int index) {
+                                          if (!screen)
+                                              return;
+                                          if (index != kConfirmIndex) {
+                                              screen->mControlSwitch->setChecked(false);
+                                              return;
+                                          }
+                                          QZ_ContinuousLocationGate::turnOn(imei);
+                                          screen->sendSwitch(true);
+                                      });
+}
+
+void QZ_ArrivalMarkReminderViewController::sendSwitch(bool on)
+{
+    if (!mConfig)
+        return;
+    // Checked here so that the engine's refusal can only mean the link was closed.
+    if (!hasPlaceId(*mConfig, kHomePlace) && !hasPlaceId(*mConfig, kSchoolPlace)) {
+        mControlSwitch->setChecked(!on);
+        QZ_Notifier::instance().showAlert(localized("温馨提示"), localized("位置信息异常，请重新设置。"), {localized("确定")});
+        return;
+    }
+    QVariantMap changed = *mConfig;
+    changed.insert(kOnOff, on);
+    // The switch never shows a state that did not go out; the send gate has told why.
+    if (!engine()->socketCallUpdateJXTXSwitch(changed))
+        mControlSwitch->setChecked(!on);
+}
+
+void QZ_ArrivalMarkReminderViewController::updateArrivalNotificationAction(const QVariant &success, const QVariantMap &userInfo)
+{
+    if (success.toBool()) {
+        RVZPromptView::showInfo(localized("保存成功"), Qt::black, this, true, 0);
+        if (userInfo.value(QStringLiteral("id")).toInt() == HomeSchoolReminderManager::kUpdateRequestId && mConfig) {
+            QVariantMap changed = *mConfig;
+            changed.insert(kOnOff, mControlSwitch->isChecked());
+            mConfig = changed;
+            engine()->updateHomeSchoolReminderConfig(changed);
+        }
+        handleLogdataAction();
+        return;
+    }
+    const std::optional<QVariantMap> stored = engine()->getConfigDicByImei(currentImei());
+    if (stored && stored->contains(kOnOff))
+        mControlSwitch->setChecked(stored->value(kOnOff).toBool());
+}
+
+// ---- settings ------------------------------------------------------------------------------
+
+void QZ_ArrivalMarkReminderViewController::settingBtnAction()
+{
+    // The engine may have stored the ids of freshly created marks since the last refresh.
+    if (const std::optional<QVariantMap> stored = engine()->getConfigDicByImei(currentImei()))
+        mConfig = stored;
+    auto *settings = new QZ_ArrivalMarkReminderSettingViewController;
+    settings->setReminderSettingDelegate(this);
+    settings->setOldConfigDic(mConfig.value_or(QVariantMap()));
+    pushScreen(settings);
+}
+
+void QZ_ArrivalMarkReminderViewController::homeSchoolReminderSettingFinished(const QVariantMap &config)
+{
+    mConfig = config;
+    engine()->updateHomeSchoolReminderConfig(config);
+}
