@@ -1,3 +1,4 @@
+#include "AppDelegate.h"
 #include "DevServerSecondFamilyControl.h"
 #include "QZTest.h"
 #include "QZ_PushService.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <limits>
 
 namespace {
 // The demo world's device the guardian administers; its 65 messages are paged.
@@ -229,11 +231,12 @@ private slots:
             }
         }
         RX27PhoneWindow::settle();
-        QCOMPARE(requestedPages().size(), asks ? 2 : 1);
-        if (asks) {
+        QCOMPARE(screen->mHttpHandler() != nullptr, asks);
+        if (asks)
             QVERIFY(RX27PhoneWindow::waitForSlot(screen));
+        QCOMPARE(requestedPages().size(), asks ? 2 : 1);
+        if (asks)
             QCOMPARE(requestedPages().last(), qMakePair(20, 40));
-        }
     }
 
     void aPullWhileAPageIsOnItsWaySendsNothing()
@@ -303,6 +306,8 @@ private slots:
         const QStringList answer = DevServerSecondFamilyControl::execute(world.service, {"unbind", unbound, "10001"});
         QCOMPARE(answer.last(), QStringLiteral("ok"));
         const QJsonObject push = QJsonDocument::fromJson(answer.first().toUtf8()).object();
+        // The application hears the push layer through its delegate.
+        AppDelegate delegate;
         QZ_PushService::shared()->feedRemoteNotification(push.value("payload").toObject().toVariantMap());
         RX27PhoneWindow::settle();
         QCOMPARE(phone.base->topViewController() != screen, closes);

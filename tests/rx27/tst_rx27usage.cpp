@@ -1,3 +1,4 @@
+#include "AppDelegate.h"
 #include "DevServerSecondFamilyControl.h"
 #include "QZTest.h"
 #include "QZ_Clock.h"
@@ -18,7 +19,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimeZone>
+#include <QRegularExpression>
 #include <ctime>
 
 namespace {
@@ -374,6 +375,8 @@ private slots:
         const QStringList answer = DevServerSecondFamilyControl::execute(world.service, {"unbind", unbound, "10001"});
         QCOMPARE(answer.last(), QStringLiteral("ok"));
         const QJsonObject push = QJsonDocument::fromJson(answer.first().toUtf8()).object();
+        // The application hears the push layer through its delegate.
+        AppDelegate delegate;
         QZ_PushService::shared()->feedRemoteNotification(push.value("payload").toObject().toVariantMap());
         RX27PhoneWindow::settle();
         QCOMPARE(phone.base->topViewController() == root, closes);

@@ -24,7 +24,6 @@ constexpr int kDayButtonSize = 34;
 constexpr int kWeekdayTop = kDayButtonTop + kDayButtonSize + 6;
 constexpr int kCaptionTop = kWeekdayTop + 30;
 constexpr int kContentHeight = kCaptionTop + 30;
-const QColor kBlue(55, 169, 248);
 } // namespace
 
 QZ_RX27OperateLogViewController::QZ_RX27OperateLogViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
