@@ -2887,5 +2887,49 @@
         <source>您还没有设置上学周期。</source>
         <translation>You have not chosen the school days.</translation>
     </message>
+    <message>
+        <source>消息列表</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>上拉刷新</source>
+        <translation>Pull up for more</translation>
+    </message>
+    <message>
+        <source>使用情况</source>
+        <translation>Usage</translation>
+    </message>
+    <message>
+        <source>每天使用时长(分钟)</source>
+        <translation>Daily use (minutes)</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>Su</translation>
+    </message>
+    <message>
+        <source>一</source>
+        <translation>Mo</translation>
+    </message>
+    <message>
+        <source>二</source>
+        <translation>Tu</translation>
+    </message>
+    <message>
+        <source>三</source>
+        <translation>We</translation>
+    </message>
+    <message>
+        <source>四</source>
+        <translation>Th</translation>
+    </message>
+    <message>
+        <source>五</source>
+        <translation>Fr</translation>
+    </message>
+    <message>
+        <source>六</source>
+        <translation>Sa</translation>
+    </message>
 </context>
 </TS>

@@ -37,6 +37,7 @@
 #include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SecondFamilyDemo.h"
 #include "QZ_SecondFamilyHabitsDemo.h"
+#include "QZ_SecondFamilyUsageDemo.h"
 #include "QZ_StoryPanelDemo.h"
 #include "QZ_StoryToyDemo.h"
 #include "QZ_SettingsDemo.h"
@@ -234,6 +235,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_StoryPanelDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_SecondFamilyUsageDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

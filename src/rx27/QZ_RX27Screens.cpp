@@ -3,6 +3,8 @@
 #include "QZ_BindRX27ViewController.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27HabitListViewController.h"
+#include "QZ_RX27MsgViewController.h"
+#include "QZ_RX27OperateLogViewController.h"
 #include "QZ_RX27SettingViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
@@ -26,6 +28,18 @@ void QZ_RX27Screens::registerScreens()
                                                         [deviceOf](const QVariantMap &args) {
                                                             auto *screen = new QZ_RX27HabitListViewController;
                                                             screen->setMHandleDic(deviceOf(args));
+                                                            return screen;
+                                                        });
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_RX27MsgViewController"),
+                                                        [deviceOf](const QVariantMap &args) {
+                                                            auto *screen = new QZ_RX27MsgViewController;
+                                                            screen->setMHandleDeviceInfo(deviceOf(args));
+                                                            return screen;
+                                                        });
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_RX27OperateLogViewController"),
+                                                        [deviceOf](const QVariantMap &args) {
+                                                            auto *screen = new QZ_RX27OperateLogViewController;
+                                                            screen->setMHandleDevice(deviceOf(args));
                                                             return screen;
                                                         });
 }

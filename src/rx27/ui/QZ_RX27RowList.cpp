@@ -28,6 +28,16 @@ void QZ_RX27RowList::setRows(const QList<QWidget *> &rows)
     layoutRows();
 }
 
+void QZ_RX27RowList::insertRows(const QList<QPair<int, QWidget *>> &insertions)
+{
+    for (const auto &[index, row] : insertions) {
+        mRows.insert(qBound(0, index, int(mRows.size())), row);
+        row->setParent(mContent);
+        row->show();
+    }
+    layoutRows();
+}
+
 void QZ_RX27RowList::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);

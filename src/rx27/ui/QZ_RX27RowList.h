@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -13,6 +14,9 @@ public:
 
     // Each row keeps the height it has.
     void setRows(const QList<QWidget *> &rows);
+    // Inserts each row at its index in turn (an index counts the rows inserted before it), then
+    // lays the list out once.
+    void insertRows(const QList<QPair<int, QWidget *>> &insertions);
     const QList<QWidget *> &rows() const { return mRows; }
 
 protected:

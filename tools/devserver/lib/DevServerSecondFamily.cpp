@@ -4,6 +4,8 @@
 #include "DevServerPageStyle.h"
 
 #include <QCryptographicHash>
+#include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -63,7 +65,14 @@ const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &infoShapes()
         {2, {{"memberId", QJsonValue::String}}},
         {11, {{"relationshipId", QJsonValue::String}, {"imei", QJsonValue::String}, {"sets", QJsonValue::Array}}},
         {12, {{"imeis", QJsonValue::String}, {"relationshipId", QJsonValue::String}}},
+        {10,
+         {{"imei", QJsonValue::String},
+          {"relationshipId", QJsonValue::String},
+          {"firstResult", QJsonValue::Double},
+          {"maxResults", QJsonValue::Double}}},
         {16, {{"imei", QJsonValue::String}}},
+        {22, {{"imei", QJsonValue::String}, {"opratorId", QJsonValue::String}, {"queryDate", QJsonValue::String}}},
+        {23, {{"imei", QJsonValue::String}, {"opratorId", QJsonValue::String}, {"queryDate", QJsonValue::String}}},
         {17,
          {{"parentId", QJsonValue::Undefined},
           {"imei", QJsonValue::String},
@@ -115,6 +124,9 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
     for (auto it = sets.begin(); it != sets.end(); ++it)
         mAntiAddiction.insert(it.key(), it.value().toObject());
     mHabits = section.value(QStringLiteral("habits")).toArray();
+    mMessages = section.value(QStringLiteral("messages")).toObject();
+    mUsage = section.value(QStringLiteral("usage")).toObject();
+    mDayRecords = section.value(QStringLiteral("dayRecords")).toArray();
     mDeviceHabits.clear();
     mSentHabits.clear();
     mAddedHabitAnswersId = true;
@@ -203,6 +215,8 @@ QByteArray DevServerSecondFamily::answer(Received &in)
         return bind(in.info);
     case 2:
         return json({{"error", 0}, {"msg", ""}, {"list", devicesOf(in.info.value(kMember).toString())}});
+    case 10:
+        return messagesPage(in.info);
     case 11:
         return saveAntiAddiction(in.info);
     case 12: {
@@ -220,6 +234,10 @@ QByteArray DevServerSecondFamily::answer(Received &in)
         return deleteHabit(in.info);
     case 19:
         return sendHabit(in.info);
+    case 22:
+        return weekUsage(in.info);
+    case 23:
+        return dayRecords(in.info);
     default:
         return failure(kErrorBadRequest, QStringLiteral("operation %1 is not served").arg(in.opt));
     }
@@ -385,6 +403,63 @@ QByteArray DevServerSecondFamily::sendHabit(const QJsonObject &info)
     mSentHabits << QStringLiteral("%1 %2 %3").arg(imei, info.value(QStringLiteral("habitId")).toVariant().toString(),
                                                   info.value(QStringLiteral("habitName")).toString());
     return json({{"error", 0}, {"msg", ""}});
+}
+
+QByteArray DevServerSecondFamily::messagesPage(const QJsonObject &info) const
+{
+    const QString imei = info.value(kImei).toString();
+    if (!mDevices.contains(imei))
+        return failure(2, QStringLiteral("设备不存在"));
+    const int first = info.value(QStringLiteral("firstResult")).toInt(-1);
+    const int end = info.value(QStringLiteral("maxResults")).toInt(-1);
+    if (first < 0 || end < first)
+        return failure(kErrorBadRequest, QStringLiteral("the page's bounds are not valid"));
+    const QJsonArray messages = mMessages.value(imei).toArray();
+    QJsonArray page;
+    for (int i = qMax(0, first > 0 ? first - 1 : 0); i < qMin(end, int(messages.size())); ++i)
+        page.append(messages.at(i));
+    return json({{"error", 0}, {"msg", ""}, {"list", page}});
+}
+
+QByteArray DevServerSecondFamily::weekUsage(const QJsonObject &info) const
+{
+    const QString imei = info.value(kImei).toString();
+    const QDate day = QDate::fromString(info.value(QStringLiteral("queryDate")).toString(), QStringLiteral("yyyy-MM-dd"));
+    if (!mDevices.contains(imei))
+        return failure(2, QStringLiteral("设备不存在"));
+    if (!day.isValid())
+        return failure(kErrorBadRequest, QStringLiteral("\"queryDate\" is no date"));
+    QJsonArray totals;
+    for (const QJsonValue &usage : mUsage.value(imei).toArray()) {
+        const QJsonObject entry = usage.toObject();
+        totals.append(QJsonObject{
+            {"createDate", day.addDays(-entry.value(QStringLiteral("daysAgo")).toInt()).toString(QStringLiteral("yyyy-MM-dd"))},
+            {"total", entry.value(QStringLiteral("total"))}});
+    }
+    return json({{"error", 0}, {"msg", ""}, {"data", totals}});
+}
+
+QByteArray DevServerSecondFamily::dayRecords(const QJsonObject &info) const
+{
+    const QString imei = info.value(kImei).toString();
+    const QDate day = QDate::fromString(info.value(QStringLiteral("queryDate")).toString(), QStringLiteral("yyyy-MM-dd"));
+    if (!mDevices.contains(imei))
+        return failure(2, QStringLiteral("设备不存在"));
+    if (!day.isValid())
+        return failure(kErrorBadRequest, QStringLiteral("\"queryDate\" is no date"));
+    const auto secondsAt = [&day](const QJsonValue &clock) {
+        return QDateTime(day, QTime::fromString(clock.toString(), QStringLiteral("HH:mm:ss"))).toSecsSinceEpoch();
+    };
+    QJsonArray records;
+    for (const QJsonValue &use : mDayRecords) {
+        const QJsonObject entry = use.toObject();
+        // Start times as numbers, end times as digits, as the service mixes them.
+        records.append(QJsonObject{{"startTime", secondsAt(entry.value(QStringLiteral("start")))},
+                                   {"endTime", QString::number(secondsAt(entry.value(QStringLiteral("end"))))},
+                                   {"functionName", entry.value(QStringLiteral("functionName"))},
+                                   {"title", entry.value(QStringLiteral("title"))}});
+    }
+    return json({{"error", 0}, {"msg", ""}, {"data", records}});
 }
 
 QByteArray DevServerSecondFamily::bind(const QJsonObject &info)

@@ -35,6 +35,15 @@
 //                                 "addictedPassword", "type"}},
 //    "habits": [{"id", "title", "type", "detailList": [{"id", "habitName"}, ...]}, ...]}
 //
+// Operation 10 pages a device's messages, newest first ("firstResult" to "maxResults", each page
+// after the first opening with the previous page's last message again, as a service whose list
+// moved meanwhile would); operation 22 answers the day totals of the week ending "queryDate" (and
+// whatever else the world dates near it), operation 23 the day's records, the same uses every day:
+//
+//   {"messages": {"<imei>": [{"id", "startTime", "lastUpdatedTime", "message"}, ...]},
+//    "usage": {"<imei>": [{"daysAgo", "total"}, ...]},
+//    "dayRecords": [{"start": "HH:mm:ss", "end", "functionName", "title"}, ...]}
+//
 // Tests script raw reply bodies and HTTP failure statuses per operation.
 class DevServerSecondFamily : public QAbstractHttpServer {
     Q_OBJECT
@@ -119,6 +128,9 @@ private:
     QByteArray addHabit(const QJsonObject &info);
     QByteArray deleteHabit(const QJsonObject &info);
     QByteArray sendHabit(const QJsonObject &info);
+    QByteArray messagesPage(const QJsonObject &info) const;
+    QByteArray weekUsage(const QJsonObject &info) const;
+    QByteArray dayRecords(const QJsonObject &info) const;
     bool isAdminRelation(const QString &imei, const QString &relationshipId) const;
     static Push pushFor(const QString &memberId, const QString &key2, const QString &alert);
 
@@ -133,6 +145,9 @@ private:
     QList<Push> mOutbox;
     int mNextRelationId = 5001;
     QHash<QString, QJsonObject> mAntiAddiction;
+    QJsonObject mMessages;
+    QJsonObject mUsage;
+    QJsonArray mDayRecords;
     QJsonArray mHabits;
     QHash<QString, QJsonArray> mDeviceHabits; // a device's categories once it changed them
     QStringList mSentHabits;

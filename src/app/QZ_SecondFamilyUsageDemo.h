@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QWidget;
+class QZ_DemoSteps;
+class QZ_MainViewController;
+class QZ_NavigationController;
+
+// The demo's messages and usage of the second-family device the demo guardian administers: the
+// message list, its second page after a pull up past its end, the week's usage chart and the
+// records of today. Screenshots 300-303; then done() runs.
+class QZ_SecondFamilyUsageDemo : public QObject {
+    Q_OBJECT
+public:
+    using Screenshot = std::function<void(const QString &name)>;
+
+    QZ_SecondFamilyUsageDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent = nullptr);
+    void start();
+
+private:
+    void pullForTheSecondPage();
+    void openUsage();
+    void openToday();
+
+    QZ_MainViewController *home() const;
+    QZ_NavigationController *navigation() const;
+    bool selectAdministeredDevice();
+    // Taps the grid button of the selected device's page; false when the page shows no grid.
+    bool tapGrid(int tag);
+
+    QPointer<QWidget> mWindow;
+    Screenshot mScreenshot;
+    QZ_DemoSteps *mSteps;
+};

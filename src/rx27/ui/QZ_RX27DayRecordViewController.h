@@ -1,0 +1,36 @@
+#pragma once
+
+#include "QZ_BaseHttpViewController.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+class QZ_HttpJob;
+class QZ_RX27RowList;
+
+// One day's usage records of a second-family device (the day in "queryDate" of the record handed
+// over, today without one), asked once when the screen loads and listed as received. The screen
+// observes no pushes: the week screen below it closes it with the rest.
+class QZ_RX27DayRecordViewController : public QZ_BaseHttpViewController {
+    Q_OBJECT
+public:
+    explicit QZ_RX27DayRecordViewController(QWidget *parent = nullptr);
+
+    void setMDeviceInfo(const QVariantMap &device) { mDeviceInfo_ = device; }
+    QVariantMap mDeviceInfo() const { return mDeviceInfo_; }
+    const QVariantList &mRecordArr() const { return mRecordArr_; }
+    QZ_RX27RowList *mRecordTableView() const { return mRecordTableView_; }
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void httpCallGetOnedayRecord();
+    void getOnedayRecordRequestFinished(QZ_HttpJob *job);
+    void reloadRows();
+
+    QVariantMap mDeviceInfo_;
+    QVariantList mRecordArr_;
+    QZ_RX27RowList *mRecordTableView_ = nullptr;
+};

@@ -1,0 +1,33 @@
+#include "QZ_RX27MsgTableViewCell.h"
+
+#include "QZ_ViewStyle.h"
+
+#include <QLabel>
+
+QZ_RX27MsgTableViewCell::QZ_RX27MsgTableViewCell(QWidget *parent)
+    : QWidget(parent), mDateLabel_(new QLabel(this)), mContentLabel_(new QLabel(this))
+{
+    setObjectName(QStringLiteral("QZ_RX27MsgTableViewCell"));
+    resize(375, kHeight);
+    mDateLabel_->setObjectName(QStringLiteral("mDateLabel"));
+    mDateLabel_->setFont(QZ_ViewStyle::systemFont(14));
+    mDateLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(55, 169, 248); border-radius: 10px; }"));
+    mContentLabel_->setObjectName(QStringLiteral("mContentLabel"));
+    mContentLabel_->setFont(QZ_ViewStyle::systemFont(16));
+    mContentLabel_->setStyleSheet(QStringLiteral("QLabel { color: rgb(71, 71, 71); }"));
+    mContentLabel_->setWordWrap(true);
+    mContentLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void QZ_RX27MsgTableViewCell::showMessage(const QVariantMap &message)
+{
+    mDateLabel_->setText(QStringLiteral("    ") + message.value(QStringLiteral("lastUpdatedTime")).toString().left(kDateLength));
+    mContentLabel_->setText(message.value(QStringLiteral("message")).toString());
+}
+
+void QZ_RX27MsgTableViewCell::resizeEvent(QResizeEvent *)
+{
+    mDateLabel_->setGeometry(20, 15, dateLabelWidth(), 20);
+    // Two lines of 16-point text fit; a longer message is cut at the second line's end.
+    mContentLabel_->setGeometry(20, 40, qMax(0, width() - 40), 40);
+}

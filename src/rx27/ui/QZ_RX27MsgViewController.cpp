@@ -1,0 +1,107 @@
+#include "QZ_RX27MsgViewController.h"
+
+#include "QZLib.h"
+#include "QZ_Localizable.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_RX27MsgTableViewCell.h"
+#include "QZ_RX27PullUpList.h"
+#include "QZ_RX27Request.h"
+#include "QZ_ViewStyle.h"
+
+#include <QLabel>
+#include <QList>
+#include <QPair>
+
+QZ_RX27MsgViewController::QZ_RX27MsgViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
+{
+    setObjectName(QStringLiteral("QZ_RX27MsgViewController"));
+}
+
+void QZ_RX27MsgViewController::viewDidLoad()
+{
+    QZ_BaseHttpViewController::viewDidLoad();
+    setTitle(QZ_Localizable::text("消息列表"));
+    setStyleSheet(QStringLiteral("QZ_RX27MsgViewController { background: white; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    mMsgTableview_ = new QZ_RX27PullUpList(this);
+    mMsgTableview_->setObjectName(QStringLiteral("mMsgTableview"));
+    connect(mMsgTableview_, &QZ_RX27PullUpList::didEndDragging, this, &QZ_RX27MsgViewController::scrollViewDidEndDragging);
+    mHintLabel = new QLabel(QZ_Localizable::text("上拉刷新"), this);
+    mHintLabel->setObjectName(QStringLiteral("hintLabel"));
+    mHintLabel->setAlignment(Qt::AlignCenter);
+    mHintLabel->setFont(QZ_ViewStyle::systemFont(12));
+    mHintLabel->setStyleSheet(QStringLiteral("QLabel { color: gray; }"));
+    httpCallGetMsg();
+    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
+                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+}
+
+void QZ_RX27MsgViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseHttpViewController::resizeEvent(event);
+    if (!mMsgTableview_)
+        return;
+    mMsgTableview_->setGeometry(0, 0, width(), qMax(0, height() - kHintHeight));
+    mHintLabel->setGeometry(0, mMsgTableview_->height(), width(), kHintHeight);
+}
+
+bool QZ_RX27MsgViewController::isRequestRunning() const
+{
+    return mHttpHandler() && mHttpHandler()->isRunning();
+}
+
+void QZ_RX27MsgViewController::httpCallGetMsg()
+{
+    const QString imei = mHandleDeviceInfo_.value(QStringLiteral("imei")).toString();
+    if (imei.isEmpty())
+        return;
+    const QVariantMap info{{QStringLiteral("imei"), imei},
+                           {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
+                           {QStringLiteral("firstResult"), mStartIndex_},
+                           {QStringLiteral("maxResults"), mStartIndex_ + mPageNum_}};
+    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryMessages, info, QZ_RX27Request::Feedback::Screen, this);
+    connect(request, &QZ_HttpJob::finished, this, &QZ_RX27MsgViewController::getMsgRequestFinished);
+    if (QZ_HttpJob *previous = mHttpHandler()) {
+        previous->abandon();
+        previous->deleteLater();
+    }
+    setMHttpHandler(request);
+    showNetWaitProgress();
+    request->start();
+}
+
+void QZ_RX27MsgViewController::getMsgRequestFinished(QZ_HttpJob *job)
+{
+    hideNetWaitProgress();
+    if (mHttpHandler() == job)
+        setMHttpHandler(nullptr);
+    job->deleteLater();
+    if (!job->status().good())
+        return;
+    // A "list" that is no array is an empty page.
+    const QList<QZ_RX27MessageList::Insertion> inserted = mMsgArray_.merge(static_cast<QZ_RX27Request *>(job)->list());
+    // The rows take the same insertions in the same order, so each ends beside its message.
+    QList<QPair<int, QWidget *>> rows;
+    for (const QZ_RX27MessageList::Insertion &insertion : inserted) {
+        auto *row = new QZ_RX27MsgTableViewCell;
+        row->showMessage(insertion.message);
+        rows.append({insertion.row, row});
+    }
+    mMsgTableview_->insertRows(rows);
+    mStartIndex_ += mPageNum_;
+}
+
+void QZ_RX27MsgViewController::scrollViewDidEndDragging(int contentOffsetY)
+{
+    if (contentOffsetY + mMsgTableview_->height() > mMsgTableview_->contentHeight() + kPullPoints && !isRequestRunning())
+        httpCallGetMsg();
+}
+
+void QZ_RX27MsgViewController::rx27ApnsAction(const QVariantMap &userInfo)
+{
+    const QString key = userInfo.value(QStringLiteral("key")).toString();
+    const QString value = userInfo.value(QStringLiteral("value")).toString();
+    if (key == QLatin1String("RX27Delete") && !value.isEmpty()
+        && value == mHandleDeviceInfo_.value(QStringLiteral("imei")).toString())
+        naviBackBtnAction();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27MessageList.h"
+
+#include <QVariantMap>
+
+class QLabel;
+class QZ_HttpJob;
+class QZ_RX27PullUpList;
+
+// A second-family device's messages, newest first, 20 at a time: the first page when the screen
+// loads, the next when the guardian pulls the list up more than 50 points past its end while no
+// page is on its way. The position moves on after every page the service accepted, an empty one
+// too, and stays after a refusal or a failure, so that the next pull asks again. An "RX27Delete"
+// push for the device closes the screen.
+class QZ_RX27MsgViewController : public QZ_BaseHttpViewController {
+    Q_OBJECT
+public:
+    static constexpr int kPullPoints = 50;
+    static constexpr int kHintHeight = 15;
+
+    explicit QZ_RX27MsgViewController(QWidget *parent = nullptr);
+
+    void setMHandleDeviceInfo(const QVariantMap &device) { mHandleDeviceInfo_ = device; }
+    QVariantMap mHandleDeviceInfo() const { return mHandleDeviceInfo_; }
+    const QZ_RX27MessageList &mMsgArray() const { return mMsgArray_; }
+    int mStartIndex() const { return mStartIndex_; }
+    int mPageNum() const { return mPageNum_; }
+    QZ_RX27PullUpList *mMsgTableview() const { return mMsgTableview_; }
+    QLabel *hintLabel() const { return mHintLabel; }
+
+protected:
+    void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void httpCallGetMsg();
+    void getMsgRequestFinished(QZ_HttpJob *job);
+    void scrollViewDidEndDragging(int contentOffsetY);
+    bool isRequestRunning() const;
+    void rx27ApnsAction(const QVariantMap &userInfo);
+
+    QVariantMap mHandleDeviceInfo_;
+    QZ_RX27MessageList mMsgArray_;
+    int mStartIndex_ = 0;
+    int mPageNum_ = 20;
+    QZ_RX27PullUpList *mMsgTableview_ = nullptr;
+    QLabel *mHintLabel = nullptr;
+};

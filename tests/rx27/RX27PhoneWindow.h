@@ -1,0 +1,81 @@
+#pragma once
+
+#include "QZTestWorld.h"
+#include "QZ_BaseHttpViewController.h"
+#include "QZ_HttpJob.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_NavigationController.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_Timing.h"
+#include "RX27ServiceWorld.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QWidget>
+#include <memory>
+
+// A phone-sized window with a navigation stack on a plain root screen, for opening the second
+// family's screens by name as the home tab does and waiting for their requests.
+class RX27PhoneWindow {
+public:
+    std::unique_ptr<QWidget> window;
+    QPointer<QZ_NavigationController> base;
+
+    void open()
+    {
+        window = std::make_unique<QWidget>();
+        window->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
+        QZ_KeyWindow::setWindow(window.get());
+        base = new QZ_NavigationController(new QZ_BaseViewController, window.get());
+        base->setGeometry(window->rect());
+        window->show();
+        settle();
+    }
+
+    void close()
+    {
+        QZ_KeyWindow::setWindow(nullptr);
+        window.reset();
+        settle();
+    }
+
+    static void settle()
+    {
+        QZ_Timing::advance(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Waits for the screen's request in flight; false when there is none or it did not end.
+    static bool waitForSlot(QZ_BaseHttpViewController *screen)
+    {
+        QZ_HttpJob *job = screen ? screen->mHttpHandler() : nullptr;
+        if (!job)
+            return false;
+        QSignalSpy done(job, &QZ_HttpJob::finished);
+        const bool ended = done.wait(10000);
+        settle();
+        return ended;
+    }
+
+    template <typename Screen>
+    Screen *push(const QString &name, const QVariantMap &device, bool wait = true)
+    {
+        QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createNamedScreen(name, {{"device", device}});
+        base->pushViewController(screen);
+        settle();
+        auto *typed = qobject_cast<Screen *>(screen);
+        if (typed && wait)
+            waitForSlot(typed);
+        return typed;
+    }
+
+    static QVariantMap deviceRecord(const RX27ServiceWorld &world, const QString &imei)
+    {
+        for (const QJsonValue &device : world.service.devicesOf(RX27ServiceWorld::kGuardianUid))
+            if (device.toObject().value("imei").toString() == imei)
+                return device.toObject().toVariantMap();
+        return {};
+    }
+};

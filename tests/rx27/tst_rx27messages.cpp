@@ -1,0 +1,318 @@
+#include "AppDelegate.h"
+#include "DevServerSecondFamilyControl.h"
+#include "QZTest.h"
+#include "QZ_PushService.h"
+#include "QZ_RX27MessageList.h"
+#include "QZ_RX27MsgTableViewCell.h"
+#include "QZ_RX27MsgViewController.h"
+#include "QZ_RX27PullUpList.h"
+#include "QZ_RX27Screens.h"
+#include "RX27PhoneWindow.h"
+#include "RX27ServiceWorld.h"
+#include "WindowInput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <limits>
+
+namespace {
+// The demo world's device the guardian administers; its 65 messages are paged.
+const QString kDevice = QStringLiteral("868000000000017");
+const QString kOtherDevice = QStringLiteral("868000000000025");
+
+QByteArray page(const QJsonArray &list)
+{
+    return QJsonDocument(QJsonObject{{"error", 0}, {"msg", ""}, {"list", list}}).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject message(const QJsonValue &id, const QJsonValue &startTime, const QString &text = QString())
+{
+    return {{"id", id}, {"startTime", startTime}, {"lastUpdatedTime", "2026-12-01 08:00:00"}, {"message", text}};
+}
+} // namespace
+
+// The message list in a phone window, opened by name as the home tab opens it, against the
+// simulated service: paging by pulls on the list (drags and wheels through the window), merging,
+// order, the row texts and the unbinding push.
+class TstRX27Messages : public QObject {
+    Q_OBJECT
+
+    RX27ServiceWorld world;
+    RX27PhoneWindow phone;
+    QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
+
+    QZ_RX27MsgViewController *open(const QString &imei = kDevice, bool wait = true)
+    {
+        return phone.push<QZ_RX27MsgViewController>("QZ_RX27MsgViewController", RX27PhoneWindow::deviceRecord(world, imei),
+                                                    wait);
+    }
+
+    QList<QPair<int, int>> requestedPages() const
+    {
+        QList<QPair<int, int>> pages;
+        for (const auto &in : world.service.received()) {
+            if (in.opt == 10)
+                pages << qMakePair(in.info.value("firstResult").toInt(-1), in.info.value("maxResults").toInt(-1));
+        }
+        return pages;
+    }
+
+    static QList<QZ_RX27MsgTableViewCell *> rows(QZ_RX27MsgViewController *screen)
+    {
+        QList<QZ_RX27MsgTableViewCell *> cells;
+        for (QWidget *row : screen->mMsgTableview()->rows())
+            cells << qobject_cast<QZ_RX27MsgTableViewCell *>(row);
+        return cells;
+    }
+
+    static QStringList shownTexts(QZ_RX27MsgViewController *screen)
+    {
+        QStringList texts;
+        for (QZ_RX27MsgTableViewCell *cell : rows(screen))
+            texts << cell->mContentLabel()->text();
+        return texts;
+    }
+
+    static int maxOffset(QZ_RX27PullUpList *list) { return list->verticalScrollBar()->maximum(); }
+
+    // Drags the list up in strokes of at most 300 points until its end is in view, without pulling.
+    static void dragToEnd(QZ_RX27PullUpList *list)
+    {
+        const QPoint from(list->width() / 2, list->height() - 40);
+        for (int guard = 0; guard < 20 && list->verticalScrollBar()->value() < maxOffset(list); ++guard) {
+            const int step = qMin(300, maxOffset(list) - list->verticalScrollBar()->value());
+            WindowInput::drag(list, from, QPoint(0, -step));
+        }
+    }
+
+    // A pull past the end by the points, by a drag of the mouse.
+    static void pullUp(QZ_RX27PullUpList *list, int points)
+    {
+        dragToEnd(list);
+        WindowInput::drag(list, QPoint(list->width() / 2, list->height() - 40), QPoint(0, -points));
+    }
+
+    bool pullAndWait(QZ_RX27MsgViewController *screen)
+    {
+        pullUp(screen->mMsgTableview(), 120);
+        return RX27PhoneWindow::waitForSlot(screen);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(world.start()); }
+    void init()
+    {
+        world.setUp();
+        RX27ServiceWorld::logIn();
+        QZ_RX27Screens::registerScreens();
+        phone.open();
+    }
+    void cleanup()
+    {
+        phone.close();
+        world.tearDown();
+    }
+
+    void pagesFollowEachOtherNewestFirstWithoutRepeats()
+    {
+        QZ_RX27MsgViewController *screen = open();
+        QVERIFY(screen);
+        QCOMPARE(screen->title(), QStringLiteral("消息列表"));
+        QCOMPARE(screen->hintLabel()->text(), QStringLiteral("上拉刷新"));
+        const auto &first = world.service.received().first();
+        QCOMPARE(first.problem, QString());
+        QCOMPARE(first.info.value("imei").toString(), kDevice);
+        QCOMPARE(first.info.value("relationshipId").toString(), RX27ServiceWorld::kGuardianUid);
+        QCOMPARE(screen->mMsgArray().size(), 20);
+        QVERIFY(pullAndWait(screen));
+        QVERIFY(pullAndWait(screen));
+        QCOMPARE(requestedPages(), (QList<QPair<int, int>>{{0, 20}, {20, 40}, {40, 60}}));
+        // The world's pages repeat the last message of the page before.
+        QCOMPARE(screen->mMsgArray().size(), 60);
+        QCOMPARE(rows(screen).size(), 60);
+        double previous = std::numeric_limits<double>::infinity();
+        for (int row = 0; row < screen->mMsgArray().size(); ++row) {
+            const double time = *QZ_RX27MessageList::sortKeyOf(screen->mMsgArray().at(row).value("startTime"));
+            QVERIFY2(time <= previous, qPrintable(QStringLiteral("row %1").arg(row)));
+            previous = time;
+            QCOMPARE(rows(screen).at(row)->mContentLabel()->text(), screen->mMsgArray().at(row).value("message").toString());
+        }
+        for (QZ_RX27MsgTableViewCell *cell : rows(screen))
+            QCOMPARE(cell->height(), QZ_RX27MsgTableViewCell::kHeight);
+    }
+
+    void aPageMovesThePositionOnlyWhenAccepted_data()
+    {
+        QTest::addColumn<QString>("outcome");
+        QTest::addColumn<int>("nextFirst");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("empty page") << "empty" << 40 << "" << "";
+        QTest::newRow("list that is no array") << "no array" << 40 << "" << "";
+        QTest::newRow("refused") << "refused" << 20 << "服务器繁忙,请稍后再试" << "";
+        QTest::newRow("transport failure") << "http 500" << 20 << "" << "网络请求失败";
+        QTest::newRow("reply that is no JSON") << "garbage" << 20 << "" << "网络请求失败";
+    }
+    void aPageMovesThePositionOnlyWhenAccepted()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(int, nextFirst);
+        QFETCH(QString, alert);
+        QFETCH(QString, toast);
+        QZ_RX27MsgViewController *screen = open();
+        notifier.clear();
+        if (outcome == "empty") {
+            world.service.scriptRawReply(10, page({}));
+        } else if (outcome == "no array") {
+            world.service.scriptRawReply(10, R"({"error":0,"msg":"","list":"none"})");
+        } else if (outcome == "refused") {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed"));
+            QCOMPARE(DevServerSecondFamilyControl::execute(world.service, {"fail", "10"}), QStringList{"ok"});
+        } else if (outcome == "http 500") {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed"));
+            world.service.scriptHttpStatus(10, 500);
+        } else {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed"));
+            world.service.scriptRawReply(10, "<html>busy</html>");
+        }
+        QVERIFY(pullAndWait(screen));
+        QCOMPARE(screen->mMsgArray().size(), 20);
+        QCOMPARE(notifier.textsOfKind("alert"), alert.isEmpty() ? QStringList() : QStringList{alert});
+        QCOMPARE(notifier.textsOfKind("toast"), toast.isEmpty() ? QStringList() : QStringList{toast});
+        QVERIFY(!screen->mHttpHud());
+        QVERIFY(pullAndWait(screen));
+        QCOMPARE(requestedPages().last().first, nextFirst);
+        QCOMPARE(requestedPages().last().second, nextFirst + 20);
+    }
+
+    void onlyAPullOfMoreThanFiftyPointsAsksForMore_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("drag 50 past the end") << "drag" << 50 << false;
+        QTest::newRow("drag 51 past the end") << "drag" << 51 << true;
+        QTest::newRow("finger 80 past the end") << "swipe" << 80 << true;
+        QTest::newRow("wheel notch (60) at the end") << "wheel" << 60 << true;
+        QTest::newRow("touchpad 40 past the end") << "touchpad" << 40 << false;
+        QTest::newRow("touchpad 70 past the end") << "touchpad" << 70 << true;
+        QTest::newRow("drag 200 short of the end") << "within" << 200 << false;
+    }
+    void onlyAPullOfMoreThanFiftyPointsAsksForMore()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(int, points);
+        QFETCH(bool, asks);
+        QZ_RX27MsgViewController *screen = open();
+        QZ_RX27PullUpList *list = screen->mMsgTableview();
+        QVERIFY(maxOffset(list) > 400);
+        const QPoint from(list->width() / 2, list->height() - 40);
+        if (gesture == "within") {
+            WindowInput::drag(list, from, QPoint(0, -points));
+        } else {
+            dragToEnd(list);
+            QCOMPARE(requestedPages().size(), 1);
+            if (gesture == "drag") {
+                WindowInput::drag(list, from, QPoint(0, -points));
+            } else if (gesture == "swipe") {
+                WindowInput::swipe(list, from, QPoint(0, -points));
+            } else if (gesture == "wheel") {
+                WindowInput::wheel(list, QPoint(0, -120));
+            } else {
+                WindowInput::wheel(list, {}, {}, Qt::ScrollBegin);
+                WindowInput::wheel(list, QPoint(0, -points / 2), QPoint(0, -points / 2), Qt::ScrollUpdate);
+                WindowInput::wheel(list, QPoint(0, -(points - points / 2)), QPoint(0, -(points - points / 2)),
+                                   Qt::ScrollUpdate);
+                WindowInput::wheel(list, {}, {}, Qt::ScrollEnd);
+            }
+        }
+        RX27PhoneWindow::settle();
+        QCOMPARE(screen->mHttpHandler() != nullptr, asks);
+        if (asks)
+            QVERIFY(RX27PhoneWindow::waitForSlot(screen));
+        QCOMPARE(requestedPages().size(), asks ? 2 : 1);
+        if (asks)
+            QCOMPARE(requestedPages().last(), qMakePair(20, 40));
+    }
+
+    void aPullWhileAPageIsOnItsWaySendsNothing()
+    {
+        QZ_RX27MsgViewController *screen = open(kDevice, false);
+        QVERIFY(screen->mHttpHandler());
+        QZ_HttpJob *running = screen->mHttpHandler();
+        QZ_RX27PullUpList *list = screen->mMsgTableview();
+        WindowInput::drag(list, QPoint(list->width() / 2, list->height() - 40), QPoint(0, -200));
+        QCOMPARE(screen->mHttpHandler(), running);
+        QVERIFY(RX27PhoneWindow::waitForSlot(screen));
+        QCOMPARE(requestedPages(), (QList<QPair<int, int>>{{0, 20}}));
+    }
+
+    void pagesInAnyOrderListNewestFirstByNumber()
+    {
+        // The second page brings newer messages than the first, times as numbers and as digits,
+        // a repeat, an id that is no number (twice) and a message without a usable time.
+        world.service.scriptRawReply(10, page({message(1, 900, "a"), message(2, "1500", "b"), message(3, 1200, "c")}));
+        world.service.scriptRawReply(10, page({message("4", "2000", "d"), message(2, "1500", "b again"),
+                                               message(5, "soon", "e"), message("x", 100, "f"), message("x", 100, "g"),
+                                               message(6, "99", "h"), "not a message"}));
+        QZ_RX27MsgViewController *screen = open();
+        QCOMPARE(shownTexts(screen), (QStringList{"b", "c", "a"}));
+        QVERIFY(pullAndWait(screen));
+        QCOMPARE(shownTexts(screen), (QStringList{"d", "b", "c", "a", "f", "g", "h", "e"}));
+    }
+
+    void theDatePillShowsNineteenCharactersAtMost_data()
+    {
+        QTest::addColumn<QJsonValue>("lastUpdatedTime");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("21 characters") << QJsonValue("2026-12-01 08:00:00.0") << "    2026-12-01 08:00:00";
+        QTest::newRow("19 characters") << QJsonValue("2026-12-01 08:00:00") << "    2026-12-01 08:00:00";
+        QTest::newRow("shorter") << QJsonValue("12-01 08:00") << "    12-01 08:00";
+        QTest::newRow("missing") << QJsonValue() << "    ";
+    }
+    void theDatePillShowsNineteenCharactersAtMost()
+    {
+        QFETCH(QJsonValue, lastUpdatedTime);
+        QFETCH(QString, shown);
+        QJsonObject entry = message(1, 1, "text");
+        if (lastUpdatedTime.isNull())
+            entry.remove("lastUpdatedTime");
+        else
+            entry.insert("lastUpdatedTime", lastUpdatedTime);
+        world.service.scriptRawReply(10, page({entry}));
+        QZ_RX27MsgViewController *screen = open();
+        QCOMPARE(rows(screen).size(), 1);
+        QCOMPARE(rows(screen).first()->mDateLabel()->text(), shown);
+        QCOMPARE(rows(screen).first()->mDateLabel()->geometry(), QRect(20, 15, 170, 20));
+        QCOMPARE(rows(screen).first()->mContentLabel()->geometry(), QRect(20, 40, rows(screen).first()->width() - 40, 40));
+    }
+
+    void anUnbindingPushForThisDeviceClosesTheList_data()
+    {
+        QTest::addColumn<QString>("unbound");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("this device") << kDevice << true;
+        QTest::newRow("another device") << kOtherDevice << false;
+    }
+    void anUnbindingPushForThisDeviceClosesTheList()
+    {
+        QFETCH(QString, unbound);
+        QFETCH(bool, closes);
+        QZ_RX27MsgViewController *screen = open();
+        const QStringList answer = DevServerSecondFamilyControl::execute(world.service, {"unbind", unbound, "10001"});
+        QCOMPARE(answer.last(), QStringLiteral("ok"));
+        const QJsonObject push = QJsonDocument::fromJson(answer.first().toUtf8()).object();
+        // The application hears the push layer through its delegate.
+        AppDelegate delegate;
+        QZ_PushService::shared()->feedRemoteNotification(push.value("payload").toObject().toVariantMap());
+        RX27PhoneWindow::settle();
+        QCOMPARE(phone.base->topViewController() != screen, closes);
+    }
+};
+
+QZ_TEST_REGISTER(TstRX27Messages)
+#include "tst_rx27messages.moc"
