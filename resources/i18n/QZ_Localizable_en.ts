@@ -2661,7 +2661,7 @@
     </message>
     <message>
         <source>到校</source>
-        <translation>reached school</translation>
+        <translation>At school</translation>
     </message>
     <message>
         <source>没有到家</source>
@@ -2669,7 +2669,7 @@
     </message>
     <message>
         <source>到家</source>
-        <translation>reached home</translation>
+        <translation>Home</translation>
     </message>
     <message>
         <source>防沉迷开关</source>

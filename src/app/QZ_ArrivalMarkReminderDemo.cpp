@@ -25,8 +25,12 @@ using Settings = QZ_ArrivalMarkReminderSettingViewController;
 
 QPushButton *rightButton(QWidget *screen)
 {
+    // The bar holds the button in an item of its own.
     auto *base = qobject_cast<QZ_BaseViewController *>(screen);
-    return base ? qobject_cast<QPushButton *>(base->rightBarItems().value(0)) : nullptr;
+    QWidget *item = base ? base->rightBarItems().value(0) : nullptr;
+    if (auto *button = qobject_cast<QPushButton *>(item))
+        return button;
+    return item ? item->findChild<QPushButton *>() : nullptr;
 }
 
 QCheckBox *switchOf(QWidget *screen)

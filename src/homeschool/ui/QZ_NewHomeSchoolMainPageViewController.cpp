@@ -41,6 +41,20 @@ constexpr int kButtonHeight = 44;
 constexpr int kConfirm = 1;
 // Where each caption and time box stands on the bar: the ends of the progress widths.
 constexpr int kMarks[5] = {40, 143, 189, 246, 282};
+
+// Frames placed where they would like to be, each moved leftwards as little as keeps it clear of
+// the next one and of the right edge, never past the left edge: the last marks lie 36 points apart.
+QList<QRect> spreadLeftwards(QList<QRect> frames, int left, int right, int gap)
+{
+    int limit = right;
+    for (qsizetype i = frames.size() - 1; i >= 0; --i) {
+        QRect &frame = frames[i];
+        frame.moveLeft(std::max(left, std::min(frame.x(), limit - frame.width())));
+        limit = frame.x() - gap;
+    }
+    return frames;
+}
+
 const QColor kRulerBlue(0, 75, 149);
 
 QPushButton *coverButton(QWidget *parent, const QString &name)
@@ -119,7 +133,7 @@ void QZ_NewHomeSchoolMainPageViewController::initView()
     auto *setTimeBack = Parts::image(mContent, QStringLiteral("qzhs_settimebg"));
     setTimeBack->setGeometry(width - 24 - 120, 88, 120, 36);
     mSetTimeLabel = Parts::label(mContent, 14, Qt::white);
-    mSetTimeLabel->setGeometry(setTimeBack->x() + 14, 88, 80, 36);
+    mSetTimeLabel->setGeometry(setTimeBack->x() + 14, 88, 74, 36); // clear of the arrow
     auto *setTimeArrow = Parts::image(mContent, QStringLiteral("qzhs_rightarrow"));
     setTimeArrow->setGeometry(setTimeBack->geometry().right() - 30, 94, 24, 24);
     mSetTimeButton = coverButton(mContent, QStringLiteral("setTimeButton"));
@@ -130,8 +144,7 @@ void QZ_NewHomeSchoolMainPageViewController::initView()
     for (int i = 0; i < 5; ++i) {
         QLabel *caption = Parts::label(mContent, 12, kRulerBlue);
         caption->setAlignment(Qt::AlignCenter);
-        caption->setGeometry(barLeft + kMarks[i] - 24, kBarTop - 22, 48, 18);
-        mCaptions << caption;
+        mCaptions << caption; // placed once they have their texts
     }
     mProgressBack = Parts::image(mContent, QStringLiteral("qzhs_progressbg"));
     mProgressBack->setGeometry(barLeft, kBarTop, kBarWidth, kBarHeight);
@@ -140,25 +153,26 @@ void QZ_NewHomeSchoolMainPageViewController::initView()
     mProgressFront->setStyleSheet(QStringLiteral("background: rgb(255, 216, 0); border-radius: 4.5px;"));
     mProgressFront->setGeometry(barLeft, kBarTop, 0, kBarHeight);
 
-    // Boxes under the marks, kept on the screen at its edges; the noon box holds two times.
-    const auto box = [&](const QString &image, int centre, int boxWidth) {
-        QLabel *back = Parts::image(mContent, image);
-        const int x = std::clamp(barLeft + centre - boxWidth / 2, 4, width - 4 - boxWidth);
-        back->setGeometry(x, kBoxTop, boxWidth, 40);
-        return back->geometry();
-    };
+    // Boxes under the marks, the noon box holding two times.
+    const auto boxAt = [&](int centre, int boxWidth) { return QRect(barLeft + centre - boxWidth / 2, kBoxTop, boxWidth, 40); };
+    const QList<QRect> boxes = spreadLeftwards(
+        {boxAt(kMarks[0], 52), boxAt((kMarks[1] + kMarks[2]) / 2, 100), boxAt(kMarks[3], 52), boxAt(kMarks[4], 52)}, 4,
+        width - 4, 2);
+    const QStringList boxImages{"qzhs_timebg1", "qzhs_timebg2", "qzhs_timebg1", "qzhs_timebg1"};
+    for (qsizetype i = 0; i < boxes.size(); ++i)
+        Parts::image(mContent, boxImages.at(i))->setGeometry(boxes.at(i));
     const auto timeLabel = [&](const QRect &frame) {
         QLabel *label = Parts::label(mContent, 14, kRulerBlue);
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(frame);
         mTimeLabels << label;
     };
-    timeLabel(box(QStringLiteral("qzhs_timebg1"), kMarks[0], 52));
-    const QRect noon = box(QStringLiteral("qzhs_timebg2"), (kMarks[1] + kMarks[2]) / 2, 100);
+    const QRect noon = boxes.at(1);
+    timeLabel(boxes.at(0));
     timeLabel(QRect(noon.x(), noon.y(), noon.width() / 2, noon.height()));
     timeLabel(QRect(noon.x() + noon.width() / 2, noon.y(), noon.width() / 2, noon.height()));
-    timeLabel(box(QStringLiteral("qzhs_timebg1"), kMarks[3], 52));
-    timeLabel(box(QStringLiteral("qzhs_timebg1"), kMarks[4], 52));
+    timeLabel(boxes.at(2));
+    timeLabel(boxes.at(3));
     const QStringList timeNames{"morningArriveSchoolTimeLabel", "siestaTimeLabel", "noonArriveSchoolTimeLabel",
                                 "afterSchoolTimeLabel", "arriveHomeTimeLabel"};
     for (int i = 0; i < mTimeLabels.size(); ++i)
@@ -210,8 +224,17 @@ void QZ_NewHomeSchoolMainPageViewController::initLocalizable()
     setTitle(QZ_Localizable::text("家校提醒"));
     mSetTimeLabel->setText(QZ_Localizable::text("编辑时间"));
     const char *captions[5] = {"到校", "午休", "到校", "放学", "到家"};
-    for (int i = 0; i < 5; ++i)
+    const int width = QZ_KeyWindow::screenSize().width();
+    const int barLeft = (width - kBarWidth) / 2;
+    QList<QRect> frames;
+    for (int i = 0; i < 5; ++i) {
         mCaptions.at(i)->setText(QZ_Localizable::text(captions[i]));
+        const int captionWidth = std::max(36, mCaptions.at(i)->sizeHint().width());
+        frames << QRect(barLeft + kMarks[i] - captionWidth / 2, kBarTop - 22, captionWidth, 18);
+    }
+    frames = spreadLeftwards(frames, 4, width - 4, 2);
+    for (int i = 0; i < 5; ++i)
+        mCaptions.at(i)->setGeometry(frames.at(i));
     mStatusLabel->setText(QZ_Localizable::text("请设置提醒"));
     mOnOffButton->setText(QZ_Localizable::text("开启"));
     mRows.at(0)->titleLabel()->setText(QZ_Localizable::text("家"));

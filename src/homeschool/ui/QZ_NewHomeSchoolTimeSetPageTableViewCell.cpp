@@ -25,8 +25,12 @@ QZ_NewHomeSchoolTimeSetPageTableViewCell::QZ_NewHomeSchoolTimeSetPageTableViewCe
 void QZ_NewHomeSchoolTimeSetPageTableViewCell::layoutSubviews()
 {
     const int screenWidth = QZ_KeyWindow::screenSize().width();
-    mTitle->setGeometry(18, 0, 160, kRowHeight);
-    mContent->setGeometry(screenWidth - 30 - 24 - 210, mTitle->y(), 210, kRowHeight);
+    // The title takes the width of its text, and the value starts after it: on a narrow phone the
+    // value's 210 points would otherwise lie under a long title.
+    mTitle->setGeometry(18, 0, qMin(160, mTitle->sizeHint().width()), kRowHeight);
+    const int contentRight = screenWidth - 30 - 24;
+    const int contentLeft = qMax(contentRight - 210, mTitle->geometry().right() + 8);
+    mContent->setGeometry(contentLeft, mTitle->y(), contentRight - contentLeft, kRowHeight);
     mArrow->setGeometry(screenWidth - 15 - 24, 13, 24, 24);
     mLine->setGeometry(80, 49, screenWidth - 80, 1);
 }
@@ -35,6 +39,12 @@ void QZ_NewHomeSchoolTimeSetPageTableViewCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutSubviews();
+}
+
+void QZ_NewHomeSchoolTimeSetPageTableViewCell::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    layoutSubviews(); // the title's text is set after the cell is made
 }
 
 void QZ_NewHomeSchoolTimeSetPageTableViewCell::mousePressEvent(QMouseEvent *event)
