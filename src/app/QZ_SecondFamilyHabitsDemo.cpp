@@ -4,6 +4,7 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
+#include "QZ_SecondFamilyDemoHome.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_MainViewController.h"
@@ -23,10 +24,10 @@
 #include <QPushButton>
 #include <QList>
 
+namespace Home = QZ_SecondFamilyDemoHome;
+
 namespace {
-// The demo world's second-family device that the demo guardian administers (demo-world.json),
-// and the place of its editable habit category.
-const QString kAdministered = QStringLiteral("868000000000017");
+// The place of the administered device's editable habit category.
 constexpr int kEditableCategory = 2;
 } // namespace
 
@@ -38,42 +39,6 @@ QZ_SecondFamilyHabitsDemo::QZ_SecondFamilyHabitsDemo(QWidget *window, Screenshot
     mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
 }
 
-QZ_MainViewController *QZ_SecondFamilyHabitsDemo::home() const
-{
-    return mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-}
-
-QZ_NavigationController *QZ_SecondFamilyHabitsDemo::navigation() const
-{
-    return home() ? home()->navigationController() : nullptr;
-}
-
-bool QZ_SecondFamilyHabitsDemo::selectAdministeredDevice()
-{
-    QZ_MainViewController *tab = home();
-    if (!tab || !tab->mIconScrollview())
-        return false;
-    const QVariantList entries = tab->mWearArray();
-    for (int i = 0; i < entries.size() && i < tab->mIconScrollview()->buttons().size(); ++i) {
-        if (QZ_HomeDeviceEntries::imei(entries.at(i).toMap()) == kAdministered) {
-            tab->mIconScrollview()->buttons().at(i)->click();
-            return true;
-        }
-    }
-    return false;
-}
-
-bool QZ_SecondFamilyHabitsDemo::tapGrid(int tag)
-{
-    for (QZ_RX27ShortcutView *grid : home()->findChildren<QZ_RX27ShortcutView *>()) {
-        if (grid->isVisible() && grid->buttonForTag(tag)) {
-            QZ_DemoPointer::tap(grid->buttonForTag(tag));
-            return true;
-        }
-    }
-    return false;
-}
-
 bool QZ_SecondFamilyHabitsDemo::toastShows() const
 {
     const auto prompts = mWindow ? mWindow->findChildren<RVZPromptView *>() : QList<RVZPromptView *>();
@@ -82,7 +47,7 @@ bool QZ_SecondFamilyHabitsDemo::toastShows() const
 
 void QZ_SecondFamilyHabitsDemo::start()
 {
-    if (!home() || !navigation()) {
+    if (!Home::home(mWindow) || !Home::navigation(mWindow)) {
         mSteps->finish(QStringLiteral("no home tab"));
         return;
     }
@@ -90,15 +55,15 @@ void QZ_SecondFamilyHabitsDemo::start()
     auto *tabs = mWindow->findChild<QZ_CustomTabbarViewController *>();
     if (tabs && tabs->selectedIndex() != QZ_CustomTabbarViewController::HomeTab)
         tabs->setTabBarSelectIndex(QZ_CustomTabbarViewController::HomeTab);
-    mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return selectAdministeredDevice(); }, [this] {
-        if (!tapGrid(2204)) {
+    mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); }, [this] {
+        if (!Home::tapGrid(mWindow, 2204)) {
             mSteps->finish(QStringLiteral("no function grid"));
             return;
         }
         mSteps->waitFor(
             QStringLiteral("the loaded anti-addiction set"),
             [this] {
-                auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(navigation());
+                auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(Home::navigation(mWindow));
                 return screen && screen->mSaveBtn()->isEnabled();
             },
             [this] {
@@ -110,7 +75,7 @@ void QZ_SecondFamilyHabitsDemo::start()
 
 void QZ_SecondFamilyHabitsDemo::showTimePanel()
 {
-    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(navigation());
+    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(Home::navigation(mWindow));
     QZ_DemoPointer::tap(screen->mStartTimeBtn());
     mSteps->waitFor(
         QStringLiteral("the time panel"),
@@ -129,7 +94,7 @@ void QZ_SecondFamilyHabitsDemo::showTimePanel()
 
 void QZ_SecondFamilyHabitsDemo::save()
 {
-    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(navigation());
+    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(Home::navigation(mWindow));
     if (!screen) {
         mSteps->finish(QStringLiteral("the anti-addiction screen went"));
         return;
@@ -144,15 +109,15 @@ void QZ_SecondFamilyHabitsDemo::save()
 
 void QZ_SecondFamilyHabitsDemo::openHabits()
 {
-    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return navigation()->viewControllers().size() == 1; }, [this] {
-        if (!tapGrid(2205)) {
+    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return Home::navigation(mWindow)->viewControllers().size() == 1; }, [this] {
+        if (!Home::tapGrid(mWindow, 2205)) {
             mSteps->finish(QStringLiteral("no function grid"));
             return;
         }
         mSteps->waitFor(
             QStringLiteral("the habit categories"),
             [this] {
-                auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(navigation());
+                auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(Home::navigation(mWindow));
                 return list && list->mHabitsTableview()->rows().size() > kEditableCategory;
             },
             [this] {
@@ -164,12 +129,12 @@ void QZ_SecondFamilyHabitsDemo::openHabits()
 
 void QZ_SecondFamilyHabitsDemo::openEditableCategory()
 {
-    auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(navigation());
+    auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(Home::navigation(mWindow));
     QZ_DemoPointer::tap(list->mHabitsTableview()->rows().at(kEditableCategory));
     mSteps->waitFor(
         QStringLiteral("the editable category"),
         [this] {
-            auto *habits = QZ_Demo::topOf<QZ_RX27HabitSubListViewController>(navigation());
+            auto *habits = QZ_Demo::topOf<QZ_RX27HabitSubListViewController>(Home::navigation(mWindow));
             return habits && habits->isEditable();
         },
         [this] {
@@ -180,22 +145,22 @@ void QZ_SecondFamilyHabitsDemo::openEditableCategory()
 
 void QZ_SecondFamilyHabitsDemo::addHabit()
 {
-    auto *habits = QZ_Demo::topOf<QZ_RX27HabitSubListViewController>(navigation());
+    auto *habits = QZ_Demo::topOf<QZ_RX27HabitSubListViewController>(Home::navigation(mWindow));
     auto *addRow = qobject_cast<QZ_AddBtnTableViewCell *>(habits->mHabitsTableview()->rows().last());
     if (!addRow) {
         mSteps->finish(QStringLiteral("no add row"));
         return;
     }
     QZ_DemoPointer::tap(addRow->mAddBtn());
-    mSteps->waitFor(QStringLiteral("the add screen"), [this] { return QZ_Demo::topOf<QZ_RX27AddCustomHabitViewController>(navigation()); }, [this, habits] {
-        auto *add = QZ_Demo::topOf<QZ_RX27AddCustomHabitViewController>(navigation());
+    mSteps->waitFor(QStringLiteral("the add screen"), [this] { return QZ_Demo::topOf<QZ_RX27AddCustomHabitViewController>(Home::navigation(mWindow)); }, [this, habits] {
+        auto *add = QZ_Demo::topOf<QZ_RX27AddCustomHabitViewController>(Home::navigation(mWindow));
         QZ_Demo::type(add, "mNameField", QStringLiteral("睡前整理玩具"));
         mScreenshot(QStringLiteral("275-rx27-add-habit.png"));
         const int before = int(habits->mHabitsListArr().size());
         QZ_DemoPointer::tap(add->mSaveBtn());
         mSteps->waitFor(QStringLiteral("the new habit's row"),
                         [this, habits, before] {
-                            return navigation()->topViewController() == habits && habits->mHabitsListArr().size() > before
+                            return Home::navigation(mWindow)->topViewController() == habits && habits->mHabitsListArr().size() > before
                                    && !toastShows();
                         },
                         [this, habits] { sendHabit(habits); });
@@ -207,7 +172,7 @@ void QZ_SecondFamilyHabitsDemo::sendHabit(QZ_RX27HabitSubListViewController *hab
     QZ_DemoPointer::tap(habits->mHabitsTableview()->rows().first());
     mSteps->waitFor(QStringLiteral("the habit sent"), [this] { return toastShows(); }, [this] {
         mScreenshot(QStringLiteral("276-rx27-habit-sent.png"));
-        navigation()->setViewControllers({navigation()->viewControllers().first()});
+        Home::navigation(mWindow)->setViewControllers({Home::navigation(mWindow)->viewControllers().first()});
         mSteps->finish();
     }, QZ_DemoSteps::kAttempts);
 }

@@ -31,11 +31,6 @@ private:
     void addHabit();
     void sendHabit(QZ_RX27HabitSubListViewController *habits);
 
-    QZ_MainViewController *home() const;
-    QZ_NavigationController *navigation() const;
-    bool selectAdministeredDevice();
-    // Taps the grid button of the selected device's page; false when the page shows no grid.
-    bool tapGrid(int tag);
     bool toastShows() const;
 
     QPointer<QWidget> mWindow;

@@ -3,6 +3,7 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
+#include "QZ_SecondFamilyDemoHome.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_MainViewController.h"
@@ -18,9 +19,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+namespace Home = QZ_SecondFamilyDemoHome;
+
 namespace {
-// The demo world's second-family device that the demo guardian administers (demo-world.json).
-const QString kAdministered = QStringLiteral("868000000000017");
 constexpr int kMessagesTag = 2203;
 constexpr int kUsageTag = 2206;
 constexpr int kPullPoints = 120;
@@ -34,45 +35,9 @@ QZ_SecondFamilyUsageDemo::QZ_SecondFamilyUsageDemo(QWidget *window, Screenshot s
     mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
 }
 
-QZ_MainViewController *QZ_SecondFamilyUsageDemo::home() const
-{
-    return mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-}
-
-QZ_NavigationController *QZ_SecondFamilyUsageDemo::navigation() const
-{
-    return home() ? home()->navigationController() : nullptr;
-}
-
-bool QZ_SecondFamilyUsageDemo::selectAdministeredDevice()
-{
-    QZ_MainViewController *tab = home();
-    if (!tab || !tab->mIconScrollview())
-        return false;
-    const QVariantList entries = tab->mWearArray();
-    for (int i = 0; i < entries.size() && i < tab->mIconScrollview()->buttons().size(); ++i) {
-        if (QZ_HomeDeviceEntries::imei(entries.at(i).toMap()) == kAdministered) {
-            tab->mIconScrollview()->buttons().at(i)->click();
-            return true;
-        }
-    }
-    return false;
-}
-
-bool QZ_SecondFamilyUsageDemo::tapGrid(int tag)
-{
-    for (QZ_RX27ShortcutView *grid : home()->findChildren<QZ_RX27ShortcutView *>()) {
-        if (grid->isVisible() && grid->buttonForTag(tag)) {
-            QZ_DemoPointer::tap(grid->buttonForTag(tag));
-            return true;
-        }
-    }
-    return false;
-}
-
 void QZ_SecondFamilyUsageDemo::start()
 {
-    if (!home() || !navigation()) {
+    if (!Home::home(mWindow) || !Home::navigation(mWindow)) {
         mSteps->finish(QStringLiteral("no home tab"));
         return;
     }
@@ -80,15 +45,15 @@ void QZ_SecondFamilyUsageDemo::start()
     auto *tabs = mWindow->findChild<QZ_CustomTabbarViewController *>();
     if (tabs && tabs->selectedIndex() != QZ_CustomTabbarViewController::HomeTab)
         tabs->setTabBarSelectIndex(QZ_CustomTabbarViewController::HomeTab);
-    mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return selectAdministeredDevice(); }, [this] {
-        if (!tapGrid(kMessagesTag)) {
+    mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); }, [this] {
+        if (!Home::tapGrid(mWindow, kMessagesTag)) {
             mSteps->finish(QStringLiteral("no function grid"));
             return;
         }
         mSteps->waitFor(
             QStringLiteral("the first page of messages"),
             [this] {
-                auto *list = QZ_Demo::topOf<QZ_RX27MsgViewController>(navigation());
+                auto *list = QZ_Demo::topOf<QZ_RX27MsgViewController>(Home::navigation(mWindow));
                 return list && list->mMsgArray().size() > 0 && !list->mHttpHandler();
             },
             [this] {
@@ -100,7 +65,7 @@ void QZ_SecondFamilyUsageDemo::start()
 
 void QZ_SecondFamilyUsageDemo::pullForTheSecondPage()
 {
-    auto *screen = QZ_Demo::topOf<QZ_RX27MsgViewController>(navigation());
+    auto *screen = QZ_Demo::topOf<QZ_RX27MsgViewController>(Home::navigation(mWindow));
     QZ_RX27PullUpList *list = screen->mMsgTableview();
     const int firstPage = screen->mMsgArray().size();
     // Strokes that stay inside the list bring its end into view; the last one pulls past it.
@@ -120,15 +85,15 @@ void QZ_SecondFamilyUsageDemo::pullForTheSecondPage()
 
 void QZ_SecondFamilyUsageDemo::openUsage()
 {
-    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return navigation()->viewControllers().size() == 1; }, [this] {
-        if (!tapGrid(kUsageTag)) {
+    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return Home::navigation(mWindow)->viewControllers().size() == 1; }, [this] {
+        if (!Home::tapGrid(mWindow, kUsageTag)) {
             mSteps->finish(QStringLiteral("no function grid"));
             return;
         }
         mSteps->waitFor(
             QStringLiteral("the week's usage"),
             [this] {
-                auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(navigation());
+                auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(Home::navigation(mWindow));
                 return week && !week->mCircleArr().isEmpty() && week->mCircleArr().first()->isVisible();
             },
             [this] {
@@ -140,17 +105,17 @@ void QZ_SecondFamilyUsageDemo::openUsage()
 
 void QZ_SecondFamilyUsageDemo::openToday()
 {
-    auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(navigation());
+    auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(Home::navigation(mWindow));
     QZ_DemoPointer::tap(week->mBtnArr().last());
     mSteps->waitFor(
         QStringLiteral("today's records"),
         [this] {
-            auto *day = QZ_Demo::topOf<QZ_RX27DayRecordViewController>(navigation());
+            auto *day = QZ_Demo::topOf<QZ_RX27DayRecordViewController>(Home::navigation(mWindow));
             return day && !day->mRecordArr().isEmpty();
         },
         [this] {
             mScreenshot(QStringLiteral("303-rx27-usage-day.png"));
-            navigation()->setViewControllers({navigation()->viewControllers().first()});
+            Home::navigation(mWindow)->setViewControllers({Home::navigation(mWindow)->viewControllers().first()});
             mSteps->finish();
         });
 }

@@ -26,11 +26,6 @@ private:
     void openUsage();
     void openToday();
 
-    QZ_MainViewController *home() const;
-    QZ_NavigationController *navigation() const;
-    bool selectAdministeredDevice();
-    // Taps the grid button of the selected device's page; false when the page shows no grid.
-    bool tapGrid(int tag);
 
     QPointer<QWidget> mWindow;
     Screenshot mScreenshot;

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class QZ_MainViewController;
+class QZ_NavigationController;
+
+// The home tab as the second-family tours use it: the device the demo guardian administers
+// selected in the strip, and its function grid tapped.
+namespace QZ_SecondFamilyDemoHome {
+// The demo world's second-family device that the demo guardian administers (demo-world.json).
+inline const QString kAdministered = QStringLiteral("868000000000017");
+
+QZ_MainViewController *home(QWidget *window);
+QZ_NavigationController *navigation(QWidget *window);
+// Selects the administered device in the home tab's strip; false while the strip does not list it.
+bool selectAdministeredDevice(QWidget *window);
+// Taps the grid button of the selected device's page; false when the page shows no grid.
+bool tapGrid(QWidget *window, int tag);
+} // namespace QZ_SecondFamilyDemoHome
