@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(school.value("notice").toMap().value("outTime").toString(), QString("163000"));
         QVERIFY(keyWindowToast(QZ_Localizable::text("保存成功")));
         QVERIFY(f.app.waitForRead("R_Q_LOC_MARK", queries + 1));
-        QCOMPARE(f.top(), screen);
+        QVERIFY(f.top() == screen);
         F::settle(300);
         QVERIFY(f.top() != screen);
         const std::optional<QVariantMap> stored = F::engine()->getConfigDicByImei(F::vq71);
@@ -219,8 +219,8 @@ private slots:
         const QVariantList updated = f.bodiesOf("U_LOC_MARK").first().toList();
         QCOMPARE(updated[0].toMap().value("id"), stored->value("homePostion").toMap().value("id"));
         QCOMPARE(updated[1].toMap().value("id"), stored->value("schoolPosition").toMap().value("id"));
-        F::settle();
-        QCOMPARE(f.top(), status);
+        // Back on the status screen once the settings screen has slid away.
+        QTRY_VERIFY(f.top() == status);
         bool told = false;
         for (RVZPromptView *toast : status->findChildren<RVZPromptView *>())
             told = told || toast->info() == QZ_Localizable::text("保存成功");

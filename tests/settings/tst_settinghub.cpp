@@ -433,11 +433,10 @@ private slots:
         registerEveryFeature();
         openOn(vq71);
         const QList<QList<int>> menu = mHub.hub->mFunctionIDArr();
-        // Accompany mode, fences and places come with their features; home-school waits for its
-        // main page.
+        // Accompany mode, fences, places and home-school come with their features.
         QCOMPARE(menu.mid(0, 4), (QList<QList<int>>{{kSettingWatchProfile},
                                                     {kSettingAccompany, kSettingCollision, kSettingBelt},
-                                                    {kSettingHistory, kSettingFences, kSettingArrivalMarks},
+                                                    {kSettingHistory, kSettingFences, kSettingArrivalMarks, kSettingHomeSchool},
                                                     {kSettingSteps, kSettingGames}}));
     }
 
