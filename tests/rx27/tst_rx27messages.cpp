@@ -288,7 +288,7 @@ private slots:
         QCOMPARE(rows(screen).size(), 1);
         QCOMPARE(rows(screen).first()->mDateLabel()->text(), shown);
         QCOMPARE(rows(screen).first()->mDateLabel()->geometry(), QRect(20, 15, 170, 20));
-        QCOMPARE(rows(screen).first()->mContentLabel()->geometry(), QRect(20, 40, rows(screen).first()->width() - 40, 40));
+        QCOMPARE(rows(screen).first()->mContentLabel()->geometry(), QRect(20, 40, rows(screen).first()->width() - 40, 46));
     }
 
     void anUnbindingPushForThisDeviceClosesTheList_data()

@@ -28,6 +28,7 @@ void QZ_RX27MsgTableViewCell::showMessage(const QVariantMap &message)
 void QZ_RX27MsgTableViewCell::resizeEvent(QResizeEvent *)
 {
     mDateLabel_->setGeometry(20, 15, dateLabelWidth(), 20);
-    // Two lines of 16-point text fit; a longer message is cut at the second line's end.
-    mContentLabel_->setGeometry(20, 40, qMax(0, width() - 40), 40);
+    // Two lines of 16-point text, with the font's line spacing, fit; a longer message is cut at the
+    // second line's end.
+    mContentLabel_->setGeometry(20, 40, qMax(0, width() - 40), 46);
 }
