@@ -52,19 +52,19 @@ private slots:
         const auto *reply = dynamic_cast<const SGetCustomGuideInfoResp *>(result.record.get());
         QVERIFY(reply);
         QCOMPARE(reply->vecGuideInfo.size(), 3);
-        QVERIFY(reply->vecSGuideAlbum && reply->vecSGuideAlbum->size() == 3);
+        QVERIFY(reply->vecSGuideAlbum && reply->vecSGuideAlbum->size() == 8);
     }
 
     void singleStoryReadsItsReplyUnderRsp()
     {
         RecordingServiceDelegate delegate;
-        BTGetSingleMachineStoryService service(305);
+        BTGetSingleMachineStoryService service(10102);
         service.setServiceDelegate(&delegate);
         service.sendServiceRequest();
         QTRY_COMPARE(delegate.results.size(), 1);
         const auto *reply = dynamic_cast<const SSingleMachineStoryResponse *>(delegate.results.constFirst().record.get());
         QVERIFY(reply);
-        QCOMPARE(reply->stStory.uID, 305u);
+        QCOMPARE(reply->stStory.uID, 10102u);
     }
 
     void answersReachTheDelegateAsCodes_data()

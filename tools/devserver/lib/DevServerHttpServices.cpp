@@ -54,6 +54,9 @@ bool DevServerHttpServices::start(const QHostAddress &address)
         mError = QStringLiteral("the story content host could not listen");
         return false;
     }
+    // The guide's pictures and audio live on the story content host.
+    const QString content = QStringLiteral("https://%1:%2").arg(address.toString()).arg(mStoryContent.port());
+    mStory.guides().setHosts(content, content);
     mWebPort = mWeb.listen(address, 0);
     if (mWebPort == 0) {
         mError = QStringLiteral("the web services could not listen");

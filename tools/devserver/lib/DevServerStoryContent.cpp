@@ -3,8 +3,11 @@
 #include "DevServerCertificates.h"
 #include "DevServerEmoticonPack.h"
 
+#include <QBuffer>
+#include <QColor>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonArray>
@@ -96,6 +99,25 @@ QStringList DevServerStoryContent::execute(const QStringList &words)
     return {QStringLiteral("ok")};
 }
 
+QByteArray DevServerStoryContent::guideFile(const QString &path)
+{
+    if (path.startsWith(QLatin1String("audio/")) && path.endsWith(QLatin1String(".mp3"))) {
+        QDirIterator it(kResourceRoot + QStringLiteral("sleep"), QDir::Files, QDirIterator::Subdirectories);
+        QFile file(it.hasNext() ? it.next() : QString());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    if (!path.startsWith(QLatin1String("logo/")) && !path.startsWith(QLatin1String("icon/")))
+        return {};
+    // A square of a colour of its own per address.
+    QImage image(110, 110, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(int(qHash(path) % 360), 90, 235));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 bool DevServerStoryContent::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
     const QString path = request.url().path();
@@ -108,6 +130,8 @@ bool DevServerStoryContent::handleRequest(const QHttpServerRequest &request, QTc
                    ? DevServerEmoticonPack::zip({{QStringLiteral("1.mp3"), QByteArray("ID3")},
                                                  {QStringLiteral("../../escaped.mp3"), QByteArray("ID3")}})
                    : pack(path.mid(kPackFolder.size()));
+    else if (path.startsWith(kGuideFolder))
+        body = guideFile(path.mid(kGuideFolder.size()));
     if (body.isEmpty() || mFault == Fault::NotFound) {
         makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
         return true;

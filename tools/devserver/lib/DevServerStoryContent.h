@@ -12,7 +12,8 @@
 // The story toy's content host on a loopback port of its own, over TLS with the shared test CA:
 // the device-name list ".../ReroZoduPicAudio/machineres/machinelinklist_online.txt" (its six keys:
 // "stamp", "deviceNames", and the addresses of the four tip packs) and the four packs, zip archives
-// of the simulator's own short MP3s. Control commands change the list and the packs' delivery.
+// of the simulator's own short MP3s, and the guide's pictures and story audio. Control commands
+// change the list and the packs' delivery.
 class DevServerStoryContent : public QAbstractHttpServer {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
 
     static inline const QString kListPath = QStringLiteral("/ReroZoduPicAudio/machineres/machinelinklist_online.txt");
     static inline const QString kPackFolder = QStringLiteral("/ReroZoduPicAudio/machineres/packs/");
+    // The good-habit guide's pictures and story audio that the story server's replies point at.
+    static inline const QString kGuideFolder = QStringLiteral("/ReroZoduPicAudio/guide/");
     // The Bluetooth names the list accepts: the demo toy's and one of the simulator's own.
     static inline const QStringList kDeviceNames{QStringLiteral("VedeVeve"), QStringLiteral("LuvetraStoryToy")};
 
@@ -32,6 +35,9 @@ public:
     // A pack by its archive name ("radishTip.zip", "klutz.zip", "sleepcommontip.zip",
     // "magiccommontip.zip"); empty for another name.
     static QByteArray pack(const QString &name);
+    // A guide file by its path under kGuideFolder: "audio/..." a short MP3, "logo/..." and
+    // "icon/..." a plain picture; empty for another path.
+    static QByteArray guideFile(const QString &path);
     void setFault(Fault fault) { mFault = fault; }
     void raiseStamp() { ++mStamp; }
     void setSeventhKey(bool on) { mSeventhKey = on; }

@@ -14,8 +14,6 @@
 #include <QTcpServer>
 
 namespace {
-constexpr quint32 kStoriesPerGuide = 12;
-
 QByteArray keyBytes(const std::array<quint32, 4> &words)
 {
     QByteArray key;
@@ -23,20 +21,6 @@ QByteArray keyBytes(const std::array<quint32, 4> &words)
         for (int shift = 24; shift >= 0; shift -= 8)
             key.append(char(quint8(word >> shift)));
     return key;
-}
-
-MaSStory story(quint32 guide, quint32 index)
-{
-    MaSStory story;
-    story.uID = guide * 100 + index;
-    story.strName = QStringLiteral("好习惯故事 %1-%2").arg(guide).arg(index);
-    story.strAnnouncer = QStringLiteral("小露");
-    story.uSeconds = 180 + index;
-    MaSRFile audio;
-    audio.strUrl = QStringLiteral("https://127.0.0.1/story/%1.mp3").arg(story.uID);
-    audio.uSize = 4096;
-    story.vecRes = QList<MaSRFile>{audio};
-    return story;
 }
 
 // A reply packet carrying the code and, on success, the value under its name.
@@ -185,51 +169,30 @@ QByteArray DevServerStoryService::answer(const Received &in) const
 {
     const QString name = mFault == Fault::WrongAttribute ? QStringLiteral("other") : QStringLiteral("resp");
     if (in.function == QLatin1String("getCustomGuideList")) {
+        const std::optional<SGetCustomGuideInfoReq> request =
+            UniAttribute::objectWithAttributeData<SGetCustomGuideInfoReq>(in.request);
         return replyPacket(in.function, mReturnCode, [&](UniPacket &packet) {
-            SGetCustomGuideInfoResp reply;
-            reply.uStamp = 1;
-            const QStringList types{QStringLiteral("起床"), QStringLiteral("吃饭"), QStringLiteral("睡觉")};
-            QList<SGuideAlbum> albums;
-            for (int i = 0; i < types.size(); ++i) {
-                SGuideTypeInfo type;
-                type.uID = quint32(i + 1);
-                type.strTypeText = types.at(i);
-                reply.vecGuideInfo.append(type);
-                SGuideAlbum album;
-                album.uID = quint32(10 + i);
-                album.strName = types.at(i) + QStringLiteral("的故事");
-                album.eGuideType = type.uID;
-                album.uStoryCount = kStoriesPerGuide;
-                albums.append(album);
-            }
-            reply.vecSGuideAlbum = albums;
-            reply.uTotal = quint32(albums.size());
-            packet.putObjectAttrValue(name, reply);
+            const quint32 last = request ? request->sComm.uLastID : 0;
+            const quint32 count = request && request->sComm.uCount ? request->sComm.uCount : 100;
+            packet.putObjectAttrValue(name, mGuides.guidePage(last, count));
         });
     }
     if (in.function == QLatin1String("getCGStoryList")) {
         const std::optional<SGetCGStorysReq> request = UniAttribute::objectWithAttributeData<SGetCGStorysReq>(in.request);
         return replyPacket(in.function, mReturnCode, [&](UniPacket &packet) {
-            SGetCGtorysResp reply;
-            reply.uStamp = 1;
-            reply.uTotal = kStoriesPerGuide;
             const quint32 guide = request ? request->uGuideID : 0;
             const quint32 last = request ? request->sComm.uLastID : 0;
             const quint32 count = request && request->sComm.uCount ? request->sComm.uCount : 100;
-            QList<MaSStory> stories;
-            for (quint32 i = last + 1; i <= kStoriesPerGuide && quint32(stories.size()) < count; ++i)
-                stories.append(story(guide, i));
-            reply.vecStorys = stories;
-            packet.putObjectAttrValue(name, reply);
+            packet.putObjectAttrValue(name, mGuides.storyPage(guide, last, count));
         });
     }
     if (in.function == QLatin1String("getSingleMachineStory")) {
         const std::optional<SSingleMachineStoryRequest> request =
             UniAttribute::objectWithAttributeData<SSingleMachineStoryRequest>(in.request);
-        return replyPacket(in.function, mReturnCode, [&](UniPacket &packet) {
+        const std::optional<MaSStory> story = mGuides.story(request ? request->uStoryID : 0);
+        return replyPacket(in.function, mReturnCode != 0 || story ? mReturnCode : -1, [&](UniPacket &packet) {
             SSingleMachineStoryResponse reply;
-            const quint32 id = request ? request->uStoryID : 0;
-            reply.stStory = story(id / 100, id % 100);
+            reply.stStory = *story;
             packet.putObjectAttrValue(mFault == Fault::WrongAttribute ? name : QStringLiteral("rsp"), reply);
         });
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DevServerStoryGuides.h"
+
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QHostAddress>
@@ -14,8 +16,9 @@
 // The story toy's partner server on a loopback port of its own, over TLS with the shared test CA:
 // POSTs to the root path carrying a gzip-compressed, TEA-encrypted WUP packet under the stat
 // headers ("QQ-S-Encrypt: zzpfat0", "QQ-S-ZIP: gzip"), answered the same way. The servant
-// "machine" answers the guide list (guide types and their albums), a guide's stories (a page of
-// them with uTotal) and one story with its play address; the servant "stat" records MAC reports.
+// "machine" answers from the demo world's guide content: the guide list (guide types and a page of
+// albums), an album's stories (a page after the last story shown, with uTotal) and one story with
+// its play addresses (code -1 for an unknown story); the servant "stat" records MAC reports.
 // The simulator has TEA keys of its own, written into the deployment it writes.
 class DevServerStoryService : public QAbstractHttpServer {
     Q_OBJECT
@@ -43,6 +46,7 @@ public:
     void setReturnCode(int code) { mReturnCode = code; }
     void setFault(Fault fault);
     const QList<Received> &received() const { return mReceived; }
+    DevServerStoryGuides &guides() { return mGuides; }
     // The MAC addresses reported, in order.
     const QStringList &macReports() const { return mMacReports; }
     static QByteArray statKey();
@@ -65,4 +69,5 @@ private:
     QList<Received> mReceived;
     QStringList mMacReports;
     QList<QPointer<QTcpSocket>> mStalled;
+    DevServerStoryGuides mGuides;
 };
