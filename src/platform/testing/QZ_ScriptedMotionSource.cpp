@@ -44,9 +44,12 @@ void QZ_ScriptedMotionSource::fail(const QString &error)
 void QZ_ScriptedMotionSource::tick()
 {
     mElapsedMsecs += mIntervalMsecs;
-    // The peak comes at the end of each period, as the phone comes up from the squat.
+    // The peak comes at the end of each period, as the phone comes up from the squat (a start
+    // begins the squats afresh).
     const qint64 intoPeriod = mElapsedMsecs % mScript.squatMsecs;
-    const bool rising = intoPeriod >= mScript.squatMsecs - mScript.peakMsecs;
+    const qint64 squat = mElapsedMsecs / mScript.squatMsecs; // the period's squat, from 0
+    const bool rising = intoPeriod >= mScript.squatMsecs - mScript.peakMsecs
+                        && (mScript.squats < 0 || squat < mScript.squats);
     push(rising ? QZ_MotionSample{0.05, mScript.peakG, 0.1} : QZ_MotionSample{0.01, -0.02, 0.03});
 }
 
@@ -57,5 +60,6 @@ QZ_ScriptedMotionSource::Script QZ_ScriptedMotionSources::scriptFromJson(const Q
     script.squatMsecs = qMax<qint64>(0, qint64(object.value(QStringLiteral("squatMsecs")).toDouble(0)));
     script.peakMsecs = qMax<qint64>(1, qint64(object.value(QStringLiteral("peakMsecs")).toDouble(100)));
     script.peakG = object.value(QStringLiteral("peakG")).toDouble(0.6);
+    script.squats = object.value(QStringLiteral("squats")).toInt(-1);
     return script;
 }

@@ -18,6 +18,7 @@ public:
         qint64 squatMsecs = 0; // 0: no squats of its own
         qint64 peakMsecs = 100;
         double peakG = 0.6;
+        int squats = -1; // how many squats the script makes (-1: no end)
     };
 
     explicit QZ_ScriptedMotionSource(const Script &script);
@@ -49,7 +50,8 @@ class QZ_ScriptedMotionSources : public QZ_MotionSources {
 public:
     QZ_ScriptedMotionSource::Script script;
 
-    // {"available": bool, "squatMsecs": n, "peakMsecs": n, "peakG": g}; absent keys keep the defaults.
+    // {"available": bool, "squatMsecs": n, "peakMsecs": n, "peakG": g, "squats": n}; absent keys keep
+    // the defaults.
     static QZ_ScriptedMotionSource::Script scriptFromJson(const QJsonObject &object);
 
     std::unique_ptr<QZ_MotionSource> createSource() override

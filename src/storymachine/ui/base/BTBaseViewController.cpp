@@ -305,7 +305,7 @@ QPushButton *BTBaseViewController::titleButton(const QString &title, const QRect
     button->setFont(QZ_ViewStyle::systemFont(12));
     const QString background = BundleUtil::getBundleDir() + QStringLiteral("/nav_button_bg@2x.png");
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; padding: 0;"
-                                         " border-image: url(%2) 4 40 4 40 stretch; border-width: 2px 20px; }")
+                                         " border-image: url('%2') 4 40 4 40 stretch; border-width: 2px 20px; }")
                               .arg(colorName(kTitleButtonColor), background));
     if (action)
         connect(button, &QPushButton::clicked, this, std::move(action));

@@ -35,8 +35,8 @@ BTMachineGameOverView::BTMachineGameOverView(QWidget *parent) : QWidget(parent)
     ok->setObjectName(QStringLiteral("btOkButton"));
     ok->setStyleSheet(QStringLiteral(
         "QPushButton { color: rgb(224, 241, 208); font-size: 16px; background: transparent;"
-        " border-image: url(%1) 30 36 30 36 stretch; border-width: 15px 18px; }"
-        "QPushButton:pressed { border-image: url(%2) 30 36 30 36 stretch; }")
+        " border-image: url('%1') 30 36 30 36 stretch; border-width: 15px 18px; }"
+        "QPushButton:pressed { border-image: url('%2') 30 36 30 36 stretch; }")
                           .arg(BundleUtil::getBundleDir() + QStringLiteral("/sleep_dialog_button_normal@2x.png"),
                                BundleUtil::getBundleDir() + QStringLiteral("/sleep_dialog_button_pressed@2x.png")));
     connect(ok, &QPushButton::clicked, this, &BTMachineGameOverView::btOkPressed);

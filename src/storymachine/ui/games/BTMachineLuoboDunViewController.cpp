@@ -222,9 +222,9 @@ void BTMachineLuoboDunViewController::initMyUI()
     mStartGameBtn->setGeometry(startButtonFrame(false));
     mStartGameBtn->setFont(QZ_ViewStyle::systemFont(qRound(K(16))));
     mStartGameBtn->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: transparent; border-image: url(%1) 38 38 38 38 stretch;"
-                       " border-width: 19px; padding: -19px; }"
-                       "QPushButton:pressed { border-image: url(%2) 38 38 38 38 stretch; }")
+        QStringLiteral("QPushButton { color: white; background: transparent; border-image: url('%1') 38 38 38 38 stretch;"
+                       " border-width: 19px; }"
+                       "QPushButton:pressed { border-image: url('%2') 38 38 38 38 stretch; }")
             .arg(BundleUtil::getBundleDir() + QStringLiteral("/btn_normal@2x.png"),
                  BundleUtil::getBundleDir() + QStringLiteral("/btn_pressed@2x.png")));
     connect(mStartGameBtn, &QPushButton::clicked, this, &BTMachineLuoboDunViewController::onStartGameBtnClicked);
