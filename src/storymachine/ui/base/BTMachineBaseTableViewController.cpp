@@ -23,6 +23,9 @@ BTMachineBaseTableViewController::~BTMachineBaseTableViewController()
     // A list that goes mid-drag lets the other screens' pictures come again.
     if (mSuspendedImages)
         QZ_WebImageLoader::setQueueSuspended(false);
+    // The gesture's recognizer is registered for each grab, and freed only when let go.
+    if (mTableView)
+        QScroller::ungrabGesture(mTableView->viewport());
 }
 
 void BTMachineBaseTableViewController::viewDidLoad()
