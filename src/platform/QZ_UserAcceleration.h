@@ -13,8 +13,9 @@ class QZ_UserAcceleration {
 public:
     static constexpr double kStandardGravity = 9.80665;
     // The share of the gravity estimate kept at each reading, for readings 20 ms apart (a time
-    // constant of about 0.2 s); other intervals scale it.
-    static constexpr double kKeptAt20Msecs = 0.9;
+    // constant of about 1 s, so a squat's push of a few tenths of a second stands out); other
+    // intervals scale it.
+    static constexpr double kKeptAt20Msecs = 0.98;
     // QtSensors' stand-in backend, which reports a phone lying still for ever: no sensor.
     static inline const QString kDummyIdentifier = QStringLiteral("dummy.accelerometer");
 

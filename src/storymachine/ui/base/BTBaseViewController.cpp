@@ -1,6 +1,7 @@
 #include "BTBaseViewController.h"
 
 #include "BTHelper.h"
+#include "BTStretchButton.h"
 #include "BundleUtil.h"
 #include "KPScreen.h"
 #include "MLog.h"
@@ -300,13 +301,12 @@ void BTBaseViewController::removeCustomNavBarBackground()
 
 QPushButton *BTBaseViewController::titleButton(const QString &title, const QRect &frame, Action action)
 {
-    auto *button = new QPushButton(title);
+    // Caps of 20 by 2 points keep the bubble's rounded ends.
+    const QPixmap background = BundleUtil::imageFromBundleImageNamed(QStringLiteral("nav_button_bg.png"));
+    auto *button = new BTStretchButton(title, background, background, QMargins(20, 2, 20, 2));
     button->setGeometry(frame);
     button->setFont(QZ_ViewStyle::systemFont(12));
-    const QString background = BundleUtil::getBundleDir() + QStringLiteral("/nav_button_bg@2x.png");
-    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; padding: 0;"
-                                         " border-image: url('%2') 4 40 4 40 stretch; border-width: 2px 20px; }")
-                              .arg(colorName(kTitleButtonColor), background));
+    button->setTitleColor(kTitleButtonColor);
     if (action)
         connect(button, &QPushButton::clicked, this, std::move(action));
     return button;

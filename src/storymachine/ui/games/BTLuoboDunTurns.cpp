@@ -2,6 +2,7 @@
 
 #include "MLog.h"
 
+#include <QDebug>
 #include <QRandomGenerator>
 
 #include <cstdlib>
@@ -60,9 +61,9 @@ bool BTLuoboDunTurns::parentUpdate(const QZ_MotionSample &sample)
     const bool over = sample.x > kParentSquatG || sample.y > kParentSquatG || sample.z > kParentSquatG;
     if (!over || !mIsStarted || mCurrentPlayer != Parent)
         return false;
-    MLog::myLog(QStringLiteral("手机X:%1").arg(sample.x, 0, 'f', 6));
-    MLog::myLog(QStringLiteral("手机Y:%1").arg(sample.y, 0, 'f', 6));
-    MLog::myLog(QStringLiteral("手机Z:%1").arg(sample.z, 0, 'f', 6));
+    qDebug().noquote() << QStringLiteral("手机X:%1").arg(sample.x, 0, 'f', 6);
+    qDebug().noquote() << QStringLiteral("手机Y:%1").arg(sample.y, 0, 'f', 6);
+    qDebug().noquote() << QStringLiteral("手机Z:%1").arg(sample.z, 0, 'f', 6);
     ++mSquatCount;
     if (mSquatCount >= kSquatsPerTurn && !mIsCompleted) {
         mIsCompleted = true;

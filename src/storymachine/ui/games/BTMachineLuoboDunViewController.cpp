@@ -7,17 +7,20 @@
 #include "BTMachineDownloadDelegates.h"
 #include "BTMachineDownloadManager.h"
 #include "BTMachineGameOverView.h"
+#include "BTStretchButton.h"
 #include "BTUtilityClass.h"
 #include "BundleUtil.h"
 #include "KPScreen.h"
 #include "MLog.h"
 #include "QZ_Clock.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_LayoutCheck.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenAwake.h"
 #include "QZ_ViewStyle.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -217,16 +220,14 @@ void BTMachineLuoboDunViewController::initMyUI()
     mWinWord = blinking(frame(childFrame.x(), childFrame.y() - L(42), L(55), L(42)), {0, 1}, {4.5, 1.0},
                         QStringLiteral("hardware_win.png"));
 
-    mStartGameBtn = new QPushButton(QZ_Localizable::text("开始游戏"), this);
+    // Caps of 19 points keep the rounded ends.
+    mStartGameBtn = new BTStretchButton(QZ_Localizable::text("开始游戏"),
+                                        BundleUtil::imageFromBundleImageNamed(QStringLiteral("btn_normal.png")),
+                                        BundleUtil::imageFromBundleImageNamed(QStringLiteral("btn_pressed.png")),
+                                        QMargins(19, 19, 19, 19), this);
     mStartGameBtn->setObjectName(QStringLiteral("BTRadishStart"));
     mStartGameBtn->setGeometry(startButtonFrame(false));
     mStartGameBtn->setFont(QZ_ViewStyle::systemFont(qRound(K(16))));
-    mStartGameBtn->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: transparent; border-image: url('%1') 38 38 38 38 stretch;"
-                       " border-width: 19px; }"
-                       "QPushButton:pressed { border-image: url('%2') 38 38 38 38 stretch; }")
-            .arg(BundleUtil::getBundleDir() + QStringLiteral("/btn_normal@2x.png"),
-                 BundleUtil::getBundleDir() + QStringLiteral("/btn_pressed@2x.png")));
     connect(mStartGameBtn, &QPushButton::clicked, this, &BTMachineLuoboDunViewController::onStartGameBtnClicked);
 
     const QRect start = startButtonFrame(false);
@@ -242,11 +243,14 @@ void BTMachineLuoboDunViewController::initMyUI()
     mParentSelected = picture(QStringLiteral("hardware_parent_selected.png"), QRect(), this);
     mParentSelected->setObjectName(QStringLiteral("BTRadishSelected"));
     mParentSelected->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mParentSelected->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
     selectParent(BTLuoboDunTurns::Mother);
 
     for (QLabel *view : std::initializer_list<QLabel *>{mChildView, mMotherView, mPhone, mMachine, mWord1, mWord2, mWinWord}) {
         view->setParent(this);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The scene is drawn in layers over the background on purpose.
+        view->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
         view->show();
     }
 
@@ -494,7 +498,7 @@ void BTMachineLuoboDunViewController::onReceiveMsg(const BaseProtocol &message)
     const auto *acceleration = dynamic_cast<const AccelerationProtocol *>(&message);
     if (!acceleration)
         return;
-    MLog::myLog(QStringLiteral("故事机:%1").arg(acceleration->y));
+    qDebug().noquote() << QStringLiteral("故事机:%1").arg(acceleration->y);
     mTurns.childReport(acceleration->y, nowSecs());
 }
 
