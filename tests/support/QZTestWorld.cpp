@@ -48,6 +48,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_UrlOpener.h"
+#include "QZ_WebImageLoader.h"
 #include "QZ_VoiceFrameHandler.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceMessages.h"
@@ -87,6 +88,8 @@ QZTestWorld::~QZTestWorld()
     QZ_SecretStore::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);
     QZ_AudioPlayer::setInstance(nullptr);
+    QZ_AudioFilePlayerSource::install(nullptr);
+    QZ_MotionSources::install(nullptr);
     QZ_AudioRecorder::setInstance(nullptr);
     QZ_Preferences::useFile(QString());
     QZ_Paths::setDocumentsFolder(QString());
@@ -162,6 +165,11 @@ void QZTestWorld::reset()
     QZ_SecretStore::setInstance(&w.mSecrets);
     w.mAudio.clear();
     QZ_AudioPlayer::setInstance(&w.mAudio);
+    w.mFilePlayers.clear();
+    QZ_AudioFilePlayerSource::install(&w.mFilePlayers);
+    w.mMotion.script = QZ_ScriptedMotionSource::Script();
+    QZ_MotionSources::install(&w.mMotion);
+    QZ_WebImageLoader::setQueueSuspended(false);
     w.mRecorder = QZ_FixtureAudioRecorder();
     QZ_AudioRecorder::setInstance(&w.mRecorder);
     w.mSchedule = QZ_LocalNotificationSchedule();
@@ -181,6 +189,16 @@ QZ_RecordingNotifier &QZTestWorld::notifier()
 QZ_FixtureAudioRecorder &QZTestWorld::recorder()
 {
     return world().mRecorder;
+}
+
+QZ_VirtualAudioFilePlayers &QZTestWorld::filePlayers()
+{
+    return world().mFilePlayers;
+}
+
+QZ_ScriptedMotionSources &QZTestWorld::motion()
+{
+    return world().mMotion;
 }
 
 QZ_RecordingAudioPlayer &QZTestWorld::audio()

@@ -5,6 +5,8 @@
 #include "QZ_MemorySecretStore.h"
 #include "QZ_RecordingAudioPlayer.h"
 #include "QZ_RecordingNotifier.h"
+#include "QZ_ScriptedMotionSource.h"
+#include "QZ_VirtualAudioFilePlayers.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -30,6 +32,9 @@ public:
     static QZ_LocalNotificationSchedule &schedule();
     static QZ_RecordingAudioPlayer &audio();
     static QZ_FixtureAudioRecorder &recorder();
+    // File players on virtual time and the phone's scripted motion.
+    static QZ_VirtualAudioFilePlayers &filePlayers();
+    static QZ_ScriptedMotionSources &motion();
     static const QList<QUrl> &openedUrls();
     // The process's sandbox folder.
     static QString path();
@@ -41,5 +46,7 @@ private:
     QZ_LocalNotificationSchedule mSchedule;
     QZ_RecordingAudioPlayer mAudio;
     QZ_FixtureAudioRecorder mRecorder;
+    QZ_VirtualAudioFilePlayers mFilePlayers;
+    QZ_ScriptedMotionSources mMotion;
     QList<QUrl> mOpened;
 };

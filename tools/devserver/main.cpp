@@ -129,6 +129,7 @@ int main(int argc, char *argv[])
                                                            server.address().toString(), httpServices.roleHosts());
         deployment.insert(QStringLiteral("simulatorControl"), QStringLiteral("127.0.0.1:%1").arg(controlChannel.port()));
         deployment.insert(QStringLiteral("bluetooth"), DevServerBluetooth::demoDeploymentSection());
+        deployment.insert(QStringLiteral("phoneMotion"), DevServerBluetooth::demoPhoneMotion());
         if (!DevServerDeployment::write(deploymentPath, deployment, &error)) {
             err << "qzdevserver: cannot write " << deploymentPath << ": " << error << "\n";
             return 1;
