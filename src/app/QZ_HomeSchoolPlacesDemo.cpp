@@ -5,6 +5,7 @@
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolAroundTableView.h"
+#include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell.h"
 #include "QZ_NewHomeSchoolHomeAddressInfoPageViewController.h"
@@ -34,6 +35,15 @@ template <class Screen>
 Screen *top()
 {
     return QZ_Demo::topOf<Screen>(flow());
+}
+
+// No toast over the screen: the world's own ("a voice message came") would cover the rows.
+bool noToast(QWidget *window)
+{
+    for (RVZPromptView *shown : window->findChildren<RVZPromptView *>())
+        if (shown->isVisible())
+            return false;
+    return true;
 }
 
 // Every row's strip where delete mode puts it, or where it hides.
@@ -87,9 +97,9 @@ void QZ_HomeSchoolPlacesDemo::showSchool()
     QZ_DemoPointer::tap(top<QZ_NewHomeSchoolMainPageViewController>()->homeSchoolRow(1));
     mSteps->waitFor(
         QStringLiteral("the school page with the schools around it"),
-        [] {
+        [this] {
             auto *page = top<SchoolPage>();
-            return page && !page->aroundTableView()->rows().isEmpty();
+            return page && !page->aroundTableView()->rows().isEmpty() && noToast(mWindow);
         },
         [this] {
             mScreenshot(QStringLiteral("320-homeschool-school-nearby.png"));
@@ -104,9 +114,9 @@ void QZ_HomeSchoolPlacesDemo::showHomes()
     QZ_DemoPointer::tap(top<QZ_NewHomeSchoolMainPageViewController>()->homeSchoolRow(0));
     mSteps->waitFor(
         QStringLiteral("the vq71's two homes"),
-        [] {
+        [this] {
             auto *list = top<ListPage>();
-            return list && list->rows().size() == 2 && stripsAt(list, false);
+            return list && list->rows().size() == 2 && stripsAt(list, false) && noToast(mWindow);
         },
         [this] {
             mScreenshot(QStringLiteral("321-homeschool-homes.png"));
@@ -118,7 +128,7 @@ void QZ_HomeSchoolPlacesDemo::showDeleteMode()
 {
     QZ_DemoPointer::tap(top<ListPage>()->deleteButton());
     mSteps->waitFor(
-        QStringLiteral("the delete strips in"), [] { return stripsAt(top<ListPage>(), true); },
+        QStringLiteral("the delete strips in"), [this] { return stripsAt(top<ListPage>(), true) && noToast(mWindow); },
         [this] {
             mScreenshot(QStringLiteral("322-homeschool-homes-delete.png"));
             // A tap on a row in delete mode only ends it.
@@ -138,9 +148,9 @@ void QZ_HomeSchoolPlacesDemo::showHome()
     QZ_DemoPointer::tap(grandma ? grandma->addressLabel() : nullptr);
     mSteps->waitFor(
         QStringLiteral("grandma's home with the residences around it"),
-        [] {
+        [this] {
             auto *page = top<HomePage>();
-            return page && !page->aroundTableView()->rows().isEmpty();
+            return page && !page->aroundTableView()->rows().isEmpty() && noToast(mWindow);
         },
         [this] {
             mScreenshot(QStringLiteral("323-homeschool-home-nearby.png"));
@@ -153,18 +163,18 @@ void QZ_HomeSchoolPlacesDemo::showWifi()
     QZ_DemoPointer::tap(top<HomePage>()->wifiRow());
     mSteps->waitFor(
         QStringLiteral("the WiFi page on the demo's network"),
-        [] {
+        [this] {
             auto *page = top<WifiPage>();
-            return page && !page->rows().isEmpty();
+            return page && !page->rows().isEmpty() && noToast(mWindow);
         },
         [this] {
             mScreenshot(QStringLiteral("324-homeschool-wifi.png"));
             QZ_DemoPointer::tap(top<WifiPage>()->saveButton());
             mSteps->waitFor(
                 QStringLiteral("the home with the network"),
-                [] {
+                [this] {
                     auto *page = top<HomePage>();
-                    return page && !page->homePostion().value(QStringLiteral("ssid")).toString().isEmpty();
+                    return page && !page->homePostion().value(QStringLiteral("ssid")).toString().isEmpty() && noToast(mWindow);
                 },
                 [this] {
                     mScreenshot(QStringLiteral("325-homeschool-home-wifi.png"));
@@ -179,10 +189,10 @@ void QZ_HomeSchoolPlacesDemo::saveHome()
     mSteps->waitFor(
         QStringLiteral("\"保存成功\" on the home list"),
         [this] {
-            bool toast = false;
+            bool saved = false;
             for (RVZPromptView *shown : mWindow->findChildren<RVZPromptView *>())
-                toast = toast || shown->isVisible();
-            return top<ListPage>() && toast;
+                saved = saved || (shown->isVisible() && shown->info() == QZ_Localizable::text("保存成功"));
+            return top<ListPage>() && saved;
         },
         [this] {
             mScreenshot(QStringLiteral("326-homeschool-home-saved.png"));

@@ -35,6 +35,11 @@ class TstHomeSchoolSchoolPage : public QObject {
                 kept << place;
         places.setHomeSchool(kept, places.homeSchoolTimes());
     }
+    static QStringList &logged()
+    {
+        static QStringList lines;
+        return lines;
+    }
     static HomeShoolEventInfo eventOfToday()
     {
         HomeShoolEventInfo event;
@@ -110,7 +115,15 @@ private slots:
                 continue;
             }
             if (kind == "fail") {
+                logged().clear();
+                const QtMessageHandler previous = qInstallMessageHandler(
+                    [](QtMsgType, const QMessageLogContext &, const QString &line) { logged() << line; });
                 s.geocoder.failSuggestions(s.nearbyCalls().last(), "HTTP status 500");
+                qInstallMessageHandler(previous);
+                // The failure is told, never where the search looked: the school's point.
+                QVERIFY(!logged().isEmpty());
+                for (const QString &line : logged())
+                    QVERIFY2(!line.contains("22.54") && !line.contains("114.05"), qPrintable(line));
                 continue;
             }
             QList<QZ_PlaceSuggestion> places;

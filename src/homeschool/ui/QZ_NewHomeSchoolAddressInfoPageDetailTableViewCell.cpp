@@ -17,6 +17,8 @@ QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::QZ_NewHomeSchoolAddressInfoP
     mField->setObjectName(QStringLiteral("contentTextField"));
     mField->setFont(QZ_ViewStyle::systemFont(12));
     mField->setFrame(false);
+    // Edited when touched, not as soon as its page shows.
+    mField->setFocusPolicy(Qt::ClickFocus);
     mField->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; }").arg(Parts::grey77().name()));
     QZ_TextInputFilter::install(mField, kMaxInput);
     // The user's edits only: the page's own setText is no edit.
