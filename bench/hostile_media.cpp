@@ -141,6 +141,7 @@ public:
     void geocode(const QString &, QObject *, Place) override {}
     void reverseGeocode(const QGeoCoordinate &, int, QObject *, Place) override {}
     void lookUpPlace(const QString &, QObject *, Place) override {}
+    void searchNearby(const QGeoCoordinate &, int, const QString &, QObject *, Suggestions) override {}
 
 private:
     void answerFromReply(Suggestions answer)

@@ -2983,5 +2983,89 @@
         <source>我是萝卜蹲超人</source>
         <translation>I'm a radish-squat superstar</translation>
     </message>
+    <message>
+        <source>家的地址</source>
+        <translation>Home address</translation>
+    </message>
+    <message>
+        <source>学校的地址</source>
+        <translation>School address</translation>
+    </message>
+    <message>
+        <source>地图选点</source>
+        <translation>Pick on the map</translation>
+    </message>
+    <message>
+        <source>学校地址</source>
+        <translation>School address</translation>
+    </message>
+    <message>
+        <source>附近的学校</source>
+        <translation>Schools nearby</translation>
+    </message>
+    <message>
+        <source>附近的小区</source>
+        <translation>Residences nearby</translation>
+    </message>
+    <message>
+        <source>家的标签</source>
+        <translation>Home label</translation>
+    </message>
+    <message>
+        <source>家的WiFi</source>
+        <translation>Home WiFi</translation>
+    </message>
+    <message>
+        <source>选择WiFi准确判断是否到家</source>
+        <translation>Choose a WiFi to tell surely when home</translation>
+    </message>
+    <message>
+        <source>自己家</source>
+        <translation>My home</translation>
+    </message>
+    <message>
+        <source>请设置家的标签。</source>
+        <translation>Please set the home&apos;s label.</translation>
+    </message>
+    <message>
+        <source>请设置家的地址。</source>
+        <translation>Please set the home&apos;s address.</translation>
+    </message>
+    <message>
+        <source>请设置学校的地址。</source>
+        <translation>Please set the school&apos;s address.</translation>
+    </message>
+    <message>
+        <source>增加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>不能删除最后一条家的地址!</source>
+        <translation>The last home address cannot be deleted!</translation>
+    </message>
+    <message>
+        <source>设置为家的WiFi</source>
+        <translation>Set as home WiFi</translation>
+    </message>
+    <message>
+        <source>稍后设置</source>
+        <translation>Set later</translation>
+    </message>
+    <message>
+        <source>当前无WiFi连接</source>
+        <translation>No WiFi connected</translation>
+    </message>
+    <message>
+        <source>准确设置家的WiFi能够更准确的定位手表用户是否到家。
+
+请确认已开启WiFi连接选项，然后选择家中或附近的固定WiFi网络。</source>
+        <translation>A home WiFi set right tells more surely whether the wearer is home.
+
+Please make sure WiFi is on, then choose the fixed WiFi network at or near home.</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
 </context>
 </TS>

@@ -14,6 +14,7 @@
 #include "QZ_FirmwareUpdateDemo.h"
 #include "QZ_HomeSchoolDemo.h"
 #include "QZ_HomeSchoolPagesDemo.h"
+#include "QZ_HomeSchoolPlacesDemo.h"
 #include "QZ_HomeSchoolReminderDemo.h"
 #include "QZ_ArrivalMarkReminderDemo.h"
 #include "QZ_PlacesDemo.h"
@@ -236,6 +237,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_StoryPanelDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_RadishSquatDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_HomeSchoolPlacesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyUsageDemo(window, shoot, next, this))->start(); },
     };

@@ -7,6 +7,7 @@
 #include "QZ_BlueToothEngine.h"
 #include "QZ_BluetoothScreens.h"
 #include "QZ_ContactsScreens.h"
+#include "QZ_CurrentWifi.h"
 #include "QZ_FencesScreens.h"
 #include "QZ_DemoDriver.h"
 #include "QZ_DesktopPhotoSource.h"
@@ -23,6 +24,8 @@
 #include "QZ_LoopbackStoryToy.h"
 #include "QZ_ScriptedAudioRoute.h"
 #include "QZ_ScriptedMotionSource.h"
+#include "QZ_ScriptedCurrentWifi.h"
+#include "QZ_NetworkManagerWifi.h"
 #include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
 #include "QZ_OnDemandAudioFilePlayers.h"
@@ -78,8 +81,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption phoneNmeaOption(QStringLiteral("phone-nmea"),
                                              QStringLiteral("Replay the phone's position from an NMEA file."),
                                              QStringLiteral("file"));
+    const QCommandLineOption phoneWifiOption(QStringLiteral("phone-wifi"),
+                                             QStringLiteral("Stand the phone on this WiFi network instead of the system's."),
+                                             QStringLiteral("BSSID/SSID"));
     parser.addOptions({deploymentOption, preferencesOption, demoOption, screenshotOption, quitOption, timingOption,
-                       phoneNmeaOption});
+                       phoneNmeaOption, phoneWifiOption});
     parser.process(app);
     QZ_Localizable::useSystemLanguage(QLocale::system().uiLanguages());
 
@@ -108,6 +114,15 @@ int main(int argc, char *argv[])
     QZ_DesktopPhotoSource photos;
     QZ_PhotoSource::install(&photos);
     QZ_ShareService::shared()->setSharesThroughClipboard(true);
+    // The phone's WiFi: NetworkManager's, or a fixed network the demo names.
+    QZ_NetworkManagerWifi systemWifi;
+    QZ_ScriptedCurrentWifi fixedWifi;
+    if (const auto network = QZ_ScriptedCurrentWifi::networkOf(parser.value(phoneWifiOption))) {
+        fixedWifi.join(*network);
+        QZ_CurrentWifi::install(&fixedWifi);
+    } else {
+        QZ_CurrentWifi::install(&systemWifi);
+    }
 
     QZ_AccountScreens::registerScreens();
     QZ_WebScreens::registerScreens();
@@ -184,6 +199,7 @@ int main(int argc, char *argv[])
     QZLib::destoryLib();
     QZ_BlueToothEngine::destroyShareQZBlueTooth();
     QZ_BleCentralSource::install(nullptr);
+    QZ_CurrentWifi::install(nullptr);
     QZ_StoryToy::install(nullptr);
     QZ_VoiceManagerment::destroyInstance();
     QZ_HomeSchoolScreens::unregisterScreens();

@@ -25,7 +25,7 @@ struct QZ_PlaceDetails {
 };
 
 // The map services' search beyond the map views: input tips, geocoding, reverse geocoding within a
-// radius, autocomplete and place lookup. The implementer over HTTP is installed at start-up; tests
+// radius, autocomplete, place lookup and the places of a kind around a point. The implementer over HTTP is installed at start-up; tests
 // install a recording one. Every answer arrives later on the main thread, and not at all when the
 // context object died first. An answer's `ok` is false when the service could not be asked or did
 // not answer; `error` then says why, naming nothing that was typed.
@@ -42,6 +42,13 @@ public:
     virtual void geocode(const QString &address, QObject *context, Place answer) = 0;
     virtual void reverseGeocode(const QGeoCoordinate &point, int radiusMetres, QObject *context, Place answer) = 0;
     virtual void lookUpPlace(const QString &placeId, QObject *context, Place answer) = 0;
+    // Places of a kind (kNearbySchool, kNearbyResidential) within the radius of the point, in the
+    // service's order; each suggestion names the place and carries its location when it has one.
+    virtual void searchNearby(const QGeoCoordinate &point, int radiusMetres, const QString &kind, QObject *context,
+                              Suggestions answer) = 0;
+
+    static constexpr const char *kNearbySchool = "school";
+    static constexpr const char *kNearbyResidential = "residential";
 
 protected:
     using QObject::QObject;

@@ -226,6 +226,57 @@ private slots:
         QVERIFY(mWorld.maps().requests().last().contains("zoom=16"));
     }
 
+    // Places of a kind around a point: inside the bounded box and within the circle, without
+    // the place the service answers without a location.
+    void nearbyPlacesKeepToTheRadius_data()
+    {
+        QTest::addColumn<QGeoCoordinate>("point");
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("names");
+        const QGeoCoordinate school(22.5431, 114.058);
+        const QGeoCoordinate home(22.5462, 114.0549);
+        QTest::newRow("schools within 1000 m") << school << 1000 << "school"
+                                               << QStringList{"福田区第一实验学校", "福田小学", "莲花中学"};
+        QTest::newRow("schools within 3000 m") << school << 3000 << "school"
+                                               << QStringList{"福田区第一实验学校", "福田小学", "莲花中学", "景田小学"};
+        QTest::newRow("residences within 1000 m") << home << 1000 << "residential"
+                                                  << QStringList{"莲花北村", "益田花园", "景田花园"};
+        QTest::newRow("nothing of the kind there") << QGeoCoordinate(22.60, 114.20) << 1000 << "school" << QStringList();
+    }
+    void nearbyPlacesKeepToTheRadius()
+    {
+        QFETCH(QGeoCoordinate, point);
+        QFETCH(int, radius);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, names);
+        QZ_NominatimGeocoder geocoder;
+        Answer nearby;
+        geocoder.searchNearby(point, radius, kind, this, into(nearby));
+        QTRY_VERIFY_WITH_TIMEOUT(nearby.done, 10000);
+        QVERIFY(nearby.ok);
+        QStringList found;
+        for (const QZ_PlaceSuggestion &place : nearby.suggestions) {
+            found << place.name;
+            QVERIFY(place.location && place.location->distanceTo(point) <= radius);
+        }
+        QCOMPARE(found, names);
+        const QUrlQuery query(QUrl(mWorld.maps().requests().last()));
+        QCOMPARE(query.queryItemValue("q", QUrl::FullyDecoded), "[" + kind + "]");
+        QCOMPARE(query.queryItemValue("bounded"), QString("1"));
+        QCOMPARE(query.queryItemValue("viewbox", QUrl::FullyDecoded).split(',').size(), 4);
+    }
+
+    void anotherKindIsRefusedUnsent()
+    {
+        QZ_NominatimGeocoder geocoder;
+        Answer refused;
+        geocoder.searchNearby(QGeoCoordinate(22.5431, 114.058), 1000, "pub&q=公园", this, into(refused));
+        QTRY_VERIFY_WITH_TIMEOUT(refused.done, 10000);
+        QVERIFY(!refused.ok);
+        QVERIFY(mWorld.maps().requests().isEmpty());
+    }
+
     void typedTextCannotChangeTheRequest()
     {
         QZ_NominatimGeocoder geocoder;

@@ -86,8 +86,11 @@ private slots:
                 if (code.startsWith(QLatin1String("//")) || code.startsWith(QLatin1Char('*')) || line.contains(logLine))
                     continue;
                 for (auto it = literal.globalMatch(line); it.hasNext();) {
-                    // As the compiler reads it: an escaped quote is a quote.
-                    const QString text = it.next().captured(1).replace(QLatin1String("\\\""), QLatin1String("\""));
+                    // As the compiler reads it: an escaped quote is a quote, an escaped n a line break.
+                    const QString text = it.next()
+                                             .captured(1)
+                                             .replace(QLatin1String("\\\""), QLatin1String("\""))
+                                             .replace(QLatin1String("\\n"), QLatin1String("\n"));
                     if (!text.contains(han) || notShown.contains(text))
                         continue;
                     ++texts;

@@ -13,6 +13,7 @@
 #include "QZ_CommonViewMethod.h"
 #include "QZ_CorePorts.h"
 #include "QZ_CustomerHooks.h"
+#include "QZ_CurrentWifi.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FMDBEngine.h"
@@ -139,6 +140,7 @@ void QZTestWorld::reset()
     QZ_MapTileSource::install(nullptr);
     QZ_Geocoder::install(nullptr);
     QZ_PhonePosition::install(nullptr);
+    QZ_CurrentWifi::install(nullptr);
     QZ_PhotoSource::install(nullptr);
     QZ_KeyWindow::setWindow(nullptr);
     QZ_CommonViewMethod::setAlbumStatusProvider({});

@@ -97,3 +97,23 @@ void QZ_NominatimGeocoder::lookUpPlace(const QString &placeId, QObject *context,
 {
     answerFirst(QZ_NominatimQuery::lookup(placeId), context, std::move(answer));
 }
+
+void QZ_NominatimGeocoder::searchNearby(const QGeoCoordinate &point, int radiusMetres, const QString &kind,
+                                        QObject *context, Suggestions answer)
+{
+    run(QZ_NominatimQuery::nearby(point, radiusMetres, kind), context,
+        [point, radiusMetres, answer = std::move(answer)](QZ_NominatimQuery *query) {
+            QList<QZ_PlaceSuggestion> places;
+            for (const QZ_NominatimQuery::Place &place : query->places()) {
+                // The box reaches beyond the circle in its corners.
+                if (place.coordinate.distanceTo(point) > radiusMetres)
+                    continue;
+                QZ_PlaceSuggestion found;
+                found.name = nameOf(place);
+                found.district = districtOf(place.address);
+                found.location = place.coordinate;
+                places.append(found);
+            }
+            answer(query->status().good(), places, query->status().message);
+        });
+}

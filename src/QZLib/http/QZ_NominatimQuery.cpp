@@ -7,6 +7,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
 #include <QUrlQuery>
 
 namespace {
@@ -73,6 +77,26 @@ QZ_NominatimQuery *QZ_NominatimQuery::reverse(const QGeoCoordinate &point, int r
                                  {{QStringLiteral("lat"), QString::number(point.latitude(), 'f', 7)},
                                   {QStringLiteral("lon"), QString::number(point.longitude(), 'f', 7)},
                                   {QStringLiteral("zoom"), QString::number(zoomForRadius(radiusMetres))}},
+                                 parent);
+}
+
+QZ_NominatimQuery *QZ_NominatimQuery::nearby(const QGeoCoordinate &point, int radiusMetres, const QString &kind,
+                                             QObject *parent)
+{
+    const bool valid = point.isValid() && radiusMetres > 0
+                       && (kind == QLatin1String("school") || kind == QLatin1String("residential"));
+    // Degrees of the radius: a degree of latitude is about 111.32 km, of longitude that times cos(lat).
+    const double dLat = radiusMetres / 111320.0;
+    const double dLon = dLat / std::max(0.01, std::cos(qDegreesToRadians(point.latitude())));
+    const auto degrees = [](double value) { return QString::number(value, 'f', 7); };
+    const QString viewbox = QStringList{degrees(point.longitude() - dLon), degrees(point.latitude() + dLat),
+                                        degrees(point.longitude() + dLon), degrees(point.latitude() - dLat)}
+                                .join(QLatin1Char(','));
+    return new QZ_NominatimQuery(valid ? QStringLiteral("search") : QString(),
+                                 {{QStringLiteral("q"), QLatin1Char('[') + kind + QLatin1Char(']')},
+                                  {QStringLiteral("viewbox"), viewbox},
+                                  {QStringLiteral("bounded"), QStringLiteral("1")},
+                                  {QStringLiteral("limit"), QString::number(kMaxPlaces)}},
                                  parent);
 }
 

@@ -28,6 +28,11 @@ public:
 
     static QZ_NominatimQuery *search(const QString &text, bool addressesOnly, QObject *parent = nullptr);
     static QZ_NominatimQuery *reverse(const QGeoCoordinate &point, int radiusMetres, QObject *parent = nullptr);
+    // The places of a kind ("school", "residential") inside the box around the circle: the kind as
+    // Nominatim's bracketed special phrase, the box as a bounding viewbox. Another kind gives a
+    // refused job.
+    static QZ_NominatimQuery *nearby(const QGeoCoordinate &point, int radiusMetres, const QString &kind,
+                                     QObject *parent = nullptr);
     // A place id is "N", "W" or "R" followed by the OSM id; any other text gives a refused job.
     static QZ_NominatimQuery *lookup(const QString &placeId, QObject *parent = nullptr);
 

@@ -3,6 +3,8 @@
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
+#include <QMouseEvent>
+
 namespace Parts = QZ_HomeSchoolCellParts;
 
 QZ_NewHomeSchoolHomeWifiPageTableViewCell::QZ_NewHomeSchoolHomeWifiPageTableViewCell(QWidget *parent)
@@ -31,4 +33,15 @@ void QZ_NewHomeSchoolHomeWifiPageTableViewCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutSubviews();
+}
+
+void QZ_NewHomeSchoolHomeWifiPageTableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the row takes the touch, not the page under it
+}
+
+void QZ_NewHomeSchoolHomeWifiPageTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        emit tapped();
 }

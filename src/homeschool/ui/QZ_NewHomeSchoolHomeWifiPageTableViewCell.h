@@ -18,8 +18,13 @@ public:
     QLabel *contentLabel() const { return mContent; }
     QLabel *separateLineImageView() const { return mLine; }
 
+signals:
+    void tapped();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void layoutSubviews();

@@ -25,11 +25,24 @@ void QZ_RecordingGeocoder::lookUpPlace(const QString &placeId, QObject *context,
     mCalls.append({QStringLiteral("lookUpPlace"), placeId, {}, 0, context, {}, std::move(answer)});
 }
 
+void QZ_RecordingGeocoder::searchNearby(const QGeoCoordinate &point, int radiusMetres, const QString &kind,
+                                        QObject *context, Suggestions answer)
+{
+    mCalls.append({QStringLiteral("searchNearby"), kind, point, radiusMetres, context, std::move(answer), {}});
+}
+
 void QZ_RecordingGeocoder::answerSuggestions(int index, const QList<QZ_PlaceSuggestion> &suggestions)
 {
     const Call call = mCalls.value(index);
     if (call.context && call.suggestions)
         call.suggestions(true, suggestions, {});
+}
+
+void QZ_RecordingGeocoder::failSuggestions(int index, const QString &error)
+{
+    const Call call = mCalls.value(index);
+    if (call.context && call.suggestions)
+        call.suggestions(false, {}, error);
 }
 
 void QZ_RecordingGeocoder::answerPlace(int index, const std::optional<QZ_PlaceDetails> &place)

@@ -10,8 +10,8 @@ class QZ_RecordingGeocoder : public QZ_Geocoder {
     Q_OBJECT
 public:
     struct Call {
-        QString kind;   // "inputTips", "autocomplete", "geocode", "reverseGeocode", "lookUpPlace"
-        QString text;   // keywords, address or place id
+        QString kind;   // "inputTips", "autocomplete", "geocode", "reverseGeocode", "lookUpPlace", "searchNearby"
+        QString text;   // keywords, address, place id or the kind of place nearby
         QGeoCoordinate point;
         int radiusMetres = 0;
         QPointer<QObject> context;
@@ -24,11 +24,14 @@ public:
     void geocode(const QString &address, QObject *context, Place answer) override;
     void reverseGeocode(const QGeoCoordinate &point, int radiusMetres, QObject *context, Place answer) override;
     void lookUpPlace(const QString &placeId, QObject *context, Place answer) override;
+    void searchNearby(const QGeoCoordinate &point, int radiusMetres, const QString &kind, QObject *context,
+                      Suggestions answer) override;
 
     const QList<Call> &calls() const { return mCalls; }
     void clear() { mCalls.clear(); }
     // Answers the call at the index (unless its context died).
     void answerSuggestions(int index, const QList<QZ_PlaceSuggestion> &suggestions);
+    void failSuggestions(int index, const QString &error);
     void answerPlace(int index, const std::optional<QZ_PlaceDetails> &place);
     void failPlace(int index, const QString &error);
 

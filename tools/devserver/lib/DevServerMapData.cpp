@@ -45,7 +45,8 @@ DevServerMapData DevServerMapData::fromJson(const QByteArray &json)
                                 o.value(QLatin1String("lat")).toDouble(), o.value(QLatin1String("lon")).toDouble(),
                                 o.value(QLatin1String("category")).toString(), o.value(QLatin1String("type")).toString(),
                                 o.value(QLatin1String("name")).toString(), stringsOf(o.value(QLatin1String("otherNames"))),
-                                o.value(QLatin1String("road")).toString(), o.value(QLatin1String("district")).toString()});
+                                o.value(QLatin1String("road")).toString(), o.value(QLatin1String("district")).toString(),
+                                !o.value(QLatin1String("noLocation")).toBool()});
     }
     static const QHash<QString, StreetClass> classes{{"primary", StreetClass::Primary},
                                                      {"secondary", StreetClass::Secondary},

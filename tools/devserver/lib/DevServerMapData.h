@@ -22,6 +22,7 @@ public:
         QStringList otherNames;
         QString road;
         QString district;
+        bool located = true; // false: the geocoder answers it without a usable location
     };
     enum class StreetClass { Primary, Secondary, Tertiary, Residential, Footway };
     struct Street {

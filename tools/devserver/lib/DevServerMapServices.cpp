@@ -7,7 +7,10 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QJsonDocument>
+#include <QRectF>
 #include <QUrlQuery>
+
+#include <optional>
 
 namespace {
 constexpr int kMaxResults = 50;
@@ -39,6 +42,35 @@ QString decoded(const QUrlQuery &query, const QString &key)
     raw.replace(QLatin1Char('+'), QLatin1Char(' '));
     return QUrl::fromPercentEncoding(raw.toUtf8());
 }
+
+// The places a bracketed special phrase names, as Nominatim reads "[school]".
+bool isOfKind(const DevServerMapServices::Place &place, const QString &kind)
+{
+    if (kind == QLatin1String("school"))
+        return place.category == QLatin1String("amenity") && place.type == QLatin1String("school");
+    if (kind == QLatin1String("residential"))
+        return place.category == QLatin1String("landuse") && place.type == QLatin1String("residential");
+    return false;
+}
+
+// "bounded=1" with a "viewbox" of two corners (longitude, latitude, longitude, latitude): the
+// rectangle a result must lie in; none when not bounded or the box does not read.
+std::optional<QRectF> boundOf(const QUrlQuery &query)
+{
+    if (decoded(query, QStringLiteral("bounded")) != QLatin1String("1"))
+        return std::nullopt;
+    const QStringList corners = decoded(query, QStringLiteral("viewbox")).split(QLatin1Char(','));
+    QList<double> values;
+    for (const QString &corner : corners) {
+        bool ok = false;
+        values << corner.toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+    }
+    if (values.size() != 4)
+        return std::nullopt;
+    return QRectF(QPointF(values.at(0), values.at(1)), QPointF(values.at(2), values.at(3))).normalized();
+}
 } // namespace
 
 DevServerMapServices::DevServerMapServices() : mPlaces(DevServerMapData::demo().places) {}
@@ -60,8 +92,9 @@ QJsonObject DevServerMapServices::placeJson(const Place &place)
                         {"state", QStringLiteral("广东省")}, {"country", QStringLiteral("中国")}, {"country_code", "cn"}};
     if (!place.road.isEmpty())
         address.insert(QStringLiteral("road"), place.road);
-    const QString lat = QString::number(place.lat, 'f', 7);
-    const QString lon = QString::number(place.lon, 'f', 7);
+    // A place known without its location answers empty coordinates, as a broken record would.
+    const QString lat = place.located ? QString::number(place.lat, 'f', 7) : QString();
+    const QString lon = place.located ? QString::number(place.lon, 'f', 7) : QString();
     return {{"place_id", place.osmId * 10 + 7},
             {"licence", "Data © OpenStreetMap contributors, ODbL 1.0. https://osm.org/copyright"},
             {"osm_type", place.osmType},
@@ -86,18 +119,23 @@ QJsonArray DevServerMapServices::search(const QUrlQuery &query) const
     const bool addressesOnly = decoded(query, QStringLiteral("layer")) == QLatin1String("address");
     bool limitOk = false;
     const int limit = qBound(1, decoded(query, QStringLiteral("limit")).toInt(&limitOk), kMaxResults);
+    const std::optional<QRectF> bound = boundOf(query);
+    const bool byKind = text.size() > 2 && text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'));
     QJsonArray results;
     if (text.isEmpty())
         return results;
     for (const Place &place : mPlaces) {
         if (addressesOnly && isPointOfInterest(place))
             continue;
+        if (bound && !bound->contains(QPointF(place.lon, place.lat)))
+            continue;
         QStringList names = place.otherNames;
         names << place.name << displayName(place);
         // A geocoded address text ("广东省深圳市福田区" + name) names the place too.
-        const bool matches = std::any_of(names.cbegin(), names.cend(), [&text](const QString &name) {
-            return name.contains(text, Qt::CaseInsensitive);
-        }) || text.endsWith(place.name);
+        const bool matches = byKind ? isOfKind(place, text.mid(1, text.size() - 2).trimmed().toLower())
+                                    : std::any_of(names.cbegin(), names.cend(), [&text](const QString &name) {
+                                          return name.contains(text, Qt::CaseInsensitive);
+                                      }) || text.endsWith(place.name);
         if (matches)
             results.append(placeJson(place));
         if (results.size() >= (limitOk ? limit : 10))
@@ -118,7 +156,7 @@ QJsonObject DevServerMapServices::reverse(const QUrlQuery &query) const
     const Place *nearest = nullptr;
     double best = reach;
     for (const Place &place : mPlaces) {
-        if (place.category == QLatin1String("boundary"))
+        if (place.category == QLatin1String("boundary") || !place.located)
             continue;
         const double distance = point.distanceTo(QGeoCoordinate(place.lat, place.lon));
         if (distance <= best) {

@@ -15,7 +15,9 @@ class QUrlQuery;
 // - raster tiles "/maps/tiles/<mapType>/<z>/<x>/<y>.png": a 256-pixel PNG per tile of the demo
 //   world's map (streets, parks, water and names), in a palette per map type;
 // - a Nominatim geocoder "/geocoder/search", "/geocoder/reverse" and "/geocoder/lookup" (format
-//   "jsonv2") over the map's small gazetteer of places around the demo watches in Futian, Shenzhen.
+//   "jsonv2") over the map's small gazetteer of places around the demo watches in Futian, Shenzhen;
+//   a search for a bracketed kind ("[school]", "[residential]") lists the places of that kind, and
+//   "bounded=1" keeps any search inside its "viewbox".
 // Every request is recorded (path and query) for tests to read.
 class DevServerMapServices {
 public:

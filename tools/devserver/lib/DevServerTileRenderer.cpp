@@ -330,6 +330,8 @@ QList<DevServerTileRenderer::Label> DevServerTileRenderer::candidateLabels(int z
             centred(label.name, labelFont(label.kind == QLatin1String("city") ? 17 : 15, true), Ink::Text,
                     toWorld(label.point, z), 0);
     for (const auto &place : mMap.places) {
+        if (!place.located)
+            continue;
         const QPointF at = toWorld(QPointF(place.lon, place.lat), z);
         if (place.category == QLatin1String("boundary")) {
             if (z >= 11 && z <= 14)

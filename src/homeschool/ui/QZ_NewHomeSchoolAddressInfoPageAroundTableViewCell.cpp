@@ -1,0 +1,48 @@
+#include "QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell.h"
+
+#include "QZ_HomeSchoolCellParts.h"
+#include "QZ_KeyWindow.h"
+
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace Parts = QZ_HomeSchoolCellParts;
+
+QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell(QWidget *parent)
+    : QWidget(parent),
+      mIcon(Parts::image(this, QStringLiteral("qzhs_locationicon"))),
+      mTitle(Parts::label(this, 14)),
+      mLine(Parts::line(this))
+{
+    mIcon->setObjectName(QStringLiteral("iconImageView"));
+    mTitle->setObjectName(QStringLiteral("titleLabel"));
+    mLine->setObjectName(QStringLiteral("separateLineImageView"));
+    resize(QZ_KeyWindow::screenSize().width(), kRowHeight);
+    layoutSubviews();
+}
+
+void QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::layoutSubviews()
+{
+    const int screenWidth = QZ_KeyWindow::screenSize().width();
+    mIcon->setGeometry(15, 7, 27, 27);
+    mTitle->setGeometry(mIcon->geometry().right() + 1 + 15, 12, std::min(240, screenWidth - 57 - 10), 16);
+    mLine->setGeometry(5, 39, screenWidth - 10, 1);
+}
+
+void QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutSubviews();
+}
+
+void QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the row takes the touch, not the page under it
+}
+
+void QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        emit tapped();
+}
