@@ -960,12 +960,12 @@
         <translation>Log out</translation>
     </message>
     <message>
-        <source>将删除您与手表的语音聊天等信息</source>
-        <translation> will delete your voice chats with the watches</translation>
+        <source>清除缓存将删除您与手表的语音聊天等信息,确认删除吗?</source>
+        <translation>Clearing the cache deletes your voice chats with the watches. Delete them?</translation>
     </message>
     <message>
         <source>确认删除吗?</source>
-        <translation> delete them?</translation>
+        <translation>Delete?</translation>
     </message>
     <message>
         <source>清除成功</source>

@@ -265,9 +265,8 @@ void QZ_MineViewController::didSelectRowAtIndexPath(int section, int row)
 
 void QZ_MineViewController::askToCleanCache()
 {
-    const QString message = QStringLiteral("%1%2,%3").arg(QZ_Localizable::text("清除缓存"),
-                                                         QZ_Localizable::text("将删除您与手表的语音聊天等信息"),
-                                                         QZ_Localizable::text("确认删除吗?"));
+    // One sentence to translate: English cannot be joined from the Chinese pieces.
+    const QString message = QZ_Localizable::text("清除缓存将删除您与手表的语音聊天等信息,确认删除吗?");
     QPointer<QZ_MineViewController> self(this);
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message,
                                       {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, [self](int index) {
