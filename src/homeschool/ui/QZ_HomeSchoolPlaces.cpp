@@ -2,9 +2,13 @@
 
 #include "QZ_ArrivalMarkLocationDelegate.h"
 #include "QZ_GlobalData.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolManager.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_WearerKey.h"
+#include "RVZPromptView.h"
 
 namespace {
 const QString kLatitude = QStringLiteral("latitude");
@@ -69,4 +73,18 @@ QString QZ_HomeSchoolPlaces::currentImei()
 QZ_NewHomeSchoolConfigModel &QZ_HomeSchoolPlaces::currentConfig()
 {
     return QZ_NewHomeSchoolManager::shareManager()->getConfigDicByWearId(currentWearId());
+}
+
+QZ_HomeSchoolPlaces::SaveAnswer QZ_HomeSchoolPlaces::saveAnswer(const QZ_Notification &notification)
+{
+    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
+    const bool added = cmd == QLatin1String("qz_HomeSchoolAddPostion_R");
+    if (!added && cmd != QLatin1String("qz_HomeSchoolUpdatePostion_R"))
+        return SaveAnswer::None;
+    if (notification.userInfo.value(QStringLiteral("status")).toString() != QLatin1String("0"))
+        return SaveAnswer::Refused;
+    RVZPromptView::showInfo(QZ_Localizable::text("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
+    if (!added)
+        QZ_NewHomeSchoolManager::shareManager()->resetHomeShoolManagerOf(currentConfig());
+    return SaveAnswer::Saved;
 }

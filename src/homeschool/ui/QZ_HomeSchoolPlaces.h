@@ -7,6 +7,7 @@
 #include <optional>
 
 class QObject;
+struct QZ_Notification;
 class QZ_BaseViewController;
 class QZ_NewHomeSchoolConfigModel;
 
@@ -25,6 +26,12 @@ QVariantMap pickedPlace(QVariantMap place, const QString &address, double latitu
 // The place picker, centred on the point when there is one (else on the watch's last position),
 // answering the delegate; null when no picker is registered.
 QZ_BaseViewController *createPicker(QObject *delegate, const std::optional<QGeoCoordinate> &centre);
+
+// The manager's answer to a place page's save: none for another command. A saved place shows
+// "保存成功", and an edited one has today's arrivals and departures worked out anew, since they
+// may no longer hold.
+enum class SaveAnswer { None, Refused, Saved };
+SaveAnswer saveAnswer(const QZ_Notification &notification);
 
 // The selected watch: its wearer key and imei, and its configuration in the manager.
 QString currentWearId();

@@ -11,7 +11,6 @@
 #include "QZ_NewHomeSchoolManager.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
-#include "RVZPromptView.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -233,18 +232,12 @@ bool QZ_NewHomeSchoolHomeAddressInfoPageViewController::checkAndPackageSaveLocat
 
 void QZ_NewHomeSchoolHomeAddressInfoPageViewController::homeSchoolResponse(const QZ_Notification &notification)
 {
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const bool added = cmd == QLatin1String("qz_HomeSchoolAddPostion_R");
-    if (!added && cmd != QLatin1String("qz_HomeSchoolUpdatePostion_R"))
+    const Places::SaveAnswer answer = Places::saveAnswer(notification);
+    if (answer == Places::SaveAnswer::None)
         return;
     mNetHud.hide();
-    if (notification.userInfo.value(QStringLiteral("status")).toString() != QLatin1String("0"))
-        return;
-    RVZPromptView::showInfo(QZ_Localizable::text("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
-    // An edited home may leave today's arrivals and departures wrong: they are worked out anew.
-    if (!added)
-        QZ_NewHomeSchoolManager::shareManager()->resetHomeShoolManagerOf(Places::currentConfig());
-    naviBackBtnAction();
+    if (answer == Places::SaveAnswer::Saved)
+        naviBackBtnAction();
 }
 
 void QZ_NewHomeSchoolHomeAddressInfoPageViewController::handleSocketDisconnect(const QZ_Notification &notification)
