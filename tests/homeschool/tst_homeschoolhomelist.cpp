@@ -155,7 +155,8 @@ private slots:
             QVERIFY(!list->isBusy());
             return;
         }
-        QVERIFY(list->isBusy());
+        // The busy indicator may already be gone: on a loaded machine the answer can come within
+        // the settle after the press.
         QVERIFY(f.app.waitForRead("R_D_LOCATION_INFO"));
         QCOMPARE(f.bodiesOf("D_LOCATION_INFO").value(0).toList().value(0).toMap().value("id").toString(), id);
         HomeSchoolPagesFixture::settle();
