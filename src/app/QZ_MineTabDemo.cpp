@@ -287,7 +287,7 @@ void QZ_MineTabDemo::chooseAMapAgain()
 void QZ_MineTabDemo::askToCleanCache()
 {
     tapRow(QZ_MineViewController::CleanCache);
-    mSteps->waitForAlert(QStringLiteral("the clear-cache question"), "清除缓存", [this] {
+    mSteps->waitForAlert(QStringLiteral("the clear-cache question"), "清除缓存将删除您与手表的语音聊天等信息,确认删除吗?", [this] {
         mScreenshot(QStringLiteral("39-clear-cache.png"));
         // Cancelled, in whatever language the buttons speak: the tours after this one keep their chats.
         QZ_Demo::dismissAlerts(mWindow);
