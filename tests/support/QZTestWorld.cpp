@@ -36,6 +36,8 @@
 #include "QZ_QuenbyCustom.h"
 #include "QZ_Reachability.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_RX27GlobalData.h"
+#include "QZ_ScreenAwake.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_StoryToy.h"
 #include "QZ_SecretStore.h"
@@ -88,6 +90,9 @@ QZTestWorld::~QZTestWorld()
     QZ_Notifier::setInstance(nullptr);
     QZ_AudioPlayer::setInstance(nullptr);
     QZ_AudioRecorder::setInstance(nullptr);
+    QZ_RX27GlobalData::destoryData();
+    QZ_ImCloud::setInstance(nullptr);
+    QZ_ScreenAwake::setInstance(nullptr);
     QZ_Preferences::useFile(QString());
     QZ_Paths::setDocumentsFolder(QString());
     gWorld = nullptr;
@@ -123,6 +128,8 @@ void QZTestWorld::reset()
     QZ_VoiceFrameHandler::install(nullptr);
     QZ_HomeSchoolReminders::install(nullptr);
     QZ_SecondFamily::install(nullptr);
+    // The IM link leaves the cloud it registered with before that cloud is made anew.
+    QZ_RX27GlobalData::destoryData();
     QZ_StoryToy::install(nullptr);
     QZ_WatchUpgradeManager::install(nullptr);
     QZ_ScreenFactoryTable::shared().clear();
@@ -164,6 +171,10 @@ void QZTestWorld::reset()
     QZ_AudioPlayer::setInstance(&w.mAudio);
     w.mRecorder = QZ_FixtureAudioRecorder();
     QZ_AudioRecorder::setInstance(&w.mRecorder);
+    w.mImCloud = std::make_unique<QZ_RecordingImCloud>();
+    QZ_ImCloud::setInstance(w.mImCloud.get());
+    w.mScreenAwake = QZ_RecordingScreenAwake();
+    QZ_ScreenAwake::setInstance(&w.mScreenAwake);
     w.mSchedule = QZ_LocalNotificationSchedule();
     QZ_LocalNotificationSchedule::setInstance(&w.mSchedule);
     w.mOpened.clear();
@@ -181,6 +192,16 @@ QZ_RecordingNotifier &QZTestWorld::notifier()
 QZ_FixtureAudioRecorder &QZTestWorld::recorder()
 {
     return world().mRecorder;
+}
+
+QZ_RecordingImCloud &QZTestWorld::imCloud()
+{
+    return *world().mImCloud;
+}
+
+QZ_RecordingScreenAwake &QZTestWorld::screenAwake()
+{
+    return world().mScreenAwake;
 }
 
 QZ_RecordingAudioPlayer &QZTestWorld::audio()
