@@ -8,7 +8,7 @@ void QZ_RecordingImCloud::login(const QString &userName, const QString &, Comple
 {
     calls << QStringLiteral("login ") + userName;
     const QZ_ImError error = loginError;
-    QZ_Timing::singleShot(0, QCoreApplication::instance(), [this, userName, error, done = std::move(done)] {
+    QZ_Timing::singleShot(0, &mClock, [this, userName, error, done = std::move(done)] {
         if (!error.isError())
             mUser = userName;
         done(error);
@@ -24,20 +24,34 @@ QZ_ImCall QZ_RecordingImCloud::placeCall(const QString &userName, bool video, bo
         return {};
     mLastPlaced = {QStringLiteral("out%1").arg(++mNextCall), userName, video ? 1 : 0};
     mStatus.insert(mLastPlaced.callId, 1);
+    mCalls.insert(mLastPlaced.callId, mLastPlaced);
     return mLastPlaced;
+}
+
+void QZ_RecordingImCloud::endCall(const QString &callId, int reason)
+{
+    calls << QStringLiteral("end %1 %2").arg(callId).arg(reason);
+    mStatus.remove(callId);
+    if (!mCalls.contains(callId))
+        return;
+    const QZ_ImCall call = mCalls.take(callId);
+    QZ_Timing::singleShot(0, &mClock, [this, call, reason] {
+        each([&](QZ_ImCloudDelegate *delegate) { delegate->imCallEnded(call, reason, {}); });
+    });
 }
 
 void QZ_RecordingImCloud::answerCall(const QString &callId, Completion done)
 {
     calls << QStringLiteral("answer ") + callId;
     const QZ_ImError error = answerError;
-    QZ_Timing::singleShot(0, QCoreApplication::instance(), [error, done = std::move(done)] { done(error); });
+    QZ_Timing::singleShot(0, &mClock, [error, done = std::move(done)] { done(error); });
 }
 
 QZ_ImCall QZ_RecordingImCloud::ring(const QString &from, int type)
 {
     const QZ_ImCall call{QStringLiteral("in%1").arg(++mNextCall), from, type};
     mStatus.insert(call.callId, 1);
+    mCalls.insert(call.callId, call);
     each([&](QZ_ImCloudDelegate *delegate) { delegate->imIncomingCall(call); });
     return call;
 }
@@ -57,6 +71,7 @@ void QZ_RecordingImCloud::acceptCall(const QZ_ImCall &call)
 void QZ_RecordingImCloud::endedCall(const QZ_ImCall &call, int reason, const QZ_ImError &error)
 {
     mStatus.remove(call.callId);
+    mCalls.remove(call.callId);
     each([&](QZ_ImCloudDelegate *delegate) { delegate->imCallEnded(call, reason, error); });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 
 // A scripted IM cloud for tests and the demo. It remembers each operation as one line ("start
@@ -11,7 +12,8 @@
 // video|voice[ receive-only]", "end <id> <reason>", "answer <id>", "pause <id>", "resume <id>",
 // "mute <id> on|off", "camera <id> back|front", "background", "foreground"), never a password.
 // Logins and answers complete on the next turn of virtual time with the scripted error; the test
-// plays the other end's events (ring, connected, accepted, ended, network, frames).
+// plays the other end's events (ring, connected, accepted, ended, network, frames). A call the
+// phone ends comes back as an end event on the next turn, as the cloud reports every end.
 class QZ_RecordingImCloud : public QZ_ImCloud {
 public:
     QStringList calls;
@@ -48,11 +50,8 @@ public:
 
     QZ_ImCall placeCall(const QString &userName, bool video, bool receiveOnly) override;
     int callStatus(const QString &callId) const override { return mStatus.value(callId, 0); }
-    void endCall(const QString &callId, int reason) override
-    {
-        calls << QStringLiteral("end %1 %2").arg(callId).arg(reason);
-        mStatus.remove(callId);
-    }
+    // As the cloud does, the end is reported back on the next turn of virtual time.
+    void endCall(const QString &callId, int reason) override;
     void answerCall(const QString &callId, Completion done) override;
     void pauseVoiceAndVideo(const QString &callId) override { calls << QStringLiteral("pause ") + callId; }
     void resumeVoiceAndVideo(const QString &callId) override { calls << QStringLiteral("resume ") + callId; }
@@ -91,6 +90,8 @@ private:
     QList<QZ_ImCloudDelegate *> mDelegates;
     QString mUser;
     QHash<QString, int> mStatus;
+    QHash<QString, QZ_ImCall> mCalls;
     QZ_ImCall mLastPlaced;
+    QObject mClock; // the pending answers end with the cloud
     int mNextCall = 0;
 };
