@@ -63,10 +63,14 @@ void QZ_SignalImCloud::removeDelegate(QZ_ImCloudDelegate *delegate)
 void QZ_SignalImCloud::login(const QString &userName, const QString &password, Completion done)
 {
     if (mOptions.endpoint.isEmpty()) {
+        // Logged in with nobody to reach: every call placed fails, and none comes in.
         if (!mToldNoEndpoint)
             qCInfo(lcIm) << "no IM endpoint is deployed: no calls can be placed or received";
         mToldNoEndpoint = true;
-        later([done = std::move(done)] { done({kErrorNoService, QStringLiteral("no IM service")}); });
+        later([this, userName, done = std::move(done)] {
+            mUser = userName;
+            done({});
+        });
         return;
     }
     if (mPendingLogin) {

@@ -240,6 +240,21 @@ private slots:
         QVERIFY(link()->waitCallUser.isEmpty());
     }
 
+    // The callee that waited for the login is the one the result is reported for.
+    void callPlacedAfterTheLoginIsReported()
+    {
+        link()->wantToVideoCall(kLeLe, "10001");
+        settle();
+        QCOMPARE(link()->isCallingId(), kLeLe);
+        const QZ_ImCall call = cloud().lastPlaced();
+        cloud().acceptCall(call);
+        settle();
+        link()->hangupCallWithReason(0);
+        settle();
+        QVERIFY(waitForReport());
+        QCOMPARE(world.service.callResults(), QStringList{"868000000000017 1 1"});
+    }
+
     void failedLoginKeepsTheCalleeWaiting()
     {
         cloud().loginError = {1, "refused"};

@@ -149,8 +149,10 @@ void QZ_HxGlobal::loginStateChange(const QZ_Notification &notification)
         makeCallWithUsernameIsVideo(waitCallUser, true);
 }
 
-void QZ_HxGlobal::makeCallWithUsernameIsVideo(const QString &userName, bool video)
+void QZ_HxGlobal::makeCallWithUsernameIsVideo(const QString &name, bool video)
 {
+    // A copy: the name may be waitCallUser itself, which is cleared below.
+    const QString userName = name;
     if (userName.isEmpty())
         return;
     // Monitoring sends neither picture nor sound, so it asks for none from the start.
