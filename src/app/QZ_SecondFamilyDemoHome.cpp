@@ -27,12 +27,17 @@ QZ_NavigationController *navigation(QWidget *window)
 
 bool selectAdministeredDevice(QWidget *window)
 {
+    return selectDevice(window, kAdministered);
+}
+
+bool selectDevice(QWidget *window, const QString &imei)
+{
     QZ_MainViewController *tab = home(window);
     if (!tab || !tab->mIconScrollview())
         return false;
     const QVariantList entries = tab->mWearArray();
     for (int i = 0; i < entries.size() && i < tab->mIconScrollview()->buttons().size(); ++i) {
-        if (QZ_HomeDeviceEntries::imei(entries.at(i).toMap()) == kAdministered) {
+        if (QZ_HomeDeviceEntries::imei(entries.at(i).toMap()) == imei) {
             tab->mIconScrollview()->buttons().at(i)->click();
             return true;
         }

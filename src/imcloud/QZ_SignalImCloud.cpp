@@ -1,8 +1,9 @@
 #include "QZ_SignalImCloud.h"
 
-#include "QZ_ImMediaCall.h"
+#include "QZ_CameraCapture.h"
 
 #include <QFile>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QSslCertificate>
 #include <QTimer>
@@ -169,7 +170,16 @@ void QZ_SignalImCloud::endCall(const QString &callId, int reason)
 
 void QZ_SignalImCloud::dropCall(const QString &callId)
 {
+    stopPreview(callId);
     mCalls.remove(callId);
+}
+
+void QZ_SignalImCloud::stopPreview(const QString &callId)
+{
+    if (mCamera && !mPreviewCall.isEmpty() && mPreviewCall == callId) {
+        mCamera->stopPreview();
+        mPreviewCall.clear();
+    }
 }
 
 void QZ_SignalImCloud::answerCall(const QString &callId, Completion done)
@@ -204,7 +214,7 @@ void QZ_SignalImCloud::resumeVoiceAndVideo(const QString &callId)
     if (const auto call = mCalls.value(callId)) {
         call->paused = false;
         if (call->media)
-            call->media->setSending(!call->receiveOnly);
+            call->media->setSending(true);
     }
 }
 
@@ -216,8 +226,9 @@ void QZ_SignalImCloud::setMuted(const QString &callId, bool muted)
 
 void QZ_SignalImCloud::switchCamera(const QString &callId, bool back)
 {
-    if (const auto call = mCalls.value(callId); call && call->media)
-        call->media->switchCamera(back);
+    // A desktop has the one camera the preview already shows.
+    if (mCalls.contains(callId))
+        qCDebug(lcIm) << "camera switch to" << (back ? "back" : "front") << "(one camera here)";
 }
 
 void QZ_SignalImCloud::startMedia(Call &call)
@@ -225,17 +236,38 @@ void QZ_SignalImCloud::startMedia(Call &call)
     if (call.media)
         return;
     const QString callId = call.call.callId;
+    QZ_ImMediaCall::Options options;
+    options.offerer = call.caller;
+    options.receiveOnly = call.receiveOnly;
+    const bool camera = call.call.type == 1 && !call.receiveOnly && mCamera && mCamera->hasCamera();
+    options.video = camera ? QZ_ImMediaCall::VideoSource::Frames : QZ_ImMediaCall::VideoSource::None;
+    // The sound devices only where asked for: test machines and CI have none.
+    const bool devices = qEnvironmentVariable("QZ_IM_AUDIO") == QLatin1String("devices");
+    options.audio = devices ? QZ_ImMediaCall::AudioSource::Device : QZ_ImMediaCall::AudioSource::Silence;
+    options.audioSink = devices ? QZ_ImMediaCall::AudioSink::Device : QZ_ImMediaCall::AudioSink::Discard;
+    const QHostAddress host(QUrl(mOptions.endpoint).host());
+    options.loopbackOnly = host.isLoopback() || QUrl(mOptions.endpoint).host() == QLatin1String("localhost");
     QZ_ImMediaCall::Hooks hooks;
     hooks.sendSignal = [this](const QZ_ImSignal &signal) { send(signal); };
     hooks.remoteFrame = [this, callId](const QImage &frame) {
         each([&](QZ_ImCloudDelegate *d) { d->imRemoteFrame(callId, frame); });
     };
-    hooks.localFrame = [this, callId](const QImage &frame) {
-        each([&](QZ_ImCloudDelegate *d) { d->imLocalFrame(callId, frame); });
-    };
-    call.media = QZ_ImMediaCall::create(callId, call.caller, call.call.type == 1, call.receiveOnly, std::move(hooks));
-    if (call.media)
-        call.media->setSending(!call.paused && !call.receiveOnly);
+    call.media = QZ_ImMediaCall::create(callId, options, std::move(hooks));
+    if (!call.media)
+        return;
+    call.media->setSending(!call.paused);
+    if (camera) {
+        QZ_ImMediaCall *media = call.media.get();
+        const bool previewing = mCamera->startPreview(this, [this, callId, media](const QImage &frame) {
+            const auto current = mCalls.value(callId);
+            if (!current || current->media.get() != media)
+                return;
+            media->pushFrame(frame);
+            each([&](QZ_ImCloudDelegate *d) { d->imLocalFrame(callId, frame); });
+        });
+        if (previewing)
+            mPreviewCall = callId;
+    }
 }
 
 void QZ_SignalImCloud::received(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_ImCloud.h"
+#include "QZ_ImMediaCall.h"
 #include "QZ_ImSignal.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class QWebSocket;
-class QZ_ImMediaCall;
 
 // The IM cloud on our own signalling: JSON messages over a TLS WebSocket to the deployment's
 // endpoint, trusting the system's CAs and the deployment's CA file, never anything else. The
@@ -44,6 +44,7 @@ public:
     void resumeVoiceAndVideo(const QString &callId) override;
     void setMuted(const QString &callId, bool muted) override;
     void switchCamera(const QString &callId, bool back) override;
+    void setCamera(QZ_CameraCapture *camera) override { mCamera = camera; }
 
 private:
     struct Call {
@@ -60,6 +61,7 @@ private:
     void disconnected();
     void startMedia(Call &call);
     void dropCall(const QString &callId);
+    void stopPreview(const QString &callId);
     template <typename Event>
     void each(Event event)
     {
@@ -80,4 +82,7 @@ private:
     QByteArray mQueuedLogin;
     QHash<QString, std::shared_ptr<Call>> mCalls;
     bool mToldNoEndpoint = false;
+    QZ_CameraCapture *mCamera = nullptr;
+    // The call whose picture the camera's preview feeds.
+    QString mPreviewCall;
 };

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+
+class QZ_CameraCapture;
 #include <QString>
 #include <functional>
 
@@ -88,6 +90,8 @@ public:
     virtual void resumeVoiceAndVideo(const QString &callId) = 0;
     virtual void setMuted(const QString &callId, bool muted) = 0;
     virtual void switchCamera(const QString &callId, bool back) = 0;
+    // The camera whose preview frames a call sends (none: calls send no picture).
+    virtual void setCamera(QZ_CameraCapture *camera) = 0;
 
     // The installed cloud, else the IM library's (QZ_OnDemandImCloud).
     static QZ_ImCloud &instance();

@@ -16,8 +16,10 @@ QZ_ImCloud *gInstalled = nullptr;
 
 QZ_ImCloud &QZ_ImCloud::instance()
 {
-    static QZ_OnDemandImCloud onDemand;
-    return gInstalled ? *gInstalled : onDemand;
+    // Never destroyed: the IM library's cloud goes when the application quits (below), and the
+    // link may still leave it after that.
+    static auto *onDemand = new QZ_OnDemandImCloud;
+    return gInstalled ? *gInstalled : *onDemand;
 }
 
 void QZ_ImCloud::setInstance(QZ_ImCloud *cloud)
@@ -42,10 +44,14 @@ QZ_ImCloud *QZ_OnDemandImCloud::load()
     if (!entry)
         return nullptr;
     mCloud.reset(entry());
+    // Its sockets and media stop while Qt's network and the library itself are still there.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, &mQuitContext, [this] { mCloud.reset(); });
     for (QZ_ImCloudDelegate *delegate : std::as_const(mDelegates))
         mCloud->addDelegate(delegate);
     if (mStarted)
         mCloud->start(mOptions);
+    mCloud->setCamera(mCamera);
     return mCloud.get();
 }
 
@@ -175,4 +181,11 @@ void QZ_OnDemandImCloud::switchCamera(const QString &callId, bool back)
 {
     if (mCloud)
         mCloud->switchCamera(callId, back);
+}
+
+void QZ_OnDemandImCloud::setCamera(QZ_CameraCapture *camera)
+{
+    mCamera = camera;
+    if (mCloud)
+        mCloud->setCamera(camera);
 }

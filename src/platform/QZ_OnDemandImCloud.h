@@ -3,6 +3,7 @@
 #include "QZ_ImCloud.h"
 
 #include <QList>
+#include <QObject>
 #include <memory>
 
 // The IM cloud through the IM library (qz_imcloud beside qzwatch), loaded at the first login so
@@ -33,6 +34,7 @@ public:
     void resumeVoiceAndVideo(const QString &callId) override;
     void setMuted(const QString &callId, bool muted) override;
     void switchCamera(const QString &callId, bool back) override;
+    void setCamera(QZ_CameraCapture *camera) override;
 
     static bool isLibraryLoaded();
 
@@ -42,5 +44,7 @@ private:
     std::unique_ptr<QZ_ImCloud> mCloud;
     QZ_ImCloudOptions mOptions;
     bool mStarted = false;
+    QZ_CameraCapture *mCamera = nullptr;
+    QObject mQuitContext; // the quit's connection ends with this cloud
     QList<QZ_ImCloudDelegate *> mDelegates;
 };

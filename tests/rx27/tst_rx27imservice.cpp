@@ -78,6 +78,8 @@ private slots:
         link()->wantToVideoCall(kLeLe, "10001");
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
         QVERIFY(im->calls().contains("10001 -> rx868000000000017 accepted"));
+        // No camera here: the call still connects, and the device's picture reaches the screen.
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->remoteFramesShown() >= 5, kWait);
         WindowInput::tap(screen()->cancelButton());
         QTRY_VERIFY_WITH_TIMEOUT(im->calls().contains("10001 -> rx868000000000017 ended 0"), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(world.service.callResults(), QStringList{"868000000000017 1 1"}, kWait);

@@ -59,6 +59,8 @@ public:
     {
         calls << QStringLiteral("mute %1 %2").arg(callId, muted ? QStringLiteral("on") : QStringLiteral("off"));
     }
+    void setCamera(QZ_CameraCapture *camera) override { mCamera = camera; }
+    QZ_CameraCapture *camera() const { return mCamera; }
     void switchCamera(const QString &callId, bool back) override
     {
         calls << QStringLiteral("camera %1 %2").arg(callId, back ? QStringLiteral("back") : QStringLiteral("front"));
@@ -93,5 +95,6 @@ private:
     QHash<QString, QZ_ImCall> mCalls;
     QZ_ImCall mLastPlaced;
     QObject mClock; // the pending answers end with the cloud
+    QZ_CameraCapture *mCamera = nullptr;
     int mNextCall = 0;
 };

@@ -8,6 +8,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
+#include "QZ_PhotoSource.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_ScreenAwake.h"
 #include "QZ_Timer.h"
@@ -155,6 +156,7 @@ void QZ_HxGlobal::makeCallWithUsernameIsVideo(const QString &name, bool video)
     const QString userName = name;
     if (userName.isEmpty())
         return;
+    useCamera();
     // Monitoring sends neither picture nor sound, so it asks for none from the start.
     const bool receiveOnly = QZ_RX27GlobalData::shareRX27Data()->isMonitorVideoChat();
     const QZ_ImCall call = cloud().placeCall(userName, video, receiveOnly);
@@ -193,6 +195,7 @@ void QZ_HxGlobal::imIncomingCall(const QZ_ImCall &call)
         return;
     }
     mCallSession = call;
+    useCamera();
     startCallTimer();
     presentCallScreen(false);
     if (mCallController)
@@ -426,6 +429,12 @@ void QZ_HxGlobal::closeCallScreen()
 void QZ_HxGlobal::report(int resultType)
 {
     QZ_RX27GlobalData::shareRX27Data()->httpRequestUploadVideoResultWithChatId(resultType, mIsCallingId);
+}
+
+void QZ_HxGlobal::useCamera()
+{
+    QZ_PhotoSource *photos = QZ_PhotoSource::installed();
+    cloud().setCamera(photos ? photos->liveCamera() : nullptr);
 }
 
 void QZ_HxGlobal::keepScreenAwake(bool awake)

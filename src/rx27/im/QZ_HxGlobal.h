@@ -91,6 +91,8 @@ private:
     void accountLost(const char *message);
     void report(int resultType);
     void keepScreenAwake(bool awake);
+    // The phone's camera for the call's picture.
+    void useCamera();
     void postLoginState(bool loggedIn);
 
     int mConnectionState = 0;

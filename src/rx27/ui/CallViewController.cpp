@@ -178,6 +178,8 @@ void CallViewController::viewDidLoad()
         mLocalView = new FrameView(this);
         mLocalView->setObjectName(QStringLiteral("localVideoView"));
         mLocalView->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+        // Shown with the first picture the phone sends: monitoring sends none.
+        mLocalView->hide();
     }
 
     mActionPanel = new QWidget(this);
@@ -342,8 +344,10 @@ void CallViewController::showRemoteFrame(const QImage &frame)
 
 void CallViewController::showLocalFrame(const QImage &frame)
 {
-    if (auto *view = static_cast<FrameView *>(mLocalView); view && hasCall())
+    if (auto *view = static_cast<FrameView *>(mLocalView); view && hasCall()) {
         view->setFrame(frame);
+        view->show();
+    }
 }
 
 void CallViewController::silenceAction()

@@ -183,9 +183,16 @@ void DevServerImCloud::accept(Call &call)
     mLog << QStringLiteral("%1 -> %2 accepted").arg(call.deviceIsCaller ? call.device : call.phoneUser,
                                                     call.deviceIsCaller ? call.phoneUser : call.device);
     const QString user = call.phoneUser;
-    if (mMediaFactory) {
-        call.media.reset(mMediaFactory(call.id, call.deviceIsCaller, call.video,
-                                       [this, user](const QZ_ImSignal &signal) { sendTo(user, signal); }));
+    if (mMediaOn) {
+        QZ_ImMediaCall::Options options;
+        options.offerer = call.deviceIsCaller;
+        options.video = call.video ? QZ_ImMediaCall::VideoSource::TestPattern : QZ_ImMediaCall::VideoSource::None;
+        options.audio = QZ_ImMediaCall::AudioSource::Tone;
+        options.loopbackOnly = true;
+        QZ_ImMediaCall::Hooks hooks;
+        hooks.sendSignal = [this, user](const QZ_ImSignal &signal) { sendTo(user, signal); };
+        hooks.remoteFrame = [this](const QImage &) { ++mFramesFromPhones; };
+        call.media = QZ_ImMediaCall::create(call.id, options, std::move(hooks));
     }
     sendTo(user, signalOf(Type::Accepted, call.id));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ImMediaCall.h"
 #include "QZ_ImSignal.h"
 
 #include <QHash>
@@ -19,8 +20,8 @@ class DevServerSecondFamily;
 // second family's world log in with their uid as name and password; the devices are their
 // "chatId"s, played here: a device a phone calls rings ("ringing"), then accepts after a moment,
 // declines, is busy or stays silent as scripted; a device rings its guardians on command (ring()).
-// The media of a call, where this machine has them, run through the IM library's own media code
-// (setMediaFactory). The commands of the control channel: "im ring <chatId>", "im elsewhere
+// The device end of a call sends a moving test picture and a tone through the IM library's own
+// media code (QZ_ImMediaCall), where this machine has GStreamer's WebRTC. The commands of the control channel: "im ring <chatId>", "im elsewhere
 // <uid>", "im net <state>", "im answer <chatId> accept|decline|busy|silent".
 class DevServerImCloud : public QObject {
     Q_OBJECT
@@ -50,15 +51,10 @@ public:
     const QStringList &calls() const { return mLog; }
     QStringList loggedIn() const { return mSessions.keys(); }
 
-    // The device end of a call's media: a factory given the call id and a way to send signals to
-    // the phone, answering the object that takes the phone's signals (nullptr: no media).
-    struct DeviceMedia {
-        virtual ~DeviceMedia() = default;
-        virtual void signalReceived(const QZ_ImSignal &signal) = 0;
-    };
-    using MediaFactory = std::function<DeviceMedia *(const QString &callId, bool deviceIsCaller, bool video,
-                                                     std::function<void(const QZ_ImSignal &)> toPhone)>;
-    void setMediaFactory(MediaFactory factory) { mMediaFactory = std::move(factory); }
+    // Whether the device end sends its moving test picture and tone (on by default).
+    void setMedia(bool media) { mMediaOn = media; }
+    // Remote frames the device end received from phones, over all calls.
+    int framesFromPhones() const { return mFramesFromPhones; }
 
 signals:
     void signalled(const QString &user, const QString &type);
@@ -71,7 +67,7 @@ private:
         bool deviceIsCaller = false;
         bool video = true;
         bool accepted = false;
-        std::unique_ptr<DeviceMedia> media;
+        std::unique_ptr<QZ_ImMediaCall> media;
     };
     void newConnection();
     void received(QWebSocket *socket, const QString &text);
@@ -87,7 +83,8 @@ private:
     QHash<QString, std::shared_ptr<Call>> mCalls;
     QHash<QString, Answer> mAnswers;
     QStringList mLog;
-    MediaFactory mMediaFactory;
+    bool mMediaOn = true;
+    int mFramesFromPhones = 0;
     int mAnswerMsecs = kAnswerMsecs;
     int mNextCall = 1;
 };
