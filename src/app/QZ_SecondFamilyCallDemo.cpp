@@ -58,11 +58,8 @@ void QZ_SecondFamilyCallDemo::start()
         tabs->setTabBarSelectIndex(QZ_CustomTabbarViewController::HomeTab);
     mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); },
                     [this] {
-                        if (!Home::tapGrid(mWindow, kMonitorTag)) {
-                            mSteps->finish(QStringLiteral("no function grid"));
-                            return;
-                        }
-                        setPassword();
+                        mSteps->waitFor(QStringLiteral("its monitor button"), [this] { return Home::tapGrid(mWindow, kMonitorTag); },
+                                        [this] { setPassword(); });
                     });
 }
 
@@ -94,10 +91,12 @@ void QZ_SecondFamilyCallDemo::setPassword()
 
 void QZ_SecondFamilyCallDemo::monitor()
 {
-    if (!Home::tapGrid(mWindow, kMonitorTag)) {
-        mSteps->finish(QStringLiteral("no function grid"));
-        return;
-    }
+    mSteps->waitFor(QStringLiteral("the monitor button again"), [this] { return Home::tapGrid(mWindow, kMonitorTag); },
+                    [this] { monitorCalling(); });
+}
+
+void QZ_SecondFamilyCallDemo::monitorCalling()
+{
     mSteps->waitFor(QStringLiteral("the call screen calling the device"), [] { return callScreen() != nullptr; }, [this] {
         mScreenshot(QStringLiteral("332-rx27-monitor-calling.png"));
         mSteps->waitFor(
@@ -154,26 +153,20 @@ void QZ_SecondFamilyCallDemo::askOthersPassword()
 {
     // The call's screen has gone: the home tab is in front again.
     mSteps->waitFor(QStringLiteral("the other guardian's device"), [this] { return Home::selectDevice(mWindow, kOthers); }, [this] {
-        mSteps->later([this] { tapOthersMonitor(); });
+        mSteps->waitFor(QStringLiteral("its monitor button"), [this] { return Home::tapGrid(mWindow, kMonitorTag); },
+                        [this] { tapOthersMonitor(); });
     });
 }
 
 void QZ_SecondFamilyCallDemo::tapOthersMonitor()
 {
-    {
-        if (!Home::tapGrid(mWindow, kMonitorTag)) {
-            mSteps->finish(QStringLiteral("no function grid"));
-            return;
-        }
-        mSteps->waitFor(QStringLiteral("the pop-up that asks for the password"),
-                        [this] { return popup(mWindow) && !popup(mWindow)->mIsAdmin(); }, [this] {
-                            mScreenshot(QStringLiteral("336-rx27-monitor-password-entry.png"));
-                            QZ_DemoPointer::tap(popup(mWindow)->cancelButton());
-                            mSteps->waitFor(QStringLiteral("the pop-up closed"), [this] { return !popup(mWindow); },
-                                            [this] {
-                                                Home::selectAdministeredDevice(mWindow);
-                                                mSteps->finish();
-                                            });
+    mSteps->waitFor(QStringLiteral("the pop-up that asks for the password"),
+                    [this] { return popup(mWindow) && !popup(mWindow)->mIsAdmin(); }, [this] {
+                        mScreenshot(QStringLiteral("336-rx27-monitor-password-entry.png"));
+                        QZ_DemoPointer::tap(popup(mWindow)->cancelButton());
+                        mSteps->waitFor(QStringLiteral("the pop-up closed"), [this] { return !popup(mWindow); }, [this] {
+                            Home::selectAdministeredDevice(mWindow);
+                            mSteps->finish();
                         });
-    }
+                    });
 }

@@ -23,6 +23,7 @@ public:
 private:
     void setPassword();
     void monitor();
+    void monitorCalling();
     void hangUp(std::function<void()> then);
     void ringThePhone();
     void askOthersPassword();

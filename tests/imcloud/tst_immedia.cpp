@@ -32,6 +32,8 @@ class TstImMedia : public QObject {
         deviceOptions.video = QZ_ImMediaCall::VideoSource::TestPattern;
         deviceOptions.audio = QZ_ImMediaCall::AudioSource::Tone;
         deviceOptions.loopbackOnly = true;
+        deviceOptions.width = 288;
+        deviceOptions.height = 352;
         phoneOptions.offerer = true;
         phoneOptions.loopbackOnly = true;
         const auto relay = [this](End *to) {
@@ -75,7 +77,7 @@ private slots:
         clock.start();
         QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 30; }, 5000));
         QVERIFY2(clock.elapsed() <= 5000, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(phone.last.size(), QSize(320, 240));
+        QCOMPARE(phone.last.size(), QSize(288, 352));
         // The picture moves: two frames apart differ.
         const QImage earlier = phone.last;
         QTRY_VERIFY(phone.last != earlier);

@@ -255,6 +255,23 @@ private slots:
         QCOMPARE(world.service.callResults(), QStringList{"868000000000017 1 1"});
     }
 
+    // After monitoring, a call the device places is still answered to talk: the phone sends again.
+    void deviceCallAfterMonitoringTalks()
+    {
+        QVariantMap device = RX27PhoneWindow::deviceRecord(world, "868000000000017");
+        device.insert("chatPassword", "whatever1");
+        family()->prepareForChatWithChatType(device, 2);
+        QVERIFY(family()->isMonitorVideoChat());
+        const QZ_ImCall call = cloud().ring(kLeLe);
+        settle();
+        WindowInput::tap(link()->callController()->answerButton());
+        settle();
+        cloud().acceptCall(call);
+        settle();
+        QCOMPARE(link()->callController()->statusLabel()->text(), QStringLiteral("可以说话了..."));
+        QVERIFY(cloud().calls.contains("resume " + call.callId));
+    }
+
     void failedLoginKeepsTheCalleeWaiting()
     {
         cloud().loginError = {1, "refused"};

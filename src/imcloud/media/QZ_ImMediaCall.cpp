@@ -15,8 +15,6 @@
 Q_LOGGING_CATEGORY(lcMedia, "qz.imcloud.media")
 
 namespace {
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
 constexpr int kVideoPayload = 96;
 constexpr int kAudioPayload = 97;
 
@@ -132,8 +130,10 @@ public:
     {
         if (!mAppSrc || frame.isNull())
             return;
-        const QImage filled = frame.scaled(kWidth, kHeight, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        const QImage scaled = filled.copy((filled.width() - kWidth) / 2, (filled.height() - kHeight) / 2, kWidth, kHeight)
+        const int width = mOptions.width;
+        const int height = mOptions.height;
+        const QImage filled = frame.scaled(width, height, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        const QImage scaled = filled.copy((filled.width() - width) / 2, (filled.height() - height) / 2, width, height)
                                   .convertToFormat(QImage::Format_RGB32);
         GstBuffer *buffer = gst_buffer_new_allocate(nullptr, gsize(scaled.sizeInBytes()), nullptr);
         gst_buffer_fill(buffer, 0, scaled.constBits(), gsize(scaled.sizeInBytes()));
@@ -207,13 +207,15 @@ private:
         if (mOptions.video == VideoSource::TestPattern) {
             source = make("videotestsrc");
             if (source)
-                g_object_set(source, "is-live", TRUE, "pattern", 18 /* ball */, nullptr);
+                // A ball that bounces over a dark ground: a picture that plainly moves.
+                g_object_set(source, "is-live", TRUE, "pattern", 18 /* ball */, "foreground-color", 0xffffc83cu,
+                             "background-color", 0xff1c3550u, nullptr);
         } else {
             source = make("appsrc");
             if (source) {
-                GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT, kWidth,
-                                                    "height", G_TYPE_INT, kHeight, "framerate", GST_TYPE_FRACTION, 0, 1,
-                                                    nullptr);
+                GstCaps *caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", "width", G_TYPE_INT,
+                                                    mOptions.width, "height", G_TYPE_INT, mOptions.height, "framerate",
+                                                    GST_TYPE_FRACTION, 0, 1, nullptr);
                 g_object_set(source, "caps", caps, "is-live", TRUE, "format", GST_FORMAT_TIME, "do-timestamp", TRUE, nullptr);
                 gst_caps_unref(caps);
                 mAppSrc = source;
@@ -227,7 +229,8 @@ private:
         mVideoValve = make("valve");
         if (!size || !encoder || !rtpCaps)
             return false;
-        GstCaps *raw = gst_caps_from_string("video/x-raw,width=320,height=240,framerate=15/1");
+        GstCaps *raw = gst_caps_new_simple("video/x-raw", "width", G_TYPE_INT, mOptions.width, "height", G_TYPE_INT,
+                                           mOptions.height, "framerate", GST_TYPE_FRACTION, 15, 1, nullptr);
         g_object_set(size, "caps", raw, nullptr);
         gst_caps_unref(raw);
         g_object_set(encoder, "deadline", G_GINT64_CONSTANT(1), "keyframe-max-dist", 15, nullptr);

@@ -24,6 +24,9 @@ public:
         VideoSource video = VideoSource::None;
         AudioSource audio = AudioSource::Silence;
         AudioSink audioSink = AudioSink::Discard;
+        // The size of the picture sent.
+        int width = 320;
+        int height = 240;
         // ICE on 127.0.0.1 alone (tests and the demo, whose services run on loopback).
         bool loopbackOnly = false;
     };

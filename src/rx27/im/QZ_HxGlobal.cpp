@@ -226,7 +226,8 @@ void QZ_HxGlobal::imCallAccepted(const QZ_ImCall &call)
         return;
     }
     stopCallTimer();
-    const bool monitoring = QZ_RX27GlobalData::shareRX27Data()->isMonitorVideoChat();
+    // Only a call the phone placed to monitor is one: a device's own call is answered to talk.
+    const bool monitoring = !mIsReceiveCall && QZ_RX27GlobalData::shareRX27Data()->isMonitorVideoChat();
     if (CallViewController *screen = mCallController) {
         screen->stopRing();
         screen->statusLabel()->setText(QZ_Localizable::text(monitoring ? "监控中..." : "可以说话了..."));

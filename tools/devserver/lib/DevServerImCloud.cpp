@@ -188,6 +188,9 @@ void DevServerImCloud::accept(Call &call)
         options.offerer = call.deviceIsCaller;
         options.video = call.video ? QZ_ImMediaCall::VideoSource::TestPattern : QZ_ImMediaCall::VideoSource::None;
         options.audio = QZ_ImMediaCall::AudioSource::Tone;
+        // A watch's camera gives a portrait picture.
+        options.width = 288;
+        options.height = 352;
         options.loopbackOnly = true;
         QZ_ImMediaCall::Hooks hooks;
         hooks.sendSignal = [this, user](const QZ_ImSignal &signal) { sendTo(user, signal); };

@@ -27,7 +27,8 @@ class DevServerImCloud : public QObject {
     Q_OBJECT
 public:
     enum class Answer { Accept, Decline, Busy, Silent };
-    static constexpr int kAnswerMsecs = 1500;
+    // A device rings a while before it answers.
+    static constexpr int kAnswerMsecs = 4000;
 
     explicit DevServerImCloud(DevServerSecondFamily &family, QObject *parent = nullptr);
     ~DevServerImCloud() override;
