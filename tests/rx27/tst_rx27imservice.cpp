@@ -3,6 +3,8 @@
 #include "QZLib.h"
 #include "QZTest.h"
 #include "QZ_HxGlobal.h"
+#include "QZ_FixtureCamera.h"
+#include "QZ_FixturePhotoSource.h"
 #include "QZ_OnDemandImCloud.h"
 #include "QZ_RX27Request.h"
 #include "RX27PhoneWindow.h"
@@ -83,6 +85,34 @@ private slots:
         WindowInput::tap(screen()->cancelButton());
         QTRY_VERIFY_WITH_TIMEOUT(im->calls().contains("10001 -> rx868000000000017 ended 0"), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(world.service.callResults(), QStringList{"868000000000017 1 1"}, kWait);
+    }
+
+    // An interactive chat sends the phone's camera pictures to the device and shows them small.
+    void chatSendsTheCameraPicture()
+    {
+        startPhone();
+        QZ_FixtureCamera camera;
+        QZ_FixturePhotoSource photos;
+        photos.setLiveCamera(&camera);
+        QZ_PhotoSource::install(&photos);
+        QVERIFY(loggedIn());
+        link()->makeCallWithUsernameIsVideo(kLeLe, true);
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(camera.isPreviewing(), kWait);
+        const int before = im->framesFromPhones();
+        QImage frame(640, 480, QImage::Format_RGB32);
+        int n = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                frame.fill(QColor::fromHsv((n++ * 7) % 360, 200, 200));
+                camera.feedFrame(frame);
+                return im->framesFromPhones() >= before + 5 && screen()->remoteFramesShown() >= 5;
+            },
+            kWait));
+        QVERIFY(screen()->localVideoView()->isVisible());
+        WindowInput::tap(screen()->cancelButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!camera.isPreviewing(), kWait);
+        QZ_PhotoSource::install(nullptr);
     }
 
     void deviceAnswers_data()
