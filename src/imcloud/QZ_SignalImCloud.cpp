@@ -22,6 +22,14 @@ extern "C" Q_DECL_EXPORT QZ_ImCloud *qz_createImCloud()
     return new QZ_SignalImCloud;
 }
 
+// The media alone, for the simulator's device end: it loads this library rather than link the
+// media stack into every process that starts a simulator.
+extern "C" Q_DECL_EXPORT QZ_ImMediaCall *qz_createImMediaCall(const QString &callId, const QZ_ImMediaCall::Options &options,
+                                                           QZ_ImMediaCall::Hooks *hooks)
+{
+    return QZ_ImMediaCall::create(callId, options, std::move(*hooks)).release();
+}
+
 QZ_SignalImCloud::QZ_SignalImCloud() = default;
 
 QZ_SignalImCloud::~QZ_SignalImCloud()

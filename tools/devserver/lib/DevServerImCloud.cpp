@@ -4,6 +4,7 @@
 #include "DevServerSecondFamily.h"
 
 #include <QJsonArray>
+#include <QLibrary>
 #include <QJsonObject>
 #include <QSslConfiguration>
 #include <QSslKey>
@@ -24,6 +25,21 @@ QZ_ImSignal signalOf(Type type, const QString &callId = {})
 } // namespace
 
 DevServerImCloud::DevServerImCloud(DevServerSecondFamily &family, QObject *parent) : QObject(parent), mFamily(family) {}
+
+std::unique_ptr<QZ_ImMediaCall> DevServerImCloud::createMedia(const QString &callId, const QZ_ImMediaCall::Options &options,
+                                                              QZ_ImMediaCall::Hooks hooks)
+{
+    // The IM library built beside the simulator brings the media stack, loaded with the first call.
+    using Entry = QZ_ImMediaCall *(*)(const QString &, const QZ_ImMediaCall::Options &, QZ_ImMediaCall::Hooks *);
+    static const Entry entry = [] {
+        QLibrary library(QStringLiteral(QZ_IMCLOUD_MODULE));
+        const auto found = reinterpret_cast<Entry>(library.resolve("qz_createImMediaCall"));
+        if (!found)
+            qWarning().noquote() << "IM service: no media, the IM library does not load:" << library.errorString();
+        return found;
+    }();
+    return std::unique_ptr<QZ_ImMediaCall>(entry ? entry(callId, options, &hooks) : nullptr);
+}
 
 DevServerImCloud::~DevServerImCloud()
 {
@@ -195,7 +211,7 @@ void DevServerImCloud::accept(Call &call)
         QZ_ImMediaCall::Hooks hooks;
         hooks.sendSignal = [this, user](const QZ_ImSignal &signal) { sendTo(user, signal); };
         hooks.remoteFrame = [this](const QImage &) { ++mFramesFromPhones; };
-        call.media = QZ_ImMediaCall::create(call.id, options, std::move(hooks));
+        call.media = createMedia(call.id, options, std::move(hooks));
     }
     sendTo(user, signalOf(Type::Accepted, call.id));
 }

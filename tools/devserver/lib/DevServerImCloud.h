@@ -21,7 +21,7 @@ class DevServerSecondFamily;
 // "chatId"s, played here: a device a phone calls rings ("ringing"), then accepts after a moment,
 // declines, is busy or stays silent as scripted; a device rings its guardians on command (ring()).
 // The device end of a call sends a moving test picture and a tone through the IM library's own
-// media code (QZ_ImMediaCall), where this machine has GStreamer's WebRTC. The commands of the control channel: "im ring <chatId>", "im elsewhere
+// media (QZ_ImMediaCall, from the library qz_imcloud built beside it, loaded with the first call). The commands of the control channel: "im ring <chatId>", "im elsewhere
 // <uid>", "im net <state>", "im answer <chatId> accept|decline|busy|silent".
 class DevServerImCloud : public QObject {
     Q_OBJECT
@@ -77,6 +77,8 @@ private:
     void endCall(const QString &callId, int reason, bool tellPhone);
     void accept(Call &call);
     bool isGuardianOf(const QString &uid, const QString &chatId) const;
+    static std::unique_ptr<QZ_ImMediaCall> createMedia(const QString &callId, const QZ_ImMediaCall::Options &options,
+                                                       QZ_ImMediaCall::Hooks hooks);
 
     DevServerSecondFamily &mFamily;
     QWebSocketServer *mServer = nullptr;
