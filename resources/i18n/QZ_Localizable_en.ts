@@ -2932,6 +2932,56 @@
         <translation>Sa</translation>
     </message>
     <message>
+        <source>宝贝萝卜蹲</source>
+        <translation>Radish Squat</translation>
+    </message>
+    <message>
+        <source>停止游戏</source>
+        <translation>Stop game</translation>
+    </message>
+    <message>
+        <source>游戏开始</source>
+        <translation>Play again</translation>
+    </message>
+    <message>
+        <source>游戏过程中请不要锁屏哦~</source>
+        <translation>Please keep the screen unlocked during the game~</translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation>Download failed</translation>
+    </message>
+    <message>
+        <source>是否停止游戏？</source>
+        <translation>Stop the game?</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>连接vaz</source>
+        <translation>Connect vaz</translation>
+    </message>
+    <message>
+        <source>蓝牙连接多次失败,请尝试重新启动vaz再次连接.</source>
+        <translation>Bluetooth failed to connect several times. Please restart vaz and connect again.</translation>
+    </message>
+    <message>
+        <source>提意见</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>我是萝卜蹲高手</source>
+        <translation>I'm a radish-squat pro</translation>
+    </message>
+    <message>
+        <source>我是萝卜蹲大侠</source>
+        <translation>I'm a radish-squat hero</translation>
+    </message>
+    <message>
+        <source>我是萝卜蹲超人</source>
+        <translation>I'm a radish-squat superstar</translation>
         <source>对方没有回应</source>
         <translation>No answer</translation>
     </message>

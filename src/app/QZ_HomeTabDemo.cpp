@@ -6,6 +6,7 @@
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_MainViewController.h"
+#include "QZ_PagedScrollArea.h"
 
 #include <QPushButton>
 #include <QTimer>
@@ -73,23 +74,32 @@ void QZ_HomeTabDemo::showLoggedIn(std::function<void()> done)
     selectTab(0);
     later([this, done = std::move(done)]() mutable {
         mScreenshot(QStringLiteral("18-home-watches.png"));
-        QZ_MainViewController *tab = home();
-        int toy = -1;
-        for (int i = 0; tab && i < tab->mWearArray().size(); ++i)
-            if (QZ_HomeDeviceEntries::type(tab->mWearArray().at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy)
-                toy = i;
-        selectTab(toy);
-        later([this, done = std::move(done)]() mutable {
-            mScreenshot(QStringLiteral("19-home-story-toy.png"));
-            selectTab(0);
-            // The add button asks which kind of device to add.
-            if (QZ_MainViewController *tab = home())
-                QZ_DemoPointer::tap(tab->findChild<QPushButton *>(QStringLiteral("mAddDeviceBtn")));
-            later([this, done = std::move(done)] {
-                mScreenshot(QStringLiteral("19a-home-add-type.png"));
-                QZ_Demo::dismissAlerts(mWindow); // "取消"
-                done();
-            });
+        // The banner dragged by hand to its next picture, as a finger swipes it.
+        if (QZ_MainViewController *tab = home())
+            QZ_DemoPointer::drag(tab->mAdScrollView(), QPoint(-tab->mAdScrollView()->width() * 3 / 5, 0));
+        later([this, done = std::move(done)]() mutable { showStoryToyTab(std::move(done)); });
+    });
+}
+
+void QZ_HomeTabDemo::showStoryToyTab(std::function<void()> done)
+{
+    mScreenshot(QStringLiteral("18a-home-banner-dragged.png"));
+    QZ_MainViewController *tab = home();
+    int toy = -1;
+    for (int i = 0; tab && i < tab->mWearArray().size(); ++i)
+        if (QZ_HomeDeviceEntries::type(tab->mWearArray().at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy)
+            toy = i;
+    selectTab(toy);
+    later([this, done = std::move(done)]() mutable {
+        mScreenshot(QStringLiteral("19-home-story-toy.png"));
+        selectTab(0);
+        // The add button asks which kind of device to add.
+        if (QZ_MainViewController *tab = home())
+            QZ_DemoPointer::tap(tab->findChild<QPushButton *>(QStringLiteral("mAddDeviceBtn")));
+        later([this, done = std::move(done)] {
+            mScreenshot(QStringLiteral("19a-home-add-type.png"));
+            QZ_Demo::dismissAlerts(mWindow); // "取消"
+            done();
         });
     });
 }

@@ -21,6 +21,8 @@ public:
     void showLoggedIn(std::function<void()> done);
 
 private:
+    // The banner after a drag, then the story toy's tab and the add-device sheet.
+    void showStoryToyTab(std::function<void()> done);
     QZ_MainViewController *home() const;
     // Runs the step after the window has painted.
     void later(std::function<void()> step);

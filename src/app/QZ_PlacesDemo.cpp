@@ -9,8 +9,8 @@
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocationViewController.h"
 #include "QZ_NavigationController.h"
-#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingId.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_WiFiLocModifyViewController.h"
@@ -107,29 +107,42 @@ void QZ_PlacesDemo::showGoHome()
                     });
 }
 
-// Opened with what the location screen's callout 18 hands over for the watch's last fix.
+// Opened by the location screen's WiFi-correction callout for the watch's last fix.
 void QZ_PlacesDemo::showCorrection()
 {
     QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::LocationMap), mWindow, mWatch);
-    const QVariantMap loc = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(mWatch.value(QStringLiteral("imei")).toString());
-    const QVariantMap at{{QStringLiteral("lat"), loc.value(QStringLiteral("lat"))}, {QStringLiteral("lon"), loc.value(QStringLiteral("lon"))}};
-    QVariantMap region = at;
-    region.insert(QStringLiteral("latitudeDelta"), 0.01);
-    region.insert(QStringLiteral("longitudeDelta"), 0.01);
-    const QVariantMap args{{QStringLiteral("mDeviceInfo"), mWatch},
-                           {QStringLiteral("mCoordinate"), at},
-                           {QStringLiteral("mRegion"), region},
-                           {QStringLiteral("mAddressStr"), loc.value(QStringLiteral("address"))}};
-    mSteps->later([this, args] {
-        if (QZ_NavigationController *flow = navigation())
-            flow->pushViewController(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_WiFiLocModifyViewController"), args));
+    mSteps->waitFor(QStringLiteral("the location screen"), [] { return QZ_Demo::topOf<QZ_LocationViewController>(navigation()); },
+                    [this] {
+        if (auto *location = QZ_Demo::topOf<QZ_LocationViewController>(navigation()))
+            location->customCallOutView(nullptr, mWatch.value(QStringLiteral("imei")).toString(), 18);
         mSteps->waitFor(QStringLiteral("the WiFi correction"), [] {
             auto *correction = QZ_Demo::topOf<QZ_WiFiLocModifyViewController>(navigation());
             return correction && hasAddress(correction->mAddressLabel());
         }, [this] {
             mScreenshot(QStringLiteral("224-wifi-correction.png"));
             closeFlow();
-            mSteps->later([this] { mSteps->finish(); });
+            mSteps->later([this] { showNoPlaces(); });
         });
+    });
+}
+
+// The spare vq71 the watch-profile tour bound has no places: the list's empty view.
+void QZ_PlacesDemo::showNoPlaces()
+{
+    const QVariantMap spare = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(QStringLiteral("860000000000052"));
+    if (spare.isEmpty()) {
+        mSteps->finish();
+        return;
+    }
+    QZ_GlobalData::shareQZData()->setMCurDeviceInfo(spare);
+    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::ArrivalMarks), mWindow, spare);
+    mSteps->waitFor(QStringLiteral("the empty saved places"), [] {
+        auto *list = QZ_Demo::topOf<QZ_ArrivalMarkViewController>(navigation());
+        return list && list->mShowNoArrivaView() && list->mShowNoArrivaView()->isVisible();
+    }, [this] {
+        mScreenshot(QStringLiteral("225-saved-places-empty.png"));
+        closeFlow();
+        QZ_GlobalData::shareQZData()->setMCurDeviceInfo(mWatch);
+        mSteps->later([this] { mSteps->finish(); });
     });
 }

@@ -8,7 +8,8 @@
 // The demo's places on the vq71: the saved places (function 11, two, one on), the editor of the
 // first, the picker it opens (state 1002) once the centre's address came, the settings hub's
 // go-home picker on the saved mark, and the WiFi correction opened as the location screen's
-// callout 18 opens it. A screenshot of each; nothing is saved; then done() runs.
+// callout 18, then the empty list of the spare vq71 when it is bound. A screenshot of each; nothing
+// is saved; then done() runs.
 class QZ_DemoSteps;
 
 class QZ_PlacesDemo : public QObject {
@@ -24,6 +25,7 @@ private:
     void showPicker();
     void showGoHome();
     void showCorrection();
+    void showNoPlaces();
     void closeFlow();
 
     QWidget *mWindow;

@@ -22,12 +22,15 @@
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_LoopbackStoryToy.h"
 #include "QZ_ScriptedAudioRoute.h"
+#include "QZ_ScriptedMotionSource.h"
 #include "QZ_NetworkReachability.h"
 #include "QZ_Notifier.h"
+#include "QZ_OnDemandAudioFilePlayers.h"
 #include "QZ_OnDemandAudioPlayer.h"
 #include "QZ_OnDemandAudioRoute.h"
 #include "QZ_OnDemandAudioRecorder.h"
 #include "QZ_OnDemandBleCentralSource.h"
+#include "QZ_OnDemandMotionSources.h"
 #include "QZ_Preferences.h"
 #include "QZ_SettingsScreens.h"
 #include "QZ_ShareService.h"
@@ -37,6 +40,7 @@
 #include "QZ_WidgetNotificationSchedule.h"
 #include "QZ_WebScreens.h"
 #include "QZ_WidgetNotifier.h"
+#include "QZ_StoryScreens.h"
 #include "QZ_StoryToy.h"
 #include "QZ_SystemConfig.h"
 #include "VedeVeve.h"
@@ -97,6 +101,8 @@ int main(int argc, char *argv[])
     QZ_AudioPlayer::setInstance(&audio);
     QZ_OnDemandAudioRoute audioRoute;
     QZ_AudioRoute::setInstance(&audioRoute);
+    QZ_OnDemandAudioFilePlayers filePlayers;
+    QZ_AudioFilePlayerSource::install(&filePlayers);
     QZ_OnDemandAudioRecorder recorder;
     QZ_AudioRecorder::setInstance(&recorder);
     QZ_DesktopPhotoSource photos;
@@ -125,11 +131,18 @@ int main(int argc, char *argv[])
     QZ_ScriptedAudioRoute scriptedRoute;
     if (scriptedBluetooth)
         QZ_AudioRoute::setInstance(&scriptedRoute);
+    // The phone's motion: its sensor, or the test bed's parent squatting with it.
+    QZ_OnDemandMotionSources motionSensors;
+    QZ_ScriptedMotionSources scriptedMotion;
+    const QJsonObject phoneMotion = QZ_DeploymentConfig::shared().phoneMotion();
+    scriptedMotion.script = QZ_ScriptedMotionSources::scriptFromJson(phoneMotion);
+    QZ_MotionSources::install(phoneMotion.isEmpty() ? static_cast<QZ_MotionSources *>(&motionSensors) : &scriptedMotion);
     BTLinkDialogs::install();
     QZ_BluetoothScreens::registerScreens();
     QZ_FencesScreens::registerScreens();
     QZ_RX27Screens::registerScreens();
     QZ_HomeSchoolScreens::registerScreens();
+    QZ_StoryScreens::registerScreens();
     AppDelegate delegate;
     QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, &delegate,
                      [&delegate, wentToBackground = false](bool background) mutable {
@@ -177,6 +190,8 @@ int main(int argc, char *argv[])
     QZ_LocalNotificationSchedule::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);
     QZ_AudioPlayer::setInstance(nullptr);
+    QZ_AudioFilePlayerSource::install(nullptr);
+    QZ_MotionSources::install(nullptr);
     QZ_AudioRecorder::setInstance(nullptr);
     return result;
 }

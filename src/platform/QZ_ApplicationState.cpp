@@ -13,9 +13,21 @@ QZ_ApplicationState *QZ_ApplicationState::shared()
 
 QZ_ApplicationState::QZ_ApplicationState()
 {
-    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this, [this] { reportIfChanged(); });
+        // Windows shown, hidden, minimised or restored change what is seen.
+        app->installEventFilter(this);
+    }
     mLastReported = isInBackground();
+    mLastHidden = isHidden();
+}
+
+bool QZ_ApplicationState::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::Hide || type == QEvent::WindowStateChange) && watched->isWindowType())
+        QMetaObject::invokeMethod(this, [this] { reportIfChanged(); }, Qt::QueuedConnection);
+    return false;
 }
 
 bool QZ_ApplicationState::isInBackground() const
@@ -51,8 +63,13 @@ bool QZ_ApplicationState::systemBackground() const
 void QZ_ApplicationState::reportIfChanged()
 {
     const bool background = isInBackground();
-    if (background == mLastReported)
-        return;
-    mLastReported = background;
-    emit backgroundChanged(background);
+    const bool hidden = isHidden();
+    if (background != mLastReported) {
+        mLastReported = background;
+        emit backgroundChanged(background);
+    }
+    if (hidden != mLastHidden) {
+        mLastHidden = hidden;
+        emit hiddenChanged(hidden);
+    }
 }

@@ -21,6 +21,11 @@ public:
 
 signals:
     void backgroundChanged(bool background);
+    // isHidden() changed: the last window went out of sight, or one came back.
+    void hiddenChanged(bool hidden);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QZ_ApplicationState();
@@ -29,4 +34,5 @@ private:
 
     std::optional<bool> mForced;
     bool mLastReported = false;
+    bool mLastHidden = false;
 };

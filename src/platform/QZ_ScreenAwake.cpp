@@ -2,56 +2,71 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusInterface>
-#include <QDBusReply>
-#include <QDebug>
-#include <QSet>
-#include <QString>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 namespace {
-// Inhibits the session's screen saver while any holder asks; a desktop without one is left as it is.
-class DesktopScreenAwake : public QZ_ScreenAwake {
-public:
-    void keepAwake(const char *holder, bool awake) override
-    {
-        const QString name = QString::fromLatin1(holder);
-        const bool wasHeld = !mHolders.isEmpty();
-        if (awake)
-            mHolders.insert(name);
-        else
-            mHolders.remove(name);
-        const bool held = !mHolders.isEmpty();
-        if (held == wasHeld)
-            return;
-        QDBusInterface saver(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-                             QStringLiteral("org.freedesktop.ScreenSaver"), QDBusConnection::sessionBus());
-        if (!saver.isValid())
-            return;
-        if (held) {
-            const QDBusReply<uint> cookie = saver.call(QStringLiteral("Inhibit"), QCoreApplication::applicationName(),
-                                                       QStringLiteral("call in progress"));
-            mCookie = cookie.isValid() ? cookie.value() : 0;
-        } else if (mCookie != 0) {
-            saver.call(QStringLiteral("UnInhibit"), mCookie);
-            mCookie = 0;
-        }
-    }
-
-private:
-    QSet<QString> mHolders;
-    uint mCookie = 0;
-};
-
-QZ_ScreenAwake *gInstalled = nullptr;
+const QString kService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kPath = QStringLiteral("/org/freedesktop/ScreenSaver");
 } // namespace
 
-QZ_ScreenAwake &QZ_ScreenAwake::instance()
+QZ_ScreenAwake *QZ_ScreenAwake::shared()
 {
-    static DesktopScreenAwake desktop;
-    return gInstalled ? *gInstalled : desktop;
+    static QZ_ScreenAwake awake;
+    return &awake;
 }
 
-void QZ_ScreenAwake::setInstance(QZ_ScreenAwake *layer)
+void QZ_ScreenAwake::hold(QObject *holder)
 {
-    gInstalled = layer;
+    if (!holder || mHolders.contains(holder))
+        return;
+    const bool first = mHolders.isEmpty();
+    mHolders.insert(holder);
+    connect(holder, &QObject::destroyed, this, [this, holder] { release(holder); });
+    if (first)
+        inhibit();
+}
+
+void QZ_ScreenAwake::release(QObject *holder)
+{
+    if (!mHolders.remove(holder))
+        return;
+    disconnect(holder, &QObject::destroyed, this, nullptr);
+    if (mHolders.isEmpty())
+        uninhibit();
+}
+
+void QZ_ScreenAwake::inhibit()
+{
+    if (mCookie != 0 || mAsking)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return; // no session (a server, a test run): nothing dims the screen to stop
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("Inhibit"));
+    call << QCoreApplication::applicationName() << QStringLiteral("a game is played");
+    mAsking = true;
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answer) {
+        answer->deleteLater();
+        mAsking = false;
+        const QDBusPendingReply<quint32> reply = *answer;
+        if (reply.isError())
+            return;
+        mCookie = reply.value();
+        // Released while the question was out.
+        if (mHolders.isEmpty())
+            uninhibit();
+    });
+}
+
+void QZ_ScreenAwake::uninhibit()
+{
+    if (mCookie == 0)
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kService, QStringLiteral("UnInhibit"));
+    call << mCookie;
+    mCookie = 0;
+    QDBusConnection::sessionBus().asyncCall(call);
 }

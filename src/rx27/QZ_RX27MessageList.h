@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QVariantList>
 #include <QVariantMap>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -36,14 +37,12 @@ public:
     static std::optional<qint64> idOf(const QVariant &id);
 
 private:
-    struct Slot {
-        double key = 0;
-        qint32 entry = 0; // index into mArrived
-        bool hasKey = false;
-    };
-    static bool comesBefore(const Slot &a, const Slot &b);
+    // Below every finite time, which is all sortKeyOf answers: a message without one goes last.
+    static constexpr double kNoKey = -std::numeric_limits<double>::infinity();
 
     QList<QVariantMap> mArrived; // in the order received; never reordered
-    std::vector<Slot> mOrder;    // the rows, newest first
+    std::vector<double> mKeys;   // each arrival's sort key, by its index in mArrived
+    // The rows, newest first, as indexes into mArrived: small, so that an insertion moves little.
+    std::vector<qint32> mOrder;
     QSet<qint64> mIds;
 };

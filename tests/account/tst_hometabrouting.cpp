@@ -220,6 +220,21 @@ private slots:
         home()->appWillEnterForegroundNotification();
         QCOMPARE(f.toy.calls, (QStringList{"unmonitorVedeVeve", "monitorVedeVeve", "autoConn"}));
     }
+
+    // A story screen above the tab lets go of the toy's link when it leaves; the tab takes the
+    // link back whenever it shows again, not only on coming to the front.
+    void theTabHearsTheToyAgainAfterAScreenAbove()
+    {
+        HomeTabFixture::logIn({});
+        f.show();
+        home()->initVedeveveSDK();
+        f.toy.calls.clear();
+        f.navigation->pushViewController(new QZ_BaseViewController);
+        f.navigation->popViewController();
+        QCOMPARE(f.toy.calls, (QStringList{"unmonitorVedeVeve", "monitorVedeVeve"}));
+        f.toy.changeLink(ScriptedStoryToy::Connected);
+        QCOMPARE(home()->mMMFunctionView()->mConnectBtn()->text(), "连接成功");
+    }
 };
 
 QZ_TEST_REGISTER(TstHomeTabRouting)

@@ -8,6 +8,7 @@
 #include "QZ_Clock.h"
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
+#include "QZ_GlobalData.h"
 #include "QZ_LocationInfoBar.h"
 #include "QZ_LocationProgressBar.h"
 #include "QZ_LocationScreens.h"
@@ -38,6 +39,7 @@ class TstLocationScreen : public QObject {
     QZ_ScriptedPhonePosition mPhone;
     RecordingBluetoothAccompany mAccompany;
     QStringList mOpened; // names of the screens pushed through the factory table
+    QVariantMap mOpenedArgs; // what the last of them was handed
     const QString vq71 = QStringLiteral("860000000000011");
     const QString p3708 = QStringLiteral("860000000000029");
 
@@ -84,6 +86,7 @@ class TstLocationScreen : public QObject {
     {
         QZ_ScreenFactoryTable::shared().registerNamedScreen(name, [this, name](const QVariantMap &args) {
             mOpened << name + ":" + args.value("device", args.value("mDeviceInfo")).toMap().value("imei").toString();
+            mOpenedArgs = args;
             auto *screen = new QZ_BaseViewController;
             screen->setObjectName(name);
             return screen;
@@ -105,7 +108,9 @@ private slots:
         QZ_BluetoothAccompany::install(&mAccompany);
         QZ_LocationScreens::registerScreens();
         mOpened.clear();
-        for (const char *name : {"QZ_AddDeviceViewController", "QZ_MonitorViewController", "QZ_VoiceViewController"})
+        mOpenedArgs.clear();
+        for (const char *name : {"QZ_AddDeviceViewController", "QZ_MonitorViewController", "QZ_VoiceViewController",
+                                 "QZ_WiFiLocModifyViewController"})
             registerRecordingScreen(QString::fromLatin1(name));
         mApp.server.clearReceived();
     }
@@ -410,10 +415,19 @@ private slots:
         QVERIFY(screen);
         screen->customCallOutView(nullptr, p3708, 4);
         screen->customCallOutView(nullptr, p3708, 8);
-        screen->customCallOutView(nullptr, p3708, 18); // not built: opens nothing
         screen->customCallOutView(nullptr, p3708, 99);
         QCOMPARE(mOpened, (QStringList{"QZ_MonitorViewController:" + p3708, "QZ_VoiceViewController:" + p3708}));
         QCOMPARE(mFixture.navigation->viewControllers().size(), 3);
+
+        // The WiFi correction starts at the watch's own last fix.
+        const QVariantMap loc = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(p3708).value("loc").toMap();
+        screen->customCallOutView(nullptr, p3708, 18);
+        QCOMPARE(mOpened.constLast(), "QZ_WiFiLocModifyViewController:" + p3708);
+        const QVariantMap at = mOpenedArgs.value("mCoordinate").toMap();
+        QCOMPARE(at.value("lat").toDouble(), loc.value("lat").toDouble());
+        QCOMPARE(at.value("lon").toDouble(), loc.value("lon").toDouble());
+        QVERIFY(at.value("lat").toDouble() != 0);
+        QCOMPARE(mOpenedArgs.value("mRegion").toMap().value("lat").toDouble(), at.value("lat").toDouble());
     }
 
     void addressAnswersLandByImeiInAnyOrder()

@@ -3,6 +3,7 @@
 #include "QZTest.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_HxGlobal.h"
+#include "QZ_ScreenAwake.h"
 #include "QZ_RX27Request.h"
 #include "RX27PhoneWindow.h"
 #include "WindowInput.h"
@@ -122,14 +123,14 @@ private slots:
         QPointer<CallViewController> screen = link()->callController();
         QVERIFY(screen && screen->isVisible());
         QCOMPARE(screen->isCaller(), placed);
-        QVERIFY(QZTestWorld::screenAwake().isAwake());
+        QVERIFY(QZ_ScreenAwake::shared()->isHeld());
 
         cloud().endedCall(call, reason, withError ? QZ_ImError{7, "链路中断"} : QZ_ImError{});
         settle();
         QVERIFY(!screen);
         QVERIFY(!link()->hasCall());
         QVERIFY(!link()->isCallTimerActive());
-        QVERIFY(!QZTestWorld::screenAwake().isAwake());
+        QVERIFY(!QZ_ScreenAwake::shared()->isHeld());
         QCOMPARE(alertsAs("alert"), alert.isEmpty() ? QStringList() : QStringList{alert});
         if (resultType == 0) {
             QVERIFY(!family()->findChild<QZ_RX27Request *>());

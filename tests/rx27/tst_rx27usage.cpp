@@ -269,8 +269,12 @@ private slots:
         QCOMPARE(rows(day).first()->mDateLabel()->text(), QStringLiteral("  07:20:00-07:45:30  "));
         QCOMPARE(rows(day).first()->mTitleLabel()->text(), QStringLiteral("故事"));
         QCOMPARE(rows(day).first()->mContentLabel()->text(), QStringLiteral("听了《小红帽》和《三只小猪》"));
-        QCOMPARE(rows(day).first()->mDateLabel()->geometry(), QRect(20, 15, 140, 20));
-        QCOMPARE(rows(day).first()->mTitleLabel()->geometry().left(), 170);
+        // The pill is 140 wide unless its time needs more; the function follows it.
+        const QLabel *pill = rows(day).first()->mDateLabel();
+        QCOMPARE(pill->geometry().topLeft(), QPoint(20, 15));
+        QVERIFY(pill->width() >= 140);
+        QVERIFY(pill->width() >= pill->fontMetrics().horizontalAdvance(pill->text()));
+        QCOMPARE(rows(day).first()->mTitleLabel()->geometry().left(), pill->geometry().right() + 11);
     }
 
     void recordTimesShowInLocalTime_data()

@@ -37,7 +37,6 @@
 #include "QZ_Reachability.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_RX27GlobalData.h"
-#include "QZ_ScreenAwake.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_StoryToy.h"
 #include "QZ_SecretStore.h"
@@ -50,6 +49,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_UrlOpener.h"
+#include "QZ_WebImageLoader.h"
 #include "QZ_VoiceFrameHandler.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceMessages.h"
@@ -89,10 +89,11 @@ QZTestWorld::~QZTestWorld()
     QZ_SecretStore::setInstance(nullptr);
     QZ_Notifier::setInstance(nullptr);
     QZ_AudioPlayer::setInstance(nullptr);
+    QZ_AudioFilePlayerSource::install(nullptr);
+    QZ_MotionSources::install(nullptr);
     QZ_AudioRecorder::setInstance(nullptr);
     QZ_RX27GlobalData::destoryData();
     QZ_ImCloud::setInstance(nullptr);
-    QZ_ScreenAwake::setInstance(nullptr);
     QZ_Preferences::useFile(QString());
     QZ_Paths::setDocumentsFolder(QString());
     gWorld = nullptr;
@@ -169,12 +170,15 @@ void QZTestWorld::reset()
     QZ_SecretStore::setInstance(&w.mSecrets);
     w.mAudio.clear();
     QZ_AudioPlayer::setInstance(&w.mAudio);
+    w.mFilePlayers.clear();
+    QZ_AudioFilePlayerSource::install(&w.mFilePlayers);
+    w.mMotion.script = QZ_ScriptedMotionSource::Script();
+    QZ_MotionSources::install(&w.mMotion);
+    QZ_WebImageLoader::setQueueSuspended(false);
     w.mRecorder = QZ_FixtureAudioRecorder();
     QZ_AudioRecorder::setInstance(&w.mRecorder);
     w.mImCloud = std::make_unique<QZ_RecordingImCloud>();
     QZ_ImCloud::setInstance(w.mImCloud.get());
-    w.mScreenAwake = QZ_RecordingScreenAwake();
-    QZ_ScreenAwake::setInstance(&w.mScreenAwake);
     w.mSchedule = QZ_LocalNotificationSchedule();
     QZ_LocalNotificationSchedule::setInstance(&w.mSchedule);
     w.mOpened.clear();
@@ -194,14 +198,19 @@ QZ_FixtureAudioRecorder &QZTestWorld::recorder()
     return world().mRecorder;
 }
 
+QZ_VirtualAudioFilePlayers &QZTestWorld::filePlayers()
+{
+    return world().mFilePlayers;
+}
+
+QZ_ScriptedMotionSources &QZTestWorld::motion()
+{
+    return world().mMotion;
+}
+
 QZ_RecordingImCloud &QZTestWorld::imCloud()
 {
     return *world().mImCloud;
-}
-
-QZ_RecordingScreenAwake &QZTestWorld::screenAwake()
-{
-    return world().mScreenAwake;
 }
 
 QZ_RecordingAudioPlayer &QZTestWorld::audio()

@@ -5,8 +5,9 @@
 #include "QZ_MemorySecretStore.h"
 #include "QZ_RecordingAudioPlayer.h"
 #include "QZ_RecordingImCloud.h"
-#include "QZ_RecordingScreenAwake.h"
 #include "QZ_RecordingNotifier.h"
+#include "QZ_ScriptedMotionSource.h"
+#include "QZ_VirtualAudioFilePlayers.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@
 
 // The world a test runs in. The test main makes one per process: preferences in a temporary file,
 // documents in a temporary folder, secrets in memory (never the real keyring), the recording
-// notifier, audio player and fixture recorder, a scripted IM cloud, a recording screen-awake layer, an in-memory notification schedule, addresses
+// notifier, audio player and fixture recorder, a scripted IM cloud, an in-memory notification schedule, addresses
 // recorded instead of opened, the network reachable, the application in front, the clock real and
 // unmoved, and timers and animations on virtual time (QZ_Timing's manual mode: nothing fires until the test calls
 // QZ_Timing::advance).
@@ -33,9 +34,11 @@ public:
     static QZ_LocalNotificationSchedule &schedule();
     static QZ_RecordingAudioPlayer &audio();
     static QZ_FixtureAudioRecorder &recorder();
+    // File players on virtual time and the phone's scripted motion.
+    static QZ_VirtualAudioFilePlayers &filePlayers();
+    static QZ_ScriptedMotionSources &motion();
     // Made anew by each reset().
     static QZ_RecordingImCloud &imCloud();
-    static QZ_RecordingScreenAwake &screenAwake();
     static const QList<QUrl> &openedUrls();
     // The process's sandbox folder.
     static QString path();
@@ -47,7 +50,8 @@ private:
     QZ_LocalNotificationSchedule mSchedule;
     QZ_RecordingAudioPlayer mAudio;
     QZ_FixtureAudioRecorder mRecorder;
+    QZ_VirtualAudioFilePlayers mFilePlayers;
+    QZ_ScriptedMotionSources mMotion;
     std::unique_ptr<QZ_RecordingImCloud> mImCloud;
-    QZ_RecordingScreenAwake mScreenAwake;
     QList<QUrl> mOpened;
 };

@@ -136,6 +136,7 @@ int main(int argc, char *argv[])
                                                            server.address().toString(), httpServices.roleHosts());
         deployment.insert(QStringLiteral("simulatorControl"), QStringLiteral("127.0.0.1:%1").arg(controlChannel.port()));
         deployment.insert(QStringLiteral("bluetooth"), DevServerBluetooth::demoDeploymentSection());
+        deployment.insert(QStringLiteral("phoneMotion"), DevServerBluetooth::demoPhoneMotion());
         QJsonObject im = base.value(QStringLiteral("imCloud")).toObject();
         im.insert(QStringLiteral("endpoint"), imCloud.endpoint());
         deployment.insert(QStringLiteral("imCloud"), im);

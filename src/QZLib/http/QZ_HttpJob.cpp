@@ -83,6 +83,9 @@ void QZ_HttpJob::send()
     QNetworkRequest request(mRequest.url);
     if (mRequest.url.scheme() == QLatin1String("https"))
         request.setSslConfiguration(QZ_TlsSetup::configuration());
+    // Our services speak HTTP/1.1; offering HTTP/2 makes Qt hold further requests to a host until
+    // the first handshake settles, and dropping that first job then strands them.
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (!mRequest.contentType.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader, mRequest.contentType);
     for (const auto &[name, value] : mRequest.headers)

@@ -3,8 +3,47 @@
 #include "QZ_WebImageCache.h"
 #include "QZ_WebImageJob.h"
 
+#include <QList>
 #include <QPointer>
 #include <QUrl>
+
+#include <utility>
+
+namespace {
+bool gSuspended = false;
+// Jobs of contexts that went are dropped with them.
+QList<QPointer<QZ_WebImageJob>> &waiting()
+{
+    static QList<QPointer<QZ_WebImageJob>> jobs;
+    return jobs;
+}
+} // namespace
+
+void QZ_WebImageLoader::setQueueSuspended(bool suspended)
+{
+    if (gSuspended == suspended)
+        return;
+    gSuspended = suspended;
+    if (suspended)
+        return;
+    const QList<QPointer<QZ_WebImageJob>> jobs = std::exchange(waiting(), {});
+    for (const QPointer<QZ_WebImageJob> &job : jobs)
+        if (job)
+            job->start();
+}
+
+bool QZ_WebImageLoader::isQueueSuspended()
+{
+    return gSuspended;
+}
+
+int QZ_WebImageLoader::waitingDownloads()
+{
+    int count = 0;
+    for (const QPointer<QZ_WebImageJob> &job : std::as_const(waiting()))
+        count += job ? 1 : 0;
+    return count;
+}
 
 bool QZ_WebImageLoader::isLoadable(const QString &url)
 {
@@ -52,5 +91,8 @@ void QZ_WebImageLoader::loadImage(const QString &url, const QZ_WebImageCache &ca
         job->deleteLater();
         answer(image);
     });
-    job->start();
+    if (gSuspended)
+        waiting().append(job);
+    else
+        job->start();
 }

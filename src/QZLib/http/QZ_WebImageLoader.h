@@ -22,4 +22,11 @@ public:
     static bool isCached(const QString &url);
     // Only http and https addresses are loaded.
     static bool isLoadable(const QString &url);
+
+    // The download queue: while suspended (a list being dragged) no new download starts; the
+    // ones asked for meanwhile start, in order, when it is resumed. Cached pictures still come.
+    static void setQueueSuspended(bool suspended);
+    static bool isQueueSuspended();
+    // Downloads waiting for the queue to resume.
+    static int waitingDownloads();
 };

@@ -21,6 +21,25 @@ void QZ_BaseHttpViewController::viewWillDisappear()
     hideNetWaitProgress();
 }
 
+void QZ_BaseHttpViewController::startRequest(QZ_HttpJob *job)
+{
+    if (mHttpHandler_ && mHttpHandler_ != job) {
+        mHttpHandler_->abandon();
+        mHttpHandler_->deleteLater();
+    }
+    mHttpHandler_ = job;
+    showNetWaitProgress();
+    job->start();
+}
+
+void QZ_BaseHttpViewController::endRequest(QZ_HttpJob *job)
+{
+    hideNetWaitProgress();
+    if (mHttpHandler_ == job)
+        mHttpHandler_ = nullptr;
+    job->deleteLater();
+}
+
 QZ_BusyIndicatorView *QZ_BaseHttpViewController::showNetWaitProgress()
 {
     if (mHttpHud_)

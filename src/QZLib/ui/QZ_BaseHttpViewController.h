@@ -16,9 +16,15 @@ public:
     explicit QZ_BaseHttpViewController(QWidget *parent = nullptr);
     ~QZ_BaseHttpViewController() override;
 
-    QZ_HttpJob *mHttpHandler() const { return mHttpHandler_; }
     // The job in flight; the screen abandons it when released, so it reports nothing afterwards.
-    void setMHttpHandler(QZ_HttpJob *job) { mHttpHandler_ = job; }
+    QZ_HttpJob *mHttpHandler() const { return mHttpHandler_; }
+
+    // Makes the job the screen's request in flight and starts it under the busy indicator; a
+    // request still in flight is dropped first, and reports nothing.
+    void startRequest(QZ_HttpJob *job);
+    // A request of this screen finished: the indicator goes, the slot is freed when it held this
+    // job, and the job is deleted once its finished() has returned.
+    void endRequest(QZ_HttpJob *job);
 
     // Replaces any indicator still shown by a new one that hides itself after 60 s.
     QZ_BusyIndicatorView *showNetWaitProgress();

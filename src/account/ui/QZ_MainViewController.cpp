@@ -173,8 +173,12 @@ void QZ_MainViewController::viewWillAppear()
     reloadUnlessWatchesShown();
     if (appIsFirstShowMain())
         showGuide();
-    if (mHasInitVedeveve_)
+    if (mHasInitVedeveve_) {
+        // A story screen that was on top let go of the toy's link when it left: take it back.
+        if (QZ_StoryToy *toy = QZ_StoryToy::installed())
+            toy->monitorVedeVeve();
         updateState();
+    }
     QZ_AnalyticsService::shared().beginLogPageView(QStringLiteral("H"));
 }
 

@@ -42,6 +42,7 @@ std::vector<std::unique_ptr<QZ_LoopbackStoryToy>> QZ_LoopbackStoryToy::fromJson(
             options.mac = mac;
         options.rssi = object.value(QStringLiteral("rssi")).toInt(options.rssi);
         options.connectDelayMsecs = qint64(object.value(QStringLiteral("connectMsecs")).toDouble(500));
+        options.squatMsecs = qMax<qint64>(0, qint64(object.value(QStringLiteral("squatMsecs")).toDouble(0)));
         toys.push_back(std::make_unique<QZ_LoopbackStoryToy>(world, options));
     }
     return toys;
@@ -93,6 +94,7 @@ void QZ_LoopbackStoryToy::written(const QString &address, const QString &charact
     if (value.size() != kHeader.size() + 5 || !value.startsWith(kHeader) || value.at(6) != kReportIntervalCommand)
         return;
     mReportMsecs = qFromLittleEndian<qint32>(value.constData() + 7);
+    mReportedMsecs = 0;
     if (mReportMsecs > 0)
         mReports.start(mReportMsecs);
     else
@@ -105,14 +107,22 @@ void QZ_LoopbackStoryToy::sendSample()
         mReports.stop();
         return;
     }
-    // A gentle swing on two axes with gravity on the third, as the toy held in a hand reads.
+    // A gentle swing on two axes with gravity on the third, as the toy held in a hand reads; a
+    // squatting child's toy jumps on y once a period.
     ++mSample;
-    const auto axis = [](double value) { return qint16(value < 0 ? value + 1024 : value); };
-    const qint16 x = axis(std::lround(120 * std::sin(mSample / 3.0)));
-    const qint16 y = axis(std::lround(60 * std::cos(mSample / 5.0)));
-    const qint16 z = 256;
-    QByteArray value = QByteArray::fromHex("820900") + littleEndian16(x) + QByteArray(1, '\0') + littleEndian16(y)
-                       + QByteArray(1, '\0') + littleEndian16(z);
+    mReportedMsecs += mReportMsecs;
+    const qint16 x = qint16(std::lround(120 * std::sin(mSample / 3.0)));
+    qint16 y = qint16(std::lround(60 * std::cos(mSample / 5.0)));
+    if (mOptions.squatMsecs > 0)
+        y = (mReportedMsecs / mOptions.squatMsecs) % 2 ? 200 : -100;
+    sendAcceleration(x, y, 256);
+}
+
+void QZ_LoopbackStoryToy::sendAcceleration(qint16 x, qint16 y, qint16 z)
+{
+    const auto axis = [](qint16 value) { return qint16(value < 0 ? value + 1024 : value); };
+    QByteArray value = QByteArray::fromHex("820900") + littleEndian16(axis(x)) + QByteArray(1, '\0')
+                       + littleEndian16(axis(y)) + QByteArray(1, '\0') + littleEndian16(axis(z));
     notifyFrame(frame(value));
 }
 

@@ -30,13 +30,16 @@ public:
         qint64 connectDelayMsecs = 500;
         bool hasDataService = true;
         bool failsToConnect = false;
+        // A child squatting with the toy: the y axis jumps at this period while the toy reports
+        // (0: the gentle swing of a toy held still).
+        qint64 squatMsecs = 0;
     };
 
     // Adds the toy to the world, which outlives it.
     QZ_LoopbackStoryToy(QZ_LoopbackBleWorld *world, const Options &options);
     explicit QZ_LoopbackStoryToy(QZ_LoopbackBleWorld *world) : QZ_LoopbackStoryToy(world, Options()) {}
     // The toys of a world's script: {"storyToys": [{"name", "address", "mac" (hex), "rssi",
-    // "connectMsecs"}]}; entries without an address are skipped.
+    // "connectMsecs", "squatMsecs"}]}; entries without an address are skipped.
     static std::vector<std::unique_ptr<QZ_LoopbackStoryToy>> fromJson(QZ_LoopbackBleWorld *world,
                                                                      const QJsonObject &script);
     // The toy's peripheral as the world scripts it.
@@ -48,6 +51,8 @@ public:
     void notifyFrame(const QByteArray &frame);
     void pressButton(int id, int eventType = 1);
     void touch(int id, int touchType);
+    // One acceleration report with these axes (each -511..512).
+    void sendAcceleration(qint16 x, qint16 y, qint16 z);
 
     void sendGarbage();
     void sendSplitFrame();
@@ -69,4 +74,5 @@ private:
     QZ_Timer mReports;
     qint64 mReportMsecs = 0;
     int mSample = 0;
+    qint64 mReportedMsecs = 0;
 };

@@ -22,7 +22,6 @@ Q_LOGGING_CATEGORY(lcHx, "qz.rx27.im")
 
 namespace {
 const QString kLoginStateChange = QStringLiteral("loginStateChange");
-constexpr char kAwakeHolder[] = "call";
 
 std::unique_ptr<QZ_HxGlobal> &instance()
 {
@@ -440,7 +439,10 @@ void QZ_HxGlobal::useCamera()
 
 void QZ_HxGlobal::keepScreenAwake(bool awake)
 {
-    QZ_ScreenAwake::instance().keepAwake(kAwakeHolder, awake);
+    if (awake)
+        QZ_ScreenAwake::shared()->hold(this);
+    else
+        QZ_ScreenAwake::shared()->release(this);
 }
 
 void QZ_HxGlobal::postLoginState(bool loggedIn)

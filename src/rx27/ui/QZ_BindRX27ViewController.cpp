@@ -229,19 +229,14 @@ void QZ_BindRX27ViewController::uploadSelectedImageRequestFinished(QZ_HttpJob *j
 
 void QZ_BindRX27ViewController::startInSlot(QZ_HttpJob *job)
 {
-    setMHttpHandler(job);
     mSubmitBtn_->setEnabled(false);
     mPortraitBtn_->setEnabled(false);
-    showNetWaitProgress();
-    job->start();
+    startRequest(job);
 }
 
 void QZ_BindRX27ViewController::endSlot(QZ_HttpJob *job)
 {
-    hideNetWaitProgress();
     mSubmitBtn_->setEnabled(true);
     mPortraitBtn_->setEnabled(true);
-    if (mHttpHandler() == job)
-        setMHttpHandler(nullptr);
-    job->deleteLater();
+    endRequest(job);
 }

@@ -82,17 +82,12 @@ void QZ_RX27AddCustomHabitViewController::httpCallAddOneHabits()
                            {QStringLiteral("creater"), creater}};
     auto *request = new QZ_RX27Request(QZ_RX27Operation::AddCustomHabit, info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27AddCustomHabitViewController::addOneHabitsRequestFinished);
-    setMHttpHandler(request);
-    showNetWaitProgress();
-    request->start();
+    startRequest(request);
 }
 
 void QZ_RX27AddCustomHabitViewController::addOneHabitsRequestFinished(QZ_HttpJob *job)
 {
-    hideNetWaitProgress();
-    if (mHttpHandler() == job)
-        setMHttpHandler(nullptr);
-    job->deleteLater();
+    endRequest(job);
     if (!job->status().good())
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("添加成功"));

@@ -46,21 +46,12 @@ void QZ_RX27DayRecordViewController::httpCallGetOnedayRecord()
                            {QStringLiteral("queryDate"), day}};
     auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryDayRecords, info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27DayRecordViewController::getOnedayRecordRequestFinished);
-    if (QZ_HttpJob *previous = mHttpHandler()) {
-        previous->abandon();
-        previous->deleteLater();
-    }
-    setMHttpHandler(request);
-    showNetWaitProgress();
-    request->start();
+    startRequest(request);
 }
 
 void QZ_RX27DayRecordViewController::getOnedayRecordRequestFinished(QZ_HttpJob *job)
 {
-    hideNetWaitProgress();
-    if (mHttpHandler() == job)
-        setMHttpHandler(nullptr);
-    job->deleteLater();
+    endRequest(job);
     if (!job->status().good())
         return;
     const QVariant data = static_cast<QZ_RX27Request *>(job)->data();

@@ -134,12 +134,12 @@ void QZ_RX27HabitSubListViewController::httpCallPushOneHabits(int row)
                            {QStringLiteral("habitId"), habit.value(kId)}};
     auto *request = new QZ_RX27Request(QZ_RX27Operation::PushHabit, info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27HabitSubListViewController::pushOneHabitsRequestFinished);
-    startInSlot(request);
+    startRequest(request);
 }
 
 void QZ_RX27HabitSubListViewController::pushOneHabitsRequestFinished(QZ_HttpJob *job)
 {
-    endSlot(job);
+    endRequest(job);
     if (job->status().good())
         QZ_Notifier::instance().showToast(QZ_Localizable::text("请求成功,请等待..."));
 }
@@ -160,12 +160,12 @@ void QZ_RX27HabitSubListViewController::httpCallDeleteOneHabit(int row)
     auto *request = new QZ_RX27Request(QZ_RX27Operation::DeleteHabit, info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27HabitSubListViewController::deleteOneHabitsRequestFinished);
     mDeleteIndex_ = row;
-    startInSlot(request);
+    startRequest(request);
 }
 
 void QZ_RX27HabitSubListViewController::deleteOneHabitsRequestFinished(QZ_HttpJob *job)
 {
-    endSlot(job);
+    endRequest(job);
     if (job->status().good() && mDeleteIndex_ >= 0 && mDeleteIndex_ < mHabitsListArr_.size()) {
         QVariantList kept = mHabitsListArr_;
         kept.removeAt(mDeleteIndex_);
@@ -173,24 +173,4 @@ void QZ_RX27HabitSubListViewController::deleteOneHabitsRequestFinished(QZ_HttpJo
     }
     mDeleteIndex_ = -1;
     reloadRows();
-}
-
-void QZ_RX27HabitSubListViewController::startInSlot(QZ_HttpJob *job)
-{
-    // A new request replaces the one in flight, whose answer is then never heard.
-    if (QZ_HttpJob *previous = mHttpHandler()) {
-        previous->abandon();
-        previous->deleteLater();
-    }
-    setMHttpHandler(job);
-    showNetWaitProgress();
-    job->start();
-}
-
-void QZ_RX27HabitSubListViewController::endSlot(QZ_HttpJob *job)
-{
-    hideNetWaitProgress();
-    if (mHttpHandler() == job)
-        setMHttpHandler(nullptr);
-    job->deleteLater();
 }

@@ -45,8 +45,6 @@ private:
     void pushOneHabitsRequestFinished(QZ_HttpJob *job);
     void httpCallDeleteOneHabit(int row);
     void deleteOneHabitsRequestFinished(QZ_HttpJob *job);
-    void startInSlot(QZ_HttpJob *job);
-    void endSlot(QZ_HttpJob *job);
 
     QVariantMap mHabitSubDic_;
     QVariantMap mDeviceInfo_;

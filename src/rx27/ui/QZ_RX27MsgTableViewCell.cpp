@@ -23,11 +23,19 @@ void QZ_RX27MsgTableViewCell::showMessage(const QVariantMap &message)
 {
     mDateLabel_->setText(QStringLiteral("    ") + message.value(QStringLiteral("lastUpdatedTime")).toString().left(kDateLength));
     mContentLabel_->setText(message.value(QStringLiteral("message")).toString());
+    layoutContents();
 }
 
 void QZ_RX27MsgTableViewCell::resizeEvent(QResizeEvent *)
 {
-    mDateLabel_->setGeometry(20, 15, dateLabelWidth(), 20);
+    layoutContents();
+}
+
+void QZ_RX27MsgTableViewCell::layoutContents()
+{
+    // A wider font (the Latin one beside the CJK one) widens the pill rather than cutting the time.
+    const int textWidth = mDateLabel_->fontMetrics().horizontalAdvance(mDateLabel_->text());
+    mDateLabel_->setGeometry(20, 15, qMax(dateLabelWidth(), textWidth), 20);
     // Two lines of 16-point text, with the font's line spacing, fit; a longer message is cut at the
     // second line's end.
     mContentLabel_->setGeometry(20, 40, qMax(0, width() - 40), 46);

@@ -24,7 +24,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    // The pill's width; the rows that derive from this one keep a shorter pill.
+    // Places the pill and the text; called again when the shown text changes.
+    virtual void layoutContents();
+    // The pill's width unless its text needs more; the rows that derive from this one keep a
+    // shorter pill.
     virtual int dateLabelWidth() const { return 170; }
 
 private:

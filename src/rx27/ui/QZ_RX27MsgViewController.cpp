@@ -61,21 +61,12 @@ void QZ_RX27MsgViewController::httpCallGetMsg()
                            {QStringLiteral("maxResults"), mStartIndex_ + mPageNum_}};
     auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryMessages, info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27MsgViewController::getMsgRequestFinished);
-    if (QZ_HttpJob *previous = mHttpHandler()) {
-        previous->abandon();
-        previous->deleteLater();
-    }
-    setMHttpHandler(request);
-    showNetWaitProgress();
-    request->start();
+    startRequest(request);
 }
 
 void QZ_RX27MsgViewController::getMsgRequestFinished(QZ_HttpJob *job)
 {
-    hideNetWaitProgress();
-    if (mHttpHandler() == job)
-        setMHttpHandler(nullptr);
-    job->deleteLater();
+    endRequest(job);
     if (!job->status().good())
         return;
     // A "list" that is no array is an empty page.

@@ -179,21 +179,12 @@ void QZ_RX27OperateLogViewController::httpCallQueryWeekData()
                            {QStringLiteral("queryDate"), QZ_Clock::now().date().toString(QStringLiteral("yyyy-MM-dd"))}};
     auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryWeekUsage, info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27OperateLogViewController::queryWeekDataRequestFinished);
-    if (QZ_HttpJob *previous = mHttpHandler()) {
-        previous->abandon();
-        previous->deleteLater();
-    }
-    setMHttpHandler(request);
-    showNetWaitProgress();
-    request->start();
+    startRequest(request);
 }
 
 void QZ_RX27OperateLogViewController::queryWeekDataRequestFinished(QZ_HttpJob *job)
 {
-    hideNetWaitProgress();
-    if (mHttpHandler() == job)
-        setMHttpHandler(nullptr);
-    job->deleteLater();
+    endRequest(job);
     if (!job->status().good())
         return;
     const QVariant data = static_cast<QZ_RX27Request *>(job)->data();

@@ -33,11 +33,13 @@ void QZ_RX27RecordTableViewCell::showRecord(const QVariantMap &record)
     mDateLabel()->setText(QStringLiteral("  %1-%2  ").arg(clockOf("startTime"), clockOf("endTime")));
     mTitleLabel_->setText(record.value(QStringLiteral("functionName")).toString());
     mContentLabel()->setText(record.value(QStringLiteral("title")).toString());
+    layoutContents();
 }
 
-void QZ_RX27RecordTableViewCell::resizeEvent(QResizeEvent *event)
+void QZ_RX27RecordTableViewCell::layoutContents()
 {
-    QZ_RX27MsgTableViewCell::resizeEvent(event);
+    QZ_RX27MsgTableViewCell::layoutContents();
     const QRect pill = mDateLabel()->geometry();
-    mTitleLabel_->setGeometry(pill.x() + 150, pill.y(), qMax(0, width() - pill.x() - 150), pill.height());
+    const int titleLeft = pill.right() + 1 + 10;
+    mTitleLabel_->setGeometry(titleLeft, pill.y(), qMax(0, width() - titleLeft), pill.height());
 }

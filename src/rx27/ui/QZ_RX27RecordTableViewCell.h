@@ -17,7 +17,7 @@ public:
     static qint64 epochSecondsOf(const QVariant &value);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void layoutContents() override;
     int dateLabelWidth() const override { return 140; }
 
 private:

@@ -276,19 +276,14 @@ void QZ_RX27SettingViewController::saveSettingInfoRequestFinished(QZ_HttpJob *jo
 
 void QZ_RX27SettingViewController::startInSlot(QZ_HttpJob *job)
 {
-    setMHttpHandler(job);
     mSaveBtn_->setEnabled(false);
-    showNetWaitProgress();
-    job->start();
+    startRequest(job);
 }
 
 void QZ_RX27SettingViewController::endSlot(QZ_HttpJob *job)
 {
-    hideNetWaitProgress();
     mSaveBtn_->setEnabled(mLoaded);
-    if (mHttpHandler() == job)
-        setMHttpHandler(nullptr);
-    job->deleteLater();
+    endRequest(job);
 }
 
 void QZ_RX27SettingViewController::rx27ApnsAction(const QVariantMap &userInfo)

@@ -220,6 +220,22 @@ private slots:
         }
     }
 
+    // A job dropped before its connection is up must not strand the next one to the same host
+    // (Qt's HTTP/2 negotiation queued it behind the dropped one's TLS handshake for good).
+    void aJobStartedAfterOneAbandonedAtOnceIsAnswered()
+    {
+        ScriptedHttpsServer server(DevServerCertificates::shared());
+        auto *first = new JsonProbeJob(probeRequest(server.url()));
+        first->start();
+        JsonProbeJob second(probeRequest(server.url()));
+        QSignalSpy spy(&second, &QZ_HttpJob::finished);
+        second.start();
+        first->abandon();
+        delete first;
+        QTRY_COMPARE(spy.size(), 1);
+        QVERIFY(second.status().good());
+    }
+
     void untrustedServerIsRefusedBeforeTheBody_data()
     {
         QTest::addColumn<bool>("wrongName");

@@ -94,6 +94,39 @@ private slots:
         QCOMPARE(pictures().pictureFetches(), QStringList{"ad-1.png"});
     }
 
+    // A suspended queue (a list being dragged) starts no download; they start, in order, on resume.
+    // Cached pictures still come.
+    void aSuspendedQueueHoldsDownloadsUntilResumed()
+    {
+        const QString cached = pictures().pictureUrl("ad-1.png");
+        QVERIFY(load(cached));
+        pictures().clearRecords();
+        QZ_WebImageLoader::setQueueSuspended(true);
+        QObject context;
+        QStringList answered;
+        for (const char *name : {"ad-2.png", "ad-3.png"})
+            QZ_WebImageLoader::loadImage(pictures().pictureUrl(name), &context,
+                                         [&answered, name](const QImage &image) {
+                                             if (!image.isNull())
+                                                 answered << name;
+                                         });
+        QZ_WebImageLoader::loadImage(cached, &context, [&answered](const QImage &image) {
+            if (!image.isNull())
+                answered << "cached";
+        });
+        QTRY_COMPARE(answered, QStringList{"cached"});
+        QVERIFY(pictures().pictureFetches().isEmpty());
+        QCOMPARE(QZ_WebImageLoader::waitingDownloads(), 2);
+
+        QZ_WebImageLoader::setQueueSuspended(false);
+
+        QTRY_COMPARE(answered.size(), 3);
+        QStringList fetched = pictures().pictureFetches();
+        fetched.sort();
+        QCOMPARE(fetched, (QStringList{"ad-2.png", "ad-3.png"}));
+        QCOMPARE(QZ_WebImageLoader::waitingDownloads(), 0);
+    }
+
     void whatIsNoPictureAnswersNullAndIsNotCached_data()
     {
         QTest::addColumn<QString>("url");

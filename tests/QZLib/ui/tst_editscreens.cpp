@@ -172,17 +172,31 @@ private slots:
         QVERIFY(!hud);
     }
 
-    void requestInFlightIsCancelledWithTheScreen()
+    // A screen has one request in flight: the next one drops it, and so does the screen going.
+    void requestInFlightIsDroppedByTheNextAndWithTheScreen()
     {
         auto *screen = new ProbeEditScreen;
-        QPointer<QZ_HttpJob> job = new QZ_NewsDateCheck;
-        job->forceResult(R"({"data":{"lastDate":1}})");
-        QSignalSpy finished(job.data(), &QZ_HttpJob::finished);
-        job->start();
-        screen->setMHttpHandler(job);
+        QPointer<QZ_HttpJob> first = new QZ_NewsDateCheck;
+        first->forceResult(R"({"data":{"lastDate":1}})");
+        QSignalSpy firstFinished(first.data(), &QZ_HttpJob::finished);
+        screen->startRequest(first);
+        QPointer<QZ_HttpJob> second = new QZ_NewsDateCheck;
+        second->forceResult(R"({"data":{"lastDate":2}})");
+        QSignalSpy secondFinished(second.data(), &QZ_HttpJob::finished);
+        screen->startRequest(second);
+        QCOMPARE(screen->mHttpHandler(), second.data());
+        QTRY_VERIFY(!first);
+        QVERIFY(firstFinished.isEmpty());
+        QCOMPARE(secondFinished.size(), 1);
+
+        QPointer<QZ_HttpJob> third = new QZ_NewsDateCheck;
+        third->forceResult(R"({"data":{"lastDate":3}})");
+        QSignalSpy thirdFinished(third.data(), &QZ_HttpJob::finished);
+        screen->startRequest(third);
         delete screen;
-        QTRY_VERIFY(!job);
-        QVERIFY(finished.isEmpty());
+        QTRY_VERIFY(!third);
+        QVERIFY(thirdFinished.isEmpty());
+        QVERIFY(!second); // the third dropped it
     }
 
     void typingFilterRefusesWhatTheFieldMustNotTake_data()

@@ -32,7 +32,7 @@ private slots:
     void guideListSendsItsRecordAndReadsTheReply()
     {
         RecordingServiceDelegate delegate;
-        BTGetGuideListService service(0x1'0000'0007LL);
+        BTGetGuideListService service(0x1'0000'0067LL);
         service.setServiceDelegate(&delegate);
         service.sendServiceRequest();
         QTRY_COMPARE(delegate.results.size(), 1);
@@ -43,7 +43,7 @@ private slots:
         const auto request = UniAttribute::objectWithAttributeData<SGetCustomGuideInfoReq>(in.request);
         QVERIFY(request);
         QCOMPARE(request->sComm.uDevice, 60088888u);
-        QCOMPARE(request->sComm.uLastID, 7u); // the low 32 bits
+        QCOMPARE(request->sComm.uLastID, 103u); // the low 32 bits
         QCOMPARE(request->sComm.uCount, 100u);
         QCOMPARE(request->sComm.uAgeplanID, 99u);
 
@@ -52,7 +52,7 @@ private slots:
         const auto *reply = dynamic_cast<const SGetCustomGuideInfoResp *>(result.record.get());
         QVERIFY(reply);
         QCOMPARE(reply->vecGuideInfo.size(), 3);
-        QVERIFY(reply->vecSGuideAlbum && reply->vecSGuideAlbum->size() == 8);
+        QVERIFY(reply->vecSGuideAlbum && reply->vecSGuideAlbum->size() == 5); // those after album 103
     }
 
     void singleStoryReadsItsReplyUnderRsp()

@@ -44,3 +44,13 @@ QJsonObject DevServerBluetooth::demoDeploymentSection()
         return {};
     return deploymentSection(QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("bluetooth")).toObject());
 }
+
+QJsonObject DevServerBluetooth::demoPhoneMotion()
+{
+    QFile file(QStringLiteral(":/devserver/demo-world.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QJsonObject motion = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("phoneMotion")).toObject();
+    motion.remove(QStringLiteral("about"));
+    return motion;
+}

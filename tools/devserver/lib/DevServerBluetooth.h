@@ -12,4 +12,6 @@ public:
     static QJsonObject deploymentSection(const QJsonObject &worldSection);
     // The built-in demo world's section, resolved.
     static QJsonObject demoDeploymentSection();
+    // The demo world's phone motion ("phoneMotion"), which plays the games with the story toy.
+    static QJsonObject demoPhoneMotion();
 };

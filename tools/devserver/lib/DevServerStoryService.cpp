@@ -63,10 +63,14 @@ void DevServerStoryService::setFault(Fault fault)
 {
     const Fault before = mFault;
     mFault = fault;
-    // Refusing closes the port (connections are refused); leaving it opens it again, same number.
+    // Refusing closes the port (connections are refused) and drops the open ones, as a server that
+    // went down would; leaving it opens it again, same number.
     if (fault == Fault::Refuse && before != Fault::Refuse) {
-        for (QTcpServer *server : servers())
+        for (QTcpServer *server : servers()) {
             server->close();
+            for (QTcpSocket *open : server->findChildren<QTcpSocket *>())
+                open->abort();
+        }
     } else if (fault != Fault::Refuse && before == Fault::Refuse) {
         for (QTcpServer *server : servers())
             server->listen(mAddress, mPort);

@@ -177,6 +177,11 @@ QJsonObject QZ_DeploymentConfig::bluetoothWorld() const
     return mRoot.value(QStringLiteral("bluetooth")).toObject();
 }
 
+QJsonObject QZ_DeploymentConfig::phoneMotion() const
+{
+    return mRoot.value(QStringLiteral("phoneMotion")).toObject();
+}
+
 QString QZ_DeploymentConfig::partnerPage(const QString &name) const
 {
     return mRoot.value(QStringLiteral("partnerPages")).toObject().value(name).toString();

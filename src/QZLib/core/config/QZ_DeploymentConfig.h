@@ -50,6 +50,9 @@ public:
     // A test bed's scripted Bluetooth peripherals ("bluetooth": {"peripherals": [...]}), which
     // then stand in for the phone's adapter; empty in a real deployment.
     QJsonObject bluetoothWorld() const;
+    // A test bed's scripted phone motion ("phoneMotion": {"squatMsecs", ...}), which then stands in
+    // for the phone's motion sensor; empty in a real deployment.
+    QJsonObject phoneMotion() const;
     // An outside partner's page by name ("partnerPages": "storyRadio", "storyTales"); empty when
     // the deployment names none.
     QString partnerPage(const QString &name) const;

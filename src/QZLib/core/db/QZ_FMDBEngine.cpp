@@ -168,8 +168,10 @@ QList<QZ_LuvetraVoiceMode> QZ_FMDBEngine::getLuvetraVoiceWithWearIDWithImeiWithV
     const QString uid = loginUid();
     if (uid.isEmpty())
         return voices;
+    // "+" keeps the watch columns out of the index choice: matched with the time order they would
+    // pick the per-watch index and read the whole history instead of the message's own rows.
     static const QByteArray sql = QByteArray("SELECT ") + kVoiceColumns
-        + " FROM luvetra_voice where mWearId = ? and mImei = ? and mUserId = ? and mVoiceId = ? order by "
+        + " FROM luvetra_voice where +mWearId = ? and +mImei = ? and mUserId = ? and mVoiceId = ? order by "
           "mVoiceTime, rowid";
     mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
         db.execute(sql.constData(), {wearId, imei, uid, voiceId}, [&](const QZ_SqlConnection::Row &row) {

@@ -4,6 +4,7 @@
 #include "KPScreen.h"
 #include "QZ_AudioPlayer.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_LayoutCheck.h"
 
 #include <QDir>
 #include <QLabel>
@@ -38,6 +39,8 @@ QWidget *BTCloudView::cloudViewWithFrame(const QRect &frame, double angle, QWidg
 {
     auto *cloud = new QWidget(parent);
     cloud->setGeometry(frame);
+    // The clouds drift over each other.
+    cloud->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
     auto *picture = new QLabel(cloud);
     picture->setGeometry(0, 0, frame.width(), frame.height());
     picture->setScaledContents(true);

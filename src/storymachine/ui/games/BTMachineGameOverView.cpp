@@ -1,10 +1,13 @@
 #include "BTMachineGameOverView.h"
 
 #include "BTWindowHelper.h"
+#include "BTStretchButton.h"
 #include "BundleUtil.h"
 #include "KPScreen.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_LayoutCheck.h"
 #include "QZ_Localizable.h"
+#include "QZ_ViewStyle.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -30,15 +33,17 @@ BTMachineGameOverView::BTMachineGameOverView(QWidget *parent) : QWidget(parent)
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: black; font-size: 16px; background: transparent;"));
-    auto *ok = new QPushButton(QZ_Localizable::text("知道了"), card);
+    // Caps of 18 by 15 points keep the button's rounded ends.
+    auto *ok = new BTStretchButton(QZ_Localizable::text("知道了"),
+                                   BundleUtil::imageFromBundleImageNamed(QStringLiteral("sleep_dialog_button_normal.png")),
+                                   BundleUtil::imageFromBundleImageNamed(QStringLiteral("sleep_dialog_button_pressed.png")),
+                                   QMargins(18, 15, 18, 15), card);
     ok->setGeometry(82, 171, 100, 39); // 82.5 points, rounded to whole ones
     ok->setObjectName(QStringLiteral("btOkButton"));
-    ok->setStyleSheet(QStringLiteral(
-        "QPushButton { color: rgb(224, 241, 208); font-size: 16px; background: transparent;"
-        " border-image: url(%1) 30 36 30 36 stretch; border-width: 15px 18px; }"
-        "QPushButton:pressed { border-image: url(%2) 30 36 30 36 stretch; }")
-                          .arg(BundleUtil::getBundleDir() + QStringLiteral("/sleep_dialog_button_normal@2x.png"),
-                               BundleUtil::getBundleDir() + QStringLiteral("/sleep_dialog_button_pressed@2x.png")));
+    ok->setTitleColor(QColor(224, 241, 208));
+    ok->setFont(QZ_ViewStyle::systemFont(16));
+    // The message's box spans the card; the button lies on its lower part.
+    ok->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
     connect(ok, &QPushButton::clicked, this, &BTMachineGameOverView::btOkPressed);
 }
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "BTMachineBaseViewController.h"
+
+#include <QScroller>
+#include <QVariantList>
+
+class QTableWidget;
+
+// A link-aware screen with one full-screen list fed by itemArray, one row per object, whose
+// cells the subclasses make and fill. Rows are tagged by place (100, 200, 300, then 400, the last
+// 500). While the list is dragged, and until its glide ends, no net picture starts downloading.
+class BTMachineBaseTableViewController : public BTMachineBaseViewController {
+    Q_OBJECT
+public:
+    static constexpr int kTagOfLastRow = 500;
+    static inline const char *const kTagProperty = "btTag";
+
+    explicit BTMachineBaseTableViewController(QWidget *parent = nullptr);
+    ~BTMachineBaseTableViewController() override;
+
+    QTableWidget *tableView() const { return mTableView; }
+    QVariantList itemArray() const { return mItemArray; }
+    // Replaces the rows' objects and reloads the list.
+    void setItemArray(const QVariantList &items);
+    void reloadData();
+
+    // The row's object; invalid for a row not below the array's count.
+    QVariant objectAtIndexPath(int row) const;
+    static int tagOf(const QWidget *cell);
+
+protected:
+    // Hooks for the subclasses.
+    virtual QWidget *tableViewCellForRowAtIndexPath(int row, const QString &cellIdentifier);
+    virtual void updateTableViewCellWithObject(QWidget *cell, const QVariant &object) { Q_UNUSED(cell) Q_UNUSED(object) }
+    virtual void didSelectedAtObject(const QVariant &object) { Q_UNUSED(object) }
+    virtual int heightForRowAtIndexPath(int row) const { Q_UNUSED(row) return 0; }
+    virtual void scrollViewDidScroll() {}
+
+    void updateTableViewCellAtIndexPath(QWidget *cell, int row);
+    void viewDidLoad() override;
+    void viewWillDisappear() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void scrollerStateChanged(QScroller::State state);
+    void rowSelected(int row);
+
+    QTableWidget *mTableView = nullptr;
+    QVariantList mItemArray;
+    bool mSuspendedImages = false;
+};
