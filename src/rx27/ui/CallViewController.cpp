@@ -23,7 +23,7 @@ namespace {
 const QString kRed = QStringLiteral("rgb(191, 48, 49)");
 const QString kWhiteText = QStringLiteral("color: white; background: transparent;");
 
-// One picture of the call, filling its rectangle (cut at the edges rather than letterboxed).
+// One picture of the call, whole and centred in its rectangle.
 class FrameView : public QWidget {
 public:
     explicit FrameView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
@@ -46,7 +46,10 @@ protected:
             painter.fillRect(rect(), QColor(0, 0, 0, 60));
             return;
         }
-        const QSize scaled = mFrame.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
+        // The whole picture, as large as the view allows: a screen narrower than the picture's
+        // shape would otherwise cut off its sides.
+        painter.fillRect(rect(), Qt::black);
+        const QSize scaled = mFrame.size().scaled(size(), Qt::KeepAspectRatio);
         QRect target(QPoint(0, 0), scaled);
         target.moveCenter(rect().center());
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
