@@ -2982,6 +2982,8 @@
     <message>
         <source>我是萝卜蹲超人</source>
         <translation>I'm a radish-squat superstar</translation>
+    </message>
+    <message>
         <source>对方没有回应</source>
         <translation>No answer</translation>
     </message>
