@@ -3067,5 +3067,113 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <source>已连接</source>
         <translation>Connected</translation>
     </message>
+    <message>
+        <source>对方没有回应</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>拒接通话</source>
+        <translation>Call declined</translation>
+    </message>
+    <message>
+        <source>正在通话中...</source>
+        <translation>The other side is busy</translation>
+    </message>
+    <message>
+        <source>建立连接失败</source>
+        <translation>Connection failed</translation>
+    </message>
+    <message>
+        <source>通话失败</source>
+        <translation>Call failed</translation>
+    </message>
+    <message>
+        <source>呼叫失败</source>
+        <translation>Call failed to start</translation>
+    </message>
+    <message>
+        <source>请检查网络连接!</source>
+        <translation>Please check your network connection!</translation>
+    </message>
+    <message>
+        <source>正在呼叫...</source>
+        <translation>Calling...</translation>
+    </message>
+    <message>
+        <source>可以说话了...</source>
+        <translation>Connected, talk now...</translation>
+    </message>
+    <message>
+        <source>监控中...</source>
+        <translation>Monitoring...</translation>
+    </message>
+    <message>
+        <source>你的账号已在其他地方登录</source>
+        <translation>Your account has signed in elsewhere</translation>
+    </message>
+    <message>
+        <source>你的账号已被从服务器端移除</source>
+        <translation>Your account has been removed from the server</translation>
+    </message>
+    <message>
+        <source>切换摄像头</source>
+        <translation>Switch camera</translation>
+    </message>
+    <message>
+        <source>免提</source>
+        <translation>Speaker</translation>
+    </message>
+    <message>
+        <source>拒接</source>
+        <translation>Decline</translation>
+    </message>
+    <message>
+        <source>接听</source>
+        <translation>Answer</translation>
+    </message>
+    <message>
+        <source>挂断</source>
+        <translation>Hang up</translation>
+    </message>
+    <message>
+        <source>当前网络不稳定</source>
+        <translation>The network is unstable</translation>
+    </message>
+    <message>
+        <source>没有通话数据</source>
+        <translation>No call data</translation>
+    </message>
+    <message>
+        <source>设置密码</source>
+        <translation>Set password</translation>
+    </message>
+    <message>
+        <source>请输入监控密码</source>
+        <translation>Enter the monitor password</translation>
+    </message>
+    <message>
+        <source>设置监控密码</source>
+        <translation>Set monitor password</translation>
+    </message>
+    <message>
+        <source>输入监控密码</source>
+        <translation>Enter monitor password</translation>
+    </message>
+    <message>
+        <source>请向管理员索要监控密码</source>
+        <translation>Ask the administrator for the password</translation>
+    </message>
+    <message>
+        <source>密码长度最小为6位</source>
+        <translation>The password needs at least 6 characters</translation>
+    </message>
+    <message>
+        <source>两次密码输入不一致</source>
+        <translation>The two passwords do not match</translation>
+    </message>
+    <message>
+        <source>监控密码设置成功</source>
+        <translation>Monitor password set</translation>
+    </message>
 </context>
 </TS>

@@ -37,6 +37,7 @@
 #include "QZ_LiveLocationDemo.h"
 #include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SecondFamilyDemo.h"
+#include "QZ_SecondFamilyCallDemo.h"
 #include "QZ_SecondFamilyHabitsDemo.h"
 #include "QZ_SecondFamilyUsageDemo.h"
 #include "QZ_StoryPanelDemo.h"
@@ -240,6 +241,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_HomeSchoolPlacesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyUsageDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_SecondFamilyCallDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

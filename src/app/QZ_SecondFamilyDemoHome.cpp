@@ -27,12 +27,17 @@ QZ_NavigationController *navigation(QWidget *window)
 
 bool selectAdministeredDevice(QWidget *window)
 {
+    return selectDevice(window, kAdministered);
+}
+
+bool selectDevice(QWidget *window, const QString &imei)
+{
     QZ_MainViewController *tab = home(window);
     if (!tab || !tab->mIconScrollview())
         return false;
     const QVariantList entries = tab->mWearArray();
     for (int i = 0; i < entries.size() && i < tab->mIconScrollview()->buttons().size(); ++i) {
-        if (QZ_HomeDeviceEntries::imei(entries.at(i).toMap()) == kAdministered) {
+        if (QZ_HomeDeviceEntries::imei(entries.at(i).toMap()) == imei) {
             tab->mIconScrollview()->buttons().at(i)->click();
             return true;
         }
@@ -45,9 +50,15 @@ bool tapGrid(QWidget *window, int tag)
     QZ_MainViewController *tab = home(window);
     if (!tab)
         return false;
+    // Every device's page has its grid; only the page on show has its button under the finger.
     for (QZ_RX27ShortcutView *grid : tab->findChildren<QZ_RX27ShortcutView *>()) {
-        if (grid->isVisible() && grid->buttonForTag(tag)) {
-            QZ_DemoPointer::tap(grid->buttonForTag(tag));
+        QWidget *button = grid->isVisible() ? grid->buttonForTag(tag) : nullptr;
+        if (!button)
+            continue;
+        const QPoint centre = button->mapTo(window, button->rect().center());
+        QWidget *under = window->childAt(centre);
+        if (under && (under == button || button->isAncestorOf(under))) {
+            QZ_DemoPointer::tap(button);
             return true;
         }
     }

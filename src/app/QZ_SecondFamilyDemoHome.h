@@ -16,6 +16,8 @@ QZ_MainViewController *home(QWidget *window);
 QZ_NavigationController *navigation(QWidget *window);
 // Selects the administered device in the home tab's strip; false while the strip does not list it.
 bool selectAdministeredDevice(QWidget *window);
+// Selects the device of this IMEI in the strip; false while the strip does not list it.
+bool selectDevice(QWidget *window, const QString &imei);
 // Taps the grid button of the selected device's page; false when the page shows no grid.
 bool tapGrid(QWidget *window, int tag);
 } // namespace QZ_SecondFamilyDemoHome

@@ -5,7 +5,14 @@
 #include "QZ_HxGlobal.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_RX27Request.h"
+#include "CallViewController.h"
+#include "QZ_RX27ChatPasswordPopview.h"
 #include "QZ_RX27ShortcutView.h"
+#include "QZ_BusyIndicatorView.h"
+#include "QZ_CommonViewMethod.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
 
 #include <memory>
 
@@ -35,20 +42,32 @@ void QZ_RX27GlobalData::destoryData()
     QZ_HxGlobal::destoryInstance();
 }
 
+QZ_RX27GlobalData::QZ_RX27GlobalData()
+{
+    initForEmob();
+}
+
+void QZ_RX27GlobalData::initForEmob()
+{
+    mVideoChatType_ = 1;
+    mCurRequestChatDevice_.clear();
+    // Camera access is asked for at the first chat, not at start-up.
+}
+
 void QZ_RX27GlobalData::rx27DidFinishLaunching(QWidget *root)
 {
-    QZ_HxGlobal::shared()->initWithApplicationDidFinishLaunching();
+    QZ_HxGlobal::shareInstance()->initWithApplicationDidFinishLaunching();
     setAppRootController(root);
 }
 
 void QZ_RX27GlobalData::rx27DidEnterBackground()
 {
-    QZ_HxGlobal::shared()->applicationDidEnterBackground();
+    QZ_HxGlobal::shareInstance()->applicationDidEnterBackground();
 }
 
 void QZ_RX27GlobalData::rx27WillEnterForeground()
 {
-    QZ_HxGlobal::shared()->applicationWillEnterForeground();
+    QZ_HxGlobal::shareInstance()->applicationWillEnterForeground();
 }
 
 void QZ_RX27GlobalData::logoutForRX27()
@@ -58,20 +77,23 @@ void QZ_RX27GlobalData::logoutForRX27()
 
 void QZ_RX27GlobalData::emobLogout()
 {
-    QZ_HxGlobal::shared()->logout();
+    mCurRequestChatDevice_.clear();
+    QZ_HxGlobal::shareInstance()->logout();
 }
 
 void QZ_RX27GlobalData::reLoginEmob()
 {
     emobLogout();
     const QString uid = QZ_GlobalData::shareQZData()->mLoginUidStr;
-    if (!mRX27Array_.isEmpty() && !uid.isEmpty())
-        QZ_HxGlobal::shared()->emobLoginWithUsernamePassword(uid, uid);
+    if (!mRX27Array_.isEmpty() && !uid.isEmpty()) {
+        const QZ_HxGlobal::Credential credential = QZ_HxGlobal::credentialFor(uid);
+        QZ_HxGlobal::shareInstance()->emobLoginWithUsernamePassword(credential.userName, credential.password);
+    }
 }
 
 void QZ_RX27GlobalData::setAppRootController(QWidget *controller)
 {
-    QZ_HxGlobal::shared()->mRootVC = controller;
+    QZ_HxGlobal::shareInstance()->mRootVC = controller;
 }
 
 QVariantList QZ_RX27GlobalData::getRX27Array()
@@ -79,7 +101,156 @@ QVariantList QZ_RX27GlobalData::getRX27Array()
     return QZ_GlobalData::shareQZData()->mLoginSuccess ? mRX27Array_ : QVariantList();
 }
 
-void QZ_RX27GlobalData::prepareForChatWithChatType(const QVariantMap &, int) {}
+void QZ_RX27GlobalData::prepareForChatWithChatType(const QVariantMap &device, int chatType)
+{
+    if (!mCameraAsked) {
+        mCameraAsked = true;
+        QZ_CommonViewMethod::judgeHasAuthForCamera(true);
+    }
+    mCurRequestChatDevice_ = device;
+    if (chatType == 2) {
+        const QString password = device.value(QStringLiteral("chatPassword")).toString();
+        if (!password.isEmpty())
+            httpCallRequestChatWithPasswordWithChatType(device, password, 2);
+        else
+            showPasswordPopup(device.value(QStringLiteral("isAdmin")).toBool());
+    } else {
+        httpCallRequestChatWithPasswordWithChatType(device, QString(), chatType);
+    }
+    mVideoChatType_ = chatType;
+}
+
+void QZ_RX27GlobalData::wantToModifyChatPassword(const QVariantMap &device)
+{
+    mCurRequestChatDevice_ = device;
+    showPasswordPopup(true);
+}
+
+void QZ_RX27GlobalData::showPasswordPopup(bool isAdmin)
+{
+    auto *popup = new QZ_RX27ChatPasswordPopview;
+    connect(popup, &QZ_RX27ChatPasswordPopview::QZ_RX27ChatPasswordPopview_Close, this,
+            &QZ_RX27GlobalData::QZ_RX27ChatPasswordPopview_Close);
+    popup->popShow(isAdmin);
+}
+
+void QZ_RX27GlobalData::QZ_RX27ChatPasswordPopview_Close(bool confirmed, const QString &text)
+{
+    if (!confirmed || text.isEmpty() || !hasRequestChatDevice())
+        return;
+    // A password entered by another guardian is not kept: the pop-up asks again next time.
+    if (mCurRequestChatDevice_.value(QStringLiteral("isAdmin")).toBool())
+        httpCallSetChatMonitorPasswordWithPassword(mCurRequestChatDevice_, text);
+    else
+        httpCallRequestChatWithPasswordWithChatType(mCurRequestChatDevice_, text, 2);
+}
+
+QZ_RX27Request *QZ_RX27GlobalData::send(QZ_RX27Operation operation, const QVariantMap &info, QZ_RX27Request::Feedback feedback)
+{
+    auto *request = new QZ_RX27Request(operation, info, feedback, this);
+    if (mHttpHud)
+        mHttpHud->hideAnimated(false);
+    if (QWidget *window = QZ_KeyWindow::window()) {
+        auto *hud = new QZ_BusyIndicatorView(window);
+        hud->setRemoveFromSuperViewOnHide(true);
+        hud->showAnimated(true);
+        hud->hideAnimatedAfterDelay(true, QZ_HttpJob::kDefaultTimeoutMsecs);
+        mHttpHud = hud;
+    }
+    connect(request, &QZ_HttpJob::finished, this, [this, request] {
+        request->deleteLater();
+        if (mHttpHud)
+            mHttpHud->hideAnimated(true);
+    });
+    return request;
+}
+
+void QZ_RX27GlobalData::httpCallRequestChatWithPasswordWithChatType(const QVariantMap &device, const QString &password,
+                                                                    int chatType)
+{
+    // The chatted device's own relation type: the current device may be another one by now.
+    const QVariant type = device.value(QStringLiteral("relationshipType"));
+    const QVariantMap info{
+        {QStringLiteral("relationshipId"), device.value(QStringLiteral("relationshipId")).toString()},
+        {QStringLiteral("relationshipType"), type.isValid() && !type.toString().isEmpty() ? type.toInt() : 1},
+        {QStringLiteral("imei"), device.value(kImei).toString()},
+        {QStringLiteral("chatType"), chatType},
+        {QStringLiteral("appChatId"), device.value(QStringLiteral("relationshipChatId")).toString()},
+        {QStringLiteral("tellerChatId"), device.value(QStringLiteral("chatId")).toString()},
+        {QStringLiteral("chatPassword"), chatType == 2 ? password : QString()},
+    };
+    QZ_RX27Request *request = send(QZ_RX27Operation::RequestChat, info);
+    connect(request, &QZ_HttpJob::finished, this, [this, request] { requestChatRequestFinished(request); });
+    request->start();
+}
+
+void QZ_RX27GlobalData::requestChatRequestFinished(QZ_RX27Request *request)
+{
+    // Refusals are shown by the request itself; the pending device then stays for another try.
+    if (!request->status().good())
+        return;
+    const QString chatId = mCurRequestChatDevice_.value(QStringLiteral("chatId")).toString();
+    if (hasRequestChatDevice() && !chatId.isEmpty())
+        QZ_HxGlobal::shareInstance()->wantToVideoCall(chatId, QZ_GlobalData::shareQZData()->mLoginUidStr);
+    mCurRequestChatDevice_.clear();
+}
+
+void QZ_RX27GlobalData::httpCallSetChatMonitorPasswordWithPassword(const QVariantMap &device, const QString &password)
+{
+    const QVariantMap info{
+        {QStringLiteral("relationshipId"), device.value(QStringLiteral("relationshipId")).toString()},
+        {QStringLiteral("imei"), device.value(kImei).toString()},
+        {QStringLiteral("chatPassword"), password},
+    };
+    mNewMonitorPassword = password;
+    QZ_RX27Request *request = send(QZ_RX27Operation::SetMonitorPassword, info);
+    connect(request, &QZ_HttpJob::finished, this, [this, request] { setMonitorPasswordRequestFinished(request); });
+    request->start();
+}
+
+void QZ_RX27GlobalData::setMonitorPasswordRequestFinished(QZ_RX27Request *request)
+{
+    if (!request->status().good())
+        return;
+    // The list's own record gets the password: the pending copy may be older than the list.
+    const QString imei = mCurRequestChatDevice_.value(kImei).toString();
+    QVariantMap device = getDeviceInfoByImei(imei);
+    if (device.isEmpty())
+        device = mCurRequestChatDevice_;
+    device.insert(QStringLiteral("chatPassword"), mNewMonitorPassword);
+    updateRX27Info(device);
+    mCurRequestChatDevice_.clear();
+    mNewMonitorPassword.clear();
+    const QString msg = request->message();
+    QZ_Notifier::showPlainAlert(msg.isEmpty() ? QZ_Localizable::text("监控密码设置成功") : msg);
+}
+
+void QZ_RX27GlobalData::httpRequestUploadVideoResultWithChatId(int resultType, const QString &chatId)
+{
+    if (chatId.isEmpty())
+        return;
+    QVariantMap device;
+    for (const QVariant &element : std::as_const(mRX27Array_)) {
+        if (element.toMap().value(QStringLiteral("chatId")).toString() == chatId) {
+            device = element.toMap();
+            break;
+        }
+    }
+    if (device.isEmpty())
+        return;
+    const QVariant type = device.value(QStringLiteral("relationshipType"));
+    const QVariantMap info{
+        {QStringLiteral("nickName"), device.value(QStringLiteral("nickName")).toString()},
+        {QStringLiteral("relationshipId"), device.value(QStringLiteral("relationshipId")).toString()},
+        {QStringLiteral("relationshipType"), type.isValid() && !type.toString().isEmpty() ? type.toInt() : 1},
+        {QStringLiteral("imei"), device.value(kImei).toString()},
+        {QStringLiteral("type"), mVideoChatType_},
+        {QStringLiteral("resultType"), resultType},
+    };
+    // Nobody waits for the report: its outcome is not shown.
+    QZ_RX27Request *request = send(QZ_RX27Operation::ReportCallResult, info, QZ_RX27Request::Feedback::Silent);
+    request->start();
+}
 
 QWidget *QZ_RX27GlobalData::createShortcutView(const QRect &frame, GridTap onTap)
 {
@@ -119,8 +290,10 @@ void QZ_RX27GlobalData::getBindsRequestFinished(QZ_RX27Request *request)
     const int fresh = current.isEmpty() ? -1 : indexOfImei(current);
     if (fresh >= 0)
         data->setMCurDeviceInfo(mRX27Array_.at(fresh).toMap());
-    if (!data->mLoginUidStr.isEmpty())
-        QZ_HxGlobal::shared()->emobLoginWithUsernamePassword(data->mLoginUidStr, data->mLoginUidStr);
+    if (!data->mLoginUidStr.isEmpty()) {
+        const QZ_HxGlobal::Credential credential = QZ_HxGlobal::credentialFor(data->mLoginUidStr);
+        QZ_HxGlobal::shareInstance()->emobLoginWithUsernamePassword(credential.userName, credential.password);
+    }
 }
 
 QVariantMap QZ_RX27GlobalData::getDeviceInfoByImei(const QString &imei) const

@@ -2,10 +2,13 @@
 
 #include "QZ_SecondFamily.h"
 
+#include "QZ_RX27Request.h"
+
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 
-class QZ_RX27Request;
+class QZ_BusyIndicatorView;
 
 // The second device family's state for the whole process: the devices bound to the signed-in
 // guardian (records as the service sends them, each with "wearName" copied from "nickName"), the
@@ -35,7 +38,8 @@ public:
     bool isSupportRX27() override { return true; }
     bool mIsScanAddRX27() override { return mIsScanAddRX27_; }
     void setMIsScanAddRX27(bool scanAdd) override { mIsScanAddRX27_ = scanAdd; }
-    // The chat start belongs to the call screens, which are not built yet: nothing happens.
+    // Chat type 1 asks the service for an interactive chat at once; type 2 (monitoring) sends the
+    // device's stored monitor password, or asks for one first (the administrator sets it).
     void prepareForChatWithChatType(const QVariantMap &device, int chatType) override;
     QWidget *createShortcutView(const QRect &frame, GridTap onTap) override;
 
@@ -49,13 +53,37 @@ public:
     // The list as held, whatever the login state.
     const QVariantList &mRX27Array() const { return mRX27Array_; }
 
+    // ---- Chats and the monitor password ----
+    void httpCallRequestChatWithPasswordWithChatType(const QVariantMap &device, const QString &password, int chatType);
+    void httpCallSetChatMonitorPasswordWithPassword(const QVariantMap &device, const QString &password);
+    // The edit screen's reset of the device's monitor password (administrators only).
+    void wantToModifyChatPassword(const QVariantMap &device);
+    void QZ_RX27ChatPasswordPopview_Close(bool confirmed, const QString &text);
+    bool isMonitorVideoChat() const { return mVideoChatType_ == 2; }
+    int mVideoChatType() const { return mVideoChatType_; }
+    const QVariantMap &mCurRequestChatDevice() const { return mCurRequestChatDevice_; }
+    bool hasRequestChatDevice() const { return !mCurRequestChatDevice_.isEmpty(); }
+    // Reports how a call the phone placed ended (operation 31): 1 normal, 2 not set up, 3 other.
+    void httpRequestUploadVideoResultWithChatId(int resultType, const QString &chatId);
+
 private:
-    QZ_RX27GlobalData() = default;
+    QZ_RX27GlobalData();
+    void initForEmob();
     void getBindsRequestFinished(QZ_RX27Request *request);
+    QZ_RX27Request *send(QZ_RX27Operation operation, const QVariantMap &info,
+                         QZ_RX27Request::Feedback feedback = QZ_RX27Request::Feedback::Screen);
+    void requestChatRequestFinished(QZ_RX27Request *request);
+    void setMonitorPasswordRequestFinished(QZ_RX27Request *request);
+    void showPasswordPopup(bool isAdmin);
     int indexOfImei(const QString &imei) const;
     void postDeviceUpdate(const QString &key);
     static QVariantMap withWearName(QVariantMap device);
 
     QVariantList mRX27Array_;
     bool mIsScanAddRX27_ = false;
+    QVariantMap mCurRequestChatDevice_;
+    int mVideoChatType_ = 1;
+    QString mNewMonitorPassword;
+    bool mCameraAsked = false;
+    QPointer<QZ_BusyIndicatorView> mHttpHud;
 };

@@ -28,6 +28,8 @@ public:
     static inline const QString kGuardianLogin = QStringLiteral("13800000000");
 
     DevServerSecondFamily service;
+    // Where the deployment sends the IM client (empty: no IM service is deployed).
+    QString imEndpoint;
     DevServerImageUploads uploads;
     QHttpServer web;
 
@@ -61,7 +63,10 @@ public:
     void deploy(int edition, const QString &caFile, const QString &serviceHost)
     {
         const QJsonObject hosts{{"S1", serviceHost}, {"U1", QStringLiteral("127.0.0.1:%1").arg(mWebPort)}};
-        loadTestDeployment(mDir.path(), {{"hosts", hosts}, {"caFile", caFile}, {"httpVerifyKey", kVerifyKey}});
+        loadTestDeployment(mDir.path(), {{"hosts", hosts},
+                                         {"caFile", caFile},
+                                         {"httpVerifyKey", kVerifyKey},
+                                         {"imCloud", QJsonObject{{"appKey", "luvetra#vyxcall"}, {"endpoint", imEndpoint}}}});
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(edition);
     }

@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(world.service.received().first().info.value("memberId").toString(), uid);
         QCOMPARE(imeisOf(family()->getRX27Array()), imeis);
         QCOMPARE(mUpdates, updates);
-        QCOMPARE(QZ_HxGlobal::shared()->calls().contains("login " + uid), imLogin);
+        QCOMPARE(QZTestWorld::imCloud().calls.contains("login " + uid), imLogin);
         const QVariantMap now = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
         for (auto it = currentAfter.begin(); it != currentAfter.end(); ++it)
             QCOMPARE(now.value(it.key()), it.value());

@@ -37,6 +37,7 @@
 #include "QZ_QuenbyCustom.h"
 #include "QZ_Reachability.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_RX27GlobalData.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_StoryToy.h"
 #include "QZ_SecretStore.h"
@@ -92,6 +93,8 @@ QZTestWorld::~QZTestWorld()
     QZ_AudioFilePlayerSource::install(nullptr);
     QZ_MotionSources::install(nullptr);
     QZ_AudioRecorder::setInstance(nullptr);
+    QZ_RX27GlobalData::destoryData();
+    QZ_ImCloud::setInstance(nullptr);
     QZ_Preferences::useFile(QString());
     QZ_Paths::setDocumentsFolder(QString());
     gWorld = nullptr;
@@ -127,6 +130,8 @@ void QZTestWorld::reset()
     QZ_VoiceFrameHandler::install(nullptr);
     QZ_HomeSchoolReminders::install(nullptr);
     QZ_SecondFamily::install(nullptr);
+    // The IM link leaves the cloud it registered with before that cloud is made anew.
+    QZ_RX27GlobalData::destoryData();
     QZ_StoryToy::install(nullptr);
     QZ_WatchUpgradeManager::install(nullptr);
     QZ_ScreenFactoryTable::shared().clear();
@@ -174,6 +179,8 @@ void QZTestWorld::reset()
     QZ_WebImageLoader::setQueueSuspended(false);
     w.mRecorder = QZ_FixtureAudioRecorder();
     QZ_AudioRecorder::setInstance(&w.mRecorder);
+    w.mImCloud = std::make_unique<QZ_RecordingImCloud>();
+    QZ_ImCloud::setInstance(w.mImCloud.get());
     w.mSchedule = QZ_LocalNotificationSchedule();
     QZ_LocalNotificationSchedule::setInstance(&w.mSchedule);
     w.mOpened.clear();
@@ -201,6 +208,11 @@ QZ_VirtualAudioFilePlayers &QZTestWorld::filePlayers()
 QZ_ScriptedMotionSources &QZTestWorld::motion()
 {
     return world().mMotion;
+}
+
+QZ_RecordingImCloud &QZTestWorld::imCloud()
+{
+    return *world().mImCloud;
 }
 
 QZ_RecordingAudioPlayer &QZTestWorld::audio()

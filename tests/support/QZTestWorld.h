@@ -4,6 +4,7 @@
 #include "QZ_LocalNotificationSchedule.h"
 #include "QZ_MemorySecretStore.h"
 #include "QZ_RecordingAudioPlayer.h"
+#include "QZ_RecordingImCloud.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_ScriptedMotionSource.h"
 #include "QZ_VirtualAudioFilePlayers.h"
@@ -11,10 +12,11 @@
 #include <QList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <memory>
 
 // The world a test runs in. The test main makes one per process: preferences in a temporary file,
 // documents in a temporary folder, secrets in memory (never the real keyring), the recording
-// notifier, audio player and fixture recorder, an in-memory notification schedule, addresses
+// notifier, audio player and fixture recorder, a scripted IM cloud, an in-memory notification schedule, addresses
 // recorded instead of opened, the network reachable, the application in front, the clock real and
 // unmoved, and timers and animations on virtual time (QZ_Timing's manual mode: nothing fires until the test calls
 // QZ_Timing::advance).
@@ -35,6 +37,8 @@ public:
     // File players on virtual time and the phone's scripted motion.
     static QZ_VirtualAudioFilePlayers &filePlayers();
     static QZ_ScriptedMotionSources &motion();
+    // Made anew by each reset().
+    static QZ_RecordingImCloud &imCloud();
     static const QList<QUrl> &openedUrls();
     // The process's sandbox folder.
     static QString path();
@@ -48,5 +52,6 @@ private:
     QZ_FixtureAudioRecorder mRecorder;
     QZ_VirtualAudioFilePlayers mFilePlayers;
     QZ_ScriptedMotionSources mMotion;
+    std::unique_ptr<QZ_RecordingImCloud> mImCloud;
     QList<QUrl> mOpened;
 };

@@ -11,6 +11,7 @@
 #include "DevServerDeployment.h"
 #include "DevServerFrameLog.h"
 #include "DevServerHttpServices.h"
+#include "DevServerImCloud.h"
 #include "DevServerMemberNotices.h"
 #include "DevServerSimulation.h"
 
@@ -102,6 +103,12 @@ int main(int argc, char *argv[])
     }
     simulation.insurance().setWebBase(httpServices.webBase());
     control.setSecondFamily(&httpServices.secondFamily());
+    DevServerImCloud imCloud(httpServices.secondFamily());
+    if (!imCloud.start()) {
+        err << "qzdevserver: the IM service cannot listen\n";
+        return 1;
+    }
+    control.setImCloud(&imCloud);
     control.setStoryService(&httpServices.story());
     control.setStoryContent(&httpServices.storyContent());
     simulation.peoplePlaces().setImageServer(httpServices.imageUploads().imageServer());
@@ -130,6 +137,9 @@ int main(int argc, char *argv[])
         deployment.insert(QStringLiteral("simulatorControl"), QStringLiteral("127.0.0.1:%1").arg(controlChannel.port()));
         deployment.insert(QStringLiteral("bluetooth"), DevServerBluetooth::demoDeploymentSection());
         deployment.insert(QStringLiteral("phoneMotion"), DevServerBluetooth::demoPhoneMotion());
+        QJsonObject im = base.value(QStringLiteral("imCloud")).toObject();
+        im.insert(QStringLiteral("endpoint"), imCloud.endpoint());
+        deployment.insert(QStringLiteral("imCloud"), im);
         if (!DevServerDeployment::write(deploymentPath, deployment, &error)) {
             err << "qzdevserver: cannot write " << deploymentPath << ": " << error << "\n";
             return 1;
@@ -165,6 +175,7 @@ int main(int argc, char *argv[])
             out << "the family QR code of watch " << imei << " carries the binding code " << familyCode << "\n";
     }
     // The demo phone's device id is its own: its check values cannot be verified here.
+    out << "IM service on " << imCloud.endpoint() << "\n";
     out << "second family: crc unchecked; spare IMEI " << httpServices.secondFamily().spareImei() << "\n";
     out << "the watch shows the code " << server.world().code(QStringLiteral("watchCode"))
         << "; a family binding code is " << server.world().code(QStringLiteral("bindingCode")) << "\n";

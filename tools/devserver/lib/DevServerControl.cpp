@@ -3,6 +3,7 @@
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
 #include "DevServerChatControl.h"
+#include "DevServerImCloud.h"
 #include "DevServerSecondFamilyControl.h"
 #include "DevServerStoryContent.h"
 #include "DevServerStoryService.h"
@@ -75,11 +76,12 @@ QString DevServerControl::help()
         "%2"
         "%3\n"
         "%4"
+        "%5"
         "  world                           print the guardians and watches\n"
         "  help                            this list\n"
         "Each answer ends with \"ok\" or \"error: <why>\".")
         .arg(DevServerChatControl::help(), DevServerSecondFamilyControl::help(), DevServerStoryService::help(),
-             DevServerStoryContent::help());
+             DevServerStoryContent::help(), DevServerImCloud::help());
 }
 
 std::optional<QList<int>> DevServerControl::connections(const QString &target, QString *error) const
@@ -230,6 +232,11 @@ QStringList DevServerControl::execute(const QString &line)
         if (!mStoryContent)
             return failed(QStringLiteral("no story content host runs"));
         return mStoryContent->execute(words.mid(1));
+    }
+    if (verb == QLatin1String("im")) {
+        if (!mImCloud)
+            return failed(QStringLiteral("no IM service runs"));
+        return mImCloud->execute(words.mid(1));
     }
     if (verb == QLatin1String("rx27")) {
         if (!mSecondFamily)

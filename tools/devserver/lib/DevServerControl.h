@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class DevServer;
+class DevServerImCloud;
 class DevServerSecondFamily;
 class DevServerStoryContent;
 class DevServerStoryService;
@@ -31,6 +32,8 @@ public:
     void setStoryService(DevServerStoryService *story) { mStory = story; }
     // Its content host the "content" commands change (none: they are refused).
     void setStoryContent(DevServerStoryContent *content) { mStoryContent = content; }
+    // The IM cloud the "im" commands steer (none: they are refused).
+    void setImCloud(DevServerImCloud *im) { mImCloud = im; }
 
 private:
     // The connections a target names: a guardian's login name, or "all". Nothing (and the
@@ -43,4 +46,5 @@ private:
     DevServerSecondFamily *mSecondFamily = nullptr;
     DevServerStoryService *mStory = nullptr;
     DevServerStoryContent *mStoryContent = nullptr;
+    DevServerImCloud *mImCloud = nullptr;
 };

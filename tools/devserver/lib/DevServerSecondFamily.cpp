@@ -80,6 +80,22 @@ const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &infoShapes()
           {"creater", QJsonValue::Undefined}}},
         {18, {{"id", QJsonValue::Undefined}, {"memberId", QJsonValue::Undefined}, {"imei", QJsonValue::String}}},
         {19, {{"habitName", QJsonValue::String}, {"imei", QJsonValue::String}, {"habitId", QJsonValue::Undefined}}},
+        {4,
+         {{"relationshipId", QJsonValue::String},
+          {"relationshipType", QJsonValue::Double},
+          {"imei", QJsonValue::String},
+          {"chatType", QJsonValue::Double},
+          {"appChatId", QJsonValue::String},
+          {"tellerChatId", QJsonValue::String},
+          {"chatPassword", QJsonValue::String}}},
+        {7, {{"relationshipId", QJsonValue::String}, {"imei", QJsonValue::String}, {"chatPassword", QJsonValue::String}}},
+        {31,
+         {{"nickName", QJsonValue::String},
+          {"relationshipId", QJsonValue::String},
+          {"relationshipType", QJsonValue::Double},
+          {"imei", QJsonValue::String},
+          {"type", QJsonValue::Double},
+          {"resultType", QJsonValue::Double}}},
     };
     return shapes;
 }
@@ -111,8 +127,16 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
     mDevices.clear();
     mRelations.clear();
     mOutbox.clear();
-    for (const QJsonValue &device : section.value(QStringLiteral("devices")).toArray())
-        mDevices.insert(device.toObject().value(kImei).toString(), device.toObject());
+    mChatPasswords.clear();
+    mCallResults.clear();
+    for (const QJsonValue &device : section.value(QStringLiteral("devices")).toArray()) {
+        QJsonObject record = device.toObject();
+        // The monitor password is the administrator's to know: it is not part of the device.
+        const QString password = record.take(QStringLiteral("chatPassword")).toString();
+        if (!password.isEmpty())
+            mChatPasswords.insert(record.value(kImei).toString(), password);
+        mDevices.insert(record.value(kImei).toString(), record);
+    }
     for (const QJsonValue &relation : section.value(QStringLiteral("relations")).toArray()) {
         QJsonObject record = relation.toObject();
         record.insert(QStringLiteral("relationshipId"), QString::number(mNextRelationId++));
@@ -234,6 +258,16 @@ QByteArray DevServerSecondFamily::answer(Received &in)
         return deleteHabit(in.info);
     case 19:
         return sendHabit(in.info);
+    case 4:
+        return requestChat(in.info);
+    case 7:
+        return setChatPassword(in.info);
+    case 31:
+        mCallResults << QStringLiteral("%1 %2 %3")
+                            .arg(in.info.value(kImei).toString())
+                            .arg(in.info.value(QStringLiteral("type")).toInt())
+                            .arg(in.info.value(QStringLiteral("resultType")).toInt());
+        return json({{"error", 0}, {"msg", ""}});
     case 22:
         return weekUsage(in.info);
     case 23:
@@ -327,6 +361,48 @@ QByteArray DevServerSecondFamily::saveAntiAddiction(const QJsonObject &info)
 QJsonArray DevServerSecondFamily::habitCategoriesOf(const QString &imei) const
 {
     return mDeviceHabits.value(imei, mHabits);
+}
+
+QByteArray DevServerSecondFamily::requestChat(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    const QString relationshipId = info.value(QStringLiteral("relationshipId")).toString();
+    const QJsonObject *relation = nullptr;
+    for (const QJsonObject &candidate : std::as_const(mRelations)) {
+        if (candidate.value(kImei).toString() == imei && candidate.value(QStringLiteral("relationshipId")).toString() == relationshipId)
+            relation = &candidate;
+    }
+    if (!mDevices.contains(imei) || !relation)
+        return failure(2, QStringLiteral("设备不存在"));
+    if (relation->value(QStringLiteral("relationshipEnable")).toInt() != 1)
+        return failure(6, QStringLiteral("请联系管理员审核您的绑定请求"));
+    if (info.value(QStringLiteral("tellerChatId")).toString() != mDevices.value(imei).value(QStringLiteral("chatId")).toString())
+        return failure(kErrorBadRequest, QStringLiteral("\"tellerChatId\" is not the device's"));
+    const int type = info.value(QStringLiteral("chatType")).toInt();
+    if (type == 2) {
+        const QString password = mChatPasswords.value(imei);
+        if (password.isEmpty())
+            return failure(3, QStringLiteral("管理员尚未设置监控密码"));
+        if (info.value(QStringLiteral("chatPassword")).toString() != password)
+            return failure(4, QStringLiteral("监控密码错误"));
+    } else if (type != 1 || !info.value(QStringLiteral("chatPassword")).toString().isEmpty()) {
+        return failure(kErrorBadRequest, QStringLiteral("chat type %1 with this password is not valid").arg(type));
+    }
+    return json({{"error", 0}, {"msg", ""}});
+}
+
+QByteArray DevServerSecondFamily::setChatPassword(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    const QString password = info.value(QStringLiteral("chatPassword")).toString();
+    if (!mDevices.contains(imei))
+        return failure(2, QStringLiteral("设备不存在"));
+    if (!isAdminRelation(imei, info.value(QStringLiteral("relationshipId")).toString()))
+        return failure(5, QStringLiteral("只有管理员可以设置监控密码"));
+    if (password.size() < 6 || password.size() > 16)
+        return failure(kErrorBadRequest, QStringLiteral("the password is not 6 to 16 characters"));
+    mChatPasswords.insert(imei, password);
+    return json({{"error", 0}, {"msg", ""}});
 }
 
 bool DevServerSecondFamily::isAdminRelation(const QString &imei, const QString &relationshipId) const
@@ -504,6 +580,8 @@ QJsonObject DevServerSecondFamily::recordOf(const QJsonObject &relation) const
             record.insert(it.key(), it.value());
     }
     record.insert(QStringLiteral("relationshipChatId"), QStringLiteral("u") + relation.value(kMember).toString());
+    if (relation.value(QStringLiteral("isAdmin")).toBool() && mChatPasswords.contains(relation.value(kImei).toString()))
+        record.insert(QStringLiteral("chatPassword"), mChatPasswords.value(relation.value(kImei).toString()));
     record.insert(QStringLiteral("imgServer"), QString());
     return record;
 }

@@ -44,6 +44,10 @@
 //    "usage": {"<imei>": [{"daysAgo", "total"}, ...]},
 //    "dayRecords": [{"start": "HH:mm:ss", "end", "functionName", "title"}, ...]}
 //
+// Chats (opt 4) need an approved relation, and for monitoring (chat type 2) the device's monitor
+// password, which its administrator sets (opt 7) and which only the administrator's records carry
+// ("chatPassword"; a world device may bring one). Call results (opt 31) are kept.
+//
 // Tests script raw reply bodies and HTTP failure statuses per operation.
 class DevServerSecondFamily : public QAbstractHttpServer {
     Q_OBJECT
@@ -105,6 +109,11 @@ public:
     // The news host's "rx_instructions.html": how the second family's functions are used.
     static QByteArray instructionsPage();
 
+    // Monitor passwords (opt 7 sets one; opt 4 with chat type 2 must bring it), and the call results
+    // reported with opt 31 as "<imei> <type> <resultType>".
+    QString chatPasswordOf(const QString &imei) const { return mChatPasswords.value(imei); }
+    const QStringList &callResults() const { return mCallResults; }
+
     // The member's device records as operation 2 lists them.
     QJsonArray devicesOf(const QString &memberId) const;
 
@@ -132,6 +141,8 @@ private:
     QByteArray weekUsage(const QJsonObject &info) const;
     QByteArray dayRecords(const QJsonObject &info) const;
     bool isAdminRelation(const QString &imei, const QString &relationshipId) const;
+    QByteArray requestChat(const QJsonObject &info);
+    QByteArray setChatPassword(const QJsonObject &info);
     static Push pushFor(const QString &memberId, const QString &key2, const QString &alert);
 
     quint16 mPort = 0;
@@ -151,6 +162,8 @@ private:
     QJsonArray mHabits;
     QHash<QString, QJsonArray> mDeviceHabits; // a device's categories once it changed them
     QStringList mSentHabits;
+    QHash<QString, QString> mChatPasswords;
+    QStringList mCallResults;
     bool mAddedHabitAnswersId = true;
     int mNextHabitId = 9001;
     int mNextSetId = 7001;

@@ -157,6 +157,16 @@ QString QZ_DeploymentConfig::customerServiceKey() const
     return mRoot.value(QStringLiteral("customerServiceKey")).toString();
 }
 
+QString QZ_DeploymentConfig::imAppKey() const
+{
+    return mRoot.value(QStringLiteral("imCloud")).toObject().value(QStringLiteral("appKey")).toString();
+}
+
+QString QZ_DeploymentConfig::imEndpoint() const
+{
+    return mRoot.value(QStringLiteral("imCloud")).toObject().value(QStringLiteral("endpoint")).toString();
+}
+
 QString QZ_DeploymentConfig::simulatorControl() const
 {
     return mRoot.value(QStringLiteral("simulatorControl")).toString();

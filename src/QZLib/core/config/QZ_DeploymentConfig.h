@@ -40,6 +40,10 @@ public:
     QString deviceServerPeerName() const;  // name the server certificate must carry (empty: the host name)
     QString httpVerifyKey() const;
     QString customerServiceKey() const;
+    // The IM cloud: the application's key ("org#app") and the signalling endpoint (wss://...; empty
+    // where no IM service is deployed).
+    QString imAppKey() const;
+    QString imEndpoint() const;
     // The control channel of a test bed's simulator ("simulatorControl", "127.0.0.1:<port>"); empty
     // in a real deployment.
     QString simulatorControl() const;

@@ -1,0 +1,199 @@
+#include "CallViewController.h"
+#include "DevServerImCloud.h"
+#include "QZLib.h"
+#include "QZTest.h"
+#include "QZ_HxGlobal.h"
+#include "QZ_FixtureCamera.h"
+#include "QZ_FixturePhotoSource.h"
+#include "QZ_OnDemandImCloud.h"
+#include "QZ_RX27Request.h"
+#include "RX27PhoneWindow.h"
+#include "WindowInput.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+const QString kLeLe = QStringLiteral("rx868000000000017");
+constexpr int kWait = 10000;
+} // namespace
+
+// The IM library against the simulated IM service over TLS on loopback: logins, calls the phone
+// places and the device answers, calls the device places, a session taken over, and a service the
+// deployment does not trust.
+class TstRX27ImService : public QObject {
+    Q_OBJECT
+
+    RX27ServiceWorld world;
+    RX27PhoneWindow phone;
+    std::unique_ptr<DevServerImCloud> im;
+    std::unique_ptr<QZ_OnDemandImCloud> cloud;
+
+    QZ_HxGlobal *link() { return QZ_HxGlobal::shareInstance(); }
+    QZ_RX27GlobalData *family() { return QZ_RX27GlobalData::shareRX27Data(); }
+
+    void startPhone(const QString &caFile = DevServerCertificates::sharedCaFile(), const QString &endpoint = QString())
+    {
+        world.imEndpoint = endpoint.isNull() ? im->endpoint() : endpoint;
+        world.setUp(QZ_SystemConfig::kEditionMain, caFile);
+        QZLib::shareQZ();
+        QZ_Timing::advance(QZLib::kAutoLoginDelayMsecs + 1);
+        RX27ServiceWorld::logIn();
+        phone.open();
+        cloud = std::make_unique<QZ_OnDemandImCloud>();
+        QZ_ImCloud::setInstance(cloud.get());
+        for (const char *imei : {"868000000000017", "868000000000025"})
+            family()->addOneNewRX27(RX27PhoneWindow::deviceRecord(world, imei));
+        family()->setAppRootController(phone.base);
+        link()->initWithApplicationDidFinishLaunching();
+        world.service.clearReceived();
+    }
+
+    bool loggedIn()
+    {
+        link()->emobLoginWithUsernamePassword("10001", "10001");
+        return QTest::qWaitFor([this] { return cloud->isLoggedIn(); }, kWait);
+    }
+
+    CallViewController *screen() { return link()->callController(); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(world.start());
+        im = std::make_unique<DevServerImCloud>(world.service);
+        QVERIFY(im->start());
+        im->setAnswerDelay(50);
+    }
+    void init() { im->setAnswer(kLeLe, DevServerImCloud::Answer::Accept); }
+    void cleanup()
+    {
+        phone.close();
+        world.tearDown();
+        QZ_ImCloud::setInstance(nullptr);
+        cloud.reset();
+    }
+
+    void placedCallIsAcceptedThenHungUp()
+    {
+        startPhone();
+        link()->wantToVideoCall(kLeLe, "10001");
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
+        QVERIFY(im->calls().contains("10001 -> rx868000000000017 accepted"));
+        // No camera here: the call still connects, and the device's picture reaches the screen.
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->remoteFramesShown() >= 5, kWait);
+        WindowInput::tap(screen()->cancelButton());
+        QTRY_VERIFY_WITH_TIMEOUT(im->calls().contains("10001 -> rx868000000000017 ended 0"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(world.service.callResults(), QStringList{"868000000000017 1 1"}, kWait);
+    }
+
+    // An interactive chat sends the phone's camera pictures to the device and shows them small.
+    void chatSendsTheCameraPicture()
+    {
+        startPhone();
+        QZ_FixtureCamera camera;
+        QZ_FixturePhotoSource photos;
+        photos.setLiveCamera(&camera);
+        QZ_PhotoSource::install(&photos);
+        QVERIFY(loggedIn());
+        link()->makeCallWithUsernameIsVideo(kLeLe, true);
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(camera.isPreviewing(), kWait);
+        const int before = im->framesFromPhones();
+        QImage frame(640, 480, QImage::Format_RGB32);
+        int n = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                frame.fill(QColor::fromHsv((n++ * 7) % 360, 200, 200));
+                camera.feedFrame(frame);
+                return im->framesFromPhones() >= before + 5 && screen()->remoteFramesShown() >= 5;
+            },
+            kWait));
+        QVERIFY(screen()->localVideoView()->isVisible());
+        WindowInput::tap(screen()->cancelButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!camera.isPreviewing(), kWait);
+        QZ_PhotoSource::install(nullptr);
+    }
+
+    void deviceAnswers_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("declined") << int(DevServerImCloud::Answer::Decline) << "拒接通话";
+        QTest::newRow("busy") << int(DevServerImCloud::Answer::Busy) << "正在通话中...";
+    }
+    void deviceAnswers()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, alert);
+        startPhone();
+        im->setAnswer(kLeLe, DevServerImCloud::Answer(answer));
+        QVERIFY(loggedIn());
+        link()->makeCallWithUsernameIsVideo(kLeLe, true);
+        QVERIFY(screen());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen(), kWait);
+        QCOMPARE(QZTestWorld::notifier().textsOfKind("alert"), QStringList{alert});
+        QTRY_COMPARE_WITH_TIMEOUT(world.service.callResults(), QStringList{"868000000000017 1 3"}, kWait);
+    }
+
+    void deviceRingsThePhone()
+    {
+        startPhone();
+        QVERIFY(loggedIn());
+        QCOMPARE(im->ring(kLeLe), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->answerButton()->isVisible(), kWait);
+        QCOMPARE(screen()->nameLabel()->text(), QStringLiteral("乐乐"));
+        WindowInput::tap(screen()->answerButton());
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->cancelButton()->isVisible(), kWait);
+        QCOMPARE(screen()->statusLabel()->text(), QStringLiteral("可以说话了..."));
+        im->setNetwork(1);
+        QTRY_COMPARE_WITH_TIMEOUT(screen()->networkLabel()->text(), QStringLiteral("当前网络不稳定"), kWait);
+        WindowInput::tap(screen()->cancelButton());
+        QTRY_VERIFY_WITH_TIMEOUT(im->calls().contains("rx868000000000017 -> 10001 ended 0"), kWait);
+        // A call the device placed is never reported.
+        QVERIFY(!family()->findChild<QZ_RX27Request *>());
+    }
+
+    void sessionTakenOverElsewhere()
+    {
+        startPhone();
+        QVERIFY(loggedIn());
+        QVERIFY(im->loggedInElsewhere("10001"));
+        QTRY_COMPARE_WITH_TIMEOUT(QZTestWorld::notifier().textsOfKind("alert"), QStringList{"你的账号已在其他地方登录"}, kWait);
+        QVERIFY(!cloud->isLoggedIn());
+    }
+
+    void wrongPasswordIsRefused()
+    {
+        startPhone();
+        link()->emobLoginWithUsernamePassword("10001", "wrong");
+        QTest::qWait(300);
+        QVERIFY(!cloud->isLoggedIn());
+    }
+
+    // A service whose certificate the deployment's CA does not sign is never logged into.
+    void untrustedServiceIsRefused()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("IM service certificate refused"));
+        startPhone(QString());
+        link()->wantToVideoCall(kLeLe, "10001");
+        QTRY_VERIFY_WITH_TIMEOUT(im->loggedIn().isEmpty() && !cloud->isLoggedIn(), kWait);
+        QTest::qWait(300);
+        QVERIFY(!cloud->isLoggedIn());
+        QVERIFY(!screen());
+        QCOMPARE(link()->waitCallUser, kLeLe);
+    }
+
+    // The shipped deployment names no IM endpoint: a call placed fails at once.
+    void noEndpointFailsThePlacedCall()
+    {
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("no IM endpoint is deployed"));
+        startPhone(DevServerCertificates::sharedCaFile(), QStringLiteral(""));
+        link()->wantToVideoCall(kLeLe, "10001");
+        QTRY_COMPARE_WITH_TIMEOUT(QZTestWorld::notifier().textsOfKind("alert"), QStringList{"呼叫失败"}, kWait);
+        QVERIFY(!screen());
+    }
+};
+
+QZ_TEST_REGISTER(TstRX27ImService)
+#include "tst_rx27imservice.moc"

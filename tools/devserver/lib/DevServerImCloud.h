@@ -1,0 +1,93 @@
+#pragma once
+
+#include "QZ_ImMediaCall.h"
+#include "QZ_ImSignal.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+class QWebSocket;
+class QWebSocketServer;
+class DevServerSecondFamily;
+
+// The IM cloud's service on a loopback port, over TLS with the shared test CA: the signalling of
+// QZ_ImSignal as WebSocket text messages at "wss://127.0.0.1:<port>/im". The guardians of the
+// second family's world log in with their uid as name and password; the devices are their
+// "chatId"s, played here: a device a phone calls rings ("ringing"), then accepts after a moment,
+// declines, is busy or stays silent as scripted; a device rings its guardians on command (ring()).
+// The device end of a call sends a moving test picture and a tone through the IM library's own
+// media (QZ_ImMediaCall, from the library qz_imcloud built beside it, loaded with the first call). The commands of the control channel: "im ring <chatId>", "im elsewhere
+// <uid>", "im net <state>", "im answer <chatId> accept|decline|busy|silent".
+class DevServerImCloud : public QObject {
+    Q_OBJECT
+public:
+    enum class Answer { Accept, Decline, Busy, Silent };
+    // A device rings a while before it answers.
+    static constexpr int kAnswerMsecs = 4000;
+
+    explicit DevServerImCloud(DevServerSecondFamily &family, QObject *parent = nullptr);
+    ~DevServerImCloud() override;
+
+    bool start();
+    quint16 port() const;
+    QString endpoint() const;
+
+    void setAnswer(const QString &chatId, Answer answer) { mAnswers.insert(chatId, answer); }
+    void setAnswerDelay(int msecs) { mAnswerMsecs = msecs; }
+    // The device calls every logged-in guardian of it; the number of phones it rang.
+    int ring(const QString &chatId, bool video = true);
+    // The uid's session is closed as logged in elsewhere; false when it has none.
+    bool loggedInElsewhere(const QString &uid);
+    // Every call in progress hears the network state.
+    int setNetwork(int state);
+    QStringList execute(const QStringList &words);
+    static QString help();
+
+    // Calls as "<caller> -> <callee> <state>", state ringing, accepted or "ended <reason>".
+    const QStringList &calls() const { return mLog; }
+    QStringList loggedIn() const { return mSessions.keys(); }
+
+    // Whether the device end sends its moving test picture and tone (on by default).
+    void setMedia(bool media) { mMediaOn = media; }
+    // Remote frames the device end received from phones, over all calls.
+    int framesFromPhones() const { return mFramesFromPhones; }
+
+signals:
+    void signalled(const QString &user, const QString &type);
+
+private:
+    struct Call {
+        QString id;
+        QString phoneUser;
+        QString device;
+        bool deviceIsCaller = false;
+        bool video = true;
+        bool accepted = false;
+        std::unique_ptr<QZ_ImMediaCall> media;
+    };
+    void newConnection();
+    void received(QWebSocket *socket, const QString &text);
+    void send(QWebSocket *socket, const QZ_ImSignal &signal);
+    void sendTo(const QString &user, const QZ_ImSignal &signal);
+    void endCall(const QString &callId, int reason, bool tellPhone);
+    void accept(Call &call);
+    bool isGuardianOf(const QString &uid, const QString &chatId) const;
+    static std::unique_ptr<QZ_ImMediaCall> createMedia(const QString &callId, const QZ_ImMediaCall::Options &options,
+                                                       QZ_ImMediaCall::Hooks hooks);
+
+    DevServerSecondFamily &mFamily;
+    QWebSocketServer *mServer = nullptr;
+    QHash<QString, QPointer<QWebSocket>> mSessions; // logged-in user -> socket
+    QHash<QString, std::shared_ptr<Call>> mCalls;
+    QHash<QString, Answer> mAnswers;
+    QStringList mLog;
+    bool mMediaOn = true;
+    int mFramesFromPhones = 0;
+    int mAnswerMsecs = kAnswerMsecs;
+    int mNextCall = 1;
+};
