@@ -1,7 +1,6 @@
 #include "QZ_SecondFamilyCallDemo.h"
 
 #include "CallViewController.h"
-#include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_HxGlobal.h"
@@ -53,9 +52,7 @@ void QZ_SecondFamilyCallDemo::start()
         mSteps->finish(QStringLiteral("no home tab"));
         return;
     }
-    auto *tabs = mWindow->findChild<QZ_CustomTabbarViewController *>();
-    if (tabs && tabs->selectedIndex() != QZ_CustomTabbarViewController::HomeTab)
-        tabs->setTabBarSelectIndex(QZ_CustomTabbarViewController::HomeTab);
+    Home::showHomeTab(mWindow);
     mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); },
                     [this] {
                         mSteps->waitFor(QStringLiteral("its monitor button"), [this] { return Home::tapGrid(mWindow, kMonitorTag); },

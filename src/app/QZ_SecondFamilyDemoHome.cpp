@@ -1,5 +1,6 @@
 #include "QZ_SecondFamilyDemoHome.h"
 
+#include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
@@ -23,6 +24,13 @@ QZ_NavigationController *navigation(QWidget *window)
 {
     QZ_MainViewController *tab = home(window);
     return tab ? tab->navigationController() : nullptr;
+}
+
+void showHomeTab(QWidget *window)
+{
+    auto *tabs = window ? window->findChild<QZ_CustomTabbarViewController *>() : nullptr;
+    if (tabs && tabs->selectedIndex() != QZ_CustomTabbarViewController::HomeTab)
+        tabs->setTabBarSelectIndex(QZ_CustomTabbarViewController::HomeTab);
 }
 
 bool selectAdministeredDevice(QWidget *window)

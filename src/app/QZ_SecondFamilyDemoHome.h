@@ -14,6 +14,8 @@ inline const QString kAdministered = QStringLiteral("868000000000017");
 
 QZ_MainViewController *home(QWidget *window);
 QZ_NavigationController *navigation(QWidget *window);
+// Brings the home tab to the front: the tour before may have left another tab there.
+void showHomeTab(QWidget *window);
 // Selects the administered device in the home tab's strip; false while the strip does not list it.
 bool selectAdministeredDevice(QWidget *window);
 // Selects the device of this IMEI in the strip; false while the strip does not list it.

@@ -1,7 +1,6 @@
 #include "QZ_SecondFamilyHabitsDemo.h"
 
 #include "QZ_AddBtnTableViewCell.h"
-#include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_SecondFamilyDemoHome.h"
@@ -51,10 +50,7 @@ void QZ_SecondFamilyHabitsDemo::start()
         mSteps->finish(QStringLiteral("no home tab"));
         return;
     }
-    // The tour before may have left another tab in front.
-    auto *tabs = mWindow->findChild<QZ_CustomTabbarViewController *>();
-    if (tabs && tabs->selectedIndex() != QZ_CustomTabbarViewController::HomeTab)
-        tabs->setTabBarSelectIndex(QZ_CustomTabbarViewController::HomeTab);
+    Home::showHomeTab(mWindow);
     mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); }, [this] {
         if (!Home::tapGrid(mWindow, 2204)) {
             mSteps->finish(QStringLiteral("no function grid"));

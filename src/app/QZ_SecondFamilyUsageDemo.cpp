@@ -1,6 +1,5 @@
 #include "QZ_SecondFamilyUsageDemo.h"
 
-#include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_SecondFamilyDemoHome.h"
@@ -41,10 +40,7 @@ void QZ_SecondFamilyUsageDemo::start()
         mSteps->finish(QStringLiteral("no home tab"));
         return;
     }
-    // The tour before may have left another tab in front.
-    auto *tabs = mWindow->findChild<QZ_CustomTabbarViewController *>();
-    if (tabs && tabs->selectedIndex() != QZ_CustomTabbarViewController::HomeTab)
-        tabs->setTabBarSelectIndex(QZ_CustomTabbarViewController::HomeTab);
+    Home::showHomeTab(mWindow);
     mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); }, [this] {
         if (!Home::tapGrid(mWindow, kMessagesTag)) {
             mSteps->finish(QStringLiteral("no function grid"));
