@@ -26,6 +26,8 @@ private slots:
                                                   << "SDP without media";
         QTest::newRow("a candidate on a negative media line")
             << QByteArray(R"({"type":"ice","callId":"c1","mline":-1,"candidate":"x"})") << "ice without a media line";
+        QTest::newRow("a media line beyond any integer")
+            << QByteArray(R"({"type":"ice","callId":"c1","mline":2e60,"candidate":"x"})") << "ice without a media line";
         QByteArray huge = "{\"type\":\"offer\",\"callId\":\"c1\",\"sdp\":\"" + QByteArray(QZ_ImSignalCodec::kMaxMessageBytes, 'a') + "\"}";
         QTest::newRow("a message over 64 KiB") << huge << QStringLiteral("oversized message (%1 bytes)").arg(huge.size());
     }

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -35,7 +36,8 @@ std::optional<int> wholeOf(const QJsonValue &value)
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
-    if (number != double(qint64(number)) || number < -1e9 || number > 1e9)
+    // The range first: casting a number beyond it is undefined. Written so that NaN fails too.
+    if (!(number >= -1e9 && number <= 1e9) || number != std::trunc(number))
         return std::nullopt;
     return int(number);
 }
