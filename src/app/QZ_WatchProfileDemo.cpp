@@ -178,6 +178,7 @@ void QZ_WatchProfileDemo::pickGuardian()
     mSteps->waitFor(
         QStringLiteral("the guardian picker"), [picker] { return picker() && picker()->isVisible(); },
         [this, picker] {
+            QZ_Demo::dismissAlerts(mWindow); // a world alert shown while the picker opened would take the taps
             QZ_DemoPointer::tap(picker()->mRelationBtnArr().value(1));
             QZ_DemoPointer::tap(picker()->mPicBtnArray().value(1));
             mSteps->later([this, picker] {
