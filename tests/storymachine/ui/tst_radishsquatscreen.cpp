@@ -278,10 +278,12 @@ private slots:
         w.setUp();
         open();
         QFile::remove(QDir(StoryScreenWorld::machineFolder()).filePath(QStringLiteral("radishTip/2.mp3")));
-        // The check before a start finds the set incomplete: the download is asked for again.
+        // The check before a start finds the set incomplete: the download is asked for again. No
+        // content host answers here, so it is either still under way or has failed already.
+        QVERIFY(!StoryScreenWorld::toasts().contains("下载失败"));
         pressStart();
         QVERIFY(!screen->btCloudView()->isVisible());
-        QVERIFY(StoryScreenWorld::busy(screen));
+        QVERIFY(StoryScreenWorld::busy(screen) || StoryScreenWorld::toasts().contains("下载失败"));
     }
 };
 
