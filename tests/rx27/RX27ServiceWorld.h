@@ -4,6 +4,7 @@
 #include "DevServerImageUploads.h"
 #include "DevServerSecondFamily.h"
 #include "QZTestDeployment.h"
+#include "QZLib.h"
 #include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_DeviceInfo.h"
@@ -11,6 +12,7 @@
 #include "QZ_HttpJob.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
 
 #include <QHttpServer>
 #include <QNetworkAccessManager>
@@ -79,6 +81,15 @@ public:
         data->setMLoginSuccess(true);
         data->setMLoginUidStr(uid);
         data->setMUserNameStr(login);
+    }
+
+    // Logs in once the facade's start-up login has run: made later, that login (0.5 s after the
+    // facade) would forget the guardian's uid.
+    static void logInAfterTheFacadeStarts()
+    {
+        QZLib::shareQZ();
+        QZ_Timing::advance(QZLib::kAutoLoginDelayMsecs + 1);
+        logIn();
     }
 
     // Runs a job to its end; false when finished() did not come.

@@ -41,10 +41,7 @@ private slots:
     void init()
     {
         world.setUp();
-        // The facade's start-up login (0.5 s after it is made) would forget the guardian's uid.
-        QZLib::shareQZ();
-        QZ_Timing::advance(QZLib::kAutoLoginDelayMsecs + 1);
-        RX27ServiceWorld::logIn();
+        RX27ServiceWorld::logInAfterTheFacadeStarts();
         phone.open();
         QZ_RX27GlobalData::shareRX27Data()->addOneNewRX27(RX27PhoneWindow::deviceRecord(world, "868000000000017"));
         QZ_RX27GlobalData::shareRX27Data()->setAppRootController(phone.base);

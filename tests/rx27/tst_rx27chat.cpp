@@ -88,10 +88,7 @@ private slots:
     void init()
     {
         world.setUp();
-        // The facade's start-up login (0.5 s after it is made) would forget the guardian's uid.
-        QZLib::shareQZ();
-        QZ_Timing::advance(QZLib::kAutoLoginDelayMsecs + 1);
-        RX27ServiceWorld::logIn();
+        RX27ServiceWorld::logInAfterTheFacadeStarts();
         phone.open();
         QZ_SecondFamily::install(family());
         family()->setAppRootController(phone.base);

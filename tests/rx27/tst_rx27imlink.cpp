@@ -69,10 +69,7 @@ private slots:
     void init()
     {
         world.setUp();
-        // The facade's start-up login (0.5 s after it is made) would forget the guardian's uid.
-        QZLib::shareQZ();
-        QZ_Timing::advance(QZLib::kAutoLoginDelayMsecs + 1);
-        RX27ServiceWorld::logIn();
+        RX27ServiceWorld::logInAfterTheFacadeStarts();
         phone.open();
         for (const char *imei : {"868000000000017", "868000000000025"})
             family()->addOneNewRX27(RX27PhoneWindow::deviceRecord(world, imei));

@@ -36,9 +36,7 @@ class TstRX27ImService : public QObject {
     {
         world.imEndpoint = endpoint.isNull() ? im->endpoint() : endpoint;
         world.setUp(QZ_SystemConfig::kEditionMain, caFile);
-        QZLib::shareQZ();
-        QZ_Timing::advance(QZLib::kAutoLoginDelayMsecs + 1);
-        RX27ServiceWorld::logIn();
+        RX27ServiceWorld::logInAfterTheFacadeStarts();
         phone.open();
         cloud = std::make_unique<QZ_OnDemandImCloud>();
         QZ_ImCloud::setInstance(cloud.get());
