@@ -107,6 +107,9 @@ QZLib::QZLib()
 
 QZLib::~QZLib()
 {
+    // The hooks call the facade: once it goes, a tab bar closing after it must not build another.
+    QZ_AppRootHandover::install(nullptr);
+    QZ_SureLogout::install(nullptr);
     // Dismissing the screens below may deliver replies: none reaches a facade half destroyed.
     QZ_ReplyRouter::shared().unsubscribe(this);
     if (mLibNavi && mLibNavi->isPresented())

@@ -159,6 +159,12 @@ private slots:
         tabs->hide();
         QCOMPARE(fx.family.appRootController.data(), QZLib::shareQZ()->getLibNavi());
         QCOMPARE(fx.family.calls.count("setAppRootController"), 2);
+
+        // At exit the facade goes before the window: the tab bar closing then builds no new one.
+        tabs->show();
+        QZLib::destoryLib();
+        tabs->hide();
+        QVERIFY(!QZLib::isCreated());
     }
 
     // The tab bar takes its home root from the screen registered under that root's name.
