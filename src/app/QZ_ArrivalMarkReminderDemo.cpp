@@ -12,9 +12,9 @@
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SettingSwitch.h"
 #include "RVZPromptView.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,9 +33,9 @@ QPushButton *rightButton(QWidget *screen)
     return item ? item->findChild<QPushButton *>() : nullptr;
 }
 
-QCheckBox *switchOf(QWidget *screen)
+QZ_SettingSwitch *switchOf(QWidget *screen)
 {
-    return screen ? screen->findChild<QCheckBox *>(QStringLiteral("controlSwitch")) : nullptr;
+    return screen ? screen->findChild<QZ_SettingSwitch *>(QStringLiteral("controlSwitch")) : nullptr;
 }
 
 bool toastShown(QWidget *in)
@@ -177,16 +177,16 @@ void QZ_ArrivalMarkReminderDemo::save()
 void QZ_ArrivalMarkReminderDemo::switchOffAndOn()
 {
     Status *status = QZ_Demo::topOf<Status>(mFlow);
-    if (QCheckBox *toggle = switchOf(status); toggle && toggle->isChecked())
+    if (QZ_SettingSwitch *toggle = switchOf(status); toggle && toggle->isChecked())
         toggle->click();
     mSteps->waitFor(QStringLiteral("the reminder off"), [this] {
-        QCheckBox *toggle = switchOf(QZ_Demo::topOf<Status>(mFlow));
+        QZ_SettingSwitch *toggle = switchOf(QZ_Demo::topOf<Status>(mFlow));
         const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
         const auto stored = HomeSchoolReminderManager::shareManager()->getConfigDicByImei(imei);
         return toggle && !toggle->isChecked() && stored && !stored->value(QStringLiteral("onoff")).toBool();
     }, [this] {
         mScreenshot(QStringLiteral("317-older-reminder-off.png"));
-        if (QCheckBox *toggle = switchOf(QZ_Demo::topOf<Status>(mFlow)))
+        if (QZ_SettingSwitch *toggle = switchOf(QZ_Demo::topOf<Status>(mFlow)))
             toggle->click();
         mSteps->later([this] {
             // The watch may not locate continuously yet: the question is answered "确定".

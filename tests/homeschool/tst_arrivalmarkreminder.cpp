@@ -3,10 +3,11 @@
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
 #include "RVZPromptView.h"
 
-#include <QCheckBox>
+#include "QZ_SettingSwitch.h"
 #include <QLabel>
 #include <QListWidget>
 
@@ -17,7 +18,7 @@ class TstArrivalMarkReminder : public QObject {
     ArrivalMarkReminderFixture f;
     using F = ArrivalMarkReminderFixture;
 
-    static QCheckBox *switchOf(QWidget *screen) { return screen->findChild<QCheckBox *>("controlSwitch"); }
+    static QZ_SettingSwitch *switchOf(QWidget *screen) { return screen->findChild<QZ_SettingSwitch *>("controlSwitch"); }
     static QString labelText(QWidget *screen, const char *name) { return screen->findChild<QLabel *>(name)->text(); }
     // "1" for each orange part: disc 1, line 11, disc 2, line 12, disc 3.
     static QString litParts(QWidget *screen)
@@ -107,7 +108,7 @@ private slots:
         QZ_ArrivalMarkReminderViewController *screen = f.openStatus(F::vq71);
         QVERIFY(screen->findChild<QLabel *>("reminderLabel")->isVisible());
         QVERIFY(!screen->findChild<QWidget *>("trakerStatusView")->isVisible());
-        QCheckBox *toggle = switchOf(screen);
+        QZ_SettingSwitch *toggle = switchOf(screen);
         QVERIFY(!toggle->isEnabled());
         QVERIFY(!toggle->isChecked());
         WindowInput::tap(toggle);

@@ -10,7 +10,7 @@
 #include "QZ_Notifier.h"
 #include "RVZPromptView.h"
 
-#include <QCheckBox>
+#include "QZ_SettingSwitch.h"
 #include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -124,9 +124,10 @@ void QZ_ArrivalMarkReminderViewController::buildView()
     auto *top = new QHBoxLayout;
     mTimeLabel = greyLabel(QString(), this);
     mTimeLabel->setObjectName(QStringLiteral("timeLabel"));
-    mControlSwitch = new QCheckBox(this);
+    mControlSwitch = new QZ_SettingSwitch(this);
     mControlSwitch->setObjectName(QStringLiteral("controlSwitch"));
-    connect(mControlSwitch, &QCheckBox::clicked, this, &QZ_ArrivalMarkReminderViewController::controlSwitchAction);
+    mControlSwitch->setFixedSize(mControlSwitch->sizeHint());
+    connect(mControlSwitch, &QZ_SettingSwitch::clicked, this, &QZ_ArrivalMarkReminderViewController::controlSwitchAction);
     top->addWidget(mTimeLabel, 1);
     top->addWidget(mControlSwitch);
     layout->addLayout(top);

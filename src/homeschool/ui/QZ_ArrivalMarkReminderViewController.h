@@ -7,7 +7,7 @@
 
 #include <optional>
 
-class QCheckBox;
+class QZ_SettingSwitch;
 class QLabel;
 class QListWidget;
 
@@ -48,7 +48,7 @@ private:
     QLabel *mReminderLabel = nullptr;
     QWidget *mTrakerStatusView = nullptr;
     QLabel *mTimeLabel = nullptr;
-    QCheckBox *mControlSwitch = nullptr;
+    QZ_SettingSwitch *mControlSwitch = nullptr;
     QLabel *mStepTimeLabels[kStepCount] = {};
     QWidget *mCircles[kStepCount] = {};
     QWidget *mLines[kStepCount - 1] = {};
