@@ -3175,5 +3175,49 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <source>监控密码设置成功</source>
         <translation>Monitor password set</translation>
     </message>
+    <message>
+        <source>确定删除该联系人吗?</source>
+        <translation>Delete this contact?</translation>
+    </message>
+    <message>
+        <source>添加联系人</source>
+        <translation>Add contact</translation>
+    </message>
+    <message>
+        <source>联系人:</source>
+        <translation>Contact:</translation>
+    </message>
+    <message>
+        <source>手机号码:</source>
+        <translation>Mobile:</translation>
+    </message>
+    <message>
+        <source>任务</source>
+        <translation>Task</translation>
+    </message>
+    <message>
+        <source>确定删除该计划任务吗?</source>
+        <translation>Delete this plan?</translation>
+    </message>
+    <message>
+        <source>添加计划任务</source>
+        <translation>Add plan</translation>
+    </message>
+    <message>
+        <source>请输入任务名称</source>
+        <translation>Please enter a task name</translation>
+    </message>
+    <message>
+        <source>任务名称</source>
+        <translation>Task name</translation>
+    </message>
+    <message>
+        <source>执行时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>请选择时间</source>
+        <translation>Choose a time</translation>
+    </message>
 </context>
 </TS>

@@ -38,6 +38,7 @@
 #include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SecondFamilyDemo.h"
 #include "QZ_SecondFamilyCallDemo.h"
+#include "QZ_SecondFamilyContactsPlansDemo.h"
 #include "QZ_SecondFamilyHabitsDemo.h"
 #include "QZ_SecondFamilyUsageDemo.h"
 #include "QZ_StoryPanelDemo.h"
@@ -241,6 +242,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_HomeSchoolPlacesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyUsageDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_SecondFamilyContactsPlansDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyCallDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });

@@ -1,10 +1,14 @@
 #include "QZ_RX27Screens.h"
 
 #include "QZ_BindRX27ViewController.h"
+#include "QZ_RX27AddContactViewController.h"
+#include "QZ_RX27ContactListViewController.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27HabitListViewController.h"
 #include "QZ_RX27MsgViewController.h"
 #include "QZ_RX27OperateLogViewController.h"
+#include "QZ_RX27PlanAddViewController.h"
+#include "QZ_RX27PlanViewController.h"
 #include "QZ_RX27SettingViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
@@ -42,4 +46,37 @@ void QZ_RX27Screens::registerScreens()
                                                             screen->setMHandleDevice(deviceOf(args));
                                                             return screen;
                                                         });
+    registerContactAndPlanScreens();
+}
+
+// The contacts and the plans: each takes {"device"}; the contact editor also {"contact"} and the
+// plan editor {"plan"} to change one.
+void QZ_RX27Screens::registerContactAndPlanScreens()
+{
+    QZ_ScreenFactoryTable &table = QZ_ScreenFactoryTable::shared();
+    const auto deviceOf = [](const QVariantMap &args) { return args.value(QStringLiteral("device")).toMap(); };
+    table.registerNamedScreen(QStringLiteral("QZ_RX27ContactListViewController"), [deviceOf](const QVariantMap &args) {
+        auto *screen = new QZ_RX27ContactListViewController;
+        screen->setMHandleDevice(deviceOf(args));
+        return screen;
+    });
+    table.registerNamedScreen(QStringLiteral("QZ_RX27AddContactViewController"), [deviceOf](const QVariantMap &args) {
+        auto *screen = new QZ_RX27AddContactViewController;
+        screen->setMRX27Dic(deviceOf(args));
+        if (args.contains(QStringLiteral("contact")))
+            screen->setMContactDic(args.value(QStringLiteral("contact")).toMap());
+        return screen;
+    });
+    table.registerNamedScreen(QStringLiteral("QZ_RX27PlanViewController"), [deviceOf](const QVariantMap &args) {
+        auto *screen = new QZ_RX27PlanViewController;
+        screen->setMHandleDevice(deviceOf(args));
+        return screen;
+    });
+    table.registerNamedScreen(QStringLiteral("QZ_RX27PlanAddViewController"), [deviceOf](const QVariantMap &args) {
+        auto *screen = new QZ_RX27PlanAddViewController;
+        screen->setMRX27Dic(deviceOf(args));
+        if (args.contains(QStringLiteral("plan")))
+            screen->setMPlanDic(args.value(QStringLiteral("plan")).toMap());
+        return screen;
+    });
 }

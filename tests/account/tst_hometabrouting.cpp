@@ -100,6 +100,16 @@ private slots:
         QCOMPARE(QZ_GlobalData::shareQZData()->mCurDeviceInfo().value("imei").toString(), kDevice);
     }
 
+    // The grid has no button for the contact list; the handler still opens it for its id.
+    void theContactListIdOpensContactsWithoutAButton()
+    {
+        showDevice(1);
+        QVERIFY(!home()->mShortcutViewArr().at(home()->mCurWearIndex())->widget()->findChild<QPushButton *>("rx27_2209"));
+        home()->QZ_RX27ShortcutView_SelectFunctionIDWithBtn(2209, nullptr);
+        QCOMPARE(f.openedNames(), QStringList{"QZ_RX27ContactListViewController"});
+        QCOMPARE(f.opened.first()->args.value("device").toMap().value("imei").toString(), kDevice);
+    }
+
     void chatsStartWithTheTabsStack()
     {
         showDevice(1);

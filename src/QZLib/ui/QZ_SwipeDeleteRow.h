@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <functional>
+#include <utility>
 
 class QPushButton;
 class QWidget;
@@ -19,6 +20,7 @@ public:
     QZ_SwipeDeleteRow(QWidget *row, std::function<bool()> deletable);
 
     QPushButton *deleteButton() const { return mButton; }
+    void setDeletable(std::function<bool()> deletable) { mDeletable = std::move(deletable); }
     void reveal();
     void conceal();
 

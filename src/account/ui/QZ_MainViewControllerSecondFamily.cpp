@@ -24,6 +24,8 @@ const QHash<int, QString> &deviceScreens()
         {2202, QStringLiteral("QZ_RX27RelationViewController")},   {2203, QStringLiteral("QZ_RX27MsgViewController")},
         {2204, QStringLiteral("QZ_RX27SettingViewController")},    {2205, QStringLiteral("QZ_RX27HabitListViewController")},
         {2206, QStringLiteral("QZ_RX27OperateLogViewController")}, {2207, QStringLiteral("QZ_RX27PlanViewController")},
+        // No grid button carries it; the relations screen lists the same contacts.
+        {2209, QStringLiteral("QZ_RX27ContactListViewController")},
     };
     return screens;
 }

@@ -153,6 +153,9 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
     mDayRecords = section.value(QStringLiteral("dayRecords")).toArray();
     mDeviceHabits.clear();
     mSentHabits.clear();
+    mContacts = section.value(QStringLiteral("contacts")).toObject();
+    mPlans = section.value(QStringLiteral("plans")).toArray();
+    mDevicePlans.clear();
     mAddedHabitAnswersId = true;
     if (!mSpareImei.isEmpty() && !mDevices.contains(mSpareImei))
         mDevices.insert(mSpareImei, QJsonObject{{kImei, mSpareImei}, {"nickName", "新设备"}, {"chatId", "rx" + mSpareImei}});
@@ -234,6 +237,8 @@ QByteArray DevServerSecondFamily::answer(Received &in)
     }
     if (!in.problem.isEmpty())
         return failure(kErrorBadRequest, in.problem);
+    if (const QByteArray body = contactsAndPlans(in.opt, in.info); !body.isEmpty())
+        return body;
     switch (in.opt) {
     case 1:
         return bind(in.info);
@@ -279,9 +284,10 @@ QByteArray DevServerSecondFamily::answer(Received &in)
 
 QString DevServerSecondFamily::infoProblem(int opt, const QJsonObject &info)
 {
-    if (!infoShapes().contains(opt))
+    const auto &shapes = infoShapes().contains(opt) ? infoShapes() : contactAndPlanShapes();
+    if (!shapes.contains(opt))
         return {};
-    const auto &shape = infoShapes().value(opt);
+    const auto &shape = shapes.value(opt);
     QStringList expected;
     for (const auto &[key, type] : shape) {
         expected << key;

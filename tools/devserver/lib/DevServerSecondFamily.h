@@ -48,6 +48,13 @@
 // password, which its administrator sets (opt 7) and which only the administrator's records carry
 // ("chatPassword"; a world device may bring one). Call results (opt 31) are kept.
 //
+// A device's phone contacts and friends (listed with its guardians by opt 3; the administrator adds
+// phone contacts with opt 25 and deletes them with opt 27, any guardian changes one with opt 26) and
+// the plans every device starts with (opt 32 lists them, 33 adds, 34 changes, 35 deletes):
+//
+//   {"contacts": {"<imei>": [{"id", "relationshipType", "relationshipName", "relationshipMobile"}, ...]},
+//    "plans": [{"id", "title", "executionTime": "HH:mm", "frequency": "1111100"}, ...]}
+//
 // Tests script raw reply bodies and HTTP failure statuses per operation.
 class DevServerSecondFamily : public QAbstractHttpServer {
     Q_OBJECT
@@ -117,6 +124,12 @@ public:
     // The member's device records as operation 2 lists them.
     QJsonArray devicesOf(const QString &memberId) const;
 
+    // ---- Contacts and plans ----
+    // The device's relation list as opt 3 answers it: its guardians, then its contacts.
+    QJsonArray relationListOf(const QString &imei) const;
+    QJsonArray contactsOf(const QString &imei) const { return mContacts.value(imei).toArray(); }
+    QJsonArray plansOf(const QString &imei) const { return mDevicePlans.value(imei, mPlans); }
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -145,6 +158,18 @@ private:
     QByteArray setChatPassword(const QJsonObject &info);
     static Push pushFor(const QString &memberId, const QString &key2, const QString &alert);
 
+    // ---- Contacts and plans ----
+    static const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &contactAndPlanShapes();
+    // The answer to a contact or plan operation; empty for any other operation.
+    QByteArray contactsAndPlans(int opt, const QJsonObject &info);
+    bool isAdminMember(const QString &imei, const QString &memberId) const;
+    bool isGuardian(const QString &imei, const QString &memberId) const;
+    QByteArray addContact(const QJsonObject &info);
+    QByteArray modifyContact(const QJsonObject &info);
+    QByteArray deleteContact(const QJsonObject &info);
+    QByteArray savePlan(const QJsonObject &info, bool add);
+    QByteArray deletePlan(const QJsonObject &info);
+
     quint16 mPort = 0;
     QHash<QString, QJsonObject> mDevices;
     QList<QJsonObject> mRelations;
@@ -167,4 +192,10 @@ private:
     bool mAddedHabitAnswersId = true;
     int mNextHabitId = 9001;
     int mNextSetId = 7001;
+    // ---- Contacts and plans ----
+    QJsonObject mContacts;
+    QJsonArray mPlans;
+    QHash<QString, QJsonArray> mDevicePlans; // a device's plans once they changed
+    qint64 mNextContactId = 101;
+    qint64 mNextPlanId = 301;
 };

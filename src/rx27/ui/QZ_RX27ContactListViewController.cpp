@@ -1,0 +1,195 @@
+#include "QZ_RX27ContactListViewController.h"
+
+#include "QZLib.h"
+#include "QZ_JsonNumber.h"
+#include "QZ_Localizable.h"
+#include "QZ_NavigationController.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
+#include "QZ_RX27AddContactViewController.h"
+#include "QZ_RX27ContactTableViewCell.h"
+#include "QZ_RX27Request.h"
+#include "QZ_RX27RowList.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+const QString kImei = QStringLiteral("imei");
+const QString kId = QStringLiteral("id");
+const QString kMobile = QStringLiteral("relationshipMobile");
+constexpr int kPhoneContact = 3;
+
+int typeOf(const QVariantMap &contact)
+{
+    return int(QZ_JsonNumber::integerOf(contact.value(QStringLiteral("relationshipType"))).value_or(0));
+}
+
+bool carries(const QVariant &value)
+{
+    return value.isValid() && !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+} // namespace
+
+QZ_RX27ContactListViewController::QZ_RX27ContactListViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
+{
+    setObjectName(QStringLiteral("QZ_RX27ContactListViewController"));
+}
+
+void QZ_RX27ContactListViewController::viewDidLoad()
+{
+    QZ_BaseHttpViewController::viewDidLoad();
+    setTitle(QZ_Localizable::text("联系人"));
+    setStyleSheet(QStringLiteral("QZ_RX27ContactListViewController { background: white; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    mIsAdmin_ = mHandleDevice_.value(QStringLiteral("isAdmin")).toBool();
+    if (mIsAdmin_)
+        mAddBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("添加"), [this] { addAction(); });
+    mContactTableView_ = new QZ_RX27RowList(this);
+    mContactTableView_->setObjectName(QStringLiteral("mContactTableView"));
+    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
+                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+}
+
+void QZ_RX27ContactListViewController::viewWillAppear()
+{
+    QZ_BaseHttpViewController::viewWillAppear();
+    httpCallQueryRelation();
+}
+
+void QZ_RX27ContactListViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseHttpViewController::resizeEvent(event);
+    if (!mContactTableView_)
+        return;
+    const bool widthChanged = mContactTableView_->width() != width();
+    mContactTableView_->setGeometry(rect());
+    // The rows place their buttons for the width they are made with.
+    if (widthChanged)
+        reloadRows();
+}
+
+QZ_RX27ContactTableViewCell *QZ_RX27ContactListViewController::cellForRow(int row) const
+{
+    return mContactTableView_ ? qobject_cast<QZ_RX27ContactTableViewCell *>(mContactTableView_->rows().value(row)) : nullptr;
+}
+
+void QZ_RX27ContactListViewController::httpCallQueryRelation()
+{
+    const QVariant imei = mHandleDevice_.value(kImei);
+    if (!carries(imei)) {
+        qInfo().noquote() << "QZ_RX27ContactListViewController: no query, the device has no imei";
+        return;
+    }
+    const QVariantMap info{{kImei, imei}, {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()}};
+    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryRelations, info, QZ_RX27Request::Feedback::Screen, this);
+    connect(request, &QZ_HttpJob::finished, this, &QZ_RX27ContactListViewController::queryRelationRequestFinished);
+    startRequest(request);
+}
+
+void QZ_RX27ContactListViewController::queryRelationRequestFinished(QZ_HttpJob *job)
+{
+    endRequest(job);
+    auto *request = static_cast<QZ_RX27Request *>(job);
+    // A reply without a list keeps the rows shown.
+    if (!job->status().good() || !request->reply().value(QStringLiteral("list")).isArray())
+        return;
+    QVariantList contacts;
+    for (const QVariant &entry : request->list()) {
+        const QVariantMap contact = entry.toMap();
+        if (entry.typeId() == QMetaType::QVariantMap && !contact.value(kMobile).toString().isEmpty())
+            contacts << contact;
+    }
+    mContactArr_ = contacts;
+    reloadRows();
+}
+
+void QZ_RX27ContactListViewController::reloadRows()
+{
+    QList<QWidget *> rows;
+    for (int i = 0; i < mContactArr_.size(); ++i) {
+        const QVariantMap contact = mContactArr_.at(i).toMap();
+        const QVariant nameValue = contact.value(QStringLiteral("relationshipName"));
+        const QString name = nameValue.typeId() == QMetaType::QString && !nameValue.toString().isEmpty()
+                                 ? nameValue.toString()
+                                 : QZ_Localizable::text("联系人");
+        auto *row = new QZ_RX27ContactTableViewCell(QSize(width(), kRowHeight));
+        row->showName(name, QStringLiteral("%1   %2").arg(name, contact.value(kMobile).toString()), contact.value(kId));
+        const int type = typeOf(contact);
+        row->showType(type);
+        row->mDeleteBtn()->setVisible(type == kPhoneContact && mIsAdmin_);
+        connect(row->mDeleteBtn(), &QPushButton::clicked, this, [this, i] { deleteAction(i); });
+        connect(row, &QZ_RX27ContactTableViewCell::tapped, this, [this, i] { didSelectRow(i); });
+        rows << row;
+    }
+    mContactTableView_->setRows(rows);
+}
+
+void QZ_RX27ContactListViewController::didSelectRow(int row)
+{
+    if (row < 0 || row >= mContactArr_.size())
+        return;
+    const QVariantMap contact = mContactArr_.at(row).toMap();
+    if (typeOf(contact) != kPhoneContact)
+        return;
+    auto *editor = new QZ_RX27AddContactViewController;
+    editor->setMRX27Dic(mHandleDevice_);
+    editor->setMContactDic(contact);
+    pushScreen(editor);
+}
+
+void QZ_RX27ContactListViewController::addAction()
+{
+    auto *editor = new QZ_RX27AddContactViewController;
+    editor->setMRX27Dic(mHandleDevice_);
+    pushScreen(editor);
+}
+
+void QZ_RX27ContactListViewController::deleteAction(int row)
+{
+    if (row < 0 || row >= mContactArr_.size())
+        return;
+    // The confirmation names the contact by its id: the list may be asked for again before "确定".
+    const QVariant id = mContactArr_.at(row).toMap().value(kId);
+    QPointer<QZ_RX27ContactListViewController> self(this);
+    QZ_Notifier::instance().showAlert(QString(), QZ_Localizable::text("确定删除该联系人吗?"),
+                                      {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, [self, id](int button) {
+                                          if (self && button == 1)
+                                              self->httpCallDeleteContact(id);
+                                      });
+}
+
+void QZ_RX27ContactListViewController::httpCallDeleteContact(const QVariant &id)
+{
+    const QVariant imei = mHandleDevice_.value(kImei);
+    if (!carries(imei) || !carries(id)) {
+        qInfo().noquote() << "QZ_RX27ContactListViewController: no delete, missing" << (carries(imei) ? "the contact's id" : "the device's imei");
+        return;
+    }
+    const QVariantMap info{{kImei, imei}, {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()}, {kId, id}};
+    auto *request = new QZ_RX27Request(QZ_RX27Operation::DeleteContact, info, QZ_RX27Request::Feedback::Screen, this);
+    connect(request, &QZ_HttpJob::finished, this, &QZ_RX27ContactListViewController::deleteContactFinished);
+    startRequest(request);
+}
+
+void QZ_RX27ContactListViewController::deleteContactFinished(QZ_HttpJob *job)
+{
+    endRequest(job);
+    // The service's list shows the delete; no row goes before it answers.
+    if (job->status().good())
+        httpCallQueryRelation();
+}
+
+void QZ_RX27ContactListViewController::rx27ApnsAction(const QVariantMap &userInfo)
+{
+    const QString key = userInfo.value(QStringLiteral("key")).toString();
+    const QString value = userInfo.value(QStringLiteral("value")).toString();
+    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != mHandleDevice_.value(kImei).toString())
+        return;
+    QZ_NavigationController *navigation = navigationController();
+    if (navigation && !navigation->viewControllers().isEmpty())
+        navigation->setViewControllers({navigation->viewControllers().first()});
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "QZ_BaseHttpViewController.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+class QPushButton;
+class QZ_HttpJob;
+class QZ_RX27ContactTableViewCell;
+class QZ_RX27RowList;
+
+// A second-family device's contacts: the entries of its relation list that carry a phone number,
+// in the service's order, asked for each time the screen comes up. The administrator adds and
+// deletes phone contacts; anyone opens a phone contact to change it. An "RX27Delete" push for the
+// device closes the whole flow back to the root.
+class QZ_RX27ContactListViewController : public QZ_BaseHttpViewController {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 50;
+
+    explicit QZ_RX27ContactListViewController(QWidget *parent = nullptr);
+
+    void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
+    QVariantMap mHandleDevice() const { return mHandleDevice_; }
+    bool mIsAdmin() const { return mIsAdmin_; }
+    const QVariantList &mContactArr() const { return mContactArr_; }
+    QZ_RX27RowList *mContactTableView() const { return mContactTableView_; }
+    QZ_RX27ContactTableViewCell *cellForRow(int row) const;
+    // "添加", for the administrator only.
+    QPushButton *mAddBtn() const { return mAddBtn_; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void httpCallQueryRelation();
+    void queryRelationRequestFinished(QZ_HttpJob *job);
+    void reloadRows();
+    void didSelectRow(int row);
+    void addAction();
+    void deleteAction(int row);
+    void httpCallDeleteContact(const QVariant &id);
+    void deleteContactFinished(QZ_HttpJob *job);
+    void rx27ApnsAction(const QVariantMap &userInfo);
+
+    QVariantMap mHandleDevice_;
+    bool mIsAdmin_ = false;
+    QVariantList mContactArr_;
+    QZ_RX27RowList *mContactTableView_ = nullptr;
+    QPushButton *mAddBtn_ = nullptr;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "QZ_BaseHttpViewController.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+
+class QPushButton;
+class QZ_HttpJob;
+class QZ_RX27ContactTableViewCell;
+class QZ_RX27RowList;
+
+// A second-family device's plans ("计划任务"), asked for each time the screen comes up and listed
+// by their time of day; a tapped plan opens the editor, and every row can be deleted. The list does
+// not follow second-family pushes.
+class QZ_RX27PlanViewController : public QZ_BaseHttpViewController {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 50;
+
+    explicit QZ_RX27PlanViewController(QWidget *parent = nullptr);
+
+    void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
+    QVariantMap mHandleDevice() const { return mHandleDevice_; }
+    const QVariantList &mPlanArr() const { return mPlanArr_; }
+    QZ_RX27RowList *mPlanTableView() const { return mPlanTableView_; }
+    QZ_RX27ContactTableViewCell *cellForRow(int row) const;
+    QPushButton *mAddBtn() const { return mAddBtn_; }
+
+    // The plans in the order listed: by "executionTime" as text, which is time order for "HH:mm";
+    // a time that is not "HH:mm" goes after those that are, each group keeping the service's order.
+    static QVariantList sortedByTime(const QVariantList &plans);
+    // The plan's name: its "title" when that is a non-empty text, else the localized "任务".
+    static QString nameOf(const QVariantMap &plan);
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void httpCallQueryPlan();
+    void queryPlanRequestFinished(QZ_HttpJob *job);
+    void reloadRows();
+    void didSelectRow(int row);
+    void addPlanAction();
+    void deleteAction(int row);
+    void httpCallDeletePlan(const QVariant &id);
+    void deletePlanFinished(QZ_HttpJob *job);
+
+    QVariantMap mHandleDevice_;
+    QVariantList mPlanArr_;
+    QZ_RX27RowList *mPlanTableView_ = nullptr;
+    QPushButton *mAddBtn_ = nullptr;
+};

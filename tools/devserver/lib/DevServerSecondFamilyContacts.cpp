@@ -1,0 +1,262 @@
+// The second family's service: a device's relation list with its contacts, and its plans.
+#include "DevServerSecondFamily.h"
+
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace {
+const QString kImei = QStringLiteral("imei");
+const QString kMember = QStringLiteral("memberId");
+const QString kId = QStringLiteral("id");
+const QString kType = QStringLiteral("relationshipType");
+const QString kName = QStringLiteral("relationshipName");
+const QString kMobile = QStringLiteral("relationshipMobile");
+constexpr int kPhoneContact = 3;
+constexpr int kMaxTextLength = 20;
+
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+QByteArray failure(int error, const QString &msg)
+{
+    return json({{"error", error}, {"msg", msg}});
+}
+
+QByteArray success()
+{
+    return json({{"error", 0}, {"msg", ""}});
+}
+
+// Ids keep whatever JSON type the service gave them, so they are compared as texts.
+QString idText(const QJsonValue &id)
+{
+    return id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toVariant().toString();
+}
+
+qsizetype indexOfId(const QJsonArray &records, const QJsonValue &id)
+{
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (idText(records.at(i).toObject().value(kId)) == idText(id))
+            return i;
+    }
+    return -1;
+}
+
+QString contactProblem(const QJsonObject &info)
+{
+    static const QRegularExpression phone(QStringLiteral("^\\+?[0-9][0-9-]*$"));
+    const QString name = info.value(kName).toString().trimmed();
+    const QString mobile = info.value(kMobile).toString();
+    if (name.isEmpty() || name.size() > kMaxTextLength)
+        return QStringLiteral("请输入联系人名称");
+    if (mobile.size() > kMaxTextLength || !phone.match(mobile).hasMatch())
+        return QStringLiteral("请输入正确的手机号码");
+    return {};
+}
+
+QString planProblem(const QJsonObject &info)
+{
+    static const QRegularExpression mask(QStringLiteral("^[01]{7}$"));
+    static const QRegularExpression time(QStringLiteral("^([01][0-9]|2[0-3]):[0-5][0-9]$"));
+    const QString title = info.value(QStringLiteral("title")).toString().trimmed();
+    if (title.isEmpty() || title.size() > kMaxTextLength)
+        return QStringLiteral("请输入任务名称");
+    if (!mask.match(info.value(QStringLiteral("frequency")).toString()).hasMatch())
+        return QStringLiteral("重复周期不正确");
+    if (!time.match(info.value(QStringLiteral("executionTime")).toString()).hasMatch())
+        return QStringLiteral("执行时间不正确");
+    return {};
+}
+} // namespace
+
+const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &DevServerSecondFamily::contactAndPlanShapes()
+{
+    static const QHash<int, QList<QPair<QString, QJsonValue::Type>>> shapes{
+        {3, {{"imei", QJsonValue::String}, {"relationshipId", QJsonValue::String}}},
+        {25,
+         {{"imei", QJsonValue::String},
+          {"relationshipId", QJsonValue::String},
+          {"relationshipName", QJsonValue::String},
+          {"relationshipMobile", QJsonValue::String}}},
+        {26,
+         {{"imei", QJsonValue::String},
+          {"relationshipId", QJsonValue::String},
+          {"relationshipName", QJsonValue::String},
+          {"relationshipMobile", QJsonValue::String},
+          {"id", QJsonValue::Undefined}}},
+        {27, {{"imei", QJsonValue::String}, {"relationshipId", QJsonValue::String}, {"id", QJsonValue::Undefined}}},
+        {32, {{"imei", QJsonValue::String}}},
+        {33,
+         {{"imei", QJsonValue::String},
+          {"creater", QJsonValue::String},
+          {"title", QJsonValue::String},
+          {"frequency", QJsonValue::String},
+          {"executionTime", QJsonValue::String}}},
+        {34,
+         {{"imei", QJsonValue::String},
+          {"updater", QJsonValue::String},
+          {"title", QJsonValue::String},
+          {"frequency", QJsonValue::String},
+          {"executionTime", QJsonValue::String},
+          {"id", QJsonValue::Undefined}}},
+        {35, {{"imei", QJsonValue::String}, {"memberId", QJsonValue::String}, {"id", QJsonValue::Undefined}}},
+    };
+    return shapes;
+}
+
+QByteArray DevServerSecondFamily::contactsAndPlans(int opt, const QJsonObject &info)
+{
+    if (!contactAndPlanShapes().contains(opt))
+        return {};
+    const QString imei = info.value(kImei).toString();
+    if (!mDevices.contains(imei))
+        return failure(2, QStringLiteral("设备不存在"));
+    switch (opt) {
+    case 3:
+        if (!isGuardian(imei, info.value(QStringLiteral("relationshipId")).toString()))
+            return failure(5, QStringLiteral("您未绑定该设备"));
+        return json({{"error", 0}, {"msg", ""}, {"list", relationListOf(imei)}});
+    case 25:
+        return addContact(info);
+    case 26:
+        return modifyContact(info);
+    case 27:
+        return deleteContact(info);
+    case 32:
+        return json({{"error", 0}, {"msg", ""}, {"data", plansOf(imei)}});
+    case 33:
+    case 34:
+        return savePlan(info, opt == 33);
+    case 35:
+        return deletePlan(info);
+    default:
+        return {};
+    }
+}
+
+bool DevServerSecondFamily::isGuardian(const QString &imei, const QString &memberId) const
+{
+    return relationIndex(imei, memberId) >= 0;
+}
+
+bool DevServerSecondFamily::isAdminMember(const QString &imei, const QString &memberId) const
+{
+    const int index = relationIndex(imei, memberId);
+    return index >= 0 && mRelations.at(index).value(QStringLiteral("isAdmin")).toBool();
+}
+
+QJsonArray DevServerSecondFamily::relationListOf(const QString &imei) const
+{
+    QJsonArray list;
+    for (const QJsonObject &relation : mRelations) {
+        if (relation.value(kImei).toString() != imei)
+            continue;
+        list.append(QJsonObject{{"relationshipId", relation.value(QStringLiteral("relationshipId"))},
+                                {kType, 1},
+                                {kName, relation.value(kName)},
+                                {kMobile, relation.value(kMobile)},
+                                {"relationshipPicture", relation.value(QStringLiteral("relationshipPicture"))},
+                                {"imgServer", QString()},
+                                {"isAdmin", relation.value(QStringLiteral("isAdmin")).toBool()},
+                                {"relationshipEnable", relation.value(QStringLiteral("relationshipEnable"))}});
+    }
+    for (const QJsonValue &contact : contactsOf(imei)) {
+        QJsonObject entry = contact.toObject();
+        if (!entry.contains(kType))
+            entry.insert(kType, kPhoneContact);
+        list.append(entry);
+    }
+    return list;
+}
+
+QByteArray DevServerSecondFamily::addContact(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    if (!isAdminMember(imei, info.value(QStringLiteral("relationshipId")).toString()))
+        return failure(5, QStringLiteral("只有管理员可以添加联系人"));
+    if (const QString problem = contactProblem(info); !problem.isEmpty())
+        return failure(7, problem);
+    QJsonArray contacts = contactsOf(imei);
+    contacts.append(QJsonObject{{kId, mNextContactId++},
+                                {kType, kPhoneContact},
+                                {kName, info.value(kName).toString().trimmed()},
+                                {kMobile, info.value(kMobile)}});
+    mContacts.insert(imei, contacts);
+    return success();
+}
+
+QByteArray DevServerSecondFamily::modifyContact(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    if (!isGuardian(imei, info.value(QStringLiteral("relationshipId")).toString()))
+        return failure(5, QStringLiteral("您未绑定该设备"));
+    QJsonArray contacts = contactsOf(imei);
+    const qsizetype index = indexOfId(contacts, info.value(kId));
+    if (index < 0)
+        return failure(4, QStringLiteral("联系人不存在"));
+    QJsonObject contact = contacts.at(index).toObject();
+    if (contact.value(kType).toInt(kPhoneContact) != kPhoneContact)
+        return failure(6, QStringLiteral("只能修改电话联系人"));
+    if (const QString problem = contactProblem(info); !problem.isEmpty())
+        return failure(7, problem);
+    contact.insert(kName, info.value(kName).toString().trimmed());
+    contact.insert(kMobile, info.value(kMobile));
+    contacts.replace(index, contact);
+    mContacts.insert(imei, contacts);
+    return success();
+}
+
+QByteArray DevServerSecondFamily::deleteContact(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    if (!isAdminMember(imei, info.value(QStringLiteral("relationshipId")).toString()))
+        return failure(5, QStringLiteral("只有管理员可以删除联系人"));
+    QJsonArray contacts = contactsOf(imei);
+    const qsizetype index = indexOfId(contacts, info.value(kId));
+    if (index < 0)
+        return failure(4, QStringLiteral("联系人不存在"));
+    if (contacts.at(index).toObject().value(kType).toInt(kPhoneContact) != kPhoneContact)
+        return failure(6, QStringLiteral("只能删除电话联系人"));
+    contacts.removeAt(index);
+    mContacts.insert(imei, contacts);
+    return success();
+}
+
+QByteArray DevServerSecondFamily::savePlan(const QJsonObject &info, bool add)
+{
+    const QString imei = info.value(kImei).toString();
+    if (!isGuardian(imei, info.value(add ? QStringLiteral("creater") : QStringLiteral("updater")).toString()))
+        return failure(5, QStringLiteral("您未绑定该设备"));
+    if (const QString problem = planProblem(info); !problem.isEmpty())
+        return failure(7, problem);
+    QJsonArray plans = plansOf(imei);
+    const qsizetype index = add ? plans.size() : indexOfId(plans, info.value(kId));
+    if (index < 0)
+        return failure(4, QStringLiteral("计划任务不存在"));
+    const QJsonObject plan{{kId, add ? QJsonValue(mNextPlanId++) : info.value(kId)},
+                           {"title", info.value(QStringLiteral("title")).toString().trimmed()},
+                           {"executionTime", info.value(QStringLiteral("executionTime"))},
+                           {"frequency", info.value(QStringLiteral("frequency"))}};
+    if (add)
+        plans.append(plan);
+    else
+        plans.replace(index, plan);
+    mDevicePlans.insert(imei, plans);
+    return success();
+}
+
+QByteArray DevServerSecondFamily::deletePlan(const QJsonObject &info)
+{
+    const QString imei = info.value(kImei).toString();
+    if (!isGuardian(imei, info.value(kMember).toString()))
+        return failure(5, QStringLiteral("您未绑定该设备"));
+    QJsonArray plans = plansOf(imei);
+    const qsizetype index = indexOfId(plans, info.value(kId));
+    if (index < 0)
+        return failure(4, QStringLiteral("计划任务不存在"));
+    plans.removeAt(index);
+    mDevicePlans.insert(imei, plans);
+    return success();
+}
