@@ -2,7 +2,8 @@
 
 // The second device family at start-up: its shared state installed as the shell's second family,
 // and its screens registered by name: the bind screen (taking {"mImeiStr"}), the anti-addiction
-// settings and the habit categories (each taking {"device"}, the device record).
+// settings, the habit categories and the relations (each taking {"device"}, the device record),
+// and the device's edit screen (taking {"device", "lastVC"}, the screen it is opened from).
 class QZ_RX27Screens {
 public:
     static void registerScreens();

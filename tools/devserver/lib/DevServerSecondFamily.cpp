@@ -268,6 +268,13 @@ QByteArray DevServerSecondFamily::answer(Received &in)
                             .arg(in.info.value(QStringLiteral("type")).toInt())
                             .arg(in.info.value(QStringLiteral("resultType")).toInt());
         return json({{"error", 0}, {"msg", ""}});
+    case 3:
+    case 6:
+    case 8:
+    case 9:
+    case 15:
+    case 27:
+        return answerRelations(in.opt, in.info);
     case 22:
         return weekUsage(in.info);
     case 23:
@@ -280,7 +287,7 @@ QByteArray DevServerSecondFamily::answer(Received &in)
 QString DevServerSecondFamily::infoProblem(int opt, const QJsonObject &info)
 {
     if (!infoShapes().contains(opt))
-        return {};
+        return relationInfoProblem(opt, info);
     const auto &shape = infoShapes().value(opt);
     QStringList expected;
     for (const auto &[key, type] : shape) {
@@ -582,7 +589,7 @@ QJsonObject DevServerSecondFamily::recordOf(const QJsonObject &relation) const
     record.insert(QStringLiteral("relationshipChatId"), QStringLiteral("u") + relation.value(kMember).toString());
     if (relation.value(QStringLiteral("isAdmin")).toBool() && mChatPasswords.contains(relation.value(kImei).toString()))
         record.insert(QStringLiteral("chatPassword"), mChatPasswords.value(relation.value(kImei).toString()));
-    record.insert(QStringLiteral("imgServer"), QString());
+    record.insert(QStringLiteral("imgServer"), mImageServer);
     return record;
 }
 

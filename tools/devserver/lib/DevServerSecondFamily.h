@@ -48,6 +48,15 @@
 // password, which its administrator sets (opt 7) and which only the administrator's records carry
 // ("chatPassword"; a world device may bring one). Call results (opt 31) are kept.
 //
+// A device's relations are its guardians (type 1, as above) and its contacts: friends (type 2) and
+// phone contacts (type 3), relations without a "memberId" whose "id" is their relation id as a
+// number. Operation 3 lists them all to any guardian of the device; the administrator approves a
+// waiting guardian (opt 6), removes a guardian (opt 9, which a guardian may also do to their own
+// relation) or a contact (opt 27) and hands the role to an approved guardian (opt 15); opt 8 edits
+// the caller's relation and, for the administrator, the device. Approvals, removals and hand-overs
+// queue their pushes in the outbox. Portraits are served by the image host set with
+// setImageServer(), which the relations' "imgServer" names.
+//
 // Tests script raw reply bodies and HTTP failure statuses per operation.
 class DevServerSecondFamily : public QAbstractHttpServer {
     Q_OBJECT
@@ -117,6 +126,15 @@ public:
     // The member's device records as operation 2 lists them.
     QJsonArray devicesOf(const QString &memberId) const;
 
+    // ---- Relations and device editing (opts 3, 6, 8, 9, 15, 27) ----
+    // The prefix of the portraits' addresses ("imgServer"); empty until set.
+    void setImageServer(const QString &prefix) { mImageServer = prefix; }
+    // The world's portraits by name, drawn as PNG, for the image host to serve.
+    static QList<QPair<QString, QByteArray>> portraits();
+    // The device's relations as operation 3 lists them, and its stored record.
+    QJsonArray relationsOf(const QString &imei) const;
+    QJsonObject deviceOf(const QString &imei) const { return mDevices.value(imei); }
+
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
@@ -144,6 +162,16 @@ private:
     QByteArray requestChat(const QJsonObject &info);
     QByteArray setChatPassword(const QJsonObject &info);
     static Push pushFor(const QString &memberId, const QString &key2, const QString &alert);
+    // Relations and device editing.
+    static QString relationInfoProblem(int opt, const QJsonObject &info);
+    QByteArray answerRelations(int opt, const QJsonObject &info);
+    QByteArray queryRelations(const QJsonObject &info) const;
+    QByteArray approveBinding(const QJsonObject &info);
+    QByteArray editInfo(const QJsonObject &info);
+    QByteArray deleteRelation(const QJsonObject &info);
+    QByteArray transferAdminRole(const QJsonObject &info);
+    QByteArray deleteContact(const QJsonObject &info);
+    int relationById(const QString &imei, const QString &relationshipId) const;
 
     quint16 mPort = 0;
     QHash<QString, QJsonObject> mDevices;
@@ -167,4 +195,5 @@ private:
     bool mAddedHabitAnswersId = true;
     int mNextHabitId = 9001;
     int mNextSetId = 7001;
+    QString mImageServer;
 };
