@@ -39,6 +39,7 @@
 #include "QZ_SecondFamilyDemo.h"
 #include "QZ_SecondFamilyCallDemo.h"
 #include "QZ_SecondFamilyHabitsDemo.h"
+#include "QZ_SecondFamilyRelationsDemo.h"
 #include "QZ_SecondFamilyUsageDemo.h"
 #include "QZ_StoryPanelDemo.h"
 #include "QZ_StoryToyDemo.h"
@@ -242,6 +243,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyUsageDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyCallDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_SecondFamilyRelationsDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }
