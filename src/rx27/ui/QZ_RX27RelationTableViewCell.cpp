@@ -72,6 +72,13 @@ void QZ_RX27RelationTableViewCell::placeTypeIcon()
     const int x = !strip->isHidden() ? strip->x() - kTypeIconSide : strip->x() + (kColumnWidth - kTypeIconSide) / 2;
     mTypeImageview_->move(x, height() / 2 - 11);
     mTypeImageview_->raise();
+    // The panel ends where the icon begins.
+    QWidget *panel = mMiddelView();
+    if (panel->geometry().right() >= x) {
+        panel->resize(qMax(0, x - panel->x()), panel->height());
+        for (QLabel *label : {mNameLabel(), mPhoneLabel()})
+            label->resize(qMax(0, panel->width() - label->x()), label->height());
+    }
 }
 
 void QZ_RX27RelationTableViewCell::placeStatus()

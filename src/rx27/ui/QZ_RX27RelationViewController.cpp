@@ -177,17 +177,15 @@ void QZ_RX27RelationViewController::viewWillAppear()
 
 void QZ_RX27RelationViewController::buildHeader()
 {
-    mHeaderView = new QWidget(this);
-    mHeaderView->setObjectName(QStringLiteral("mHeaderView"));
-    mHeaderView->setAttribute(Qt::WA_StyledBackground);
-    mHeaderView->setStyleSheet(QStringLiteral("#mHeaderView { background: rgb(242, 240, 218); }"));
-    // The whole header is the control that opens the device's details.
-    mDeviceInfoBtn_ = new QPushButton(mHeaderView);
+    // The whole header is the control that opens the device's details; its texts lie on it.
+    mDeviceInfoBtn_ = new QPushButton(this);
     mDeviceInfoBtn_->setObjectName(QStringLiteral("mDeviceInfoBtn"));
     mDeviceInfoBtn_->setFocusPolicy(Qt::NoFocus);
-    mDeviceInfoBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"
-                                                  " QPushButton:pressed { background: rgba(0, 0, 0, 20); }"));
+    mDeviceInfoBtn_->setStyleSheet(QStringLiteral("#mDeviceInfoBtn { border: none; border-bottom: 1px solid rgb(204, 204, 204);"
+                                                  " background: rgb(242, 240, 218); }"
+                                                  " #mDeviceInfoBtn:pressed { background: rgb(230, 227, 200); }"));
     connect(mDeviceInfoBtn_, &QPushButton::clicked, this, [this] { gotoDeviceInfoAction(); });
+    mHeaderView = mDeviceInfoBtn_;
 
     const auto label = [this](const char *name, qreal points, const QColor &color) {
         auto *view = new QLabel(mHeaderView);
@@ -223,14 +221,13 @@ void QZ_RX27RelationViewController::resizeEvent(QResizeEvent *event)
         return;
     const int w = width();
     mHeaderView->setGeometry(0, 0, w, kHeaderHeight);
-    mDeviceInfoBtn_->setGeometry(mHeaderView->rect());
     mIndexLabel_->setGeometry(12, 23, 20, 44);
     mPortraitImgview_->setGeometry(42, 15, 60, 60);
     const int textLeft = 114;
     const int sideWidth = 96;
     const int sideLeft = w - 28 - sideWidth;
     mNameLabel_->setGeometry(textLeft, 18, sideLeft - textLeft - 6, 26);
-    mImeiLabel_->setGeometry(textLeft, 48, sideLeft - textLeft + sideWidth, 22);
+    mImeiLabel_->setGeometry(textLeft, 48, sideLeft - textLeft - 6, 22);
     mRelationNameLabel_->setGeometry(sideLeft, 18, sideWidth, 26);
     mRelationStatusLabel_->setGeometry(sideLeft, 48, sideWidth, 22);
     mArrowView->setGeometry(w - 24, kHeaderHeight / 2 - 8, 16, 16);
@@ -325,11 +322,7 @@ void QZ_RX27RelationViewController::fillCell(QWidget *widget, int row)
     cell->mPhoneLabel()->setText(textOf(entry, "relationshipMobile"));
     cell->mTypeImageview()->setPixmap(look.typeIcon.isEmpty() ? QPixmap() : QZ_ViewStyle::image(look.typeIcon));
     const QPixmap placeholder = QZ_ViewStyle::image(look.placeholder);
-    const QString url = portraitUrlOf(entry);
-    if (url.isEmpty())
-        QZ_WebImageView::setImageWithURL(cell->mPicImgview(), QString(), placeholder);
-    else
-        QZ_WebImageView::setImageWithURL(cell->mPicImgview(), url, placeholder);
+    QZ_WebImageView::setImageWithURL(cell->mPicImgview(), portraitUrlOf(entry), placeholder);
     cell->mTransferBtn()->setProperty("tag", row);
     cell->mUnbindBtn()->setProperty("tag", row);
     cell->mStatusLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(look.statusColor.name()));
