@@ -343,6 +343,33 @@ private slots:
         QVERIFY(!screen->mHttpHandler());
     }
 
+    void entriesWithoutIdsSendNothing_data()
+    {
+        QTest::addColumn<QJsonObject>("entry");
+        QTest::addColumn<bool>("leftButton");
+        QTest::newRow("a waiting guardian without relation id") << QJsonObject{{"relationshipType", 1}, {"relationshipEnable", 0}} << true;
+        QTest::newRow("a guardian without relation id") << QJsonObject{{"relationshipType", 1}, {"relationshipEnable", 1}} << false;
+        QTest::newRow("a contact without id") << QJsonObject{{"relationshipType", 3}, {"relationshipId", "5999"}} << false;
+    }
+    void entriesWithoutIdsSendNothing()
+    {
+        QFETCH(QJsonObject, entry);
+        QFETCH(bool, leftButton);
+        entry.insert("relationshipName", "无号");
+        const QVariantMap record = device();
+        world.service.scriptRawReply(3, listReply(ownAnd(record, {entry})));
+        QZ_RX27RelationViewController *screen = open(record);
+        tapEdit(screen);
+        QZ_RX27RelationTableViewCell *cell = row(screen, 0);
+        WindowInput::tap(leftButton ? cell->mTransferBtn() : cell->mUnbindBtn());
+        world.service.clearReceived();
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("nothing sent"));
+        notifier.pressAlertButton(1);
+        RX27PhoneWindow::settle();
+        QVERIFY(!screen->mHttpHandler());
+        QVERIFY(world.service.received().isEmpty());
+    }
+
     // The list read again between the question and "确定" puts other people in the rows.
     void aConfirmationActsOnThePersonAskedAbout_data()
     {
