@@ -112,7 +112,7 @@ QPushButton *QZ_RX27EditViewController::makeValueButton(const char *name)
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(QZ_ViewStyle::systemFont(15));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left;"
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; padding-left: 2px;"
                                          " color: rgb(51, 51, 51); }"));
     return button;
 }
