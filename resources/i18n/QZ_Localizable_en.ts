@@ -3219,5 +3219,73 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <source>请选择时间</source>
         <translation>Choose a time</translation>
     </message>
+    <message>
+        <source>(管理员)</source>
+        <translation>(Admin)</translation>
+    </message>
+    <message>
+        <source>(联系人)</source>
+        <translation>(Contact)</translation>
+    </message>
+    <message>
+        <source>审批</source>
+        <translation>Approve</translation>
+    </message>
+    <message>
+        <source>(待审核)</source>
+        <translation>(Pending)</translation>
+    </message>
+    <message>
+        <source>转让</source>
+        <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>(审核通过)</source>
+        <translation>(Approved)</translation>
+    </message>
+    <message>
+        <source>无效</source>
+        <translation>Invalid</translation>
+    </message>
+    <message>
+        <source>(无效关系)</source>
+        <translation>(Invalid)</translation>
+    </message>
+    <message>
+        <source>转让后,您将不能管理设备,确定转让管理员给&quot;%@&quot;吗?</source>
+        <translation>After the transfer you can no longer manage the device. Make &quot;%@&quot; the administrator?</translation>
+    </message>
+    <message>
+        <source>确定审批&quot;%@&quot;吗?</source>
+        <translation>Approve &quot;%@&quot;?</translation>
+    </message>
+    <message>
+        <source>确定删除&quot;%@&quot;吗?</source>
+        <translation>Delete &quot;%@&quot;?</translation>
+    </message>
+    <message>
+        <source>审批成功</source>
+        <translation>Approved</translation>
+    </message>
+    <message>
+        <source>转让成功</source>
+        <translation>Administrator transferred</translation>
+    </message>
+    <message>
+        <source>设备昵称</source>
+        <translation>Nickname</translation>
+    </message>
+    <message>
+        <source>设备号码</source>
+        <translation>Device no.</translation>
+    </message>
+    <message>
+        <source>重置监控密码</source>
+        <translation>Reset monitor password</translation>
+    </message>
+    <message>
+        <source>解绑成功</source>
+        <translation>Unbound</translation>
+    </message>
 </context>
 </TS>

@@ -40,6 +40,7 @@
 #include "QZ_SecondFamilyCallDemo.h"
 #include "QZ_SecondFamilyContactsPlansDemo.h"
 #include "QZ_SecondFamilyHabitsDemo.h"
+#include "QZ_SecondFamilyRelationsDemo.h"
 #include "QZ_SecondFamilyUsageDemo.h"
 #include "QZ_StoryPanelDemo.h"
 #include "QZ_StoryToyDemo.h"
@@ -244,6 +245,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_SecondFamilyUsageDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyContactsPlansDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_SecondFamilyCallDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_SecondFamilyRelationsDemo(window, shoot, next, this))->start(); },
     };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }

@@ -5,7 +5,9 @@
 #include "QZ_RX27ContactListViewController.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27HabitListViewController.h"
+#include "QZ_RX27EditViewController.h"
 #include "QZ_RX27MsgViewController.h"
+#include "QZ_RX27RelationViewController.h"
 #include "QZ_RX27OperateLogViewController.h"
 #include "QZ_RX27PlanAddViewController.h"
 #include "QZ_RX27PlanViewController.h"
@@ -38,6 +40,19 @@ void QZ_RX27Screens::registerScreens()
                                                         [deviceOf](const QVariantMap &args) {
                                                             auto *screen = new QZ_RX27MsgViewController;
                                                             screen->setMHandleDeviceInfo(deviceOf(args));
+                                                            return screen;
+                                                        });
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_RX27RelationViewController"),
+                                                        [deviceOf](const QVariantMap &args) {
+                                                            auto *screen = new QZ_RX27RelationViewController;
+                                                            screen->setMHandleDevice(deviceOf(args));
+                                                            return screen;
+                                                        });
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_RX27EditViewController"),
+                                                        [deviceOf](const QVariantMap &args) {
+                                                            auto *screen = new QZ_RX27EditViewController;
+                                                            screen->setMHandleDic(deviceOf(args));
+                                                            screen->setMLastVC(args.value(QStringLiteral("lastVC")).value<QObject *>());
                                                             return screen;
                                                         });
     QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_RX27OperateLogViewController"),

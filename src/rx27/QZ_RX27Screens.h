@@ -2,8 +2,9 @@
 
 // The second device family at start-up: its shared state installed as the shell's second family,
 // and its screens registered by name: the bind screen (taking {"mImeiStr"}), the anti-addiction
-// settings and the habit categories (each taking {"device"}, the device record), the contacts and
-// the plans.
+// settings, the habit categories, the relations, the contacts and the plans (each taking {"device"},
+// the device record), and the device's edit screen (taking {"device", "lastVC"}, the screen it is
+// opened from).
 class QZ_RX27Screens {
 public:
     static void registerScreens();

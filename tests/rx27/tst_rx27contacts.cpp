@@ -103,11 +103,31 @@ class TstRX27Contacts : public QObject {
         QApplication::sendEvent(field, &commit);
     }
 
+    // The administered device's guardian and contacts, whose ids show every badge colour, with a
+    // nameless contact and one without a number.
+    static QJsonArray administeredRelations()
+    {
+        return {QJsonObject{{"memberId", RX27ServiceWorld::kGuardianUid}, {"relationshipName", "爸爸"},
+                            {"relationshipMobile", "13800000000"}, {"relationshipEnable", 1}, {"isAdmin", true}},
+                QJsonObject{{"id", 4}, {"relationshipType", 3}, {"relationshipName", "奶奶"}, {"relationshipMobile", "13900001004"}},
+                QJsonObject{{"id", 15}, {"relationshipType", 3}, {"relationshipName", "爷爷"}, {"relationshipMobile", "13900001015"}},
+                QJsonObject{{"id", 26}, {"relationshipType", 3}, {"relationshipName", ""}, {"relationshipMobile", "13900001026"}},
+                QJsonObject{{"id", 37}, {"relationshipType", 2}, {"relationshipName", "小明"}, {"relationshipMobile", "13900001037"}},
+                QJsonObject{{"id", 48}, {"relationshipType", 3}, {"relationshipName", "王老师"}, {"relationshipMobile", ""}}};
+    }
+
 private slots:
     void initTestCase() { QVERIFY(world.start()); }
     void init()
     {
         world.setUp();
+        world.service.setRelationsOf(kAdministered, administeredRelations());
+        world.service.setRelationsOf(kFollowed, QJsonArray{
+            QJsonObject{{"memberId", "10002"}, {"relationshipName", "妈妈"}, {"relationshipMobile", "13800000002"},
+                        {"relationshipEnable", 1}, {"isAdmin", true}},
+            QJsonObject{{"memberId", RX27ServiceWorld::kGuardianUid}, {"relationshipName", "叔叔"},
+                        {"relationshipMobile", "13800000000"}, {"relationshipEnable", 1}, {"isAdmin", false}},
+            QJsonObject{{"id", 61}, {"relationshipType", 3}, {"relationshipName", "外婆"}, {"relationshipMobile", "13900002061"}}});
         RX27ServiceWorld::logIn();
         QZ_RX27Screens::registerScreens();
         phone.open();
@@ -326,13 +346,9 @@ private slots:
         WindowInput::tap(list->cellForRow(1)->mDeleteBtn()); // 奶奶, id 4
         RX27PhoneWindow::settle();
         // Meanwhile 奶奶 goes, and the list comes back from the editor without her.
-        QJsonObject section = DevServerSecondFamily::demoSection();
-        QJsonObject contacts = section.value("contacts").toObject();
-        QJsonArray administered = contacts.value(kAdministered).toArray();
-        administered.removeAt(0);
-        contacts.insert(kAdministered, administered);
-        section.insert("contacts", contacts);
-        world.service.serveWorld(section);
+        QJsonArray administered = administeredRelations();
+        administered.removeAt(1);
+        world.service.setRelationsOf(kAdministered, administered);
         WindowInput::tap(list->mAddBtn());
         RX27PhoneWindow::settle();
         phone.base->topViewController()->naviBackBtnAction();

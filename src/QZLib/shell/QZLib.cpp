@@ -344,8 +344,10 @@ void QZLib::qzlibHandleApns(const QVariantMap &payload)
         const QStringList parts = target.split(QLatin1Char(':'));
         if (parts.size() < 2 || parts.at(1).isEmpty())
             return;
-        const QString key = target.startsWith(QLatin1String("RX27Auth")) ? QStringLiteral("RX27Auth")
-                                                                           : QStringLiteral("RX27Delete");
+        // An approval keeps its own key: the screens of an approved device stay open.
+        const QString key = target.startsWith(QLatin1String("RX27Auth"))       ? QStringLiteral("RX27Auth")
+                            : target.startsWith(QLatin1String("RX27Approval")) ? QStringLiteral("RX27Approval")
+                                                                               : QStringLiteral("RX27Delete");
         QZ_NotificationCenter::defaultCenter()->postNotification(
             QStringLiteral("RX27APNSAction"), {{QStringLiteral("key"), key}, {QStringLiteral("value"), parts.at(1)}});
         if (QZ_SecondFamily *family = QZ_SecondFamily::installed())

@@ -90,8 +90,8 @@ QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
     mUnbindBtn_->setFocusPolicy(Qt::NoFocus);
     mUnbindBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     setIconOf(mUnbindBtn_, QStringLiteral("qzlisten_delete.png"));
-    auto *unbindCaption = caption(QZ_Localizable::text("解绑"), mRightView_);
-    unbindCaption->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGrey.name()));
+    mRightTitleLabel_ = caption(QZ_Localizable::text("解绑"), mRightView_);
+    mRightTitleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGrey.name()));
 
     setSelectedLook(false);
     setIsEditing(false);

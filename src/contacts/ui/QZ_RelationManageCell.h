@@ -26,6 +26,7 @@ public:
     QLabel *mPhoneLabel() const { return mPhoneLabel_; }
     QWidget *mRightView() const { return mRightView_; }
     QPushButton *mUnbindBtn() const { return mUnbindBtn_; }
+    QLabel *rightTitleLabel() const { return mRightTitleLabel_; }
 
     bool isEditing() const { return mIsEditing; }
     // Editing shows the transfer and unbind columns and moves the member panel right.
@@ -52,5 +53,6 @@ private:
     QLabel *mPhoneLabel_;
     QWidget *mRightView_;
     QPushButton *mUnbindBtn_;
+    QLabel *mRightTitleLabel_ = nullptr;
     bool mIsEditing = false;
 };

@@ -295,7 +295,9 @@ private slots:
         const QVariantMap aps{{"alert", "新消息"}};
         QTest::newRow("approval with imei")
             << QVariantMap{{"aps", aps}, {"key1", "go_custom"}, {"key2", "RX27Approval:860000000000001"}} << "新消息"
-            << QStringList() << "RX27Delete" << "860000000000001" << 1 << 0;
+            << QStringList() << "RX27Approval" << "860000000000001" << 1 << 0;
+        QTest::newRow("delete with imei") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Delete:860000000000001"}} << ""
+                                          << QStringList() << "RX27Delete" << "860000000000001" << 1 << 0;
         QTest::newRow("auth without colon") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Auth"}} << ""
                                             << QStringList() << "" << "" << 0 << 0;
         QTest::newRow("auth with value") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Auth:42"}} << ""

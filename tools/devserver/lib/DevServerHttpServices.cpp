@@ -25,6 +25,8 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
     mMapServices.registerRoutes(mWeb);
     mOperatorPictures.registerRoutes(mWeb);
     mImageUploads.registerRoutes(mWeb);
+    for (const auto &[name, bytes] : DevServerSecondFamily::portraits())
+        mImageUploads.addPicture(name, bytes);
     mWishVoices.registerRoutes(mWeb);
     mFirmware.setOtherWords([this](const QHttpServerRequest &request) { return mOperatorPictures.tmsAnswer(request); });
 }
@@ -64,6 +66,7 @@ bool DevServerHttpServices::start(const QHostAddress &address)
     }
     mOperatorPictures.setBaseUrl(webBase());
     mImageUploads.setBaseUrl(webBase());
+    mSecondFamily.setImageServer(mImageUploads.imageServer());
     return true;
 }
 

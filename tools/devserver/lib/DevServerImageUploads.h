@@ -42,6 +42,8 @@ public:
     void scriptReply(const QByteArray &body) { mScripts.enqueue(body); }
     QList<Upload> uploads() const { return mUploads; }
     QByteArray picture(const QString &name) const { return mPictures.value(name); }
+    // A picture served from the start under imageServer() + name.
+    void addPicture(const QString &name, const QByteArray &bytes) { mPictures.insert(name, bytes); }
     // Forgets the uploads and scripts; new names count from 1 again.
     void clearRecords();
 

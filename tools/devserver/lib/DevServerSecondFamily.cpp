@@ -137,11 +137,8 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
             mChatPasswords.insert(record.value(kImei).toString(), password);
         mDevices.insert(record.value(kImei).toString(), record);
     }
-    for (const QJsonValue &relation : section.value(QStringLiteral("relations")).toArray()) {
-        QJsonObject record = relation.toObject();
-        record.insert(QStringLiteral("relationshipId"), QString::number(mNextRelationId++));
-        mRelations.append(record);
-    }
+    for (const QJsonValue &relation : section.value(QStringLiteral("relations")).toArray())
+        addWorldRelation(relation.toObject());
     mSpareImei = section.value(QStringLiteral("spareImei")).toString();
     mAntiAddiction.clear();
     const QJsonObject sets = section.value(QStringLiteral("antiAddiction")).toObject();
@@ -153,7 +150,6 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
     mDayRecords = section.value(QStringLiteral("dayRecords")).toArray();
     mDeviceHabits.clear();
     mSentHabits.clear();
-    mContacts = section.value(QStringLiteral("contacts")).toObject();
     mPlans = section.value(QStringLiteral("plans")).toArray();
     mDevicePlans.clear();
     mAddedHabitAnswersId = true;
@@ -273,6 +269,13 @@ QByteArray DevServerSecondFamily::answer(Received &in)
                             .arg(in.info.value(QStringLiteral("type")).toInt())
                             .arg(in.info.value(QStringLiteral("resultType")).toInt());
         return json({{"error", 0}, {"msg", ""}});
+    case 3:
+    case 6:
+    case 8:
+    case 9:
+    case 15:
+    case 27:
+        return answerRelations(in.opt, in.info);
     case 22:
         return weekUsage(in.info);
     case 23:
@@ -284,10 +287,9 @@ QByteArray DevServerSecondFamily::answer(Received &in)
 
 QString DevServerSecondFamily::infoProblem(int opt, const QJsonObject &info)
 {
-    const auto &shapes = infoShapes().contains(opt) ? infoShapes() : contactAndPlanShapes();
-    if (!shapes.contains(opt))
-        return {};
-    const auto &shape = shapes.value(opt);
+    if (!infoShapes().contains(opt) && !contactAndPlanShapes().contains(opt))
+        return relationInfoProblem(opt, info);
+    const auto &shape = infoShapes().contains(opt) ? infoShapes().value(opt) : contactAndPlanShapes().value(opt);
     QStringList expected;
     for (const auto &[key, type] : shape) {
         expected << key;
@@ -588,7 +590,7 @@ QJsonObject DevServerSecondFamily::recordOf(const QJsonObject &relation) const
     record.insert(QStringLiteral("relationshipChatId"), QStringLiteral("u") + relation.value(kMember).toString());
     if (relation.value(QStringLiteral("isAdmin")).toBool() && mChatPasswords.contains(relation.value(kImei).toString()))
         record.insert(QStringLiteral("chatPassword"), mChatPasswords.value(relation.value(kImei).toString()));
-    record.insert(QStringLiteral("imgServer"), QString());
+    record.insert(QStringLiteral("imgServer"), mImageServer);
     return record;
 }
 

@@ -48,12 +48,19 @@
 // password, which its administrator sets (opt 7) and which only the administrator's records carry
 // ("chatPassword"; a world device may bring one). Call results (opt 31) are kept.
 //
-// A device's phone contacts and friends (listed with its guardians by opt 3; the administrator adds
-// phone contacts with opt 25 and deletes them with opt 27, any guardian changes one with opt 26) and
-// the plans every device starts with (opt 32 lists them, 33 adds, 34 changes, 35 deletes):
+// A device's relations are its guardians (type 1, as above) and its contacts: friends (type 2) and
+// phone contacts (type 3), relations without a "memberId" whose "id" is their relation id as a
+// number (a world contact may bring its own "id"). Operation 3 lists them all to any guardian of
+// the device; the administrator approves a waiting guardian (opt 6), removes a guardian (opt 9,
+// which a guardian may also do to their own relation) or a contact (opt 27), adds a phone contact
+// (opt 25) and hands the role to an approved guardian (opt 15); any guardian changes a phone
+// contact (opt 26); opt 8 edits the caller's relation and, for the administrator, the device.
+// Approvals, removals and hand-overs queue their pushes in the outbox. Portraits are served by the
+// image host set with setImageServer(), which the relations' "imgServer" names.
 //
-//   {"contacts": {"<imei>": [{"id", "relationshipType", "relationshipName", "relationshipMobile"}, ...]},
-//    "plans": [{"id", "title", "executionTime": "HH:mm", "frequency": "1111100"}, ...]}
+// The plans every device starts with (opt 32 lists them, 33 adds, 34 changes, 35 deletes):
+//
+//   {"plans": [{"id", "title", "executionTime": "HH:mm", "frequency": "1111100"}, ...]}
 //
 // Tests script raw reply bodies and HTTP failure statuses per operation.
 class DevServerSecondFamily : public QAbstractHttpServer {
@@ -124,10 +131,18 @@ public:
     // The member's device records as operation 2 lists them.
     QJsonArray devicesOf(const QString &memberId) const;
 
-    // ---- Contacts and plans ----
-    // The device's relation list as opt 3 answers it: its guardians, then its contacts.
-    QJsonArray relationListOf(const QString &imei) const;
-    QJsonArray contactsOf(const QString &imei) const { return mContacts.value(imei).toArray(); }
+    // ---- Relations and device editing (opts 3, 6, 8, 9, 15, 25-27) ----
+    // The prefix of the portraits' addresses ("imgServer"); empty until set.
+    void setImageServer(const QString &prefix) { mImageServer = prefix; }
+    // The world's portraits by name, drawn as PNG, for the image host to serve.
+    static QList<QPair<QString, QByteArray>> portraits();
+    // The device's relations as operation 3 lists them, and its stored record.
+    QJsonArray relationsOf(const QString &imei) const;
+    QJsonObject deviceOf(const QString &imei) const { return mDevices.value(imei); }
+    // Replaces the device's relations with these, in the world file's form (tests).
+    void setRelationsOf(const QString &imei, const QJsonArray &relations);
+
+    // ---- Plans ----
     QJsonArray plansOf(const QString &imei) const { return mDevicePlans.value(imei, mPlans); }
 
 protected:
@@ -157,8 +172,21 @@ private:
     QByteArray requestChat(const QJsonObject &info);
     QByteArray setChatPassword(const QJsonObject &info);
     static Push pushFor(const QString &memberId, const QString &key2, const QString &alert);
+    // Relations and device editing.
+    static QString relationInfoProblem(int opt, const QJsonObject &info);
+    QByteArray answerRelations(int opt, const QJsonObject &info);
+    QByteArray queryRelations(const QJsonObject &info) const;
+    QByteArray approveBinding(const QJsonObject &info);
+    QByteArray editInfo(const QJsonObject &info);
+    QByteArray deleteRelation(const QJsonObject &info);
+    QByteArray transferAdminRole(const QJsonObject &info);
+    QByteArray deleteContact(const QJsonObject &info);
+    int relationById(const QString &imei, const QString &relationshipId) const;
 
-    // ---- Contacts and plans ----
+    // A world relation, a contact keeping its own "id" as its relation id.
+    void addWorldRelation(QJsonObject record);
+
+    // ---- Phone contacts and plans ----
     static const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &contactAndPlanShapes();
     // The answer to a contact or plan operation; empty for any other operation.
     QByteArray contactsAndPlans(int opt, const QJsonObject &info);
@@ -166,7 +194,6 @@ private:
     bool isGuardian(const QString &imei, const QString &memberId) const;
     QByteArray addContact(const QJsonObject &info);
     QByteArray modifyContact(const QJsonObject &info);
-    QByteArray deleteContact(const QJsonObject &info);
     QByteArray savePlan(const QJsonObject &info, bool add);
     QByteArray deletePlan(const QJsonObject &info);
 
@@ -192,10 +219,9 @@ private:
     bool mAddedHabitAnswersId = true;
     int mNextHabitId = 9001;
     int mNextSetId = 7001;
-    // ---- Contacts and plans ----
-    QJsonObject mContacts;
+    QString mImageServer;
+    // ---- Plans ----
     QJsonArray mPlans;
     QHash<QString, QJsonArray> mDevicePlans; // a device's plans once they changed
-    qint64 mNextContactId = 101;
     qint64 mNextPlanId = 301;
 };

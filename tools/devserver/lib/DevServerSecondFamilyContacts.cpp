@@ -1,4 +1,4 @@
-// The second family's service: a device's relation list with its contacts, and its plans.
+// The second family's service: a device's phone contacts added and changed, and its plans.
 #include "DevServerSecondFamily.h"
 
 #include <QJsonDocument>
@@ -74,7 +74,6 @@ QString planProblem(const QJsonObject &info)
 const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &DevServerSecondFamily::contactAndPlanShapes()
 {
     static const QHash<int, QList<QPair<QString, QJsonValue::Type>>> shapes{
-        {3, {{"imei", QJsonValue::String}, {"relationshipId", QJsonValue::String}}},
         {25,
          {{"imei", QJsonValue::String},
           {"relationshipId", QJsonValue::String},
@@ -86,7 +85,6 @@ const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &DevServerSecondFamily
           {"relationshipName", QJsonValue::String},
           {"relationshipMobile", QJsonValue::String},
           {"id", QJsonValue::Undefined}}},
-        {27, {{"imei", QJsonValue::String}, {"relationshipId", QJsonValue::String}, {"id", QJsonValue::Undefined}}},
         {32, {{"imei", QJsonValue::String}}},
         {33,
          {{"imei", QJsonValue::String},
@@ -114,16 +112,10 @@ QByteArray DevServerSecondFamily::contactsAndPlans(int opt, const QJsonObject &i
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
     switch (opt) {
-    case 3:
-        if (!isGuardian(imei, info.value(QStringLiteral("relationshipId")).toString()))
-            return failure(5, QStringLiteral("您未绑定该设备"));
-        return json({{"error", 0}, {"msg", ""}, {"list", relationListOf(imei)}});
     case 25:
         return addContact(info);
     case 26:
         return modifyContact(info);
-    case 27:
-        return deleteContact(info);
     case 32:
         return json({{"error", 0}, {"msg", ""}, {"data", plansOf(imei)}});
     case 33:
@@ -147,30 +139,6 @@ bool DevServerSecondFamily::isAdminMember(const QString &imei, const QString &me
     return index >= 0 && mRelations.at(index).value(QStringLiteral("isAdmin")).toBool();
 }
 
-QJsonArray DevServerSecondFamily::relationListOf(const QString &imei) const
-{
-    QJsonArray list;
-    for (const QJsonObject &relation : mRelations) {
-        if (relation.value(kImei).toString() != imei)
-            continue;
-        list.append(QJsonObject{{"relationshipId", relation.value(QStringLiteral("relationshipId"))},
-                                {kType, 1},
-                                {kName, relation.value(kName)},
-                                {kMobile, relation.value(kMobile)},
-                                {"relationshipPicture", relation.value(QStringLiteral("relationshipPicture"))},
-                                {"imgServer", QString()},
-                                {"isAdmin", relation.value(QStringLiteral("isAdmin")).toBool()},
-                                {"relationshipEnable", relation.value(QStringLiteral("relationshipEnable"))}});
-    }
-    for (const QJsonValue &contact : contactsOf(imei)) {
-        QJsonObject entry = contact.toObject();
-        if (!entry.contains(kType))
-            entry.insert(kType, kPhoneContact);
-        list.append(entry);
-    }
-    return list;
-}
-
 QByteArray DevServerSecondFamily::addContact(const QJsonObject &info)
 {
     const QString imei = info.value(kImei).toString();
@@ -178,12 +146,12 @@ QByteArray DevServerSecondFamily::addContact(const QJsonObject &info)
         return failure(5, QStringLiteral("只有管理员可以添加联系人"));
     if (const QString problem = contactProblem(info); !problem.isEmpty())
         return failure(7, problem);
-    QJsonArray contacts = contactsOf(imei);
-    contacts.append(QJsonObject{{kId, mNextContactId++},
-                                {kType, kPhoneContact},
-                                {kName, info.value(kName).toString().trimmed()},
-                                {kMobile, info.value(kMobile)}});
-    mContacts.insert(imei, contacts);
+    mRelations.append(QJsonObject{{kImei, imei},
+                                  {QStringLiteral("relationshipId"), QString::number(mNextRelationId++)},
+                                  {kType, kPhoneContact},
+                                  {kName, info.value(kName).toString().trimmed()},
+                                  {kMobile, info.value(kMobile)},
+                                  {QStringLiteral("relationshipPicture"), QString()}});
     return success();
 }
 
@@ -192,35 +160,15 @@ QByteArray DevServerSecondFamily::modifyContact(const QJsonObject &info)
     const QString imei = info.value(kImei).toString();
     if (!isGuardian(imei, info.value(QStringLiteral("relationshipId")).toString()))
         return failure(5, QStringLiteral("您未绑定该设备"));
-    QJsonArray contacts = contactsOf(imei);
-    const qsizetype index = indexOfId(contacts, info.value(kId));
-    if (index < 0)
+    const int index = relationById(imei, idText(info.value(kId)));
+    if (index < 0 || mRelations.at(index).contains(kMember))
         return failure(4, QStringLiteral("联系人不存在"));
-    QJsonObject contact = contacts.at(index).toObject();
-    if (contact.value(kType).toInt(kPhoneContact) != kPhoneContact)
+    if (mRelations.at(index).value(kType).toInt() != kPhoneContact)
         return failure(6, QStringLiteral("只能修改电话联系人"));
     if (const QString problem = contactProblem(info); !problem.isEmpty())
         return failure(7, problem);
-    contact.insert(kName, info.value(kName).toString().trimmed());
-    contact.insert(kMobile, info.value(kMobile));
-    contacts.replace(index, contact);
-    mContacts.insert(imei, contacts);
-    return success();
-}
-
-QByteArray DevServerSecondFamily::deleteContact(const QJsonObject &info)
-{
-    const QString imei = info.value(kImei).toString();
-    if (!isAdminMember(imei, info.value(QStringLiteral("relationshipId")).toString()))
-        return failure(5, QStringLiteral("只有管理员可以删除联系人"));
-    QJsonArray contacts = contactsOf(imei);
-    const qsizetype index = indexOfId(contacts, info.value(kId));
-    if (index < 0)
-        return failure(4, QStringLiteral("联系人不存在"));
-    if (contacts.at(index).toObject().value(kType).toInt(kPhoneContact) != kPhoneContact)
-        return failure(6, QStringLiteral("只能删除电话联系人"));
-    contacts.removeAt(index);
-    mContacts.insert(imei, contacts);
+    mRelations[index].insert(kName, info.value(kName).toString().trimmed());
+    mRelations[index].insert(kMobile, info.value(kMobile));
     return success();
 }
 

@@ -1,0 +1,528 @@
+#include "QZ_RX27EditViewController.h"
+
+#include "QZLib.h"
+#include "QZ_Clock.h"
+#include "QZ_CommonViewMethod.h"
+#include "QZ_JsonNumber.h"
+#include "QZ_Localizable.h"
+#include "QZ_NavigationController.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
+#include "QZ_PhotoPicking.h"
+#include "QZ_PickerPanel.h"
+#include "QZ_PortraitUpload.h"
+#include "QZ_RX27GlobalData.h"
+#include "QZ_RX27RelationViewController.h"
+#include "QZ_RX27Request.h"
+#include "QZ_Reachability.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_TextInputFilter.h"
+#include "QZ_ViewStyle.h"
+#include "QZ_WebImageLoader.h"
+#include "QZ_WebImageView.h"
+
+#include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+
+namespace {
+const QColor kGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
+const QColor kTextGrey(71, 71, 71);
+const QColor kBackdrop(0, 0, 0, 26);
+const QColor kLineGrey(211, 211, 211);
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+constexpr int kRowHeight = 44;
+constexpr int kCaptionWidth = 96;
+constexpr int kSide = 16;
+constexpr int kFirstRows = 5;
+
+void showTipAlert(const QString &message)
+{
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
+}
+
+QString textOf(const QVariantMap &record, const char *key)
+{
+    const QVariant value = record.value(QLatin1String(key));
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    if (const std::optional<qint64> number = QZ_JsonNumber::integerOf(value))
+        return QString::number(*number);
+    return {};
+}
+
+QString panelStyle(const QString &name)
+{
+    return QStringLiteral("#%1 { background: white; border: 1px solid rgb(204, 204, 204); }").arg(name);
+}
+} // namespace
+
+QZ_RX27EditViewController::QZ_RX27EditViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
+{
+    setObjectName(QStringLiteral("QZ_RX27EditViewController"));
+}
+
+QString QZ_RX27EditViewController::getGenderTitleStr(int row)
+{
+    // The sex travels as these texts: shown as written.
+    if (row == 0)
+        return QStringLiteral("女");
+    if (row == 1)
+        return QStringLiteral("男");
+    return QStringLiteral("保密");
+}
+
+void QZ_RX27EditViewController::viewDidLoad()
+{
+    QZ_BaseHttpViewController::viewDidLoad();
+    initViewElments();
+    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
+                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+}
+
+void QZ_RX27EditViewController::viewWillAppear()
+{
+    QZ_BaseHttpViewController::viewWillAppear();
+    if (mBackScrollView_)
+        mBackScrollView_->setGeometry(rect());
+}
+
+QLineEdit *QZ_RX27EditViewController::makeField(const char *name, int maxLen)
+{
+    auto *field = new QLineEdit;
+    field->setObjectName(QString::fromLatin1(name));
+    field->setFont(QZ_ViewStyle::systemFont(15));
+    field->setFrame(false);
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(51, 51, 51); }"));
+    QZ_TextInputFilter::install(field, kFieldMaxLen);
+    // Text an input method composes may pass the typing limit; it is cut after every edit.
+    connect(field, &QLineEdit::textChanged, this, [field, maxLen] { QZ_CommonViewMethod::limitInputWithField(maxLen, field); });
+    adoptTextField(field);
+    return field;
+}
+
+QPushButton *QZ_RX27EditViewController::makeValueButton(const char *name)
+{
+    auto *button = new QPushButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setFont(QZ_ViewStyle::systemFont(15));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; padding-left: 2px;"
+                                         " color: rgb(51, 51, 51); }"));
+    return button;
+}
+
+QLabel *QZ_RX27EditViewController::makeCaption(QWidget *panel, const QString &text)
+{
+    auto *label = new QLabel(text, panel);
+    label->setFont(QZ_ViewStyle::systemFont(15));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTextGrey.name()));
+    return label;
+}
+
+void QZ_RX27EditViewController::lock(QWidget *control)
+{
+    control->setAttribute(Qt::WA_TransparentForMouseEvents);
+    control->setFocusPolicy(Qt::NoFocus);
+    const QString type = qobject_cast<QLineEdit *>(control) ? QStringLiteral("QLineEdit") : QStringLiteral("QPushButton");
+    control->setStyleSheet(control->styleSheet() + QStringLiteral(" %1 { color: %2; }").arg(type, kGrey.name()));
+}
+
+void QZ_RX27EditViewController::initViewElments()
+{
+    setTitle(QZ_Localizable::text("编辑"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#QZ_RX27EditViewController { background: rgb(242, 240, 218); }"));
+    mSaveBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
+
+    mBackScrollView_ = new QScrollArea(this);
+    mBackScrollView_->setObjectName(QStringLiteral("mBackScrollView"));
+    mBackScrollView_->setFrameShape(QFrame::NoFrame);
+    mBackScrollView_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mBackScrollView_->setStyleSheet(QStringLiteral("QScrollArea, #mContentView { background: transparent; }"));
+    mContentView = new QWidget;
+    mContentView->setObjectName(QStringLiteral("mContentView"));
+    mBackScrollView_->setWidget(mContentView);
+
+    mFirstBackView = new QWidget(mContentView);
+    mFirstBackView->setObjectName(QStringLiteral("mFirstBackView"));
+    mFirstBackView->setAttribute(Qt::WA_StyledBackground);
+    mFirstBackView->setStyleSheet(panelStyle(mFirstBackView->objectName()));
+    for (const QString &caption : {QZ_Localizable::text("设备昵称"), QStringLiteral("IMEI"), QZ_Localizable::text("设备号码"),
+                                   QZ_Localizable::text("性别"), QZ_Localizable::text("生日")})
+        mFirstCaptions << makeCaption(mFirstBackView, caption);
+    mNickNameField_ = makeField("mNickNameField", kNickNameMaxLen);
+    mImeiField_ = makeField("mImeiField", kFieldMaxLen);
+    // The IMEI names the device: it is shown, not edited.
+    mImeiField_->setReadOnly(true);
+    mImeiField_->setFocusPolicy(Qt::NoFocus);
+    mImeiField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(kGrey.name()));
+    mMobileField_ = makeField("mMobileField", kFieldMaxLen);
+    mMobileField_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    mGenderBtn_ = makeValueButton("mGenderBtn");
+    connect(mGenderBtn_, &QPushButton::clicked, this, [this] { selectGenderAction(); });
+    mBirthdayBtn_ = makeValueButton("mBirthdayBtn");
+    connect(mBirthdayBtn_, &QPushButton::clicked, this, [this] { selectBirthdayAction(); });
+    for (QWidget *control : std::initializer_list<QWidget *>{mNickNameField_, mImeiField_, mMobileField_, mGenderBtn_, mBirthdayBtn_})
+        control->setParent(mFirstBackView);
+
+    mSecondBackView = new QWidget(mContentView);
+    mSecondBackView->setObjectName(QStringLiteral("mSecondBackView"));
+    mSecondBackView->setAttribute(Qt::WA_StyledBackground);
+    mSecondBackView->setStyleSheet(panelStyle(mSecondBackView->objectName()));
+    for (const QString &caption : {QZ_Localizable::text("监护关系"), QZ_Localizable::text("监护人电话"), QZ_Localizable::text("头像")})
+        mSecondCaptions << makeCaption(mSecondBackView, caption);
+    mRelationField_ = makeField("mRelationField", kFieldMaxLen);
+    mRelationMobile_ = makeField("mRelationMobile", kFieldMaxLen);
+    mRelationMobile_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    mRelationField_->setParent(mSecondBackView);
+    mRelationMobile_->setParent(mSecondBackView);
+    mPortraitBtn_ = new QPushButton(mSecondBackView);
+    mPortraitBtn_->setObjectName(QStringLiteral("mPortraitBtn"));
+    mPortraitBtn_->setFocusPolicy(Qt::NoFocus);
+    mPortraitBtn_->setIconSize(QSize(kPortraitSide, kPortraitSide));
+    mPortraitBtn_->setIcon(QIcon(QZ_ViewStyle::image(QStringLiteral("qz_rx27_binddefault.png"))));
+    mPortraitBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; background: white; }"));
+    connect(mPortraitBtn_, &QPushButton::clicked, this, [this] { selectPortraitAction(); });
+
+    const auto wideButton = [this](const char *name, const QString &title, const QColor &color) {
+        auto *button = new QPushButton(title, mContentView);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFont(QZ_ViewStyle::systemFont(16));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; color: white; background: %1; }"
+                                             " QPushButton:pressed { background: %2; }")
+                                  .arg(color.name(), color.darker(120).name()));
+        return button;
+    };
+    mModifyPassBtn_ = wideButton("mModifyPassBtn", QZ_Localizable::text("重置监控密码"), QColor(55, 169, 248));
+    connect(mModifyPassBtn_, &QPushButton::clicked, this, [this] { resetChatPassAction(); });
+    mDeleteBtn_ = wideButton("mDeleteBtn", QZ_Localizable::text("解除绑定"), QColor(233, 71, 54));
+    connect(mDeleteBtn_, &QPushButton::clicked, this, [this] { unbundAction(); });
+
+    if (!mHandleDic_.value(QStringLiteral("isAdmin")).toBool()) {
+        for (QWidget *control : std::initializer_list<QWidget *>{mNickNameField_, mMobileField_, mGenderBtn_, mBirthdayBtn_})
+            lock(control);
+        mModifyPassBtn_->hide();
+    }
+    fillIn();
+}
+
+void QZ_RX27EditViewController::fillIn()
+{
+    // The IMEI stays the text the record holds.
+    mImeiField_->setText(textOf(mHandleDic_, "imei"));
+    mNickNameField_->setText(textOf(mHandleDic_, "nickName"));
+    mRelationField_->setText(textOf(mHandleDic_, "relationshipName"));
+    if (const QString mobile = textOf(mHandleDic_, "mobile"); !mobile.isEmpty())
+        mMobileField_->setText(mobile);
+    if (const QString sex = textOf(mHandleDic_, "sex"); !sex.isEmpty())
+        mGenderBtn_->setText(sex);
+    // A record without a birthday shows none; none is sent unless one is picked.
+    mBirthdayStr = textOf(mHandleDic_, "birthday");
+    mBirthdayBtn_->setText(mBirthdayStr);
+    if (const QString phone = textOf(mHandleDic_, "relationshipMobile"); !phone.isEmpty())
+        mRelationMobile_->setText(phone);
+    mPortraitUrlStr_ = textOf(mHandleDic_, "relationshipPicture");
+    const QString server = textOf(mHandleDic_, "imgServer");
+    if (!server.isEmpty() && !mPortraitUrlStr_.isEmpty() && QZ_WebImageLoader::isLoadable(server + mPortraitUrlStr_)) {
+        QPointer<QPushButton> button(mPortraitBtn_);
+        QZ_WebImageLoader::loadImage(server + mPortraitUrlStr_, mPortraitBtn_, [button](const QImage &image) {
+            if (button && !image.isNull())
+                button->setIcon(QIcon(QPixmap::fromImage(image)));
+        });
+    }
+}
+
+void QZ_RX27EditViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseHttpViewController::resizeEvent(event);
+    if (!mBackScrollView_)
+        return;
+    const int w = width();
+    mBackScrollView_->setGeometry(rect());
+    const int fieldLeft = kSide + kCaptionWidth;
+    const int fieldWidth = w - fieldLeft - kSide;
+    mFirstBackView->setGeometry(-1, 12, w + 2, kFirstRows * kRowHeight);
+    const QList<QWidget *> first{mNickNameField_, mImeiField_, mMobileField_, mGenderBtn_, mBirthdayBtn_};
+    for (int i = 0; i < first.size(); ++i) {
+        mFirstCaptions.at(i)->setGeometry(kSide, i * kRowHeight, kCaptionWidth, kRowHeight);
+        first.at(i)->setGeometry(fieldLeft, i * kRowHeight + 2, fieldWidth, kRowHeight - 4);
+    }
+    const int portraitRow = kPortraitSide + 16;
+    mSecondBackView->setGeometry(-1, mFirstBackView->geometry().bottom() + 13, w + 2, 2 * kRowHeight + portraitRow);
+    mSecondCaptions.at(0)->setGeometry(kSide, 0, kCaptionWidth, kRowHeight);
+    mRelationField_->setGeometry(fieldLeft, 2, fieldWidth, kRowHeight - 4);
+    mSecondCaptions.at(1)->setGeometry(kSide, kRowHeight, kCaptionWidth, kRowHeight);
+    mRelationMobile_->setGeometry(fieldLeft, kRowHeight + 2, fieldWidth, kRowHeight - 4);
+    mSecondCaptions.at(2)->setGeometry(kSide, 2 * kRowHeight, kCaptionWidth, portraitRow);
+    mPortraitBtn_->setGeometry(fieldLeft, 2 * kRowHeight + 8, kPortraitSide, kPortraitSide);
+    int y = mSecondBackView->geometry().bottom() + 24;
+    if (!mModifyPassBtn_->isHidden()) {
+        mModifyPassBtn_->setGeometry(kSide, y, w - 2 * kSide, kRowHeight);
+        y += kRowHeight + 14;
+    }
+    mDeleteBtn_->setGeometry(kSide, y, w - 2 * kSide, kRowHeight);
+    mContentView->resize(w, y + kRowHeight + 24);
+}
+
+// ---- sex and birthday ----------------------------------------------------------------------------
+
+QZ_PickerPanel *QZ_RX27EditViewController::makePanel(int form, const char *name)
+{
+    auto *panel = new QZ_PickerPanel(QZ_PickerPanel::Form(form), kPickerHeight, height(), this);
+    panel->setObjectName(QString::fromLatin1(name));
+    panel->setBackdropColor(kBackdrop);
+    panel->setPickerColors(Qt::white, kLineGrey);
+    panel->setTopLine(kLineGrey, 1);
+    panel->setClosesOnBackdropTap(true);
+    connect(panel, &QZ_PickerPanel::closeRequested, panel, &QZ_PickerPanel::slideDown);
+    return panel;
+}
+
+void QZ_RX27EditViewController::selectGenderAction()
+{
+    setFocus(); // editing ends
+    if (!mGenderPickerview_) {
+        mGenderPickerview_ = makePanel(int(QZ_PickerPanel::Form::List), "mGenderPickerview");
+        mGenderPickerview_->setColumns({{getGenderTitleStr(0), getGenderTitleStr(1), getGenderTitleStr(2)}});
+        connect(mGenderPickerview_, &QZ_PickerPanel::valueChanged, this,
+                [this] { mGenderBtn_->setText(getGenderTitleStr(mGenderPickerview_->selectedRow())); });
+    }
+    int row = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (getGenderTitleStr(i) == mHandleDic_.value(QStringLiteral("sex")).toString())
+            row = i;
+    }
+    mGenderPickerview_->selectRow(0, row);
+    mGenderPickerview_->raise();
+    mGenderPickerview_->slideUp();
+}
+
+void QZ_RX27EditViewController::selectBirthdayAction()
+{
+    setFocus();
+    const QDate today = QZ_Clock::now().date();
+    if (!mBirthdayPickerview_) {
+        mBirthdayPickerview_ = makePanel(int(QZ_PickerPanel::Form::Date), "mBirthdayPickerview");
+        mBirthdayPickerview_->setDateRange(today.addYears(-kYearsBack), today);
+        connect(mBirthdayPickerview_, &QZ_PickerPanel::valueChanged, this, [this] { datePickerValueChanged(); });
+    }
+    const QDate birthday = QDate::fromString(textOf(mHandleDic_, "birthday"), kDateFormat);
+    mBirthdayPickerview_->setDate(birthday.isValid() ? birthday : today);
+    mBirthdayPickerview_->raise();
+    mBirthdayPickerview_->slideUp();
+}
+
+void QZ_RX27EditViewController::datePickerValueChanged()
+{
+    mBirthdayStr = mBirthdayPickerview_->date().toString(kDateFormat);
+    mBirthdayBtn_->setText(mBirthdayStr);
+}
+
+// ---- portrait ------------------------------------------------------------------------------------
+
+bool QZ_RX27EditViewController::uploadRunning() const
+{
+    return mUpload && mUpload->isRunning();
+}
+
+void QZ_RX27EditViewController::selectPortraitAction()
+{
+    if (uploadRunning())
+        return;
+    setFocus();
+    QZ_PhotoPicking::showSourceSheet(this, [this](int index) {
+        QZ_PhotoPicking::takePicture(index, this, [this](const QImage &picture) { portraitTaken(picture); });
+    });
+}
+
+void QZ_RX27EditViewController::portraitTaken(const QImage &picture)
+{
+    if (picture.isNull() || uploadRunning())
+        return;
+    const qreal scale = devicePixelRatioF();
+    const int side = qRound(kPortraitSide * scale);
+    QImage portrait(side, side, QImage::Format_RGB32);
+    portrait.fill(Qt::white);
+    {
+        QPainter painter(&portrait);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(portrait.rect(), picture);
+    }
+    portrait.setDevicePixelRatio(scale);
+    mPortraitBtn_->setIcon(QIcon(QPixmap::fromImage(portrait)));
+    httpUploadSelectedImage(portrait);
+}
+
+void QZ_RX27EditViewController::httpUploadSelectedImage(const QImage &portrait)
+{
+    if (!QZ_Reachability::shared()->isReachable()) {
+        showTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        return;
+    }
+    auto *upload = new QZ_PortraitUpload(QZ_SystemConfig::shareSystemConfig()->getHttpUploadImagesUrl(), portrait,
+                                         QZ_PortraitUpload::FileForm::Jpeg, this);
+    connect(upload, &QZ_HttpJob::finished, this, &QZ_RX27EditViewController::uploadSelectedImageRequestFinished);
+    mUpload = upload;
+    mPortraitBtn_->setEnabled(false);
+    startRequest(upload);
+}
+
+void QZ_RX27EditViewController::uploadSelectedImageRequestFinished(QZ_HttpJob *job)
+{
+    endRequest(job);
+    mPortraitBtn_->setEnabled(true);
+    // A failed upload says nothing: the save then carries the portrait known before.
+    if (job->status().good())
+        mPortraitUrlStr_ = static_cast<QZ_PortraitUpload *>(job)->master();
+    if (std::exchange(mSaveAfterUpload, false))
+        saveAction();
+}
+
+// ---- save, unbind, password -----------------------------------------------------------------------
+
+void QZ_RX27EditViewController::saveAction()
+{
+    setFocus(); // editing ends and the fields are cleaned
+    if (uploadRunning()) {
+        mSaveAfterUpload = true;
+        return;
+    }
+    if (mRelationField_->text().isEmpty()) {
+        showTipAlert(QStringLiteral("请输入关系名称"));
+        return;
+    }
+    if (mNickNameField_->text().isEmpty()) {
+        showTipAlert(QStringLiteral("请输入设备昵称"));
+        return;
+    }
+    httpCallEditRX27();
+}
+
+void QZ_RX27EditViewController::send(int operation, const QVariantMap &info,
+                                     void (QZ_RX27EditViewController::*finished)(QZ_RX27Request *))
+{
+    auto *request = new QZ_RX27Request(QZ_RX27Operation(operation), info, QZ_RX27Request::Feedback::Screen, this);
+    connect(request, &QZ_HttpJob::finished, this, [this, finished](QZ_HttpJob *job) {
+        endRequest(job);
+        (this->*finished)(static_cast<QZ_RX27Request *>(job));
+    });
+    startRequest(request);
+}
+
+void QZ_RX27EditViewController::httpCallEditRX27()
+{
+    const QString imei = textOf(mHandleDic_, "imei");
+    if (imei.isEmpty()) {
+        qInfo().noquote() << "device edit: a device without \"imei\"; nothing sent";
+        return;
+    }
+    QVariantMap info{{QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
+                     {QStringLiteral("type"), 1},
+                     {QStringLiteral("imei"), imei},
+                     {QStringLiteral("relationshipName"), mRelationField_->text()},
+                     {QStringLiteral("nickName"), mNickNameField_->text()},
+                     {QStringLiteral("sex"), mGenderBtn_->text()},
+                     {QStringLiteral("relationshipPicture"), mPortraitUrlStr_}};
+    if (!mBirthdayStr.isEmpty())
+        info.insert(QStringLiteral("birthday"), mBirthdayStr);
+    if (!mMobileField_->text().isEmpty())
+        info.insert(QStringLiteral("mobile"), mMobileField_->text());
+    if (!mRelationMobile_->text().isEmpty())
+        info.insert(QStringLiteral("relationshipMobile"), mRelationMobile_->text());
+    send(int(QZ_RX27Operation::EditInfo), info, &QZ_RX27EditViewController::editRX27RequestFinished);
+}
+
+void QZ_RX27EditViewController::editRX27RequestFinished(QZ_RX27Request *request)
+{
+    if (!request->status().good())
+        return;
+    const QString msg = request->message();
+    showTipAlert(msg.isEmpty() ? QZ_Localizable::text("修改成功") : msg);
+    // The copy holds what was sent; what was left out keeps its old value.
+    const QVariantMap sent = QJsonDocument::fromJson(request->postedInfoText()).object().toVariantMap();
+    QVariantMap device = mHandleDic_;
+    device.insert(QStringLiteral("nickName"), sent.value(QStringLiteral("nickName")));
+    device.insert(QStringLiteral("wearName"), sent.value(QStringLiteral("nickName")));
+    for (const char *key : {"relationshipName", "sex", "birthday", "mobile", "relationshipMobile"}) {
+        if (sent.contains(QLatin1String(key)))
+            device.insert(QLatin1String(key), sent.value(QLatin1String(key)));
+    }
+    if (const QString picture = sent.value(QStringLiteral("relationshipPicture")).toString(); !picture.isEmpty())
+        device.insert(QStringLiteral("relationshipPicture"), picture);
+    mHandleDic_ = device;
+    if (auto *relations = qobject_cast<QZ_RX27RelationViewController *>(mLastVC_.data()))
+        relations->setMHandleDevice(device);
+    QZ_RX27GlobalData::shareRX27Data()->updateRX27Info(device);
+}
+
+void QZ_RX27EditViewController::unbundAction()
+{
+    setFocus();
+    QPointer<QZ_RX27EditViewController> self(this);
+    // Shown as written.
+    QZ_Notifier::instance().showAlert(QStringLiteral("温馨提示"), QStringLiteral("确定解绑该设备吗?"),
+                                      {QStringLiteral("取消"), QStringLiteral("确定")}, [self](int button) {
+                                          if (self && button == 1)
+                                              self->httpCallDeleteRelation();
+                                      });
+}
+
+void QZ_RX27EditViewController::httpCallDeleteRelation()
+{
+    const QString imei = textOf(mHandleDic_, "imei");
+    const QVariant relationshipId = mHandleDic_.value(QStringLiteral("relationshipId"));
+    if (imei.isEmpty() || textOf(mHandleDic_, "relationshipId").isEmpty()) {
+        qInfo().noquote() << "device edit: a device without \"imei\" or \"relationshipId\"; nothing sent";
+        return;
+    }
+    send(int(QZ_RX27Operation::DeleteRelation),
+         {{QStringLiteral("imei"), imei}, {QStringLiteral("relationshipId"), relationshipId}, {QStringLiteral("opratorId"), relationshipId}},
+         &QZ_RX27EditViewController::deleteBindRequestFinished);
+}
+
+void QZ_RX27EditViewController::deleteBindRequestFinished(QZ_RX27Request *request)
+{
+    if (!request->status().good())
+        return;
+    const QString msg = request->message();
+    showTipAlert(msg.isEmpty() ? QZ_Localizable::text("解绑成功") : msg);
+    QZ_RX27GlobalData::shareRX27Data()->deleteOneRX27(textOf(mHandleDic_, "imei"));
+    if (QZ_NavigationController *navigation = navigationController()) {
+        const QList<QZ_BaseViewController *> stack = navigation->viewControllers();
+        if (!stack.isEmpty() && stack.first() != this)
+            navigation->setViewControllers({stack.first()});
+    }
+}
+
+void QZ_RX27EditViewController::resetChatPassAction()
+{
+    setFocus();
+    QZ_RX27GlobalData::shareRX27Data()->wantToModifyChatPassword(mHandleDic_);
+}
+
+void QZ_RX27EditViewController::rx27ApnsAction(const QVariantMap &userInfo)
+{
+    const QString key = userInfo.value(QStringLiteral("key")).toString();
+    const QString value = userInfo.value(QStringLiteral("value")).toString();
+    if (key.isEmpty() || value.isEmpty() || value != textOf(mHandleDic_, "imei"))
+        return;
+    if (key == QLatin1String("RX27Delete")) {
+        naviBackBtnAction();
+    } else if (key == QLatin1String("RX27Approval")) {
+        lock(mRelationField_);
+        lock(mRelationMobile_);
+        mSaveBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
+        mHandleDic_.insert(QStringLiteral("relationshipEnable"), 1);
+    } else if (key == QLatin1String("RX27Auth") && !mHandleDic_.value(QStringLiteral("isAdmin")).toBool()) {
+        mHandleDic_.insert(QStringLiteral("isAdmin"), true);
+        // The set-up locks but never unlocks: what was locked stays so.
+        fillIn();
+    }
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "QZ_BaseHttpViewController.h"
+#include "QZ_PickerPanel.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QZ_RX27Request;
+
+// A second-family device's details and the guardian's relation to it: the device's nickname, sex,
+// birthday and number (the administrator's to change), the guardian's relation name, phone and
+// portrait, the monitor password's reset (administrators) and unbinding. "保存" sends the fields
+// as shown (locked ones with their values) and keeps the saved copy in the family's list and in
+// the relations screen it was opened from; a birthday or number the record never had is left
+// out. A portrait still uploading holds the save until it is done.
+class QZ_RX27EditViewController : public QZ_BaseHttpViewController {
+    Q_OBJECT
+public:
+    static constexpr int kNickNameMaxLen = 15;
+    static constexpr int kFieldMaxLen = 20;
+    static constexpr int kPickerHeight = 162;
+    static constexpr int kPortraitSide = 60;
+    static constexpr int kYearsBack = 100;
+
+    explicit QZ_RX27EditViewController(QWidget *parent = nullptr);
+
+    void setMHandleDic(const QVariantMap &device) { mHandleDic_ = device; }
+    QVariantMap mHandleDic() const { return mHandleDic_; }
+    void setMLastVC(QObject *lastVC) { mLastVC_ = lastVC; }
+    QObject *mLastVC() const { return mLastVC_; }
+    QString mPortraitUrlStr() const { return mPortraitUrlStr_; }
+    // 0 "女", 1 "男", any other "保密".
+    static QString getGenderTitleStr(int row);
+
+    QScrollArea *mBackScrollView() const { return mBackScrollView_; }
+    QLineEdit *mNickNameField() const { return mNickNameField_; }
+    QLineEdit *mImeiField() const { return mImeiField_; }
+    QLineEdit *mMobileField() const { return mMobileField_; }
+    QPushButton *mGenderBtn() const { return mGenderBtn_; }
+    QPushButton *mBirthdayBtn() const { return mBirthdayBtn_; }
+    QLineEdit *mRelationField() const { return mRelationField_; }
+    QLineEdit *mRelationMobile() const { return mRelationMobile_; }
+    QPushButton *mPortraitBtn() const { return mPortraitBtn_; }
+    QPushButton *mDeleteBtn() const { return mDeleteBtn_; }
+    QPushButton *mModifyPassBtn() const { return mModifyPassBtn_; }
+    QPushButton *mSaveBtn() const { return mSaveBtn_; }
+    QZ_PickerPanel *mGenderPickerview() const { return mGenderPickerview_; }
+    QZ_PickerPanel *mBirthdayPickerview() const { return mBirthdayPickerview_; }
+    bool isSaveWaitingForUpload() const { return mSaveAfterUpload; }
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void initViewElments();
+    QLineEdit *makeField(const char *name, int maxLen);
+    QPushButton *makeValueButton(const char *name);
+    QLabel *makeCaption(QWidget *panel, const QString &text);
+    static void lock(QWidget *control);
+    void fillIn();
+    void saveAction();
+    void unbundAction();
+    void resetChatPassAction();
+    void selectGenderAction();
+    void selectBirthdayAction();
+    void datePickerValueChanged();
+    QZ_PickerPanel *makePanel(int form, const char *name);
+    void selectPortraitAction();
+    void portraitTaken(const QImage &picture);
+    void httpUploadSelectedImage(const QImage &portrait);
+    void uploadSelectedImageRequestFinished(QZ_HttpJob *job);
+    void httpCallEditRX27();
+    void httpCallDeleteRelation();
+    void send(int operation, const QVariantMap &info, void (QZ_RX27EditViewController::*finished)(QZ_RX27Request *));
+    void editRX27RequestFinished(QZ_RX27Request *request);
+    void deleteBindRequestFinished(QZ_RX27Request *request);
+    void rx27ApnsAction(const QVariantMap &userInfo);
+    bool uploadRunning() const;
+
+    QVariantMap mHandleDic_;
+    QPointer<QObject> mLastVC_;
+    QString mPortraitUrlStr_;
+    QString mBirthdayStr;
+    bool mSaveAfterUpload = false;
+    QScrollArea *mBackScrollView_ = nullptr;
+    QWidget *mContentView = nullptr;
+    QWidget *mFirstBackView = nullptr;
+    QWidget *mSecondBackView = nullptr;
+    QList<QLabel *> mFirstCaptions;
+    QList<QLabel *> mSecondCaptions;
+    QLineEdit *mNickNameField_ = nullptr;
+    QLineEdit *mImeiField_ = nullptr;
+    QLineEdit *mMobileField_ = nullptr;
+    QPushButton *mGenderBtn_ = nullptr;
+    QPushButton *mBirthdayBtn_ = nullptr;
+    QLineEdit *mRelationField_ = nullptr;
+    QLineEdit *mRelationMobile_ = nullptr;
+    QPushButton *mPortraitBtn_ = nullptr;
+    QPushButton *mDeleteBtn_ = nullptr;
+    QPushButton *mModifyPassBtn_ = nullptr;
+    QPointer<QPushButton> mSaveBtn_;
+    QPointer<QZ_PickerPanel> mGenderPickerview_;
+    QPointer<QZ_PickerPanel> mBirthdayPickerview_;
+    QPointer<QZ_HttpJob> mUpload;
+};

@@ -1,0 +1,614 @@
+#include "QZ_RX27RelationViewController.h"
+
+#include "QZLib.h"
+#include "QZ_AddBtnTableViewCell.h"
+#include "QZ_JsonNumber.h"
+#include "QZ_Localizable.h"
+#include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
+#include "QZ_RX27GlobalData.h"
+#include "QZ_RX27RelationTableViewCell.h"
+#include "QZ_RX27Request.h"
+#include "QZ_Reachability.h"
+#include "QZ_RecycledRowList.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
+#include "QZ_ViewStyle.h"
+#include "QZ_WebImageLoader.h"
+#include "QZ_WebImageView.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+namespace {
+const QColor kOrange(254, 109, 15);
+const QColor kBlue(55, 169, 248);
+const QColor kGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
+const QColor kTextGrey(71, 71, 71);
+constexpr int kEntryKind = 0;
+constexpr int kAddKind = 1;
+
+void showTipAlert(const QString &message)
+{
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
+}
+
+// An id as text: a whole number however it came, else the text itself.
+QString idText(const QVariant &value)
+{
+    if (const std::optional<qint64> number = QZ_JsonNumber::integerOf(value))
+        return QString::number(*number);
+    return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+// A wire value that names something: a non-empty text or a number.
+bool present(const QVariant &value)
+{
+    return !idText(value).isEmpty();
+}
+
+QString textOf(const QVariantMap &record, const char *key)
+{
+    const QVariant value = record.value(QLatin1String(key));
+    if (value.typeId() == QMetaType::QString)
+        return value.toString();
+    return idText(value);
+}
+
+int typeOf(const QVariantMap &entry)
+{
+    return int(QZ_JsonNumber::integerOf(entry.value(QStringLiteral("relationshipType"))).value_or(0));
+}
+
+std::optional<qint64> enableOf(const QVariantMap &entry)
+{
+    return QZ_JsonNumber::integerOf(entry.value(QStringLiteral("relationshipEnable")));
+}
+
+// The portrait's address: the image server followed directly by the path, both given; only web
+// addresses load.
+QString portraitUrlOf(const QVariantMap &record)
+{
+    const QString server = textOf(record, "imgServer");
+    const QString path = textOf(record, "relationshipPicture");
+    if (server.isEmpty() || path.isEmpty())
+        return {};
+    const QString url = server + path;
+    return QZ_WebImageLoader::isLoadable(url) ? url : QString();
+}
+
+// The entry a confirmation names: a guardian by relation id, a contact by its id.
+QString keyOf(const QVariantMap &entry, bool contact)
+{
+    return idText(entry.value(contact ? QStringLiteral("id") : QStringLiteral("relationshipId")));
+}
+} // namespace
+
+QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(const QVariantMap &entry)
+{
+    const QColor accent = QZ_SystemConfig::shareSystemConfig()->mCustomTextBlueColor;
+    RowLook look;
+    look.placeholder = QStringLiteral("qz_rx27_binddefault.png");
+    look.statusColor = accent;
+    const int type = typeOf(entry);
+    if (type == 1)
+        look.typeIcon = QStringLiteral("qz_rx27_fntype_app.png");
+    else if (type == 2)
+        look.typeIcon = QStringLiteral("qz_rx27_fntype_friend.png");
+    else if (type == 3)
+        look.typeIcon = QStringLiteral("qz_rx27_fntype_phone.png");
+    if (entry.value(QStringLiteral("isAdmin")).toBool()) {
+        look.badge = kOrange;
+        look.leftTitle = QString();
+        look.status = QZ_Localizable::text("(管理员)");
+        look.statusColor = kOrange;
+        return look;
+    }
+    if (type != 1) {
+        look.badge = kBlue;
+        look.leftTitle = QString();
+        look.status = QZ_Localizable::text("(联系人)");
+        look.buttons = RowLook::Buttons::DeleteOnly;
+        look.placeholder = QStringLiteral("qz_rx27_contactdefault.png");
+        return look;
+    }
+    look.buttons = RowLook::Buttons::LeftAndDelete;
+    const std::optional<qint64> enable = enableOf(entry);
+    if (enable == 0) {
+        look.badge = kGrey;
+        look.leftTitle = QZ_Localizable::text("审批");
+        look.status = QZ_Localizable::text("(待审核)");
+    } else if (enable == 1) {
+        look.badge = kBlue;
+        look.leftTitle = QZ_Localizable::text("转让");
+        look.status = QZ_Localizable::text("(审核通过)");
+    } else if (enable == 2) {
+        look.badge = kGrey;
+        look.leftTitle = QZ_Localizable::text("无效");
+        look.status = QZ_Localizable::text("(无效关系)");
+    }
+    return look;
+}
+
+QZ_RX27RelationViewController::QZ_RX27RelationViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
+{
+    setObjectName(QStringLiteral("QZ_RX27RelationViewController"));
+}
+
+QString QZ_RX27RelationViewController::imei() const
+{
+    return textOf(mHandleDevice_, "imei");
+}
+
+bool QZ_RX27RelationViewController::isAdmin() const
+{
+    return mHandleDevice_.value(QStringLiteral("isAdmin")).toBool();
+}
+
+void QZ_RX27RelationViewController::viewDidLoad()
+{
+    QZ_BaseHttpViewController::viewDidLoad();
+    setTitle(QStringLiteral("联系人"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#QZ_RX27RelationViewController { background: white; }"));
+    buildHeader();
+    mRelationTableview_ = new QZ_RecycledRowList(this);
+    mRelationTableview_->setObjectName(QStringLiteral("mRelationTableview"));
+    QZ_RecycledRowList::DataSource source;
+    source.rowCount = [this] { return numberOfRows(); };
+    source.rowHeight = [this](int row) { return row < mRelationArray_.size() ? kEntryRowHeight : kAddRowHeight; };
+    source.kindOf = [this](int row) { return row < mRelationArray_.size() ? kEntryKind : kAddKind; };
+    source.makeCell = [this](int kind, QWidget *parent) { return makeCell(kind, parent); };
+    source.fillCell = [this](QWidget *cell, int row) { fillCell(cell, row); };
+    mRelationTableview_->setDataSource(source);
+    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
+                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+}
+
+void QZ_RX27RelationViewController::viewWillAppear()
+{
+    QZ_BaseHttpViewController::viewWillAppear();
+    setUpHeader();
+    httpCallQueryRelation();
+}
+
+void QZ_RX27RelationViewController::buildHeader()
+{
+    // The whole header is the control that opens the device's details; its texts lie on it.
+    mDeviceInfoBtn_ = new QPushButton(this);
+    mDeviceInfoBtn_->setObjectName(QStringLiteral("mDeviceInfoBtn"));
+    mDeviceInfoBtn_->setFocusPolicy(Qt::NoFocus);
+    mDeviceInfoBtn_->setStyleSheet(QStringLiteral("#mDeviceInfoBtn { border: none; border-bottom: 1px solid rgb(204, 204, 204);"
+                                                  " background: rgb(242, 240, 218); }"
+                                                  " #mDeviceInfoBtn:pressed { background: rgb(230, 227, 200); }"));
+    connect(mDeviceInfoBtn_, &QPushButton::clicked, this, [this] { gotoDeviceInfoAction(); });
+    mHeaderView = mDeviceInfoBtn_;
+
+    const auto label = [this](const char *name, qreal points, const QColor &color) {
+        auto *view = new QLabel(mHeaderView);
+        view->setObjectName(QString::fromLatin1(name));
+        view->setFont(QZ_ViewStyle::systemFont(points));
+        view->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+        view->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return view;
+    };
+    mIndexLabel_ = label("mIndexLabel", 14, Qt::white);
+    mIndexLabel_->setFont(QZ_ViewStyle::boldSystemFont(14));
+    mIndexLabel_->setText(QStringLiteral("1"));
+    mIndexLabel_->setAlignment(Qt::AlignCenter);
+    mPortraitImgview_ = label("mPortraitImgview", 12, kTextGrey);
+    mPortraitImgview_->setScaledContents(true);
+    mPortraitImgview_->setStyleSheet(QStringLiteral("border: 1px solid rgb(204, 204, 204); background: white;"));
+    mPortraitImgview_->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_rx27_binddefault.png")));
+    mNameLabel_ = label("mNameLabel", 17, QColor(51, 51, 51));
+    mImeiLabel_ = label("mImeiLabel", 13, kTextGrey);
+    mRelationNameLabel_ = label("mRelationNameLabel", 15, QColor(51, 51, 51));
+    mRelationNameLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mRelationStatusLabel_ = label("mRelationStatusLabel", 13, kOrange);
+    mRelationStatusLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mArrowView = label("mArrowView", 12, kTextGrey);
+    mArrowView->setScaledContents(true);
+    mArrowView->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_arrow_right.png")));
+}
+
+void QZ_RX27RelationViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseHttpViewController::resizeEvent(event);
+    if (!mHeaderView)
+        return;
+    const int w = width();
+    mHeaderView->setGeometry(0, 0, w, kHeaderHeight);
+    mIndexLabel_->setGeometry(12, 23, 20, 44);
+    mPortraitImgview_->setGeometry(42, 15, 60, 60);
+    const int textLeft = 114;
+    const int sideWidth = 96;
+    const int sideLeft = w - 28 - sideWidth;
+    mNameLabel_->setGeometry(textLeft, 18, sideLeft - textLeft - 6, 26);
+    mImeiLabel_->setGeometry(textLeft, 48, sideLeft - textLeft - 6, 22);
+    mRelationNameLabel_->setGeometry(sideLeft, 18, sideWidth, 26);
+    mRelationStatusLabel_->setGeometry(sideLeft, 48, sideWidth, 22);
+    mArrowView->setGeometry(w - 24, kHeaderHeight / 2 - 8, 16, 16);
+    mRelationTableview_->setGeometry(0, kHeaderHeight, w, qMax(0, height() - kHeaderHeight));
+}
+
+void QZ_RX27RelationViewController::setUpHeader()
+{
+    if (imei().isEmpty())
+        return;
+    mNameLabel_->setText(textOf(mHandleDevice_, "nickName"));
+    mImeiLabel_->setText(imei());
+    const QColor badge = isAdmin() ? kOrange : kBlue;
+    mIndexLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(badge.name()));
+    if (isAdmin()) {
+        mEditBtn_ = createNaviRightBtnWithSelector(mIsEditing_ ? QZ_Localizable::text("完成") : QZ_Localizable::text("编辑"),
+                                                   [this] { mIsEditing_ ? doneAction() : editAction(); });
+    } else {
+        setRightBarItems({});
+        mEditBtn_ = nullptr;
+    }
+    mRelationNameLabel_->setText(textOf(mHandleDevice_, "relationshipName"));
+    // The guardian's own state, shown as written.
+    const std::optional<qint64> enable = enableOf(mHandleDevice_);
+    QString status = QStringLiteral("无效关系");
+    if (enable == 0)
+        status = QStringLiteral("待审核");
+    else if (enable == 1)
+        status = isAdmin() ? QStringLiteral("管理员") : QStringLiteral("审核通过");
+    mRelationStatusLabel_->setText(status);
+    const QString url = portraitUrlOf(mHandleDevice_);
+    if (!url.isEmpty())
+        QZ_WebImageView::setImageWithURL(mPortraitImgview_, url, QZ_ViewStyle::image(QStringLiteral("qz_rx27_binddefault.png")));
+}
+
+int QZ_RX27RelationViewController::numberOfRows() const
+{
+    const int entries = int(mRelationArray_.size());
+    return entries + (isAdmin() && entries < kMaxEntriesForAdd ? 1 : 0);
+}
+
+QWidget *QZ_RX27RelationViewController::cellForRow(int row) const
+{
+    return mRelationTableview_ ? mRelationTableview_->cellForRow(row) : nullptr;
+}
+
+void QZ_RX27RelationViewController::reloadTable()
+{
+    if (mRelationTableview_)
+        mRelationTableview_->reloadData();
+}
+
+QWidget *QZ_RX27RelationViewController::makeCell(int kind, QWidget *parent)
+{
+    if (kind == kAddKind) {
+        auto *cell = new QZ_AddBtnTableViewCell(QSize(parent->width(), kAddRowHeight), parent);
+        connect(cell->mAddBtn(), &QPushButton::clicked, this, [this] { addAction(); });
+        return cell;
+    }
+    auto *cell = new QZ_RX27RelationTableViewCell(parent->width(), parent);
+    connect(cell->mTransferBtn(), &QPushButton::clicked, this, [this, cell] {
+        if (const int row = rowOfSender(cell); row >= 0)
+            transferAction(row);
+    });
+    connect(cell->mUnbindBtn(), &QPushButton::clicked, this, [this, cell] {
+        if (const int row = rowOfSender(cell); row >= 0)
+            unbundAction(row);
+    });
+    connect(cell, &QZ_RelationManageCell::tapped, this, [this, cell] {
+        if (const int row = rowOfSender(cell); row >= 0)
+            didSelectRow(row);
+    });
+    return cell;
+}
+
+int QZ_RX27RelationViewController::rowOfSender(QObject *cell) const
+{
+    return mRelationTableview_->rowOfCell(qobject_cast<QWidget *>(cell));
+}
+
+void QZ_RX27RelationViewController::fillCell(QWidget *widget, int row)
+{
+    auto *cell = qobject_cast<QZ_RX27RelationTableViewCell *>(widget);
+    if (!cell || row >= mRelationArray_.size())
+        return;
+    const QVariantMap entry = mRelationArray_.at(row).toMap();
+    const RowLook look = rowLookOf(entry);
+    cell->mIndexLabel()->setText(QString::number(row + 2));
+    cell->setIndexColor(look.badge.value_or(kOrange));
+    cell->mLeftTitleLabel()->setText(look.leftTitle.value_or(QZ_Localizable::text("设为管理员")));
+    cell->mNameLabel()->setText(textOf(entry, "relationshipName"));
+    cell->mPhoneLabel()->setText(textOf(entry, "relationshipMobile"));
+    cell->mTypeImageview()->setPixmap(look.typeIcon.isEmpty() ? QPixmap() : QZ_ViewStyle::image(look.typeIcon));
+    const QPixmap placeholder = QZ_ViewStyle::image(look.placeholder);
+    QZ_WebImageView::setImageWithURL(cell->mPicImgview(), portraitUrlOf(entry), placeholder);
+    cell->mTransferBtn()->setProperty("tag", row);
+    cell->mUnbindBtn()->setProperty("tag", row);
+    cell->mStatusLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(look.statusColor.name()));
+    cell->setMStatusStr(look.status);
+    switch (look.buttons) {
+    case RowLook::Buttons::LeftAndDelete:
+        cell->setIsEditing(mIsEditing_);
+        break;
+    case RowLook::Buttons::DeleteOnly:
+        cell->setMSetOnlyDelete(mIsEditing_);
+        break;
+    case RowLook::Buttons::None:
+        cell->setIsEditing(false);
+        cell->setMSetOnlyDelete(false);
+        break;
+    }
+}
+
+// ---- actions -------------------------------------------------------------------------------------
+
+void QZ_RX27RelationViewController::gotoDeviceInfoAction()
+{
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(
+        QStringLiteral("QZ_RX27EditViewController"),
+        {{QStringLiteral("device"), mHandleDevice_}, {QStringLiteral("lastVC"), QVariant::fromValue<QObject *>(this)}}));
+}
+
+void QZ_RX27RelationViewController::editAction()
+{
+    mIsEditing_ = true;
+    mEditBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("完成"), [this] { doneAction(); });
+    reloadTable();
+}
+
+void QZ_RX27RelationViewController::doneAction()
+{
+    mIsEditing_ = false;
+    if (isAdmin())
+        mEditBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("编辑"), [this] { editAction(); });
+    reloadTable();
+}
+
+void QZ_RX27RelationViewController::addAction()
+{
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_RX27AddContactViewController"),
+                                                                 {{QStringLiteral("device"), mHandleDevice_}}));
+}
+
+void QZ_RX27RelationViewController::didSelectRow(int row)
+{
+    if (row < 0 || row >= mRelationArray_.size())
+        return;
+    const QVariantMap entry = mRelationArray_.at(row).toMap();
+    if (typeOf(entry) != 3)
+        return;
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(
+        QStringLiteral("QZ_RX27AddContactViewController"),
+        {{QStringLiteral("device"), mHandleDevice_}, {QStringLiteral("contact"), entry}}));
+}
+
+void QZ_RX27RelationViewController::transferAction(int row)
+{
+    if (row < 0 || row >= mRelationArray_.size())
+        return;
+    const QVariantMap entry = mRelationArray_.at(row).toMap();
+    const QString name = textOf(entry, "relationshipName");
+    const std::optional<qint64> enable = enableOf(entry);
+    if (enable == 1)
+        confirm(QZ_Localizable::text("转让管理员"),
+                QZ_Localizable::text("转让后,您将不能管理设备,确定转让管理员给\"%@\"吗?").replace(QStringLiteral("%@"), name),
+                Action::Transfer, entry);
+    else if (enable == 0)
+        confirm(QZ_Localizable::text("审批"), QZ_Localizable::text("确定审批\"%@\"吗?").replace(QStringLiteral("%@"), name),
+                Action::Approve, entry);
+}
+
+void QZ_RX27RelationViewController::unbundAction(int row)
+{
+    if (row < 0 || row >= mRelationArray_.size())
+        return;
+    const QVariantMap entry = mRelationArray_.at(row).toMap();
+    confirm(QString(), QZ_Localizable::text("确定删除\"%@\"吗?").replace(QStringLiteral("%@"), textOf(entry, "relationshipName")),
+            typeOf(entry) == 1 ? Action::DeleteMember : Action::DeleteContact, entry);
+}
+
+void QZ_RX27RelationViewController::confirm(const QString &title, const QString &message, Action action, const QVariantMap &entry)
+{
+    const QVariant key = keyOf(entry, action == Action::DeleteContact);
+    QPointer<QZ_RX27RelationViewController> self(this);
+    QZ_Notifier::instance().showAlert(title, message, {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")},
+                                      [self, action, key](int button) {
+                                          if (self && button == 1)
+                                              self->confirmed(action, key);
+                                      });
+}
+
+void QZ_RX27RelationViewController::confirmed(Action action, const QVariant &key)
+{
+    // The person asked about, wherever the list has put them since.
+    const bool contact = action == Action::DeleteContact;
+    QVariantMap entry;
+    for (const QVariant &candidate : std::as_const(mRelationArray_)) {
+        const QVariantMap map = candidate.toMap();
+        if ((typeOf(map) != 1) == contact && !key.toString().isEmpty() && keyOf(map, contact) == key.toString()) {
+            entry = map;
+            break;
+        }
+    }
+    const std::optional<qint64> enable = enableOf(entry);
+    const bool stillFits = !entry.isEmpty() && (action != Action::Approve || enable == 0)
+                           && (action != Action::Transfer || enable == 1);
+    if (!stillFits) {
+        qInfo().noquote() << "relations: the person confirmed is no longer listed as asked; nothing sent";
+        return;
+    }
+    switch (action) {
+    case Action::Approve: httpCallApproveRelation(entry); break;
+    case Action::Transfer: httpCallTransferAdmin(entry); break;
+    case Action::DeleteMember: httpCallDeleteRelation(entry); break;
+    case Action::DeleteContact: httpCallDeleteContact(entry); break;
+    }
+}
+
+// ---- requests ------------------------------------------------------------------------------------
+
+void QZ_RX27RelationViewController::send(int operation, const QVariantMap &info,
+                                         void (QZ_RX27RelationViewController::*finished)(QZ_RX27Request *))
+{
+    auto *request = new QZ_RX27Request(QZ_RX27Operation(operation), info, QZ_RX27Request::Feedback::Screen, this);
+    connect(request, &QZ_HttpJob::finished, this, [this, finished](QZ_HttpJob *job) {
+        endRequest(job);
+        (this->*finished)(static_cast<QZ_RX27Request *>(job));
+    });
+    startRequest(request);
+}
+
+bool QZ_RX27RelationViewController::hasMemberIds(const QVariantMap &entry) const
+{
+    if (!QZ_Reachability::shared()->isReachable()) {
+        showTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        return false;
+    }
+    if (!present(entry.value(QStringLiteral("relationshipId"))) || !present(mHandleDevice_.value(QStringLiteral("relationshipId")))) {
+        qInfo().noquote() << "relations: a relation without \"relationshipId\"; nothing sent";
+        return false;
+    }
+    return true;
+}
+
+void QZ_RX27RelationViewController::httpCallQueryRelation()
+{
+    if (imei().isEmpty()) {
+        qInfo().noquote() << "relations: a device without \"imei\"; nothing sent";
+        return;
+    }
+    send(int(QZ_RX27Operation::QueryRelations),
+         {{QStringLiteral("imei"), imei()}, {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()}},
+         &QZ_RX27RelationViewController::queryRelationRequestFinished);
+}
+
+void QZ_RX27RelationViewController::httpCallApproveRelation(const QVariantMap &entry)
+{
+    if (imei().isEmpty() || !hasMemberIds(entry))
+        return;
+    send(int(QZ_RX27Operation::ApproveBinding),
+         {{QStringLiteral("imei"), imei()},
+          {QStringLiteral("relationshipId"), entry.value(QStringLiteral("relationshipId"))},
+          {QStringLiteral("adminId"), mHandleDevice_.value(QStringLiteral("relationshipId"))},
+          {QStringLiteral("relationshipEnable"), QStringLiteral("1")}},
+         &QZ_RX27RelationViewController::approveBindRequestFinished);
+}
+
+void QZ_RX27RelationViewController::httpCallDeleteRelation(const QVariantMap &entry)
+{
+    if (imei().isEmpty() || !hasMemberIds(entry))
+        return;
+    send(int(QZ_RX27Operation::DeleteRelation),
+         {{QStringLiteral("imei"), imei()},
+          {QStringLiteral("relationshipId"), entry.value(QStringLiteral("relationshipId"))},
+          {QStringLiteral("opratorId"), mHandleDevice_.value(QStringLiteral("relationshipId"))}},
+         &QZ_RX27RelationViewController::deleteBindRequestFinished);
+}
+
+void QZ_RX27RelationViewController::httpCallTransferAdmin(const QVariantMap &entry)
+{
+    if (imei().isEmpty() || !hasMemberIds(entry))
+        return;
+    send(int(QZ_RX27Operation::TransferAdmin),
+         {{QStringLiteral("imei"), imei()},
+          {QStringLiteral("targetId"), entry.value(QStringLiteral("relationshipId"))},
+          {QStringLiteral("memberId"), mHandleDevice_.value(QStringLiteral("relationshipId"))}},
+         &QZ_RX27RelationViewController::transferAdminRequestFinished);
+}
+
+void QZ_RX27RelationViewController::httpCallDeleteContact(const QVariantMap &entry)
+{
+    if (imei().isEmpty() || !present(entry.value(QStringLiteral("id")))) {
+        qInfo().noquote() << "relations: a contact without \"id\" or a device without \"imei\"; nothing sent";
+        return;
+    }
+    send(int(QZ_RX27Operation::DeleteContact),
+         {{QStringLiteral("imei"), imei()},
+          {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
+          {QStringLiteral("id"), entry.value(QStringLiteral("id"))}},
+         &QZ_RX27RelationViewController::deleteContactRequestFinished);
+}
+
+// ---- replies -------------------------------------------------------------------------------------
+
+void QZ_RX27RelationViewController::queryRelationRequestFinished(QZ_RX27Request *request)
+{
+    if (!request->status().good() || !request->reply().contains(QStringLiteral("list")))
+        return;
+    const std::optional<qint64> ownId = QZ_JsonNumber::integerOf(mHandleDevice_.value(QStringLiteral("relationshipId")));
+    QVariantList others;
+    bool ownSeen = false;
+    for (const QVariant &item : request->list()) {
+        if (item.typeId() != QMetaType::QVariantMap)
+            continue;
+        const QVariantMap entry = item.toMap();
+        const std::optional<qint64> id = QZ_JsonNumber::integerOf(entry.value(QStringLiteral("relationshipId")));
+        if (ownId && id == ownId && !ownSeen) {
+            ownSeen = true;
+            QVariantMap device = mHandleDevice_;
+            for (auto it = entry.cbegin(); it != entry.cend(); ++it)
+                device.insert(it.key(), it.value());
+            mHandleDevice_ = device;
+            setUpHeader();
+            continue;
+        }
+        others << entry;
+    }
+    std::stable_sort(others.begin(), others.end(),
+                     [](const QVariant &a, const QVariant &b) { return typeOf(a.toMap()) < typeOf(b.toMap()); });
+    mRelationArray_ = others;
+    reloadTable();
+}
+
+void QZ_RX27RelationViewController::approveBindRequestFinished(QZ_RX27Request *request)
+{
+    if (!request->status().good())
+        return;
+    const QString msg = request->message();
+    showTipAlert(msg.isEmpty() ? QZ_Localizable::text("审批成功") : msg);
+    httpCallQueryRelation();
+    doneAction();
+}
+
+void QZ_RX27RelationViewController::deleteBindRequestFinished(QZ_RX27Request *request)
+{
+    if (!request->status().good())
+        return;
+    httpCallQueryRelation();
+    doneAction();
+}
+
+void QZ_RX27RelationViewController::deleteContactRequestFinished(QZ_RX27Request *request)
+{
+    deleteBindRequestFinished(request);
+}
+
+void QZ_RX27RelationViewController::transferAdminRequestFinished(QZ_RX27Request *request)
+{
+    if (!request->status().good())
+        return;
+    const QString msg = request->message();
+    showTipAlert(msg.isEmpty() ? QZ_Localizable::text("转让成功") : msg);
+    if (QZ_RX27GlobalData *family = QZ_RX27GlobalData::shareRX27Data())
+        family->loadRX27Array();
+    QZ_Timing::singleShot(kLeaveAfterTransferMsecs, this, [this] { naviBackBtnAction(); });
+}
+
+void QZ_RX27RelationViewController::rx27ApnsAction(const QVariantMap &userInfo)
+{
+    const QString key = userInfo.value(QStringLiteral("key")).toString();
+    const QString value = userInfo.value(QStringLiteral("value")).toString();
+    if (key.isEmpty() || value.isEmpty() || value != imei())
+        return;
+    if (key == QLatin1String("RX27Auth")) {
+        httpCallQueryRelation();
+        if (!isAdmin()) {
+            mHandleDevice_.insert(QStringLiteral("isAdmin"), true);
+            mHandleDevice_.insert(QStringLiteral("relationshipEnable"), 1);
+            setUpHeader();
+        }
+    } else if (key == QLatin1String("RX27Delete")) {
+        naviBackBtnAction();
+    }
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "QZ_BaseHttpViewController.h"
+
+#include <QColor>
+#include <optional>
+#include <QPointer>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QLabel;
+class QPushButton;
+class QZ_RecycledRowList;
+class QZ_RX27Request;
+class QZ_RX27RelationTableViewCell;
+
+// Everyone bound to a second-family device: the header with the device and the guardian's own
+// relation (a tap opens the edit screen), then the other guardians and the device's contacts,
+// sorted by type and numbered from 2. The administrator edits the list: approves a waiting
+// guardian, hands the role to an approved one, removes guardians and contacts, adds and opens
+// phone contacts. Each confirmation keeps the person it asked about, so a list reloaded before
+// "确定" acts on that person or on nobody. The list is read whenever the screen comes into view.
+class QZ_RX27RelationViewController : public QZ_BaseHttpViewController {
+    Q_OBJECT
+public:
+    static constexpr int kMaxEntriesForAdd = 600;
+    static constexpr int kEntryRowHeight = 64;
+    static constexpr int kAddRowHeight = 50;
+    static constexpr int kHeaderHeight = 90;
+    static constexpr qint64 kLeaveAfterTransferMsecs = 1000;
+
+    // How a row shows its entry.
+    struct RowLook {
+        enum class Buttons { None, LeftAndDelete, DeleteOnly };
+        std::optional<QColor> badge;     // none: the row's default
+        std::optional<QString> leftTitle; // none: the row's default
+        QString status;
+        QColor statusColor;
+        Buttons buttons = Buttons::None;
+        QString placeholder;
+        QString typeIcon; // empty: none
+    };
+    static RowLook rowLookOf(const QVariantMap &entry);
+
+    // What a confirmation was asked for.
+    enum class Action { Approve, Transfer, DeleteMember, DeleteContact };
+
+    explicit QZ_RX27RelationViewController(QWidget *parent = nullptr);
+
+    void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
+    QVariantMap mHandleDevice() const { return mHandleDevice_; }
+    QVariantList mRelationArray() const { return mRelationArray_; }
+    bool mIsEditing() const { return mIsEditing_; }
+    int numberOfRows() const;
+
+    QLabel *mPortraitImgview() const { return mPortraitImgview_; }
+    QLabel *mNameLabel() const { return mNameLabel_; }
+    QLabel *mImeiLabel() const { return mImeiLabel_; }
+    QLabel *mIndexLabel() const { return mIndexLabel_; }
+    QLabel *mRelationNameLabel() const { return mRelationNameLabel_; }
+    QLabel *mRelationStatusLabel() const { return mRelationStatusLabel_; }
+    QPushButton *mDeviceInfoBtn() const { return mDeviceInfoBtn_; }
+    QPushButton *mEditBtn() const { return mEditBtn_; }
+    QZ_RecycledRowList *mRelationTableview() const { return mRelationTableview_; }
+    // The row's cell while the row is in sight.
+    QWidget *cellForRow(int row) const;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void buildHeader();
+    void setUpHeader();
+    void reloadTable();
+    QWidget *makeCell(int kind, QWidget *parent);
+    void fillCell(QWidget *cell, int row);
+    int rowOfSender(QObject *button) const;
+
+    void gotoDeviceInfoAction();
+    void editAction();
+    void doneAction();
+    void addAction();
+    void didSelectRow(int row);
+    void transferAction(int row);
+    void unbundAction(int row);
+    void confirm(const QString &title, const QString &message, Action action, const QVariantMap &entry);
+    void confirmed(Action action, const QVariant &key);
+
+    void httpCallQueryRelation();
+    void httpCallApproveRelation(const QVariantMap &entry);
+    void httpCallDeleteRelation(const QVariantMap &entry);
+    void httpCallTransferAdmin(const QVariantMap &entry);
+    void httpCallDeleteContact(const QVariantMap &entry);
+    void send(int operation, const QVariantMap &info, void (QZ_RX27RelationViewController::*finished)(QZ_RX27Request *));
+    bool hasMemberIds(const QVariantMap &entry) const;
+    void queryRelationRequestFinished(QZ_RX27Request *request);
+    void approveBindRequestFinished(QZ_RX27Request *request);
+    void deleteBindRequestFinished(QZ_RX27Request *request);
+    void transferAdminRequestFinished(QZ_RX27Request *request);
+    void deleteContactRequestFinished(QZ_RX27Request *request);
+    void rx27ApnsAction(const QVariantMap &userInfo);
+
+    QString imei() const;
+    bool isAdmin() const;
+
+    QVariantMap mHandleDevice_;
+    QVariantList mRelationArray_;
+    bool mIsEditing_ = false;
+    QWidget *mHeaderView = nullptr;
+    QPushButton *mDeviceInfoBtn_ = nullptr;
+    QLabel *mPortraitImgview_ = nullptr;
+    QLabel *mNameLabel_ = nullptr;
+    QLabel *mImeiLabel_ = nullptr;
+    QLabel *mIndexLabel_ = nullptr;
+    QLabel *mRelationNameLabel_ = nullptr;
+    QLabel *mRelationStatusLabel_ = nullptr;
+    QLabel *mArrowView = nullptr;
+    QPointer<QPushButton> mEditBtn_;
+    QZ_RecycledRowList *mRelationTableview_ = nullptr;
+};
