@@ -7,6 +7,7 @@
 #include "BTMachineGameOverView.h"
 #include "BTMachineMuTouRenViewController.h"
 #include "BTWindowHelper.h"
+#include "DevServerBluetooth.h"
 #include "DevServerCertificates.h"
 #include "DevServerStoryContent.h"
 #include "QZ_ApplicationState.h"
@@ -437,6 +438,38 @@ private slots:
         QVERIFY(screen->judge().isStarted());
         moveTheToy();
         QCOMPARE(screen->judge().parentWinCount(), qint64(1));
+    }
+
+    // The demo world's toy squats in every other run of reports and its phone moves in its first
+    // run of updates only: after a game of another kind, the phone loses the first freeze and
+    // the toy the next.
+    void theDemoWorldPlaysEachSideOnce()
+    {
+        w.tearDown();
+        QZ_LoopbackStoryToy::Options squatting;
+        squatting.squatMsecs = 600;
+        squatting.squatEvery = 2;
+        w.setUp(squatting);
+        QZTestWorld::motion().script = QZ_ScriptedMotionSources::scriptFromJson(DevServerBluetooth::demoPhoneMotion());
+        open();
+        // The radish squats were played before: the toy's first run of reports.
+        BTLECentralManager::shared()->sendProtocol(BaseProtocol(2, 200));
+        QZ_Timing::advance(3000);
+        BTLECentralManager::shared()->sendProtocol(BaseProtocol(2, 0));
+
+        startAGame();
+        toTheCallsEnd();
+        QZ_Timing::advance(2000);
+        QCOMPARE(screen->judge().childWinCount(), qint64(1));
+        QZ_Timing::advance(BTMachineGameViewController::kRoleMoveMsecs);
+        closeGameOverDialog();
+
+        startAGame();
+        toTheCallsEnd();
+        QZ_Timing::advance(2000);
+        QCOMPARE(screen->judge().parentWinCount(), qint64(1));
+        QCOMPARE(screen->judge().childWinCount(), qint64(1));
+        QVERIFY(gameOver());
     }
 
     void leavingAfterASeries_data()
