@@ -26,19 +26,6 @@
 #include <QPushButton>
 
 namespace {
-double K(double n)
-{
-    return KPScreen::transToKPSize(n);
-}
-double P(double n)
-{
-    return KPScreen::transToKPSizePortrait(n);
-}
-QRect frame(double x, double y, double w, double h)
-{
-    return QRectF(x, y, w, h).toRect();
-}
-
 QLabel *picture(const QString &name, const QRect &rect, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -108,6 +95,26 @@ BTMachineGameViewController::~BTMachineGameViewController()
     stopMotion();
     mAudioPalyer.reset();
     mBkgAudioPalyer.reset();
+}
+
+double BTMachineGameViewController::K(double n)
+{
+    return KPScreen::transToKPSize(n);
+}
+
+double BTMachineGameViewController::L(double n)
+{
+    return KPScreen::transToKPSizeLandscape(n);
+}
+
+double BTMachineGameViewController::P(double n)
+{
+    return KPScreen::transToKPSizePortrait(n);
+}
+
+QRect BTMachineGameViewController::frame(double x, double y, double w, double h)
+{
+    return QRectF(x, y, w, h).toRect();
 }
 
 QString BTMachineGameViewController::tipFolder() const

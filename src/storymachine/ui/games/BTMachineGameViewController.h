@@ -124,6 +124,13 @@ protected:
     void setStrBabyContent(const QString &content) { mStrBabyContent = content; }
     void setStartTitle(const QString &sourceText);
 
+    // The module's sizes (n scaled for the screen, as a landscape or a portrait length) and a
+    // frame rounded to whole points, for the scenes.
+    static double K(double n);
+    static double L(double n);
+    static double P(double n);
+    static QRect frame(double x, double y, double w, double h);
+
 private:
     // BTCloudViewDelegate
     void onCloudClosed() override;

@@ -1,7 +1,6 @@
 #include "BTMachineLuoboDunViewController.h"
 
 #include "AccelerationProtocol.h"
-#include "KPScreen.h"
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
 
@@ -9,19 +8,6 @@
 #include <QPushButton>
 
 namespace {
-double L(double n)
-{
-    return KPScreen::transToKPSizeLandscape(n);
-}
-double P(double n)
-{
-    return KPScreen::transToKPSizePortrait(n);
-}
-QRect frame(double x, double y, double w, double h)
-{
-    return QRectF(x, y, w, h).toRect();
-}
-
 BTMachineGameViewController::Look radishLook()
 {
     BTMachineGameViewController::Look look;

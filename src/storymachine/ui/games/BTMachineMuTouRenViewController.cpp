@@ -1,23 +1,9 @@
 #include "BTMachineMuTouRenViewController.h"
 
 #include "AccelerationProtocol.h"
-#include "KPScreen.h"
 #include "QZ_Localizable.h"
 
 namespace {
-double L(double n)
-{
-    return KPScreen::transToKPSizeLandscape(n);
-}
-double P(double n)
-{
-    return KPScreen::transToKPSizePortrait(n);
-}
-QRect frame(double x, double y, double w, double h)
-{
-    return QRectF(x, y, w, h).toRect();
-}
-
 BTMachineGameViewController::Look freezeLook()
 {
     BTMachineGameViewController::Look look;
