@@ -6,15 +6,13 @@
 #include "BTWindowHelper.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_Localizable.h"
-#include "QZ_MainViewController.h"
 #include "QZ_ShortcutButton.h"
+#include "QZ_StoryGameTour.h"
 
 #include <QPushButton>
 
 namespace {
 constexpr int kGameButtonId = 1105;
-constexpr int kConnectButtonId = 1100;
 constexpr int kGames = 3;          // the phone loses one, the toy the next; one more to spare
 constexpr int kGameAttempts = 480; // a freeze lasts 60 s at most, after the tips
 } // namespace
@@ -27,11 +25,6 @@ QZ_FreezeGameDemo::QZ_FreezeGameDemo(QWidget *window, Screenshot screenshot, std
     mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
 }
 
-QZ_MainViewController *QZ_FreezeGameDemo::home() const
-{
-    return mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-}
-
 BTMachineMuTouRenViewController *QZ_FreezeGameDemo::game() const
 {
     auto *screen = mWindow ? mWindow->findChild<BTMachineMuTouRenViewController *>() : nullptr;
@@ -40,9 +33,8 @@ BTMachineMuTouRenViewController *QZ_FreezeGameDemo::game() const
 
 void QZ_FreezeGameDemo::start()
 {
-    QZ_MainViewController *tab = home();
-    auto *button = tab ? tab->findChild<QZ_ShortcutButton *>(QStringLiteral("function_%1").arg(kGameButtonId)) : nullptr;
-    if (!button || !button->isVisible() || !BTLECentralManager::shared()->isConnectBTCanPlay()) {
+    QZ_ShortcutButton *button = QZ_StoryGameTour::panelButton(mWindow, kGameButtonId);
+    if (!button || !BTLECentralManager::shared()->isConnectBTCanPlay()) {
         mSteps->finish(QStringLiteral("no story panel with the freeze game, or the toy is not linked"));
         return;
     }
@@ -103,27 +95,19 @@ void QZ_FreezeGameDemo::waitForTheResult(int gamesLeft)
             mChildWinShown = true;
             mScreenshot(QStringLiteral("372-freeze-game-child-wins.png"));
         }
-        if (QWidget *over = BTWindowHelper::viewWithTag(BTMachineGameOverView::kTag))
-            if (auto *ok = over->findChild<QPushButton *>(QStringLiteral("btOkButton")))
-                QZ_DemoPointer::tap(ok);
+        QZ_StoryGameTour::closeGameOver();
         mSteps->later([this, gamesLeft] { playGame(gamesLeft - 1); });
     }, kGameAttempts);
 }
 
 void QZ_FreezeGameDemo::backHome()
 {
-    if (QWidget *over = BTWindowHelper::viewWithTag(BTMachineGameOverView::kTag))
-        if (auto *ok = over->findChild<QPushButton *>(QStringLiteral("btOkButton")))
-            QZ_DemoPointer::tap(ok);
+    QZ_StoryGameTour::closeGameOver();
     mSteps->later([this] {
         if (BTMachineMuTouRenViewController *screen = game())
             QZ_DemoPointer::tap(screen->backButton());
         mSteps->waitFor(QStringLiteral("the home tab following the toy"), [this] {
-            QZ_MainViewController *tab = home();
-            auto *connect = tab ? tab->findChild<QZ_ShortcutButton *>(QStringLiteral("function_%1").arg(kConnectButtonId))
-                                : nullptr;
-            return !game() && connect && connect->isVisible()
-                   && connect->text() == QZ_Localizable::text(QStringLiteral("连接成功"));
+            return !game() && QZ_StoryGameTour::homeFollowsToy(mWindow);
         }, [this] {
             mScreenshot(QStringLiteral("374-home-after-freeze-game.png"));
             mSteps->finish();

@@ -5,7 +5,6 @@
 #include <functional>
 
 class QZ_DemoSteps;
-class QZ_MainViewController;
 class BTMachineMuTouRenViewController;
 class QWidget;
 
@@ -22,7 +21,6 @@ public:
     void start();
 
 private:
-    QZ_MainViewController *home() const;
     BTMachineMuTouRenViewController *game() const;
     void showScene();
     void playGame(int gamesLeft);
