@@ -2984,6 +2984,22 @@
         <translation>I'm a radish-squat superstar</translation>
     </message>
     <message>
+        <source>123木头人</source>
+        <translation>Statues 1-2-3</translation>
+    </message>
+    <message>
+        <source>棒棒的</source>
+        <translation>Well done</translation>
+    </message>
+    <message>
+        <source>帅帅的</source>
+        <translation>Looking sharp</translation>
+    </message>
+    <message>
+        <source>酷酷的</source>
+        <translation>Super cool</translation>
+    </message>
+    <message>
         <source>家的地址</source>
         <translation>Home address</translation>
     </message>

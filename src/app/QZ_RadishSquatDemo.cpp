@@ -6,16 +6,14 @@
 #include "BTWindowHelper.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_Localizable.h"
-#include "QZ_MainViewController.h"
 #include "QZ_ShortcutButton.h"
+#include "QZ_StoryGameTour.h"
 
 #include <QPushButton>
 #include <QTimer>
 
 namespace {
 constexpr int kGameButtonId = 1104;
-constexpr int kConnectButtonId = 1100;
 constexpr int kBusyShotMsecs = 120;   // the pack comes from the simulator within a moment
 constexpr int kCloudsShotMsecs = 700; // the clouds have closed over the scene
 constexpr int kGameAttempts = 480;    // a game lasts 60 s at most, then its result tip
@@ -29,11 +27,6 @@ QZ_RadishSquatDemo::QZ_RadishSquatDemo(QWidget *window, Screenshot screenshot, s
     mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
 }
 
-QZ_MainViewController *QZ_RadishSquatDemo::home() const
-{
-    return mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-}
-
 BTMachineLuoboDunViewController *QZ_RadishSquatDemo::game() const
 {
     auto *screen = mWindow ? mWindow->findChild<BTMachineLuoboDunViewController *>() : nullptr;
@@ -42,9 +35,8 @@ BTMachineLuoboDunViewController *QZ_RadishSquatDemo::game() const
 
 void QZ_RadishSquatDemo::start()
 {
-    QZ_MainViewController *tab = home();
-    auto *button = tab ? tab->findChild<QZ_ShortcutButton *>(QStringLiteral("function_%1").arg(kGameButtonId)) : nullptr;
-    if (!button || !button->isVisible() || !BTLECentralManager::shared()->isConnectBTCanPlay()) {
+    QZ_ShortcutButton *button = QZ_StoryGameTour::panelButton(mWindow, kGameButtonId);
+    if (!button || !BTLECentralManager::shared()->isConnectBTCanPlay()) {
         mSteps->finish(QStringLiteral("no story panel with the squat game, or the toy is not linked"));
         return;
     }
@@ -107,18 +99,12 @@ void QZ_RadishSquatDemo::waitForTheResult()
 
 void QZ_RadishSquatDemo::backHome()
 {
-    if (QWidget *over = BTWindowHelper::viewWithTag(BTMachineGameOverView::kTag))
-        if (auto *ok = over->findChild<QPushButton *>(QStringLiteral("btOkButton")))
-            QZ_DemoPointer::tap(ok);
+    QZ_StoryGameTour::closeGameOver();
     mSteps->later([this] {
         if (BTMachineLuoboDunViewController *screen = game())
             QZ_DemoPointer::tap(screen->backButton());
         mSteps->waitFor(QStringLiteral("the home tab following the toy"), [this] {
-            QZ_MainViewController *tab = home();
-            auto *connect = tab ? tab->findChild<QZ_ShortcutButton *>(QStringLiteral("function_%1").arg(kConnectButtonId))
-                                : nullptr;
-            return !game() && connect && connect->isVisible()
-                   && connect->text() == QZ_Localizable::text(QStringLiteral("连接成功"));
+            return !game() && QZ_StoryGameTour::homeFollowsToy(mWindow);
         }, [this] {
             mScreenshot(QStringLiteral("345-home-after-radish-squat.png"));
             mSteps->finish();

@@ -5,7 +5,6 @@
 #include <functional>
 
 class QZ_DemoSteps;
-class QZ_MainViewController;
 class BTMachineLuoboDunViewController;
 class QWidget;
 
@@ -23,7 +22,6 @@ public:
     void start();
 
 private:
-    QZ_MainViewController *home() const;
     BTMachineLuoboDunViewController *game() const;
     void showScene();
     void startGame();

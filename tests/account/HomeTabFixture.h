@@ -147,7 +147,8 @@ private:
         for (const char *name : {"QZ_RX27RelationViewController", "QZ_RX27MsgViewController", "QZ_RX27SettingViewController",
                                  "QZ_RX27HabitListViewController", "QZ_RX27OperateLogViewController",
                                  "QZ_RX27PlanViewController", "QZ_RX27ContactListViewController", "QZ_RX27EditViewController",
-                                 "BTMachineGuideViewController", "BTMachineLuoboDunViewController", "QZ_BindRX27ViewController"}) {
+                                 "BTMachineGuideViewController", "BTMachineLuoboDunViewController",
+                                 "BTMachineMuTouRenViewController", "QZ_BindRX27ViewController"}) {
             table.registerNamedScreen(QString::fromLatin1(name), [this, name](const QVariantMap &args) {
                 return record(QString::fromLatin1(name), args);
             });

@@ -181,7 +181,7 @@ private slots:
         QTest::newRow("stories with no page deployed") << 1102 << QStringList{} << false;
         QTest::newRow("habit guide") << 1103 << QStringList{"BTMachineGuideViewController"} << false;
         QTest::newRow("squat game starts the module") << 1104 << QStringList{"BTMachineLuoboDunViewController"} << true;
-        QTest::newRow("unregistered statue game") << 1105 << QStringList{} << true;
+        QTest::newRow("statue game starts the module") << 1105 << QStringList{"BTMachineMuTouRenViewController"} << true;
     }
 
     void storyPanelOpens()

@@ -43,6 +43,7 @@ std::vector<std::unique_ptr<QZ_LoopbackStoryToy>> QZ_LoopbackStoryToy::fromJson(
         options.rssi = object.value(QStringLiteral("rssi")).toInt(options.rssi);
         options.connectDelayMsecs = qint64(object.value(QStringLiteral("connectMsecs")).toDouble(500));
         options.squatMsecs = qMax<qint64>(0, qint64(object.value(QStringLiteral("squatMsecs")).toDouble(0)));
+        options.squatEvery = qMax(1, object.value(QStringLiteral("squatEvery")).toInt(1));
         toys.push_back(std::make_unique<QZ_LoopbackStoryToy>(world, options));
     }
     return toys;
@@ -93,8 +94,11 @@ void QZ_LoopbackStoryToy::written(const QString &address, const QString &charact
         return;
     if (value.size() != kHeader.size() + 5 || !value.startsWith(kHeader) || value.at(6) != kReportIntervalCommand)
         return;
+    const qint64 before = mReportMsecs;
     mReportMsecs = qFromLittleEndian<qint32>(value.constData() + 7);
     mReportedMsecs = 0;
+    if (before <= 0 && mReportMsecs > 0)
+        ++mRuns;
     if (mReportMsecs > 0)
         mReports.start(mReportMsecs);
     else
@@ -113,7 +117,7 @@ void QZ_LoopbackStoryToy::sendSample()
     mReportedMsecs += mReportMsecs;
     const qint16 x = qint16(std::lround(120 * std::sin(mSample / 3.0)));
     qint16 y = qint16(std::lround(60 * std::cos(mSample / 5.0)));
-    if (mOptions.squatMsecs > 0)
+    if (mOptions.squatMsecs > 0 && (mRuns - 1) % qMax(1, mOptions.squatEvery) == 0)
         y = (mReportedMsecs / mOptions.squatMsecs) % 2 ? 200 : -100;
     sendAcceleration(x, y, 256);
 }

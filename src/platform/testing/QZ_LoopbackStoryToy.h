@@ -33,13 +33,16 @@ public:
         // A child squatting with the toy: the y axis jumps at this period while the toy reports
         // (0: the gentle swing of a toy held still).
         qint64 squatMsecs = 0;
+        // Squats only in every n-th run of reports (from an interval set to one set to 0), from the
+        // first; the runs between hold the toy still.
+        int squatEvery = 1;
     };
 
     // Adds the toy to the world, which outlives it.
     QZ_LoopbackStoryToy(QZ_LoopbackBleWorld *world, const Options &options);
     explicit QZ_LoopbackStoryToy(QZ_LoopbackBleWorld *world) : QZ_LoopbackStoryToy(world, Options()) {}
     // The toys of a world's script: {"storyToys": [{"name", "address", "mac" (hex), "rssi",
-    // "connectMsecs", "squatMsecs"}]}; entries without an address are skipped.
+    // "connectMsecs", "squatMsecs", "squatEvery"}]}; entries without an address are skipped.
     static std::vector<std::unique_ptr<QZ_LoopbackStoryToy>> fromJson(QZ_LoopbackBleWorld *world,
                                                                      const QJsonObject &script);
     // The toy's peripheral as the world scripts it.
@@ -75,4 +78,5 @@ private:
     qint64 mReportMsecs = 0;
     int mSample = 0;
     qint64 mReportedMsecs = 0;
+    int mRuns = 0; // runs of reports started so far
 };

@@ -14,6 +14,7 @@ void QZ_ScriptedMotionSource::startDeviceMotionUpdates(int intervalMsecs, Update
     mFailed = std::move(failed);
     mIntervalMsecs = qMax(1, intervalMsecs);
     mElapsedMsecs = 0;
+    ++mSessions;
     if (mScript.squatMsecs > 0)
         mTicks.start(mIntervalMsecs);
 }
@@ -49,7 +50,8 @@ void QZ_ScriptedMotionSource::tick()
     const qint64 intoPeriod = mElapsedMsecs % mScript.squatMsecs;
     const qint64 squat = mElapsedMsecs / mScript.squatMsecs; // the period's squat, from 0
     const bool rising = intoPeriod >= mScript.squatMsecs - mScript.peakMsecs
-                        && (mScript.squats < 0 || squat < mScript.squats);
+                        && (mScript.squats < 0 || squat < mScript.squats)
+                        && (mScript.sessions < 0 || mSessions <= mScript.sessions);
     push(rising ? QZ_MotionSample{0.05, mScript.peakG, 0.1} : QZ_MotionSample{0.01, -0.02, 0.03});
 }
 
@@ -61,5 +63,6 @@ QZ_ScriptedMotionSource::Script QZ_ScriptedMotionSources::scriptFromJson(const Q
     script.peakMsecs = qMax<qint64>(1, qint64(object.value(QStringLiteral("peakMsecs")).toDouble(100)));
     script.peakG = object.value(QStringLiteral("peakG")).toDouble(0.6);
     script.squats = object.value(QStringLiteral("squats")).toInt(-1);
+    script.sessions = object.value(QStringLiteral("sessions")).toInt(-1);
     return script;
 }

@@ -19,6 +19,9 @@ public:
         qint64 peakMsecs = 100;
         double peakG = 0.6;
         int squats = -1; // how many squats the script makes (-1: no end)
+        // In how many runs of updates (from a start to a stop) it squats; later runs hold the
+        // phone still (-1: in all).
+        int sessions = -1;
     };
 
     explicit QZ_ScriptedMotionSource(const Script &script);
@@ -42,6 +45,7 @@ private:
     Failure mFailed;
     int mIntervalMsecs = 0;
     qint64 mElapsedMsecs = 0;
+    int mSessions = 0; // runs of updates started so far
     QZ_Timer mTicks;
 };
 
@@ -50,8 +54,8 @@ class QZ_ScriptedMotionSources : public QZ_MotionSources {
 public:
     QZ_ScriptedMotionSource::Script script;
 
-    // {"available": bool, "squatMsecs": n, "peakMsecs": n, "peakG": g, "squats": n}; absent keys keep
-    // the defaults.
+    // {"available": bool, "squatMsecs": n, "peakMsecs": n, "peakG": g, "squats": n, "sessions": n};
+    // absent keys keep the defaults.
     static QZ_ScriptedMotionSource::Script scriptFromJson(const QJsonObject &object);
 
     std::unique_ptr<QZ_MotionSource> createSource() override

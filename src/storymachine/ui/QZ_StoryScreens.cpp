@@ -1,6 +1,7 @@
 #include "QZ_StoryScreens.h"
 
 #include "BTMachineLuoboDunViewController.h"
+#include "BTMachineMuTouRenViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
 void QZ_StoryScreens::registerScreens()
@@ -8,4 +9,7 @@ void QZ_StoryScreens::registerScreens()
     QZ_ScreenFactoryTable::shared().registerNamedScreen(
         QStringLiteral("BTMachineLuoboDunViewController"),
         [](const QVariantMap &) { return new BTMachineLuoboDunViewController; });
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(
+        QStringLiteral("BTMachineMuTouRenViewController"),
+        [](const QVariantMap &) { return new BTMachineMuTouRenViewController; });
 }

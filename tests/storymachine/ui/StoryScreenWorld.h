@@ -89,6 +89,7 @@ struct StoryScreenWorld {
         // The shared downloader lives on: its transfers end before the next test's world.
         BTMachineDownloadManager *downloads = BTMachineDownloadManager::shared();
         QTRY_VERIFY(!downloads->isInDownloadQueue(BTMachineDownData::RadishPack)
+                    && !downloads->isInDownloadQueue(BTMachineDownData::FreezePack)
                     && !downloads->isInDownloadQueue(BTMachineDownData::LinkList));
         if (BTLECentralManager::isInstanceInitialized())
             delete BTLECentralManager::shared();
@@ -102,15 +103,15 @@ struct StoryScreenWorld {
 
     static QString machineFolder() { return BTUtilityClass::machineRootFolderPath(); }
 
-    // A fresh list naming the radish pack's address.
-    static void writeList(const QString &radishUrl)
+    // A fresh list naming the radish pack's address (and the freeze pack's).
+    static void writeList(const QString &radishUrl, const QString &klutzUrl = QStringLiteral("https://127.0.0.1:9/klutz.zip"))
     {
         const QJsonObject list{{"stamp", 1},
                                {"deviceNames", QJsonArray{"VedeVeve"}},
                                {"sleepStory", "https://127.0.0.1:9/sleep.zip"},
                                {"commonTip", "https://127.0.0.1:9/common.zip"},
                                {"radishTip", radishUrl},
-                               {"klutzTip", "https://127.0.0.1:9/klutz.zip"}};
+                               {"klutzTip", klutzUrl}};
         QFile file(QDir(machineFolder()).filePath(BTMachineDownloadManager::kListFile));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QJsonDocument(list).toJson());
@@ -122,6 +123,21 @@ struct StoryScreenWorld {
         QDir folder(machineFolder());
         QVERIFY(folder.mkpath(QStringLiteral("radishTip")));
         for (const QString &name : BTMachineDownloadManager::radishFiles()) {
+            QFile tip(folder.filePath(name));
+            QVERIFY(tip.open(QIODevice::WriteOnly));
+            tip.write("ID3");
+        }
+    }
+
+    // The freeze game's tips: the pack's files and the ones the game plays besides (1-4, the music).
+    static void writeFreezeTips()
+    {
+        QDir folder(machineFolder());
+        QVERIFY(folder.mkpath(QStringLiteral("muTouTip")));
+        QStringList names = BTMachineDownloadManager::freezeFiles();
+        for (const char *more : {"1.mp3", "2.mp3", "3.mp3", "4.mp3", "background.mp3"})
+            names << QStringLiteral("muTouTip/") + QLatin1String(more);
+        for (const QString &name : names) {
             QFile tip(folder.filePath(name));
             QVERIFY(tip.open(QIODevice::WriteOnly));
             tip.write("ID3");
