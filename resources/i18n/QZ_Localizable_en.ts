@@ -3303,5 +3303,33 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <source>解绑成功</source>
         <translation>Unbound</translation>
     </message>
+    <message>
+        <source>无效关系</source>
+        <translation>Invalid relation</translation>
+    </message>
+    <message>
+        <source>审核通过</source>
+        <translation>Approved</translation>
+    </message>
+    <message>
+        <source>女</source>
+        <translation>Female</translation>
+    </message>
+    <message>
+        <source>男</source>
+        <translation>Male</translation>
+    </message>
+    <message>
+        <source>请输入关系名称</source>
+        <translation>Please enter the relation</translation>
+    </message>
+    <message>
+        <source>请输入设备昵称</source>
+        <translation>Please enter the device's nickname</translation>
+    </message>
+    <message>
+        <source>确定解绑该设备吗?</source>
+        <translation>Unbind this device?</translation>
+    </message>
 </context>
 </TS>

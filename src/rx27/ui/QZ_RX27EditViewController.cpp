@@ -69,7 +69,7 @@ QZ_RX27EditViewController::QZ_RX27EditViewController(QWidget *parent) : QZ_BaseH
 
 QString QZ_RX27EditViewController::getGenderTitleStr(int row)
 {
-    // The sex travels as these texts: shown as written.
+    // The sex travels as these texts, and shows translated.
     if (row == 0)
         return QStringLiteral("女");
     if (row == 1)
@@ -221,8 +221,10 @@ void QZ_RX27EditViewController::fillIn()
     mRelationField_->setText(textOf(mHandleDic_, "relationshipName"));
     if (const QString mobile = textOf(mHandleDic_, "mobile"); !mobile.isEmpty())
         mMobileField_->setText(mobile);
-    if (const QString sex = textOf(mHandleDic_, "sex"); !sex.isEmpty())
-        mGenderBtn_->setText(sex);
+    if (const QString sex = textOf(mHandleDic_, "sex"); !sex.isEmpty()) {
+        mSex_ = sex;
+        mGenderBtn_->setText(QZ_Localizable::text(sex));
+    }
     // A record without a birthday shows none; none is sent unless one is picked.
     mBirthdayStr = textOf(mHandleDic_, "birthday");
     mBirthdayBtn_->setText(mBirthdayStr);
@@ -290,9 +292,12 @@ void QZ_RX27EditViewController::selectGenderAction()
     setFocus(); // editing ends
     if (!mGenderPickerview_) {
         mGenderPickerview_ = makePanel(int(QZ_PickerPanel::Form::List), "mGenderPickerview");
-        mGenderPickerview_->setColumns({{getGenderTitleStr(0), getGenderTitleStr(1), getGenderTitleStr(2)}});
-        connect(mGenderPickerview_, &QZ_PickerPanel::valueChanged, this,
-                [this] { mGenderBtn_->setText(getGenderTitleStr(mGenderPickerview_->selectedRow())); });
+        mGenderPickerview_->setColumns({{QZ_Localizable::text(getGenderTitleStr(0)), QZ_Localizable::text(getGenderTitleStr(1)),
+                                         QZ_Localizable::text(getGenderTitleStr(2))}});
+        connect(mGenderPickerview_, &QZ_PickerPanel::valueChanged, this, [this] {
+            mSex_ = getGenderTitleStr(mGenderPickerview_->selectedRow());
+            mGenderBtn_->setText(QZ_Localizable::text(mSex_));
+        });
     }
     int row = 0;
     for (int i = 0; i < 3; ++i) {
@@ -395,11 +400,11 @@ void QZ_RX27EditViewController::saveAction()
         return;
     }
     if (mRelationField_->text().isEmpty()) {
-        showTipAlert(QStringLiteral("请输入关系名称"));
+        showTipAlert(QZ_Localizable::text("请输入关系名称"));
         return;
     }
     if (mNickNameField_->text().isEmpty()) {
-        showTipAlert(QStringLiteral("请输入设备昵称"));
+        showTipAlert(QZ_Localizable::text("请输入设备昵称"));
         return;
     }
     httpCallEditRX27();
@@ -428,7 +433,7 @@ void QZ_RX27EditViewController::httpCallEditRX27()
                      {QStringLiteral("imei"), imei},
                      {QStringLiteral("relationshipName"), mRelationField_->text()},
                      {QStringLiteral("nickName"), mNickNameField_->text()},
-                     {QStringLiteral("sex"), mGenderBtn_->text()},
+                     {QStringLiteral("sex"), mSex_},
                      {QStringLiteral("relationshipPicture"), mPortraitUrlStr_}};
     if (!mBirthdayStr.isEmpty())
         info.insert(QStringLiteral("birthday"), mBirthdayStr);
@@ -466,9 +471,8 @@ void QZ_RX27EditViewController::unbundAction()
 {
     setFocus();
     QPointer<QZ_RX27EditViewController> self(this);
-    // Shown as written.
-    QZ_Notifier::instance().showAlert(QStringLiteral("温馨提示"), QStringLiteral("确定解绑该设备吗?"),
-                                      {QStringLiteral("取消"), QStringLiteral("确定")}, [self](int button) {
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text("确定解绑该设备吗?"),
+                                      {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, [self](int button) {
                                           if (self && button == 1)
                                               self->httpCallDeleteRelation();
                                       });

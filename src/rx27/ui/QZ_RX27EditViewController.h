@@ -99,6 +99,7 @@ private:
     QLineEdit *mImeiField_ = nullptr;
     QLineEdit *mMobileField_ = nullptr;
     QPushButton *mGenderBtn_ = nullptr;
+    QString mSex_; // as it travels
     QPushButton *mBirthdayBtn_ = nullptr;
     QLineEdit *mRelationField_ = nullptr;
     QLineEdit *mRelationMobile_ = nullptr;

@@ -250,14 +250,14 @@ void QZ_RX27RelationViewController::setUpHeader()
         mEditBtn_ = nullptr;
     }
     mRelationNameLabel_->setText(textOf(mHandleDevice_, "relationshipName"));
-    // The guardian's own state, shown as written.
+    // The guardian's own state.
     const std::optional<qint64> enable = enableOf(mHandleDevice_);
-    QString status = QStringLiteral("无效关系");
+    const char *status = "无效关系";
     if (enable == 0)
-        status = QStringLiteral("待审核");
+        status = "待审核";
     else if (enable == 1)
-        status = isAdmin() ? QStringLiteral("管理员") : QStringLiteral("审核通过");
-    mRelationStatusLabel_->setText(status);
+        status = isAdmin() ? "管理员" : "审核通过";
+    mRelationStatusLabel_->setText(QZ_Localizable::text(status));
     const QString url = portraitUrlOf(mHandleDevice_);
     if (!url.isEmpty())
         QZ_WebImageView::setImageWithURL(mPortraitImgview_, url, QZ_ViewStyle::image(QStringLiteral("qz_rx27_binddefault.png")));
