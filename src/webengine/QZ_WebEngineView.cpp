@@ -20,6 +20,8 @@ constexpr qreal kNotchPoints = 40;
 constexpr qreal kNotchAngle = 120;
 // Wheel turns further apart than this are separate gestures.
 constexpr qint64 kWheelGestureGapMsecs = 300;
+// Blank pages closer together than this are a page that keeps sending itself there.
+constexpr qint64 kBlankBounceGapMsecs = 2000;
 
 // The module's domains mirror the engine's.
 static_assert(int(QZ_WebLoadError::Domain::NoError) == QWebEngineLoadingInfo::NoErrorDomain);
@@ -59,6 +61,17 @@ QZ_WebEngineView::QZ_WebEngineView()
     // The engine reports each change with what it knows of a failure; a stopped load is one the
     // user or the page cancelled.
     connect(mPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        // The engine commits a blank page without asking the navigation filter, so a page sent to
+        // one is taken back to where it was; the owner hears of neither. A page that sends itself
+        // there again at once is left blank rather than bounced for ever.
+        if (info.url() == QUrl(QStringLiteral("about:blank"))) {
+            if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && mPage->history()->canGoBack()
+                && (!mLastBlankBounce.isValid() || mLastBlankBounce.elapsed() > kBlankBounceGapMsecs)) {
+                mLastBlankBounce.start();
+                mPage->history()->back();
+            }
+            return;
+        }
         if (!mDelegate)
             return;
         switch (info.status()) {

@@ -2,6 +2,7 @@
 
 #include "QZ_WebView.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
@@ -53,6 +54,7 @@ private:
     QObject *mViewObject; // compared with while the view is being destroyed
     QPointer<QObject> mWatched;
     QZ_WebViewDelegate *mDelegate = nullptr;
+    QElapsedTimer mLastBlankBounce;
     QZ_WebEngineBridge *mBridge = nullptr; // made when first offered, owned by the page
     // The gesture in progress past the top: its pull so far, in points.
     qreal mPull = 0;

@@ -139,10 +139,11 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
                   "if(window.WebViewJavascriptBridge){WebViewJavascriptBridge.registerHandler('VoviveviAPI',"
                   "function(data){if(data&&data.command==='init_finished')state.init++;show();});}"
                   "show();"))},
-        // Sent to a blank page once it has loaded.
+        // A link that sends the page to a blank one.
         {"test/blank-redirect.html",
-         page(QStringLiteral("Blank redirect"), QStringLiteral("<p>blank redirect</p>"),
-              QStringLiteral("setTimeout(function(){location.href='about:blank';document.title='redirect-tried';},50);"))},
+         page(QStringLiteral("Blank redirect"),
+              QStringLiteral("<a id=\"blank\" href=\"#\" onclick=\"location.href='about:blank';return false;\" "
+                             "style=\"display:block;height:120px\">blank</a>"))},
         {"test/bottom-link.html",
          page(QStringLiteral("Bottom link"),
               QStringLiteral("<a id=\"bottom\" class=\"bottom\" href=\"%1test/second.html\">bottom</a>").arg(prefix))},

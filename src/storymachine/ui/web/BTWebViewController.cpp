@@ -242,6 +242,8 @@ void BTWebViewController::webViewBridgeCall(const QString &name, const QVariant 
 void BTWebViewController::viewDidLoad()
 {
     BTBaseViewController::viewDidLoad();
+    // The module's title operations put the screen's own back button on the bar.
+    setNaviItemLeftNull();
     errorLabel();
 }
 
