@@ -1,5 +1,6 @@
 #include "BTWebView.h"
 
+#include "BTNewLoadingView.h"
 #include "BTPopupDialog.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_DeploymentConfig.h"
@@ -51,8 +52,9 @@ void BTWebView::layoutPage()
         mWebView->widget()->setGeometry(0, 0, width(), pageHeight);
     if (mWebToolBarView)
         mWebToolBarView->setGeometry(0, pageHeight, width(), kToolBarHeight);
+    // Over the page view, not over the tool bar.
     if (mLoadingView)
-        mLoadingView->setGeometry(rect());
+        mLoadingView->setGeometry(0, 0, width(), pageHeight);
 }
 
 void BTWebView::loadWebRequest(const QUrl &url)
@@ -69,7 +71,16 @@ void BTWebView::reload()
 
 void BTWebView::showWaiting()
 {
-    // The module's waiting view comes with the module's state views.
+    if (mLoadingView)
+        return;
+    auto *waiting = new BTNewLoadingView(this);
+    waiting->setObjectName(QStringLiteral("BTWebWaiting"));
+    waiting->setAttribute(Qt::WA_TranslucentBackground);
+    waiting->setStyleSheet(QStringLiteral("#BTWebWaiting { background: transparent; }"));
+    mLoadingView = waiting;
+    layoutPage();
+    waiting->show();
+    waiting->raise();
 }
 
 void BTWebView::hideWaiting()
