@@ -43,6 +43,7 @@
 #include "QZ_StoryPanelDemo.h"
 #include "QZ_StoryToyDemo.h"
 #include "QZ_RadishSquatDemo.h"
+#include "QZ_StorySaleDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 #include "QZ_WatchProfileDemo.h"
@@ -237,6 +238,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_SecondFamilyHabitsDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_StoryPanelDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_RadishSquatDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_StorySaleDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPlacesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
