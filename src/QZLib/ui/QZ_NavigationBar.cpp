@@ -60,6 +60,8 @@ void QZ_NavigationBar::showItemsOf(QZ_BaseViewController *screen)
         mTitleLabel->clear();
         mTitleLabel->setText(screen ? screen->title() : QString());
     }
+    // A screen that draws its own title on the bar leaves the empty label out of the way.
+    mTitleLabel->setVisible(!mTitleLabel->text().isEmpty() || !mTitleLabel->pixmap().isNull());
     if (screen) {
         for (QWidget *item : screen->leftBarItems())
             mLeft.append(item);

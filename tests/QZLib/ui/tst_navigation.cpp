@@ -235,6 +235,9 @@ private slots:
         navi->pushViewController(new ProbeScreen);
         QVERIFY(title->pixmap().isNull());
         QVERIFY(title->text().isEmpty());
+        QVERIFY(title->isHidden());
+        navi->popViewController();
+        QVERIFY(!title->isHidden());
     }
 
     void navigationTitleFontFollowsEditionAndLanguage_data()
