@@ -3331,5 +3331,79 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <source>确定解绑该设备吗?</source>
         <translation>Unbind this device?</translation>
     </message>
+    <message>
+        <source>正在加载中...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>当前无网络
+请点击屏幕刷新
+  或者去听听本地故事吧！</source>
+        <translation>No network
+Tap the screen to refresh
+  or listen to a story on the phone!</translation>
+    </message>
+    <message>
+        <source>抱歉
+没有相关信息
+
+</source>
+        <translation>Sorry
+Nothing here yet
+
+</translation>
+    </message>
+    <message>
+        <source>网络信息读取失败
+请点击屏幕重试
+  或者去听听本地故事吧！</source>
+        <translation>Could not read from the network
+Tap the screen to try again
+  or listen to a story on the phone!</translation>
+    </message>
+    <message>
+        <source>上拉加载更多</source>
+        <translation>Pull up for more</translation>
+    </message>
+    <message>
+        <source>松开即可加载更多</source>
+        <translation>Release to load more</translation>
+    </message>
+    <message>
+        <source>正在加载...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>打不开该网页,因为它无法连接到服务器。</source>
+        <translation>The page cannot be opened because the server cannot be reached.</translation>
+    </message>
+    <message>
+        <source>打不开该网页,因为它尚未接入互联网。</source>
+        <translation>The page cannot be opened because the phone is not connected to the internet.</translation>
+    </message>
+    <message>
+        <source>无法打开网页</source>
+        <translation>Cannot Open Page</translation>
+    </message>
+    <message>
+        <source>通过Safari打开</source>
+        <translation>Open in Browser</translation>
+    </message>
+    <message>
+        <source>先去体验</source>
+        <translation>Try It</translation>
+    </message>
+    <message>
+        <source>本机没有短信编辑器,无法在程序内发送短信</source>
+        <translation>This device has no text message composer, so texts cannot be sent from the app</translation>
+    </message>
+    <message>
+        <source>短信发送失败，请稍后重试！</source>
+        <translation>The text message was not sent. Please try again later!</translation>
+    </message>
+    <message>
+        <source>短信发送成功！</source>
+        <translation>Text message sent!</translation>
+    </message>
 </context>
 </TS>

@@ -46,6 +46,7 @@
 #include "QZ_StoryToyDemo.h"
 #include "QZ_RadishSquatDemo.h"
 #include "QZ_FreezeGameDemo.h"
+#include "QZ_StorySaleDemo.h"
 #include "QZ_SettingsDemo.h"
 #include "QZ_WebPagesDemo.h"
 #include "QZ_WatchProfileDemo.h"
@@ -241,6 +242,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_StoryPanelDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_RadishSquatDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FreezeGameDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_StorySaleDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPlacesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },

@@ -9,6 +9,25 @@
 
 class QWidget;
 
+// Why a page did not load, in the codes the screens tell apart: the engine's error domain and
+// code (Chromium's net error numbers) mapped onto the phone's URL-loading codes.
+class QZ_WebLoadError {
+public:
+    // The engine's error domains, in its own order (the engine module checks they match).
+    enum class Domain { NoError, Internal, Connection, Certificate, Http, Ftp, Dns, HttpStatus };
+    enum Code {
+        // The address cannot be shown (a scheme the view does not handle, a malformed address).
+        CannotShowUrl = 101,
+        Unknown = -1,
+        Cancelled = -999,
+        TimedOut = -1001,
+        CannotFindHost = -1003,
+        CannotConnectToHost = -1004,
+        NotConnectedToInternet = -1009,
+    };
+    static int fromEngine(Domain domain, int engineCode);
+};
+
 // What a web view tells its owner. Called on the main thread.
 class QZ_WebViewDelegate {
 public:
@@ -17,6 +36,12 @@ public:
     virtual void webViewDidStartLoad() = 0;
     virtual void webViewDidFinishLoad() = 0;
     virtual void webViewDidFailLoad(const QString &error) = 0;
+    // The same failure with its code (QZ_WebLoadError); owners that tell failures apart take it.
+    virtual void webViewDidFailLoadWithCode(int code, const QString &error)
+    {
+        Q_UNUSED(code);
+        webViewDidFailLoad(error);
+    }
     // Asked before a navigation to an http(s) address; navigations to other schemes never reach
     // it, the view refuses them. linkTap: the user followed a link (not a script or redirect).
     virtual bool webViewShouldStartLoad(const QUrl &url, bool linkTap)
@@ -40,8 +65,19 @@ public:
     }
 };
 
-// The page view: one page with its history. Pages get no script bridge and no file access;
-// windows a page opens load in place; permission and download requests are refused.
+// The owner's end of a page's script bridge. A page calls a handler by name with its data and,
+// when it waits for an answer, a response that the owner may call once.
+class QZ_WebBridgeReceiver {
+public:
+    using Response = std::function<void(const QVariant &data)>;
+    virtual ~QZ_WebBridgeReceiver() = default;
+    // response is empty when the page wants no answer.
+    virtual void webViewBridgeCall(const QString &name, const QVariant &data, Response response) = 0;
+};
+
+// The page view: one page with its history. Pages get no file access and no script bridge unless
+// the owner offers one; windows a page opens load in place; permission and download requests are
+// refused.
 class QZ_WebView {
 public:
     virtual ~QZ_WebView() = default;
@@ -51,6 +87,9 @@ public:
     virtual void setDelegate(QZ_WebViewDelegate *delegate) = 0;
 
     virtual void load(const QUrl &url) = 0;
+    // Shows the text as a page of its own; baseUrl resolves its relative addresses (file
+    // addresses stay refused).
+    virtual void loadHtml(const QString &html, const QUrl &baseUrl) = 0;
     virtual void reload() = 0;
     virtual void stop() = 0;
     virtual bool canGoBack() const = 0;
@@ -61,4 +100,15 @@ public:
     virtual QString title() const = 0;
     // Runs the script in the page; the result arrives later on the main loop.
     virtual void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result) = 0;
+
+    // Offers pages a script bridge from the next document on: "WebViewJavascriptBridge" with
+    // callHandler(name, data, callback) and registerHandler(name, handler). Calls from the page
+    // reach the receiver while one is set and are dropped while none is; a call without a name,
+    // or with data over kBridgeDataLimit bytes of JSON, is dropped. Once offered, the bridge stays
+    // in the view's pages; views never offered one give pages none.
+    static constexpr int kBridgeDataLimit = 64 * 1024;
+    virtual void setBridgeReceiver(QZ_WebBridgeReceiver *receiver) = 0;
+    // Calls a handler of the page with the data; the call waits until the page has registered
+    // the handler, in this document or a later one. Nothing without a bridge.
+    virtual void callPageHandler(const QString &name, const QVariant &data) = 0;
 };

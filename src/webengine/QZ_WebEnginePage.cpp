@@ -44,9 +44,14 @@ void QZ_WebEnginePage::refuseFeature(const QUrl &origin, Feature feature)
 bool QZ_WebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (!isWebScheme(url)) {
-        // The first blank document of a frame is the engine's own; any other scheme is refused.
-        if (url == QUrl(QStringLiteral("about:blank")))
+        // The first blank document of an inner frame is the engine's own; a page sent to a blank
+        // one, or to any other scheme, stays where it is.
+        if (!isMainFrame && url == QUrl(QStringLiteral("about:blank")))
             return true;
+        if (isMainFrame && mHtmlAllowed && url.scheme() == QLatin1String("data")) {
+            mHtmlAllowed = false;
+            return true;
+        }
         qWarning() << "web page navigation refused:" << url.scheme();
         return false;
     }

@@ -13,6 +13,8 @@ public:
 
     void setDelegate(QZ_WebViewDelegate *delegate) { mDelegate = delegate; }
     static bool isWebScheme(const QUrl &url);
+    // The next main-frame document given as text (a data address) is the owner's own and loads.
+    void allowNextHtml() { mHtmlAllowed = true; }
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
@@ -25,4 +27,5 @@ private:
     void refuseFeature(const QUrl &origin, Feature feature);
 
     QZ_WebViewDelegate *mDelegate = nullptr;
+    bool mHtmlAllowed = false;
 };

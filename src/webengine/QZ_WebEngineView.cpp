@@ -1,5 +1,6 @@
 #include "QZ_WebEngineView.h"
 
+#include "QZ_WebEngineBridge.h"
 #include "QZ_WebEnginePage.h"
 
 #include <QChildEvent>
@@ -7,6 +8,7 @@
 #include <QMouseEvent>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -18,6 +20,18 @@ constexpr qreal kNotchPoints = 40;
 constexpr qreal kNotchAngle = 120;
 // Wheel turns further apart than this are separate gestures.
 constexpr qint64 kWheelGestureGapMsecs = 300;
+// Blank pages closer together than this are a page that keeps sending itself there.
+constexpr qint64 kBlankBounceGapMsecs = 2000;
+
+// The module's domains mirror the engine's.
+static_assert(int(QZ_WebLoadError::Domain::NoError) == QWebEngineLoadingInfo::NoErrorDomain);
+static_assert(int(QZ_WebLoadError::Domain::Internal) == QWebEngineLoadingInfo::InternalErrorDomain);
+static_assert(int(QZ_WebLoadError::Domain::Connection) == QWebEngineLoadingInfo::ConnectionErrorDomain);
+static_assert(int(QZ_WebLoadError::Domain::Certificate) == QWebEngineLoadingInfo::CertificateErrorDomain);
+static_assert(int(QZ_WebLoadError::Domain::Http) == QWebEngineLoadingInfo::HttpErrorDomain);
+static_assert(int(QZ_WebLoadError::Domain::Ftp) == QWebEngineLoadingInfo::FtpErrorDomain);
+static_assert(int(QZ_WebLoadError::Domain::Dns) == QWebEngineLoadingInfo::DnsErrorDomain);
+static_assert(int(QZ_WebLoadError::Domain::HttpStatus) == QWebEngineLoadingInfo::HttpStatusCodeDomain);
 
 bool isTouch(const QPointerEvent *event)
 {
@@ -43,18 +57,39 @@ QZ_WebEngineView::QZ_WebEngineView()
     mView->setObjectName(QStringLiteral("QZ_WebEngineView"));
     mView->installEventFilter(this);
 
-    connect(mPage, &QWebEnginePage::loadStarted, this, [this] {
-        if (mDelegate)
-            mDelegate->webViewDidStartLoad();
-    });
-    connect(mPage, &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        watchInput();
+    connect(mPage, &QWebEnginePage::loadFinished, this, [this] { watchInput(); });
+    // The engine reports each change with what it knows of a failure; a stopped load is one the
+    // user or the page cancelled.
+    connect(mPage, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        // The engine commits a blank page without asking the navigation filter, so a page sent to
+        // one is taken back to where it was; the owner hears of neither. A page that sends itself
+        // there again at once is left blank rather than bounced for ever.
+        if (info.url() == QUrl(QStringLiteral("about:blank"))) {
+            if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus && mPage->history()->canGoBack()
+                && (!mLastBlankBounce.isValid() || mLastBlankBounce.elapsed() > kBlankBounceGapMsecs)) {
+                mLastBlankBounce.start();
+                mPage->history()->back();
+            }
+            return;
+        }
         if (!mDelegate)
             return;
-        if (ok)
+        switch (info.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            mDelegate->webViewDidStartLoad();
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
             mDelegate->webViewDidFinishLoad();
-        else
-            mDelegate->webViewDidFailLoad(QStringLiteral("load failed"));
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            mDelegate->webViewDidFailLoadWithCode(QZ_WebLoadError::Cancelled, QStringLiteral("load failed"));
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
+            mDelegate->webViewDidFailLoadWithCode(
+                QZ_WebLoadError::fromEngine(QZ_WebLoadError::Domain(info.errorDomain()), info.errorCode()),
+                QStringLiteral("load failed"));
+            break;
+        }
     });
 }
 
@@ -84,6 +119,12 @@ void QZ_WebEngineView::setDelegate(QZ_WebViewDelegate *delegate)
 void QZ_WebEngineView::load(const QUrl &url)
 {
     mPage->load(url);
+}
+
+void QZ_WebEngineView::loadHtml(const QString &html, const QUrl &baseUrl)
+{
+    mPage->allowNextHtml();
+    mPage->setHtml(html, baseUrl);
 }
 
 void QZ_WebEngineView::reload()
@@ -132,6 +173,21 @@ void QZ_WebEngineView::evaluateJavaScript(const QString &script, std::function<v
         if (result)
             result(value);
     });
+}
+
+void QZ_WebEngineView::setBridgeReceiver(QZ_WebBridgeReceiver *receiver)
+{
+    if (!mBridge && !receiver)
+        return;
+    if (!mBridge)
+        mBridge = new QZ_WebEngineBridge(mPage);
+    mBridge->setReceiver(receiver);
+}
+
+void QZ_WebEngineView::callPageHandler(const QString &name, const QVariant &data)
+{
+    if (mBridge)
+        mBridge->callPageHandler(name, data);
 }
 
 bool QZ_WebEngineView::atTop() const

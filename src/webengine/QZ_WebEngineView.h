@@ -2,12 +2,14 @@
 
 #include "QZ_WebView.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 
 class QWebEngineProfile;
 class QWebEngineView;
 class QWheelEvent;
+class QZ_WebEngineBridge;
 class QZ_WebEnginePage;
 
 // The web view on QtWebEngine: an off-the-record profile of its own (nothing kept on disk), no
@@ -22,6 +24,7 @@ public:
     QWidget *widget() override;
     void setDelegate(QZ_WebViewDelegate *delegate) override;
     void load(const QUrl &url) override;
+    void loadHtml(const QString &html, const QUrl &baseUrl) override;
     void reload() override;
     void stop() override;
     bool canGoBack() const override;
@@ -31,6 +34,8 @@ public:
     QUrl url() const override;
     QString title() const override;
     void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result) override;
+    void setBridgeReceiver(QZ_WebBridgeReceiver *receiver) override;
+    void callPageHandler(const QString &name, const QVariant &data) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,6 +54,8 @@ private:
     QObject *mViewObject; // compared with while the view is being destroyed
     QPointer<QObject> mWatched;
     QZ_WebViewDelegate *mDelegate = nullptr;
+    QElapsedTimer mLastBlankBounce;
+    QZ_WebEngineBridge *mBridge = nullptr; // made when first offered, owned by the page
     // The gesture in progress past the top: its pull so far, in points.
     qreal mPull = 0;
     quint64 mLastWheelAt = 0;

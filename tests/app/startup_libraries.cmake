@@ -8,7 +8,7 @@ string(REGEX MATCHALL "Shared library: \\[[^]]+\\]" needed "${dynamic}")
 if(NOT needed)
   message(FATAL_ERROR "no shared library named by ${APP}")
 endif()
-set(on_first_use libQt6WebEngine libQt6Multimedia libcrypto libqrencode libZXing libopencore-amrnb libminizip
+set(on_first_use libQt6WebEngine libQt6WebChannel libQt6Multimedia libcrypto libqrencode libZXing libopencore-amrnb libminizip
   libsqlite3 libqt6keychain libQt6Bluetooth libQt6Sensors libQt6WebSockets libgstreamer)
 foreach(library ${on_first_use})
   if(needed MATCHES "${library}")

@@ -53,10 +53,15 @@ void QZ_NavigationBar::showItemsOf(QZ_BaseViewController *screen)
         connect(screen, &QZ_BaseViewController::navigationItemChanged, this, [this, screen] { showItemsOf(screen); });
     mScreen = screen;
     mTitleLabel->setAccessibleName(screen ? screen->title() : QString());
-    if (screen && !screen->titlePicture().isNull())
+    if (screen && !screen->titlePicture().isNull()) {
         mTitleLabel->setPixmap(screen->titlePicture());
-    else
+    } else {
+        // Cleared first: a label showing a picture keeps it when set to the empty text it holds.
+        mTitleLabel->clear();
         mTitleLabel->setText(screen ? screen->title() : QString());
+    }
+    // A screen that draws its own title on the bar leaves the empty label out of the way.
+    mTitleLabel->setVisible(!mTitleLabel->text().isEmpty() || !mTitleLabel->pixmap().isNull());
     if (screen) {
         for (QWidget *item : screen->leftBarItems())
             mLeft.append(item);

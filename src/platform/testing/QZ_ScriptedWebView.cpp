@@ -32,6 +32,12 @@ void QZ_ScriptedWebView::load(const QUrl &url)
     start(url);
 }
 
+void QZ_ScriptedWebView::loadHtml(const QString &html, const QUrl &baseUrl)
+{
+    mHtml.append(html);
+    load(baseUrl);
+}
+
 void QZ_ScriptedWebView::reload()
 {
     if (mIndex >= 0)
@@ -86,10 +92,26 @@ void QZ_ScriptedWebView::finishLoad(const QString &pageTitle)
         mDelegate->webViewDidFinishLoad();
 }
 
-void QZ_ScriptedWebView::failLoad(const QString &error)
+void QZ_ScriptedWebView::failLoad(const QString &error, int code)
 {
     if (mDelegate)
-        mDelegate->webViewDidFailLoad(error);
+        mDelegate->webViewDidFailLoadWithCode(code, error);
+}
+
+void QZ_ScriptedWebView::setBridgeReceiver(QZ_WebBridgeReceiver *receiver)
+{
+    if (!mBridgeOffered && !receiver)
+        return;
+    mBridgeOffered = true;
+    mReceiver = receiver;
+}
+
+bool QZ_ScriptedWebView::callNative(const QString &name, const QVariant &data, QZ_WebBridgeReceiver::Response response)
+{
+    if (!mReceiver || name.isEmpty())
+        return false;
+    mReceiver->webViewBridgeCall(name, data, std::move(response));
+    return true;
 }
 
 void QZ_ScriptedWebView::runAlert(const QString &message)

@@ -18,6 +18,7 @@ public:
     QWidget *widget() override { return mWidget; }
     void setDelegate(QZ_WebViewDelegate *delegate) override { mDelegate = delegate; }
     void load(const QUrl &url) override;
+    void loadHtml(const QString &html, const QUrl &baseUrl) override;
     void reload() override;
     void stop() override { ++mStops; }
     bool canGoBack() const override { return mIndex > 0; }
@@ -27,19 +28,28 @@ public:
     QUrl url() const override { return mIndex < 0 ? QUrl() : mHistory.at(mIndex); }
     QString title() const override { return mTitles.value(url()); }
     void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result) override;
+    void setBridgeReceiver(QZ_WebBridgeReceiver *receiver) override;
+    void callPageHandler(const QString &name, const QVariant &data) override { mPageCalls.append({name, data}); }
 
     // The page plays: a link the user taps (asked of the delegate first), the end of the load in
     // progress, a script alert.
     bool tapLink(const QUrl &url);
     void finishLoad(const QString &pageTitle = {});
-    void failLoad(const QString &error = QStringLiteral("failed"));
+    void failLoad(const QString &error = QStringLiteral("failed"), int code = QZ_WebLoadError::Unknown);
     void runAlert(const QString &message);
+    // The page calls a native handler over the bridge; false when no receiver hears it.
+    bool callNative(const QString &name, const QVariant &data, QZ_WebBridgeReceiver::Response response = {});
     // The page, at its top, pulled down by the user this many points.
     void pullDown(qreal points);
 
     QList<QUrl> loads() const { return mLoads; }
+    QStringList htmlLoads() const { return mHtml; }
     QStringList scripts() const { return mScripts; }
     int stops() const { return mStops; }
+    bool bridgeOffered() const { return mBridgeOffered; }
+    bool bridgeHeard() const { return mReceiver; }
+    // The page handlers called, in order.
+    QList<QPair<QString, QVariant>> pageCalls() const { return mPageCalls; }
 
     // The views the installed maker has made, newest last (gone ones drop out).
     static void installAsMaker();
@@ -54,6 +64,10 @@ private:
     qsizetype mIndex = -1;
     QHash<QUrl, QString> mTitles;
     QList<QUrl> mLoads;
+    QStringList mHtml;
     QStringList mScripts;
     int mStops = 0;
+    bool mBridgeOffered = false;
+    QZ_WebBridgeReceiver *mReceiver = nullptr;
+    QList<QPair<QString, QVariant>> mPageCalls;
 };

@@ -2,6 +2,7 @@
 
 #include "BTMachineLuoboDunViewController.h"
 #include "BTMachineMuTouRenViewController.h"
+#include "BTMachineWebviewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
 void QZ_StoryScreens::registerScreens()
@@ -12,4 +13,14 @@ void QZ_StoryScreens::registerScreens()
     QZ_ScreenFactoryTable::shared().registerNamedScreen(
         QStringLiteral("BTMachineMuTouRenViewController"),
         [](const QVariantMap &) { return new BTMachineMuTouRenViewController; });
+    // The toy's sale page: {url, title, hideLink, showToolBar}.
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(
+        QStringLiteral("BTMachineWebviewController"), [](const QVariantMap &parameters) {
+            auto *page = new BTMachineWebviewController;
+            page->initWithUrlAndColor(parameters.value(QStringLiteral("url")).toString(), QColor());
+            page->setTheTitle(parameters.value(QStringLiteral("title")).toString());
+            page->setIsHideLink(parameters.value(QStringLiteral("hideLink")).toBool());
+            page->setShowToolBar(parameters.value(QStringLiteral("showToolBar")).toBool());
+            return page;
+        });
 }

@@ -231,6 +231,13 @@ private slots:
         QVERIFY(title->pixmap().isNull());
         navi->popViewController();
         QCOMPARE(title->pixmap().size(), QSize(120, 30));
+        // A screen without a title of its own (it draws one on the bar) shows no picture either.
+        navi->pushViewController(new ProbeScreen);
+        QVERIFY(title->pixmap().isNull());
+        QVERIFY(title->text().isEmpty());
+        QVERIFY(title->isHidden());
+        navi->popViewController();
+        QVERIFY(!title->isHidden());
     }
 
     void navigationTitleFontFollowsEditionAndLanguage_data()

@@ -36,6 +36,10 @@ QJsonObject DevServerDeployment::make(const QJsonObject &base, const QString &ho
                       QJsonObject{{QStringLiteral("storyRadio"), news + QStringLiteral("radio.html")},
                                   {QStringLiteral("storyTales"), news + QStringLiteral("story.html")},
                                   {QStringLiteral("storyListening"), news + QStringLiteral("listen/")},
+                                  {QStringLiteral("storyShop"), news + QStringLiteral("sale.html")},
+                                  {QStringLiteral("storyBridgeExample"),
+                                   QStringLiteral("https://%1/news/test/bridge.html")
+                                       .arg(hosts.value(QStringLiteral("N1")).toString())},
                                   {QStringLiteral("askDoctor"), hosts.value(QStringLiteral("N1")).toString()
                                                                     + QStringLiteral("/news/partner/doctor")},
                                   {QStringLiteral("healthCooperation"), hosts.value(QStringLiteral("N1")).toString()

@@ -75,6 +75,21 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
                              "<a class=\"bottom\" href=\"%1partner/app.html\">下载合作方应用</a>")
                   .arg(prefix))},
         {"partner/app.html", page(QStringLiteral("Partner app"), QStringLiteral("<p>partner app</p>"))},
+        // The story toy's sale page and a second page behind it.
+        {"partner/sale.html",
+         page(QStringLiteral("vaz故事机"),
+              DevServerPageStyle::band(QStringLiteral("vaz 故事机"), QStringLiteral("会讲故事、会陪孩子做游戏"))
+                  + DevServerPageStyle::card(QStringLiteral("<h2>vaz 蓝牙故事机</h2><p>三千个儿童故事与儿歌，"
+                                                            "萝卜蹲、木头人两个体感游戏。</p>"
+                                                            "<p class=\"meta\">颜色：天空蓝 · 樱花粉</p>"))
+                  + QStringLiteral("<a id=\"detail\" class=\"button\" href=\"%1partner/sale-detail.html\">"
+                                   "查看详情</a>")
+                        .arg(prefix))},
+        {"partner/sale-detail.html",
+         page(QStringLiteral("vaz详情"),
+              DevServerPageStyle::band(QStringLiteral("vaz 详情"))
+                  + DevServerPageStyle::card(QStringLiteral("<h2>包装清单</h2><ul><li>vaz 故事机一台</li>"
+                                                            "<li>充电线一根</li><li>使用说明一份</li></ul>")))},
         {"test/links.html",
          page(QStringLiteral("Links"), QStringLiteral("<a id=\"next\" href=\"%1test/second.html\" "
                                                       "style=\"display:block;height:200px\">next</a>")
@@ -103,6 +118,32 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
         {"test/alert.html",
          page(QStringLiteral("alerting"), {},
               QStringLiteral("alert('来自页面的提示'); document.title = 'after-alert';"))},
+        // A page of the module's script bridge: it counts the "init_finished" calls it gets, the
+        // finish calls after each load and the answers to its own calls, and calls every handler
+        // (an unknown, a nameless and an oversized call among them) when asked.
+        {"test/bridge.html",
+         page(QStringLiteral("bridge"),
+              QStringLiteral("<a id=\"second\" href=\"%1test/second.html\" style=\"display:block;height:120px\">second</a>")
+                  .arg(prefix),
+              QStringLiteral(
+                  "var state={init:0,answers:0,finish:0,calls:0};"
+                  "function show(){document.title='init='+state.init+' answers='+state.answers+' finish='+state.finish"
+                  "+' calls='+state.calls;}"
+                  "window.iosRerozoduFinish=function(){state.finish++;show();};"
+                  "function answered(){state.answers++;show();}"
+                  "window.callAll=function(){var b=window.WebViewJavascriptBridge;"
+                  "['CallNativeAPI','CallStaticsAPI','copyWeiChatNumber','VoviveviAPI','NoSuchHandler'].forEach("
+                  "function(n){b.callHandler(n,{from:'page',name:n},answered);state.calls++;});"
+                  "b.callHandler('',{nameless:true},answered);"
+                  "b.callHandler('CallNativeAPI','x'.repeat(70000),answered);state.calls+=2;show();};"
+                  "if(window.WebViewJavascriptBridge){WebViewJavascriptBridge.registerHandler('VoviveviAPI',"
+                  "function(data){if(data&&data.command==='init_finished')state.init++;show();});}"
+                  "show();"))},
+        // A link that sends the page to a blank one.
+        {"test/blank-redirect.html",
+         page(QStringLiteral("Blank redirect"),
+              QStringLiteral("<a id=\"blank\" href=\"#\" onclick=\"location.href='about:blank';return false;\" "
+                             "style=\"display:block;height:120px\">blank</a>"))},
         {"test/bottom-link.html",
          page(QStringLiteral("Bottom link"),
               QStringLiteral("<a id=\"bottom\" class=\"bottom\" href=\"%1test/second.html\">bottom</a>").arg(prefix))},

@@ -11,6 +11,7 @@
 #include "StringProtocol.h"
 #include "QZ_AudioRoute.h"
 #include "QZ_Clock.h"
+#include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
@@ -556,7 +557,9 @@ void BTLECentralManager::showDontSupportView()
 
 void BTLECentralManager::gotoSale(const QString &title)
 {
-    const QString url = BTUserDefaults::stringForKey(BTSettingKeys::saleUrl);
+    QString url = BTUserDefaults::stringForKey(BTSettingKeys::saleUrl);
+    if (url.isEmpty())
+        url = QZ_DeploymentConfig::shared().partnerPage(QStringLiteral("storyShop"));
     if (url.isEmpty())
         return;
     QZ_BaseViewController *page = QZ_ScreenFactoryTable::shared().createNamedScreen(

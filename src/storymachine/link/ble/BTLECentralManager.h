@@ -98,7 +98,8 @@ public:
     BTLECentralManagerDelegate *functionDelegate() const { return mDelegate; }
     // Not owned; the delegate clears itself before it goes.
     void setFunctionDelegate(BTLECentralManagerDelegate *delegate) { mDelegate = delegate; }
-    // Opens the toy's shop page, titled (or "vaz"), when a shop address is set.
+    // Opens the toy's shop page, titled (or "vaz"): the stored sale address, else the
+    // deployment's shop page; nothing without either.
     void gotoSale(const QString &title);
 
 private:
