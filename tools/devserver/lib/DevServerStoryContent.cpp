@@ -107,9 +107,14 @@ QByteArray DevServerStoryContent::shortStory()
 
 QByteArray DevServerStoryContent::longStory()
 {
-    // The test tone six times over: about 24 s at 64 kbit/s.
+    // The test tone six times over, about 24 s at 64 kbit/s; the repeats leave out its first
+    // frame, which describes the file and holds no sound.
     QFile file(kResourceRoot + QStringLiteral("guide/long.mp3"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().repeated(6) : QByteArray();
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray tone = file.readAll();
+    const qsizetype second = tone.indexOf("\xff\xf3", 4);
+    return tone + tone.mid(second < 0 ? 0 : second).repeated(5);
 }
 
 void DevServerStoryContent::answerAudio(const QHttpServerRequest &request, QTcpSocket *socket, const QByteArray &story)

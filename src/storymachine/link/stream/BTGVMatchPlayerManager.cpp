@@ -51,7 +51,11 @@ void BTGVMatchPlayerManager::dealWithPlay()
             this, NetSoundPlayer::kStateChangedNotification, [this](const QZ_Notification &notification) {
                 playbackStateChanged(notification);
             });
+        // A player starting from its cache file already said it waits.
         mMatchPlayer->setAudioWith(mAudioData);
+        if (mPlayerState != Waiting)
+            tell(Waiting);
+        return;
     }
     if (mMatchPlayer->isPlaying()) {
         mPlayerState = Pausing;

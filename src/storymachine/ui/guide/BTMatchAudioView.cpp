@@ -1,0 +1,142 @@
+#include "BTMatchAudioView.h"
+
+#include "BTFrameAnimView.h"
+#include "BundleUtil.h"
+#include "QZ_Timer.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+const QString kPlayPicture = QStringLiteral("match_audio_btn_play.png");
+const char *const kTagProperty = "btTag";
+
+// A small grey indicator whose arc turns while it is shown.
+class TurningIndicator : public QWidget {
+public:
+    explicit TurningIndicator(QWidget *parent)
+        : QWidget(parent)
+    {
+        connect(&mTurn, &QZ_Timer::timeout, this, [this] {
+            mStep = (mStep + 1) % 12;
+            update();
+        });
+    }
+    void startAnimating()
+    {
+        show();
+        mTurn.start(80);
+    }
+    void stopAnimating()
+    {
+        mTurn.stop();
+        hide();
+    }
+    bool isAnimating() const { return mTurn.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal side = qMin(width(), height()) - 3;
+        const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
+        painter.setPen(QPen(QColor(130, 130, 130), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(box, -mStep * 30 * 16, 270 * 16);
+    }
+
+private:
+    QZ_Timer mTurn;
+    int mStep = 0;
+};
+} // namespace
+
+BTMatchAudioView::BTMatchAudioView(const QRect &frame, QWidget *parent)
+    : QWidget(parent)
+{
+    setGeometry(frame);
+    auto *background = new QLabel(this);
+    background->setGeometry(0, -4, frame.width(), frame.height());
+    background->setScaledContents(true);
+    background->setPixmap(BundleUtil::imageFromBundleImageNamed(QStringLiteral("match_audio_btn_bg.png")));
+
+    mAudioLengthLabel = new QLabel(this);
+    mAudioLengthLabel->setGeometry(20, 0, 40, 30);
+    mAudioLengthLabel->setAlignment(Qt::AlignCenter);
+    QFont font = mAudioLengthLabel->font();
+    font.setPixelSize(14);
+    mAudioLengthLabel->setFont(font);
+
+    mAudioPlayBtn = new QLabel(this);
+    mAudioPlayBtn->setGeometry(57, 7, 16, 17);
+    mAudioPlayBtn->setScaledContents(true);
+    mAudioPlayBtn->setPixmap(BundleUtil::imageFromBundleImageNamed(kPlayPicture));
+
+    auto *indicator = new TurningIndicator(this);
+    indicator->setGeometry(57, 7, 16, 17);
+    indicator->hide();
+    mActivity = indicator;
+    updateView();
+}
+
+void BTMatchAudioView::updateView()
+{
+    mAudioLengthLabel->setText(QString::number(mAudioLength) + QLatin1Char('"'));
+}
+
+void BTMatchAudioView::mousePressEvent(QMouseEvent *event)
+{
+    event->accept(); // the release that follows is the tap
+}
+
+void BTMatchAudioView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!rect().contains(event->position().toPoint()))
+        return;
+    if (mDelegate) {
+        if (mIsPlaying)
+            mDelegate->audioPlayBtnPause();
+        else
+            mDelegate->audioPlayBtnPlay();
+    }
+    mIsPlaying = !mIsPlaying;
+}
+
+void BTMatchAudioView::runWatingAnimation()
+{
+    mAudioPlayBtn->hide();
+    static_cast<TurningIndicator *>(mActivity)->startAnimating();
+}
+
+BTFrameAnimView *BTMatchAudioView::waveAnimation() const
+{
+    for (BTFrameAnimView *view : mAudioPlayBtn->findChildren<BTFrameAnimView *>(Qt::FindDirectChildrenOnly))
+        if (view->property(kTagProperty).toInt() == kWaveTag)
+            return view;
+    return nullptr;
+}
+
+void BTMatchAudioView::runPlayingAnimation()
+{
+    static_cast<TurningIndicator *>(mActivity)->stopAnimating();
+    mAudioPlayBtn->show();
+    mAudioPlayBtn->setPixmap(BundleUtil::imageFromBundleImageNamed(QStringLiteral("match_audio_wave_bg.png")));
+    if (waveAnimation())
+        return;
+    auto *waves = new BTFrameAnimView(mAudioPlayBtn->rect(),
+                                      {QStringLiteral("match_audio_wave1.png"), QStringLiteral("match_audio_wave2.png"),
+                                       QStringLiteral("match_audio_wave3.png")},
+                                      1.0, true, mAudioPlayBtn);
+    waves->setProperty(kTagProperty, kWaveTag);
+    waves->show();
+    waves->btStartAnim();
+}
+
+void BTMatchAudioView::stopPlayingAnimation()
+{
+    static_cast<TurningIndicator *>(mActivity)->stopAnimating();
+    delete waveAnimation();
+    mAudioPlayBtn->show();
+    mAudioPlayBtn->setPixmap(BundleUtil::imageFromBundleImageNamed(kPlayPicture));
+}
