@@ -3175,5 +3175,47 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <source>监控密码设置成功</source>
         <translation>Monitor password set</translation>
     </message>
+    <message>
+        <source>正在加载中...</source>
+        <translation>Loading...</translation>
+    </message>
+    <message>
+        <source>当前无网络
+请点击屏幕刷新
+  或者去听听本地故事吧！</source>
+        <translation>No network
+Tap the screen to refresh
+  or listen to a story on the phone!</translation>
+    </message>
+    <message>
+        <source>抱歉
+没有相关信息
+
+</source>
+        <translation>Sorry
+Nothing here yet
+
+</translation>
+    </message>
+    <message>
+        <source>网络信息读取失败
+请点击屏幕重试
+  或者去听听本地故事吧！</source>
+        <translation>Could not read from the network
+Tap the screen to try again
+  or listen to a story on the phone!</translation>
+    </message>
+    <message>
+        <source>上拉加载更多</source>
+        <translation>Pull up for more</translation>
+    </message>
+    <message>
+        <source>松开即可加载更多</source>
+        <translation>Release to load more</translation>
+    </message>
+    <message>
+        <source>正在加载...</source>
+        <translation>Loading...</translation>
+    </message>
 </context>
 </TS>

@@ -20,6 +20,50 @@ QHash<QString, qint64> &folderTotals()
     return totals;
 }
 
+// Pictures decoded lately, by folder and address, the most recent use last; bounded in bytes.
+struct MemoryLevel {
+    struct Entry {
+        QString key;
+        QImage image;
+    };
+    QList<Entry> entries;
+    qint64 bytes = 0;
+
+    static QString keyOf(const QString &folder, const QString &url) { return folder + QChar(0) + url; }
+    qsizetype find(const QString &key) const
+    {
+        for (qsizetype i = entries.size() - 1; i >= 0; --i)
+            if (entries.at(i).key == key)
+                return i;
+        return -1;
+    }
+    QImage take(const QString &key)
+    {
+        const qsizetype at = find(key);
+        if (at < 0)
+            return {};
+        Entry entry = entries.takeAt(at);
+        bytes -= entry.image.sizeInBytes();
+        return entry.image;
+    }
+    void put(const QString &key, const QImage &image)
+    {
+        take(key);
+        if (image.sizeInBytes() > QZ_WebImageCache::kMemoryBudgetBytes)
+            return;
+        entries.append({key, image});
+        bytes += image.sizeInBytes();
+        while (bytes > QZ_WebImageCache::kMemoryBudgetBytes && !entries.isEmpty())
+            bytes -= entries.takeFirst().image.sizeInBytes();
+    }
+};
+
+MemoryLevel &memory()
+{
+    static MemoryLevel level;
+    return level;
+}
+
 qint64 countBytes(const QString &folder)
 {
     qint64 total = 0;
@@ -59,22 +103,53 @@ bool QZ_WebImageCache::contains(const QString &url) const
     return !url.isEmpty() && QFile::exists(fileOf(url));
 }
 
+QImage QZ_WebImageCache::memoryImage(const QString &url) const
+{
+    if (url.isEmpty())
+        return {};
+    const QString key = MemoryLevel::keyOf(mFolder, url);
+    QImage image = memory().take(key);
+    if (image.isNull())
+        return {};
+    if (!QFile::exists(fileOf(url)))
+        return {};
+    memory().put(key, image);
+    return image;
+}
+
+void QZ_WebImageCache::clearMemory()
+{
+    memory() = {};
+}
+
 QImage QZ_WebImageCache::image(const QString &url) const
 {
     if (url.isEmpty())
         return {};
+    QImage image = memoryImage(url);
+    if (!image.isNull()) {
+        QFile file(fileOf(url));
+        if (file.open(QIODevice::ReadWrite))
+            file.setFileTime(QZ_Clock::nowUtc(), QFileDevice::FileModificationTime);
+        return image;
+    }
     QFile file(fileOf(url));
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QImage image = file.size() <= mLimits.maxReplyBytes ? mLimits.decode(file.readAll()) : QImage();
-    if (!image.isNull())
+    image = file.size() <= mLimits.maxReplyBytes ? mLimits.decode(file.readAll()) : QImage();
+    if (!image.isNull()) {
         file.setFileTime(QZ_Clock::nowUtc(), QFileDevice::FileModificationTime);
+        memory().put(MemoryLevel::keyOf(mFolder, url), image);
+    }
     return image;
 }
 
 bool QZ_WebImageCache::store(const QString &url, const QByteArray &bytes) const
 {
-    if (url.isEmpty() || bytes.size() > mBudgetBytes || mLimits.decode(bytes).isNull())
+    if (url.isEmpty() || bytes.size() > mBudgetBytes)
+        return false;
+    const QImage decoded = mLimits.decode(bytes);
+    if (decoded.isNull())
         return false;
     QDir().mkpath(mFolder);
     const qint64 before = storedBytes();
@@ -86,6 +161,7 @@ bool QZ_WebImageCache::store(const QString &url, const QByteArray &bytes) const
     if (stored.open(QIODevice::ReadWrite))
         stored.setFileTime(QZ_Clock::nowUtc(), QFileDevice::FileModificationTime);
     folderTotals()[mFolder] = before - replaced + bytes.size();
+    memory().put(MemoryLevel::keyOf(mFolder, url), decoded);
     if (storedBytes() > mBudgetBytes)
         trimToBudget();
     return true;

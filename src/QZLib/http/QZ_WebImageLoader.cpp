@@ -12,9 +12,9 @@
 namespace {
 bool gSuspended = false;
 // Jobs of contexts that went are dropped with them.
-QList<QPointer<QZ_WebImageJob>> &waiting()
+QList<QPointer<QZ_HttpJob>> &waiting()
 {
-    static QList<QPointer<QZ_WebImageJob>> jobs;
+    static QList<QPointer<QZ_HttpJob>> jobs;
     return jobs;
 }
 } // namespace
@@ -26,8 +26,8 @@ void QZ_WebImageLoader::setQueueSuspended(bool suspended)
     gSuspended = suspended;
     if (suspended)
         return;
-    const QList<QPointer<QZ_WebImageJob>> jobs = std::exchange(waiting(), {});
-    for (const QPointer<QZ_WebImageJob> &job : jobs)
+    const QList<QPointer<QZ_HttpJob>> jobs = std::exchange(waiting(), {});
+    for (const QPointer<QZ_HttpJob> &job : jobs)
         if (job)
             job->start();
 }
@@ -40,7 +40,7 @@ bool QZ_WebImageLoader::isQueueSuspended()
 int QZ_WebImageLoader::waitingDownloads()
 {
     int count = 0;
-    for (const QPointer<QZ_WebImageJob> &job : std::as_const(waiting()))
+    for (const QPointer<QZ_HttpJob> &job : std::as_const(waiting()))
         count += job ? 1 : 0;
     return count;
 }
@@ -91,6 +91,11 @@ void QZ_WebImageLoader::loadImage(const QString &url, const QZ_WebImageCache &ca
         job->deleteLater();
         answer(image);
     });
+    enqueue(job);
+}
+
+void QZ_WebImageLoader::enqueue(QZ_HttpJob *job)
+{
     if (gSuspended)
         waiting().append(job);
     else

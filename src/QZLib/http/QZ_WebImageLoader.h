@@ -2,6 +2,8 @@
 
 #include "QZ_WebImageCache.h"
 
+class QZ_HttpJob;
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -29,4 +31,6 @@ public:
     static bool isQueueSuspended();
     // Downloads waiting for the queue to resume.
     static int waitingDownloads();
+    // Starts a picture download of the caller's own through the queue: now, or when it resumes.
+    static void enqueue(QZ_HttpJob *job);
 };

@@ -1,5 +1,7 @@
 #include "BTMachineLinkList.h"
 
+#include "BTCategories.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUrl>
@@ -14,12 +16,8 @@ BTMachineLinkList BTMachineLinkList::parse(const QByteArray &text)
 
 qint64 BTMachineLinkList::stamp() const
 {
-    const QJsonValue stamp = mList.value(QStringLiteral("stamp"));
-    if (!stamp.isDouble())
-        return 0;
-    // A number beyond what a stamp can be is none.
-    const double value = stamp.toDouble();
-    return value >= -9.0e18 && value <= 9.0e18 ? qint64(value) : 0;
+    // A number beyond what a stamp can be is none, as is anything but a number.
+    return BTCategories::integerForKey(mList, QStringLiteral("stamp"));
 }
 
 QStringList BTMachineLinkList::deviceNames() const

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <utility>
 
 namespace {
 const QString kCellIdentifier = QStringLiteral("Cell");
@@ -69,6 +70,9 @@ void BTMachineBaseTableViewController::resizeEvent(QResizeEvent *event)
 
 void BTMachineBaseTableViewController::scrollerStateChanged(QScroller::State state)
 {
+    const bool wasDragging = std::exchange(mDragging, state == QScroller::Dragging);
+    if (wasDragging && !mDragging)
+        scrollViewDidEndDragging(state == QScroller::Scrolling);
     // Suspended from the drag's start until the list rests again.
     const bool moving = state == QScroller::Dragging || state == QScroller::Scrolling;
     if (moving == mSuspendedImages)

@@ -23,7 +23,8 @@ public:
     QVariantList itemArray() const { return mItemArray; }
     // Replaces the rows' objects and reloads the list.
     void setItemArray(const QVariantList &items);
-    void reloadData();
+    // Makes the list's rows anew; a screen with rows of its own (sections) makes them itself.
+    virtual void reloadData();
 
     // The row's object; invalid for a row not below the array's count.
     QVariant objectAtIndexPath(int row) const;
@@ -36,6 +37,10 @@ protected:
     virtual void didSelectedAtObject(const QVariant &object) { Q_UNUSED(object) }
     virtual int heightForRowAtIndexPath(int row) const { Q_UNUSED(row) return 0; }
     virtual void scrollViewDidScroll() {}
+    // The finger left the list; it glides on when willDecelerate.
+    virtual void scrollViewDidEndDragging(bool willDecelerate) { Q_UNUSED(willDecelerate) }
+    // A row of the list was tapped: its object's hook, then the selection goes.
+    virtual void rowSelected(int row);
 
     void updateTableViewCellAtIndexPath(QWidget *cell, int row);
     void viewDidLoad() override;
@@ -44,9 +49,9 @@ protected:
 
 private:
     void scrollerStateChanged(QScroller::State state);
-    void rowSelected(int row);
 
     QTableWidget *mTableView = nullptr;
     QVariantList mItemArray;
     bool mSuspendedImages = false;
+    bool mDragging = false;
 };
