@@ -3217,5 +3217,9 @@ Tap the screen to try again
         <source>正在加载...</source>
         <translation>Loading...</translation>
     </message>
+    <message>
+        <source>时长</source>
+        <translation>Length </translation>
+    </message>
 </context>
 </TS>

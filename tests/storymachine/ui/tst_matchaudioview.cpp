@@ -5,6 +5,8 @@
 
 #include "BTFrameAnimView.h"
 #include "BTMatchAudioView.h"
+#include "BTNetImageView.h"
+#include "QZ_BaseViewController.h"
 #include "QZTestWorld.h"
 #include "WindowInput.h"
 

@@ -1,55 +1,17 @@
 #include "BTMatchAudioView.h"
 
 #include "BTFrameAnimView.h"
+#include "BTNetImageView.h"
 #include "BundleUtil.h"
-#include "QZ_Timer.h"
+#include "QZ_BaseViewController.h"
 
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace {
 const QString kPlayPicture = QStringLiteral("match_audio_btn_play.png");
 const char *const kTagProperty = "btTag";
 
-// A small grey indicator whose arc turns while it is shown.
-class TurningIndicator : public QWidget {
-public:
-    explicit TurningIndicator(QWidget *parent)
-        : QWidget(parent)
-    {
-        connect(&mTurn, &QZ_Timer::timeout, this, [this] {
-            mStep = (mStep + 1) % 12;
-            update();
-        });
-    }
-    void startAnimating()
-    {
-        show();
-        mTurn.start(80);
-    }
-    void stopAnimating()
-    {
-        mTurn.stop();
-        hide();
-    }
-    bool isAnimating() const { return mTurn.isActive(); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const qreal side = qMin(width(), height()) - 3;
-        const QRectF box((width() - side) / 2, (height() - side) / 2, side, side);
-        painter.setPen(QPen(QColor(130, 130, 130), 2, Qt::SolidLine, Qt::RoundCap));
-        painter.drawArc(box, -mStep * 30 * 16, 270 * 16);
-    }
-
-private:
-    QZ_Timer mTurn;
-    int mStep = 0;
-};
 } // namespace
 
 BTMatchAudioView::BTMatchAudioView(const QRect &frame, QWidget *parent)
@@ -73,7 +35,7 @@ BTMatchAudioView::BTMatchAudioView(const QRect &frame, QWidget *parent)
     mAudioPlayBtn->setScaledContents(true);
     mAudioPlayBtn->setPixmap(BundleUtil::imageFromBundleImageNamed(kPlayPicture));
 
-    auto *indicator = new TurningIndicator(this);
+    auto *indicator = new BTActivityIndicatorView(this);
     indicator->setGeometry(57, 7, 16, 17);
     indicator->hide();
     mActivity = indicator;
@@ -106,7 +68,8 @@ void BTMatchAudioView::mouseReleaseEvent(QMouseEvent *event)
 void BTMatchAudioView::runWatingAnimation()
 {
     mAudioPlayBtn->hide();
-    static_cast<TurningIndicator *>(mActivity)->startAnimating();
+    mActivity->show();
+    mActivity->startAnimating();
 }
 
 BTFrameAnimView *BTMatchAudioView::waveAnimation() const
@@ -119,7 +82,8 @@ BTFrameAnimView *BTMatchAudioView::waveAnimation() const
 
 void BTMatchAudioView::runPlayingAnimation()
 {
-    static_cast<TurningIndicator *>(mActivity)->stopAnimating();
+    mActivity->stopAnimating();
+    mActivity->hide();
     mAudioPlayBtn->show();
     mAudioPlayBtn->setPixmap(BundleUtil::imageFromBundleImageNamed(QStringLiteral("match_audio_wave_bg.png")));
     if (waveAnimation())
@@ -135,7 +99,8 @@ void BTMatchAudioView::runPlayingAnimation()
 
 void BTMatchAudioView::stopPlayingAnimation()
 {
-    static_cast<TurningIndicator *>(mActivity)->stopAnimating();
+    mActivity->stopAnimating();
+    mActivity->hide();
     delete waveAnimation();
     mAudioPlayBtn->show();
     mAudioPlayBtn->setPixmap(BundleUtil::imageFromBundleImageNamed(kPlayPicture));

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class BTActivityIndicatorView;
 class BTFrameAnimView;
 class QLabel;
 
@@ -37,7 +38,7 @@ public:
 
     QLabel *audioLengthLabel() const { return mAudioLengthLabel; }
     QLabel *audioPlayBtn() const { return mAudioPlayBtn; }
-    QWidget *activity() const { return mActivity; }
+    BTActivityIndicatorView *activity() const { return mActivity; }
     BTFrameAnimView *waveAnimation() const;
 
 protected:
@@ -47,7 +48,7 @@ protected:
 private:
     QLabel *mAudioLengthLabel = nullptr;
     QLabel *mAudioPlayBtn = nullptr;
-    QWidget *mActivity = nullptr;
+    BTActivityIndicatorView *mActivity = nullptr;
     bool mIsPlaying = false;
     matchAdudioViewDelegate *mDelegate = nullptr;
     qint64 mAudioLength = 0;
