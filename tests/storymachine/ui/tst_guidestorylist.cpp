@@ -310,11 +310,8 @@ private slots:
         tapRow(screen, 0);
         QVERIFY(refreshOverlay());
         QPointer<Screen> alive(screen);
-        QPushButton *back = nullptr;
-        for (QPushButton *button : w.navigation->navigationBar()->findChildren<QPushButton *>())
-            if (button->isVisible() && button->geometry().left() < 40)
-                back = button;
-        QVERIFY(back);
+        QPushButton *back = screen->backButton();
+        QVERIFY(back && back->isVisible());
         WindowInput::tap(back);
         QTRY_VERIFY(!refreshOverlay());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -233,8 +233,8 @@ void BTMachineGuideCGViewController::viewWillAppear()
 {
     BTMachineBaseActionVC::viewWillAppear();
     setNavBarTitle(mCurGuideData.strName);
-    setLeftItemButtonWithImgName(QStringLiteral("top_navigation_back_white_normal.png"), QRect(kp(1), 6, 32, 32),
-                                 [this] { backDidClicked(); });
+    mBackButton = setLeftItemButtonWithImgName(QStringLiteral("top_navigation_back_white_normal.png"),
+                                               QRect(kp(1), 6, 32, 32), [this] { backDidClicked(); });
     QColor bar = albumColor(mCurGuideData.uColor);
     bar.setAlphaF(0.8f);
     setNavBarBackgroundWithImage(QPixmap::fromImage(BTCategories::imageWithColorAndSize(bar, QSize(320, 44))));

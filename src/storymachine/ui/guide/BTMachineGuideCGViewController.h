@@ -12,6 +12,7 @@
 #include "BTNetAudioData.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 class BTMachineCGCell;
 class BTNetImageView;
@@ -61,6 +62,7 @@ public:
     QList<BTMaSStory> stories() const;
     BTMachineCGCell *cellAt(int row) const;
     QWidget *headerView() const { return mHeader; }
+    QPushButton *backButton() const { return mBackButton; }
 
 protected:
     QVariantList tableViewArrayWithObj(const BTActionData &obj) override;
@@ -93,4 +95,5 @@ private:
     QPointer<QWidget> mHeader;
     QPointer<QLabel> mHeaderInfo;
     QPointer<BTNetImageView> mHeaderPicture;
+    QPointer<QPushButton> mBackButton;
 };
