@@ -210,6 +210,7 @@ private slots:
         QCOMPARE(screen->tableView()->rowHeight(0), 60);
 
         BTMachineCGCell *cell = screen->cellAt(2);
+        QVERIFY(cell->titleLabel()->geometry().right() < cell->infoLabel()->geometry().left());
         QCOMPARE(cell->titleLabel()->text(), QStringLiteral("公鸡喔喔叫"));
         QCOMPARE(cell->infoLabel()->text(), QStringLiteral("时长02:46"));
         QCOMPARE(cell->playImageName(), QStringLiteral("guide_play_pause.png"));
@@ -312,6 +313,8 @@ private slots:
         QPointer<Screen> alive(screen);
         QPushButton *back = screen->backButton();
         QVERIFY(back && back->isVisible());
+        // Nothing else lies on the bar's left: the tap reaches the white arrow.
+        QCOMPARE(w.window->childAt(WindowInput::pointOver(back)), back);
         WindowInput::tap(back);
         QTRY_VERIFY(!refreshOverlay());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

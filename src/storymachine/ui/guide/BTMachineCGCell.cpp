@@ -61,6 +61,9 @@ BTMachineCGCell::BTMachineCGCell(const QString &reuseIdentifier, QWidget *parent
     mInfoLabel->setFont(fontOfSize(mInfoLabel->font(), kp(12)));
     mInfoLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153); background: transparent;"));
 
+    // The name ends where the length begins.
+    mTitleLabel->setFixedWidth(qMin(mTitleLabel->width(), mInfoLabel->x() - kp(10) - mTitleLabel->x()));
+
     auto *line = new QWidget(this);
     line->setGeometry(0, height - 1, width, 1);
     line->setAutoFillBackground(true);

@@ -220,6 +220,8 @@ BTMachineCGCell *BTMachineGuideCGViewController::cellAt(int row) const
 void BTMachineGuideCGViewController::viewDidLoad()
 {
     BTMachineBaseActionVC::viewDidLoad();
+    // The bar's default arrow would lie over the screen's own white one.
+    setLeftBarItems({});
     fillWith(this, kBackground);
     tableView()->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(244, 244, 244); border: none; }"));
     mMpm = new BTGVMatchPlayerManager(this);
@@ -232,6 +234,8 @@ void BTMachineGuideCGViewController::viewDidLoad()
 void BTMachineGuideCGViewController::viewWillAppear()
 {
     BTMachineBaseActionVC::viewWillAppear();
+    // The white arrow below is the bar's one back button.
+    setHideBackButton(true);
     setNavBarTitle(mCurGuideData.strName);
     mBackButton = setLeftItemButtonWithImgName(QStringLiteral("top_navigation_back_white_normal.png"),
                                                QRect(kp(1), 6, 32, 32), [this] { backDidClicked(); });
