@@ -313,8 +313,11 @@ private slots:
         QPointer<Screen> alive(screen);
         QPushButton *back = screen->backButton();
         QVERIFY(back && back->isVisible());
-        // Nothing else lies on the bar's left: the tap reaches the white arrow.
+        // Nothing else lies on the bar's left: the tap reaches the white arrow, and the bar's
+        // title keeps clear of it.
         QCOMPARE(w.window->childAt(WindowInput::pointOver(back)), back);
+        auto *title = w.navigation->navigationBar()->findChild<QLabel *>(QStringLiteral("naviTitleLabel"));
+        QVERIFY(!title->isVisible() || !title->geometry().intersects(back->geometry()));
         WindowInput::tap(back);
         QTRY_VERIFY(!refreshOverlay());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -35,6 +35,7 @@ void fillWith(QWidget *view, const QColor &colour)
 }
 
 const QColor kBackground(244, 244, 244);
+constexpr int kBackSide = 32;
 } // namespace
 
 BTMachineGuideCGViewController::BTMachineGuideCGViewController(QWidget *parent)
@@ -220,8 +221,9 @@ BTMachineCGCell *BTMachineGuideCGViewController::cellAt(int row) const
 void BTMachineGuideCGViewController::viewDidLoad()
 {
     BTMachineBaseActionVC::viewDidLoad();
-    // The bar's default arrow would lie over the screen's own white one.
-    setLeftBarItems({});
+    // The bar's default arrow would lie over the screen's own white one; the bar's title keeps
+    // clear of that one.
+    setLeftBarItems({}, kp(1) + kBackSide - QZ_NavigationBar::kEdgeMargin);
     fillWith(this, kBackground);
     tableView()->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(244, 244, 244); border: none; }"));
     mMpm = new BTGVMatchPlayerManager(this);
@@ -238,7 +240,7 @@ void BTMachineGuideCGViewController::viewWillAppear()
     setHideBackButton(true);
     setNavBarTitle(mCurGuideData.strName);
     mBackButton = setLeftItemButtonWithImgName(QStringLiteral("top_navigation_back_white_normal.png"),
-                                               QRect(kp(1), 6, 32, 32), [this] { backDidClicked(); });
+                                               QRect(kp(1), 6, kBackSide, kBackSide), [this] { backDidClicked(); });
     QColor bar = albumColor(mCurGuideData.uColor);
     bar.setAlphaF(0.8f);
     setNavBarBackgroundWithImage(QPixmap::fromImage(BTCategories::imageWithColorAndSize(bar, QSize(320, 44))));
