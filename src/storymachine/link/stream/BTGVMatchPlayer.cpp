@@ -123,8 +123,11 @@ void BTGVMatchPlayer::download()
         mConnection->abandon();
     auto *job = new AudioStoryDownload(QUrl(mAudioData.audioUrl), mCacheData.size(), this);
     mConnection = job;
-    connect(job, &AudioStoryDownload::bytesArrived, this,
-            [this](const QByteArray &bytes, bool startsOver) { takeBytes(bytes, startsOver); });
+    connect(job, &AudioStoryDownload::bytesArrived, this, [this, job](const QByteArray &bytes, bool startsOver) {
+        // A dropped download's last bytes are not this one's.
+        if (mConnection == job)
+            takeBytes(bytes, startsOver);
+    });
     connect(job, &QZ_HttpJob::finished, this, [this, job] {
         job->deleteLater();
         if (mConnection == job)
