@@ -3405,5 +3405,9 @@ Tap the screen to try again
         <source>短信发送成功！</source>
         <translation>Text message sent!</translation>
     </message>
+    <message>
+        <source>时长</source>
+        <translation>Length </translation>
+    </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include "QZ_AccompanyDemo.h"
 #include "QZ_FenceDemo.h"
 #include "QZ_FirmwareUpdateDemo.h"
+#include "QZ_GuideStoryListDemo.h"
 #include "QZ_HomeSchoolDemo.h"
 #include "QZ_HomeSchoolPagesDemo.h"
 #include "QZ_HomeSchoolPlacesDemo.h"
@@ -243,6 +244,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_RadishSquatDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FreezeGameDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_StorySaleDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_GuideStoryListDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPlacesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },

@@ -31,3 +31,20 @@ void QZ_Reachability::reportIfChanged()
         emit reachabilityChanged(now);
     }
 }
+
+QZ_Reachability::NetworkKind QZ_Reachability::networkKind() const
+{
+    if (mForcedKind)
+        return *mForcedKind;
+    return isReachable() ? mSystemKind : NetworkKind::None;
+}
+
+void QZ_Reachability::setForcedNetworkKind(std::optional<NetworkKind> kind)
+{
+    mForcedKind = kind;
+}
+
+void QZ_Reachability::setSystemNetworkKind(NetworkKind kind)
+{
+    mSystemKind = kind;
+}

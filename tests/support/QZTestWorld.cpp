@@ -163,6 +163,7 @@ void QZTestWorld::reset()
     QZ_Clock::reset();
     QZ_Timing::setManual(true);
     QZ_Reachability::shared()->setForcedReachable(true);
+    QZ_Reachability::shared()->setForcedNetworkKind(std::nullopt);
     QZ_ApplicationState::shared()->setForcedBackground(false);
 
     w.mNotifier.clear();

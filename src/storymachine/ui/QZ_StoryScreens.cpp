@@ -1,5 +1,6 @@
 #include "QZ_StoryScreens.h"
 
+#include "BTMachineGuideCGViewController.h"
 #include "BTMachineLuoboDunViewController.h"
 #include "BTMachineMuTouRenViewController.h"
 #include "BTMachineWebviewController.h"
@@ -22,5 +23,13 @@ void QZ_StoryScreens::registerScreens()
             page->setIsHideLink(parameters.value(QStringLiteral("hideLink")).toBool());
             page->setShowToolBar(parameters.value(QStringLiteral("showToolBar")).toBool());
             return page;
+        });
+    // A guide album's stories: the album comes with the screen's name.
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(
+        BTMachineGuideCGViewController::kScreenName, [](const QVariantMap &arguments) {
+            auto *screen = new BTMachineGuideCGViewController;
+            screen->setCurGuideData(
+                arguments.value(BTMachineGuideCGViewController::kGuideDataArgument).value<BTGuideAlbumData>());
+            return screen;
         });
 }

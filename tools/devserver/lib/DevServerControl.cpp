@@ -233,6 +233,11 @@ QStringList DevServerControl::execute(const QString &line)
             return failed(QStringLiteral("no story content host runs"));
         return mStoryContent->execute(words.mid(1));
     }
+    if (verb == QLatin1String("audio")) {
+        if (!mStoryContent)
+            return failed(QStringLiteral("no story content host runs"));
+        return mStoryContent->executeAudio(words.mid(1));
+    }
     if (verb == QLatin1String("im")) {
         if (!mImCloud)
             return failed(QStringLiteral("no IM service runs"));

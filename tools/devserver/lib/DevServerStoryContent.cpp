@@ -12,7 +12,10 @@
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 // Each pack's archive name and the resource folder of its MP3s.
@@ -73,7 +76,109 @@ QString DevServerStoryContent::help()
         "  content sevenkeys|stamp|404|escaping|cut|normal\n"
         "                                  the story content host: a 7th key in the device-name list, a larger\n"
         "                                  stamp, every file missing, packs with an entry leaving the folder,\n"
-        "                                  transfers cut short; normal again\n");
+        "                                  transfers cut short; normal again\n"
+        "  audio ignore-range|416|404|no-length|drip|cut|normal\n"
+        "                                  the guide's story audio: ranges answered with the whole story, every\n"
+        "                                  range refused, missing, no Content-Length, sent slowly, the next\n"
+        "                                  answer cut after half its body; ranges honoured again\n");
+}
+
+QStringList DevServerStoryContent::executeAudio(const QStringList &words)
+{
+    static const QList<QPair<QString, AudioFault>> faults{
+        {QStringLiteral("ignore-range"), AudioFault::IgnoreRange}, {QStringLiteral("416"), AudioFault::RangeRefused},
+        {QStringLiteral("404"), AudioFault::NotFound},             {QStringLiteral("no-length"), AudioFault::NoLength},
+        {QStringLiteral("drip"), AudioFault::Drip},                {QStringLiteral("cut"), AudioFault::Cut},
+        {QStringLiteral("normal"), AudioFault::Normal}};
+    for (const auto &[word, fault] : faults) {
+        if (words.size() == 1 && words.constFirst() == word) {
+            setAudioFault(fault);
+            return {QStringLiteral("ok")};
+        }
+    }
+    return {QStringLiteral("error: audio takes ignore-range, 416, 404, no-length, drip, cut or normal")};
+}
+
+QByteArray DevServerStoryContent::shortStory()
+{
+    QFile file(kResourceRoot + QStringLiteral("guide/short.mp3"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray DevServerStoryContent::longStory()
+{
+    // The test tone six times over, about 24 s at 64 kbit/s; the repeats leave out its first
+    // frame, which describes the file and holds no sound.
+    QFile file(kResourceRoot + QStringLiteral("guide/long.mp3"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray tone = file.readAll();
+    const qsizetype second = tone.indexOf("\xff\xf3", 4);
+    return tone + tone.mid(second < 0 ? 0 : second).repeated(5);
+}
+
+void DevServerStoryContent::answerAudio(const QHttpServerRequest &request, QTcpSocket *socket, const QByteArray &story)
+{
+    const QByteArray range = request.value("Range");
+    mAudioRanges.append(range);
+    const AudioFault fault = std::exchange(mAudioFault, mAudioFault == AudioFault::Cut ? AudioFault::Normal : mAudioFault);
+    if (fault == AudioFault::NotFound) {
+        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+        return;
+    }
+    static const QRegularExpression pattern(QStringLiteral("^bytes=(\\d+)-$"));
+    const auto match = pattern.match(QString::fromLatin1(range));
+    const qint64 size = story.size();
+    qint64 from = 0;
+    if (match.hasMatch() && fault != AudioFault::IgnoreRange) {
+        from = match.captured(1).toLongLong();
+        if (from >= size || fault == AudioFault::RangeRefused) {
+            QHttpServerResponder responder = makeResponder(request, socket);
+            responder.writeStatusLine(QHttpServerResponder::StatusCode::RequestRangeNotSatisfiable);
+            responder.writeHeader("Content-Range", "bytes */" + QByteArray::number(size));
+            responder.writeHeader("Content-Length", "0");
+            responder.writeBody(QByteArray());
+            return;
+        }
+    }
+    const QByteArray body = story.mid(from);
+    QHttpServerResponder responder = makeResponder(request, socket);
+    responder.writeStatusLine(from > 0 ? QHttpServerResponder::StatusCode::PartialContent
+                                       : QHttpServerResponder::StatusCode::Ok);
+    responder.writeHeader("Content-Type", "audio/mpeg");
+    responder.writeHeader("Accept-Ranges", "bytes");
+    if (from > 0)
+        responder.writeHeader("Content-Range", "bytes " + QByteArray::number(from) + "-" + QByteArray::number(size - 1)
+                                                   + "/" + QByteArray::number(size));
+    if (fault == AudioFault::NoLength) {
+        // The end of the body is the end of the connection.
+        responder.writeHeader("Connection", "close");
+        responder.writeBody(body);
+        socket->disconnectFromHost();
+        return;
+    }
+    responder.writeHeader("Content-Length", QByteArray::number(body.size()));
+    if (fault == AudioFault::Cut) {
+        responder.writeBody(body.left(body.size() / 2));
+        socket->disconnectFromHost();
+        return;
+    }
+    if (fault != AudioFault::Drip) {
+        responder.writeBody(body);
+        return;
+    }
+    responder.writeBody(body.left(kDripBytes));
+    auto *timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(qMin<qsizetype>(kDripBytes, body.size()));
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+        if (*sent >= body.size()) {
+            timer->stop();
+            return;
+        }
+        socket->write(body.mid(*sent, kDripBytes));
+        *sent += kDripBytes;
+    });
+    timer->start(kDripMsecs);
 }
 
 QStringList DevServerStoryContent::execute(const QStringList &words)
@@ -101,11 +206,8 @@ QStringList DevServerStoryContent::execute(const QStringList &words)
 
 QByteArray DevServerStoryContent::guideFile(const QString &path)
 {
-    if (path.startsWith(QLatin1String("audio/")) && path.endsWith(QLatin1String(".mp3"))) {
-        QDirIterator it(kResourceRoot + QStringLiteral("sleep"), QDir::Files, QDirIterator::Subdirectories);
-        QFile file(it.hasNext() ? it.next() : QString());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    if (path.startsWith(QLatin1String("audio/")) && path.endsWith(QLatin1String(".mp3")))
+        return path.endsWith(QLatin1String("-high.mp3")) ? longStory() : shortStory();
     if (!path.startsWith(QLatin1String("logo/")) && !path.startsWith(QLatin1String("icon/")))
         return {};
     // A square of a colour of its own per address.
@@ -130,7 +232,11 @@ bool DevServerStoryContent::handleRequest(const QHttpServerRequest &request, QTc
                    ? DevServerEmoticonPack::zip({{QStringLiteral("1.mp3"), QByteArray("ID3")},
                                                  {QStringLiteral("../../escaped.mp3"), QByteArray("ID3")}})
                    : pack(path.mid(kPackFolder.size()));
-    else if (path.startsWith(kGuideFolder))
+    else if (path.startsWith(kGuideFolder + QStringLiteral("audio/")) && path.endsWith(QLatin1String(".mp3"))
+             && mFault == Fault::Normal) {
+        answerAudio(request, socket, guideFile(path.mid(kGuideFolder.size())));
+        return true;
+    } else if (path.startsWith(kGuideFolder))
         body = guideFile(path.mid(kGuideFolder.size()));
     if (body.isEmpty() || mFault == Fault::NotFound) {
         makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);

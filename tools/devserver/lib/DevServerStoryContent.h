@@ -18,6 +18,12 @@ class DevServerStoryContent : public QAbstractHttpServer {
     Q_OBJECT
 public:
     enum class Fault { Normal, NotFound, Escaping, Cut };
+    // How the story audio is answered: ranges honoured ("206"), ranges ignored (the whole story
+    // as "200"), every range refused ("416"), missing, without "Content-Length", sent slowly
+    // (kDripBytes every kDripMsecs), or the next answer cut after half its body.
+    enum class AudioFault { Normal, IgnoreRange, RangeRefused, NotFound, NoLength, Drip, Cut };
+    static constexpr qsizetype kDripBytes = 4096;
+    static constexpr int kDripMsecs = 150;
 
     static inline const QString kListPath = QStringLiteral("/ReroZoduPicAudio/machineres/machinelinklist_online.txt");
     static inline const QString kPackFolder = QStringLiteral("/ReroZoduPicAudio/machineres/packs/");
@@ -38,6 +44,13 @@ public:
     // A guide file by its path under kGuideFolder: "audio/..." a short MP3, "logo/..." and
     // "icon/..." a plain picture; empty for another path.
     static QByteArray guideFile(const QString &path);
+    // The guide's story audio: "...-high.mp3" the long story (well over the player's first 15
+    // buffers), any other the short one.
+    static QByteArray longStory();
+    static QByteArray shortStory();
+    void setAudioFault(AudioFault fault) { mAudioFault = fault; }
+    // The "Range" header of each story audio request, in order ("" without one).
+    const QList<QByteArray> &audioRanges() const { return mAudioRanges; }
     void setFault(Fault fault) { mFault = fault; }
     void raiseStamp() { ++mStamp; }
     void setSeventhKey(bool on) { mSeventhKey = on; }
@@ -47,8 +60,11 @@ public:
     static QString help();
     // The words after "content"; answers end with "ok" or "error: <why>".
     QStringList execute(const QStringList &words);
+    // The words after "audio".
+    QStringList executeAudio(const QStringList &words);
 
 protected:
+    void answerAudio(const QHttpServerRequest &request, QTcpSocket *socket, const QByteArray &story);
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 
@@ -58,5 +74,7 @@ private:
     qint64 mStamp = 1;
     bool mSeventhKey = false;
     Fault mFault = Fault::Normal;
+    AudioFault mAudioFault = AudioFault::Normal;
+    QList<QByteArray> mAudioRanges;
     QStringList mRequested;
 };

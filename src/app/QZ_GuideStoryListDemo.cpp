@@ -1,0 +1,152 @@
+#include "QZ_GuideStoryListDemo.h"
+
+#include "BTGVMatchPlayer.h"
+#include "BTGetGuideListAction.h"
+#include "BTMachineCGCell.h"
+#include "BTMachineGuideCGViewController.h"
+#include "QZ_DemoPointer.h"
+#include "QZ_DemoSteps.h"
+#include "QZ_MainViewController.h"
+#include "QZ_NavigationController.h"
+#include "QZ_OnDemandStreamAudio.h"
+#include "QZ_RecordingPcmOutput.h"
+#include "QZ_ScreenFactoryTable.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+constexpr int kFirstRow = 1;  // two stories with long audio, one after the other
+constexpr int kSecondRow = 2;
+constexpr int kPlayAttempts = 80;
+
+// The sound library's decoder, and an output that plays in real time on no device: the demo
+// machine has no speaker, and the story is heard on the toy anyway.
+class DemoStreamAudio : public QZ_StreamAudioBackend {
+public:
+    std::unique_ptr<QZ_Mp3StreamDecoder> createDecoder() override { return QZ_OnDemandStreamAudio::instance().createDecoder(); }
+    std::unique_ptr<QZ_PcmStreamOutput> createOutput() override { return std::make_unique<QZ_RecordingPcmOutput>(); }
+};
+
+DemoStreamAudio &demoAudio()
+{
+    static DemoStreamAudio audio;
+    return audio;
+}
+} // namespace
+
+QZ_GuideStoryListDemo::QZ_GuideStoryListDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
+                                             QObject *parent)
+    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
+      mSteps(new QZ_DemoSteps(QStringLiteral("guide story list"), std::move(done), this))
+{
+    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
+}
+
+BTMachineGuideCGViewController *QZ_GuideStoryListDemo::screen() const
+{
+    auto *list = mWindow ? mWindow->findChild<BTMachineGuideCGViewController *>() : nullptr;
+    return list && list->isVisible() ? list : nullptr;
+}
+
+int QZ_GuideStoryListDemo::rowState(int row) const
+{
+    BTMachineGuideCGViewController *list = screen();
+    BTMachineCGCell *cell = list ? list->cellAt(row) : nullptr;
+    return cell ? cell->audioState() : -1;
+}
+
+void QZ_GuideStoryListDemo::tapRow(int row)
+{
+    BTMachineGuideCGViewController *list = screen();
+    if (!list)
+        return;
+    QTableWidget *table = list->tableView();
+    const QRect cell = table->visualRect(table->model()->index(row, 0));
+    QZ_DemoPointer::click(mWindow, table->viewport()->mapTo(mWindow, cell.center()));
+}
+
+// The album comes from the story service, as the guide screen gets it.
+void QZ_GuideStoryListDemo::start()
+{
+    auto *delegate = new BTBaseActionDelegate(this);
+    mGuideAction = new BTGetGuideListAction(0, 0, this);
+    mGuideAction->setActionDelegate(delegate);
+    delegate->onActionWithData = [this](BTBaseAction *, const BTActionData &data) {
+        const auto *guide = std::get_if<std::shared_ptr<BTGuideListInfo>>(&data);
+        BTGuideAlbumData album;
+        if (guide && *guide)
+            for (const BTGuideGroup &group : (*guide)->result())
+                if (!group.isEmpty() && album.uID == 0)
+                    album = group.first();
+        mGuideAction->deleteLater();
+        if (album.uID == 0) {
+            mSteps->finish(QStringLiteral("the story service lists no album"));
+            return;
+        }
+        QZ_MainViewController *home = mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
+        QZ_NavigationController *stack = home ? home->navigationController() : nullptr;
+        QZ_BaseViewController *list = QZ_ScreenFactoryTable::shared().createNamedScreen(
+            BTMachineGuideCGViewController::kScreenName,
+            {{BTMachineGuideCGViewController::kGuideDataArgument, QVariant::fromValue(album)}});
+        if (!stack || !list) {
+            delete list;
+            mSteps->finish(QStringLiteral("no home stack or no story list screen"));
+            return;
+        }
+        stack->pushViewController(list);
+        openList();
+    };
+    delegate->onActionWithError = [this](BTBaseAction *, const BTServiceError &) {
+        mSteps->finish(QStringLiteral("the story service's guide failed"));
+    };
+    mGuideAction->start();
+}
+
+void QZ_GuideStoryListDemo::openList()
+{
+    mSteps->waitFor(QStringLiteral("the album's stories"), [this] {
+        BTMachineGuideCGViewController *list = screen();
+        return list && list->tableView()->rowCount() > kSecondRow;
+    }, [this] {
+        screen()->mpm()->setPlayerFactory([] { return new BTGVMatchPlayer(nullptr, {}, &demoAudio()); });
+        mScreenshot(QStringLiteral("390-guide-story-list.png"));
+        playFirst();
+    });
+}
+
+void QZ_GuideStoryListDemo::playFirst()
+{
+    tapRow(kFirstRow);
+    if (rowState(kFirstRow) != BTGVMatchPlayerManager::Waiting) {
+        mSteps->finish(QStringLiteral("the tapped story does not wait"));
+        return;
+    }
+    mScreenshot(QStringLiteral("391-guide-story-waiting.png"));
+    mSteps->setStepMsecs(QZ_DemoSteps::kPollMsecs);
+    mSteps->waitFor(QStringLiteral("the first story playing"), [this] {
+        return rowState(kFirstRow) == BTGVMatchPlayerManager::Playing;
+    }, [this] {
+        mScreenshot(QStringLiteral("392-guide-story-playing.png"));
+        switchStory();
+    }, kPlayAttempts);
+}
+
+void QZ_GuideStoryListDemo::switchStory()
+{
+    tapRow(kSecondRow);
+    mSteps->waitFor(QStringLiteral("the second story playing, the first stopped"), [this] {
+        return rowState(kSecondRow) == BTGVMatchPlayerManager::Playing
+               && rowState(kFirstRow) == BTGVMatchPlayerManager::Stopped;
+    }, [this] {
+        mScreenshot(QStringLiteral("393-guide-story-switched.png"));
+        back();
+    }, kPlayAttempts);
+}
+
+void QZ_GuideStoryListDemo::back()
+{
+    if (BTMachineGuideCGViewController *list = screen())
+        QZ_DemoPointer::tap(list->backButton());
+    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return !screen(); }, [this] { mSteps->finish(); });
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class BTBaseAction;
+class BTMachineGuideCGViewController;
+class QZ_DemoSteps;
+class QWidget;
+
+// A guide album's story list, opened by its name with the first album the simulator's story
+// service lists: the coloured header and its rows, a tap on a story (waiting, then playing as it
+// streams from the simulator's audio host), a tap on another (the first stopped, the second
+// playing), and back. A screenshot each; then done() runs.
+class QZ_GuideStoryListDemo : public QObject {
+    Q_OBJECT
+public:
+    using Screenshot = std::function<void(const QString &name)>;
+
+    QZ_GuideStoryListDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent = nullptr);
+    void start();
+
+private:
+    BTMachineGuideCGViewController *screen() const;
+    void openList();
+    void playFirst();
+    void switchStory();
+    void back();
+    void tapRow(int row);
+    int rowState(int row) const;
+
+    QWidget *mWindow;
+    Screenshot mScreenshot;
+    QZ_DemoSteps *mSteps;
+    BTBaseAction *mGuideAction = nullptr;
+};

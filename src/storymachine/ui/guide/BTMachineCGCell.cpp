@@ -1,0 +1,99 @@
+#include "BTMachineCGCell.h"
+
+#include "BundleUtil.h"
+#include "KPScreen.h"
+#include "QZ_Localizable.h"
+
+#include <QLabel>
+
+namespace {
+const QString kPlaying = QStringLiteral("guide_play_play.png");
+const QString kResting = QStringLiteral("guide_play_pause.png");
+
+int kp(double value)
+{
+    return qRound(KPScreen::transToKPSize(value));
+}
+
+QFont fontOfSize(QFont font, int pixels)
+{
+    font.setPixelSize(pixels);
+    return font;
+}
+} // namespace
+
+int BTMachineCGCell::rowHeight()
+{
+    return kp(60);
+}
+
+BTMachineCGCell::BTMachineCGCell(const QString &reuseIdentifier, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(reuseIdentifier);
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, QColor(244, 244, 244));
+    setPalette(background);
+
+    const int width = qRound(KPScreen::getPortraitCGRect().width());
+    const int height = rowHeight();
+    resize(width, height);
+
+    mTitleLabel = new QLabel(this);
+    mTitleLabel->setObjectName(QStringLiteral("titleLabel"));
+    mTitleLabel->setGeometry(kp(10), (height - kp(20)) / 2, qRound(KPScreen::transToKPSizeLandscape(200)), kp(20));
+    mTitleLabel->setFont(fontOfSize(mTitleLabel->font(), kp(16)));
+    mTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mTitleLabel->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
+
+    mPlayImageView = new QLabel(this);
+    mPlayImageView->setObjectName(QStringLiteral("playImageView"));
+    mPlayImageView->setGeometry(width - kp(10) - kp(26), (height - kp(20)) / 2, kp(26), kp(20));
+    mPlayImageView->setScaledContents(true);
+    mPlayImageName = kResting;
+    mPlayImageView->setPixmap(BundleUtil::imageFromBundleImageNamed(kResting));
+
+    mInfoLabel = new QLabel(this);
+    mInfoLabel->setObjectName(QStringLiteral("infoLabel"));
+    mInfoLabel->setGeometry(mPlayImageView->x() - kp(100) - kp(10), (height - kp(16)) / 2, kp(100), kp(16));
+    mInfoLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    mInfoLabel->setFont(fontOfSize(mInfoLabel->font(), kp(12)));
+    mInfoLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153); background: transparent;"));
+
+    // The name ends where the length begins.
+    mTitleLabel->setFixedWidth(qMin(mTitleLabel->width(), mInfoLabel->x() - kp(10) - mTitleLabel->x()));
+
+    auto *line = new QWidget(this);
+    line->setGeometry(0, height - 1, width, 1);
+    line->setAutoFillBackground(true);
+    QPalette lineColour = line->palette();
+    lineColour.setColor(QPalette::Window, QColor(221, 218, 213));
+    line->setPalette(lineColour);
+}
+
+BTMachineCGCell::~BTMachineCGCell() = default;
+
+QString BTMachineCGCell::timeFormatted(qint64 seconds)
+{
+    seconds = qMax<qint64>(0, seconds);
+    const qint64 hours = seconds / 3600;
+    const qint64 minutes = seconds / 60 - hours * 60;
+    const auto two = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    QString length = two(minutes) + QLatin1Char(':') + two(seconds % 60);
+    // A story of an hour or more keeps its hours.
+    if (hours > 0)
+        length = two(hours) + QLatin1Char(':') + length;
+    return QZ_Localizable::text("时长") + length;
+}
+
+void BTMachineCGCell::drawCell()
+{
+    mTitleLabel->setText(mCurMaSStory.strName);
+    const QString picture = mAudioState == 1 || mAudioState == 2 ? kPlaying : kResting;
+    if (picture != mPlayImageName) {
+        mPlayImageName = picture;
+        mPlayImageView->setPixmap(BundleUtil::imageFromBundleImageNamed(picture));
+    }
+    mInfoLabel->setText(timeFormatted(mCurMaSStory.uSeconds));
+}
