@@ -40,6 +40,7 @@
 #include "QZ_SecondFamilyCallDemo.h"
 #include "QZ_SecondFamilyHabitsDemo.h"
 #include "QZ_SecondFamilyUsageDemo.h"
+#include "QZ_StoryGuideDemo.h"
 #include "QZ_StoryPanelDemo.h"
 #include "QZ_StoryToyDemo.h"
 #include "QZ_RadishSquatDemo.h"
@@ -237,6 +238,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_SecondFamilyHabitsDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_StoryPanelDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_RadishSquatDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_StoryGuideDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPlacesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
