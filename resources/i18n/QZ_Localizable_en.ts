@@ -3217,5 +3217,9 @@ Tap the screen to try again
         <source>正在加载...</source>
         <translation>Loading...</translation>
     </message>
+    <message>
+        <source>好习惯引导</source>
+        <translation>Good habits</translation>
+    </message>
 </context>
 </TS>
