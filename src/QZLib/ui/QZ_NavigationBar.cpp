@@ -53,6 +53,8 @@ void QZ_NavigationBar::showItemsOf(QZ_BaseViewController *screen)
         connect(screen, &QZ_BaseViewController::navigationItemChanged, this, [this, screen] { showItemsOf(screen); });
     mScreen = screen;
     mTitleLabel->setAccessibleName(screen ? screen->title() : QString());
+    // Cleared first: a label showing a picture keeps it when given the empty text it already has.
+    mTitleLabel->clear();
     if (screen && !screen->titlePicture().isNull())
         mTitleLabel->setPixmap(screen->titlePicture());
     else

@@ -134,6 +134,26 @@ private slots:
         QTRY_COMPARE(int(mContent->requested().filter("/icon/").size()), 7);
     }
 
+    // Over a screen whose bar shows a picture title, only the guide's own title shows.
+    void theTitleReplacesAPictureTitle()
+    {
+        QPixmap logo(60, 20);
+        logo.fill(Qt::blue);
+        w.navigation->topViewController()->setTitlePicture(logo);
+        BTMachineGuideViewController *screen = open();
+        auto *barTitle = w.window->findChild<QLabel *>(QStringLiteral("naviTitleLabel"));
+        QVERIFY(barTitle);
+        QVERIFY(barTitle->pixmap().isNull());
+        QVERIFY(barTitle->text().isEmpty());
+        auto *title = w.window->findChild<QLabel *>(QStringLiteral("BTNavTitleLabel"));
+        QVERIFY(title && title->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("好习惯引导"));
+        QWidget *back = screen->leftItemButton();
+        QVERIFY(back && back->isVisible());
+        QWidget *under = w.window->childAt(WindowInput::pointOver(back));
+        QVERIFY2(under == back, qPrintable(under ? under->metaObject()->className() + QStringLiteral(" ") + under->objectName() : QStringLiteral("none")));
+    }
+
     void reopenedWithinSevenDaysAsksNothing_data()
     {
         QTest::addColumn<qint64>("laterSecs");
