@@ -59,6 +59,8 @@ void QZ_NavigationBar::showItemsOf(QZ_BaseViewController *screen)
         mTitleLabel->setPixmap(screen->titlePicture());
     else
         mTitleLabel->setText(screen ? screen->title() : QString());
+    // A screen without a title (one that lays its own on the bar) leaves no empty label across it.
+    mTitleLabel->setHidden(mTitleLabel->text().isEmpty() && mTitleLabel->pixmap().isNull());
     if (screen) {
         for (QWidget *item : screen->leftBarItems())
             mLeft.append(item);

@@ -145,6 +145,7 @@ private slots:
         QVERIFY(barTitle);
         QVERIFY(barTitle->pixmap().isNull());
         QVERIFY(barTitle->text().isEmpty());
+        QVERIFY(!barTitle->isVisible());
         auto *title = w.window->findChild<QLabel *>(QStringLiteral("BTNavTitleLabel"));
         QVERIFY(title && title->isVisible());
         QCOMPARE(title->text(), QStringLiteral("好习惯引导"));
