@@ -3183,8 +3183,8 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <source>当前无网络
 请点击屏幕刷新
   或者去听听本地故事吧！</source>
-        <translation>No network
-Tap the screen to refresh
+        <translation>No network.
+Tap the screen to refresh,
   or listen to a story on the phone!</translation>
     </message>
     <message>
@@ -3192,8 +3192,8 @@ Tap the screen to refresh
 没有相关信息
 
 </source>
-        <translation>Sorry
-Nothing here yet
+        <translation>Sorry,
+nothing here yet.
 
 </translation>
     </message>
@@ -3201,8 +3201,8 @@ Nothing here yet
         <source>网络信息读取失败
 请点击屏幕重试
   或者去听听本地故事吧！</source>
-        <translation>Could not read from the network
-Tap the screen to try again
+        <translation>Could not read from the network.
+Tap the screen to try again,
   or listen to a story on the phone!</translation>
     </message>
     <message>
