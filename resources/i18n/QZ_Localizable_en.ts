@@ -3339,8 +3339,8 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <source>当前无网络
 请点击屏幕刷新
   或者去听听本地故事吧！</source>
-        <translation>No network
-Tap the screen to refresh
+        <translation>No network.
+Tap the screen to refresh,
   or listen to a story on the phone!</translation>
     </message>
     <message>
@@ -3348,8 +3348,8 @@ Tap the screen to refresh
 没有相关信息
 
 </source>
-        <translation>Sorry
-Nothing here yet
+        <translation>Sorry,
+nothing here yet.
 
 </translation>
     </message>
@@ -3357,8 +3357,8 @@ Nothing here yet
         <source>网络信息读取失败
 请点击屏幕重试
   或者去听听本地故事吧！</source>
-        <translation>Could not read from the network
-Tap the screen to try again
+        <translation>Could not read from the network.
+Tap the screen to try again,
   or listen to a story on the phone!</translation>
     </message>
     <message>
@@ -3408,6 +3408,10 @@ Tap the screen to try again
     <message>
         <source>时长</source>
         <translation>Length </translation>
+    </message>
+    <message>
+        <source>好习惯引导</source>
+        <translation>Good habits</translation>
     </message>
 </context>
 </TS>

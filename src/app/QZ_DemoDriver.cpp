@@ -43,6 +43,7 @@
 #include "QZ_SecondFamilyHabitsDemo.h"
 #include "QZ_SecondFamilyRelationsDemo.h"
 #include "QZ_SecondFamilyUsageDemo.h"
+#include "QZ_StoryGuideDemo.h"
 #include "QZ_StoryPanelDemo.h"
 #include "QZ_StoryToyDemo.h"
 #include "QZ_RadishSquatDemo.h"
@@ -244,6 +245,7 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
         [=, this](Next next) { (new QZ_RadishSquatDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_FreezeGameDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_StorySaleDemo(window, shoot, next, this))->start(); },
+        [=, this](Next next) { (new QZ_StoryGuideDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_GuideStoryListDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
         [=, this](Next next) { (new QZ_HomeSchoolPlacesDemo(window, shoot, next, this))->start(); },

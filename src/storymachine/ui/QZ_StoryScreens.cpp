@@ -1,6 +1,7 @@
 #include "QZ_StoryScreens.h"
 
 #include "BTMachineGuideCGViewController.h"
+#include "BTMachineGuideViewController.h"
 #include "BTMachineLuoboDunViewController.h"
 #include "BTMachineMuTouRenViewController.h"
 #include "BTMachineWebviewController.h"
@@ -32,4 +33,7 @@ void QZ_StoryScreens::registerScreens()
                 arguments.value(BTMachineGuideCGViewController::kGuideDataArgument).value<BTGuideAlbumData>());
             return screen;
         });
+    QZ_ScreenFactoryTable::shared().registerNamedScreen(
+        QStringLiteral("BTMachineGuideViewController"),
+        [](const QVariantMap &) { return new BTMachineGuideViewController; });
 }

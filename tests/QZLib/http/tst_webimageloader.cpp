@@ -185,6 +185,26 @@ private slots:
         QCOMPARE(!cache.image(url).isNull(), kept);
     }
 
+    // Pictures read or stored lately come from memory; the folder stays the truth.
+    void theCacheKeepsRecentPicturesInMemory()
+    {
+        const QZ_WebImageCache cache(mDir.filePath("memory"));
+        const QString url = QStringLiteral("https://p.example/memory.png");
+        QVERIFY(cache.memoryImage(url).isNull());
+        QVERIFY(cache.store(url, pngOfColour({4, 4}, Qt::red)));
+        QCOMPARE(cache.memoryImage(url).pixelColor(0, 0), QColor(Qt::red));
+        // Another folder's cache does not see it.
+        QVERIFY(QZ_WebImageCache(mDir.filePath("other")).memoryImage(url).isNull());
+        QZ_WebImageCache::clearMemory();
+        QVERIFY(cache.memoryImage(url).isNull());
+        QCOMPARE(cache.image(url).pixelColor(0, 0), QColor(Qt::red));
+        QVERIFY(!cache.memoryImage(url).isNull());
+        // The file gone, the picture is gone from memory too.
+        QDir(mDir.filePath("memory")).removeRecursively();
+        QVERIFY(cache.memoryImage(url).isNull());
+        QVERIFY(cache.image(url).isNull());
+    }
+
     // Over its budget the cache drops the pictures used longest ago; a read is a use.
     void theCacheDropsTheLeastRecentlyUsed()
     {

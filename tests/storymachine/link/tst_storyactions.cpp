@@ -384,6 +384,7 @@ private slots:
         QTest::newRow("story audio: an MP3 frame") << QStringLiteral("audio/10102-high.mp3") << QByteArray("\xff\xf3");
         QTest::newRow("album logo: a PNG") << QStringLiteral("logo/101/110") << QByteArray("\x89PNG");
         QTest::newRow("album icon: a PNG") << QStringLiteral("icon/101.png") << QByteArray("\x89PNG");
+        QTest::newRow("a body that is no picture") << QStringLiteral("icon/notapicture.png") << QByteArray("<html>");
         QTest::newRow("audio not ending in .mp3: nothing") << QStringLiteral("audio/10101") << QByteArray();
         QTest::newRow("another folder: nothing") << QStringLiteral("../machineres/packs/klutz.zip") << QByteArray();
     }

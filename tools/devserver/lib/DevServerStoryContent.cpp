@@ -12,10 +12,14 @@
 #include <QHttpServerResponder>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QPointer>
+#include <QPolygonF>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 // Each pack's archive name and the resource folder of its MP3s.
@@ -210,9 +214,34 @@ QByteArray DevServerStoryContent::guideFile(const QString &path)
         return path.endsWith(QLatin1String("-high.mp3")) ? longStory() : shortStory();
     if (!path.startsWith(QLatin1String("logo/")) && !path.startsWith(QLatin1String("icon/")))
         return {};
-    // A square of a colour of its own per address.
-    QImage image(110, 110, QImage::Format_RGB32);
-    image.fill(QColor::fromHsv(int(qHash(path) % 360), 90, 235));
+    // A body that is no picture, for the clients' refusal.
+    if (path.contains(QLatin1String("notapicture")))
+        return QByteArrayLiteral("<html><body>this is not a picture</body></html>");
+    // Sized by the address's last number ("/110"), within reason; 110 for any other ending.
+    bool sized = false;
+    const int asked = path.section(QLatin1Char('/'), -1).toInt(&sized);
+    const int side = sized && asked >= 16 && asked <= 640 ? asked : 110;
+    // A rounded tile of a colour of its own per album, with a light disc and a star on it.
+    const QString album = path.section(QLatin1Char('/'), 1, 1).section(QLatin1Char('.'), 0, 0);
+    const QColor colour = QColor::fromHsv(int(qHash(album) % 360), 120, 225);
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawRoundedRect(QRectF(0, 0, side, side), side * 0.18, side * 0.18);
+    painter.setBrush(colour.lighter(135));
+    painter.drawEllipse(QPointF(side / 2.0, side / 2.0), side * 0.32, side * 0.32);
+    QPolygonF star;
+    for (int i = 0; i < 10; ++i) {
+        const double radius = (i % 2 ? 0.09 : 0.22) * side;
+        const double angle = -M_PI / 2 + i * M_PI / 5;
+        star << QPointF(side / 2.0 + radius * std::cos(angle), side / 2.0 + radius * std::sin(angle));
+    }
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(star);
+    painter.end();
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

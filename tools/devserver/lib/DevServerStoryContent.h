@@ -42,7 +42,9 @@ public:
     // "magiccommontip.zip"); empty for another name.
     static QByteArray pack(const QString &name);
     // A guide file by its path under kGuideFolder: "audio/..." a short MP3, "logo/..." and
-    // "icon/..." a plain picture; empty for another path.
+    // "icon/..." a picture of the album's own colour, as many pixels square as the address's last
+    // number (110 when it names none), or a body that is no picture when the path says
+    // "notapicture"; empty for another path.
     static QByteArray guideFile(const QString &path);
     // The guide's story audio: "...-high.mp3" the long story (well over the player's first 15
     // buffers), any other the short one.

@@ -43,6 +43,9 @@ DevServerStoryService::~DevServerStoryService()
     for (const QPointer<QTcpSocket> &socket : std::as_const(mStalled))
         if (socket)
             socket->abort();
+    for (const Held &call : mHeld)
+        if (call.socket)
+            call.socket->abort();
 }
 
 QByteArray DevServerStoryService::statKey()
@@ -83,7 +86,8 @@ QString DevServerStoryService::help()
         "  story code <n>                  the story server answers code n (0 success; 3, 6, 13, 19, 20, 7 ...)\n"
         "  story garbage|badlength|wrongattr|http500|stall|refuse|normal\n"
         "                                  its replies: not a packet, a cipher text of a bad length, the reply\n"
-        "                                  under a wrong name, HTTP 500, no answer, the port closed; normal again");
+        "                                  under a wrong name, HTTP 500, no answer, the port closed; normal again\n"
+        "  story hold|release              hold the replies until released, then answer them normally");
 }
 
 QStringList DevServerStoryService::execute(const QStringList &words)
@@ -99,14 +103,18 @@ QStringList DevServerStoryService::execute(const QStringList &words)
     static const QHash<QString, Fault> faults{{"garbage", Fault::Garbage}, {"badlength", Fault::BadLength},
                                               {"wrongattr", Fault::WrongAttribute}, {"http500", Fault::Http500},
                                               {"stall", Fault::Stall}, {"refuse", Fault::Refuse},
-                                              {"normal", Fault::Normal}};
+                                              {"hold", Fault::Hold}, {"normal", Fault::Normal}};
+    if (words.size() == 1 && words.at(0) == QLatin1String("release")) {
+        const int answered = release();
+        return {QStringLiteral("released %1").arg(answered), QStringLiteral("ok")};
+    }
     if (words.size() == 1 && faults.contains(words.at(0))) {
         setFault(faults.value(words.at(0)));
         if (mFault == Fault::Normal)
             mReturnCode = 0;
         return {QStringLiteral("ok")};
     }
-    return {QStringLiteral("error: story takes code <n>, garbage, badlength, wrongattr, http500, stall, refuse or normal")};
+    return {QStringLiteral("error: story takes code <n>, garbage, badlength, wrongattr, http500, stall, refuse, hold, release or normal")};
 }
 
 bool DevServerStoryService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -151,6 +159,10 @@ bool DevServerStoryService::handleRequest(const QHttpServerRequest &request, QTc
         responder.write(QByteArrayLiteral("not a story packet"), "text/plain", QHttpServerResponder::StatusCode::BadRequest);
         return true;
     }
+    if (mFault == Fault::Hold) {
+        mHeld.push_back({in, socket, std::make_unique<QHttpServerResponder>(std::move(responder))});
+        return true;
+    }
     if (mFault == Fault::Garbage) {
         body = KPCrypt::encrypt(QByteArrayLiteral("this is not a gzip stream"), statKey());
     } else {
@@ -162,6 +174,25 @@ bool DevServerStoryService::handleRequest(const QHttpServerRequest &request, QTc
     responder.write(body, {{"Content-Type", "application/octet-stream"}, {"QQ-S-Encrypt", "zzpfat0"}, {"QQ-S-ZIP", "gzip"}},
                     QHttpServerResponder::StatusCode::Ok);
     return true;
+}
+
+int DevServerStoryService::release()
+{
+    if (mFault == Fault::Hold)
+        mFault = Fault::Normal;
+    std::vector<Held> held = std::exchange(mHeld, {});
+    int answered = 0;
+    for (Held &call : held) {
+        // A caller that went hears nothing.
+        if (!call.socket || call.socket->state() != QAbstractSocket::ConnectedState)
+            continue;
+        const QByteArray reply = KPGzip::compress(answer(call.in)).value_or(QByteArray());
+        call.responder->write(KPCrypt::encrypt(reply, statKey()),
+                              {{"Content-Type", "application/octet-stream"}, {"QQ-S-Encrypt", "zzpfat0"}, {"QQ-S-ZIP", "gzip"}},
+                              QHttpServerResponder::StatusCode::Ok);
+        ++answered;
+    }
+    return answered;
 }
 
 void DevServerStoryService::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)

@@ -3,6 +3,7 @@
 #include "DevServerStoryGuides.h"
 
 #include <QAbstractHttpServer>
+#include <QHttpServerResponder>
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -12,6 +13,8 @@
 #include <QTcpSocket>
 
 #include <array>
+#include <memory>
+#include <vector>
 
 // The story toy's partner server on a loopback port of its own, over TLS with the shared test CA:
 // POSTs to the root path carrying a gzip-compressed, TEA-encrypted WUP packet under the stat
@@ -24,7 +27,7 @@ class DevServerStoryService : public QAbstractHttpServer {
     Q_OBJECT
 public:
     // How the next calls are answered, until set back to Normal.
-    enum class Fault { Normal, Garbage, BadLength, WrongAttribute, Http500, Stall, Refuse };
+    enum class Fault { Normal, Garbage, BadLength, WrongAttribute, Http500, Stall, Refuse, Hold };
     struct Received {
         QList<std::pair<QByteArray, QByteArray>> headers;
         QString servant;
@@ -46,6 +49,9 @@ public:
     void setReturnCode(int code) { mReturnCode = code; }
     void setFault(Fault fault);
     const QList<Received> &received() const { return mReceived; }
+    // Answers the calls held meanwhile, as a normal server would, and answers normally from now on.
+    int release();
+    int heldCalls() const { return int(mHeld.size()); }
     DevServerStoryGuides &guides() { return mGuides; }
     // The MAC addresses reported, in order.
     const QStringList &macReports() const { return mMacReports; }
@@ -69,5 +75,11 @@ private:
     QList<Received> mReceived;
     QStringList mMacReports;
     QList<QPointer<QTcpSocket>> mStalled;
+    struct Held {
+        Received in;
+        QPointer<QTcpSocket> socket;
+        std::unique_ptr<QHttpServerResponder> responder;
+    };
+    std::vector<Held> mHeld;
     DevServerStoryGuides mGuides;
 };

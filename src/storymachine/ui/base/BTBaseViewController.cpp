@@ -81,6 +81,9 @@ int BTBaseViewController::screenWidth()
 void BTBaseViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
+    // The system back button goes: the module's screens put their own on the bar, and one lying
+    // over the other would take its taps.
+    setLeftBarItems({}, 0);
     if (QZ_NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(mHideNavigationBarWhenPush);
 }

@@ -92,13 +92,13 @@ void BTMachineBaseActionVC::onActionWithData(BTBaseAction *action, const BTActio
     const quint64 total = tableViewCountWithObj(data);
     mTableViewHeaderView = headerViewWithObj(data);
     mTableViewFooterView = footerViewWithObj(data);
-    // The rows are the whole list so far: the actions answer the accumulated list.
-    setItemArray(rows);
     mNetCount = total;
     removeWaiting();
     removeError();
     cancelAction();
-    reloadData();
+    // The rows are the whole list so far (the actions answer the accumulated list); setting them
+    // reloads the table.
+    setItemArray(rows);
     doneLoadingTableViewData();
 
     if (mNeedPullAndrefresh && tableViewItemCountWithObj(data) < mNetCount) {

@@ -2,16 +2,16 @@
 
 #include "BTBaseAction.h"
 #include "BTBaseActionDelegate.h"
+#include "BTLoadMoreFooterView.h"
 #include "BTMachineBaseTableViewController.h"
+#include "BTNewErrorView.h"
+#include "BTNewLoadingView.h"
 
 #include <QPointer>
 
 #include <optional>
 
 class BTEmptyView;
-class BTLoadMoreFooterView;
-class BTNewErrorView;
-class BTNewLoadingView;
 
 // The base of the module's lists fed by one story-service action. Coming into view with no rows
 // (or always, when forced) it shows the loading view and starts the action; a result fills the

@@ -9,7 +9,7 @@
 #include <optional>
 
 class BTNetImageView;
-class QZ_BaseViewController;
+#include "QZ_BaseViewController.h"
 
 // Each step of a net picture view, all optional.
 class BTNetImageViewDelegate {
