@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 
 namespace {
 QByteArray encoded(const QImage &image, const char *format)
@@ -82,4 +83,18 @@ QZ_HttpJob::Status QZ_PortraitUpload::prepareResult(const QByteArray &body)
     if (mMaster.isEmpty())
         return {StatusCode::MalformedReply, QStringLiteral("reply names no stored picture")};
     return {StatusCode::Success, {}};
+}
+
+QImage QZ_PortraitUpload::squarePortrait(const QImage &picture, int side, qreal scale)
+{
+    const int pixels = qRound(side * scale);
+    QImage portrait(pixels, pixels, QImage::Format_RGB32);
+    portrait.fill(Qt::white);
+    {
+        QPainter painter(&portrait);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(portrait.rect(), picture);
+    }
+    portrait.setDevicePixelRatio(scale);
+    return portrait;
 }

@@ -26,6 +26,9 @@ public:
 
     // The reply rule alone, for a body from anywhere: the name, or empty when the reply names none.
     static QString masterOf(const QByteArray &body);
+    // The picture stretched over a white square of the side in points, at the screen's scale: the
+    // portrait as it is shown and sent.
+    static QImage squarePortrait(const QImage &picture, int side, qreal scale);
     // The boundary of every upload body: long and random enough never to meet a picture's bytes.
     static const QByteArray &boundary();
 

@@ -18,7 +18,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -193,16 +192,7 @@ void QZ_BindRX27ViewController::portraitTaken(const QImage &picture)
 {
     if (picture.isNull() || (mHttpHandler() && mHttpHandler()->isRunning()))
         return;
-    const qreal scale = devicePixelRatioF();
-    const int side = qRound(kPortraitSide * scale);
-    QImage portrait(side, side, QImage::Format_RGB32);
-    portrait.fill(Qt::white);
-    {
-        QPainter painter(&portrait);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(portrait.rect(), picture);
-    }
-    portrait.setDevicePixelRatio(scale);
+    const QImage portrait = QZ_PortraitUpload::squarePortrait(picture, kPortraitSide, devicePixelRatioF());
     mPortraitBtn_->setIcon(QIcon(QPixmap::fromImage(portrait)));
     httpUploadSelectedImage(portrait);
 }

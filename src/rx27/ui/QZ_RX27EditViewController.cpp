@@ -26,7 +26,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -351,16 +350,7 @@ void QZ_RX27EditViewController::portraitTaken(const QImage &picture)
 {
     if (picture.isNull() || uploadRunning())
         return;
-    const qreal scale = devicePixelRatioF();
-    const int side = qRound(kPortraitSide * scale);
-    QImage portrait(side, side, QImage::Format_RGB32);
-    portrait.fill(Qt::white);
-    {
-        QPainter painter(&portrait);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(portrait.rect(), picture);
-    }
-    portrait.setDevicePixelRatio(scale);
+    const QImage portrait = QZ_PortraitUpload::squarePortrait(picture, kPortraitSide, devicePixelRatioF());
     mPortraitBtn_->setIcon(QIcon(QPixmap::fromImage(portrait)));
     httpUploadSelectedImage(portrait);
 }

@@ -1,4 +1,5 @@
 #include "DevServerSecondFamily.h"
+#include "DevServerSecondFamilyReplies.h"
 
 #include "DevServerCertificates.h"
 #include "DevServerPageStyle.h"
@@ -13,6 +14,8 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QStringList>
+
+using namespace DevServerSecondFamilyReplies;
 
 namespace {
 const QString kApiPath = QStringLiteral("/story-teller/api");
@@ -37,16 +40,6 @@ QList<QPair<QString, QString>> parseForm(const QByteArray &body)
         fields.append({decode(eq < 0 ? pair : pair.left(eq)), eq < 0 ? QString() : decode(pair.mid(eq + 1))});
     }
     return fields;
-}
-
-QByteArray json(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QByteArray failure(int error, const QString &msg)
-{
-    return json({{"error", error}, {"msg", msg}});
 }
 
 // Each operation's info keys with the JSON type each must have; Undefined takes any type (ids the

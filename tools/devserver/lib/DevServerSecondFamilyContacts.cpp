@@ -1,8 +1,11 @@
 // The second family's service: a device's phone contacts added and changed, and its plans.
 #include "DevServerSecondFamily.h"
+#include "DevServerSecondFamilyReplies.h"
 
 #include <QJsonDocument>
 #include <QRegularExpression>
+
+using namespace DevServerSecondFamilyReplies;
 
 namespace {
 const QString kImei = QStringLiteral("imei");
@@ -13,27 +16,6 @@ const QString kName = QStringLiteral("relationshipName");
 const QString kMobile = QStringLiteral("relationshipMobile");
 constexpr int kPhoneContact = 3;
 constexpr int kMaxTextLength = 20;
-
-QByteArray json(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QByteArray failure(int error, const QString &msg)
-{
-    return json({{"error", error}, {"msg", msg}});
-}
-
-QByteArray success()
-{
-    return json({{"error", 0}, {"msg", ""}});
-}
-
-// Ids keep whatever JSON type the service gave them, so they are compared as texts.
-QString idText(const QJsonValue &id)
-{
-    return id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toVariant().toString();
-}
 
 qsizetype indexOfId(const QJsonArray &records, const QJsonValue &id)
 {

@@ -2,12 +2,15 @@
 // editing (8), removing a guardian (9), handing the administrator role over (15) and removing a
 // contact (27); phone contacts are added and changed with the plans.
 #include "DevServerSecondFamily.h"
+#include "DevServerSecondFamilyReplies.h"
 
 #include <QBuffer>
 #include <QDate>
 #include <QImage>
 #include <QJsonDocument>
 #include <QPainter>
+
+using namespace DevServerSecondFamilyReplies;
 
 namespace {
 const QString kImei = QStringLiteral("imei");
@@ -16,29 +19,6 @@ const QString kRelationId = QStringLiteral("relationshipId");
 const QString kType = QStringLiteral("relationshipType");
 const QString kEnable = QStringLiteral("relationshipEnable");
 const QString kAdmin = QStringLiteral("isAdmin");
-
-QByteArray json(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-QByteArray failure(int error, const QString &msg)
-{
-    return json({{"error", error}, {"msg", msg}});
-}
-
-QByteArray success()
-{
-    return json({{"error", 0}, {"msg", ""}});
-}
-
-// An id as the phone sends it back: the text or number the service gave.
-QString idText(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return QString::number(qint64(value.toDouble()));
-    return value.toString();
-}
 
 int typeOf(const QJsonObject &relation)
 {
