@@ -122,7 +122,7 @@ void QZ_GuideStoryListDemo::playFirst()
         mSteps->finish(QStringLiteral("the tapped story does not wait"));
         return;
     }
-    mScreenshot(QStringLiteral("391-guide-story-waiting.png"));
+    // A waiting row shows the playing mark already, so the next picture is the one that counts.
     mSteps->setStepMsecs(QZ_DemoSteps::kPollMsecs);
     mSteps->waitFor(QStringLiteral("the first story playing"), [this] {
         return rowState(kFirstRow) == BTGVMatchPlayerManager::Playing;

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace Home = QZ_SecondFamilyDemoHome;
 
 namespace {
@@ -163,14 +165,21 @@ void QZ_SecondFamilyRelationsDemo::showPickers()
 
 void QZ_SecondFamilyRelationsDemo::saveRelationName()
 {
-    QZ_RX27EditViewController *screen = editScreen(mWindow);
-    QZ_DemoPointer::tap(screen->mRelationField());
-    QZ_Demo::type(screen, "mRelationField", kNewRelationName);
-    QZ_DemoPointer::tap(screen->mSaveBtn());
-    mSteps->waitForAlert(QStringLiteral("the save's success"), "修改成功", [this] {
-        mScreenshot(QStringLiteral("357-rx27-edit-saved.png"));
+    // An alert the world raised meanwhile would take the taps meant for the screen.
+    mSteps->waitFor(QStringLiteral("the edit screen clear of alerts"), [this] {
         QZ_Demo::dismissAlerts(mWindow);
-        backToTheHeader();
+        const QList<QZ_CustomTitleAlertView *> alerts = mWindow->findChildren<QZ_CustomTitleAlertView *>();
+        return std::none_of(alerts.cbegin(), alerts.cend(), [](QZ_CustomTitleAlertView *alert) { return alert->isVisible(); });
+    }, [this] {
+        QZ_RX27EditViewController *screen = editScreen(mWindow);
+        QZ_DemoPointer::tap(screen->mRelationField());
+        QZ_Demo::type(screen, "mRelationField", kNewRelationName);
+        QZ_DemoPointer::tap(screen->mSaveBtn());
+        mSteps->waitForAlert(QStringLiteral("the save's success"), "修改成功", [this] {
+            mScreenshot(QStringLiteral("357-rx27-edit-saved.png"));
+            QZ_Demo::dismissAlerts(mWindow);
+            backToTheHeader();
+        });
     });
 }
 
