@@ -151,7 +151,7 @@ bool QZ_RX27RelationViewController::isAdmin() const
 void QZ_RX27RelationViewController::viewDidLoad()
 {
     QZ_BaseHttpViewController::viewDidLoad();
-    setTitle(QStringLiteral("联系人"));
+    setTitle(QZ_Localizable::text("联系人"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#QZ_RX27RelationViewController { background: white; }"));
     buildHeader();
