@@ -8,12 +8,17 @@
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_Timing.h"
 #include "RX27ServiceWorld.h"
+#include "WindowInput.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 // A phone-sized window with a navigation stack on a plain root screen, for opening the second
@@ -39,6 +44,23 @@ public:
         QZ_KeyWindow::setWindow(nullptr);
         window.reset();
         settle();
+    }
+
+    // Replaces the field's text as a user does: tap, select all, delete, then Latin text key by key
+    // and Chinese as an input method commits it.
+    static void replaceText(QLineEdit *field, const QString &text)
+    {
+        WindowInput::tap(field);
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Delete);
+        const bool latin = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+        if (latin) {
+            QTest::keyClicks(field, text);
+            return;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(field, &commit);
     }
 
     static void settle()

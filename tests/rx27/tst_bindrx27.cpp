@@ -7,10 +7,10 @@
 #include "QZ_RX27Screens.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_Timing.h"
+#include "RX27PhoneWindow.h"
 #include "RX27ServiceWorld.h"
 #include "WindowInput.h"
 
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -56,29 +56,11 @@ class TstBindRX27 : public QObject {
         return qobject_cast<QZ_BindRX27ViewController *>(screen);
     }
 
-    static void type(QLineEdit *field, const QString &text)
-    {
-        WindowInput::tap(field);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        // Chinese comes as an input method commits it, Latin text key by key.
-        bool latin = true;
-        for (const QChar c : text)
-            latin = latin && c.unicode() < 0x80;
-        if (latin) {
-            QTest::keyClicks(field, text);
-            return;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(field, &commit);
-    }
-
     static void fill(QZ_BindRX27ViewController *screen, const QString &imei, const QString &relation, const QString &phone)
     {
-        type(screen->mImeiField(), imei);
-        type(screen->mRelationField(), relation);
-        type(screen->mRelationMobileField(), phone);
+        RX27PhoneWindow::replaceText(screen->mImeiField(), imei);
+        RX27PhoneWindow::replaceText(screen->mRelationField(), relation);
+        RX27PhoneWindow::replaceText(screen->mRelationMobileField(), phone);
     }
 
     // Waits for the screen's request to end.
@@ -152,7 +134,7 @@ private slots:
         QCOMPARE(screen->mImeiField()->text(), imei);
         QCOMPARE(screen->mRelationMobileField()->text(), phone);
         // Typing stops at 15 characters in every field.
-        type(screen->mRelationField(), QString(22, u'a'));
+        RX27PhoneWindow::replaceText(screen->mRelationField(), QString(22, u'a'));
         QCOMPARE(screen->mRelationField()->text(), QString(15, u'a'));
     }
 
@@ -189,7 +171,7 @@ private slots:
         QZ_RX27GlobalData *family = QZ_RX27GlobalData::shareRX27Data();
         family->setMIsScanAddRX27(true);
         QZ_BindRX27ViewController *screen = open(kSpareImei);
-        type(screen->mRelationField(), QStringLiteral("爸爸"));
+        RX27PhoneWindow::replaceText(screen->mRelationField(), QStringLiteral("爸爸"));
         pickPortrait(screen, Qt::darkCyan);
         // The upload runs: neither "提交" nor the portrait take a tap until it ends.
         QVERIFY(screen->mHttpHandler() && screen->mHttpHandler()->isRunning());
@@ -234,7 +216,7 @@ private slots:
     {
         world.service.scriptRawReply(1, R"({"error":3,"msg":"您已绑定该设备"})");
         QZ_BindRX27ViewController *screen = open(kSpareImei, false);
-        type(screen->mRelationField(), QStringLiteral("爸爸"));
+        RX27PhoneWindow::replaceText(screen->mRelationField(), QStringLiteral("爸爸"));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: error 3"));
         WindowInput::tap(screen->mSubmitBtn());
         QVERIFY(waitForSlot(screen));
@@ -247,7 +229,7 @@ private slots:
     {
         world.service.scriptRawReply(1, R"({"error":0})");
         QZ_BindRX27ViewController *screen = open(kSpareImei, false);
-        type(screen->mRelationField(), QStringLiteral("妈妈"));
+        RX27PhoneWindow::replaceText(screen->mRelationField(), QStringLiteral("妈妈"));
         WindowInput::tap(screen->mSubmitBtn());
         QTRY_VERIFY_WITH_TIMEOUT(mBase->topViewController() && mBase->topViewController()->objectName() == "scannerStandIn",
                                  10000);

@@ -16,7 +16,6 @@
 #include "RX27ServiceWorld.h"
 #include "WindowInput.h"
 
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,23 +63,6 @@ class TstRX27Edit : public QObject {
             if (in.opt == opt)
                 of << in;
         return of;
-    }
-
-    static void type(QLineEdit *field, const QString &text)
-    {
-        WindowInput::tap(field);
-        field->selectAll();
-        QTest::keyClick(field, Qt::Key_Delete);
-        bool latin = true;
-        for (const QChar c : text)
-            latin = latin && c.unicode() < 0x80;
-        if (latin) {
-            QTest::keyClicks(field, text);
-            return;
-        }
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QCoreApplication::sendEvent(field, &commit);
     }
 
     static bool takesTouches(QWidget *control) { return !control->testAttribute(Qt::WA_TransparentForMouseEvents); }
@@ -198,7 +180,7 @@ private slots:
         }
         QZ_RX27EditViewController *screen = open(record);
         QCOMPARE(screen->mBirthdayBtn()->text(), record.value("birthday").toString());
-        type(screen->mRelationField(), QStringLiteral("老爸"));
+        RX27PhoneWindow::replaceText(screen->mRelationField(), QStringLiteral("老爸"));
         world.service.clearReceived();
         save(screen);
         QVERIFY(RX27PhoneWindow::waitForSlot(screen));
@@ -240,9 +222,9 @@ private slots:
         QFETCH(QString, alert);
         QZ_RX27EditViewController *screen = open(device());
         if (clearRelation)
-            type(screen->mRelationField(), clearNickName ? QString() : QStringLiteral("   "));
+            RX27PhoneWindow::replaceText(screen->mRelationField(), clearNickName ? QString() : QStringLiteral("   "));
         if (clearNickName)
-            type(screen->mNickNameField(), QString());
+            RX27PhoneWindow::replaceText(screen->mNickNameField(), QString());
         save(screen);
         QCOMPARE(notifier.textsOfKind("alert"), QStringList{alert});
         QVERIFY(!screen->mHttpHandler());
@@ -252,7 +234,7 @@ private slots:
     void aServerErrorKeepsTheEntries()
     {
         QZ_RX27EditViewController *screen = open(device());
-        type(screen->mNickNameField(), QStringLiteral("乐宝"));
+        RX27PhoneWindow::replaceText(screen->mNickNameField(), QStringLiteral("乐宝"));
         world.service.failNext(8);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: error 1"));
         save(screen);
@@ -306,7 +288,7 @@ private slots:
         RX27PhoneWindow::settle();
         auto *screen = qobject_cast<QZ_RX27EditViewController *>(phone.base->topViewController());
         QVERIFY(screen);
-        type(screen->mNickNameField(), QStringLiteral("乐宝"));
+        RX27PhoneWindow::replaceText(screen->mNickNameField(), QStringLiteral("乐宝"));
         save(screen);
         QVERIFY(RX27PhoneWindow::waitForSlot(screen));
         QCOMPARE(relations->mHandleDevice().value("nickName").toString(), QStringLiteral("乐宝"));
