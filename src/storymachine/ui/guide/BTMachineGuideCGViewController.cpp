@@ -221,8 +221,7 @@ BTMachineCGCell *BTMachineGuideCGViewController::cellAt(int row) const
 void BTMachineGuideCGViewController::viewDidLoad()
 {
     BTMachineBaseActionVC::viewDidLoad();
-    // The bar's default arrow would lie over the screen's own white one; the bar's title keeps
-    // clear of that one.
+    // The bar's title keeps clear of the screen's own white arrow.
     setLeftBarItems({}, kp(1) + kBackSide - QZ_NavigationBar::kEdgeMargin);
     fillWith(this, kBackground);
     tableView()->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(244, 244, 244); border: none; }"));
