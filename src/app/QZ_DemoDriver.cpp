@@ -6,6 +6,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_DemoReport.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_HomeTabDemo.h"
 #include "QZ_FamilyNumbersDemo.h"
@@ -55,6 +56,7 @@
 #include "QZ_QrCodeDemo.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <algorithm>
 #include <QDateTime>
 #include <QDir>
@@ -277,9 +279,15 @@ void QZ_DemoDriver::end(bool loggedIn, bool loginExpected)
 {
     QTextStream(stdout) << (loggedIn ? "demo: logged in as " : "demo: login did not complete for ") << mLoginName
                         << ", screenshots in " << QDir(mScreenshotDir).absolutePath() << "\n";
+    const QStringList &stopped = QZ_DemoReport::stoppedTours();
+    const int missedTaps = int(QZ_DemoReport::missedTaps().size());
     QTextStream(stdout) << "demo: " << mScreenshots << " screenshots, " << mLayoutFindings << " layout findings, "
-                        << mUnchangedSteps << " steps that changed nothing\n";
-    const int result = loginExpected && !loggedIn ? 3 : mUnchangedSteps > 0 ? 4 : 0;
+                        << mRepeatedShots << " repeated pictures, " << stopped.size() << " stopped tours, " << missedTaps
+                        << " missed taps\n";
+    for (const QString &tour : stopped)
+        QTextStream(stdout) << "demo: stopped: " << tour << "\n";
+    const bool faults = mRepeatedShots > 0 || !stopped.isEmpty() || missedTaps > 0;
+    const int result = loginExpected && !loggedIn ? 3 : faults ? 4 : 0;
     if (mQuitWhenDone)
         QTimer::singleShot(0, qApp, [result] { QApplication::exit(result); });
 }
@@ -300,13 +308,18 @@ void QZ_DemoDriver::saveScreenshot(const QString &name)
         return;
     }
     ++mScreenshots;
-    if (picture == mLastPicture) {
-        ++mUnchangedSteps;
-        QTextStream(stderr) << "demo: error: " << name << " is the same picture as " << mLastName
-                            << ": the step before it changed nothing\n";
+    const QImage pixels = picture.convertToFormat(QImage::Format_ARGB32);
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    digest.addData(QByteArray::number(pixels.width()) + 'x' + QByteArray::number(pixels.height()));
+    digest.addData(QByteArrayView(reinterpret_cast<const char *>(pixels.constBits()), pixels.sizeInBytes()));
+    const QString earlier = mShotNames.value(digest.result());
+    if (!earlier.isEmpty()) {
+        ++mRepeatedShots;
+        QTextStream(stderr) << "demo: error: " << name << " is the same picture as " << earlier
+                            << ": the steps between them showed nothing new\n";
+    } else {
+        mShotNames.insert(digest.result(), name);
     }
-    mLastPicture = picture;
-    mLastName = name;
     for (const QZ_LayoutCheck::Finding &finding : QZ_LayoutCheck::check(window)) {
         QTextStream(stdout) << "layout: " << name << ": " << finding.toString() << "\n";
         ++mLayoutFindings;

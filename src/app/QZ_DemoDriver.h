@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QImage>
+#include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QList>
 #include <QString>
@@ -16,10 +17,10 @@ class QZ_HomeTabDemo;
 // from a watch, the page screen's tour, the settings hub and the Mine tab). A start on the splash
 // is a returning user's: it shows the splash, then the home tab and the Mine tab, and ends. Each
 // picture is what the window's next repaint shows, after the world's own alerts are answered; a
-// step whose picture equals the one before changed nothing and is reported as an error. The run
-// ends with a line that counts the screenshots and the layout findings. With quitWhenDone the
-// application ends after the last screenshot (no display to look at), failing when a step
-// changed nothing.
+// picture equal to any earlier one shows nothing new and is reported as an error. The run ends
+// with a line that counts the screenshots, the layout findings, the repeated pictures and the
+// tours that stopped early. With quitWhenDone the application ends after the last screenshot (no
+// display to look at), failing on a repeated picture, a stopped tour or a tap that missed.
 class QZ_DemoDriver : public QObject {
     Q_OBJECT
 public:
@@ -51,9 +52,8 @@ private:
     QString mScreenshotDir;
     bool mQuitWhenDone;
     QZ_HomeTabDemo *mHomeTabDemo = nullptr;
-    QImage mLastPicture;
-    QString mLastName;
+    QHash<QByteArray, QString> mShotNames; // by a digest of the picture's pixels
     int mScreenshots = 0;
-    int mUnchangedSteps = 0;
+    int mRepeatedShots = 0;
     int mLayoutFindings = 0; // what the layout check finds at each screenshot
 };

@@ -1,8 +1,9 @@
 #include "QZ_DemoPointer.h"
 
+#include "QZ_DemoReport.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
-#include <QTextStream>
 #include <QWidget>
 #include <QWindow>
 
@@ -43,8 +44,8 @@ void QZ_DemoPointer::tap(QWidget *widget)
     // A finger hits whatever lies on top: say so when that is not the widget meant.
     QWidget *hit = window->childAt(point);
     if (hit != widget && !widget->isAncestorOf(hit))
-        QTextStream(stderr) << "demo: a tap meant for " << widget->metaObject()->className() << " "
-                            << widget->objectName() << " landed on " << (hit ? hit->metaObject()->className() : "nothing")
-                            << "\n";
+        QZ_DemoReport::tapMissed(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                                     + widget->objectName(),
+                                 hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing"));
     click(window, point);
 }

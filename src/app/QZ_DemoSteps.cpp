@@ -2,6 +2,7 @@
 
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoPointer.h"
+#include "QZ_DemoReport.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTextStream>
 #include <QTimer>
 #include <utility>
 
@@ -110,7 +110,7 @@ void QZ_DemoSteps::finish(const QString &why)
     if (!mDone)
         return;
     if (!why.isEmpty())
-        QTextStream(stderr) << "demo: " << mTour << " tour stopped: " << why << "\n";
+        QZ_DemoReport::tourStopped(mTour, why);
     std::exchange(mDone, nullptr)();
 }
 

@@ -4,6 +4,7 @@
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPointer.h"
+#include "QZ_DemoReport.h"
 #include "QZ_DynamicLaunchViewController.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -131,7 +131,7 @@ void QZ_LaunchDemo::waitForAdPage(int attemptsLeft)
         return;
     }
     if (attemptsLeft == 0) {
-        QTextStream(stderr) << "demo: the ad's page did not open\n";
+        QZ_DemoReport::tourStopped(QStringLiteral("launch"), QStringLiteral("the ad's page did not open"));
         mDone();
         return;
     }

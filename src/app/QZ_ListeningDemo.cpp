@@ -2,6 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_DemoPointer.h"
+#include "QZ_DemoReport.h"
 #include "QZ_GlobalData.h"
 #include "QZ_MakePhoneCallPopView.h"
 #include "QZ_NavigationController.h"
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTextStream>
 #include <QTimer>
 
 namespace {
@@ -99,7 +99,8 @@ void QZ_ListeningDemo::openPlacedNotice(QPointer<QZ_PushMsgViewController> list,
         if (opened)
             mScreenshot(QStringLiteral("58a-notice-position.png"));
         else
-            QTextStream(stderr) << "demo: " << (tapped ? "the notice's position did not open" : "no placed notice") << "\n";
+            QZ_DemoReport::tourStopped(QStringLiteral("listening"), tapped ? QStringLiteral("the notice's position did not open")
+                                                                            : QStringLiteral("no placed notice"));
         if (navigation)
             navigation->dismissViewController();
         showNumberPopup();

@@ -9,6 +9,9 @@
 
 #include <QtEndian>
 
+// Declared before the first data table names it, which GCC insists on when optimising.
+Q_DECLARE_METATYPE(QZ_DfuBootLoaderSwitches)
+
 // The update manager against the scripted watch and boot loader on virtual time: the two runs,
 // the exchange byte for byte, the feedback timer, and every way a run ends.
 class TstWatchAutoDfu : public QObject {
@@ -294,6 +297,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(QZ_DfuBootLoaderSwitches)
 QZ_TEST_REGISTER(TstWatchAutoDfu)
 #include "tst_watchautodfu.moc"

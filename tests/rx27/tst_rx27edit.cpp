@@ -98,8 +98,9 @@ private slots:
     void cleanupTestCase() { QZ_PhotoSource::install(nullptr); }
     void init()
     {
-        QZ_Clock::setFixedNow(kNow);
         world.setUp();
+        // The world's set-up puts the real clock back: the day is fixed after it.
+        QZ_Clock::setFixedNow(kNow);
         QZ_PhotoSource::install(&photos);
         RX27ServiceWorld::logIn();
         QZ_RX27Screens::registerScreens();

@@ -122,8 +122,9 @@ private slots:
     void initTestCase() { QVERIFY(world.start()); }
     void init()
     {
-        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 3, 2), QTime(12, 34)));
         world.setUp();
+        // The world's set-up puts the real clock back: the day is fixed after it.
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 3, 2), QTime(12, 34)));
         RX27ServiceWorld::logIn();
         QZ_RX27Screens::registerScreens();
         phone.open();

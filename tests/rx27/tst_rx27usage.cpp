@@ -108,8 +108,9 @@ private slots:
     void initTestCase() { QVERIFY(world.start()); }
     void init()
     {
-        QZ_Clock::setFixedNow(kNow);
         world.setUp();
+        // The world's set-up puts the real clock back: the day is fixed after it.
+        QZ_Clock::setFixedNow(kNow);
         RX27ServiceWorld::logIn();
         QZ_RX27Screens::registerScreens();
         phone.open();
