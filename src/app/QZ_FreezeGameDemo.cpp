@@ -108,9 +108,6 @@ void QZ_FreezeGameDemo::backHome()
             QZ_DemoPointer::tap(screen->backButton());
         mSteps->waitFor(QStringLiteral("the home tab following the toy"), [this] {
             return !game() && QZ_StoryGameTour::homeFollowsToy(mWindow);
-        }, [this] {
-            mScreenshot(QStringLiteral("374-home-after-freeze-game.png"));
-            mSteps->finish();
-        });
+        }, [this] { mSteps->finish(); }); // the home tab as the radish game's tour left it (shot 345)
     });
 }

@@ -122,10 +122,9 @@ void QZ_SecondFamilyDemo::openAddFlow()
     // As the home tab's placeholder starts it: the scanner in the second family's add mode.
     QZ_SecondFamilyAccess::setMIsScanAddRX27(true);
     QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::ScanQRCode), mWindow, QVariant());
-    mSteps->waitFor(QStringLiteral("the scanner"), [this] { return scanner() && scanner()->isVisible(); }, [this] {
-        mScreenshot(QStringLiteral("212-rx27-scanner.png"));
-        openBindScreen();
-    });
+    // The scanner is the one the watches' add flow shows (shot 71): no picture of its own here.
+    mSteps->waitFor(QStringLiteral("the scanner"), [this] { return scanner() && scanner()->isVisible(); },
+                    [this] { openBindScreen(); });
 }
 
 void QZ_SecondFamilyDemo::openBindScreen()

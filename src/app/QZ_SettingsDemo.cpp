@@ -5,12 +5,14 @@
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoReport.h"
 #include "QZ_SettingId.h"
 #include "QZ_SettingMenuTable.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SettingTableViewCell.h"
 #include "QZ_SimulatorControl.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
@@ -98,13 +100,16 @@ void QZ_SettingsDemo::refuseSwitch(std::function<void()> next)
             return;
         }
         hub->mSettingTableview()->ensureWidgetVisible(cell);
+        const bool before = cell->mSwitch()->isChecked();
         cell->mSwitch()->click();
-        later([this, next, imei] {
+        later([this, next, imei, cell = QPointer<QZ_SettingTableViewCell>(cell), before] {
             mScreenshot(QStringLiteral("63a-settings-refused-switch.png"));
             if (mWindow)
                 dismissAlerts(mWindow);
-            later([this, next, imei] {
-                mScreenshot(QStringLiteral("63b-settings-refused-switch-back.png"));
+            later([this, next, imei, cell, before] {
+                // Back as it was: the hub as shot 61 showed it, so no picture of its own.
+                if (!cell || cell->mSwitch()->isChecked() != before)
+                    QZ_DemoReport::tourStopped(QStringLiteral("settings"), QStringLiteral("the refused switch did not go back"));
                 QZ_SimulatorControl::send(QStringLiteral("offline %1 off").arg(imei), this, [next](const QStringList &) { next(); });
             });
         });

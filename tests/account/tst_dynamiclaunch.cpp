@@ -49,7 +49,7 @@ class TstDynamicLaunch : public QObject {
 
     static bool waitForReply(const QZ_DynamicLaunchViewController &screen)
     {
-        return QTest::qWaitFor([&screen] { return !screen.httpRequest(); }, 10000);
+        return QTest::qWaitFor([&screen] { return !screen.httpRequest(); }, QZTest::kEventMsecs);
     }
 
     QString url(const QString &pictureName)
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(waitForReply(*launch));
         QCOMPARE(storedRecord(), (QVariantMap{{"version", recordVersion}, {"url", url(recordPicture)}}));
         if (splashNext) // the picture a reply names is downloaded for the next launch
-            QTRY_VERIFY_WITH_TIMEOUT(QZ_WebImageLoader::isCached(url(recordPicture)), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(QZ_WebImageLoader::isCached(url(recordPicture)), QZTest::kEventMsecs);
 
         const auto next = std::make_unique<QZ_DynamicLaunchViewController>();
         QCOMPARE(next->hasDownloadLaunchImage(), splashNext);
@@ -171,7 +171,7 @@ private slots:
             AppDelegate first;
             first.applicationDidFinishLaunchingWithOptions({});
             QVERIFY(qobject_cast<QZ_CustomTabbarViewController *>(first.rootViewController()));
-            QTRY_VERIFY_WITH_TIMEOUT(QZ_WebImageLoader::isCached(url("splash-16x9.png")), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(QZ_WebImageLoader::isCached(url("splash-16x9.png")), QZTest::kEventMsecs);
         }
         AppDelegate second;
         second.applicationDidFinishLaunchingWithOptions({});

@@ -48,7 +48,7 @@ class TstHomeAdBanner : public QObject {
     void showAndWaitForAds()
     {
         fx.show();
-        QVERIFY(QTest::qWaitFor([this] { return fx.home && !fx.home->httpRequest(); }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return fx.home && !fx.home->httpRequest(); }, QZTest::kEventMsecs));
     }
 
     QList<int> buttonTags() const
@@ -84,7 +84,7 @@ private slots:
         QVERIFY(!fx.home->isAdTimerActive());
         fx.home->adButtons().first()->click();
         QVERIFY(fx.opened.isEmpty());
-        QVERIFY(QTest::qWaitFor([this] { return !fx.home->httpRequest(); }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return !fx.home->httpRequest(); }, QZTest::kEventMsecs));
 
         QCOMPARE(pictures().posts().size(), 1);
         const DevServerOperatorPictures::Post post = pictures().posts().first();
@@ -163,7 +163,7 @@ private slots:
                                      && QZ_WebImageView::backgroundOf(buttons[0])->pixmap().toImage() != placeholder(),
                                  10000);
         // A download in flight is a child of the view it fills.
-        QTRY_VERIFY_WITH_TIMEOUT(!QZ_WebImageView::backgroundOf(buttons[1])->findChild<QZ_WebImageJob *>(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QZ_WebImageView::backgroundOf(buttons[1])->findChild<QZ_WebImageJob *>(), QZTest::kEventMsecs);
         QVERIFY(pictures().pictureFetches().contains("broken.png"));
         QCOMPARE(QZ_WebImageView::backgroundOf(buttons[1])->pixmap().toImage(), placeholder());
         QCOMPARE(QZ_WebImageView::backgroundOf(buttons[2])->pixmap().toImage(), placeholder());
@@ -318,7 +318,7 @@ private slots:
         pictures().scriptRawReply(DevServerOperatorPictures::kAdListPath,
                                   adsReply({QJsonObject{{"imgUrl", pictures().pictureUrl("ad-3.png")}}}));
         fx.home->httpCall_getAd();
-        QVERIFY(QTest::qWaitFor([this] { return !fx.home->httpRequest(); }, 10000));
+        QVERIFY(QTest::qWaitFor([this] { return !fx.home->httpRequest(); }, QZTest::kEventMsecs));
         QCOMPARE(buttonTags(), QList<int>{0});
         QCOMPARE(fx.home->mAdScrollView()->widget()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(),
                  1);

@@ -81,7 +81,7 @@ private slots:
     void demoGuardianLogsInAndTheFlowCloses()
     {
         logIn("13800000000", "demo1234");
-        QTRY_VERIFY_WITH_TIMEOUT(!mFlow, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mFlow, QZTest::kEventMsecs);
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         QVERIFY(data->mLoginSuccess);
         QCOMPARE(data->mUserNameStr, QStringLiteral("13800000000"));
@@ -93,7 +93,7 @@ private slots:
     void wrongPasswordKeepsTheScreen()
     {
         logIn("13800000000", "wrong-pass");
-        QTRY_VERIFY_WITH_TIMEOUT(!mNotifier.shownOfKind("alert").isEmpty(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mNotifier.shownOfKind("alert").isEmpty(), QZTest::kEventMsecs);
         QVERIFY(mFlow && mFlow->isPresented());
         QVERIFY(!QZ_GlobalData::shareQZData()->mLoginSuccess);
     }

@@ -226,7 +226,7 @@ private slots:
         AccountServicesWorld::field(mWorld.login, "mUsernameField")->setText(kGuardian);
         AccountServicesWorld::field(mWorld.login, "mPasswordField")->setText("fresh-pw1");
         QTest::mouseClick(AccountServicesWorld::button(mWorld.login, "mLoginBtn"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(QZ_GlobalData::shareQZData()->mLoginSuccess, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QZ_GlobalData::shareQZData()->mLoginSuccess, QZTest::kEventMsecs);
     }
 };
 

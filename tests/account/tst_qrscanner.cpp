@@ -93,7 +93,7 @@ private slots:
         camera.feedFrame(frameShowing(familyQrText()));
         QVERIFY(!scanner->isDecoding());
         QVERIFY(app.waitForRead("R_C_WEARER"));
-        QVERIFY(QTest::qWaitFor([this] { return app.server.countOf("Q_WEARER") == 1; }, 5000));
+        QVERIFY(QTest::qWaitFor([this] { return app.server.countOf("Q_WEARER") == 1; }, QZTest::kEventMsecs));
         QZ_NotificationCenter::defaultCenter()->removeObserver(this);
         QCOMPARE(codeBinds(), 1);
         QCOMPARE(object.toInt(), 10001);
@@ -145,8 +145,8 @@ private slots:
         QVERIFY(open());
         QZ_Reachability::shared()->setForcedReachable(false);
         camera.feedFrame(frameShowing(familyQrText()));
-        QVERIFY(QTest::qWaitFor([this] { return !scanner->isScanning(); }, 1000));
-        QVERIFY(QTest::qWaitFor([this] { return !app.notifier.shownOfKind("toast").isEmpty(); }, 1000));
+        QVERIFY(QTest::qWaitFor([this] { return !scanner->isScanning(); }, QZTest::kEventMsecs));
+        QVERIFY(QTest::qWaitFor([this] { return !app.notifier.shownOfKind("toast").isEmpty(); }, QZTest::kEventMsecs));
         QZ_Reachability::shared()->setForcedReachable(true);
         QZ_Timing::advance(ZXingScannerViewController::kRestartDelayMsecs - 1);
         QVERIFY(!scanner->isScanning());
@@ -167,7 +167,7 @@ private slots:
         QFETCH(QString, text);
         QVERIFY(open());
         camera.feedFrame(frameShowing(text));
-        QVERIFY(QTest::qWaitFor([this] { return !app.notifier.shownOfKind("toast").isEmpty(); }, 1000));
+        QVERIFY(QTest::qWaitFor([this] { return !app.notifier.shownOfKind("toast").isEmpty(); }, QZTest::kEventMsecs));
         QCOMPARE(app.notifier.shownOfKind("toast").last().text, QString("请将二维码填充于方框中"));
         QVERIFY(scanner->isScanning());
         QCOMPARE(codeBinds(), 0);

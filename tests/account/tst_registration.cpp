@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(name->text(), kNewPhone);
         QTRY_COMPARE(password->text(), QStringLiteral("newpass1"));
         QTest::mouseClick(AccountServicesWorld::button(mWorld.login, "mLoginBtn"), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(QZ_GlobalData::shareQZData()->mLoginSuccess, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QZ_GlobalData::shareQZData()->mLoginSuccess, QZTest::kEventMsecs);
         QCOMPARE(QZ_GlobalData::shareQZData()->mUserNameStr, kNewPhone);
     }
 

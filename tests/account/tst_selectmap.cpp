@@ -72,7 +72,7 @@ private slots:
         QZ_Timing::advance(1);
         QVERIFY(!mFlow->viewControllers().contains(mScreen.data()));
 
-        QTRY_VERIFY_WITH_TIMEOUT(QZ_GlobalData::shareQZData()->mLoginSuccess && app.server.countOf("REQ") > logins, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(QZ_GlobalData::shareQZData()->mLoginSuccess && app.server.countOf("REQ") > logins, QZTest::kEventMsecs);
         QCOMPARE(app.server.countOf("REQ"), logins + 1);
         QCOMPARE(app.simulation->accounts().mapProviderOf("13800000000"), QStringLiteral("google"));
     }

@@ -33,7 +33,7 @@ class TstUserGuide : public QObject {
         layout->addWidget(mGuide);
         QZ_KeyWindow::setWindow(mWindow.get());
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), QZTest::kEventMsecs));
     }
 
     void drag(int fromX, int toX)

@@ -165,7 +165,7 @@ private slots:
         for (Kind kind : {Kind::Voice, Kind::Text, Kind::Photo, Kind::Emoticon, Kind::Position}) {
             QVERIFY(!chat.sendFromWatch(kVq71, kind, DevServerChat::WatchFault::None).isEmpty());
             ++sent;
-            QVERIFY(QTest::qWaitFor([&] { return chat.delivered().size() == sent; }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return chat.delivered().size() == sent; }, QZTest::kEventMsecs));
         }
         mWorldTexts = worldTexts();
         QVERIFY(!mWorldTexts.isEmpty());

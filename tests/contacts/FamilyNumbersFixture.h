@@ -32,7 +32,7 @@ public:
         app.notifier.clear();
         QWidget *window = QZ_KeyWindow::window();
         window->activateWindow();
-        return QTest::qWaitForWindowActive(window);
+        return QTest::qWaitForWindowActive(window, QZTest::kEventMsecs);
     }
     void tearDown()
     {

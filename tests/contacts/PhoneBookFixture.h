@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZTest.h"
 #include "DevServerDeployment.h"
 #include "DevServerHttpServices.h"
 #include "FamilyNumbersFixture.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZTest.h"
 #include "DevServer.h"
 #include "DevServerCertificates.h"
 
@@ -29,14 +30,14 @@ struct TlsTestClient {
         bool failed = false;
         const auto watch = QObject::connect(&socket, &QSslSocket::errorOccurred, &socket, [&] { failed = true; });
         socket.connectToHostEncrypted(address, port, peerName);
-        const bool settled = QTest::qWaitFor([&] { return socket.isEncrypted() || failed; }, 5000);
+        const bool settled = QTest::qWaitFor([&] { return socket.isEncrypted() || failed; }, QZTest::kEventMsecs);
         QObject::disconnect(watch);
         return settled && socket.isEncrypted();
     }
     QByteArray received() const { return reads.join(); }
-    bool waitForBytes(qsizetype count) { return QTest::qWaitFor([&] { return received().size() >= count; }, 5000); }
+    bool waitForBytes(qsizetype count) { return QTest::qWaitFor([&] { return received().size() >= count; }, QZTest::kEventMsecs); }
     bool waitForText(const QByteArray &text)
     {
-        return QTest::qWaitFor([&] { return received().contains(text); }, 5000);
+        return QTest::qWaitFor([&] { return received().contains(text); }, QZTest::kEventMsecs);
     }
 };

@@ -35,7 +35,7 @@ struct ControlClient {
                 pending.remove(0, end + 1);
             }
             return !answer.isEmpty() && (answer.last() == "ok" || answer.last().startsWith("error: "));
-        }, 5000);
+        }, QZTest::kEventMsecs);
         return answer;
     }
 };
@@ -66,7 +66,7 @@ private slots:
         mServer.start(QZ_DEVSERVER_BINARY, {"--port", "0", "--verbose", "--write-deployment", mDeployment,
                                             "--base-deployment", QZ_SOURCE_DIR "/resources/deployment.json"});
         QVERIFY(mServer.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(mDeployment).size() > 0; }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return QFileInfo(mDeployment).size() > 0; }, QZTest::kEventMsecs));
         QFile file(mDeployment);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString controlAt = QJsonDocument::fromJson(file.readAll()).object().value("simulatorControl").toString();
@@ -124,7 +124,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             printed += QString::fromUtf8(server.readAllStandardOutput());
             return printed.contains("error: ");
-        }, 30000));
+        }, QZTest::kEventMsecs));
         QVERIFY(printed.contains("watch 860000000000045 vq18w"));
         QVERIFY(printed.contains("\nok\nerror: unknown command"));
         server.terminate();
@@ -278,7 +278,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] {
             log += QString::fromUtf8(mServer.readAllStandardOutput());
             return log.contains(" out R_Q_TLL&0&1&");
-        }, 5000));
+        }, QZTest::kEventMsecs));
         QVERIFY(log.contains(" in  REQ&"));
         QVERIFY(log.contains("&13800000000&***&"));
         QVERIFY(log.contains(" in  Q_TLL&1"));

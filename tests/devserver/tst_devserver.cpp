@@ -100,7 +100,7 @@ private slots:
         QSignalSpy errors(&client.socket, &QSslSocket::sslErrors);
         QVERIFY(!client.connectTo(server));
         QVERIFY(!errors.isEmpty());
-        QVERIFY(failed.size() == 1 || failed.wait(5000));
+        QVERIFY(failed.size() == 1 || failed.wait(QZTest::kEventMsecs));
         QCOMPARE(server.clientCount(), 0);
         QVERIFY(server.receivedFrames().isEmpty());
     }
@@ -223,7 +223,7 @@ private slots:
         QSignalSpy gone(&hostile.socket, &QSslSocket::disconnected);
 
         hostile.socket.write(bytes);
-        QVERIFY(gone.wait(5000));
+        QVERIFY(gone.wait(QZTest::kEventMsecs));
         QCOMPARE(server.protocolErrors(), 1);
         good.socket.write(DevServer::frame("Q_TLL&1"));
         QVERIFY(server.waitForWord("Q_TLL"));
@@ -247,7 +247,7 @@ private slots:
         const QByteArray big(1024 * 1024, 'x');
         for (int i = 0; i < 2 * DevServerClient::kMaxUnsent / big.size() && misbehaved.isEmpty(); ++i)
             server.pushTo(deafId, big);
-        QVERIFY(misbehaved.size() == 1 || misbehaved.wait(5000));
+        QVERIFY(misbehaved.size() == 1 || misbehaved.wait(QZTest::kEventMsecs));
         QCOMPARE(misbehaved.first().first().toInt(), deafId);
         QVERIFY(server.waitForClients(1));
         server.pushTo(server.connectionIds().first(), "P_AA&1");
@@ -284,7 +284,7 @@ private slots:
                 other->socket.write(DevServer::frame("Q_PING&1"));
             QTest::qWait(50);
         }
-        QVERIFY(misbehaved.size() == 1 || misbehaved.wait(10000));
+        QVERIFY(misbehaved.size() == 1 || misbehaved.wait(QZTest::kEventMsecs));
         QVERIFY(server.waitForClients(int(others.size())));
         for (const auto &other : others) {
             QVERIFY(other->waitForText("A_PING&")); // the answers of the rounds above
@@ -324,7 +324,7 @@ private slots:
         plain.connectToHost(server.address(), server.port());
         QVERIFY(plain.waitForConnected(5000));
         plain.write(DevServer::frame("REQ&1&1.0.2&name&pw"));
-        QVERIFY(clear.wait(5000));
+        QVERIFY(clear.wait(QZTest::kEventMsecs));
         QVERIFY(server.receivedFrames().isEmpty());
     }
 
@@ -338,7 +338,7 @@ private slots:
         QVERIFY(server.waitForClients(1));
         QSignalSpy gone(&client.socket, &QSslSocket::disconnected);
         server.dropConnections();
-        QVERIFY(gone.wait(5000));
+        QVERIFY(gone.wait(QZTest::kEventMsecs));
         QCOMPARE(disconnected.size(), 1);
         QCOMPARE(server.clientCount(), 0);
         QVERIFY(server.isListening());
@@ -358,7 +358,7 @@ private slots:
         Client late;
         QSignalSpy accepted(&server, &DevServer::connectionAccepted);
         late.socket.connectToHostEncrypted(server.address().toString(), server.port(), "127.0.0.1");
-        QVERIFY(accepted.wait(5000));
+        QVERIFY(accepted.wait(QZTest::kEventMsecs));
         QTest::qWait(50);
         QVERIFY(!late.socket.isEncrypted());
         QVERIFY(server.receivedFrames().isEmpty());
@@ -366,7 +366,7 @@ private slots:
 
         server.setStalled(false);
         QVERIFY(open.waitForBytes(DevServer::frame("R_Q_TLL&0&1&[]").size()));
-        QVERIFY(QTest::qWaitFor([&] { return late.socket.isEncrypted(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return late.socket.isEncrypted(); }, QZTest::kEventMsecs));
         QCOMPARE(server.countOf("Q_TLL"), 1);
     }
 
@@ -379,7 +379,7 @@ private slots:
         Client client;
         QSignalSpy gone(&client.socket, &QSslSocket::disconnected);
         client.socket.connectToHostEncrypted(server.address().toString(), server.port(), "127.0.0.1");
-        QVERIFY(gone.wait(5000));
+        QVERIFY(gone.wait(QZTest::kEventMsecs));
         QVERIFY(!client.socket.isEncrypted());
         QCOMPARE(refused.size(), 1);
 

@@ -39,7 +39,7 @@ struct FenceScreenFixture {
     // Logged in with the watch's fence cached.
     bool logIn()
     {
-        return app.logIn("13800000000", "demo1234") && QTest::qWaitFor([] { return !data()->getOneDeviceAlertData(wearIdOf(vq71)).isEmpty(); }, 5000);
+        return app.logIn("13800000000", "demo1234") && QTest::qWaitFor([] { return !data()->getOneDeviceAlertData(wearIdOf(vq71)).isEmpty(); }, QZTest::kEventMsecs);
     }
 
     // What the server received and the notices shown before are forgotten, unless kept.

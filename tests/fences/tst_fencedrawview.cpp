@@ -50,7 +50,7 @@ private slots:
         mView = new QZ_AreaAlertDrawView(QRect(0, 0, 375, 540), mWindow.get());
         mReports = std::make_unique<QSignalSpy>(mView, &QZ_AreaAlertDrawView::touchEndInDrawViewPoints);
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), QZTest::kEventMsecs));
     }
     void cleanup()
     {

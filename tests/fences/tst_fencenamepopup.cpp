@@ -55,7 +55,7 @@ private slots:
         mWindow->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
         QZ_KeyWindow::setWindow(mWindow.get());
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), QZTest::kEventMsecs));
         mDelegate = std::make_unique<NameAnswers>();
     }
     void cleanup()

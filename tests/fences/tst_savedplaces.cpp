@@ -168,7 +168,7 @@ private slots:
         const int reports = int(mApp.readWords.count("TLD"));
         mApp.simulation->latestData().pushLatestData(vq71);
         QVERIFY(mApp.waitForRead("TLD", reports + 1));
-        QVERIFY(QTest::qWaitFor([this] { return mApp.alertTexts().contains("温馨提示|\"小明\"到达了\"奶奶家\""); }, 5000));
+        QVERIFY(QTest::qWaitFor([this] { return mApp.alertTexts().contains("温馨提示|\"小明\"到达了\"奶奶家\""); }, QZTest::kEventMsecs));
     }
 
     // With continuous location on, or on a p3708, nothing is asked; off and on again in one visit
@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(ordersSent(), QStringList());
         tapSwitch(list, kGranny);
         QCOMPARE(enabledNames(), QStringList{"家"});
-        QVERIFY(QTest::qWaitFor([this] { return mPlaces.bodiesOf("U_LOC_MARK").size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([this] { return mPlaces.bodiesOf("U_LOC_MARK").size() == 2; }, QZTest::kEventMsecs));
         QCOMPARE(mPlaces.bodiesOf("U_LOC_MARK").last().toMap().value("enabled").toBool(), false);
         QCOMPARE(switches(list), (QList<bool>{true, false}));
     }
@@ -253,7 +253,7 @@ private slots:
         QZ_ArrivalMarkViewController *list = openList();
         QVERIFY(list);
         mApp.server.dropConnections();
-        QVERIFY(QTest::qWaitFor([] { return !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false); }, QZTest::kEventMsecs));
         tapSwitch(list, 0);
         swipeLeft(list, 1);
         QCOMPARE(switches(list), (QList<bool>{true, false}));

@@ -148,7 +148,7 @@ private slots:
     void theWatchsNetworksAreAskedFor()
     {
         QZ_WiFiLocModifyViewController *screen = openCorrection();
-        QVERIFY(QTest::qWaitFor([screen] { return screen->mDeviceWiFi().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([screen] { return screen->mDeviceWiFi().size() == 2; }, QZTest::kEventMsecs));
         QCOMPARE(screen->mDeviceWiFi().first().toMap().value("s").toString(), QString("fuzhong-guest"));
     }
 };

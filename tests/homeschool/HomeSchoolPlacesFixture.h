@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZTest.h"
 #include "HomeSchoolPagesFixture.h"
 #include "QZ_ArrivalMarkLocationViewController.h"
 #include "QZ_FencesScreens.h"
@@ -62,7 +63,7 @@ struct HomeSchoolPlacesFixture {
     }
     bool waitForTop(QWidget *screen) const
     {
-        return QTest::qWaitFor([this, screen] { return p.top() == screen; }, 3000);
+        return QTest::qWaitFor([this, screen] { return p.top() == screen; }, QZTest::kEventMsecs);
     }
 
     // The nearby searches asked so far.
@@ -100,7 +101,7 @@ struct HomeSchoolPlacesFixture {
         if (last >= 0)
             geocoder.answerPlace(last, QZ_PlaceDetails{geocoder.calls().at(last).point, address});
         p.tap(picker->saveButton());
-        return QTest::qWaitFor([this, picker] { return p.top() != picker; }, 3000);
+        return QTest::qWaitFor([this, picker] { return p.top() != picker; }, QZTest::kEventMsecs);
     }
     static QGeoCoordinate centreOf(QZ_ArrivalMarkLocationViewController *picker) { return picker->mapView()->camera().target; }
 };

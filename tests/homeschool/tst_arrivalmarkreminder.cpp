@@ -192,7 +192,7 @@ private slots:
         configured(F::vq18w, true);
         QZ_ArrivalMarkReminderViewController *screen = f.openStatus(F::vq18w);
         f.app.server.dropConnections();
-        QVERIFY(QTest::qWaitFor([] { return !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false); }, QZTest::kEventMsecs));
         f.app.notifier.clear();
         WindowInput::tap(switchOf(screen));
         F::settle();

@@ -121,9 +121,9 @@ private slots:
         // Back on the page after another: running, nothing asked.
         f.app.notifier.clear();
         p.tap(page->noticeButton());
-        QVERIFY(QTest::qWaitFor([this, page] { return p.top() != page; }, 2000));
+        QVERIFY(QTest::qWaitFor([this, page] { return p.top() != page; }, QZTest::kEventMsecs));
         p.top()->naviBackBtnAction();
-        QVERIFY(QTest::qWaitFor([this, page] { return p.top() == page; }, 2000));
+        QVERIFY(QTest::qWaitFor([this, page] { return p.top() == page; }, QZTest::kEventMsecs));
         p.settle();
         QVERIFY(f.app.alertTexts().isEmpty());
     }
@@ -185,10 +185,10 @@ private slots:
         QZ_Clock::setFixedNow(QDateTime(QDate::currentDate(), QTime(5, 0)));
         QZ_NewHomeSchoolMainPageViewController *page = p.openMainPage(imei);
         QVERIFY(page);
-        QVERIFY(QTest::qWaitFor([page] { return page->progressFrontImageView()->width() == 0; }, 2000));
+        QVERIFY(QTest::qWaitFor([page] { return page->progressFrontImageView()->width() == 0; }, QZTest::kEventMsecs));
         QZ_Clock::setFixedNow(QDateTime(QDate::currentDate(), QTime::fromString(at, "HHmm")));
         QZ_Timing::advance(QZ_NewHomeSchoolMainPageViewController::kProgressMsecs);
-        QVERIFY(QTest::qWaitFor([page, width] { return page->progressFrontImageView()->width() == width; }, 2000));
+        QVERIFY(QTest::qWaitFor([page, width] { return page->progressFrontImageView()->width() == width; }, QZTest::kEventMsecs));
     }
 
     void eventListByDay()
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(page->noticeLabel()->text(), QString("小明 早上仍未到校，请您关注 08:05"));
 
         p.tap(page->noticeButton());
-        QVERIFY(QTest::qWaitFor([this] { return qobject_cast<QZ_NewHomeSchoolNotifyListPageViewController *>(p.top()); }, 2000));
+        QVERIFY(QTest::qWaitFor([this] { return qobject_cast<QZ_NewHomeSchoolNotifyListPageViewController *>(p.top()); }, QZTest::kEventMsecs));
         auto *list = qobject_cast<QZ_NewHomeSchoolNotifyListPageViewController *>(p.top());
         QCOMPARE(list->title(), QString("提醒推送列表"));
         QStringList headers;

@@ -125,7 +125,7 @@ private slots:
         QVERIFY(f.app.waitForRead("R_C_LOCATION_TIMES"));
         QCOMPARE(f.manager()->timeRequestCount(), 1);
         f.app.server.dropConnections();
-        QVERIFY(QTest::qWaitFor([] { return HomeSchoolFixture::manager()->timeRequestCount() == 0; }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return HomeSchoolFixture::manager()->timeRequestCount() == 0; }, QZTest::kEventMsecs));
         // A late reply (a later link) finds nothing awaited.
         QZ_SocketLocMark::responseUpdateLocationTimes(R"(R_U_LOCATION_TIMES&0&20261214090000_8089&[{"id":1,"wearerId":5001,"result":1}])");
         QVERIFY(f.noticesOf("qz_HomeSchoolSavePeriod_R").isEmpty());

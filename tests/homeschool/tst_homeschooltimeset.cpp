@@ -28,7 +28,7 @@ class TstHomeSchoolTimeSet : public QObject {
             return nullptr;
         f.app.notifier.clear();
         p.tap(page->setTimeButton());
-        if (!QTest::qWaitFor([this] { return qobject_cast<QZ_NewHomeSchoolTimeSetPageViewController *>(p.top()); }, 2000))
+        if (!QTest::qWaitFor([this] { return qobject_cast<QZ_NewHomeSchoolTimeSetPageViewController *>(p.top()); }, QZTest::kEventMsecs))
             return nullptr;
         return qobject_cast<QZ_NewHomeSchoolTimeSetPageViewController *>(p.top());
     }
@@ -88,13 +88,13 @@ private slots:
         p.tap(page->cellForRow(QZ_HomeSchoolTimeBuffer::ArriveHome));
         QZ_PickerPanel *picker = page->mDatePickerView();
         QVERIFY(picker);
-        QVERIFY(QTest::qWaitFor([picker] { return picker->isUp(); }, 2000));
+        QVERIFY(QTest::qWaitFor([picker] { return picker->isUp(); }, QZTest::kEventMsecs));
         QCOMPARE(picker->time(), QTime(18, 0));
         QTest::keyClick(picker->wheels().at(0), Qt::Key_Down);
-        QVERIFY(QTest::qWaitFor([page] { return page->cellForRow(QZ_HomeSchoolTimeBuffer::ArriveHome)->contentLabel()->text() != "18:00"; }, 2000));
+        QVERIFY(QTest::qWaitFor([page] { return page->cellForRow(QZ_HomeSchoolTimeBuffer::ArriveHome)->contentLabel()->text() != "18:00"; }, QZTest::kEventMsecs));
         QCOMPARE(page->cellForRow(QZ_HomeSchoolTimeBuffer::ArriveHome)->contentLabel()->text(), picker->time().toString("HH:mm"));
         WindowInput::tap(picker, QPoint(picker->width() / 2, 40));
-        QVERIFY(QTest::qWaitFor([page] { return !page->mDatePickerView(); }, 2000));
+        QVERIFY(QTest::qWaitFor([page] { return !page->mDatePickerView(); }, QZTest::kEventMsecs));
     }
 
     // "保存": the periods with ids as one update carrying the buffer, the mask, the switch passed
@@ -113,14 +113,14 @@ private slots:
         // The weekday sheet: untick every day the mask has.
         p.tap(page->cellForRow(kRepeatRow));
         GVXMedicationRemindActionSheetView *sheet = page->customActionSheetView();
-        QVERIFY(QTest::qWaitFor([sheet, page] { return sheet->geometry().bottom() < page->height(); }, 2000));
+        QVERIFY(QTest::qWaitFor([sheet, page] { return sheet->geometry().bottom() < page->height(); }, QZTest::kEventMsecs));
         const QStringList ticked = sheet->checkRowArray();
         QVERIFY(!ticked.isEmpty());
         for (const QString &day : ticked)
             tapSheetRow(sheet, day.toInt() - 1);
         p.tap(sheet->addButton());
         QCOMPARE(page->cellForRow(kRepeatRow)->contentLabel()->text(), weekdays("0000000"));
-        QVERIFY(QTest::qWaitFor([sheet, page] { return sheet->geometry().top() >= page->height(); }, 2000));
+        QVERIFY(QTest::qWaitFor([sheet, page] { return sheet->geometry().top() >= page->height(); }, QZTest::kEventMsecs));
         const bool noon = page->eachEnabledSwitch()->isChecked();
         p.tap(page->eachEnabledSwitch());
 
@@ -143,7 +143,7 @@ private slots:
             QVERIFY(!period.value("id").toString().isEmpty());
         }
         QCOMPARE(periods, (QStringList{"1:0730-1130", "2:1400-1700", "3:1800-1800", "4:1130-1400"}));
-        QVERIFY(QTest::qWaitFor([this] { return qobject_cast<QZ_NewHomeSchoolMainPageViewController *>(p.top()); }, 2000));
+        QVERIFY(QTest::qWaitFor([this] { return qobject_cast<QZ_NewHomeSchoolMainPageViewController *>(p.top()); }, QZTest::kEventMsecs));
         for (const HomeShoolEventInfo &event : f.vq71().eventArray)
             QVERIFY(!event.time.startsWith(QDate::currentDate().toString("yyyyMMdd")));
     }

@@ -57,7 +57,7 @@ class TstHomeSchoolWifiPage : public QObject {
     }
     bool closed(WifiPage *page) const
     {
-        return QTest::qWaitFor([this, page] { return mNavigation->topViewController() != page; }, 3000);
+        return QTest::qWaitFor([this, page] { return mNavigation->topViewController() != page; }, QZTest::kEventMsecs);
     }
     static QStringList titles(WifiPage *page)
     {

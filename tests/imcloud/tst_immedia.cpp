@@ -58,7 +58,7 @@ class TstImMedia : public QObject {
     {
         quint64 packets = quint64(-1);
         media.outgoingPackets([&packets](quint64 counted) { packets = counted; });
-        if (!QTest::qWaitFor([&packets] { return packets != quint64(-1); }, 5000))
+        if (!QTest::qWaitFor([&packets] { return packets != quint64(-1); }, QZTest::kEventMsecs))
             return quint64(-1);
         return packets;
     }
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(phone.media && device.media);
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 30; }, 5000));
+        QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 30; }, QZTest::kEventMsecs));
         QVERIFY2(clock.elapsed() <= 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(phone.last.size(), QSize(288, 352));
         // The picture moves: two frames apart differ.
@@ -98,7 +98,7 @@ private slots:
         QTimer camera;
         connect(&camera, &QTimer::timeout, this, [&] { phone.media->pushFrame(cameraFrame(n++)); });
         camera.start(66);
-        QVERIFY(QTest::qWaitFor([&] { return phone.frames >= 10 && device.frames >= 10; }, 8000));
+        QVERIFY(QTest::qWaitFor([&] { return phone.frames >= 10 && device.frames >= 10; }, QZTest::kEventMsecs));
         QVERIFY(outgoing(*phone.media) > 0);
         // Paused, the phone's end sends no more picture or sound.
         phone.media->setSending(false);
@@ -115,7 +115,7 @@ private slots:
         End device;
         connectEnds(phone, device, {});
         QVERIFY(phone.media && device.media);
-        QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 5; }, 8000));
+        QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 5; }, QZTest::kEventMsecs));
     }
 
     // Signals that are not this end's (an offer to the offerer, a candidate for a media line that
@@ -136,7 +136,7 @@ private slots:
         candidate.mline = 9;
         candidate.candidate = "candidate:1 1 UDP 1 127.0.0.1 9 typ host";
         phone.media->signalReceived(candidate);
-        QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 5; }, 8000));
+        QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 5; }, QZTest::kEventMsecs));
     }
 };
 

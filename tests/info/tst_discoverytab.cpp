@@ -64,7 +64,7 @@ class TstDiscoveryTab : public QObject {
         mFixture = std::make_unique<InfoScreenFixture>(mScreen);
     }
 
-    void waitForReply() { QTRY_VERIFY_WITH_TIMEOUT(!requestInFlight(), 15000); }
+    void waitForReply() { QTRY_VERIFY_WITH_TIMEOUT(!requestInFlight(), QZTest::kEventMsecs); }
 
 private slots:
     void initTestCase()

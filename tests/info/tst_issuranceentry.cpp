@@ -182,7 +182,7 @@ private slots:
         QSignalSpy dropped(&mApp.server, &DevServer::clientDisconnected);
         auto *entry = open(vq18w, false);
         QVERIFY(entry);
-        QVERIFY(dropped.wait(5000));
+        QVERIFY(dropped.wait(QZTest::kEventMsecs));
         QCOMPARE(mApp.notifier.visibleBusyCount(), 1);
         QZ_Timing::advance(QZ_IssuranceViewController::kNetHudTimeoutMsecs - 1);
         QCOMPARE(mApp.notifier.visibleBusyCount(), 1);

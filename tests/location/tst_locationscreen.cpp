@@ -483,7 +483,7 @@ private slots:
         QZ_LocationViewController *screen = openOn(vq71);
         QVERIFY(screen);
         QWidget *window = QZ_KeyWindow::window();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, QZTest::kEventMsecs));
         QPushButton *phoneMode = screen->mLocTypeBtnArr().at(2);
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, phoneMode->mapTo(window, phoneMode->rect().center()));
         QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::PhoneMode));
@@ -531,7 +531,7 @@ private slots:
         QZ_LocationViewController *screen = openOn(vq71);
         QVERIFY(screen);
         QWidget *window = QZ_KeyWindow::window();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, QZTest::kEventMsecs));
         const auto click = [window](QWidget *button) {
             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window, button->rect().center()));
         };
@@ -559,7 +559,7 @@ private slots:
     {
         QZ_LocationViewController *screen = openOn(vq71);
         QVERIFY(screen);
-        QVERIFY(QTest::qWaitForWindowExposed(QZ_KeyWindow::window()));
+        QVERIFY(QTest::qWaitForWindowExposed(QZ_KeyWindow::window(), QZTest::kEventMsecs));
         // The title where the navigation bar shows every other screen's, in its font.
         auto *title = screen->findChild<QLabel *>(QStringLiteral("locationTitle"));
         auto *bar = mFixture.navigation->findChild<QZ_NavigationBar *>();

@@ -50,7 +50,7 @@ class TstMapScreenshots : public QObject {
     static void waitForTiles(QWidget &window, QZ_MapView *map)
     {
         // Each paint asks for the tiles in view that are not there yet.
-        QTRY_VERIFY_WITH_TIMEOUT((window.grab(), map->tileLayer()->missingTileCount() == 0), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT((window.grab(), map->tileLayer()->missingTileCount() == 0), QZTest::kEventMsecs);
     }
 
     static void save(QWidget &window, const QString &name)

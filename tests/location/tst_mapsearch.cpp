@@ -180,7 +180,7 @@ private slots:
         QZ_NavigationController navigation(new QZ_BaseViewController);
         navigation.resize(QZ_KeyWindow::screenSize());
         navigation.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&navigation));
+        QVERIFY(QTest::qWaitForWindowExposed(&navigation, QZTest::kEventMsecs));
         RecordingSearchDelegate delegate;
         QZ_MapSearchViewController *search = open(navigation, delegate);
         type(search, "路");

@@ -90,7 +90,7 @@ private slots:
         const QZ_MapTileKey key{10002, 15, 26766, 14279};
         source.requestTile(key);
         source.requestTile(key); // under way: not asked twice
-        QVERIFY(arrived.wait(10000));
+        QVERIFY(arrived.wait(QZTest::kEventMsecs));
         QCOMPARE(arrived.first().at(0).value<QZ_MapTileKey>(), key);
         QCOMPARE(arrived.first().at(1).value<QImage>().size(), QSize(256, 256));
         QCOMPARE(mWorld.maps().requests(), QStringList{"/maps/tiles/10002/15/26766/14279.png"});
@@ -100,7 +100,7 @@ private slots:
         QZ_HttpMapTileSource again(mWorld.tileCache());
         QSignalSpy cached(&again, &QZ_MapTileSource::tileArrived);
         again.requestTile(key);
-        QVERIFY(cached.wait(1000));
+        QVERIFY(cached.wait(QZTest::kEventMsecs));
         QCOMPARE(mWorld.maps().requests().size(), 1);
         QVERIFY(again.cache().storedBytes() > 0);
     }
@@ -110,7 +110,7 @@ private slots:
         QZ_HttpMapTileSource source(mWorld.tileCache());
         QSignalSpy failed(&source, &QZ_MapTileSource::tileFailed);
         source.requestTile({10001, 3, 99, 0}); // off the plane: 404
-        QVERIFY(failed.wait(10000));
+        QVERIFY(failed.wait(QZTest::kEventMsecs));
         QVERIFY(QDir(mWorld.tileCache()).isEmpty());
     }
 
@@ -121,7 +121,7 @@ private slots:
         QSignalSpy arrived(&source, &QZ_MapTileSource::tileArrived);
         for (int x = 0; x < 8; ++x)
             source.requestTile({10001, 15, 26760 + x, 14279});
-        QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 8, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(arrived.size(), 8, QZTest::kEventMsecs);
         QVERIFY(source.cache().storedBytes() <= limit);
         qint64 onDisk = 0;
         for (const QFileInfo &file : QDir(mWorld.tileCache()).entryInfoList(QDir::Files))
@@ -163,7 +163,7 @@ private slots:
         QZ_NominatimGeocoder geocoder;
         Answer parks;
         geocoder.inputTips("公园", this, into(parks));
-        QTRY_VERIFY_WITH_TIMEOUT(parks.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(parks.done, QZTest::kEventMsecs);
         QVERIFY(parks.ok);
         QVERIFY(parks.suggestions.size() >= 2);
         const QZ_PlaceSuggestion lianhua = parks.suggestions.first();
@@ -173,7 +173,7 @@ private slots:
 
         Answer district;
         geocoder.inputTips("Xiangmihu", this, into(district));
-        QTRY_VERIFY_WITH_TIMEOUT(district.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(district.done, QZTest::kEventMsecs);
         QCOMPARE(district.suggestions.size(), 1);
         QCOMPARE(district.suggestions.first().name, QString("香蜜湖街道"));
         QVERIFY(!district.suggestions.first().location); // an area: resolved by geocoding
@@ -184,20 +184,20 @@ private slots:
         QZ_NominatimGeocoder geocoder;
         Answer predictions;
         geocoder.autocomplete("深南", this, into(predictions));
-        QTRY_VERIFY_WITH_TIMEOUT(predictions.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(predictions.done, QZTest::kEventMsecs);
         QCOMPARE(predictions.suggestions.size(), 1);
         QCOMPARE(predictions.suggestions.first().fullText, QString("深南大道, 福田区, 深圳市, 广东省, 中国"));
         QCOMPARE(predictions.suggestions.first().placeId, QString("W2006"));
 
         Answer looked;
         geocoder.lookUpPlace("W2006", this, placeInto(looked));
-        QTRY_VERIFY_WITH_TIMEOUT(looked.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(looked.done, QZTest::kEventMsecs);
         QVERIFY(looked.place);
         QCOMPARE(looked.place->coordinate, QGeoCoordinate(22.542, 114.059));
 
         Answer geocoded;
         geocoder.geocode("广东省深圳市福田区莲花山公园", this, placeInto(geocoded));
-        QTRY_VERIFY_WITH_TIMEOUT(geocoded.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(geocoded.done, QZTest::kEventMsecs);
         QVERIFY(geocoded.place);
         QCOMPARE(geocoded.place->coordinate, QGeoCoordinate(22.5537, 114.0563));
     }
@@ -220,7 +220,7 @@ private slots:
         QZ_NominatimGeocoder geocoder;
         Answer reversed;
         geocoder.reverseGeocode(point, radius, this, placeInto(reversed));
-        QTRY_VERIFY_WITH_TIMEOUT(reversed.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(reversed.done, QZTest::kEventMsecs);
         QVERIFY(reversed.ok);
         QCOMPARE(reversed.place ? reversed.place->formattedAddress : QString(), address);
         QVERIFY(mWorld.maps().requests().last().contains("zoom=16"));
@@ -253,7 +253,7 @@ private slots:
         QZ_NominatimGeocoder geocoder;
         Answer nearby;
         geocoder.searchNearby(point, radius, kind, this, into(nearby));
-        QTRY_VERIFY_WITH_TIMEOUT(nearby.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(nearby.done, QZTest::kEventMsecs);
         QVERIFY(nearby.ok);
         QStringList found;
         for (const QZ_PlaceSuggestion &place : nearby.suggestions) {
@@ -272,7 +272,7 @@ private slots:
         QZ_NominatimGeocoder geocoder;
         Answer refused;
         geocoder.searchNearby(QGeoCoordinate(22.5431, 114.058), 1000, "pub&q=公园", this, into(refused));
-        QTRY_VERIFY_WITH_TIMEOUT(refused.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(refused.done, QZTest::kEventMsecs);
         QVERIFY(!refused.ok);
         QVERIFY(mWorld.maps().requests().isEmpty());
     }
@@ -283,16 +283,16 @@ private slots:
         Answer injected;
         // Were "&" passed through, the service would see format=json (refused) and another q.
         geocoder.inputTips("zz&format=json&q=公园", this, into(injected));
-        QTRY_VERIFY_WITH_TIMEOUT(injected.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(injected.done, QZTest::kEventMsecs);
         QVERIFY(injected.ok);
         QVERIFY(injected.suggestions.isEmpty());
         Answer spaced;
         geocoder.inputTips("Lizhi Park+", this, into(spaced));
-        QTRY_VERIFY_WITH_TIMEOUT(spaced.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(spaced.done, QZTest::kEventMsecs);
         QVERIFY(spaced.suggestions.isEmpty()); // "+" stays a plus, not a space
         Answer refused;
         geocoder.lookUpPlace("W2006&osm_ids=N1001", this, placeInto(refused));
-        QTRY_VERIFY_WITH_TIMEOUT(refused.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(refused.done, QZTest::kEventMsecs);
         QVERIFY(!refused.ok);
         QCOMPARE(mWorld.maps().requests().size(), 2);
     }
@@ -309,7 +309,7 @@ private slots:
         // A later query's answer comes after the first one would have.
         Answer later;
         geocoder.inputTips("公园", this, into(later));
-        QTRY_VERIFY_WITH_TIMEOUT(later.done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(later.done, QZTest::kEventMsecs);
         QVERIFY(!answered);
     }
 };

@@ -68,7 +68,7 @@ struct Stage {
         facade = new QZ_CustomMapView(QRect(0, 0, 375, 667), &window);
         facade->setMDelegate(&delegate);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, QZTest::kEventMsecs));
     }
     ~Stage() { QZ_KeyWindow::setWindow(nullptr); }
 

@@ -87,7 +87,7 @@ class TstNetworkManagerWifi : public QObject {
         // Asked asynchronously: never answered within the call.
         if (done)
             qWarning("answered within the call");
-        const bool came = QTest::qWaitFor([&done] { return done; }, 5000);
+        const bool came = QTest::qWaitFor([&done] { return done; }, QZTest::kEventMsecs);
         if (answered)
             *answered = came;
         return found;
@@ -101,7 +101,7 @@ private slots:
             QSKIP("dbus-daemon is not installed");
         mBus.start(daemon, {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + mDir.filePath("bus")});
         QVERIFY(mBus.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(mBus.canReadLine(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(mBus.canReadLine(), QZTest::kEventMsecs);
         mAddress = QString::fromUtf8(mBus.readLine()).trimmed();
     }
     void cleanupTestCase()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_BaseHttpViewController.h"
 #include "QZ_HttpJob.h"
@@ -76,7 +77,7 @@ public:
         if (!job)
             return false;
         QSignalSpy done(job, &QZ_HttpJob::finished);
-        const bool ended = done.wait(10000);
+        const bool ended = done.wait(QZTest::kEventMsecs);
         settle();
         return ended;
     }

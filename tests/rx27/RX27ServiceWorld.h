@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZTest.h"
 #include "DevServerCertificates.h"
 #include "DevServerImageUploads.h"
 #include "DevServerSecondFamily.h"
@@ -97,7 +98,7 @@ public:
     {
         QSignalSpy spy(&job, &QZ_HttpJob::finished);
         job.start();
-        return spy.size() == 1 || spy.wait(10000);
+        return spy.size() == 1 || spy.wait(QZTest::kEventMsecs);
     }
 
     QString tempPath() const { return mDir.path(); }

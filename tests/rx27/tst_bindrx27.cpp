@@ -70,7 +70,7 @@ class TstBindRX27 : public QObject {
         if (!job)
             return false;
         QSignalSpy done(job, &QZ_HttpJob::finished);
-        return done.wait(10000);
+        return done.wait(QZTest::kEventMsecs);
     }
 
     void pickPortrait(QZ_BindRX27ViewController *screen, QColor colour)
@@ -192,7 +192,7 @@ private slots:
 
         QPointer<QZ_NavigationController> flow = mFlow;
         WindowInput::tap(screen->mSubmitBtn());
-        QTRY_VERIFY_WITH_TIMEOUT(!flow, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!flow, QZTest::kEventMsecs);
         QCOMPARE(notifier.textsOfKind("alert"), QStringList{"添加成功"});
         QVERIFY(!family->mIsScanAddRX27());
 
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(bind.info.value("relationshipPicture").toString(), QStringLiteral("upload-1.png"));
         QCOMPARE(family->getDeviceInfoByImei(kSpareImei).value("relationshipEnable").toInt(), 1);
         // The list is reloaded right after.
-        QTRY_COMPARE_WITH_TIMEOUT(world.service.received().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(world.service.received().size(), 2, QZTest::kEventMsecs);
         QCOMPARE(world.service.received().last().opt, 2);
     }
 
@@ -235,7 +235,7 @@ private slots:
                                  10000);
         QCOMPARE(notifier.textsOfKind("alert"), QStringList{"添加成功"});
         QVERIFY(QZ_RX27GlobalData::shareRX27Data()->getDeviceInfoByImei(kSpareImei).isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(world.service.received().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(world.service.received().size(), 2, QZTest::kEventMsecs);
         QCOMPARE(world.service.received().last().opt, 2);
     }
 };

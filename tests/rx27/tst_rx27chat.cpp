@@ -38,7 +38,7 @@ class TstRX27Chat : public QObject {
         if (!job)
             return false;
         QSignalSpy done(job, &QZ_HttpJob::finished);
-        const bool ended = done.wait(10000);
+        const bool ended = done.wait(QZTest::kEventMsecs);
         settle();
         QZ_Timing::advance(0); // the IM login answers on the next turn
         settle();

@@ -90,7 +90,7 @@ class TstRX27Edit : public QObject {
     {
         QZ_RX27GlobalData *family = QZ_RX27GlobalData::shareRX27Data();
         family->loadRX27Array();
-        return QTest::qWaitFor([family] { return !family->mRX27Array().isEmpty(); }, 10000);
+        return QTest::qWaitFor([family] { return !family->mRX27Array().isEmpty(); }, QZTest::kEventMsecs);
     }
 
 private slots:
@@ -321,7 +321,7 @@ private slots:
         save(screen);
         QVERIFY(screen->isSaveWaitingForUpload());
         QVERIFY(receivedOf(8).isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(receivedOf(8).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(receivedOf(8).size(), 1, QZTest::kEventMsecs);
         QCOMPARE(world.uploads.uploads().size(), 1);
         QCOMPARE(receivedOf(8).first().info.value("relationshipPicture").toString(), QStringLiteral("upload-1.png"));
         QVERIFY(RX27PhoneWindow::waitForSlot(screen) || !screen->mHttpHandler());

@@ -38,7 +38,7 @@ class TstRX27GlobalData : public QObject {
         if (!job)
             return false;
         QSignalSpy done(job, &QObject::destroyed);
-        return done.wait(10000);
+        return done.wait(QZTest::kEventMsecs);
     }
 
     bool reload()

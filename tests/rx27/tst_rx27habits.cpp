@@ -52,7 +52,7 @@ class TstRX27Habits : public QObject {
         if (!job)
             return false;
         QSignalSpy done(job, &QZ_HttpJob::finished);
-        const bool ended = done.wait(10000);
+        const bool ended = done.wait(QZTest::kEventMsecs);
         settle();
         return ended;
     }
@@ -324,7 +324,7 @@ private slots:
         QTest::keyClicks(add->mNameField(), QStringLiteral(" read 30 min "));
         QVERIFY(add->mNameField()->hasFocus());
         WindowInput::tap(add->mSaveBtn());
-        QTRY_COMPARE_WITH_TIMEOUT(mBase->topViewController(), habits, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(mBase->topViewController(), habits, QZTest::kEventMsecs);
         settle();
         QCOMPARE(notifier.textsOfKind("toast"), QStringList{"添加成功"});
         const DevServerSecondFamily::Received added = world.service.received().last();

@@ -42,7 +42,7 @@ class TstRX27ImLink : public QObject {
         if (!job)
             return false;
         QSignalSpy done(job, &QZ_HttpJob::finished);
-        const bool ended = done.wait(10000);
+        const bool ended = done.wait(QZTest::kEventMsecs);
         settle();
         return ended;
     }

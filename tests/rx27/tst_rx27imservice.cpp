@@ -15,7 +15,7 @@
 
 namespace {
 const QString kLeLe = QStringLiteral("rx868000000000017");
-constexpr int kWait = 10000;
+constexpr int kWait = QZTest::kEventMsecs;
 } // namespace
 
 // The IM library against the simulated IM service over TLS on loopback: logins, calls the phone

@@ -461,7 +461,7 @@ private slots:
         QVERIFY(RX27PhoneWindow::waitForSlot(screen));
         QCOMPARE(notifier.textsOfKind("alert").last(), QStringLiteral("转让成功"));
         // The family's list is read again (without a screen of its own to wait on).
-        QTRY_COMPARE_WITH_TIMEOUT(receivedOf(2).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(receivedOf(2).size(), 1, QZTest::kEventMsecs);
         QCOMPARE(phone.base->topViewController(), screen);
         QZ_Timing::advance(QZ_RX27RelationViewController::kLeaveAfterTransferMsecs - 1);
         QCOMPARE(phone.base->topViewController(), screen);

@@ -171,7 +171,7 @@ private slots:
             auto *job = family->findChild<QZ_RX27Request *>();
             QVERIFY(job);
             QSignalSpy done(job, &QObject::destroyed);
-            QVERIFY(done.wait(10000));
+            QVERIFY(done.wait(QZTest::kEventMsecs));
             QCOMPARE(family->mRX27Array().size(), code == QZ_HttpJob::StatusCode::Success ? 0 : 1);
             QCOMPARE(updates, code == QZ_HttpJob::StatusCode::Success ? 1 : 0);
         } else {

@@ -57,7 +57,7 @@ class TstRX27Setting : public QObject {
         if (!job)
             return false;
         QSignalSpy done(job, &QZ_HttpJob::finished);
-        const bool ended = done.wait(10000);
+        const bool ended = done.wait(QZTest::kEventMsecs);
         settle();
         return ended;
     }
@@ -359,7 +359,7 @@ private slots:
         WindowInput::tap(screen->mDatePickerBackView()->closeButton());
         QZ_Timing::advance(QZ_PickerPanel::kSlideMsecs + 10);
         tapSave(screen);
-        QTRY_COMPARE_WITH_TIMEOUT(receivedOf(11).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(receivedOf(11).size(), 1, QZTest::kEventMsecs);
         const QJsonObject set = receivedOf(11).first().info.value("sets").toArray().first().toObject();
         QCOMPARE(set.value("usingStart").toString(), QStringLiteral("0411"));
         QCOMPARE(set.value("usingEnd").toString(), QStringLiteral("2200"));
@@ -421,7 +421,7 @@ private slots:
         if (flipSwitch)
             WindowInput::tap(screen->mSwitch());
         tapSave(screen);
-        QTRY_COMPARE_WITH_TIMEOUT(receivedOf(11).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(receivedOf(11).size(), 1, QZTest::kEventMsecs);
         const DevServerSecondFamily::Received save = receivedOf(11).first();
         QCOMPARE(save.problem, QString());
         QCOMPARE(save.info.keys(), (QStringList{"imei", "relationshipId", "sets"}));
@@ -447,7 +447,7 @@ private slots:
         QZ_RX27SettingViewController *screen = open();
         QPointer<QZ_RX27SettingViewController> guard(screen);
         tapSave(screen);
-        QTRY_VERIFY_WITH_TIMEOUT(mBase->topViewController() != screen, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(mBase->topViewController() != screen, QZTest::kEventMsecs);
         settle();
         QVERIFY(!guard);
         QCOMPARE(notifier.textsOfKind("alert"), QStringList{"设置成功"});

@@ -23,7 +23,7 @@ class TstSilentTimeScreen : public QObject {
         auto *screen = mEditor.open<QZ_SetSilentTimeViewController>("QZ_SetSilentTimeViewController");
         // Its own query answered (the login may have asked the same before).
         if (!mApp.server.waitForWord(queryWord) || !mApp.waitForRead(QStringLiteral("R_") + queryWord)
-            || !QTest::qWaitFor([screen] { return !screen->isBusy(); }, 5000))
+            || !QTest::qWaitFor([screen] { return !screen->isBusy(); }, QZTest::kEventMsecs))
             return nullptr;
         mApp.server.clearReceived();
         mApp.notifier.clear();

@@ -19,7 +19,7 @@ class TstSitAlarmScreen : public QObject {
     QZLL_SitAlarmViewController *open()
     {
         auto *screen = mEditor.open<QZLL_SitAlarmViewController>("QZLL_SitAlarmViewController");
-        return mApp.server.waitForWord("M_QS_YN") && QTest::qWaitFor([screen] { return !screen->isBusy(); }, 5000) ? screen : nullptr;
+        return mApp.server.waitForWord("M_QS_YN") && QTest::qWaitFor([screen] { return !screen->isBusy(); }, QZTest::kEventMsecs) ? screen : nullptr;
     }
 
 private slots:

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(screen->mStartTimeBtn()->text(), "00:00");
         screen->saveAction();
         QCOMPARE(mApp.server.countOf("S_WORK_MODE_HV"), 0);
-        QVERIFY(QTest::qWaitFor([screen] { return screen->saveButton()->isEnabled(); }, 5000));
+        QVERIFY(QTest::qWaitFor([screen] { return screen->saveButton()->isEnabled(); }, QZTest::kEventMsecs));
         QCOMPARE(screen->mWorkmodeDic().value("mode").toInt(), 1);
         QCOMPARE(screen->mStartTimeBtn()->text(), "22:00");
     }

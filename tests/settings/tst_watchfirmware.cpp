@@ -77,7 +77,7 @@ class TstWatchFirmware : public QObject {
     {
         QZTestWorld::notifier().clear();
         mHub.hub->updateBluetooth();
-        QTRY_VERIFY_WITH_TIMEOUT(!mHub.hub->isBusy(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!mHub.hub->isBusy(), QZTest::kEventMsecs);
     }
     int downloads() const
     {

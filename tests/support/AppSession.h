@@ -60,7 +60,7 @@ public:
         QZ_Timing::advance(QZLib::kAutoLoginDelayMsecs);
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         // The first handshake of a process loads the system's CAs.
-        if (!QTest::qWaitFor([data] { return data->mLoginSuccess; }, 30000))
+        if (!QTest::qWaitFor([data] { return data->mLoginSuccess; }, QZTest::kEventMsecs))
             return false;
         QZ_Timing::advance(QZ_SocketSession::kFollowUpDelayMsecs);
         if (!waitForRead(QStringLiteral("R_Q_WEARER")))
@@ -72,7 +72,7 @@ public:
     // Waits until the application has parsed this many frames of the word.
     bool waitForRead(const QString &word, int count = 1)
     {
-        return QTest::qWaitFor([&] { return readWords.count(word) >= count; }, 5000);
+        return QTest::qWaitFor([&] { return readWords.count(word) >= count; }, QZTest::kEventMsecs);
     }
 
     // Sends a request and waits for the application to parse its reply: everything the server

@@ -28,7 +28,7 @@ const QString kP3708 = QStringLiteral("860000000000029");
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    return QTest::qWaitFor(condition, 10000);
+    return QTest::qWaitFor(condition, QZTest::kEventMsecs);
 }
 } // namespace
 

@@ -166,7 +166,7 @@ private slots:
         QFETCH(QString, prefix);
         QZ_EmoticonPack::parseGetAllEmo(first);
         QZ_EmoticonPack::parseGetAllEmo(second);
-        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, QZTest::kEventMsecs);
         QTEST(QZ_Preferences::standard().stringValue(QZ_EmoticonPack::kVersionKey), "version");
         const QStringList pictures = QDir(emoticons()).entryList(QDir::Files);
         QCOMPARE(pictures.size(), 2 * kPictures);

@@ -11,7 +11,7 @@ const QString kGuardian = QStringLiteral("13800000000");
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    return QTest::qWaitFor(condition, 10000);
+    return QTest::qWaitFor(condition, QZTest::kEventMsecs);
 }
 
 QStringList alertTexts()

@@ -31,7 +31,7 @@ QByteArray bytesOf(qsizetype size)
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    return QTest::qWaitFor(condition, 10000);
+    return QTest::qWaitFor(condition, QZTest::kEventMsecs);
 }
 } // namespace
 

@@ -14,7 +14,7 @@ const QString kImei = QStringLiteral("860000000000011");
 
 bool waitFor(const std::function<bool()> &condition)
 {
-    return QTest::qWaitFor(condition, 10000);
+    return QTest::qWaitFor(condition, QZTest::kEventMsecs);
 }
 
 QStringList alertTexts()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZTest.h"
 // The simulator's pages behind a phone-sized key window with a navigation stack on which the
 // story module's web screens open by name, as the link and the game screens open them.
 
@@ -23,7 +24,7 @@
 
 struct StoryWebWorld {
     // Real page loads on a small machine under the sanitizers.
-    static constexpr int kLoadMsecs = 30000;
+    static constexpr int kLoadMsecs = QZTest::kEventMsecs;
 
     std::unique_ptr<WebEngineWorld> pages;
     std::unique_ptr<QWidget> window;
@@ -48,7 +49,7 @@ struct StoryWebWorld {
         layout->addWidget(navigation);
         BTHelper::getInstance()->setSelectedNav(navigation);
         window->show();
-        return QTest::qWaitForWindowExposed(window.get());
+        return QTest::qWaitForWindowExposed(window.get(), QZTest::kEventMsecs);
     }
 
     void tearDown()

@@ -8,7 +8,7 @@
 
 namespace {
 // Real page loads run on the event loop; a slow machine under the sanitizers needs its time.
-constexpr int kLoadMsecs = 30000;
+constexpr int kLoadMsecs = QZTest::kEventMsecs;
 } // namespace
 
 // The news and discovery tabs on QtWebEngine against the simulator's news host: their pages load

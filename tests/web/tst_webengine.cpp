@@ -9,7 +9,7 @@
 
 namespace {
 // Real page loads run on the event loop; a slow machine under the sanitizers needs its time.
-constexpr int kLoadMsecs = 30000;
+constexpr int kLoadMsecs = QZTest::kEventMsecs;
 
 bool busyShown(QWidget *screen)
 {

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 namespace {
-constexpr int kLoadMsecs = 30000;
+constexpr int kLoadMsecs = QZTest::kEventMsecs;
 
 struct RecordingDelegate : QZ_WebViewDelegate {
     int finished = 0;

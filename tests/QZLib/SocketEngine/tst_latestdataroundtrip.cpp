@@ -60,7 +60,7 @@ private slots:
         QZ_SocketTLD::registerCommands(table);
         engine()->setCommandTable(&table);
         engine()->connectSocket();
-        QTRY_VERIFY_WITH_TIMEOUT(engine()->getSocketConnectable(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine()->getSocketConnectable(), QZTest::kEventMsecs);
         QTRY_COMPARE(server.clientCount(), 1); // pushes reach only connections past the handshake
     }
 

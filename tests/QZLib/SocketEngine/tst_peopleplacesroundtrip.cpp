@@ -27,7 +27,7 @@ QString headFolder()
     return QZ_Paths::documentsFolder() + "/qzPortrait/";
 }
 
-constexpr int kWaitMs = 10000;
+constexpr int kWaitMs = QZTest::kEventMsecs;
 const QString kTom = QStringLiteral("863000000000007");
 
 QByteArray png(QRgb colour)

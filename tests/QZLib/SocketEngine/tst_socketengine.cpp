@@ -300,7 +300,7 @@ private slots:
         server.clearReceived();
         server.setRefuseHandshake(false);
         QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), QZTest::kEventMsecs);
         QVERIFY(server.waitForWord("REQ")); // logged in again on the new connection
     }
 
@@ -326,7 +326,7 @@ private slots:
         server.dropConnections();
         QTRY_COMPARE(disconnects, 1);
         QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), QZTest::kEventMsecs);
         QVERIFY(server.waitForClients(1));
         server.push("TLD&{\"imei\":\"2\"}");
         QTRY_COMPARE(parsed, QStringList{"TLD&{\"imei\":\"2\"}"});
@@ -433,7 +433,7 @@ private slots:
         engine->connectSocket();
         for (int i = 0; i < stalled.size(); ++i) // each silent host's time-out starts the next host
             QZ_Timing::advance(QZ_SocketEngine::kConnectTimeoutMsecs);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), QZTest::kEventMsecs);
         QCOMPARE(QZ_SystemConfig::shareSystemConfig()->currentSocketUrlIndex(), answering);
         QCOMPARE(QZ_Preferences::standard().value("qz_savedsocket").toInt(), answering);
         QCOMPARE(disconnects, int(stalled.size()));
@@ -471,7 +471,7 @@ private slots:
 
         engine->connectSocket();
         QZ_Timing::advance(QZ_SocketEngine::kConnectTimeoutMsecs);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), QZTest::kEventMsecs);
         QCOMPARE(socket.connects, 1); // the automatic login, on the next host
         QCOMPARE(QZ_SystemConfig::shareSystemConfig()->currentSocketUrlIndex(), 1);
         QVERIFY(server.waitForWord("REQ", 5000));
@@ -530,7 +530,7 @@ private slots:
         prepareLogin();
         engine->connectSocket();
         for (int attempt = 1; attempt <= 3; ++attempt) { // retried, each time over TLS
-            QTRY_COMPARE_WITH_TIMEOUT(disconnects, attempt, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(disconnects, attempt, QZTest::kEventMsecs);
             if (attempt < 3)
                 QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
         }
@@ -573,7 +573,7 @@ private slots:
         QZ_GlobalData::shareQZData()->showLoginHud();
 
         engine->connectSocket();
-        QTRY_COMPARE_WITH_TIMEOUT(disconnects, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(disconnects, 1, QZTest::kEventMsecs);
         QZ_SureLogout::install(nullptr);
         QCOMPARE(logout.calls, toastsAndLogouts);
         const auto toasts = notifier.shownOfKind("toast");
@@ -629,7 +629,7 @@ private slots:
 
         server.clearReceived();
         QZ_Reachability::shared()->setForcedReachable(true);
-        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->getSocketConnectable(), QZTest::kEventMsecs);
         QVERIFY(server.waitForWord("REQ"));
     }
 

@@ -85,7 +85,7 @@ class TstAlertEnigne : public QObject {
     {
         QSignalSpy done(engine(), &QZ_AlertEnigne::judgementDone);
         (engine()->*judgement)(record);
-        QVERIFY(done.wait(5000));
+        QVERIFY(done.wait(QZTest::kEventMsecs));
     }
     void judgeFence(double lat, double lon) { judge(&QZ_AlertEnigne::accordingToTLDJudgeWarnings, tld(lat, lon)); }
     void judgeMark(double lat, double lon) { judge(&QZ_AlertEnigne::accordingToTLDJudgeLocMark, tld(lat, lon)); }

@@ -74,7 +74,7 @@ private:
         auto request = std::make_unique<QZ_AccountRequest>(operation);
         QSignalSpy spy(request.get(), &QZ_AccountRequest::finished);
         request->start();
-        if (!spy.wait(10000))
+        if (!spy.wait(QZTest::kEventMsecs))
             qWarning("account request opt %d did not finish", operation.opt);
         return request;
     }
@@ -318,7 +318,7 @@ private slots:
             QTRY_COMPARE(mServer->received().size(), 1);
             QZ_Timing::advance(QZ_HttpJob::kDefaultTimeoutMsecs); // not a byte for the whole time-out
         }
-        QVERIFY(finished.size() == 1 || finished.wait(10000));
+        QVERIFY(finished.size() == 1 || finished.wait(QZTest::kEventMsecs));
         QCOMPARE(request.status().code, error);
         QVERIFY(!request.isSuccess());
         QCOMPARE(shown("toast"), QStringList{"网络请求失败"});
@@ -400,7 +400,7 @@ private slots:
         QSignalSpy spy(job.get(), &QZ_HttpJob::finished);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^http account /pacehub/api.* plain http"));
         job->start();
-        QVERIFY(spy.wait(1000));
+        QVERIFY(spy.wait(QZTest::kEventMsecs));
         QCOMPARE(job->status().code, QZ_HttpJob::StatusCode::Refused);
         QVERIFY(!plain.hasPendingConnections());
         QVERIFY(mServer->received().isEmpty());
@@ -424,7 +424,7 @@ private slots:
         request.setFeedback({});
         QSignalSpy spy(&request, &QZ_AccountRequest::finished);
         request.start();
-        QVERIFY(spy.wait(10000));
+        QVERIFY(spy.wait(QZTest::kEventMsecs));
         QCOMPARE(request.status().code, QZ_HttpJob::StatusCode::ServiceError);
         QCOMPARE(QZ_GlobalData::shareQZData()->mHttpVerifyKey, kRenewedKey);
         QVERIFY(mNotifier.shown().isEmpty());

@@ -122,7 +122,7 @@ class TstHttpJob : public QObject {
     {
         QSignalSpy spy(&job, &QZ_HttpJob::finished);
         job.start();
-        if (!spy.wait(20000))
+        if (!spy.wait(QZTest::kEventMsecs))
             return false;
         QCoreApplication::processEvents();
         return spy.size() == 1;

@@ -60,7 +60,7 @@ class TstWebImageLoader : public QObject {
             qWarning("the loader answered inside the call");
             return std::nullopt;
         }
-        if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, 10000))
+        if (!QTest::qWaitFor([&answer] { return answer.has_value(); }, QZTest::kEventMsecs))
             qWarning("the loader did not answer");
         return answer;
     }

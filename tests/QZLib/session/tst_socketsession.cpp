@@ -79,7 +79,7 @@ class TstSocketSession : public QObject {
     {
         saveDemoCredentials();
         data()->autoLogin();
-        QTRY_VERIFY_WITH_TIMEOUT(data()->mLoginSuccess, 30000); // the first handshake loads the system CAs
+        QTRY_VERIFY_WITH_TIMEOUT(data()->mLoginSuccess, QZTest::kEventMsecs); // the first handshake loads the system CAs
         runStepsAfterLogin();
     }
 
@@ -153,7 +153,7 @@ private slots:
         mServer.dropConnections();
         QTRY_VERIFY(!engine()->isHeartbeatRunning()); // the engine saw the link go
         QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);
-        QTRY_VERIFY_WITH_TIMEOUT(engine()->isHeartbeatRunning(), 10000); // logged in again
+        QTRY_VERIFY_WITH_TIMEOUT(engine()->isHeartbeatRunning(), QZTest::kEventMsecs); // logged in again
         runStepsAfterLogin();
         const QStringList words = sessionWords();
         QCOMPARE(words.value(0), QString("REQ"));

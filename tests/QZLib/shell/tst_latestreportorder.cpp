@@ -90,7 +90,7 @@ private slots:
         QZ_AlertEnigne::shareQZAlert()->setDataSource(&alertSource);
         QZ_ProtocolSetup::install(engine()->commandTable());
         engine()->connectSocket();
-        QTRY_VERIFY_WITH_TIMEOUT(engine()->getSocketConnectable(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine()->getSocketConnectable(), QZTest::kEventMsecs);
         QTRY_COMPARE(server.clientCount(), 1); // pushes reach only connections past the handshake
     }
 

@@ -37,7 +37,7 @@ class TstTabbar : public QObject {
         QSignalSpy checked(tabs.get(), &QZ_CustomTabbarViewController::newsLastDateChecked);
         tabs->show();
         if (!QZ_SystemConfig::shareSystemConfig()->isOverseaType())
-            [&] { QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, 10000); }();
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(checked.size(), 1, QZTest::kEventMsecs); }();
         return tabs;
     }
     void tapItem(QZ_CustomTabbarViewController *tabs, int index)

@@ -143,7 +143,7 @@ private slots:
         bus.start(daemon, {"--session", "--nofork", "--print-address=1",
                            "--address=unix:path=" + dir.filePath("bus")});
         QVERIFY(bus.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), QZTest::kEventMsecs);
         const QString address = QString::fromUtf8(bus.readLine()).trimmed();
 
         QDBusConnection serviceSide = QDBusConnection::connectToBus(address, "fake-notifications");
@@ -159,7 +159,7 @@ private slots:
             QVERIFY(desktop.serviceAvailable());
             QSignalSpy delivered(&desktop, &QZ_DesktopNotifications::delivered);
             notifier.postLocalNotification({"电子围栏报警", "小明离开了学校", {}, {}, {}});
-            QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 1, QZTest::kEventMsecs);
             QCOMPARE(service.summaries, QStringList{"电子围栏报警"});
             QCOMPARE(service.bodies, QStringList{"小明离开了学校"});
             QVERIFY(desktop.recorded().isEmpty());

@@ -39,7 +39,7 @@ bool run(KPVelaHTTPRequest &request)
 {
     QSignalSpy spy(&request, &QZ_HttpJob::finished);
     request.start();
-    return spy.wait(20000);
+    return spy.wait(QZTest::kEventMsecs);
 }
 } // namespace
 

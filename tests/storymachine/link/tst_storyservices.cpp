@@ -92,7 +92,7 @@ private slots:
         BTGetCGStoryListService service(12, 0);
         service.setServiceDelegate(&delegate);
         service.sendServiceRequest();
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.results.size(), 1, QZTest::kEventMsecs);
         QCOMPARE(delegate.results.constFirst().error, std::optional<BTServiceError>(BTServiceError{domain, code}));
     }
 

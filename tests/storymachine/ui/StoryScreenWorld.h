@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZTest.h"
 // A phone-sized window with a navigation stack, the story toy in a loopback world behind the
 // shared link, the phone's sound on the toy, the radish tips in place, the device-name list fresh,
 // and the link's dialogs recorded: the world the module's screens are driven in, on virtual time.
@@ -78,7 +79,7 @@ struct StoryScreenWorld {
         layout->addWidget(navigation);
         BTHelper::getInstance()->setSelectedNav(navigation);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), QZTest::kEventMsecs));
     }
 
     void tearDown()

@@ -78,7 +78,7 @@ class TestGuideStoryList : public QObject {
     Screen *openWithStories(const BTGuideAlbumData &data = album())
     {
         Screen *screen = open(data);
-        if (screen && !QTest::qWaitFor([&] { return screen->tableView()->rowCount() > 0; }, 5000))
+        if (screen && !QTest::qWaitFor([&] { return screen->tableView()->rowCount() > 0; }, QZTest::kEventMsecs))
             return nullptr;
         return screen;
     }
@@ -101,7 +101,7 @@ class TestGuideStoryList : public QObject {
             if (mDriver && !mPlayers.isEmpty() && mPlayers.last())
                 mDriver->advance(20);
             return condition();
-        }, 10000);
+        }, QZTest::kEventMsecs);
     }
     int refreshCalls() const
     {

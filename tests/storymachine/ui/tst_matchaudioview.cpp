@@ -34,7 +34,7 @@ private slots:
         auto *view = new BTMatchAudioView(QRect(40, 30, 80, 30), &window);
         view->setDelegate(&delegate);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, QZTest::kEventMsecs));
         WindowInput::tap(view);
         WindowInput::tap(view->audioPlayBtn());
         WindowInput::tap(view);

@@ -69,7 +69,7 @@ private slots:
         mWindow->resize(375, 667);
         QZ_KeyWindow::setWindow(mWindow.get());
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), QZTest::kEventMsecs));
     }
     void cleanup()
     {

@@ -113,7 +113,7 @@ private slots:
         layout->addWidget(mNavigation);
         BTHelper::getInstance()->setSelectedNav(mNavigation);
         mWindow->show();
-        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), QZTest::kEventMsecs));
     }
     void cleanup()
     {

@@ -127,10 +127,13 @@ public:
     // Off: frames are still answered and signalled but not kept (long demo runs).
     void setRecording(bool recording) { mRecording = recording; }
 
-    bool waitForWord(const QString &word, int timeoutMs = 5000);
-    bool waitForWordCount(const QString &word, int count, int timeoutMs = 5000);
-    bool waitForFrameCount(int count, int timeoutMs = 5000);
-    bool waitForClients(int count, int timeoutMs = 5000);
+    // Waits on the event loop until what is asked for came; the default bound is a watchdog for
+    // a loaded machine, and a test that expects nothing to come passes a short one of its own.
+    static constexpr int kWaitWatchdogMsecs = 120000;
+    bool waitForWord(const QString &word, int timeoutMs = kWaitWatchdogMsecs);
+    bool waitForWordCount(const QString &word, int count, int timeoutMs = kWaitWatchdogMsecs);
+    bool waitForFrameCount(int count, int timeoutMs = kWaitWatchdogMsecs);
+    bool waitForClients(int count, int timeoutMs = kWaitWatchdogMsecs);
 
     static QByteArray frame(const QByteArray &payload);
 

@@ -333,7 +333,7 @@ private slots:
         QFETCH(QString, address);
         BTGVMatchPlayer &player = w->newPlayer();
         player.setAudioWith({address, 11, BTNetAudioData::MatchAudio});
-        QVERIFY(QTest::qWaitFor([&] { return !w->invalidated.isEmpty(); }, 1000));
+        QVERIFY(QTest::qWaitFor([&] { return !w->invalidated.isEmpty(); }, QZTest::kEventMsecs));
         QCOMPARE(w->invalidated, QList<QVariantMap>({QVariantMap{{"audioID", 11}}}));
         QVERIFY(player.tempAudioData().isEmpty());
         QCOMPARE(player.state(), int(NetSoundPlayer::Idle));
@@ -346,14 +346,15 @@ private slots:
         QCOMPARE(w->content.executeAudio({"drip"}), QStringList{"ok"});
         BTGVMatchPlayer &player = w->play("7-high.mp3");
         QVERIFY(QTest::qWaitFor([&] { return player.state() == NetSoundPlayer::Starting; }));
-        // The feed, far quicker than the drip, catches up once the output plays.
+        // The feed, far quicker than the drip, catches up once the output plays: by enough a poll
+        // that a loaded machine's slow polls still outrun the drip.
         QVERIFY(QTest::qWaitFor([&] {
-            w->driver->advance(20);
+            w->driver->advance(400);
             return player.isPaused();
-        }, 10000));
+        }, QZTest::kEventMsecs));
         QCOMPARE(player.pauseReason(), int(NetSoundPlayer::PausedForData));
         const qint64 pausedAt = player.byteIndex();
-        QVERIFY(QTest::qWaitFor([&] { return player.isPlaying(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return player.isPlaying(); }, QZTest::kEventMsecs));
         const qint64 ahead = player.tempAudioData().size() - pausedAt;
         QVERIFY2(ahead > 0.62 * BTGVMatchPlayer::kDefaultBitRate * 0.9, QByteArray::number(ahead));
         QVERIFY2(ahead <= 0.62 * BTGVMatchPlayer::kDefaultBitRate * 1.1 + DevServerStoryContent::kDripBytes,

@@ -74,12 +74,13 @@ struct ManagerWorld {
         manager.setAudioData({url, qint64(row) + 100, BTNetAudioData::MatchAudio});
         manager.checkPlayWithIndex(row);
     }
-    bool advanceUntil(const std::function<bool()> &condition)
+    // Each poll plays msecsPerPoll of sound on virtual time while the network runs on the real clock.
+    bool advanceUntil(const std::function<bool()> &condition, int msecsPerPoll = 20)
     {
         return QTest::qWaitFor([&] {
-            driver->advance(20);
+            driver->advance(msecsPerPoll);
             return condition();
-        }, 15000);
+        }, QZTest::kEventMsecs);
     }
     BTGVMatchPlayer *player() const { return manager.matchPlayer(); }
 };
@@ -171,7 +172,7 @@ private slots:
             if (w->player())
                 w->driver->advance(500);
             return !w->player();
-        }, 20000));
+        }, QZTest::kEventMsecs));
         QCOMPARE(w->rows.changes(), QStringList({"waiting 0", "playing 0", "stopped 0"}));
         QCOMPARE(w->manager.playerState(), int(BTGVMatchPlayerManager::Stopped));
         // Played again from its cache file by a new player.
@@ -189,10 +190,13 @@ private slots:
             dir.path(), DevServerCertificates::shared(), QStringLiteral("127.0.0.1:9"), {})));
         content.executeAudio({"drip"});
         w->tap(5, QStringLiteral("https://127.0.0.1:%1%2audio/5-high.mp3").arg(content.port()).arg(DevServerStoryContent::kGuideFolder));
-        QVERIFY(w->advanceUntil([&] { return w->player()->isPaused(); }));
+        // Playback outruns the drip by far even when a loaded machine polls slowly, so the
+        // underrun comes before the download ends.
+        QVERIFY(w->advanceUntil([&] { return !w->player() || w->player()->isPaused(); }, 400));
+        QVERIFY2(w->player(), "the story ended before its download ran dry");
         QCOMPARE(w->player()->pauseReason(), int(NetSoundPlayer::PausedForData));
         QCOMPARE(w->rows.changes(), QStringList({"waiting 5", "playing 5"}));
-        QVERIFY(QTest::qWaitFor([&] { return w->player()->isPlaying(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return w->player()->isPlaying(); }, QZTest::kEventMsecs));
         QCOMPARE(w->rows.changes(), QStringList({"waiting 5", "playing 5"}));
         QCOMPARE(w->manager.playerState(), int(BTGVMatchPlayerManager::Playing));
     }

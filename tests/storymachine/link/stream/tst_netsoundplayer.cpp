@@ -384,12 +384,12 @@ private slots:
         player->setTempAudioData(fixture("long.mp3"));
         player->setFileLength(player->tempAudioData().size());
         player->start();
-        QTRY_COMPARE_WITH_TIMEOUT(player->state(), 5, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player->state(), 5, QZTest::kEventMsecs);
         QCOMPARE(internalThreads(), 1);
         QCOMPARE(NetSoundPlayer::interruptionReceiver(), player.get());
         player.reset();
         // Joined; the system forgets the thread a moment after it returns.
-        QTRY_COMPARE_WITH_TIMEOUT(internalThreads(), 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(internalThreads(), 0, QZTest::kEventMsecs);
         QVERIFY(!NetSoundPlayer::interruptionReceiver());
         QCoreApplication::sendPostedEvents();
     }

@@ -83,7 +83,7 @@ private slots:
         });
         download.start(10);
         // Announced on the main thread after the change: the last one heard is the stop.
-        QTRY_COMPARE_WITH_TIMEOUT(states.last(), int(NetSoundPlayer::Stopped), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(states.last(), int(NetSoundPlayer::Stopped), QZTest::kEventMsecs);
         QCOMPARE(player.state(), int(NetSoundPlayer::Stopped));
         QCOMPARE(player.errorCode(), 0);
         QCOMPARE(player.stopReason(), int(NetSoundPlayer::StoppingEndOfFile));
@@ -103,7 +103,7 @@ private slots:
         player.setTempAudioData(fixture("long.mp3"));
         player.setFileLength(player.tempAudioData().size());
         player.start();
-        QTRY_COMPARE_WITH_TIMEOUT(player.state(), int(NetSoundPlayer::Stopped), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.state(), int(NetSoundPlayer::Stopped), QZTest::kEventMsecs);
         QCOMPARE(player.errorCode(), 8);
     }
 };
