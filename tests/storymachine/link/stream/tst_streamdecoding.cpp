@@ -11,7 +11,6 @@
 #include "QZ_OnDemandStreamAudio.h"
 #include "QZ_RecordingPcmOutput.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 
@@ -64,15 +63,14 @@ private slots:
         player.appendTempAudioData(mp3.left(NetSoundPlayer::kFeedBytes));
         player.start();
 
-        // The download: a piece every 10 ms, none for 1.5 s after 16 KiB; a player paused for
-        // data is started again as bytes come, as the net audio player does.
+        // The download: a piece every 10 ms, then none after 16 KiB until the player has run dry
+        // (however long a loaded machine takes to play them); a player paused for data is started
+        // again as bytes come, as the net audio player does.
         qint64 sent = NetSoundPlayer::kFeedBytes;
-        QElapsedTimer stall;
         QTimer download;
         QObject::connect(&download, &QTimer::timeout, &player, [&] {
-            if (sent >= 16384 && !stall.isValid())
-                stall.start();
-            if (stall.isValid() && stall.elapsed() < 1500 && sent < 16384 + NetSoundPlayer::kFeedBytes)
+            const bool ranDry = states.contains(NetSoundPlayer::Paused);
+            if (sent >= 16384 && !ranDry)
                 return;
             if (sent < mp3.size()) {
                 player.appendTempAudioData(mp3.mid(sent, NetSoundPlayer::kFeedBytes));
