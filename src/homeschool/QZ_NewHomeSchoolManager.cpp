@@ -100,9 +100,11 @@ QZ_NewHomeSchoolManager::~QZ_NewHomeSchoolManager() = default;
 void QZ_NewHomeSchoolManager::hearServer()
 {
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
-    for (const char *word : {"R_Q_LOCATION_DATA", "R_C_LOCATION_INFO", "R_U_LOCATION_INFO", "R_D_LOCATION_INFO",
-                             "R_C_LOCATION_TIMES", "R_U_LOCATION_TIMES", "R_D_LOCATION_TIMES", "P_HS"})
-        router.subscribe(this, QString::fromLatin1(word), [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
+    using Words = QZ_SocketLocMark;
+    for (const QZ_ReplyWord word : {Words::kQueryLocationDataWord, Words::kCreateLocationInfoWord, Words::kUpdateLocationInfoWord,
+                                    Words::kDeleteLocationInfoWord, Words::kCreateLocationTimesWord, Words::kUpdateLocationTimesWord,
+                                    Words::kDeleteLocationTimesWord, Words::kHomeSchoolPushWord})
+        router.subscribe(this, word, [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
     QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
     // Replies to what was sent on a lost link never come.
     center->addObserver(this, QStringLiteral("QZ_SocketDisconnect"), [this](const QZ_Notification &) {
@@ -428,7 +430,7 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
         qInfo().noquote() << "qzSocketCmdDelLocationTimes_R:::" + QString::fromLatin1(handler) << "in" << cmd;
     };
 
-    if (cmd == QLatin1String("R_Q_LOCATION_DATA")) {
+    if (cmd == QZ_SocketLocMark::kQueryLocationDataWord) {
         if (!success) {
             mManagerStatus = 0;
             postStatus(QStringLiteral("qz_HomeSchoolManagerInited"), status);
@@ -447,7 +449,7 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
         }
         return;
     }
-    if (cmd == QLatin1String("P_HS")) {
+    if (cmd == QZ_SocketLocMark::kHomeSchoolPushWord) {
         // One log entry comes as an object, more as a list.
         homeSchoolPush(data.typeId() == QMetaType::QVariantMap ? QVariantList{data} : data.toList());
         return;

@@ -12,7 +12,9 @@
 #include "QZ_RegistrationPost.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SecondFamily.h"
+#include "QZ_SocketLogin.h"
 #include "QZ_SocketWatchDo.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
@@ -31,10 +33,11 @@ constexpr int kSdkPasswordMaxLength = 20;
 void QZLib::hearSocketReplies()
 {
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
-    router.subscribe(this, QStringLiteral("P_WADC"), [this](const QZ_ReplyEvent &reply) { handleWatchMembersChanged(reply.para()); });
-    router.subscribe(this, QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) { handleLoginReply(reply.para()); });
-    router.subscribe(this, QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) { handleWatchBound(reply.para()); });
-    router.subscribe(this, QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) { handleWatchCommandReply(reply); });
+    router.subscribe(this, QZ_SocketWearer::kMembersChangedPushWord,
+                     [this](const QZ_ReplyEvent &reply) { handleWatchMembersChanged(reply.para()); });
+    router.subscribe(this, QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) { handleLoginReply(reply.para()); });
+    router.subscribe(this, QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) { handleWatchBound(reply.para()); });
+    router.subscribe(this, QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) { handleWatchCommandReply(reply); });
 }
 
 void QZLib::handleWatchMembersChanged(const QVariantMap &para)

@@ -9,6 +9,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 
@@ -19,7 +20,6 @@
 
 namespace {
 const QString kStatus = QStringLiteral("status");
-constexpr int kAvatarUploadId = 8024;
 
 QVariantMap request(int id, const QString &cmd, const QVariant &para)
 {
@@ -157,7 +157,7 @@ void QZ_AddDeviceViewController::socketCall_UploadDeviceHeadImg(const QVariant &
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     mHeadImage.save(&buffer, "PNG");
-    const QVariantMap record{{QStringLiteral("id"), kAvatarUploadId},
+    const QVariantMap record{{QStringLiteral("id"), QZ_SocketWearer::kAvatarUploadId},
                              {QStringLiteral("cmd"), QStringLiteral("C_WEARER_AVATAR")},
                              {QStringLiteral("para"), QVariantMap{{QStringLiteral("wearID"), wearId},
                                                                   {QStringLiteral("fileType"), QStringLiteral("png")}}},
@@ -178,11 +178,11 @@ bool QZ_AddDeviceViewController::isSuccess(const QVariantMap &para)
 
 void QZ_AddDeviceViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kWatchCodeWord, [this](const QZ_ReplyEvent &reply) {
         if (isSuccess(reply.para()))
             watchCodeSent(reply.para());
     });
-    hearReply(QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
         if (isSuccess(para))
@@ -190,24 +190,24 @@ void QZ_AddDeviceViewController::hearWatchReplies()
         else if (reply.id().toInt() == QZ_SocketWearer::kBindByFormId && para.contains(QStringLiteral("msg")))
             QZ_Notifier::showPlainAlert(para.value(QStringLiteral("msg")).toString());
     });
-    hearReply(QStringLiteral("R_U_WEARER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kUpdateWearerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         if (isSuccess(reply.para()))
             saved();
     });
-    hearReply(QStringLiteral("R_D_WEARER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kDeleteWearerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         if (isSuccess(reply.para()))
             unbound();
     });
-    hearReply(QStringLiteral("R_G_TRACKER_INFO"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kRelationWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         if (isSuccess(reply.para()))
             relationsRead(reply.para());
     });
-    hearReply(QStringLiteral("R_Q_WEARER"), [this](const QZ_ReplyEvent &) { refreshFromCache(true); });
+    hearReply(QZ_SocketWearer::kWearerListWord, [this](const QZ_ReplyEvent &) { refreshFromCache(true); });
     // A push may carry several watches' reports: the screen reads its own watch from the cache.
-    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &) { refreshFromCache(false); });
+    hearReply(QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &) { refreshFromCache(false); });
 }
 
 void QZ_AddDeviceViewController::watchCodeSent(const QVariantMap &para)

@@ -9,6 +9,7 @@
 #include "QZ_ShareService.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 
 #include <QLabel>
@@ -64,7 +65,7 @@ int QZ_DeviceQRCodeViewController::validMinutes(const QVariant &survival)
 void QZ_DeviceQRCodeViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    hearReply(QStringLiteral("R_G_BINDING_VALIDATION_CODE"), [this](const QZ_ReplyEvent &reply) { codeAnswered(reply.para()); });
+    hearReply(QZ_SocketWearer::kBindingCodeWord, [this](const QZ_ReplyEvent &reply) { codeAnswered(reply.para()); });
     createNaviBackBtn();
     initViewElements();
     const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();

@@ -13,6 +13,7 @@
 #include "QZ_Reachability.h"
 #include "QZ_RegisterViewController.h"
 #include "QZ_ResetPassFirstViewController.h"
+#include "QZ_SocketLogin.h"
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
@@ -69,7 +70,7 @@ void QZ_LoginViewController::showAlert(const QString &message)
 void QZ_LoginViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    hearReply(QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) { loginAnswered(reply); });
+    hearReply(QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) { loginAnswered(reply); });
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->setMLoginType(1);
     setTitle(QZ_Localizable::text("登录"));

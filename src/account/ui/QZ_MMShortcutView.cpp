@@ -56,7 +56,7 @@ QZ_MMShortcutView::QZ_MMShortcutView(const QRect &frame, QWidget *parent) : QWid
     }
     QZ_GridLayout::drawSeparators(this, cellWidth, 2, kRowHeight);
     // The registration's answer carries its status beside para, on the record itself.
-    QZ_ReplyRouter::shared().subscribe(this, QStringLiteral("R_C_TELLER_MEMBER"), [this](const QZ_ReplyEvent &reply) {
+    QZ_ReplyRouter::shared().subscribe(this, QZ_SocketLogin::kToyRegistrationWord, [this](const QZ_ReplyEvent &reply) {
         const QString status = reply.userInfo.value(QStringLiteral("status")).toString();
         mMacCheckResult_ = status == QLatin1String("1") ? 1 : status == QLatin1String("2") ? 2 : 0;
     });

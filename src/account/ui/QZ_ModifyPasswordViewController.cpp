@@ -29,7 +29,7 @@ QZ_ModifyPasswordViewController::~QZ_ModifyPasswordViewController()
 void QZ_ModifyPasswordViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    hearReply(QStringLiteral("R_U_PASSWORD"), [this](const QZ_ReplyEvent &reply) { passwordAnswered(reply); });
+    hearReply(QZ_SocketModifyPassword::kModifyPasswordWord, [this](const QZ_ReplyEvent &reply) { passwordAnswered(reply); });
     createNaviBackBtn();
     initViewElements();
 }

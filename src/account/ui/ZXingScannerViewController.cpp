@@ -15,6 +15,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketWatchDo.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_Timer.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
@@ -68,7 +69,7 @@ bool ZXingScannerViewController::isScanAddRX27() const
 void ZXingScannerViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    hearReply(QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) { bindAnswered(reply); });
+    hearReply(QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) { bindAnswered(reply); });
     setStyleSheet(QStringLiteral("#ZXingScannerViewController { background: white; }"));
     setTitle(QZ_Localizable::text("扫码添加"));
     createNaviBackBtn();

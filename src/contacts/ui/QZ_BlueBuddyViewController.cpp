@@ -177,7 +177,7 @@ void QZ_BlueBuddyViewController::socketCall_DeleteBlueBuddy(const QVariantMap &b
 
 void QZ_BlueBuddyViewController::hearReplies()
 {
-    hearReply(QStringLiteral("R_Q_FRI"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketBlueBuddy::kQueryWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
         if (isSuccess(para.value(QStringLiteral("status")))) {
@@ -192,9 +192,9 @@ void QZ_BlueBuddyViewController::hearReplies()
         }
         reloadTable();
     });
-    hearReply(QStringLiteral("P_FRI"), [this](const QZ_ReplyEvent &) { socketCall_QueryBlueBuddy(); });
+    hearReply(QZ_SocketBlueBuddy::kPushWord, [this](const QZ_ReplyEvent &) { socketCall_QueryBlueBuddy(); });
     hearReply(
-        QStringLiteral("R_U_FRI"),
+        QZ_SocketBlueBuddy::kUpdateWord,
         [this](const QZ_ReplyEvent &reply) {
             mNetHud.hide();
             const QVariantMap para = reply.para();
@@ -212,7 +212,7 @@ void QZ_BlueBuddyViewController::hearReplies()
         },
         imei());
     hearReply(
-        QStringLiteral("R_D_FRI"),
+        QZ_SocketBlueBuddy::kDeleteWord,
         [this](const QZ_ReplyEvent &reply) {
             // Only this watch's removal: another watch's reply says nothing of this list.
             if (reply.imei() != imei())

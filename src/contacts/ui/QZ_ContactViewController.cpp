@@ -361,9 +361,9 @@ void QZ_ContactViewController::hearReplies()
         if (isSuccess(reply.userInfo.value(QStringLiteral("status"))))
             loadDataFromGlobal();
     };
-    hearReply(QStringLiteral("R_MG_ALL_CTTS"), reloaded);
-    hearReply(QStringLiteral("R_MG_CTTS"), reloaded);
-    hearReply(QStringLiteral("R_MS_CTTS"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kCombinedContactsWord, reloaded);
+    hearReply(QZ_SocketFamilyNum::kContactsWord, reloaded);
+    hearReply(QZ_SocketFamilyNum::kSaveContactsWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         // The reply names no watch: it answers this screen's save when one is out.
         const std::optional<QVariantList> saved = std::exchange(mSavingFnsArr, std::nullopt);
@@ -375,10 +375,10 @@ void QZ_ContactViewController::hearReplies()
         QZ_GlobalData::shareQZData()->updateOneDeviceContactInfoWithFnsWithBuddyArr(imei(), mTotalContactArr_, mBluebuddyArr_);
     });
     const auto askAgain = [this](const QZ_ReplyEvent &) { socketCall_getCombineContactList(); };
-    hearReply(QStringLiteral("P_CTTS"), askAgain);
-    hearReply(QStringLiteral("P_FRI"), askAgain);
+    hearReply(QZ_SocketFamilyNum::kContactsPushWord, askAgain);
+    hearReply(QZ_SocketBlueBuddy::kPushWord, askAgain);
     hearReply(
-        QStringLiteral("R_D_FRI"),
+        QZ_SocketBlueBuddy::kDeleteWord,
         [this](const QZ_ReplyEvent &reply) {
             if (reply.imei() != imei())
                 return;
@@ -394,7 +394,7 @@ void QZ_ContactViewController::hearReplies()
         },
         imei());
     hearReply(
-        QStringLiteral("R_U_FRI"),
+        QZ_SocketBlueBuddy::kUpdateWord,
         [this](const QZ_ReplyEvent &reply) {
             if (reply.imei() != imei())
                 return;

@@ -240,14 +240,14 @@ void QZ_NewFamilyNumViewController::socketCall_getFamilyPhone()
 void QZ_NewFamilyNumViewController::hearReplies()
 {
     // A push of the list arrives as the query's reply.
-    hearReply(QStringLiteral("R_Q_FN_EX"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kQueryFamilyExWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (!isSuccess(reply.para()) || hasUnsavedEdits())
             return;
         loadFromCache();
         reloadTable();
     });
-    hearReply(QStringLiteral("R_S_FN_EX"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kSetFamilyExWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         // The reply names no watch: it answers this screen's save, when one is out.
         if (!mSavePending)

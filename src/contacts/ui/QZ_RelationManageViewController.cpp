@@ -376,7 +376,7 @@ void QZ_RelationManageViewController::socketCall_DeleteMemeberWithMemberId(const
 
 void QZ_RelationManageViewController::hearReplies()
 {
-    hearReply(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kMembersWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (!isSuccess(reply.para()))
             return;
@@ -392,12 +392,12 @@ void QZ_RelationManageViewController::hearReplies()
         mHandleIndex_ = -1;
         fillElementsWithData();
     });
-    hearReply(QStringLiteral("R_WEARER_CHANGE_ADMIN"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (isSuccess(reply.para()))
             QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { naviBackBtnAction(); });
     });
-    hearReply(QStringLiteral("R_WEARER_ADMIN_DELETE"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kAdminDeleteWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (isSuccess(reply.para()))
             socketCall_GetTrackerBinds();

@@ -8,6 +8,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketFamilyNum.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_Timing.h"
@@ -191,7 +192,7 @@ void QZ_SetFamilyPhoneViewController::socketCall_setFamilyPhone(const QStringLis
 {
     if (imei().isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    const QVariantMap request{{QStringLiteral("id"), kSaveId},
+    const QVariantMap request{{QStringLiteral("id"), QZ_SocketFamilyNum::kSetFamilyId},
                               {QStringLiteral("cmd"), QStringLiteral("S_FN")},
                               {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei()},
                                                                    {QStringLiteral("fns"), QZ_FamilySlots::slotRecords(numbers)}}}};
@@ -207,7 +208,7 @@ void QZ_SetFamilyPhoneViewController::socketCall_getFamilyPhone()
     // Without a link the screen keeps the slots it shows.
     if (imei().isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false))
         return;
-    const QVariantMap request{{QStringLiteral("id"), kQueryId},
+    const QVariantMap request{{QStringLiteral("id"), QZ_SocketFamilyNum::kQueryFamilyId},
                               {QStringLiteral("cmd"), QStringLiteral("Q_FN")},
                               {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei()}}}};
     if (QZ_SocketPackageSender::sendRecord(request))
@@ -221,9 +222,9 @@ void QZ_SetFamilyPhoneViewController::hearReplies()
         if (isSuccess(reply.para()) && reply.para().value(QStringLiteral("imei")).toString() == imei() && !hasChangePhoneNum())
             fillFieldWithPhones(reply.para().value(QStringLiteral("fns")).toList());
     };
-    hearReply(QStringLiteral("R_Q_FN"), reload, imei());
-    hearReply(QStringLiteral("P_FN"), reload, imei());
-    hearReply(QStringLiteral("R_S_FN"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kQueryFamilyWord, reload, imei());
+    hearReply(QZ_SocketFamilyNum::kFamilyPushWord, reload, imei());
+    hearReply(QZ_SocketFamilyNum::kSetFamilyWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         // The reply names no watch: it answers this screen's save, when one is out.
         if (!mSavePending)

@@ -67,11 +67,11 @@ void QZ_AddLocMarkViewController::viewDidLoad()
     if (!QZ_WearerKey::isNull(wearId))
         mExitArivlMarkArr = QZ_GlobalData::shareQZData()->getOneDeviceArrivaMark(wearId);
     // Only this editor's own requests: the list below it sends U_LOC_MARK too.
-    hearReply(QStringLiteral("R_C_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kCreateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kCreatePlaceId)
             saved(reply.para(), true);
     });
-    hearReply(QStringLiteral("R_U_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kUpdateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kUpdateId)
             saved(reply.para(), false);
     });

@@ -14,8 +14,10 @@
 #include "QZ_MapView.h"
 #include "QZ_Notifier.h"
 #include "QZ_SettingSwitch.h"
+#include "QZ_SocketAlertArea.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
@@ -163,16 +165,16 @@ void QZ_AreaAlertViewController::showEditButton(bool hasFence)
 void QZ_AreaAlertViewController::hearFenceReplies()
 {
     const QString watch = imei();
-    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap latest = reply.para();
         if (latest.value(kImei).toString() != imei() || !QZ_WatchLocation::isValidLocation(latest.value(QStringLiteral("loc"))))
             return;
         mWatchInfoDic.insert(latest);
         showDeviceLoc();
     }, watch);
-    hearReply(QStringLiteral("R_C_ALERT_AREA"), [this](const QZ_ReplyEvent &reply) { fenceSaved(reply.para(), true); });
-    hearReply(QStringLiteral("R_U_ALERT_AREA"), [this](const QZ_ReplyEvent &reply) { fenceSaved(reply.para(), false); });
-    hearReply(QStringLiteral("P_ALERT"), [this](const QZ_ReplyEvent &) {
+    hearReply(QZ_SocketAlertArea::kCreateWord, [this](const QZ_ReplyEvent &reply) { fenceSaved(reply.para(), true); });
+    hearReply(QZ_SocketAlertArea::kUpdateWord, [this](const QZ_ReplyEvent &reply) { fenceSaved(reply.para(), false); });
+    hearReply(QZ_SocketAlertArea::kFencePushWord, [this](const QZ_ReplyEvent &) {
         getAreaAlertArrFromGlobal();
         showDeviceAreaAlert();
         mOnOffBtn_->setChecked(QZ_GlobalData::shareQZData()->getCurDeviceAlertSwithWithImei(imei()));
@@ -390,7 +392,7 @@ void QZ_AreaAlertViewController::sendFence()
     const bool update = mOperType_ == 1;
     if (update)
         put(kAreaId, mOperation.value(kAreaId));
-    const QVariantMap record{{QStringLiteral("id"), update ? kUpdateId : kCreateId},
+    const QVariantMap record{{QStringLiteral("id"), update ? QZ_SocketAlertArea::kUpdateId : QZ_SocketAlertArea::kCreateId},
                              {QStringLiteral("cmd"), update ? QStringLiteral("U_ALERT_AREA") : QStringLiteral("C_ALERT_AREA")},
                              {QStringLiteral("para"), para}};
     showBusy();

@@ -21,8 +21,6 @@ class QZ_SettingSwitch;
 class QZ_AreaAlertViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
-    static constexpr int kCreateId = 8052;
-    static constexpr int kUpdateId = 8053;
     static constexpr qint64 kBusyMsecs = 60000;
     static constexpr int kBottomBarHeight = 71;
     static constexpr int kNaviHeight = 64;

@@ -88,12 +88,12 @@ void QZ_ArrivalMarkLocationViewController::viewDidLoad()
         mAddressLabel_->parentWidget()->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (mState == QZ_PlacePickerState::GoHome) {
-        hearReply(QStringLiteral("R_Q_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+        hearReply(QZ_SocketLocMark::kQueryWord, [this](const QZ_ReplyEvent &reply) {
             if (reply.id().toInt() == QZ_SocketLocMark::kQueryGoHomeId)
                 goHomeFound(reply.para());
         });
-        for (const char *word : {"R_C_LOC_MARK", "R_U_LOC_MARK"})
-            hearReply(QString::fromLatin1(word), [this](const QZ_ReplyEvent &reply) {
+        for (const QZ_ReplyWord word : {QZ_SocketLocMark::kCreateWord, QZ_SocketLocMark::kUpdateWord})
+            hearReply(word, [this](const QZ_ReplyEvent &reply) {
                 const int id = reply.id().toInt();
                 if (id == QZ_SocketLocMark::kCreateGoHomeId || id == QZ_SocketLocMark::kUpdateGoHomeId)
                     goHomeSaved(reply.para());

@@ -199,8 +199,8 @@ void QZ_ArrivalMarkViewController::scoket_QueryArrival()
 
 void QZ_ArrivalMarkViewController::hearReplies()
 {
-    hearReply(QStringLiteral("R_U_LOC_MARK"), [this](const QZ_ReplyEvent &) { mNetHud.hide(); });
-    hearReply(QStringLiteral("R_Q_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kUpdateWord, [this](const QZ_ReplyEvent &) { mNetHud.hide(); });
+    hearReply(QZ_SocketLocMark::kQueryWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() != QZ_SocketLocMark::kQuerySavedPlacesId)
             return;
         mNetHud.hide();
@@ -211,7 +211,7 @@ void QZ_ArrivalMarkViewController::hearReplies()
         showNoArrivalList(mMarks.isEmpty());
         reloadTable();
     });
-    hearReply(QStringLiteral("R_D_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kDeleteWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();

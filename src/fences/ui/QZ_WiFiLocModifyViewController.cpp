@@ -104,8 +104,8 @@ void QZ_WiFiLocModifyViewController::viewDidLoad()
     centrePin();
     createAddressView();
 
-    hearReply(QStringLiteral("R_U_WIFI_LOCATION"), [this](const QZ_ReplyEvent &reply) { corrected(reply.para()); });
-    hearReply(QStringLiteral("R_G_TRACKER_WIFI"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketModifyWiFi::kModifyWord, [this](const QZ_ReplyEvent &reply) { corrected(reply.para()); });
+    hearReply(QZ_SocketModifyWiFi::kGetWifiWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
         if (isSuccess(para) && para.value(kImei).toString() == imei())

@@ -174,11 +174,11 @@ void QZ_ArrivalMarkReminderSettingViewController::viewDidLoad()
             if (notification.object.toBool())
                 naviBackBtnAction();
         });
-    hearReply(QStringLiteral("R_C_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kCreateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kCreatePlaceId)
             created(reply.para());
     });
-    hearReply(QStringLiteral("R_U_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kUpdateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kUpdateSchoolId)
             updated(reply.para(), reply.id());
     });

@@ -77,7 +77,7 @@ QString QZ_AddIssuranceViewController::selectedImei() const
 void QZ_AddIssuranceViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    hearReply(QStringLiteral("R_C_INSURANCE_POLICY"), [this](const QZ_ReplyEvent &reply) { policyAnswered(reply); });
+    hearReply(QZ_SocketInSurancePolicy::kCreatePolicyWord, [this](const QZ_ReplyEvent &reply) { policyAnswered(reply); });
     setTitle(QZ_Localizable::text("加入宝贝保障计划"));
     createNaviBackBtn();
     setAttribute(Qt::WA_StyledBackground);

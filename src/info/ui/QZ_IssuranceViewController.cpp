@@ -41,7 +41,7 @@ void QZ_IssuranceViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
     // The page follows the selected watch, which may change: the reply's imei is checked on arrival.
-    hearReply(QStringLiteral("R_CHECK_INSURANCE_INFO"), [this](const QZ_ReplyEvent &reply) { insuranceAnswered(reply); });
+    hearReply(QZ_SocketInSurancePolicy::kCheckPolicyWord, [this](const QZ_ReplyEvent &reply) { insuranceAnswered(reply); });
     setTitle(QZ_Localizable::text("宝贝保障计划"));
     createNaviBackBtn();
     setAttribute(Qt::WA_StyledBackground);

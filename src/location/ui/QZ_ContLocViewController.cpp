@@ -12,6 +12,7 @@
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
@@ -406,7 +407,7 @@ void QZ_ContLocViewController::savedWith(const QString &successMsg)
 void QZ_ContLocViewController::hearWatchReplies()
 {
     const QString watch = imei();
-    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() != QZ_SocketWatchDo::kContinuousLocId || mWaiting != Waiting::Switch)
             return;
         mWaiting = Waiting::Nothing;
@@ -429,10 +430,10 @@ void QZ_ContLocViewController::hearWatchReplies()
         cacheSetting(QStringLiteral("locInterval"), QZ_ContLocInterval::stops().at(mStop));
         savedWith(para.value(QStringLiteral("successMsg")).toString());
     };
-    hearReply(QStringLiteral("R_S_WORK_MODE"), workModeSaved);
-    hearReply(QStringLiteral("R_S_WORK_MODE_HV"), workModeSaved);
+    hearReply(QZ_SocketWatchTC::kSetWorkModeWord, workModeSaved);
+    hearReply(QZ_SocketWatchTC::kSetWeeklyWord, workModeSaved);
     // A push may carry several watches' reports: the switch is read from the watch's cache.
-    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &) {
+    hearReply(QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &) {
         if (cachedSwitchOn())
             mSwitch->setChecked(true);
     });
@@ -446,8 +447,8 @@ void QZ_ContLocViewController::hearWatchReplies()
         refreshViewElements();
         updateSaveButton();
     };
-    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), workModeArrived);
-    hearReply(QStringLiteral("R_Q_WORK_MODE"), workModeArrived);
+    hearReply(QZ_SocketWatchTC::kQueryWeeklyWord, workModeArrived);
+    hearReply(QZ_SocketWatchTC::kQueryWorkModeWord, workModeArrived);
 }
 
 void QZ_ContLocViewController::handleSocketDisconnect(const QZ_Notification &notification)

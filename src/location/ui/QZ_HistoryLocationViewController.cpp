@@ -287,7 +287,7 @@ void QZ_HistoryLocationViewController::socketCall_getHistory()
 
 void QZ_HistoryLocationViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("R_Q_LOCATION"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketHistoryLoc::kHistoryWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         // Only the answer to this screen's own request: an earlier day's late reply is not drawn.
         if (mPendingStamp.isEmpty() || para.value(QStringLiteral("echo")).toString() != mPendingStamp)

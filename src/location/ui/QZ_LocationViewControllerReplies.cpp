@@ -10,7 +10,9 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timer.h"
 
@@ -91,14 +93,14 @@ void QZ_LocationViewController::hearWatchReplies()
         stopRotateAnimation();
         handleSocket_WatchNewestInfo(reply.para());
     };
-    hearReply(QStringLiteral("TLD"), positionArrived);
-    hearReply(QStringLiteral("R_Q_TLD"), positionArrived);
-    hearReply(QStringLiteral("R_Q_TLL"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketTLD::kLatestDataPushWord, positionArrived);
+    hearReply(QZ_SocketTLD::kLatestDataWord, positionArrived);
+    hearReply(QZ_SocketTLD::kLatestLocationsWord, [this](const QZ_ReplyEvent &reply) {
         stopRotateAnimation();
         if (isStatusOk(reply.para()))
             handleSocket_AllDevLoc(reply.para());
     });
-    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         if (reply.id().toInt() != kLocateId || isStatusOk(para))
             return; // an accepted locate keeps the indicator turning until the position comes
@@ -107,8 +109,8 @@ void QZ_LocationViewController::hearWatchReplies()
             QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
         stopRotateAnimation();
     });
-    hearReply(QStringLiteral("R_Q_WEARER"), [this](const QZ_ReplyEvent &) { handleWearerList(); });
-    hearReply(QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kWearerListWord, [this](const QZ_ReplyEvent &) { handleWearerList(); });
+    hearReply(QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) {
         if (!QZ_SystemConfig::shareSystemConfig()->isSDkVersion() || !isStatusOk(reply.para()))
             return;
         // A newly bound watch becomes the one followed.

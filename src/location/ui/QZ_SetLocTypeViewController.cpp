@@ -216,9 +216,9 @@ void QZ_SetLocTypeViewController::hearWatchReplies()
                                      {QStringLiteral("enabled"), 1}}});
         QZ_WorkModeRecord::confirmSaved(this, para.value(QStringLiteral("successMsg")).toString());
     };
-    hearReply(QStringLiteral("R_S_WORK_MODE"), saved);
-    hearReply(QStringLiteral("R_S_WORK_MODE_HV"), saved);
-    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchTC::kSetWorkModeWord, saved);
+    hearReply(QZ_SocketWatchTC::kSetWeeklyWord, saved);
+    hearReply(QZ_SocketWatchTC::kQueryWeeklyWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
         const QVariantMap record = QZ_WorkModeRecord::setFor(para, imei());

@@ -222,7 +222,7 @@ void QZ_AutoPowerViewController::handleSocketDisconnect(const QZ_Notification &n
 void QZ_AutoPowerViewController::hearWatchReplies()
 {
     // The records name their watches inside the content, not in para: the handlers pick this one's.
-    hearReply(QStringLiteral("R_S_AUTO_POWER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSetTracker::kSaveAutoPowerWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         // The reply echoes the record it saved: another watch's is no answer to this screen.
         const QString echoed = para.value(QStringLiteral("content")).toMap().value(kImei).toString();
@@ -233,7 +233,7 @@ void QZ_AutoPowerViewController::hearWatchReplies()
         if (isSuccess(para))
             confirmSavedThenLeave(para, kBackDelayMsecs);
     });
-    hearReply(QStringLiteral("R_MQ_AUTO_POWER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSetTracker::kQueryAutoPowerWord, [this](const QZ_ReplyEvent &reply) {
         const bool ownQueryAnswer = mQueryPending;
         if (ownQueryAnswer) {
             mQueryPending = false;
@@ -241,7 +241,7 @@ void QZ_AutoPowerViewController::hearWatchReplies()
         }
         takeRecord(reply.para(), ownQueryAnswer);
     });
-    hearReply(QStringLiteral("P_AUTO_POWER"), [this](const QZ_ReplyEvent &reply) { takeRecord(reply.para(), false); });
+    hearReply(QZ_SocketSetTracker::kAutoPowerPushWord, [this](const QZ_ReplyEvent &reply) { takeRecord(reply.para(), false); });
 }
 
 void QZ_AutoPowerViewController::takeRecord(const QVariantMap &para, bool ownQueryAnswer)

@@ -4,7 +4,13 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketFamilyNum.h"
 #include "QZ_SocketFeeAlertNet.h"
+#include "QZ_SocketSetTracker.h"
+#include "QZ_SocketSilentTime.h"
+#include "QZ_SocketTLD.h"
+#include "QZ_SocketWatchTC.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_Timing.h"
 
 namespace {
@@ -61,7 +67,7 @@ bool QZ_DeviceSettingViewController::namesSelectedWatch(const QVariantMap &para)
 // watch a reply names against the selection of the moment.
 void QZ_DeviceSettingViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("R_E_WL"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kWhiteListWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
         // The command layer has stored a confirmed switch in the settings cache and shown a
@@ -73,7 +79,7 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
             showToast(message.isEmpty() ? QZ_Localizable::text("设置成功") : message);
         }
     });
-    hearReply(QStringLiteral("P_E_WL"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kWhiteListPushWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         if (namesSelectedWatch(para) && para.contains(QStringLiteral("on"))) {
             updateViewData();
@@ -90,12 +96,12 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
             reloadTable();
         }
     };
-    hearReply(QStringLiteral("R_Q_WORK_MODE"), workModeAnswer);
-    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), workModeAnswer);
-    hearReply(QStringLiteral("R_S_WORK_MODE"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchTC::kQueryWorkModeWord, workModeAnswer);
+    hearReply(QZ_SocketWatchTC::kQueryWeeklyWord, workModeAnswer);
+    hearReply(QZ_SocketWatchTC::kSetWorkModeWord, [this](const QZ_ReplyEvent &reply) {
         QZ_Timing::singleShot(kWorkModeSetDelayMsecs, this, [this, para = reply.para()] { qzSocketCmdSetWatchParamafterDelay(para); });
     });
-    hearReply(QStringLiteral("R_S_SMS_LOC"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFeeAlertNet::kSmsLocWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         // The SMS-location push comes under the reply's word with its own id: the command layer
         // has cached what it says, and it is no answer to a pending change.
@@ -106,7 +112,7 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
         updateViewData();
         reloadTable();
     });
-    hearReply(QStringLiteral("R_S_AUTO_ANSWER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFeeAlertNet::kAutoAnswerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         commitPending(mNewPaSetArry, isSuccess(reply.para()), QString());
         updateViewData();
@@ -118,19 +124,20 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
         updateViewData();
         reloadTable();
     };
-    for (const char *word : {"P_AA", "R_Q_TLD", "TLD", "R_Q_MUTE_RANGE"})
-        hearReply(QLatin1String(word), refreshRows);
+    for (const QZ_ReplyWord word : {QZ_SocketFeeAlertNet::kAutoAnswerPushWord, QZ_SocketTLD::kLatestDataWord,
+                                    QZ_SocketTLD::kLatestDataPushWord, QZ_SocketSilentTime::kQuerySilentTimeWord})
+        hearReply(word, refreshRows);
 
     // Changes that decide which rows the menu shows, or their marks.
-    hearReply(QStringLiteral("R_WEARER_CHANGE_ADMIN"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
         if (isSuccess(reply.para()))
             rebuildRows();
     });
-    hearReply(QStringLiteral("P_WADC"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kMembersChangedPushWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.para().value(QStringLiteral("action")).toInt() == 2)
             rebuildRows();
     });
-    hearReply(QStringLiteral("P_WISHES"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
         // The push names its watch beside the status, without para.
         const QString imei = selectedImei();
         if (!imei.isEmpty() && reply.userInfo.value(kImei).toString() == imei)
@@ -146,8 +153,8 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
             reloadTable();
         }
     };
-    hearReply(QStringLiteral("R_MQ_AUTO_POWER"), autoPowerAnswer);
-    hearReply(QStringLiteral("P_AUTO_POWER"), autoPowerAnswer);
+    hearReply(QZ_SocketSetTracker::kQueryAutoPowerWord, autoPowerAnswer);
+    hearReply(QZ_SocketSetTracker::kAutoPowerPushWord, autoPowerAnswer);
 }
 
 // The full build leaves the rows that the refresh and the work-mode record fill: both run again,

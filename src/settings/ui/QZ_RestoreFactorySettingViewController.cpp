@@ -8,6 +8,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketKeys.h"
+#include "QZ_SocketSetTracker.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_ViewStyle.h"
@@ -202,7 +203,7 @@ void QZ_RestoreFactorySettingViewController::handleSocketDisconnect(const QZ_Not
 void QZ_RestoreFactorySettingViewController::hearWatchReplies()
 {
     // The reply names no watch.
-    hearReply(QStringLiteral("R_RESET_TRACKER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSetTracker::kResetWatchWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         // The follow-ups are for a reset this screen sent, once.
         const QString imei = std::exchange(mResettingImei, QString());

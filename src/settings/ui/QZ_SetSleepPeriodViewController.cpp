@@ -258,8 +258,8 @@ void QZ_SetSleepPeriodViewController::hearWatchReplies()
                                    {QStringLiteral("enabled"), mSleepPeriodSwitch_->isChecked() ? 1 : 0}}});
         confirmSavedThenLeave(para, kBackDelayMsecs);
     };
-    hearReply(QStringLiteral("R_Q_WORK_MODE"), queryAnswer);
-    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), queryAnswer);
-    hearReply(QStringLiteral("R_S_WORK_MODE"), saveAnswer);
-    hearReply(QStringLiteral("R_S_WORK_MODE_HV"), saveAnswer);
+    hearReply(QZ_SocketWatchTC::kQueryWorkModeWord, queryAnswer);
+    hearReply(QZ_SocketWatchTC::kQueryWeeklyWord, queryAnswer);
+    hearReply(QZ_SocketWatchTC::kSetWorkModeWord, saveAnswer);
+    hearReply(QZ_SocketWatchTC::kSetWeeklyWord, saveAnswer);
 }

@@ -80,7 +80,7 @@ void QZ_SetWatchBeltViewController::handleSocketDisconnect(const QZ_Notification
 
 void QZ_SetWatchBeltViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) {
         if (mNewSetDic_.isEmpty())
             return;
         // Only the confirmation of this save: its id, and its watch or no watch named.

@@ -48,7 +48,7 @@ void clearPendingAfterReplyOrTimeOut(const QString &imei)
         watcher->deleteLater();
     };
     // The reply, taken or refused (its parser shows the server's text), ends the wait.
-    QZ_ReplyRouter::shared().subscribe(watcher, QStringLiteral("R_U_WEARER"), [clear](const QZ_ReplyEvent &) {
+    QZ_ReplyRouter::shared().subscribe(watcher, QZ_SocketWearer::kUpdateWearerWord, [clear](const QZ_ReplyEvent &) {
         if (busyIndicator())
             busyIndicator()->hideAnimated(false);
         clear();

@@ -41,7 +41,7 @@ QString QZ_SocketHistoryLoc::lastRequestStamp()
 void QZ_SocketHistoryLoc::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kHistoryId, &packageHistoryLoc);
-    table.registerCommand(QStringLiteral("R_Q_LOCATION"), &decodeHistoryLoc, &applyHistoryLoc);
+    table.registerCommand(kHistoryWord, &decodeHistoryLoc, &applyHistoryLoc);
 }
 
 QString QZ_SocketHistoryLoc::endOfDay(const QString &fromTime)

@@ -8,7 +8,7 @@
 void QZ_SocketModifyPassword::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kModifyPasswordId, &packageModifyPassword);
-    table.registerCommand(QStringLiteral("R_U_PASSWORD"), &decodeModifyPassword, &applyModifyPassword);
+    table.registerCommand(kModifyPasswordWord, &decodeModifyPassword, &applyModifyPassword);
 }
 
 QString QZ_SocketModifyPassword::packageModifyPassword(const QVariantMap &record)
