@@ -291,6 +291,8 @@ private slots:
         static const QRegularExpression quoted(QStringLiteral("\"([A-Z][A-Z_]*)\""));
         static const QRegularExpression number(QStringLiteral("(?<![\\w.])(8\\d{3})(?![\\w.])"));
         static const QRegularExpression literal(QStringLiteral("\"(\\\\.|[^\"\\\\])*\""));
+        // A port (the device server's 8080) is a number in the same range, not an id.
+        static const QRegularExpression portAssigned(QStringLiteral("[Pp]ort\\w*\\s*="));
 
         const QList<SourceFile> files = sources();
         QSet<QString> ids;
@@ -330,6 +332,8 @@ private slots:
                     faults << where(file, n) + QStringLiteral(": a word made outside the protocol");
                 QString code = line;
                 code.replace(literal, QStringLiteral("\"\""));
+                if (portAssigned.match(code).hasMatch())
+                    continue;
                 for (const auto &match : number.globalMatch(code))
                     if (ids.contains(match.captured(1)))
                         faults << where(file, n) + QStringLiteral(": request id ") + match.captured(1);

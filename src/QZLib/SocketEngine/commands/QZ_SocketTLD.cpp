@@ -24,10 +24,6 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-const QString kLatestDataWord = kLatestDataWord;
-const QString kLatestDataPushWord = kLatestDataPushWord;
-const QString kLatestLocationsWord = kLatestLocationsWord;
-const QString kNoticePushWord = kNoticePushWord;
 const QString kReports = QStringLiteral("reports");
 
 QJsonDocument parseJson(const QString &text)
@@ -44,7 +40,7 @@ QString compactJson(const QVariantMap &record)
 QVariantList wireRecords(const QString &word, const QString &json)
 {
     const QJsonDocument document = parseJson(json);
-    if (word == kLatestDataPushWord)
+    if (word == QZ_SocketTLD::kLatestDataPushWord)
         return document.object().value(QStringLiteral("data")).toArray().toVariantList();
     return document.array().toVariantList();
 }
