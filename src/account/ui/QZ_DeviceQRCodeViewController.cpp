@@ -140,7 +140,7 @@ void QZ_DeviceQRCodeViewController::socketCall_getQrcode(const QString &imei)
     if (!engine->getNetcallAvailable(true))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
-    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), kRequestId},
+    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketWearer::kBindingCodeId},
                                         {QStringLiteral("cmd"), QStringLiteral("G_BINDING_VALIDATION_CODE")},
                                         {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}}}});
 }

@@ -309,7 +309,7 @@ void ZXingScannerViewController::socketCall_AddDeviceByQRcode(const QString &cod
         restartLater();
         return;
     }
-    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), kBindId},
+    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketWearer::kBindByCodeId},
                                         {QStringLiteral("cmd"), QStringLiteral("C_WEARER")},
                                         {QStringLiteral("para"), QVariantMap{{QStringLiteral("bindingValidationCode"), code}}}});
     mAwaitingBind = true;
@@ -337,7 +337,7 @@ void ZXingScannerViewController::bindAnswered(const QZ_ReplyEvent &reply)
     const QVariant status = para.value(QStringLiteral("status"));
     const int id = reply.id().toInt();
     // A refusal without a message comes without the request id: while our bind waits, it is ours.
-    const bool byCode = id == kBindId || (id == 0 && mAwaitingBind);
+    const bool byCode = id == QZ_SocketWearer::kBindByCodeId || (id == 0 && mAwaitingBind);
     if (byCode)
         mAwaitingBind = false;
     if (status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0")) {
@@ -345,7 +345,7 @@ void ZXingScannerViewController::bindAnswered(const QZ_ReplyEvent &reply)
         mNewImei = para.value(QStringLiteral("wearer")).toMap().value(QStringLiteral("imei")).toString();
         if (!mNewImei.isEmpty())
             QZ_SocketWatchDo::packageWatchDo_Loc(mNewImei);
-        if (id == kBindId) {
+        if (id == QZ_SocketWearer::kBindByCodeId) {
             QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"),
                                                                      {}, mState);
             naviBackBtnAction();

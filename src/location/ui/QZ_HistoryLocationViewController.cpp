@@ -268,7 +268,7 @@ void QZ_HistoryLocationViewController::pickerClosed()
 void QZ_HistoryLocationViewController::socketCall_getHistory()
 {
     const QDate day = mPicker->date();
-    const QVariantMap record{{QStringLiteral("id"), kHistoryId},
+    const QVariantMap record{{QStringLiteral("id"), QZ_SocketHistoryLoc::kHistoryId},
                              {QStringLiteral("cmd"), QStringLiteral("Q_LOCATION")},
                              {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), device().value(QStringLiteral("imei"))},
                                                                   {QStringLiteral("date"), day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("000000")}}}};

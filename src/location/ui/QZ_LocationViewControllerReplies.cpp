@@ -43,7 +43,7 @@ void QZ_LocationViewController::socketCall_GetAllLoc()
         return;
     startRotateAnimation();
     QZ_SocketPackageSender::sendRecord(
-        {{QStringLiteral("id"), kAllLocationsId}, {QStringLiteral("cmd"), QStringLiteral("Q_TLL")}, {QStringLiteral("para"), QVariantMap{}}});
+        {{QStringLiteral("id"), QZ_SocketTLD::kLatestLocationsId}, {QStringLiteral("cmd"), QStringLiteral("Q_TLL")}, {QStringLiteral("para"), QVariantMap{}}});
 }
 
 void QZ_LocationViewController::socketSetLocationAction(int locate)
@@ -52,7 +52,7 @@ void QZ_LocationViewController::socketSetLocationAction(int locate)
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     QZ_SocketPackageSender::sendRecord(
-        {{QStringLiteral("id"), kLocateActionId},
+        {{QStringLiteral("id"), QZ_SocketTLD::kLocateActionId},
          {QStringLiteral("cmd"), QStringLiteral("SET_LOCATE_ACTION")},
          {QStringLiteral("para"), QVariantMap{{QStringLiteral("locate"), QString::number(locate)}, {kImei, imei}}}});
 }
@@ -102,7 +102,7 @@ void QZ_LocationViewController::hearWatchReplies()
     });
     hearReply(QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
-        if (reply.id().toInt() != kLocateId || isStatusOk(para))
+        if (reply.id().toInt() != QZ_SocketWatchDo::kLocateId || isStatusOk(para))
             return; // an accepted locate keeps the indicator turning until the position comes
         const QString message = para.value(QStringLiteral("msg")).toString();
         if (!message.isEmpty())

@@ -187,7 +187,7 @@ void QZ_RestoreFactorySettingViewController::socketCall_ResetWatch()
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     QZ_SocketPackageSender::sendRecord(
-        {{QZ_SocketKeys::kId, kResetTrackerId},
+        {{QZ_SocketKeys::kId, QZ_SocketSetTracker::kResetWatchId},
          {QZ_SocketKeys::kCmd, QStringLiteral("RESET_TRACKER")},
          {QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("operation"), QStringLiteral("rst")}}}});
     mResettingImei = imei;

@@ -156,7 +156,7 @@ QVariantMap QZ_MakePhoneCallPopView::wearerUpdateOf(const QVariantMap &cached, c
 
 void QZ_MakePhoneCallPopView::socketCall_ModifyDeviceInfo(const QVariantMap &device)
 {
-    const QVariantMap request{{QStringLiteral("id"), kUpdateWearerId},
+    const QVariantMap request{{QStringLiteral("id"), QZ_SocketWearer::kUpdateWearerId},
                               {QStringLiteral("cmd"), QStringLiteral("U_WEARER")},
                               {QStringLiteral("para"), device}};
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();
