@@ -70,7 +70,7 @@ QZ_VoiceManagerment::QZ_VoiceManagerment()
                         [this](const QZ_Notification &) { mOutbox.linkLost(); });
     // A login opens the link again: the queued messages go on.
     QZ_ReplyRouter::shared().subscribe(this, QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) {
-        if (reply.para().value(QStringLiteral("status")) == QLatin1String("0"))
+        if (reply.succeeded())
             mOutbox.sendTheSuspendVoice();
     });
 }

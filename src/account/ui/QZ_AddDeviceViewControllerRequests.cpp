@@ -19,8 +19,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kStatus = QStringLiteral("status");
-
 QVariantMap request(int id, const QString &cmd, const QVariant &para)
 {
     QVariantMap record{{QStringLiteral("cmd"), cmd}, {QStringLiteral("para"), para}};
@@ -171,38 +169,33 @@ void QZ_AddDeviceViewController::socketCall_UploadDeviceHeadImg(const QVariant &
     QZ_SocketPackageSender::uploadImage(png, record);
 }
 
-bool QZ_AddDeviceViewController::isSuccess(const QVariantMap &para)
-{
-    return para.value(kStatus).typeId() == QMetaType::QString && para.value(kStatus).toString() == QLatin1String("0");
-}
-
 void QZ_AddDeviceViewController::hearWatchReplies()
 {
     hearReply(QZ_SocketWearer::kWatchCodeWord, [this](const QZ_ReplyEvent &reply) {
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             watchCodeSent(reply.para());
     });
     hearReply(QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
-        if (isSuccess(para))
+        if (reply.succeeded())
             bound(para);
         else if (reply.id().toInt() == QZ_SocketWearer::kBindByFormId && para.contains(QStringLiteral("msg")))
             QZ_Notifier::showPlainAlert(para.value(QStringLiteral("msg")).toString());
     });
     hearReply(QZ_SocketWearer::kUpdateWearerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             saved();
     });
     hearReply(QZ_SocketWearer::kDeleteWearerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             unbound();
     });
     hearReply(QZ_SocketWearer::kRelationWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             relationsRead(reply.para());
     });
     hearReply(QZ_SocketWearer::kWearerListWord, [this](const QZ_ReplyEvent &) { refreshFromCache(true); });

@@ -65,7 +65,10 @@ int QZ_DeviceQRCodeViewController::validMinutes(const QVariant &survival)
 void QZ_DeviceQRCodeViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    hearReply(QZ_SocketWearer::kBindingCodeWord, [this](const QZ_ReplyEvent &reply) { codeAnswered(reply.para()); });
+    hearReply(QZ_SocketWearer::kBindingCodeWord, [this](const QZ_ReplyEvent &reply) {
+        if (reply.succeeded())
+            codeAnswered(reply.para());
+    });
     createNaviBackBtn();
     initViewElements();
     const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
@@ -147,9 +150,6 @@ void QZ_DeviceQRCodeViewController::socketCall_getQrcode(const QString &imei)
 
 void QZ_DeviceQRCodeViewController::codeAnswered(const QVariantMap &para)
 {
-    const QVariant status = para.value(QStringLiteral("status"));
-    if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
-        return;
     // A success without a code is no code to show: whoever scanned the bare landing address
     // would send it whole as the code. The previous image stays, as after a refusal.
     const QString code = para.value(QStringLiteral("code")).toString();

@@ -429,11 +429,10 @@ void QZ_LoginViewController::loginAnswered(const QZ_ReplyEvent &reply)
 {
     hideLoginHud();
     QZ_GlobalData::shareQZData()->hideLoginHud(); // the session's, shown while the login line was out
-    const QString status = reply.para().value(QStringLiteral("status")).toString();
-    if (status == QLatin1String("0")) {
+    if (reply.succeeded()) {
         if (QZ_NavigationController *flow = navigationController())
             flow->dismissViewController();
-    } else if (status == QLatin1String("E105") && QZ_GlobalData::shareQZData()->mLoginType > 1) {
+    } else if (reply.status() == QLatin1String(QZ_SocketLogin::kNoSuchAccountStatus) && QZ_GlobalData::shareQZData()->mLoginType > 1) {
         httpCall_registerForThird();
     }
 }

@@ -516,7 +516,7 @@ void QZ_MainViewController::hearWatchReplies()
 {
     // The tab follows whichever watch is current: it hears every watch and checks the imei itself.
     hearReply(QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) {
-        if (reply.para().value(QStringLiteral("status")).toString() == QLatin1String("0")) {
+        if (reply.succeeded()) {
             setRightBarItems({});
             // The login screen covered this tab without hiding it: it shows again now.
             reloadUnlessWatchesShown();

@@ -142,7 +142,7 @@ void QZ_ModifyPasswordViewController::passwordAnswered(const QZ_ReplyEvent &repl
 {
     // Any answer ends the wait; only a success changes anything.
     hideNetHud();
-    if (reply.para().value(QStringLiteral("status")).toString() != QLatin1String("0"))
+    if (!reply.succeeded())
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("修改密码成功"));
     QZ_GlobalData::shareQZData()->forgetSavedPassword();

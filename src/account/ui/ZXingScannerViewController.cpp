@@ -334,13 +334,12 @@ void ZXingScannerViewController::bindAnswered(const QZ_ReplyEvent &reply)
 {
     hideNetHud();
     const QVariantMap para = reply.para();
-    const QVariant status = para.value(QStringLiteral("status"));
     const int id = reply.id().toInt();
     // A refusal without a message comes without the request id: while our bind waits, it is ours.
     const bool byCode = id == QZ_SocketWearer::kBindByCodeId || (id == 0 && mAwaitingBind);
     if (byCode)
         mAwaitingBind = false;
-    if (status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0")) {
+    if (reply.succeeded()) {
         // A manual bind pushed above this screen lands here too: its watch locates itself as well.
         mNewImei = para.value(QStringLiteral("wearer")).toMap().value(QStringLiteral("imei")).toString();
         if (!mNewImei.isEmpty())

@@ -21,13 +21,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-bool isSuccess(const QVariant &status)
-{
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-} // namespace
-
 QZ_BlueBuddyViewController::QZ_BlueBuddyViewController(QWidget *parent) : QZ_BaseViewController(parent)
 {
     setObjectName(QStringLiteral("QZ_BlueBuddyViewController"));
@@ -180,7 +173,7 @@ void QZ_BlueBuddyViewController::hearReplies()
     hearReply(QZ_SocketBlueBuddy::kQueryWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
-        if (isSuccess(para.value(QStringLiteral("status")))) {
+        if (reply.succeeded()) {
             for (const QVariant &entry : para.value(QStringLiteral("friends")).toList()) {
                 const QVariantMap watch = entry.toMap();
                 if (watch.value(QStringLiteral("imei")).toString() != imei())
@@ -198,7 +191,7 @@ void QZ_BlueBuddyViewController::hearReplies()
         [this](const QZ_ReplyEvent &reply) {
             mNetHud.hide();
             const QVariantMap para = reply.para();
-            if (!isSuccess(para.value(QStringLiteral("status"))) || mUpdateDic.isEmpty()
+            if (!reply.succeeded() || mUpdateDic.isEmpty()
                 || para.value(QStringLiteral("imei")).toString() != mUpdateDic.value(QStringLiteral("selfimei")).toString())
                 return;
             const int index = QZ_PhoneBookList::indexOfFriend(mBuddyArr_, mUpdateDic);
@@ -218,7 +211,7 @@ void QZ_BlueBuddyViewController::hearReplies()
             if (reply.imei() != imei())
                 return;
             mNetHud.hide();
-            if (isSuccess(reply.para().value(QStringLiteral("status")))) {
+            if (reply.succeeded()) {
                 const int index = QZ_PhoneBookList::indexOfFriend(mBuddyArr_, mSelected);
                 if (index >= 0)
                     mBuddyArr_.removeAt(index);

@@ -29,12 +29,6 @@ const QColor kPageBeige(242, 240, 218);
 const QColor kOrange(254, 109, 15);
 const QColor kBlue(55, 169, 248);
 const QColor kBorderGrey(179, 179, 179);
-
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
 } // namespace
 
 QZ_NewFamilyNumViewController::QZ_NewFamilyNumViewController(QWidget *parent) : QZ_BaseViewController(parent)
@@ -242,7 +236,7 @@ void QZ_NewFamilyNumViewController::hearReplies()
     // A push of the list arrives as the query's reply.
     hearReply(QZ_SocketFamilyNum::kQueryFamilyExWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (!isSuccess(reply.para()) || hasUnsavedEdits())
+        if (!reply.succeeded() || hasUnsavedEdits())
             return;
         loadFromCache();
         reloadTable();
@@ -253,7 +247,7 @@ void QZ_NewFamilyNumViewController::hearReplies()
         if (!mSavePending)
             return;
         mSavePending = false;
-        if (!isSuccess(reply.para()))
+        if (!reply.succeeded())
             return;
         const QString message = reply.para().value(QStringLiteral("successMsg")).toString();
         RVZPromptView::showInfo(message.isEmpty() ? QZ_Localizable::text("设置成功") : message, Qt::black, this, true, 1.0);

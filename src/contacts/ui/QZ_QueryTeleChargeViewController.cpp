@@ -265,7 +265,7 @@ void QZ_QueryTeleChargeViewController::hearReplies()
     hearReply(QZ_SocketFeeAlertNet::kTariffsWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         // Accepted: the query stays pending until its push.
-        if (reply.para().value(QStringLiteral("status")).toString() != QLatin1String("0"))
+        if (!reply.succeeded())
             initSubViewContent();
     });
     hearReply(QZ_SocketFeeAlertNet::kTariffsPushWord, [this](const QZ_ReplyEvent &reply) {

@@ -24,12 +24,6 @@ namespace {
 const QColor kOrange(254, 109, 15);
 const QColor kBlue(9, 148, 255);
 constexpr int kPhoneMaxLen = 20;
-
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
 } // namespace
 
 QZ_SetFamilyPhoneViewController::QZ_SetFamilyPhoneViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
@@ -219,7 +213,7 @@ void QZ_SetFamilyPhoneViewController::hearReplies()
 {
     const auto reload = [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (isSuccess(reply.para()) && reply.para().value(QStringLiteral("imei")).toString() == imei() && !hasChangePhoneNum())
+        if (reply.succeeded() && reply.para().value(QStringLiteral("imei")).toString() == imei() && !hasChangePhoneNum())
             fillFieldWithPhones(reply.para().value(QStringLiteral("fns")).toList());
     };
     hearReply(QZ_SocketFamilyNum::kQueryFamilyWord, reload, imei());
@@ -230,7 +224,7 @@ void QZ_SetFamilyPhoneViewController::hearReplies()
         if (!mSavePending)
             return;
         mSavePending = false;
-        if (!isSuccess(reply.para()))
+        if (!reply.succeeded())
             return;
         const QString message = reply.para().value(QStringLiteral("successMsg")).toString();
         RVZPromptView::showInfo(message.isEmpty() ? QZ_Localizable::text("设置成功") : message, Qt::black, this, true, 1.0);

@@ -28,7 +28,6 @@
 
 namespace {
 using QZ_FenceNet::canSend;
-using QZ_FenceNet::isSuccess;
 
 const QString kImei = QStringLiteral("imei");
 const QString kWearId = QStringLiteral("wearID");
@@ -172,8 +171,8 @@ void QZ_AreaAlertViewController::hearFenceReplies()
         mWatchInfoDic.insert(latest);
         showDeviceLoc();
     }, watch);
-    hearReply(QZ_SocketAlertArea::kCreateWord, [this](const QZ_ReplyEvent &reply) { fenceSaved(reply.para(), true); });
-    hearReply(QZ_SocketAlertArea::kUpdateWord, [this](const QZ_ReplyEvent &reply) { fenceSaved(reply.para(), false); });
+    hearReply(QZ_SocketAlertArea::kCreateWord, [this](const QZ_ReplyEvent &reply) { fenceSaved(reply, true); });
+    hearReply(QZ_SocketAlertArea::kUpdateWord, [this](const QZ_ReplyEvent &reply) { fenceSaved(reply, false); });
     hearReply(QZ_SocketAlertArea::kFencePushWord, [this](const QZ_ReplyEvent &) {
         getAreaAlertArrFromGlobal();
         showDeviceAreaAlert();
@@ -399,11 +398,11 @@ void QZ_AreaAlertViewController::sendFence()
     QZ_SocketPackageSender::sendRecord(record);
 }
 
-void QZ_AreaAlertViewController::fenceSaved(const QVariantMap &para, bool created)
+void QZ_AreaAlertViewController::fenceSaved(const QZ_ReplyEvent &reply, bool created)
 {
     hideBusy();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    if (!isSuccess(para)) {
+    if (!reply.succeeded()) {
         // Refused: the switch and the cached fence stay as they were; the outline is gone.
         mOperation.clear();
         getAreaAlertArrFromGlobal();
@@ -415,8 +414,8 @@ void QZ_AreaAlertViewController::fenceSaved(const QVariantMap &para, bool create
         return;
     QVariantMap fence = mOperation;
     fence.insert(kWearId, mWatchInfoDic.value(kWearId));
-    if (created && para.contains(kAreaId))
-        fence.insert(kAreaId, para.value(kAreaId));
+    if (created && reply.para().contains(kAreaId))
+        fence.insert(kAreaId, reply.para().value(kAreaId));
     mShown = fence;
     QZ_Notifier::instance().showToast(localized(created ? "电子栅栏添加成功" : "电子栅栏更新成功"));
     // The alarm worker reads the cache off the main thread: it gets a record of its own.

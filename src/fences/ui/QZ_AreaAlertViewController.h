@@ -83,7 +83,7 @@ private:
     void saveAnswered(bool confirmed);
     void endEditing();
     void sendFence();
-    void fenceSaved(const QVariantMap &para, bool created);
+    void fenceSaved(const QZ_ReplyEvent &reply, bool created);
     void showBusy();
     void hideBusy();
 

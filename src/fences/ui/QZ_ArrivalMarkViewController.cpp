@@ -25,7 +25,6 @@
 
 namespace {
 using QZ_FenceNet::canSend;
-using QZ_FenceNet::isSuccess;
 
 const QString kId = QStringLiteral("id");
 const QString kMarkId = QStringLiteral("locationMarkID");
@@ -206,7 +205,7 @@ void QZ_ArrivalMarkViewController::hearReplies()
         mNetHud.hide();
         // The reply has replaced the cached places and rebuilt the enabled set from the server's
         // switches; an empty list means the watch has none left.
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             refillFromCache();
         showNoArrivalList(mMarks.isEmpty());
         reloadTable();
@@ -215,7 +214,7 @@ void QZ_ArrivalMarkViewController::hearReplies()
         mNetHud.hide();
         const QVariantMap para = reply.para();
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        if (isSuccess(para)) {
+        if (reply.succeeded()) {
             data->updateOneDeviceArrivalMarkDataWithWearId(mMarks, mWatchInfoDic.value(kWearId));
             QZ_Notifier::instance().showToast(localized("常用位置删除成功"));
         } else if (!para.contains(QStringLiteral("msg"))) {

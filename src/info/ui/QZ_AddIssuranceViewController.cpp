@@ -400,7 +400,7 @@ void QZ_AddIssuranceViewController::socket_C_INSURANCE_POLICY()
 void QZ_AddIssuranceViewController::policyAnswered(const QZ_ReplyEvent &reply)
 {
     hideNetHud();
-    if (reply.para().value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+    if (!reply.succeeded())
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("保单创建成功"));
     naviBackBtnAction();

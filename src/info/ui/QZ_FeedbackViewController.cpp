@@ -29,9 +29,8 @@ void QZ_FeedbackViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
     hearReply(QZ_SocketFeedback::kFeedbackWord, [this](const QZ_ReplyEvent &reply) {
-        const QVariant status = reply.para().value(QStringLiteral("status"));
-        // Only the text "0" is a success; a refusal's message was already shown with the reply.
-        if (status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0"))
+        // A refusal's message was already shown with the reply.
+        if (reply.succeeded())
             naviBackBtnAction();
     });
     setTitle(QZ_Localizable::text("意见反馈"));

@@ -412,7 +412,7 @@ void QZ_ContLocViewController::hearWatchReplies()
             return;
         mWaiting = Waiting::Nothing;
         mNetHud.hide();
-        if (!QZ_WorkModeRecord::isSuccess(reply.para().value(QStringLiteral("status"))))
+        if (!reply.succeeded())
             return;
         cacheSetting(QStringLiteral("locSwh"), mSwitch->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         if (!socketCall_setInterval())
@@ -424,11 +424,10 @@ void QZ_ContLocViewController::hearWatchReplies()
             return;
         mWaiting = Waiting::Nothing;
         mNetHud.hide();
-        const QVariantMap para = reply.para();
-        if (!QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))))
+        if (!reply.succeeded())
             return;
         cacheSetting(QStringLiteral("locInterval"), QZ_ContLocInterval::stops().at(mStop));
-        savedWith(para.value(QStringLiteral("successMsg")).toString());
+        savedWith(reply.para().value(QStringLiteral("successMsg")).toString());
     };
     hearReply(QZ_SocketWatchTC::kSetWorkModeWord, workModeSaved);
     hearReply(QZ_SocketWatchTC::kSetWeeklyWord, workModeSaved);
@@ -439,9 +438,7 @@ void QZ_ContLocViewController::hearWatchReplies()
     });
     const auto workModeArrived = [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        const QVariantMap para = reply.para();
-        const QVariantMap record =
-            QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))) ? QZ_WorkModeRecord::setFor(para, imei()) : QVariantMap();
+        const QVariantMap record = reply.succeeded() ? QZ_WorkModeRecord::setFor(reply.para(), imei()) : QVariantMap();
         if (!record.isEmpty())
             mWorkmodeDic_ = record;
         refreshViewElements();

@@ -294,8 +294,7 @@ void QZ_HistoryLocationViewController::hearWatchReplies()
             return;
         mPendingStamp.clear();
         mNetHud.hide();
-        const QVariant status = para.value(QStringLiteral("status"));
-        if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
+        if (!reply.succeeded())
             return;
         showDayPoints(para.value(QStringLiteral("locs")).toList());
     }, device().value(QStringLiteral("imei")).toString());

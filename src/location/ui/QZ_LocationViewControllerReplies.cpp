@@ -18,13 +18,6 @@
 
 namespace {
 const QString kImei = QStringLiteral("imei");
-const QString kStatus = QStringLiteral("status");
-
-bool isStatusOk(const QVariantMap &para)
-{
-    const QVariant status = para.value(kStatus);
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
 } // namespace
 
 // ---- requests ----------------------------------------------------------------------------------
@@ -97,12 +90,12 @@ void QZ_LocationViewController::hearWatchReplies()
     hearReply(QZ_SocketTLD::kLatestDataWord, positionArrived);
     hearReply(QZ_SocketTLD::kLatestLocationsWord, [this](const QZ_ReplyEvent &reply) {
         stopRotateAnimation();
-        if (isStatusOk(reply.para()))
+        if (reply.succeeded())
             handleSocket_AllDevLoc(reply.para());
     });
     hearReply(QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
-        if (reply.id().toInt() != QZ_SocketWatchDo::kLocateId || isStatusOk(para))
+        if (reply.id().toInt() != QZ_SocketWatchDo::kLocateId || reply.succeeded())
             return; // an accepted locate keeps the indicator turning until the position comes
         const QString message = para.value(QStringLiteral("msg")).toString();
         if (!message.isEmpty())
@@ -111,7 +104,7 @@ void QZ_LocationViewController::hearWatchReplies()
     });
     hearReply(QZ_SocketWearer::kWearerListWord, [this](const QZ_ReplyEvent &) { handleWearerList(); });
     hearReply(QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) {
-        if (!QZ_SystemConfig::shareSystemConfig()->isSDkVersion() || !isStatusOk(reply.para()))
+        if (!QZ_SystemConfig::shareSystemConfig()->isSDkVersion() || !reply.succeeded())
             return;
         // A newly bound watch becomes the one followed.
         changeCurrentWatch([] {

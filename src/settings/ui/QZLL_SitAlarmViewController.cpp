@@ -201,7 +201,7 @@ void QZLL_SitAlarmViewController::hearWatchReplies()
         const bool ownQueryAnswer = mQueryPending;
         mQueryPending = false;
         const QVariantMap para = reply.para();
-        if (!isSuccess(para))
+        if (!reply.succeeded())
             return;
         if (para.contains(QStringLiteral("content"))) {
             const QVariant content = para.value(QStringLiteral("content"));
@@ -227,7 +227,7 @@ void QZLL_SitAlarmViewController::hearWatchReplies()
             return;
         mPendingSaveImei.clear();
         hideNetHud();
-        if (isSuccess(para))
+        if (reply.succeeded())
             QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { naviBackBtnAction(); });
     }, selectedImei());
 }

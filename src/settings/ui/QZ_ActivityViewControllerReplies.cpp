@@ -98,10 +98,9 @@ void QZ_ActivityViewController::hearWatchReplies()
     // The days and the target go by the wearer: these replies name no watch.
     hearReply(QZ_SocketActivity::kActivityWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        const QVariantMap para = reply.para();
-        if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+        if (!reply.succeeded())
             return;
-        const QVariantList days = para.value(QStringLiteral("activitys")).toList();
+        const QVariantList days = reply.para().value(QStringLiteral("activitys")).toList();
         if (reply.id().toInt() == QZ_SocketActivity::kTodayActivityEcho) {
             if (!days.isEmpty())
                 replaceTodayActivity(days.first().toMap());
@@ -115,7 +114,7 @@ void QZ_ActivityViewController::hearWatchReplies()
         hideNetHud();
         // The target that was sent, whatever the field holds by now.
         const std::optional<qint64> sent = std::exchange(mSentTarget, std::nullopt);
-        if (reply.para().value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0") && sent) {
+        if (reply.succeeded() && sent) {
             replaceTodyTarget(*sent);
             showActivity();
             QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));

@@ -214,7 +214,7 @@ void QZ_AlarmViewController::hearWatchReplies()
         hideNetHud();
         const bool ownQueryAnswer = mQueryPending;
         mQueryPending = false;
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             rebuildFrom(reply.para(), ownQueryAnswer);
     }, imei);
     hearReply(QZ_SocketSilentTime::kAlarmPushWord, [this](const QZ_ReplyEvent &reply) { rebuildFrom(reply.para(), false); }, imei);
@@ -224,7 +224,7 @@ void QZ_AlarmViewController::hearWatchReplies()
             return;
         mPendingSaveImei.clear();
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             confirmSavedThenLeave({}, kBackDelayMsecs);
     });
 }

@@ -230,7 +230,7 @@ void QZ_AutoPowerViewController::hearWatchReplies()
             return;
         mPendingSaveImei.clear();
         hideNetHud();
-        if (isSuccess(para))
+        if (reply.succeeded())
             confirmSavedThenLeave(para, kBackDelayMsecs);
     });
     hearReply(QZ_SocketSetTracker::kQueryAutoPowerWord, [this](const QZ_ReplyEvent &reply) {
@@ -239,16 +239,16 @@ void QZ_AutoPowerViewController::hearWatchReplies()
             mQueryPending = false;
             hideNetHud();
         }
-        takeRecord(reply.para(), ownQueryAnswer);
+        takeRecord(reply, ownQueryAnswer);
     });
-    hearReply(QZ_SocketSetTracker::kAutoPowerPushWord, [this](const QZ_ReplyEvent &reply) { takeRecord(reply.para(), false); });
+    hearReply(QZ_SocketSetTracker::kAutoPowerPushWord, [this](const QZ_ReplyEvent &reply) { takeRecord(reply, false); });
 }
 
-void QZ_AutoPowerViewController::takeRecord(const QVariantMap &para, bool ownQueryAnswer)
+void QZ_AutoPowerViewController::takeRecord(const QZ_ReplyEvent &reply, bool ownQueryAnswer)
 {
-    if (!isSuccess(para))
+    if (!reply.succeeded())
         return;
-    const QVariantMap record = firstRecordOfWatch(para.value(QStringLiteral("content")));
+    const QVariantMap record = firstRecordOfWatch(reply.para().value(QStringLiteral("content")));
     if (!record.isEmpty()) {
         setMSettingInfo(record);
         initViewData();

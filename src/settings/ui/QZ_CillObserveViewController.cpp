@@ -223,7 +223,7 @@ void QZ_CillObserveViewController::hearWatchReplies()
         const int expected = mStage == Stage::Level ? QZ_SocketWatchDo::kCollisionLevelId : QZ_SocketWatchDo::kCollisionId;
         if (id != expected || (!imei.isEmpty() && imei != mPendingImei))
             return;
-        confirmStep(para.value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0"));
+        confirmStep(reply.succeeded());
     }, selectedImei());
 }
 

@@ -16,13 +16,6 @@
 namespace {
 const QString kImei = QStringLiteral("imei");
 const QString kSuccessMsg = QStringLiteral("successMsg");
-
-// Only the text "0" is a success.
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
 } // namespace
 
 void QZ_DeviceSettingViewController::handleSocketDisconnect(const QZ_Notification &notification)
@@ -74,7 +67,7 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
         // refusal's message; either way the switch shows the cache.
         updateViewData();
         reloadTable();
-        if (isSuccess(para) && namesSelectedWatch(para) && para.contains(QStringLiteral("on"))) {
+        if (reply.succeeded() && namesSelectedWatch(para) && para.contains(QStringLiteral("on"))) {
             const QString message = para.value(kSuccessMsg).toString();
             showToast(message.isEmpty() ? QZ_Localizable::text("设置成功") : message);
         }
@@ -89,7 +82,7 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
     const auto workModeAnswer = [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
-        const QVariantMap workMode = isSuccess(para) ? firstRecordOfSelectedWatch(para.value(QStringLiteral("sets")).toList()) : QVariantMap();
+        const QVariantMap workMode = reply.succeeded() ? firstRecordOfSelectedWatch(para.value(QStringLiteral("sets")).toList()) : QVariantMap();
         if (!workMode.isEmpty()) {
             mWorkmodeDic_ = workMode;
             updateWorkmode();
@@ -99,7 +92,8 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
     hearReply(QZ_SocketWatchTC::kQueryWorkModeWord, workModeAnswer);
     hearReply(QZ_SocketWatchTC::kQueryWeeklyWord, workModeAnswer);
     hearReply(QZ_SocketWatchTC::kSetWorkModeWord, [this](const QZ_ReplyEvent &reply) {
-        QZ_Timing::singleShot(kWorkModeSetDelayMsecs, this, [this, para = reply.para()] { qzSocketCmdSetWatchParamafterDelay(para); });
+        if (reply.succeeded())
+            QZ_Timing::singleShot(kWorkModeSetDelayMsecs, this, [this, para = reply.para()] { qzSocketCmdSetWatchParamafterDelay(para); });
     });
     hearReply(QZ_SocketFeeAlertNet::kSmsLocWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
@@ -107,14 +101,14 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
         // has cached what it says, and it is no answer to a pending change.
         if (reply.id().toInt() != QZ_SocketFeeAlertNet::kSmsLocPushId) {
             hideNetHud();
-            commitPending(mNewSetDic, isSuccess(para), para.value(kSuccessMsg).toString());
+            commitPending(mNewSetDic, reply.succeeded(), para.value(kSuccessMsg).toString());
         }
         updateViewData();
         reloadTable();
     });
     hearReply(QZ_SocketFeeAlertNet::kAutoAnswerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        commitPending(mNewPaSetArry, isSuccess(reply.para()), QString());
+        commitPending(mNewPaSetArry, reply.succeeded(), QString());
         updateViewData();
         reloadTable();
     });
@@ -130,7 +124,7 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
 
     // Changes that decide which rows the menu shows, or their marks.
     hearReply(QZ_SocketWearer::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             rebuildRows();
     });
     hearReply(QZ_SocketWearer::kMembersChangedPushWord, [this](const QZ_ReplyEvent &reply) {
@@ -146,7 +140,7 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
     const auto autoPowerAnswer = [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
-        const QVariantMap autoPower = isSuccess(para) ? firstRecordOfSelectedWatch(para.value(QStringLiteral("content")).toList()) : QVariantMap();
+        const QVariantMap autoPower = reply.succeeded() ? firstRecordOfSelectedWatch(para.value(QStringLiteral("content")).toList()) : QVariantMap();
         if (!autoPower.isEmpty()) {
             mAutoPowerInfo_ = autoPower;
             updateViewData();
@@ -170,9 +164,6 @@ void QZ_DeviceSettingViewController::rebuildRows()
 
 void QZ_DeviceSettingViewController::qzSocketCmdSetWatchParamafterDelay(const QVariantMap &para)
 {
-    const QVariant status = para.value(QStringLiteral("status"));
-    if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
-        return;
     // A change of another watch is not this one's work mode.
     const QVariantMap set = para.value(QStringLiteral("set")).toMap();
     const QString imei = selectedImei();

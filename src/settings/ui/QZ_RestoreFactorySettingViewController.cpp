@@ -207,7 +207,7 @@ void QZ_RestoreFactorySettingViewController::hearWatchReplies()
         hideNetHud();
         // The follow-ups are for a reset this screen sent, once.
         const QString imei = std::exchange(mResettingImei, QString());
-        if (!imei.isEmpty() && reply.para().value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0"))
+        if (!imei.isEmpty() && reply.succeeded())
             resetAfterTimeOut(imei);
     });
 }

@@ -303,7 +303,7 @@ void QZ_SetSilentTimeViewController::hearWatchReplies()
 {
     const auto queryAnswer = [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             loadBufferData();
     };
     const auto push = [this](const QZ_ReplyEvent &) { loadBufferData(); };
@@ -312,7 +312,7 @@ void QZ_SetSilentTimeViewController::hearWatchReplies()
         if (mPendingSaveImei.isEmpty())
             return;
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             storeTellAndLeave(reply.para());
         mPendingSaveImei.clear();
     };

@@ -91,7 +91,7 @@ void QZ_SetWatchBeltViewController::hearWatchReplies()
             return;
         hideNetHud();
         const QVariantMap entry = std::exchange(mNewSetDic_, {});
-        if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+        if (!reply.succeeded())
             return;
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(pendingImei, {entry});
         QZ_NotificationCenter::defaultCenter()->postNotification(

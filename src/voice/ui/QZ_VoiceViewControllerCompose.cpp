@@ -154,7 +154,7 @@ void QZ_VoiceViewController::hearWatchReplies()
 {
     // The pack is the same for every watch: its reply names none.
     hearReply(QZ_VoiceFrameHandler::kEmoticonPackWord, [this](const QZ_ReplyEvent &reply) {
-        if (reply.para().value(QStringLiteral("status")).toString() != QLatin1String("0"))
+        if (!reply.succeeded())
             return;
         mEmoticonNames = QZ_GlobalData::shareQZData()->getAllEmoticonImgFileName();
         initBottomView();

@@ -200,7 +200,7 @@ bool QZ_SocketLogin::applyLoginData(const QVariantMap &decoded)
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     QVariantMap record = decoded;
-    const bool accepted = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0");
+    const bool accepted = kLoginReplyWord.succeeded(record);
     if (accepted) {
         if (record.contains(kUid)) {
             data->setMLoginUidStr(record.value(kUid).toString());
@@ -225,7 +225,7 @@ bool QZ_SocketLogin::applyLoginData(const QVariantMap &decoded)
         data->setMPasswordStr(QString());
         // An unknown social account is registered by the login screens instead.
         const QString status = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")).toString();
-        if (status == QLatin1String("E105") && data->mLoginType > 1)
+        if (status == QLatin1String(kNoSuchAccountStatus) && data->mLoginType > 1)
             record.remove(QString::fromLatin1(QZ_SocketReply::kAlert));
     }
     QZ_SocketReply::post(record);

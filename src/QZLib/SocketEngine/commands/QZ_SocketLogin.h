@@ -19,6 +19,9 @@ public:
     static constexpr int kToyRegistrationId = 8111;
     static constexpr char kProtocolVersion[] = "1.0.2";
     static constexpr char kWatchModel[] = "vq18w";
+    // The login reply's status for an account the server does not know; a social or host login
+    // registers it instead of showing the refusal.
+    static constexpr char kNoSuchAccountStatus[] = "E105";
 
     // The reply and push words it registers, as subscribers name them.
     static constexpr QZ_ReplyWord kLoginReplyWord{"ARE"};
