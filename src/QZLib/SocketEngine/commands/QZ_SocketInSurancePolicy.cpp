@@ -130,7 +130,7 @@ QVariantMap QZ_SocketInSurancePolicy::applyCheckInSurancePolicy(const QVariantMa
     QVariantMap record = decoded;
     const QString askedImei = record.contains(kEcho) ? pendingChecks().take(record.value(kEcho).toString()) : QString();
     QVariantMap para = record.value(kPara).toMap();
-    if (para.value(kStatus) == QLatin1String("0")) {
+    if (kCheckPolicyWord.succeeded(record)) {
         // The watch the query was about; without a known query (one sent before the link dropped)
         // the selected watch's.
         const QVariantMap current = QZ_GlobalData::shareQZData()->mCurDeviceInfo();

@@ -26,7 +26,7 @@ QZ_SocketDecoded QZ_SocketModifyPassword::decodeModifyPassword(const QString &pa
 
 void QZ_SocketModifyPassword::applyModifyPassword(const QVariantMap &record)
 {
-    if (record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0"))
+    if (kModifyPasswordWord.succeeded(record))
         QZ_GlobalData::shareQZData()->forgetSavedPassword();
     QZ_SocketReply::post(record);
 }

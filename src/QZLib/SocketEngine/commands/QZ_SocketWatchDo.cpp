@@ -134,7 +134,7 @@ QZ_SocketDecoded QZ_SocketWatchDo::decodeWatchDoResponse(const QString &payload)
 bool QZ_SocketWatchDo::applyWatchDoResponse(const QVariantMap &record)
 {
     QZ_SocketReply::post(record);
-    return record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0");
+    return kWatchCommandWord.succeeded(record);
 }
 
 bool QZ_SocketWatchDo::parseWatchDoResponse(const QString &payload)

@@ -446,7 +446,7 @@ QVariantMap QZ_SocketWearer::applyDeleteDevice(const QVariantMap &record)
 {
     // The request's stamp names the watch: the reply removes exactly that one.
     const QString named = record.contains(kEcho) ? pendingUnbinds().take(record.value(kEcho).toString()) : QString();
-    if (record.value(kPara).toMap().value(kStatus) == kZero && !named.isEmpty()) {
+    if (kDeleteWearerWord.succeeded(record) && !named.isEmpty()) {
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         data->deleteOneDeviceInfo(named);
         if (Key::keyOf(data->mNewDeviceInfo().value(kWearID)) == named)

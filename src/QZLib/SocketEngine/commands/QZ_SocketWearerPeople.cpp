@@ -171,7 +171,7 @@ QVariantMap QZ_SocketWearer::applyUploadDeviceHeadImg(const QVariantMap &record)
 {
     const QVariantMap para = record.value(kPara).toMap();
     const QString heldKey = QZ_WearerKey::keyOf(para.value(QStringLiteral("wearerId")));
-    const bool accepted = para.value(kStatus).toString() == kZero;
+    const bool accepted = kAvatarUploadWord.succeeded(record);
     if (accepted && heldHeadImages().contains(heldKey))
         QZ_GlobalData::shareQZData()->saveOneDeviceHeadImgWithWearID(heldHeadImages().take(heldKey), heldKey);
     // Whoever shows the head (the home tab, the watch screen with the photo it sent) draws it
