@@ -162,8 +162,8 @@ HomeSchoolReminderManager::HomeSchoolReminderManager()
     mConfigs = recordsOf(preferences.value(configKey()).toList());
     mLogs = recordsOf(preferences.value(QString::fromLatin1(kLogKey)).toList());
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
-    for (const char *word : {"R_Q_LOC_MARK", "R_U_LOC_MARK"})
-        router.subscribe(this, QString::fromLatin1(word), [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
+    for (const QZ_ReplyWord word : {QZ_SocketLocMark::kQueryWord, QZ_SocketLocMark::kUpdateWord})
+        router.subscribe(this, word, [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
     QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_SocketDisconnect"),
                                                         [this](const QZ_Notification &) { hideBusy(); });
 }
@@ -279,20 +279,20 @@ void HomeSchoolReminderManager::hideBusy()
 void HomeSchoolReminderManager::handleReply(const QZ_ReplyEvent &reply)
 {
     const QVariantMap para = reply.para();
-    const bool accepted = para.value(QStringLiteral("status")).toString() == QLatin1String("0");
-    if (reply.cmd() == QLatin1String("R_Q_LOC_MARK")) {
+    const bool accepted = reply.succeeded();
+    if (reply.cmd() == QZ_SocketLocMark::kQueryWord) {
         const QVariantList marks = para.value(QStringLiteral("locationMarks")).toList();
         if (accepted && !marks.isEmpty())
             updateLocalConfigData(marks);
         return;
     }
-    if (reply.id().toInt() != kUpdateRequestId)
+    if (reply.id().toInt() != QZ_SocketLocMark::kUpdateHomeId)
         return;
     hideBusy();
     if (accepted)
         socketCallLoc(QZ_GlobalData::shareQZData()->mCurDeviceInfo());
     QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kUpdateNotification),
-                                                             {{QStringLiteral("id"), kUpdateRequestId}}, accepted);
+                                                             {{QStringLiteral("id"), QZ_SocketLocMark::kUpdateHomeId}}, accepted);
 }
 
 void HomeSchoolReminderManager::updateLocalConfigData(const QVariantList &marks)

@@ -19,8 +19,6 @@ struct QZ_ReplyEvent;
 // Main thread only.
 class HomeSchoolReminderManager : public QObject {
 public:
-    static constexpr int kQueryRequestId = 8035;
-    static constexpr int kUpdateRequestId = 8032;
     static constexpr const char *kConfigKey = "homeSchoolReminderConfig";
     static constexpr const char *kLogKey = "homeSchoolReminderLog";
     static constexpr const char *kLogNotification = "qz_HandleLogdataNotification";

@@ -23,6 +23,7 @@ using Instance = QZ_SharedInstance<QZ_NewHomeSchoolManager>;
 using Model = QZ_NewHomeSchoolConfigModel;
 
 const QString kStatus = QStringLiteral("status");
+const QString kSucceeded = QStringLiteral("succeeded");
 const QString kData = QStringLiteral("data");
 const QString kOrder = QStringLiteral("order");
 const QString kId = QStringLiteral("id");
@@ -100,9 +101,11 @@ QZ_NewHomeSchoolManager::~QZ_NewHomeSchoolManager() = default;
 void QZ_NewHomeSchoolManager::hearServer()
 {
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
-    for (const char *word : {"R_Q_LOCATION_DATA", "R_C_LOCATION_INFO", "R_U_LOCATION_INFO", "R_D_LOCATION_INFO",
-                             "R_C_LOCATION_TIMES", "R_U_LOCATION_TIMES", "R_D_LOCATION_TIMES", "P_HS"})
-        router.subscribe(this, QString::fromLatin1(word), [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
+    using Words = QZ_SocketLocMark;
+    for (const QZ_ReplyWord word : {Words::kQueryLocationDataWord, Words::kCreateLocationInfoWord, Words::kUpdateLocationInfoWord,
+                                    Words::kDeleteLocationInfoWord, Words::kCreateLocationTimesWord, Words::kUpdateLocationTimesWord,
+                                    Words::kDeleteLocationTimesWord, Words::kHomeSchoolPushWord})
+        router.subscribe(this, word, [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
     QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
     // Replies to what was sent on a lost link never come.
     center->addObserver(this, QStringLiteral("QZ_SocketDisconnect"), [this](const QZ_Notification &) {
@@ -123,9 +126,17 @@ void QZ_NewHomeSchoolManager::post(const QString &cmd, const QVariantMap &more)
     QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kNotification), info);
 }
 
-void QZ_NewHomeSchoolManager::postStatus(const QString &cmd, const QVariant &status)
+void QZ_NewHomeSchoolManager::postOutcome(const QString &cmd, bool done, const QVariant &status)
 {
-    post(cmd, status.isValid() ? QVariantMap{{kStatus, status}} : QVariantMap());
+    QVariantMap info{{kSucceeded, done}};
+    if (status.isValid())
+        info.insert(kStatus, status);
+    post(cmd, info);
+}
+
+bool QZ_NewHomeSchoolManager::succeeded(const QVariantMap &notice)
+{
+    return notice.value(kSucceeded).toBool();
 }
 
 // ---- account and store ----
@@ -342,7 +353,7 @@ void QZ_NewHomeSchoolManager::savePeriodToServer(const HomeShoolTimeInfo &period
         }
     }
     mTimeRequestCount = int(!creates.isEmpty()) + int(!updates.isEmpty());
-    mPeriodRefusal.clear();
+    mPeriodRefusal.reset();
     mWillHandleTime.append(creates);
     mWillHandleTime.append(updates);
     if (!creates.isEmpty())
@@ -359,7 +370,7 @@ void QZ_NewHomeSchoolManager::addTimePeriod(const HomeShoolTimeInfo &periods)
         creates.append(record);
     }
     mTimeRequestCount = 1;
-    mPeriodRefusal.clear();
+    mPeriodRefusal.reset();
     mWillHandleTime.append(creates);
     QZ_SocketLocMark::createLocationTimes(listOf(creates));
 }
@@ -372,7 +383,7 @@ void QZ_NewHomeSchoolManager::updateTimePeriod(const HomeShoolTimeInfo &periods)
         updates.append(record);
     }
     mTimeRequestCount = 1;
-    mPeriodRefusal.clear();
+    mPeriodRefusal.reset();
     QZ_SocketLocMark::updateLocationTimes(listOf(updates));
 }
 
@@ -422,20 +433,20 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
     const QString cmd = reply.cmd();
     const QVariantMap para = reply.para();
     const QVariant status = para.value(kStatus);
-    const bool success = status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
+    const bool success = reply.succeeded();
     const QVariant data = para.value(kData);
     const auto unreadable = [&cmd](const char *handler) {
         qInfo().noquote() << "qzSocketCmdDelLocationTimes_R:::" + QString::fromLatin1(handler) << "in" << cmd;
     };
 
-    if (cmd == QLatin1String("R_Q_LOCATION_DATA")) {
+    if (cmd == QZ_SocketLocMark::kQueryLocationDataWord) {
         if (!success) {
             mManagerStatus = 0;
-            postStatus(QStringLiteral("qz_HomeSchoolManagerInited"), status);
+            postOutcome(QStringLiteral("qz_HomeSchoolManagerInited"), success, status);
         } else if (!QZ_HomeSchoolReplyItems::configItemsReadable(data)) {
             unreadable("qzSocketCmdGetLocationData_R");
             mManagerStatus = 0;
-            postStatus(QStringLiteral("qz_HomeSchoolManagerInited"), QString::fromLatin1(kUnreadable));
+            postOutcome(QStringLiteral("qz_HomeSchoolManagerInited"), false, QString::fromLatin1(kUnreadable));
         } else {
             synchroConfigInfo(data);
             saveConfigToLocal();
@@ -443,11 +454,11 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
             for (const auto &config : mConfigs)
                 if (config->onOroff)
                     socketCall_Loc(config->imei);
-            postStatus(QStringLiteral("qz_HomeSchoolManagerInited"), status);
+            postOutcome(QStringLiteral("qz_HomeSchoolManagerInited"), success, status);
         }
         return;
     }
-    if (cmd == QLatin1String("P_HS")) {
+    if (cmd == QZ_SocketLocMark::kHomeSchoolPushWord) {
         // One log entry comes as an object, more as a list.
         homeSchoolPush(data.typeId() == QMetaType::QVariantMap ? QVariantList{data} : data.toList());
         return;
@@ -468,20 +479,20 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
             unreadable(created ? "qzSocketCmdCreateLocationInfo_R"
                        : deleted ? "qzSocketCmdDelLocationInfo_R"
                                  : "qzSocketCmdUpdateLocationInfo_R");
-            postStatus(word, QString::fromLatin1(kUnreadable));
+            postOutcome(word, false, QString::fromLatin1(kUnreadable));
             return;
         }
         if (success && deleted)
             placesDeleted(*items);
         else if (success)
             placeCreatedOrUpdated(*items, created);
-        postStatus(word, status);
+        postOutcome(word, success, status);
         return;
     }
     if (deleted) {
         if (!items) {
             unreadable("NSException");
-            postStatus(QStringLiteral("qz_HomeSchoolDelPeriod_R"), QString::fromLatin1(kUnreadable));
+            postOutcome(QStringLiteral("qz_HomeSchoolDelPeriod_R"), false, QString::fromLatin1(kUnreadable));
         } else if (success) {
             periodsDeleted(*items);
         }
@@ -489,12 +500,12 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
     }
     if (!items) {
         unreadable(created ? "qzSocketCmdCreateLocationTimes_R" : "qzSocketCmdUpdateLocationTimes_R");
-        periodCounterStep(QString::fromLatin1(kUnreadable));
+        periodCounterStep(false, QString::fromLatin1(kUnreadable));
         return;
     }
     if (success)
         periodsCreatedOrUpdated(*items, created);
-    periodCounterStep(status);
+    periodCounterStep(success, status);
 }
 
 void QZ_NewHomeSchoolManager::synchroConfigInfo(const QVariant &data)
@@ -628,15 +639,15 @@ void QZ_NewHomeSchoolManager::periodsDeleted(const QVariantList &items)
     }
 }
 
-void QZ_NewHomeSchoolManager::periodCounterStep(const QVariant &status)
+void QZ_NewHomeSchoolManager::periodCounterStep(bool done, const QVariant &status)
 {
     if (mTimeRequestCount <= 0)
         return;
     // A save succeeded only when every one of its replies did: the first refusal is its answer.
-    if (!mPeriodRefusal.isValid() && status.toString() != QLatin1String("0"))
+    if (!mPeriodRefusal && !done)
         mPeriodRefusal = status;
     if (--mTimeRequestCount == 0)
-        postStatus(QStringLiteral("qz_HomeSchoolSavePeriod_R"), mPeriodRefusal.isValid() ? mPeriodRefusal : status);
+        postOutcome(QStringLiteral("qz_HomeSchoolSavePeriod_R"), !mPeriodRefusal, mPeriodRefusal.value_or(status));
 }
 
 void QZ_NewHomeSchoolManager::homeSchoolPush(const QVariantList &items)

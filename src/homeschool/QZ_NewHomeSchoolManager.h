@@ -28,6 +28,10 @@ public:
     static constexpr const char *kNotification = "QZ_HomeSchoolReminder";
     static constexpr const char *kUnreadable = "111111"; // the status of a reply the manager cannot read
 
+    // Whether a notice of a load, save or delete says it was done, as its replies said by their
+    // words' rule; the notice's "status" keeps the server's code (the first refusal's, for a save).
+    static bool succeeded(const QVariantMap &notice);
+
     static QZ_NewHomeSchoolManager *shareManager();
     static void destroyShareManager();
     // Installs the shared manager behind the session's query, the cache's listener and the
@@ -98,7 +102,7 @@ private:
     QZ_NewHomeSchoolManager();
     void hearServer();
     void post(const QString &cmd, const QVariantMap &more = {});
-    void postStatus(const QString &cmd, const QVariant &status);
+    void postOutcome(const QString &cmd, bool done, const QVariant &status);
     // Reads another account's store when the logged-in account changed.
     void followAccount();
     void forgetAccount();
@@ -113,13 +117,13 @@ private:
     void placesDeleted(const QVariantList &items);
     void periodsCreatedOrUpdated(const QVariantList &items, bool created);
     void periodsDeleted(const QVariantList &items);
-    void periodCounterStep(const QVariant &status);
+    void periodCounterStep(bool done, const QVariant &status);
     void homeSchoolPush(const QVariantList &items);
 
     bool mServerManagerMode = true;
     int mManagerStatus = 0;
     int mTimeRequestCount = 0;
-    QVariant mPeriodRefusal; // the first refused status of the period save under way
+    std::optional<QVariant> mPeriodRefusal; // the first refused status of the period save under way
     std::vector<std::unique_ptr<QZ_NewHomeSchoolConfigModel>> mConfigs;
     QList<QVariantMap> mWillHandlePostion;
     QList<QVariantMap> mWillHandleTime;

@@ -16,11 +16,6 @@ QVariantMap QZ_WorkModeRecord::weeklyCopy(QVariantMap record)
     return record;
 }
 
-bool QZ_WorkModeRecord::isSuccess(const QVariant &status)
-{
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-
 QVariantMap QZ_WorkModeRecord::setFor(const QVariantMap &para, const QString &imei)
 {
     for (const QVariant &entry : para.value(QStringLiteral("sets")).toList()) {

@@ -15,8 +15,6 @@ public:
 
     // A copy for the weekly form: the server's bookkeeping ("id", "lastUpdatedBy", "lut") removed.
     static QVariantMap weeklyCopy(QVariantMap record);
-    // Only the text "0" is a success.
-    static bool isSuccess(const QVariant &status);
     // The first record of a query reply's "sets" that is for the watch (or names none); empty
     // when there is none, so a reply for another watch never becomes this one's record.
     static QVariantMap setFor(const QVariantMap &para, const QString &imei);

@@ -2,6 +2,7 @@
 
 #include "QZ_SocketObject.h"
 #include "QZ_SocketReply.h"
+#include "QZ_VoiceFrameHandler.h"
 
 QZ_SocketDecoded QZ_EmoticonPackReply::decode(const QByteArray &payload)
 {
@@ -13,13 +14,13 @@ QZ_SocketDecoded QZ_EmoticonPackReply::decode(const QByteArray &payload)
     const bool whole = fields.size() == 5;
     const QString third = whole ? QString::fromUtf8(fields.at(3)) : QString();
     if (!whole)
-        return QZ_SocketDecoded::of(QZ_SocketReply::record(QString::fromLatin1(fields.at(0)), kResultId, para));
+        return QZ_SocketDecoded::of(QZ_SocketReply::record(QString::fromLatin1(fields.at(0)), QZ_VoiceFrameHandler::kEmoticonPackId, para));
     if (status != QLatin1String("0")) {
         return QZ_SocketDecoded::of(QZ_SocketReply::withReplyMessage(
-            QZ_SocketReply::record(QString::fromLatin1(fields.at(0)), kResultId, para), third));
+            QZ_SocketReply::record(QString::fromLatin1(fields.at(0)), QZ_VoiceFrameHandler::kEmoticonPackId, para), third));
     }
     para.insert(QStringLiteral("version"), third);
-    QVariantMap record = QZ_SocketReply::record(QString::fromLatin1(fields.at(0)), kResultId, para);
+    QVariantMap record = QZ_SocketReply::record(QString::fromLatin1(fields.at(0)), QZ_VoiceFrameHandler::kEmoticonPackId, para);
     record.insert(QString::fromLatin1(kArchive), fields.at(4));
     return QZ_SocketDecoded::of(record);
 }

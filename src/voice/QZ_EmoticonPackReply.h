@@ -9,11 +9,10 @@
 // hold any byte.
 class QZ_EmoticonPackReply {
 public:
-    static constexpr int kResultId = 8077;
     static constexpr char kArchive[] = "archive";
 
-    // {cmd, id 8077, para {status, version | msg}}, the failure message as "alert", and the
-    // archive bytes as "archive" when the status is "0" and the four fields are there. No reading
-    // without a status.
+    // {cmd, id, para {status, version | msg}} with the voice port's emoticon pack id, the failure
+    // message as "alert", and the archive bytes as "archive" when the status is "0" and the four
+    // fields are there. No reading without a status.
     static QZ_SocketDecoded decode(const QByteArray &payload);
 };

@@ -8,6 +8,7 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SharedInstance.h"
+#include "QZ_SocketLogin.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_VoiceConverter.h"
@@ -68,8 +69,8 @@ QZ_VoiceManagerment::QZ_VoiceManagerment()
     center->addObserver(this, QString::fromLatin1(QZ_SocketObject::kSocketDisconnect),
                         [this](const QZ_Notification &) { mOutbox.linkLost(); });
     // A login opens the link again: the queued messages go on.
-    QZ_ReplyRouter::shared().subscribe(this, QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) {
-        if (reply.para().value(QStringLiteral("status")) == QLatin1String("0"))
+    QZ_ReplyRouter::shared().subscribe(this, QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) {
+        if (reply.succeeded())
             mOutbox.sendTheSuspendVoice();
     });
 }

@@ -9,7 +9,11 @@ class TstHomeSchoolManager : public QObject {
     Q_OBJECT
     HomeSchoolFixture f;
 
-    static QString status(const QVariantMap &notice) { return notice.value("status").toString(); }
+    // What a notice answers: whether it was done, and the server's status.
+    static QString outcome(const QVariantMap &notice)
+    {
+        return (QZ_NewHomeSchoolManager::succeeded(notice) ? "done:" : "refused:") + notice.value("status").toString();
+    }
 
 private slots:
     void initTestCase() { QVERIFY(f.start()); }
@@ -29,7 +33,7 @@ private slots:
         QCOMPARE(vq71.homePostionArray.size(), 2);
         QCOMPARE(vq71.homeSchoolTimeInfo.morningInSchoolTime.name, QString("上午在校"));
         QCOMPARE(f.noticesOf("qz_HomeSchoolManagerInited").size(), 1);
-        QCOMPARE(status(f.noticesOf("qz_HomeSchoolManagerInited").first()), QString("0"));
+        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolManagerInited").first()), QString("done:0"));
         QCOMPARE(f.storedConfigs().size(), 2); // the vq71's and the p3708's
         // The home tab's status record shows each watch's switch.
         QVERIFY(QZLib::shareQZ()->getOneTrackerSetInfo(f.kImei).value("12").toBool());
@@ -59,7 +63,7 @@ private slots:
         QVERIFY(!homes.at(0).value("lastUpdateTime").toString().isEmpty());
         QVERIFY(f.manager()->willHandlePostionArray().isEmpty());
         QCOMPARE(f.noticesOf("qz_HomeSchoolAddPostion_R").size(), 2);
-        QCOMPARE(status(f.noticesOf("qz_HomeSchoolAddPostion_R").last()), QString("0"));
+        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolAddPostion_R").last()), QString("done:0"));
         const QVariantMap stored = f.storedConfigs().first().toMap();
         QCOMPARE(stored.value("homePostionArray").toList().first().toMap().value("name").toString(), QString("姑姑家"));
     }
@@ -72,7 +76,7 @@ private slots:
         QVERIFY(f.app.waitForRead("R_C_LOCATION_INFO"));
         QCOMPARE(f.vq71().homePostionArray.size(), homes);
         QCOMPARE(f.noticesOf("qz_HomeSchoolAddPostion_R").size(), 1);
-        QCOMPARE(status(f.noticesOf("qz_HomeSchoolAddPostion_R").first()), QString("0"));
+        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolAddPostion_R").first()), QString("done:0"));
     }
 
     void periodSaveAnnouncedOnceAfterItsLastReply()
@@ -92,7 +96,7 @@ private slots:
         QCOMPARE(f.vq71().homeSchoolTimeInfo.morningInSchoolTime.timeId.isEmpty(), false); // the new id
         QVERIFY(f.app.waitForRead("R_U_LOCATION_TIMES"));
         QCOMPARE(f.noticesOf("qz_HomeSchoolSavePeriod_R").size(), 1);
-        QCOMPARE(status(f.noticesOf("qz_HomeSchoolSavePeriod_R").first()), QString("7"));
+        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolSavePeriod_R").first()), QString("refused:7"));
         QCOMPARE(f.bodiesOf("C_LOCATION_TIMES").first().toList().size(), 1);
         QVERIFY(!f.bodiesOf("C_LOCATION_TIMES").first().toList().first().toMap().value("order").toString().isEmpty());
         QCOMPARE(f.bodiesOf("U_LOCATION_TIMES").first().toList().size(), 3);
@@ -112,7 +116,7 @@ private slots:
         QVERIFY(f.app.waitForRead("R_C_LOCATION_TIMES"));
         QVERIFY(f.app.waitForRead("R_U_LOCATION_TIMES"));
         QCOMPARE(f.noticesOf("qz_HomeSchoolSavePeriod_R").size(), 1);
-        QCOMPARE(status(f.noticesOf("qz_HomeSchoolSavePeriod_R").first()), QString("5"));
+        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolSavePeriod_R").first()), QString("refused:5"));
     }
 
     void linkDropBetweenRepliesAnnouncesNothing()
@@ -211,7 +215,7 @@ private slots:
         f.app.server.push(frame);
         QVERIFY(f.app.waitForRead(word, word == "R_Q_LOCATION_DATA" ? 2 : 1));
         QCOMPARE(f.noticesOf(notice).size(), 1);
-        QCOMPARE(status(f.noticesOf(notice).first()), QString("111111"));
+        QCOMPARE(outcome(f.noticesOf(notice).first()), QString("refused:111111"));
         QCOMPARE(f.vq71().modelDataToStoreData(), before);
         if (word == "R_Q_LOCATION_DATA")
             QCOMPARE(f.manager()->managerStatus(), 0);

@@ -90,13 +90,13 @@ void QZ_SocketSession::setHomeSchoolQuery(QZ_HomeSchoolQuery *query)
 void QZ_SocketSession::install(QZ_SocketCommandTable &table)
 {
     QZ_SocketSession &session = shared();
-    table.addStepAfter(QString::fromLatin1(QZ_SocketLogin::kLoginReplyWord), QString::fromLatin1(kAfterLoginStep),
+    table.addStepAfter(QZ_SocketLogin::kLoginReplyWord, QString::fromLatin1(kAfterLoginStep),
                        [&session](const QVariant &accepted) {
         if (accepted.toBool())
             session.afterLogin();
     });
     // The applier's result is the devices of a good list, invalid for a failed one.
-    table.addStepAfter(QString::fromLatin1(QZ_SocketWearer::kWearerListWord), QString::fromLatin1(kAfterWearerListStep),
+    table.addStepAfter(QZ_SocketWearer::kWearerListWord, QString::fromLatin1(kAfterWearerListStep),
                        [&session](const QVariant &devices) { session.afterWearerList(!devices.toList().isEmpty()); });
     QZ_GlobalData::setSessionFlows(&session);
     static NewWatchListener newWatches; // registers with the watch cache once

@@ -121,8 +121,8 @@ private:
     // One handler per reply word the facade acts on, for the life of the facade.
     void hearSocketReplies();
     void handleWatchMembersChanged(const QVariantMap &para);
-    void handleLoginReply(const QVariantMap &para);
-    void handleWatchBound(const QVariantMap &para);
+    void handleLoginReply(const QZ_ReplyEvent &reply);
+    void handleWatchBound(bool bound);
     void handleWatchCommandReply(const QZ_ReplyEvent &reply);
     void thirdRegister_requestFinished(const QZ_RegistrationPost &post);
     void onCustomerServiceMessage();

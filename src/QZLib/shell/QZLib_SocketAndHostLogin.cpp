@@ -12,7 +12,9 @@
 #include "QZ_RegistrationPost.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SecondFamily.h"
+#include "QZ_SocketLogin.h"
 #include "QZ_SocketWatchDo.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
@@ -31,10 +33,11 @@ constexpr int kSdkPasswordMaxLength = 20;
 void QZLib::hearSocketReplies()
 {
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
-    router.subscribe(this, QStringLiteral("P_WADC"), [this](const QZ_ReplyEvent &reply) { handleWatchMembersChanged(reply.para()); });
-    router.subscribe(this, QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) { handleLoginReply(reply.para()); });
-    router.subscribe(this, QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) { handleWatchBound(reply.para()); });
-    router.subscribe(this, QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) { handleWatchCommandReply(reply); });
+    router.subscribe(this, QZ_SocketWearer::kMembersChangedPushWord,
+                     [this](const QZ_ReplyEvent &reply) { handleWatchMembersChanged(reply.para()); });
+    router.subscribe(this, QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) { handleLoginReply(reply); });
+    router.subscribe(this, QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) { handleWatchBound(reply.succeeded()); });
+    router.subscribe(this, QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) { handleWatchCommandReply(reply); });
 }
 
 void QZLib::handleWatchMembersChanged(const QVariantMap &para)
@@ -45,7 +48,7 @@ void QZLib::handleWatchMembersChanged(const QVariantMap &para)
         mLibNavi->dismissViewController();
 }
 
-void QZLib::handleLoginReply(const QVariantMap &para)
+void QZLib::handleLoginReply(const QZ_ReplyEvent &reply)
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
@@ -62,18 +65,17 @@ void QZLib::handleLoginReply(const QVariantMap &para)
     if (data->mLoginSuccess) {
         if (mSdkLoginParentVC)
             gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, QVariant());
-    } else if (para.value(QStringLiteral("status")).toString() == QLatin1String("E105")) {
+    } else if (reply.status() == QLatin1String(QZ_SocketLogin::kNoSuchAccountStatus)) {
         httpCall_registerForSDK();
     } else {
-        reportSdkResult(5, para.value(QStringLiteral("msg")).toString());
+        reportSdkResult(5, reply.para().value(QStringLiteral("msg")).toString());
     }
 }
 
-void QZLib::handleWatchBound(const QVariantMap &para)
+void QZLib::handleWatchBound(bool bound)
 {
     // A host application's first bound watch opens the map a moment later.
-    if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion() && para.value(QStringLiteral("status")).toString() == QLatin1String("0")
-        && QZ_GlobalData::shareQZData()->getTotalDeviceArray().size() == 1)
+    if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion() && bound && QZ_GlobalData::shareQZData()->getTotalDeviceArray().size() == 1)
         QZ_Timing::singleShot(kAfterAddDeviceDelayMsecs, this, [this] { afterAddDevice(); });
 }
 
@@ -84,8 +86,7 @@ void QZLib::handleWatchCommandReply(const QZ_ReplyEvent &reply)
         return;
     hideNetHud();
     const QString imei = mNewSetDic_.value(QStringLiteral("imei")).toString();
-    if (reply.para().value(QStringLiteral("status")).toString() == QLatin1String("0") && reply.id().toInt() == QZ_SocketWatchDo::kBeltId
-        && !imei.isEmpty()) {
+    if (reply.succeeded() && reply.id().toInt() == QZ_SocketWatchDo::kBeltId && !imei.isEmpty()) {
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(imei, {mNewSetDic_});
         QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
         mNewSetDic_.clear();

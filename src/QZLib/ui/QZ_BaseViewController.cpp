@@ -84,7 +84,7 @@ void QZ_BaseViewController::viewDidAppear()
 
 void QZ_BaseViewController::handleSocketDisconnect(const QZ_Notification &) {}
 
-void QZ_BaseViewController::hearReply(const QString &word, QZ_ReplyRouter::Handler handler, const QString &imei)
+void QZ_BaseViewController::hearReply(QZ_ReplyWord word, QZ_ReplyRouter::Handler handler, const QString &imei)
 {
     QZ_ReplyRouter::shared().subscribe(this, word, std::move(handler), imei);
 }

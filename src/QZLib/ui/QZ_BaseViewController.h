@@ -97,8 +97,9 @@ protected:
     virtual void handleSocketDisconnect(const QZ_Notification &notification);
     // Hears one reply or push word while the screen lives, also while another screen covers it,
     // once its command has updated the cache; with an imei, only that watch's replies and the
-    // replies that name no watch. Screens subscribe in viewDidLoad.
-    void hearReply(const QString &word, QZ_ReplyRouter::Handler handler, const QString &imei = {});
+    // replies that name no watch. Screens subscribe in viewDidLoad, naming the word's constant in
+    // its command class.
+    void hearReply(QZ_ReplyWord word, QZ_ReplyRouter::Handler handler, const QString &imei = {});
     // Opens a screen above this one on its navigation stack. A null screen (a feature this build
     // does not have) opens nothing; without a stack the screen is deleted.
     void pushScreen(QZ_BaseViewController *screen);

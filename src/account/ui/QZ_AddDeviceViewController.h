@@ -142,7 +142,6 @@ private:
     void socketCall_UploadDeviceHeadImg(const QVariant &wearId);
     void showNetHud();
     void hideNetHud();
-    static bool isSuccess(const QVariantMap &para);
     void hearWatchReplies();
     void watchCodeSent(const QVariantMap &para);
     void bound(const QVariantMap &para);

@@ -9,6 +9,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 
@@ -18,9 +19,6 @@
 #include <QPushButton>
 
 namespace {
-const QString kStatus = QStringLiteral("status");
-constexpr int kAvatarUploadId = 8024;
-
 QVariantMap request(int id, const QString &cmd, const QVariant &para)
 {
     QVariantMap record{{QStringLiteral("cmd"), cmd}, {QStringLiteral("para"), para}};
@@ -157,7 +155,7 @@ void QZ_AddDeviceViewController::socketCall_UploadDeviceHeadImg(const QVariant &
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     mHeadImage.save(&buffer, "PNG");
-    const QVariantMap record{{QStringLiteral("id"), kAvatarUploadId},
+    const QVariantMap record{{QStringLiteral("id"), QZ_SocketWearer::kAvatarUploadId},
                              {QStringLiteral("cmd"), QStringLiteral("C_WEARER_AVATAR")},
                              {QStringLiteral("para"), QVariantMap{{QStringLiteral("wearID"), wearId},
                                                                   {QStringLiteral("fileType"), QStringLiteral("png")}}},
@@ -171,43 +169,38 @@ void QZ_AddDeviceViewController::socketCall_UploadDeviceHeadImg(const QVariant &
     QZ_SocketPackageSender::uploadImage(png, record);
 }
 
-bool QZ_AddDeviceViewController::isSuccess(const QVariantMap &para)
-{
-    return para.value(kStatus).typeId() == QMetaType::QString && para.value(kStatus).toString() == QLatin1String("0");
-}
-
 void QZ_AddDeviceViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"), [this](const QZ_ReplyEvent &reply) {
-        if (isSuccess(reply.para()))
+    hearReply(QZ_SocketWearer::kWatchCodeWord, [this](const QZ_ReplyEvent &reply) {
+        if (reply.succeeded())
             watchCodeSent(reply.para());
     });
-    hearReply(QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
-        if (isSuccess(para))
+        if (reply.succeeded())
             bound(para);
         else if (reply.id().toInt() == QZ_SocketWearer::kBindByFormId && para.contains(QStringLiteral("msg")))
             QZ_Notifier::showPlainAlert(para.value(QStringLiteral("msg")).toString());
     });
-    hearReply(QStringLiteral("R_U_WEARER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kUpdateWearerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             saved();
     });
-    hearReply(QStringLiteral("R_D_WEARER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kDeleteWearerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             unbound();
     });
-    hearReply(QStringLiteral("R_G_TRACKER_INFO"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kRelationWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             relationsRead(reply.para());
     });
-    hearReply(QStringLiteral("R_Q_WEARER"), [this](const QZ_ReplyEvent &) { refreshFromCache(true); });
+    hearReply(QZ_SocketWearer::kWearerListWord, [this](const QZ_ReplyEvent &) { refreshFromCache(true); });
     // A push may carry several watches' reports: the screen reads its own watch from the cache.
-    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &) { refreshFromCache(false); });
+    hearReply(QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &) { refreshFromCache(false); });
 }
 
 void QZ_AddDeviceViewController::watchCodeSent(const QVariantMap &para)

@@ -9,6 +9,7 @@
 #include "QZ_ShareService.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 
 #include <QLabel>
@@ -64,7 +65,10 @@ int QZ_DeviceQRCodeViewController::validMinutes(const QVariant &survival)
 void QZ_DeviceQRCodeViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    hearReply(QStringLiteral("R_G_BINDING_VALIDATION_CODE"), [this](const QZ_ReplyEvent &reply) { codeAnswered(reply.para()); });
+    hearReply(QZ_SocketWearer::kBindingCodeWord, [this](const QZ_ReplyEvent &reply) {
+        if (reply.succeeded())
+            codeAnswered(reply.para());
+    });
     createNaviBackBtn();
     initViewElements();
     const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
@@ -139,16 +143,13 @@ void QZ_DeviceQRCodeViewController::socketCall_getQrcode(const QString &imei)
     if (!engine->getNetcallAvailable(true))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
-    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), kRequestId},
+    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketWearer::kBindingCodeId},
                                         {QStringLiteral("cmd"), QStringLiteral("G_BINDING_VALIDATION_CODE")},
                                         {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}}}});
 }
 
 void QZ_DeviceQRCodeViewController::codeAnswered(const QVariantMap &para)
 {
-    const QVariant status = para.value(QStringLiteral("status"));
-    if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
-        return;
     // A success without a code is no code to show: whoever scanned the bare landing address
     // would send it whole as the code. The previous image stays, as after a refusal.
     const QString code = para.value(QStringLiteral("code")).toString();

@@ -18,7 +18,6 @@ class QPushButton;
 class QZ_DeviceQRCodeViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
-    static constexpr int kRequestId = QZ_SocketWearer::kBindingCodeId;
     static constexpr int kQrSide = 220;
 
     explicit QZ_DeviceQRCodeViewController(QWidget *parent = nullptr);

@@ -13,6 +13,7 @@
 #include "QZ_Reachability.h"
 #include "QZ_RegisterViewController.h"
 #include "QZ_ResetPassFirstViewController.h"
+#include "QZ_SocketLogin.h"
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
@@ -69,7 +70,7 @@ void QZ_LoginViewController::showAlert(const QString &message)
 void QZ_LoginViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    hearReply(QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) { loginAnswered(reply); });
+    hearReply(QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) { loginAnswered(reply); });
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->setMLoginType(1);
     setTitle(QZ_Localizable::text("登录"));
@@ -428,11 +429,10 @@ void QZ_LoginViewController::loginAnswered(const QZ_ReplyEvent &reply)
 {
     hideLoginHud();
     QZ_GlobalData::shareQZData()->hideLoginHud(); // the session's, shown while the login line was out
-    const QString status = reply.para().value(QStringLiteral("status")).toString();
-    if (status == QLatin1String("0")) {
+    if (reply.succeeded()) {
         if (QZ_NavigationController *flow = navigationController())
             flow->dismissViewController();
-    } else if (status == QLatin1String("E105") && QZ_GlobalData::shareQZData()->mLoginType > 1) {
+    } else if (reply.status() == QLatin1String(QZ_SocketLogin::kNoSuchAccountStatus) && QZ_GlobalData::shareQZData()->mLoginType > 1) {
         httpCall_registerForThird();
     }
 }

@@ -55,9 +55,9 @@ QZ_MMShortcutView::QZ_MMShortcutView(const QRect &frame, QWidget *parent) : QWid
             mConnectBtn_ = button;
     }
     QZ_GridLayout::drawSeparators(this, cellWidth, 2, kRowHeight);
-    // The registration's answer carries its status beside para, on the record itself.
-    QZ_ReplyRouter::shared().subscribe(this, QStringLiteral("R_C_TELLER_MEMBER"), [this](const QZ_ReplyEvent &reply) {
-        const QString status = reply.userInfo.value(QStringLiteral("status")).toString();
+    // The check's answer is its status code: "1" locks the panel, "2" is kept as it came.
+    QZ_ReplyRouter::shared().subscribe(this, QZ_SocketLogin::kToyRegistrationWord, [this](const QZ_ReplyEvent &reply) {
+        const QString status = reply.status();
         mMacCheckResult_ = status == QLatin1String("1") ? 1 : status == QLatin1String("2") ? 2 : 0;
     });
 }

@@ -14,6 +14,8 @@
 #include "QZ_PagedScrollArea.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_ShortcutView.h"
+#include "QZ_SocketLogin.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -513,16 +515,16 @@ void QZ_MainViewController::handleLogoutNotification()
 void QZ_MainViewController::hearWatchReplies()
 {
     // The tab follows whichever watch is current: it hears every watch and checks the imei itself.
-    hearReply(QStringLiteral("ARE"), [this](const QZ_ReplyEvent &reply) {
-        if (reply.para().value(QStringLiteral("status")).toString() == QLatin1String("0")) {
+    hearReply(QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) {
+        if (reply.succeeded()) {
             setRightBarItems({});
             // The login screen covered this tab without hiding it: it shows again now.
             reloadUnlessWatchesShown();
         } else
             showLoginButton(QColor(9, 148, 255));
     });
-    hearReply(QStringLiteral("R_G_WEARER_AVATAR"), [this](const QZ_ReplyEvent &) { updateDeviceInfoView(); });
-    hearReply(QStringLiteral("P_WISHES"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kAvatarDownloadWord, [this](const QZ_ReplyEvent &) { updateDeviceInfoView(); });
+    hearReply(QZ_SocketWearer::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
         const QString imei = reply.userInfo.value(QStringLiteral("imei")).toString();
         if (hasCurrentEntry() && imei == QZ_HomeDeviceEntries::imei(currentEntry()))
             updateWatchBeltStatusWithImei(imei);

@@ -29,7 +29,7 @@ QZ_ModifyPasswordViewController::~QZ_ModifyPasswordViewController()
 void QZ_ModifyPasswordViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    hearReply(QStringLiteral("R_U_PASSWORD"), [this](const QZ_ReplyEvent &reply) { passwordAnswered(reply); });
+    hearReply(QZ_SocketModifyPassword::kModifyPasswordWord, [this](const QZ_ReplyEvent &reply) { passwordAnswered(reply); });
     createNaviBackBtn();
     initViewElements();
 }
@@ -142,7 +142,7 @@ void QZ_ModifyPasswordViewController::passwordAnswered(const QZ_ReplyEvent &repl
 {
     // Any answer ends the wait; only a success changes anything.
     hideNetHud();
-    if (reply.para().value(QStringLiteral("status")).toString() != QLatin1String("0"))
+    if (!reply.succeeded())
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("修改密码成功"));
     QZ_GlobalData::shareQZData()->forgetSavedPassword();

@@ -15,6 +15,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketWatchDo.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_Timer.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
@@ -68,7 +69,7 @@ bool ZXingScannerViewController::isScanAddRX27() const
 void ZXingScannerViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    hearReply(QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) { bindAnswered(reply); });
+    hearReply(QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) { bindAnswered(reply); });
     setStyleSheet(QStringLiteral("#ZXingScannerViewController { background: white; }"));
     setTitle(QZ_Localizable::text("扫码添加"));
     createNaviBackBtn();
@@ -308,7 +309,7 @@ void ZXingScannerViewController::socketCall_AddDeviceByQRcode(const QString &cod
         restartLater();
         return;
     }
-    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), kBindId},
+    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketWearer::kBindByCodeId},
                                         {QStringLiteral("cmd"), QStringLiteral("C_WEARER")},
                                         {QStringLiteral("para"), QVariantMap{{QStringLiteral("bindingValidationCode"), code}}}});
     mAwaitingBind = true;
@@ -333,18 +334,17 @@ void ZXingScannerViewController::bindAnswered(const QZ_ReplyEvent &reply)
 {
     hideNetHud();
     const QVariantMap para = reply.para();
-    const QVariant status = para.value(QStringLiteral("status"));
     const int id = reply.id().toInt();
     // A refusal without a message comes without the request id: while our bind waits, it is ours.
-    const bool byCode = id == kBindId || (id == 0 && mAwaitingBind);
+    const bool byCode = id == QZ_SocketWearer::kBindByCodeId || (id == 0 && mAwaitingBind);
     if (byCode)
         mAwaitingBind = false;
-    if (status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0")) {
+    if (reply.succeeded()) {
         // A manual bind pushed above this screen lands here too: its watch locates itself as well.
         mNewImei = para.value(QStringLiteral("wearer")).toMap().value(QStringLiteral("imei")).toString();
         if (!mNewImei.isEmpty())
             QZ_SocketWatchDo::packageWatchDo_Loc(mNewImei);
-        if (id == kBindId) {
+        if (id == QZ_SocketWearer::kBindByCodeId) {
             QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"),
                                                                      {}, mState);
             naviBackBtnAction();

@@ -24,7 +24,6 @@ public:
     static constexpr int kCropSide = 200;
     static constexpr int kNaviHeight = 64;
     static constexpr int kDefaultState = 10001;
-    static constexpr int kBindId = QZ_SocketWearer::kBindByCodeId;
     static constexpr qint64 kTickMsecs = 20;
     static constexpr int kLineMoveHeight = 190;
     static constexpr int kLineMoveNum = 95;

@@ -21,13 +21,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace {
-bool isSuccess(const QVariant &status)
-{
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-} // namespace
-
 QZ_BlueBuddyViewController::QZ_BlueBuddyViewController(QWidget *parent) : QZ_BaseViewController(parent)
 {
     setObjectName(QStringLiteral("QZ_BlueBuddyViewController"));
@@ -177,10 +170,10 @@ void QZ_BlueBuddyViewController::socketCall_DeleteBlueBuddy(const QVariantMap &b
 
 void QZ_BlueBuddyViewController::hearReplies()
 {
-    hearReply(QStringLiteral("R_Q_FRI"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketBlueBuddy::kQueryWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
-        if (isSuccess(para.value(QStringLiteral("status")))) {
+        if (reply.succeeded()) {
             for (const QVariant &entry : para.value(QStringLiteral("friends")).toList()) {
                 const QVariantMap watch = entry.toMap();
                 if (watch.value(QStringLiteral("imei")).toString() != imei())
@@ -192,13 +185,13 @@ void QZ_BlueBuddyViewController::hearReplies()
         }
         reloadTable();
     });
-    hearReply(QStringLiteral("P_FRI"), [this](const QZ_ReplyEvent &) { socketCall_QueryBlueBuddy(); });
+    hearReply(QZ_SocketBlueBuddy::kPushWord, [this](const QZ_ReplyEvent &) { socketCall_QueryBlueBuddy(); });
     hearReply(
-        QStringLiteral("R_U_FRI"),
+        QZ_SocketBlueBuddy::kUpdateWord,
         [this](const QZ_ReplyEvent &reply) {
             mNetHud.hide();
             const QVariantMap para = reply.para();
-            if (!isSuccess(para.value(QStringLiteral("status"))) || mUpdateDic.isEmpty()
+            if (!reply.succeeded() || mUpdateDic.isEmpty()
                 || para.value(QStringLiteral("imei")).toString() != mUpdateDic.value(QStringLiteral("selfimei")).toString())
                 return;
             const int index = QZ_PhoneBookList::indexOfFriend(mBuddyArr_, mUpdateDic);
@@ -212,13 +205,13 @@ void QZ_BlueBuddyViewController::hearReplies()
         },
         imei());
     hearReply(
-        QStringLiteral("R_D_FRI"),
+        QZ_SocketBlueBuddy::kDeleteWord,
         [this](const QZ_ReplyEvent &reply) {
             // Only this watch's removal: another watch's reply says nothing of this list.
             if (reply.imei() != imei())
                 return;
             mNetHud.hide();
-            if (isSuccess(reply.para().value(QStringLiteral("status")))) {
+            if (reply.succeeded()) {
                 const int index = QZ_PhoneBookList::indexOfFriend(mBuddyArr_, mSelected);
                 if (index >= 0)
                     mBuddyArr_.removeAt(index);

@@ -32,11 +32,6 @@ const QColor kBlue(55, 169, 248);
 constexpr int kEntryKind = 0;
 constexpr int kAddKind = 1;
 
-bool isSuccess(const QVariant &status)
-{
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-
 QString text(const QVariantMap &record, const char *key)
 {
     return QZ_PhoneBookList::textOf(record, QLatin1String(key));
@@ -354,20 +349,19 @@ void QZ_ContactViewController::savedFriends()
 
 void QZ_ContactViewController::hearReplies()
 {
-    // Phone-book replies carry their status beside the record; another screen's query reloads
-    // this one too, since the cache is the same.
+    // Another screen's query reloads this one too, since the cache is the same.
     const auto reloaded = [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (isSuccess(reply.userInfo.value(QStringLiteral("status"))))
+        if (reply.succeeded())
             loadDataFromGlobal();
     };
-    hearReply(QStringLiteral("R_MG_ALL_CTTS"), reloaded);
-    hearReply(QStringLiteral("R_MG_CTTS"), reloaded);
-    hearReply(QStringLiteral("R_MS_CTTS"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kCombinedContactsWord, reloaded);
+    hearReply(QZ_SocketFamilyNum::kContactsWord, reloaded);
+    hearReply(QZ_SocketFamilyNum::kSaveContactsWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         // The reply names no watch: it answers this screen's save when one is out.
         const std::optional<QVariantList> saved = std::exchange(mSavingFnsArr, std::nullopt);
-        if (!saved || !isSuccess(reply.userInfo.value(QStringLiteral("status"))))
+        if (!saved || !reply.succeeded())
             return;
         RVZPromptView::showInfo(QZ_Localizable::text("设置成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
         mTotalContactArr_ = *saved;
@@ -375,15 +369,15 @@ void QZ_ContactViewController::hearReplies()
         QZ_GlobalData::shareQZData()->updateOneDeviceContactInfoWithFnsWithBuddyArr(imei(), mTotalContactArr_, mBluebuddyArr_);
     });
     const auto askAgain = [this](const QZ_ReplyEvent &) { socketCall_getCombineContactList(); };
-    hearReply(QStringLiteral("P_CTTS"), askAgain);
-    hearReply(QStringLiteral("P_FRI"), askAgain);
+    hearReply(QZ_SocketFamilyNum::kContactsPushWord, askAgain);
+    hearReply(QZ_SocketBlueBuddy::kPushWord, askAgain);
     hearReply(
-        QStringLiteral("R_D_FRI"),
+        QZ_SocketBlueBuddy::kDeleteWord,
         [this](const QZ_ReplyEvent &reply) {
             if (reply.imei() != imei())
                 return;
             mNetHud.hide();
-            if (!isSuccess(reply.para().value(QStringLiteral("status"))))
+            if (!reply.succeeded())
                 return;
             const int index = QZ_PhoneBookList::indexOfFriend(mBluebuddyArr_, mHandlingBuddy);
             if (index >= 0)
@@ -394,13 +388,13 @@ void QZ_ContactViewController::hearReplies()
         },
         imei());
     hearReply(
-        QStringLiteral("R_U_FRI"),
+        QZ_SocketBlueBuddy::kUpdateWord,
         [this](const QZ_ReplyEvent &reply) {
             if (reply.imei() != imei())
                 return;
             mNetHud.hide();
             const QVariantMap para = reply.para();
-            if (!isSuccess(para.value(QStringLiteral("status"))) || mSavingBuddyDic.isEmpty()
+            if (!reply.succeeded() || mSavingBuddyDic.isEmpty()
                 || para.value(QStringLiteral("imei")).toString() != text(mSavingBuddyDic, "selfimei"))
                 return;
             const int index = QZ_PhoneBookList::indexOfFriend(mBluebuddyArr_, mSavingBuddyDic);

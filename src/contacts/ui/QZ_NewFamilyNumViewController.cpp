@@ -29,12 +29,6 @@ const QColor kPageBeige(242, 240, 218);
 const QColor kOrange(254, 109, 15);
 const QColor kBlue(55, 169, 248);
 const QColor kBorderGrey(179, 179, 179);
-
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
 } // namespace
 
 QZ_NewFamilyNumViewController::QZ_NewFamilyNumViewController(QWidget *parent) : QZ_BaseViewController(parent)
@@ -240,20 +234,20 @@ void QZ_NewFamilyNumViewController::socketCall_getFamilyPhone()
 void QZ_NewFamilyNumViewController::hearReplies()
 {
     // A push of the list arrives as the query's reply.
-    hearReply(QStringLiteral("R_Q_FN_EX"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kQueryFamilyExWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (!isSuccess(reply.para()) || hasUnsavedEdits())
+        if (!reply.succeeded() || hasUnsavedEdits())
             return;
         loadFromCache();
         reloadTable();
     });
-    hearReply(QStringLiteral("R_S_FN_EX"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kSetFamilyExWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         // The reply names no watch: it answers this screen's save, when one is out.
         if (!mSavePending)
             return;
         mSavePending = false;
-        if (!isSuccess(reply.para()))
+        if (!reply.succeeded())
             return;
         const QString message = reply.para().value(QStringLiteral("successMsg")).toString();
         RVZPromptView::showInfo(message.isEmpty() ? QZ_Localizable::text("设置成功") : message, Qt::black, this, true, 1.0);

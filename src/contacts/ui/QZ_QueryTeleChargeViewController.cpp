@@ -262,13 +262,13 @@ void QZ_QueryTeleChargeViewController::socketQuery(int type)
 
 void QZ_QueryTeleChargeViewController::hearReplies()
 {
-    hearReply(QStringLiteral("R_Q_TARIFFS"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFeeAlertNet::kTariffsWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         // Accepted: the query stays pending until its push.
-        if (reply.para().value(QStringLiteral("status")).toString() != QLatin1String("0"))
+        if (!reply.succeeded())
             initSubViewContent();
     });
-    hearReply(QStringLiteral("P_TARIFFS"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFeeAlertNet::kTariffsPushWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
         if (para.value(QStringLiteral("imei")).toString() != imei() || imei().isEmpty())

@@ -30,12 +30,6 @@ constexpr int kGap = 10;
 constexpr int kTableTitleHeight = 36;
 constexpr int kWatchSide = 60;
 
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-
 // A wire value that names something: a non-empty text or a number.
 bool present(const QVariant &value)
 {
@@ -376,9 +370,9 @@ void QZ_RelationManageViewController::socketCall_DeleteMemeberWithMemberId(const
 
 void QZ_RelationManageViewController::hearReplies()
 {
-    hearReply(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kMembersWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (!isSuccess(reply.para()))
+        if (!reply.succeeded())
             return;
         QVariantList members;
         for (const QVariant &item : reply.para().value(QStringLiteral("content")).toList()) {
@@ -392,14 +386,14 @@ void QZ_RelationManageViewController::hearReplies()
         mHandleIndex_ = -1;
         fillElementsWithData();
     });
-    hearReply(QStringLiteral("R_WEARER_CHANGE_ADMIN"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { naviBackBtnAction(); });
     });
-    hearReply(QStringLiteral("R_WEARER_ADMIN_DELETE"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kAdminDeleteWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             socketCall_GetTrackerBinds();
     });
 }

@@ -8,6 +8,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketFamilyNum.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_Timing.h"
@@ -23,12 +24,6 @@ namespace {
 const QColor kOrange(254, 109, 15);
 const QColor kBlue(9, 148, 255);
 constexpr int kPhoneMaxLen = 20;
-
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
 } // namespace
 
 QZ_SetFamilyPhoneViewController::QZ_SetFamilyPhoneViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
@@ -191,7 +186,7 @@ void QZ_SetFamilyPhoneViewController::socketCall_setFamilyPhone(const QStringLis
 {
     if (imei().isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    const QVariantMap request{{QStringLiteral("id"), kSaveId},
+    const QVariantMap request{{QStringLiteral("id"), QZ_SocketFamilyNum::kSetFamilyId},
                               {QStringLiteral("cmd"), QStringLiteral("S_FN")},
                               {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei()},
                                                                    {QStringLiteral("fns"), QZ_FamilySlots::slotRecords(numbers)}}}};
@@ -207,7 +202,7 @@ void QZ_SetFamilyPhoneViewController::socketCall_getFamilyPhone()
     // Without a link the screen keeps the slots it shows.
     if (imei().isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(false))
         return;
-    const QVariantMap request{{QStringLiteral("id"), kQueryId},
+    const QVariantMap request{{QStringLiteral("id"), QZ_SocketFamilyNum::kQueryFamilyId},
                               {QStringLiteral("cmd"), QStringLiteral("Q_FN")},
                               {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei()}}}};
     if (QZ_SocketPackageSender::sendRecord(request))
@@ -218,18 +213,18 @@ void QZ_SetFamilyPhoneViewController::hearReplies()
 {
     const auto reload = [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        if (isSuccess(reply.para()) && reply.para().value(QStringLiteral("imei")).toString() == imei() && !hasChangePhoneNum())
+        if (reply.succeeded() && reply.para().value(QStringLiteral("imei")).toString() == imei() && !hasChangePhoneNum())
             fillFieldWithPhones(reply.para().value(QStringLiteral("fns")).toList());
     };
-    hearReply(QStringLiteral("R_Q_FN"), reload, imei());
-    hearReply(QStringLiteral("P_FN"), reload, imei());
-    hearReply(QStringLiteral("R_S_FN"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kQueryFamilyWord, reload, imei());
+    hearReply(QZ_SocketFamilyNum::kFamilyPushWord, reload, imei());
+    hearReply(QZ_SocketFamilyNum::kSetFamilyWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         // The reply names no watch: it answers this screen's save, when one is out.
         if (!mSavePending)
             return;
         mSavePending = false;
-        if (!isSuccess(reply.para()))
+        if (!reply.succeeded())
             return;
         const QString message = reply.para().value(QStringLiteral("successMsg")).toString();
         RVZPromptView::showInfo(message.isEmpty() ? QZ_Localizable::text("设置成功") : message, Qt::black, this, true, 1.0);

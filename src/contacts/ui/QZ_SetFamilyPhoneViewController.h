@@ -17,8 +17,6 @@ class QZ_FamilyPhoneViewCell;
 class QZ_SetFamilyPhoneViewController : public QZ_BaseEditViewController {
     Q_OBJECT
 public:
-    static constexpr int kQueryId = 8041;
-    static constexpr int kSaveId = 8039;
     static constexpr qint64 kCloseDelayMsecs = 300;
     static constexpr int kDefaultKeyboardHeight = 216;
     static constexpr int kFieldTagBase = 3000;

@@ -21,7 +21,6 @@
 #include <QPushButton>
 
 namespace {
-using QZ_FenceNet::isSuccess;
 
 const QString kTextStyle = QStringLiteral("color: rgb(71, 71, 71); background: transparent;");
 
@@ -67,13 +66,13 @@ void QZ_AddLocMarkViewController::viewDidLoad()
     if (!QZ_WearerKey::isNull(wearId))
         mExitArivlMarkArr = QZ_GlobalData::shareQZData()->getOneDeviceArrivaMark(wearId);
     // Only this editor's own requests: the list below it sends U_LOC_MARK too.
-    hearReply(QStringLiteral("R_C_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kCreateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kCreatePlaceId)
-            saved(reply.para(), true);
+            saved(reply, true);
     });
-    hearReply(QStringLiteral("R_U_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kUpdateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kUpdateId)
-            saved(reply.para(), false);
+            saved(reply, false);
     });
 }
 
@@ -212,16 +211,16 @@ void QZ_AddLocMarkViewController::send(const QVariantMap &record, bool created)
         mNetHud.show();
 }
 
-void QZ_AddLocMarkViewController::saved(const QVariantMap &para, bool created)
+void QZ_AddLocMarkViewController::saved(const QZ_ReplyEvent &reply, bool created)
 {
     mNetHud.hide();
-    if (isSuccess(para)) {
+    if (reply.succeeded()) {
         QZ_Notifier::instance().showToast(localized(created ? "常用位置创建成功" : "常用位置更新成功"));
         naviBackBtnAction();
         return;
     }
     // With a message the command layer has shown it already.
-    if (!para.contains(QStringLiteral("msg")))
+    if (!reply.para().contains(QStringLiteral("msg")))
         QZ_Notifier::instance().showToast(localized(created ? "常用位置创建失败" : "常用位置更新失败"));
 }
 

@@ -47,7 +47,7 @@ private:
     bool judgeIsExitName(const QVariantList &places);
     bool judgeDistanceFromExitArrivalMarkTooClose(const QVariantList &places);
     void send(const QVariantMap &record, bool created);
-    void saved(const QVariantMap &para, bool created);
+    void saved(const QZ_ReplyEvent &reply, bool created);
 
     QVariantMap mSavedLocDic;
     QGeoCoordinate mPoint; // invalid until picked, or taken from the saved mark

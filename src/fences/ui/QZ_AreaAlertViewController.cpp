@@ -14,8 +14,10 @@
 #include "QZ_MapView.h"
 #include "QZ_Notifier.h"
 #include "QZ_SettingSwitch.h"
+#include "QZ_SocketAlertArea.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
@@ -26,7 +28,6 @@
 
 namespace {
 using QZ_FenceNet::canSend;
-using QZ_FenceNet::isSuccess;
 
 const QString kImei = QStringLiteral("imei");
 const QString kWearId = QStringLiteral("wearID");
@@ -163,16 +164,16 @@ void QZ_AreaAlertViewController::showEditButton(bool hasFence)
 void QZ_AreaAlertViewController::hearFenceReplies()
 {
     const QString watch = imei();
-    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap latest = reply.para();
         if (latest.value(kImei).toString() != imei() || !QZ_WatchLocation::isValidLocation(latest.value(QStringLiteral("loc"))))
             return;
         mWatchInfoDic.insert(latest);
         showDeviceLoc();
     }, watch);
-    hearReply(QStringLiteral("R_C_ALERT_AREA"), [this](const QZ_ReplyEvent &reply) { fenceSaved(reply.para(), true); });
-    hearReply(QStringLiteral("R_U_ALERT_AREA"), [this](const QZ_ReplyEvent &reply) { fenceSaved(reply.para(), false); });
-    hearReply(QStringLiteral("P_ALERT"), [this](const QZ_ReplyEvent &) {
+    hearReply(QZ_SocketAlertArea::kCreateWord, [this](const QZ_ReplyEvent &reply) { fenceSaved(reply, true); });
+    hearReply(QZ_SocketAlertArea::kUpdateWord, [this](const QZ_ReplyEvent &reply) { fenceSaved(reply, false); });
+    hearReply(QZ_SocketAlertArea::kFencePushWord, [this](const QZ_ReplyEvent &) {
         getAreaAlertArrFromGlobal();
         showDeviceAreaAlert();
         mOnOffBtn_->setChecked(QZ_GlobalData::shareQZData()->getCurDeviceAlertSwithWithImei(imei()));
@@ -390,18 +391,18 @@ void QZ_AreaAlertViewController::sendFence()
     const bool update = mOperType_ == 1;
     if (update)
         put(kAreaId, mOperation.value(kAreaId));
-    const QVariantMap record{{QStringLiteral("id"), update ? kUpdateId : kCreateId},
+    const QVariantMap record{{QStringLiteral("id"), update ? QZ_SocketAlertArea::kUpdateId : QZ_SocketAlertArea::kCreateId},
                              {QStringLiteral("cmd"), update ? QStringLiteral("U_ALERT_AREA") : QStringLiteral("C_ALERT_AREA")},
                              {QStringLiteral("para"), para}};
     showBusy();
     QZ_SocketPackageSender::sendRecord(record);
 }
 
-void QZ_AreaAlertViewController::fenceSaved(const QVariantMap &para, bool created)
+void QZ_AreaAlertViewController::fenceSaved(const QZ_ReplyEvent &reply, bool created)
 {
     hideBusy();
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    if (!isSuccess(para)) {
+    if (!reply.succeeded()) {
         // Refused: the switch and the cached fence stay as they were; the outline is gone.
         mOperation.clear();
         getAreaAlertArrFromGlobal();
@@ -413,8 +414,8 @@ void QZ_AreaAlertViewController::fenceSaved(const QVariantMap &para, bool create
         return;
     QVariantMap fence = mOperation;
     fence.insert(kWearId, mWatchInfoDic.value(kWearId));
-    if (created && para.contains(kAreaId))
-        fence.insert(kAreaId, para.value(kAreaId));
+    if (created && reply.para().contains(kAreaId))
+        fence.insert(kAreaId, reply.para().value(kAreaId));
     mShown = fence;
     QZ_Notifier::instance().showToast(localized(created ? "电子栅栏添加成功" : "电子栅栏更新成功"));
     // The alarm worker reads the cache off the main thread: it gets a record of its own.

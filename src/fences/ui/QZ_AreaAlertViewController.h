@@ -21,8 +21,6 @@ class QZ_SettingSwitch;
 class QZ_AreaAlertViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
-    static constexpr int kCreateId = 8052;
-    static constexpr int kUpdateId = 8053;
     static constexpr qint64 kBusyMsecs = 60000;
     static constexpr int kBottomBarHeight = 71;
     static constexpr int kNaviHeight = 64;
@@ -85,7 +83,7 @@ private:
     void saveAnswered(bool confirmed);
     void endEditing();
     void sendFence();
-    void fenceSaved(const QVariantMap &para, bool created);
+    void fenceSaved(const QZ_ReplyEvent &reply, bool created);
     void showBusy();
     void hideBusy();
 

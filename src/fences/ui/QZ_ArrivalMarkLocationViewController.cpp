@@ -22,7 +22,6 @@
 
 namespace {
 using QZ_FenceNet::canSend;
-using QZ_FenceNet::isSuccess;
 
 const QString kImei = QStringLiteral("imei");
 const QString kWearId = QStringLiteral("wearID");
@@ -88,15 +87,15 @@ void QZ_ArrivalMarkLocationViewController::viewDidLoad()
         mAddressLabel_->parentWidget()->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     if (mState == QZ_PlacePickerState::GoHome) {
-        hearReply(QStringLiteral("R_Q_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+        hearReply(QZ_SocketLocMark::kQueryWord, [this](const QZ_ReplyEvent &reply) {
             if (reply.id().toInt() == QZ_SocketLocMark::kQueryGoHomeId)
-                goHomeFound(reply.para());
+                goHomeFound(reply);
         });
-        for (const char *word : {"R_C_LOC_MARK", "R_U_LOC_MARK"})
-            hearReply(QString::fromLatin1(word), [this](const QZ_ReplyEvent &reply) {
+        for (const QZ_ReplyWord word : {QZ_SocketLocMark::kCreateWord, QZ_SocketLocMark::kUpdateWord})
+            hearReply(word, [this](const QZ_ReplyEvent &reply) {
                 const int id = reply.id().toInt();
                 if (id == QZ_SocketLocMark::kCreateGoHomeId || id == QZ_SocketLocMark::kUpdateGoHomeId)
-                    goHomeSaved(reply.para());
+                    goHomeSaved(reply.succeeded());
             });
         queryGoHome();
     }
@@ -289,12 +288,12 @@ void QZ_ArrivalMarkLocationViewController::queryGoHome()
         mNetHud.show();
 }
 
-void QZ_ArrivalMarkLocationViewController::goHomeFound(const QVariantMap &para)
+void QZ_ArrivalMarkLocationViewController::goHomeFound(const QZ_ReplyEvent &reply)
 {
     mNetHud.hide();
-    if (!isSuccess(para))
+    if (!reply.succeeded())
         return;
-    const QVariantMap mark = para.value(QStringLiteral("locationMarks")).toList().value(0).toMap();
+    const QVariantMap mark = reply.para().value(QStringLiteral("locationMarks")).toList().value(0).toMap();
     const QVariant own = device().value(kWearId);
     if (mark.isEmpty() || QZ_WearerKey::isNull(own) || QZ_WearerKey::int64Of(mark.value(QStringLiteral("wearerId"))) != QZ_WearerKey::int64Of(own))
         return;
@@ -339,10 +338,10 @@ void QZ_ArrivalMarkLocationViewController::saveGoHomeAddress()
         mNetHud.show();
 }
 
-void QZ_ArrivalMarkLocationViewController::goHomeSaved(const QVariantMap &para)
+void QZ_ArrivalMarkLocationViewController::goHomeSaved(bool saved)
 {
     mNetHud.hide();
-    if (!isSuccess(para))
+    if (!saved)
         return;
     QZ_Notifier::instance().showToast(localized("设置成功"));
     naviBackBtnAction();

@@ -71,9 +71,9 @@ private:
     QVariantMap device() const;
 
     void queryGoHome();
-    void goHomeFound(const QVariantMap &para);
+    void goHomeFound(const QZ_ReplyEvent &reply);
     void saveGoHomeAddress();
-    void goHomeSaved(const QVariantMap &para);
+    void goHomeSaved(bool saved);
 
     int mState = 0;
     QGeoCoordinate mLocationCoordinate; // invalid while unset

@@ -25,7 +25,6 @@
 
 namespace {
 using QZ_FenceNet::canSend;
-using QZ_FenceNet::isSuccess;
 
 const QString kId = QStringLiteral("id");
 const QString kMarkId = QStringLiteral("locationMarkID");
@@ -199,23 +198,23 @@ void QZ_ArrivalMarkViewController::scoket_QueryArrival()
 
 void QZ_ArrivalMarkViewController::hearReplies()
 {
-    hearReply(QStringLiteral("R_U_LOC_MARK"), [this](const QZ_ReplyEvent &) { mNetHud.hide(); });
-    hearReply(QStringLiteral("R_Q_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kUpdateWord, [this](const QZ_ReplyEvent &) { mNetHud.hide(); });
+    hearReply(QZ_SocketLocMark::kQueryWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() != QZ_SocketLocMark::kQuerySavedPlacesId)
             return;
         mNetHud.hide();
         // The reply has replaced the cached places and rebuilt the enabled set from the server's
         // switches; an empty list means the watch has none left.
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             refillFromCache();
         showNoArrivalList(mMarks.isEmpty());
         reloadTable();
     });
-    hearReply(QStringLiteral("R_D_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kDeleteWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        if (isSuccess(para)) {
+        if (reply.succeeded()) {
             data->updateOneDeviceArrivalMarkDataWithWearId(mMarks, mWatchInfoDic.value(kWearId));
             QZ_Notifier::instance().showToast(localized("常用位置删除成功"));
         } else if (!para.contains(QStringLiteral("msg"))) {

@@ -22,7 +22,6 @@
 
 namespace {
 using QZ_FenceNet::canSend;
-using QZ_FenceNet::isSuccess;
 
 const QString kImei = QStringLiteral("imei");
 const QString kLoc = QStringLiteral("loc");
@@ -104,11 +103,11 @@ void QZ_WiFiLocModifyViewController::viewDidLoad()
     centrePin();
     createAddressView();
 
-    hearReply(QStringLiteral("R_U_WIFI_LOCATION"), [this](const QZ_ReplyEvent &reply) { corrected(reply.para()); });
-    hearReply(QStringLiteral("R_G_TRACKER_WIFI"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketModifyWiFi::kModifyWord, [this](const QZ_ReplyEvent &reply) { corrected(reply); });
+    hearReply(QZ_SocketModifyWiFi::kGetWifiWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
-        if (isSuccess(para) && para.value(kImei).toString() == imei())
+        if (reply.succeeded() && para.value(kImei).toString() == imei())
             mDeviceWiFi_ = para.value(kWifis).toList();
     }, imei());
     scoket_G_TRACKER_WIFI();
@@ -222,12 +221,12 @@ void QZ_WiFiLocModifyViewController::socket_WiFiLocModify()
         mNetHud.show();
 }
 
-void QZ_WiFiLocModifyViewController::corrected(const QVariantMap &para)
+void QZ_WiFiLocModifyViewController::corrected(const QZ_ReplyEvent &reply)
 {
     mNetHud.hide();
-    if (!isSuccess(para)) {
+    if (!reply.succeeded()) {
         // With a message the command layer has shown it already.
-        if (!para.contains(QStringLiteral("msg")))
+        if (!reply.para().contains(QStringLiteral("msg")))
             QZ_Notifier::instance().showToast(localized("WiFi修正不成功"));
         return;
     }

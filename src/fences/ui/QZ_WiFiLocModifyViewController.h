@@ -56,7 +56,7 @@ private:
     void showAddress(const QString &address);
     void searchAction();
     void socket_WiFiLocModify();
-    void corrected(const QVariantMap &para);
+    void corrected(const QZ_ReplyEvent &reply);
     QString imei() const;
 
     QVariantMap mDeviceInfo;

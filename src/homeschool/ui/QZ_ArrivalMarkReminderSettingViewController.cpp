@@ -79,12 +79,6 @@ bool hasPlaceId(const QVariantMap &config, const QString &key)
     return config.value(key).toMap().contains(kId);
 }
 
-bool accepted(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-
 QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
 {
     auto *made = new QLabel(text, parent);
@@ -174,13 +168,13 @@ void QZ_ArrivalMarkReminderSettingViewController::viewDidLoad()
             if (notification.object.toBool())
                 naviBackBtnAction();
         });
-    hearReply(QStringLiteral("R_C_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kCreateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kCreatePlaceId)
-            created(reply.para());
+            created(reply.succeeded());
     });
-    hearReply(QStringLiteral("R_U_LOC_MARK"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketLocMark::kUpdateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kUpdateSchoolId)
-            updated(reply.para(), reply.id());
+            updated(reply.succeeded(), reply.id());
     });
 }
 
@@ -485,10 +479,10 @@ void QZ_ArrivalMarkReminderSettingViewController::tellSaved()
     engine()->resetHomeSchoolReminderlog(mConfigDic.value(QStringLiteral("imei")).toString());
 }
 
-void QZ_ArrivalMarkReminderSettingViewController::created(const QVariantMap &para)
+void QZ_ArrivalMarkReminderSettingViewController::created(bool accepted)
 {
     hideBusy();
-    if (!accepted(para))
+    if (!accepted)
         return;
     RVZPromptView::showInfo(localized("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 0);
     tellSaved();
@@ -499,14 +493,13 @@ void QZ_ArrivalMarkReminderSettingViewController::created(const QVariantMap &par
     QZ_Timing::singleShot(kLeaveAfterCreateMsecs, this, [this] { naviBackBtnAction(); });
 }
 
-void QZ_ArrivalMarkReminderSettingViewController::updated(const QVariantMap &para, const QVariant &id)
+void QZ_ArrivalMarkReminderSettingViewController::updated(bool accepted, const QVariant &id)
 {
     hideBusy();
-    const bool ok = accepted(para);
-    if (ok) {
+    if (accepted) {
         tellSaved();
         engine()->socketCallLoc(device());
     }
     QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(HomeSchoolReminderManager::kUpdateNotification),
-                                                             {{QStringLiteral("id"), id.toInt()}}, ok);
+                                                             {{QStringLiteral("id"), id.toInt()}}, accepted);
 }

@@ -77,8 +77,8 @@ private:
     void socketCallUpdateJXTXAskLocSwh();
     void socketCallUpdateJXTX();
     QVariantList marksToSend(bool update) const;
-    void created(const QVariantMap &para);
-    void updated(const QVariantMap &para, const QVariant &id);
+    void created(bool accepted);
+    void updated(bool accepted, const QVariant &id);
     void tellSaved();
     void hideBusy();
     Row &rowOf(int tag);

@@ -8,6 +8,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketLocMark.h"
 #include "RVZPromptView.h"
 
 #include "QZ_SettingSwitch.h"
@@ -312,7 +313,7 @@ void QZ_ArrivalMarkReminderViewController::updateArrivalNotificationAction(const
 {
     if (success.toBool()) {
         RVZPromptView::showInfo(localized("保存成功"), Qt::black, this, true, 0);
-        if (userInfo.value(QStringLiteral("id")).toInt() == HomeSchoolReminderManager::kUpdateRequestId && mConfig) {
+        if (userInfo.value(QStringLiteral("id")).toInt() == QZ_SocketLocMark::kUpdateHomeId && mConfig) {
             QVariantMap changed = *mConfig;
             changed.insert(kOnOff, mControlSwitch->isChecked());
             mConfig = changed;

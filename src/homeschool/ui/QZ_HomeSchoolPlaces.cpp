@@ -81,7 +81,7 @@ QZ_HomeSchoolPlaces::SaveAnswer QZ_HomeSchoolPlaces::saveAnswer(const QZ_Notific
     const bool added = cmd == QLatin1String("qz_HomeSchoolAddPostion_R");
     if (!added && cmd != QLatin1String("qz_HomeSchoolUpdatePostion_R"))
         return SaveAnswer::None;
-    if (notification.userInfo.value(QStringLiteral("status")).toString() != QLatin1String("0"))
+    if (!QZ_NewHomeSchoolManager::succeeded(notification.userInfo))
         return SaveAnswer::Refused;
     RVZPromptView::showInfo(QZ_Localizable::text("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
     if (!added)

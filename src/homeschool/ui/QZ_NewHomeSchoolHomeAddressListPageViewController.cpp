@@ -238,7 +238,7 @@ void QZ_NewHomeSchoolHomeAddressListPageViewController::homeSchoolResponse(const
     if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("qz_HomeSchoolDelPostion_R"))
         return;
     mNetHud.hide();
-    if (notification.userInfo.value(QStringLiteral("status")).toString() != QLatin1String("0"))
+    if (!QZ_NewHomeSchoolManager::succeeded(notification.userInfo))
         return;
     RVZPromptView::showInfo(QZ_Localizable::text("删除成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
     refresh();

@@ -458,7 +458,7 @@ void QZ_NewHomeSchoolMainPageViewController::homeSchoolResponse(const QZ_Notific
     if (!info.contains(QStringLiteral("cmd")))
         return;
     const QString cmd = info.value(QStringLiteral("cmd")).toString();
-    const bool success = info.value(QStringLiteral("status")).toString() == QLatin1String("0");
+    const bool success = QZ_NewHomeSchoolManager::succeeded(info);
     if (cmd == QLatin1String("qz_HomeSchoolSavePeriod_R")) {
         mNetHud.hide();
         if (!success)

@@ -231,7 +231,7 @@ void QZ_NewHomeSchoolTimeSetPageViewController::homeSchoolResponse(const QZ_Noti
     if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("qz_HomeSchoolSavePeriod_R"))
         return;
     mNetHud.hide();
-    if (notification.userInfo.value(QStringLiteral("status")).toString() != QLatin1String("0"))
+    if (!QZ_NewHomeSchoolManager::succeeded(notification.userInfo))
         return;
     RVZPromptView::showInfo(QZ_Localizable::text("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
     QZ_NewHomeSchoolManager::shareManager()->resetHomeShoolManagerOf(currentConfig());

@@ -77,7 +77,7 @@ QString QZ_AddIssuranceViewController::selectedImei() const
 void QZ_AddIssuranceViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    hearReply(QStringLiteral("R_C_INSURANCE_POLICY"), [this](const QZ_ReplyEvent &reply) { policyAnswered(reply); });
+    hearReply(QZ_SocketInSurancePolicy::kCreatePolicyWord, [this](const QZ_ReplyEvent &reply) { policyAnswered(reply); });
     setTitle(QZ_Localizable::text("加入宝贝保障计划"));
     createNaviBackBtn();
     setAttribute(Qt::WA_StyledBackground);
@@ -400,7 +400,7 @@ void QZ_AddIssuranceViewController::socket_C_INSURANCE_POLICY()
 void QZ_AddIssuranceViewController::policyAnswered(const QZ_ReplyEvent &reply)
 {
     hideNetHud();
-    if (reply.para().value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+    if (!reply.succeeded())
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("保单创建成功"));
     naviBackBtnAction();

@@ -28,10 +28,9 @@ QZ_FeedbackViewController::QZ_FeedbackViewController(QWidget *parent) : QZ_BaseE
 void QZ_FeedbackViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    hearReply(QStringLiteral("R_C_FEEDBACK"), [this](const QZ_ReplyEvent &reply) {
-        const QVariant status = reply.para().value(QStringLiteral("status"));
-        // Only the text "0" is a success; a refusal's message was already shown with the reply.
-        if (status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0"))
+    hearReply(QZ_SocketFeedback::kFeedbackWord, [this](const QZ_ReplyEvent &reply) {
+        // A refusal's message was already shown with the reply.
+        if (reply.succeeded())
             naviBackBtnAction();
     });
     setTitle(QZ_Localizable::text("意见反馈"));

@@ -41,7 +41,7 @@ void QZ_IssuranceViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
     // The page follows the selected watch, which may change: the reply's imei is checked on arrival.
-    hearReply(QStringLiteral("R_CHECK_INSURANCE_INFO"), [this](const QZ_ReplyEvent &reply) { insuranceAnswered(reply); });
+    hearReply(QZ_SocketInSurancePolicy::kCheckPolicyWord, [this](const QZ_ReplyEvent &reply) { insuranceAnswered(reply); });
     setTitle(QZ_Localizable::text("宝贝保障计划"));
     createNaviBackBtn();
     setAttribute(Qt::WA_StyledBackground);
@@ -116,13 +116,13 @@ void QZ_IssuranceViewController::insuranceAnswered(const QZ_ReplyEvent &reply)
 {
     if (mAskedImei.isEmpty())
         return;
-    const QVariantMap para = reply.para();
-    if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0")) {
+    if (!reply.succeeded()) {
         hideNetHud();
         mJionBtn->setEnabled(false);
         return;
     }
     // A reply about another watch, or one that comes after the watch changed, is not this page's.
+    const QVariantMap para = reply.para();
     const QString imei = para.value(QZ_SocketKeys::kImei).toString();
     if (imei != mAskedImei)
         return;

@@ -12,6 +12,7 @@
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
@@ -406,12 +407,12 @@ void QZ_ContLocViewController::savedWith(const QString &successMsg)
 void QZ_ContLocViewController::hearWatchReplies()
 {
     const QString watch = imei();
-    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() != QZ_SocketWatchDo::kContinuousLocId || mWaiting != Waiting::Switch)
             return;
         mWaiting = Waiting::Nothing;
         mNetHud.hide();
-        if (!QZ_WorkModeRecord::isSuccess(reply.para().value(QStringLiteral("status"))))
+        if (!reply.succeeded())
             return;
         cacheSetting(QStringLiteral("locSwh"), mSwitch->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         if (!socketCall_setInterval())
@@ -423,31 +424,28 @@ void QZ_ContLocViewController::hearWatchReplies()
             return;
         mWaiting = Waiting::Nothing;
         mNetHud.hide();
-        const QVariantMap para = reply.para();
-        if (!QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))))
+        if (!reply.succeeded())
             return;
         cacheSetting(QStringLiteral("locInterval"), QZ_ContLocInterval::stops().at(mStop));
-        savedWith(para.value(QStringLiteral("successMsg")).toString());
+        savedWith(reply.para().value(QStringLiteral("successMsg")).toString());
     };
-    hearReply(QStringLiteral("R_S_WORK_MODE"), workModeSaved);
-    hearReply(QStringLiteral("R_S_WORK_MODE_HV"), workModeSaved);
+    hearReply(QZ_SocketWatchTC::kSetWorkModeWord, workModeSaved);
+    hearReply(QZ_SocketWatchTC::kSetWeeklyWord, workModeSaved);
     // A push may carry several watches' reports: the switch is read from the watch's cache.
-    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &) {
+    hearReply(QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &) {
         if (cachedSwitchOn())
             mSwitch->setChecked(true);
     });
     const auto workModeArrived = [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        const QVariantMap para = reply.para();
-        const QVariantMap record =
-            QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))) ? QZ_WorkModeRecord::setFor(para, imei()) : QVariantMap();
+        const QVariantMap record = reply.succeeded() ? QZ_WorkModeRecord::setFor(reply.para(), imei()) : QVariantMap();
         if (!record.isEmpty())
             mWorkmodeDic_ = record;
         refreshViewElements();
         updateSaveButton();
     };
-    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), workModeArrived);
-    hearReply(QStringLiteral("R_Q_WORK_MODE"), workModeArrived);
+    hearReply(QZ_SocketWatchTC::kQueryWeeklyWord, workModeArrived);
+    hearReply(QZ_SocketWatchTC::kQueryWorkModeWord, workModeArrived);
 }
 
 void QZ_ContLocViewController::handleSocketDisconnect(const QZ_Notification &notification)

@@ -268,7 +268,7 @@ void QZ_HistoryLocationViewController::pickerClosed()
 void QZ_HistoryLocationViewController::socketCall_getHistory()
 {
     const QDate day = mPicker->date();
-    const QVariantMap record{{QStringLiteral("id"), kHistoryId},
+    const QVariantMap record{{QStringLiteral("id"), QZ_SocketHistoryLoc::kHistoryId},
                              {QStringLiteral("cmd"), QStringLiteral("Q_LOCATION")},
                              {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), device().value(QStringLiteral("imei"))},
                                                                   {QStringLiteral("date"), day.toString(QStringLiteral("yyyyMMdd")) + QStringLiteral("000000")}}}};
@@ -287,15 +287,14 @@ void QZ_HistoryLocationViewController::socketCall_getHistory()
 
 void QZ_HistoryLocationViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("R_Q_LOCATION"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketHistoryLoc::kHistoryWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         // Only the answer to this screen's own request: an earlier day's late reply is not drawn.
         if (mPendingStamp.isEmpty() || para.value(QStringLiteral("echo")).toString() != mPendingStamp)
             return;
         mPendingStamp.clear();
         mNetHud.hide();
-        const QVariant status = para.value(QStringLiteral("status"));
-        if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
+        if (!reply.succeeded())
             return;
         showDayPoints(para.value(QStringLiteral("locs")).toList());
     }, device().value(QStringLiteral("imei")).toString());

@@ -28,7 +28,6 @@ class QZ_PickerPanel;
 class QZ_HistoryLocationViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
-    static constexpr int kHistoryId = QZ_SocketHistoryLoc::kHistoryId;
     static constexpr int kPickerHeight = 216;
     static constexpr int kReverseRadiusMetres = 200;
     static constexpr double kRegionSpan = 0.015;

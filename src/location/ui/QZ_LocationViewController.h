@@ -35,9 +35,6 @@ class QZ_LocationViewController : public QZ_BaseViewController,
 public:
     enum Mode { WatchMode = 1001, PhoneMode = 1002, AllMode = 1003 };
     enum AlertTag { kCompleteNumberTag = 3300, kCompleteProfileTag = 3301 };
-    static constexpr int kLocateId = QZ_SocketWatchDo::kLocateId;
-    static constexpr int kAllLocationsId = QZ_SocketTLD::kLatestLocationsId;
-    static constexpr int kLocateActionId = QZ_SocketTLD::kLocateActionId;
     static constexpr qint64 kKeepAliveMsecs = 480 * 1000;
     static constexpr qint64 kIndicatorTickMsecs = 100;
     static constexpr int kIndicatorStepDegrees = 10;

@@ -10,19 +10,14 @@
 #include "QZ_Notifier.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timer.h"
 
 namespace {
 const QString kImei = QStringLiteral("imei");
-const QString kStatus = QStringLiteral("status");
-
-bool isStatusOk(const QVariantMap &para)
-{
-    const QVariant status = para.value(kStatus);
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
 } // namespace
 
 // ---- requests ----------------------------------------------------------------------------------
@@ -41,7 +36,7 @@ void QZ_LocationViewController::socketCall_GetAllLoc()
         return;
     startRotateAnimation();
     QZ_SocketPackageSender::sendRecord(
-        {{QStringLiteral("id"), kAllLocationsId}, {QStringLiteral("cmd"), QStringLiteral("Q_TLL")}, {QStringLiteral("para"), QVariantMap{}}});
+        {{QStringLiteral("id"), QZ_SocketTLD::kLatestLocationsId}, {QStringLiteral("cmd"), QStringLiteral("Q_TLL")}, {QStringLiteral("para"), QVariantMap{}}});
 }
 
 void QZ_LocationViewController::socketSetLocationAction(int locate)
@@ -50,7 +45,7 @@ void QZ_LocationViewController::socketSetLocationAction(int locate)
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     QZ_SocketPackageSender::sendRecord(
-        {{QStringLiteral("id"), kLocateActionId},
+        {{QStringLiteral("id"), QZ_SocketTLD::kLocateActionId},
          {QStringLiteral("cmd"), QStringLiteral("SET_LOCATE_ACTION")},
          {QStringLiteral("para"), QVariantMap{{QStringLiteral("locate"), QString::number(locate)}, {kImei, imei}}}});
 }
@@ -91,25 +86,25 @@ void QZ_LocationViewController::hearWatchReplies()
         stopRotateAnimation();
         handleSocket_WatchNewestInfo(reply.para());
     };
-    hearReply(QStringLiteral("TLD"), positionArrived);
-    hearReply(QStringLiteral("R_Q_TLD"), positionArrived);
-    hearReply(QStringLiteral("R_Q_TLL"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketTLD::kLatestDataPushWord, positionArrived);
+    hearReply(QZ_SocketTLD::kLatestDataWord, positionArrived);
+    hearReply(QZ_SocketTLD::kLatestLocationsWord, [this](const QZ_ReplyEvent &reply) {
         stopRotateAnimation();
-        if (isStatusOk(reply.para()))
+        if (reply.succeeded())
             handleSocket_AllDevLoc(reply.para());
     });
-    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
-        if (reply.id().toInt() != kLocateId || isStatusOk(para))
+        if (reply.id().toInt() != QZ_SocketWatchDo::kLocateId || reply.succeeded())
             return; // an accepted locate keeps the indicator turning until the position comes
         const QString message = para.value(QStringLiteral("msg")).toString();
         if (!message.isEmpty())
             QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
         stopRotateAnimation();
     });
-    hearReply(QStringLiteral("R_Q_WEARER"), [this](const QZ_ReplyEvent &) { handleWearerList(); });
-    hearReply(QStringLiteral("R_C_WEARER"), [this](const QZ_ReplyEvent &reply) {
-        if (!QZ_SystemConfig::shareSystemConfig()->isSDkVersion() || !isStatusOk(reply.para()))
+    hearReply(QZ_SocketWearer::kWearerListWord, [this](const QZ_ReplyEvent &) { handleWearerList(); });
+    hearReply(QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) {
+        if (!QZ_SystemConfig::shareSystemConfig()->isSDkVersion() || !reply.succeeded())
             return;
         // A newly bound watch becomes the one followed.
         changeCurrentWatch([] {

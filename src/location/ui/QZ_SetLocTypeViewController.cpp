@@ -206,23 +206,21 @@ void QZ_SetLocTypeViewController::hearWatchReplies()
             return;
         mSaving = false;
         mNetHud.hide();
-        const QVariantMap para = reply.para();
-        if (!QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))))
+        if (!reply.succeeded())
             return;
         if (!imei().isEmpty())
             QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(
                 imei(), {QVariantMap{{QStringLiteral("key"), QStringLiteral("locMode")},
                                      {QStringLiteral("value"), mLocType_},
                                      {QStringLiteral("enabled"), 1}}});
-        QZ_WorkModeRecord::confirmSaved(this, para.value(QStringLiteral("successMsg")).toString());
+        QZ_WorkModeRecord::confirmSaved(this, reply.para().value(QStringLiteral("successMsg")).toString());
     };
-    hearReply(QStringLiteral("R_S_WORK_MODE"), saved);
-    hearReply(QStringLiteral("R_S_WORK_MODE_HV"), saved);
-    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchTC::kSetWorkModeWord, saved);
+    hearReply(QZ_SocketWatchTC::kSetWeeklyWord, saved);
+    hearReply(QZ_SocketWatchTC::kQueryWeeklyWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
-        const QVariantMap para = reply.para();
-        const QVariantMap record = QZ_WorkModeRecord::setFor(para, imei());
-        if (!QZ_WorkModeRecord::isSuccess(para.value(QStringLiteral("status"))) || record.isEmpty())
+        const QVariantMap record = QZ_WorkModeRecord::setFor(reply.para(), imei());
+        if (!reply.succeeded() || record.isEmpty())
             return;
         mWorkmodeDic_ = record;
         selectModeOfRecord();

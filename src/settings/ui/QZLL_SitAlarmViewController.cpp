@@ -196,12 +196,12 @@ void QZLL_SitAlarmViewController::handleSocketDisconnect(const QZ_Notification &
 void QZLL_SitAlarmViewController::hearWatchReplies()
 {
     // The query's answer names its watch only inside its content.
-    hearReply(QStringLiteral("AM_QS_YN"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZLL_SocketSetting::kQuerySettingsWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const bool ownQueryAnswer = mQueryPending;
         mQueryPending = false;
         const QVariantMap para = reply.para();
-        if (!isSuccess(para))
+        if (!reply.succeeded())
             return;
         if (para.contains(QStringLiteral("content"))) {
             const QVariant content = para.value(QStringLiteral("content"));
@@ -220,14 +220,14 @@ void QZLL_SitAlarmViewController::hearWatchReplies()
         if (ownQueryAnswer)
             saveButton()->setEnabled(true);
     });
-    hearReply(QStringLiteral("AM_SLS_YN"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZLL_SocketSetting::kSaveSitAlarmWord, [this](const QZ_ReplyEvent &reply) {
         // Only the answer that names the watch of the pending save.
         const QVariantMap para = reply.para();
         if (mPendingSaveImei.isEmpty() || para.value(kImei).toString() != mPendingSaveImei)
             return;
         mPendingSaveImei.clear();
         hideNetHud();
-        if (isSuccess(para))
+        if (reply.succeeded())
             QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { naviBackBtnAction(); });
     }, selectedImei());
 }

@@ -8,6 +8,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketKeys.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WearerKey.h"
@@ -83,7 +84,7 @@ void QZ_ActivityViewController::socketCall_notifyWatchUploadStep()
 void QZ_ActivityViewController::hearWatchReplies()
 {
     const QString shownImei = selectedDevice().value(QStringLiteral("imei")).toString();
-    hearReply(QStringLiteral("TLD"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &reply) {
         // Only today's record follows the watch's live count; a count that names no watch passes
         // the subscription but is no count of this one.
         const QVariantMap para = reply.para();
@@ -95,12 +96,11 @@ void QZ_ActivityViewController::hearWatchReplies()
         }
     }, shownImei);
     // The days and the target go by the wearer: these replies name no watch.
-    hearReply(QStringLiteral("R_G_DAILY_ACTIVITY"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketActivity::kActivityWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        const QVariantMap para = reply.para();
-        if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+        if (!reply.succeeded())
             return;
-        const QVariantList days = para.value(QStringLiteral("activitys")).toList();
+        const QVariantList days = reply.para().value(QStringLiteral("activitys")).toList();
         if (reply.id().toInt() == QZ_SocketActivity::kTodayActivityEcho) {
             if (!days.isEmpty())
                 replaceTodayActivity(days.first().toMap());
@@ -110,11 +110,11 @@ void QZ_ActivityViewController::hearWatchReplies()
         }
         showActivity();
     });
-    hearReply(QStringLiteral("R_S_ACT_CFG"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketActivity::kSetTargetStepWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         // The target that was sent, whatever the field holds by now.
         const std::optional<qint64> sent = std::exchange(mSentTarget, std::nullopt);
-        if (reply.para().value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0") && sent) {
+        if (reply.succeeded() && sent) {
             replaceTodyTarget(*sent);
             showActivity();
             QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));

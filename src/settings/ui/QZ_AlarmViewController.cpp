@@ -210,21 +210,21 @@ void QZ_AlarmViewController::rebuildFrom(const QVariantMap &para, bool ownQueryA
 void QZ_AlarmViewController::hearWatchReplies()
 {
     const QString imei = selectedImei();
-    hearReply(QStringLiteral("R_Q_ALARM_RING"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSilentTime::kQueryAlarmWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const bool ownQueryAnswer = mQueryPending;
         mQueryPending = false;
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             rebuildFrom(reply.para(), ownQueryAnswer);
     }, imei);
-    hearReply(QStringLiteral("P_ALARM_RING"), [this](const QZ_ReplyEvent &reply) { rebuildFrom(reply.para(), false); }, imei);
-    hearReply(QStringLiteral("R_S_ALARM_RING"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSilentTime::kAlarmPushWord, [this](const QZ_ReplyEvent &reply) { rebuildFrom(reply.para(), false); }, imei);
+    hearReply(QZ_SocketSilentTime::kSetAlarmWord, [this](const QZ_ReplyEvent &reply) {
         // The reply names no watch: it answers this screen's pending save, when there is one.
         if (mPendingSaveImei.isEmpty())
             return;
         mPendingSaveImei.clear();
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             confirmSavedThenLeave({}, kBackDelayMsecs);
     });
 }

@@ -222,7 +222,7 @@ void QZ_AutoPowerViewController::handleSocketDisconnect(const QZ_Notification &n
 void QZ_AutoPowerViewController::hearWatchReplies()
 {
     // The records name their watches inside the content, not in para: the handlers pick this one's.
-    hearReply(QStringLiteral("R_S_AUTO_POWER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSetTracker::kSaveAutoPowerWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         // The reply echoes the record it saved: another watch's is no answer to this screen.
         const QString echoed = para.value(QStringLiteral("content")).toMap().value(kImei).toString();
@@ -230,25 +230,25 @@ void QZ_AutoPowerViewController::hearWatchReplies()
             return;
         mPendingSaveImei.clear();
         hideNetHud();
-        if (isSuccess(para))
+        if (reply.succeeded())
             confirmSavedThenLeave(para, kBackDelayMsecs);
     });
-    hearReply(QStringLiteral("R_MQ_AUTO_POWER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSetTracker::kQueryAutoPowerWord, [this](const QZ_ReplyEvent &reply) {
         const bool ownQueryAnswer = mQueryPending;
         if (ownQueryAnswer) {
             mQueryPending = false;
             hideNetHud();
         }
-        takeRecord(reply.para(), ownQueryAnswer);
+        takeRecord(reply, ownQueryAnswer);
     });
-    hearReply(QStringLiteral("P_AUTO_POWER"), [this](const QZ_ReplyEvent &reply) { takeRecord(reply.para(), false); });
+    hearReply(QZ_SocketSetTracker::kAutoPowerPushWord, [this](const QZ_ReplyEvent &reply) { takeRecord(reply, false); });
 }
 
-void QZ_AutoPowerViewController::takeRecord(const QVariantMap &para, bool ownQueryAnswer)
+void QZ_AutoPowerViewController::takeRecord(const QZ_ReplyEvent &reply, bool ownQueryAnswer)
 {
-    if (!isSuccess(para))
+    if (!reply.succeeded())
         return;
-    const QVariantMap record = firstRecordOfWatch(para.value(QStringLiteral("content")));
+    const QVariantMap record = firstRecordOfWatch(reply.para().value(QStringLiteral("content")));
     if (!record.isEmpty()) {
         setMSettingInfo(record);
         initViewData();

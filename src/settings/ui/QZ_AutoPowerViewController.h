@@ -45,7 +45,7 @@ protected:
 private:
     void hearWatchReplies();
     // A query answer's or push's record of this watch replaces the shown values.
-    void takeRecord(const QVariantMap &para, bool ownQueryAnswer);
+    void takeRecord(const QZ_ReplyEvent &reply, bool ownQueryAnswer);
     void initViewElements();
     void initViewData();
     void showTimeSelect();

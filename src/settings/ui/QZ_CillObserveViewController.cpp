@@ -213,7 +213,7 @@ void QZ_CillObserveViewController::handleSocketDisconnect(const QZ_Notification 
 
 void QZ_CillObserveViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) {
         if (mStage == Stage::Idle)
             return;
         // Only the confirmation of this save counts: its step's id, and this watch or no watch named.
@@ -223,7 +223,7 @@ void QZ_CillObserveViewController::hearWatchReplies()
         const int expected = mStage == Stage::Level ? QZ_SocketWatchDo::kCollisionLevelId : QZ_SocketWatchDo::kCollisionId;
         if (id != expected || (!imei.isEmpty() && imei != mPendingImei))
             return;
-        confirmStep(para.value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0"));
+        confirmStep(reply.succeeded());
     }, selectedImei());
 }
 

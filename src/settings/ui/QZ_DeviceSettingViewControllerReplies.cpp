@@ -4,19 +4,18 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
+#include "QZ_SocketFamilyNum.h"
 #include "QZ_SocketFeeAlertNet.h"
+#include "QZ_SocketSetTracker.h"
+#include "QZ_SocketSilentTime.h"
+#include "QZ_SocketTLD.h"
+#include "QZ_SocketWatchTC.h"
+#include "QZ_SocketWearer.h"
 #include "QZ_Timing.h"
 
 namespace {
 const QString kImei = QStringLiteral("imei");
 const QString kSuccessMsg = QStringLiteral("successMsg");
-
-// Only the text "0" is a success.
-bool isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
 } // namespace
 
 void QZ_DeviceSettingViewController::handleSocketDisconnect(const QZ_Notification &notification)
@@ -61,19 +60,19 @@ bool QZ_DeviceSettingViewController::namesSelectedWatch(const QVariantMap &para)
 // watch a reply names against the selection of the moment.
 void QZ_DeviceSettingViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("R_E_WL"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kWhiteListWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
         // The command layer has stored a confirmed switch in the settings cache and shown a
         // refusal's message; either way the switch shows the cache.
         updateViewData();
         reloadTable();
-        if (isSuccess(para) && namesSelectedWatch(para) && para.contains(QStringLiteral("on"))) {
+        if (reply.succeeded() && namesSelectedWatch(para) && para.contains(QStringLiteral("on"))) {
             const QString message = para.value(kSuccessMsg).toString();
             showToast(message.isEmpty() ? QZ_Localizable::text("设置成功") : message);
         }
     });
-    hearReply(QStringLiteral("P_E_WL"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFamilyNum::kWhiteListPushWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         if (namesSelectedWatch(para) && para.contains(QStringLiteral("on"))) {
             updateViewData();
@@ -83,32 +82,33 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
     const auto workModeAnswer = [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
-        const QVariantMap workMode = isSuccess(para) ? firstRecordOfSelectedWatch(para.value(QStringLiteral("sets")).toList()) : QVariantMap();
+        const QVariantMap workMode = reply.succeeded() ? firstRecordOfSelectedWatch(para.value(QStringLiteral("sets")).toList()) : QVariantMap();
         if (!workMode.isEmpty()) {
             mWorkmodeDic_ = workMode;
             updateWorkmode();
             reloadTable();
         }
     };
-    hearReply(QStringLiteral("R_Q_WORK_MODE"), workModeAnswer);
-    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), workModeAnswer);
-    hearReply(QStringLiteral("R_S_WORK_MODE"), [this](const QZ_ReplyEvent &reply) {
-        QZ_Timing::singleShot(kWorkModeSetDelayMsecs, this, [this, para = reply.para()] { qzSocketCmdSetWatchParamafterDelay(para); });
+    hearReply(QZ_SocketWatchTC::kQueryWorkModeWord, workModeAnswer);
+    hearReply(QZ_SocketWatchTC::kQueryWeeklyWord, workModeAnswer);
+    hearReply(QZ_SocketWatchTC::kSetWorkModeWord, [this](const QZ_ReplyEvent &reply) {
+        if (reply.succeeded())
+            QZ_Timing::singleShot(kWorkModeSetDelayMsecs, this, [this, para = reply.para()] { qzSocketCmdSetWatchParamafterDelay(para); });
     });
-    hearReply(QStringLiteral("R_S_SMS_LOC"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFeeAlertNet::kSmsLocWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         // The SMS-location push comes under the reply's word with its own id: the command layer
         // has cached what it says, and it is no answer to a pending change.
         if (reply.id().toInt() != QZ_SocketFeeAlertNet::kSmsLocPushId) {
             hideNetHud();
-            commitPending(mNewSetDic, isSuccess(para), para.value(kSuccessMsg).toString());
+            commitPending(mNewSetDic, reply.succeeded(), para.value(kSuccessMsg).toString());
         }
         updateViewData();
         reloadTable();
     });
-    hearReply(QStringLiteral("R_S_AUTO_ANSWER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketFeeAlertNet::kAutoAnswerWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        commitPending(mNewPaSetArry, isSuccess(reply.para()), QString());
+        commitPending(mNewPaSetArry, reply.succeeded(), QString());
         updateViewData();
         reloadTable();
     });
@@ -118,19 +118,20 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
         updateViewData();
         reloadTable();
     };
-    for (const char *word : {"P_AA", "R_Q_TLD", "TLD", "R_Q_MUTE_RANGE"})
-        hearReply(QLatin1String(word), refreshRows);
+    for (const QZ_ReplyWord word : {QZ_SocketFeeAlertNet::kAutoAnswerPushWord, QZ_SocketTLD::kLatestDataWord,
+                                    QZ_SocketTLD::kLatestDataPushWord, QZ_SocketSilentTime::kQuerySilentTimeWord})
+        hearReply(word, refreshRows);
 
     // Changes that decide which rows the menu shows, or their marks.
-    hearReply(QStringLiteral("R_WEARER_CHANGE_ADMIN"), [this](const QZ_ReplyEvent &reply) {
-        if (isSuccess(reply.para()))
+    hearReply(QZ_SocketWearer::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
+        if (reply.succeeded())
             rebuildRows();
     });
-    hearReply(QStringLiteral("P_WADC"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kMembersChangedPushWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.para().value(QStringLiteral("action")).toInt() == 2)
             rebuildRows();
     });
-    hearReply(QStringLiteral("P_WISHES"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearer::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
         // The push names its watch beside the status, without para.
         const QString imei = selectedImei();
         if (!imei.isEmpty() && reply.userInfo.value(kImei).toString() == imei)
@@ -139,15 +140,15 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
     const auto autoPowerAnswer = [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         const QVariantMap para = reply.para();
-        const QVariantMap autoPower = isSuccess(para) ? firstRecordOfSelectedWatch(para.value(QStringLiteral("content")).toList()) : QVariantMap();
+        const QVariantMap autoPower = reply.succeeded() ? firstRecordOfSelectedWatch(para.value(QStringLiteral("content")).toList()) : QVariantMap();
         if (!autoPower.isEmpty()) {
             mAutoPowerInfo_ = autoPower;
             updateViewData();
             reloadTable();
         }
     };
-    hearReply(QStringLiteral("R_MQ_AUTO_POWER"), autoPowerAnswer);
-    hearReply(QStringLiteral("P_AUTO_POWER"), autoPowerAnswer);
+    hearReply(QZ_SocketSetTracker::kQueryAutoPowerWord, autoPowerAnswer);
+    hearReply(QZ_SocketSetTracker::kAutoPowerPushWord, autoPowerAnswer);
 }
 
 // The full build leaves the rows that the refresh and the work-mode record fill: both run again,
@@ -163,9 +164,6 @@ void QZ_DeviceSettingViewController::rebuildRows()
 
 void QZ_DeviceSettingViewController::qzSocketCmdSetWatchParamafterDelay(const QVariantMap &para)
 {
-    const QVariant status = para.value(QStringLiteral("status"));
-    if (status.typeId() != QMetaType::QString || status.toString() != QLatin1String("0"))
-        return;
     // A change of another watch is not this one's work mode.
     const QVariantMap set = para.value(QStringLiteral("set")).toMap();
     const QString imei = selectedImei();

@@ -8,6 +8,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketKeys.h"
+#include "QZ_SocketSetTracker.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_ViewStyle.h"
@@ -186,7 +187,7 @@ void QZ_RestoreFactorySettingViewController::socketCall_ResetWatch()
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     QZ_SocketPackageSender::sendRecord(
-        {{QZ_SocketKeys::kId, kResetTrackerId},
+        {{QZ_SocketKeys::kId, QZ_SocketSetTracker::kResetWatchId},
          {QZ_SocketKeys::kCmd, QStringLiteral("RESET_TRACKER")},
          {QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("operation"), QStringLiteral("rst")}}}});
     mResettingImei = imei;
@@ -202,11 +203,11 @@ void QZ_RestoreFactorySettingViewController::handleSocketDisconnect(const QZ_Not
 void QZ_RestoreFactorySettingViewController::hearWatchReplies()
 {
     // The reply names no watch.
-    hearReply(QStringLiteral("R_RESET_TRACKER"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSetTracker::kResetWatchWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         // The follow-ups are for a reset this screen sent, once.
         const QString imei = std::exchange(mResettingImei, QString());
-        if (!imei.isEmpty() && reply.para().value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0"))
+        if (!imei.isEmpty() && reply.succeeded())
             resetAfterTimeOut(imei);
     });
 }

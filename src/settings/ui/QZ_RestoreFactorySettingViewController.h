@@ -14,7 +14,6 @@ class QZ_RestoreFactorySettingViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
     static constexpr int kConfirmAlertTag = 2000;
-    static constexpr int kResetTrackerId = QZ_SocketSetTracker::kResetWatchId;
     static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
     static constexpr int kTextSpacing = 10;
 

@@ -222,7 +222,7 @@ void QZ_SetGameViewController::socketCall_startGame(int game, bool on)
 
 void QZ_SetGameViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("R_SET_GAME"), [this](const QZ_ReplyEvent &) {
+    hearReply(QZ_SocketSetTracker::kSetGameWord, [this](const QZ_ReplyEvent &) {
         // The reply's parser has stored a confirmed record, or kept the old one and shown the refusal.
         hideNetHud();
         initStartEndBtn(mGameTypeSeg_->selectedSegmentIndex());

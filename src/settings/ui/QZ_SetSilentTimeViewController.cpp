@@ -303,7 +303,7 @@ void QZ_SetSilentTimeViewController::hearWatchReplies()
 {
     const auto queryAnswer = [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             loadBufferData();
     };
     const auto push = [this](const QZ_ReplyEvent &) { loadBufferData(); };
@@ -312,7 +312,7 @@ void QZ_SetSilentTimeViewController::hearWatchReplies()
         if (mPendingSaveImei.isEmpty())
             return;
         hideNetHud();
-        if (isSuccess(reply.para()))
+        if (reply.succeeded())
             storeTellAndLeave(reply.para());
         mPendingSaveImei.clear();
     };
@@ -320,11 +320,11 @@ void QZ_SetSilentTimeViewController::hearWatchReplies()
     // The daily push reaches screens as a successful query answer of its watch, so this one
     // subscription hears both.
     const QString imei = selectedImei();
-    hearReply(QStringLiteral("R_Q_MUTE_RANGE"), queryAnswer, imei);
-    hearReply(QStringLiteral("R_Q_FORBID_RANGE"), queryAnswer);
-    hearReply(QStringLiteral("P_FORBID_RANGE"), push);
-    hearReply(QStringLiteral("R_S_MUTE_RANGE"), saveAnswer);
-    hearReply(QStringLiteral("R_S_FORBID_RANGE"), saveAnswer);
+    hearReply(QZ_SocketSilentTime::kQuerySilentTimeWord, queryAnswer, imei);
+    hearReply(QZ_SocketSilentTime::kQueryForbidRangeWord, queryAnswer);
+    hearReply(QZ_SocketSilentTime::kForbidRangePushWord, push);
+    hearReply(QZ_SocketSilentTime::kSetSilentTimeWord, saveAnswer);
+    hearReply(QZ_SocketSilentTime::kSetForbidRangeWord, saveAnswer);
 }
 
 void QZ_SetSilentTimeViewController::storeTellAndLeave(const QVariantMap &para)

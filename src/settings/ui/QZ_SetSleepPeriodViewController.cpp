@@ -229,7 +229,7 @@ void QZ_SetSleepPeriodViewController::hearWatchReplies()
         const QVariantMap para = reply.para();
         for (const QVariant &element : para.value(QStringLiteral("sets")).toList()) {
             const QVariantMap record = element.toMap();
-            if (isSuccess(para) && !selectedImei().isEmpty() && record.value(QStringLiteral("imei")).toString() == selectedImei()) {
+            if (reply.succeeded() && !selectedImei().isEmpty() && record.value(QStringLiteral("imei")).toString() == selectedImei()) {
                 mWorkmodeDic_ = record;
                 showRecord();
                 saveButton()->setEnabled(true);
@@ -248,7 +248,7 @@ void QZ_SetSleepPeriodViewController::hearWatchReplies()
         const QString imei = mPendingSaveImei;
         mPendingSaveImei.clear();
         hideNetHud();
-        if (!isSuccess(para))
+        if (!reply.succeeded())
             return;
         const QString value = QString(mStartTimeBtn_->text()).remove(QLatin1Char(':')) + QString(mEndTimeBtn_->text()).remove(QLatin1Char(':'));
         if (!imei.isEmpty())
@@ -258,8 +258,8 @@ void QZ_SetSleepPeriodViewController::hearWatchReplies()
                                    {QStringLiteral("enabled"), mSleepPeriodSwitch_->isChecked() ? 1 : 0}}});
         confirmSavedThenLeave(para, kBackDelayMsecs);
     };
-    hearReply(QStringLiteral("R_Q_WORK_MODE"), queryAnswer);
-    hearReply(QStringLiteral("R_Q_WORK_MODE_HV"), queryAnswer);
-    hearReply(QStringLiteral("R_S_WORK_MODE"), saveAnswer);
-    hearReply(QStringLiteral("R_S_WORK_MODE_HV"), saveAnswer);
+    hearReply(QZ_SocketWatchTC::kQueryWorkModeWord, queryAnswer);
+    hearReply(QZ_SocketWatchTC::kQueryWeeklyWord, queryAnswer);
+    hearReply(QZ_SocketWatchTC::kSetWorkModeWord, saveAnswer);
+    hearReply(QZ_SocketWatchTC::kSetWeeklyWord, saveAnswer);
 }

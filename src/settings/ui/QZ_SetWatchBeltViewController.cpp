@@ -80,7 +80,7 @@ void QZ_SetWatchBeltViewController::handleSocketDisconnect(const QZ_Notification
 
 void QZ_SetWatchBeltViewController::hearWatchReplies()
 {
-    hearReply(QStringLiteral("ACM"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) {
         if (mNewSetDic_.isEmpty())
             return;
         // Only the confirmation of this save: its id, and its watch or no watch named.
@@ -91,7 +91,7 @@ void QZ_SetWatchBeltViewController::hearWatchReplies()
             return;
         hideNetHud();
         const QVariantMap entry = std::exchange(mNewSetDic_, {});
-        if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0"))
+        if (!reply.succeeded())
             return;
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(pendingImei, {entry});
         QZ_NotificationCenter::defaultCenter()->postNotification(

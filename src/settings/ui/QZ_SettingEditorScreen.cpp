@@ -50,12 +50,6 @@ QString QZ_SettingEditorScreen::selectedImei() const
     return selectedDevice().value(QStringLiteral("imei")).toString();
 }
 
-bool QZ_SettingEditorScreen::isSuccess(const QVariantMap &para)
-{
-    const QVariant status = para.value(QStringLiteral("status"));
-    return status.typeId() == QMetaType::QString && status.toString() == QLatin1String("0");
-}
-
 void QZ_SettingEditorScreen::showNetHud()
 {
     hideNetHud();

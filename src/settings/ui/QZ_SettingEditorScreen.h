@@ -32,7 +32,6 @@ public:
 protected:
     QVariantMap selectedDevice() const;
     QString selectedImei() const;
-    static bool isSuccess(const QVariantMap &para);
 
     void showNetHud();
     void hideNetHud();

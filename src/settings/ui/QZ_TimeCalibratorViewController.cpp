@@ -232,24 +232,21 @@ void QZ_TimeCalibratorViewController::setTimeModeAction()
 void QZ_TimeCalibratorViewController::hearWatchReplies()
 {
     // None of these replies names a watch in its para.
-    const auto succeeded = [](const QZ_ReplyEvent &reply) {
-        return reply.para().value(QZ_SocketKeys::kStatus).toString() == QLatin1String("0");
-    };
-    hearReply(QStringLiteral("R_S_DATETIME"), [this, succeeded](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSetTracker::kSetDateTimeWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (succeeded(reply)) {
+        if (reply.succeeded()) {
             QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
             QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
         }
     });
-    hearReply(QStringLiteral("R_SET_TIME_MODE"), [this, succeeded](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSetTracker::kTimeModeWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        if (succeeded(reply))
+        if (reply.succeeded())
             QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
         else if (mTimeModeSwitch_)
             mTimeModeSwitch_->setChecked(cachedTwentyFourHours());
     });
-    hearReply(QStringLiteral("P_TM"), [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketSetTracker::kTimeModePushWord, [this](const QZ_ReplyEvent &reply) {
         if (!mTimeModeSwitch_)
             return;
         const QString imei = selectedImei();

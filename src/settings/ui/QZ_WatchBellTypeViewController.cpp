@@ -16,8 +16,8 @@ QZ_WatchOptionViewController::Form ringForm()
             2,
             3,
             QStringLiteral("ring_mode"),
-            QStringLiteral("R_S_RING_MODE"),
-            QStringLiteral("P_RI"),
+            QZ_SocketFeeAlertNet::kRingModeWord,
+            QZ_SocketFeeAlertNet::kRingModePushWord,
             QStringLiteral("SCR"),
             &QZ_SocketFeeAlertNet::packetSetTrackerRingMethod};
 }

@@ -191,8 +191,7 @@ void QZ_WatchOptionViewController::hearWatchReplies()
     // Neither word names a watch in its para.
     hearReply(mForm.replyWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
-        const QVariantMap para = reply.para();
-        if (para.value(QZ_SocketKeys::kStatus).toString() != QLatin1String("0")) {
+        if (!reply.succeeded()) {
             showCachedValue();
             return;
         }
@@ -200,7 +199,7 @@ void QZ_WatchOptionViewController::hearWatchReplies()
             return;
         // Cached for the watch it was sent for, even if the selection has moved on since.
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(mPendingImei, {mNewSetDic});
-        const QString message = para.value(QStringLiteral("successMsg")).toString();
+        const QString message = reply.para().value(QStringLiteral("successMsg")).toString();
         QZ_Notifier::instance().showToast(message.isEmpty() ? QZ_Localizable::text("设置成功") : message);
         mNewSetDic.clear();
         mPendingImei.clear();

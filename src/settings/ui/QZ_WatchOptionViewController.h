@@ -33,8 +33,8 @@ public:
         int defaultValue;
         int upperLimit;
         QString cacheKey;
-        QString replyWord;
-        QString pushWord;
+        QZ_ReplyWord replyWord;
+        QZ_ReplyWord pushWord;
         QString analyticsPage;
         bool (*send)(const QVariantMap &record);
     };

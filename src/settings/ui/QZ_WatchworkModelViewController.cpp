@@ -15,8 +15,8 @@ QZ_WatchOptionViewController::Form connectionForm()
             0,
             2,
             QStringLiteral("connect_mode"),
-            QStringLiteral("R_S_CONNECT_MODE"),
-            QStringLiteral("P_CM"),
+            QZ_SocketFeeAlertNet::kConnectModeWord,
+            QZ_SocketFeeAlertNet::kConnectModePushWord,
             QStringLiteral("CT"),
             &QZ_SocketFeeAlertNet::packetSetTrackerLinkNetMethod};
 }

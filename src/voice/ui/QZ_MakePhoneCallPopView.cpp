@@ -48,7 +48,7 @@ void clearPendingAfterReplyOrTimeOut(const QString &imei)
         watcher->deleteLater();
     };
     // The reply, taken or refused (its parser shows the server's text), ends the wait.
-    QZ_ReplyRouter::shared().subscribe(watcher, QStringLiteral("R_U_WEARER"), [clear](const QZ_ReplyEvent &) {
+    QZ_ReplyRouter::shared().subscribe(watcher, QZ_SocketWearer::kUpdateWearerWord, [clear](const QZ_ReplyEvent &) {
         if (busyIndicator())
             busyIndicator()->hideAnimated(false);
         clear();
@@ -156,7 +156,7 @@ QVariantMap QZ_MakePhoneCallPopView::wearerUpdateOf(const QVariantMap &cached, c
 
 void QZ_MakePhoneCallPopView::socketCall_ModifyDeviceInfo(const QVariantMap &device)
 {
-    const QVariantMap request{{QStringLiteral("id"), kUpdateWearerId},
+    const QVariantMap request{{QStringLiteral("id"), QZ_SocketWearer::kUpdateWearerId},
                               {QStringLiteral("cmd"), QStringLiteral("U_WEARER")},
                               {QStringLiteral("para"), device}};
     QZ_SocketEngine *engine = QZ_SocketEngine::shareQZSocket();

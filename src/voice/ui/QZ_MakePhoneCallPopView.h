@@ -16,7 +16,6 @@ class QZ_MakePhoneCallPopView : public QZ_CustomBasePopView {
     Q_OBJECT
 public:
     static constexpr int kMaxDigits = 20;
-    static constexpr int kUpdateWearerId = QZ_SocketWearer::kUpdateWearerId;
     static constexpr qint64 kBusyMsecs = 5000;
 
     // Shown at once on the key window for the watch; the delegate hears the base's answers.

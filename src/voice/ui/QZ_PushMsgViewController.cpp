@@ -5,6 +5,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_PushMsgTableViewCell.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
 
@@ -13,7 +14,6 @@
 #include <algorithm>
 
 namespace {
-const QString kNoticeWord = QStringLiteral("P_TRACKER_NOTICE_TO_MEMBER");
 
 qint64 timeOf(const QVariant &record)
 {
@@ -34,7 +34,7 @@ void QZ_PushMsgViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
     // The list holds every watch's notices.
-    hearReply(kNoticeWord, [this](const QZ_ReplyEvent &reply) { noticePushed(reply); });
+    hearReply(QZ_SocketTLD::kNoticePushWord, [this](const QZ_ReplyEvent &reply) { noticePushed(reply); });
     setTitle(QZ_Localizable::text("我的消息"));
     createNaviBackBtn();
     mReadAll = createNaviRightBtnWithSelector(QZ_Localizable::text("全部已读"), [this] { markReadAction(); });

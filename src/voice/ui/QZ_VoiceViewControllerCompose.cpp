@@ -16,6 +16,7 @@
 #include "QZ_TellCpatureView.h"
 #include "QZ_Timer.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_VoiceFrameHandler.h"
 #include "QZ_VoiceManagerment.h"
 #include "RVZPromptView.h"
 
@@ -152,8 +153,8 @@ void QZ_VoiceViewController::socketGetAllEmoticon()
 void QZ_VoiceViewController::hearWatchReplies()
 {
     // The pack is the same for every watch: its reply names none.
-    hearReply(QStringLiteral("R_GET_ALL_EMOTICON"), [this](const QZ_ReplyEvent &reply) {
-        if (reply.para().value(QStringLiteral("status")).toString() != QLatin1String("0"))
+    hearReply(QZ_VoiceFrameHandler::kEmoticonPackWord, [this](const QZ_ReplyEvent &reply) {
+        if (!reply.succeeded())
             return;
         mEmoticonNames = QZ_GlobalData::shareQZData()->getAllEmoticonImgFileName();
         initBottomView();

@@ -9,14 +9,14 @@
 namespace PayloadCommands {
 inline const QString kPayload = QStringLiteral("payload");
 
-inline void add(QZ_SocketCommandTable &table, const QString &word, std::function<QVariant(const QString &payload)> onPayload)
+inline void add(QZ_SocketCommandTable &table, QZ_ReplyWord word, std::function<QVariant(const QString &payload)> onPayload)
 {
     table.registerCommand(
         word, [](const QString &payload) { return QZ_SocketDecoded::of({{kPayload, payload}}); },
         [onPayload](const QVariantMap &record) { return onPayload(record.value(kPayload).toString()); });
 }
 
-inline void addBinary(QZ_SocketCommandTable &table, const QString &word, std::function<void(const QByteArray &payload)> onPayload)
+inline void addBinary(QZ_SocketCommandTable &table, QZ_ReplyWord word, std::function<void(const QByteArray &payload)> onPayload)
 {
     table.registerBinaryCommand(
         word, [](const QByteArray &payload) { return QZ_SocketDecoded::of({{kPayload, payload}}); },

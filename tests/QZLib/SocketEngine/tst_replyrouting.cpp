@@ -7,6 +7,8 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketReply.h"
+#include "QZ_SocketSilentTime.h"
+#include "QZ_SocketTLD.h"
 
 #include <memory>
 #include <stdexcept>
@@ -15,7 +17,10 @@ namespace {
 const QString kWatchA = QStringLiteral("860000000000011");
 const QString kWatchB = QStringLiteral("860000000000022");
 // A word whose applier posts before it caches: its subscribers must still find the cache written.
-const QString kPostsFirst = QStringLiteral("R_POSTS_FIRST");
+constexpr QZ_ReplyWord kPostsFirst{"R_POSTS_FIRST"};
+constexpr QZ_ReplyWord kSilentQuery = QZ_SocketSilentTime::kQuerySilentTimeWord;
+constexpr QZ_ReplyWord kSilentSave = QZ_SocketSilentTime::kSetSilentTimeWord;
+constexpr QZ_ReplyWord kLatest = QZ_SocketTLD::kLatestDataPushWord;
 
 QByteArray frame(const QString &payload)
 {
@@ -44,10 +49,10 @@ class TstReplyRouting : public QObject {
         return "-";
     }
 
-    QObject *subscriber(const QString &name, const QStringList &words, const QString &imei)
+    QObject *subscriber(const QString &name, const QList<QZ_ReplyWord> &words, const QString &imei)
     {
         auto *owner = new QObject(&owners);
-        for (const QString &word : words)
+        for (const QZ_ReplyWord &word : words)
             QZ_ReplyRouter::shared().subscribe(owner, word, [this, name](const QZ_ReplyEvent &reply) {
                 heard << name + ":" + reply.cmd() + ":" + cacheSeen(reply);
             }, imei);
@@ -98,7 +103,7 @@ private slots:
             << "TLD&{\"data\":[{\"imei\":\"" + kWatchA + "\",\"lct\":{\"time\":\"20261214101010\"}}]}"
             << QStringList{"latestA:TLD:latest"};
         QTest::newRow("applier posting before it caches: heard after the cache")
-            << kPostsFirst + "&" + kWatchA << QStringList{"latestA:R_POSTS_FIRST:latest"};
+            << kPostsFirst.toString() + "&" + kWatchA << QStringList{"latestA:R_POSTS_FIRST:latest"};
         QTest::newRow("word nobody hears: applied and dropped")
             << QStringLiteral("R_S_FORBID_RANGE&0&1&&ok") << QStringList{};
     }
@@ -108,14 +113,14 @@ private slots:
         QFETCH(QString, payload);
         QFETCH(QStringList, expected);
 
-        subscriber("silentA", {"R_Q_MUTE_RANGE"}, kWatchA);
-        subscriber("silentB", {"R_Q_MUTE_RANGE"}, kWatchB);
-        subscriber("silentAny", {"R_Q_MUTE_RANGE"}, {});
-        subscriber("saveA", {"R_S_MUTE_RANGE"}, kWatchA);
-        subscriber("saveAny", {"R_S_MUTE_RANGE"}, {});
-        subscriber("latestA", {"TLD", kPostsFirst}, kWatchA);
-        subscriber("latestB", {"TLD", kPostsFirst}, kWatchB);
-        delete subscriber("closed", {"R_Q_MUTE_RANGE", "R_S_MUTE_RANGE", "TLD", kPostsFirst}, {});
+        subscriber("silentA", {kSilentQuery}, kWatchA);
+        subscriber("silentB", {kSilentQuery}, kWatchB);
+        subscriber("silentAny", {kSilentQuery}, {});
+        subscriber("saveA", {kSilentSave}, kWatchA);
+        subscriber("saveAny", {kSilentSave}, {});
+        subscriber("latestA", {kLatest, kPostsFirst}, kWatchA);
+        subscriber("latestB", {kLatest, kPostsFirst}, kWatchB);
+        delete subscriber("closed", {kSilentQuery, kSilentSave, kLatest, kPostsFirst}, {});
 
         engine->socketReadData(frame(payload));
 
@@ -127,8 +132,8 @@ private slots:
     {
         QObject first;
         QObject second;
-        QZ_ReplyRouter::shared().subscribe(&first, "R_S_MUTE_RANGE", [](const QZ_ReplyEvent &) { throw std::runtime_error("broken screen"); });
-        QZ_ReplyRouter::shared().subscribe(&second, "R_S_MUTE_RANGE", [this](const QZ_ReplyEvent &reply) { heard << reply.cmd(); });
+        QZ_ReplyRouter::shared().subscribe(&first, kSilentSave, [](const QZ_ReplyEvent &) { throw std::runtime_error("broken screen"); });
+        QZ_ReplyRouter::shared().subscribe(&second, kSilentSave, [this](const QZ_ReplyEvent &reply) { heard << reply.cmd(); });
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("R_S_MUTE_RANGE.*broken screen"));
         engine->socketReadData(frame("R_S_MUTE_RANGE&0&1&&ok"));
@@ -141,7 +146,7 @@ private slots:
         auto *screen = new QObject;
         QObject stays;
         for (QObject *owner : {screen, &stays})
-            QZ_ReplyRouter::shared().subscribe(owner, "R_S_MUTE_RANGE", [this](const QZ_ReplyEvent &) { heard << "heard"; });
+            QZ_ReplyRouter::shared().subscribe(owner, kSilentSave, [this](const QZ_ReplyEvent &) { heard << "heard"; });
         QCOMPARE(QZ_ReplyRouter::shared().subscriberCount("R_S_MUTE_RANGE"), 2);
 
         delete screen;

@@ -6,15 +6,18 @@
 #include <QRegularExpression>
 
 namespace {
+constexpr QZ_ReplyWord kLogin{"ARE"};
+constexpr QZ_ReplyWord kWearers{"R_Q_WEARER"};
+
 // Registers one entry of a kind for the word "ARE" or the request id 8019; a packer or an applier
 // answers with the tag, so the test can tell which registration stayed.
 bool add(QZ_SocketCommandTable &table, const QString &kind, const QString &tag)
 {
     const auto answer = [tag](const QVariantMap &) { return QVariant(tag); };
     if (kind == "text")
-        return table.registerCommand("ARE", [](const QString &) { return QZ_SocketDecoded::of({}); }, answer);
+        return table.registerCommand(kLogin, [](const QString &) { return QZ_SocketDecoded::of({}); }, answer);
     if (kind == "binary")
-        return table.registerBinaryCommand("ARE", [](const QByteArray &) { return QZ_SocketDecoded::of({}); }, answer);
+        return table.registerBinaryCommand(kLogin, [](const QByteArray &) { return QZ_SocketDecoded::of({}); }, answer);
     if (kind == "packer")
         return table.registerPacker(8019, [tag](const QVariantMap &) { return tag; });
     return table.registerSelfSendingPacker(8019, [](const QVariantMap &) {});
@@ -80,12 +83,12 @@ private slots:
         QZ_SocketCommandTable table;
         QStringList ran;
         // The first step comes before the word: the order of registration does not matter.
-        QVERIFY(table.addStepAfter("ARE", "one", [&ran](const QVariant &result) { ran << "one:" + result.toString(); }));
-        PayloadCommands::add(table, "ARE", [&ran](const QString &payload) -> QVariant {
+        QVERIFY(table.addStepAfter(kLogin, "one", [&ran](const QVariant &result) { ran << "one:" + result.toString(); }));
+        PayloadCommands::add(table, kLogin, [&ran](const QString &payload) -> QVariant {
             ran << "applier";
             return payload.section('&', 1, 1);
         });
-        QVERIFY(table.addStepAfter("ARE", "two", [&ran](const QVariant &result) { ran << "two:" + result.toString(); }));
+        QVERIFY(table.addStepAfter(kLogin, "two", [&ran](const QVariant &result) { ran << "two:" + result.toString(); }));
 
         QCOMPARE(table.parser("ARE")("ARE&0&x"), QVariant("0"));
         QCOMPARE(ran, (QStringList{"applier", "one:0", "two:0"}));
@@ -95,11 +98,11 @@ private slots:
     {
         QZ_SocketCommandTable table;
         int runs = 0;
-        PayloadCommands::add(table, "ARE", [](const QString &) { return QVariant(); });
-        QVERIFY(table.addStepAfter("ARE", "after login", [&runs](const QVariant &) { ++runs; }));
+        PayloadCommands::add(table, kLogin, [](const QString &) { return QVariant(); });
+        QVERIFY(table.addStepAfter(kLogin, "after login", [&runs](const QVariant &) { ++runs; }));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("after login.*ARE.*refused"));
-        QVERIFY(!table.addStepAfter("ARE", "after login", [&runs](const QVariant &) { runs += 10; }));
-        QVERIFY(table.addStepAfter("R_Q_WEARER", "after login", [](const QVariant &) {})); // another word's step
+        QVERIFY(!table.addStepAfter(kLogin, "after login", [&runs](const QVariant &) { runs += 10; }));
+        QVERIFY(table.addStepAfter(kWearers, "after login", [](const QVariant &) {})); // another word's step
 
         table.parser("ARE")("ARE&0");
         QCOMPARE(runs, 1);
@@ -110,9 +113,9 @@ private slots:
         QZ_SocketCommandTable table;
         bool stepRan = false;
         table.registerCommand(
-            "ARE", [](const QString &) { return QZ_SocketDecoded::failure("no status"); },
+            kLogin, [](const QString &) { return QZ_SocketDecoded::failure("no status"); },
             [](const QVariantMap &) { return QVariant(true); });
-        table.addStepAfter("ARE", "after login", [&stepRan](const QVariant &) { stepRan = true; });
+        table.addStepAfter(kLogin, "after login", [&stepRan](const QVariant &) { stepRan = true; });
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no status"));
         QVERIFY(!table.parser("ARE")("ARE").isValid());
         QVERIFY(!stepRan);

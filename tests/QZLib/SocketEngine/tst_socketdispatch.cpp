@@ -20,8 +20,9 @@ QByteArray frame(const QByteArray &payload)
 }
 
 // Words registered as ordinary parsers in these tests; each records "<word>:<payload>".
-const QStringList kTextWords{"ARE", "R_Q_WEARER", "R_Q_FN", "P_FN", "R_G_TRACKER_VALIDATION_CODE", "ACM", "TLD",
-                             "P_AA", "P_AUTO_POWER"};
+const QList<QZ_ReplyWord> kTextWords{QZ_ReplyWord("ARE"), QZ_ReplyWord("R_Q_WEARER"), QZ_ReplyWord("R_Q_FN"),
+                                     QZ_ReplyWord("P_FN"), QZ_ReplyWord("R_G_TRACKER_VALIDATION_CODE"), QZ_ReplyWord("ACM"),
+                                     QZ_ReplyWord("TLD"), QZ_ReplyWord("P_AA"), QZ_ReplyWord("P_AUTO_POWER")};
 } // namespace
 
 class TstSocketDispatch : public QObject {
@@ -42,12 +43,12 @@ private slots:
         parsed.clear();
         voice.calls.clear();
         nextResult = QVariant();
-        for (const QString &word : kTextWords)
-            PayloadCommands::add(table, word, [this, word](const QString &payload) {
+        for (const QZ_ReplyWord &word : kTextWords)
+            PayloadCommands::add(table, word, [this, word = word.toString()](const QString &payload) {
                 parsed << word + ":" + payload;
                 return nextResult;
             });
-        PayloadCommands::addBinary(table, "R_G_WEARER_AVATAR",
+        PayloadCommands::addBinary(table, QZ_ReplyWord("R_G_WEARER_AVATAR"),
                                    [this](const QByteArray &payload) { parsed << "avatar:" + QString::fromLatin1(payload.toHex()); });
         engine = std::make_unique<QZ_SocketEngine>();
         engine->setCommandTable(&table);
@@ -151,7 +152,7 @@ private slots:
 
     void aThrowingParserEndsOnlyItsOwnFrame()
     {
-        PayloadCommands::add(table, "R_BAD", [](const QString &) -> QVariant { throw std::runtime_error("broken record"); });
+        PayloadCommands::add(table, QZ_ReplyWord("R_BAD"), [](const QString &) -> QVariant { throw std::runtime_error("broken record"); });
         engine->socketReadData(frame("R_BAD&0&1&{}") + frame("TLD&{}"));
         QCOMPARE(parsed, QStringList{"TLD:TLD&{}"});
     }

@@ -111,7 +111,7 @@ private slots:
             if (accepted.toBool())
                 engine->startHeartTimer();
         });
-        for (const char *word : {"R_Q_FN", "TLD", "P_FN"})
+        for (const QZ_ReplyWord word : {QZ_ReplyWord("R_Q_FN"), QZ_ReplyWord("TLD"), QZ_ReplyWord("P_FN")})
             PayloadCommands::add(table, word, [this](const QString &payload) {
                 parsed << payload;
                 return QVariant();

@@ -7,6 +7,7 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
 #include "QZ_SocketObject.h"
+#include "QZ_SocketSilentTime.h"
 #include "QZ_SystemConfig.h"
 #include "ViewTestSupport.h"
 
@@ -27,7 +28,7 @@ protected:
     void viewDidLoad() override
     {
         QZ_BaseViewController::viewDidLoad();
-        hearReply("R_Q_MUTE_RANGE", [this](const QZ_ReplyEvent &reply) { readData << reply.userInfo; });
+        hearReply(QZ_SocketSilentTime::kQuerySilentTimeWord, [this](const QZ_ReplyEvent &reply) { readData << reply.userInfo; });
     }
     void viewWillAppear() override { calls << "willAppear"; }
     void viewDidAppear() override

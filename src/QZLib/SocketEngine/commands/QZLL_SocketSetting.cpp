@@ -27,15 +27,15 @@ QVariantMap contentPushPara(const QStringList &parts)
 
 void QZLL_SocketSetting::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("AM_QS_YN"), &decodeLLSocketQuerySetting, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("AM_SLS_YN"), &decodeLLSocketSaveSetting, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("PM_SLS_YN"), &decodeLLSocketPushSitAlarm, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("AM_RT_YN"), &decodeLLSocketRequestCheckHeart, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("PM_RT_YN"), &decodeLLSocketPushHearInfo, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("AMQ_RT_YN"), &decodeHistoryReply, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("AM_SPS_YN"), &decodeLLSocketSaveSetting, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("PM_SPS_YN"), &decodeLLSocketPushSleepData, &QZ_SocketReply::post);
-    table.registerCommand(QString::fromLatin1(kSleepHistoryReplyWord), &decodeHistoryReply, &QZ_SocketReply::post);
+    table.registerCommand(kQuerySettingsWord, &decodeLLSocketQuerySetting, &QZ_SocketReply::post);
+    table.registerCommand(kSaveSitAlarmWord, &decodeLLSocketSaveSetting, &QZ_SocketReply::post);
+    table.registerCommand(kSitAlarmPushWord, &decodeLLSocketPushSitAlarm, &QZ_SocketReply::post);
+    table.registerCommand(kHeartCheckWord, &decodeLLSocketRequestCheckHeart, &QZ_SocketReply::post);
+    table.registerCommand(kHeartRatePushWord, &decodeLLSocketPushHearInfo, &QZ_SocketReply::post);
+    table.registerCommand(kHeartHistoryWord, &decodeHistoryReply, &QZ_SocketReply::post);
+    table.registerCommand(kSaveSleepWord, &decodeLLSocketSaveSetting, &QZ_SocketReply::post);
+    table.registerCommand(kSleepPushWord, &decodeLLSocketPushSleepData, &QZ_SocketReply::post);
+    table.registerCommand(kSleepHistoryReplyWord, &decodeHistoryReply, &QZ_SocketReply::post);
 }
 
 // ---- packers ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QString>
@@ -14,7 +15,17 @@ class QZLL_SocketSetting {
 public:
     // The sleep-history query MQ_SPS_YN is answered by this word, in the history layout
     // AMQ_SPS_YN&<status>&<echo>&<JSON or message>, like the heart-rate history AMQ_RT_YN.
-    static constexpr char kSleepHistoryReplyWord[] = "AMQ_SPS_YN";
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kQuerySettingsWord{"AM_QS_YN"};
+    static constexpr QZ_ReplyWord kSaveSitAlarmWord{"AM_SLS_YN"};
+    static constexpr QZ_ReplyWord kSitAlarmPushWord{"PM_SLS_YN"};
+    static constexpr QZ_ReplyWord kHeartCheckWord{"AM_RT_YN"};
+    static constexpr QZ_ReplyWord kHeartRatePushWord{"PM_RT_YN"};
+    static constexpr QZ_ReplyWord kHeartHistoryWord{"AMQ_RT_YN"};
+    static constexpr QZ_ReplyWord kSaveSleepWord{"AM_SPS_YN"};
+    static constexpr QZ_ReplyWord kSleepPushWord{"PM_SPS_YN"};
+    static constexpr QZ_ReplyWord kSleepHistoryReplyWord{"AMQ_SPS_YN"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -30,9 +30,9 @@ QVariantMap dateRange(const QVariant &wearId, const QString &from, const QString
 
 void QZ_SocketActivity::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("R_S_ACT_CFG"), &decodeSetTargetStep, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_G_ACT_CFG"), &decodeGetTargetStep, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_G_DAILY_ACTIVITY"), &decodeGetActivity, &applyGetActivity);
+    table.registerCommand(kSetTargetStepWord, &decodeSetTargetStep, &QZ_SocketReply::post);
+    table.registerCommand(kGetTargetStepWord, &decodeGetTargetStep, &QZ_SocketReply::post);
+    table.registerCommand(kActivityWord, &decodeGetActivity, &applyGetActivity);
     table.registerPacker(kSetTargetStepId, &packageSetTargetStep);
     table.registerPacker(kGetTargetStepId, &packageGetTargetStep);
     table.registerPacker(kGetActivityId, &packageGetActivity);

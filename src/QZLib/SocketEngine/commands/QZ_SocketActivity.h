@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QString>
@@ -14,6 +15,11 @@ public:
     static constexpr int kGetTargetStepId = 8049;
     static constexpr int kGetActivityId = 8050;
     static constexpr int kTodayActivityEcho = 8051; // the today form: its reply is told apart by it
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kSetTargetStepWord{"R_S_ACT_CFG"};
+    static constexpr QZ_ReplyWord kGetTargetStepWord{"R_G_ACT_CFG"};
+    static constexpr QZ_ReplyWord kActivityWord{"R_G_DAILY_ACTIVITY"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -32,12 +32,12 @@ void QZ_SocketAlertArea::registerCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kQueryId, &packageQueryAlertArea);
     table.registerPacker(kCreateId, &packageCreateAlertArea);
     table.registerPacker(kUpdateId, &packageUpdateAlertArea);
-    table.registerCommand(QStringLiteral("R_G_ALERT_AREA"), &decodeQueryAlertArea, &applyQueryAlertArea);
-    table.registerCommand(QStringLiteral("R_C_ALERT_AREA"), &decodeCreateAlertArea, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_U_ALERT_AREA"), &decodeUpdateAlertArea, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_ENABLE_ALERT_AREA"), &decodeEnableAlertArea, &applyEnableAlertArea);
-    table.registerCommand(QStringLiteral("P_ALERT"), &decodeNewEffenceInfo, &applyNewEffenceInfo);
-    table.registerCommand(QStringLiteral("P_ALERT_MSG"), &decodeOutEffenceAlert, &applyOutEffenceAlert);
+    table.registerCommand(kQueryWord, &decodeQueryAlertArea, &applyQueryAlertArea);
+    table.registerCommand(kCreateWord, &decodeCreateAlertArea, &QZ_SocketReply::post);
+    table.registerCommand(kUpdateWord, &decodeUpdateAlertArea, &QZ_SocketReply::post);
+    table.registerCommand(kEnableWord, &decodeEnableAlertArea, &applyEnableAlertArea);
+    table.registerCommand(kFencePushWord, &decodeNewEffenceInfo, &applyNewEffenceInfo);
+    table.registerCommand(kAlertMessagePushWord, &decodeOutEffenceAlert, &applyOutEffenceAlert);
 }
 
 void QZ_SocketAlertArea::socketCall_getAreaAlertWithWearID(const QVariant &areaId, const QVariant &wearId)
@@ -216,7 +216,7 @@ QZ_SocketDecoded QZ_SocketAlertArea::decodeNewEffenceInfo(const QString &payload
     if (fences.contains(kAreaId))
         record.insert(kAreaId, fences.take(kAreaId));
     para.insert(fences);
-    record.insert(QZ_SocketReply::record(QStringLiteral("P_ALERT"), kQueryId, para));
+    record.insert(QZ_SocketReply::record(kFencePushWord, kQueryId, para));
     return QZ_SocketDecoded::of(record);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -17,6 +18,14 @@ public:
     static constexpr int kUpdateId = 8053;
     static constexpr int kQueryId = 8055;
     static constexpr int kEnableId = 8105;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kQueryWord{"R_G_ALERT_AREA"};
+    static constexpr QZ_ReplyWord kCreateWord{"R_C_ALERT_AREA"};
+    static constexpr QZ_ReplyWord kUpdateWord{"R_U_ALERT_AREA"};
+    static constexpr QZ_ReplyWord kEnableWord{"R_ENABLE_ALERT_AREA"};
+    static constexpr QZ_ReplyWord kFencePushWord{"P_ALERT"};
+    static constexpr QZ_ReplyWord kAlertMessagePushWord{"P_ALERT_MSG"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

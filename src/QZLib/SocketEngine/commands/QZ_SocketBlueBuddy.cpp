@@ -33,10 +33,10 @@ QZ_SocketDecoded decodeChange(const QString &payload, const QString &word, int i
 
 void QZ_SocketBlueBuddy::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("R_Q_FRI"), &decodeQueryBlueBuddy, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("P_FRI"), &decodePushBlueBuddy, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_U_FRI"), &decodeUpdateBlueBuddy, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_D_FRI"), &decodeDeleteBlueBuddy, &QZ_SocketReply::post);
+    table.registerCommand(kQueryWord, &decodeQueryBlueBuddy, &QZ_SocketReply::post);
+    table.registerCommand(kPushWord, &decodePushBlueBuddy, &QZ_SocketReply::post);
+    table.registerCommand(kUpdateWord, &decodeUpdateBlueBuddy, &QZ_SocketReply::post);
+    table.registerCommand(kDeleteWord, &decodeDeleteBlueBuddy, &QZ_SocketReply::post);
 }
 
 bool QZ_SocketBlueBuddy::socketQueryBlueBuddy()
@@ -91,7 +91,7 @@ QZ_SocketDecoded QZ_SocketBlueBuddy::decodePushBlueBuddy(const QString &payload)
     QVariantMap record;
     const QVariantList friends = pushed.value(QStringLiteral("friends")).toList();
     if (!friends.isEmpty())
-        record = QZ_SocketReply::record(QStringLiteral("P_FRI"), kQueryId,
+        record = QZ_SocketReply::record(kPushWord, kQueryId,
                                         {{kStatus, QStringLiteral("0")}, {QStringLiteral("friends"), friends}});
     const QString message = pushed.value(QStringLiteral("message")).toString();
     return QZ_SocketDecoded::of(message.isEmpty() ? record : QZ_SocketReply::withAlert(record, message));
@@ -99,12 +99,12 @@ QZ_SocketDecoded QZ_SocketBlueBuddy::decodePushBlueBuddy(const QString &payload)
 
 QZ_SocketDecoded QZ_SocketBlueBuddy::decodeUpdateBlueBuddy(const QString &payload)
 {
-    return decodeChange(payload, QStringLiteral("R_U_FRI"), kUpdateId, 5);
+    return decodeChange(payload, kUpdateWord, kUpdateId, 5);
 }
 
 QZ_SocketDecoded QZ_SocketBlueBuddy::decodeDeleteBlueBuddy(const QString &payload)
 {
-    return decodeChange(payload, QStringLiteral("R_D_FRI"), kDeleteId, 4);
+    return decodeChange(payload, kDeleteWord, kDeleteId, 4);
 }
 
 void QZ_SocketBlueBuddy::parseQueryBlueBuddy(const QString &payload)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -15,6 +16,12 @@ public:
     static constexpr int kQueryId = 8080;
     static constexpr int kUpdateId = 8082;
     static constexpr int kDeleteId = 8083;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kQueryWord{"R_Q_FRI"};
+    static constexpr QZ_ReplyWord kPushWord{"P_FRI"};
+    static constexpr QZ_ReplyWord kUpdateWord{"R_U_FRI"};
+    static constexpr QZ_ReplyWord kDeleteWord{"R_D_FRI"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -35,18 +35,18 @@ void QZ_SocketFamilyNum::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kSetFamilyId, &packageSetFamilyPhone);
     table.registerPacker(kQueryFamilyId, &packageQueryFamilyPhone);
-    table.registerCommand(QStringLiteral("R_Q_FN"), &decodeQueryFamilyPhone, &applyQueryFamilyPhone);
-    table.registerCommand(QStringLiteral("P_FN"), &decodeQueryFamilyPhone, &applyQueryFamilyPhone);
-    table.registerCommand(QStringLiteral("R_S_FN"), &decodeSetFamilyPhone, &applySetFamilyPhone);
-    table.registerCommand(QStringLiteral("R_Q_FN_EX"), &decodeNewQueryFamilyPhone, &applyNewQueryFamilyPhone);
-    table.registerCommand(QStringLiteral("P_FN_EX"), &decodeNewQueryFamilyPhone, &applyNewQueryFamilyPhone);
-    table.registerCommand(QStringLiteral("R_S_FN_EX"), &decodeNewSetFamilyPhone, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_E_WL"), &decodeSetFnsSwh, &applyWhiteList);
-    table.registerCommand(QStringLiteral("P_E_WL"), &decodePushFnsSwh, &applyWhiteList);
-    table.registerCommand(QStringLiteral("R_MG_CTTS"), &decodeQueryContactList, &applyContacts);
-    table.registerCommand(QStringLiteral("R_MS_CTTS"), &decodeSetContactList, &applyContacts);
-    table.registerCommand(QStringLiteral("P_CTTS"), &decodePushContactList, &applyContacts);
-    table.registerCommand(QStringLiteral("R_MG_ALL_CTTS"), &decodeQueryCombineContactList, &applyContacts);
+    table.registerCommand(kQueryFamilyWord, &decodeQueryFamilyPhone, &applyQueryFamilyPhone);
+    table.registerCommand(kFamilyPushWord, &decodeQueryFamilyPhone, &applyQueryFamilyPhone);
+    table.registerCommand(kSetFamilyWord, &decodeSetFamilyPhone, &applySetFamilyPhone);
+    table.registerCommand(kQueryFamilyExWord, &decodeNewQueryFamilyPhone, &applyNewQueryFamilyPhone);
+    table.registerCommand(kFamilyExPushWord, &decodeNewQueryFamilyPhone, &applyNewQueryFamilyPhone);
+    table.registerCommand(kSetFamilyExWord, &decodeNewSetFamilyPhone, &QZ_SocketReply::post);
+    table.registerCommand(kWhiteListWord, &decodeSetFnsSwh, &applyWhiteList);
+    table.registerCommand(kWhiteListPushWord, &decodePushFnsSwh, &applyWhiteList);
+    table.registerCommand(kContactsWord, &decodeQueryContactList, &applyContacts);
+    table.registerCommand(kSaveContactsWord, &decodeSetContactList, &applyContacts);
+    table.registerCommand(kContactsPushWord, &decodePushContactList, &applyContacts);
+    table.registerCommand(kCombinedContactsWord, &decodeQueryCombineContactList, &applyContacts);
 }
 
 // ---- old family numbers ----
@@ -159,7 +159,7 @@ bool QZ_SocketFamilyNum::packageSetContactList(const QVariantMap &record)
 
 QZ_SocketDecoded QZ_SocketFamilyNum::decodeQueryFamilyPhone(const QString &payload)
 {
-    const bool push = payload.section(QLatin1Char('&'), 0, 0) == QLatin1String("P_FN");
+    const bool push = payload.section(QLatin1Char('&'), 0, 0) == kFamilyPushWord;
     const QStringList fields = splitPayload(payload, push ? 2 : 4);
     if (fields.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
@@ -224,11 +224,11 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeInsertFamilyNum(const QString &payloa
 
 QZ_SocketDecoded QZ_SocketFamilyNum::decodeNewQueryFamilyPhone(const QString &payload)
 {
-    const bool push = payload.section(QLatin1Char('&'), 0, 0) == QLatin1String("P_FN_EX");
+    const bool push = payload.section(QLatin1Char('&'), 0, 0) == kFamilyExPushWord;
     const QStringList fields = splitPayload(payload, push ? 2 : 4);
     if (fields.at(0).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no word"));
-    QVariantMap record{{kCmd, QStringLiteral("R_Q_FN_EX")}, {kId, kQueryFamilyExId}};
+    QVariantMap record{{kCmd, kQueryFamilyExWord.toString()}, {kId, kQueryFamilyExId}};
     QVariantMap para;
     QString json;
     if (push) {
@@ -262,7 +262,7 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeNewSetFamilyPhone(const QString &payl
         if (fields.at(1) == kZero && fields.size() >= 5 && !fields.at(4).isEmpty())
             para.insert(QStringLiteral("successMsg"), fields.at(4));
     }
-    const QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_S_FN_EX"), kSetFamilyExId, para);
+    const QVariantMap record = QZ_SocketReply::record(kSetFamilyExWord, kSetFamilyExId, para);
     return QZ_SocketDecoded::of(QZ_SocketReply::withFailureMessage(record, fields));
 }
 
@@ -287,7 +287,7 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodeSetFnsSwh(const QString &payload)
             }
         }
     }
-    QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_E_WL"), kWhiteListId, para);
+    QVariantMap record = QZ_SocketReply::record(kWhiteListWord, kWhiteListId, para);
     record = QZ_SocketReply::withFailureMessage(record, fields);
     if (!whiteList.isEmpty())
         record.insert(kWhiteList, whiteList);
@@ -300,7 +300,7 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodePushFnsSwh(const QString &payload)
     if (fields.at(0).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no word"));
     const QVariantMap pushed = QZ_SocketCommandSupport::decodeJson(fields.value(1)).toMap();
-    QVariantMap record = QZ_SocketReply::record(QStringLiteral("P_E_WL"), kWhiteListId, pushed);
+    QVariantMap record = QZ_SocketReply::record(kWhiteListPushWord, kWhiteListId, pushed);
     const QString imei = QZ_WearerKey::keyOf(pushed.value(kImei));
     if (!imei.isEmpty())
         record.insert(kWhiteList, whiteListSwitch(imei, pushed.value(QStringLiteral("on"))));
@@ -343,7 +343,7 @@ QZ_SocketDecoded QZ_SocketFamilyNum::decodePushContactList(const QString &payloa
     const QStringList fields = splitPayload(payload, 2);
     if (fields.at(0).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no word"));
-    QVariantMap record{{kCmd, QStringLiteral("P_CTTS")}, {kId, kContactsId}};
+    QVariantMap record{{kCmd, kContactsPushWord.toString()}, {kId, kContactsId}};
     if (fields.size() >= 2) {
         record.insert(kStatus, kZero);
         record.insert(kPara, QVariantMap{{kContent, QZ_SocketCommandSupport::decodeJson(fields.at(1)).toList()}});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -23,6 +24,20 @@ public:
     static constexpr int kSaveContactsId = 8109;
     static constexpr int kCombinedContactsId = 8110;
     static constexpr int kOldSlotCount = 8;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kQueryFamilyWord{"R_Q_FN"};
+    static constexpr QZ_ReplyWord kFamilyPushWord{"P_FN"};
+    static constexpr QZ_ReplyWord kSetFamilyWord{"R_S_FN"};
+    static constexpr QZ_ReplyWord kQueryFamilyExWord{"R_Q_FN_EX"};
+    static constexpr QZ_ReplyWord kFamilyExPushWord{"P_FN_EX"};
+    static constexpr QZ_ReplyWord kSetFamilyExWord{"R_S_FN_EX"};
+    static constexpr QZ_ReplyWord kWhiteListWord{"R_E_WL"};
+    static constexpr QZ_ReplyWord kWhiteListPushWord{"P_E_WL"};
+    static constexpr QZ_ReplyWord kContactsWord{"R_MG_CTTS", QZ_ReplyWord::StatusIn::Record};
+    static constexpr QZ_ReplyWord kSaveContactsWord{"R_MS_CTTS", QZ_ReplyWord::StatusIn::Record};
+    static constexpr QZ_ReplyWord kContactsPushWord{"P_CTTS", QZ_ReplyWord::StatusIn::Record};
+    static constexpr QZ_ReplyWord kCombinedContactsWord{"R_MG_ALL_CTTS", QZ_ReplyWord::StatusIn::Record};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -26,16 +26,16 @@ std::function<bool()> &feeScreenOnTop()
 
 void QZ_SocketFeeAlertNet::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("P_TARIFFS"), &decodePushTrackerFee, &applyPushTrackerFee);
-    table.registerCommand(QStringLiteral("R_Q_TARIFFS"), &decodeQueryTrackerFee, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_S_CONNECT_MODE"), &decodeSetTrackerLinkNetMethod, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("P_CM"), &decodePushTrackerLinkNetMethod, &QZ_SocketReply::saveSettingsAndPost);
-    table.registerCommand(QStringLiteral("R_S_RING_MODE"), &decodeSetTrackerRingMethod, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("P_RI"), &decodePushTrackerRingMethod, &QZ_SocketReply::saveSettingsAndPost);
-    table.registerCommand(QStringLiteral("R_S_SMS_LOC"), &decodeSetSmsLoc, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("P_SMS_LOC"), &decodePushSmsLoc, &QZ_SocketReply::saveSettingsAndPost);
-    table.registerCommand(QStringLiteral("R_S_AUTO_ANSWER"), &decodeSetPaLoc, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("P_AA"), &decodePushPaLoc, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kTariffsPushWord, &decodePushTrackerFee, &applyPushTrackerFee);
+    table.registerCommand(kTariffsWord, &decodeQueryTrackerFee, &QZ_SocketReply::post);
+    table.registerCommand(kConnectModeWord, &decodeSetTrackerLinkNetMethod, &QZ_SocketReply::post);
+    table.registerCommand(kConnectModePushWord, &decodePushTrackerLinkNetMethod, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kRingModeWord, &decodeSetTrackerRingMethod, &QZ_SocketReply::post);
+    table.registerCommand(kRingModePushWord, &decodePushTrackerRingMethod, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kSmsLocWord, &decodeSetSmsLoc, &QZ_SocketReply::post);
+    table.registerCommand(kSmsLocPushWord, &decodePushSmsLoc, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kAutoAnswerWord, &decodeSetPaLoc, &QZ_SocketReply::post);
+    table.registerCommand(kAutoAnswerPushWord, &decodePushPaLoc, &QZ_SocketReply::saveSettingsAndPost);
 }
 
 void QZ_SocketFeeAlertNet::setFeeScreenOnTopCheck(std::function<bool()> check)
@@ -225,26 +225,26 @@ QZ_SocketDecoded QZ_SocketFeeAlertNet::decodeSettingPush(const QString &payload,
 QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushTrackerRingMethod(const QString &payload)
 {
     return decodeSettingPush(payload, QStringLiteral("ringing"), QStringLiteral("ring_mode"),
-                             QZ_SocketReply::record(QStringLiteral("P_RI"), kRingModeId, {}));
+                             QZ_SocketReply::record(kRingModePushWord, kRingModeId, {}));
 }
 
 QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushTrackerLinkNetMethod(const QString &payload)
 {
     return decodeSettingPush(payload, QStringLiteral("connect_mode"), QStringLiteral("connect_mode"),
-                             QZ_SocketReply::record(QStringLiteral("P_CM"), kConnectModePushId, {}));
+                             QZ_SocketReply::record(kConnectModePushWord, kConnectModePushId, {}));
 }
 
 QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushSmsLoc(const QString &payload)
 {
     // Published under the reply word so a screen handles reply and push in one branch.
     return decodeSettingPush(payload, QStringLiteral("sms_location"), QStringLiteral("smsSwh"),
-                             QZ_SocketReply::record(QStringLiteral("R_S_SMS_LOC"), kSmsLocPushId, kStatusZero));
+                             QZ_SocketReply::record(kSmsLocWord, kSmsLocPushId, kStatusZero));
 }
 
 QZ_SocketDecoded QZ_SocketFeeAlertNet::decodePushPaLoc(const QString &payload)
 {
     return decodeSettingPush(payload, QStringLiteral("auto_type"), QString(),
-                             QZ_SocketReply::record(QStringLiteral("P_AA"), kAutoAnswerPushId, kStatusZero));
+                             QZ_SocketReply::record(kAutoAnswerPushWord, kAutoAnswerPushId, kStatusZero));
 }
 
 // ---- appliers and parsers --------------------------------------------------------------------

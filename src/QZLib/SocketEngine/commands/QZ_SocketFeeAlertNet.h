@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QString>
@@ -21,6 +22,18 @@ public:
     static constexpr int kSmsLocPushId = 8076;
     static constexpr int kAutoAnswerId = 8078;
     static constexpr int kAutoAnswerPushId = 8079;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kTariffsPushWord{"P_TARIFFS"};
+    static constexpr QZ_ReplyWord kTariffsWord{"R_Q_TARIFFS"};
+    static constexpr QZ_ReplyWord kConnectModeWord{"R_S_CONNECT_MODE"};
+    static constexpr QZ_ReplyWord kConnectModePushWord{"P_CM"};
+    static constexpr QZ_ReplyWord kRingModeWord{"R_S_RING_MODE"};
+    static constexpr QZ_ReplyWord kRingModePushWord{"P_RI"};
+    static constexpr QZ_ReplyWord kSmsLocWord{"R_S_SMS_LOC"};
+    static constexpr QZ_ReplyWord kSmsLocPushWord{"P_SMS_LOC"};
+    static constexpr QZ_ReplyWord kAutoAnswerWord{"R_S_AUTO_ANSWER"};
+    static constexpr QZ_ReplyWord kAutoAnswerPushWord{"P_AA"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

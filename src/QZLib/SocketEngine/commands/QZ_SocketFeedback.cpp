@@ -7,7 +7,7 @@
 void QZ_SocketFeedback::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kFeedbackId, &packageFeedback);
-    table.registerCommand(QStringLiteral("R_C_FEEDBACK"), &decodeFeedback, &QZ_SocketReply::post);
+    table.registerCommand(kFeedbackWord, &decodeFeedback, &QZ_SocketReply::post);
 }
 
 QString QZ_SocketFeedback::packageFeedback(const QVariantMap &record)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -11,6 +12,9 @@ class QZ_SocketCommandTable;
 class QZ_SocketFeedback : public QZ_SocketObject {
 public:
     static constexpr int kFeedbackId = 8085;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kFeedbackWord{"R_C_FEEDBACK"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -41,7 +41,7 @@ QString QZ_SocketHistoryLoc::lastRequestStamp()
 void QZ_SocketHistoryLoc::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kHistoryId, &packageHistoryLoc);
-    table.registerCommand(QStringLiteral("R_Q_LOCATION"), &decodeHistoryLoc, &applyHistoryLoc);
+    table.registerCommand(kHistoryWord, &decodeHistoryLoc, &applyHistoryLoc);
 }
 
 QString QZ_SocketHistoryLoc::endOfDay(const QString &fromTime)
@@ -96,7 +96,7 @@ void QZ_SocketHistoryLoc::applyHistoryLoc(const QVariantMap &record)
     if (record.contains(kEcho))
         para.insert(kEcho, record.value(kEcho));
     // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
-    if (para.value(kStatus) == QLatin1String("0"))
+    if (kHistoryWord.succeeded(record))
         para.insert(kImei, record.contains(kEcho) ? pendingRequests().take(record.value(kEcho).toString()) : QString());
     reply.insert(kPara, para);
     QZ_SocketReply::post(reply);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -12,6 +13,9 @@ class QZ_SocketRequestImeis;
 class QZ_SocketHistoryLoc : public QZ_SocketObject {
 public:
     static constexpr int kHistoryId = 8063;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kHistoryWord{"R_Q_LOCATION"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -33,8 +33,8 @@ void copyPresent(const QVariantMap &from, QVariantMap &to, const QString &fromKe
 
 void QZ_SocketInSurancePolicy::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("R_CHECK_INSURANCE_INFO"), &decodeCheckInSurancePolicy, &applyCheckInSurancePolicy);
-    table.registerCommand(QStringLiteral("R_C_INSURANCE_POLICY"), &decodeCreateInSurancePolicy, &QZ_SocketReply::post);
+    table.registerCommand(kCheckPolicyWord, &decodeCheckInSurancePolicy, &applyCheckInSurancePolicy);
+    table.registerCommand(kCreatePolicyWord, &decodeCreateInSurancePolicy, &QZ_SocketReply::post);
 }
 
 bool QZ_SocketInSurancePolicy::sendCheckInsuranceInfo(const QString &imei, const QString &city, const QString &provice)
@@ -107,7 +107,7 @@ QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCheckInSurancePolicy(const QStr
         if (policyIn.contains(kSignature))
             signature = stringToHexData(policyIn.value(kSignature).toString());
     }
-    QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_CHECK_INSURANCE_INFO"), kCheckPolicyId, para);
+    QVariantMap record = QZ_SocketReply::record(kCheckPolicyWord, kCheckPolicyId, para);
     if (parts.size() >= 3)
         record.insert(kEcho, parts[2]);
     if (!signature.isEmpty())
@@ -121,7 +121,7 @@ QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCreateInSurancePolicy(const QSt
 {
     QZ_SocketDecoded decoded = QZ_SocketReply::decodeStatusReply(payload, kCreatePolicyId, 4, nullptr);
     if (decoded.ok())
-        decoded.record.insert(kCmd, QStringLiteral("R_C_INSURANCE_POLICY"));
+        decoded.record.insert(kCmd, kCreatePolicyWord.toString());
     return decoded;
 }
 
@@ -130,7 +130,7 @@ QVariantMap QZ_SocketInSurancePolicy::applyCheckInSurancePolicy(const QVariantMa
     QVariantMap record = decoded;
     const QString askedImei = record.contains(kEcho) ? pendingChecks().take(record.value(kEcho).toString()) : QString();
     QVariantMap para = record.value(kPara).toMap();
-    if (para.value(kStatus) == QLatin1String("0")) {
+    if (kCheckPolicyWord.succeeded(record)) {
         // The watch the query was about; without a known query (one sent before the link dropped)
         // the selected watch's.
         const QVariantMap current = QZ_GlobalData::shareQZData()->mCurDeviceInfo();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QString>
@@ -15,6 +16,10 @@ class QZ_SocketInSurancePolicy {
 public:
     static constexpr int kCreatePolicyId = 8064;
     static constexpr int kCheckPolicyId = 8066;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kCheckPolicyWord{"R_CHECK_INSURANCE_INFO"};
+    static constexpr QZ_ReplyWord kCreatePolicyWord{"R_C_INSURANCE_POLICY"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

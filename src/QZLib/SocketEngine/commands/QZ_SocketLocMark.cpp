@@ -61,15 +61,15 @@ bool isSavedPlace(const QVariantMap &mark)
 
 void QZ_SocketLocMark::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("R_Q_LOC_MARK"), &decodeQueryLocMark, &applyQueryLocMark);
-    table.registerCommand(QStringLiteral("R_D_LOC_MARK"), &decodeDeleteLocMark, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_U_LOC_MARK"), &decodeUpdateLocMark, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_C_LOC_MARK"), &decodeCreateLocMark, &QZ_SocketReply::post);
-    for (const char *word : {"R_C_LOCATION_INFO", "R_U_LOCATION_INFO", "R_C_LOCATION_TIMES", "R_U_LOCATION_TIMES",
-                             "R_Q_LOCATION_DATA", "R_D_LOCATION_INFO", "R_D_LOCATION_TIMES"})
-        table.registerCommand(QString::fromLatin1(word), &decodeHomeSchoolReply, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_C_PUSH_MESSAGE_HIS"), &decodeCreatePushMessage, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("P_HS"), &decodeHomeSchoolPush, &QZ_SocketReply::post);
+    table.registerCommand(kQueryWord, &decodeQueryLocMark, &applyQueryLocMark);
+    table.registerCommand(kDeleteWord, &decodeDeleteLocMark, &QZ_SocketReply::post);
+    table.registerCommand(kUpdateWord, &decodeUpdateLocMark, &QZ_SocketReply::post);
+    table.registerCommand(kCreateWord, &decodeCreateLocMark, &QZ_SocketReply::post);
+    for (const QZ_ReplyWord word : {kCreateLocationInfoWord, kUpdateLocationInfoWord, kCreateLocationTimesWord, kUpdateLocationTimesWord,
+                                    kQueryLocationDataWord, kDeleteLocationInfoWord, kDeleteLocationTimesWord})
+        table.registerCommand(word, &decodeHomeSchoolReply, &QZ_SocketReply::post);
+    table.registerCommand(kCreatePushMessageWord, &decodeCreatePushMessage, &QZ_SocketReply::post);
+    table.registerCommand(kHomeSchoolPushWord, &decodeHomeSchoolPush, &QZ_SocketReply::post);
 }
 
 QString QZ_SocketLocMark::token(int id)

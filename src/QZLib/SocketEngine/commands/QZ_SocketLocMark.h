@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -32,6 +33,21 @@ public:
     static constexpr int kDeleteLocationInfoId = 8091;
     static constexpr int kDeleteLocationTimesId = 8092;
     static constexpr int kCreatePushMessageId = 8093;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kQueryWord{"R_Q_LOC_MARK"};
+    static constexpr QZ_ReplyWord kDeleteWord{"R_D_LOC_MARK"};
+    static constexpr QZ_ReplyWord kUpdateWord{"R_U_LOC_MARK"};
+    static constexpr QZ_ReplyWord kCreateWord{"R_C_LOC_MARK"};
+    static constexpr QZ_ReplyWord kCreateLocationInfoWord{"R_C_LOCATION_INFO"};
+    static constexpr QZ_ReplyWord kUpdateLocationInfoWord{"R_U_LOCATION_INFO"};
+    static constexpr QZ_ReplyWord kCreateLocationTimesWord{"R_C_LOCATION_TIMES"};
+    static constexpr QZ_ReplyWord kUpdateLocationTimesWord{"R_U_LOCATION_TIMES"};
+    static constexpr QZ_ReplyWord kQueryLocationDataWord{"R_Q_LOCATION_DATA"};
+    static constexpr QZ_ReplyWord kDeleteLocationInfoWord{"R_D_LOCATION_INFO"};
+    static constexpr QZ_ReplyWord kDeleteLocationTimesWord{"R_D_LOCATION_TIMES"};
+    static constexpr QZ_ReplyWord kCreatePushMessageWord{"R_C_PUSH_MESSAGE_HIS"};
+    static constexpr QZ_ReplyWord kHomeSchoolPushWord{"P_HS"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -40,8 +40,8 @@ void QZ_SocketLogin::registerCommands(QZ_SocketCommandTable &table)
                                                               QZ_GlobalData::shareQZData()->mLoginType);
         return QZ_SocketCommandTable::LoginRequest{payload, {}};
     });
-    table.registerCommand(QString::fromLatin1(kLoginReplyWord), &decodeLoginData, &applyLoginData);
-    table.registerCommand(QStringLiteral("R_C_TELLER_MEMBER"), &decodeUploadSMInfo, &applyUploadSMInfo);
+    table.registerCommand(kLoginReplyWord, &decodeLoginData, &applyLoginData);
+    table.registerCommand(kToyRegistrationWord, &decodeUploadSMInfo, &applyUploadSMInfo);
 }
 
 QString QZ_SocketLogin::deviceTokenField()
@@ -155,7 +155,7 @@ QZ_SocketDecoded QZ_SocketLogin::decodeLoginData(const QString &payload)
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QString status = fields.at(1);
-    QVariantMap record = QZ_SocketReply::record(QString::fromLatin1(kLoginReplyWord), kLoginId, {{QStringLiteral("status"), status}});
+    QVariantMap record = QZ_SocketReply::record(kLoginReplyWord, kLoginId, {{QStringLiteral("status"), status}});
     if (status != QLatin1String("0")) {
         // The message is the whole rest: it may itself hold "&".
         if (fields.size() >= 4)
@@ -200,7 +200,7 @@ bool QZ_SocketLogin::applyLoginData(const QVariantMap &decoded)
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     QVariantMap record = decoded;
-    const bool accepted = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0");
+    const bool accepted = kLoginReplyWord.succeeded(record);
     if (accepted) {
         if (record.contains(kUid)) {
             data->setMLoginUidStr(record.value(kUid).toString());
@@ -225,7 +225,7 @@ bool QZ_SocketLogin::applyLoginData(const QVariantMap &decoded)
         data->setMPasswordStr(QString());
         // An unknown social account is registered by the login screens instead.
         const QString status = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")).toString();
-        if (status == QLatin1String("E105") && data->mLoginType > 1)
+        if (status == QLatin1String(kNoSuchAccountStatus) && data->mLoginType > 1)
             record.remove(QString::fromLatin1(QZ_SocketReply::kAlert));
     }
     QZ_SocketReply::post(record);
@@ -263,7 +263,7 @@ QZ_SocketDecoded QZ_SocketLogin::decodeUploadSMInfo(const QString &payload)
     if (fields.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     // This reply carries its status beside para, and para is the server's JSON as it is.
-    QVariantMap userInfo{{QStringLiteral("cmd"), QStringLiteral("R_C_TELLER_MEMBER")},
+    QVariantMap userInfo{{QStringLiteral("cmd"), kToyRegistrationWord.toString()},
                          {QStringLiteral("id"), kToyRegistrationId},
                          {QStringLiteral("status"), fields.at(1)}};
     QVariantMap record;

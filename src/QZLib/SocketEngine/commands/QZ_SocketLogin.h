@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -16,9 +17,15 @@ class QZ_SocketLogin : public QZ_SocketObject {
 public:
     static constexpr int kLoginId = 8001;
     static constexpr int kToyRegistrationId = 8111;
-    static constexpr char kLoginReplyWord[] = "ARE";
     static constexpr char kProtocolVersion[] = "1.0.2";
     static constexpr char kWatchModel[] = "vq18w";
+    // The login reply's status for an account the server does not know; a social or host login
+    // registers it instead of showing the refusal.
+    static constexpr char kNoSuchAccountStatus[] = "E105";
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kLoginReplyWord{"ARE"};
+    static constexpr QZ_ReplyWord kToyRegistrationWord{"R_C_TELLER_MEMBER", QZ_ReplyWord::StatusIn::Record};
 
     // The packer of id 8001, the engine's login writer and the parsers of the login reply and the
     // toy registration; the session adds its steps after a good login to the login reply.

@@ -8,7 +8,7 @@
 void QZ_SocketModifyPassword::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kModifyPasswordId, &packageModifyPassword);
-    table.registerCommand(QStringLiteral("R_U_PASSWORD"), &decodeModifyPassword, &applyModifyPassword);
+    table.registerCommand(kModifyPasswordWord, &decodeModifyPassword, &applyModifyPassword);
 }
 
 QString QZ_SocketModifyPassword::packageModifyPassword(const QVariantMap &record)
@@ -26,7 +26,7 @@ QZ_SocketDecoded QZ_SocketModifyPassword::decodeModifyPassword(const QString &pa
 
 void QZ_SocketModifyPassword::applyModifyPassword(const QVariantMap &record)
 {
-    if (record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0"))
+    if (kModifyPasswordWord.succeeded(record))
         QZ_GlobalData::shareQZData()->forgetSavedPassword();
     QZ_SocketReply::post(record);
 }

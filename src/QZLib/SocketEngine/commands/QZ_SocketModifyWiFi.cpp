@@ -24,8 +24,8 @@ void QZ_SocketModifyWiFi::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerSelfSendingPacker(kGetWifiId, &packageGetTrackerWifi);
     table.registerPacker(kModifyId, &packetModifyWifiLocation);
-    table.registerCommand(QStringLiteral("R_G_TRACKER_WIFI"), &decodeGetTrackerWifi, &applyGetTrackerWifi);
-    table.registerCommand(QStringLiteral("R_U_WIFI_LOCATION"), &decodeModifyWifiLocation, &QZ_SocketReply::post);
+    table.registerCommand(kGetWifiWord, &decodeGetTrackerWifi, &applyGetTrackerWifi);
+    table.registerCommand(kModifyWord, &decodeModifyWifiLocation, &QZ_SocketReply::post);
 }
 
 void QZ_SocketModifyWiFi::packageGetTrackerWifi(const QVariantMap &record)

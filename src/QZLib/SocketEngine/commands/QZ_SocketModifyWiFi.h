@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -14,6 +15,10 @@ class QZ_SocketModifyWiFi : public QZ_SocketObject {
 public:
     static constexpr int kGetWifiId = 8056;
     static constexpr int kModifyId = 8058;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kGetWifiWord{"R_G_TRACKER_WIFI"};
+    static constexpr QZ_ReplyWord kModifyWord{"R_U_WIFI_LOCATION"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

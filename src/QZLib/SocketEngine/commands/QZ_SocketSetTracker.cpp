@@ -38,15 +38,15 @@ bool hasElements(const QVariant &decoded)
 
 void QZ_SocketSetTracker::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("R_RESET_TRACKER"), &decodeResetWatch, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_SET_GAME"), &decodeSetGameStatus, &applySetGameStatus);
-    table.registerCommand(QStringLiteral("SEND_GAME_STATUS"), &decodePushGameStatus, &applyPushGameStatus);
-    table.registerCommand(QStringLiteral("R_S_DATETIME"), &decodeSetDataTime, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_SET_TIME_MODE"), &decodeSetDateTimeMode, &QZ_SocketReply::saveSettingsAndPost);
-    table.registerCommand(QStringLiteral("P_TM"), &decodePushDateTimeMode, &QZ_SocketReply::saveSettingsAndPost);
-    table.registerCommand(QStringLiteral("P_AUTO_POWER"), &decodeQueryAutoPowerSetting, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_MQ_AUTO_POWER"), &decodeQueryAutoPowerSetting, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_S_AUTO_POWER"), &decodeSaveAutoPowserSetting, &QZ_SocketReply::post);
+    table.registerCommand(kResetWatchWord, &decodeResetWatch, &QZ_SocketReply::post);
+    table.registerCommand(kSetGameWord, &decodeSetGameStatus, &applySetGameStatus);
+    table.registerCommand(kGameStatusPushWord, &decodePushGameStatus, &applyPushGameStatus);
+    table.registerCommand(kSetDateTimeWord, &decodeSetDataTime, &QZ_SocketReply::post);
+    table.registerCommand(kTimeModeWord, &decodeSetDateTimeMode, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kTimeModePushWord, &decodePushDateTimeMode, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kAutoPowerPushWord, &decodeQueryAutoPowerSetting, &QZ_SocketReply::post);
+    table.registerCommand(kQueryAutoPowerWord, &decodeQueryAutoPowerSetting, &QZ_SocketReply::post);
+    table.registerCommand(kSaveAutoPowerWord, &decodeSaveAutoPowserSetting, &QZ_SocketReply::post);
     table.registerPacker(kSetDateTimeId, &packetSetDataTime);
     table.registerPacker(kResetWatchId, &packageResetWatch);
     table.registerPacker(kSetGameId, &packageSetGameStatus);
@@ -265,7 +265,7 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodePushDateTimeMode(const QString &payl
     QVariantMap para;
     if (decoded.isValid())
         para.insert(kContent, decoded);
-    QVariantMap record = QZ_SocketReply::record(QStringLiteral("P_TM"), kTimeModeId, para);
+    QVariantMap record = QZ_SocketReply::record(kTimeModePushWord, kTimeModeId, para);
     for (const QVariant &element : decoded.toList()) {
         const QVariantMap watch = element.toMap();
         const QVariant imei = watch.value(kImei);
@@ -286,16 +286,16 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeQueryAutoPowerSetting(const QString 
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     QString status;
     QString body;
-    if (parts.value(0) == QLatin1String("R_MQ_AUTO_POWER") && parts.size() >= 3) {
+    if (parts.value(0) == kQueryAutoPowerWord && parts.size() >= 3) {
         status = parts[1];
         body = parts.value(3);
-    } else if (parts.value(0) == QLatin1String("P_AUTO_POWER")) {
+    } else if (parts.value(0) == kAutoPowerPushWord) {
         status = QStringLiteral("0");
         body = QZ_SocketObject::splitPayload(payload, 2).value(1);
     }
     if (body.isEmpty()) {
         // A watch without a record answers its query with an empty list field: still its answer.
-        if (parts.value(0) == QLatin1String("R_MQ_AUTO_POWER") && status == QLatin1String("0"))
+        if (parts.value(0) == kQueryAutoPowerWord && status == QLatin1String("0"))
             return QZ_SocketDecoded::of(QZ_SocketReply::record(parts[0], kQueryAutoPowerId, {{kStatus, status}, {kContent, QVariantList()}}));
         return QZ_SocketDecoded::failure(QStringLiteral("no auto-power body"));
     }
@@ -305,7 +305,7 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeQueryAutoPowerSetting(const QString 
 QZ_SocketDecoded QZ_SocketSetTracker::decodeSaveAutoPowserSetting(const QString &payload)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 5);
-    if (parts.value(0) != QLatin1String("R_S_AUTO_POWER") || parts.size() < 4 || parts[3].isEmpty())
+    if (parts.value(0) != kSaveAutoPowerWord || parts.size() < 4 || parts[3].isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no auto-power body"));
     QVariantMap record = autoPowerRecord(parts[0], kSaveAutoPowerId, parts[1], parts[3]);
     if (parts[1] == QLatin1String("0") && parts.size() >= 5 && !parts[4].isEmpty()) {

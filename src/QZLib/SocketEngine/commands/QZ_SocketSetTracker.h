@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QString>
@@ -18,6 +19,17 @@ public:
     static constexpr int kTimeModeId = 8099;
     static constexpr int kQueryAutoPowerId = 8113;
     static constexpr int kSaveAutoPowerId = 8114;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kResetWatchWord{"R_RESET_TRACKER"};
+    static constexpr QZ_ReplyWord kSetGameWord{"R_SET_GAME"};
+    static constexpr QZ_ReplyWord kGameStatusPushWord{"SEND_GAME_STATUS"};
+    static constexpr QZ_ReplyWord kSetDateTimeWord{"R_S_DATETIME"};
+    static constexpr QZ_ReplyWord kTimeModeWord{"R_SET_TIME_MODE"};
+    static constexpr QZ_ReplyWord kTimeModePushWord{"P_TM"};
+    static constexpr QZ_ReplyWord kAutoPowerPushWord{"P_AUTO_POWER"};
+    static constexpr QZ_ReplyWord kQueryAutoPowerWord{"R_MQ_AUTO_POWER"};
+    static constexpr QZ_ReplyWord kSaveAutoPowerWord{"R_S_AUTO_POWER"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -20,15 +20,15 @@ const QString kMrs = QStringLiteral("mrs");
 
 void QZ_SocketSilentTime::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("R_Q_MUTE_RANGE"), &decodeQuerySilentTime, &applySilentRanges);
-    table.registerCommand(QStringLiteral("P_MUTE_RANGE"), &decodeQuerySilentTime, &applySilentRanges);
-    table.registerCommand(QStringLiteral("R_S_MUTE_RANGE"), &decodeSetReply, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_S_FORBID_RANGE"), &decodeSetReply, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_Q_FORBID_RANGE"), &decodeNewQuerySilentRange, &applySilentRanges);
-    table.registerCommand(QStringLiteral("P_FORBID_RANGE"), &decodeNewPushSilentRange, &applySilentRanges);
-    table.registerCommand(QStringLiteral("R_Q_ALARM_RING"), &decodeQueryWatchAlarm, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_S_ALARM_RING"), &decodeAlarmSetReply, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("P_ALARM_RING"), &decodePushWatchAlarm, &QZ_SocketReply::post);
+    table.registerCommand(kQuerySilentTimeWord, &decodeQuerySilentTime, &applySilentRanges);
+    table.registerCommand(kSilentTimePushWord, &decodeQuerySilentTime, &applySilentRanges);
+    table.registerCommand(kSetSilentTimeWord, &decodeSetReply, &QZ_SocketReply::post);
+    table.registerCommand(kSetForbidRangeWord, &decodeSetReply, &QZ_SocketReply::post);
+    table.registerCommand(kQueryForbidRangeWord, &decodeNewQuerySilentRange, &applySilentRanges);
+    table.registerCommand(kForbidRangePushWord, &decodeNewPushSilentRange, &applySilentRanges);
+    table.registerCommand(kQueryAlarmWord, &decodeQueryWatchAlarm, &QZ_SocketReply::post);
+    table.registerCommand(kSetAlarmWord, &decodeAlarmSetReply, &QZ_SocketReply::post);
+    table.registerCommand(kAlarmPushWord, &decodePushWatchAlarm, &QZ_SocketReply::post);
     table.registerPacker(kSetSilentTimeId, &packageSetSilentTime);
     table.registerPacker(kQuerySilentTimeId, &packageQuerySilentTime);
 }
@@ -201,15 +201,15 @@ QZ_SocketDecoded QZ_SocketSilentTime::decodeNewQuerySilentRange(const QString &p
 QZ_SocketDecoded QZ_SocketSilentTime::decodeQuerySilentTime(const QString &payload)
 {
     QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
-    if (parts.value(0) == QLatin1String("P_MUTE_RANGE")) {
+    if (parts.value(0) == kSilentTimePushWord) {
         // The push is read as a successful query reply, so screens handle both in one branch.
         const QStringList push = QZ_SocketObject::splitPayload(payload, 2);
-        parts = {QStringLiteral("R_Q_MUTE_RANGE"), QStringLiteral("0"), QString()};
+        parts = {kQuerySilentTimeWord, QStringLiteral("0"), QString()};
         if (push.size() >= 2)
             parts << push[1];
     }
     if (parts.size() < 2 || parts[1].isEmpty())
-        return QZ_SocketDecoded::of(QZ_SocketReply::emptyNotice(QStringLiteral("R_Q_MUTE_RANGE"))); // this word answers every frame, so a waiting screen always hears back
+        return QZ_SocketDecoded::of(QZ_SocketReply::emptyNotice(kQuerySilentTimeWord)); // this word answers every frame, so a waiting screen always hears back
     QVariantMap para{{kStatus, parts[1]}};
     QVariantMap record;
     if (parts[1] == QLatin1String("0")) {

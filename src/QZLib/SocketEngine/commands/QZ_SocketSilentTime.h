@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QString>
@@ -16,6 +17,17 @@ public:
     static constexpr int kSetSilentTimeId = 8044;
     static constexpr int kQuerySilentTimeId = 8045;
     static constexpr int kAlarmQueryEcho = 8106; // stands in for the stamp when no imei is given
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kQuerySilentTimeWord{"R_Q_MUTE_RANGE"};
+    static constexpr QZ_ReplyWord kSilentTimePushWord{"P_MUTE_RANGE"};
+    static constexpr QZ_ReplyWord kSetSilentTimeWord{"R_S_MUTE_RANGE"};
+    static constexpr QZ_ReplyWord kSetForbidRangeWord{"R_S_FORBID_RANGE"};
+    static constexpr QZ_ReplyWord kQueryForbidRangeWord{"R_Q_FORBID_RANGE"};
+    static constexpr QZ_ReplyWord kForbidRangePushWord{"P_FORBID_RANGE"};
+    static constexpr QZ_ReplyWord kQueryAlarmWord{"R_Q_ALARM_RING"};
+    static constexpr QZ_ReplyWord kSetAlarmWord{"R_S_ALARM_RING"};
+    static constexpr QZ_ReplyWord kAlarmPushWord{"P_ALARM_RING"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

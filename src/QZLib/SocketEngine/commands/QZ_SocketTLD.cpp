@@ -24,10 +24,6 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-const QString kReplyWord = QStringLiteral("R_Q_TLD");
-const QString kPushWord = QStringLiteral("TLD");
-const QString kLocationsReplyWord = QStringLiteral("R_Q_TLL");
-const QString kNoticeWord = QStringLiteral("P_TRACKER_NOTICE_TO_MEMBER");
 const QString kReports = QStringLiteral("reports");
 
 QJsonDocument parseJson(const QString &text)
@@ -44,7 +40,7 @@ QString compactJson(const QVariantMap &record)
 QVariantList wireRecords(const QString &word, const QString &json)
 {
     const QJsonDocument document = parseJson(json);
-    if (word == kPushWord)
+    if (word == QZ_SocketTLD::kLatestDataPushWord)
         return document.object().value(QStringLiteral("data")).toArray().toVariantList();
     return document.array().toVariantList();
 }
@@ -70,13 +66,13 @@ void QZ_SocketTLD::registerCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kLatestLocationsId, [](const QVariantMap &) { return packageGetALlNewestLoc(); });
     table.registerPacker(kLocateActionId, [](const QVariantMap &record) { return packageSetLocationAction(record); });
-    table.registerCommand(kReplyWord, &decodeTLDPackage, &applyTLDPackage);
-    table.registerCommand(kPushWord, &decodeTLDPackage, &applyTLDPackage);
-    table.registerCommand(kLocationsReplyWord, &decodeTLLPackage, &QZ_SocketReply::post);
-    table.registerCommand(kNoticeWord, &decodePushMsgData, [](const QVariantMap &record) {
+    table.registerCommand(kLatestDataWord, &decodeTLDPackage, &applyTLDPackage);
+    table.registerCommand(kLatestDataPushWord, &decodeTLDPackage, &applyTLDPackage);
+    table.registerCommand(kLatestLocationsWord, &decodeTLLPackage, &QZ_SocketReply::post);
+    table.registerCommand(kNoticePushWord, &decodePushMsgData, [](const QVariantMap &record) {
         return QVariant(applyPushMsgData({record}).value(0));
     });
-    table.registerBatchApplier(kNoticeWord, [](const QList<QVariantMap> &records) { applyPushMsgData(records); });
+    table.registerBatchApplier(kNoticePushWord, [](const QList<QVariantMap> &records) { applyPushMsgData(records); });
     registerListeners(QZ_LatestReportListeners::shared());
 }
 
@@ -113,9 +109,9 @@ QString QZ_SocketTLD::packageQTLDForImei(const QString &imei)
 QZ_SocketDecoded QZ_SocketTLD::decodeTLDPackage(const QString &payload)
 {
     const QString word = splitPayload(payload, 2).value(0);
-    if (word != kPushWord && word != kReplyWord)
+    if (word != kLatestDataPushWord && word != kLatestDataWord)
         return QZ_SocketDecoded::failure(QStringLiteral("not a latest-data word"));
-    const bool push = word == kPushWord;
+    const bool push = word == kLatestDataPushWord;
     // The records are the rest of the payload: an "&" inside their JSON (an address) stays.
     const QStringList parts = splitPayload(payload, push ? 2 : 4);
     if (parts.size() < 2)
@@ -211,7 +207,7 @@ QZ_SocketDecoded QZ_SocketTLD::decodePushMsgData(const QString &payload)
     const QStringList parts = splitPayload(payload, 2);
     if (parts.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no notice"));
-    return QZ_SocketDecoded::of(QZ_SocketReply::record(kNoticeWord, parseJson(parts.at(1)).object().toVariantMap()));
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(kNoticePushWord, parseJson(parts.at(1)).object().toVariantMap()));
 }
 
 QVariantList QZ_SocketTLD::applyPushMsgData(const QList<QVariantMap> &records)
@@ -229,7 +225,7 @@ QVariantList QZ_SocketTLD::applyPushMsgData(const QList<QVariantMap> &records)
     const QVariantList fresh = QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr(notices);
     QVariantList posted;
     for (const QVariant &notice : fresh)
-        posted.append(QZ_SocketReply::post(QZ_SocketReply::record(kNoticeWord, notice.toMap())));
+        posted.append(QZ_SocketReply::post(QZ_SocketReply::record(kNoticePushWord, notice.toMap())));
     return posted;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -20,6 +21,12 @@ public:
     static constexpr int kLatestDataId = 8004;
     static constexpr int kLatestLocationsId = 8005;
     static constexpr int kLocateActionId = 8067;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kLatestDataWord{"R_Q_TLD"};
+    static constexpr QZ_ReplyWord kLatestDataPushWord{"TLD"};
+    static constexpr QZ_ReplyWord kLatestLocationsWord{"R_Q_TLL"};
+    static constexpr QZ_ReplyWord kNoticePushWord{"P_TRACKER_NOTICE_TO_MEMBER"};
 
     // The packers of 8005 and 8067 and the parsers of R_Q_TLD, TLD, R_Q_TLL and
     // P_TRACKER_NOTICE_TO_MEMBER, and the listeners of the reports they bring.

@@ -31,7 +31,7 @@ QString levelWord(int level)
 
 void QZ_SocketWatchDo::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("ACM"), &decodeWatchDoResponse, &applyWatchDoResponse);
+    table.registerCommand(kWatchCommandWord, &decodeWatchDoResponse, &applyWatchDoResponse);
 }
 
 bool QZ_SocketWatchDo::sendLine(int requestId, const QString &imei, const QString &watchCommand)
@@ -127,14 +127,14 @@ QZ_SocketDecoded QZ_SocketWatchDo::decodeWatchDoResponse(const QString &payload)
     }
     // The step upload is answered quietly: its record is not posted.
     QVariantMap record = id == kUploadStepId ? QVariantMap{{QStringLiteral("para"), para}}
-                                             : QZ_SocketReply::record(QStringLiteral("ACM"), id, para);
+                                             : QZ_SocketReply::record(kWatchCommandWord, id, para);
     return QZ_SocketDecoded::of(alert.isNull() ? record : QZ_SocketReply::withAlert(record, alert));
 }
 
 bool QZ_SocketWatchDo::applyWatchDoResponse(const QVariantMap &record)
 {
     QZ_SocketReply::post(record);
-    return record.value(QStringLiteral("para")).toMap().value(QStringLiteral("status")) == QLatin1String("0");
+    return kWatchCommandWord.succeeded(record);
 }
 
 bool QZ_SocketWatchDo::parseWatchDoResponse(const QString &payload)

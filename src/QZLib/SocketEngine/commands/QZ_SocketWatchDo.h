@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QString>
@@ -20,6 +21,9 @@ public:
     static constexpr int kSilentSwitchId = 8014; // a switch whose reply shows no alert
     static constexpr int kUploadStepId = 8015;   // a reply that is neither shown nor published
     static constexpr int kCaptureId = 8016;
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kWatchCommandWord{"ACM"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

@@ -37,12 +37,12 @@ bool missingOrEmpty(const QVariantMap &record, const QString &key)
 
 void QZ_SocketWatchTC::registerCommands(QZ_SocketCommandTable &table)
 {
-    table.registerCommand(QStringLiteral("R_Q_WORK_MODE"), &decodeQueryWorkmodeResponse, &QZ_SocketReply::saveSettingsAndPost);
-    table.registerCommand(QStringLiteral("P_WORK_MODE"), &decodeQueryWorkmodeResponse, &QZ_SocketReply::saveSettingsAndPost);
-    table.registerCommand(QStringLiteral("R_S_WORK_MODE"), &decodeSetWorkmodeResponse, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_Q_WORK_MODE_HV"), &decodeNewQueryWorkMode, &QZ_SocketReply::saveSettingsAndPost);
-    table.registerCommand(QStringLiteral("P_WORK_MODE_HV"), &decodeNewQueryWorkMode, &QZ_SocketReply::saveSettingsAndPost);
-    table.registerCommand(QStringLiteral("R_S_WORK_MODE_HV"), &decodeNewSetQueryWorkMode, &QZ_SocketReply::post);
+    table.registerCommand(kQueryWorkModeWord, &decodeQueryWorkmodeResponse, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kWorkModePushWord, &decodeQueryWorkmodeResponse, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kSetWorkModeWord, &decodeSetWorkmodeResponse, &QZ_SocketReply::post);
+    table.registerCommand(kQueryWeeklyWord, &decodeNewQueryWorkMode, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kWeeklyPushWord, &decodeNewQueryWorkMode, &QZ_SocketReply::saveSettingsAndPost);
+    table.registerCommand(kSetWeeklyWord, &decodeNewSetQueryWorkMode, &QZ_SocketReply::post);
 }
 
 qint64 QZ_SocketWatchTC::wireInterval(const QVariant &interval)
@@ -168,7 +168,7 @@ void QZ_SocketWatchTC::addWorkModeSettings(QVariantMap &record, const QVariantLi
 
 QZ_SocketDecoded QZ_SocketWatchTC::decodeQuery(const QString &payload, bool weekly)
 {
-    const QString replyWord = weekly ? QStringLiteral("R_Q_WORK_MODE_HV") : QStringLiteral("R_Q_WORK_MODE");
+    const QString replyWord = weekly ? kQueryWeeklyWord : kQueryWorkModeWord;
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     QVariantMap para;
     QString body;
@@ -202,8 +202,8 @@ QZ_SocketDecoded QZ_SocketWatchTC::decodeSet(const QString &payload, bool weekly
     if (parts.size() < 2 || parts[1].isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
-    const QVariantMap record = weekly ? QZ_SocketReply::record(QStringLiteral("R_S_WORK_MODE_HV"), kSetWeeklyId, para)
-                                      : QZ_SocketReply::record(QStringLiteral("R_S_WORK_MODE"), kSetWorkModeId, para);
+    const QVariantMap record = weekly ? QZ_SocketReply::record(kSetWeeklyWord, kSetWeeklyId, para)
+                                      : QZ_SocketReply::record(kSetWorkModeWord, kSetWorkModeId, para);
     if (parts[1] != QLatin1String("0"))
         return QZ_SocketDecoded::of(parts.size() >= 4 ? QZ_SocketReply::withReplyMessage(record, parts[3]) : record);
     if (parts.size() >= 4) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QString>
@@ -17,6 +18,14 @@ public:
     static constexpr int kQueryWeeklyId = 8102;   // also the bare token of a query for every watch
     static constexpr int kSetWeeklyId = 8103;
     static constexpr int kFullDayEcho = 8104;     // the full-day continuous-locating request; its reply is dropped
+
+    // The reply and push words it registers, as subscribers name them.
+    static constexpr QZ_ReplyWord kQueryWorkModeWord{"R_Q_WORK_MODE"};
+    static constexpr QZ_ReplyWord kWorkModePushWord{"P_WORK_MODE"};
+    static constexpr QZ_ReplyWord kSetWorkModeWord{"R_S_WORK_MODE"};
+    static constexpr QZ_ReplyWord kQueryWeeklyWord{"R_Q_WORK_MODE_HV"};
+    static constexpr QZ_ReplyWord kWeeklyPushWord{"P_WORK_MODE_HV"};
+    static constexpr QZ_ReplyWord kSetWeeklyWord{"R_S_WORK_MODE_HV"};
 
     static void registerCommands(QZ_SocketCommandTable &table);
 

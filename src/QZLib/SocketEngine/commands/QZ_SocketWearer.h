@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 #include "QZ_SocketObject.h"
 
@@ -25,15 +26,35 @@ public:
     static constexpr int kBindByCodeId = 8021;
     static constexpr int kUpdateWearerId = 8022;
     static constexpr int kDeleteWearerId = 8023;
+    static constexpr int kAvatarUploadId = 8024; // sent with the picture by the engine itself
     static constexpr int kAvatarDownloadId = 8025;
     static constexpr int kRelationId = 8084;
     static constexpr int kMembersId = 8095;
     static constexpr int kChangeAdminId = 8096;
     static constexpr int kAdminDeleteId = 8097;
     static constexpr int kWishesPushId = 8112;
-    static constexpr char kWearerListWord[] = "R_Q_WEARER";
     // A head image whose header announces more than this in either direction is not decoded.
     static constexpr int kMaxAvatarSide = 4096;
+
+    // The reply and push words both halves register, as subscribers name them.
+    static constexpr QZ_ReplyWord kWearerListWord{"R_Q_WEARER"};
+    static constexpr QZ_ReplyWord kBindingCodeWord{"R_G_BINDING_VALIDATION_CODE"};
+    static constexpr QZ_ReplyWord kWatchCodeWord{"R_G_TRACKER_VALIDATION_CODE"};
+    static constexpr QZ_ReplyWord kBindWord{"R_C_WEARER"};
+    static constexpr QZ_ReplyWord kUpdateWearerWord{"R_U_WEARER"};
+    static constexpr QZ_ReplyWord kDeleteWearerWord{"R_D_WEARER"};
+    static constexpr QZ_ReplyWord kTrackerInfoWord{"R_Q_TRACKER_INFO"};
+    static constexpr QZ_ReplyWord kSimChangedPushWord{"TRACKER_CHANGED_SIM"};
+    static constexpr QZ_ReplyWord kMembersChangedPushWord{"P_WADC"};
+    static constexpr QZ_ReplyWord kAvatarDownloadWord{"R_G_WEARER_AVATAR"};
+    static constexpr QZ_ReplyWord kAvatarUploadWord{"R_C_WEARER_AVATAR"};
+    static constexpr QZ_ReplyWord kRelationWord{"R_G_TRACKER_INFO"};
+    static constexpr QZ_ReplyWord kMembersWord{"R_WEARER_GET_ALL_BINDINGS"};
+    static constexpr QZ_ReplyWord kChangeAdminWord{"R_WEARER_CHANGE_ADMIN"};
+    static constexpr QZ_ReplyWord kAdminDeleteWord{"R_WEARER_ADMIN_DELETE"};
+    static constexpr QZ_ReplyWord kWishesWord{"R_Q_WISHES"};
+    static constexpr QZ_ReplyWord kWishesPushWord{"P_WISHES", QZ_ReplyWord::StatusIn::Record};
+    static constexpr QZ_ReplyWord kShutDownPushWord{"P_TSTP"};
 
     // ---- Device list and binding ----
 

@@ -188,15 +188,15 @@ void QZ_SocketWearer::registerDeviceCommands(QZ_SocketCommandTable &table)
     table.registerPacker(kBindByCodeId, &packageAddWearData);
     table.registerPacker(kUpdateWearerId, &packageUpdateWearData);
     table.registerPacker(kDeleteWearerId, &packageDeleteDevice);
-    table.registerCommand(QString::fromLatin1(kWearerListWord), &decodeWearerListPackage, &applyWearerList);
-    table.registerCommand(QStringLiteral("R_G_BINDING_VALIDATION_CODE"), &decodeGetBindingValidationCode, &applyValidationCodeReply);
-    table.registerCommand(QStringLiteral("R_G_TRACKER_VALIDATION_CODE"), &decodeSendWatchCode, &applyValidationCodeReply);
-    table.registerCommand(QStringLiteral("R_C_WEARER"), &decodeAddWearData, &applyAddWearData);
-    table.registerCommand(QStringLiteral("R_U_WEARER"), &decodeUpdateWearData, &applyUpdateWearData);
-    table.registerCommand(QStringLiteral("R_D_WEARER"), &decodeDeleteDevice, &applyDeleteDevice);
-    table.registerCommand(QStringLiteral("R_Q_TRACKER_INFO"), &decodeQueryTrackInfoData, &applyQueryTrackInfoData);
-    table.registerCommand(QStringLiteral("TRACKER_CHANGED_SIM"), &decodePushTrackerChangeSim, &applyPushTrackerChangeSim);
-    table.registerCommand(QStringLiteral("P_WADC"), &decodeTrackerChangeMemeberPush, &applyTrackerChangeMemeberPush);
+    table.registerCommand(kWearerListWord, &decodeWearerListPackage, &applyWearerList);
+    table.registerCommand(kBindingCodeWord, &decodeGetBindingValidationCode, &applyValidationCodeReply);
+    table.registerCommand(kWatchCodeWord, &decodeSendWatchCode, &applyValidationCodeReply);
+    table.registerCommand(kBindWord, &decodeAddWearData, &applyAddWearData);
+    table.registerCommand(kUpdateWearerWord, &decodeUpdateWearData, &applyUpdateWearData);
+    table.registerCommand(kDeleteWearerWord, &decodeDeleteDevice, &applyDeleteDevice);
+    table.registerCommand(kTrackerInfoWord, &decodeQueryTrackInfoData, &applyQueryTrackInfoData);
+    table.registerCommand(kSimChangedPushWord, &decodePushTrackerChangeSim, &applyPushTrackerChangeSim);
+    table.registerCommand(kMembersChangedPushWord, &decodeTrackerChangeMemeberPush, &applyTrackerChangeMemeberPush);
 }
 
 QVariantMap QZ_SocketWearer::changeWearInfoNetDicToSaveDic(const QVariantMap &wearer)
@@ -254,7 +254,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeWearerListPackage(const QString &payload
         return QZ_SocketDecoded::of({});
     if (fields.at(1) != kZero) // a refusal is shown and not posted
         return QZ_SocketDecoded::of(fields.size() >= 4 ? QZ_SocketReply::withAlert({}, fields.at(3)) : QVariantMap());
-    QVariantMap record = QZ_SocketReply::record(QString::fromLatin1(kWearerListWord), kWearerListId, {{kStatus, fields.at(1)}});
+    QVariantMap record = QZ_SocketReply::record(kWearerListWord, kWearerListId, {{kStatus, fields.at(1)}});
     if (fields.size() < 4)
         return QZ_SocketDecoded::of(record);
     const QVariant decoded = QZ_SocketCommandSupport::decodeJson(fields.at(3));
@@ -446,7 +446,7 @@ QVariantMap QZ_SocketWearer::applyDeleteDevice(const QVariantMap &record)
 {
     // The request's stamp names the watch: the reply removes exactly that one.
     const QString named = record.contains(kEcho) ? pendingUnbinds().take(record.value(kEcho).toString()) : QString();
-    if (record.value(kPara).toMap().value(kStatus) == kZero && !named.isEmpty()) {
+    if (kDeleteWearerWord.succeeded(record) && !named.isEmpty()) {
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         data->deleteOneDeviceInfo(named);
         if (Key::keyOf(data->mNewDeviceInfo().value(kWearID)) == named)
@@ -570,7 +570,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeTrackerChangeMemeberPush(const QString &
         return QZ_SocketDecoded::failure(QStringLiteral("no membership record"));
     // Field 2 empty or not JSON: the push is posted with an empty para.
     const QVariantMap para = QZ_SocketCommandSupport::decodeJson(fields.at(1)).toMap();
-    return QZ_SocketDecoded::of(QZ_SocketReply::record(QStringLiteral("P_WADC"), para));
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(kMembersChangedPushWord, para));
 }
 
 QVariantMap QZ_SocketWearer::applyTrackerChangeMemeberPush(const QVariantMap &record)

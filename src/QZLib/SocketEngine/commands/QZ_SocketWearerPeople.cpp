@@ -66,16 +66,16 @@ QString firstWishImei(const QVariantMap &wishes)
 void QZ_SocketWearer::registerPeopleCommands(QZ_SocketCommandTable &table)
 {
     table.registerPacker(kAvatarDownloadId, &packageDownloadDeviceHeadImg);
-    table.registerBinaryCommand(QStringLiteral("R_G_WEARER_AVATAR"), &decodeDownloadDeviceHeadImg,
+    table.registerBinaryCommand(kAvatarDownloadWord, &decodeDownloadDeviceHeadImg,
                                 [](const QVariantMap &record) { return QVariant(applyDownloadDeviceHeadImg(record)); });
-    table.registerCommand(QStringLiteral("R_C_WEARER_AVATAR"), &decodeUploadDeviceHeadImg, &applyUploadDeviceHeadImg);
-    table.registerCommand(QStringLiteral("R_G_TRACKER_INFO"), &decodeGetTrackerRelationBinding, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), &decodeGetTrackerBindMemeberList, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_WEARER_CHANGE_ADMIN"), &decodeTrackerChangeAdmin, &applyTrackerChangeAdmin);
-    table.registerCommand(QStringLiteral("R_WEARER_ADMIN_DELETE"), &decodeTrackerAdminUnbund, &QZ_SocketReply::post);
-    table.registerCommand(QStringLiteral("R_Q_WISHES"), &decodeTrackerWishesList, &applyTrackerWishesList);
-    table.registerCommand(QStringLiteral("P_WISHES"), &decodeTrackerPushWishes, &applyTrackerPushWishes);
-    table.registerCommand(QStringLiteral("P_TSTP"), &decodePushTrackerShutDown, &applyPushTrackerShutDown);
+    table.registerCommand(kAvatarUploadWord, &decodeUploadDeviceHeadImg, &applyUploadDeviceHeadImg);
+    table.registerCommand(kRelationWord, &decodeGetTrackerRelationBinding, &QZ_SocketReply::post);
+    table.registerCommand(kMembersWord, &decodeGetTrackerBindMemeberList, &QZ_SocketReply::post);
+    table.registerCommand(kChangeAdminWord, &decodeTrackerChangeAdmin, &applyTrackerChangeAdmin);
+    table.registerCommand(kAdminDeleteWord, &decodeTrackerAdminUnbund, &QZ_SocketReply::post);
+    table.registerCommand(kWishesWord, &decodeTrackerWishesList, &applyTrackerWishesList);
+    table.registerCommand(kWishesPushWord, &decodeTrackerPushWishes, &applyTrackerPushWishes);
+    table.registerCommand(kShutDownPushWord, &decodePushTrackerShutDown, &applyPushTrackerShutDown);
 }
 
 // ---- head image ----
@@ -171,7 +171,7 @@ QVariantMap QZ_SocketWearer::applyUploadDeviceHeadImg(const QVariantMap &record)
 {
     const QVariantMap para = record.value(kPara).toMap();
     const QString heldKey = QZ_WearerKey::keyOf(para.value(QStringLiteral("wearerId")));
-    const bool accepted = para.value(kStatus).toString() == kZero;
+    const bool accepted = kAvatarUploadWord.succeeded(record);
     if (accepted && heldHeadImages().contains(heldKey))
         QZ_GlobalData::shareQZData()->saveOneDeviceHeadImgWithWearID(heldHeadImages().take(heldKey), heldKey);
     // Whoever shows the head (the home tab, the watch screen with the photo it sent) draws it
@@ -232,7 +232,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeGetTrackerBindMemeberList(const QString 
     if (fields.size() < 2)
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, fields.at(1)}};
-    const QVariantMap record = QZ_SocketReply::record(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), kMembersId, para);
+    const QVariantMap record = QZ_SocketReply::record(kMembersWord, kMembersId, para);
     if (fields.size() < 4)
         return QZ_SocketDecoded::of(record);
     if (fields.at(1) != kZero)
@@ -240,7 +240,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeGetTrackerBindMemeberList(const QString 
     const QVariant content = QZ_SocketCommandSupport::decodeJson(fields.at(3));
     if (content.typeId() == QMetaType::QVariantList)
         para.insert(QStringLiteral("content"), content);
-    return QZ_SocketDecoded::of(QZ_SocketReply::record(QStringLiteral("R_WEARER_GET_ALL_BINDINGS"), kMembersId, para));
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(kMembersWord, kMembersId, para));
 }
 
 QVariantMap QZ_SocketWearer::parseGetTrackerBindMemeberList(const QString &payload)
@@ -260,7 +260,7 @@ bool QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin(const QString &imei,
 
 QZ_SocketDecoded QZ_SocketWearer::decodeTrackerChangeAdmin(const QString &payload)
 {
-    QZ_SocketDecoded decoded = decodeMemberReply(payload, QStringLiteral("R_WEARER_CHANGE_ADMIN"), kChangeAdminId);
+    QZ_SocketDecoded decoded = decodeMemberReply(payload, kChangeAdminWord, kChangeAdminId);
     // The request put the imei where the stamp would be: the watch this guardian no longer runs.
     const QStringList fields = splitPayload(payload, 4);
     if (decoded.ok() && fields.at(1) == kZero && fields.size() >= 3)
@@ -304,7 +304,7 @@ bool QZ_SocketWearer::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId(const
 
 QZ_SocketDecoded QZ_SocketWearer::decodeTrackerAdminUnbund(const QString &payload)
 {
-    return decodeMemberReply(payload, QStringLiteral("R_WEARER_ADMIN_DELETE"), kAdminDeleteId);
+    return decodeMemberReply(payload, kAdminDeleteWord, kAdminDeleteId);
 }
 
 QVariantMap QZ_SocketWearer::parseTrackerAdminUnbund(const QString &payload)
@@ -357,7 +357,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeTrackerPushWishes(const QString &payload
         return QZ_SocketDecoded::of({}); // wishes of no watch are neither kept nor posted
     // The notification names the watch beside the status, without para.
     return QZ_SocketDecoded::of(
-        {{kCmd, QStringLiteral("P_WISHES")}, {kId, kWishesPushId}, {kStatus, kZero}, {kImei, imei}, {kWishes, wishes}});
+        {{kCmd, kWishesPushWord.toString()}, {kId, kWishesPushId}, {kStatus, kZero}, {kImei, imei}, {kWishes, wishes}});
 }
 
 QVariantMap QZ_SocketWearer::applyTrackerPushWishes(const QVariantMap &record)

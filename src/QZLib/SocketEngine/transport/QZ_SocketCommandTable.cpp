@@ -40,32 +40,36 @@ bool QZ_SocketCommandTable::registerSelfSendingPacker(int id, SelfSendingPacker 
     return true;
 }
 
-bool QZ_SocketCommandTable::registerCommand(const QString &word, Decoder decoder, Applier applier)
+bool QZ_SocketCommandTable::registerCommand(QZ_ReplyWord replyWord, Decoder decoder, Applier applier)
 {
+    const QString word = replyWord;
     if (refused(mCommands.contains(word) || mBinaryCommands.contains(word), word))
         return false;
     mCommands.insert(word, {std::move(decoder), std::move(applier)});
     return true;
 }
 
-bool QZ_SocketCommandTable::registerBinaryCommand(const QString &word, BinaryDecoder decoder, Applier applier)
+bool QZ_SocketCommandTable::registerBinaryCommand(QZ_ReplyWord replyWord, BinaryDecoder decoder, Applier applier)
 {
+    const QString word = replyWord;
     if (refused(mCommands.contains(word) || mBinaryCommands.contains(word), word))
         return false;
     mBinaryCommands.insert(word, {std::move(decoder), std::move(applier)});
     return true;
 }
 
-bool QZ_SocketCommandTable::registerBatchApplier(const QString &word, BatchApplier applier)
+bool QZ_SocketCommandTable::registerBatchApplier(QZ_ReplyWord replyWord, BatchApplier applier)
 {
+    const QString word = replyWord;
     if (refused(mBatchAppliers.contains(word), QStringLiteral("the batch applier of ") + word))
         return false;
     mBatchAppliers.insert(word, std::move(applier));
     return true;
 }
 
-bool QZ_SocketCommandTable::addStepAfter(const QString &word, const QString &name, Step step)
+bool QZ_SocketCommandTable::addStepAfter(QZ_ReplyWord replyWord, const QString &name, Step step)
 {
+    const QString word = replyWord;
     QList<std::pair<QString, Step>> &steps = mSteps[word];
     const bool taken = std::any_of(steps.cbegin(), steps.cend(), [&name](const auto &entry) { return entry.first == name; });
     if (refused(taken, QStringLiteral("the step \"%1\" after %2").arg(name, word)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QByteArray>
@@ -15,7 +16,8 @@
 
 // Where the command classes plug into the engine: packers by request id, the login's writer, and by
 // reply or push word a pure decoder with the applier that acts on its record. Each command class
-// registers its own entries at start-up, so the engine never names them. A word or an id has one
+// registers its own entries at start-up, so the engine never names them; words are registered by
+// the constants their command classes declare, as subscribers name them. A word or an id has one
 // owner: a second registration is refused with a logged message and the first stays, so the table
 // never depends on who registered last. A floor above the commands follows up on a word through a
 // named step.
@@ -57,22 +59,22 @@ public:
     bool registerSelfSendingPacker(int id, SelfSendingPacker packer);
     void registerLoginWriter(LoginWriter writer);
 
-    bool registerCommand(const QString &word, Decoder decoder, Applier applier);
+    bool registerCommand(QZ_ReplyWord word, Decoder decoder, Applier applier);
     // A command class's decode and apply functions; the applier's result becomes the parser's
     // (none when it returns nothing).
     template <typename Result>
-    bool registerCommand(const QString &word, QZ_SocketDecoded (*decode)(const QString &payload),
+    bool registerCommand(QZ_ReplyWord word, QZ_SocketDecoded (*decode)(const QString &payload),
                          Result (*apply)(const QVariantMap &record))
     {
         return registerCommand(word, Decoder(decode), applierOf(apply));
     }
-    bool registerBinaryCommand(const QString &word, BinaryDecoder decoder, Applier applier);
+    bool registerBinaryCommand(QZ_ReplyWord word, BinaryDecoder decoder, Applier applier);
     // Payloads of a word that already has a decoder, applied together per socket read.
-    bool registerBatchApplier(const QString &word, BatchApplier applier);
+    bool registerBatchApplier(QZ_ReplyWord word, BatchApplier applier);
     // A step run after the applier of a text word, whoever registers the word and whether before
     // or after the step: steps run in the order added, each once per applied payload. False when
     // the word already has a step of that name.
-    bool addStepAfter(const QString &word, const QString &name, Step step);
+    bool addStepAfter(QZ_ReplyWord word, const QString &name, Step step);
     void clear();
 
     Packer packer(int id) const { return mPackers.value(id); }

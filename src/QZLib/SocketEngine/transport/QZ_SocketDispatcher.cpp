@@ -17,7 +17,7 @@
 namespace {
 const QByteArray kAvatarPrefix = QByteArrayLiteral("R_G_WEARER_AVATAR");
 const QByteArray kVoiceSegmentPrefix = QByteArrayLiteral("SAU");
-const QByteArray kEmoticonPrefix = QByteArrayLiteral("R_GET_ALL_EMOTICON");
+const QByteArray kEmoticonPrefix = QZ_VoiceFrameHandler::kEmoticonPackWord.text().latin1();
 constexpr qsizetype kAvatarMinFrame = 26;
 constexpr qsizetype kVoiceSegmentMinFrame = 10;
 constexpr qsizetype kEmoticonMinFrame = 26;
@@ -63,7 +63,7 @@ bool QZ_SocketDispatcher::dispatchBinary(const QByteArray &frame, const QByteArr
         return true;
     }
     if (frame.size() >= kEmoticonMinFrame && payload.startsWith(kEmoticonPrefix)) {
-        voice ? voice->parseGetAllEmo(payload) : logNoVoiceHandler("R_GET_ALL_EMOTICON");
+        voice ? voice->parseGetAllEmo(payload) : logNoVoiceHandler(kEmoticonPrefix.constData());
         return true;
     }
     return false;

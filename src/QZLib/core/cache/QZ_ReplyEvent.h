@@ -1,22 +1,38 @@
 #pragma once
 
+#include "QZ_ReplyWord.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 // One parsed reply or push as its command posted it: the record {cmd, id, para} with its wire keys,
-// and the bytes some replies carry beside it (an avatar's picture).
+// the bytes some replies carry beside it (an avatar's picture), and the word it came under, whose
+// rule says whether it succeeded.
 struct QZ_ReplyEvent {
+    QZ_ReplyEvent(QZ_ReplyWord replyWord, QVariantMap record, QVariant bytes = {})
+        : word(replyWord)
+        , userInfo(std::move(record))
+        , object(std::move(bytes))
+    {
+    }
+
+    QZ_ReplyWord word;
     QVariantMap userInfo;
     QVariant object;
 
     QString cmd() const { return userInfo.value(QStringLiteral("cmd")).toString(); }
     QVariant id() const { return userInfo.value(QStringLiteral("id")); }
     QVariantMap para() const { return userInfo.value(QStringLiteral("para")).toMap(); }
+    // The reply's status text, from where its word carries it; empty for a push without one.
+    QString status() const { return word.statusOf(userInfo).toString(); }
+    // Whether the reply says its request was done, by the rule of its word.
+    bool succeeded() const { return word.succeeded(userInfo); }
     // The watch the reply names (para's imei, else the record's own); empty when it names none.
-    QString imei() const
+    QString imei() const { return imeiOf(userInfo); }
+    static QString imeiOf(const QVariantMap &record)
     {
-        const QString inPara = para().value(QStringLiteral("imei")).toString();
-        return inPara.isEmpty() ? userInfo.value(QStringLiteral("imei")).toString() : inPara;
+        const QString inPara = record.value(QStringLiteral("para")).toMap().value(QStringLiteral("imei")).toString();
+        return inPara.isEmpty() ? record.value(QStringLiteral("imei")).toString() : inPara;
     }
 };

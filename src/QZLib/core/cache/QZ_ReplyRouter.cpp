@@ -13,15 +13,15 @@ QZ_ReplyRouter &QZ_ReplyRouter::shared()
     return router;
 }
 
-void QZ_ReplyRouter::subscribe(QObject *owner, const QString &word, Handler handler, const QString &imei)
+void QZ_ReplyRouter::subscribe(QObject *owner, QZ_ReplyWord word, Handler handler, const QString &imei)
 {
-    if (!owner || word.isEmpty() || !handler)
+    if (!owner || word.text().isEmpty() || !handler)
         return;
     if (!mWatchedOwners.contains(owner)) {
         mWatchedOwners.insert(owner);
         connect(owner, &QObject::destroyed, this, [this, owner] { forget(owner); });
     }
-    mByWord[word].append({owner, imei, std::move(handler), mNextSerial++});
+    mByWord[word.toString()].append({owner, word, imei, std::move(handler), mNextSerial++});
 }
 
 void QZ_ReplyRouter::unsubscribe(QObject *owner, const QString &word)
@@ -41,13 +41,13 @@ void QZ_ReplyRouter::forget(QObject *owner)
 
 void QZ_ReplyRouter::deliver(const QVariantMap &userInfo, const QVariant &object)
 {
-    QZ_ReplyEvent reply{userInfo, object};
+    Posted reply{userInfo, object};
     QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
         QMetaObject::invokeMethod(this, [this, reply] { deliver(reply.userInfo, reply.object); }, Qt::QueuedConnection);
         return;
     }
-    if (!mByWord.contains(reply.cmd()))
+    if (!mByWord.contains(userInfo.value(QStringLiteral("cmd")).toString()))
         return;
     if (mHolds > 0)
         mHeld.append(std::move(reply));
@@ -55,10 +55,10 @@ void QZ_ReplyRouter::deliver(const QVariantMap &userInfo, const QVariant &object
         deliverNow(reply);
 }
 
-void QZ_ReplyRouter::deliverNow(const QZ_ReplyEvent &reply)
+void QZ_ReplyRouter::deliverNow(const Posted &posted)
 {
-    const QString word = reply.cmd();
-    const QString imei = reply.imei();
+    const QString word = posted.userInfo.value(QStringLiteral("cmd")).toString();
+    const QString imei = QZ_ReplyEvent::imeiOf(posted.userInfo);
     // Handlers may subscribe or unsubscribe while we deliver: walk a snapshot of serials and skip
     // the subscriptions gone on the way.
     QList<quint64> serials;
@@ -73,6 +73,7 @@ void QZ_ReplyRouter::deliverNow(const QZ_ReplyEvent &reply)
         if (it == found->cend() || it->owner.isNull())
             continue;
         const Handler handler = it->handler; // the subscription may end while it runs
+        const QZ_ReplyEvent reply(it->word, posted.userInfo, posted.object);
         try {
             handler(reply);
         } catch (const std::exception &e) {
@@ -89,6 +90,18 @@ void QZ_ReplyRouter::release()
         return;
     while (!mHeld.isEmpty())
         deliverNow(mHeld.takeFirst());
+}
+
+QList<QZ_ReplyRouter::Listing> QZ_ReplyRouter::subscriptions() const
+{
+    QStringList words = mByWord.keys();
+    words.sort();
+    QList<Listing> all;
+    for (const QString &word : words)
+        for (const Subscription &s : mByWord.value(word))
+            if (!s.owner.isNull())
+                all.append({s.owner.data(), word, s.imei});
+    return all;
 }
 
 int QZ_ReplyRouter::subscriberCount(const QString &word) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_ReplyEvent.h"
+#include "QZ_ReplyWord.h"
 
 #include <QHash>
 #include <QList>
@@ -21,8 +22,9 @@ public:
     static QZ_ReplyRouter &shared();
 
     // Until the owner dies or unsubscribes, every reply or push of the word reaches the handler;
-    // with an imei, only that watch's replies and the replies that name no watch.
-    void subscribe(QObject *owner, const QString &word, Handler handler, const QString &imei = {});
+    // with an imei, only that watch's replies and the replies that name no watch. The word is its
+    // command class's constant, whose rule the delivered reply answers succeeded() by.
+    void subscribe(QObject *owner, QZ_ReplyWord word, Handler handler, const QString &imei = {});
     // The owner's subscriptions to the word, or all of them when the word is empty.
     void unsubscribe(QObject *owner, const QString &word = {});
 
@@ -42,21 +44,35 @@ public:
 
     int subscriberCount(const QString &word) const;
 
+    // A live subscription: who hears which word, for which watch (empty: any).
+    struct Listing {
+        QObject *owner;
+        QString word;
+        QString imei;
+    };
+    // Every live subscription, by word and then in the order made.
+    QList<Listing> subscriptions() const;
+
 private:
     struct Subscription {
         QPointer<QObject> owner;
+        QZ_ReplyWord word;
         QString imei;
         Handler handler;
         quint64 serial;
     };
+    struct Posted {
+        QVariantMap userInfo;
+        QVariant object;
+    };
 
-    void deliverNow(const QZ_ReplyEvent &reply);
+    void deliverNow(const Posted &reply);
     void forget(QObject *owner);
     void release();
 
     QHash<QString, QList<Subscription>> mByWord;
     QSet<QObject *> mWatchedOwners;
-    QList<QZ_ReplyEvent> mHeld;
+    QList<Posted> mHeld;
     int mHolds = 0;
     quint64 mNextSerial = 1;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_PortSlot.h"
+#include "QZ_ReplyWord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +11,10 @@
 // start-up; an engine with no handler of its own uses the installed one.
 class QZ_VoiceFrameHandler : public QZ_PortSlot<QZ_VoiceFrameHandler> {
 public:
+    // The emoticon pack's reply, which the voice chat decodes and posts under this word and id.
+    static constexpr QZ_ReplyWord kEmoticonPackWord{"R_GET_ALL_EMOTICON"};
+    static constexpr int kEmoticonPackId = 8077;
+
     virtual ~QZ_VoiceFrameHandler() = default;
     virtual void parseSAU(const QByteArray &payload) = 0;
     virtual void parseGetAllEmo(const QByteArray &payload) = 0;
