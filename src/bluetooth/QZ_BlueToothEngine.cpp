@@ -7,6 +7,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_Timing.h"
+#include "QZ_WatchCacheEvents.h"
 #include "QZ_WatchBluetoothName.h"
 
 #include <QDebug>
@@ -25,6 +26,18 @@ QString imeiOf(const QVariantMap &device)
 QZ_BlueToothEngine::QZ_BlueToothEngine()
 {
     connect(&mReadRSSITimer, &QZ_Timer::timeout, this, &QZ_BlueToothEngine::readRSSITimerAction);
+    hearWatchCache();
+}
+
+void QZ_BlueToothEngine::hearWatchCache()
+{
+    QZ_WatchCacheEvent<QZ_WatchStored>::subscribe(this, [this](const QZ_WatchStored &stored) {
+        updateDeviceWithInfo(stored.device);
+    });
+    QZ_WatchCacheEvent<QZ_WatchRemoved>::subscribe(this, [this](const QZ_WatchRemoved &removed) {
+        offConnectBTWithImei(removed.imei, false);
+    });
+    QZ_WatchCacheEvent<QZ_LoggedOut>::subscribe(this, [this](const QZ_LoggedOut &) { resetScanData(); });
 }
 
 QZ_BlueToothEngine::~QZ_BlueToothEngine()
@@ -122,7 +135,12 @@ int QZ_BlueToothEngine::onConnectBTWithInfo(const QVariantMap &device)
 
 void QZ_BlueToothEngine::offConnectBTWithInfo(const QVariantMap &device, bool needShowAlert)
 {
-    const QString name = QZ_WatchBluetoothName::md5Tosubstring(imeiOf(device));
+    offConnectBTWithImei(imeiOf(device), needShowAlert);
+}
+
+void QZ_BlueToothEngine::offConnectBTWithImei(const QString &imei, bool needShowAlert)
+{
+    const QString name = QZ_WatchBluetoothName::md5Tosubstring(imei);
     if (!entryOf(name))
         return;
     updateOneDeviceWithConnectStatus(name, 0);

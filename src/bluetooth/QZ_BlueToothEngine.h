@@ -3,7 +3,6 @@
 #include "QZ_AccompanyDistance.h"
 #include "QZ_BleCentral.h"
 #include "QZ_BluetoothAccompany.h"
-#include "QZ_DeviceCacheServices.h"
 #include "QZ_PhonePositionRelay.h"
 #include "QZ_Timer.h"
 
@@ -30,10 +29,7 @@ struct QZ_AccompanyEntry {
 // runs on the main loop. After each change of a watch's state it posts "BlueToothTogether".
 // Every 30 s each linked watch's signal becomes a distance (five far readings in a row warn the
 // guardian) and the phone's position stands in for the watch's (QZ_PhonePositionRelay).
-class QZ_BlueToothEngine : public QObject,
-                           public QZ_BluetoothAccompany,
-                           public QZ_DeviceCacheServices,
-                           public QZ_BleCentralDelegate {
+class QZ_BlueToothEngine : public QObject, public QZ_BluetoothAccompany, public QZ_BleCentralDelegate {
     Q_OBJECT
 public:
     static constexpr qint64 kConnectTimeoutMsecs = 5000;
@@ -54,18 +50,15 @@ public:
     void offConnectBTWithInfo(const QVariantMap &device) { offConnectBTWithInfo(device, true); }
     int getConnectStatusByImei(const QString &imei) const;
     void postBlueNoitfication();
+    // Logout: every watch's entry, scan and link forgotten.
+    void resetScanData();
 
     // QZ_BluetoothAccompany
     void hangUpDistanceScan() override {}
     void activateDistanceScan() override;
-    void resetScanData() override;
     int getCurBlueToothInitState(const QString &imei) override { return getConnectStatusByImei(imei); }
     QVariantMap savedPhonePosition() override { return mRelay.savedPosition(); }
     void setMUpdateLocDelegate(QZ_BlueToothUpdateLocDelegate *delegate) override;
-
-    // QZ_DeviceCacheServices
-    void accompanyDeviceUpdated(const QVariantMap &device) override { updateDeviceWithInfo(device); }
-    void endAccompany(const QVariantMap &device) override { offConnectBTWithInfo(device, false); }
 
     // QZ_BleCentralDelegate
     void centralDidUpdateState(QZ_BleAdapterState state) override;
@@ -80,6 +73,11 @@ public:
 
 private:
     QZ_BlueToothEngine();
+
+    // Every watch the cache stores is registered; a forgotten one's accompany mode ends without a
+    // word; a logout forgets them all.
+    void hearWatchCache();
+    void offConnectBTWithImei(const QString &imei, bool needShowAlert);
 
     bool makeCentral();
     void updateOneDeviceWithConnectStatus(const QString &name, int state);

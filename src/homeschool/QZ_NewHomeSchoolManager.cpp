@@ -4,8 +4,10 @@
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolDates.h"
 #include "QZ_HomeSchoolDecision.h"
+#include "QZ_HomeSchoolEventsListener.h"
 #include "QZ_HomeSchoolReplyItems.h"
 #include "QZ_HomeSchoolText.h"
+#include "QZ_LatestReportListeners.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
@@ -15,6 +17,7 @@
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SocketWatchDo.h"
+#include "QZ_WatchCacheEvents.h"
 
 #include <QDebug>
 
@@ -88,11 +91,14 @@ void QZ_NewHomeSchoolManager::install()
     QZ_NewHomeSchoolManager *manager = shareManager();
     QZ_SocketSession::setHomeSchoolQuery(manager);
     QZ_HomeSchoolReminders::install(manager);
+    static QZ_HomeSchoolEventsListener positions;
+    QZ_LatestReportListeners::shared().add(QZ_LatestReportStage::HomeSchoolEvents, &positions);
 }
 
 QZ_NewHomeSchoolManager::QZ_NewHomeSchoolManager()
 {
     hearServer();
+    hearWatchCache();
     followAccount();
 }
 
@@ -113,7 +119,14 @@ void QZ_NewHomeSchoolManager::hearServer()
         mWillHandlePostion.clear();
         mWillHandleTime.clear();
     });
-    center->addObserver(this, QStringLiteral("QZ_SocketLogout"), [this](const QZ_Notification &) {
+}
+
+void QZ_NewHomeSchoolManager::hearWatchCache()
+{
+    QZ_WatchCacheEvent<QZ_WatchRemoved>::subscribe(this, [this](const QZ_WatchRemoved &removed) {
+        removeUsrConfigByWearID(removed.wearerKey);
+    });
+    QZ_WatchCacheEvent<QZ_LoggedOut>::subscribe(this, [this](const QZ_LoggedOut &) {
         forgetAccount();
         mAccountUid.clear();
     });

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "QZ_DeviceCacheServices.h"
 #include "QZ_HomeSchoolQuery.h"
 #include "QZ_HomeSchoolReminders.h"
 #include "QZ_NewHomeSchoolConfigModel.h"
@@ -18,12 +17,9 @@ struct QZ_ReplyEvent;
 // The process's one home-school manager: every wearer's configuration of the logged-in account,
 // kept in the preferences store, exchanged with the device server, announced to the pages by the
 // notification "QZ_HomeSchoolReminder", and the event engine that turns each new location record
-// into arrive, leave and late events. It serves the session's query seam, the cache's listener
-// seam and the shell's reminder port. Main thread only.
-class QZ_NewHomeSchoolManager : public QObject,
-                                public QZ_DeviceCacheServices,
-                                public QZ_HomeSchoolQuery,
-                                public QZ_HomeSchoolReminders {
+// into arrive, leave and late events. It serves the session's query seam and the shell's reminder
+// port, and forgets a watch the cache forgets and the account at logout. Main thread only.
+class QZ_NewHomeSchoolManager : public QObject, public QZ_HomeSchoolQuery, public QZ_HomeSchoolReminders {
 public:
     static constexpr const char *kNotification = "QZ_HomeSchoolReminder";
     static constexpr const char *kUnreadable = "111111"; // the status of a reply the manager cannot read
@@ -34,8 +30,9 @@ public:
 
     static QZ_NewHomeSchoolManager *shareManager();
     static void destroyShareManager();
-    // Installs the shared manager behind the session's query, the cache's listener and the
-    // shell's reminder port (start-up).
+    // Installs the shared manager behind the session's query and the shell's reminder port, and
+    // its event engine as the listener of each reported position before the cache stores it
+    // (start-up).
     static void install();
 
     ~QZ_NewHomeSchoolManager() override;
@@ -93,14 +90,13 @@ public:
     void sendEventInfoToServer(const HomeShoolEventInfo &event, const QString &content, const QString &wearerId,
                                const QString &imei);
 
-    // The seams.
-    void homeSchoolLocationUpdate(const QVariantList &records) override { trakerLocationUpdate(records); }
-    void removeHomeSchoolConfig(const QString &wearerKey) override { removeUsrConfigByWearID(wearerKey); }
+    // The reminder port.
     bool getDeviceHSMinderSwh(const QString &imei) override { return getHomeSchoolConfigSwitchByimei(imei); }
 
 private:
     QZ_NewHomeSchoolManager();
     void hearServer();
+    void hearWatchCache();
     void post(const QString &cmd, const QVariantMap &more = {});
     void postOutcome(const QString &cmd, bool done, const QVariant &status);
     // Reads another account's store when the logged-in account changed.

@@ -1,6 +1,8 @@
 #include "AccompanyFixture.h"
 #include "QZTest.h"
 #include "QZ_ApplicationState.h"
+#include "QZ_GlobalData.h"
+#include "QZ_WatchCacheEvents.h"
 
 #include <QRegularExpression>
 
@@ -22,7 +24,8 @@ const QString kBluetoothOff = QStringLiteral("打开手机蓝牙,定位更准确
 //   away / back      the vq71 leaves reach (its link drops) / comes back
 //   drop             its link drops and it stays away for the fixture's drop time
 //   adapter <on|off> the phone's Bluetooth
-//   logout           resetScanData
+//   logout           the user logs out (the watch cache's event)
+//   forget           the watch cache forgets the vq71 (its wearer 5001)
 //   state <n>        the vq71's accompany state
 //   toasts <texts>   every toast so far, "|" between them ("-" for none)
 //   alerts <texts>   every foreground alert so far, the same way
@@ -60,7 +63,12 @@ class TstAccompanyEngine : public QObject {
                                                                       : QZ_BleAdapterState::PoweredOff);
             QZ_Timing::advance(0);
         } else if (verb == QLatin1String("logout")) {
-            f.engine->resetScanData();
+            QZ_WatchCacheEvent<QZ_LoggedOut>::publish({});
+            QZ_Timing::advance(0);
+        } else if (verb == QLatin1String("forget")) {
+            QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+            data->saveNewDeviceArray({QVariantMap{{"imei", f.vq71Imei}, {"wearID", 5001}, {"wearName", "小明"}}});
+            data->deleteOneDeviceInfo(5001);
             QZ_Timing::advance(0);
         } else if (verb == QLatin1String("state")) {
             QCOMPARE(f.vq71State(), argument.toInt());
@@ -132,6 +140,10 @@ private slots:
             << qint64(500) << hour
             << QStringList{"start=1", "wait 1000", "logout", "state 0", "linked 0", "wait 120000", "alerts -",
                            "toasts " + kConnected, "notes 1"};
+        QTest::newRow("forgotten by the cache while linked: 0, the link dropped without a word")
+            << qint64(500) << hour
+            << QStringList{"start=1", "wait 1000", "state 2", "forget", "state 0", "linked 0", "wait 120000",
+                           "alerts -", "toasts " + kConnected, "notes 1"};
         QTest::newRow("a watch the cache never registered: started, stays 0, no word")
             << qint64(500) << hour
             << QStringList{"start-stranger", "wait 10000", "toasts -", "notes 0", "linked 0"};
@@ -147,6 +159,21 @@ private slots:
             if (QTest::currentTestFailed())
                 QFAIL(qPrintable(QStringLiteral("at step: ") + step));
         }
+    }
+
+    // The watches the cache stores are registered under their Bluetooth names, and their names
+    // follow the cache's merges.
+    void theCacheRegistersItsWatches()
+    {
+        mFixture.setUp();
+        const QString imei = QStringLiteral("860000000003561");
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        data->updateOneDeviceInfoWithImei({{"imei", imei}, {"wearID", 7}, {"wearName", "甲"}}, imei);
+        data->updateOneDeviceInfoWithImei({{"imei", imei}, {"wearName", "乙"}}, imei);
+        const QZ_AccompanyEntry *entry = mFixture.engine->entryOf(QStringLiteral("D831DE"));
+        QVERIFY(entry);
+        QCOMPARE(entry->imei, imei);
+        QCOMPARE(entry->wearName, QStringLiteral("乙"));
     }
 
     // In the background a loss and a give-up are local notices with their sounds, not alerts.

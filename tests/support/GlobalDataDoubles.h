@@ -1,8 +1,9 @@
 #pragma once
 
-#include "QZ_DeviceCacheServices.h"
 #include "QZ_SessionSocket.h"
+#include "QZ_WatchCacheEvents.h"
 
+#include <QObject>
 #include <QStringList>
 
 // A device-server connection that records what the session asked of it.
@@ -21,25 +22,25 @@ public:
     void connectSocket() override { calls << QStringLiteral("connect"); }
 };
 
-// Records every call the watch cache makes into other parts of the application, as "name:argument".
-class RecordingCacheServices : public QZ_DeviceCacheServices {
+// Records every event the watch cache itself publishes while it lives, as "name:argument".
+class RecordingCacheEvents : public QObject {
 public:
     QStringList calls;
 
-    void watchJoined(const QVariantMap &device) override { calls << "joined:" + device.value("imei").toString(); }
-    void accompanyDeviceUpdated(const QVariantMap &device) override
+    RecordingCacheEvents()
     {
-        calls << "accompany:" + device.value("imei").toString();
-    }
-    void clearVoiceData(const QString &imei) override { calls << "voice:" + imei; }
-    void endAccompany(const QVariantMap &device) override { calls << "accompanyOff:" + device.value("imei").toString(); }
-    void removeHomeSchoolConfig(const QString &wearerKey) override { calls << "homeSchool:" + wearerKey; }
-    void homeSchoolLocationUpdate(const QVariantList &records) override
-    {
-        calls << "homeSchoolLoc:" + records.value(0).toMap().value("imei").toString();
-    }
-    void sendFenceSwitch(bool enabled, const QVariant &areaId, const QString &wearerKey) override
-    {
-        calls << QStringLiteral("fenceSwitch:%1/%2/%3").arg(enabled ? "1" : "0", areaId.toString(), wearerKey);
+        QZ_WatchCacheEvent<QZ_WatchJoined>::subscribe(this, [this](const QZ_WatchJoined &joined) {
+            calls << "joined:" + joined.device.value("imei").toString();
+        });
+        QZ_WatchCacheEvent<QZ_WatchStored>::subscribe(this, [this](const QZ_WatchStored &stored) {
+            calls << "stored:" + stored.device.value("imei").toString();
+        });
+        QZ_WatchCacheEvent<QZ_WatchRemoved>::subscribe(this, [this](const QZ_WatchRemoved &removed) {
+            calls << "removed:" + removed.imei + "/" + removed.wearerKey;
+        });
+        QZ_WatchCacheEvent<QZ_FenceAlarmSwitched>::subscribe(this, [this](const QZ_FenceAlarmSwitched &switched) {
+            calls << QStringLiteral("fenceSwitch:%1/%2/%3")
+                         .arg(switched.enabled ? "1" : "0", switched.areaId.toString(), switched.wearerKey);
+        });
     }
 };

@@ -19,7 +19,6 @@ public:
 
     void hangUpDistanceScan() override { calls << "hangUpDistanceScan"; }
     void activateDistanceScan() override { calls << "activateDistanceScan"; }
-    void resetScanData() override { calls << "resetScanData"; }
     int onConnectBTWithInfo(const QVariantMap &device) override
     {
         calls << "onConnectBTWithInfo:" + device.value("imei").toString();

@@ -2,6 +2,7 @@
 
 #include "QZ_ChatRecordStore.h"
 #include "QZ_DatabaseAccount.h"
+#include "QZ_DropAlarmRegistration.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_WatchRecordLookup.h"
@@ -59,4 +60,5 @@ void QZ_CorePorts::install()
     QZ_DatabaseAccount::install(&account);
     QZ_WatchRecordLookup::install(&watchRecords);
     QZ_ChatRecordStore::install(&chatRecords);
+    QZ_DropAlarmRegistration::install();
 }

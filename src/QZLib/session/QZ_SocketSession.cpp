@@ -1,7 +1,6 @@
 #include "QZ_SocketSession.h"
 
 #include "QZ_AccountRequest.h"
-#include "QZ_DeviceCacheServices.h"
 #include "QZ_HomeSchoolQueryPacker.h"
 #include "QZ_JsonNumber.h"
 #include "QZ_GlobalData.h"
@@ -25,6 +24,7 @@
 #include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
+#include "QZ_WatchCacheEvents.h"
 #include "QZ_WearerKey.h"
 
 #include <QDebug>
@@ -52,11 +52,6 @@ QZ_GlobalData *data()
 {
     return QZ_GlobalData::shareQZData();
 }
-
-class NewWatchListener : public QZ_DeviceCacheServices {
-public:
-    void watchJoined(const QVariantMap &device) override { QZ_SocketSession::shared().watchJoined(device); }
-};
 } // namespace
 
 QZ_SocketSession &QZ_SocketSession::shared()
@@ -99,7 +94,9 @@ void QZ_SocketSession::install(QZ_SocketCommandTable &table)
     table.addStepAfter(QZ_SocketWearer::kWearerListWord, QString::fromLatin1(kAfterWearerListStep),
                        [&session](const QVariant &devices) { session.afterWearerList(!devices.toList().isEmpty()); });
     QZ_GlobalData::setSessionFlows(&session);
-    static NewWatchListener newWatches; // registers with the watch cache once
+    QZ_WatchCacheEvent<QZ_WatchJoined>::subscribe(&session.mCacheSubscriber, [&session](const QZ_WatchJoined &joined) {
+        session.watchJoined(joined.device);
+    });
     // A connection installed before (a test's double, a host application's) stays in place.
     if (!gSessionSocket)
         gSessionSocket = &session;

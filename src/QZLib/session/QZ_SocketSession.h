@@ -87,6 +87,7 @@ private:
     void saveLoginPassword();
 
     QObject mTimerContext;
+    QObject mCacheSubscriber; // hears the watches the cache takes in
     QZ_HomeSchoolQuery *mHomeSchool = nullptr;
     int mLoginHudId = 0;
     quint64 mAutoLoginGeneration = 0;

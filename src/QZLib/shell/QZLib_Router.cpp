@@ -20,6 +20,7 @@
 #include "QZ_TelAddress.h"
 #include "QZ_UrlOpener.h"
 #include "QZ_VoiceMessages.h"
+#include "QZ_WatchCacheEvents.h"
 #include "QZ_WearerKey.h"
 
 namespace {
@@ -304,8 +305,9 @@ void QZLib::qzSureLogout()
 {
     if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
         family->logoutForRX27();
-    if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
-        accompany->resetScanData();
+    // The features forget what they kept of the account (the accompany scan among them) while the
+    // cache still holds it.
+    QZ_WatchCacheEvent<QZ_LoggedOut>::publish({});
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->resetLoginInfo();
     data->setMLoginSuccess(false);

@@ -2,11 +2,31 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_GlobalData.h"
+#include "QZ_LatestReportListener.h"
+#include "QZ_LatestReportListeners.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
 
+namespace {
+// The stage before storage: each record it hears, with the battery the cache held for the watch
+// at that moment.
+class BeforeStoredRecorder : public QZ_LatestReportListener {
+public:
+    QList<QVariantMap> records;
+    QList<int> cachedPower;
+
+    void latestReportArrived(const QZ_LatestReport &report) override
+    {
+        records << report.stored;
+        cachedPower << QZ_GlobalData::shareQZData()->getDeviceLatestPower(report.imei);
+    }
+};
+} // namespace
+
 class TstGlobalDataCaches : public QObject {
     Q_OBJECT
+
+    BeforeStoredRecorder beforeStored;
 
     QZ_GlobalData *data() { return QZ_GlobalData::shareQZData(); }
 
@@ -34,15 +54,17 @@ private slots:
     void latestDataMerge()
     {
         QFETCH(QVariantMap, update);
-        RecordingCacheServices services;
-        data()->saveOneDeviceLatestDataWithImei(
-            {{"imei", "9"}, {"loc", QVariantMap{{"lat", 22.5}, {"lon", 113.9}}}, {"power", 80}, {"step", 100}}, "9");
+        beforeStored = BeforeStoredRecorder();
+        QVERIFY(QZ_LatestReportListeners::shared().add(QZ_LatestReportStage::HomeSchoolEvents, &beforeStored));
+        const QVariantMap first{{"imei", "9"}, {"loc", QVariantMap{{"lat", 22.5}, {"lon", 113.9}}}, {"power", 80}, {"step", 100}};
+        data()->saveOneDeviceLatestDataWithImei(first, "9");
         data()->saveOneDeviceLatestDataWithImei(update, "9");
         QTEST(data()->getDeviceLatestLocation("9").value("lat").toDouble(), "lat");
         QTEST(data()->getDeviceLatestPower("9"), "power");
         QCOMPARE(data()->getOneDeviceLatestData("9").value("step").toInt(), 100);
-        QCOMPARE(services.calls.size(), 2); // the home-school manager sees every record first
-        QCOMPARE(services.calls.first(), QString("homeSchoolLoc:9"));
+        // The stages before storage hear every record as it came, while the cache holds the one before.
+        QCOMPARE(beforeStored.records, (QList<QVariantMap>{first, update}));
+        QCOMPARE(beforeStored.cachedPower, (QList<int>{-1, 80}));
     }
 
     void powerOfAWatchWithoutDataIsMinusOne()
@@ -151,19 +173,19 @@ private slots:
 
     void fenceSwitchFollowsTheLastArea()
     {
-        RecordingCacheServices services;
+        RecordingCacheEvents events;
         data()->saveNewDeviceArray({QVariantMap{{"imei", "86"}, {"wearID", "12"}}});
         data()->updateOneDeviceAlertDataWithAlertArr(
             12, {QVariantMap{{"areaID", 4}, {"enabled", true}}, QVariantMap{{"areaID", 5}, {"enabled", false}}});
         QVERIFY(!data()->getCurDeviceAlertSwithWithImei("86"));
         data()->setCurDeviceAlertSwithWithImeiWithStatu("86", true);
         QVERIFY(data()->getCurDeviceAlertSwithWithImei("86"));
-        QCOMPARE(services.calls, QStringList{"fenceSwitch:1/4/12"});
+        QCOMPARE(events.calls, QStringList{"fenceSwitch:1/4/12"});
         QVERIFY(QZ_PreferenceDictionary("qz_fenceSwh").value("12").toBool());
         // Without cached areas the switch is stored but no command goes out.
         data()->deleteOneDeviceAlertData(12);
         data()->setCurDeviceAlertSwithWithImeiWithStatu("86", false);
-        QCOMPARE(services.calls.size(), 1);
+        QCOMPARE(events.calls.size(), 1);
         QVERIFY(!data()->getCurDeviceAlertSwithWithImei("86"));
         QVERIFY(!data()->getCurDeviceAlertSwithWithImei(""));
         data()->saveWithWearIDWithAreaID(12, qlonglong(4));

@@ -34,10 +34,10 @@ private slots:
 
     void mergingAKnownWatchKeepsOldKeysAndAsksNothing()
     {
-        RecordingCacheServices services;
+        RecordingCacheEvents events;
         data()->updateOneDeviceInfoWithImei(
             {{"imei", "111"}, {"wearID", "9"}, {"wearName", "Ann"}, {"height", 120}, {"productId", "vq71"}}, "111");
-        services.calls.clear();
+        events.calls.clear();
 
         data()->updateOneDeviceInfoWithImei({{"imei", "111"}, {"wearName", "Anna"}, {"birthDay", "null000000"}},
                                             "111");
@@ -47,19 +47,19 @@ private slots:
         QCOMPARE(stored.value("height").toInt(), 120);
         QCOMPARE(stored.value("productId").toString(), QString("vq71"));
         QCOMPARE(stored.value("birthDay").toString(), QString(""));
-        QCOMPARE(services.calls, QStringList{"accompany:111"});
+        QCOMPARE(events.calls, QStringList{"stored:111"});
         QCOMPARE(data()->getTotalDeviceArray().size(), 1);
     }
 
     // A record without a name (as the login reply gives) is not yet known: naming it joins it.
     void aWatchJoinsOnceWhenItFirstHasAName()
     {
-        RecordingCacheServices services;
+        RecordingCacheEvents events;
         data()->updateOneDeviceInfoWithImei({{"imei", "222"}}, "222");
         data()->updateOneDeviceInfoWithImei(watch("222", 12, "Bo"), "222");
         data()->updateOneDeviceInfoWithImei({{"imei", "222"}, {"height", 130}}, "222");
-        QCOMPARE(services.calls,
-                 (QStringList{"joined:222", "accompany:222", "joined:222", "accompany:222", "accompany:222"}));
+        QCOMPARE(events.calls,
+                 (QStringList{"joined:222", "stored:222", "joined:222", "stored:222", "stored:222"}));
     }
 
     void theFirstWatchBecomesCurrentAndASecondDoesNotReplaceIt()
@@ -121,7 +121,7 @@ private slots:
 
     void forgettingAWatchRemovesItsEntriesEverywhereAndKeepsTheOthers()
     {
-        RecordingCacheServices services;
+        RecordingCacheEvents events;
         data()->mLoginUidStr = "U1";
         data()->saveNewDeviceArray({watch("111", 5, "A"), watch("222", 6, "B")});
         data()->checkCurHandleDeviceInfo(5);
@@ -143,11 +143,20 @@ private slots:
         QDir().mkpath(heads);
         QFile(heads + "5").open(QIODevice::WriteOnly);
         QFile(heads + "6").open(QIODevice::WriteOnly);
-        services.calls.clear();
+        events.calls.clear();
+        // Those who hear the removal still find the watch and its data in the cache.
+        QObject observer;
+        QStringList cachedAtRemoval;
+        QZ_WatchCacheEvent<QZ_WatchRemoved>::subscribe(&observer, [&](const QZ_WatchRemoved &removed) {
+            cachedAtRemoval << data()->getOneDeviceInfoByImei(removed.imei).value("wearName").toString()
+                            << QString::number(data()->getDeviceLatestPower(removed.imei))
+                            << QString::number(data()->getOneDeviceAlertData(removed.wearerKey).size());
+        });
 
         data()->deleteOneDeviceInfo("5");
 
-        QCOMPARE(services.calls, (QStringList{"voice:111", "accompanyOff:111", "homeSchool:5"}));
+        QCOMPARE(events.calls, QStringList{"removed:111/5"});
+        QCOMPARE(cachedAtRemoval, (QStringList{"A", "50", "1"}));
         QVERIFY(data()->getOneDeviceInfoByImei("111").isEmpty());
         QCOMPARE(data()->mCurDeviceInfo().value("imei").toString(), QString("222"));
         QCOMPARE(data()->getDeviceLatestPower("111"), -1);
@@ -178,11 +187,11 @@ private slots:
 
     void forgettingAnUnknownWearerOnlyChoosesACurrentWatch()
     {
-        RecordingCacheServices services;
+        RecordingCacheEvents events;
         data()->saveNewDeviceArray({watch("111", 5, "A")});
         data()->setMCurDeviceInfo({});
         data()->deleteOneDeviceInfo(404);
-        QVERIFY(services.calls.isEmpty());
+        QVERIFY(events.calls.isEmpty());
         QCOMPARE(data()->getTotalDeviceArray().size(), 1);
         QCOMPARE(data()->mCurDeviceInfo().value("imei").toString(), QString("111"));
     }

@@ -49,9 +49,24 @@ private slots:
         listeners.add(QZ_LatestReportStage::HostPosition, &host);
         listeners.add(QZ_LatestReportStage::FenceJudgement, &fence);
         listeners.add(QZ_LatestReportStage::LowBattery, &battery);
-        listeners.deliver(reportOf("1"));
-        listeners.deliver(reportOf("2"));
+        listeners.deliverStored(reportOf("1"));
+        listeners.deliverStored(reportOf("2"));
         QCOMPARE(log, (QStringList{"battery:1", "fence:1", "host:1", "battery:2", "fence:2", "host:2"}));
+    }
+
+    // The cache hands a report to the stages before storage as it is about to store it, the
+    // decoder to the others once it is stored: each stage hears it once, at its own time.
+    void eachStageHearsTheReportBeforeOrAfterItIsStored()
+    {
+        QZ_LatestReportListeners listeners;
+        NamedListener homeSchool("homeSchool", log), battery("battery", log), host("host", log);
+        listeners.add(QZ_LatestReportStage::HostPosition, &host);
+        listeners.add(QZ_LatestReportStage::HomeSchoolEvents, &homeSchool);
+        listeners.add(QZ_LatestReportStage::LowBattery, &battery);
+        listeners.deliverBeforeStored(reportOf("1"));
+        log << "stored";
+        listeners.deliverStored(reportOf("1"));
+        QCOMPARE(log, (QStringList{"homeSchool:1", "stored", "battery:1", "host:1"}));
     }
 
     void aThrowingListenerIsLoggedAndTheLaterStagesStillHear()
@@ -61,7 +76,7 @@ private slots:
         listeners.add(QZ_LatestReportStage::Collision, &broken);
         listeners.add(QZ_LatestReportStage::FenceJudgement, &fence);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("860000000000011.*Collision.*broken listener"));
-        listeners.deliver(reportOf("860000000000011"));
+        listeners.deliverStored(reportOf("860000000000011"));
         QCOMPARE(log, QStringList{"fence:860000000000011"});
     }
 
@@ -73,7 +88,7 @@ private slots:
         QVERIFY(listeners.add(QZ_LatestReportStage::LowBattery, &first)); // a second start-up: heard once
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("LowBattery.*refused"));
         QVERIFY(!listeners.add(QZ_LatestReportStage::LowBattery, &second));
-        listeners.deliver(reportOf("1"));
+        listeners.deliverStored(reportOf("1"));
         QCOMPARE(log, QStringList{"first:1"});
     }
 };

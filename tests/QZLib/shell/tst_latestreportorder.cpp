@@ -5,6 +5,8 @@
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GlobalDataAlertSource.h"
+#include "QZ_LatestReportListener.h"
+#include "QZ_LatestReportListeners.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_ProtocolSetup.h"
 #include "QZ_SocketCommandTable.h"
@@ -57,11 +59,26 @@ public:
 private:
     QStringList &mTrace;
 };
+
+// The home-school stage, with the battery the cache holds when it hears the report.
+class TracingHomeSchoolStage : public QZ_LatestReportListener {
+public:
+    explicit TracingHomeSchoolStage(QStringList &trace) : mTrace(trace) {}
+    void latestReportArrived(const QZ_LatestReport &report) override
+    {
+        mTrace << QStringLiteral("home-school, battery cached %1")
+                      .arg(QZ_GlobalData::shareQZData()->getDeviceLatestPower(report.imei));
+    }
+
+private:
+    QStringList &mTrace;
+};
 } // namespace
 
 // One pushed report through the application's own wiring (the table and listeners its start-up
-// builds) over real TLS from the simulated device server: every listener acts on it, in the
-// documented order of the stages.
+// builds, with a tracer in the home-school feature's stage) over real TLS from the simulated device
+// server: every listener acts on it, in the documented order of the stages, the first one before
+// the cache stores the report.
 class TstLatestReportOrder : public QObject {
     Q_OBJECT
 
@@ -70,6 +87,7 @@ class TstLatestReportOrder : public QObject {
     QStringList trace;
     TracingNotifier notifier{trace};
     TracingAlertSource alertSource{trace};
+    TracingHomeSchoolStage homeSchool{trace};
     QObject observer;
 
     QZ_SocketEngine *engine() { return QZ_SocketEngine::shareQZSocket(); }
@@ -120,6 +138,8 @@ private slots:
         center->addObserver(&observer, "qznoti_updateWearLoc", [this](const QZ_Notification &) {
             trace << "host position, ring mode '" + ringMode() + "'";
         });
+        // Heard from here on: the set-up's own record above is no part of the trace.
+        QVERIFY(QZ_LatestReportListeners::shared().add(QZ_LatestReportStage::HomeSchoolEvents, &homeSchool));
 
         // Battery 15 %, collision switch on, belt switch on and taken off; a collision; the ring
         // mode; a position at the mark and outside the fence. The collision switch comes with this
@@ -132,6 +152,7 @@ private slots:
                         .toUtf8());
 
         const QStringList expected{
+            "home-school, battery cached 25",        // before the report is stored
             "alert \"小明\"的手表电量低于20%",       // low battery
             "alert \"小明\"的手表脱落了",            // status settings: the strap drop, then the settings
             "status settings, ring mode ''",

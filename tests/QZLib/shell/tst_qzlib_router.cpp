@@ -6,6 +6,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchCacheEvents.h"
 #include "ShellFixture.h"
 
 using F = QZ_FunctionId;
@@ -307,20 +308,27 @@ private slots:
         QVERIFY(QZ_Preferences::standard().boolValue("qz_autoLogin"));
     }
 
-    // The second family logs out first, the accompany scan is forgotten, and the instant-messaging
-    // client logs out last, after the logout notification.
+    // The second family logs out first; then the features hear the logout (the accompany scan is
+    // forgotten) while the login and the cache still hold; the instant-messaging client logs out
+    // last, after the logout notification.
     void logoutReachesTheLaterSubsystemsInOrder()
     {
         fx.installSubsystems();
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
         QObject observer;
-        QStringList atNotification;
+        QStringList trace;
+        QZ_WatchCacheEvent<QZ_LoggedOut>::subscribe(&observer, [&](const QZ_LoggedOut &) {
+            const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+            trace << fx.family.calls
+                  << QStringLiteral("logged out: login %1, %2 watch cached")
+                         .arg(data->mLoginSuccess ? "on" : "off")
+                         .arg(data->getTotalDeviceArray().size());
+        });
         QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketLogout", [&](const QZ_Notification &) {
-            atNotification = fx.family.calls + fx.accompany.calls;
-            QVERIFY(!QZ_GlobalData::shareQZData()->mLoginSuccess);
+            trace << QStringLiteral("notification: login %1").arg(QZ_GlobalData::shareQZData()->mLoginSuccess ? "on" : "off");
         });
         lib()->qzSureLogout();
-        QCOMPARE(atNotification, (QStringList{"logoutForRX27", "resetScanData"}));
+        QCOMPARE(trace, (QStringList{"logoutForRX27", "logged out: login on, 1 watch cached", "notification: login off"}));
         QCOMPARE(fx.family.calls, (QStringList{"logoutForRX27", "emobLogout"}));
     }
 

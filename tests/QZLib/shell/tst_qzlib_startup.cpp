@@ -15,14 +15,13 @@
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_ScreenFactoryTable.h"
-#include "QZ_SocketPlaceRequests.h"
+#include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "ShellFixture.h"
 
 #include <QPointer>
-#include <algorithm>
 
 // A launch picture's screen whose picture is, or is not, on disk.
 class FakeLaunchImage : public QZ_LaunchImageScreen {
@@ -219,10 +218,18 @@ private slots:
         const QZ_SocketCommandTable &table = QZ_SocketEngine::shareQZSocket()->commandTable();
         for (const char *word : {"ARE", "R_Q_WEARER", "R_Q_TLD", "R_Q_MUTE_RANGE", "R_G_ALERT_AREA"})
             QVERIFY2(table.parser(QString::fromLatin1(word)), word);
-        // A watch joining the cache can fetch its places, fence and wishes.
-        const auto &services = QZ_DeviceCacheServices::registered();
-        QVERIFY(std::any_of(services.begin(), services.end(),
-                            [](QZ_DeviceCacheServices *s) { return dynamic_cast<QZ_SocketPlaceRequests *>(s); }));
+        // A fence alarm switched in the cache goes to the device server.
+        QStringList sent;
+        QZ_SocketPackageSender::setSink([&sent](const QString &payload) {
+            sent << payload.section(QLatin1Char('&'), 0, 0);
+            return true;
+        });
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        data->saveNewDeviceArray({QVariantMap{{"imei", "86"}, {"wearID", "12"}}});
+        data->updateOneDeviceAlertDataWithAlertArr(12, {QVariantMap{{"areaID", 4}}});
+        data->setCurDeviceAlertSwithWithImeiWithStatu("86", true);
+        QZ_SocketPackageSender::setSink({});
+        QCOMPARE(sent, QStringList{"ENABLE_ALERT_AREA"});
     }
 
     void missingMapKeyLeavesTheApplicationWithoutMaps_data()

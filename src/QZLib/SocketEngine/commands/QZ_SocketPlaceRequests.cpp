@@ -1,14 +1,12 @@
 #include "QZ_SocketPlaceRequests.h"
 
 #include "QZ_SocketAlertArea.h"
+#include "QZ_WatchCacheEvents.h"
 
-QZ_SocketPlaceRequests &QZ_SocketPlaceRequests::install()
+void QZ_SocketPlaceRequests::install()
 {
-    static QZ_SocketPlaceRequests requests;
-    return requests;
-}
-
-void QZ_SocketPlaceRequests::sendFenceSwitch(bool enabled, const QVariant &areaId, const QString &wearerKey)
-{
-    QZ_SocketAlertArea::packageEnableAlertAreaWithAreaIdWithWearId(enabled, areaId, wearerKey);
+    static QObject subscriber;
+    QZ_WatchCacheEvent<QZ_FenceAlarmSwitched>::subscribe(&subscriber, [](const QZ_FenceAlarmSwitched &switched) {
+        QZ_SocketAlertArea::packageEnableAlertAreaWithAreaIdWithWearId(switched.enabled, switched.areaId, switched.wearerKey);
+    });
 }

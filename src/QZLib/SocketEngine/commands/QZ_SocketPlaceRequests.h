@@ -1,12 +1,9 @@
 #pragma once
 
-#include "QZ_DeviceCacheServices.h"
-
-// What the watch cache asks of the places commands: the fence alarm switch the user changed.
-class QZ_SocketPlaceRequests : public QZ_DeviceCacheServices {
+// The fence alarm switch the user changed in the watch cache goes to the device server (the places
+// commands' enable request, for the wearer's first cached fence).
+class QZ_SocketPlaceRequests {
 public:
-    // The one instance the application uses, registered with the cache on first call.
-    static QZ_SocketPlaceRequests &install();
-
-    void sendFenceSwitch(bool enabled, const QVariant &areaId, const QString &wearerKey) override;
+    // Subscribes for the process (start-up; a second call changes nothing).
+    static void install();
 };

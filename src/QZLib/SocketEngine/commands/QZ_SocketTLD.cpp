@@ -146,8 +146,8 @@ int QZ_SocketTLD::applyTLDPackage(const QVariantMap &record)
     for (QZ_LatestReport report : record.value(kReports).value<QList<QZ_LatestReport>>()) {
         // Read before the record is stored: the low-battery alarm compares with the previous report.
         report.previousPower = data->getDeviceLatestPower(report.imei);
-        data->saveOneDeviceLatestDataWithImei(report.stored, report.imei);
-        QZ_LatestReportListeners::shared().deliver(report);
+        data->saveLatestReport(report);
+        QZ_LatestReportListeners::shared().deliverStored(report);
         if (report.hasWifi)
             withWifi = 1;
     }

@@ -62,8 +62,8 @@ public:
     static QZ_SocketDecoded decodeTLDPackage(const QString &payload);
     static QZ_SocketDecoded decodeTLLPackage(const QString &payload);
     static QZ_SocketDecoded decodePushMsgData(const QString &payload);
-    // Stores each report in the cache and hands it to the listeners, then posts; 1 when a stored
-    // record carried WiFi networks.
+    // Stores each report in the cache (the stages before storage hear it there) and hands it to
+    // the stages after, then posts; 1 when a stored record carried WiFi networks.
     static int applyTLDPackage(const QVariantMap &record);
     // Stores the notices of the records in one transaction, then posts each new one in order.
     static QVariantList applyPushMsgData(const QList<QVariantMap> &records);

@@ -4,7 +4,6 @@
 #include "QZ_AlertJudge.h"
 #include "QZ_AudioPlayer.h"
 #include "QZ_Clock.h"
-#include "QZ_DeviceCacheServices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GlobalDataAlertSource.h"
 #include "QZ_JsonNumber.h"
@@ -33,16 +32,6 @@ QString quoted(const QString &text)
 {
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
-
-// Every watch the cache stores is registered for drop alarms.
-class DropAlarmRegistration : public QZ_DeviceCacheServices {
-public:
-    void watchJoined(const QVariantMap &device) override
-    {
-        QZ_AlertEnigne::shareQZAlert()->initWatchDropInfo({device});
-    }
-};
-const DropAlarmRegistration gDropAlarmRegistration;
 } // namespace
 
 QZ_AlertEnigne *QZ_AlertEnigne::shareQZAlert()

@@ -1,7 +1,7 @@
 #include "QZ_GlobalData.h"
 
 #include "QZ_DeploymentConfig.h"
-#include "QZ_DeviceCacheServices.h"
+#include "QZ_LatestReportListeners.h"
 #include "QZ_Paths.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
@@ -10,6 +10,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TripleDES.h"
+#include "QZ_WatchCacheEvents.h"
 #include "QZ_WearerKey.h"
 
 #include <QDir>
@@ -26,12 +27,6 @@ QZ_SessionFlows *gSessionFlows = nullptr;
 constexpr int kDESKeyLength = 24;
 
 const QString kPrefDeviceToken = QStringLiteral("deviceToken");
-
-
-QList<QZ_DeviceCacheServices *> services()
-{
-    return QZ_DeviceCacheServices::registered();
-}
 
 QZ_PreferenceDictionary silentRanges()
 {
@@ -234,11 +229,9 @@ void QZ_GlobalData::saveNewDeviceArray(const QVariantList &devices)
 void QZ_GlobalData::updateOneDeviceInfoWithImei(const QVariantMap &device, const QString &imei)
 {
     const QZ_DeviceListStore::MergeResult merged = mDevices.mergeOne(device, imei);
-    for (QZ_DeviceCacheServices *service : services()) {
-        if (!merged.knownByName)
-            service->watchJoined(merged.record);
-        service->accompanyDeviceUpdated(merged.record);
-    }
+    if (!merged.knownByName)
+        QZ_WatchCacheEvent<QZ_WatchJoined>::publish({merged.record});
+    QZ_WatchCacheEvent<QZ_WatchStored>::publish({merged.record});
 }
 
 void QZ_GlobalData::deleteOneDeviceInfo(const QVariant &wearId)
@@ -248,17 +241,12 @@ void QZ_GlobalData::deleteOneDeviceInfo(const QVariant &wearId)
     const QString wearerKey = QString::number(QZ_WearerKey::int64Of(wearId));
     if (!imei.isEmpty()) {
         clearAllCacheWithDeviceImei(imei);
-        for (QZ_DeviceCacheServices *service : services())
-            service->clearVoiceData(imei);
-        for (QZ_DeviceCacheServices *service : services())
-            service->endAccompany(device);
+        QZ_WatchCacheEvent<QZ_WatchRemoved>::publish({imei, wearerKey});
         mDevicePortraitImgDic.remove(wearerKey);
         mLatest.remove(imei);
         mDeviceSetDic.remove(imei);
         mFences.removeAreas(wearerKey);
         mDeviceArriveMarkDic.remove(wearerKey);
-        for (QZ_DeviceCacheServices *service : services())
-            service->removeHomeSchoolConfig(wearerKey);
         mFences.removeSwitch(wearerKey);
         QZ_PreferenceDictionary(QStringLiteral("portraitId")).remove(imei);
         // Head-image files are named by digit-only wearer keys; nothing else is ever removed.
@@ -360,11 +348,18 @@ bool QZ_GlobalData::ishaveRelationManageFunction(const QVariantMap &device)
 
 // ---- Latest data ----
 
+void QZ_GlobalData::saveLatestReport(const QZ_LatestReport &report)
+{
+    QZ_LatestReportListeners::shared().deliverBeforeStored(report);
+    mLatest.merge(report.stored, report.imei);
+}
+
 void QZ_GlobalData::saveOneDeviceLatestDataWithImei(const QVariantMap &latest, const QString &imei)
 {
-    for (QZ_DeviceCacheServices *service : services())
-        service->homeSchoolLocationUpdate({latest});
-    mLatest.merge(latest, imei);
+    QZ_LatestReport report;
+    report.imei = imei;
+    report.stored = latest;
+    saveLatestReport(report);
 }
 
 QVariantMap QZ_GlobalData::getDeviceLatestLocation(const QString &imei) const
@@ -468,9 +463,8 @@ void QZ_GlobalData::setCurDeviceAlertSwithWithImeiWithStatu(const QString &imei,
     const QVariantList areas = mFences.areas(key);
     if (areas.isEmpty())
         return;
-    const QVariant areaId = areas.first().toMap().value(QStringLiteral("areaID"));
-    for (QZ_DeviceCacheServices *service : services())
-        service->sendFenceSwitch(enabled, areaId, key);
+    const QVariant firstArea = areas.first().toMap().value(QStringLiteral("areaID"));
+    QZ_WatchCacheEvent<QZ_FenceAlarmSwitched>::publish({enabled, firstArea, key});
 }
 
 void QZ_GlobalData::deleDeviceFenceStatusWithWearID(const QString &wearerKey)

@@ -3,6 +3,7 @@
 #include "QZ_DeviceListStore.h"
 #include "QZ_FenceStore.h"
 #include "QZ_LatestDataStore.h"
+#include "QZ_LatestReport.h"
 #include "QZ_WishStore.h"
 
 #include <QByteArray>
@@ -118,6 +119,11 @@ public:
     void setMNewDeviceInfo(const QVariantMap &device) { mDevices.setNewDevice(device); }
 
     // ---- Latest data ----
+    // The report's record merged into the cached one of its watch, once the stages before storage
+    // (QZ_LatestReportStage) have heard it.
+    void saveLatestReport(const QZ_LatestReport &report);
+    // The same for a record stored from elsewhere (a corrected position): heard as a report that
+    // carries the record alone.
     void saveOneDeviceLatestDataWithImei(const QVariantMap &latest, const QString &imei);
     void saveAllDeviceLatestData(const QVariantList &records) { mLatest.replaceAll(records); }
     QVariantMap getOneDeviceLatestData(const QString &imei) const { return mLatest.record(imei); }

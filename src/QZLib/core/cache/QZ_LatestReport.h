@@ -8,7 +8,8 @@
 
 // One watch's report from a latest-data reply or push, read once by the decoder for every listener
 // of the watch cache: the record as the cache stores it (its wire keys kept) and the pieces the
-// alarms and the settings read.
+// alarms and the settings read. A record the cache stores from elsewhere (a corrected position)
+// comes as a report with the watch and the record alone.
 struct QZ_LatestReport {
     QString imei;
     QVariantMap stored;          // {imei, wt, time, loc, wifis, power, signal, step}, as cached

@@ -2,8 +2,8 @@
 
 #include "QZ_LatestReport.h"
 
-// One concern that acts on every latest-data report once the cache has stored it; registered with
-// QZ_LatestReportListeners for its stage.
+// One concern that acts on every latest-data report, before or once the cache has stored it as its
+// stage says; registered with QZ_LatestReportListeners for that stage.
 class QZ_LatestReportListener {
 public:
     virtual ~QZ_LatestReportListener() = default;

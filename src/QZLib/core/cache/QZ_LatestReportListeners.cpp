@@ -10,6 +10,8 @@ namespace {
 const char *nameOf(QZ_LatestReportStage stage)
 {
     switch (stage) {
+    case QZ_LatestReportStage::HomeSchoolEvents:
+        return "HomeSchoolEvents";
     case QZ_LatestReportStage::LowBattery:
         return "LowBattery";
     case QZ_LatestReportStage::StatusSettings:
@@ -52,11 +54,23 @@ void QZ_LatestReportListeners::clear()
     mListeners.clear();
 }
 
-void QZ_LatestReportListeners::deliver(const QZ_LatestReport &report) const
+void QZ_LatestReportListeners::deliverBeforeStored(const QZ_LatestReport &report) const
+{
+    deliverStages(report, false);
+}
+
+void QZ_LatestReportListeners::deliverStored(const QZ_LatestReport &report) const
+{
+    deliverStages(report, true);
+}
+
+void QZ_LatestReportListeners::deliverStages(const QZ_LatestReport &report, bool stored) const
 {
     // A copy: a listener that registers another one while it runs does not disturb the walk.
     const auto listeners = mListeners;
     for (auto it = listeners.cbegin(); it != listeners.cend(); ++it) {
+        if ((it.key() >= kFirstStoredStage) != stored)
+            continue;
         try {
             it.value()->latestReportArrived(report);
         } catch (const std::exception &error) {

@@ -8,7 +8,8 @@
 class QZ_LatestReportListener;
 
 // The listeners of each latest-data report, one per stage, heard in the stages' order (main
-// thread only). A listener that throws is logged and the later stages still hear the report.
+// thread only): the stages before kFirstStoredStage as the cache is about to store the report, the
+// others once it has. A listener that throws is logged and the later stages still hear the report.
 class QZ_LatestReportListeners {
 public:
     static QZ_LatestReportListeners &shared();
@@ -18,8 +19,14 @@ public:
     bool add(QZ_LatestReportStage stage, QZ_LatestReportListener *listener);
     void clear();
 
-    void deliver(const QZ_LatestReport &report) const;
+    // The stages before kFirstStoredStage: the cache calls this for every record it stores, just
+    // before storing it.
+    void deliverBeforeStored(const QZ_LatestReport &report) const;
+    // The stages from kFirstStoredStage on, once the report is stored.
+    void deliverStored(const QZ_LatestReport &report) const;
 
 private:
+    void deliverStages(const QZ_LatestReport &report, bool stored) const;
+
     QMap<QZ_LatestReportStage, QZ_LatestReportListener *> mListeners;
 };

@@ -8,9 +8,9 @@ class QZ_BlueToothUpdateLocDelegate;
 #include <QVariantMap>
 
 // The Bluetooth accompany engine as the facade sees it: the distance scan paused in the
-// background and resumed when the application is active again, its results forgotten at logout,
-// a watch connected from the router, and each watch's accompany state for the home tab. The
-// Bluetooth feature implements it and installs it at start-up; with none installed nothing is
+// background and resumed when the application is active again, a watch connected from the router,
+// and each watch's accompany state for the home tab (the logout it hears from the watch cache).
+// The Bluetooth feature implements it and installs it at start-up; with none installed nothing is
 // scanned, nothing connects, every watch is off and no phone position is known. After every change
 // of the accompany state it posts "BlueToothTogether".
 class QZ_BluetoothAccompany : public QZ_PortSlot<QZ_BluetoothAccompany> {
@@ -18,7 +18,6 @@ public:
     virtual ~QZ_BluetoothAccompany() = default;
     virtual void hangUpDistanceScan() = 0;
     virtual void activateDistanceScan() = 0;
-    virtual void resetScanData() = 0;
     // 1 when accompany mode started for the device record; any other value is the router's answer.
     virtual int onConnectBTWithInfo(const QVariantMap &device) = 0;
     // 0 off, 1 connecting, 2 connected.
