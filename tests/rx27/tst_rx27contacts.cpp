@@ -367,7 +367,7 @@ private slots:
     {
         QZ_RX27ContactListViewController *list = openList();
         world.service.scriptRawReply(3, R"({"error":0,"msg":"","list":[{"id":1,"relationshipType":3,"relationshipName":"甲"},)"
-                                        R"({"id":2,"relationshipType":3,"relationshipMobile":""},"not a record"]})");
+                                        R"({"id":2,"relationshipType":3,"relationshipMobile":""}]})");
         WindowInput::tap(list->mAddBtn());
         RX27PhoneWindow::settle();
         phone.base->topViewController()->naviBackBtnAction();

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27UsageOps.h"
 
-#include <QVariantList>
+#include <QList>
 #include <QVariantMap>
 
 class QZ_HttpJob;
@@ -18,7 +19,7 @@ public:
 
     void setMDeviceInfo(const QVariantMap &device) { mDeviceInfo_ = device; }
     QVariantMap mDeviceInfo() const { return mDeviceInfo_; }
-    const QVariantList &mRecordArr() const { return mRecordArr_; }
+    const QList<QZ_RX27UsageRecord> &mRecordArr() const { return mRecordArr_; }
     QZ_RX27RowList *mRecordTableView() const { return mRecordTableView_; }
 
 protected:
@@ -31,6 +32,6 @@ private:
     void reloadRows();
 
     QVariantMap mDeviceInfo_;
-    QVariantList mRecordArr_;
+    QList<QZ_RX27UsageRecord> mRecordArr_;
     QZ_RX27RowList *mRecordTableView_ = nullptr;
 };

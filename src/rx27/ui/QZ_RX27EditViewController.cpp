@@ -13,7 +13,7 @@
 #include "QZ_PortraitUpload.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27RelationViewController.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
 #include "QZ_Reachability.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
@@ -22,8 +22,6 @@
 #include "QZ_WebImageView.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -400,13 +398,14 @@ void QZ_RX27EditViewController::saveAction()
     httpCallEditRX27();
 }
 
-void QZ_RX27EditViewController::send(int operation, const QVariantMap &info,
-                                     void (QZ_RX27EditViewController::*finished)(QZ_RX27Request *))
+template <typename Op>
+void QZ_RX27EditViewController::send(const typename Op::Info &info,
+                                     void (QZ_RX27EditViewController::*finished)(const QZ_RX27Call<Op> &))
 {
-    auto *request = new QZ_RX27Request(QZ_RX27Operation(operation), info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<Op>(info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, [this, finished](QZ_HttpJob *job) {
         endRequest(job);
-        (this->*finished)(static_cast<QZ_RX27Request *>(job));
+        (this->*finished)(*QZ_RX27Call<Op>::of(job));
     });
     startRequest(request);
 }
@@ -418,39 +417,36 @@ void QZ_RX27EditViewController::httpCallEditRX27()
         qInfo().noquote() << "device edit: a device without \"imei\"; nothing sent";
         return;
     }
-    QVariantMap info{{QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
-                     {QStringLiteral("type"), 1},
-                     {QStringLiteral("imei"), imei},
-                     {QStringLiteral("relationshipName"), mRelationField_->text()},
-                     {QStringLiteral("nickName"), mNickNameField_->text()},
-                     {QStringLiteral("sex"), mSex_},
-                     {QStringLiteral("relationshipPicture"), mPortraitUrlStr_}};
-    if (!mBirthdayStr.isEmpty())
-        info.insert(QStringLiteral("birthday"), mBirthdayStr);
-    if (!mMobileField_->text().isEmpty())
-        info.insert(QStringLiteral("mobile"), mMobileField_->text());
-    if (!mRelationMobile_->text().isEmpty())
-        info.insert(QStringLiteral("relationshipMobile"), mRelationMobile_->text());
-    send(int(QZ_RX27Operation::EditInfo), info, &QZ_RX27EditViewController::editRX27RequestFinished);
+    QZ_RX27EditInfo::Info info;
+    info.relationshipId = QZLib::shareQZ()->getLoginUidStr();
+    info.imei = imei;
+    info.relationshipName = mRelationField_->text();
+    info.nickName = mNickNameField_->text();
+    info.sex = mSex_;
+    info.birthday = mBirthdayStr;
+    info.relationshipPicture = mPortraitUrlStr_;
+    info.mobile = mMobileField_->text();
+    info.relationshipMobile = mRelationMobile_->text();
+    send<QZ_RX27EditInfo>(info, &QZ_RX27EditViewController::editRX27RequestFinished);
 }
 
-void QZ_RX27EditViewController::editRX27RequestFinished(QZ_RX27Request *request)
+void QZ_RX27EditViewController::editRX27RequestFinished(const QZ_RX27Call<QZ_RX27EditInfo> &request)
 {
-    if (!request->status().good())
+    if (!request.status().good())
         return;
-    const QString msg = request->message();
+    const QString msg = request.message();
     showTipAlert(msg.isEmpty() ? QZ_Localizable::text("修改成功") : msg);
     // The copy holds what was sent; what was left out keeps its old value.
-    const QVariantMap sent = QJsonDocument::fromJson(request->postedInfoText()).object().toVariantMap();
+    const QJsonObject sent = request.info().toJson();
     QVariantMap device = mHandleDic_;
-    device.insert(QStringLiteral("nickName"), sent.value(QStringLiteral("nickName")));
-    device.insert(QStringLiteral("wearName"), sent.value(QStringLiteral("nickName")));
+    device.insert(QStringLiteral("nickName"), request.info().nickName);
+    device.insert(QStringLiteral("wearName"), request.info().nickName);
     for (const char *key : {"relationshipName", "sex", "birthday", "mobile", "relationshipMobile"}) {
         if (sent.contains(QLatin1String(key)))
-            device.insert(QLatin1String(key), sent.value(QLatin1String(key)));
+            device.insert(QLatin1String(key), sent.value(QLatin1String(key)).toString());
     }
-    if (const QString picture = sent.value(QStringLiteral("relationshipPicture")).toString(); !picture.isEmpty())
-        device.insert(QStringLiteral("relationshipPicture"), picture);
+    if (!request.info().relationshipPicture.isEmpty())
+        device.insert(QStringLiteral("relationshipPicture"), request.info().relationshipPicture);
     mHandleDic_ = device;
     if (auto *relations = qobject_cast<QZ_RX27RelationViewController *>(mLastVC_.data()))
         relations->setMHandleDevice(device);
@@ -470,24 +466,23 @@ void QZ_RX27EditViewController::unbundAction()
 
 void QZ_RX27EditViewController::httpCallDeleteRelation()
 {
-    const QString imei = textOf(mHandleDic_, "imei");
-    const QVariant relationshipId = mHandleDic_.value(QStringLiteral("relationshipId"));
-    if (imei.isEmpty() || textOf(mHandleDic_, "relationshipId").isEmpty()) {
+    const QZ_RX27Device device = QZ_RX27Device::fromRecord(mHandleDic_);
+    if (device.imei.isEmpty() || !device.relationshipId.isPresent()) {
         qInfo().noquote() << "device edit: a device without \"imei\" or \"relationshipId\"; nothing sent";
         return;
     }
-    send(int(QZ_RX27Operation::DeleteRelation),
-         {{QStringLiteral("imei"), imei}, {QStringLiteral("relationshipId"), relationshipId}, {QStringLiteral("opratorId"), relationshipId}},
-         &QZ_RX27EditViewController::deleteBindRequestFinished);
+    // The guardian removes their own relation.
+    send<QZ_RX27DeleteRelation>({device.imei, device.relationshipId, device.relationshipId},
+                                &QZ_RX27EditViewController::deleteBindRequestFinished);
 }
 
-void QZ_RX27EditViewController::deleteBindRequestFinished(QZ_RX27Request *request)
+void QZ_RX27EditViewController::deleteBindRequestFinished(const QZ_RX27Call<QZ_RX27DeleteRelation> &request)
 {
-    if (!request->status().good())
+    if (!request.status().good())
         return;
-    const QString msg = request->message();
+    const QString msg = request.message();
     showTipAlert(msg.isEmpty() ? QZ_Localizable::text("解绑成功") : msg);
-    QZ_RX27GlobalData::shareRX27Data()->deleteOneRX27(textOf(mHandleDic_, "imei"));
+    QZ_RX27GlobalData::shareRX27Data()->deleteOneRX27(request.info().imei);
     if (QZ_NavigationController *navigation = navigationController()) {
         const QList<QZ_BaseViewController *> stack = navigation->viewControllers();
         if (!stack.isEmpty() && stack.first() != this)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27DeviceOps.h"
+#include "QZ_RX27RelationOps.h"
 #include "QZ_PickerPanel.h"
 
 #include <QPointer>
@@ -10,7 +12,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QZ_RX27Request;
 
 // A second-family device's details and the guardian's relation to it: the device's nickname, sex,
 // birthday and number (the administrator's to change), the guardian's relation name, phone and
@@ -78,9 +79,10 @@ private:
     void uploadSelectedImageRequestFinished(QZ_HttpJob *job);
     void httpCallEditRX27();
     void httpCallDeleteRelation();
-    void send(int operation, const QVariantMap &info, void (QZ_RX27EditViewController::*finished)(QZ_RX27Request *));
-    void editRX27RequestFinished(QZ_RX27Request *request);
-    void deleteBindRequestFinished(QZ_RX27Request *request);
+    template <typename Op>
+    void send(const typename Op::Info &info, void (QZ_RX27EditViewController::*finished)(const QZ_RX27Call<Op> &));
+    void editRX27RequestFinished(const QZ_RX27Call<QZ_RX27EditInfo> &request);
+    void deleteBindRequestFinished(const QZ_RX27Call<QZ_RX27DeleteRelation> &request);
     void rx27ApnsAction(const QVariantMap &userInfo);
     bool uploadRunning() const;
 
