@@ -109,11 +109,11 @@ void QZ_RX27GlobalData::prepareForChatWithChatType(const QVariantMap &device, in
     }
     mCurRequestChatDevice_ = device;
     if (chatType == 2) {
-        const QString password = device.value(QStringLiteral("chatPassword")).toString();
-        if (!password.isEmpty())
-            httpCallRequestChatWithPasswordWithChatType(device, password, 2);
+        const QZ_RX27Device watched = QZ_RX27Device::fromRecord(device);
+        if (!watched.chatPassword.isEmpty())
+            httpCallRequestChatWithPasswordWithChatType(device, watched.chatPassword, 2);
         else
-            showPasswordPopup(device.value(QStringLiteral("isAdmin")).toBool());
+            showPasswordPopup(watched.isAdmin);
     } else {
         httpCallRequestChatWithPasswordWithChatType(device, QString(), chatType);
     }
@@ -139,7 +139,7 @@ void QZ_RX27GlobalData::QZ_RX27ChatPasswordPopview_Close(bool confirmed, const Q
     if (!confirmed || text.isEmpty() || !hasRequestChatDevice())
         return;
     // A password entered by another guardian is not kept: the pop-up asks again next time.
-    if (mCurRequestChatDevice_.value(QStringLiteral("isAdmin")).toBool())
+    if (QZ_RX27Device::fromRecord(mCurRequestChatDevice_).isAdmin)
         httpCallSetChatMonitorPasswordWithPassword(mCurRequestChatDevice_, text);
     else
         httpCallRequestChatWithPasswordWithChatType(mCurRequestChatDevice_, text, 2);
@@ -212,8 +212,7 @@ void QZ_RX27GlobalData::setMonitorPasswordRequestFinished(const QZ_RX27Request *
     QVariantMap device = getDeviceInfoByImei(QZ_RX27Device::fromRecord(mCurRequestChatDevice_).imei);
     if (device.isEmpty())
         device = mCurRequestChatDevice_;
-    device.insert(QStringLiteral("chatPassword"), mNewMonitorPassword);
-    updateRX27Info(device);
+    updateRX27Info(QZ_RX27Device::withChatPassword(device, mNewMonitorPassword));
     mCurRequestChatDevice_.clear();
     mNewMonitorPassword.clear();
     const QString msg = request->message();
@@ -271,7 +270,7 @@ void QZ_RX27GlobalData::getBindsRequestFinished(const QZ_RX27Call<QZ_RX27ListBin
         return;
     mRX27Array_.clear();
     for (const QVariantMap &device : request->result().list)
-        mRX27Array_.append(withWearName(device));
+        mRX27Array_.append(QZ_RX27Device::withWearName(device));
     postDeviceUpdate(QStringLiteral("add"));
     if (mRX27Array_.isEmpty())
         return;
@@ -294,8 +293,8 @@ QVariantMap QZ_RX27GlobalData::getDeviceInfoByImei(const QString &imei) const
 
 void QZ_RX27GlobalData::addOneNewRX27(const QVariantMap &device)
 {
-    const QVariantMap record = withWearName(device);
-    const int index = indexOfImei(record.value(kImei).toString());
+    const QVariantMap record = QZ_RX27Device::withWearName(device);
+    const int index = indexOfImei(QZ_RX27Device::fromRecord(record).imei);
     if (index >= 0)
         mRX27Array_[index] = record;
     else
@@ -314,7 +313,7 @@ void QZ_RX27GlobalData::deleteOneRX27(const QString &imei)
 
 void QZ_RX27GlobalData::updateRX27Info(const QVariantMap &device)
 {
-    const int index = indexOfImei(device.value(kImei).toString());
+    const int index = indexOfImei(QZ_RX27Device::fromRecord(device).imei);
     if (index < 0)
         return;
     mRX27Array_[index] = device;
@@ -326,16 +325,14 @@ void QZ_RX27GlobalData::transferAdminForImei(const QString &imei)
     const int index = indexOfImei(imei);
     if (index < 0)
         return;
-    QVariantMap device = mRX27Array_.at(index).toMap();
-    device.insert(QStringLiteral("isAdmin"), false);
-    mRX27Array_[index] = device;
+    mRX27Array_[index] = QZ_RX27Device::withAdmin(mRX27Array_.at(index).toMap(), false);
     postDeviceUpdate(QStringLiteral("update"));
 }
 
 int QZ_RX27GlobalData::indexOfImei(const QString &imei) const
 {
     for (int i = 0; i < mRX27Array_.size(); ++i) {
-        if (mRX27Array_.at(i).toMap().value(kImei).toString() == imei)
+        if (QZ_RX27Device::fromRecord(mRX27Array_.at(i).toMap()).imei == imei)
             return i;
     }
     return -1;
@@ -345,11 +342,4 @@ void QZ_RX27GlobalData::postDeviceUpdate(const QString &key)
 {
     QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
                                                              {{QStringLiteral("key"), key}});
-}
-
-QVariantMap QZ_RX27GlobalData::withWearName(QVariantMap device)
-{
-    if (device.contains(QStringLiteral("nickName")))
-        device.insert(QStringLiteral("wearName"), device.value(QStringLiteral("nickName")));
-    return device;
 }

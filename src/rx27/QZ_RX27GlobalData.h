@@ -79,7 +79,6 @@ private:
     void showPasswordPopup(bool isAdmin);
     int indexOfImei(const QString &imei) const;
     void postDeviceUpdate(const QString &key);
-    static QVariantMap withWearName(QVariantMap device);
 
     QVariantList mRX27Array_;
     bool mIsScanAddRX27_ = false;

@@ -207,7 +207,7 @@ private slots:
     {
         QFETCH(QVariant, id);
         QFETCH(QColor, colour);
-        QCOMPARE(QZ_RX27ContactTableViewCell::badgeColorOf(id), colour);
+        QCOMPARE(QZ_RX27ContactTableViewCell::badgeColorOf(QZ_RX27Id::fromVariant(id)), colour);
     }
 
     // Only phone contacts open the editor, for a follower too, who may change one.

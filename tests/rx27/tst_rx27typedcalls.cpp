@@ -2,6 +2,7 @@
 #include "QZ_Clock.h"
 #include "QZ_RX27AntiAddictionOps.h"
 #include "QZ_RX27DayRecordViewController.h"
+#include "QZ_RX27Device.h"
 #include "QZ_RX27DeviceOps.h"
 #include "QZ_RX27HabitOps.h"
 #include "QZ_RX27Id.h"
@@ -133,6 +134,40 @@ private slots:
         // A number and its digits are one id.
         if (value.isDouble())
             QCOMPARE(id, QZ_RX27Id::fromJson(QJsonValue(text)));
+    }
+
+    // A device record is read for what its values can mean: a number or its digits alike, and
+    // a value that means nothing as what its key is without it.
+    void aDeviceRecordIsReadForWhatItsValuesMean_data()
+    {
+        QTest::addColumn<QVariantMap>("record");
+        QTest::addColumn<QString>("imei");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<int>("enable"); // -1: none
+        QTest::newRow("nothing: an application user, no administrator")
+            << QVariantMap() << "" << 1 << false << -1;
+        QTest::newRow("an IMEI as a number") << QVariantMap{{"imei", qint64(868000000000017)}} << "868000000000017" << 1 << false << -1;
+        QTest::newRow("a type as digits, approval as a number")
+            << QVariantMap{{"relationshipType", "2"}, {"relationshipEnable", 0}} << "" << 2 << false << 0;
+        QTest::newRow("a type that is no number") << QVariantMap{{"relationshipType", "x"}} << "" << 1 << false << -1;
+        QTest::newRow("administrator as a boolean") << QVariantMap{{"isAdmin", true}} << "" << 1 << true << -1;
+        QTest::newRow("administrator as 1, approval as digits")
+            << QVariantMap{{"isAdmin", 1}, {"relationshipEnable", "1"}} << "" << 1 << true << 1;
+        QTest::newRow("administrator as the text 0") << QVariantMap{{"isAdmin", "0"}} << "" << 1 << false << -1;
+    }
+    void aDeviceRecordIsReadForWhatItsValuesMean()
+    {
+        QFETCH(QVariantMap, record);
+        QFETCH(QString, imei);
+        QFETCH(int, type);
+        QFETCH(bool, admin);
+        QFETCH(int, enable);
+        const QZ_RX27Device device = QZ_RX27Device::fromRecord(record);
+        QCOMPARE(device.imei, imei);
+        QCOMPARE(device.relationshipType, type);
+        QCOMPARE(device.isAdmin, admin);
+        QCOMPARE(device.relationshipEnable, enable < 0 ? std::nullopt : std::optional<qint64>(enable));
     }
 
     // The relation id of a device record goes out as the record holds it, a number or its digits,

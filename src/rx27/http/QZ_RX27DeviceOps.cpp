@@ -50,3 +50,17 @@ QJsonObject QZ_RX27EditInfo::Info::toJson() const
         info.insert(QStringLiteral("relationshipMobile"), relationshipMobile);
     return info;
 }
+
+QVariantMap QZ_RX27EditInfo::Info::appliedTo(QVariantMap device) const
+{
+    const QJsonObject sent = toJson();
+    for (const char *key : {"nickName", "relationshipName", "sex", "birthday", "mobile", "relationshipMobile"}) {
+        if (sent.contains(QLatin1String(key)))
+            device.insert(QLatin1String(key), sent.value(QLatin1String(key)).toString());
+    }
+    device.insert(QStringLiteral("wearName"), nickName);
+    // A portrait left empty was not changed.
+    if (!relationshipPicture.isEmpty())
+        device.insert(QStringLiteral("relationshipPicture"), relationshipPicture);
+    return device;
+}

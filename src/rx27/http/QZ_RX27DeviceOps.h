@@ -59,6 +59,9 @@ struct QZ_RX27EditInfo {
         QString mobile;             // left out when empty
         QString relationshipMobile; // left out when empty
         QJsonObject toJson() const;
+        // The device record as it stands after this edit: what was sent replaces the old value
+        // (the nickname under "wearName" too), what was left out keeps it.
+        QVariantMap appliedTo(QVariantMap device) const;
     };
     using Result = QZ_RX27NoResult;
 };

@@ -36,7 +36,7 @@ void QZ_RX27ContactListViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("联系人"));
     setStyleSheet(QStringLiteral("QZ_RX27ContactListViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
-    mIsAdmin_ = mHandleDevice_.value(QStringLiteral("isAdmin")).toBool();
+    mIsAdmin_ = QZ_RX27Device::fromRecord(mHandleDevice_).isAdmin;
     if (mIsAdmin_)
         mAddBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("添加"), [this] { addAction(); });
     mContactTableView_ = new QZ_RX27RowList(this);
@@ -104,7 +104,7 @@ void QZ_RX27ContactListViewController::reloadRows()
         const QZ_RX27RelationEntry &contact = mContactArr_.at(i);
         const QString name = contact.relationshipName.isEmpty() ? QZ_Localizable::text("联系人") : contact.relationshipName;
         auto *row = new QZ_RX27ContactTableViewCell(QSize(width(), kRowHeight));
-        row->showName(name, QStringLiteral("%1   %2").arg(name, contact.relationshipMobile), contact.id.toVariant());
+        row->showName(name, QStringLiteral("%1   %2").arg(name, contact.relationshipMobile), contact.id);
         const int type = typeOf(contact);
         row->showType(type);
         row->mDeleteBtn()->setVisible(type == kPhoneContact && mIsAdmin_);

@@ -10,6 +10,11 @@
 #include <QDate>
 #include <QList>
 
+namespace {
+// The day the record handed over asks for.
+const QString kQueryDate = QStringLiteral("queryDate");
+} // namespace
+
 QZ_RX27DayRecordViewController::QZ_RX27DayRecordViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
 {
     setObjectName(QStringLiteral("QZ_RX27DayRecordViewController"));
@@ -33,12 +38,18 @@ void QZ_RX27DayRecordViewController::resizeEvent(QResizeEvent *event)
         mRecordTableView_->setGeometry(rect());
 }
 
+QVariantMap QZ_RX27DayRecordViewController::deviceOnDay(QVariantMap device, const QString &day)
+{
+    device.insert(kQueryDate, day);
+    return device;
+}
+
 void QZ_RX27DayRecordViewController::httpCallGetOnedayRecord()
 {
     const QZ_RX27Device device = QZ_RX27Device::fromRecord(mDeviceInfo_);
     if (device.imei.isEmpty() || !device.relationshipId.isPresent())
         return;
-    QString day = mDeviceInfo_.value(QStringLiteral("queryDate")).toString();
+    QString day = mDeviceInfo_.value(kQueryDate).toString();
     if (day.isEmpty())
         day = QZ_Clock::now().date().toString(QStringLiteral("yyyy-MM-dd"));
     auto *request = new QZ_RX27Call<QZ_RX27QueryDayRecords>({device.imei, device.relationshipId, day},

@@ -18,6 +18,8 @@ public:
     explicit QZ_RX27DayRecordViewController(QWidget *parent = nullptr);
 
     void setMDeviceInfo(const QVariantMap &device) { mDeviceInfo_ = device; }
+    // The copy of a device record that opens this screen on the day ("yyyy-MM-dd").
+    static QVariantMap deviceOnDay(QVariantMap device, const QString &day);
     QVariantMap mDeviceInfo() const { return mDeviceInfo_; }
     const QList<QZ_RX27UsageRecord> &mRecordArr() const { return mRecordArr_; }
     QZ_RX27RowList *mRecordTableView() const { return mRecordTableView_; }

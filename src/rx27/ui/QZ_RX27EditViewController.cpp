@@ -3,7 +3,6 @@
 #include "QZLib.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonViewMethod.h"
-#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
@@ -41,16 +40,6 @@ constexpr int kFirstRows = 5;
 void showTipAlert(const QString &message)
 {
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
-
-QString textOf(const QVariantMap &record, const char *key)
-{
-    const QVariant value = record.value(QLatin1String(key));
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
-    if (const std::optional<qint64> number = QZ_JsonNumber::integerOf(value))
-        return QString::number(*number);
-    return {};
 }
 
 QString panelStyle(const QString &name)
@@ -202,7 +191,7 @@ void QZ_RX27EditViewController::initViewElments()
     mDeleteBtn_ = wideButton("mDeleteBtn", QZ_Localizable::text("解除绑定"), QColor(233, 71, 54));
     connect(mDeleteBtn_, &QPushButton::clicked, this, [this] { unbundAction(); });
 
-    if (!mHandleDic_.value(QStringLiteral("isAdmin")).toBool()) {
+    if (!device().isAdmin) {
         for (QWidget *control : std::initializer_list<QWidget *>{mNickNameField_, mMobileField_, mGenderBtn_, mBirthdayBtn_})
             lock(control);
         mModifyPassBtn_->hide();
@@ -212,23 +201,24 @@ void QZ_RX27EditViewController::initViewElments()
 
 void QZ_RX27EditViewController::fillIn()
 {
+    const QZ_RX27Device shown = device();
     // The IMEI stays the text the record holds.
-    mImeiField_->setText(textOf(mHandleDic_, "imei"));
-    mNickNameField_->setText(textOf(mHandleDic_, "nickName"));
-    mRelationField_->setText(textOf(mHandleDic_, "relationshipName"));
-    if (const QString mobile = textOf(mHandleDic_, "mobile"); !mobile.isEmpty())
-        mMobileField_->setText(mobile);
-    if (const QString sex = textOf(mHandleDic_, "sex"); !sex.isEmpty()) {
-        mSex_ = sex;
-        mGenderBtn_->setText(QZ_Localizable::text(sex));
+    mImeiField_->setText(shown.imei);
+    mNickNameField_->setText(shown.nickName);
+    mRelationField_->setText(shown.relationshipName);
+    if (!shown.mobile.isEmpty())
+        mMobileField_->setText(shown.mobile);
+    if (!shown.sex.isEmpty()) {
+        mSex_ = shown.sex;
+        mGenderBtn_->setText(QZ_Localizable::text(shown.sex));
     }
     // A record without a birthday shows none; none is sent unless one is picked.
-    mBirthdayStr = textOf(mHandleDic_, "birthday");
+    mBirthdayStr = shown.birthday;
     mBirthdayBtn_->setText(mBirthdayStr);
-    if (const QString phone = textOf(mHandleDic_, "relationshipMobile"); !phone.isEmpty())
-        mRelationMobile_->setText(phone);
-    mPortraitUrlStr_ = textOf(mHandleDic_, "relationshipPicture");
-    const QString server = textOf(mHandleDic_, "imgServer");
+    if (!shown.relationshipMobile.isEmpty())
+        mRelationMobile_->setText(shown.relationshipMobile);
+    mPortraitUrlStr_ = shown.relationshipPicture;
+    const QString server = shown.imgServer;
     if (!server.isEmpty() && !mPortraitUrlStr_.isEmpty() && QZ_WebImageLoader::isLoadable(server + mPortraitUrlStr_)) {
         QPointer<QPushButton> button(mPortraitBtn_);
         QZ_WebImageLoader::loadImage(server + mPortraitUrlStr_, mPortraitBtn_, [button](const QImage &image) {
@@ -297,8 +287,9 @@ void QZ_RX27EditViewController::selectGenderAction()
         });
     }
     int row = 0;
+    const QString sex = device().sex;
     for (int i = 0; i < 3; ++i) {
-        if (getGenderTitleStr(i) == mHandleDic_.value(QStringLiteral("sex")).toString())
+        if (getGenderTitleStr(i) == sex)
             row = i;
     }
     mGenderPickerview_->selectRow(0, row);
@@ -315,7 +306,7 @@ void QZ_RX27EditViewController::selectBirthdayAction()
         mBirthdayPickerview_->setDateRange(today.addYears(-kYearsBack), today);
         connect(mBirthdayPickerview_, &QZ_PickerPanel::valueChanged, this, [this] { datePickerValueChanged(); });
     }
-    const QDate birthday = QDate::fromString(textOf(mHandleDic_, "birthday"), kDateFormat);
+    const QDate birthday = QDate::fromString(device().birthday, kDateFormat);
     mBirthdayPickerview_->setDate(birthday.isValid() ? birthday : today);
     mBirthdayPickerview_->raise();
     mBirthdayPickerview_->slideUp();
@@ -412,7 +403,7 @@ void QZ_RX27EditViewController::send(const typename Op::Info &info,
 
 void QZ_RX27EditViewController::httpCallEditRX27()
 {
-    const QString imei = textOf(mHandleDic_, "imei");
+    const QString imei = device().imei;
     if (imei.isEmpty()) {
         qInfo().noquote() << "device edit: a device without \"imei\"; nothing sent";
         return;
@@ -436,21 +427,11 @@ void QZ_RX27EditViewController::editRX27RequestFinished(const QZ_RX27Call<QZ_RX2
         return;
     const QString msg = request.message();
     showTipAlert(msg.isEmpty() ? QZ_Localizable::text("修改成功") : msg);
-    // The copy holds what was sent; what was left out keeps its old value.
-    const QJsonObject sent = request.info().toJson();
-    QVariantMap device = mHandleDic_;
-    device.insert(QStringLiteral("nickName"), request.info().nickName);
-    device.insert(QStringLiteral("wearName"), request.info().nickName);
-    for (const char *key : {"relationshipName", "sex", "birthday", "mobile", "relationshipMobile"}) {
-        if (sent.contains(QLatin1String(key)))
-            device.insert(QLatin1String(key), sent.value(QLatin1String(key)).toString());
-    }
-    if (!request.info().relationshipPicture.isEmpty())
-        device.insert(QStringLiteral("relationshipPicture"), request.info().relationshipPicture);
-    mHandleDic_ = device;
+    const QVariantMap edited = request.info().appliedTo(mHandleDic_);
+    mHandleDic_ = edited;
     if (auto *relations = qobject_cast<QZ_RX27RelationViewController *>(mLastVC_.data()))
-        relations->setMHandleDevice(device);
-    QZ_RX27GlobalData::shareRX27Data()->updateRX27Info(device);
+        relations->setMHandleDevice(edited);
+    QZ_RX27GlobalData::shareRX27Data()->updateRX27Info(edited);
 }
 
 void QZ_RX27EditViewController::unbundAction()
@@ -466,13 +447,13 @@ void QZ_RX27EditViewController::unbundAction()
 
 void QZ_RX27EditViewController::httpCallDeleteRelation()
 {
-    const QZ_RX27Device device = QZ_RX27Device::fromRecord(mHandleDic_);
-    if (device.imei.isEmpty() || !device.relationshipId.isPresent()) {
+    const QZ_RX27Device own = device();
+    if (own.imei.isEmpty() || !own.relationshipId.isPresent()) {
         qInfo().noquote() << "device edit: a device without \"imei\" or \"relationshipId\"; nothing sent";
         return;
     }
     // The guardian removes their own relation.
-    send<QZ_RX27DeleteRelation>({device.imei, device.relationshipId, device.relationshipId},
+    send<QZ_RX27DeleteRelation>({own.imei, own.relationshipId, own.relationshipId},
                                 &QZ_RX27EditViewController::deleteBindRequestFinished);
 }
 
@@ -500,7 +481,7 @@ void QZ_RX27EditViewController::rx27ApnsAction(const QVariantMap &userInfo)
 {
     const QString key = userInfo.value(QStringLiteral("key")).toString();
     const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key.isEmpty() || value.isEmpty() || value != textOf(mHandleDic_, "imei"))
+    if (key.isEmpty() || value.isEmpty() || value != device().imei)
         return;
     if (key == QLatin1String("RX27Delete")) {
         naviBackBtnAction();
@@ -508,9 +489,9 @@ void QZ_RX27EditViewController::rx27ApnsAction(const QVariantMap &userInfo)
         lock(mRelationField_);
         lock(mRelationMobile_);
         mSaveBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
-        mHandleDic_.insert(QStringLiteral("relationshipEnable"), 1);
-    } else if (key == QLatin1String("RX27Auth") && !mHandleDic_.value(QStringLiteral("isAdmin")).toBool()) {
-        mHandleDic_.insert(QStringLiteral("isAdmin"), true);
+        mHandleDic_ = QZ_RX27Device::approved(mHandleDic_);
+    } else if (key == QLatin1String("RX27Auth") && !device().isAdmin) {
+        mHandleDic_ = QZ_RX27Device::withAdmin(mHandleDic_, true);
         // The set-up locks but never unlocks: what was locked stays so.
         fillIn();
     }

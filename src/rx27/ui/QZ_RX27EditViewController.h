@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27Device.h"
 #include "QZ_RX27DeviceOps.h"
 #include "QZ_RX27RelationOps.h"
 #include "QZ_PickerPanel.h"
@@ -85,6 +86,8 @@ private:
     void deleteBindRequestFinished(const QZ_RX27Call<QZ_RX27DeleteRelation> &request);
     void rx27ApnsAction(const QVariantMap &userInfo);
     bool uploadRunning() const;
+    // The handled record as read.
+    QZ_RX27Device device() const { return QZ_RX27Device::fromRecord(mHandleDic_); }
 
     QVariantMap mHandleDic_;
     QPointer<QObject> mLastVC_;

@@ -207,10 +207,8 @@ void QZ_RX27OperateLogViewController::checkOneDayAction(int tag)
     const int column = tag - kDayButtonTag;
     if (column < 0 || column >= mDayStrArr_.size())
         return;
-    QVariantMap device = mHandleDevice_;
-    device.insert(QStringLiteral("queryDate"), mDayStrArr_.at(column));
     auto *day = new QZ_RX27DayRecordViewController;
-    day->setMDeviceInfo(device);
+    day->setMDeviceInfo(QZ_RX27DayRecordViewController::deviceOnDay(mHandleDevice_, mDayStrArr_.at(column)));
     pushScreen(day);
 }
 

@@ -103,7 +103,7 @@ void QZ_RX27PlanViewController::reloadRows()
         const QZ_RX27Plan &plan = mPlanArr_.at(i);
         const QString name = nameOf(plan);
         auto *row = new QZ_RX27ContactTableViewCell(QSize(width(), kRowHeight));
-        row->showName(name, name, plan.id.toVariant());
+        row->showName(name, name, plan.id);
         row->mDeleteBtn()->show();
         connect(row->mDeleteBtn(), &QPushButton::clicked, this, [this, i] { deleteAction(i); });
         connect(row, &QZ_RX27ContactTableViewCell::tapped, this, [this, i] { didSelectRow(i); });

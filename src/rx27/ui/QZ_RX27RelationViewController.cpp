@@ -8,7 +8,6 @@
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27RelationTableViewCell.h"
 #include "QZ_RX27Device.h"
-#include "QZ_RX27Field.h"
 #include "QZ_Reachability.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -34,17 +33,6 @@ constexpr int kAddKind = 1;
 void showTipAlert(const QString &message)
 {
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
-
-QJsonValue valueOf(const QVariantMap &record, const char *key)
-{
-    return QJsonValue::fromVariant(record.value(QLatin1String(key)));
-}
-
-// A device record's value as text: a number as its digits.
-QString textOf(const QVariantMap &record, const char *key)
-{
-    return QZ_RX27Field::text(valueOf(record, key));
 }
 
 int typeOf(const QZ_RX27RelationEntry &entry)
@@ -122,12 +110,12 @@ QZ_RX27RelationViewController::QZ_RX27RelationViewController(QWidget *parent) : 
 
 QString QZ_RX27RelationViewController::imei() const
 {
-    return textOf(mHandleDevice_, "imei");
+    return device().imei;
 }
 
 bool QZ_RX27RelationViewController::isAdmin() const
 {
-    return mHandleDevice_.value(QStringLiteral("isAdmin")).toBool();
+    return device().isAdmin;
 }
 
 void QZ_RX27RelationViewController::viewDidLoad()
@@ -220,7 +208,8 @@ void QZ_RX27RelationViewController::setUpHeader()
 {
     if (imei().isEmpty())
         return;
-    mNameLabel_->setText(textOf(mHandleDevice_, "nickName"));
+    const QZ_RX27Device shown = device();
+    mNameLabel_->setText(shown.nickName);
     mImeiLabel_->setText(imei());
     const QColor badge = isAdmin() ? kOrange : kBlue;
     mIndexLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(badge.name()));
@@ -231,16 +220,16 @@ void QZ_RX27RelationViewController::setUpHeader()
         setRightBarItems({});
         mEditBtn_ = nullptr;
     }
-    mRelationNameLabel_->setText(textOf(mHandleDevice_, "relationshipName"));
+    mRelationNameLabel_->setText(shown.relationshipName);
     // The guardian's own state.
-    const std::optional<qint64> enable = QZ_RX27Field::whole(valueOf(mHandleDevice_, "relationshipEnable"));
+    const std::optional<qint64> enable = shown.relationshipEnable;
     const char *status = "无效关系";
     if (enable == 0)
         status = "待审核";
     else if (enable == 1)
         status = isAdmin() ? "管理员" : "审核通过";
     mRelationStatusLabel_->setText(QZ_Localizable::text(status));
-    const QString url = portraitUrlOf(textOf(mHandleDevice_, "imgServer"), textOf(mHandleDevice_, "relationshipPicture"));
+    const QString url = portraitUrlOf(shown.imgServer, shown.relationshipPicture);
     if (!url.isEmpty())
         QZ_WebImageView::setImageWithURL(mPortraitImgview_, url, QZ_ViewStyle::image(QStringLiteral("qz_rx27_binddefault.png")));
 }
@@ -444,7 +433,7 @@ void QZ_RX27RelationViewController::send(const typename Op::Info &info,
 
 QZ_RX27Id QZ_RX27RelationViewController::ownRelationId() const
 {
-    return QZ_RX27Device::fromRecord(mHandleDevice_).relationshipId;
+    return device().relationshipId;
 }
 
 bool QZ_RX27RelationViewController::hasMemberIds(const QZ_RX27RelationEntry &entry) const
@@ -516,11 +505,7 @@ void QZ_RX27RelationViewController::queryRelationRequestFinished(const QZ_RX27Ca
     for (const QZ_RX27RelationEntry &entry : *request.result().list) {
         if (ownId && entry.relationshipId.integer() == ownId && !ownSeen) {
             ownSeen = true;
-            QVariantMap device = mHandleDevice_;
-            const QVariantMap own = entry.toJson().toVariantMap();
-            for (auto it = own.cbegin(); it != own.cend(); ++it)
-                device.insert(it.key(), it.value());
-            mHandleDevice_ = device;
+            mHandleDevice_ = QZ_RX27Device::withOwnEntry(mHandleDevice_, entry.toJson());
             setUpHeader();
             continue;
         }
@@ -580,8 +565,7 @@ void QZ_RX27RelationViewController::rx27ApnsAction(const QVariantMap &userInfo)
     if (key == QLatin1String("RX27Auth")) {
         httpCallQueryRelation();
         if (!isAdmin()) {
-            mHandleDevice_.insert(QStringLiteral("isAdmin"), true);
-            mHandleDevice_.insert(QStringLiteral("relationshipEnable"), 1);
+            mHandleDevice_ = QZ_RX27Device::approved(QZ_RX27Device::withAdmin(mHandleDevice_, true));
             setUpHeader();
         }
     } else if (key == QLatin1String("RX27Delete")) {

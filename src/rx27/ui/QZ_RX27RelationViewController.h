@@ -1,8 +1,9 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
-#include "QZ_RX27RelationOps.h"
 #include "QZ_RX27ContactOps.h"
+#include "QZ_RX27Device.h"
+#include "QZ_RX27RelationOps.h"
 
 #include <QColor>
 #include <optional>
@@ -97,6 +98,7 @@ private:
     template <typename Op>
     void send(const typename Op::Info &info, void (QZ_RX27RelationViewController::*finished)(const QZ_RX27Call<Op> &));
     // The guardian's own relation id, from the device record.
+    QZ_RX27Device device() const { return QZ_RX27Device::fromRecord(mHandleDevice_); }
     QZ_RX27Id ownRelationId() const;
     bool hasMemberIds(const QZ_RX27RelationEntry &entry) const;
     void queryRelationRequestFinished(const QZ_RX27Call<QZ_RX27QueryRelations> &request);
