@@ -8,9 +8,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QJsonObject>
 #include <QSet>
-#include <QVariantList>
-#include <QVariantMap>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,20 +26,20 @@ struct Message {
     qint64 startTime;
 };
 
-// The pages as the service sends them: times scattered (pages out of order), every third one as
-// digits, each page repeating the last message of the one before.
-std::vector<QVariantList> pagesOf(const std::vector<Message> &messages)
+// The pages as the service sends them and the reply reads them: times scattered (pages out of
+// order), every third one as digits, each page repeating the last message of the one before.
+std::vector<QList<QZ_RX27Message>> pagesOf(const std::vector<Message> &messages)
 {
-    std::vector<QVariantList> pages;
+    std::vector<QList<QZ_RX27Message>> pages;
     for (int p = 0; p < kPages; ++p) {
-        QVariantList page;
+        QList<QZ_RX27Message> page;
         for (int i = qMax(0, p * kPageSize - 1); i < (p + 1) * kPageSize; ++i) {
             const Message &m = messages[size_t(i)];
-            const QVariant time = i % 3 == 0 ? QVariant(QString::number(m.startTime)) : QVariant(m.startTime);
-            page << QVariantMap{{QStringLiteral("id"), m.id},
-                                {QStringLiteral("startTime"), time},
-                                {QStringLiteral("lastUpdatedTime"), QStringLiteral("2026-12-01 08:00:00.0")},
-                                {QStringLiteral("message"), QStringLiteral("乐乐 到达学校")}};
+            const QJsonValue time = i % 3 == 0 ? QJsonValue(QString::number(m.startTime)) : QJsonValue(m.startTime);
+            page << QZ_RX27Message::fromJson({{"id", m.id},
+                                              {"startTime", time},
+                                              {"lastUpdatedTime", "2026-12-01 08:00:00.0"},
+                                              {"message", "乐乐 到达学校"}});
         }
         pages.push_back(page);
     }
@@ -70,7 +69,7 @@ int main(int argc, char **argv)
     std::vector<Message> messages;
     for (int i = 0; i < kPages * kPageSize; ++i)
         messages.push_back({1000 + i, 1700000000000 + qint64(random.bounded(1000000000))});
-    const std::vector<QVariantList> pages = pagesOf(messages);
+    const std::vector<QList<QZ_RX27Message>> pages = pagesOf(messages);
 
     const double ours = medianNanos<QZ_RX27MessageList>(
         [&] {

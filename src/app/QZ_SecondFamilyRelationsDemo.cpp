@@ -37,9 +37,9 @@ QZ_RX27EditViewController *editScreen(QWidget *window)
 
 int rowOf(QZ_RX27RelationViewController *screen, const QString &name)
 {
-    const QVariantList entries = screen->mRelationArray();
+    const QList<QZ_RX27RelationEntry> &entries = screen->mRelationArray();
     for (int i = 0; i < entries.size(); ++i)
-        if (entries.at(i).toMap().value(QStringLiteral("relationshipName")).toString() == name)
+        if (entries.at(i).relationshipName == name)
             return i;
     return -1;
 }
@@ -117,7 +117,7 @@ void QZ_SecondFamilyRelationsDemo::editAndApprove()
                         QZ_RX27RelationViewController *screen = relations(mWindow);
                         const int row = screen ? rowOf(screen, kWaiting) : -1;
                         return row >= 0 && !screen->mHttpHandler() && !screen->mIsEditing()
-                               && screen->mRelationArray().at(row).toMap().value(QStringLiteral("relationshipEnable")).toInt() == 1;
+                               && screen->mRelationArray().at(row).relationshipEnable == 1;
                     },
                     [this] { openEditScreen(); });
             });

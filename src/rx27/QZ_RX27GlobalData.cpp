@@ -4,7 +4,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_HxGlobal.h"
 #include "QZ_NotificationCenter.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
 #include "CallViewController.h"
 #include "QZ_RX27ChatPasswordPopview.h"
 #include "QZ_RX27ShortcutView.h"
@@ -109,11 +109,11 @@ void QZ_RX27GlobalData::prepareForChatWithChatType(const QVariantMap &device, in
     }
     mCurRequestChatDevice_ = device;
     if (chatType == 2) {
-        const QString password = device.value(QStringLiteral("chatPassword")).toString();
-        if (!password.isEmpty())
-            httpCallRequestChatWithPasswordWithChatType(device, password, 2);
+        const QZ_RX27Device watched = QZ_RX27Device::fromRecord(device);
+        if (!watched.chatPassword.isEmpty())
+            httpCallRequestChatWithPasswordWithChatType(device, watched.chatPassword, 2);
         else
-            showPasswordPopup(device.value(QStringLiteral("isAdmin")).toBool());
+            showPasswordPopup(watched.isAdmin);
     } else {
         httpCallRequestChatWithPasswordWithChatType(device, QString(), chatType);
     }
@@ -139,15 +139,14 @@ void QZ_RX27GlobalData::QZ_RX27ChatPasswordPopview_Close(bool confirmed, const Q
     if (!confirmed || text.isEmpty() || !hasRequestChatDevice())
         return;
     // A password entered by another guardian is not kept: the pop-up asks again next time.
-    if (mCurRequestChatDevice_.value(QStringLiteral("isAdmin")).toBool())
+    if (QZ_RX27Device::fromRecord(mCurRequestChatDevice_).isAdmin)
         httpCallSetChatMonitorPasswordWithPassword(mCurRequestChatDevice_, text);
     else
         httpCallRequestChatWithPasswordWithChatType(mCurRequestChatDevice_, text, 2);
 }
 
-QZ_RX27Request *QZ_RX27GlobalData::send(QZ_RX27Operation operation, const QVariantMap &info, QZ_RX27Request::Feedback feedback)
+void QZ_RX27GlobalData::showBusyUntilFinished(QZ_RX27Request *request)
 {
-    auto *request = new QZ_RX27Request(operation, info, feedback, this);
     if (mHttpHud)
         mHttpHud->hideAnimated(false);
     if (QWidget *window = QZ_KeyWindow::window()) {
@@ -162,34 +161,33 @@ QZ_RX27Request *QZ_RX27GlobalData::send(QZ_RX27Operation operation, const QVaria
         if (mHttpHud)
             mHttpHud->hideAnimated(true);
     });
-    return request;
 }
 
 void QZ_RX27GlobalData::httpCallRequestChatWithPasswordWithChatType(const QVariantMap &device, const QString &password,
                                                                     int chatType)
 {
     // The chatted device's own relation type: the current device may be another one by now.
-    const QVariant type = device.value(QStringLiteral("relationshipType"));
-    const QVariantMap info{
-        {QStringLiteral("relationshipId"), device.value(QStringLiteral("relationshipId")).toString()},
-        {QStringLiteral("relationshipType"), type.isValid() && !type.toString().isEmpty() ? type.toInt() : 1},
-        {QStringLiteral("imei"), device.value(kImei).toString()},
-        {QStringLiteral("chatType"), chatType},
-        {QStringLiteral("appChatId"), device.value(QStringLiteral("relationshipChatId")).toString()},
-        {QStringLiteral("tellerChatId"), device.value(QStringLiteral("chatId")).toString()},
-        {QStringLiteral("chatPassword"), chatType == 2 ? password : QString()},
-    };
-    QZ_RX27Request *request = send(QZ_RX27Operation::RequestChat, info);
+    const QZ_RX27Device chatted = QZ_RX27Device::fromRecord(device);
+    QZ_RX27RequestChat::Info info;
+    info.relationshipId = chatted.relationshipId;
+    info.relationshipType = chatted.relationshipType;
+    info.imei = chatted.imei;
+    info.chatType = chatType;
+    info.appChatId = chatted.relationshipChatId;
+    info.tellerChatId = chatted.chatId;
+    info.chatPassword = chatType == 2 ? password : QString();
+    auto *request = new QZ_RX27Call<QZ_RX27RequestChat>(info, QZ_RX27Request::Feedback::Screen, this);
+    showBusyUntilFinished(request);
     connect(request, &QZ_HttpJob::finished, this, [this, request] { requestChatRequestFinished(request); });
     request->start();
 }
 
-void QZ_RX27GlobalData::requestChatRequestFinished(QZ_RX27Request *request)
+void QZ_RX27GlobalData::requestChatRequestFinished(const QZ_RX27Request *request)
 {
     // Refusals are shown by the request itself; the pending device then stays for another try.
     if (!request->status().good())
         return;
-    const QString chatId = mCurRequestChatDevice_.value(QStringLiteral("chatId")).toString();
+    const QString chatId = QZ_RX27Device::fromRecord(mCurRequestChatDevice_).chatId;
     if (hasRequestChatDevice() && !chatId.isEmpty())
         QZ_HxGlobal::shareInstance()->wantToVideoCall(chatId, QZ_GlobalData::shareQZData()->mLoginUidStr);
     mCurRequestChatDevice_.clear();
@@ -197,28 +195,24 @@ void QZ_RX27GlobalData::requestChatRequestFinished(QZ_RX27Request *request)
 
 void QZ_RX27GlobalData::httpCallSetChatMonitorPasswordWithPassword(const QVariantMap &device, const QString &password)
 {
-    const QVariantMap info{
-        {QStringLiteral("relationshipId"), device.value(QStringLiteral("relationshipId")).toString()},
-        {QStringLiteral("imei"), device.value(kImei).toString()},
-        {QStringLiteral("chatPassword"), password},
-    };
+    const QZ_RX27Device administered = QZ_RX27Device::fromRecord(device);
     mNewMonitorPassword = password;
-    QZ_RX27Request *request = send(QZ_RX27Operation::SetMonitorPassword, info);
+    auto *request = new QZ_RX27Call<QZ_RX27SetMonitorPassword>({administered.relationshipId, administered.imei, password},
+                                                               QZ_RX27Request::Feedback::Screen, this);
+    showBusyUntilFinished(request);
     connect(request, &QZ_HttpJob::finished, this, [this, request] { setMonitorPasswordRequestFinished(request); });
     request->start();
 }
 
-void QZ_RX27GlobalData::setMonitorPasswordRequestFinished(QZ_RX27Request *request)
+void QZ_RX27GlobalData::setMonitorPasswordRequestFinished(const QZ_RX27Request *request)
 {
     if (!request->status().good())
         return;
     // The list's own record gets the password: the pending copy may be older than the list.
-    const QString imei = mCurRequestChatDevice_.value(kImei).toString();
-    QVariantMap device = getDeviceInfoByImei(imei);
+    QVariantMap device = getDeviceInfoByImei(QZ_RX27Device::fromRecord(mCurRequestChatDevice_).imei);
     if (device.isEmpty())
         device = mCurRequestChatDevice_;
-    device.insert(QStringLiteral("chatPassword"), mNewMonitorPassword);
-    updateRX27Info(device);
+    updateRX27Info(QZ_RX27Device::withChatPassword(device, mNewMonitorPassword));
     mCurRequestChatDevice_.clear();
     mNewMonitorPassword.clear();
     const QString msg = request->message();
@@ -229,26 +223,26 @@ void QZ_RX27GlobalData::httpRequestUploadVideoResultWithChatId(int resultType, c
 {
     if (chatId.isEmpty())
         return;
-    QVariantMap device;
+    std::optional<QZ_RX27Device> called;
     for (const QVariant &element : std::as_const(mRX27Array_)) {
-        if (element.toMap().value(QStringLiteral("chatId")).toString() == chatId) {
-            device = element.toMap();
+        const QZ_RX27Device device = QZ_RX27Device::fromRecord(element.toMap());
+        if (device.chatId == chatId) {
+            called = device;
             break;
         }
     }
-    if (device.isEmpty())
+    if (!called)
         return;
-    const QVariant type = device.value(QStringLiteral("relationshipType"));
-    const QVariantMap info{
-        {QStringLiteral("nickName"), device.value(QStringLiteral("nickName")).toString()},
-        {QStringLiteral("relationshipId"), device.value(QStringLiteral("relationshipId")).toString()},
-        {QStringLiteral("relationshipType"), type.isValid() && !type.toString().isEmpty() ? type.toInt() : 1},
-        {QStringLiteral("imei"), device.value(kImei).toString()},
-        {QStringLiteral("type"), mVideoChatType_},
-        {QStringLiteral("resultType"), resultType},
-    };
+    QZ_RX27ReportCallResult::Info info;
+    info.nickName = called->nickName;
+    info.relationshipId = called->relationshipId;
+    info.relationshipType = called->relationshipType;
+    info.imei = called->imei;
+    info.type = mVideoChatType_;
+    info.resultType = resultType;
     // Nobody waits for the report: its outcome is not shown.
-    QZ_RX27Request *request = send(QZ_RX27Operation::ReportCallResult, info, QZ_RX27Request::Feedback::Silent);
+    auto *request = new QZ_RX27Call<QZ_RX27ReportCallResult>(info, QZ_RX27Request::Feedback::Silent, this);
+    showBusyUntilFinished(request);
     request->start();
 }
 
@@ -261,9 +255,7 @@ QWidget *QZ_RX27GlobalData::createShortcutView(const QRect &frame, GridTap onTap
 
 void QZ_RX27GlobalData::loadRX27Array()
 {
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::ListBinds,
-                                       {{QStringLiteral("memberId"), QZLib::shareQZ()->getLoginUidStr()}},
-                                       QZ_RX27Request::Feedback::Silent, this);
+    auto *request = new QZ_RX27Call<QZ_RX27ListBinds>({QZLib::shareQZ()->getLoginUidStr()}, QZ_RX27Request::Feedback::Silent, this);
     connect(request, &QZ_HttpJob::finished, this, [this, request] {
         request->deleteLater();
         getBindsRequestFinished(request);
@@ -271,17 +263,14 @@ void QZ_RX27GlobalData::loadRX27Array()
     request->start();
 }
 
-void QZ_RX27GlobalData::getBindsRequestFinished(QZ_RX27Request *request)
+void QZ_RX27GlobalData::getBindsRequestFinished(const QZ_RX27Call<QZ_RX27ListBinds> *request)
 {
     // A failure keeps the list as it was.
     if (!request->status().good())
         return;
     mRX27Array_.clear();
-    for (const QVariant &element : request->list()) {
-        // Records only: anything else in the list is no device.
-        if (element.typeId() == QMetaType::QVariantMap)
-            mRX27Array_.append(withWearName(element.toMap()));
-    }
+    for (const QVariantMap &device : request->result().list)
+        mRX27Array_.append(QZ_RX27Device::withWearName(device));
     postDeviceUpdate(QStringLiteral("add"));
     if (mRX27Array_.isEmpty())
         return;
@@ -304,8 +293,8 @@ QVariantMap QZ_RX27GlobalData::getDeviceInfoByImei(const QString &imei) const
 
 void QZ_RX27GlobalData::addOneNewRX27(const QVariantMap &device)
 {
-    const QVariantMap record = withWearName(device);
-    const int index = indexOfImei(record.value(kImei).toString());
+    const QVariantMap record = QZ_RX27Device::withWearName(device);
+    const int index = indexOfImei(QZ_RX27Device::fromRecord(record).imei);
     if (index >= 0)
         mRX27Array_[index] = record;
     else
@@ -324,7 +313,7 @@ void QZ_RX27GlobalData::deleteOneRX27(const QString &imei)
 
 void QZ_RX27GlobalData::updateRX27Info(const QVariantMap &device)
 {
-    const int index = indexOfImei(device.value(kImei).toString());
+    const int index = indexOfImei(QZ_RX27Device::fromRecord(device).imei);
     if (index < 0)
         return;
     mRX27Array_[index] = device;
@@ -336,16 +325,14 @@ void QZ_RX27GlobalData::transferAdminForImei(const QString &imei)
     const int index = indexOfImei(imei);
     if (index < 0)
         return;
-    QVariantMap device = mRX27Array_.at(index).toMap();
-    device.insert(QStringLiteral("isAdmin"), false);
-    mRX27Array_[index] = device;
+    mRX27Array_[index] = QZ_RX27Device::withAdmin(mRX27Array_.at(index).toMap(), false);
     postDeviceUpdate(QStringLiteral("update"));
 }
 
 int QZ_RX27GlobalData::indexOfImei(const QString &imei) const
 {
     for (int i = 0; i < mRX27Array_.size(); ++i) {
-        if (mRX27Array_.at(i).toMap().value(kImei).toString() == imei)
+        if (QZ_RX27Device::fromRecord(mRX27Array_.at(i).toMap()).imei == imei)
             return i;
     }
     return -1;
@@ -355,11 +342,4 @@ void QZ_RX27GlobalData::postDeviceUpdate(const QString &key)
 {
     QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
                                                              {{QStringLiteral("key"), key}});
-}
-
-QVariantMap QZ_RX27GlobalData::withWearName(QVariantMap device)
-{
-    if (device.contains(QStringLiteral("nickName")))
-        device.insert(QStringLiteral("wearName"), device.value(QStringLiteral("nickName")));
-    return device;
 }

@@ -2,7 +2,8 @@
 
 #include "QZ_SecondFamily.h"
 
-#include "QZ_RX27Request.h"
+#include "QZ_RX27ChatOps.h"
+#include "QZ_RX27DeviceOps.h"
 
 #include <QObject>
 #include <QPointer>
@@ -69,15 +70,15 @@ public:
 private:
     QZ_RX27GlobalData();
     void initForEmob();
-    void getBindsRequestFinished(QZ_RX27Request *request);
-    QZ_RX27Request *send(QZ_RX27Operation operation, const QVariantMap &info,
-                         QZ_RX27Request::Feedback feedback = QZ_RX27Request::Feedback::Screen);
-    void requestChatRequestFinished(QZ_RX27Request *request);
-    void setMonitorPasswordRequestFinished(QZ_RX27Request *request);
+    void getBindsRequestFinished(const QZ_RX27Call<QZ_RX27ListBinds> *request);
+    // Shows the busy indicator while the request runs (a later request's takes its place) and
+    // lets the request go when it has finished.
+    void showBusyUntilFinished(QZ_RX27Request *request);
+    void requestChatRequestFinished(const QZ_RX27Request *request);
+    void setMonitorPasswordRequestFinished(const QZ_RX27Request *request);
     void showPasswordPopup(bool isAdmin);
     int indexOfImei(const QString &imei) const;
     void postDeviceUpdate(const QString &key);
-    static QVariantMap withWearName(QVariantMap device);
 
     QVariantList mRX27Array_;
     bool mIsScanAddRX27_ = false;

@@ -1,10 +1,7 @@
 #include "QZ_RX27WeekUsage.h"
 
 #include "QZ_Localizable.h"
-#include "QZ_RX27WholeNumber.h"
 
-#include <QMetaType>
-#include <QVariantMap>
 #include <limits>
 
 QList<QDate> QZ_RX27WeekUsage::columnDays(const QDate &today)
@@ -15,19 +12,12 @@ QList<QDate> QZ_RX27WeekUsage::columnDays(const QDate &today)
     return days;
 }
 
-int QZ_RX27WeekUsage::minutesOn(const QVariantList &dayTotals, const QDate &day)
+int QZ_RX27WeekUsage::minutesOn(const QList<QZ_RX27DayTotal> &dayTotals, const QDate &day)
 {
     const QString date = day.toString(QStringLiteral("yyyy-MM-dd"));
-    for (const QVariant &item : dayTotals) {
-        if (item.typeId() != QMetaType::QVariantMap)
-            continue;
-        const QVariantMap total = item.toMap();
-        if (total.value(QStringLiteral("createDate")).toString() != date || !total.contains(QStringLiteral("total")))
-            continue;
-        const std::optional<qint64> minutes = QZ_RX27WholeNumber::of(total.value(QStringLiteral("total")));
-        if (!minutes || *minutes < 0)
-            return 0;
-        return int(qMin<qint64>(*minutes, std::numeric_limits<int>::max()));
+    for (const QZ_RX27DayTotal &total : dayTotals) {
+        if (total.createDate == date && total.hasTotal)
+            return int(qMin<qint64>(total.total, std::numeric_limits<int>::max()));
     }
     return 0;
 }

@@ -3,7 +3,8 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-#include <QVariantList>
+
+#include "QZ_RX27UsageOps.h"
 
 // The arithmetic of the seven-day usage chart: which days its columns are, how many minutes each
 // shows, and where its circle stands in a chart area of a given height (0 minutes at the bottom,
@@ -17,9 +18,9 @@ public:
     // Today and the six calendar days before it, oldest first (calendar days, so that a change of
     // clocks inside the week neither repeats nor skips a date).
     static QList<QDate> columnDays(const QDate &today);
-    // The "total" of the first day total dated "yyyy-MM-dd" as the day that has a "total" at all;
-    // a total that is not a whole number (or its digits) counts as 0, and so does a negative one.
-    static int minutesOn(const QVariantList &dayTotals, const QDate &day);
+    // The total of the first day total dated as the day that has a total at all (which counts as
+    // 0 when it is no whole number or a negative one).
+    static int minutesOn(const QList<QZ_RX27DayTotal> &dayTotals, const QDate &day);
     static QString minutesText(int minutes);
     // The circle centre's height inside a chart area this high.
     static float circleY(int minutes, float chartHeight);

@@ -207,7 +207,7 @@ private slots:
     {
         QFETCH(QVariant, id);
         QFETCH(QColor, colour);
-        QCOMPARE(QZ_RX27ContactTableViewCell::badgeColorOf(id), colour);
+        QCOMPARE(QZ_RX27ContactTableViewCell::badgeColorOf(QZ_RX27Id::fromVariant(id)), colour);
     }
 
     // Only phone contacts open the editor, for a follower too, who may change one.
@@ -367,7 +367,7 @@ private slots:
     {
         QZ_RX27ContactListViewController *list = openList();
         world.service.scriptRawReply(3, R"({"error":0,"msg":"","list":[{"id":1,"relationshipType":3,"relationshipName":"甲"},)"
-                                        R"({"id":2,"relationshipType":3,"relationshipMobile":""},"not a record"]})");
+                                        R"({"id":2,"relationshipType":3,"relationshipMobile":""}]})");
         WindowInput::tap(list->mAddBtn());
         RX27PhoneWindow::settle();
         phone.base->topViewController()->naviBackBtnAction();

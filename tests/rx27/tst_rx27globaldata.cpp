@@ -4,7 +4,7 @@
 #include "QZ_HxGlobal.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_PushService.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27DeviceOps.h"
 #include "RX27ServiceWorld.h"
 
 #include <QJsonDocument>
@@ -74,22 +74,27 @@ private slots:
         QTest::addColumn<QStringList>("updates");
         QTest::addColumn<bool>("imLogin");
         QTest::addColumn<QVariantMap>("currentAfter");
+        QTest::addColumn<QString>("failure"); // what the failed reload logs
         const QVariantMap watch{{"imei", "860000000000011"}, {"wearName", "小明"}};
         const QVariantMap staleDevice{{"imei", "868000000000017"}, {"wearName", "旧名"}};
         const QStringList demo{"868000000000017", "868000000000025", "868000000000033"};
         QTest::newRow("the guardian's devices; a current watch stays current")
-            << "10001" << QByteArray() << watch << demo << QStringList{"add"} << true << watch;
+            << "10001" << QByteArray() << watch << demo << QStringList{"add"} << true << watch << "";
         QTest::newRow("a current device of the family is refreshed")
             << "10001" << QByteArray() << staleDevice << demo << QStringList{"add"} << true
-            << QVariantMap{{"wearName", "乐乐"}, {"relationshipName", "爸爸"}};
+            << QVariantMap{{"wearName", "乐乐"}, {"relationshipName", "爸爸"}} << "";
         QTest::newRow("an empty list still posts add, no messaging login")
-            << "10077" << QByteArray() << watch << QStringList() << QStringList{"add"} << false << watch;
+            << "10077" << QByteArray() << watch << QStringList() << QStringList{"add"} << false << watch << "";
         QTest::newRow("error 1 keeps the list and posts nothing")
             << "10001" << QByteArray(R"({"error":1,"msg":"忙"})") << watch << QStringList{"868000000000099"} << QStringList()
-            << false << watch;
-        QTest::newRow("a record without nickName gets no wearName; non-records are skipped")
+            << false << watch << "failed: error 1";
+        QTest::newRow("a record without nickName gets no wearName")
+            << "10001" << QByteArray(R"({"error":0,"list":[{"imei":"868000000000058"}]})") << watch
+            << QStringList{"868000000000058"} << QStringList{"add"} << true << watch << "";
+        QTest::newRow("a list holding what is no record keeps the list and posts nothing")
             << "10001" << QByteArray(R"({"error":0,"list":[{"imei":"868000000000058"},7,"x"]})") << watch
-            << QStringList{"868000000000058"} << QStringList{"add"} << true << watch;
+            << QStringList{"868000000000099"} << QStringList() << false << watch
+            << "failed: reply of operation 2: \"list\\[1\\]\" is a number, not a record$";
     }
     void reloadOutcomes()
     {
@@ -100,14 +105,15 @@ private slots:
         QFETCH(QStringList, updates);
         QFETCH(bool, imLogin);
         QFETCH(QVariantMap, currentAfter);
+        QFETCH(QString, failure);
         RX27ServiceWorld::logIn(uid);
         family()->addOneNewRX27({{"imei", "868000000000099"}});
         mUpdates.clear();
         QZ_GlobalData::shareQZData()->setMCurDeviceInfo(current);
         if (!scripted.isEmpty())
             world.service.scriptRawReply(2, scripted);
-        if (scripted.contains("\"error\":1"))
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: error 1"));
+        if (!failure.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(failure));
         QVERIFY(reload());
 
         QCOMPARE(world.service.received().size(), 1);
@@ -163,14 +169,16 @@ private slots:
         QVERIFY(reload());
         world.service.clearReceived();
         // Another guardian asks to bind the device this guardian administers.
-        QZ_RX27Request bind(QZ_RX27Operation::Bind,
-                            {{"relationshipId", "10002"}, {"relationshipType", 1}, {"imei", "868000000000017"},
-                             {"relationshipName", "奶奶"}, {"relationshipMobile", "13800000002"}, {"bindingType", 1},
-                             {"relationshipPicture", ""}},
-                            QZ_RX27Request::Feedback::Silent);
+        QZ_RX27Bind::Info asked;
+        asked.relationshipId = QStringLiteral("10002");
+        asked.imei = QStringLiteral("868000000000017");
+        asked.relationshipName = QStringLiteral("奶奶");
+        asked.relationshipMobile = QStringLiteral("13800000002");
+        QZ_RX27Call<QZ_RX27Bind> bind(asked, QZ_RX27Request::Feedback::Silent);
         QVERIFY(RX27ServiceWorld::run(bind));
         QVERIFY(bind.status().good());
-        QCOMPARE(bind.relation().value("relationshipEnable").toInt(), 0);
+        QVERIFY(bind.result().relation);
+        QCOMPARE(bind.result().relation->value("relationshipEnable").toInt(), 0);
         // The control channel answers the pushes queued for this guardian as JSON lines.
         const QStringList answer = DevServerSecondFamilyControl::execute(world.service, {"outbox"});
         QCOMPARE(answer.size(), 2);

@@ -224,10 +224,10 @@ private slots:
     {
         QTest::addColumn<QJsonValue>("detailList");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("no list") << QJsonValue("none") << QStringList{};
+        QTest::newRow("no list") << QJsonValue(QJsonValue::Undefined) << QStringList{};
         QTest::newRow("empty") << QJsonValue(QJsonArray{}) << QStringList{};
-        QTest::newRow("a habit without id or name, and no record")
-            << QJsonValue(QJsonArray{QJsonObject{{"habitName", "无编号"}}, QJsonObject{{"id", 7}}, 5})
+        QTest::newRow("a habit without id, one without name")
+            << QJsonValue(QJsonArray{QJsonObject{{"habitName", "无编号"}}, QJsonObject{{"id", 7}}})
             << QStringList{"1 无编号", "2 "};
     }
     void oddCategoriesShowWhatTheyCan()
@@ -245,6 +245,30 @@ private slots:
             WindowInput::tap(habitRow(habits, row));
         settle();
         QCOMPARE(receivedOpts(), QList<int>{16});
+    }
+
+    // A category whose habits are not a list of records makes the whole reply malformed: no
+    // category is shown, and the failure is told.
+    void malformedCategoriesShowNothing_data()
+    {
+        QTest::addColumn<QJsonValue>("detailList");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("habits that are no list") << QJsonValue("none") << R"("data[0].detailList" is a text, not a list)";
+        QTest::newRow("a habit that is no record") << QJsonValue(QJsonArray{QJsonObject{{"habitName", "无编号"}}, 5})
+                                                   << R"("data[0].detailList[1]" is a number, not a record)";
+    }
+    void malformedCategoriesShowNothing()
+    {
+        QFETCH(QJsonValue, detailList);
+        QFETCH(QString, problem);
+        const QJsonObject category{{"id", 9}, {"title", "其他"}, {"type", 1}, {"detailList", detailList}};
+        world.service.scriptRawReply(16, QJsonDocument(QJsonObject{{"error", 0}, {"data", QJsonArray{category}}}).toJson());
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("failed: reply of operation 16: " + QRegularExpression::escape(problem) + "$"));
+        QZ_RX27HabitListViewController *categories = openCategories();
+        QVERIFY(categories);
+        QVERIFY(rowsOf<QZ_RX27HabitTableViewCell>(categories->mHabitsTableview()).isEmpty());
+        QCOMPARE(notifier.textsOfKind("toast"), QStringList{"网络请求失败"});
     }
 
     void deleteRemovesTheRowAndRenumbers_data()
@@ -335,7 +359,7 @@ private slots:
         QCOMPARE(added.info.value("imei").toString(), kAdministered);
         QCOMPARE(added.info.value("creater").toString(), deviceRecord(kAdministered).value("relationshipId").toString());
         QCOMPARE(shownHabits(habits).last(), QStringLiteral("4 read 30 min"));
-        QCOMPARE(habits->mHabitsListArr().last().toMap().contains("id"), answersId);
+        QCOMPARE(habits->mHabitsListArr().last().id.isPresent(), answersId);
 
         WindowInput::tap(habitRow(habits, 3));
         if (answersId)

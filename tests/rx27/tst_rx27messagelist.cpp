@@ -1,8 +1,8 @@
 #include "QZTest.h"
 #include "QZ_RX27MessageList.h"
 
+#include <QJsonObject>
 #include <QVariant>
-#include <QVariantMap>
 
 // The merge alone: which messages are one and the same.
 class TstRX27MessageList : public QObject {
@@ -27,8 +27,8 @@ private slots:
         QFETCH(QVariant, second);
         QFETCH(int, kept);
         QZ_RX27MessageList list;
-        list.merge({QVariantMap{{"id", first}, {"startTime", 1}}});
-        list.merge({QVariantMap{{"id", second}, {"startTime", 2}}});
+        list.merge({QZ_RX27Message::fromJson({{"id", QJsonValue::fromVariant(first)}, {"startTime", 1}})});
+        list.merge({QZ_RX27Message::fromJson({{"id", QJsonValue::fromVariant(second)}, {"startTime", 2}})});
         QCOMPARE(list.size(), kept);
     }
 };

@@ -136,10 +136,10 @@ private slots:
         QCOMPARE(rows(screen).size(), 60);
         double previous = std::numeric_limits<double>::infinity();
         for (int row = 0; row < screen->mMsgArray().size(); ++row) {
-            const double time = *QZ_RX27MessageList::sortKeyOf(screen->mMsgArray().at(row).value("startTime"));
+            const double time = *screen->mMsgArray().at(row).startTime;
             QVERIFY2(time <= previous, qPrintable(QStringLiteral("row %1").arg(row)));
             previous = time;
-            QCOMPARE(rows(screen).at(row)->mContentLabel()->text(), screen->mMsgArray().at(row).value("message").toString());
+            QCOMPARE(rows(screen).at(row)->mContentLabel()->text(), screen->mMsgArray().at(row).message);
         }
         for (QZ_RX27MsgTableViewCell *cell : rows(screen))
             QCOMPARE(cell->height(), QZ_RX27MsgTableViewCell::kHeight);
@@ -152,7 +152,7 @@ private slots:
         QTest::addColumn<QString>("alert");
         QTest::addColumn<QString>("toast");
         QTest::newRow("empty page") << "empty" << 40 << "" << "";
-        QTest::newRow("list that is no array") << "no array" << 40 << "" << "";
+        QTest::newRow("a list that is no list: malformed") << "no array" << 20 << "" << "网络请求失败";
         QTest::newRow("refused") << "refused" << 20 << "服务器繁忙,请稍后再试" << "";
         QTest::newRow("transport failure") << "http 500" << 20 << "" << "网络请求失败";
         QTest::newRow("reply that is no JSON") << "garbage" << 20 << "" << "网络请求失败";
@@ -168,6 +168,7 @@ private slots:
         if (outcome == "empty") {
             world.service.scriptRawReply(10, page({}));
         } else if (outcome == "no array") {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: reply of operation 10: \"list\" is a text, not a list$"));
             world.service.scriptRawReply(10, R"({"error":0,"msg":"","list":"none"})");
         } else if (outcome == "refused") {
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed"));
@@ -258,7 +259,7 @@ private slots:
         world.service.scriptRawReply(10, page({message(1, 900, "a"), message(2, "1500", "b"), message(3, 1200, "c")}));
         world.service.scriptRawReply(10, page({message("4", "2000", "d"), message(2, "1500", "b again"),
                                                message(5, "soon", "e"), message("x", 100, "f"), message("x", 100, "g"),
-                                               message(6, "99", "h"), "not a message"}));
+                                               message(6, "99", "h")}));
         QZ_RX27MsgViewController *screen = open();
         QCOMPARE(shownTexts(screen), (QStringList{"b", "c", "a"}));
         QVERIFY(pullAndWait(screen));

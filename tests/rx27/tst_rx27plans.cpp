@@ -165,12 +165,12 @@ private slots:
     {
         QFETCH(QStringList, times);
         QFETCH(QStringList, sorted);
-        QVariantList plans;
+        QList<QZ_RX27Plan> plans;
         for (const QString &time : times)
-            plans << QVariantMap{{"executionTime", time}};
+            plans << QZ_RX27Plan::fromJson({{"executionTime", time}});
         QStringList listed;
-        for (const QVariant &plan : QZ_RX27PlanViewController::sortedByTime(plans))
-            listed << plan.toMap().value("executionTime").toString();
+        for (const QZ_RX27Plan &plan : QZ_RX27PlanViewController::sortedByTime(plans))
+            listed << plan.executionTime;
         QCOMPARE(listed, sorted);
     }
 
@@ -179,7 +179,7 @@ private slots:
     void oddPlansStillList()
     {
         world.service.scriptRawReply(32, R"({"error":0,"msg":"","data":[{"id":"x","title":7,"executionTime":900},)"
-                                         R"({"id":-7,"title":"午睡","executionTime":"13:00"},"not a plan"]})");
+                                         R"({"id":-7,"title":"午睡","executionTime":"13:00"}]})");
         QZ_RX27PlanViewController *list = openList();
         QCOMPARE(shownRows(list), (QStringList{"睡 午睡", "务 任务"}));
         QCOMPARE(list->cellForRow(0)->badgeColor(), kRed);

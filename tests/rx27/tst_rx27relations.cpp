@@ -87,7 +87,7 @@ class TstRX27Relations : public QObject {
     static int rowNamed(QZ_RX27RelationViewController *screen, const QString &name)
     {
         for (int i = 0; i < screen->mRelationArray().size(); ++i)
-            if (screen->mRelationArray().at(i).toMap().value("relationshipName").toString() == name)
+            if (screen->mRelationArray().at(i).relationshipName == name)
                 return i;
         return -1;
     }
@@ -155,8 +155,8 @@ private slots:
         // The guardian's own entry is the header, never a row; guardians first, then the friend and
         // the phone contacts, numbered from 2, and the add row last.
         QStringList names;
-        for (const QVariant &entry : screen->mRelationArray())
-            names << entry.toMap().value("relationshipName").toString();
+        for (const QZ_RX27RelationEntry &entry : screen->mRelationArray())
+            names << entry.relationshipName;
         QCOMPARE(names, (QStringList{"奶奶", "妈妈", "舅舅", "小明", "王老师", "李阿姨"}));
         QCOMPARE(screen->numberOfRows(), 7);
         QCOMPARE(row(screen, 0)->mIndexLabel()->text(), QStringLiteral("2"));
@@ -292,7 +292,7 @@ private slots:
         QZ_RX27RelationViewController *screen = open(record);
         tapEdit(screen);
         const int index = rowNamed(screen, name);
-        const QVariantMap entry = screen->mRelationArray().at(index).toMap();
+        const QVariantMap entry = screen->mRelationArray().at(index).toJson().toVariantMap();
         QZ_RX27RelationTableViewCell *cell = row(screen, index);
         WindowInput::tap(leftButton ? cell->mTransferBtn() : cell->mUnbindBtn());
         QCOMPARE(notifier.textsOfKind("alert"), QStringList{message});
@@ -384,7 +384,7 @@ private slots:
         QZ_RX27RelationViewController *screen = open(record);
         tapEdit(screen);
         const int index = rowNamed(screen, "奶奶");
-        const QJsonObject grandma = QJsonObject::fromVariantMap(screen->mRelationArray().at(index).toMap());
+        const QJsonObject grandma = screen->mRelationArray().at(index).toJson();
         WindowInput::tap(row(screen, index)->mTransferBtn());
         QCOMPARE(notifier.textsOfKind("alert").size(), 1);
         // Another waiting guardian takes the row; 奶奶 moves down or leaves.
@@ -394,7 +394,7 @@ private slots:
         world.service.scriptRawReply(3, listReply(ownAnd(record, more)));
         QZ_NotificationCenter::defaultCenter()->postNotification("RX27APNSAction", {{"key", "RX27Auth"}, {"value", kDevice}});
         QVERIFY(RX27PhoneWindow::waitForSlot(screen));
-        QCOMPARE(screen->mRelationArray().first().toMap().value("relationshipName").toString(), QStringLiteral("姑姑"));
+        QCOMPARE(screen->mRelationArray().first().relationshipName, QStringLiteral("姑姑"));
         world.service.clearReceived();
         notifier.pressAlertButton(1);
         RX27PhoneWindow::settle();
@@ -428,8 +428,7 @@ private slots:
         QVERIFY(!screen->mIsEditing());
         // The list is read again: 奶奶 is approved now, and her approval push is queued.
         QVERIFY(RX27PhoneWindow::waitForSlot(screen));
-        const QVariantMap grandma = screen->mRelationArray().at(rowNamed(screen, "奶奶")).toMap();
-        QCOMPARE(grandma.value("relationshipEnable").toInt(), 1);
+        QCOMPARE(screen->mRelationArray().at(rowNamed(screen, "奶奶")).relationshipEnable.value_or(-1), qint64(1));
         QCOMPARE(row(screen, rowNamed(screen, "奶奶"))->mStatusLabel()->text(), QStringLiteral("(审核通过)"));
         const QList<DevServerSecondFamily::Push> pushes = world.service.takeOutbox();
         QCOMPARE(pushes.size(), 1);
@@ -491,7 +490,7 @@ private slots:
         RX27PhoneWindow::settle();
         QVERIFY(mOpened.isEmpty());
         const int teacher = rowNamed(screen, "王老师");
-        const QVariantMap entry = screen->mRelationArray().at(teacher).toMap();
+        const QVariantMap entry = screen->mRelationArray().at(teacher).toJson().toVariantMap();
         WindowInput::tap(row(screen, teacher), QPoint(150, 32));
         RX27PhoneWindow::settle();
         QCOMPARE(mOpened.size(), 1);

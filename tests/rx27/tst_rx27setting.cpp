@@ -164,7 +164,7 @@ private slots:
         QCOMPARE(queries.first().info.value("imeis").toString(), kDevice);
         QCOMPARE(queries.first().info.value("relationshipId").toString(), RX27ServiceWorld::kGuardianUid);
         QVERIFY(screen->mSaveBtn()->isEnabled());
-        QCOMPARE(screen->mSavedSetDic().value("id").toInt(), 301);
+        QCOMPARE(screen->mSavedSetDic().id.text(), QStringLiteral("301"));
     }
 
     void loadedSetIsShown_data()

@@ -238,7 +238,7 @@ private slots:
                        QJsonObject{{"createDate", daysAgo(0)}, {"total", 90}},
                        QJsonObject{{"createDate", daysAgo(7)}, {"total", 100}},
                        QJsonObject{{"createDate", daysAgo(-1)}, {"total", 100}},
-                       QJsonObject{{"createDate", daysAgo(6)}, {"total", 60}}, "no record"}));
+                       QJsonObject{{"createDate", daysAgo(6)}, {"total", 60}}}));
         QZ_RX27OperateLogViewController *week = openWeek(device());
         QStringList labels;
         for (QLabel *label : week->mMinArr())
@@ -307,16 +307,25 @@ private slots:
     void aDayWithoutRecordsIsAnEmptyTable_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("empty") << reply({});
-        QTest::newRow("data that is no array") << QByteArray(R"({"error":0,"msg":"","data":{"startTime":1}})");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("empty") << reply({}) << "";
+        QTest::newRow("no data") << QByteArray(R"({"error":0,"msg":""})") << "";
+        QTest::newRow("data that is no list: malformed")
+            << QByteArray(R"({"error":0,"msg":"","data":{"startTime":1}})") << "网络请求失败";
+        QTest::newRow("a record that is no record: malformed")
+            << QByteArray(R"({"error":0,"msg":"","data":[{"startTime":1},"听故事"]})") << "网络请求失败";
     }
     void aDayWithoutRecordsIsAnEmptyTable()
     {
         QFETCH(QByteArray, body);
+        QFETCH(QString, toast);
         world.service.scriptRawReply(23, body);
+        if (!toast.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("failed: reply of operation 23: \"data"));
         QZ_RX27DayRecordViewController *day = openDay(openWeek(device()), 6);
         QVERIFY(day);
         QVERIFY(rows(day).isEmpty());
+        QCOMPARE(QZTestWorld::notifier().textsOfKind("toast"), toast.isEmpty() ? QStringList() : QStringList{toast});
     }
 
     void aDayScreenWithoutADayAsksForToday()

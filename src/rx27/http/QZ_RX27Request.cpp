@@ -7,7 +7,6 @@
 #include "QZ_Notifier.h"
 #include "QZ_SystemConfig.h"
 
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
 #include <limits>
@@ -30,8 +29,8 @@ QZ_HttpJob::Request postOf(QZ_RX27Operation operation, const QByteArray &infoTex
 }
 } // namespace
 
-QZ_RX27Request::QZ_RX27Request(QZ_RX27Operation operation, const QVariantMap &info, Feedback feedback, QObject *parent)
-    : QZ_RX27Request(operation, QZ_HttpEngine::jsonText(info), feedback, parent)
+QZ_RX27Request::QZ_RX27Request(QZ_RX27Operation operation, const QJsonObject &info, Feedback feedback, QObject *parent)
+    : QZ_RX27Request(operation, QZ_HttpEngine::jsonText(info.toVariantMap()), feedback, parent)
 {
 }
 
@@ -63,7 +62,15 @@ QZ_HttpJob::Status QZ_RX27Request::envelopeStatus(const QByteArray &body, QJsonO
 
 QZ_HttpJob::Status QZ_RX27Request::prepareResult(const QByteArray &body)
 {
-    return envelopeStatus(body, &mReply, &mError);
+    QJsonObject reply;
+    const Status status = envelopeStatus(body, &reply, &mError);
+    const QJsonValue msg = reply.value(QStringLiteral("msg"));
+    mMessage = msg.isString() ? msg.toString() : QString();
+    if (!status.good())
+        return status;
+    if (const QString problem = readResult(reply); !problem.isEmpty())
+        return {StatusCode::MalformedReply, QStringLiteral("reply of operation %1: %2").arg(QString::number(int(mOperation)), problem)};
+    return status;
 }
 
 void QZ_RX27Request::finishing()
@@ -95,23 +102,3 @@ void QZ_RX27Request::finishing()
     }
 }
 
-QString QZ_RX27Request::message() const
-{
-    const QJsonValue msg = mReply.value(QStringLiteral("msg"));
-    return msg.isString() ? msg.toString() : QString();
-}
-
-QVariantList QZ_RX27Request::list() const
-{
-    return mReply.value(QStringLiteral("list")).toArray().toVariantList();
-}
-
-QVariant QZ_RX27Request::data() const
-{
-    return mReply.value(QStringLiteral("data")).toVariant();
-}
-
-QVariantMap QZ_RX27Request::relation() const
-{
-    return mReply.value(QStringLiteral("relation")).toObject().toVariantMap();
-}

@@ -9,6 +9,7 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_PhotoSource.h"
+#include "QZ_RX27Device.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_ScreenAwake.h"
 #include "QZ_Timer.h"
@@ -55,7 +56,7 @@ bool isBoundDevice(const QString &chatId)
     if (chatId.isEmpty())
         return false;
     for (const QVariant &device : QZ_RX27GlobalData::shareRX27Data()->getRX27Array()) {
-        if (device.toMap().value(QStringLiteral("chatId")).toString() == chatId)
+        if (QZ_RX27Device::fromRecord(device.toMap()).chatId == chatId)
             return true;
     }
     return false;

@@ -6,6 +6,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Preferences.h"
+#include "QZ_RX27Device.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_Timer.h"
 #include "QZ_Timing.h"
@@ -128,9 +129,9 @@ QString CallViewController::callTimeText(qint64 seconds)
 QString CallViewController::remoteDisplayName() const
 {
     for (const QVariant &device : QZ_RX27GlobalData::shareRX27Data()->getRX27Array()) {
-        const QVariantMap record = device.toMap();
-        if (record.value(QStringLiteral("chatId")).toString() == mCall.remoteName)
-            return record.value(QStringLiteral("nickName")).toString();
+        const QZ_RX27Device called = QZ_RX27Device::fromRecord(device.toMap());
+        if (called.chatId == mCall.remoteName)
+            return called.nickName;
     }
     return mCall.remoteName;
 }

@@ -11,7 +11,7 @@
 #include "QZ_PortraitUpload.h"
 #include "QZ_Reachability.h"
 #include "QZ_RX27GlobalData.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27DeviceOps.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
@@ -129,16 +129,13 @@ void QZ_BindRX27ViewController::bindAction()
 
 void QZ_BindRX27ViewController::httpCallBindRX27()
 {
-    const QVariantMap info{
-        {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
-        {QStringLiteral("relationshipType"), 1},
-        {QStringLiteral("imei"), mImeiField_->text()},
-        {QStringLiteral("relationshipName"), mRelationField_->text()},
-        {QStringLiteral("relationshipMobile"), mRelationMobileField_->text().trimmed()},
-        {QStringLiteral("bindingType"), 1},
-        {QStringLiteral("relationshipPicture"), mPortraitUrlStr_},
-    };
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::Bind, info, QZ_RX27Request::Feedback::Screen, this);
+    QZ_RX27Bind::Info info;
+    info.relationshipId = QZLib::shareQZ()->getLoginUidStr();
+    info.imei = mImeiField_->text();
+    info.relationshipName = mRelationField_->text();
+    info.relationshipMobile = mRelationMobileField_->text().trimmed();
+    info.relationshipPicture = mPortraitUrlStr_;
+    auto *request = new QZ_RX27Call<QZ_RX27Bind>(info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_BindRX27ViewController::bindRequestFinished);
     startInSlot(request);
 }
@@ -146,13 +143,12 @@ void QZ_BindRX27ViewController::httpCallBindRX27()
 void QZ_BindRX27ViewController::bindRequestFinished(QZ_HttpJob *job)
 {
     endSlot(job);
-    auto *request = static_cast<QZ_RX27Request *>(job);
     // Failures were told by the request itself; the entries stay for another try.
-    if (!request->status().good())
+    if (!job->status().good())
         return;
     QZ_RX27GlobalData *family = QZ_RX27GlobalData::shareRX27Data();
-    if (request->hasRelation())
-        family->addOneNewRX27(request->relation());
+    if (const std::optional<QVariantMap> &relation = QZ_RX27Call<QZ_RX27Bind>::of(job)->result().relation)
+        family->addOneNewRX27(*relation);
     family->loadRX27Array();
     closeAfterBind();
     showCheckAlert(QZ_Localizable::text("添加成功"));

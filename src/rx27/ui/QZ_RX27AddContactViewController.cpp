@@ -3,7 +3,9 @@
 #include "QZLib.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27ContactOps.h"
+#include "QZ_RX27Device.h"
+#include "QZ_RX27RelationOps.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
 
@@ -13,15 +15,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kName = QStringLiteral("relationshipName");
-const QString kMobile = QStringLiteral("relationshipMobile");
 const QString kGrey = QStringLiteral("color: rgb(71, 71, 71);");
-
-bool carries(const QVariant &value)
-{
-    return value.isValid() && !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
 } // namespace
 
 QZ_RX27AddContactViewController::QZ_RX27AddContactViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
@@ -65,8 +59,9 @@ void QZ_RX27AddContactViewController::viewDidLoad()
     mPhoneFiled_ = makeField(QStringLiteral("mPhoneFiled"));
     mPhoneFiled_->setInputMethodHints(Qt::ImhDigitsOnly);
     if (!mContactDic_.isEmpty()) {
-        mNameFiled_->setText(mContactDic_.value(kName).toString());
-        mPhoneFiled_->setText(mContactDic_.value(kMobile).toString());
+        const QZ_RX27RelationEntry changed = contact();
+        mNameFiled_->setText(changed.relationshipName);
+        mPhoneFiled_->setText(changed.relationshipMobile);
     }
 }
 
@@ -101,37 +96,35 @@ void QZ_RX27AddContactViewController::saveAction()
 
 void QZ_RX27AddContactViewController::httpCallAddContact(const QString &name, const QString &phone)
 {
-    const QVariant imei = mRX27Dic_.value(kImei);
-    if (!carries(imei)) {
+    const QString imei = QZ_RX27Device::fromRecord(mRX27Dic_).imei;
+    if (imei.isEmpty()) {
         qInfo().noquote() << "QZ_RX27AddContactViewController: no add, the device has no imei";
         return;
     }
-    const QVariantMap info{{kImei, imei},
-                           {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
-                           {kName, name},
-                           {kMobile, phone}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::AddContact, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27AddContact>({imei, QZLib::shareQZ()->getLoginUidStr(), name, phone},
+                                                       QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27AddContactViewController::addContactRequestFinished);
     startRequest(request);
 }
 
 void QZ_RX27AddContactViewController::httpCallModifyContact(const QString &name, const QString &phone)
 {
-    const QVariant imei = mRX27Dic_.value(kImei);
-    const QVariant id = mContactDic_.value(QStringLiteral("id"));
-    if (!carries(imei) || !carries(id)) {
+    const QString imei = QZ_RX27Device::fromRecord(mRX27Dic_).imei;
+    const QZ_RX27Id id = contact().id;
+    if (imei.isEmpty() || !id.isPresent()) {
         qInfo().noquote() << "QZ_RX27AddContactViewController: no change, missing"
-                          << (carries(imei) ? "the contact's id" : "the device's imei");
+                          << (imei.isEmpty() ? "the device's imei" : "the contact's id");
         return;
     }
-    const QVariantMap info{{kImei, imei},
-                           {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
-                           {kName, name},
-                           {kMobile, phone},
-                           {QStringLiteral("id"), id}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::ModifyContact, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27ModifyContact>({imei, QZLib::shareQZ()->getLoginUidStr(), name, phone, id},
+                                                          QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27AddContactViewController::addContactRequestFinished);
     startRequest(request);
+}
+
+QZ_RX27RelationEntry QZ_RX27AddContactViewController::contact() const
+{
+    return QZ_RX27RelationEntry::fromJson(QJsonObject::fromVariantMap(mContactDic_));
 }
 
 void QZ_RX27AddContactViewController::addContactRequestFinished(QZ_HttpJob *job)

@@ -8,6 +8,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QZ_HttpJob;
+struct QZ_RX27RelationEntry;
 
 // One phone contact of a second-family device: added (no contact given) or changed. "保存" sends
 // the two texts as they stand, and the service decides; the screen closes when it agrees.
@@ -38,6 +39,8 @@ private:
     void httpCallAddContact(const QString &name, const QString &phone);
     void httpCallModifyContact(const QString &name, const QString &phone);
     void addContactRequestFinished(QZ_HttpJob *job);
+    // The contact changed, read from its record.
+    QZ_RX27RelationEntry contact() const;
 
     QVariantMap mRX27Dic_;
     QVariantMap mContactDic_;

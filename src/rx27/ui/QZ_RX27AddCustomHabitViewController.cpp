@@ -4,7 +4,8 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_RX27HabitSubListViewController.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
+#include "QZ_RX27HabitOps.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
 
@@ -71,16 +72,11 @@ void QZ_RX27AddCustomHabitViewController::addAction()
 
 void QZ_RX27AddCustomHabitViewController::httpCallAddOneHabits()
 {
-    const QVariant imei = mHandleDic_.value(QStringLiteral("imei"));
-    const QVariant creater = mHandleDic_.value(QStringLiteral("relationshipId"));
-    if (imei.toString().isEmpty() || creater.toString().isEmpty() || !mParentId_.isValid() || mParentId_.isNull())
+    const QZ_RX27Device device = QZ_RX27Device::fromRecord(mHandleDic_);
+    if (device.imei.isEmpty() || !device.relationshipId.isPresent() || !mParentId_.isPresent())
         return;
-    mSentName = mNameField_->text();
-    const QVariantMap info{{QStringLiteral("parentId"), mParentId_},
-                           {QStringLiteral("imei"), imei},
-                           {QStringLiteral("habitName"), mSentName},
-                           {QStringLiteral("creater"), creater}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::AddCustomHabit, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27AddCustomHabit>({mParentId_, device.imei, mNameField_->text(), device.relationshipId},
+                                                           QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27AddCustomHabitViewController::addOneHabitsRequestFinished);
     startRequest(request);
 }
@@ -91,11 +87,8 @@ void QZ_RX27AddCustomHabitViewController::addOneHabitsRequestFinished(QZ_HttpJob
     if (!job->status().good())
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("添加成功"));
-    QVariantMap habit{{QStringLiteral("habitName"), mSentName}, {QStringLiteral("parentId"), mParentId_}};
-    const QJsonValue id = static_cast<QZ_RX27Request *>(job)->reply().value(QStringLiteral("id"));
-    if (!id.isUndefined() && !id.isNull())
-        habit.insert(QStringLiteral("id"), id.toVariant());
+    const auto *call = QZ_RX27Call<QZ_RX27AddCustomHabit>::of(job);
     if (mParentVC_)
-        mParentVC_->addNewCustomHabit(habit);
+        mParentVC_->addNewCustomHabit({call->result().id, call->info().habitName, mParentId_});
     naviBackBtnAction();
 }

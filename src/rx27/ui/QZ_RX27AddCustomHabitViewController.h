@@ -1,9 +1,9 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27Id.h"
 
 #include <QPointer>
-#include <QVariant>
 #include <QVariantMap>
 
 class QLineEdit;
@@ -21,7 +21,7 @@ public:
 
     explicit QZ_RX27AddCustomHabitViewController(QWidget *parent = nullptr);
 
-    void setMParentId(const QVariant &parentId) { mParentId_ = parentId; }
+    void setMParentId(const QZ_RX27Id &parentId) { mParentId_ = parentId; }
     void setMParentVC(QZ_RX27HabitSubListViewController *parent) { mParentVC_ = parent; }
     void setMHandleDic(const QVariantMap &device) { mHandleDic_ = device; }
 
@@ -37,10 +37,9 @@ private:
     void httpCallAddOneHabits();
     void addOneHabitsRequestFinished(QZ_HttpJob *job);
 
-    QVariant mParentId_;
+    QZ_RX27Id mParentId_;
     QPointer<QZ_RX27HabitSubListViewController> mParentVC_;
     QVariantMap mHandleDic_;
-    QString mSentName;
     QWidget *mCaption = nullptr;
     QLineEdit *mNameField_ = nullptr;
     QWidget *mLine = nullptr;

@@ -1,36 +1,27 @@
 #include "QZ_RX27ContactListViewController.h"
 
 #include "QZLib.h"
-#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_RX27AddContactViewController.h"
 #include "QZ_RX27ContactTableViewCell.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27ContactOps.h"
+#include "QZ_RX27Device.h"
 #include "QZ_RX27RowList.h"
 
 #include <QDebug>
-#include <QJsonArray>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kId = QStringLiteral("id");
-const QString kMobile = QStringLiteral("relationshipMobile");
 constexpr int kPhoneContact = 3;
 
-int typeOf(const QVariantMap &contact)
+int typeOf(const QZ_RX27RelationEntry &contact)
 {
-    return int(QZ_JsonNumber::integerOf(contact.value(QStringLiteral("relationshipType"))).value_or(0));
-}
-
-bool carries(const QVariant &value)
-{
-    return value.isValid() && !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
+    return int(contact.relationshipType.value_or(0));
 }
 } // namespace
 
@@ -45,7 +36,7 @@ void QZ_RX27ContactListViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("联系人"));
     setStyleSheet(QStringLiteral("QZ_RX27ContactListViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
-    mIsAdmin_ = mHandleDevice_.value(QStringLiteral("isAdmin")).toBool();
+    mIsAdmin_ = QZ_RX27Device::fromRecord(mHandleDevice_).isAdmin;
     if (mIsAdmin_)
         mAddBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("添加"), [this] { addAction(); });
     mContactTableView_ = new QZ_RX27RowList(this);
@@ -79,13 +70,13 @@ QZ_RX27ContactTableViewCell *QZ_RX27ContactListViewController::cellForRow(int ro
 
 void QZ_RX27ContactListViewController::httpCallQueryRelation()
 {
-    const QVariant imei = mHandleDevice_.value(kImei);
-    if (!carries(imei)) {
+    const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
+    if (imei.isEmpty()) {
         qInfo().noquote() << "QZ_RX27ContactListViewController: no query, the device has no imei";
         return;
     }
-    const QVariantMap info{{kImei, imei}, {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryRelations, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27QueryRelations>({imei, QZLib::shareQZ()->getLoginUidStr()},
+                                                           QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27ContactListViewController::queryRelationRequestFinished);
     startRequest(request);
 }
@@ -93,15 +84,14 @@ void QZ_RX27ContactListViewController::httpCallQueryRelation()
 void QZ_RX27ContactListViewController::queryRelationRequestFinished(QZ_HttpJob *job)
 {
     endRequest(job);
-    auto *request = static_cast<QZ_RX27Request *>(job);
+    const std::optional<QList<QZ_RX27RelationEntry>> &list = QZ_RX27Call<QZ_RX27QueryRelations>::of(job)->result().list;
     // A reply without a list keeps the rows shown.
-    if (!job->status().good() || !request->reply().value(QStringLiteral("list")).isArray())
+    if (!job->status().good() || !list)
         return;
-    QVariantList contacts;
-    for (const QVariant &entry : request->list()) {
-        const QVariantMap contact = entry.toMap();
-        if (entry.typeId() == QMetaType::QVariantMap && !contact.value(kMobile).toString().isEmpty())
-            contacts << contact;
+    QList<QZ_RX27RelationEntry> contacts;
+    for (const QZ_RX27RelationEntry &entry : *list) {
+        if (!entry.relationshipMobile.isEmpty())
+            contacts << entry;
     }
     mContactArr_ = contacts;
     reloadRows();
@@ -111,13 +101,10 @@ void QZ_RX27ContactListViewController::reloadRows()
 {
     QList<QWidget *> rows;
     for (int i = 0; i < mContactArr_.size(); ++i) {
-        const QVariantMap contact = mContactArr_.at(i).toMap();
-        const QVariant nameValue = contact.value(QStringLiteral("relationshipName"));
-        const QString name = nameValue.typeId() == QMetaType::QString && !nameValue.toString().isEmpty()
-                                 ? nameValue.toString()
-                                 : QZ_Localizable::text("联系人");
+        const QZ_RX27RelationEntry &contact = mContactArr_.at(i);
+        const QString name = contact.relationshipName.isEmpty() ? QZ_Localizable::text("联系人") : contact.relationshipName;
         auto *row = new QZ_RX27ContactTableViewCell(QSize(width(), kRowHeight));
-        row->showName(name, QStringLiteral("%1   %2").arg(name, contact.value(kMobile).toString()), contact.value(kId));
+        row->showName(name, QStringLiteral("%1   %2").arg(name, contact.relationshipMobile), contact.id);
         const int type = typeOf(contact);
         row->showType(type);
         row->mDeleteBtn()->setVisible(type == kPhoneContact && mIsAdmin_);
@@ -132,12 +119,12 @@ void QZ_RX27ContactListViewController::didSelectRow(int row)
 {
     if (row < 0 || row >= mContactArr_.size())
         return;
-    const QVariantMap contact = mContactArr_.at(row).toMap();
+    const QZ_RX27RelationEntry &contact = mContactArr_.at(row);
     if (typeOf(contact) != kPhoneContact)
         return;
     auto *editor = new QZ_RX27AddContactViewController;
     editor->setMRX27Dic(mHandleDevice_);
-    editor->setMContactDic(contact);
+    editor->setMContactDic(contact.toJson().toVariantMap());
     pushScreen(editor);
 }
 
@@ -153,7 +140,7 @@ void QZ_RX27ContactListViewController::deleteAction(int row)
     if (row < 0 || row >= mContactArr_.size())
         return;
     // The confirmation names the contact by its id: the list may be asked for again before "确定".
-    const QVariant id = mContactArr_.at(row).toMap().value(kId);
+    const QZ_RX27Id id = mContactArr_.at(row).id;
     QPointer<QZ_RX27ContactListViewController> self(this);
     QZ_Notifier::instance().showAlert(QString(), QZ_Localizable::text("确定删除该联系人吗?"),
                                       {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, [self, id](int button) {
@@ -162,15 +149,15 @@ void QZ_RX27ContactListViewController::deleteAction(int row)
                                       });
 }
 
-void QZ_RX27ContactListViewController::httpCallDeleteContact(const QVariant &id)
+void QZ_RX27ContactListViewController::httpCallDeleteContact(const QZ_RX27Id &id)
 {
-    const QVariant imei = mHandleDevice_.value(kImei);
-    if (!carries(imei) || !carries(id)) {
-        qInfo().noquote() << "QZ_RX27ContactListViewController: no delete, missing" << (carries(imei) ? "the contact's id" : "the device's imei");
+    const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
+    if (imei.isEmpty() || !id.isPresent()) {
+        qInfo().noquote() << "QZ_RX27ContactListViewController: no delete, missing" << (imei.isEmpty() ? "the device's imei" : "the contact's id");
         return;
     }
-    const QVariantMap info{{kImei, imei}, {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()}, {kId, id}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::DeleteContact, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27DeleteContact>({imei, QZLib::shareQZ()->getLoginUidStr(), id},
+                                                          QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27ContactListViewController::deleteContactFinished);
     startRequest(request);
 }
@@ -187,7 +174,7 @@ void QZ_RX27ContactListViewController::rx27ApnsAction(const QVariantMap &userInf
 {
     const QString key = userInfo.value(QStringLiteral("key")).toString();
     const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != mHandleDevice_.value(kImei).toString())
+    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != QZ_RX27Device::fromRecord(mHandleDevice_).imei)
         return;
     QZ_NavigationController *navigation = navigationController();
     if (navigation && !navigation->viewControllers().isEmpty())

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27RelationOps.h"
 
-#include <QVariantList>
+#include <QList>
 #include <QVariantMap>
 
 class QPushButton;
@@ -24,7 +25,7 @@ public:
     void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
     QVariantMap mHandleDevice() const { return mHandleDevice_; }
     bool mIsAdmin() const { return mIsAdmin_; }
-    const QVariantList &mContactArr() const { return mContactArr_; }
+    const QList<QZ_RX27RelationEntry> &mContactArr() const { return mContactArr_; }
     QZ_RX27RowList *mContactTableView() const { return mContactTableView_; }
     QZ_RX27ContactTableViewCell *cellForRow(int row) const;
     // "添加", for the administrator only.
@@ -42,13 +43,13 @@ private:
     void didSelectRow(int row);
     void addAction();
     void deleteAction(int row);
-    void httpCallDeleteContact(const QVariant &id);
+    void httpCallDeleteContact(const QZ_RX27Id &id);
     void deleteContactFinished(QZ_HttpJob *job);
     void rx27ApnsAction(const QVariantMap &userInfo);
 
     QVariantMap mHandleDevice_;
     bool mIsAdmin_ = false;
-    QVariantList mContactArr_;
+    QList<QZ_RX27RelationEntry> mContactArr_;
     QZ_RX27RowList *mContactTableView_ = nullptr;
     QPushButton *mAddBtn_ = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "QZ_RX27ContactTableViewCell.h"
 
 #include "QZ_BuddyBadge.h"
-#include "QZ_JsonNumber.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
 
@@ -27,7 +26,7 @@ QZ_RX27ContactTableViewCell::QZ_RX27ContactTableViewCell(const QSize &contentSiz
     mTypeImgview_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void QZ_RX27ContactTableViewCell::showName(const QString &name, const QString &nameText, const QVariant &id)
+void QZ_RX27ContactTableViewCell::showName(const QString &name, const QString &nameText, const QZ_RX27Id &id)
 {
     if (name.isEmpty()) {
         mNicknameLabel()->clear();
@@ -50,10 +49,10 @@ void QZ_RX27ContactTableViewCell::showType(int relationshipType)
     mTypeImgview_->setPixmap(QZ_ViewStyle::image(QString::fromLatin1(icons[relationshipType - 1])));
 }
 
-QColor QZ_RX27ContactTableViewCell::badgeColorOf(const QVariant &id)
+QColor QZ_RX27ContactTableViewCell::badgeColorOf(const QZ_RX27Id &id)
 {
     static const QColor colors[] = {QColor(151, 223, 45), QColor(0, 148, 255), QColor(252, 217, 0), QColor(233, 71, 54)};
-    const qint64 number = QZ_JsonNumber::integerOf(id).value_or(0);
+    const qint64 number = id.integer().value_or(0);
     // The remainder first: the smallest id has no positive twin.
     const qint64 digit = number % 10;
     return colors[(digit < 0 ? -digit : digit) % 4];

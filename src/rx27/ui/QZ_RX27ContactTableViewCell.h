@@ -2,7 +2,7 @@
 
 #include "QZ_BlueBuddyTableViewCell.h"
 
-#include <QVariant>
+#include "QZ_RX27Id.h"
 
 class QPushButton;
 
@@ -22,12 +22,12 @@ public:
     QLabel *mTypeImgview() const { return mTypeImgview_; }
 
     // Fills the badge and name label for the name; an empty name leaves both blank on a clear badge.
-    void showName(const QString &name, const QString &nameText, const QVariant &id);
+    void showName(const QString &name, const QString &nameText, const QZ_RX27Id &id);
     // The icon of relation type 1 (app user), 2 (friend) or 3 (phone contact); none for another.
     void showType(int relationshipType);
     // The badge colour an id picks: its last decimal digit, taken without its sign, modulo 4 into
     // green, blue, yellow and red; an id that is no whole number counts as 0.
-    static QColor badgeColorOf(const QVariant &id);
+    static QColor badgeColorOf(const QZ_RX27Id &id);
 
 signals:
     void tapped();

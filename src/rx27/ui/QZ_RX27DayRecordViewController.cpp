@@ -3,11 +3,17 @@
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
 #include "QZ_RX27RecordTableViewCell.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
+#include "QZ_RX27UsageOps.h"
 #include "QZ_RX27RowList.h"
 
 #include <QDate>
 #include <QList>
+
+namespace {
+// The day the record handed over asks for.
+const QString kQueryDate = QStringLiteral("queryDate");
+} // namespace
 
 QZ_RX27DayRecordViewController::QZ_RX27DayRecordViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
 {
@@ -32,19 +38,22 @@ void QZ_RX27DayRecordViewController::resizeEvent(QResizeEvent *event)
         mRecordTableView_->setGeometry(rect());
 }
 
+QVariantMap QZ_RX27DayRecordViewController::deviceOnDay(QVariantMap device, const QString &day)
+{
+    device.insert(kQueryDate, day);
+    return device;
+}
+
 void QZ_RX27DayRecordViewController::httpCallGetOnedayRecord()
 {
-    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
-    const QString operatorId = mDeviceInfo_.value(QStringLiteral("relationshipId")).toString();
-    if (imei.isEmpty() || operatorId.isEmpty())
+    const QZ_RX27Device device = QZ_RX27Device::fromRecord(mDeviceInfo_);
+    if (device.imei.isEmpty() || !device.relationshipId.isPresent())
         return;
-    QString day = mDeviceInfo_.value(QStringLiteral("queryDate")).toString();
+    QString day = mDeviceInfo_.value(kQueryDate).toString();
     if (day.isEmpty())
         day = QZ_Clock::now().date().toString(QStringLiteral("yyyy-MM-dd"));
-    const QVariantMap info{{QStringLiteral("imei"), imei},
-                           {QStringLiteral("opratorId"), operatorId},
-                           {QStringLiteral("queryDate"), day}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryDayRecords, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27QueryDayRecords>({device.imei, device.relationshipId, day},
+                                                            QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27DayRecordViewController::getOnedayRecordRequestFinished);
     startRequest(request);
 }
@@ -54,24 +63,16 @@ void QZ_RX27DayRecordViewController::getOnedayRecordRequestFinished(QZ_HttpJob *
     endRequest(job);
     if (!job->status().good())
         return;
-    const QVariant data = static_cast<QZ_RX27Request *>(job)->data();
-    // "data" that is no array is a day without records; an element that is no record is no row.
-    mRecordArr_.clear();
-    if (data.typeId() == QMetaType::QVariantList) {
-        for (const QVariant &record : data.toList()) {
-            if (record.typeId() == QMetaType::QVariantMap)
-                mRecordArr_ << record;
-        }
-    }
+    mRecordArr_ = QZ_RX27Call<QZ_RX27QueryDayRecords>::of(job)->result().data;
     reloadRows();
 }
 
 void QZ_RX27DayRecordViewController::reloadRows()
 {
     QList<QWidget *> rows;
-    for (const QVariant &record : std::as_const(mRecordArr_)) {
+    for (const QZ_RX27UsageRecord &record : std::as_const(mRecordArr_)) {
         auto *row = new QZ_RX27RecordTableViewCell;
-        row->showRecord(record.toMap());
+        row->showRecord(record);
         rows << row;
     }
     mRecordTableView_->setRows(rows);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27UsageOps.h"
 
-#include <QVariantList>
+#include <QList>
 #include <QVariantMap>
 
 class QZ_HttpJob;
@@ -17,8 +18,10 @@ public:
     explicit QZ_RX27DayRecordViewController(QWidget *parent = nullptr);
 
     void setMDeviceInfo(const QVariantMap &device) { mDeviceInfo_ = device; }
+    // The copy of a device record that opens this screen on the day ("yyyy-MM-dd").
+    static QVariantMap deviceOnDay(QVariantMap device, const QString &day);
     QVariantMap mDeviceInfo() const { return mDeviceInfo_; }
-    const QVariantList &mRecordArr() const { return mRecordArr_; }
+    const QList<QZ_RX27UsageRecord> &mRecordArr() const { return mRecordArr_; }
     QZ_RX27RowList *mRecordTableView() const { return mRecordTableView_; }
 
 protected:
@@ -31,6 +34,6 @@ private:
     void reloadRows();
 
     QVariantMap mDeviceInfo_;
-    QVariantList mRecordArr_;
+    QList<QZ_RX27UsageRecord> mRecordArr_;
     QZ_RX27RowList *mRecordTableView_ = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "QZLib.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonViewMethod.h"
-#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
@@ -13,7 +12,7 @@
 #include "QZ_PortraitUpload.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27RelationViewController.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
 #include "QZ_Reachability.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
@@ -22,8 +21,6 @@
 #include "QZ_WebImageView.h"
 
 #include <QDebug>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,16 +40,6 @@ constexpr int kFirstRows = 5;
 void showTipAlert(const QString &message)
 {
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
-}
-
-QString textOf(const QVariantMap &record, const char *key)
-{
-    const QVariant value = record.value(QLatin1String(key));
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
-    if (const std::optional<qint64> number = QZ_JsonNumber::integerOf(value))
-        return QString::number(*number);
-    return {};
 }
 
 QString panelStyle(const QString &name)
@@ -204,7 +191,7 @@ void QZ_RX27EditViewController::initViewElments()
     mDeleteBtn_ = wideButton("mDeleteBtn", QZ_Localizable::text("解除绑定"), QColor(233, 71, 54));
     connect(mDeleteBtn_, &QPushButton::clicked, this, [this] { unbundAction(); });
 
-    if (!mHandleDic_.value(QStringLiteral("isAdmin")).toBool()) {
+    if (!device().isAdmin) {
         for (QWidget *control : std::initializer_list<QWidget *>{mNickNameField_, mMobileField_, mGenderBtn_, mBirthdayBtn_})
             lock(control);
         mModifyPassBtn_->hide();
@@ -214,23 +201,24 @@ void QZ_RX27EditViewController::initViewElments()
 
 void QZ_RX27EditViewController::fillIn()
 {
+    const QZ_RX27Device shown = device();
     // The IMEI stays the text the record holds.
-    mImeiField_->setText(textOf(mHandleDic_, "imei"));
-    mNickNameField_->setText(textOf(mHandleDic_, "nickName"));
-    mRelationField_->setText(textOf(mHandleDic_, "relationshipName"));
-    if (const QString mobile = textOf(mHandleDic_, "mobile"); !mobile.isEmpty())
-        mMobileField_->setText(mobile);
-    if (const QString sex = textOf(mHandleDic_, "sex"); !sex.isEmpty()) {
-        mSex_ = sex;
-        mGenderBtn_->setText(QZ_Localizable::text(sex));
+    mImeiField_->setText(shown.imei);
+    mNickNameField_->setText(shown.nickName);
+    mRelationField_->setText(shown.relationshipName);
+    if (!shown.mobile.isEmpty())
+        mMobileField_->setText(shown.mobile);
+    if (!shown.sex.isEmpty()) {
+        mSex_ = shown.sex;
+        mGenderBtn_->setText(QZ_Localizable::text(shown.sex));
     }
     // A record without a birthday shows none; none is sent unless one is picked.
-    mBirthdayStr = textOf(mHandleDic_, "birthday");
+    mBirthdayStr = shown.birthday;
     mBirthdayBtn_->setText(mBirthdayStr);
-    if (const QString phone = textOf(mHandleDic_, "relationshipMobile"); !phone.isEmpty())
-        mRelationMobile_->setText(phone);
-    mPortraitUrlStr_ = textOf(mHandleDic_, "relationshipPicture");
-    const QString server = textOf(mHandleDic_, "imgServer");
+    if (!shown.relationshipMobile.isEmpty())
+        mRelationMobile_->setText(shown.relationshipMobile);
+    mPortraitUrlStr_ = shown.relationshipPicture;
+    const QString server = shown.imgServer;
     if (!server.isEmpty() && !mPortraitUrlStr_.isEmpty() && QZ_WebImageLoader::isLoadable(server + mPortraitUrlStr_)) {
         QPointer<QPushButton> button(mPortraitBtn_);
         QZ_WebImageLoader::loadImage(server + mPortraitUrlStr_, mPortraitBtn_, [button](const QImage &image) {
@@ -299,8 +287,9 @@ void QZ_RX27EditViewController::selectGenderAction()
         });
     }
     int row = 0;
+    const QString sex = device().sex;
     for (int i = 0; i < 3; ++i) {
-        if (getGenderTitleStr(i) == mHandleDic_.value(QStringLiteral("sex")).toString())
+        if (getGenderTitleStr(i) == sex)
             row = i;
     }
     mGenderPickerview_->selectRow(0, row);
@@ -317,7 +306,7 @@ void QZ_RX27EditViewController::selectBirthdayAction()
         mBirthdayPickerview_->setDateRange(today.addYears(-kYearsBack), today);
         connect(mBirthdayPickerview_, &QZ_PickerPanel::valueChanged, this, [this] { datePickerValueChanged(); });
     }
-    const QDate birthday = QDate::fromString(textOf(mHandleDic_, "birthday"), kDateFormat);
+    const QDate birthday = QDate::fromString(device().birthday, kDateFormat);
     mBirthdayPickerview_->setDate(birthday.isValid() ? birthday : today);
     mBirthdayPickerview_->raise();
     mBirthdayPickerview_->slideUp();
@@ -400,61 +389,49 @@ void QZ_RX27EditViewController::saveAction()
     httpCallEditRX27();
 }
 
-void QZ_RX27EditViewController::send(int operation, const QVariantMap &info,
-                                     void (QZ_RX27EditViewController::*finished)(QZ_RX27Request *))
+template <typename Op>
+void QZ_RX27EditViewController::send(const typename Op::Info &info,
+                                     void (QZ_RX27EditViewController::*finished)(const QZ_RX27Call<Op> &))
 {
-    auto *request = new QZ_RX27Request(QZ_RX27Operation(operation), info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<Op>(info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, [this, finished](QZ_HttpJob *job) {
         endRequest(job);
-        (this->*finished)(static_cast<QZ_RX27Request *>(job));
+        (this->*finished)(*QZ_RX27Call<Op>::of(job));
     });
     startRequest(request);
 }
 
 void QZ_RX27EditViewController::httpCallEditRX27()
 {
-    const QString imei = textOf(mHandleDic_, "imei");
+    const QString imei = device().imei;
     if (imei.isEmpty()) {
         qInfo().noquote() << "device edit: a device without \"imei\"; nothing sent";
         return;
     }
-    QVariantMap info{{QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
-                     {QStringLiteral("type"), 1},
-                     {QStringLiteral("imei"), imei},
-                     {QStringLiteral("relationshipName"), mRelationField_->text()},
-                     {QStringLiteral("nickName"), mNickNameField_->text()},
-                     {QStringLiteral("sex"), mSex_},
-                     {QStringLiteral("relationshipPicture"), mPortraitUrlStr_}};
-    if (!mBirthdayStr.isEmpty())
-        info.insert(QStringLiteral("birthday"), mBirthdayStr);
-    if (!mMobileField_->text().isEmpty())
-        info.insert(QStringLiteral("mobile"), mMobileField_->text());
-    if (!mRelationMobile_->text().isEmpty())
-        info.insert(QStringLiteral("relationshipMobile"), mRelationMobile_->text());
-    send(int(QZ_RX27Operation::EditInfo), info, &QZ_RX27EditViewController::editRX27RequestFinished);
+    QZ_RX27EditInfo::Info info;
+    info.relationshipId = QZLib::shareQZ()->getLoginUidStr();
+    info.imei = imei;
+    info.relationshipName = mRelationField_->text();
+    info.nickName = mNickNameField_->text();
+    info.sex = mSex_;
+    info.birthday = mBirthdayStr;
+    info.relationshipPicture = mPortraitUrlStr_;
+    info.mobile = mMobileField_->text();
+    info.relationshipMobile = mRelationMobile_->text();
+    send<QZ_RX27EditInfo>(info, &QZ_RX27EditViewController::editRX27RequestFinished);
 }
 
-void QZ_RX27EditViewController::editRX27RequestFinished(QZ_RX27Request *request)
+void QZ_RX27EditViewController::editRX27RequestFinished(const QZ_RX27Call<QZ_RX27EditInfo> &request)
 {
-    if (!request->status().good())
+    if (!request.status().good())
         return;
-    const QString msg = request->message();
+    const QString msg = request.message();
     showTipAlert(msg.isEmpty() ? QZ_Localizable::text("修改成功") : msg);
-    // The copy holds what was sent; what was left out keeps its old value.
-    const QVariantMap sent = QJsonDocument::fromJson(request->postedInfoText()).object().toVariantMap();
-    QVariantMap device = mHandleDic_;
-    device.insert(QStringLiteral("nickName"), sent.value(QStringLiteral("nickName")));
-    device.insert(QStringLiteral("wearName"), sent.value(QStringLiteral("nickName")));
-    for (const char *key : {"relationshipName", "sex", "birthday", "mobile", "relationshipMobile"}) {
-        if (sent.contains(QLatin1String(key)))
-            device.insert(QLatin1String(key), sent.value(QLatin1String(key)));
-    }
-    if (const QString picture = sent.value(QStringLiteral("relationshipPicture")).toString(); !picture.isEmpty())
-        device.insert(QStringLiteral("relationshipPicture"), picture);
-    mHandleDic_ = device;
+    const QVariantMap edited = request.info().appliedTo(mHandleDic_);
+    mHandleDic_ = edited;
     if (auto *relations = qobject_cast<QZ_RX27RelationViewController *>(mLastVC_.data()))
-        relations->setMHandleDevice(device);
-    QZ_RX27GlobalData::shareRX27Data()->updateRX27Info(device);
+        relations->setMHandleDevice(edited);
+    QZ_RX27GlobalData::shareRX27Data()->updateRX27Info(edited);
 }
 
 void QZ_RX27EditViewController::unbundAction()
@@ -470,24 +447,23 @@ void QZ_RX27EditViewController::unbundAction()
 
 void QZ_RX27EditViewController::httpCallDeleteRelation()
 {
-    const QString imei = textOf(mHandleDic_, "imei");
-    const QVariant relationshipId = mHandleDic_.value(QStringLiteral("relationshipId"));
-    if (imei.isEmpty() || textOf(mHandleDic_, "relationshipId").isEmpty()) {
+    const QZ_RX27Device own = device();
+    if (own.imei.isEmpty() || !own.relationshipId.isPresent()) {
         qInfo().noquote() << "device edit: a device without \"imei\" or \"relationshipId\"; nothing sent";
         return;
     }
-    send(int(QZ_RX27Operation::DeleteRelation),
-         {{QStringLiteral("imei"), imei}, {QStringLiteral("relationshipId"), relationshipId}, {QStringLiteral("opratorId"), relationshipId}},
-         &QZ_RX27EditViewController::deleteBindRequestFinished);
+    // The guardian removes their own relation.
+    send<QZ_RX27DeleteRelation>({own.imei, own.relationshipId, own.relationshipId},
+                                &QZ_RX27EditViewController::deleteBindRequestFinished);
 }
 
-void QZ_RX27EditViewController::deleteBindRequestFinished(QZ_RX27Request *request)
+void QZ_RX27EditViewController::deleteBindRequestFinished(const QZ_RX27Call<QZ_RX27DeleteRelation> &request)
 {
-    if (!request->status().good())
+    if (!request.status().good())
         return;
-    const QString msg = request->message();
+    const QString msg = request.message();
     showTipAlert(msg.isEmpty() ? QZ_Localizable::text("解绑成功") : msg);
-    QZ_RX27GlobalData::shareRX27Data()->deleteOneRX27(textOf(mHandleDic_, "imei"));
+    QZ_RX27GlobalData::shareRX27Data()->deleteOneRX27(request.info().imei);
     if (QZ_NavigationController *navigation = navigationController()) {
         const QList<QZ_BaseViewController *> stack = navigation->viewControllers();
         if (!stack.isEmpty() && stack.first() != this)
@@ -505,7 +481,7 @@ void QZ_RX27EditViewController::rx27ApnsAction(const QVariantMap &userInfo)
 {
     const QString key = userInfo.value(QStringLiteral("key")).toString();
     const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key.isEmpty() || value.isEmpty() || value != textOf(mHandleDic_, "imei"))
+    if (key.isEmpty() || value.isEmpty() || value != device().imei)
         return;
     if (key == QLatin1String("RX27Delete")) {
         naviBackBtnAction();
@@ -513,9 +489,9 @@ void QZ_RX27EditViewController::rx27ApnsAction(const QVariantMap &userInfo)
         lock(mRelationField_);
         lock(mRelationMobile_);
         mSaveBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
-        mHandleDic_.insert(QStringLiteral("relationshipEnable"), 1);
-    } else if (key == QLatin1String("RX27Auth") && !mHandleDic_.value(QStringLiteral("isAdmin")).toBool()) {
-        mHandleDic_.insert(QStringLiteral("isAdmin"), true);
+        mHandleDic_ = QZ_RX27Device::approved(mHandleDic_);
+    } else if (key == QLatin1String("RX27Auth") && !device().isAdmin) {
+        mHandleDic_ = QZ_RX27Device::withAdmin(mHandleDic_, true);
         // The set-up locks but never unlocks: what was locked stays so.
         fillIn();
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27Device.h"
+#include "QZ_RX27DeviceOps.h"
+#include "QZ_RX27RelationOps.h"
 #include "QZ_PickerPanel.h"
 
 #include <QPointer>
@@ -10,7 +13,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
-class QZ_RX27Request;
 
 // A second-family device's details and the guardian's relation to it: the device's nickname, sex,
 // birthday and number (the administrator's to change), the guardian's relation name, phone and
@@ -78,11 +80,14 @@ private:
     void uploadSelectedImageRequestFinished(QZ_HttpJob *job);
     void httpCallEditRX27();
     void httpCallDeleteRelation();
-    void send(int operation, const QVariantMap &info, void (QZ_RX27EditViewController::*finished)(QZ_RX27Request *));
-    void editRX27RequestFinished(QZ_RX27Request *request);
-    void deleteBindRequestFinished(QZ_RX27Request *request);
+    template <typename Op>
+    void send(const typename Op::Info &info, void (QZ_RX27EditViewController::*finished)(const QZ_RX27Call<Op> &));
+    void editRX27RequestFinished(const QZ_RX27Call<QZ_RX27EditInfo> &request);
+    void deleteBindRequestFinished(const QZ_RX27Call<QZ_RX27DeleteRelation> &request);
     void rx27ApnsAction(const QVariantMap &userInfo);
     bool uploadRunning() const;
+    // The handled record as read.
+    QZ_RX27Device device() const { return QZ_RX27Device::fromRecord(mHandleDic_); }
 
     QVariantMap mHandleDic_;
     QPointer<QObject> mLastVC_;

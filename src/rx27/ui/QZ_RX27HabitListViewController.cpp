@@ -5,7 +5,7 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_RX27HabitSubListViewController.h"
 #include "QZ_RX27HabitTableViewCell.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
 #include "QZ_RX27RowList.h"
 #include <QList>
 
@@ -41,11 +41,10 @@ void QZ_RX27HabitListViewController::resizeEvent(QResizeEvent *event)
 
 void QZ_RX27HabitListViewController::httpCallQueryHabitsList()
 {
-    const QString imei = mHandleDic_.value(QStringLiteral("imei")).toString();
+    const QString imei = QZ_RX27Device::fromRecord(mHandleDic_).imei;
     if (imei.isEmpty())
         return;
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryHabits, {{QStringLiteral("imei"), imei}},
-                                       QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27QueryHabits>({imei}, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27HabitListViewController::queryHabitsRequestFinished);
     startRequest(request);
 }
@@ -55,13 +54,7 @@ void QZ_RX27HabitListViewController::queryHabitsRequestFinished(QZ_HttpJob *job)
     endRequest(job);
     if (!job->status().good())
         return;
-    const QVariant data = static_cast<QZ_RX27Request *>(job)->data();
-    // Only records are categories.
-    mHabitsListArr_.clear();
-    for (const QVariant &category : data.toList()) {
-        if (category.typeId() == QMetaType::QVariantMap)
-            mHabitsListArr_ << category;
-    }
+    mHabitsListArr_ = QZ_RX27Call<QZ_RX27QueryHabits>::of(job)->result().data;
     reloadRows();
 }
 
@@ -69,7 +62,7 @@ void QZ_RX27HabitListViewController::reloadRows()
 {
     QList<QWidget *> rows;
     for (int i = 0; i < mHabitsListArr_.size(); ++i) {
-        auto *row = new QZ_RX27HabitTableViewCell(mHabitsListArr_.at(i).toMap().value(QStringLiteral("title")).toString());
+        auto *row = new QZ_RX27HabitTableViewCell(mHabitsListArr_.at(i).title);
         connect(row, &QZ_RX27HabitTableViewCell::tapped, this, [this, i] { openCategory(i); });
         rows << row;
     }
@@ -80,10 +73,8 @@ void QZ_RX27HabitListViewController::openCategory(int row)
 {
     if (row < 0 || row >= mHabitsListArr_.size())
         return;
-    QVariantMap category = mHabitsListArr_.at(row).toMap();
-    category.insert(QStringLiteral("imei"), mHandleDic_.value(QStringLiteral("imei")));
     auto *habits = new QZ_RX27HabitSubListViewController;
-    habits->setMHabitSubDic(category);
+    habits->setMHabitSubDic(mHabitsListArr_.at(row));
     habits->setMDeviceInfo(mHandleDic_);
     pushScreen(habits);
 }
@@ -92,7 +83,7 @@ void QZ_RX27HabitListViewController::rx27ApnsAction(const QVariantMap &userInfo)
 {
     const QString key = userInfo.value(QStringLiteral("key")).toString();
     const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != mHandleDic_.value(QStringLiteral("imei")).toString())
+    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != QZ_RX27Device::fromRecord(mHandleDic_).imei)
         return;
     QZ_NavigationController *navigation = navigationController();
     if (navigation && !navigation->viewControllers().isEmpty())

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27HabitOps.h"
 
-#include <QVariantList>
+#include <QList>
 #include <QVariantMap>
 
 class QZ_HttpJob;
@@ -18,7 +19,7 @@ public:
 
     void setMHandleDic(const QVariantMap &device) { mHandleDic_ = device; }
     QVariantMap mHandleDic() const { return mHandleDic_; }
-    const QVariantList &mHabitsListArr() const { return mHabitsListArr_; }
+    const QList<QZ_RX27HabitCategory> &mHabitsListArr() const { return mHabitsListArr_; }
     QZ_RX27RowList *mHabitsTableview() const { return mHabitsTableview_; }
 
 protected:
@@ -34,6 +35,6 @@ private:
     void rx27ApnsAction(const QVariantMap &userInfo);
 
     QVariantMap mHandleDic_;
-    QVariantList mHabitsListArr_;
+    QList<QZ_RX27HabitCategory> mHabitsListArr_;
     QZ_RX27RowList *mHabitsTableview_ = nullptr;
 };

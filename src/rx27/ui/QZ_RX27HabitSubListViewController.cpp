@@ -1,30 +1,16 @@
 #include "QZ_RX27HabitSubListViewController.h"
 
 #include "QZ_AddBtnTableViewCell.h"
-#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_RX27AddCustomHabitViewController.h"
 #include "QZ_RX27HabitSubTableViewCell.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
 #include "QZ_RX27RowList.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QList>
-
-namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kId = QStringLiteral("id");
-const QString kHabitName = QStringLiteral("habitName");
-
-// A value a record must carry to be sent: present, not null, not an empty text.
-bool carries(const QVariantMap &record, const QString &key)
-{
-    const QVariant value = record.value(key);
-    return value.isValid() && !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
-} // namespace
 
 QZ_RX27HabitSubListViewController::QZ_RX27HabitSubListViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
 {
@@ -34,15 +20,11 @@ QZ_RX27HabitSubListViewController::QZ_RX27HabitSubListViewController(QWidget *pa
 void QZ_RX27HabitSubListViewController::viewDidLoad()
 {
     QZ_BaseHttpViewController::viewDidLoad();
-    setTitle(mHabitSubDic_.value(QStringLiteral("title")).toString());
+    setTitle(mHabitSubDic_.title);
     setStyleSheet(QStringLiteral("QZ_RX27HabitSubListViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
-    mIsAdmin_ = mDeviceInfo_.value(QStringLiteral("isAdmin")).toBool();
-    // Only records are habits; a "detailList" that is no list holds none.
-    for (const QVariant &habit : mHabitSubDic_.value(QStringLiteral("detailList")).toList()) {
-        if (habit.typeId() == QMetaType::QVariantMap)
-            mHabitsListArr_ << habit;
-    }
+    mIsAdmin_ = QZ_RX27Device::fromRecord(mDeviceInfo_).isAdmin;
+    mHabitsListArr_ = mHabitSubDic_.detailList;
     mHabitsTableview_ = new QZ_RX27RowList(this);
     mHabitsTableview_->setObjectName(QStringLiteral("mHabitsTableview"));
     reloadRows();
@@ -61,8 +43,7 @@ void QZ_RX27HabitSubListViewController::resizeEvent(QResizeEvent *event)
 
 bool QZ_RX27HabitSubListViewController::isEditable() const
 {
-    const std::optional<qint64> type = QZ_JsonNumber::integerOf(mHabitSubDic_.value(QStringLiteral("type")));
-    return mIsAdmin_ && type && *type > 0;
+    return mIsAdmin_ && mHabitSubDic_.type.value_or(0) > 0;
 }
 
 void QZ_RX27HabitSubListViewController::reloadRows()
@@ -70,8 +51,7 @@ void QZ_RX27HabitSubListViewController::reloadRows()
     const bool editable = isEditable();
     QList<QWidget *> rows;
     for (int i = 0; i < mHabitsListArr_.size(); ++i) {
-        const QString name = mHabitsListArr_.at(i).toMap().value(kHabitName).toString();
-        auto *row = new QZ_RX27HabitSubTableViewCell(i + 1, name, editable);
+        auto *row = new QZ_RX27HabitSubTableViewCell(i + 1, mHabitsListArr_.at(i).habitName, editable);
         connect(row, &QZ_RX27HabitSubTableViewCell::tapped, this, [this, i] { habitTapped(i); });
         connect(row->mDeleteBtn(), &QPushButton::clicked, this, [this, i] { deleteAction(i); });
         rows << row;
@@ -84,7 +64,7 @@ void QZ_RX27HabitSubListViewController::reloadRows()
     mHabitsTableview_->setRows(rows);
 }
 
-void QZ_RX27HabitSubListViewController::addNewCustomHabit(const QVariantMap &habit)
+void QZ_RX27HabitSubListViewController::addNewCustomHabit(const QZ_RX27Habit &habit)
 {
     mHabitsListArr_ << habit;
     reloadRows();
@@ -104,7 +84,7 @@ void QZ_RX27HabitSubListViewController::habitTapped(int row)
 void QZ_RX27HabitSubListViewController::addAction()
 {
     auto *add = new QZ_RX27AddCustomHabitViewController;
-    add->setMParentId(mHabitSubDic_.value(kId));
+    add->setMParentId(mHabitSubDic_.id);
     add->setMParentVC(this);
     add->setMHandleDic(mDeviceInfo_);
     pushScreen(add);
@@ -126,13 +106,11 @@ void QZ_RX27HabitSubListViewController::httpCallPushOneHabits(int row)
 {
     if (row < 0 || row >= mHabitsListArr_.size())
         return;
-    const QVariantMap habit = mHabitsListArr_.at(row).toMap();
-    if (!carries(habit, kHabitName) || !carries(habit, kId) || !carries(mHabitSubDic_, kImei))
+    const QZ_RX27Habit &habit = mHabitsListArr_.at(row);
+    const QString imei = QZ_RX27Device::fromRecord(mDeviceInfo_).imei;
+    if (habit.habitName.isEmpty() || !habit.id.isPresent() || imei.isEmpty())
         return;
-    const QVariantMap info{{kHabitName, habit.value(kHabitName)},
-                           {kImei, mHabitSubDic_.value(kImei)},
-                           {QStringLiteral("habitId"), habit.value(kId)}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::PushHabit, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27PushHabit>({habit.habitName, imei, habit.id}, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27HabitSubListViewController::pushOneHabitsRequestFinished);
     startRequest(request);
 }
@@ -151,13 +129,12 @@ void QZ_RX27HabitSubListViewController::httpCallDeleteOneHabit(int row)
     mDeleteIndex_ = -1;
     if (row < 0 || row >= mHabitsListArr_.size())
         return;
-    const QVariantMap habit = mHabitsListArr_.at(row).toMap();
-    if (!carries(habit, kId) || !carries(mDeviceInfo_, QStringLiteral("relationshipId")) || !carries(mDeviceInfo_, kImei))
+    const QZ_RX27Habit &habit = mHabitsListArr_.at(row);
+    const QZ_RX27Device device = QZ_RX27Device::fromRecord(mDeviceInfo_);
+    if (!habit.id.isPresent() || !device.relationshipId.isPresent() || device.imei.isEmpty())
         return;
-    const QVariantMap info{{kId, habit.value(kId)},
-                           {QStringLiteral("memberId"), mDeviceInfo_.value(QStringLiteral("relationshipId"))},
-                           {kImei, mDeviceInfo_.value(kImei)}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::DeleteHabit, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27DeleteHabit>({habit.id, device.relationshipId, device.imei},
+                                                        QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27HabitSubListViewController::deleteOneHabitsRequestFinished);
     mDeleteIndex_ = row;
     startRequest(request);
@@ -167,7 +144,7 @@ void QZ_RX27HabitSubListViewController::deleteOneHabitsRequestFinished(QZ_HttpJo
 {
     endRequest(job);
     if (job->status().good() && mDeleteIndex_ >= 0 && mDeleteIndex_ < mHabitsListArr_.size()) {
-        QVariantList kept = mHabitsListArr_;
+        QList<QZ_RX27Habit> kept = mHabitsListArr_;
         kept.removeAt(mDeleteIndex_);
         mHabitsListArr_ = kept;
     }

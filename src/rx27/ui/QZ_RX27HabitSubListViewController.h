@@ -1,8 +1,9 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27HabitOps.h"
 
-#include <QVariantList>
+#include <QList>
 #include <QVariantMap>
 
 class QZ_HttpJob;
@@ -19,13 +20,13 @@ public:
 
     explicit QZ_RX27HabitSubListViewController(QWidget *parent = nullptr);
 
-    // The category record with the device's "imei" added.
-    void setMHabitSubDic(const QVariantMap &category) { mHabitSubDic_ = category; }
+    // The category; its habits are sent to the device of the device record.
+    void setMHabitSubDic(const QZ_RX27HabitCategory &category) { mHabitSubDic_ = category; }
     void setMDeviceInfo(const QVariantMap &device) { mDeviceInfo_ = device; }
     // Appends a habit added on the add screen and shows it as the last row.
-    void addNewCustomHabit(const QVariantMap &habit);
+    void addNewCustomHabit(const QZ_RX27Habit &habit);
 
-    const QVariantList &mHabitsListArr() const { return mHabitsListArr_; }
+    const QList<QZ_RX27Habit> &mHabitsListArr() const { return mHabitsListArr_; }
     bool mIsAdmin() const { return mIsAdmin_; }
     int mDeleteIndex() const { return mDeleteIndex_; }
     bool isEditable() const;
@@ -46,9 +47,9 @@ private:
     void httpCallDeleteOneHabit(int row);
     void deleteOneHabitsRequestFinished(QZ_HttpJob *job);
 
-    QVariantMap mHabitSubDic_;
+    QZ_RX27HabitCategory mHabitSubDic_;
     QVariantMap mDeviceInfo_;
-    QVariantList mHabitsListArr_;
+    QList<QZ_RX27Habit> mHabitsListArr_;
     bool mIsAdmin_ = false;
     int mDeleteIndex_ = -1;
     QZ_RX27RowList *mHabitsTableview_ = nullptr;

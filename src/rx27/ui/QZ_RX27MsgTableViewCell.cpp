@@ -19,10 +19,10 @@ QZ_RX27MsgTableViewCell::QZ_RX27MsgTableViewCell(QWidget *parent)
     mContentLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void QZ_RX27MsgTableViewCell::showMessage(const QVariantMap &message)
+void QZ_RX27MsgTableViewCell::showMessage(const QZ_RX27Message &message)
 {
-    mDateLabel_->setText(QStringLiteral("    ") + message.value(QStringLiteral("lastUpdatedTime")).toString().left(kDateLength));
-    mContentLabel_->setText(message.value(QStringLiteral("message")).toString());
+    mDateLabel_->setText(QStringLiteral("    ") + message.lastUpdatedTime.left(kDateLength));
+    mContentLabel_->setText(message.message);
     layoutContents();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QVariantMap>
+#include "QZ_RX27MessageOps.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -20,7 +21,7 @@ public:
     QLabel *mDateLabel() const { return mDateLabel_; }
     QLabel *mContentLabel() const { return mContentLabel_; }
 
-    void showMessage(const QVariantMap &message);
+    void showMessage(const QZ_RX27Message &message);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -5,7 +5,8 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_RX27MsgTableViewCell.h"
 #include "QZ_RX27PullUpList.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
+#include "QZ_RX27MessageOps.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -52,14 +53,11 @@ bool QZ_RX27MsgViewController::isRequestRunning() const
 
 void QZ_RX27MsgViewController::httpCallGetMsg()
 {
-    const QString imei = mHandleDeviceInfo_.value(QStringLiteral("imei")).toString();
+    const QString imei = QZ_RX27Device::fromRecord(mHandleDeviceInfo_).imei;
     if (imei.isEmpty())
         return;
-    const QVariantMap info{{QStringLiteral("imei"), imei},
-                           {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
-                           {QStringLiteral("firstResult"), mStartIndex_},
-                           {QStringLiteral("maxResults"), mStartIndex_ + mPageNum_}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryMessages, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27QueryMessages>(
+        {imei, QZLib::shareQZ()->getLoginUidStr(), mStartIndex_, mStartIndex_ + mPageNum_}, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27MsgViewController::getMsgRequestFinished);
     startRequest(request);
 }
@@ -69,8 +67,8 @@ void QZ_RX27MsgViewController::getMsgRequestFinished(QZ_HttpJob *job)
     endRequest(job);
     if (!job->status().good())
         return;
-    // A "list" that is no array is an empty page.
-    const QList<QZ_RX27MessageList::Insertion> inserted = mMsgArray_.merge(static_cast<QZ_RX27Request *>(job)->list());
+    const QList<QZ_RX27MessageList::Insertion> inserted =
+        mMsgArray_.merge(QZ_RX27Call<QZ_RX27QueryMessages>::of(job)->result().list);
     // The rows take the same insertions in the same order, so each ends beside its message.
     QList<QPair<int, QWidget *>> rows;
     for (const QZ_RX27MessageList::Insertion &insertion : inserted) {
@@ -93,6 +91,6 @@ void QZ_RX27MsgViewController::rx27ApnsAction(const QVariantMap &userInfo)
     const QString key = userInfo.value(QStringLiteral("key")).toString();
     const QString value = userInfo.value(QStringLiteral("value")).toString();
     if (key == QLatin1String("RX27Delete") && !value.isEmpty()
-        && value == mHandleDeviceInfo_.value(QStringLiteral("imei")).toString())
+        && value == QZ_RX27Device::fromRecord(mHandleDeviceInfo_).imei)
         naviBackBtnAction();
 }

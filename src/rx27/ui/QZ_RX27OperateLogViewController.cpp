@@ -7,7 +7,8 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_RX27DayRecordViewController.h"
 #include "QZ_RX27RecordLineView.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
+#include "QZ_RX27UsageOps.h"
 #include "QZ_RX27WeekUsage.h"
 #include "QZ_ViewStyle.h"
 
@@ -170,14 +171,12 @@ QPointF QZ_RX27OperateLogViewController::circleCentreInChart(int column) const
 
 void QZ_RX27OperateLogViewController::httpCallQueryWeekData()
 {
-    const QString imei = mHandleDevice_.value(QStringLiteral("imei")).toString();
-    const QString operatorId = mHandleDevice_.value(QStringLiteral("relationshipId")).toString();
-    if (imei.isEmpty() || operatorId.isEmpty())
+    const QZ_RX27Device device = QZ_RX27Device::fromRecord(mHandleDevice_);
+    if (device.imei.isEmpty() || !device.relationshipId.isPresent())
         return;
-    const QVariantMap info{{QStringLiteral("imei"), imei},
-                           {QStringLiteral("opratorId"), operatorId},
-                           {QStringLiteral("queryDate"), QZ_Clock::now().date().toString(QStringLiteral("yyyy-MM-dd"))}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryWeekUsage, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27QueryWeekUsage>(
+        {device.imei, device.relationshipId, QZ_Clock::now().date().toString(QStringLiteral("yyyy-MM-dd"))},
+        QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27OperateLogViewController::queryWeekDataRequestFinished);
     startRequest(request);
 }
@@ -187,12 +186,10 @@ void QZ_RX27OperateLogViewController::queryWeekDataRequestFinished(QZ_HttpJob *j
     endRequest(job);
     if (!job->status().good())
         return;
-    const QVariant data = static_cast<QZ_RX27Request *>(job)->data();
-    // "data" that is no array is an empty week.
-    fillViewWithData(data.typeId() == QMetaType::QVariantList ? data.toList() : QVariantList());
+    fillViewWithData(QZ_RX27Call<QZ_RX27QueryWeekUsage>::of(job)->result().data);
 }
 
-void QZ_RX27OperateLogViewController::fillViewWithData(const QVariantList &dayTotals)
+void QZ_RX27OperateLogViewController::fillViewWithData(const QList<QZ_RX27DayTotal> &dayTotals)
 {
     mCircleY.clear();
     for (int i = 0; i < QZ_RX27WeekUsage::kDays; ++i) {
@@ -210,10 +207,8 @@ void QZ_RX27OperateLogViewController::checkOneDayAction(int tag)
     const int column = tag - kDayButtonTag;
     if (column < 0 || column >= mDayStrArr_.size())
         return;
-    QVariantMap device = mHandleDevice_;
-    device.insert(QStringLiteral("queryDate"), mDayStrArr_.at(column));
     auto *day = new QZ_RX27DayRecordViewController;
-    day->setMDeviceInfo(device);
+    day->setMDeviceInfo(QZ_RX27DayRecordViewController::deviceOnDay(mHandleDevice_, mDayStrArr_.at(column)));
     pushScreen(day);
 }
 
@@ -221,7 +216,7 @@ void QZ_RX27OperateLogViewController::rx27ApnsAction(const QVariantMap &userInfo
 {
     const QString key = userInfo.value(QStringLiteral("key")).toString();
     const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != mHandleDevice_.value(QStringLiteral("imei")).toString())
+    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != QZ_RX27Device::fromRecord(mHandleDevice_).imei)
         return;
     QZ_NavigationController *navigation = navigationController();
     if (navigation && !navigation->viewControllers().isEmpty())

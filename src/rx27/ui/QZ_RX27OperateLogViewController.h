@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27UsageOps.h"
 
 #include <QList>
 #include <QPointF>
@@ -54,7 +55,7 @@ private:
     void layoutColumns();
     void httpCallQueryWeekData();
     void queryWeekDataRequestFinished(QZ_HttpJob *job);
-    void fillViewWithData(const QVariantList &dayTotals);
+    void fillViewWithData(const QList<QZ_RX27DayTotal> &dayTotals);
     void placeCircle(int column, float yInChart);
     void checkOneDayAction(int tag);
     void rx27ApnsAction(const QVariantMap &userInfo);

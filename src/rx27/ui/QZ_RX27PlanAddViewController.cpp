@@ -9,7 +9,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_PickerPanel.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
 
@@ -22,24 +22,10 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kId = QStringLiteral("id");
 const QString kEveryDay = QStringLiteral("1111111");
 // The mask starts on Monday.
 constexpr int kFromDay = 1;
 const QColor kTextGrey(71, 71, 71);
-
-bool carries(const QVariant &value)
-{
-    return value.isValid() && !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
-
-// A plan's text value; nothing for a value that is no text or an empty one.
-QString textOf(const QVariantMap &plan, const QString &key)
-{
-    const QVariant value = plan.value(key);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
 
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {
@@ -54,6 +40,14 @@ QLabel *rowLabel(const QString &text, QWidget *parent)
 QZ_RX27PlanAddViewController::QZ_RX27PlanAddViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
 {
     setObjectName(QStringLiteral("QZ_RX27PlanAddViewController"));
+}
+
+void QZ_RX27PlanAddViewController::setMPlanDic(const QVariantMap &plan)
+{
+    if (plan.isEmpty())
+        mPlan_.reset();
+    else
+        mPlan_ = QZ_RX27Plan::fromJson(QJsonObject::fromVariantMap(plan));
 }
 
 bool QZ_RX27PlanAddViewController::isTimeText(const QString &text)
@@ -123,21 +117,21 @@ void QZ_RX27PlanAddViewController::viewDidLoad()
     mDatePickerBackView_ = new QZ_PickerPanel(QZ_PickerPanel::Form::Time, kPickerHeight, kPickerHeight, this);
     mDatePickerBackView_->setObjectName(QStringLiteral("mDatePickerBackView"));
     mDatePickerBackView_->setPickerColors(QColor(242, 240, 218), QColor(170, 170, 170));
-    const QString planTime = textOf(mPlanDic_, QStringLiteral("executionTime"));
+    const QString planTime = mPlan_ ? mPlan_->executionTime : QString();
     mDatePickerBackView_->setTime(isTimeText(planTime) ? QTime::fromString(planTime, QStringLiteral("HH:mm"))
                                                        : QZ_Clock::now().time());
     connect(mDatePickerBackView_, &QZ_PickerPanel::valueChanged, this, &QZ_RX27PlanAddViewController::datePickerValueChanged);
     connect(mDatePickerBackView_, &QZ_PickerPanel::slideUpFinished, this, &QZ_RX27PlanAddViewController::datePickerValueChanged);
 
     mRepeatTimeStr_ = kEveryDay;
-    if (mPlanDic_.isEmpty()) {
+    if (!mPlan_) {
         // A new plan's time is the panel's from the start, so what is shown is what is sent.
         showTime(timeText(mDatePickerBackView_->time()));
     } else {
-        mNameField_->setText(textOf(mPlanDic_, QStringLiteral("title")));
-        showTime(carries(mPlanDic_.value(QStringLiteral("executionTime"))) ? textOf(mPlanDic_, QStringLiteral("executionTime"))
+        mNameField_->setText(mPlan_->title);
+        showTime(!mPlan_->executionTime.isEmpty() ? mPlan_->executionTime
                                                                            : QString());
-        const QString frequency = textOf(mPlanDic_, QStringLiteral("frequency"));
+        const QString frequency = mPlan_->frequency;
         mRepeatTimeStr_ = frequency.isEmpty() ? QString() : frequency;
     }
     showRepeatText();
@@ -239,31 +233,28 @@ void QZ_RX27PlanAddViewController::saveAction()
                                           {QZ_Localizable::text("确定")});
         return;
     }
-    httpCallSavePlan(mPlanDic_.isEmpty());
+    httpCallSavePlan(!mPlan_);
 }
 
 void QZ_RX27PlanAddViewController::httpCallSavePlan(bool add)
 {
-    const QVariant imei = mRX27Dic_.value(kImei);
-    const QVariant id = mPlanDic_.value(kId);
-    const char *missing = !carries(imei)           ? "the device's imei"
-                          : !add && !carries(id)   ? "the plan's id"
-                          : mRepeatTimeStr_.isNull() ? "the plan's frequency"
-                          : mExecutionTime.isNull()  ? "the plan's executionTime"
-                                                     : nullptr;
+    const QString imei = QZ_RX27Device::fromRecord(mRX27Dic_).imei;
+    const char *missing = imei.isEmpty()                    ? "the device's imei"
+                          : !add && !mPlan_->id.isPresent() ? "the plan's id"
+                          : mRepeatTimeStr_.isNull()        ? "the plan's frequency"
+                          : mExecutionTime.isNull()         ? "the plan's executionTime"
+                                                            : nullptr;
     if (missing) {
         qInfo().noquote() << "QZ_RX27PlanAddViewController: no save, missing" << missing;
         return;
     }
-    QVariantMap info{{kImei, imei},
-                     {add ? QStringLiteral("creater") : QStringLiteral("updater"), QZLib::shareQZ()->getLoginUidStr()},
-                     {QStringLiteral("title"), mNameField_->text()},
-                     {QStringLiteral("frequency"), mRepeatTimeStr_},
-                     {QStringLiteral("executionTime"), mExecutionTime}};
-    if (!add)
-        info.insert(kId, id);
-    auto *request = new QZ_RX27Request(add ? QZ_RX27Operation::AddPlan : QZ_RX27Operation::ModifyPlan, info,
-                                       QZ_RX27Request::Feedback::Screen, this);
+    const QString uid = QZLib::shareQZ()->getLoginUidStr();
+    const QString title = mNameField_->text();
+    QZ_RX27Request *request =
+        add ? static_cast<QZ_RX27Request *>(new QZ_RX27Call<QZ_RX27AddPlan>({imei, uid, title, mRepeatTimeStr_, mExecutionTime},
+                                                                           QZ_RX27Request::Feedback::Screen, this))
+            : new QZ_RX27Call<QZ_RX27ModifyPlan>({imei, uid, title, mRepeatTimeStr_, mExecutionTime, mPlan_->id},
+                                                 QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27PlanAddViewController::addPlanRequestFinished);
     startRequest(request);
 }

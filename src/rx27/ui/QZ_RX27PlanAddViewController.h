@@ -1,8 +1,10 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27PlanOps.h"
 
 #include <QVariantMap>
+#include <optional>
 
 class GVXMedicationRemindActionSheetView;
 class QLabel;
@@ -26,8 +28,9 @@ public:
 
     void setMRX27Dic(const QVariantMap &device) { mRX27Dic_ = device; }
     QVariantMap mRX27Dic() const { return mRX27Dic_; }
-    void setMPlanDic(const QVariantMap &plan) { mPlanDic_ = plan; }
-    QVariantMap mPlanDic() const { return mPlanDic_; }
+    // The plan to change, as its record (an empty one for a new plan) or as read from the list.
+    void setMPlanDic(const QVariantMap &plan);
+    void setMPlan(const QZ_RX27Plan &plan) { mPlan_ = plan; }
 
     // The mask being edited; null when a changed plan came without one and none was picked.
     QString mRepeatTimeStr() const { return mRepeatTimeStr_; }
@@ -64,7 +67,7 @@ private:
     void addPlanRequestFinished(QZ_HttpJob *job);
 
     QVariantMap mRX27Dic_;
-    QVariantMap mPlanDic_;
+    std::optional<QZ_RX27Plan> mPlan_;
     QString mRepeatTimeStr_;
     QString mExecutionTime;
     QPushButton *mNameRow = nullptr;

@@ -5,7 +5,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_RX27ContactTableViewCell.h"
 #include "QZ_RX27PlanAddViewController.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
 #include "QZ_RX27RowList.h"
 
 #include <QDebug>
@@ -14,30 +14,18 @@
 
 #include <algorithm>
 
-namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kId = QStringLiteral("id");
-
-bool carries(const QVariant &value)
-{
-    return value.isValid() && !value.isNull() && !(value.typeId() == QMetaType::QString && value.toString().isEmpty());
-}
-} // namespace
-
 QZ_RX27PlanViewController::QZ_RX27PlanViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
 {
     setObjectName(QStringLiteral("QZ_RX27PlanViewController"));
 }
 
-QVariantList QZ_RX27PlanViewController::sortedByTime(const QVariantList &plans)
+QList<QZ_RX27Plan> QZ_RX27PlanViewController::sortedByTime(const QList<QZ_RX27Plan> &plans)
 {
-    const auto timeOf = [](const QVariant &plan) {
-        const QVariant time = plan.toMap().value(QStringLiteral("executionTime"));
-        const QString text = time.typeId() == QMetaType::QString ? time.toString() : QString();
-        return QZ_RX27PlanAddViewController::isTimeText(text) ? text : QString();
+    const auto timeOf = [](const QZ_RX27Plan &plan) {
+        return QZ_RX27PlanAddViewController::isTimeText(plan.executionTime) ? plan.executionTime : QString();
     };
-    QVariantList sorted = plans;
-    std::stable_sort(sorted.begin(), sorted.end(), [&timeOf](const QVariant &a, const QVariant &b) {
+    QList<QZ_RX27Plan> sorted = plans;
+    std::stable_sort(sorted.begin(), sorted.end(), [&timeOf](const QZ_RX27Plan &a, const QZ_RX27Plan &b) {
         const QString first = timeOf(a);
         const QString second = timeOf(b);
         if (first.isEmpty() || second.isEmpty())
@@ -47,12 +35,9 @@ QVariantList QZ_RX27PlanViewController::sortedByTime(const QVariantList &plans)
     return sorted;
 }
 
-QString QZ_RX27PlanViewController::nameOf(const QVariantMap &plan)
+QString QZ_RX27PlanViewController::nameOf(const QZ_RX27Plan &plan)
 {
-    const QVariant title = plan.value(QStringLiteral("title"));
-    if (title.typeId() == QMetaType::QString && !title.toString().isEmpty())
-        return title.toString();
-    return QZ_Localizable::text("任务");
+    return plan.title.isEmpty() ? QZ_Localizable::text("任务") : plan.title;
 }
 
 void QZ_RX27PlanViewController::viewDidLoad()
@@ -91,12 +76,12 @@ QZ_RX27ContactTableViewCell *QZ_RX27PlanViewController::cellForRow(int row) cons
 
 void QZ_RX27PlanViewController::httpCallQueryPlan()
 {
-    const QVariant imei = mHandleDevice_.value(kImei);
-    if (!carries(imei)) {
+    const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
+    if (imei.isEmpty()) {
         qInfo().noquote() << "QZ_RX27PlanViewController: no query, the device has no imei";
         return;
     }
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryPlans, {{kImei, imei}}, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27QueryPlans>({imei}, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27PlanViewController::queryPlanRequestFinished);
     startRequest(request);
 }
@@ -106,13 +91,8 @@ void QZ_RX27PlanViewController::queryPlanRequestFinished(QZ_HttpJob *job)
     endRequest(job);
     if (!job->status().good())
         return;
-    // Only records are plans; a reply without "data" leaves none.
-    QVariantList plans;
-    for (const QVariant &plan : static_cast<QZ_RX27Request *>(job)->data().toList()) {
-        if (plan.typeId() == QMetaType::QVariantMap)
-            plans << plan;
-    }
-    mPlanArr_ = sortedByTime(plans);
+    // A reply without "data" leaves none.
+    mPlanArr_ = sortedByTime(QZ_RX27Call<QZ_RX27QueryPlans>::of(job)->result().data);
     reloadRows();
 }
 
@@ -120,10 +100,10 @@ void QZ_RX27PlanViewController::reloadRows()
 {
     QList<QWidget *> rows;
     for (int i = 0; i < mPlanArr_.size(); ++i) {
-        const QVariantMap plan = mPlanArr_.at(i).toMap();
+        const QZ_RX27Plan &plan = mPlanArr_.at(i);
         const QString name = nameOf(plan);
         auto *row = new QZ_RX27ContactTableViewCell(QSize(width(), kRowHeight));
-        row->showName(name, name, plan.value(kId));
+        row->showName(name, name, plan.id);
         row->mDeleteBtn()->show();
         connect(row->mDeleteBtn(), &QPushButton::clicked, this, [this, i] { deleteAction(i); });
         connect(row, &QZ_RX27ContactTableViewCell::tapped, this, [this, i] { didSelectRow(i); });
@@ -138,7 +118,7 @@ void QZ_RX27PlanViewController::didSelectRow(int row)
         return;
     auto *editor = new QZ_RX27PlanAddViewController;
     editor->setMRX27Dic(mHandleDevice_);
-    editor->setMPlanDic(mPlanArr_.at(row).toMap());
+    editor->setMPlan(mPlanArr_.at(row));
     pushScreen(editor);
 }
 
@@ -154,7 +134,7 @@ void QZ_RX27PlanViewController::deleteAction(int row)
     if (row < 0 || row >= mPlanArr_.size())
         return;
     // The confirmation names the plan by its id: the list may be asked for again before "确定".
-    const QVariant id = mPlanArr_.at(row).toMap().value(kId);
+    const QZ_RX27Id id = mPlanArr_.at(row).id;
     QPointer<QZ_RX27PlanViewController> self(this);
     QZ_Notifier::instance().showAlert(QString(), QZ_Localizable::text("确定删除该计划任务吗?"),
                                       {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, [self, id](int button) {
@@ -163,15 +143,15 @@ void QZ_RX27PlanViewController::deleteAction(int row)
                                       });
 }
 
-void QZ_RX27PlanViewController::httpCallDeletePlan(const QVariant &id)
+void QZ_RX27PlanViewController::httpCallDeletePlan(const QZ_RX27Id &id)
 {
-    const QVariant imei = mHandleDevice_.value(kImei);
-    if (!carries(imei) || !carries(id)) {
-        qInfo().noquote() << "QZ_RX27PlanViewController: no delete, missing" << (carries(imei) ? "the plan's id" : "the device's imei");
+    const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
+    if (imei.isEmpty() || !id.isPresent()) {
+        qInfo().noquote() << "QZ_RX27PlanViewController: no delete, missing" << (imei.isEmpty() ? "the device's imei" : "the plan's id");
         return;
     }
-    const QVariantMap info{{kImei, imei}, {QStringLiteral("memberId"), QZLib::shareQZ()->getLoginUidStr()}, {kId, id}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::DeletePlan, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27DeletePlan>({imei, QZLib::shareQZ()->getLoginUidStr(), id},
+                                                       QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27PlanViewController::deletePlanFinished);
     startRequest(request);
 }

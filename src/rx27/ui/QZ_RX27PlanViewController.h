@@ -1,8 +1,9 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27PlanOps.h"
 
-#include <QVariantList>
+#include <QList>
 #include <QVariantMap>
 
 class QPushButton;
@@ -22,16 +23,16 @@ public:
 
     void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
     QVariantMap mHandleDevice() const { return mHandleDevice_; }
-    const QVariantList &mPlanArr() const { return mPlanArr_; }
+    const QList<QZ_RX27Plan> &mPlanArr() const { return mPlanArr_; }
     QZ_RX27RowList *mPlanTableView() const { return mPlanTableView_; }
     QZ_RX27ContactTableViewCell *cellForRow(int row) const;
     QPushButton *mAddBtn() const { return mAddBtn_; }
 
-    // The plans in the order listed: by "executionTime" as text, which is time order for "HH:mm";
-    // a time that is not "HH:mm" goes after those that are, each group keeping the service's order.
-    static QVariantList sortedByTime(const QVariantList &plans);
-    // The plan's name: its "title" when that is a non-empty text, else the localized "任务".
-    static QString nameOf(const QVariantMap &plan);
+    // The plans in the order listed: by time as text, which is time order for "HH:mm"; a time that
+    // is not "HH:mm" goes after those that are, each group keeping the service's order.
+    static QList<QZ_RX27Plan> sortedByTime(const QList<QZ_RX27Plan> &plans);
+    // The plan's name: its title when it has one, else the localized "任务".
+    static QString nameOf(const QZ_RX27Plan &plan);
 
 protected:
     void viewDidLoad() override;
@@ -45,11 +46,11 @@ private:
     void didSelectRow(int row);
     void addPlanAction();
     void deleteAction(int row);
-    void httpCallDeletePlan(const QVariant &id);
+    void httpCallDeletePlan(const QZ_RX27Id &id);
     void deletePlanFinished(QZ_HttpJob *job);
 
     QVariantMap mHandleDevice_;
-    QVariantList mPlanArr_;
+    QList<QZ_RX27Plan> mPlanArr_;
     QZ_RX27RowList *mPlanTableView_ = nullptr;
     QPushButton *mAddBtn_ = nullptr;
 };

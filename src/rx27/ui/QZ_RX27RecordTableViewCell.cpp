@@ -1,6 +1,5 @@
 #include "QZ_RX27RecordTableViewCell.h"
 
-#include "QZ_RX27WholeNumber.h"
 #include "QZ_ViewStyle.h"
 
 #include <QDateTime>
@@ -15,24 +14,14 @@ QZ_RX27RecordTableViewCell::QZ_RX27RecordTableViewCell(QWidget *parent)
     mTitleLabel_->setStyleSheet(QStringLiteral("QLabel { color: rgb(102, 102, 102); }"));
 }
 
-qint64 QZ_RX27RecordTableViewCell::epochSecondsOf(const QVariant &value)
+void QZ_RX27RecordTableViewCell::showRecord(const QZ_RX27UsageRecord &record)
 {
-    // Beyond the dates a clock shows: no time to show.
-    constexpr qint64 kLimit = qint64(1) << 40;
-    const std::optional<qint64> seconds = QZ_RX27WholeNumber::of(value);
-    return seconds && *seconds > -kLimit && *seconds < kLimit ? *seconds : 0;
-}
-
-void QZ_RX27RecordTableViewCell::showRecord(const QVariantMap &record)
-{
-    const auto clockOf = [&record](const char *key) {
-        return QDateTime::fromSecsSinceEpoch(epochSecondsOf(record.value(QLatin1String(key))))
-            .toLocalTime()
-            .toString(QStringLiteral("HH:mm:ss"));
+    const auto clockOf = [](qint64 seconds) {
+        return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString(QStringLiteral("HH:mm:ss"));
     };
-    mDateLabel()->setText(QStringLiteral("  %1-%2  ").arg(clockOf("startTime"), clockOf("endTime")));
-    mTitleLabel_->setText(record.value(QStringLiteral("functionName")).toString());
-    mContentLabel()->setText(record.value(QStringLiteral("title")).toString());
+    mDateLabel()->setText(QStringLiteral("  %1-%2  ").arg(clockOf(record.startTime), clockOf(record.endTime)));
+    mTitleLabel_->setText(record.functionName);
+    mContentLabel()->setText(record.title);
     layoutContents();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_RX27MsgTableViewCell.h"
+#include "QZ_RX27UsageOps.h"
 
 // A usage record's row: the message row with a shorter pill holding the use's start and end
 // ("  HH:mm:ss-HH:mm:ss  ", local time), the function used in grey beside it, and what was done
@@ -12,9 +13,7 @@ public:
 
     QLabel *mTitleLabel() const { return mTitleLabel_; }
 
-    void showRecord(const QVariantMap &record);
-    // Seconds since 1970 as a whole number or its digits; anything else counts as 0.
-    static qint64 epochSecondsOf(const QVariant &value);
+    void showRecord(const QZ_RX27UsageRecord &record);
 
 protected:
     void layoutContents() override;

@@ -2,13 +2,12 @@
 
 #include "QZLib.h"
 #include "QZ_AddBtnTableViewCell.h"
-#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27RelationTableViewCell.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
 #include "QZ_Reachability.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -36,44 +35,15 @@ void showTipAlert(const QString &message)
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
 }
 
-// An id as text: a whole number however it came, else the text itself.
-QString idText(const QVariant &value)
+int typeOf(const QZ_RX27RelationEntry &entry)
 {
-    if (const std::optional<qint64> number = QZ_JsonNumber::integerOf(value))
-        return QString::number(*number);
-    return value.typeId() == QMetaType::QString ? value.toString() : QString();
-}
-
-// A wire value that names something: a non-empty text or a number.
-bool present(const QVariant &value)
-{
-    return !idText(value).isEmpty();
-}
-
-QString textOf(const QVariantMap &record, const char *key)
-{
-    const QVariant value = record.value(QLatin1String(key));
-    if (value.typeId() == QMetaType::QString)
-        return value.toString();
-    return idText(value);
-}
-
-int typeOf(const QVariantMap &entry)
-{
-    return int(QZ_JsonNumber::integerOf(entry.value(QStringLiteral("relationshipType"))).value_or(0));
-}
-
-std::optional<qint64> enableOf(const QVariantMap &entry)
-{
-    return QZ_JsonNumber::integerOf(entry.value(QStringLiteral("relationshipEnable")));
+    return int(entry.relationshipType.value_or(0));
 }
 
 // The portrait's address: the image server followed directly by the path, both given; only web
 // addresses load.
-QString portraitUrlOf(const QVariantMap &record)
+QString portraitUrlOf(const QString &server, const QString &path)
 {
-    const QString server = textOf(record, "imgServer");
-    const QString path = textOf(record, "relationshipPicture");
     if (server.isEmpty() || path.isEmpty())
         return {};
     const QString url = server + path;
@@ -81,13 +51,13 @@ QString portraitUrlOf(const QVariantMap &record)
 }
 
 // The entry a confirmation names: a guardian by relation id, a contact by its id.
-QString keyOf(const QVariantMap &entry, bool contact)
+QZ_RX27Id keyOf(const QZ_RX27RelationEntry &entry, bool contact)
 {
-    return idText(entry.value(contact ? QStringLiteral("id") : QStringLiteral("relationshipId")));
+    return contact ? entry.id : entry.relationshipId;
 }
 } // namespace
 
-QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(const QVariantMap &entry)
+QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(const QZ_RX27RelationEntry &entry)
 {
     const QColor accent = QZ_SystemConfig::shareSystemConfig()->mCustomTextBlueColor;
     RowLook look;
@@ -100,7 +70,7 @@ QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(
         look.typeIcon = QStringLiteral("qz_rx27_fntype_friend.png");
     else if (type == 3)
         look.typeIcon = QStringLiteral("qz_rx27_fntype_phone.png");
-    if (entry.value(QStringLiteral("isAdmin")).toBool()) {
+    if (entry.isAdmin) {
         look.badge = kOrange;
         look.leftTitle = QString();
         look.status = QZ_Localizable::text("(管理员)");
@@ -116,7 +86,7 @@ QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(
         return look;
     }
     look.buttons = RowLook::Buttons::LeftAndDelete;
-    const std::optional<qint64> enable = enableOf(entry);
+    const std::optional<qint64> enable = entry.relationshipEnable;
     if (enable == 0) {
         look.badge = kGrey;
         look.leftTitle = QZ_Localizable::text("审批");
@@ -140,12 +110,12 @@ QZ_RX27RelationViewController::QZ_RX27RelationViewController(QWidget *parent) : 
 
 QString QZ_RX27RelationViewController::imei() const
 {
-    return textOf(mHandleDevice_, "imei");
+    return device().imei;
 }
 
 bool QZ_RX27RelationViewController::isAdmin() const
 {
-    return mHandleDevice_.value(QStringLiteral("isAdmin")).toBool();
+    return device().isAdmin;
 }
 
 void QZ_RX27RelationViewController::viewDidLoad()
@@ -238,7 +208,8 @@ void QZ_RX27RelationViewController::setUpHeader()
 {
     if (imei().isEmpty())
         return;
-    mNameLabel_->setText(textOf(mHandleDevice_, "nickName"));
+    const QZ_RX27Device shown = device();
+    mNameLabel_->setText(shown.nickName);
     mImeiLabel_->setText(imei());
     const QColor badge = isAdmin() ? kOrange : kBlue;
     mIndexLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(badge.name()));
@@ -249,16 +220,16 @@ void QZ_RX27RelationViewController::setUpHeader()
         setRightBarItems({});
         mEditBtn_ = nullptr;
     }
-    mRelationNameLabel_->setText(textOf(mHandleDevice_, "relationshipName"));
+    mRelationNameLabel_->setText(shown.relationshipName);
     // The guardian's own state.
-    const std::optional<qint64> enable = enableOf(mHandleDevice_);
+    const std::optional<qint64> enable = shown.relationshipEnable;
     const char *status = "无效关系";
     if (enable == 0)
         status = "待审核";
     else if (enable == 1)
         status = isAdmin() ? "管理员" : "审核通过";
     mRelationStatusLabel_->setText(QZ_Localizable::text(status));
-    const QString url = portraitUrlOf(mHandleDevice_);
+    const QString url = portraitUrlOf(shown.imgServer, shown.relationshipPicture);
     if (!url.isEmpty())
         QZ_WebImageView::setImageWithURL(mPortraitImgview_, url, QZ_ViewStyle::image(QStringLiteral("qz_rx27_binddefault.png")));
 }
@@ -313,16 +284,16 @@ void QZ_RX27RelationViewController::fillCell(QWidget *widget, int row)
     auto *cell = qobject_cast<QZ_RX27RelationTableViewCell *>(widget);
     if (!cell || row >= mRelationArray_.size())
         return;
-    const QVariantMap entry = mRelationArray_.at(row).toMap();
+    const QZ_RX27RelationEntry &entry = mRelationArray_.at(row);
     const RowLook look = rowLookOf(entry);
     cell->mIndexLabel()->setText(QString::number(row + 2));
     cell->setIndexColor(look.badge.value_or(kOrange));
     cell->mLeftTitleLabel()->setText(look.leftTitle.value_or(QZ_Localizable::text("设为管理员")));
-    cell->mNameLabel()->setText(textOf(entry, "relationshipName"));
-    cell->mPhoneLabel()->setText(textOf(entry, "relationshipMobile"));
+    cell->mNameLabel()->setText(entry.relationshipName);
+    cell->mPhoneLabel()->setText(entry.relationshipMobile);
     cell->mTypeImageview()->setPixmap(look.typeIcon.isEmpty() ? QPixmap() : QZ_ViewStyle::image(look.typeIcon));
     const QPixmap placeholder = QZ_ViewStyle::image(look.placeholder);
-    QZ_WebImageView::setImageWithURL(cell->mPicImgview(), portraitUrlOf(entry), placeholder);
+    QZ_WebImageView::setImageWithURL(cell->mPicImgview(), portraitUrlOf(entry.imgServer, entry.relationshipPicture), placeholder);
     cell->mTransferBtn()->setProperty("tag", row);
     cell->mUnbindBtn()->setProperty("tag", row);
     cell->mStatusLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(look.statusColor.name()));
@@ -375,21 +346,21 @@ void QZ_RX27RelationViewController::didSelectRow(int row)
 {
     if (row < 0 || row >= mRelationArray_.size())
         return;
-    const QVariantMap entry = mRelationArray_.at(row).toMap();
+    const QZ_RX27RelationEntry &entry = mRelationArray_.at(row);
     if (typeOf(entry) != 3)
         return;
     pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(
         QStringLiteral("QZ_RX27AddContactViewController"),
-        {{QStringLiteral("device"), mHandleDevice_}, {QStringLiteral("contact"), entry}}));
+        {{QStringLiteral("device"), mHandleDevice_}, {QStringLiteral("contact"), entry.toJson().toVariantMap()}}));
 }
 
 void QZ_RX27RelationViewController::transferAction(int row)
 {
     if (row < 0 || row >= mRelationArray_.size())
         return;
-    const QVariantMap entry = mRelationArray_.at(row).toMap();
-    const QString name = textOf(entry, "relationshipName");
-    const std::optional<qint64> enable = enableOf(entry);
+    const QZ_RX27RelationEntry &entry = mRelationArray_.at(row);
+    const QString name = entry.relationshipName;
+    const std::optional<qint64> enable = entry.relationshipEnable;
     if (enable == 1)
         confirm(QZ_Localizable::text("转让管理员"),
                 QZ_Localizable::text("转让后,您将不能管理设备,确定转让管理员给\"%@\"吗?").replace(QStringLiteral("%@"), name),
@@ -403,14 +374,15 @@ void QZ_RX27RelationViewController::unbundAction(int row)
 {
     if (row < 0 || row >= mRelationArray_.size())
         return;
-    const QVariantMap entry = mRelationArray_.at(row).toMap();
-    confirm(QString(), QZ_Localizable::text("确定删除\"%@\"吗?").replace(QStringLiteral("%@"), textOf(entry, "relationshipName")),
+    const QZ_RX27RelationEntry &entry = mRelationArray_.at(row);
+    confirm(QString(), QZ_Localizable::text("确定删除\"%@\"吗?").replace(QStringLiteral("%@"), entry.relationshipName),
             typeOf(entry) == 1 ? Action::DeleteMember : Action::DeleteContact, entry);
 }
 
-void QZ_RX27RelationViewController::confirm(const QString &title, const QString &message, Action action, const QVariantMap &entry)
+void QZ_RX27RelationViewController::confirm(const QString &title, const QString &message, Action action,
+                                            const QZ_RX27RelationEntry &entry)
 {
-    const QVariant key = keyOf(entry, action == Action::DeleteContact);
+    const QZ_RX27Id key = keyOf(entry, action == Action::DeleteContact);
     QPointer<QZ_RX27RelationViewController> self(this);
     QZ_Notifier::instance().showAlert(title, message, {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")},
                                       [self, action, key](int button) {
@@ -419,25 +391,24 @@ void QZ_RX27RelationViewController::confirm(const QString &title, const QString 
                                       });
 }
 
-void QZ_RX27RelationViewController::confirmed(Action action, const QVariant &key)
+void QZ_RX27RelationViewController::confirmed(Action action, const QZ_RX27Id &key)
 {
     // The person asked about, wherever the list has put them since.
     const bool contact = action == Action::DeleteContact;
-    QVariantMap entry;
-    for (const QVariant &candidate : std::as_const(mRelationArray_)) {
-        const QVariantMap map = candidate.toMap();
-        if ((typeOf(map) != 1) == contact && !key.toString().isEmpty() && keyOf(map, contact) == key.toString()) {
-            entry = map;
+    const QZ_RX27RelationEntry *found = nullptr;
+    for (const QZ_RX27RelationEntry &candidate : std::as_const(mRelationArray_)) {
+        if ((typeOf(candidate) != 1) == contact && key.isPresent() && keyOf(candidate, contact) == key) {
+            found = &candidate;
             break;
         }
     }
-    const std::optional<qint64> enable = enableOf(entry);
-    const bool stillFits = !entry.isEmpty() && (action != Action::Approve || enable == 0)
-                           && (action != Action::Transfer || enable == 1);
+    const std::optional<qint64> enable = found ? found->relationshipEnable : std::nullopt;
+    const bool stillFits = found && (action != Action::Approve || enable == 0) && (action != Action::Transfer || enable == 1);
     if (!stillFits) {
         qInfo().noquote() << "relations: the person confirmed is no longer listed as asked; nothing sent";
         return;
     }
+    const QZ_RX27RelationEntry entry = *found;
     switch (action) {
     case Action::Approve: httpCallApproveRelation(entry); break;
     case Action::Transfer: httpCallTransferAdmin(entry); break;
@@ -448,24 +419,30 @@ void QZ_RX27RelationViewController::confirmed(Action action, const QVariant &key
 
 // ---- requests ------------------------------------------------------------------------------------
 
-void QZ_RX27RelationViewController::send(int operation, const QVariantMap &info,
-                                         void (QZ_RX27RelationViewController::*finished)(QZ_RX27Request *))
+template <typename Op>
+void QZ_RX27RelationViewController::send(const typename Op::Info &info,
+                                         void (QZ_RX27RelationViewController::*finished)(const QZ_RX27Call<Op> &))
 {
-    auto *request = new QZ_RX27Request(QZ_RX27Operation(operation), info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<Op>(info, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, [this, finished](QZ_HttpJob *job) {
         endRequest(job);
-        (this->*finished)(static_cast<QZ_RX27Request *>(job));
+        (this->*finished)(*QZ_RX27Call<Op>::of(job));
     });
     startRequest(request);
 }
 
-bool QZ_RX27RelationViewController::hasMemberIds(const QVariantMap &entry) const
+QZ_RX27Id QZ_RX27RelationViewController::ownRelationId() const
+{
+    return device().relationshipId;
+}
+
+bool QZ_RX27RelationViewController::hasMemberIds(const QZ_RX27RelationEntry &entry) const
 {
     if (!QZ_Reachability::shared()->isReachable()) {
         showTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return false;
     }
-    if (!present(entry.value(QStringLiteral("relationshipId"))) || !present(mHandleDevice_.value(QStringLiteral("relationshipId")))) {
+    if (!entry.relationshipId.isPresent() || !ownRelationId().isPresent()) {
         qInfo().noquote() << "relations: a relation without \"relationshipId\"; nothing sent";
         return false;
     }
@@ -478,117 +455,101 @@ void QZ_RX27RelationViewController::httpCallQueryRelation()
         qInfo().noquote() << "relations: a device without \"imei\"; nothing sent";
         return;
     }
-    send(int(QZ_RX27Operation::QueryRelations),
-         {{QStringLiteral("imei"), imei()}, {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()}},
-         &QZ_RX27RelationViewController::queryRelationRequestFinished);
+    send<QZ_RX27QueryRelations>({imei(), QZLib::shareQZ()->getLoginUidStr()},
+                                &QZ_RX27RelationViewController::queryRelationRequestFinished);
 }
 
-void QZ_RX27RelationViewController::httpCallApproveRelation(const QVariantMap &entry)
+void QZ_RX27RelationViewController::httpCallApproveRelation(const QZ_RX27RelationEntry &entry)
 {
     if (imei().isEmpty() || !hasMemberIds(entry))
         return;
-    send(int(QZ_RX27Operation::ApproveBinding),
-         {{QStringLiteral("imei"), imei()},
-          {QStringLiteral("relationshipId"), entry.value(QStringLiteral("relationshipId"))},
-          {QStringLiteral("adminId"), mHandleDevice_.value(QStringLiteral("relationshipId"))},
-          {QStringLiteral("relationshipEnable"), QStringLiteral("1")}},
-         &QZ_RX27RelationViewController::approveBindRequestFinished);
+    send<QZ_RX27ApproveBinding>({imei(), entry.relationshipId, ownRelationId()},
+                                &QZ_RX27RelationViewController::approveBindRequestFinished);
 }
 
-void QZ_RX27RelationViewController::httpCallDeleteRelation(const QVariantMap &entry)
+void QZ_RX27RelationViewController::httpCallDeleteRelation(const QZ_RX27RelationEntry &entry)
 {
     if (imei().isEmpty() || !hasMemberIds(entry))
         return;
-    send(int(QZ_RX27Operation::DeleteRelation),
-         {{QStringLiteral("imei"), imei()},
-          {QStringLiteral("relationshipId"), entry.value(QStringLiteral("relationshipId"))},
-          {QStringLiteral("opratorId"), mHandleDevice_.value(QStringLiteral("relationshipId"))}},
-         &QZ_RX27RelationViewController::deleteBindRequestFinished);
+    send<QZ_RX27DeleteRelation>({imei(), entry.relationshipId, ownRelationId()},
+                                &QZ_RX27RelationViewController::deleteBindRequestFinished);
 }
 
-void QZ_RX27RelationViewController::httpCallTransferAdmin(const QVariantMap &entry)
+void QZ_RX27RelationViewController::httpCallTransferAdmin(const QZ_RX27RelationEntry &entry)
 {
     if (imei().isEmpty() || !hasMemberIds(entry))
         return;
-    send(int(QZ_RX27Operation::TransferAdmin),
-         {{QStringLiteral("imei"), imei()},
-          {QStringLiteral("targetId"), entry.value(QStringLiteral("relationshipId"))},
-          {QStringLiteral("memberId"), mHandleDevice_.value(QStringLiteral("relationshipId"))}},
-         &QZ_RX27RelationViewController::transferAdminRequestFinished);
+    send<QZ_RX27TransferAdmin>({imei(), entry.relationshipId, ownRelationId()},
+                               &QZ_RX27RelationViewController::transferAdminRequestFinished);
 }
 
-void QZ_RX27RelationViewController::httpCallDeleteContact(const QVariantMap &entry)
+void QZ_RX27RelationViewController::httpCallDeleteContact(const QZ_RX27RelationEntry &entry)
 {
-    if (imei().isEmpty() || !present(entry.value(QStringLiteral("id")))) {
+    if (imei().isEmpty() || !entry.id.isPresent()) {
         qInfo().noquote() << "relations: a contact without \"id\" or a device without \"imei\"; nothing sent";
         return;
     }
-    send(int(QZ_RX27Operation::DeleteContact),
-         {{QStringLiteral("imei"), imei()},
-          {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()},
-          {QStringLiteral("id"), entry.value(QStringLiteral("id"))}},
-         &QZ_RX27RelationViewController::deleteContactRequestFinished);
+    send<QZ_RX27DeleteContact>({imei(), QZLib::shareQZ()->getLoginUidStr(), entry.id},
+                               &QZ_RX27RelationViewController::deleteContactRequestFinished);
 }
 
 // ---- replies -------------------------------------------------------------------------------------
 
-void QZ_RX27RelationViewController::queryRelationRequestFinished(QZ_RX27Request *request)
+void QZ_RX27RelationViewController::queryRelationRequestFinished(const QZ_RX27Call<QZ_RX27QueryRelations> &request)
 {
-    if (!request->status().good() || !request->reply().contains(QStringLiteral("list")))
+    if (!request.status().good() || !request.result().list)
         return;
-    const std::optional<qint64> ownId = QZ_JsonNumber::integerOf(mHandleDevice_.value(QStringLiteral("relationshipId")));
-    QVariantList others;
+    const std::optional<qint64> ownId = ownRelationId().integer();
+    QList<QZ_RX27RelationEntry> others;
     bool ownSeen = false;
-    for (const QVariant &item : request->list()) {
-        if (item.typeId() != QMetaType::QVariantMap)
-            continue;
-        const QVariantMap entry = item.toMap();
-        const std::optional<qint64> id = QZ_JsonNumber::integerOf(entry.value(QStringLiteral("relationshipId")));
-        if (ownId && id == ownId && !ownSeen) {
+    for (const QZ_RX27RelationEntry &entry : *request.result().list) {
+        if (ownId && entry.relationshipId.integer() == ownId && !ownSeen) {
             ownSeen = true;
-            QVariantMap device = mHandleDevice_;
-            for (auto it = entry.cbegin(); it != entry.cend(); ++it)
-                device.insert(it.key(), it.value());
-            mHandleDevice_ = device;
+            mHandleDevice_ = QZ_RX27Device::withOwnEntry(mHandleDevice_, entry.toJson());
             setUpHeader();
             continue;
         }
         others << entry;
     }
     std::stable_sort(others.begin(), others.end(),
-                     [](const QVariant &a, const QVariant &b) { return typeOf(a.toMap()) < typeOf(b.toMap()); });
+                     [](const QZ_RX27RelationEntry &a, const QZ_RX27RelationEntry &b) { return typeOf(a) < typeOf(b); });
     mRelationArray_ = others;
     reloadTable();
 }
 
-void QZ_RX27RelationViewController::approveBindRequestFinished(QZ_RX27Request *request)
+void QZ_RX27RelationViewController::approveBindRequestFinished(const QZ_RX27Call<QZ_RX27ApproveBinding> &request)
 {
-    if (!request->status().good())
+    if (!request.status().good())
         return;
-    const QString msg = request->message();
+    const QString msg = request.message();
     showTipAlert(msg.isEmpty() ? QZ_Localizable::text("审批成功") : msg);
     httpCallQueryRelation();
     doneAction();
 }
 
-void QZ_RX27RelationViewController::deleteBindRequestFinished(QZ_RX27Request *request)
+void QZ_RX27RelationViewController::deleteBindRequestFinished(const QZ_RX27Call<QZ_RX27DeleteRelation> &request)
 {
-    if (!request->status().good())
-        return;
+    if (request.status().good())
+        reloadAfterDelete();
+}
+
+void QZ_RX27RelationViewController::deleteContactRequestFinished(const QZ_RX27Call<QZ_RX27DeleteContact> &request)
+{
+    if (request.status().good())
+        reloadAfterDelete();
+}
+
+void QZ_RX27RelationViewController::reloadAfterDelete()
+{
     httpCallQueryRelation();
     doneAction();
 }
 
-void QZ_RX27RelationViewController::deleteContactRequestFinished(QZ_RX27Request *request)
+void QZ_RX27RelationViewController::transferAdminRequestFinished(const QZ_RX27Call<QZ_RX27TransferAdmin> &request)
 {
-    deleteBindRequestFinished(request);
-}
-
-void QZ_RX27RelationViewController::transferAdminRequestFinished(QZ_RX27Request *request)
-{
-    if (!request->status().good())
+    if (!request.status().good())
         return;
-    const QString msg = request->message();
+    const QString msg = request.message();
     showTipAlert(msg.isEmpty() ? QZ_Localizable::text("转让成功") : msg);
     if (QZ_RX27GlobalData *family = QZ_RX27GlobalData::shareRX27Data())
         family->loadRX27Array();
@@ -604,8 +565,7 @@ void QZ_RX27RelationViewController::rx27ApnsAction(const QVariantMap &userInfo)
     if (key == QLatin1String("RX27Auth")) {
         httpCallQueryRelation();
         if (!isAdmin()) {
-            mHandleDevice_.insert(QStringLiteral("isAdmin"), true);
-            mHandleDevice_.insert(QStringLiteral("relationshipEnable"), 1);
+            mHandleDevice_ = QZ_RX27Device::approved(QZ_RX27Device::withAdmin(mHandleDevice_, true));
             setUpHeader();
         }
     } else if (key == QLatin1String("RX27Delete")) {

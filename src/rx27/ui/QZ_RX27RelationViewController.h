@@ -1,17 +1,19 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RX27ContactOps.h"
+#include "QZ_RX27Device.h"
+#include "QZ_RX27RelationOps.h"
 
 #include <QColor>
 #include <optional>
 #include <QPointer>
-#include <QVariantList>
+#include <QList>
 #include <QVariantMap>
 
 class QLabel;
 class QPushButton;
 class QZ_RecycledRowList;
-class QZ_RX27Request;
 class QZ_RX27RelationTableViewCell;
 
 // Everyone bound to a second-family device: the header with the device and the guardian's own
@@ -40,7 +42,7 @@ public:
         QString placeholder;
         QString typeIcon; // empty: none
     };
-    static RowLook rowLookOf(const QVariantMap &entry);
+    static RowLook rowLookOf(const QZ_RX27RelationEntry &entry);
 
     // What a confirmation was asked for.
     enum class Action { Approve, Transfer, DeleteMember, DeleteContact };
@@ -49,7 +51,7 @@ public:
 
     void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
     QVariantMap mHandleDevice() const { return mHandleDevice_; }
-    QVariantList mRelationArray() const { return mRelationArray_; }
+    const QList<QZ_RX27RelationEntry> &mRelationArray() const { return mRelationArray_; }
     bool mIsEditing() const { return mIsEditing_; }
     int numberOfRows() const;
 
@@ -85,28 +87,33 @@ private:
     void didSelectRow(int row);
     void transferAction(int row);
     void unbundAction(int row);
-    void confirm(const QString &title, const QString &message, Action action, const QVariantMap &entry);
-    void confirmed(Action action, const QVariant &key);
+    void confirm(const QString &title, const QString &message, Action action, const QZ_RX27RelationEntry &entry);
+    void confirmed(Action action, const QZ_RX27Id &key);
 
     void httpCallQueryRelation();
-    void httpCallApproveRelation(const QVariantMap &entry);
-    void httpCallDeleteRelation(const QVariantMap &entry);
-    void httpCallTransferAdmin(const QVariantMap &entry);
-    void httpCallDeleteContact(const QVariantMap &entry);
-    void send(int operation, const QVariantMap &info, void (QZ_RX27RelationViewController::*finished)(QZ_RX27Request *));
-    bool hasMemberIds(const QVariantMap &entry) const;
-    void queryRelationRequestFinished(QZ_RX27Request *request);
-    void approveBindRequestFinished(QZ_RX27Request *request);
-    void deleteBindRequestFinished(QZ_RX27Request *request);
-    void transferAdminRequestFinished(QZ_RX27Request *request);
-    void deleteContactRequestFinished(QZ_RX27Request *request);
+    void httpCallApproveRelation(const QZ_RX27RelationEntry &entry);
+    void httpCallDeleteRelation(const QZ_RX27RelationEntry &entry);
+    void httpCallTransferAdmin(const QZ_RX27RelationEntry &entry);
+    void httpCallDeleteContact(const QZ_RX27RelationEntry &entry);
+    template <typename Op>
+    void send(const typename Op::Info &info, void (QZ_RX27RelationViewController::*finished)(const QZ_RX27Call<Op> &));
+    // The guardian's own relation id, from the device record.
+    QZ_RX27Device device() const { return QZ_RX27Device::fromRecord(mHandleDevice_); }
+    QZ_RX27Id ownRelationId() const;
+    bool hasMemberIds(const QZ_RX27RelationEntry &entry) const;
+    void queryRelationRequestFinished(const QZ_RX27Call<QZ_RX27QueryRelations> &request);
+    void approveBindRequestFinished(const QZ_RX27Call<QZ_RX27ApproveBinding> &request);
+    void deleteBindRequestFinished(const QZ_RX27Call<QZ_RX27DeleteRelation> &request);
+    void transferAdminRequestFinished(const QZ_RX27Call<QZ_RX27TransferAdmin> &request);
+    void deleteContactRequestFinished(const QZ_RX27Call<QZ_RX27DeleteContact> &request);
+    void reloadAfterDelete();
     void rx27ApnsAction(const QVariantMap &userInfo);
 
     QString imei() const;
     bool isAdmin() const;
 
     QVariantMap mHandleDevice_;
-    QVariantList mRelationArray_;
+    QList<QZ_RX27RelationEntry> mRelationArray_;
     bool mIsEditing_ = false;
     QWidget *mHeaderView = nullptr;
     QPushButton *mDeviceInfoBtn_ = nullptr;

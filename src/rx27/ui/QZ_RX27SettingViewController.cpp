@@ -2,12 +2,11 @@
 
 #include "QZLib.h"
 #include "QZ_CommonViewMethod.h"
-#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_PickerPanel.h"
-#include "QZ_RX27Request.h"
+#include "QZ_RX27Device.h"
 #include "QZ_RX27StopSlider.h"
 #include "QZ_RX27TimeBar.h"
 #include "QZ_RX27TimeRange.h"
@@ -19,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVariantList>
 #include <QStringList>
 #include <QTime>
 
@@ -179,12 +177,11 @@ void QZ_RX27SettingViewController::closeDatePickerAction()
 
 void QZ_RX27SettingViewController::httpCallQuerySettingInfo()
 {
-    const QString imei = mHandleDevice_.value(QStringLiteral("imei")).toString();
+    const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
     if (imei.isEmpty())
         return;
-    const QVariantMap info{{QStringLiteral("imeis"), imei},
-                           {QStringLiteral("relationshipId"), QZLib::shareQZ()->getLoginUidStr()}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::QueryAntiAddiction, info, QZ_RX27Request::Feedback::Screen, this);
+    auto *request = new QZ_RX27Call<QZ_RX27QueryAntiAddiction>({imei, QZLib::shareQZ()->getLoginUidStr()},
+                                                               QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27SettingViewController::querySettingInfoRequestFinished);
     startInSlot(request);
 }
@@ -194,26 +191,24 @@ void QZ_RX27SettingViewController::querySettingInfoRequestFinished(QZ_HttpJob *j
     endSlot(job);
     if (!job->status().good())
         return;
-    const QVariant data = static_cast<QZ_RX27Request *>(job)->data();
-    fillViewWithQuerySetting(data.toMap().value(QStringLiteral("antiAddictionSet")).toMap());
+    fillViewWithQuerySetting(QZ_RX27Call<QZ_RX27QueryAntiAddiction>::of(job)->result().antiAddictionSet);
     mLoaded = true;
     mSaveBtn_->setEnabled(true);
 }
 
-void QZ_RX27SettingViewController::fillViewWithQuerySetting(const QVariantMap &set)
+void QZ_RX27SettingViewController::fillViewWithQuerySetting(const QZ_RX27AntiAddictionSet &set)
 {
     mSavedSetDic_ = set;
-    mSwitch_->setChecked(set.value(QStringLiteral("enable")).toBool());
+    mSwitch_->setChecked(set.enable);
     // A value that is no stop leaves its slider where it is.
-    if (const std::optional<qint64> once = QZ_JsonNumber::integerOf(set.value(QStringLiteral("onceTime"))))
-        mUseIntervalTouchView_->selectValue(int(*once));
-    if (const std::optional<qint64> rest = QZ_JsonNumber::integerOf(set.value(QStringLiteral("restTime"))))
-        mResetIntervalTouchView_->selectValue(int(*rest));
-    mTimeRange_->setStartFromWire(set.value(QStringLiteral("usingStart")).toString());
-    mTimeRange_->setEndFromWire(set.value(QStringLiteral("usingEnd")).toString());
-    const QVariant password = set.value(QStringLiteral("addictedPassword"));
-    if (password.typeId() == QMetaType::QString && !password.toString().isEmpty())
-        mPasswordFiled_->setText(password.toString().left(kPasswordMaxLen));
+    if (set.onceTime)
+        mUseIntervalTouchView_->selectValue(int(*set.onceTime));
+    if (set.restTime)
+        mResetIntervalTouchView_->selectValue(int(*set.restTime));
+    mTimeRange_->setStartFromWire(set.usingStart);
+    mTimeRange_->setEndFromWire(set.usingEnd);
+    if (!set.addictedPassword.isEmpty())
+        mPasswordFiled_->setText(set.addictedPassword.left(kPasswordMaxLen));
 }
 
 void QZ_RX27SettingViewController::saveAction()
@@ -231,7 +226,7 @@ void QZ_RX27SettingViewController::saveAction()
 
 void QZ_RX27SettingViewController::httpCallSaveSettingInfo()
 {
-    const QString imei = mHandleDevice_.value(QStringLiteral("imei")).toString();
+    const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
     if (imei.isEmpty())
         return;
     if (!QZ_Reachability::shared()->isReachable()) {
@@ -245,21 +240,16 @@ void QZ_RX27SettingViewController::httpCallSaveSettingInfo()
         return;
     }
     const QString uid = QZLib::shareQZ()->getLoginUidStr();
-    const QVariantMap set{
-        {QStringLiteral("id"), mSavedSetDic_.value(QStringLiteral("id"), QString())},
-        {QStringLiteral("enable"), mSwitch_->isChecked() ? 1 : 0},
-        {QStringLiteral("usingStart"), usingStart},
-        {QStringLiteral("usingEnd"), usingEnd},
-        {QStringLiteral("onceTime"), mUseIntervalTouchView_->selectedValue()},
-        {QStringLiteral("restTime"), mResetIntervalTouchView_->selectedValue()},
-        {QStringLiteral("addictedPassword"), mPasswordFiled_->text()},
-        {QStringLiteral("type"), 1},
-        {QStringLiteral("updateUser"), uid},
-    };
-    const QVariantMap info{{QStringLiteral("relationshipId"), uid},
-                           {QStringLiteral("imei"), imei},
-                           {QStringLiteral("sets"), QVariantList{set}}};
-    auto *request = new QZ_RX27Request(QZ_RX27Operation::SaveAntiAddiction, info, QZ_RX27Request::Feedback::Screen, this);
+    QZ_RX27AntiAddictionSet set;
+    set.id = mSavedSetDic_.id;
+    set.enable = mSwitch_->isChecked();
+    set.usingStart = usingStart;
+    set.usingEnd = usingEnd;
+    set.onceTime = mUseIntervalTouchView_->selectedValue();
+    set.restTime = mResetIntervalTouchView_->selectedValue();
+    set.addictedPassword = mPasswordFiled_->text();
+    set.updateUser = uid;
+    auto *request = new QZ_RX27Call<QZ_RX27SaveAntiAddiction>({uid, imei, set}, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27SettingViewController::saveSettingInfoRequestFinished);
     startInSlot(request);
 }
@@ -291,6 +281,6 @@ void QZ_RX27SettingViewController::rx27ApnsAction(const QVariantMap &userInfo)
     const QString key = userInfo.value(QStringLiteral("key")).toString();
     const QString value = userInfo.value(QStringLiteral("value")).toString();
     if (key == QLatin1String("RX27Delete") && !value.isEmpty()
-        && value == mHandleDevice_.value(QStringLiteral("imei")).toString())
+        && value == QZ_RX27Device::fromRecord(mHandleDevice_).imei)
         naviBackBtnAction();
 }

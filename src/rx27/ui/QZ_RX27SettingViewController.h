@@ -2,6 +2,7 @@
 
 #include "QZ_BaseHttpViewController.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_RX27AntiAddictionOps.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -31,7 +32,7 @@ public:
 
     void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
     QVariantMap mHandleDevice() const { return mHandleDevice_; }
-    QVariantMap mSavedSetDic() const { return mSavedSetDic_; }
+    const QZ_RX27AntiAddictionSet &mSavedSetDic() const { return mSavedSetDic_; }
 
     QZ_RX27TimeRange *mTimeRange() const { return mTimeRange_; }
     QZ_SettingSwitch *mSwitch() const { return mSwitch_; }
@@ -59,7 +60,7 @@ private:
     void closeDatePickerAction();
     void httpCallQuerySettingInfo();
     void querySettingInfoRequestFinished(QZ_HttpJob *job);
-    void fillViewWithQuerySetting(const QVariantMap &set);
+    void fillViewWithQuerySetting(const QZ_RX27AntiAddictionSet &set);
     void saveAction();
     void httpCallSaveSettingInfo();
     void saveSettingInfoRequestFinished(QZ_HttpJob *job);
@@ -68,7 +69,7 @@ private:
     void rx27ApnsAction(const QVariantMap &userInfo);
 
     QVariantMap mHandleDevice_;
-    QVariantMap mSavedSetDic_;
+    QZ_RX27AntiAddictionSet mSavedSetDic_;
     bool mLoaded = false;
     bool mIsLeftTimeBtn = true;
     QZ_RX27TimeRange *mTimeRange_ = nullptr;

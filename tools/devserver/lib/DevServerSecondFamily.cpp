@@ -42,8 +42,8 @@ QList<QPair<QString, QString>> parseForm(const QByteArray &body)
     return fields;
 }
 
-// Each operation's info keys with the JSON type each must have; Undefined takes any type (ids the
-// service gave keep the type it gave them).
+// Each operation's info keys with the JSON type each must have; Undefined marks an id, a number or
+// a text as the service gave it (a device record's relation id among them).
 const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &infoShapes()
 {
     static const QHash<int, QList<QPair<QString, QJsonValue::Type>>> shapes{
@@ -64,8 +64,8 @@ const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &infoShapes()
           {"firstResult", QJsonValue::Double},
           {"maxResults", QJsonValue::Double}}},
         {16, {{"imei", QJsonValue::String}}},
-        {22, {{"imei", QJsonValue::String}, {"opratorId", QJsonValue::String}, {"queryDate", QJsonValue::String}}},
-        {23, {{"imei", QJsonValue::String}, {"opratorId", QJsonValue::String}, {"queryDate", QJsonValue::String}}},
+        {22, {{"imei", QJsonValue::String}, {"opratorId", QJsonValue::Undefined}, {"queryDate", QJsonValue::String}}},
+        {23, {{"imei", QJsonValue::String}, {"opratorId", QJsonValue::Undefined}, {"queryDate", QJsonValue::String}}},
         {17,
          {{"parentId", QJsonValue::Undefined},
           {"imei", QJsonValue::String},
@@ -74,17 +74,17 @@ const QHash<int, QList<QPair<QString, QJsonValue::Type>>> &infoShapes()
         {18, {{"id", QJsonValue::Undefined}, {"memberId", QJsonValue::Undefined}, {"imei", QJsonValue::String}}},
         {19, {{"habitName", QJsonValue::String}, {"imei", QJsonValue::String}, {"habitId", QJsonValue::Undefined}}},
         {4,
-         {{"relationshipId", QJsonValue::String},
+         {{"relationshipId", QJsonValue::Undefined},
           {"relationshipType", QJsonValue::Double},
           {"imei", QJsonValue::String},
           {"chatType", QJsonValue::Double},
           {"appChatId", QJsonValue::String},
           {"tellerChatId", QJsonValue::String},
           {"chatPassword", QJsonValue::String}}},
-        {7, {{"relationshipId", QJsonValue::String}, {"imei", QJsonValue::String}, {"chatPassword", QJsonValue::String}}},
+        {7, {{"relationshipId", QJsonValue::Undefined}, {"imei", QJsonValue::String}, {"chatPassword", QJsonValue::String}}},
         {31,
          {{"nickName", QJsonValue::String},
-          {"relationshipId", QJsonValue::String},
+          {"relationshipId", QJsonValue::Undefined},
           {"relationshipType", QJsonValue::Double},
           {"imei", QJsonValue::String},
           {"type", QJsonValue::Double},
@@ -288,7 +288,7 @@ QString DevServerSecondFamily::infoProblem(int opt, const QJsonObject &info)
         expected << key;
         if (!info.contains(key))
             return QStringLiteral("info lacks \"%1\"").arg(key);
-        if (type != QJsonValue::Undefined && info.value(key).type() != type)
+        if (!hasType(info.value(key), type))
             return QStringLiteral("info \"%1\" has the wrong JSON type").arg(key);
     }
     for (const QString &key : info.keys()) {
@@ -304,7 +304,7 @@ QString DevServerSecondFamily::crcProblem(const Received &in) const
     const QString stamp = in.auth.value(QStringLiteral("time_stamp")).toString();
     // The signed-in uid is not sent: any guardian of the world, or "-1" before login.
     QStringList uids{QStringLiteral("-1"), in.info.value(kMember).toString(),
-                     in.info.value(QStringLiteral("relationshipId")).toString()};
+                     idText(in.info.value(QStringLiteral("relationshipId")))};
     for (const QJsonObject &relation : mRelations)
         uids << relation.value(kMember).toString();
     for (const QString &uid : uids) {
@@ -367,7 +367,7 @@ QJsonArray DevServerSecondFamily::habitCategoriesOf(const QString &imei) const
 QByteArray DevServerSecondFamily::requestChat(const QJsonObject &info)
 {
     const QString imei = info.value(kImei).toString();
-    const QString relationshipId = info.value(QStringLiteral("relationshipId")).toString();
+    const QString relationshipId = idText(info.value(QStringLiteral("relationshipId")));
     const QJsonObject *relation = nullptr;
     for (const QJsonObject &candidate : std::as_const(mRelations)) {
         if (candidate.value(kImei).toString() == imei && candidate.value(QStringLiteral("relationshipId")).toString() == relationshipId)
@@ -398,7 +398,7 @@ QByteArray DevServerSecondFamily::setChatPassword(const QJsonObject &info)
     const QString password = info.value(QStringLiteral("chatPassword")).toString();
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
-    if (!isAdminRelation(imei, info.value(QStringLiteral("relationshipId")).toString()))
+    if (!isAdminRelation(imei, idText(info.value(QStringLiteral("relationshipId")))))
         return failure(5, QStringLiteral("只有管理员可以设置监控密码"));
     if (password.size() < 6 || password.size() > 16)
         return failure(kErrorBadRequest, QStringLiteral("the password is not 6 to 16 characters"));

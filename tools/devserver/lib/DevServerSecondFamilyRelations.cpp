@@ -27,7 +27,7 @@ int typeOf(const QJsonObject &relation)
 
 struct Shape {
     QString key;
-    QJsonValue::Type type; // Undefined: any type
+    QJsonValue::Type type; // Undefined: an id, a number or a text
     bool optional = false;
 };
 
@@ -103,7 +103,7 @@ QString DevServerSecondFamily::relationInfoProblem(int opt, const QJsonObject &i
                 continue;
             return QStringLiteral("info lacks \"%1\"").arg(shape.key);
         }
-        if (shape.type != QJsonValue::Undefined && info.value(shape.key).type() != shape.type)
+        if (!hasType(info.value(shape.key), shape.type))
             return QStringLiteral("info \"%1\" has the wrong JSON type").arg(shape.key);
     }
     for (const QString &key : info.keys()) {

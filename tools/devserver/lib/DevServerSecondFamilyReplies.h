@@ -32,4 +32,11 @@ inline QString idText(const QJsonValue &id)
     return id.isDouble() ? QString::number(qint64(id.toDouble())) : id.toVariant().toString();
 }
 
+// Whether an info value has the JSON type its key must have; Undefined stands for an id, which
+// comes back as the number or the text the service gave.
+inline bool hasType(const QJsonValue &value, QJsonValue::Type type)
+{
+    return type == QJsonValue::Undefined ? value.isDouble() || value.isString() : value.type() == type;
+}
+
 } // namespace DevServerSecondFamilyReplies
