@@ -1,8 +1,11 @@
 #include "QZ_DemoPointer.h"
 
+#include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoReport.h"
+#include "QZ_DemoSteps.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QWidget>
 #include <QWindow>
@@ -12,6 +15,24 @@ void send(QWidget *window, QEvent::Type type, const QPoint &point, Qt::MouseButt
 {
     QMouseEvent event(type, QPointF(point), window->mapToGlobal(QPointF(point)), Qt::LeftButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(window->windowHandle(), &event);
+}
+// What took a tap, with the texts of the layer it belongs to (an alert's title and message), so a
+// report says which popup was in the way.
+QString describeHit(QWidget *window, QWidget *hit)
+{
+    if (!hit)
+        return QStringLiteral("nothing");
+    QString description = QString::fromLatin1(hit->metaObject()->className());
+    QWidget *layer = hit;
+    while (layer->parentWidget() && layer->parentWidget() != window)
+        layer = layer->parentWidget();
+    QStringList texts;
+    for (const QLabel *label : layer->findChildren<QLabel *>())
+        if (label->isVisible() && !label->text().isEmpty())
+            texts << QLatin1Char('"') + label->text() + QLatin1Char('"');
+    if (!texts.isEmpty())
+        description += QStringLiteral(" (") + texts.mid(0, 3).join(QStringLiteral(", ")) + QLatin1Char(')');
+    return description;
 }
 } // namespace
 
@@ -40,12 +61,19 @@ void QZ_DemoPointer::tap(QWidget *widget)
     if (!widget)
         return;
     QWidget *window = widget->window();
+    // The world's alarms pop up at any moment, on a loaded machine between a tour's last look and
+    // its tap: answered first, as a user would, unless the tap is meant for an alert itself.
+    bool inAlert = false;
+    for (QWidget *up = widget; up && !inAlert; up = up->parentWidget())
+        inAlert = qobject_cast<QZ_CustomTitleAlertView *>(up) != nullptr;
+    if (!inAlert)
+        QZ_Demo::answerWorldAlerts(window);
     const QPoint point = widget->mapTo(window, widget->rect().center());
     // A finger hits whatever lies on top: say so when that is not the widget meant.
     QWidget *hit = window->childAt(point);
     if (hit != widget && !widget->isAncestorOf(hit))
         QZ_DemoReport::tapMissed(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
                                      + widget->objectName(),
-                                 hit ? QString::fromLatin1(hit->metaObject()->className()) : QStringLiteral("nothing"));
+                                 describeHit(window, hit));
     click(window, point);
 }

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <utility>
 
@@ -202,9 +203,18 @@ void dismissAlerts(QWidget *window)
 {
     if (!window)
         return;
-    for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>())
-        if (alert->isVisible() && !alert->buttons().isEmpty())
-            alert->buttons().first()->click();
+    // An answer can bring up the next alert at once (a queued world alert): those are answered too.
+    QSet<QZ_CustomTitleAlertView *> answered;
+    for (bool more = true; more;) {
+        more = false;
+        for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>()) {
+            if (alert->isVisible() && !alert->buttons().isEmpty() && !answered.contains(alert)) {
+                answered.insert(alert);
+                alert->buttons().first()->click();
+                more = true;
+            }
+        }
+    }
 }
 QVariantMap watchOf(const QString &productId)
 {

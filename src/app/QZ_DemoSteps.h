@@ -19,7 +19,8 @@ class QZ_DemoSteps : public QObject {
 public:
     static constexpr int kPollMsecs = 250;
     static constexpr int kStepMsecs = 800;
-    static constexpr int kAttempts = 80; // 20 s for the simulated services to answer
+    // A minute for the simulated services to answer: a bound for a run on a loaded machine, not a pace.
+    static constexpr int kAttempts = 240;
 
     QZ_DemoSteps(QString tour, std::function<void()> done, QObject *parent = nullptr);
 

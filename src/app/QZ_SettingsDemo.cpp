@@ -102,12 +102,15 @@ void QZ_SettingsDemo::refuseSwitch(std::function<void()> next)
         hub->mSettingTableview()->ensureWidgetVisible(cell);
         const bool before = cell->mSwitch()->isChecked();
         cell->mSwitch()->click();
-        later([this, next, imei, cell = QPointer<QZ_SettingTableViewCell>(cell), before] {
+        later([this, next, imei, before] {
             mScreenshot(QStringLiteral("63a-settings-refused-switch.png"));
             if (mWindow)
                 dismissAlerts(mWindow);
-            later([this, next, imei, cell, before] {
-                // Back as it was: the hub as shot 61 showed it, so no picture of its own.
+            later([this, next, imei, before] {
+                // Back as it was: the hub as shot 61 showed it, so no picture of its own. The hub
+                // rebuilds its rows on a reply, so the row is looked up again.
+                QZ_DeviceSettingViewController *hub = hubOf(QZLib::shareQZ()->getLibNavi());
+                QZ_SettingTableViewCell *cell = hub ? cellOf(hub, kSettingWristFlipAnswer) : nullptr;
                 if (!cell || cell->mSwitch()->isChecked() != before)
                     QZ_DemoReport::tourStopped(QStringLiteral("settings"), QStringLiteral("the refused switch did not go back"));
                 QZ_SimulatorControl::send(QStringLiteral("offline %1 off").arg(imei), this, [next](const QStringList &) { next(); });
