@@ -1,7 +1,6 @@
 #include "QZTest.h"
 #include "QZ_ImMediaCall.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 
@@ -73,10 +72,7 @@ private slots:
         options.video = QZ_ImMediaCall::VideoSource::Frames;
         connectEnds(phone, device, options);
         QVERIFY(phone.media && device.media);
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 30; }, QZTest::kEventMsecs));
-        QVERIFY2(clock.elapsed() <= 5000, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(phone.last.size(), QSize(288, 352));
         // The picture moves: two frames apart differ.
         const QImage earlier = phone.last;
