@@ -3,25 +3,12 @@
 #include "QZ_ExtendedFamilyList.h"
 #include "QZ_Localizable.h"
 
-#include <QTextBoundaryFinder>
-
 QString QZ_BuddyBadge::nameOf(const QVariantMap &buddy)
 {
     const QVariant name = buddy.value(QStringLiteral("name"));
     if (name.typeId() == QMetaType::QString && !name.toString().isEmpty())
         return name.toString();
     return QZ_Localizable::text("小伙伴");
-}
-
-QString QZ_BuddyBadge::letterOf(const QString &name)
-{
-    if (name.isEmpty())
-        return {};
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
-    finder.toEnd();
-    const qsizetype end = finder.position();
-    const qsizetype start = finder.toPreviousBoundary();
-    return start < 0 ? name : name.mid(start, end - start);
 }
 
 QColor QZ_BuddyBadge::colorOf(const QVariant &id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_CustomAnotation.h"
+#include "QZ_CustomAnotationView.h"
 #include "QZ_MapGeometry.h"
 
 #include <QList>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class QZ_CustomAnotationView;
 class QZ_CustomMapViewDelegate;
 class QZ_GoogleCustomMarker;
 class QZ_MapView;

@@ -94,7 +94,7 @@ void QZ_BlueBuddyViewController::fillCell(QZ_BlueBuddyTableViewCell *cell, int r
     const QString name = QZ_BuddyBadge::nameOf(buddy);
     cell->swipe()->conceal();
     cell->mNicknameLabel()->setText(name);
-    cell->mAbnameLabel()->setText(QZ_BuddyBadge::letterOf(name));
+    cell->mAbnameLabel()->setText(QZ_BlueBuddyTableViewCell::badgeLetterOf(name));
     cell->setBadgeColor(QZ_BuddyBadge::colorOf(buddy.value(QStringLiteral("id"))));
 }
 

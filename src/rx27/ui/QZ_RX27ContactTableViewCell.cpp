@@ -1,6 +1,5 @@
 #include "QZ_RX27ContactTableViewCell.h"
 
-#include "QZ_BuddyBadge.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
 
@@ -35,7 +34,7 @@ void QZ_RX27ContactTableViewCell::showName(const QString &name, const QString &n
         return;
     }
     mNicknameLabel()->setText(nameText);
-    mAbnameLabel()->setText(QZ_BuddyBadge::letterOf(name));
+    mAbnameLabel()->setText(badgeLetterOf(name));
     setBadgeColor(badgeColorOf(id));
 }
 

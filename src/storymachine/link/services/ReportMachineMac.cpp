@@ -1,7 +1,6 @@
 #include "ReportMachineMac.h"
 
 #include "BTBaseService.h"
-#include "BTLECentralManager.h"
 #include "BTUserDefaults.h"
 #include "BTUtilityClass.h"
 #include "KPScreen.h"
@@ -25,12 +24,6 @@ bool ReportMachineMac::isSending()
 void ReportMachineMac::setSendingFlg(bool sending)
 {
     gSending = sending;
-}
-
-void ReportMachineMac::reportMac()
-{
-    if (BTLECentralManager::isInstanceInitialized())
-        reportMac(BTLECentralManager::shared()->btMac());
 }
 
 void ReportMachineMac::reportMac(const QString &mac)

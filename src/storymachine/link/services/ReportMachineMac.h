@@ -16,8 +16,7 @@ public:
     static inline const QString kStoredMacKey = QStringLiteral("key_miao_mac_address");
     static constexpr quint32 kMacEventId = 5;
 
-    // Reports the link's MAC when it is new and no report is in flight.
-    static void reportMac();
+    // Reports the MAC when it is new and no report is in flight.
     static void reportMac(const QString &mac);
     static bool isSending();
     static void setSendingFlg(bool sending);

@@ -4,6 +4,7 @@
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
+#include <QTextBoundaryFinder>
 
 QZ_BlueBuddyTableViewCell::QZ_BlueBuddyTableViewCell(const QSize &contentSize, QWidget *parent)
     : QWidget(parent), mAbnameLabel_(new QLabel(this)), mNicknameLabel_(new QLabel(this)), mSwipe(new QZ_SwipeDeleteRow(this, {}))
@@ -33,4 +34,15 @@ void QZ_BlueBuddyTableViewCell::setBadgeColor(const QColor &color)
     mAbnameLabel_->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: %2px;")
                                      .arg(color.name())
                                      .arg(mAbnameLabel_->width() / 2));
+}
+
+QString QZ_BlueBuddyTableViewCell::badgeLetterOf(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+    finder.toEnd();
+    const qsizetype end = finder.position();
+    const qsizetype start = finder.toPreviousBoundary();
+    return start < 0 ? name : name.mid(start, end - start);
 }

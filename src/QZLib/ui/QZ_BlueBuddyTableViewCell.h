@@ -14,6 +14,9 @@ public:
 
     explicit QZ_BlueBuddyTableViewCell(const QSize &contentSize, QWidget *parent = nullptr);
 
+    // The badge's letter: the name's last character as a reader sees it, never half of one.
+    static QString badgeLetterOf(const QString &name);
+
     QLabel *mAbnameLabel() const { return mAbnameLabel_; }
     void setMAbnameLabel(QLabel *label) { mAbnameLabel_ = label; }
     QLabel *mNicknameLabel() const { return mNicknameLabel_; }
