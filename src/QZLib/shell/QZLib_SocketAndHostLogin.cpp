@@ -15,6 +15,7 @@
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerMembers.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_WearerKey.h"
@@ -33,7 +34,7 @@ constexpr int kSdkPasswordMaxLength = 20;
 void QZLib::hearSocketReplies()
 {
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
-    router.subscribe(this, QZ_SocketWearer::kMembersChangedPushWord,
+    router.subscribe(this, QZ_SocketWearerMembers::kMembersChangedPushWord,
                      [this](const QZ_ReplyEvent &reply) { handleWatchMembersChanged(reply.para()); });
     router.subscribe(this, QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) { handleLoginReply(reply); });
     router.subscribe(this, QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) { handleWatchBound(reply.succeeded()); });

@@ -7,7 +7,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_RelationManageCell.h"
 #include "QZ_SocketEngine.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerMembers.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
@@ -348,7 +348,7 @@ void QZ_RelationManageViewController::socketCall_GetTrackerBinds()
 {
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    if (QZ_SocketWearer::packageGetTrackerBindMemberList(imei()))
+    if (QZ_SocketWearerMembers::packageGetTrackerBindMemberList(imei()))
         showBusy();
 }
 
@@ -356,7 +356,7 @@ void QZ_RelationManageViewController::socketCall_ChangeAdmin(const QVariant &wea
 {
     if (imei().isEmpty() || !present(wearerId))
         return;
-    if (QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin(imei(), wearerId))
+    if (QZ_SocketWearerMembers::packageTrackerChangeAdminWithNewAdmin(imei(), wearerId))
         showBusy();
 }
 
@@ -364,13 +364,13 @@ void QZ_RelationManageViewController::socketCall_DeleteMemeberWithMemberId(const
 {
     if (imei().isEmpty() || !present(wearerId) || !present(memberId))
         return;
-    if (QZ_SocketWearer::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId(imei(), wearerId, memberId))
+    if (QZ_SocketWearerMembers::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId(imei(), wearerId, memberId))
         showBusy();
 }
 
 void QZ_RelationManageViewController::hearReplies()
 {
-    hearReply(QZ_SocketWearer::kMembersWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerMembers::kMembersWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (!reply.succeeded())
             return;
@@ -386,12 +386,12 @@ void QZ_RelationManageViewController::hearReplies()
         mHandleIndex_ = -1;
         fillElementsWithData();
     });
-    hearReply(QZ_SocketWearer::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerMembers::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (reply.succeeded())
             QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { naviBackBtnAction(); });
     });
-    hearReply(QZ_SocketWearer::kAdminDeleteWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerMembers::kAdminDeleteWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (reply.succeeded())
             socketCall_GetTrackerBinds();
