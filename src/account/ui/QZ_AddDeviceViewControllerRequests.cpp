@@ -15,6 +15,7 @@
 #include "QZ_SocketWearerAvatar.h"
 #include "QZ_SocketWearerMembers.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -255,7 +256,7 @@ void QZ_AddDeviceViewController::relationsRead(const QVariantMap &para)
     const QVariantMap info = para.value(QStringLiteral("relationship")).toMap();
     mTrackerBindedRS_.clear();
     if (!isValideRelationInfo(info)
-        || QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(info) == QZ_SystemConfig::kRelationHeadOld)
+        || QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(info) == QZ_WatchCapabilities::kRelationHeadOld)
         return;
     mTrackerBindedRS_ = info;
     for (const char *key : {"productId", "relationship", "sVer"})

@@ -11,6 +11,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -81,8 +82,8 @@ QString QZ_RelationManageViewController::imei() const
 QString QZ_RelationManageViewController::relationPictureName(const QVariantMap &device, int number)
 {
     switch (QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(device)) {
-    case QZ_SystemConfig::kRelationHeadMiddle: return QStringLiteral("qzadd_relationnew_%1.png").arg(number);
-    case QZ_SystemConfig::kRelationHeadOld: return QStringLiteral("qzadd_relation_%1.png").arg(number);
+    case QZ_WatchCapabilities::kRelationHeadMiddle: return QStringLiteral("qzadd_relationnew_%1.png").arg(number);
+    case QZ_WatchCapabilities::kRelationHeadOld: return QStringLiteral("qzadd_relation_%1.png").arg(number);
     default: return QStringLiteral("qzadd_relation_vq71v64_%1.png").arg(number);
     }
 }
@@ -203,10 +204,10 @@ void QZ_RelationManageViewController::fillElementsWithData()
 
     QString watchPicture;
     switch (QZ_SystemConfig::shareSystemConfig()->checkWatchHelpDocType(mDevice)) {
-    case QZ_SystemConfig::kHelpDocP3704C: watchPicture = QStringLiteral("qzmain_p3704c_p.png"); break;
-    case QZ_SystemConfig::kHelpDocOld: watchPicture = QStringLiteral("qzmain_watch3_p.png"); break;
+    case QZ_WatchCapabilities::kHelpDocP3704C: watchPicture = QStringLiteral("qzmain_p3704c_p.png"); break;
+    case QZ_WatchCapabilities::kHelpDocOld: watchPicture = QStringLiteral("qzmain_watch3_p.png"); break;
     default:
-        watchPicture = QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, mDevice)
+        watchPicture = QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, mDevice)
                            ? QStringLiteral("qzmain_p3708_n.png")
                            : QStringLiteral("qzmain_watch4_p.png");
     }

@@ -10,6 +10,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TripleDES.h"
+#include "QZ_WatchCapabilities.h"
 #include "QZ_WatchCacheEvents.h"
 #include "QZ_WearerKey.h"
 
@@ -529,7 +530,7 @@ void QZ_GlobalData::addOneDeviceFamilyNumWithImei(const QVariantList &entries, c
     if (key.isEmpty())
         return;
     const bool plainForm = QZ_SystemConfig::shareSystemConfig()->checkWatchFnsType(getOneDeviceInfoByImei(key))
-                           == QZ_SystemConfig::kFnsFamilyNum;
+                           == QZ_WatchCapabilities::kFnsFamilyNum;
     QVariantList kept;
     for (int i = 0; i < entries.size(); ++i) {
         QVariantMap entry = entries.at(i).toMap();
