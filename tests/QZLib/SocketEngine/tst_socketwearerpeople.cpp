@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(para.value("status").toString(), QString("0"));
         QCOMPARE(para.value("wearID").toString(), storedAs);
         QVERIFY(!QImage(headFile(storedAs), "PNG").isNull());
-        QCOMPARE(QZ_GlobalData::shareQZData()->mDevicePortraitImgDic.value(storedAs).size(), QSize(2, 2));
+        QCOMPARE(QZ_GlobalData::shareQZData()->headImageStore().mDevicePortraitImgDic.value(storedAs).size(), QSize(2, 2));
         QCOMPARE(QZ_PreferenceDictionary("portraitId").value("863000000000007").toInt(), 42);
     }
 
