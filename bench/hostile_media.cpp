@@ -13,7 +13,7 @@
 #include "QZ_NominatimQuery.h"
 #include "QZ_Notifier.h"
 #include "QZ_RecordingNotifier.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerAvatar.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -183,7 +183,7 @@ int main(int argc, char *argv[])
 
     std::printf("%-52s %14s %13s\n", "case", "peak memory", "longest block");
     bool met = true;
-    met &= run({"head image: SVGZ from the device server", {[&] { QZ_SocketWearer::decodeHeadImage(headBomb); }}});
+    met &= run({"head image: SVGZ from the device server", {[&] { QZ_SocketWearerAvatar::decodeHeadImage(headBomb); }}});
     Case tiles{"13 map tiles: SVGZ through the web-image loader", {}};
     for (int i = 0; i < 13; ++i)
         tiles.steps.push_back([&] { QZ_HttpMapTileSource::tileLimits().decode(tileBomb); });

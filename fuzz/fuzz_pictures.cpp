@@ -8,7 +8,7 @@
 #include "QZ_HttpMapTileSource.h"
 #include "QZ_IssuranceSignFile.h"
 #include "QZ_PhotoSource.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerAvatar.h"
 #include "QZ_WebImageLimits.h"
 
 #include <QFile>
@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = FuzzWorld::bytes(data + 1, size - 1);
     switch (data[0] % 5) {
     case 0:
-        within(QZ_SocketWearer::decodeHeadImage(bytes), QZ_SocketWearer::kMaxAvatarSide);
+        within(QZ_SocketWearerAvatar::decodeHeadImage(bytes), QZ_SocketWearerAvatar::kMaxAvatarSide);
         break;
     case 1: {
         const QZ_WebImageLimits tile = QZ_HttpMapTileSource::tileLimits();

@@ -1,5 +1,6 @@
 #include "QZ_HomeDeviceEntries.h"
 
+#include "QZ_WatchCapabilities.h"
 #include "QZLib.h"
 #include "QZ_Localizable.h"
 #include "QZ_SecondFamilyAccess.h"
@@ -61,11 +62,11 @@ QPair<QString, QString> QZ_HomeDeviceEntries::tabIcons(const QVariantMap &entry)
         const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
         const QVariantMap watch = value(entry);
         const int helpDoc = config->checkWatchHelpDocType(watch);
-        if (helpDoc == QZ_SystemConfig::kHelpDocP3704C)
+        if (helpDoc == QZ_WatchCapabilities::kHelpDocP3704C)
             return icons(QStringLiteral("qzmain_p3704c_n"), QStringLiteral("qzmain_p3704c_p"));
-        if (helpDoc != QZ_SystemConfig::kHelpDocUse)
+        if (helpDoc != QZ_WatchCapabilities::kHelpDocUse)
             return icons(QStringLiteral("qzmain_watch3_n"), QStringLiteral("qzmain_watch3_p"));
-        if (QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, watch))
+        if (QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, watch))
             return icons(QStringLiteral("qzmain_p3708_n"), QStringLiteral("qzmain_p3708_p"));
         return icons(QStringLiteral("qzmain_watch4_n"), QStringLiteral("qzmain_watch4_p"));
     }

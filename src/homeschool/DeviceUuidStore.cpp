@@ -36,6 +36,16 @@ bool writePrivateFile(const QString &path, const QString &record)
 }
 } // namespace
 
+QString DeviceUuidStore::gen_uuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+void DeviceUuidStore::getDeviceUUID(std::function<void(const QString &uuid)> onAnswer)
+{
+    deviceUuid(QString::fromLatin1(kDeviceUuidService), std::move(onAnswer));
+}
+
 QString DeviceUuidStore::fallbackFile(const QString &service)
 {
     return QZ_Paths::documentsFolder() + QStringLiteral("/.") + service;
@@ -54,7 +64,7 @@ void DeviceUuidStore::deviceUuid(const QString &service, std::function<void(cons
             (*answer)(uuidOf(kept.readAll()));
             return;
         }
-        const QString uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const QString uuid = gen_uuid();
         QZ_SecretStore::instance().writeSecret(service, recordOf(uuid), [service, uuid, answer](bool stored) {
             if (!stored)
                 writePrivateFile(fallbackFile(service), recordOf(uuid));

@@ -4,6 +4,7 @@
 #include "QZ_SettingId.h"
 #include "QZ_SettingRoutes.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchCapabilities.h"
 
 namespace {
 void addWhen(QList<int> &section, bool gate, int id)
@@ -70,7 +71,7 @@ QZ_SettingMenu::Sections QZ_SettingMenu::build(const QVariantMap &device)
     addWhen(watch, !imei.isEmpty() && config->watchHasBluetoothAccompanyFunction(imei), kSettingFirmwareUpdate);
 
     QList<int> more;
-    addWhen(more, QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, device),
+    addWhen(more, QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, device),
             kSettingWishes);
     addWhen(more, !config->isOverseaType(), kSettingHelpDocument);
     addWhen(more, config->watchHasIssuranceFunction(device), kSettingInsurance);

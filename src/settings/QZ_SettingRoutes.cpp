@@ -4,14 +4,15 @@
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingId.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchCapabilities.h"
 #include "QZ_WatchUpgradeManager.h"
 
 namespace {
 QString familyNumberScreen(const QVariantMap &device)
 {
     switch (QZ_SystemConfig::shareSystemConfig()->checkWatchFnsType(device)) {
-    case QZ_SystemConfig::kFnsContactList: return QStringLiteral("QZ_ContactViewController");
-    case QZ_SystemConfig::kFnsFamilyNum: return QStringLiteral("QZ_SetFamilyPhoneViewController");
+    case QZ_WatchCapabilities::kFnsContactList: return QStringLiteral("QZ_ContactViewController");
+    case QZ_WatchCapabilities::kFnsFamilyNum: return QStringLiteral("QZ_SetFamilyPhoneViewController");
     default: return QStringLiteral("QZ_NewFamilyNumViewController");
     }
 }
@@ -79,9 +80,9 @@ std::optional<QZ_SettingRoute> QZ_SettingRoutes::route(int id, const QVariantMap
 QString QZ_SettingRoutes::helpPage(const QVariantMap &device)
 {
     switch (QZ_SystemConfig::shareSystemConfig()->checkWatchHelpDocType(device)) {
-    case QZ_SystemConfig::kHelpDocP3704C: return QStringLiteral("P3704C_instructions.html");
-    case QZ_SystemConfig::kHelpDocUse: return QStringLiteral("use_instructions.html");
-    case QZ_SystemConfig::kHelpDocOld: return QStringLiteral("old_instructions.html");
+    case QZ_WatchCapabilities::kHelpDocP3704C: return QStringLiteral("P3704C_instructions.html");
+    case QZ_WatchCapabilities::kHelpDocUse: return QStringLiteral("use_instructions.html");
+    case QZ_WatchCapabilities::kHelpDocOld: return QStringLiteral("old_instructions.html");
     default: return {};
     }
 }

@@ -4,6 +4,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_SettingId.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QHash>
 #include <algorithm>
@@ -197,7 +198,7 @@ QVariantMap QZ_SettingRowRecords::fullRecord(int id, const QVariantMap &device)
         return {};
     const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
     QString title = text(found->title);
-    if (id == kSettingFamilyNumbers && config->checkWatchFnsType(device) == QZ_SystemConfig::kFnsContactList)
+    if (id == kSettingFamilyNumbers && config->checkWatchFnsType(device) == QZ_WatchCapabilities::kFnsContactList)
         title = text("联系人");
     if (id == kSettingSilentRanges && config->watchShowForbideRangeContent(device))
         title = text("静默时段");

@@ -13,6 +13,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_VoiceConverter.h"
 #include "QZ_VoiceSegments.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -126,7 +127,7 @@ void QZ_VoiceManagerment::sendExpression(const QString &imei, const QString &exp
     if (expressionName.isEmpty())
         return;
     const QVariantMap device = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(imei);
-    const bool smallScreen = QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3704c"), 0, device);
+    const bool smallScreen = QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3704c"), 0, device);
     const QString gifName = expressionName + (smallScreen ? QStringLiteral("_48x64.gif") : QStringLiteral(".gif"));
     const qint64 size = fileSize(QZ_GlobalData::shareQZData()->getChatEmoPath(), gifName);
     QZ_LuvetraVoiceMode voice;

@@ -4,7 +4,13 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_DeploymentConfig.h"
+#include "QZ_HexColor.h"
+#include "QZ_HexText.h"
+#include "QZ_HomeSchoolAppServices.h"
+#include "QZ_HomeSchoolCipher.h"
+#include "QZ_HomeSchoolServerList.h"
 #include "QZ_Preferences.h"
+#include "QZ_TextCoding.h"
 #include "RsaTestKey.h"
 
 #include <QFile>
@@ -37,7 +43,7 @@ class TstCommonFunction : public QObject {
     static QString deviceUuid()
     {
         QString answer = QStringLiteral("<no answer>");
-        CommonFunction::getDeviceUUID([&answer](const QString &uuid) { answer = uuid; });
+        DeviceUuidStore::getDeviceUUID([&answer](const QString &uuid) { answer = uuid; });
         return answer;
     }
 
@@ -57,30 +63,30 @@ private slots:
     void rsaComesWithTheFirstCipherAndDecryptsWithTheKey()
     {
         QVERIFY(!isLibraryMapped("qz_tripledes"));
-        QVERIFY(CommonFunction::getPublicKey().isEmpty());
-        QVERIFY(CommonFunction::rsaEncryptString(QStringLiteral("secret")).isNull());
+        QVERIFY(QZ_HomeSchoolCipher::getPublicKey().isEmpty());
+        QVERIFY(QZ_HomeSchoolCipher::rsaEncryptString(QStringLiteral("secret")).isNull());
         QVERIFY(!isLibraryMapped("qz_tripledes"));
 
         const RsaTestKey key;
         QVERIFY(useDeploymentWithCertificate(key.certificateDer()));
         const QString plain = QString(QStringLiteral("孩子的位置 ")).repeated(30); // several blocks
-        const QByteArray cipher = CommonFunction::rsaEncryptString(plain);
+        const QByteArray cipher = QZ_HomeSchoolCipher::rsaEncryptString(plain);
         QVERIFY(isLibraryMapped("qz_tripledes"));
         QCOMPARE(cipher.size() % key.blockSize(), 0);
         QVERIFY(cipher.size() / key.blockSize() > 1);
         QCOMPARE(key.decrypt(cipher), plain.toUtf8());
-        QVERIFY(CommonFunction::rsaEncryptString(plain) != cipher); // random padding
-        QVERIFY(!CommonFunction::getPublicKey().isEmpty());
+        QVERIFY(QZ_HomeSchoolCipher::rsaEncryptString(plain) != cipher); // random padding
+        QVERIFY(!QZ_HomeSchoolCipher::getPublicKey().isEmpty());
     }
 
     void tripleDes()
     {
         // The reference from `openssl enc -des-ede3 -nosalt` with the 24-byte key.
-        const QByteArray cipher = CommonFunction::DESEncryptWithKey("hello", QStringLiteral("123456789012345678901234"));
+        const QByteArray cipher = QZ_HomeSchoolCipher::DESEncryptWithKey("hello", QStringLiteral("123456789012345678901234"));
         QCOMPARE(cipher.toBase64(), QByteArray("oBNyAjt/Ndk="));
         const QByteArray text = QStringLiteral("家校提醒 round trip").toUtf8();
-        QCOMPARE(CommonFunction::DESDecryptWithKey(CommonFunction::DESEncryptWithKey(text, "k"), "k"), text);
-        QVERIFY(CommonFunction::DESDecryptWithKey("12345", "k").isNull());
+        QCOMPARE(QZ_HomeSchoolCipher::DESDecryptWithKey(QZ_HomeSchoolCipher::DESEncryptWithKey(text, "k"), "k"), text);
+        QVERIFY(QZ_HomeSchoolCipher::DESDecryptWithKey("12345", "k").isNull());
     }
 
     void colours_data()
@@ -99,9 +105,9 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QColor, expected);
-        const QColor color = CommonFunction::colorWithHexStringAlpha(text, 0.5);
+        const QColor color = QZ_HexColor::colorWithHexStringAlpha(text, 0.5);
         QCOMPARE(color.rgba(), expected.rgba());
-        QCOMPARE(CommonFunction::createImageWithColor(color).size(), QSize(1, 1));
+        QCOMPARE(QZ_HexColor::createImageWithColor(color).size(), QSize(1, 1));
     }
 
     void base64Decoding_data()
@@ -120,17 +126,17 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, expected);
-        const QByteArray decoded = CommonFunction::dataWithBase64EncodedString(text);
+        const QByteArray decoded = QZ_TextCoding::dataWithBase64EncodedString(text);
         QCOMPARE(decoded.isNull(), expected.isNull());
         QCOMPARE(decoded, expected);
     }
 
     void base64Texts()
     {
-        QCOMPARE(CommonFunction::base64StringFromText(QStringLiteral("到校")), QStringLiteral("5Yiw5qCh"));
-        QCOMPARE(CommonFunction::textFromBase64String(QStringLiteral("5Yiw5qCh")), QStringLiteral("到校"));
-        QCOMPARE(CommonFunction::base64EncodedStringFrom(QByteArray()), QString());
-        QCOMPARE(CommonFunction::textFromBase64String(QString()), QString());
+        QCOMPARE(QZ_TextCoding::base64StringFromText(QStringLiteral("到校")), QStringLiteral("5Yiw5qCh"));
+        QCOMPARE(QZ_TextCoding::textFromBase64String(QStringLiteral("5Yiw5qCh")), QStringLiteral("到校"));
+        QCOMPARE(QZ_TextCoding::base64EncodedStringFrom(QByteArray()), QString());
+        QCOMPARE(QZ_TextCoding::textFromBase64String(QString()), QString());
     }
 
     void hexTexts_data()
@@ -156,30 +162,30 @@ private slots:
         QFETCH(QString, expected);
         QString got;
         if (operation == "formatHexStr")
-            got = CommonFunction::formatHexStr(text);
+            got = QZ_HexText::formatHexStr(text);
         else if (operation == "hexToInt")
-            got = CommonFunction::hexToInt(text);
+            got = QZ_HexText::hexToInt(text);
         else if (operation == "advertisement")
-            got = CommonFunction::analysisAdvertisementDataManufacturerData(QByteArray::fromHex(text.toLatin1()));
+            got = QZ_HexText::analysisAdvertisementDataManufacturerData(QByteArray::fromHex(text.toLatin1()));
         else
-            got = CommonFunction::subStringWithStrFromLength(text, 1, 2);
+            got = QZ_HexText::subStringWithStrFromLength(text, 1, 2);
         QCOMPARE(got, expected);
     }
 
     void substringsPastTheEndAndEmpty()
     {
-        QCOMPARE(CommonFunction::subStringWithStrFromLength(QStringLiteral("abc"), 1, 9), QStringLiteral("bc"));
-        QCOMPARE(CommonFunction::subStringWithStrFromLength(QStringLiteral("abc"), 0, 0), QString());
+        QCOMPARE(QZ_HexText::subStringWithStrFromLength(QStringLiteral("abc"), 1, 9), QStringLiteral("bc"));
+        QCOMPARE(QZ_HexText::subStringWithStrFromLength(QStringLiteral("abc"), 0, 0), QString());
     }
 
     void hexNumbersAndTimes()
     {
-        QCOMPARE(CommonFunction::hexToFloat(QStringLiteral("3F800000")), 1.0f);
-        QCOMPARE(CommonFunction::hexToFloat(QStringLiteral("C0490FDB")), -3.14159274f);
+        QCOMPARE(QZ_HexText::hexToFloat(QStringLiteral("3F800000")), 1.0f);
+        QCOMPARE(QZ_HexText::hexToFloat(QStringLiteral("C0490FDB")), -3.14159274f);
         const QString expected =
             QDateTime::fromSecsSinceEpoch(0x1000 * 60, QTimeZone::utc()).toLocalTime().toString("yyyy-MM-dd HH:mm:00");
-        QCOMPARE(CommonFunction::hexToTimeStr(QStringLiteral("1000")), expected);
-        QCOMPARE(CommonFunction::hexToTimeStr(QStringLiteral("FFFFFFFFFFFFFFFFF")), QString());
+        QCOMPARE(QZ_HexText::hexToTimeStr(QStringLiteral("1000")), expected);
+        QCOMPARE(QZ_HexText::hexToTimeStr(QStringLiteral("FFFFFFFFFFFFFFFFF")), QString());
     }
 
     // The formatter reads and writes in en_US; an empty format or an invalid zone keeps what the
@@ -203,29 +209,30 @@ private slots:
     {
         const QString thirty = QStringLiteral(":/?#[]@!$ &'()*+,;=\"<>%{}|\\^~`");
         QCOMPARE(thirty.size(), 30);
-        const QString encoded = CommonFunction::encodeURLEncoding(thirty + "a-_.家", QStringConverter::Utf8);
+        const QString encoded = QZ_TextCoding::encodeURLEncoding(thirty + "a-_.家", QStringConverter::Utf8);
         QCOMPARE(encoded.count('%'), 30 + 3);
         QVERIFY(encoded.endsWith("a-_.%E5%AE%B6"));
-        QCOMPARE(CommonFunction::decodeURLEncoding(encoded, QStringConverter::Utf8), thirty + "a-_.家");
-        QCOMPARE(CommonFunction::encodeURLEncoding(QStringLiteral("家"), QStringConverter::Latin1), QString());
+        QCOMPARE(QZ_TextCoding::decodeURLEncoding(encoded, QStringConverter::Utf8), thirty + "a-_.家");
+        QCOMPARE(QZ_TextCoding::encodeURLEncoding(QStringLiteral("家"), QStringConverter::Latin1), QString());
     }
 
     void md5()
     {
-        QCOMPARE(CommonFunction::strToMD5(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
-        QVERIFY(CommonFunction::strToMD5(QString()).isNull());
+        QCOMPARE(QZ_TextCoding::strToMD5(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+        QVERIFY(QZ_TextCoding::strToMD5(QString()).isNull());
     }
 
     void serverList()
     {
-        cf()->setDefaultserverUrls({{{"serverName", "cn"}, {"serverUrl", "https://cn"}},
-                                    {{"serverName", "eu"}, {"serverUrl", "https://eu"}}});
-        cf()->addValidServerAddresssUrl({{"serverName", "eu"}, {"serverUrl", "https://eu2"}});
-        cf()->addValidServerAddresssUrl({{"serverName", "us"}, {"serverUrl", "https://us"}});
-        QCOMPARE(cf()->usrSelectedserverUrl(), QStringLiteral("https://eu2"));
+        QZ_HomeSchoolServerList *servers = QZ_HomeSchoolServerList::shareManager();
+        servers->setDefaultserverUrls({{{"serverName", "cn"}, {"serverUrl", "https://cn"}},
+                                       {{"serverName", "eu"}, {"serverUrl", "https://eu"}}});
+        servers->addValidServerAddresssUrl({{"serverName", "eu"}, {"serverUrl", "https://eu2"}});
+        servers->addValidServerAddresssUrl({{"serverName", "us"}, {"serverUrl", "https://us"}});
+        QCOMPARE(servers->usrSelectedserverUrl(), QStringLiteral("https://eu2"));
         QCOMPARE(QZ_Preferences::standard().value("serverSelected").toString(), QStringLiteral("eu"));
         QStringList names;
-        for (const QVariantMap &server : cf()->getServerList())
+        for (const QVariantMap &server : servers->getServerList())
             names << server.value("serverName").toString();
         QCOMPARE(names, (QStringList{"eu", "us", "cn"}));
     }
@@ -236,8 +243,8 @@ private slots:
         const QString first = deviceUuid();
         QVERIFY(QRegularExpression("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}$").match(first).hasMatch());
         QCOMPARE(deviceUuid(), first);
-        QVERIFY(QZTestWorld::secrets().contains(CommonFunction::kDeviceUuidService));
-        QZTestWorld::secrets().writeSecret(CommonFunction::kDeviceUuidService, R"({"other":"x"})", {});
+        QVERIFY(QZTestWorld::secrets().contains(DeviceUuidStore::kDeviceUuidService));
+        QZTestWorld::secrets().writeSecret(DeviceUuidStore::kDeviceUuidService, R"({"other":"x"})", {});
         QCOMPARE(deviceUuid(), QString());
     }
 
@@ -245,7 +252,7 @@ private slots:
     {
         QZTestWorld::secrets().clear();
         QZTestWorld::secrets().setAvailable(false);
-        const QString file = DeviceUuidStore::fallbackFile(CommonFunction::kDeviceUuidService);
+        const QString file = DeviceUuidStore::fallbackFile(DeviceUuidStore::kDeviceUuidService);
         QFile::remove(file);
         const QString first = deviceUuid();
         QVERIFY(!first.isEmpty());
@@ -259,7 +266,7 @@ private slots:
 
     void localNotificationCarriesItsGroup()
     {
-        QVERIFY(cf()->presentLocalNotificationNowGroupId(QStringLiteral("到家"), 7));
+        QVERIFY(QZ_HomeSchoolAppServices::presentLocalNotificationNowGroupId(QStringLiteral("到家"), 7));
         const auto local = QZTestWorld::notifier().shownOfKind("local");
         QCOMPARE(local.size(), 1);
         QCOMPARE(local.first().text, QStringLiteral("到家"));
@@ -268,10 +275,10 @@ private slots:
 
     void cacheFolders()
     {
-        for (const QString &path : {CommonFunction::getFileDownLoadPath(), CommonFunction::getImageCachePath()})
+        for (const QString &path : {QZ_HomeSchoolAppServices::getFileDownLoadPath(), QZ_HomeSchoolAppServices::getImageCachePath()})
             QVERIFY2(QFileInfo(path).isDir(), qPrintable(path));
-        QVERIFY(CommonFunction::getImageCachePath().startsWith(mDir.path()));
-        QVERIFY(CommonFunction::getImageCachePath().endsWith("/ImageCache"));
+        QVERIFY(QZ_HomeSchoolAppServices::getImageCachePath().startsWith(mDir.path()));
+        QVERIFY(QZ_HomeSchoolAppServices::getImageCachePath().endsWith("/ImageCache"));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "QZ_Geocoder.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolReminders.h"
+#include "QZ_HomeSchoolServerList.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_LatestReportListeners.h"
 #include "QZ_Localizable.h"
@@ -120,6 +121,7 @@ void QZTestWorld::reset()
     QZ_NewHomeSchoolManager::destroyShareManager();
     HomeSchoolReminderManager::destroyShareManager();
     CommonFunction::destroyShareManager();
+    QZ_HomeSchoolServerList::destroyShareManager();
     QZ_SocketSession::setHomeSchoolQuery(nullptr);
     QZ_CustomerHooks::install(nullptr);
     QZ_SureLogout::install(nullptr);

@@ -22,6 +22,8 @@
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerAvatar.h"
+#include "QZ_SocketWishes.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_WatchCacheEvents.h"
@@ -343,7 +345,7 @@ void QZ_SocketSession::watchJoined(const QVariantMap &device)
     if (QZ_SystemConfig::shareSystemConfig()->watchHasForbidRangeWeeklyFunction(device))
         QZ_SocketSilentTime::packageNewQuerySilentRange(imei);
     if (device.value(QStringLiteral("productId")).toString().toLower() == QLatin1String("p3708"))
-        QZ_SocketWearer::packageGetTrackerWishesList(imei);
+        QZ_SocketWishes::packageGetTrackerWishesList(imei);
 }
 
 void QZ_SocketSession::downloadOneDeviceHead(const QVariantMap &device)
@@ -357,7 +359,7 @@ void QZ_SocketSession::downloadOneDeviceHead(const QVariantMap &device)
         return;
     if (!engine()->getNetcallAvailable(false))
         return;
-    QZ_SocketPackageSender::sendRecord({{kId, QZ_SocketWearer::kAvatarDownloadId},
+    QZ_SocketPackageSender::sendRecord({{kId, QZ_SocketWearerAvatar::kAvatarDownloadId},
                                         {kCmd, QStringLiteral("G_WEARER_AVATAR")},
                                         {kPara, QVariantMap{{kWearID, wearId}}}});
 }

@@ -1,36 +1,30 @@
 #include "QZLib.h"
 
-#include "QZ_AlertEnigne.h"
-#include "QZ_AnalyticsService.h"
 #include "QZ_AppRootHandover.h"
-#include "QZ_BluetoothAccompany.h"
 #include "QZ_CorePorts.h"
 #include "QZ_CustomerHookPort.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_GlobalData.h"
-#include "QZ_LocalNotificationSchedule.h"
+#include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
-#include "QZ_MapServices.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_ProtocolSetup.h"
-#include "QZ_PushService.h"
+#include "QZ_RemoteNotifications.h"
 #include "QZ_ReplyRouter.h"
-#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
-#include "QZ_ShareService.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketEngine.h"
+#include "QZ_SocketLogin.h"
 #include "QZ_SocketPlaceRequests.h"
+#include "QZ_SocketWearerMembers.h"
 #include "QZ_SureLogout.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
-#include "QZ_UrlOpener.h"
-#include "QZ_WearerKey.h"
+#include "QZ_WatchCacheEvents.h"
 
 #include <QDebug>
-#include <QUrl>
 
 namespace {
 // Kept at exit: the facade dismisses its screens as it goes, which needs the application object;
@@ -58,19 +52,6 @@ public:
             family->setAppRootController(QZLib::shareQZ()->getLibNavi());
     }
 };
-
-// A value of the key dictionary counts only when it is a non-empty text.
-QString keyValue(const QVariantMap &keys, const QString &name)
-{
-    const QVariant value = keys.value(name);
-    return QZ_WearerKey::isNonEmptyText(value) ? value.toString() : QString();
-}
-
-bool isWebAddress(const QUrl &url)
-{
-    return url.isValid() && !url.host().isEmpty()
-           && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
-}
 } // namespace
 
 QZLib *QZLib::shareQZ()
@@ -94,6 +75,7 @@ QZLib::QZLib()
 {
     QZ_CorePorts::install();
     hearSocketReplies();
+    mHostLogin = std::make_unique<QZ_HostLogin>(mRouter, [this] { qzSureLogout(); });
     setQZ_SystemConfig();
     QZ_ProtocolSetup::install(QZ_SocketEngine::shareQZSocket()->commandTable());
     QZ_SocketPlaceRequests::install();
@@ -110,13 +92,9 @@ QZLib::~QZLib()
     // The hooks call the facade: once it goes, a tab bar closing after it must not build another.
     QZ_AppRootHandover::install(nullptr);
     QZ_SureLogout::install(nullptr);
-    // Dismissing the screens below may deliver replies: none reaches a facade half destroyed.
+    // The router closes its flows as it goes, last, which may deliver replies: none reaches a
+    // facade half destroyed (its parts unsubscribe as they go).
     QZ_ReplyRouter::shared().unsubscribe(this);
-    if (mLibNavi && mLibNavi->isPresented())
-        mLibNavi->dismissViewController();
-    if (mLoginNav && mLoginNav->isPresented())
-        mLoginNav->dismissViewController();
-    delete mLoginNav.data();
 }
 
 void QZLib::autoLogin()
@@ -161,100 +139,6 @@ void QZLib::qzlibDidFinishLaunchingWithApplicationWithOptionsWithAllApiKey(const
     applicationLaunchFromApns(launchOptions);
 }
 
-bool QZLib::initMap(const QVariantMap &keys)
-{
-    QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
-    QZ_MapServices &maps = QZ_MapServices::shared();
-    maps.reset();
-    const QString bundle = QZ_DeploymentConfig::shared().bundleIdentifier();
-    const QString name = QStringLiteral("qzlibDidFinishLaunchingWithOptions");
-    if (config->getSavedMapType() == QZ_SystemConfig::kMapTypeGoogle) {
-        config->setMapType(QZ_SystemConfig::kMapTypeGoogle);
-        const QString mapsKey = keyValue(keys, QStringLiteral("googleMap"));
-        const QString webKey = keyValue(keys, QStringLiteral("googleWeb"));
-        if (!mapsKey.isEmpty())
-            config->setMapsKey(mapsKey);
-        if (!webKey.isEmpty())
-            config->setGoogleMapWebKey(webKey);
-        // A missing key leaves the application running without maps; the log names the key.
-        if (config->mapsKey().isEmpty()) {
-            maps.disableMaps(name + QStringLiteral(": Configure GoogleMap APIKey by defined QZ_GoogleMapApiKey in "
-                                                   "withAllApiKey:(NSDictionary*)aKeysDic for your bundle `%1`")
-                                        .arg(bundle));
-            return false;
-        }
-        if (config->googleMapWebKey().isEmpty()) {
-            maps.disableMaps(name + QStringLiteral(": Configure GoogleWeb APIKey by defined QZ_GoogleMapWebKey in "
-                                                   "withAllApiKey:(NSDictionary*)aKeysDic for your bundle `%1`")
-                                        .arg(bundle));
-            return false;
-        }
-        maps.provideGoogleMapsApiKey(config->mapsKey());
-        return true;
-    }
-    config->setMapType(QZ_SystemConfig::kMapTypeAMap);
-    const QString mapsKey = keyValue(keys, QStringLiteral("amap"));
-    if (!mapsKey.isEmpty())
-        config->setMapsKey(mapsKey);
-    if (config->mapsKey().isEmpty()) {
-        maps.disableMaps(name + QStringLiteral(": Configure Amap APIKey by defined QZ_AmapApiKey in "
-                                               "withAllApiKey:(NSDictionary*)aKeysDic for your bundle `%1`")
-                                    .arg(bundle));
-        return false;
-    }
-    maps.setAMapApiKey(config->mapsKey());
-    maps.setAMapSearchApiKey(config->mapsKey());
-    return true;
-}
-
-void QZLib::umSocialInit()
-{
-    const QString appKey = QZ_SystemConfig::shareSystemConfig()->getUmengAppKey();
-    if (appKey.isEmpty())
-        return;
-    const QVariantMap keys = QZ_SystemConfig::shareSystemConfig()->getOtherSDKAppKey();
-    QZ_ShareService *share = QZ_ShareService::shared();
-    share->setAppKey(appKey);
-    const QString callback = keyValue(keys, QStringLiteral("um_callback"));
-    const QString wxId = keyValue(keys, QStringLiteral("um_wxAppId"));
-    const QString wxSecret = keyValue(keys, QStringLiteral("um_wxAppSecrect"));
-    if (!wxId.isEmpty() && !wxSecret.isEmpty())
-        share->setWXAppIdWithSecretWithUrl(wxId, wxSecret, callback);
-    const QString qqId = keyValue(keys, QStringLiteral("um_qqAppId"));
-    const QString qqKey = keyValue(keys, QStringLiteral("um_qqAppKey"));
-    if (!qqId.isEmpty() && !qqKey.isEmpty())
-        share->setQQWithAppIdWithAppKeyWithUrl(qqId, qqKey, callback);
-    const QString sina = keyValue(keys, QStringLiteral("um_sinaCallback"));
-    share->openNewSinaSSOWithRedirectURL(sina.isEmpty() ? QZ_ShareService::standardSinaCallback() : sina);
-    share->setSupportWebView(true);
-}
-
-void QZLib::umMobClickInit()
-{
-    const QString appKey = QZ_SystemConfig::shareSystemConfig()->getUmengAppKey();
-    if (appKey.isEmpty())
-        return;
-    const QVariantMap keys = QZ_SystemConfig::shareSystemConfig()->getOtherSDKAppKey();
-    QZ_AnalyticsService &analytics = QZ_AnalyticsService::shared();
-    analytics.setCrashReportEnabled(true);
-    analytics.startWithAppKey(appKey, 0, keyValue(keys, QStringLiteral("um_mobChannelId")));
-    analytics.updateOnlineConfig();
-    analytics.checkUpdate();
-}
-
-void QZLib::applicationLaunch_ForUMessage(const QVariantMap &launchOptions)
-{
-    const QString appKey = QZ_SystemConfig::shareSystemConfig()->getUmengAppKey();
-    if (appKey.isEmpty())
-        return;
-    QZ_PushService *push = QZ_PushService::shared();
-    push->startWithAppKey(appKey, launchOptions);
-    QZ_PushService::Action accept{QStringLiteral("action1_identifier"), QStringLiteral("Accept"), true, false, false};
-    QZ_PushService::Action reject{QStringLiteral("action2_identifier"), QStringLiteral("Reject"), false, true, true};
-    push->registerForRemoteNotifications(7, QStringLiteral("category1"), {accept, reject});
-    push->setLogEnabled(true);
-}
-
 bool QZLib::applicationLaunchFromApns(const QVariantMap &launchOptions)
 {
     const QVariant payload = launchOptions.value(QStringLiteral("remoteNotification"));
@@ -264,113 +148,88 @@ bool QZLib::applicationLaunchFromApns(const QVariantMap &launchOptions)
     return true;
 }
 
-void QZLib::qzlibEnterBackground()
-{
-    // A desktop process keeps running in the background; nothing needs to be asked for.
-    if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
-        accompany->hangUpDistanceScan();
-}
-
-void QZLib::qzlibDidBecomeActive()
-{
-    QZ_LocalNotificationSchedule::instance().setApplicationIconBadgeNumber(0);
-    renumberLocalNotifications();
-    QZ_AlertEnigne::shareQZAlert()->stopAlarm();
-    if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
-        accompany->activateDistanceScan();
-}
-
-void QZLib::applicationDidReceiveLocalNotification(const QZ_LocalNotification *notification)
-{
-    if (!notification)
-        return;
-    QZ_LocalNotificationSchedule::instance().setApplicationIconBadgeNumber(0);
-    renumberLocalNotifications();
-}
-
-void QZLib::renumberLocalNotifications()
-{
-    QZ_LocalNotificationSchedule &schedule = QZ_LocalNotificationSchedule::instance();
-    QList<QZ_LocalNotification> scheduled = schedule.scheduledLocalNotifications();
-    for (int i = 0; i < scheduled.size(); ++i)
-        scheduled[i].badgeNumber = i + 1;
-    schedule.cancelAllLocalNotifications();
-    for (const QZ_LocalNotification &notification : std::as_const(scheduled))
-        schedule.scheduleLocalNotification(notification);
-}
-
 void QZLib::qzlibHandleApns(const QVariantMap &payload)
 {
-    const QVariant alert = payload.value(QStringLiteral("aps")).toMap().value(QStringLiteral("alert"));
-    if (QZ_WearerKey::isNonEmptyText(alert))
-        QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), alert.toString(),
-                                          {QZ_Localizable::text("确定")});
+    QZ_RemoteNotifications::handlePayload(payload, getTopPopViewController());
+}
 
-    const QVariant key1 = payload.value(QStringLiteral("key1"));
-    const QVariant key2 = payload.value(QStringLiteral("key2"));
-    if (!QZ_WearerKey::isNonEmptyText(key1) || !QZ_WearerKey::isNonEmptyText(key2))
-        return;
-    const QString action = key1.toString();
-    const QString target = key2.toString();
-
-    if (action == QLatin1String("go_url")) {
-        // Only web addresses leave the application; any other scheme in a payload is ignored.
-        const QUrl url(target, QUrl::StrictMode);
-        if (isWebAddress(url))
-            QZ_UrlOpener::openURL(url);
-        else
-            qWarning().noquote() << "push payload: not a web address, not opened:" << target;
-        return;
-    }
-    if (action != QLatin1String("go_custom"))
-        return;
-
-    if (target.startsWith(QLatin1String("http"))) {
-        const QUrl url(target, QUrl::StrictMode);
-        if (!isWebAddress(url)) {
-            qWarning().noquote() << "push payload: not a web address, not opened:" << target;
-            return;
-        }
-        QZ_BaseViewController *page =
-            QZ_ScreenFactoryTable::shared().createWebPage(url.toString(), QZ_Localizable::text("露维塔"));
-        if (!page) {
-            qWarning().noquote() << "push payload: no web page screen registered for" << target;
-            return;
-        }
-        auto *navigation = new QZ_NavigationController(page);
-        navigation->presentIn(getTopPopViewController());
-    } else if (target.startsWith(QLatin1String("RX27Auth")) || target.startsWith(QLatin1String("RX27Delete"))
-               || target.startsWith(QLatin1String("RX27Approval"))) {
-        const QStringList parts = target.split(QLatin1Char(':'));
-        if (parts.size() < 2 || parts.at(1).isEmpty())
-            return;
-        // An approval keeps its own key: the screens of an approved device stay open.
-        const QString key = target.startsWith(QLatin1String("RX27Auth"))       ? QStringLiteral("RX27Auth")
-                            : target.startsWith(QLatin1String("RX27Approval")) ? QStringLiteral("RX27Approval")
-                                                                               : QStringLiteral("RX27Delete");
-        QZ_NotificationCenter::defaultCenter()->postNotification(
-            QStringLiteral("RX27APNSAction"), {{QStringLiteral("key"), key}, {QStringLiteral("value"), parts.at(1)}});
-        if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+void QZLib::hearSocketReplies()
+{
+    QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
+    router.subscribe(this, QZ_SocketWearerMembers::kMembersChangedPushWord, [this](const QZ_ReplyEvent &reply) {
+        // Taken off a watch (action 1) and no watch left: the facade's screens have nothing to show.
+        QZ_NavigationController *flow = mRouter.featureNavigation();
+        if (QZ_JsonNumber::integerOf(reply.para().value(QStringLiteral("action"))) == 1
+            && QZ_GlobalData::shareQZData()->mCurDeviceInfo().isEmpty() && flow && flow->isShowing())
+            flow->dismissViewController();
+    });
+    router.subscribe(this, QZ_SocketLogin::kLoginReplyWord, [](const QZ_ReplyEvent &) {
+        // The second family's devices come with every good login of the home edition.
+        QZ_SecondFamily *family = QZ_SecondFamily::installed();
+        if (!QZ_SystemConfig::shareSystemConfig()->isOverseaType() && QZ_GlobalData::shareQZData()->mLoginSuccess && family)
             family->loadRX27Array();
-    } else if (target.startsWith(QLatin1String("RX27Video"))) {
-        if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
-            family->reLoginEmob();
+    });
+}
+
+void QZLib::qzLogout()
+{
+    QPointer<QZLib> self(this);
+    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text("确认退出吗?"),
+                                      {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")},
+                                      [self](int index) {
+                                          if (self)
+                                              self->alertViewClickedButtonAtIndex(kLogoutAlertTag, index);
+                                      });
+}
+
+void QZLib::alertViewClickedButtonAtIndex(int tag, int buttonIndex)
+{
+    if (buttonIndex != 1)
+        return;
+    if (tag == kLogoutAlertTag) {
+        qzSureLogout();
+        // A confirmed logout also ends automatic login: the saved password goes with it.
+        QZ_GlobalData::shareQZData()->forgetSavedPassword();
+    } else if (tag == kNoWatchAlertTag) {
+        mRouter.addWatchOfferAnswered(buttonIndex);
     }
 }
 
-QString QZLib::deviceTokenText(const QByteArray &token)
+void QZLib::qzSureLogout()
 {
-    return QString::fromLatin1(token.toHex());
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->logoutForRX27();
+    // The features forget what they kept of the account (the accompany scan among them) while the
+    // cache still holds it.
+    QZ_WatchCacheEvent<QZ_LoggedOut>::publish({});
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    data->resetLoginInfo();
+    data->setMLoginSuccess(false);
+    data->setMUserNameStr(QString());
+    data->setMPasswordStr(QString());
+    data->setMLoginTokenStr(QString());
+    QZ_SocketEngine::shareQZSocket()->disconnectSocket();
+    mRouter.dismissFeatureFlow();
+    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_SocketLogout"));
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
+        family->emobLogout();
 }
 
-void QZLib::onDeviceTokenReceived(const QByteArray &token)
+void QZLib::resetAndRelogin()
 {
-    transDeviceToken(deviceTokenText(token));
-    QZ_PushService::shared()->registerDeviceToken(token);
-    QZ_CustomerServiceChat::shared()->registerDeviceToken(token);
+    QZ_SocketEngine::shareQZSocket()->disconnectSocket();
+    mRouter.forgetFeatureFlow();
+    initMap(mMapKeysDic_);
+    QZ_GlobalData::shareQZData()->autoLogin();
 }
 
-void QZLib::transDeviceToken(const QString &token)
+void QZLib::cleanBuffer()
 {
-    QZ_GlobalData::shareQZData()->setMDeviceTokenStr(token);
+    if (!QZ_GlobalData::shareQZData()->clearAllCache())
+        qWarning("cleanBuffer: some voice files or rows were not removed");
+}
+
+void QZLib::updateHttpRequestKey(const QString &key)
+{
+    QZ_GlobalData::shareQZData()->setMHttpVerifyKey(key);
 }

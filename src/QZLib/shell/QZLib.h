@@ -1,36 +1,40 @@
 #pragma once
 
+#include "QZ_AppActivation.h"
+#include "QZ_DropAlarmSwitch.h"
 #include "QZ_FunctionId.h"
+#include "QZ_FunctionRouter.h"
+#include "QZ_HostLogin.h"
+#include "QZ_HostQueries.h"
 #include "QZ_Notifier.h"
 #include "QZ_NavigationController.h"
-#include "QZ_RegistrationPost.h"
+#include "QZ_RemoteNotifications.h"
+#include "QZ_ThirdPartyStartup.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
-#include <functional>
+#include <memory>
 
 class QZ_BaseViewController;
 class QWidget;
-struct QZ_ReplyEvent;
 
-// The library facade: start-up and life cycle, push payloads and the device token, the function
-// router with the login screen and logout, the queries of the home and Mine tabs, and the login
-// offered to a host application. One shared object for the life of the process; main thread only.
+// The library facade: the one object a host application (and the screens) address. It owns the
+// start-up, the life of the shared objects and logout; the function router, the drop-alarm
+// shortcut, the host's login, the queries, the outside services, the remote notifications and the
+// activation are its parts, reached through it. One shared object for the life of the process;
+// main thread only.
 class QZLib : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 kAutoLoginDelayMsecs = 500;
-    static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
     static constexpr int kLogoutAlertTag = 3000;
     static constexpr int kNoWatchAlertTag = 3001;
-    static constexpr int kBindWatchState = 10001;
-    // The host application's result delegate; empty when the host takes no reports.
-    using SdkResultDelegate = std::function<void(int code, const QString &message)>;
+    static constexpr int kBindWatchState = QZ_FunctionRouter::kBindWatchState;
+    using SdkResultDelegate = QZ_HostLogin::SdkResultDelegate;
 
     static QZLib *shareQZ();
     // Destroys the socket engine's and the global data's shared objects, then the facade.
@@ -44,46 +48,51 @@ public:
     void setQZ_SystemConfig();
     void qzlibDidFinishLaunchingWithApplicationWithOptionsWithAllApiKey(const QVariantMap &launchOptions,
                                                                         const QVariantMap &keys);
-    // Map provider and keys; false when the chosen provider has no key (maps then stay off).
-    bool initMap(const QVariantMap &keys);
-    void umSocialInit();
-    void umMobClickInit();
-    void applicationLaunch_ForUMessage(const QVariantMap &launchOptions);
+    bool initMap(const QVariantMap &keys) { return QZ_ThirdPartyStartup::initMap(keys); }
+    void umSocialInit() { QZ_ThirdPartyStartup::umSocialInit(); }
+    void umMobClickInit() { QZ_ThirdPartyStartup::umMobClickInit(); }
+    void applicationLaunch_ForUMessage(const QVariantMap &options) { QZ_ThirdPartyStartup::applicationLaunch_ForUMessage(options); }
     bool applicationLaunchFromApns(const QVariantMap &launchOptions);
-    void qzlibEnterBackground();
-    void qzlibDidBecomeActive();
-    void applicationDidReceiveLocalNotification(const QZ_LocalNotification *notification);
+    void qzlibEnterBackground() { QZ_AppActivation::qzlibEnterBackground(); }
+    void qzlibDidBecomeActive() { QZ_AppActivation::qzlibDidBecomeActive(); }
+    void applicationDidReceiveLocalNotification(const QZ_LocalNotification *notification)
+    {
+        QZ_AppActivation::applicationDidReceiveLocalNotification(notification);
+    }
     void qzlibHandleApns(const QVariantMap &payload);
-    void transDeviceToken(const QString &token);
-    // The device token as text: lower-case hex digits without separators.
-    static QString deviceTokenText(const QByteArray &token);
-    void onDeviceTokenReceived(const QByteArray &token);
+    void transDeviceToken(const QString &token) { QZ_RemoteNotifications::transDeviceToken(token); }
+    static QString deviceTokenText(const QByteArray &token) { return QZ_RemoteNotifications::deviceTokenText(token); }
+    void onDeviceTokenReceived(const QByteArray &token) { QZ_RemoteNotifications::onDeviceTokenReceived(token); }
     QVariantMap mMapKeysDic() const { return mMapKeysDic_; }
 
-    // ---- Router and screens ----
-    // The function router: opens a function by its id (a number no function has opens the map).
-    int gotoModelFunctionWithLastUIWithDeviceInfo(int functionId, QWidget *lastUI, const QVariant &deviceInfo);
+    // ---- Router and screens (QZ_FunctionRouter) ----
+    int gotoModelFunctionWithLastUIWithDeviceInfo(int functionId, QWidget *lastUI, const QVariant &deviceInfo)
+    {
+        return mRouter.gotoModelFunctionWithLastUIWithDeviceInfo(functionId, lastUI, deviceInfo);
+    }
     int gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId function, QWidget *lastUI, const QVariant &deviceInfo)
     {
-        return gotoModelFunctionWithLastUIWithDeviceInfo(qToUnderlying(function), lastUI, deviceInfo);
+        return mRouter.gotoModelFunctionWithLastUIWithDeviceInfo(function, lastUI, deviceInfo);
     }
-    // The guard the monitor screen registers with: listening in needs both the guardian's and the
-    // watch's numbers; a missing one posts the prompt to complete the watch's profile.
-    static bool watchNumbersAllowMonitoring(const QVariantMap &device);
-    void gotoLoginWithLastUI(QWidget *lastUI);
-    void openScanQRAddVC(QWidget *lastUI);
-    void qzlibOpenAddVC(QWidget *lastUI);
-    void startCallCurDevice();
-    int connectCurDeviceByBluetooth();
-    // 1 when the toggle of the current watch's drop alarm was sent, 2 otherwise.
-    int modifyDropAlertSwitch();
-    void openMechatVC();
-    void closeMechatVCAction();
-    QWidget *getTopPopViewController() const;
-    QZ_BaseViewController *getNaviTopViewController() const;
-    QZ_NavigationController *getLibNavi() const { return mLibNavi; }
-    QZ_NavigationController *loginNavigation() const { return mLoginNav; }
-    QVariantMap mNewSetDic() const { return mNewSetDic_; }
+    static bool watchNumbersAllowMonitoring(const QVariantMap &device)
+    {
+        return QZ_FunctionRouter::watchNumbersAllowMonitoring(device);
+    }
+    void gotoLoginWithLastUI(QWidget *lastUI) { mRouter.gotoLoginWithLastUI(lastUI); }
+    void openScanQRAddVC(QWidget *lastUI) { mRouter.openScanQRAddVC(lastUI); }
+    void qzlibOpenAddVC(QWidget *lastUI) { mRouter.qzlibOpenAddVC(lastUI); }
+    void startCallCurDevice() { mRouter.startCallCurDevice(); }
+    int connectCurDeviceByBluetooth() { return mRouter.connectCurDeviceByBluetooth(); }
+    void openMechatVC() { mRouter.openMechatVC(); }
+    void closeMechatVCAction() { mRouter.closeMechatVCAction(); }
+    QWidget *getTopPopViewController() const { return mRouter.getTopPopViewController(); }
+    QZ_BaseViewController *getNaviTopViewController() const { return mRouter.getNaviTopViewController(); }
+    QZ_NavigationController *getLibNavi() const { return mRouter.featureNavigation(); }
+    QZ_NavigationController *loginNavigation() const { return mRouter.loginNavigation(); }
+
+    // ---- Drop-alarm shortcut (QZ_DropAlarmSwitch) ----
+    int modifyDropAlertSwitch() { return mDropAlarm.modifyDropAlertSwitch(); }
+    QVariantMap mNewSetDic() const { return mDropAlarm.mNewSetDic(); }
 
     // ---- Logout and login state ----
     void qzLogout();
@@ -94,59 +103,41 @@ public:
     void updateHttpRequestKey(const QString &key);
     void alertViewClickedButtonAtIndex(int tag, int buttonIndex);
 
-    // ---- Queries ----
-    bool hasLoginSuccess() const;
-    int getLoginType() const;
-    QString getLoginUidStr() const;
-    QVariantList getWatchList() const;
-    QVariantMap getAllWatchShortcutList() const;
-    QString getUserMobileFromTrackers() const;
-    // Empty for an empty IMEI.
-    QVariantMap getOneTrackerSetInfo(const QString &imei) const;
-    QList<int> getOneDeviceFunctionIds(const QString &imei) const;
+    // ---- Queries (QZ_HostQueries) ----
+    bool hasLoginSuccess() const { return QZ_HostQueries::hasLoginSuccess(); }
+    int getLoginType() const { return QZ_HostQueries::getLoginType(); }
+    QString getLoginUidStr() const { return QZ_HostQueries::getLoginUidStr(); }
+    QVariantList getWatchList() const { return QZ_HostQueries::getWatchList(); }
+    QVariantMap getAllWatchShortcutList() const { return QZ_HostQueries::getAllWatchShortcutList(); }
+    QString getUserMobileFromTrackers() const { return QZ_HostQueries::getUserMobileFromTrackers(); }
+    QVariantMap getOneTrackerSetInfo(const QString &imei) const { return QZ_HostQueries::getOneTrackerSetInfo(imei); }
+    QList<int> getOneDeviceFunctionIds(const QString &imei) const { return QZ_HostQueries::getOneDeviceFunctionIds(imei); }
 
-    // ---- Host-application login ----
+    // ---- Host-application login (QZ_HostLogin) ----
     void qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(const QString &loginName,
                                                                          const QString &password,
                                                                          const QString &email, QWidget *parentVC,
-                                                                         SdkResultDelegate delegate);
-    void httpCall_registerForSDK();
-    void afterAddDevice();
-    void postNotificationAfterScancode();
-    QString mSdkLoginId() const { return mSdkLoginId_; }
-    QString mSdkPassword() const { return mSdkPassword_; }
+                                                                         SdkResultDelegate delegate)
+    {
+        mHostLogin->qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(loginName, password, email, parentVC,
+                                                                                     std::move(delegate));
+    }
+    void httpCall_registerForSDK() { mHostLogin->httpCall_registerForSDK(); }
+    void afterAddDevice() { mHostLogin->afterAddDevice(); }
+    void postNotificationAfterScancode() { mHostLogin->postNotificationAfterScancode(); }
+    QString mSdkLoginId() const { return mHostLogin->mSdkLoginId(); }
+    QString mSdkPassword() const { return mHostLogin->mSdkPassword(); }
 
 private:
     QZLib();
-    // One handler per reply word the facade acts on, for the life of the facade.
+    // One handler per reply word the facade itself acts on, for the life of the facade.
     void hearSocketReplies();
-    void handleWatchMembersChanged(const QVariantMap &para);
-    void handleLoginReply(const QZ_ReplyEvent &reply);
-    void handleWatchBound(bool bound);
-    void handleWatchCommandReply(const QZ_ReplyEvent &reply);
-    void thirdRegister_requestFinished(const QZ_RegistrationPost &post);
     void onCustomerServiceMessage();
-    // The function's registered screen, asked through its guard: -1 without a screen, 0 when the
-    // guard refuses, `opened` once the screen is presented.
-    int presentFunctionScreen(QZ_FunctionId function, const QVariantMap &device, QWidget *lastUI, int opened);
-    void presentFlow(QZ_BaseViewController *screen, QWidget *lastUI);
-    void renumberLocalNotifications();
-    static void postProfilePrompt(const QString &message);
-    void reportSdkResult(int code, const QString &message);
-    void hideNetHud();
 
-    QPointer<QZ_NavigationController> mLibNavi;
-    QVariantMap mNewSetDic_;
-    int mNetHud = 0;
-    QPointer<QZ_NavigationController> mLoginNav;
-    QPointer<QWidget> mLastVC;
-    bool mChatViewManager = false;
+    // Declared first, so it goes last: its flows are closed once nothing else can act on them.
+    QZ_FunctionRouter mRouter;
+    QZ_DropAlarmSwitch mDropAlarm;
+    // Made after the facade's own subscriptions, so a login reply reaches the facade first.
+    std::unique_ptr<QZ_HostLogin> mHostLogin;
     QVariantMap mMapKeysDic_;
-    QPointer<QWidget> mSdkLoginParentVC;
-    SdkResultDelegate mSdkOutDelegate;
-    QString mSdkLoginemail;
-    QString mSdkLoginId_;
-    QString mSdkPassword_;
-    int mSdkBusy = 0;
-    QPointer<QZ_RegistrationPost> mSdkRegistration;
 };

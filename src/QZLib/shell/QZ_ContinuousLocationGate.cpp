@@ -6,6 +6,7 @@
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchCapabilities.h"
 
 namespace {
 const QString kImei = QStringLiteral("imei");
@@ -17,7 +18,7 @@ bool QZ_ContinuousLocationGate::hasContinuousLocation(const QVariantMap &watch)
     const QString imei = watch.value(kImei).toString();
     // The setting's "value" comes as "1" / "0" or as a number; QVariant reads both as a switch.
     const bool on = QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(imei, QStringLiteral("locSwh")).value(QStringLiteral("value")).toBool();
-    return on || QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, watch);
+    return on || QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, watch);
 }
 
 void QZ_ContinuousLocationGate::askToSwitchOn(const QVariantMap &watch, const QString &question,

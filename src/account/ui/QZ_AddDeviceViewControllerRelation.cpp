@@ -12,6 +12,7 @@
 #include "QZ_SelectRelationViewController.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCapabilities.h"
 #include "QZ_WearerInputForm.h"
 #include "QZ_WebImageView.h"
 
@@ -23,9 +24,9 @@
 #include <functional>
 
 namespace {
-constexpr int kOlderFamilyHead = QZ_SystemConfig::kRelationHeadOld;
-constexpr int kNewerModelsHead = QZ_SystemConfig::kRelationHeadNew;
-constexpr int kContactStyleNumbers = QZ_SystemConfig::kFnsContactList;
+constexpr int kOlderFamilyHead = QZ_WatchCapabilities::kRelationHeadOld;
+constexpr int kNewerModelsHead = QZ_WatchCapabilities::kRelationHeadNew;
+constexpr int kContactStyleNumbers = QZ_WatchCapabilities::kFnsContactList;
 constexpr int kDefaultCustomPicture = 8;
 const QString kPlaceholder = QStringLiteral("qzadd_relation_vq71v64_9.png");
 
@@ -105,7 +106,7 @@ void QZ_AddDeviceViewController::initGuardianInfoContent()
             mImageServer = server;
     }
     if (newStyle) {
-        const bool twelve = QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0,
+        const bool twelve = QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0,
                                                                                               mDeviceInfo_);
         mRelationshipArr = twelve ? data->get12HeadRealtionNameArr() : data->getSecondHeadRealtionNameArr();
         if (mRelationShipId_ < 0 || mRelationShipId_ >= mRelationshipArr.size())

@@ -10,8 +10,12 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketTLD.h"
+#include "QZ_SocketValidationCode.h"
 #include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerAvatar.h"
+#include "QZ_SocketWearerMembers.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -67,7 +71,7 @@ void QZ_AddDeviceViewController::socketCall_SendWatchCode()
     if (!engine->getNetcallAvailable(true))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
-    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kWatchCodeId, QStringLiteral("G_TRACKER_VALIDATION_CODE"),
+    QZ_SocketPackageSender::sendRecord(request(QZ_SocketValidationCode::kWatchCodeId, QStringLiteral("G_TRACKER_VALIDATION_CODE"),
                                                QVariantMap{{QStringLiteral("imei"), mImeiField->text()}}));
 }
 
@@ -76,7 +80,7 @@ void QZ_AddDeviceViewController::socketCall_GetBindedRelationship(const QString 
     mTrackerBindedRS_.clear();
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    if (QZ_SocketWearer::packageGetTrackerRelationBinding(imei) && !mNetHud)
+    if (QZ_SocketWearerMembers::packageGetTrackerRelationBinding(imei) && !mNetHud)
         showNetHud();
 }
 
@@ -155,7 +159,7 @@ void QZ_AddDeviceViewController::socketCall_UploadDeviceHeadImg(const QVariant &
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     mHeadImage.save(&buffer, "PNG");
-    const QVariantMap record{{QStringLiteral("id"), QZ_SocketWearer::kAvatarUploadId},
+    const QVariantMap record{{QStringLiteral("id"), QZ_SocketWearerAvatar::kAvatarUploadId},
                              {QStringLiteral("cmd"), QStringLiteral("C_WEARER_AVATAR")},
                              {QStringLiteral("para"), QVariantMap{{QStringLiteral("wearID"), wearId},
                                                                   {QStringLiteral("fileType"), QStringLiteral("png")}}},
@@ -164,14 +168,14 @@ void QZ_AddDeviceViewController::socketCall_UploadDeviceHeadImg(const QVariant &
     if (!engine->getNetcallAvailable(false))
         return;
     // Stored as the wearer's head only once the server has it (its reply's applier does that).
-    QZ_SocketWearer::holdUploadedHeadImage(wearId, mHeadImage);
+    QZ_SocketWearerAvatar::holdUploadedHeadImage(wearId, mHeadImage);
     mUploadingHead = mHeadImage;
     QZ_SocketPackageSender::uploadImage(png, record);
 }
 
 void QZ_AddDeviceViewController::hearWatchReplies()
 {
-    hearReply(QZ_SocketWearer::kWatchCodeWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketValidationCode::kWatchCodeWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.succeeded())
             watchCodeSent(reply.para());
     });
@@ -193,7 +197,7 @@ void QZ_AddDeviceViewController::hearWatchReplies()
         if (reply.succeeded())
             unbound();
     });
-    hearReply(QZ_SocketWearer::kRelationWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerMembers::kRelationWord, [this](const QZ_ReplyEvent &reply) {
         hideNetHud();
         if (reply.succeeded())
             relationsRead(reply.para());
@@ -252,7 +256,7 @@ void QZ_AddDeviceViewController::relationsRead(const QVariantMap &para)
     const QVariantMap info = para.value(QStringLiteral("relationship")).toMap();
     mTrackerBindedRS_.clear();
     if (!isValideRelationInfo(info)
-        || QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(info) == QZ_SystemConfig::kRelationHeadOld)
+        || QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(info) == QZ_WatchCapabilities::kRelationHeadOld)
         return;
     mTrackerBindedRS_ = info;
     for (const char *key : {"productId", "relationship", "sVer"})

@@ -9,7 +9,7 @@
 #include "QZ_ShareService.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketValidationCode.h"
 #include "QZ_SystemConfig.h"
 
 #include <QLabel>
@@ -65,7 +65,7 @@ int QZ_DeviceQRCodeViewController::validMinutes(const QVariant &survival)
 void QZ_DeviceQRCodeViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    hearReply(QZ_SocketWearer::kBindingCodeWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketValidationCode::kBindingCodeWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.succeeded())
             codeAnswered(reply.para());
     });
@@ -143,7 +143,7 @@ void QZ_DeviceQRCodeViewController::socketCall_getQrcode(const QString &imei)
     if (!engine->getNetcallAvailable(true))
         return;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
-    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketWearer::kBindingCodeId},
+    QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketValidationCode::kBindingCodeId},
                                         {QStringLiteral("cmd"), QStringLiteral("G_BINDING_VALIDATION_CODE")},
                                         {QStringLiteral("para"), QVariantMap{{QStringLiteral("imei"), imei}}}});
 }

@@ -15,7 +15,8 @@
 #include "QZ_SecondFamily.h"
 #include "QZ_ShortcutView.h"
 #include "QZ_SocketLogin.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerAvatar.h"
+#include "QZ_SocketWishes.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -523,8 +524,8 @@ void QZ_MainViewController::hearWatchReplies()
         } else
             showLoginButton(QColor(9, 148, 255));
     });
-    hearReply(QZ_SocketWearer::kAvatarDownloadWord, [this](const QZ_ReplyEvent &) { updateDeviceInfoView(); });
-    hearReply(QZ_SocketWearer::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerAvatar::kAvatarDownloadWord, [this](const QZ_ReplyEvent &) { updateDeviceInfoView(); });
+    hearReply(QZ_SocketWishes::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
         const QString imei = reply.userInfo.value(QStringLiteral("imei")).toString();
         if (hasCurrentEntry() && imei == QZ_HomeDeviceEntries::imei(currentEntry()))
             updateWatchBeltStatusWithImei(imei);

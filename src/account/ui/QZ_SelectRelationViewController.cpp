@@ -8,6 +8,7 @@
 #include "QZ_TextInputFilter.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -98,7 +99,7 @@ void QZ_SelectRelationViewController::initRelationBtns()
     if (record.isEmpty())
         record = mPreInfoDic;
     const bool vq71Pictures =
-        QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(record) == QZ_SystemConfig::kRelationHeadNew;
+        QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(record) == QZ_WatchCapabilities::kRelationHeadNew;
     for (int number = 1; number <= kRelations; ++number) {
         QPushButton *button = relationButton(number);
         const QString picture = vq71Pictures ? QStringLiteral("qzadd_relation_vq71v64_%1.png")

@@ -12,6 +12,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QFontMetrics>
 #include <QIcon>
@@ -164,7 +165,7 @@ void QZ_EditNewFnsViewController::createHeadBtn()
         const qreal gapX = (width - 3 * kHeadSide) / 4;
         const qreal gapY = qMin<qreal>((mBottomView->height() - origin.y() - 3 * kHeadSide) / 4.0, 20);
         const bool newerHeads = QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(mHandleDevice_)
-                                == QZ_SystemConfig::kRelationHeadNew;
+                                == QZ_WatchCapabilities::kRelationHeadNew;
         const QPixmap forbidPicture = QZ_ViewStyle::image(QStringLiteral("qzadd_forbid.png"));
         QPixmap forbid = forbidPicture.scaled(QSize(kMarkSide, kMarkSide) * forbidPicture.devicePixelRatio(),
                                               Qt::KeepAspectRatio, Qt::SmoothTransformation);

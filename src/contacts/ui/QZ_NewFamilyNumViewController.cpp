@@ -15,6 +15,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCapabilities.h"
 #include "RVZPromptView.h"
 
 #include <QLabel>
@@ -144,7 +145,7 @@ void QZ_NewFamilyNumViewController::fillCell(QZ_NewFnsTableViewCell *cell, int r
     const std::optional<qint64> head = QZ_ExtendedFamilyList::numberOf(entry.value(QStringLiteral("picId")));
     if (head && *head >= 0 && *head < 100) {
         const int picture = int(*head) + 1;
-        if (QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(mHandleDevice_) == QZ_SystemConfig::kRelationHeadNew) {
+        if (QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(mHandleDevice_) == QZ_WatchCapabilities::kRelationHeadNew) {
             cell->mHeadImgview()->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzadd_relation_vq71v64_%1.png").arg(picture)));
         } else {
             const QImage image = QZ_ViewStyle::image(QStringLiteral("qzadd_relationnew_%1.png").arg(picture)).toImage();

@@ -7,10 +7,11 @@
 #include "QZ_Notifier.h"
 #include "QZ_RelationManageCell.h"
 #include "QZ_SocketEngine.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerMembers.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -81,8 +82,8 @@ QString QZ_RelationManageViewController::imei() const
 QString QZ_RelationManageViewController::relationPictureName(const QVariantMap &device, int number)
 {
     switch (QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(device)) {
-    case QZ_SystemConfig::kRelationHeadMiddle: return QStringLiteral("qzadd_relationnew_%1.png").arg(number);
-    case QZ_SystemConfig::kRelationHeadOld: return QStringLiteral("qzadd_relation_%1.png").arg(number);
+    case QZ_WatchCapabilities::kRelationHeadMiddle: return QStringLiteral("qzadd_relationnew_%1.png").arg(number);
+    case QZ_WatchCapabilities::kRelationHeadOld: return QStringLiteral("qzadd_relation_%1.png").arg(number);
     default: return QStringLiteral("qzadd_relation_vq71v64_%1.png").arg(number);
     }
 }
@@ -203,10 +204,10 @@ void QZ_RelationManageViewController::fillElementsWithData()
 
     QString watchPicture;
     switch (QZ_SystemConfig::shareSystemConfig()->checkWatchHelpDocType(mDevice)) {
-    case QZ_SystemConfig::kHelpDocP3704C: watchPicture = QStringLiteral("qzmain_p3704c_p.png"); break;
-    case QZ_SystemConfig::kHelpDocOld: watchPicture = QStringLiteral("qzmain_watch3_p.png"); break;
+    case QZ_WatchCapabilities::kHelpDocP3704C: watchPicture = QStringLiteral("qzmain_p3704c_p.png"); break;
+    case QZ_WatchCapabilities::kHelpDocOld: watchPicture = QStringLiteral("qzmain_watch3_p.png"); break;
     default:
-        watchPicture = QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, mDevice)
+        watchPicture = QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, mDevice)
                            ? QStringLiteral("qzmain_p3708_n.png")
                            : QStringLiteral("qzmain_watch4_p.png");
     }
@@ -348,7 +349,7 @@ void QZ_RelationManageViewController::socketCall_GetTrackerBinds()
 {
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    if (QZ_SocketWearer::packageGetTrackerBindMemberList(imei()))
+    if (QZ_SocketWearerMembers::packageGetTrackerBindMemberList(imei()))
         showBusy();
 }
 
@@ -356,7 +357,7 @@ void QZ_RelationManageViewController::socketCall_ChangeAdmin(const QVariant &wea
 {
     if (imei().isEmpty() || !present(wearerId))
         return;
-    if (QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin(imei(), wearerId))
+    if (QZ_SocketWearerMembers::packageTrackerChangeAdminWithNewAdmin(imei(), wearerId))
         showBusy();
 }
 
@@ -364,13 +365,13 @@ void QZ_RelationManageViewController::socketCall_DeleteMemeberWithMemberId(const
 {
     if (imei().isEmpty() || !present(wearerId) || !present(memberId))
         return;
-    if (QZ_SocketWearer::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId(imei(), wearerId, memberId))
+    if (QZ_SocketWearerMembers::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId(imei(), wearerId, memberId))
         showBusy();
 }
 
 void QZ_RelationManageViewController::hearReplies()
 {
-    hearReply(QZ_SocketWearer::kMembersWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerMembers::kMembersWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (!reply.succeeded())
             return;
@@ -386,12 +387,12 @@ void QZ_RelationManageViewController::hearReplies()
         mHandleIndex_ = -1;
         fillElementsWithData();
     });
-    hearReply(QZ_SocketWearer::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerMembers::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (reply.succeeded())
             QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { naviBackBtnAction(); });
     });
-    hearReply(QZ_SocketWearer::kAdminDeleteWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerMembers::kAdminDeleteWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         if (reply.succeeded())
             socketCall_GetTrackerBinds();

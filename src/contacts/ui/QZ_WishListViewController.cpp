@@ -5,7 +5,7 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketWishes.h"
 #include "QZ_Timer.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_VoiceMessages.h"
@@ -105,7 +105,7 @@ void QZ_WishListViewController::viewDidLoad()
     mPlayEnd->setSingleShot(true);
     connect(mPlayEnd, &QZ_Timer::timeout, this, [this] { playVoiceFinish(); });
     calculateTableCellHeight();
-    hearReply(QZ_SocketWearer::kWishesPushWord, [this](const QZ_ReplyEvent &) { calculateTableCellHeight(); }, imei());
+    hearReply(QZ_SocketWishes::kWishesPushWord, [this](const QZ_ReplyEvent &) { calculateTableCellHeight(); }, imei());
 }
 
 // ---- the list ------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCapabilities.h"
 #include "QZ_WearerKey.h"
 #include "QZ_WorkModeRecord.h"
 
@@ -316,7 +317,7 @@ void QZ_ContLocViewController::saveAction()
     mStop = std::clamp(mStop, 0, QZ_ContLocInterval::kStopCount - 1);
     // Asked only when the guardian turns a running continuous location off: a watch already off
     // is saved as it stands.
-    const bool p3708 = QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, device());
+    const bool p3708 = QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, device());
     if (!on && cachedSwitchOn() && !p3708) {
         QPointer<QZ_ContLocViewController> guarded = this;
         QZ_GlobalData::shareQZData()->closeContLocSwh([guarded](int buttonIndex) {

@@ -11,6 +11,7 @@
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchCapabilities.h"
 #include "QZ_WearerKey.h"
 
 #include <QLineEdit>
@@ -139,7 +140,7 @@ void QZ_ActivityViewController::replaceTodyTarget(qint64 target)
 void QZ_ActivityViewController::editBtnAction()
 {
     const QVariantMap device = selectedDevice();
-    if (QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, device)
+    if (QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0, device)
         && !QZ_GlobalData::ishaveRelationManageFunction(device)) {
         QZ_Notifier::instance().showToast(QZ_Localizable::text("只有管理员可以设置哦!"));
         return;

@@ -10,7 +10,8 @@
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketWatchTC.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerMembers.h"
+#include "QZ_SocketWishes.h"
 #include "QZ_Timing.h"
 
 namespace {
@@ -123,15 +124,15 @@ void QZ_DeviceSettingViewController::hearWatchReplies()
         hearReply(word, refreshRows);
 
     // Changes that decide which rows the menu shows, or their marks.
-    hearReply(QZ_SocketWearer::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerMembers::kChangeAdminWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.succeeded())
             rebuildRows();
     });
-    hearReply(QZ_SocketWearer::kMembersChangedPushWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWearerMembers::kMembersChangedPushWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.para().value(QStringLiteral("action")).toInt() == 2)
             rebuildRows();
     });
-    hearReply(QZ_SocketWearer::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
+    hearReply(QZ_SocketWishes::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
         // The push names its watch beside the status, without para.
         const QString imei = selectedImei();
         if (!imei.isEmpty() && reply.userInfo.value(kImei).toString() == imei)

@@ -10,7 +10,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SocketWatchDo.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketTrackerInfo.h"
 #include "QZ_ViewStyle.h"
 
 #include <QHBoxLayout>
@@ -214,7 +214,7 @@ void QZ_RestoreFactorySettingViewController::hearWatchReplies()
 
 void QZ_RestoreFactorySettingViewController::resetAfterTimeOut(const QString &imei)
 {
-    QZ_SocketWearer::packageQueryTrackInfo(imei);
+    QZ_SocketTrackerInfo::packageQueryTrackInfo(imei);
     QZ_SocketWatchDo::packageWatchDo_Loc(imei);
     QZ_NavigationController *flow = navigationController();
     if (!flow || !flow->isPresented()) {

@@ -13,6 +13,7 @@
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -55,7 +56,7 @@ void QZ_SetSilentTimeViewController::initViewElement()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     const QVariantMap device = selectedDevice();
-    if (forbidWording() && !QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3704c"), 0, device)) {
+    if (forbidWording() && !QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3704c"), 0, device)) {
         mTipLabel = new QLabel(QZ_Localizable::text("开启的静默时段内不能触摸或者按键解锁手表,可以长按拨打SOS"), this);
         mTipLabel->setWordWrap(true);
         mTipLabel->setContentsMargins(15, 8, 15, 8);

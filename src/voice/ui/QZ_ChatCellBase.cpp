@@ -6,6 +6,7 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchCapabilities.h"
 #include "QZ_WebImageLoader.h"
 #include "QZ_WebImageView.h"
 
@@ -60,8 +61,8 @@ QString QZ_ChatCellBase::relationPictureName(const QVariantMap &device)
     const QVariant picture = device.value(QStringLiteral("relationShipPic"));
     const int number = picture.isValid() && !picture.isNull() ? picture.toInt() + 1 : 2;
     switch (QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(device)) {
-    case QZ_SystemConfig::kRelationHeadOld: return QStringLiteral("qzadd_relation_%1.png").arg(number);
-    case QZ_SystemConfig::kRelationHeadMiddle: return QStringLiteral("qzadd_relationnew_%1.png").arg(number);
+    case QZ_WatchCapabilities::kRelationHeadOld: return QStringLiteral("qzadd_relation_%1.png").arg(number);
+    case QZ_WatchCapabilities::kRelationHeadMiddle: return QStringLiteral("qzadd_relationnew_%1.png").arg(number);
     default: return QStringLiteral("qzadd_relation_vq71v64_%1.png").arg(number);
     }
 }
@@ -89,7 +90,7 @@ void QZ_ChatCellBase::showPortraits()
     }
     const QString relationName = relationPictureName(mDevice);
     QPixmap relation = QZ_ViewStyle::image(relationName);
-    if (QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(mDevice) == QZ_SystemConfig::kRelationHeadMiddle)
+    if (QZ_SystemConfig::shareSystemConfig()->checkWatchRelationHeadType(mDevice) == QZ_WatchCapabilities::kRelationHeadMiddle)
         relation = QPixmap::fromImage(QZ_CommonViewMethod::scaleNewRelationImage(relation.toImage()));
     mRightPortrait->setProperty("imageName", relationName);
     const QString avatar = loadsCustomAvatar() ? customAvatarUrl(mDevice) : QString();

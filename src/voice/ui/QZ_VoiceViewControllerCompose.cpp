@@ -18,6 +18,7 @@
 #include "QZ_ViewStyle.h"
 #include "QZ_VoiceFrameHandler.h"
 #include "QZ_VoiceManagerment.h"
+#include "QZ_WatchCapabilities.h"
 #include "RVZPromptView.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ QString imeiOf(const QVariantMap &device)
 
 bool QZ_VoiceViewController::hasTextFunctions(const QVariantMap &device)
 {
-    return QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QString::fromLatin1(kTextProductId), 0,
+    return QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QString::fromLatin1(kTextProductId), 0,
                                                                              device);
 }
 

@@ -9,7 +9,12 @@
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketModifyWiFi.h"
 #include "QZ_SocketTLD.h"
+#include "QZ_SocketTrackerInfo.h"
+#include "QZ_SocketValidationCode.h"
 #include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerAvatar.h"
+#include "QZ_SocketWearerMembers.h"
+#include "QZ_SocketWishes.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -79,8 +84,12 @@ class TstPeoplePlacesDecoders : public QObject {
 private slots:
     void initTestCase()
     {
-        QZ_SocketWearer::registerDeviceCommands(table);
-        QZ_SocketWearer::registerPeopleCommands(table);
+        QZ_SocketWearer::registerCommands(table);
+        QZ_SocketValidationCode::registerCommands(table);
+        QZ_SocketTrackerInfo::registerCommands(table);
+        QZ_SocketWearerAvatar::registerCommands(table);
+        QZ_SocketWearerMembers::registerCommands(table);
+        QZ_SocketWishes::registerCommands(table);
         QZ_SocketFamilyNum::registerCommands(table);
         QZ_SocketLocMark::registerCommands(table);
         QZ_SocketAlertArea::registerCommands(table);

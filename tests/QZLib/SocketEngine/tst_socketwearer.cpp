@@ -7,7 +7,11 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketSilentTime.h"
+#include "QZ_SocketTrackerInfo.h"
+#include "QZ_SocketValidationCode.h"
 #include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerMembers.h"
+#include "QZ_WearerRecord.h"
 
 namespace {
 QVariantMap wire(const char *json)
@@ -101,7 +105,7 @@ private slots:
     {
         QFETCH(QVariantMap, wearer);
         QFETCH(QVariantMap, saved);
-        const QVariantMap converted = QZ_SocketWearer::changeWearInfoNetDicToSaveDic(wearer);
+        const QVariantMap converted = QZ_WearerRecord::changeWearInfoNetDicToSaveDic(wearer);
         QCOMPARE(QZ_SocketCommandSupport::encodeJson(converted), QZ_SocketCommandSupport::encodeJson(saved));
     }
 
@@ -309,7 +313,7 @@ private slots:
         QFETCH(QString, alert);
         data()->saveNewDeviceArray({device("86", "9", "Ann"), device("87", "10", "Bob")});
         data()->checkCurHandleDeviceInfo(10);
-        QZ_SocketWearer::parseTrackerChangeMemeberPush(payload);
+        QZ_SocketWearerMembers::parseTrackerChangeMemeberPush(payload);
         QTEST(cachedImeis(), "imeisAfter");
         QTEST(data()->getOneDeviceInfoByImei("86").value("isAdmin").toBool(), "adminOf86");
         QCOMPARE(data()->mCurDeviceInfo().value("imei").toString(), QString("87"));
@@ -322,27 +326,27 @@ private slots:
     void productInformationMergesWithoutNotice()
     {
         data()->saveNewDeviceArray({device("86", "9", "Ann")});
-        QVERIFY(QZ_SocketWearer::parseQueryTrackInfoData(
+        QVERIFY(QZ_SocketTrackerInfo::parseQueryTrackInfoData(
             R"(R_Q_TRACKER_INFO&0&s&{"imei":86,"productId":"p3708","sVer":"SV2","online":0,"fnStatus":{"fns":[],"imei":"86"}})"));
         const QVariantMap stored = data()->getOneDeviceInfoByImei("86");
         QCOMPARE(stored.value("productId").toString(), QString("p3708"));
         QCOMPARE(stored.value("wearName").toString(), QString("Ann"));
         QCOMPARE(mDeviceUpdates, QStringList{"shortcut"});
         QVERIFY(mPosted.isEmpty());
-        QVERIFY(!QZ_SocketWearer::parseQueryTrackInfoData("R_Q_TRACKER_INFO&E1&s&busy"));
-        QVERIFY(!QZ_SocketWearer::parseQueryTrackInfoData(R"(R_Q_TRACKER_INFO&0&s&{"imei":""})"));
+        QVERIFY(!QZ_SocketTrackerInfo::parseQueryTrackInfoData("R_Q_TRACKER_INFO&E1&s&busy"));
+        QVERIFY(!QZ_SocketTrackerInfo::parseQueryTrackInfoData(R"(R_Q_TRACKER_INFO&0&s&{"imei":""})"));
         QVERIFY(mNotifier.shown().isEmpty());
     }
 
     void bindingCodeReplies()
     {
-        QCOMPARE(QZ_SocketWearer::packageGetBindingValidationCode({{"para", QVariantMap{{"imei", "86"}}}}).section('&', 2),
+        QCOMPARE(QZ_SocketValidationCode::packageGetBindingValidationCode({{"para", QVariantMap{{"imei", "86"}}}}).section('&', 2),
                  QString(R"({"imei":"86"})"));
-        QCOMPARE(QZ_SocketWearer::packageSendWatchCode({{"para", QVariantMap()}}), QString());
-        const QVariantMap code = QZ_SocketWearer::parseGetBindingValidationCode(
+        QCOMPARE(QZ_SocketValidationCode::packageSendWatchCode({{"para", QVariantMap()}}), QString());
+        const QVariantMap code = QZ_SocketValidationCode::parseGetBindingValidationCode(
             R"(R_G_BINDING_VALIDATION_CODE&0&s&{"code":"123456","survival":30,"x":1})");
         QCOMPARE(code.value("para").toMap(), (QVariantMap{{"status", "0"}, {"code", "123456"}, {"survival", 30}}));
-        QZ_SocketWearer::parseSendWatchCode("R_G_TRACKER_VALIDATION_CODE&W001&s&x");
+        QZ_SocketValidationCode::parseSendWatchCode("R_G_TRACKER_VALIDATION_CODE&W001&s&x");
         QCOMPARE(mNotifier.shownOfKind("alert").first().text, QString("该手表不在线"));
     }
 };

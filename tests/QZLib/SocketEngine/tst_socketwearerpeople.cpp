@@ -2,9 +2,13 @@
 #include "QZTest.h"
 #include "QZ_Paths.h"
 #include "QZ_FrameWriter.h"
+#include "QZ_GuardianFamilyNumber.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_SocketCommandSupport.h"
-#include "QZ_SocketWearer.h"
+#include "QZ_SocketTrackerInfo.h"
+#include "QZ_SocketWearerAvatar.h"
+#include "QZ_SocketWearerMembers.h"
+#include "QZ_SocketWishes.h"
 #include "QZ_WishStore.h"
 
 #include <QBuffer>
@@ -80,7 +84,7 @@ private slots:
     {
         QFETCH(QByteArray, payload);
         QFETCH(QString, storedAs);
-        const QVariantMap userInfo = QZ_SocketWearer::parseDownloadDeviceHeadImg(payload);
+        const QVariantMap userInfo = QZ_SocketWearerAvatar::parseDownloadDeviceHeadImg(payload);
         if (storedAs.isEmpty()) {
             QVERIFY(userInfo.isEmpty());
             QVERIFY(capture.posted.isEmpty());
@@ -96,15 +100,15 @@ private slots:
         QCOMPARE(para.value("status").toString(), QString("0"));
         QCOMPARE(para.value("wearID").toString(), storedAs);
         QVERIFY(!QImage(headFile(storedAs), "PNG").isNull());
-        QCOMPARE(QZ_GlobalData::shareQZData()->mDevicePortraitImgDic.value(storedAs).size(), QSize(2, 2));
+        QCOMPARE(QZ_GlobalData::shareQZData()->headImageStore().mDevicePortraitImgDic.value(storedAs).size(), QSize(2, 2));
         QCOMPARE(QZ_PreferenceDictionary("portraitId").value("863000000000007").toInt(), 42);
     }
 
     void avatarRequestAndUploadFrame()
     {
-        QCOMPARE(QZ_SocketWearer::packageDownloadDeviceHeadImg({{"id", 8025}, {"para", QVariantMap{{"wearID", 7}}}}),
+        QCOMPARE(QZ_SocketWearerAvatar::packageDownloadDeviceHeadImg({{"id", 8025}, {"para", QVariantMap{{"wearID", 7}}}}),
                  QString("G_WEARER_AVATAR&7_20160229083000000&7"));
-        QVERIFY(QZ_SocketWearer::packageDownloadDeviceHeadImg({{"para", QVariantMap{{"wearID", "../x"}}}}).isEmpty());
+        QVERIFY(QZ_SocketWearerAvatar::packageDownloadDeviceHeadImg({{"para", QVariantMap{{"wearID", "../x"}}}}).isEmpty());
 
         // The upload's length field counts the text header and the picture bytes together.
         const QByteArray header = "C_WEARER_AVATAR&20160229083000000&{\"dataLength\":\"3\"}&";
@@ -127,7 +131,7 @@ private slots:
     {
         QFETCH(QString, payload);
         QFETCH(QString, recorded);
-        QZ_SocketWearer::parseUploadDeviceHeadImg(payload);
+        QZ_SocketWearerAvatar::parseUploadDeviceHeadImg(payload);
         QCOMPARE(QZ_PreferenceDictionary("portraitId").value("863000000000007").toString(), recorded);
         QVERIFY(capture.posted.isEmpty());
         QVERIFY(capture.alerts().isEmpty());
@@ -135,12 +139,12 @@ private slots:
 
     void memberRequests()
     {
-        QVERIFY(!QZ_SocketWearer::packageGetTrackerBindMemberList(""));
-        QVERIFY(!QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin("863000000000007", QVariant()));
-        QVERIFY(!QZ_SocketWearer::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId("863000000000007", 9, QVariant()));
+        QVERIFY(!QZ_SocketWearerMembers::packageGetTrackerBindMemberList(""));
+        QVERIFY(!QZ_SocketWearerMembers::packageTrackerChangeAdminWithNewAdmin("863000000000007", QVariant()));
+        QVERIFY(!QZ_SocketWearerMembers::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId("863000000000007", 9, QVariant()));
         QVERIFY(capture.sent.isEmpty());
-        QVERIFY(QZ_SocketWearer::packageTrackerChangeAdminWithNewAdmin("863000000000007", 9));
-        QVERIFY(QZ_SocketWearer::packageGetTrackerRelationBinding("863000000000007"));
+        QVERIFY(QZ_SocketWearerMembers::packageTrackerChangeAdminWithNewAdmin("863000000000007", 9));
+        QVERIFY(QZ_SocketWearerMembers::packageGetTrackerRelationBinding("863000000000007"));
         QCOMPARE(capture.sent, (QStringList{"WEARER_CHANGE_ADMIN&863000000000007&{\"imei\":\"863000000000007\",\"wearerId\":9}",
                                             "G_TRACKER_INFO&20160229083000000&863000000000007"}));
     }
@@ -148,7 +152,7 @@ private slots:
     void adminHandOverClearsTheRoleAndShowsTheServerText()
     {
         PeoplePlacesCapture::bindTom({{"isAdmin", true}});
-        QZ_SocketWearer::parseTrackerChangeAdmin("R_WEARER_CHANGE_ADMIN&0&863000000000007&handed over");
+        QZ_SocketWearerMembers::parseTrackerChangeAdmin("R_WEARER_CHANGE_ADMIN&0&863000000000007&handed over");
         QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei("863000000000007").value("isAdmin").toBool(), false);
         QCOMPARE(capture.alerts(), QStringList{"handed over"});
         QCOMPARE(capture.posted.first().value("id").toInt(), 8096);
@@ -157,9 +161,9 @@ private slots:
 
     void memberListAndRelations()
     {
-        QZ_SocketWearer::parseGetTrackerBindMemeberList("R_WEARER_GET_ALL_BINDINGS&0&1&[{\"wearerId\":3,\"isAdmin\":true}]");
-        QZ_SocketWearer::parseGetTrackerBindMemeberList("R_WEARER_GET_ALL_BINDINGS&5&1&not allowed");
-        QZ_SocketWearer::parseGetTrackerRelationBinding("R_G_TRACKER_INFO&0&1&{\"relationship\":[1,2]}");
+        QZ_SocketWearerMembers::parseGetTrackerBindMemeberList("R_WEARER_GET_ALL_BINDINGS&0&1&[{\"wearerId\":3,\"isAdmin\":true}]");
+        QZ_SocketWearerMembers::parseGetTrackerBindMemeberList("R_WEARER_GET_ALL_BINDINGS&5&1&not allowed");
+        QZ_SocketWearerMembers::parseGetTrackerRelationBinding("R_G_TRACKER_INFO&0&1&{\"relationship\":[1,2]}");
         QCOMPARE(capture.posted.size(), 3);
         QCOMPARE(capture.posted[0].value("para").toMap().value("content").toList().size(), 1);
         QCOMPARE(capture.posted[1].value("para").toMap().value("msg").toString(), QString("not allowed"));
@@ -169,16 +173,16 @@ private slots:
 
     void wishes()
     {
-        QZ_SocketWearer::parseTrackerWishesList("R_Q_WISHES&0&1&{\"list\":[]}");
+        QZ_SocketWishes::parseTrackerWishesList("R_Q_WISHES&0&1&{\"list\":[]}");
         QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceWishes("863000000000007").isEmpty());
-        QZ_SocketWearer::parseTrackerWishesList(
+        QZ_SocketWishes::parseTrackerWishesList(
             "R_Q_WISHES&0&1&{\"list\":[{\"imei\":\"863000000000007\",\"id\":1,\"wishesTxt\":\"a & b\"}]}");
         QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceWishes("863000000000007").value("list").toList().size(), 1);
         QVERIFY(capture.posted.isEmpty());
 
-        QZ_SocketWearer::parseTrackerPushWishes("P_WISHES&{\"list\":[]}");
+        QZ_SocketWishes::parseTrackerPushWishes("P_WISHES&{\"list\":[]}");
         QVERIFY(capture.posted.isEmpty());
-        QZ_SocketWearer::parseTrackerPushWishes("P_WISHES&{\"list\":[{\"imei\":\"863000000000007\",\"id\":2}]}");
+        QZ_SocketWishes::parseTrackerPushWishes("P_WISHES&{\"list\":[{\"imei\":\"863000000000007\",\"id\":2}]}");
         QCOMPARE(capture.posted.size(), 1);
         QCOMPARE(capture.posted.first(), (QVariantMap{{"cmd", "P_WISHES"}, {"id", 8112}, {"status", "0"}, {"imei", "863000000000007"}}));
         QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceWishes("863000000000007").value("list").toList().size(), 2);
@@ -206,9 +210,9 @@ private slots:
             fns << QVariantMap{{"index", QString::number(i + 1)}, {"mobile", mobiles.at(i)}};
         const QVariantMap device{{"imei", "863000000000007"}, {"userMobile", "13900000000"}};
         const bool sent = previous.isEmpty()
-                              ? QZ_SocketWearer::insertFamilyNumAfterAddDevice(fns, device)
+                              ? QZ_GuardianFamilyNumber::insertFamilyNumAfterAddDevice(fns, device)
                               : (QZ_GlobalData::shareQZData()->addOneDeviceFamilyNumWithImei(fns, "863000000000007"),
-                                 QZ_SocketWearer::updateFamilyNumAfterUpdateTrackerWithOldInfo(device, {{"userMobile", previous}}));
+                                 QZ_GuardianFamilyNumber::updateFamilyNumAfterUpdateTrackerWithOldInfo(device, {{"userMobile", previous}}));
         QCOMPARE(sent, slot >= 0);
         if (slot < 0) {
             QVERIFY(capture.sent.isEmpty());
@@ -236,7 +240,7 @@ private slots:
     {
         QFETCH(QString, payload);
         QFETCH(QStringList, alerts);
-        QZ_SocketWearer::parsePushTrackerShutDown(payload);
+        QZ_SocketTrackerInfo::parsePushTrackerShutDown(payload);
         QCOMPARE(capture.alerts(), alerts);
         QVERIFY(capture.posted.isEmpty());
     }

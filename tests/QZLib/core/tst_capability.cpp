@@ -2,6 +2,7 @@
 #include "QZTestWorld.h"
 #include "QZ_GlobalData.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <algorithm>
 #include <functional>
@@ -216,16 +217,16 @@ private slots:
         const QVariantMap vq71at72{{"productId", "VQ71"}, {"sVer", "A_SV72_B"}};
         const QVariantList needs73{QVariantMap{{"productId", "p3708"}, {"verNum", "0"}},
                                    QVariantMap{{"productId", "vq71"}, {"verNum", "73"}}};
-        QVERIFY(!QZ_SystemConfig::watchIsInAllowedVersionArrWithDeviceInfo(needs73, vq71at72));
+        QVERIFY(!QZ_WatchCapabilities::watchIsInAllowedVersionArrWithDeviceInfo(needs73, vq71at72));
         QVariantList needs72 = needs73;
         needs72.append(QVariantMap{{"productId", "vq71"}, {"verNum", "72"}});
-        QVERIFY(QZ_SystemConfig::watchIsInAllowedVersionArrWithDeviceInfo(needs72, vq71at72));
-        QVERIFY(!QZ_SystemConfig::watchIsInAllowedVersionArrWithDeviceInfo({}, vq71at72));
-        QVERIFY(!QZ_SystemConfig::watchIsInAllowedVersionArrWithDeviceInfo(needs72, {}));
+        QVERIFY(QZ_WatchCapabilities::watchIsInAllowedVersionArrWithDeviceInfo(needs72, vq71at72));
+        QVERIFY(!QZ_WatchCapabilities::watchIsInAllowedVersionArrWithDeviceInfo({}, vq71at72));
+        QVERIFY(!QZ_WatchCapabilities::watchIsInAllowedVersionArrWithDeviceInfo(needs72, {}));
 
-        QVERIFY(QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo("vq71", 72, vq71at72));
-        QVERIFY(!QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo("vq71", 73, vq71at72));
-        QVERIFY(!QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo("", 0, {{"sVer", "SV1"}}));
+        QVERIFY(QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo("vq71", 72, vq71at72));
+        QVERIFY(!QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo("vq71", 73, vq71at72));
+        QVERIFY(!QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo("", 0, {{"sVer", "SV1"}}));
     }
 
     void imeiChecksReadTheWatchOfThatImei()

@@ -246,7 +246,7 @@ private slots:
         d->setOneWishReadWithImei(1, "86");
         d->saveOneDeviceSilentTimeWithSilentArr("86", {1});
         d->saveDeviceTeleChargeWithImeiWithTypeWithContentWithTime("86", 0, "r", "t");
-        d->mDevicePortraitImgDic.insert("1", QImage(1, 1, QImage::Format_RGB32));
+        d->headImageStore().mDevicePortraitImgDic.insert("1", QImage(1, 1, QImage::Format_RGB32));
 
         d->resetLoginInfo();
 
@@ -260,7 +260,7 @@ private slots:
         QVERIFY(!d->getWearIDFromAreaID(3).isValid());
         QVERIFY(!d->queryOneDeviceFamilyNumWithImei("86").isValid());
         QVERIFY(d->getOneDeviceWishes("86").isEmpty());
-        QVERIFY(d->mDevicePortraitImgDic.isEmpty());
+        QVERIFY(d->headImageStore().mDevicePortraitImgDic.isEmpty());
         // Kept: arrival marks, the login names, and everything in the preferences.
         QVERIFY(d->hasArrivalMarks(1));
         QCOMPARE(d->mUserNameStr, QString("guardian"));

@@ -137,7 +137,7 @@ private slots:
             QZ_PreferenceDictionary("portraitId").setValue(imei, 3);
             QZ_PreferenceDictionary("qz_customrs").setValue(key, "name");
             QZ_PreferenceDictionary("shortcutData").setValue(imei, QVariantList{1, 2});
-            data()->mDevicePortraitImgDic.insert(key, QImage(1, 1, QImage::Format_RGB32));
+            data()->headImageStore().mDevicePortraitImgDic.insert(key, QImage(1, 1, QImage::Format_RGB32));
         }
         const QString heads = QZ_Paths::documentsFolder() + "/qzPortrait/";
         QDir().mkpath(heads);
@@ -171,7 +171,7 @@ private slots:
         QVERIFY(!QZ_PreferenceDictionary("portraitId").contains("111"));
         QVERIFY(!QZ_PreferenceDictionary("qz_customrs").contains("5"));
         QVERIFY(!QZ_PreferenceDictionary("shortcutData").contains("111"));
-        QVERIFY(!data()->mDevicePortraitImgDic.contains("5"));
+        QVERIFY(!data()->headImageStore().mDevicePortraitImgDic.contains("5"));
         QVERIFY(!QFile::exists(heads + "5"));
         // The other watch keeps everything.
         QCOMPARE(data()->getDeviceLatestPower("222"), 50);

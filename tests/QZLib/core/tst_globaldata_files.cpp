@@ -84,11 +84,11 @@ private slots:
         QVERIFY(!data()->needDownloadHeadImg(123));
         QVERIFY(!data()->needDownloadHeadImg("123"));
 
-        data()->mDevicePortraitImgDic.clear(); // as after a restart
+        data()->headImageStore().mDevicePortraitImgDic.clear(); // as after a restart
         const QImage read = data()->getOneDeviceHeadImg(123);
         QCOMPARE(read.size(), QSize(8, 8));
         QCOMPARE(read.pixelColor(0, 0), QColor(Qt::red));
-        QVERIFY(data()->mDevicePortraitImgDic.contains("123"));
+        QVERIFY(data()->headImageStore().mDevicePortraitImgDic.contains("123"));
 
         QVariantMap changed = data()->getOneDeviceInfoByImei(kImei);
         changed["wearPicID"] = 6;
@@ -104,7 +104,7 @@ private slots:
         QImage large(1200, 1200, QImage::Format_RGB32);
         large.fill(Qt::red);
         QVERIFY(data()->saveOneDeviceHeadImgWithWearID(large, 123));
-        data()->mDevicePortraitImgDic.clear(); // as after a restart
+        data()->headImageStore().mDevicePortraitImgDic.clear(); // as after a restart
         QVERIFY(!QZ_HttpMapTileSource::tileLimits().decode(pngOfColour(QSize(256, 256), Qt::gray)).isNull());
         QCOMPARE(data()->getOneDeviceHeadImg(123).size(), QSize(1200, 1200));
     }

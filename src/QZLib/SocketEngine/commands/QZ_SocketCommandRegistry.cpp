@@ -1,6 +1,5 @@
 #include "QZ_SocketCommandRegistry.h"
 
-#include "QZLL_SocketSetting.h"
 #include "QZ_SocketActivity.h"
 #include "QZ_SocketAlertArea.h"
 #include "QZ_SocketBlueBuddy.h"
@@ -16,16 +15,24 @@
 #include "QZ_SocketSetTracker.h"
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SocketTLD.h"
+#include "QZ_SocketTrackerInfo.h"
+#include "QZ_SocketValidationCode.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWatchTC.h"
 #include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerAvatar.h"
+#include "QZ_SocketWearerMembers.h"
+#include "QZ_SocketWishes.h"
+#include "QZLL_SocketSetting.h"
 
 void QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable &table)
 {
     QZ_SocketTLD::registerCommands(table);
     QZ_SocketLogin::registerCommands(table);
     QZ_SocketModifyPassword::registerCommands(table);
-    QZ_SocketWearer::registerDeviceCommands(table);
+    QZ_SocketWearer::registerCommands(table);
+    QZ_SocketValidationCode::registerCommands(table);
+    QZ_SocketTrackerInfo::registerCommands(table);
     QZ_SocketWatchDo::registerCommands(table);
     QZ_SocketFeeAlertNet::registerCommands(table);
     QZ_SocketSilentTime::registerCommands(table);
@@ -34,7 +41,9 @@ void QZ_SocketCommandRegistry::registerAll(QZ_SocketCommandTable &table)
     QZ_SocketActivity::registerCommands(table);
     QZ_SocketInSurancePolicy::registerCommands(table);
     QZLL_SocketSetting::registerCommands(table);
-    QZ_SocketWearer::registerPeopleCommands(table);
+    QZ_SocketWearerAvatar::registerCommands(table);
+    QZ_SocketWearerMembers::registerCommands(table);
+    QZ_SocketWishes::registerCommands(table);
     QZ_SocketFamilyNum::registerCommands(table);
     QZ_SocketBlueBuddy::registerCommands(table);
     QZ_SocketLocMark::registerCommands(table);

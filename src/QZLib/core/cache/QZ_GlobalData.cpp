@@ -1,8 +1,10 @@
 #include "QZ_GlobalData.h"
 
+#include "QZ_ApplicationState.h"
+#include "QZ_Clock.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_LatestReportListeners.h"
-#include "QZ_Paths.h"
+#include "QZ_Notifier.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_Preferences.h"
 #include "QZ_SessionFlows.h"
@@ -11,11 +13,9 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_TripleDES.h"
 #include "QZ_WatchCacheEvents.h"
+#include "QZ_WatchCapabilities.h"
 #include "QZ_WearerKey.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 #include <memory>
 
 namespace {
@@ -28,25 +28,6 @@ constexpr int kDESKeyLength = 24;
 
 const QString kPrefDeviceToken = QStringLiteral("deviceToken");
 
-QZ_PreferenceDictionary silentRanges()
-{
-    return QZ_PreferenceDictionary(QStringLiteral("qz_mrs"));
-}
-
-QZ_PreferenceDictionary teleCharges()
-{
-    return QZ_PreferenceDictionary(QStringLiteral("qz_teleCharge"));
-}
-
-QString teleChargeKey(const QString &imei, int type)
-{
-    return QStringLiteral("%1_%2").arg(imei).arg(type);
-}
-
-bool isTrue(const QVariant &value)
-{
-    return value.toBool();
-}
 } // namespace
 
 QZ_GlobalData::QZ_GlobalData()
@@ -181,11 +162,11 @@ void QZ_GlobalData::resetLoginInfo()
 {
     mLoginSuccess = false;
     mDevices.clear();
-    mDevicePortraitImgDic.clear();
+    mHeadImages.mDevicePortraitImgDic.clear();
     mLatest.clear();
-    mDeviceSetDic.clear();
+    mSettings.clear();
     mFences.clearMemory();
-    mDeviceFamilyNumDic.clear();
+    mFamilyNumbers.clear();
     mWishes.clear();
 }
 
@@ -240,27 +221,19 @@ void QZ_GlobalData::deleteOneDeviceInfo(const QVariant &wearId)
     const QVariantMap device = getOneDeviceInfoByImei(imei);
     const QString wearerKey = QString::number(QZ_WearerKey::int64Of(wearId));
     if (!imei.isEmpty()) {
-        clearAllCacheWithDeviceImei(imei);
+        mChatFiles.clearWatch(imei);
         QZ_WatchCacheEvent<QZ_WatchRemoved>::publish({imei, wearerKey});
-        mDevicePortraitImgDic.remove(wearerKey);
         mLatest.remove(imei);
-        mDeviceSetDic.remove(imei);
+        mSettings.remove(imei);
         mFences.removeAreas(wearerKey);
-        mDeviceArriveMarkDic.remove(wearerKey);
+        mArrivalMarks.remove(wearerKey);
         mFences.removeSwitch(wearerKey);
-        QZ_PreferenceDictionary(QStringLiteral("portraitId")).remove(imei);
-        // Head-image files are named by digit-only wearer keys; nothing else is ever removed.
-        const QDir heads(QZ_Paths::documentsFolder() + QStringLiteral("/qzPortrait/"));
-        static const QRegularExpression digitsOnly(QStringLiteral("^[0-9]+$"));
-        if (heads.exists() && digitsOnly.match(wearerKey).hasMatch())
-            QFile::remove(heads.filePath(wearerKey));
-        QZ_Preferences::standard().remove(QStringLiteral("arrivalMarkState") + wearerKey + mLoginUidStr);
-        teleCharges().remove(teleChargeKey(imei, 0));
-        teleCharges().remove(teleChargeKey(imei, 1));
-        const QString relationKey = QString::number(QZ_WearerKey::int64Of(device.value(kWearID)));
+        mHeadImages.forget(wearerKey, imei);
+        QZ_Preferences::standard().remove(QZ_ArrivalMarkStore::stateKey(wearerKey, mLoginUidStr));
+        QZ_WatchPreferenceRecords::removeTeleCharges(imei);
         if (device.contains(kWearID))
-            QZ_PreferenceDictionary(QStringLiteral("qz_customrs")).remove(relationKey);
-        silentRanges().remove(imei);
+            QZ_RelationNames::deleteTrackerCustomRelation(device.value(kWearID));
+        QZ_WatchPreferenceRecords::removeSilentRanges(imei);
         QZ_PreferenceDictionary(QStringLiteral("shortcutData")).remove(imei);
     }
     mDevices.removeByWearId(wearId);
@@ -343,7 +316,7 @@ int QZ_GlobalData::getDeviceSVerNum(const QVariantMap &device)
 
 bool QZ_GlobalData::ishaveRelationManageFunction(const QVariantMap &device)
 {
-    return isTrue(device.value(QStringLiteral("isAdmin")));
+    return device.value(QStringLiteral("isAdmin")).toBool();
 }
 
 // ---- Latest data ----
@@ -362,20 +335,6 @@ void QZ_GlobalData::saveOneDeviceLatestDataWithImei(const QVariantMap &latest, c
     saveLatestReport(report);
 }
 
-QVariantMap QZ_GlobalData::getDeviceLatestLocation(const QString &imei) const
-{
-    return mLatest.record(imei).value(QStringLiteral("loc")).toMap();
-}
-
-int QZ_GlobalData::getDeviceLatestPower(const QString &imei) const
-{
-    const QVariantMap record = mLatest.record(imei);
-    const QVariant power = record.value(QStringLiteral("power"));
-    if (!record.contains(QStringLiteral("power")) || QZ_WearerKey::isNull(power))
-        return -1;
-    return int(QZ_WearerKey::int64Of(power));
-}
-
 bool QZ_GlobalData::updateOneDeviceLatestLocationWithLatWithLon(const QString &imei, double lat, double lon)
 {
     if (lat == 0.0 || lon == 0.0 || !mLatest.contains(imei))
@@ -390,56 +349,7 @@ bool QZ_GlobalData::updateOneDeviceLatestLocationWithLatWithLon(const QString &i
     return false;
 }
 
-// ---- Settings ----
-
-QVariantMap QZ_GlobalData::getOneDeviceSetWithKey(const QString &imei, const QString &name) const
-{
-    return mDeviceSetDic.value(imei).value(name).toMap();
-}
-
-void QZ_GlobalData::saveOneDeviceSetWithSetArr(const QString &imei, const QVariantList &entries)
-{
-    QVariantMap settings = mDeviceSetDic.value(imei);
-    for (const QVariant &entry : entries) {
-        const QVariantMap setting = entry.toMap();
-        settings.insert(setting.value(QStringLiteral("key")).toString(), setting);
-    }
-    mDeviceSetDic.insert(imei, settings);
-}
-
-void QZ_GlobalData::saveAllDeviceSetData(const QVariantList &entries)
-{
-    QHash<QString, QVariantMap> fresh;
-    for (const QVariant &entry : entries) {
-        const QVariantMap setting = entry.toMap();
-        const QString imei = QZ_WearerKey::keyOf(setting.value(kImei));
-        if (!imei.isEmpty())
-            fresh[imei].insert(setting.value(QStringLiteral("key")).toString(), setting);
-    }
-    mDeviceSetDic = fresh;
-}
-
 // ---- Fences ----
-
-QVariantList QZ_GlobalData::getOneDeviceAlertData(const QVariant &wearId) const
-{
-    return mFences.areas(QZ_WearerKey::keyOf(wearId));
-}
-
-QList<QZ_GeoArea> QZ_GlobalData::getOneDeviceAlertAreas(const QVariant &wearId) const
-{
-    return mFences.preparedAreas(QZ_WearerKey::keyOf(wearId));
-}
-
-void QZ_GlobalData::updateOneDeviceAlertDataWithAlertArr(const QVariant &wearId, const QVariantList &areas)
-{
-    mFences.setAreas(QZ_WearerKey::keyOf(wearId), areas);
-}
-
-void QZ_GlobalData::deleteOneDeviceAlertData(const QVariant &wearId)
-{
-    mFences.removeAreas(QZ_WearerKey::keyOf(wearId));
-}
 
 bool QZ_GlobalData::getCurDeviceAlertSwithWithImei(const QString &imei) const
 {
@@ -467,61 +377,7 @@ void QZ_GlobalData::setCurDeviceAlertSwithWithImeiWithStatu(const QString &imei,
     QZ_WatchCacheEvent<QZ_FenceAlarmSwitched>::publish({enabled, firstArea, key});
 }
 
-void QZ_GlobalData::deleDeviceFenceStatusWithWearID(const QString &wearerKey)
-{
-    if (!wearerKey.isEmpty())
-        mFences.removeSwitch(wearerKey);
-}
-
-void QZ_GlobalData::saveWithWearIDWithAreaID(const QVariant &wearId, const QVariant &areaId)
-{
-    mFences.setWearerForArea(QZ_WearerKey::keyOf(areaId), wearId);
-}
-
-QVariant QZ_GlobalData::getWearIDFromAreaID(const QVariant &areaId) const
-{
-    return mFences.wearerForArea(QZ_WearerKey::keyOf(areaId));
-}
-
-// ---- Arrival marks ----
-
-void QZ_GlobalData::addDeviceArrivalMarkDataWithWearId(const QVariantList &marks, const QVariant &wearId)
-{
-    const QString key = QZ_WearerKey::keyOf(wearId);
-    if (key.isEmpty())
-        return;
-    mDeviceArriveMarkDic.insert(key, marks);
-    QVariantList enabled;
-    for (const QVariant &mark : marks) {
-        const QVariantMap record = mark.toMap();
-        if (isTrue(record.value(QStringLiteral("enabled")))
-            || isTrue(record.value(QStringLiteral("notice")).toMap().value(QStringLiteral("enabled"))))
-            enabled.append(mark);
-    }
-    QZ_Preferences::standard().setValue(QStringLiteral("arrivalMarkState") + key + mLoginUidStr, enabled);
-}
-
-void QZ_GlobalData::updateOneDeviceArrivalMarkDataWithWearId(const QVariantList &marks, const QVariant &wearId)
-{
-    mDeviceArriveMarkDic.insert(QZ_WearerKey::keyOf(wearId), marks);
-}
-
-QVariantList QZ_GlobalData::getOneDeviceArrivaMark(const QVariant &wearId) const
-{
-    return mDeviceArriveMarkDic.value(QZ_WearerKey::keyOf(wearId));
-}
-
-bool QZ_GlobalData::hasArrivalMarks(const QVariant &wearId) const
-{
-    return mDeviceArriveMarkDic.contains(QZ_WearerKey::keyOf(wearId));
-}
-
-void QZ_GlobalData::deleteOneDeviceAllArrival(const QVariant &wearId)
-{
-    mDeviceArriveMarkDic.remove(QZ_WearerKey::keyOf(wearId));
-}
-
-// ---- Family numbers and contacts ----
+// ---- Family numbers ----
 
 void QZ_GlobalData::addOneDeviceFamilyNumWithImei(const QVariantList &entries, const QVariant &imei)
 {
@@ -529,91 +385,37 @@ void QZ_GlobalData::addOneDeviceFamilyNumWithImei(const QVariantList &entries, c
     if (key.isEmpty())
         return;
     const bool plainForm = QZ_SystemConfig::shareSystemConfig()->checkWatchFnsType(getOneDeviceInfoByImei(key))
-                           == QZ_SystemConfig::kFnsFamilyNum;
-    QVariantList kept;
-    for (int i = 0; i < entries.size(); ++i) {
-        QVariantMap entry = entries.at(i).toMap();
-        const QVariant mobile = entry.contains(QStringLiteral("mobile")) ? entry.value(QStringLiteral("mobile"))
-                                                                         : QVariant(QString());
-        entry.insert(QStringLiteral("mobile"), mobile);
-        QVariant index = entry.value(QStringLiteral("no"));
-        if (QZ_WearerKey::isNull(index))
-            index = entry.value(QStringLiteral("index"));
-        if (QZ_WearerKey::isNull(index))
-            index = i + 1;
-        entry.insert(QStringLiteral("index"), index);
-        if (plainForm || QZ_WearerKey::isNonEmptyText(mobile))
-            kept.append(entry);
-    }
-    mDeviceFamilyNumDic.insert(key, kept);
+                           == QZ_WatchCapabilities::kFnsFamilyNum;
+    mFamilyNumbers.addNumbers(entries, key, plainForm);
 }
 
-QVariant QZ_GlobalData::queryOneDeviceFamilyNumWithImei(const QVariant &imei) const
-{
-    const QString key = QZ_WearerKey::keyOf(imei);
-    if (key.isEmpty())
-        return QVariantList();
-    return mDeviceFamilyNumDic.value(key);
-}
+// ---- Relation names, local notices ----
 
-void QZ_GlobalData::deleteOneDeviceFamilyNumWithImei(const QVariant &imei)
+void QZ_GlobalData::deleteTrackerCustomRelation(const QString &imei)
 {
-    mDeviceFamilyNumDic.remove(QZ_WearerKey::keyOf(imei));
-}
-
-void QZ_GlobalData::saveOneDeviceContactInfoWithImei(const QVariantMap &contacts, const QVariant &imei)
-{
-    const QString key = QZ_WearerKey::keyOf(imei);
-    if (!key.isEmpty())
-        mDeviceFamilyNumDic.insert(key, contacts);
-}
-
-QVariant QZ_GlobalData::queryOneDeviceContactInfo(const QVariant &imei) const
-{
-    const QString key = QZ_WearerKey::keyOf(imei);
-    return key.isEmpty() ? QVariant() : mDeviceFamilyNumDic.value(key);
-}
-
-void QZ_GlobalData::updateOneDeviceContactInfoWithFnsWithBuddyArr(const QVariant &imei, const QVariant &contacts,
-                                                                  const QVariant &friends)
-{
-    const QString key = QZ_WearerKey::keyOf(imei);
-    if (key.isEmpty())
+    if (imei.isEmpty())
         return;
-    const QVariant stored = mDeviceFamilyNumDic.value(key);
-    QVariantMap record = stored.typeId() == QMetaType::QVariantMap ? stored.toMap() : QVariantMap();
-    if (contacts.isValid())
-        record.insert(QStringLiteral("ctts"), contacts);
-    if (friends.isValid())
-        record.insert(QStringLiteral("friends"), friends);
-    mDeviceFamilyNumDic.insert(key, record);
+    const QVariant wearId = getOneDeviceInfoByImei(imei).value(kWearID);
+    if (wearId.isValid())
+        QZ_RelationNames::deleteTrackerCustomRelation(wearId);
 }
 
-// ---- Silent ranges, phone fees ----
-
-void QZ_GlobalData::saveOneDeviceSilentTimeWithSilentArr(const QString &imei, const QVariantList &ranges)
+void QZ_GlobalData::localPushNotificationWithPushStr(const QString &text)
 {
-    silentRanges().setValue(imei, ranges);
+    localNotificationWithAlertAction(text, QString());
 }
 
-QVariant QZ_GlobalData::getOneDeviceSlientTime(const QString &imei) const
+bool QZ_GlobalData::localNotificationWithAlertAction(const QString &text, const QString &)
 {
-    return silentRanges().value(imei);
+    QZ_LocalNotification notification;
+    notification.body = text;
+    notification.fireDate = QZ_Clock::now().addSecs(5);
+    notification.badgeNumber = QZ_Notifier::instance().scheduledLocalNotificationCount() + 1;
+    QZ_Notifier::instance().postLocalNotification(notification);
+    return true;
 }
 
-void QZ_GlobalData::deleteOneDeviceSilentTime(const QString &imei)
+bool QZ_GlobalData::ApplicationState() const
 {
-    silentRanges().remove(imei);
-}
-
-void QZ_GlobalData::saveDeviceTeleChargeWithImeiWithTypeWithContentWithTime(const QString &imei, int type,
-                                                                           const QString &content, const QString &time)
-{
-    teleCharges().setValue(teleChargeKey(imei, type),
-                           QVariantMap{{QStringLiteral("result"), content}, {QStringLiteral("time"), time}});
-}
-
-QVariant QZ_GlobalData::getDeviceLastChargeContentWithType(const QString &imei, int type) const
-{
-    return teleCharges().value(teleChargeKey(imei, type));
+    return QZ_ApplicationState::shared()->isInBackground();
 }

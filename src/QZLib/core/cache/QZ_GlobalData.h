@@ -1,9 +1,17 @@
 #pragma once
 
+#include "QZ_ArrivalMarkStore.h"
+#include "QZ_ChatFiles.h"
 #include "QZ_DeviceListStore.h"
+#include "QZ_DeviceSettingStore.h"
+#include "QZ_FamilyNumberStore.h"
 #include "QZ_FenceStore.h"
+#include "QZ_HeadImageStore.h"
 #include "QZ_LatestDataStore.h"
 #include "QZ_LatestReport.h"
+#include "QZ_RelationNames.h"
+#include "QZ_WatchPreferenceRecords.h"
+#include "QZ_WearerKey.h"
 #include "QZ_WishStore.h"
 
 #include <QByteArray>
@@ -19,9 +27,14 @@
 
 class QZ_SessionFlows;
 
-// The process-wide session state and cache of server records. Login fields and the per-watch caches
-// live on the main thread; the device list and the fence switches may also be read from the fence
-// worker (see QZ_DeviceListStore, QZ_FenceStore).
+// The data facade: the process-wide session state and cache of server records, the one way screens
+// and commands read and write shared state. It is one class over many lines because it is the
+// facade: each store (device list, latest data, settings, fences, arrival marks, family numbers,
+// wishes, head images, chat files, preference records) keeps its own records, and the facade keeps
+// the login fields, reaches the session's login flows, and forwards to the stores under the names
+// every caller uses, coordinating them where a watch comes or goes. Login fields and the per-watch
+// caches live on the main thread; the device list and the fence switches may also be read from the
+// fence worker (see QZ_DeviceListStore, QZ_FenceStore).
 class QZ_GlobalData : public QObject {
     Q_OBJECT
 public:
@@ -127,50 +140,79 @@ public:
     void saveOneDeviceLatestDataWithImei(const QVariantMap &latest, const QString &imei);
     void saveAllDeviceLatestData(const QVariantList &records) { mLatest.replaceAll(records); }
     QVariantMap getOneDeviceLatestData(const QString &imei) const { return mLatest.record(imei); }
-    QVariantMap getDeviceLatestLocation(const QString &imei) const;
-    int getDeviceLatestPower(const QString &imei) const;
+    QVariantMap getDeviceLatestLocation(const QString &imei) const { return mLatest.location(imei); }
+    int getDeviceLatestPower(const QString &imei) const { return mLatest.power(imei); }
     bool updateOneDeviceLatestLocationWithLatWithLon(const QString &imei, double lat, double lon);
     void deleteOneDeviceLatestData(const QString &imei) { mLatest.remove(imei); }
 
     // ---- Settings ----
-    QVariantMap getOneDeviceSetWithKey(const QString &imei, const QString &name) const;
-    void saveOneDeviceSetWithSetArr(const QString &imei, const QVariantList &entries);
-    void saveAllDeviceSetData(const QVariantList &entries);
-    void deleteOneImeiSetDic(const QString &imei) { mDeviceSetDic.remove(imei); }
+    QVariantMap getOneDeviceSetWithKey(const QString &imei, const QString &name) const { return mSettings.setting(imei, name); }
+    void saveOneDeviceSetWithSetArr(const QString &imei, const QVariantList &entries) { mSettings.save(imei, entries); }
+    void saveAllDeviceSetData(const QVariantList &entries) { mSettings.replaceAll(entries); }
+    void deleteOneImeiSetDic(const QString &imei) { mSettings.remove(imei); }
 
     // ---- Fences ----
-    QVariantList getOneDeviceAlertData(const QVariant &wearId) const;
-    QList<QZ_GeoArea> getOneDeviceAlertAreas(const QVariant &wearId) const; // the same, prepared for judgement
-    void updateOneDeviceAlertDataWithAlertArr(const QVariant &wearId, const QVariantList &areas);
+    QVariantList getOneDeviceAlertData(const QVariant &wearId) const { return mFences.areas(QZ_WearerKey::keyOf(wearId)); }
+    // The same, prepared for judgement.
+    QList<QZ_GeoArea> getOneDeviceAlertAreas(const QVariant &wearId) const
+    {
+        return mFences.preparedAreas(QZ_WearerKey::keyOf(wearId));
+    }
+    void updateOneDeviceAlertDataWithAlertArr(const QVariant &wearId, const QVariantList &areas)
+    {
+        mFences.setAreas(QZ_WearerKey::keyOf(wearId), areas);
+    }
     void saveAllDeviceAlertData(const QVariantList &areas) { mFences.replaceAllAreas(areas); }
-    void deleteOneDeviceAlertData(const QVariant &wearId);
+    void deleteOneDeviceAlertData(const QVariant &wearId) { mFences.removeAreas(QZ_WearerKey::keyOf(wearId)); }
     bool getCurDeviceAlertSwithWithImei(const QString &imei) const; // any thread
     void setCurDeviceAlertSwithWithImeiWithStatu(const QString &imei, bool enabled);
-    void deleDeviceFenceStatusWithWearID(const QString &wearerKey);
-    void saveWithWearIDWithAreaID(const QVariant &wearId, const QVariant &areaId);
-    QVariant getWearIDFromAreaID(const QVariant &areaId) const;
+    void deleDeviceFenceStatusWithWearID(const QString &wearerKey)
+    {
+        if (!wearerKey.isEmpty())
+            mFences.removeSwitch(wearerKey);
+    }
+    void saveWithWearIDWithAreaID(const QVariant &wearId, const QVariant &areaId)
+    {
+        mFences.setWearerForArea(QZ_WearerKey::keyOf(areaId), wearId);
+    }
+    QVariant getWearIDFromAreaID(const QVariant &areaId) const { return mFences.wearerForArea(QZ_WearerKey::keyOf(areaId)); }
 
-    // ---- Arrival marks ----
-    void addDeviceArrivalMarkDataWithWearId(const QVariantList &marks, const QVariant &wearId);
-    void updateOneDeviceArrivalMarkDataWithWearId(const QVariantList &marks, const QVariant &wearId);
-    QVariantList getOneDeviceArrivaMark(const QVariant &wearId) const;
-    bool hasArrivalMarks(const QVariant &wearId) const;
-    void deleteOneDeviceAllArrival(const QVariant &wearId);
+    // ---- Arrival marks (the enabled ones also kept for the logged-in user) ----
+    void addDeviceArrivalMarkDataWithWearId(const QVariantList &marks, const QVariant &wearId)
+    {
+        mArrivalMarks.add(marks, wearId, mLoginUidStr);
+    }
+    void updateOneDeviceArrivalMarkDataWithWearId(const QVariantList &marks, const QVariant &wearId)
+    {
+        mArrivalMarks.update(marks, wearId);
+    }
+    QVariantList getOneDeviceArrivaMark(const QVariant &wearId) const { return mArrivalMarks.marks(wearId); }
+    bool hasArrivalMarks(const QVariant &wearId) const { return mArrivalMarks.contains(wearId); }
+    void deleteOneDeviceAllArrival(const QVariant &wearId) { mArrivalMarks.remove(wearId); }
 
     // ---- Family numbers and contacts (a list or a contact record per imei) ----
+    // Empty numbers are kept only for a watch whose family-number form is the plain one.
     void addOneDeviceFamilyNumWithImei(const QVariantList &entries, const QVariant &imei);
-    QVariant queryOneDeviceFamilyNumWithImei(const QVariant &imei) const;
-    void deleteOneDeviceFamilyNumWithImei(const QVariant &imei);
-    void saveOneDeviceContactInfoWithImei(const QVariantMap &contacts, const QVariant &imei);
-    QVariant queryOneDeviceContactInfo(const QVariant &imei) const;
-    // Either list may be absent (an invalid QVariant) and then stays as it was.
+    QVariant queryOneDeviceFamilyNumWithImei(const QVariant &imei) const { return mFamilyNumbers.numbers(imei); }
+    void deleteOneDeviceFamilyNumWithImei(const QVariant &imei) { mFamilyNumbers.remove(imei); }
+    void saveOneDeviceContactInfoWithImei(const QVariantMap &contacts, const QVariant &imei)
+    {
+        mFamilyNumbers.saveContacts(contacts, imei);
+    }
+    QVariant queryOneDeviceContactInfo(const QVariant &imei) const { return mFamilyNumbers.contacts(imei); }
     void updateOneDeviceContactInfoWithFnsWithBuddyArr(const QVariant &imei, const QVariant &contacts,
-                                                       const QVariant &friends);
+                                                       const QVariant &friends)
+    {
+        mFamilyNumbers.updateContacts(imei, contacts, friends);
+    }
 
     // ---- Silent ranges, wishes, phone fees ----
-    void saveOneDeviceSilentTimeWithSilentArr(const QString &imei, const QVariantList &ranges);
-    QVariant getOneDeviceSlientTime(const QString &imei) const;
-    void deleteOneDeviceSilentTime(const QString &imei);
+    void saveOneDeviceSilentTimeWithSilentArr(const QString &imei, const QVariantList &ranges)
+    {
+        QZ_WatchPreferenceRecords::saveSilentRanges(imei, ranges);
+    }
+    QVariant getOneDeviceSlientTime(const QString &imei) const { return QZ_WatchPreferenceRecords::silentRanges(imei); }
+    void deleteOneDeviceSilentTime(const QString &imei) { QZ_WatchPreferenceRecords::removeSilentRanges(imei); }
     void saveWishesListWithImei(const QVariantMap &wishes, const QString &imei) { mWishes.save(wishes, imei); }
     void addOnePushListWithImei(const QVariantMap &pushed, const QString &imei) { mWishes.addPushed(pushed, imei); }
     QVariantMap getOneDeviceWishes(const QString &imei) const { return mWishes.wishes(imei); }
@@ -179,41 +221,45 @@ public:
     bool isReadThisWishForImei(const QVariant &wishId, const QString &imei) const { return mWishes.isRead(wishId, imei); }
     void readAllWishesList(const QString &imei) { mWishes.markAllRead(imei); }
     void saveDeviceTeleChargeWithImeiWithTypeWithContentWithTime(const QString &imei, int type, const QString &content,
-                                                                 const QString &time);
-    QVariant getDeviceLastChargeContentWithType(const QString &imei, int type) const;
+                                                                 const QString &time)
+    {
+        QZ_WatchPreferenceRecords::saveTeleCharge(imei, type, content, time);
+    }
+    QVariant getDeviceLastChargeContentWithType(const QString &imei, int type) const
+    {
+        return QZ_WatchPreferenceRecords::teleCharge(imei, type);
+    }
 
-    // Head images decoded in memory, by wearer key (emptied at logout).
-    QHash<QString, QImage> mDevicePortraitImgDic;
+    // ---- Head images (QZ_HeadImageStore) ----
+    QZ_HeadImageStore &headImageStore() { return mHeadImages; }
+    bool saveOneDeviceHeadImgWithWearID(const QImage &image, const QVariant &wearId) { return mHeadImages.save(image, wearId); }
+    QImage getOneDeviceHeadImg(const QVariant &wearId) { return mHeadImages.image(wearId); } // null when there is none
+    bool needDownloadHeadImg(const QVariant &wearId) const { return mHeadImages.needsDownload(wearId); }
+    // Load them as images by name; the last is the map pin's.
+    QString getDefaultHeadImg(const QString &imei) const { return mHeadImages.defaultHead(imei, {}); }
+    QString getDefaultBorderHeadImg(const QString &imei) const { return mHeadImages.defaultHead(imei, QStringLiteral("_border")); }
+    QString getDefaultLocHeadImg(const QString &imei) const { return mHeadImages.defaultHead(imei, QStringLiteral("_hb")); }
 
-    // ---- Head images, local files and notices (QZ_GlobalDataFiles.cpp) ----
-    // Head images are files named by the wearer key, only ever for digit-only keys; false when refused
-    // or not written.
-    bool saveOneDeviceHeadImgWithWearID(const QImage &image, const QVariant &wearId);
-    QImage getOneDeviceHeadImg(const QVariant &wearId); // a null image when there is none
-    // The head image on disk is not the server's current picture ("wearPicID").
-    bool needDownloadHeadImg(const QVariant &wearId) const;
-    // The names of the default head pictures for a watch: the girl's when its record's "gender" is
-    // the number 0, else the plain one (also for an unknown watch). Load them as images by name.
-    QString getDefaultHeadImg(const QString &imei) const;
-    QString getDefaultBorderHeadImg(const QString &imei) const;
-    QString getDefaultLocHeadImg(const QString &imei) const; // the map pin's
-    // Folder paths ending in "/", created when missing.
-    QString getLuvetraVoicePath() const;
-    QString getLuvetraPhotoPath() const;
-    QString getChatEmoPath() const;
-    QStringList getAllEmoticonImgFileName() const; // ".png" entries below the emoticon folder, relative
-    // Chat-message deletion with the message's voice files; each is true when every file went and
-    // the rows were removed.
-    bool deleteVoiceWithSoundId(const QString &voiceId);
-    bool clearAllCacheWithDeviceImei(const QString &imei);
-    bool clearAllCache();
-    QStringList getFirstHeadRelationNameArr() const;
-    QStringList getSecondHeadRealtionNameArr() const;
-    QStringList get12HeadRealtionNameArr() const;
-    QString getTrackerCustomRelationWithIndex(const QVariantMap &watch, int index) const;
+    // ---- Chat files (QZ_ChatFiles) and relation names (QZ_RelationNames) ----
+    QString getLuvetraVoicePath() const { return QZ_ChatFiles::voicePath(); }
+    QString getLuvetraPhotoPath() const { return QZ_ChatFiles::photoPath(); }
+    QString getChatEmoPath() const { return QZ_ChatFiles::emoticonPath(); }
+    QStringList getAllEmoticonImgFileName() const { return QZ_ChatFiles::emoticonFileNames(); }
+    bool deleteVoiceWithSoundId(const QString &voiceId) { return mChatFiles.deleteVoice(voiceId); }
+    bool clearAllCacheWithDeviceImei(const QString &imei) { return mChatFiles.clearWatch(imei); }
+    bool clearAllCache() { return QZ_ChatFiles::clearAll(); }
+    QStringList getFirstHeadRelationNameArr() const { return QZ_RelationNames::getFirstHeadRelationNameArr(); }
+    QStringList getSecondHeadRealtionNameArr() const { return QZ_RelationNames::getSecondHeadRealtionNameArr(); }
+    QStringList get12HeadRealtionNameArr() const { return QZ_RelationNames::get12HeadRealtionNameArr(); }
+    QString getTrackerCustomRelationWithIndex(const QVariantMap &, int index) const
+    {
+        return QZ_RelationNames::getTrackerCustomRelationWithIndex(index);
+    }
     // Custom relation names travel in the watch's record ("relationshipName"): the phone keeps none.
     void saveTrackerCustomRelation(const QString &, int, const QString &) {}
     void deleteTrackerCustomRelation(const QString &imei);
+
+    // ---- Local notices ----
     void localPushNotificationWithPushStr(const QString &text);
     // Fires 5 s from now with the default sound; the badge counts it after those already scheduled.
     bool localNotificationWithAlertAction(const QString &text, const QString &action);
@@ -232,9 +278,11 @@ private:
 
     QZ_DeviceListStore mDevices;
     QZ_LatestDataStore mLatest;
+    QZ_DeviceSettingStore mSettings;
     QZ_FenceStore mFences;
+    QZ_ArrivalMarkStore mArrivalMarks;
+    QZ_FamilyNumberStore mFamilyNumbers;
     QZ_WishStore mWishes;
-    QHash<QString, QVariantMap> mDeviceSetDic;
-    QHash<QString, QVariantList> mDeviceArriveMarkDic;
-    QHash<QString, QVariant> mDeviceFamilyNumDic;
+    QZ_HeadImageStore mHeadImages{mDevices};
+    QZ_ChatFiles mChatFiles{mDevices};
 };

@@ -36,3 +36,12 @@ void QZ_LatestDataStore::replaceAll(const QVariantList &records)
     }
     mRecords = fresh;
 }
+
+int QZ_LatestDataStore::power(const QString &imei) const
+{
+    const QVariantMap latest = record(imei);
+    const QVariant power = latest.value(QStringLiteral("power"));
+    if (!latest.contains(QStringLiteral("power")) || QZ_WearerKey::isNull(power))
+        return -1;
+    return int(QZ_WearerKey::int64Of(power));
+}

@@ -15,6 +15,10 @@ public:
     void merge(const QVariantMap &latest, const QString &imei);
     // Replaces the whole cache with the records keyed by their own "imei".
     void replaceAll(const QVariantList &records);
+    // The record's position {lat, lon}; empty when it has none.
+    QVariantMap location(const QString &imei) const { return record(imei).value(QStringLiteral("loc")).toMap(); }
+    // The battery level; -1 when the record has none.
+    int power(const QString &imei) const;
     void remove(const QString &imei) { mRecords.remove(imei); }
     void clear() { mRecords.clear(); }
 

@@ -178,3 +178,28 @@ int QZ_SystemConfig::getRelationNameMaxLen() const
 {
     return isOverseaType() ? 20 : 4;
 }
+
+QZ_WatchCapabilities QZ_SystemConfig::capabilities() const
+{
+    return QZ_WatchCapabilities(isOverseaType(), mVersionType == kEditionCustomer4);
+}
+
+const QList<QZ_FunctionId> &QZ_SystemConfig::shortcutFunctionOrder()
+{
+    using F = QZ_FunctionId;
+    static const QList<F> order{F::LocationMap, F::CallWatch,    F::Monitor,   F::BluetoothAccompany,
+                                F::History,     F::VoiceChat,    F::AreaAlarm, F::HomeSchool,
+                                F::Game,        F::ArrivalMarks, F::Collision, F::Belt,
+                                F::Activity,    F::Settings};
+    return order;
+}
+
+QList<int> QZ_SystemConfig::getDefaultShortcutFunctionIds() const
+{
+    if (!mMainFunctionIDs.isEmpty())
+        return mMainFunctionIDs;
+    QList<QZ_FunctionId> ids = shortcutFunctionOrder();
+    if (mVersionType == kEditionCustomer4)
+        ids.removeAll(QZ_FunctionId::Game);
+    return qzFunctionNumbers(ids);
+}

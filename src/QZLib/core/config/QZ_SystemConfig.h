@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_FunctionId.h"
+#include "QZ_WatchCapabilities.h"
 
 #include <QColor>
 #include <QImage>
@@ -11,7 +12,8 @@
 #include <QVariantMap>
 
 // The build's edition and everything that follows from it: device-server hosts and port, HTTP
-// endpoints by role, map provider, client id, name limits and the per-model capability checks.
+// endpoints by role, map provider, client id, name limits, the home shortcuts, and the per-model
+// capability checks as the edition narrows them.
 // One shared object for the life of the process; used on the main thread only.
 class QZ_SystemConfig {
 public:
@@ -69,62 +71,40 @@ public:
     int getWatchNameMaxLen() const;
     int getRelationNameMaxLen() const;
 
-    // Per-model capabilities. A device record is read only through "productId" (model code, any
-    // case) and "sVer" (software version text "..sv<number>_.."); an empty record never matches.
-    static constexpr int kHelpDocOld = 30001;       // "old_instructions.html"
-    static constexpr int kHelpDocUse = 30002;       // "use_instructions.html"
-    static constexpr int kHelpDocP3704C = 30003;    // "P3704C_instructions.html"
-    static constexpr int kFnsFamilyNum = 40001;     // plain family-number commands
-    static constexpr int kFnsNewFamilyNum = 40002;  // extended family-number commands
-    static constexpr int kFnsContactList = 40003;   // contact list
-    static constexpr int kRelationHeadOld = 50001;
-    static constexpr int kRelationHeadMiddle = 50002;
-    static constexpr int kRelationHeadNew = 50003;
-
-    static bool watchIsProductIdAndLargerThanVerNumWithWatchInfo(const QString &productId, int verNum,
-                                                                 const QVariantMap &deviceInfo);
-    // Entries {"productId": lower-case code, "verNum": minimum version as text}; YES when any matches.
-    static bool watchIsInAllowedVersionArrWithDeviceInfo(const QVariantList &allowed, const QVariantMap &deviceInfo);
-
-    // Checks by IMEI: the record comes from the device list (QZ_WatchRecordLookup).
-    bool watchHasBluetoothAccompanyFunction(const QString &imei) const;
-    bool watchHasVoiceChatFunction(const QString &imei) const;
-    bool watchHasGameFunction(const QString &imei) const;
-    bool watchHasArrivalMarkFunction(const QString &imei) const;
-    // The model check the router makes before opening a function: games, voice chat, arrival
-    // marks and home-school need a model that has them; every other function opens on any model.
-    bool watchCanOpenFunction(QZ_FunctionId function, const QString &imei) const;
-
-    // Checks by device record.
-    bool watchNotHasWifiLocFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasIssuranceFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasStepSyncFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasChatEmoFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasCaptureToUploadFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasBlueBuddyFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasFnsSwitchFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasFeeChargeFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasGoHomeFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasSmsUploadLocFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasPalmingAnswerFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasSetRingTypeFunction(const QVariantMap &deviceInfo) const;
-    bool watchHas12HourTimeFunction(const QVariantMap &deviceInfo) const;
-    bool watchShowForbideRangeContent(const QVariantMap &deviceInfo) const;
-    bool watchHasForbidRangeWeeklyFunction(const QVariantMap &deviceInfo) const;
-    bool watchUseNewWorkModeForLocWeekly(const QVariantMap &deviceInfo) const;
-    bool watchHasSignalAndPowerData(const QVariantMap &deviceInfo) const;
-    bool watchHasAlarmFucntion(const QVariantMap &deviceInfo) const;
-    bool watchHasRestoreFunction(const QVariantMap &deviceInfo) const;
-    bool noNeedCalculateFenceAlert(const QVariantMap &deviceInfo) const;
-    bool noNeedCalculateNormalArrivalAlert(const QVariantMap &deviceInfo) const;
-    bool watchHasSmsConnectFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasSelectMapFunction(const QVariantMap &deviceInfo) const;
-    bool watchHasSetAutoPowerFunction(const QVariantMap &deviceInfo) const;
-
-    // Variants: help document (kHelpDoc*), family-number form (kFns*), relation heads (kRelationHead*).
-    int checkWatchHelpDocType(const QVariantMap &deviceInfo) const;
-    int checkWatchFnsType(const QVariantMap &deviceInfo) const;
-    int checkWatchRelationHeadType(const QVariantMap &deviceInfo) const;
+    // Per-model capabilities within this edition (QZ_WatchCapabilities): by IMEI, then by record.
+    QZ_WatchCapabilities capabilities() const;
+    bool watchHasBluetoothAccompanyFunction(const QString &imei) const { return capabilities().watchHasBluetoothAccompanyFunction(imei); }
+    bool watchHasVoiceChatFunction(const QString &imei) const { return capabilities().watchHasVoiceChatFunction(imei); }
+    bool watchHasGameFunction(const QString &imei) const { return capabilities().watchHasGameFunction(imei); }
+    bool watchHasArrivalMarkFunction(const QString &imei) const { return capabilities().watchHasArrivalMarkFunction(imei); }
+    bool watchCanOpenFunction(QZ_FunctionId function, const QString &imei) const { return capabilities().watchCanOpenFunction(function, imei); }
+    bool watchNotHasWifiLocFunction(const QVariantMap &device) const { return capabilities().watchNotHasWifiLocFunction(device); }
+    bool watchHasIssuranceFunction(const QVariantMap &device) const { return capabilities().watchHasIssuranceFunction(device); }
+    bool watchHasStepSyncFunction(const QVariantMap &device) const { return capabilities().watchHasStepSyncFunction(device); }
+    bool watchHasChatEmoFunction(const QVariantMap &device) const { return capabilities().watchHasChatEmoFunction(device); }
+    bool watchHasCaptureToUploadFunction(const QVariantMap &device) const { return capabilities().watchHasCaptureToUploadFunction(device); }
+    bool watchHasBlueBuddyFunction(const QVariantMap &device) const { return capabilities().watchHasBlueBuddyFunction(device); }
+    bool watchHasFnsSwitchFunction(const QVariantMap &device) const { return capabilities().watchHasFnsSwitchFunction(device); }
+    bool watchHasFeeChargeFunction(const QVariantMap &device) const { return capabilities().watchHasFeeChargeFunction(device); }
+    bool watchHasGoHomeFunction(const QVariantMap &device) const { return capabilities().watchHasGoHomeFunction(device); }
+    bool watchHasSmsUploadLocFunction(const QVariantMap &device) const { return capabilities().watchHasSmsUploadLocFunction(device); }
+    bool watchHasPalmingAnswerFunction(const QVariantMap &device) const { return capabilities().watchHasPalmingAnswerFunction(device); }
+    bool watchHasSetRingTypeFunction(const QVariantMap &device) const { return capabilities().watchHasSetRingTypeFunction(device); }
+    bool watchHas12HourTimeFunction(const QVariantMap &device) const { return capabilities().watchHas12HourTimeFunction(device); }
+    bool watchShowForbideRangeContent(const QVariantMap &device) const { return capabilities().watchShowForbideRangeContent(device); }
+    bool watchHasForbidRangeWeeklyFunction(const QVariantMap &device) const { return capabilities().watchHasForbidRangeWeeklyFunction(device); }
+    bool watchUseNewWorkModeForLocWeekly(const QVariantMap &device) const { return capabilities().watchUseNewWorkModeForLocWeekly(device); }
+    bool watchHasSignalAndPowerData(const QVariantMap &device) const { return capabilities().watchHasSignalAndPowerData(device); }
+    bool watchHasAlarmFucntion(const QVariantMap &device) const { return capabilities().watchHasAlarmFucntion(device); }
+    bool watchHasRestoreFunction(const QVariantMap &device) const { return capabilities().watchHasRestoreFunction(device); }
+    bool noNeedCalculateFenceAlert(const QVariantMap &device) const { return capabilities().noNeedCalculateFenceAlert(device); }
+    bool noNeedCalculateNormalArrivalAlert(const QVariantMap &device) const { return capabilities().noNeedCalculateNormalArrivalAlert(device); }
+    bool watchHasSmsConnectFunction(const QVariantMap &device) const { return capabilities().watchHasSmsConnectFunction(device); }
+    bool watchHasSelectMapFunction(const QVariantMap &device) const { return capabilities().watchHasSelectMapFunction(device); }
+    bool watchHasSetAutoPowerFunction(const QVariantMap &device) const { return capabilities().watchHasSetAutoPowerFunction(device); }
+    int checkWatchHelpDocType(const QVariantMap &device) const { return capabilities().checkWatchHelpDocType(device); }
+    int checkWatchFnsType(const QVariantMap &device) const { return capabilities().checkWatchFnsType(device); }
+    int checkWatchRelationHeadType(const QVariantMap &device) const { return capabilities().checkWatchRelationHeadType(device); }
 
     // The home shortcut functions in the order the shortcut panels show them; each list leaves
     // out what the edition or the watch lacks.

@@ -1,19 +1,17 @@
-// The facade's handlers of socket replies and the login offered to a host application.
-#include "QZLib.h"
+#include "QZ_HostLogin.h"
 
 #include "QZ_BaseViewController.h"
+#include "QZ_FunctionRouter.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HttpEngine.h"
 #include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_Notifier.h"
 #include "QZ_Reachability.h"
-#include "QZ_RegistrationPost.h"
 #include "QZ_ReplyRouter.h"
-#include "QZ_SecondFamily.h"
 #include "QZ_SocketLogin.h"
-#include "QZ_SocketWatchDo.h"
 #include "QZ_SocketWearer.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -30,33 +28,24 @@ constexpr int kSdkNameMaxLength = 20;
 constexpr int kSdkPasswordMaxLength = 20;
 } // namespace
 
-void QZLib::hearSocketReplies()
+QZ_HostLogin::QZ_HostLogin(QZ_FunctionRouter &router, std::function<void()> logout)
+    : mRouter(router), mLogout(std::move(logout))
 {
-    QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
-    router.subscribe(this, QZ_SocketWearer::kMembersChangedPushWord,
-                     [this](const QZ_ReplyEvent &reply) { handleWatchMembersChanged(reply.para()); });
-    router.subscribe(this, QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) { handleLoginReply(reply); });
-    router.subscribe(this, QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) { handleWatchBound(reply.succeeded()); });
-    router.subscribe(this, QZ_SocketWatchDo::kWatchCommandWord, [this](const QZ_ReplyEvent &reply) { handleWatchCommandReply(reply); });
+    QZ_ReplyRouter &replies = QZ_ReplyRouter::shared();
+    replies.subscribe(this, QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) { handleLoginReply(reply); });
+    replies.subscribe(this, QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) { handleWatchBound(reply.succeeded()); });
 }
 
-void QZLib::handleWatchMembersChanged(const QVariantMap &para)
+QZ_HostLogin::~QZ_HostLogin()
 {
-    // Taken off a watch (action 1) and no watch left: the facade's screens have nothing to show.
-    if (QZ_JsonNumber::integerOf(para.value(QStringLiteral("action"))) == 1 && QZ_GlobalData::shareQZData()->mCurDeviceInfo().isEmpty()
-        && mLibNavi && mLibNavi->isShowing())
-        mLibNavi->dismissViewController();
+    QZ_ReplyRouter::shared().unsubscribe(this);
 }
 
-void QZLib::handleLoginReply(const QZ_ReplyEvent &reply)
+void QZ_HostLogin::handleLoginReply(const QZ_ReplyEvent &reply)
 {
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
-    QZ_SecondFamily *family = QZ_SecondFamily::installed();
-    if (!config->isOverseaType() && data->mLoginSuccess && family)
-        family->loadRX27Array();
-    if (!config->isSDkVersion())
+    if (!QZ_SystemConfig::shareSystemConfig()->isSDkVersion())
         return;
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->hideLoginHud();
     if (mSdkBusy) {
         QZ_Notifier::instance().hideBusy(mSdkBusy);
@@ -64,7 +53,7 @@ void QZLib::handleLoginReply(const QZ_ReplyEvent &reply)
     }
     if (data->mLoginSuccess) {
         if (mSdkLoginParentVC)
-            gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, QVariant());
+            mRouter.gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, QVariant());
     } else if (reply.status() == QLatin1String(QZ_SocketLogin::kNoSuchAccountStatus)) {
         httpCall_registerForSDK();
     } else {
@@ -72,47 +61,23 @@ void QZLib::handleLoginReply(const QZ_ReplyEvent &reply)
     }
 }
 
-void QZLib::handleWatchBound(bool bound)
+void QZ_HostLogin::handleWatchBound(bool bound)
 {
     // A host application's first bound watch opens the map a moment later.
     if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion() && bound && QZ_GlobalData::shareQZData()->getTotalDeviceArray().size() == 1)
         QZ_Timing::singleShot(kAfterAddDeviceDelayMsecs, this, [this] { afterAddDevice(); });
 }
 
-void QZLib::handleWatchCommandReply(const QZ_ReplyEvent &reply)
-{
-    // Only the standalone application waits here for the drop alarm's answer.
-    if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion())
-        return;
-    hideNetHud();
-    const QString imei = mNewSetDic_.value(QStringLiteral("imei")).toString();
-    if (reply.succeeded() && reply.id().toInt() == QZ_SocketWatchDo::kBeltId && !imei.isEmpty()) {
-        QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(imei, {mNewSetDic_});
-        QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
-        mNewSetDic_.clear();
-        QZ_NotificationCenter::defaultCenter()->postNotification(
-            QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), imei}});
-    }
-}
-
-void QZLib::hideNetHud()
-{
-    if (mNetHud == 0)
-        return;
-    QZ_Notifier::instance().hideBusy(mNetHud);
-    mNetHud = 0;
-}
-
-void QZLib::reportSdkResult(int code, const QString &message)
+void QZ_HostLogin::reportSdkResult(int code, const QString &message)
 {
     if (mSdkOutDelegate)
         mSdkOutDelegate(code, message);
 }
 
-void QZLib::qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(const QString &loginName,
-                                                                            const QString &password,
-                                                                            const QString &email, QWidget *parentVC,
-                                                                            SdkResultDelegate delegate)
+void QZ_HostLogin::qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(const QString &loginName,
+                                                                                   const QString &password,
+                                                                                   const QString &email, QWidget *parentVC,
+                                                                                   SdkResultDelegate delegate)
 {
     if (!parentVC)
         return;
@@ -140,10 +105,10 @@ void QZLib::qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(con
 
     if (data->mLoginSuccess) {
         if (data->mUserNameStr == mSdkLoginId_ && data->mPasswordStr == mSdkPassword_) {
-            gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, parentVC, QVariant());
+            mRouter.gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, parentVC, QVariant());
             return;
         }
-        qzSureLogout();
+        mLogout();
     } else {
         data->resetLoginInfo();
     }
@@ -152,7 +117,7 @@ void QZLib::qzlibSdkLoginWithPasswordWithEmailWithParentVCWithResultDelegate(con
     data->socketCall_login(kBrandWord);
 }
 
-void QZLib::httpCall_registerForSDK()
+void QZ_HostLogin::httpCall_registerForSDK()
 {
     if (!QZ_Reachability::shared()->isReachable()) {
         QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"),
@@ -178,7 +143,7 @@ void QZLib::httpCall_registerForSDK()
     post->start();
 }
 
-void QZLib::thirdRegister_requestFinished(const QZ_RegistrationPost &post)
+void QZ_HostLogin::thirdRegister_requestFinished(const QZ_RegistrationPost &post)
 {
     if (mSdkBusy) {
         QZ_Notifier::instance().hideBusy(mSdkBusy);
@@ -205,10 +170,10 @@ void QZLib::thirdRegister_requestFinished(const QZ_RegistrationPost &post)
     data->socketCall_login(QZ_SystemConfig::shareSystemConfig()->getNimbroseKey());
 }
 
-void QZLib::afterAddDevice()
+void QZ_HostLogin::afterAddDevice()
 {
-    if (mLibNavi) {
-        const QList<QZ_BaseViewController *> screens = mLibNavi->viewControllers();
+    if (QZ_NavigationController *navigation = mRouter.featureNavigation()) {
+        const QList<QZ_BaseViewController *> screens = navigation->viewControllers();
         if (!screens.isEmpty()
             && QLatin1String(screens.first()->metaObject()->className()) == QLatin1String("QZ_LocationViewController"))
             return;
@@ -218,12 +183,12 @@ void QZLib::afterAddDevice()
         return;
     const QVariantMap device = devices.last().toMap();
     if (mSdkLoginParentVC)
-        gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, device);
+        mRouter.gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mSdkLoginParentVC, device);
     if (device.value(QStringLiteral("userMobile")).toString().isEmpty())
         QZ_Timing::singleShot(kProfilePromptDelayMsecs, this, [this] { postNotificationAfterScancode(); });
 }
 
-void QZLib::postNotificationAfterScancode()
+void QZ_HostLogin::postNotificationAfterScancode()
 {
     QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"));
 }

@@ -1,6 +1,4 @@
-// The per-model capability table of QZ_SystemConfig: which functions and variants a watch offers,
-// decided by its model code and software version.
-#include "QZ_SystemConfig.h"
+#include "QZ_WatchCapabilities.h"
 
 #include "QZ_WatchRecordLookup.h"
 
@@ -73,13 +71,13 @@ QVariantMap deviceByImei(const QString &imei)
 }
 } // namespace
 
-bool QZ_SystemConfig::watchIsProductIdAndLargerThanVerNumWithWatchInfo(const QString &productId, int verNum,
+bool QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(const QString &productId, int verNum,
                                                                        const QVariantMap &deviceInfo)
 {
     return matches(productId, verNum, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchIsInAllowedVersionArrWithDeviceInfo(const QVariantList &allowed,
+bool QZ_WatchCapabilities::watchIsInAllowedVersionArrWithDeviceInfo(const QVariantList &allowed,
                                                                 const QVariantMap &deviceInfo)
 {
     for (const QVariant &entry : allowed) {
@@ -90,34 +88,34 @@ bool QZ_SystemConfig::watchIsInAllowedVersionArrWithDeviceInfo(const QVariantLis
     return false;
 }
 
-bool QZ_SystemConfig::watchHasBluetoothAccompanyFunction(const QString &imei) const
+bool QZ_WatchCapabilities::watchHasBluetoothAccompanyFunction(const QString &imei) const
 {
     return !matchesAny({{"p3708", 0}}, deviceByImei(imei));
 }
 
-bool QZ_SystemConfig::watchHasVoiceChatFunction(const QString &imei) const
+bool QZ_WatchCapabilities::watchHasVoiceChatFunction(const QString &imei) const
 {
     return matchesAny({{"vq71", 0}, {"vq71se", 0}, {"p3902", 0}, {"vq18w", 0}, {"p3704c", 0}, {"p3702", 0},
                        {"vq18s", 0}, {"p3708", 0}},
                       deviceByImei(imei));
 }
 
-bool QZ_SystemConfig::watchHasGameFunction(const QString &imei) const
+bool QZ_WatchCapabilities::watchHasGameFunction(const QString &imei) const
 {
-    if (mVersionType == kEditionCustomer4)
+    if (mCustomer4Edition)
         return false;
     return matchesAny({{"vq71", 0}, {"vq71se", 0}, {"p3902", 0}, {"vq18w", 0}, {"p3704c", 0}, {"p3702", 0}},
                       deviceByImei(imei));
 }
 
-bool QZ_SystemConfig::watchHasArrivalMarkFunction(const QString &imei) const
+bool QZ_WatchCapabilities::watchHasArrivalMarkFunction(const QString &imei) const
 {
     return matchesAny({{"vq71", 0}, {"vq71se", 0}, {"p3902", 0}, {"vq18w", 0}, {"p3704c", 0}, {"p3702", 0},
                        {"p3708", 0}},
                       deviceByImei(imei));
 }
 
-bool QZ_SystemConfig::watchCanOpenFunction(QZ_FunctionId function, const QString &imei) const
+bool QZ_WatchCapabilities::watchCanOpenFunction(QZ_FunctionId function, const QString &imei) const
 {
     switch (function) {
     case QZ_FunctionId::Game:
@@ -132,119 +130,119 @@ bool QZ_SystemConfig::watchCanOpenFunction(QZ_FunctionId function, const QString
     }
 }
 
-bool QZ_SystemConfig::watchNotHasWifiLocFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchNotHasWifiLocFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq18", 0}, {"vq18l", 0}, {"vq18s", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasIssuranceFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasIssuranceFunction(const QVariantMap &deviceInfo) const
 {
-    return !isOverseaType() && matchesAny({{"vq18w", 0}}, deviceInfo);
+    return !mOverseaEdition && matchesAny({{"vq18w", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasStepSyncFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasStepSyncFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 72}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasChatEmoFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasChatEmoFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 0}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasCaptureToUploadFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasCaptureToUploadFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"p3704c", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasBlueBuddyFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasBlueBuddyFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 72}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3702", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasFnsSwitchFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasFnsSwitchFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 71}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasFeeChargeFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasFeeChargeFunction(const QVariantMap &deviceInfo) const
 {
-    return !isOverseaType()
+    return !mOverseaEdition
         && matchesAny({{"vq71", 0}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasGoHomeFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasGoHomeFunction(const QVariantMap &deviceInfo) const
 {
-    return mVersionType != kEditionCustomer4
+    return !mCustomer4Edition
         && matchesAny({{"vq71", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasSmsUploadLocFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasSmsUploadLocFunction(const QVariantMap &deviceInfo) const
 {
-    return mVersionType != kEditionCustomer4
+    return !mCustomer4Edition
         && matchesAny({{"vq71", 0}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasPalmingAnswerFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasPalmingAnswerFunction(const QVariantMap &deviceInfo) const
 {
-    return mVersionType != kEditionCustomer4
+    return !mCustomer4Edition
         && matchesAny({{"vq71", 0}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasSetRingTypeFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasSetRingTypeFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 0}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHas12HourTimeFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHas12HourTimeFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 73}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchShowForbideRangeContent(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchShowForbideRangeContent(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 72}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasForbidRangeWeeklyFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasForbidRangeWeeklyFunction(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 73}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchUseNewWorkModeForLocWeekly(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchUseNewWorkModeForLocWeekly(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 73}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasSignalAndPowerData(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasSignalAndPowerData(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 0}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasAlarmFucntion(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasAlarmFucntion(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"vq71", 74}, {"vq71se", 0}, {"p3902", 0}, {"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasRestoreFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasRestoreFunction(const QVariantMap &deviceInfo) const
 {
     return !matchesAny({{"p3708", 0}}, deviceInfo);
 }
 
 // The p3708 judges fences and arrival marks itself; the phone must not raise them twice.
-bool QZ_SystemConfig::noNeedCalculateFenceAlert(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::noNeedCalculateFenceAlert(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::noNeedCalculateNormalArrivalAlert(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::noNeedCalculateNormalArrivalAlert(const QVariantMap &deviceInfo) const
 {
     return matchesAny({{"p3708", 0}}, deviceInfo);
 }
 
-bool QZ_SystemConfig::watchHasSmsConnectFunction(const QVariantMap &deviceInfo) const
+bool QZ_WatchCapabilities::watchHasSmsConnectFunction(const QVariantMap &deviceInfo) const
 {
-    if (isOverseaType())
+    if (mOverseaEdition)
         return false;
     const QVariant sVer = deviceInfo.value(kSVer);
     if (sVer.typeId() != QMetaType::QString)
@@ -252,17 +250,17 @@ bool QZ_SystemConfig::watchHasSmsConnectFunction(const QVariantMap &deviceInfo) 
     return sVer.toString().contains(QLatin1String("sms"), Qt::CaseInsensitive);
 }
 
-bool QZ_SystemConfig::watchHasSelectMapFunction(const QVariantMap &) const
+bool QZ_WatchCapabilities::watchHasSelectMapFunction(const QVariantMap &) const
 {
-    return !isOverseaType();
+    return !mOverseaEdition;
 }
 
-bool QZ_SystemConfig::watchHasSetAutoPowerFunction(const QVariantMap &) const
+bool QZ_WatchCapabilities::watchHasSetAutoPowerFunction(const QVariantMap &) const
 {
     return false;
 }
 
-int QZ_SystemConfig::checkWatchHelpDocType(const QVariantMap &deviceInfo) const
+int QZ_WatchCapabilities::checkWatchHelpDocType(const QVariantMap &deviceInfo) const
 {
     if (matchesAny({{"p3704c", 0}}, deviceInfo))
         return kHelpDocP3704C;
@@ -273,7 +271,7 @@ int QZ_SystemConfig::checkWatchHelpDocType(const QVariantMap &deviceInfo) const
     return kHelpDocUse;
 }
 
-int QZ_SystemConfig::checkWatchFnsType(const QVariantMap &deviceInfo) const
+int QZ_WatchCapabilities::checkWatchFnsType(const QVariantMap &deviceInfo) const
 {
     if (matchesAny({{"vq18w", 0}, {"vq18s", 0}, {"vq18l", 0}, {"vq18", 0}}, deviceInfo))
         return kFnsFamilyNum;
@@ -282,7 +280,7 @@ int QZ_SystemConfig::checkWatchFnsType(const QVariantMap &deviceInfo) const
     return kFnsNewFamilyNum;
 }
 
-int QZ_SystemConfig::checkWatchRelationHeadType(const QVariantMap &deviceInfo) const
+int QZ_WatchCapabilities::checkWatchRelationHeadType(const QVariantMap &deviceInfo) const
 {
     if (matchesAny({{"vq71", 65}, {"vq71se", 0}, {"p3902", 0}, {"p3704c", 0}, {"p3702", 0}, {"p3708", 0}},
                    deviceInfo))
@@ -292,24 +290,4 @@ int QZ_SystemConfig::checkWatchRelationHeadType(const QVariantMap &deviceInfo) c
     if (matchesAny({{"vq18w", 0}, {"vq18s", 0}, {"vq18l", 0}, {"vq18", 0}}, deviceInfo))
         return kRelationHeadOld;
     return kRelationHeadNew;
-}
-
-const QList<QZ_FunctionId> &QZ_SystemConfig::shortcutFunctionOrder()
-{
-    using F = QZ_FunctionId;
-    static const QList<F> order{F::LocationMap, F::CallWatch,    F::Monitor,   F::BluetoothAccompany,
-                                F::History,     F::VoiceChat,    F::AreaAlarm, F::HomeSchool,
-                                F::Game,        F::ArrivalMarks, F::Collision, F::Belt,
-                                F::Activity,    F::Settings};
-    return order;
-}
-
-QList<int> QZ_SystemConfig::getDefaultShortcutFunctionIds() const
-{
-    if (!mMainFunctionIDs.isEmpty())
-        return mMainFunctionIDs;
-    QList<QZ_FunctionId> ids = shortcutFunctionOrder();
-    if (mVersionType == kEditionCustomer4)
-        ids.removeAll(QZ_FunctionId::Game);
-    return qzFunctionNumbers(ids);
 }

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QZ_DeviceListStore;
+
+// The chat's files on disk: the voice, photo and emoticon folders, and removing voice messages
+// with their recordings, one message, a watch's or every one. Files are only ever removed inside
+// the voice folder.
+class QZ_ChatFiles {
+public:
+    explicit QZ_ChatFiles(const QZ_DeviceListStore &devices) : mDevices(devices) {}
+
+    // Folder paths ending in "/", created when missing.
+    static QString voicePath();
+    static QString photoPath();
+    static QString emoticonPath();
+    // ".png" entries below the emoticon folder, relative.
+    static QStringList emoticonFileNames();
+    // Each is true when every file went and the rows were removed. A single message is the current
+    // watch's.
+    bool deleteVoice(const QString &voiceId) const;
+    bool clearWatch(const QString &imei) const;
+    static bool clearAll();
+
+private:
+    const QZ_DeviceListStore &mDevices;
+};
