@@ -10,6 +10,8 @@
 class QZ_HomeSchoolQuery;
 class QZ_SocketCommandTable;
 
+// Size: one class because the login flows and the steps after a good login share the one login state and its
+// timers, each step waiting on the one before it.
 // The guardian's session: the login flows the data facade forwards here (automatic, device-server
 // and HTTP login, the saved credentials, the login busy indicator), the login line on every
 // connect, the steps after a good login (heartbeat, work-mode query and wearer list 1 s after ARE;

@@ -15,6 +15,8 @@
 class QPushButton;
 class QZ_NavigationController;
 
+// Size: large because it is the base of almost every screen: the bar buttons, the reply hooks and the hint
+// helpers are each a few short methods every screen calls, tied to the one appearance life cycle.
 // The base of almost every screen: the navigation-bar buttons it shows while on top of its
 // navigation controller, the reply subscriptions and the disconnect hook, view-stack cleaning and
 // the busy-indicator and hint helpers. Appearance follows the widget's visibility: becoming visible calls

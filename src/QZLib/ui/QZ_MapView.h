@@ -14,6 +14,8 @@
 
 class QZ_MapTileLayer;
 
+// Size: one widget because overlays, markers, pinned widgets, the phone's dot and the scale bar are drawn in
+// its one paint pass and hit against the one camera; each kind is a handful of short methods.
 // The map both map vocabularies run on: a Web Mercator plane of raster tiles (per map type) with
 // pan and zoom by mouse, wheel and touch; circles, polylines, polygons and image markers drawn on
 // it; child widgets pinned to coordinates; the phone's position as a dot; conversion between

@@ -11,6 +11,8 @@ class QPushButton;
 class QPropertyAnimation;
 class QZ_PickerWheel;
 
+// Size: one panel because the list, date and time forms share the one slide, backdrop and set of wheels; each
+// form is a few lines on top of them.
 // The kit's one sliding picker panel: a list of rows in one or more columns, a date, or a time of
 // day (hours and minutes). The panel is as wide as its screen and waits just below the screen's
 // visible bottom edge until it slides up; the picker stands at its bottom with a thin line along

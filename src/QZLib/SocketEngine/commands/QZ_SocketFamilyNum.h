@@ -10,6 +10,8 @@
 
 class QZ_SocketCommandTable;
 
+// Size: large because it speaks twelve words (the old and extended family numbers, the switch, the phone book
+// and their pushes), each a packer, a decoder and an applier of a few lines over the same number records.
 // The numbers a watch may call and accept: the old eight family-number slots, the extended family
 // numbers, the switch that limits calls to them, and the phone book of contact models.
 class QZ_SocketFamilyNum : public QZ_SocketObject {

@@ -9,6 +9,8 @@
 
 class QZ_SocketCommandTable;
 
+// Size: large because each of its five functions is a request, its reply and a push, each word a packer, a
+// decoder and an applier of a few lines landing in the same per-watch caches.
 // Five small watch functions, each a request, its reply and a push: the SIM balance / data query
 // (answered later by P_TARIFFS), the ring mode, the connect mode, the SMS location switch and the
 // automatic answer. Replies and pushes land in the per-watch settings and fee caches.

@@ -10,6 +10,8 @@
 
 class QZ_SocketCommandTable;
 
+// Size: one class because the mark words and the home-school words share the token the server echoes and post
+// their replies under the same request ids; each word is a packer and a decoder of a few lines.
 // A wearer's location marks (saved places, home and school places, the go-home address) and the
 // home-school data kept on the device server. Most requests carry "<stamp>_<request id>" as their
 // second field; the server echoes it and the mark replies are posted under that id.

@@ -8,6 +8,8 @@
 
 class QZ_SocketCommandTable;
 
+// Size: large because it speaks some ten small words, each a packer, a decoder and an applier of a few lines;
+// its only state is the phone's record of the games, and only the game words touch it.
 // Tracker settings and actions: factory reset, the motion games (with the phone's own record of
 // each watch's game state), date and time, 12/24-hour clock, automatic power on and off, and the
 // phone's position uploaded as the watch's latest location.

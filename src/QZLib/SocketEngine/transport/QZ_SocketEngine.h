@@ -13,6 +13,8 @@ class QZ_SocketCommandTable;
 class QZ_SocketDispatcher;
 class QZ_VoiceFrameHandler;
 
+// Size: one class because the socket, the heartbeat, reconnection, fail-over and the send gate all turn on
+// the one connection's state; the routing to the packers is only the table it hands records to.
 // The one connection to the device server: a TLS socket carrying frames both ways, the heartbeat
 // after login, reconnection while logged in, server fail-over before login, the send gate, and the
 // routing of request records to the command classes' packers. Main thread only.

@@ -14,6 +14,9 @@
 class QZ_AlertDataSource;
 class QZ_AlertJudge;
 
+// Size: one class because the fence and arrival judgements share the one worker queue and all three alarms
+// the one way of being raised (an alert in front; sound, vibration or a notification behind); the geometry
+// has a file of its own.
 // The phone's own alarms about a watch: it has left every fence of its wearer, it has arrived at one
 // of the wearer's location marks, it has been taken off the wrist. Fence and arrival judgements run
 // one at a time, in the order requested, on the engine's worker thread; every alarm is raised on the

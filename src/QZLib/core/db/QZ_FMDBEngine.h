@@ -11,6 +11,8 @@
 class QZ_DatabaseQueue;
 class QZ_SqlConnection;
 
+// Size: one class because both tables live in the one file and run on the one serial queue; each query is a
+// short block of statements.
 // The application's one database file, "Luvetra_Voice.sqlite3" in the documents folder: the chat
 // messages exchanged with the watches and the watches' push notices. Every operation runs its
 // statements as one block on the engine's serial queue and waits for it, from any thread.
