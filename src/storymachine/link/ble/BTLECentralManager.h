@@ -11,6 +11,8 @@
 
 class BTLECentralManagerDelegate;
 
+// Size: one class because the toy's link has one state that scanning, connecting, the data service, the sound
+// route and the link's own dialogs all read and change; each of the central's callbacks is a few lines.
 // The one Bluetooth LE link to the story toy: it finds the toy by its advertised name, connects,
 // subscribes to its data service, turns the notified bytes into messages for its one delegate,
 // writes commands, and follows whether the phone's sound goes to the toy. Every state change is

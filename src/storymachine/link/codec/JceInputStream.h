@@ -12,6 +12,8 @@
 
 class JceObject;
 
+// Size: large because the format has fourteen field types (integers of four widths, two floats, two strings,
+// maps, lists, structs, zero, bytes); each read is a few lines with its bounds checks.
 // Reads JCE fields from bytes it borrows: the caller keeps them alive and unchanged while the
 // reader lives. A field is found only when it is the very next one; every count and length is
 // checked against the bytes left before anything is reserved or copied.

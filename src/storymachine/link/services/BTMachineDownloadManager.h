@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+// Size: one class because the list and the packs share the one download queue and the list's stamp decides
+// which packs are stale; each pack kind is a check and a start of a few lines.
 // Keeps the story toy's device-name list and tip-audio packs in the module's folder: the list is
 // fetched again once it is a day old, a larger stamp in it marks the packs as changed, downloads
 // run one at a time, and packs are unpacked (checked, capped) into a staging folder swapped in whole.

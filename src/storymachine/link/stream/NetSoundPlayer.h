@@ -17,6 +17,9 @@
 class NetSoundAudioQueue;
 class QZ_StreamAudioBackend;
 
+// Size: one class because the ten states, the byte feed, the frame reader and the sixteen output buffers are
+// one machine run by the player's thread under the object's locks; apart, each part would need those locks
+// and the others' state.
 // Plays one MP3 whose bytes lie in memory and may still be arriving: a feeder (the net audio
 // player) appends them and sets the expected length; the player's own thread hands at most 2,048
 // bytes every 0.01 s to the frame reader, fills 16 buffers of packets and starts the output once

@@ -11,6 +11,8 @@
 class QPushButton;
 class QZ_NavigationBar;
 
+// Size: large because the bar vocabulary the module's screens call has some forty setters and removers of a
+// few lines each, all over the same six slots; apart, they would share the slots' bookkeeping.
 // The base of the story module's screens. It keeps the shared navigation bar in order while the
 // module's screens come and go: the bar is shown or hidden per screen, and whatever a screen put
 // on it is taken off when the screen disappears. Its bar vocabulary places titles, pictures,

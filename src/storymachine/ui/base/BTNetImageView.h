@@ -46,6 +46,8 @@ private:
     int mStep = 0;
 };
 
+// Size: one view because loading, fading, blurring, the indicator and the delegate calls all follow the one
+// request for the one address; each option is a flag and a few lines.
 // A picture by its web address: the default picture until the real one is there, the loader's
 // cache first, else one request; a newly loaded picture fades in over half a second (not when it
 // came from the cache, nor outside a view tree). It can blur what it shows, load only when tapped,

@@ -16,6 +16,9 @@ class QLabel;
 class QPushButton;
 class QPropertyAnimation;
 
+// Size: large because it is the shared half of every motion game: the scene, the role choice, the start
+// button, the clouds, the tips, the music and the motion all follow the one game from idle to game over, so a
+// game adds only its rules.
 // What the toy's motion games share: a scene of a parent and a child over the game's background,
 // the mother and father pictures to choose the parent's role, one start and stop button, the
 // clouds that open a game, the voice tips and the background music from the game's downloaded

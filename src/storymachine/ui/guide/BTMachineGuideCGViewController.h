@@ -19,6 +19,8 @@ class BTNetImageView;
 class QLabel;
 struct QZ_Notification;
 
+// Size: one screen because the header, the rows and the player's three callbacks all follow the one playing
+// index and its story; refreshing a stale address is a step before that story plays.
 // The stories of one good-habit guide album under a header in the album's colour. A tap plays a
 // story on the phone while it downloads, a second tap pauses it, another row switches to its
 // story. Addresses 15 days old or older are fetched afresh before the story plays, and so is the

@@ -10,6 +10,7 @@
 class QZ_Timer;
 class BTGuideListCell;
 
+// Size: two purposes, the guide's album list and the hidden hold-to-talk bar for a toy message; to be split.
 // The good-habit guide ("好习惯引导"): the guide's albums grouped by guide type, a section per type
 // with the type's name above it and a row per album; a tap opens the album's story list. The list
 // comes from the guide action (the module's cache for seven days). A hold-to-talk bar and a

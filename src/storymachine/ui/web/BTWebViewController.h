@@ -36,6 +36,8 @@ public:
     }
 };
 
+// Size: one screen because the page, the bridge's four handlers and the two ways back all follow the one web
+// view and its history; the initialisers are most of the rest.
 // The module's page screen: one address in a BTWebView, loaded from the initialiser, with a script
 // bridge of four handlers ("CallNativeAPI", "CallStaticsAPI", "copyWeiChatNumber", "VoviveviAPI")
 // that lives while the screen shows and greets the page with {"command": "init_finished"} each
