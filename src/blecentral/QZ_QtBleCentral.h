@@ -13,6 +13,8 @@
 #include <memory>
 #include <unordered_map>
 
+// Size: one class because every call of the central interface maps onto the one QtBluetooth adapter and its
+// links; each is a short adapter, and all reports share the one queued path.
 // The phone's adapter through QtBluetooth. The adapter is checked first: without one (no adapter,
 // or no BlueZ) the central is Unsupported with the reason and touches nothing else. Reports go
 // out queued on the main loop, never inside a call.

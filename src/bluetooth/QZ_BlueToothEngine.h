@@ -22,6 +22,8 @@ struct QZ_AccompanyEntry {
     qint64 readyTime = 0;  // QZ_Clock msecs when the state was last set to 1; 0 until then
 };
 
+// Size: one class because connecting, reconnecting, the scan and the distance readings all follow the one
+// table of watches and their link states, served by the one central; each step is a short handler.
 // Accompany mode: the phone holds a Bluetooth LE link to each watch the guardian started it for,
 // found by the watch's Bluetooth name, connects on sight, gives a connection 5 s, retries a lost
 // link 20 times 5 s apart and says what happens (toasts, a weak alert at a loss, a strong one when

@@ -12,6 +12,8 @@ class GVXBluetoothManager;
 class QZ_LegacyDfuClient;
 struct QZ_DfuStep;
 
+// Size: one class because both runs and the version query go through the one central and its callbacks; the
+// reboot, the search for the boot loader and the DFU exchange are steps of the one upgrade.
 // The one firmware-update engine: loads a new image into a watch over Bluetooth in two runs. The
 // first finds the watch under its Bluetooth name and writes the reboot command to its UART
 // service; the watch restarts into its boot loader ("DfuTarg", at its own address or the next),

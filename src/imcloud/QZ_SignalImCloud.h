@@ -14,6 +14,8 @@
 
 class QWebSocket;
 
+// Size: one class because login, calls and their media all follow the one WebSocket and its messages; the
+// cloud interface it serves has some twenty calls of a few lines each.
 // The IM cloud on our own signalling: JSON messages over a TLS WebSocket to the deployment's
 // endpoint, trusting the system's CAs and the deployment's CA file, never anything else. The
 // calls' media run beside it (QZ_ImMediaCall). Nothing of a message's content is logged; a message

@@ -11,6 +11,8 @@
 
 class QZ_BusyIndicatorView;
 
+// Size: one class because it is the family's one entry point: the device list, the chat requests and the IM
+// link's start, login and logout all hang on the one signed-in guardian and that guardian's devices.
 // The second device family's state for the whole process: the devices bound to the signed-in
 // guardian (records as the service sends them, each with "wearName" copied from "nickName"), the
 // scan-add flag, and the hooks through which start-up, the life cycle, login, pushes and logout

@@ -11,6 +11,8 @@ class QZ_VoiceInFlight;
 struct QZ_LuvetraVoiceMode;
 struct QZ_VoiceLink;
 
+// Size: one class because the three frame kinds (RAU, SAU, SAE), the bounds and the idle timers all work on
+// the one table of open transfers, and the answer each frame gets depends on that table.
 // The receiving side of the chat exchange. An announcement (RAU) of a watch of this account is
 // accepted ("ARA&0&<id>") and the message is received (state 11); segments (SAU) collect in it;
 // the end frame (SAE) is answered "ASA&1&<id>&<missing>" or, once its file and row are written,

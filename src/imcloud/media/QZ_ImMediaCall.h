@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+// Size: one class because the pipeline, the offer and answer and the ICE candidates all belong to the call's
+// one webrtcbin; its lines build that pipeline's senders and receivers and answer webrtcbin's signals.
 // The media of one accepted call: VP8 pictures and Opus sound over WebRTC (GStreamer's webrtcbin),
 // negotiated through the signalling (offer, answer, ICE candidates). The end that placed the call
 // offers. A receive-only end offers to receive only, so it sends neither picture nor sound; an end

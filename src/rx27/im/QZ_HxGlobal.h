@@ -12,6 +12,8 @@
 class QZ_Timer;
 struct QZ_Notification;
 
+// Size: one class because the login, placing and taking calls, the call screen, the 50 s timer and the result
+// report all follow the one current call and the cloud's one stream of events; each event is a short handler.
 // The application's one link to the instant-messaging cloud: starts the client at launch, logs the
 // guardian in (the login uid as name and password), places the video call a chat request asks
 // for, takes the calls devices place, presents the call screen, ends calls nobody answers within

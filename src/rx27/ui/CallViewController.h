@@ -10,6 +10,8 @@ class QLabel;
 class QPushButton;
 class QZ_Timer;
 
+// Size: one view of a dozen controls laid out by hand for both audio and video calls; its behaviour is a few
+// button actions, the ring and the call timer, all about the one call.
 // The full-screen view of one call with a second-family device: who is called, the status, the
 // call time and the network notice above; mute and speaker switches and the reject, answer and
 // hang-up buttons below; for video calls the camera switch and the two pictures. The IM link

@@ -14,6 +14,9 @@ class QLineEdit;
 class QPushButton;
 class QScrollArea;
 
+// Size: one form: its two panels of fields, the two pickers and the portrait upload all feed the one save of
+// the one device record, and the upload holds that save; the unbinding and the password reset are a request
+// each.
 // A second-family device's details and the guardian's relation to it: the device's nickname, sex,
 // birthday and number (the administrator's to change), the guardian's relation name, phone and
 // portrait, the monitor password's reset (administrators) and unbinding. "保存" sends the fields

@@ -16,6 +16,9 @@ class QPushButton;
 class QZ_RecycledRowList;
 class QZ_RX27RelationTableViewCell;
 
+// Size: one screen because its header, its list and the administrator's five actions (approve, hand over,
+// remove a guardian, remove a contact, add) all act on the one relation list and its edit mode; each action
+// is a request and its reply.
 // Everyone bound to a second-family device: the header with the device and the guardian's own
 // relation (a tap opens the edit screen), then the other guardians and the device's contacts,
 // sorted by type and numbered from 2. The administrator edits the list: approves a waiting
