@@ -11,6 +11,8 @@
 
 struct QZ_ReplyEvent;
 
+// Size: one class because the configurations and the day logs are both per watch, each log is judged against
+// its watch's configuration, and both are read and stored together in the preferences; each step is short.
 // The older home-school reminder: per watch one configuration (home and school places, school
 // start and end, the home time, Monday-first weekdays, a switch and a radius), kept on the device
 // server as two location marks (type 1 home, 2 school) and in the preferences; and one log per

@@ -14,6 +14,9 @@
 
 struct QZ_ReplyEvent;
 
+// Size: one class because the configurations, the requests that change them on the server and the event
+// engine all work on the one list of configurations: a reply finds its request by the one order counter, and
+// the engine keeps its events in the configurations the store saves, where the child's status is read.
 // The process's one home-school manager: every wearer's configuration of the logged-in account,
 // kept in the preferences store, exchanged with the device server, announced to the pages by the
 // notification "QZ_HomeSchoolReminder", and the event engine that turns each new location record

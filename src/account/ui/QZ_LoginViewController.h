@@ -10,6 +10,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// Size: one screen because the own-account login and the three social logins end in the same device-server
+// login and the same reply; a social login only adds its derived account and that account's registration.
 // The login screen: the guardian's own account, or a WeChat, QQ or Sina Weibo account mapped to a
 // derived account of ours, registered automatically when the device server does not know it.
 // Every login goes over the device-server socket; a good reply dismisses the login flow.

@@ -11,6 +11,8 @@ class QToolButton;
 class QZ_CameraCapture;
 class QZ_Timer;
 
+// Size: one screen because the camera, the photo decoding, the overlay and the bind request all follow the
+// one scan state: a found code holds the scan until the bind is answered or refused.
 // Adds a watch by scanning a QR code: the family QR code another guardian shows, from the live
 // camera inside the 200 x 200 frame or from a picked photo. The code goes to the device server as
 // a bind (C_WEARER 8021); on success the new watch is asked to locate itself, the home tab hears

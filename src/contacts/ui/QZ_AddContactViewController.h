@@ -13,6 +13,8 @@ class QPushButton;
 class QScrollArea;
 class QZ_PortraitUpload;
 
+// Size: one form: the eleven preset heads and the photo, the three fields and the upload all fill the one
+// contact handed back on save; the head buttons are most of its lines.
 // One phone-book contact: its name, number and short number, and its head, one of eleven preset
 // pictures or a photo (head 11) taken or picked and uploaded at once. "保存" hands the contact to
 // the delegate and goes back; nothing goes to the watch from here.

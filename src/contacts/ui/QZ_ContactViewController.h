@@ -15,6 +15,8 @@ class QZ_ContactTableViewCell;
 
 class QZ_RecycledRowList;
 
+// Size: one screen because contacts, friends and the add row are one table, and every edit or removal of a
+// row ends in a request whose reply reloads that table.
 // A watch's phone book (MG_ALL_CTTS / MS_CTTS): up to 600 contacts, then the watch's friends
 // numbered after them, then the add row while there is room. A contact is added or edited in the
 // contact editor and the whole list is sent at once; the shown list changes when the server has

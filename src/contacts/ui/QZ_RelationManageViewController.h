@@ -13,6 +13,8 @@ class QLabel;
 class QScrollArea;
 class QZ_RelationManageCell;
 
+// Size: one screen because the administrator panel, the member list and the two edit actions all show and
+// change the watch's one member list; each action is a confirmation, a request and its reply.
 // The members of the selected watch as its administrator sees them: the administrator panel with
 // the watch, the other members numbered from 2, and in edit mode the columns that hand the role
 // over (WEARER_CHANGE_ADMIN) or remove a member (WEARER_ADMIN_DELETE), each after a confirmation.

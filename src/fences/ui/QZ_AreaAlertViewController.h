@@ -13,6 +13,8 @@ class QZ_FenceMap;
 class QZ_MapView;
 class QZ_SettingSwitch;
 
+// Size: one screen because the map, the drawing veil, the naming and the switch all work on the one fence and
+// the one save that carries it with the continuous location; the fence replies decide what the switch shows.
 // "电子栅栏": the one fence of the selected watch on the map. The guardian adds or redraws it by
 // hand on the drawing veil, names it, and saves it (C_ALERT_AREA / U_ALERT_AREA) together with the
 // watch's continuous location, which the fence alarm needs; the switch arms the alarm. The switch

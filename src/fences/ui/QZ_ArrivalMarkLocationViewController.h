@@ -13,6 +13,8 @@ class QPushButton;
 class QZ_CentreAddress;
 class QZ_MapView;
 
+// Size: one screen because the pin, the address bar, the search and the save all work on the one centre of
+// the map; the go-home state only changes what the save does with it.
 // The map through which the guardian points at a place: a pin fixed at the centre, the address of
 // the point under it in the bar at the top (with the place search behind it), and "保存", which
 // hands the address and the centre to the asking screen. Its state (set before it loads) fixes the

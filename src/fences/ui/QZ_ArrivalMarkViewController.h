@@ -12,6 +12,8 @@ class QScrollArea;
 class QVBoxLayout;
 class QZ_ArrivalMarkTableViewCell;
 
+// Size: one screen because the list, the switches, the deletion and the editor all work on the one list of
+// places and the set of switched-on places the arrival judge reads.
 // "常用位置": the selected watch's saved places (location marks of type 0), each with the switch
 // that arms its arrival alarm. The switched-on places are kept in the preferences, where the arrival
 // judge reads them; switching one on also needs the watch's continuous location. A swipe deletes a

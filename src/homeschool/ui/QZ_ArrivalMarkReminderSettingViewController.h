@@ -20,6 +20,8 @@ public:
     virtual void homeSchoolReminderSettingFinished(const QVariantMap &config) = 0;
 };
 
+// Size: one screen because its rows (home, school, the three times, the days) fill the one configuration the
+// save checks in order and sends as two marks; each row is a picker and a few lines.
 // The older home-school reminder's settings for the selected watch: home and school (through the
 // place picker), the times of arriving at school, leaving it and arriving home, and the school
 // days. "保存" checks them in order and sends home and school as two location marks: created

@@ -11,6 +11,8 @@ class QZ_SettingSwitch;
 class QLabel;
 class QListWidget;
 
+// Size: one screen because the hint, the three steps, the log and the switch all show the one watch's
+// configuration and today's log; the switch's send is its only request.
 // The older home-school reminder of the selected watch: the hint while it has none, else today's
 // progress (arrived at school, left school, arrived home) with the set times, today's log and the
 // reminder's switch. "设置" opens the settings screen for the same watch.

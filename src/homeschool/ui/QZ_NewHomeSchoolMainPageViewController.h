@@ -13,6 +13,8 @@ class QZ_NewHomeSchoolConfigModel;
 class QZ_NewHomeSchoolMainPageTableViewCell;
 class QZ_Timer;
 
+// Size: one page of some twenty labels and buttons laid out by hand, all filled from the one configuration;
+// the switch's save and the ruler's timer are its only behaviour.
 // "家校提醒" of the selected watch: whether the reminder is complete and on, the day's times on a
 // ruler whose bar follows the clock, the repeat days, the latest reminder and the home and school
 // rows. The switch saves the periods with their switch flipped; switching on first makes sure the

@@ -9,6 +9,8 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+// Size: one form of some twenty fields, choices and links laid out by hand, checked in one fixed order and
+// sent as one application; the signature is its only other part.
 // The application for the selected watch's child insurance: the holder (the child's father or
 // mother) and the child, the agreement to the insurer's terms and notes, and a hand-written
 // signature. Every opening starts without a signature; the entries are checked in a fixed order,

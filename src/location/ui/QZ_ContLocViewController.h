@@ -13,6 +13,8 @@ class QPushButton;
 class QZ_ContLocIntervalSlider;
 class QZ_SettingSwitch;
 
+// Size: one screen because the switch, the interval and the weekly range and days are saved as one chain of
+// commands, each step waiting on the watch's reply to the one before; both watch generations share the form.
 // Continuous location of the selected watch: whether it reports its position on its own, how
 // often (3 to 30 minutes) and, on watches with the weekly work mode, in which daily range and on
 // which weekdays. "保存" sends the switch as a watch command first and, once the watch took it,

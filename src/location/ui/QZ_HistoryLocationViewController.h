@@ -19,6 +19,9 @@ class QPushButton;
 class QZ_MapView;
 class QZ_PickerPanel;
 
+// Size: one screen because the dots, the date picker, the stepping buttons and the info panel all show the
+// one day's points and the one selected point; the pending request and the address look-ups belong to that
+// day.
 // One day's positions of the selected watch as dots on the map (AMap or Google vocabulary), the
 // first one selected: the day chosen in a sliding date picker under the day button, the points
 // stepped through with the previous and next buttons or by a tap, the selected point's time, type

@@ -11,6 +11,8 @@ class QPushButton;
 class QVBoxLayout;
 class QZ_SilentSperiodTableViewCell;
 
+// Size: one screen because the list, the delete mode, the time pickers and the two command forms all edit the
+// one list of up to four periods, sent whole.
 // The silent periods (class time) of the selected watch: up to four spans in which the watch is
 // silenced, in the daily form (Q/S_MUTE_RANGE) or the weekly form with weekdays
 // (Q/S_FORBID_RANGE), as its model speaks. The list shows what the cache holds, is asked anew on
