@@ -50,8 +50,10 @@ public:
         Q_UNUSED(linkTap);
         return true;
     }
-    // A page's script alert; the view never blocks on it. Confirm and prompt answer cancel.
-    virtual void webViewRunJavaScriptAlert(const QString &message) = 0;
+    // A page's script alert, with the host of the page that raised it (the dialog names it, so a
+    // page cannot pass its words off as the application's); the view never blocks on it. Confirm
+    // and prompt answer cancel.
+    virtual void webViewRunJavaScriptAlert(const QString &host, const QString &message) = 0;
     // The page, already scrolled to its top, is pulled down by this many points (a drag's
     // distance, reported as it grows; a wheel turn up counts its angle in eighths of a degree).
     virtual void webViewDidPullDown(qreal points) { Q_UNUSED(points); }

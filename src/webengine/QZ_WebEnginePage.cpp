@@ -60,10 +60,10 @@ bool QZ_WebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType t
     return mDelegate->webViewShouldStartLoad(url, type == NavigationTypeLinkClicked);
 }
 
-void QZ_WebEnginePage::javaScriptAlert(const QUrl &, const QString &msg)
+void QZ_WebEnginePage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 {
     if (mDelegate)
-        mDelegate->webViewRunJavaScriptAlert(msg);
+        mDelegate->webViewRunJavaScriptAlert(securityOrigin.host(), msg);
 }
 
 bool QZ_WebEnginePage::javaScriptConfirm(const QUrl &, const QString &)

@@ -2,6 +2,7 @@
 #include "DevServerChat.h"
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
+#include "QZ_AppStyle.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_FencesScreens.h"
@@ -147,6 +148,8 @@ class TstScreenLayout : public QObject {
 private slots:
     void initTestCase()
     {
+        // In the application's own look, which shows every label's text as plain text.
+        QZ_AppStyle::install();
         QVERIFY(mApp.start());
         mApp.setUp();
         QZ_VoiceManagerment::install();

@@ -176,7 +176,8 @@ private slots:
 
     void scriptAlerts()
     {
-        auto *screen = w.openSale(w.page(QStringLiteral("test/bridge.html")));
+        const QString page = w.page(QStringLiteral("test/bridge.html"));
+        auto *screen = w.openSale(page);
         QTRY_VERIFY_WITH_TIMEOUT(StoryWebWorld::pageTitle(screen).startsWith(QLatin1String("init=1")), kLoadMsecs);
         StoryWebWorld::run(screen, QStringLiteral("alert(); 2"));
         QTRY_COMPARE_WITH_TIMEOUT(StoryWebWorld::run(screen, QStringLiteral("3")).toInt(), 3, kLoadMsecs);
@@ -186,7 +187,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(w.dialogs(QStringLiteral("BTWebScriptAlert")).size(), 1, kLoadMsecs);
         QZ_Timing::advance(500);
         BTPopupDialog *dialog = w.dialogs(QStringLiteral("BTWebScriptAlert")).first();
-        QCOMPARE(StoryWebWorld::texts(dialog), QStringList{QStringLiteral("来自vaz页面的提示")});
+        // Titled with the page's host: a page cannot pass its words off as the application's.
+        QCOMPARE(StoryWebWorld::texts(dialog), (QStringList{QUrl(page).host(), QStringLiteral("来自vaz页面的提示")}));
         QCOMPARE(dialog->buttons().size(), 1);
         QCOMPARE(dialog->buttons().first()->text(), QStringLiteral("确定"));
         WindowInput::tap(dialog->buttons().first());

@@ -124,12 +124,14 @@ private slots:
     {
         QVERIFY(mWorld->deploy());
         WebScreenFixture fixture;
-        auto *screen = fixture.push({mWorld->page(QStringLiteral("test/alert.html")), {}, 0, {}});
+        const QString page = mWorld->page(QStringLiteral("test/alert.html"));
+        auto *screen = fixture.push({page, {}, 0, {}});
         QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("after-alert"), kLoadMsecs);
         const auto alerts = QZTestWorld::notifier().shownOfKind(QStringLiteral("alert"));
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.first().text, QStringLiteral("来自页面的提示"));
-        QVERIFY(alerts.first().title.isEmpty());
+        // Titled with the page's host: a page cannot pass its words off as the application's.
+        QCOMPARE(alerts.first().title, QUrl(page).host());
     }
 
     void blankTargetLoadsInPlace()

@@ -18,7 +18,7 @@ struct RecordingDelegate : QZ_WebViewDelegate {
     void webViewDidStartLoad() override {}
     void webViewDidFinishLoad() override { ++finished; }
     void webViewDidFailLoad(const QString &) override {}
-    void webViewRunJavaScriptAlert(const QString &) override {}
+    void webViewRunJavaScriptAlert(const QString &, const QString &) override {}
     void webViewDidPullDown(qreal points) override
     {
         ++pulls;

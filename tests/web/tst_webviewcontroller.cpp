@@ -286,7 +286,8 @@ private slots:
         QCOMPARE(content.value("wechatMessageType").toInt(), 0);
     }
 
-    void scriptAlertIsANonBlockingAlert()
+    // The alert names the page's host, so that a page cannot pass its words off as the application's.
+    void scriptAlertIsANonBlockingAlertNamingThePage()
     {
         WebScreenFixture fixture;
         fixture.push({kFirst, {}, 0, {}});
@@ -295,7 +296,7 @@ private slots:
         page()->runAlert(QStringLiteral("你好"));
         const auto alerts = QZTestWorld::notifier().shownOfKind(QStringLiteral("alert"));
         QCOMPARE(alerts.size(), 1);
-        QVERIFY(alerts.first().title.isEmpty());
+        QCOMPARE(alerts.first().title, QStringLiteral("news.example"));
         QCOMPARE(alerts.first().text, QStringLiteral("你好"));
         QCOMPARE(alerts.first().buttons, QStringList{QStringLiteral("确定")});
     }

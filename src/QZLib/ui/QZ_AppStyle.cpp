@@ -3,6 +3,7 @@
 #include "QZ_ViewStyle.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -53,6 +54,10 @@ QPalette QZ_AppStyle::standardPalette() const
 void QZ_AppStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
+    // Labels show plain text: much of it comes from peers (place names, album and story titles, a
+    // page's alert), and none of the application's own needs markup.
+    if (auto *label = qobject_cast<QLabel *>(widget); label && label->textFormat() == Qt::AutoText)
+        label->setTextFormat(Qt::PlainText);
     // A raised button the style draws names its action in the accent colour; buttons with a look
     // of their own keep it.
     auto *button = qobject_cast<QPushButton *>(widget);

@@ -6,7 +6,7 @@
 // The application's one look for the controls Qt draws itself, installed once at start-up over the
 // platform's style: thin rounded scroll bars without arrows, rounded light push buttons naming
 // their action in the accent colour, and the colours a selected picker row and the backdrop behind a
-// sheet take. Widgets with a style sheet of their own keep it.
+// sheet take. Widgets with a style sheet of their own keep it. Labels show their text as plain text.
 class QZ_AppStyle : public QProxyStyle {
     Q_OBJECT
 public:

@@ -126,6 +126,8 @@ QSizeF neededTextSize(const QLabel *label, const QRectF &box)
 
 void checkLabel(const QLabel *label, const QWidget *window, QList<Finding> &findings)
 {
+    if (label->textFormat() != Qt::PlainText)
+        findings << Finding{Kind::ReadsMarkup, describe(label), rectInWindow(label, window)};
     if (label->text().isEmpty() || label->property(QZ_LayoutCheck::kElidesProperty).toBool())
         return;
     const int margin = label->margin();
@@ -276,6 +278,8 @@ QString QZ_LayoutCheck::kindName(Kind kind)
         return QStringLiteral("two toasts");
     case Kind::ToastOverAlert:
         return QStringLiteral("toast over an alert");
+    case Kind::ReadsMarkup:
+        return QStringLiteral("reads markup");
     }
     return {};
 }

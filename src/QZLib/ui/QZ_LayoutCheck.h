@@ -9,10 +9,11 @@ class QWidget;
 // What a careful reviewer would flag on a screen, found by walking the visible widgets of a
 // window: text that does not fit, captions wrapped inside a word or after a character or two,
 // siblings drawn over each other, widgets cut by the window's edge, toasts piled up or over an
-// alert's card.
+// alert's card, and a label that would read its text as markup (much of what labels show comes
+// from peers: a place name or an album title must never draw a picture or a link).
 class QZ_LayoutCheck {
 public:
-    enum class Kind { TextCut, BadWrap, Overlap, OutsideWindow, TwoToasts, ToastOverAlert };
+    enum class Kind { TextCut, BadWrap, Overlap, OutsideWindow, TwoToasts, ToastOverAlert, ReadsMarkup };
 
     struct Finding {
         Kind kind;

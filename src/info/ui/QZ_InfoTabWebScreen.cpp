@@ -100,10 +100,10 @@ void QZ_InfoTabWebScreen::openLink(const QUrl &url)
                    QZ_WebPage{url.toString(QUrl::FullyEncoded), linkTitle(url), linkShowType(), {}, {}}));
 }
 
-void QZ_InfoTabWebScreen::webViewRunJavaScriptAlert(const QString &message)
+void QZ_InfoTabWebScreen::webViewRunJavaScriptAlert(const QString &host, const QString &message)
 {
     if (!message.isEmpty())
-        QZ_Notifier::instance().showAlert(QString(), message, {QZ_Localizable::text("确定")});
+        QZ_Notifier::instance().showAlert(host, message, {QZ_Localizable::text("确定")});
 }
 
 bool QZ_InfoTabWebScreen::webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host)

@@ -40,7 +40,7 @@ protected:
     void webViewDidFinishLoad() override;
     void webViewDidFailLoad(const QString &error) override;
     bool webViewShouldStartLoad(const QUrl &url, bool linkTap) override;
-    void webViewRunJavaScriptAlert(const QString &message) override;
+    void webViewRunJavaScriptAlert(const QString &host, const QString &message) override;
     bool webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host) override;
 
 private:

@@ -80,10 +80,10 @@ void QZ_IssuranceWebViewController::webViewDidFailLoad(const QString &error)
     mNetHud.drop();
 }
 
-void QZ_IssuranceWebViewController::webViewRunJavaScriptAlert(const QString &message)
+void QZ_IssuranceWebViewController::webViewRunJavaScriptAlert(const QString &host, const QString &message)
 {
     if (!message.isEmpty())
-        QZ_Notifier::instance().showAlert(QString(), message, {QZ_Localizable::text("确定")});
+        QZ_Notifier::instance().showAlert(host, message, {QZ_Localizable::text("确定")});
 }
 
 bool QZ_IssuranceWebViewController::webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host)

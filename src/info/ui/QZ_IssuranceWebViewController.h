@@ -35,7 +35,7 @@ private:
     void webViewDidStartLoad() override;
     void webViewDidFinishLoad() override;
     void webViewDidFailLoad(const QString &error) override;
-    void webViewRunJavaScriptAlert(const QString &message) override;
+    void webViewRunJavaScriptAlert(const QString &host, const QString &message) override;
     bool webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host) override;
 
     QString mWebUrl;

@@ -117,7 +117,7 @@ bool QZ_ScriptedWebView::callNative(const QString &name, const QVariant &data, Q
 void QZ_ScriptedWebView::runAlert(const QString &message)
 {
     if (mDelegate)
-        mDelegate->webViewRunJavaScriptAlert(message);
+        mDelegate->webViewRunJavaScriptAlert(url().host(), message);
 }
 
 void QZ_ScriptedWebView::installAsMaker()

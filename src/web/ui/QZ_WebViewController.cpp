@@ -283,11 +283,11 @@ void QZ_WebViewController::addCloseButton()
     setLeftBarItems(items, leftBarSpacer());
 }
 
-void QZ_WebViewController::webViewRunJavaScriptAlert(const QString &message)
+void QZ_WebViewController::webViewRunJavaScriptAlert(const QString &host, const QString &message)
 {
     if (message.isEmpty())
         return;
-    QZ_Notifier::instance().showAlert(QString(), message, {QZ_Localizable::text("确定")});
+    QZ_Notifier::instance().showAlert(host, message, {QZ_Localizable::text("确定")});
 }
 
 bool QZ_WebViewController::webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host)

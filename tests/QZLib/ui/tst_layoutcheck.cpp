@@ -1,4 +1,5 @@
 #include "QZTest.h"
+#include "QZ_AppStyle.h"
 #include "QZ_CardAnimation.h"
 #include "QZ_CustomBasePopView.h"
 #include "QZ_CustomTitleAlertView.h"
@@ -62,6 +63,10 @@ class TstLayoutCheck : public QObject {
     {
         if (fixture == "label that fits") {
             label(window, "宝贝信息", QRect(20, 100, 200, 30));
+        } else if (fixture == "peer's markup on a label") {
+            label(window, "<img src=\"/local/file.png\">学校", QRect(10, 100, 355, 30));
+        } else if (fixture == "label set to read markup") {
+            label(window, "学校", QRect(20, 100, 200, 30))->setTextFormat(Qt::RichText);
         } else if (fixture == "label narrower than its text") {
             label(window, "Smart watch", QRect(20, 100, 60, 30));
         } else if (fixture == "label elided on purpose") {
@@ -126,6 +131,9 @@ class TstLayoutCheck : public QObject {
     }
 
 private slots:
+    // Screens are checked in the application's own look.
+    void initTestCase() { QZ_AppStyle::install(); }
+
     void findsWhatAReviewerSees_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -134,6 +142,8 @@ private slots:
             QTest::newRow(fixture) << QString::fromUtf8(fixture) << kinds;
         };
         row("label that fits", {});
+        row("peer's markup on a label", {});
+        row("label set to read markup", {"reads markup"});
         row("label narrower than its text", {"text cut"});
         row("label elided on purpose", {});
         row("wrapped text taller than its label", {"text cut"});

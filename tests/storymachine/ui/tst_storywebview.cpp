@@ -301,13 +301,16 @@ private slots:
         QCOMPARE(opened, QList<QUrl>{QUrl(QStringLiteral("https://pay.test/"))});
     }
 
-    void scriptAlertWithoutTitle_data()
+    void scriptAlertNamesThePage_data()
     {
         QTest::addColumn<QString>("message");
         QTest::newRow("message") << "来自页面";
+        QTest::newRow("markup") << "<img src=\"/local/file.png\">";
         QTest::newRow("empty") << "";
     }
-    void scriptAlertWithoutTitle()
+    // Titled with the page's host, so that a page cannot pass its words off as the application's;
+    // the words are shown as they are, markup included.
+    void scriptAlertNamesThePage()
     {
         QFETCH(QString, message);
         auto *screen = push(new BTMachineWebviewController);
@@ -317,7 +320,7 @@ private slots:
         const auto shown = dialogs(QStringLiteral("BTWebScriptAlert"));
         QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
         if (!message.isEmpty())
-            QCOMPARE(labelTexts(shown.first()), QStringList{message});
+            QCOMPARE(labelTexts(shown.first()), (QStringList{QUrl(kPage).host(), message}));
     }
 
     // An address that is not the web's is not loaded.

@@ -234,11 +234,11 @@ bool BTWebView::webViewShouldStartLoad(const QUrl &url, bool linkTap)
     return true;
 }
 
-void BTWebView::webViewRunJavaScriptAlert(const QString &message)
+void BTWebView::webViewRunJavaScriptAlert(const QString &host, const QString &message)
 {
     if (message.isEmpty())
         return;
-    auto *dialog = new BTPopupDialog(QString(), message);
+    auto *dialog = new BTPopupDialog(host, message);
     dialog->setObjectName(QStringLiteral("BTWebScriptAlert"));
     dialog->addButton(QZ_Localizable::text("确定"));
     dialog->showDialog();

@@ -73,7 +73,7 @@ public:
     void webViewDidFailLoad(const QString &error) override;
     void webViewDidFailLoadWithCode(int code, const QString &error) override;
     bool webViewShouldStartLoad(const QUrl &url, bool linkTap) override;
-    void webViewRunJavaScriptAlert(const QString &message) override;
+    void webViewRunJavaScriptAlert(const QString &host, const QString &message) override;
     bool webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host) override;
 
     // The alert's message for a failure's code; empty for codes that alert nothing.
