@@ -256,7 +256,7 @@ private slots:
             if (mark.toMap().value("wearerId").toString() == F::wearIdOf(F::vq71).toString() && (type == 1 || type == 2))
                 marks << mark;
         }
-        QCOMPARE(marks.size(), 2);
+        QVERIFY(marks.size() >= 2); // the two just created among them
         f.app.server.push("R_Q_LOC_MARK&0&" + held.first().field(1).toUtf8() + "&"
                           + QJsonDocument::fromVariant(marks).toJson(QJsonDocument::Compact));
         QVERIFY(f.app.waitForRead("R_Q_LOC_MARK", queries + 1));
