@@ -2,6 +2,8 @@
 // application meets it: a 522 KB-class SVGZ head image from the device server, 13 SVGZ map tiles
 // and a 64-pixel PNG whose header claims 60,000 x 60,000 through the web-image loader's decoder,
 // and a geocoder reply of 25,000 places read by the query and listed by the search screen. Prints
+// and latest-data pushes that each save a watch's home-school configuration into a preferences
+// file holding a megabyte of other values (2,000 that change it, 50,000 that do not). Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
 // its longest main-thread block, against the goal: at most 300 MiB and 100 ms.
 #include "BenchWorld.h"
@@ -12,6 +14,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_NominatimQuery.h"
 #include "QZ_Notifier.h"
+#include "QZ_Preferences.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_SocketWearerAvatar.h"
 
@@ -106,6 +109,17 @@ void resetPeak()
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
+}
+
+// A watch's home-school configuration as one push saves it: its places and periods, and the
+// push's serial where the push changed something.
+QVariantList homeSchoolConfig(int serial)
+{
+    QVariantList config;
+    for (int place = 0; place < 20; ++place)
+        config << QVariantMap{{"id", place}, {"name", QStringLiteral("place %1").arg(place)}, {"lat", 22.55}, {"lon", 114.05},
+                              {"lastUpdateTime", serial}};
+    return config;
 }
 
 // The steps of one case, each a main-thread block of its own (the event loop runs between them).
@@ -205,6 +219,22 @@ int main(int argc, char *argv[])
                  },
                  [&] { QCoreApplication::sendPostedEvents(); },
                  [&] { search->repaint(); }}});
+    QZ_Preferences &preferences = QZ_Preferences::standard();
+    for (int i = 0; i < 200; ++i)
+        preferences.setValue(QStringLiteral("history%1").arg(i), QString(5000, QLatin1Char('x')));
+    QZ_Preferences::flush();
+    const int writesBefore = QZ_Preferences::fileWrites();
+    Case changing{"preferences: 2,000 pushes, each saving a change", {}};
+    for (int i = 0; i < 2000; ++i)
+        changing.steps.push_back([&preferences, i] { preferences.setValue(QStringLiteral("homeSchoolConfig1"), homeSchoolConfig(i)); });
+    met &= run(changing);
+    Case unchanged{"preferences: 50,000 pushes, each saving the same", {}};
+    const QVariantList same = homeSchoolConfig(-1);
+    for (int i = 0; i < 50000; ++i)
+        unchanged.steps.push_back([&preferences, &same] { preferences.setValue(QStringLiteral("homeSchoolConfig1"), same); });
+    met &= run(unchanged);
+    QZ_Preferences::flush();
+    std::printf("preferences file written %d times for the 52,000 saves\n", QZ_Preferences::fileWrites() - writesBefore);
     std::printf("goal: every case at most %.0f MiB and %.0f ms: %s\n", kGoalMiB, kGoalMsecs, met ? "met" : "NOT met");
     QZ_Geocoder::install(nullptr);
     delete navigation;

@@ -26,6 +26,8 @@ QZ_FenceStroke::Move QZ_FenceStroke::move(const QPointF &point)
     }
     mPoints.remove(0, crossed + 1);
     mClosed = true;
+    // What is left may still close across itself (the path ran back over its own middle).
+    mSelfCrossing = crossingIndex(mPoints.first(), mPoints.last(), true) >= 0;
     return Move::Closed;
 }
 
@@ -42,6 +44,7 @@ void QZ_FenceStroke::clear()
 {
     mPoints.clear();
     mClosed = false;
+    mSelfCrossing = false;
 }
 
 int QZ_FenceStroke::side(const QPointF &p0, const QPointF &p1, const QPointF &p2)

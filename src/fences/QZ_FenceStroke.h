@@ -15,7 +15,8 @@ public:
     enum class Move {
         Ignored, // too close, back onto the point before the last, no stroke, or already closed
         Taken,   // appended: the segment from the previous last point to it is new
-        Closed,  // ran into the path: the outline is what lies after the segment it met
+        Closed,  // ran into the path: the outline is what lies after the segment it met (unusable when
+             // that outline's own closing segment crosses it)
     };
 
     // Touch-down: the point joins the path (also once closed: it is dropped at the next clear).
@@ -28,7 +29,7 @@ public:
 
     const QList<QPointF> &points() const { return mPoints; }
     bool isClosed() const { return mClosed; }
-    bool isUsable() const { return mClosed && mPoints.size() >= kMinOutlinePoints; }
+    bool isUsable() const { return mClosed && !mSelfCrossing && mPoints.size() >= kMinOutlinePoints; }
 
     // -1, 0 or 1: the side of the line p0–p1 that p2 lies on; a cross product under one square
     // point in size counts as on the line.
@@ -43,4 +44,5 @@ private:
 
     QList<QPointF> mPoints;
     bool mClosed = false;
+    bool mSelfCrossing = false;
 };

@@ -12,6 +12,7 @@
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketWatchDo.h"
+#include "QZ_WatchCacheEvents.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -159,8 +160,13 @@ void HomeSchoolReminderManager::destroyShareManager()
 HomeSchoolReminderManager::HomeSchoolReminderManager()
 {
     QZ_Preferences &preferences = QZ_Preferences::standard();
-    mConfigs = recordsOf(preferences.value(configKey()).toList());
+    followAccount();
     mLogs = recordsOf(preferences.value(QString::fromLatin1(kLogKey)).toList());
+    // The next guardian must neither read nor store this one's configurations.
+    QZ_WatchCacheEvent<QZ_LoggedOut>::subscribe(this, [this](const QZ_LoggedOut &) {
+        mConfigs.clear();
+        mConfigsUid.reset();
+    });
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
     for (const QZ_ReplyWord word : {QZ_SocketLocMark::kQueryWord, QZ_SocketLocMark::kUpdateWord})
         router.subscribe(this, word, [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
@@ -173,6 +179,22 @@ HomeSchoolReminderManager::~HomeSchoolReminderManager()
     hideBusy();
 }
 
+void HomeSchoolReminderManager::followAccount() const
+{
+    const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    // Between a logout and the next login no one's configurations are in reach.
+    if (!data->mLoginSuccess) {
+        mConfigs.clear();
+        mConfigsUid.reset();
+        return;
+    }
+    const QString uid = data->mLoginUidStr;
+    if (mConfigsUid == uid)
+        return;
+    mConfigs = recordsOf(QZ_Preferences::standard().value(configKey()).toList());
+    mConfigsUid = uid;
+}
+
 QString HomeSchoolReminderManager::configKey() const
 {
     return QString::fromLatin1(kConfigKey) + QZ_GlobalData::shareQZData()->mLoginUidStr;
@@ -180,6 +202,9 @@ QString HomeSchoolReminderManager::configKey() const
 
 void HomeSchoolReminderManager::storeConfigs() const
 {
+    // Logged out, the list in memory is empty: storing it would wipe the last guardian's.
+    if (!mConfigsUid)
+        return;
     QZ_Preferences::standard().setValue(configKey(), listOf(mConfigs));
 }
 
@@ -192,6 +217,7 @@ void HomeSchoolReminderManager::storeLogs() const
 
 std::optional<QVariantMap> HomeSchoolReminderManager::getConfigDicByImei(const QString &imei) const
 {
+    followAccount();
     for (const QVariantMap &config : mConfigs)
         if (config.value(kImei).toString() == imei)
             return config;
@@ -200,6 +226,7 @@ std::optional<QVariantMap> HomeSchoolReminderManager::getConfigDicByImei(const Q
 
 void HomeSchoolReminderManager::updateHomeSchoolReminderConfig(const QVariantMap &config)
 {
+    followAccount();
     const QString imei = config.value(kImei).toString();
     const auto held = std::find_if(mConfigs.begin(), mConfigs.end(),
                                    [&imei](const QVariantMap &c) { return c.value(kImei).toString() == imei; });
@@ -212,6 +239,7 @@ void HomeSchoolReminderManager::updateHomeSchoolReminderConfig(const QVariantMap
 
 void HomeSchoolReminderManager::removeLocalConfigDicByImei(const QString &imei)
 {
+    followAccount();
     mConfigs.removeIf([&imei](const QVariantMap &c) { return c.value(kImei).toString() == imei; });
     storeConfigs();
 }
@@ -224,6 +252,7 @@ QVariantList HomeSchoolReminderManager::getHomeSchoolReminderConfig() const
 void HomeSchoolReminderManager::setHomeSchoolReminderConfig(const QVariantList &configs)
 {
     mConfigs = recordsOf(configs);
+    mConfigsUid = QZ_GlobalData::shareQZData()->mLoginUidStr;
     storeConfigs();
 }
 
@@ -231,6 +260,8 @@ void HomeSchoolReminderManager::setHomeSchoolReminderConfig(const QVariantList &
 
 void HomeSchoolReminderManager::socketCallQueryHSMinder(const QVariant &wearerId)
 {
+    if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
+        return;
     QZ_SocketLocMark::packageQueryLocMark(
         {{QStringLiteral("wearerId"), wearerId}, {QStringLiteral("locationTypes"), QVariantList{1, 2}}});
 }

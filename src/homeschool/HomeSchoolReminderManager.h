@@ -77,6 +77,8 @@ public:
 
 private:
     HomeSchoolReminderManager();
+    // Loads the configurations of the account now logged in, once per account.
+    void followAccount() const;
     QString configKey() const;
     void storeConfigs() const;
     void storeLogs() const;
@@ -84,7 +86,9 @@ private:
     void hideBusy();
     void tell(const QString &imei, int type);
 
-    QList<QVariantMap> mConfigs;
+    // The logged-in account's configurations, read on first use after each login.
+    mutable QList<QVariantMap> mConfigs;
+    mutable std::optional<QString> mConfigsUid;
     QList<QVariantMap> mLogs;
     int mBusyId = 0;
     bool mAlertShown = false; // the engine's own alert is on screen

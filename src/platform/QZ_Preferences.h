@@ -1,21 +1,30 @@
 #pragma once
 
-#include <QSettings>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 #include <memory>
 
-// The application's string-keyed preferences store. Every write is flushed at once, so a
-// crash never loses a change. Tests point it at a temporary file with useFile().
+class QZ_PreferencesStore;
+
+// The application's string-keyed preferences store. Reads come from memory; a write that changes
+// a value is handed to a writer thread of its own, which puts every change made meanwhile on the
+// disk in one write, so no caller waits on the disk and a flood of equal writes costs nothing.
+// Tests point it at a temporary file with useFile().
 class QZ_Preferences {
 public:
     static QZ_Preferences &standard();
-    // Replaces the backing file (tests, demo runs). An empty path returns to the user's default store.
+    // Replaces the backing file (tests, demo runs), once the changes so far are on the old one. An
+    // empty path returns to the user's default store.
     static void useFile(const QString &path);
-    // A store of its own on the same backing file, for one worker thread: a QSettings object is
-    // never shared between threads, while separate ones on one file see each other's writes.
+    // A handle for a worker thread. Every handle reads and writes the one store and may be used
+    // from any thread.
     static std::unique_ptr<QZ_Preferences> openForWorkerThread();
+    // Waits until every change made so far is on the disk.
+    static void flush();
+    // How many times the backing file was written (each write carries every change made since the
+    // one before).
+    static int fileWrites();
 
     QVariant value(const QString &key, const QVariant &fallback = {}) const;
     bool contains(const QString &key) const;
@@ -29,6 +38,6 @@ public:
     void clear();
 
 private:
-    QZ_Preferences();
-    std::unique_ptr<QSettings> mSettings;
+    explicit QZ_Preferences(std::shared_ptr<QZ_PreferencesStore> store);
+    std::shared_ptr<QZ_PreferencesStore> mStore;
 };

@@ -48,6 +48,16 @@ bool copyTree(const QString &from, const QString &to)
     return ok;
 }
 
+// Installs run one at a time: a staging folder still there is what an install cut short by the
+// application's end left behind.
+void removeLeftStaging(const QString &documents)
+{
+    const QDir folder(documents);
+    for (const QString &name :
+         folder.entryList({QStringLiteral(".emoticon-staging-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(folder.filePath(name)).removeRecursively();
+}
+
 QString withoutSlash(const QString &folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder;
@@ -56,6 +66,7 @@ QString withoutSlash(const QString &folder)
 
 bool QZ_EmoticonPackInstaller::install(const QByteArray &archive, const Folders &folders, QString *error)
 {
+    removeLeftStaging(folders.documents);
     // Each install stages in a folder of its own, so that nothing of another one can mix in.
     QTemporaryDir stagingDir(folders.documents + QStringLiteral(".emoticon-staging-XXXXXX"));
     if (!stagingDir.isValid())

@@ -2,11 +2,13 @@
 #include "QZ_AddContactViewController.h"
 #include "QZ_AddContact_Delegate.h"
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_SystemConfig.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScopeGuard>
 
 namespace {
 // Takes the editor's result as the phone book does.
@@ -238,6 +240,23 @@ private slots:
         QCOMPARE(delegate->results.first().value("picId").toInt(), 11);
         QCOMPARE(delegate->results.first().value("avatar").toString(), avatar);
         QVERIFY(!f.services.imageUploads().picture(avatar).isEmpty());
+    }
+
+    // An edition without an upload address: the photo fails as an upload does, nothing is posted.
+    void withoutAnUploadAddressThePhotoFails()
+    {
+        QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
+        const int edition = config->getVersionType();
+        const auto restore = qScopeGuard([config, edition] { config->setVersionType(edition); });
+        config->setVersionType(QZ_SystemConfig::kEditionCustomer3);
+        QVERIFY(config->getHttpUploadImagesUrl().isEmpty());
+        QZ_AddContactViewController *editor = edit(newContact());
+        retype(editor->mPhoneField(), "13700000009");
+        choosePhoto(editor);
+        QTRY_VERIFY(!editor->isUploading());
+        QCOMPARE(FamilyNumbersFixture::toastsIn(QZ_KeyWindow::window()), QStringList{"网络请求失败"});
+        QVERIFY(f.services.imageUploads().uploads().isEmpty());
+        QVERIFY(editor->imageNameStr().isEmpty());
     }
 
     void saveWaitsForThePhotoOnItsWay()

@@ -3,6 +3,8 @@
 #include "QZ_EditNewFnsViewController.h"
 #include "QZ_NewFamilyNumViewController.h"
 #include "QZ_NewFnsTableViewCell.h"
+#include "QZ_Localizable.h"
+#include "QZ_SystemConfig.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +142,38 @@ private slots:
         tapHead(editor, 0);
         QCOMPARE(editor->mNameField()->text(), QString("爸爸"));
         QVERIFY(!editor->mNameField()->isEnabled());
+    }
+
+    void englishRelationNamesAreKeptWhole_data()
+    {
+        QTest::addColumn<int>("head");
+        QTest::newRow("grandpa beside grandma") << 2;
+        QTest::newRow("maternal grandpa") << 4;
+        QTest::newRow("custom") << 6;
+    }
+    void englishRelationNamesAreKeptWhole()
+    {
+        // Cut to the typing limit, Grandpa and Grandma were both "Gran" and refused as one name.
+        QFETCH(int, head);
+        QZ_Localizable::useLanguage(QStringLiteral("en"));
+        const QVariantMap vq71 = FamilyNumbersFixture::watchOf("vq71");
+        const QString grandma = QZ_GlobalData::shareQZData()->getTrackerCustomRelationWithIndex(vq71, 3);
+        const QString relation = QZ_GlobalData::shareQZData()->getTrackerCustomRelationWithIndex(vq71, head);
+        QVERIFY(relation.size() > QZ_SystemConfig::shareSystemConfig()->getRelationNameMaxLen());
+        QZ_EditNewFnsViewController *editor = edit({number(1, grandma, "13800000003", 3)}, 1);
+        QVERIFY(editor);
+        tapHead(editor, head);
+        QCOMPARE(editor->mNameField()->text(), relation);
+        retype(editor->mPhoneField(), "13911112222");
+        FamilyNumbersFixture::tapSave(editor);
+        QVERIFY(f.app.alertTexts().isEmpty());
+        QCOMPARE(list->mTotalFnsArr().last().toMap().value("name").toString(), relation);
+
+        FamilyNumbersFixture::tapSave(list);
+        QVERIFY(f.app.server.waitForWord("S_FN_EX"));
+        const QVariantList sent = f.bodiesOf("S_FN_EX").constFirst().toMap().value("fns").toList();
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent.at(1).toMap().value("name").toString(), relation);
     }
 
     void typingLimits_data()

@@ -83,6 +83,10 @@ private slots:
             << Points{{100, 100}, {200, 100}, {100, 200}, {200, 200}};
         QTest::newRow("doubling back leaves two points: refused")
             << Stroke{{100, 100}, {200, 100}, {300, 100}, {150, 100}} << false << Points{{200, 100}, {300, 100}};
+        // Runs into its first segments; what is left after them closes across its own middle.
+        QTest::newRow("running into the path leaves a bow-tie: refused")
+            << Stroke{{0, 200}, {100, 300}, {100, 100}, {300, 100}, {150, 250}, {300, 250}, {50, 200}} << false
+            << Points{{100, 100}, {300, 100}, {150, 250}, {300, 250}};
         QTest::newRow("a closing segment crossing a middle segment")
             << Stroke{{100, 120}, {150, 200}, {200, 100}, {250, 200}, {300, 120}} << false
             << Points{{100, 120}, {150, 200}, {200, 100}, {250, 200}, {300, 120}};

@@ -309,6 +309,25 @@ private slots:
         QVERIFY(mPlaces.backOnAskingScreen());
     }
 
+    // The go-home mark moves the map but is no coordinate the guardian set: back from the search
+    // without a choice, the picker starts again from the watch.
+    void theGoHomeMarkIsNoSetCoordinate()
+    {
+        mApp.simulation->peoplePlaces().addMark({{"id", 407}, {"name", "home"}, {"address", "深圳市福田区福中一路"}, {"lat", kSet.latitude()},
+                                            {"lon", kSet.longitude()}, {"locationType", 3}, {"wearerId", "5001"}, {"imei", vq71}});
+        Picker *picker = openPicker(1003);
+        QVERIFY(mApp.waitForRead("R_Q_LOC_MARK"));
+        PlaceScreenFixture::settle();
+        QVERIFY(near(centreOf(picker), kSet));
+        QVERIFY(!picker->locationCoordinate().isValid());
+        WindowInput::tap(picker->mSearchBtn());
+        PlaceScreenFixture::settle();
+        QVERIFY(qobject_cast<QZ_MapSearchViewController *>(mPlaces.navigation->topViewController()));
+        mPlaces.navigation->topViewController()->naviBackBtnAction();
+        PlaceScreenFixture::settle();
+        QVERIFY(near(centreOf(picker), kWatch));
+    }
+
     void goHomeWaitsForTheAddress()
     {
         Picker *picker = openPicker(1003);

@@ -10,6 +10,7 @@
 #include "QZ_SocketLocMark.h"
 #include "QZ_SwipeDeleteRow.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 
@@ -169,6 +170,68 @@ private slots:
         mApp.simulation->latestData().pushLatestData(vq71);
         QVERIFY(mApp.waitForRead("TLD", reports + 1));
         QVERIFY(QTest::qWaitFor([this] { return mApp.alertTexts().contains("温馨提示|\"小明\"到达了\"奶奶家\""); }, QZTest::kEventMsecs));
+    }
+
+    // The list's query is answered while the question is up (the rows are rebuilt under it):
+    // "确定" still shows the place on.
+    void switchedOnWhileTheRowsWereRebuilt()
+    {
+        setContinuousLocation(vq71, "0");
+        QZ_ArrivalMarkViewController *list = openList();
+        QVERIFY(list);
+        WindowInput::tap(list->addButton());
+        PlaceScreenFixture::settle();
+        QList<DevServerFrame> held;
+        mApp.server.on("Q_LOC_MARK", [&held](const DevServerFrame &request) -> QByteArrayList {
+            held << request;
+            return {};
+        });
+        mPlaces.navigation->topViewController()->naviBackBtnAction();
+        QVERIFY(QTest::qWaitFor([&held] { return !held.isEmpty(); }, QZTest::kEventMsecs));
+        PlaceScreenFixture::settle();
+
+        tapSwitch(list, kGranny);
+        QCOMPARE(mApp.alertTexts().size(), 1);
+        QVariantList marks;
+        for (const QVariant &mark : mApp.simulation->peoplePlaces().marks())
+            if (mark.toMap().value("wearerId").toString() == "5001" && mark.toMap().value("locationType", 0).toInt() == 0)
+                marks << mark;
+        const int queries = int(mApp.readWords.count("R_Q_LOC_MARK"));
+        mApp.server.push("R_Q_LOC_MARK&0&" + held.first().field(1).toUtf8() + "&"
+                         + QJsonDocument::fromVariant(marks).toJson(QJsonDocument::Compact));
+        QVERIFY(mApp.waitForRead("R_Q_LOC_MARK", queries + 1));
+        PlaceScreenFixture::settle();
+        QCOMPARE(switches(list), (QList<bool>{true, false}));
+
+        QVERIFY(mApp.notifier.pressAlertButton(1));
+        PlaceScreenFixture::settle();
+        QVERIFY(mApp.waitForRead("R_U_LOC_MARK"));
+        QCOMPARE(mPlaces.bodiesOf("U_LOC_MARK").value(0).toMap().value("enabled").toBool(), true);
+        QCOMPARE(switches(list), (QList<bool>{true, true}));
+        QCOMPARE(enabledNames(), (QStringList{"家", "奶奶家"}));
+    }
+
+    // A switch the server refuses goes back, and so does the enabled set the arrival alarm reads.
+    void aRefusedSwitchGoesBack_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("on") << kGranny;
+        QTest::newRow("off") << 0;
+    }
+    void aRefusedSwitchGoesBack()
+    {
+        QFETCH(int, row);
+        setContinuousLocation(vq71, "1");
+        QZ_ArrivalMarkViewController *list = openList();
+        QVERIFY(list);
+        mApp.simulation->peoplePlaces().setMarkRefusal(QStringLiteral("暂不可用"));
+        tapSwitch(list, row);
+        QVERIFY(mApp.waitForRead("R_U_LOC_MARK"));
+        QCOMPARE(mPlaces.bodiesOf("U_LOC_MARK").value(0).toMap().value("enabled").toBool(), row != 0);
+        PlaceScreenFixture::settle();
+        QCOMPARE(switches(list), (QList<bool>{true, false}));
+        QCOMPARE(enabledNames(), QStringList{"家"});
+        QCOMPARE(list->mArriveMarkArr().value(row).toMap().value("enabled").toBool(), row == 0);
     }
 
     // With continuous location on, or on a p3708, nothing is asked; off and on again in one visit

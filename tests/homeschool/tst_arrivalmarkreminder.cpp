@@ -20,12 +20,16 @@ class TstArrivalMarkReminder : public QObject {
 
     static QZ_SettingSwitch *switchOf(QWidget *screen) { return screen->findChild<QZ_SettingSwitch *>("controlSwitch"); }
     static QString labelText(QWidget *screen, const char *name) { return screen->findChild<QLabel *>(name)->text(); }
-    // "1" for each orange part: disc 1, line 11, disc 2, line 12, disc 3.
+    // As drawn, the middle of each part: "1" orange, "0" grey, "?" anything else (not drawn):
+    // disc 1, line 11, disc 2, line 12, disc 3.
     static QString litParts(QWidget *screen)
     {
         QString lit;
-        for (const char *name : {"circleBackImageView1", "lineImageView11", "circleBackImageView2", "lineImageView12", "circleBackImageView3"})
-            lit += screen->findChild<QWidget *>(name)->palette().color(QPalette::Window) == QColor(254, 109, 15) ? u'1' : u'0';
+        for (const char *name : {"circleBackImageView1", "lineImageView11", "circleBackImageView2", "lineImageView12", "circleBackImageView3"}) {
+            const QImage drawn = screen->findChild<QWidget *>(name)->grab().toImage();
+            const QColor middle = drawn.pixelColor(drawn.rect().center());
+            lit += middle == QColor(254, 109, 15) ? u'1' : middle == QColor(204, 204, 204) ? u'0' : u'?';
+        }
         return lit;
     }
     static bool toastShown(QWidget *screen, const QString &text)

@@ -5,8 +5,10 @@
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_SettingSwitch.h"
 #include "RVZPromptView.h"
 
+#include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
 
@@ -225,6 +227,48 @@ private slots:
         for (RVZPromptView *toast : status->findChildren<RVZPromptView *>())
             told = told || toast->info() == QZ_Localizable::text("保存成功");
         QVERIFY(told);
+    }
+
+    // The server's read-back of the new ids comes after the settings screen has left: the status
+    // screen shows the reminder on, and its switch sends.
+    void aLateReadBackReachesTheStatusScreen()
+    {
+        QVariantMap first = F::config(F::vq71);
+        first.remove("onoff");
+        QZ_ArrivalMarkReminderSettingViewController *screen = openWith(F::vq71, first);
+        QList<DevServerFrame> held;
+        f.app.server.on("Q_LOC_MARK", [&held](const DevServerFrame &request) -> QByteArrayList {
+            held << request;
+            return {};
+        });
+        const int queries = int(f.app.readWords.count("R_Q_LOC_MARK"));
+        save(screen);
+        QVERIFY(f.app.waitForRead("R_C_LOC_MARK"));
+        QVERIFY(QTest::qWaitFor([&held] { return !held.isEmpty(); }, QZTest::kEventMsecs));
+        F::settle(300);
+        auto *status = qobject_cast<QZ_ArrivalMarkReminderViewController *>(f.top());
+        QVERIFY(status);
+        auto *toggle = status->findChild<QZ_SettingSwitch *>("controlSwitch");
+
+        QVariantList marks;
+        for (const QVariant &mark : f.app.simulation->peoplePlaces().marks()) {
+            const int type = mark.toMap().value("locationType").toInt();
+            if (mark.toMap().value("wearerId").toString() == F::wearIdOf(F::vq71).toString() && (type == 1 || type == 2))
+                marks << mark;
+        }
+        QVERIFY(marks.size() >= 2); // the two just created among them
+        f.app.server.push("R_Q_LOC_MARK&0&" + held.first().field(1).toUtf8() + "&"
+                          + QJsonDocument::fromVariant(marks).toJson(QJsonDocument::Compact));
+        QVERIFY(f.app.waitForRead("R_Q_LOC_MARK", queries + 1));
+        F::settle();
+        QVERIFY(toggle->isChecked());
+
+        f.app.server.clearReceived();
+        f.app.notifier.clear();
+        WindowInput::tap(toggle);
+        F::settle();
+        QVERIFY(f.app.alertTexts().isEmpty());
+        QVERIFY(f.sent().contains("U_LOC_MARK 8032"));
     }
 
     void createOrUpdateByThePlacesIds_data()

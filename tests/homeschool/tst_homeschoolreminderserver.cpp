@@ -2,7 +2,9 @@
 #include "DevServerControl.h"
 #include "HomeSchoolReminderManager.h"
 #include "QZTest.h"
+#include "QZLib.h"
 #include "QZ_GlobalData.h"
+#include "QZ_Preferences.h"
 #include "QZ_NotificationCenter.h"
 
 #include <QJsonDocument>
@@ -109,6 +111,32 @@ private slots:
                                         .toList();
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().toMap().value("imei").toString(), kVq71);
+    }
+
+    // After a logout the configurations are gone from memory; the next guardian neither reads the
+    // last one's nor stores them under their own key.
+    void anotherAccountNeitherReadsNorStoresTheLastOnes()
+    {
+        QVERIFY(query(5003));
+        QVERIFY(engine()->getConfigDicByImei(kVq18w));
+        const QString firstUid = QZ_GlobalData::shareQZData()->mLoginUidStr;
+        QZLib::shareQZ()->qzSureLogout();
+        QVERIFY(!engine()->getConfigDicByImei(kVq18w));
+        engine()->updateHomeSchoolReminderConfig({{"imei", kVq71}, {"onoff", false}}); // a late reply
+        QZLib::destoryLib();
+        app.readWords.clear();
+        QVERIFY(app.logIn(QStringLiteral("13800000002"), QStringLiteral("demo5678")));
+        const QString secondUid = QZ_GlobalData::shareQZData()->mLoginUidStr;
+        QVERIFY(secondUid != firstUid);
+        QVERIFY(!engine()->getConfigDicByImei(kVq18w));
+        engine()->updateHomeSchoolReminderConfig({{"imei", kVq71}, {"onoff", true}});
+        const QVariantList stored = QZ_Preferences::standard().value("homeSchoolReminderConfig" + secondUid).toList();
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().toMap().value("imei").toString(), kVq71);
+        QStringList firstImeis;
+        for (const QVariant &config : QZ_Preferences::standard().value("homeSchoolReminderConfig" + firstUid).toList())
+            firstImeis << config.toMap().value("imei").toString();
+        QVERIFY(firstImeis.contains(kVq18w)); // the first guardian's stay theirs
     }
 
     // The demo world's vq18w has a home and a school mark with their times.

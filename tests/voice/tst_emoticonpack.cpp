@@ -177,6 +177,23 @@ private slots:
         QCOMPARE(QDir(documents() + "upload_files/mobile").entryList(QDir::Files).size(), 2 * kPictures);
     }
 
+    // Staging folders of installs the application's end cut short go with the next install.
+    void stagingLeftByAnInterruptedInstallIsRemoved()
+    {
+        for (int crash = 0; crash < 3; ++crash) {
+            const QString left = documents() + QString(".emoticon-staging-left%1/unpacked/upload_files/tracker/").arg(crash);
+            QVERIFY(QDir().mkpath(left));
+            QFile picture(left + "a.png");
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            picture.write(QByteArray(4096, 'x'));
+        }
+        QZ_EmoticonPack::parseGetAllEmo(packReply("0", "3", packOf("a", 2)));
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 1, QZTest::kEventMsecs);
+        QCOMPARE(posted.first().value("para").toMap().value("status").toString(), QString("0"));
+        const QStringList left = QDir(documents()).entryList({".emoticon-staging-*"}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(' ')));
+    }
+
     void aReplyWithoutTheArchiveFieldInstallsNothing()
     {
         QZ_EmoticonPack::parseGetAllEmo("R_GET_ALL_EMOTICON&0&1");

@@ -144,8 +144,9 @@ void QZ_EditNewFnsViewController::initViewElements()
     mPhoneField_->setInputMethodHints(Qt::ImhDigitsOnly);
     QZ_TextInputFilter::install(mNameField_, nameMaxLen());
     QZ_TextInputFilter::install(mPhoneField_, kPhoneMaxLen, QZ_TextInputFilter::Characters::DigitsOnly);
-    connect(mNameField_, &QLineEdit::textChanged, this, [this] { QZ_CommonViewMethod::limitInputWithField(nameMaxLen(), mNameField_); });
-    connect(mPhoneField_, &QLineEdit::textChanged, this, [this] { QZ_CommonViewMethod::limitInputWithField(kPhoneMaxLen, mPhoneField_); });
+    // Only what the guardian types is cut: a relation name the editor fills in stays whole.
+    connect(mNameField_, &QLineEdit::textEdited, this, [this] { QZ_CommonViewMethod::limitInputWithField(nameMaxLen(), mNameField_); });
+    connect(mPhoneField_, &QLineEdit::textEdited, this, [this] { QZ_CommonViewMethod::limitInputWithField(kPhoneMaxLen, mPhoneField_); });
 
     mBottomView = new QWidget(mTotalView);
     mBottomView->setObjectName(QStringLiteral("mBottomView"));
@@ -271,7 +272,7 @@ void QZ_EditNewFnsViewController::saveAction()
 {
     if (QWidget *focused = focusWidget())
         focused->clearFocus();
-    QZ_CommonViewMethod::limitInputWithField(nameMaxLen(), mNameField_);
+    // Typed names are already within the limit; a relation name the editor set is sent whole.
     QZ_CommonViewMethod::limitInputWithField(kPhoneMaxLen, mPhoneField_);
     const QString name = mNameField_->text();
     const QString mobile = mPhoneField_->text();

@@ -302,7 +302,6 @@ void QZ_ArrivalMarkLocationViewController::goHomeFound(const QZ_ReplyEvent &repl
     if (!home.isValid())
         return;
     // Where the mark is shown, not a coordinate the guardian set: the start stays as chosen.
-    mLocationCoordinate = home;
     moveMapTo(home);
     centrePin();
 }

@@ -198,7 +198,10 @@ void QZ_ArrivalMarkViewController::scoket_QueryArrival()
 
 void QZ_ArrivalMarkViewController::hearReplies()
 {
-    hearReply(QZ_SocketLocMark::kUpdateWord, [this](const QZ_ReplyEvent &) { mNetHud.hide(); });
+    hearReply(QZ_SocketLocMark::kUpdateWord, [this](const QZ_ReplyEvent &reply) {
+        mNetHud.hide();
+        switchAnswered(reply.succeeded());
+    });
     hearReply(QZ_SocketLocMark::kQueryWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() != QZ_SocketLocMark::kQuerySavedPlacesId)
             return;
@@ -239,25 +242,26 @@ void QZ_ArrivalMarkViewController::cellSwitchAction(int row, bool on)
         return;
     }
     if (on) {
-        switchOn(row);
+        switchOn(mMarks.at(row).toMap());
         return;
     }
-    const QVariantMap mark = mMarks.at(row).toMap();
-    removeFromOpenSet(mark);
-    markSwitched(row, mark, false);
+    markSwitched(row, false);
 }
 
-void QZ_ArrivalMarkViewController::switchOn(int row)
+void QZ_ArrivalMarkViewController::switchOn(const QVariantMap &mark)
 {
-    const QVariantMap mark = mMarks.at(row).toMap();
     QPointer<QZ_ArrivalMarkViewController> self(this);
     QZ_ContinuousLocationGate::askToSwitchOn(
         mWatchInfoDic, QStringLiteral("常用位置开启同时需要您开启手表连续定位,确定开启常用位置和连续定位开关吗?"),
-        [self, row, mark] {
-            if (!self || row >= self->mMarks.size())
+        [self, mark] {
+            if (!self)
                 return;
-            self->mOpen.append(mark);
-            self->markSwitched(row, mark, true);
+            // A query answered while the question was up has rebuilt the rows: find the place again.
+            const int row = self->rowOf(mark);
+            if (row < 0)
+                return;
+            self->markSwitched(row, true);
+            self->reloadTable();
         },
         [self] {
             if (self)
@@ -265,17 +269,49 @@ void QZ_ArrivalMarkViewController::switchOn(int row)
         });
 }
 
-void QZ_ArrivalMarkViewController::markSwitched(int row, const QVariantMap &mark, bool on)
+int QZ_ArrivalMarkViewController::rowOf(const QVariantMap &mark) const
 {
-    saveOpenSet();
-    socketCall_UpdateLocMark(mark, on);
-    mMarks[row] = switched(mark, on);
+    for (int row = 0; row < mMarks.size(); ++row)
+        if (sameMark(mMarks.at(row).toMap(), mark))
+            return row;
+    return -1;
 }
 
-void QZ_ArrivalMarkViewController::socketCall_UpdateLocMark(const QVariantMap &mark, bool on)
+void QZ_ArrivalMarkViewController::markSwitched(int row, bool on)
+{
+    const QVariantMap mark = mMarks.at(row).toMap();
+    const PendingSwitch before{mark, isOpen(mark)};
+    removeFromOpenSet(mark);
+    if (on)
+        mOpen.append(mark);
+    saveOpenSet();
+    mMarks[row] = switched(mark, on);
+    if (socketCall_UpdateLocMark(mark, on))
+        mPendingSwitches.append(before);
+}
+
+void QZ_ArrivalMarkViewController::switchAnswered(bool succeeded)
+{
+    if (mPendingSwitches.isEmpty())
+        return;
+    const PendingSwitch before = mPendingSwitches.takeFirst();
+    if (succeeded)
+        return;
+    // The server holds the place as it was: so do the row and the arrival alarm.
+    const int row = rowOf(before.mark);
+    if (row >= 0)
+        mMarks[row] = before.mark;
+    removeFromOpenSet(before.mark);
+    if (before.wasOpen)
+        mOpen.append(before.mark);
+    saveOpenSet();
+    reloadTable();
+}
+
+bool QZ_ArrivalMarkViewController::socketCall_UpdateLocMark(const QVariantMap &mark, bool on)
 {
     if (!mark.contains(kId))
-        return;
+        return false;
     QVariantMap record{{kId, mark.value(kId)}, {QStringLiteral("locationType"), 0}, {QStringLiteral("coordinateType"), 4},
                        {kEnabled, on}};
     for (const char *key : {"name", "address", "lat", "lon"})
@@ -287,8 +323,10 @@ void QZ_ArrivalMarkViewController::socketCall_UpdateLocMark(const QVariantMap &m
     QVariantMap notice = mark.contains(kNotice) ? mark.value(kNotice).toMap() : QZ_SavedPlaceRules::newNotice(on);
     notice.insert(kEnabled, on);
     record.insert(kNotice, notice);
-    if (QZ_SocketLocMark::packageUpdateLocMarkHsUpdateState({record}, 0))
-        mNetHud.show();
+    if (!QZ_SocketLocMark::packageUpdateLocMarkHsUpdateState({record}, 0))
+        return false;
+    mNetHud.show();
+    return true;
 }
 
 // ---- deleting and editing ------------------------------------------------------------------

@@ -48,9 +48,12 @@ private:
 
     void scoket_QueryArrival();
     void cellSwitchAction(int row, bool on);
-    void switchOn(int row);
-    void markSwitched(int row, const QVariantMap &mark, bool on);
-    void socketCall_UpdateLocMark(const QVariantMap &mark, bool on);
+    void switchOn(const QVariantMap &mark);
+    int rowOf(const QVariantMap &mark) const;
+    void markSwitched(int row, bool on);
+    void switchAnswered(bool succeeded);
+    // False when nothing went out (a place the server never numbered, or no link).
+    bool socketCall_UpdateLocMark(const QVariantMap &mark, bool on);
     void deleteRow(int row);
     void socket_D_LOC_MARK(const QVariantMap &mark);
     void openEditor(const QVariantMap &mark);
@@ -59,6 +62,12 @@ private:
     QString mStandarKey;
     QVariantList mMarks;
     QVariantList mOpen;
+    // A place as it was before each switch still unanswered, oldest first.
+    struct PendingSwitch {
+        QVariantMap mark;
+        bool wasOpen = false;
+    };
+    QList<PendingSwitch> mPendingSwitches;
     QZ_NetHud mNetHud;
     QPushButton *mAddBtn = nullptr;
     QScrollArea *mTable = nullptr;

@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -47,6 +48,22 @@ void paint(QWidget *widget, const QColor &colour)
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
 }
+
+// A round marker: its palette's window colour inside a thin white ring.
+class Disc : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.setBrush(palette().color(QPalette::Window));
+        painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+};
 
 QLabel *greyLabel(const QString &text, QWidget *parent)
 {
@@ -115,6 +132,13 @@ void QZ_ArrivalMarkReminderViewController::viewDidLoad()
                         [this](const QZ_Notification &notification) {
                             updateArrivalNotificationAction(notification.object, notification.userInfo);
                         });
+    // The server's read-back of freshly created marks may come after the settings screen has
+    // left: show what the engine stored of it (the engine hears the reply first).
+    engine();
+    hearReply(QZ_SocketLocMark::kQueryWord, [this](const QZ_ReplyEvent &reply) {
+        if (reply.succeeded())
+            handleLogdataAction();
+    });
 }
 
 void QZ_ArrivalMarkReminderViewController::buildView()
@@ -170,11 +194,10 @@ QWidget *QZ_ArrivalMarkReminderViewController::buildSteps()
     auto *grid = new QGridLayout(steps);
     grid->setHorizontalSpacing(0);
     for (int step = 0; step < kStepCount; ++step) {
-        QWidget *disc = filled(steps, QStringLiteral("circleBackImageView%1").arg(step + 1), {kDiscSide, kDiscSide});
-        // A round disc with a thin white border.
-        disc->setStyleSheet(QStringLiteral("#%1 { border: 1px solid white; border-radius: %2px; background: palette(window); }")
-                                .arg(disc->objectName())
-                                .arg(kDiscSide / 2));
+        auto *disc = new Disc(steps);
+        disc->setObjectName(QStringLiteral("circleBackImageView%1").arg(step + 1));
+        disc->setFixedSize(kDiscSide, kDiscSide);
+        paint(disc, kIdleGrey);
         mCircles[step] = disc;
         grid->addWidget(disc, 0, step * 2, Qt::AlignCenter);
         if (step > 0) {
@@ -266,6 +289,9 @@ void QZ_ArrivalMarkReminderViewController::reloadLog()
 
 void QZ_ArrivalMarkReminderViewController::controlSwitchAction(bool on)
 {
+    // The engine may have stored the ids of freshly created marks since the last refresh.
+    if (const std::optional<QVariantMap> stored = engine()->getConfigDicByImei(currentImei()))
+        mConfig = stored;
     if (!mConfig)
         return;
     if (on && !QZ_ContinuousLocationGate::hasContinuousLocation(QZ_GlobalData::shareQZData()->mCurDeviceInfo())) {

@@ -47,6 +47,8 @@ void QZ_SystemConfig::setVersionType(int versionType)
     if (versionType < kEditionMain || versionType > kEditionCustomer5)
         versionType = kEditionMain;
     mVersionType = versionType;
+    // Some editions have no upload service: none is left over from an edition set before.
+    mHttpUploadImg.clear();
 
     const QZ_DeploymentConfig &d = QZ_DeploymentConfig::shared();
     const QString https = QStringLiteral("https");
