@@ -82,6 +82,14 @@ void QZ_SignalImCloud::login(const QString &userName, const QString &password, C
         });
         return;
     }
+    if (QUrl(mOptions.endpoint).scheme() != QLatin1String("wss")) {
+        // The login carries the password: it never goes out unencrypted.
+        if (!mToldClearEndpoint)
+            qCWarning(lcIm) << "IM endpoint refused: not wss://; no login is sent";
+        mToldClearEndpoint = true;
+        later([done = std::move(done)] { done({kErrorNoService, QStringLiteral("IM endpoint is not wss://")}); });
+        return;
+    }
     if (mPendingLogin) {
         // The earlier login is overtaken by this one.
         Completion earlier = std::move(mPendingLogin);
@@ -102,6 +110,8 @@ void QZ_SignalImCloud::login(const QString &userName, const QString &password, C
     if (!mSocket) {
         mSocket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
         mSocket->setSslConfiguration(mSsl);
+        // A frame is refused at its header, before its payload is read, as a message is.
+        mSocket->setMaxAllowedIncomingFrameSize(QZ_ImSignalCodec::kMaxMessageBytes);
         mSocket->setMaxAllowedIncomingMessageSize(QZ_ImSignalCodec::kMaxMessageBytes);
         connect(mSocket, &QWebSocket::connected, this, [this] {
             if (!mQueuedLogin.isEmpty())
