@@ -146,6 +146,7 @@ void QZ_BlueToothEngine::offConnectBTWithImei(const QString &imei, bool needShow
     updateOneDeviceWithConnectStatus(name, 0);
     withdrawRequests(name);
     mDistance.reset(name);
+    mLinkedAddress.remove(name); // the next start takes the watch wherever it advertises
     const auto linked = std::find_if(mConnectedArr.begin(), mConnectedArr.end(), [this, &name](QZ_BlePeripheral peripheral) {
         return mPeripherals.value(peripheral).name == name;
     });
@@ -216,6 +217,7 @@ const QZ_AccompanyEntry *QZ_BlueToothEngine::linkedEntryOf(const QZ_BleAdvertise
 void QZ_BlueToothEngine::resetScanData()
 {
     mAllDeviceInfo.clear();
+    mLinkedAddress.clear();
     mDistance.resetAll();
     mRelay.forgetTimes();
     if (mCentral) {
@@ -296,6 +298,8 @@ void QZ_BlueToothEngine::showConnectOutTime(const QString &imei)
     updateOneDeviceWithConnectStatus(name, 0);
     if (mCentral)
         withdrawRequests(name);
+    // Not found where it was linked last: it may have come back at another address.
+    mLinkedAddress.remove(name);
     toastAbout(name, "手表连接失败");
     postBlueNoitfication();
     updateScan();
@@ -384,6 +388,7 @@ void QZ_BlueToothEngine::centralDidFailToConnect(QZ_BlePeripheral peripheral, co
     qInfo().noquote() << "watch" << name << "did not connect:" << error;
     mWillConnectArr.removeOne(peripheral);
     mConnectedArr.removeOne(peripheral);
+    mLinkedAddress.remove(name);
     if (entry->connectStatus != 0) {
         updateOneDeviceWithConnectStatus(name, 0);
         toastAbout(name, "手表连接失败");

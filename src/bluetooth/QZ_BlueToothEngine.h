@@ -105,7 +105,8 @@ private:
     QList<QZ_BlePeripheral> mConnectedArr;
     // What the scan told of each peripheral of a watch: its name and its address.
     QHash<QZ_BlePeripheral, QZ_BleAdvertisement> mPeripherals;
-    // A watch's peripheral once linked, by address, for the rest of the run.
+    // A watch's peripheral once linked, by address, until it is stopped, not found again or the
+    // user logs out.
     QHash<QString, QString> mLinkedAddress;
     std::unique_ptr<QZ_BleCentral> mCentral;
     std::unique_ptr<QZ_BleCentral> mRetiredCentral; // switched off during use, released on the next turn

@@ -65,6 +65,7 @@ QByteArray QZ_LegacyDfuClient::packetReceiptRequest(quint16 packets)
 QZ_DfuStep QZ_LegacyDfuClient::start()
 {
     QZ_DfuStep step;
+    mAwaiting = StartDfu;
     step.writes = {{QZ_DfuWrite::Target::ControlPoint, startDfu(kApplicationImage)},
                    {QZ_DfuWrite::Target::Packet, sizeRecord(binFileSize())}};
     return step;
@@ -73,6 +74,7 @@ QZ_DfuStep QZ_LegacyDfuClient::start()
 void QZ_LegacyDfuClient::fail(QZ_DfuStep &step, const QString &error)
 {
     mEnded = true;
+    mAwaiting = 0;
     step.error = error;
     step.writes.append({QZ_DfuWrite::Target::ControlPoint, request(ResetSystem)});
 }
@@ -96,6 +98,8 @@ QZ_DfuStep QZ_LegacyDfuClient::onControlPoint(const QByteArray &value)
     if (mEnded || !response)
         return step;
     if (response->responseCode == QZ_DfuResponse::kPacketReceipt) {
+        if (mAwaiting != ReceiveFirmwareImage)
+            return step; // no image is on its way
         // The count covers every packet before the receipt; another count means lost or foreign data.
         const qint64 written = qMin<qint64>(qint64(mWritten) * kPacketBytes, mImage.size());
         if (response->receivedBytes != written) {
@@ -109,17 +113,23 @@ QZ_DfuStep QZ_LegacyDfuClient::onControlPoint(const QByteArray &value)
     }
     if (response->responseCode != QZ_DfuResponse::kResponse)
         return step;
+    // A response counts only for the request last sent: a stray or foreign "success" must never
+    // move the run on, least of all to activation.
+    if (mAwaiting == 0 || response->requestedCode != mAwaiting) {
+        qInfo().noquote() << QStringLiteral("DFU response to %1 ignored while awaiting %2")
+                                 .arg(response->requestedCode)
+                                 .arg(mAwaiting);
+        return step;
+    }
     const bool success = response->responseStatus == QZ_DfuResponse::kSuccess;
     const QString status = QZ_DfuResponse::statusText(response->responseStatus);
     switch (response->requestedCode) {
     case StartDfu:
-    case InitializeParameters:
         if (!success) {
-            fail(step, (response->requestedCode == StartDfu ? QStringLiteral("Error on StartDFU\n Message: %1")
-                                                             : QStringLiteral("Error on Init Packet\n Message: %1"))
-                           .arg(status));
+            fail(step, QStringLiteral("Error on StartDFU\n Message: %1").arg(status));
             break;
         }
+        mAwaiting = ReceiveFirmwareImage;
         step.writes.append({QZ_DfuWrite::Target::ControlPoint, packetReceiptRequest(kPacketsPerReceipt)});
         step.writes.append({QZ_DfuWrite::Target::ControlPoint, request(ReceiveFirmwareImage)});
         writeNextPackets(step);
@@ -129,6 +139,14 @@ QZ_DfuStep QZ_LegacyDfuClient::onControlPoint(const QByteArray &value)
             fail(step, QStringLiteral("Error on Receive Firmware Image\n Message: %1").arg(status));
             break;
         }
+        // The boot loader answers once it holds the whole image; before the last packet left, it cannot.
+        if (mWritten < mPackets) {
+            fail(step, QStringLiteral("Error on Receive Firmware Image\n Message: %1 of %2 packets sent")
+                           .arg(mWritten)
+                           .arg(mPackets));
+            break;
+        }
+        mAwaiting = ValidateFirmware;
         step.writes.append({QZ_DfuWrite::Target::ControlPoint, request(ValidateFirmware)});
         break;
     case ValidateFirmware:
@@ -136,11 +154,11 @@ QZ_DfuStep QZ_LegacyDfuClient::onControlPoint(const QByteArray &value)
             fail(step, QStringLiteral("Error on Validate Firmware Request\n Message: %1").arg(status));
             break;
         }
+        mAwaiting = 0;
         mActivated = true;
         step.writes.append({QZ_DfuWrite::Target::ControlPoint, request(ActivateAndReset)});
         break;
     default:
-        qInfo().noquote() << QStringLiteral("invalid Requested code in DFU Response %1").arg(response->requestedCode);
         break;
     }
     return step;

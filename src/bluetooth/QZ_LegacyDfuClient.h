@@ -55,7 +55,6 @@ public:
 
     enum OpCode : quint8 {
         StartDfu = 0x01,
-        InitializeParameters = 0x02,
         ReceiveFirmwareImage = 0x03,
         ValidateFirmware = 0x04,
         ActivateAndReset = 0x05,
@@ -88,6 +87,7 @@ private:
     QByteArray mImage;
     int mPackets = 0;
     int mWritten = 0;
+    quint8 mAwaiting = 0; // the op code whose response may come next; 0 for none
     bool mActivated = false;
     bool mEnded = false;
 };

@@ -54,6 +54,8 @@ QZ_WatchAutoDFUManager::QZ_WatchAutoDFUManager()
     QZ_WatchFirmwareImage::folder(); // made when missing; a failure is logged there
     mScanTimer.setSingleShot(true);
     mFeedbackTimer.setSingleShot(true);
+    mStepTimer.setSingleShot(true);
+    connect(&mStepTimer, &QZ_Timer::timeout, this, &QZ_WatchAutoDFUManager::stepTimedOut);
     connect(&mScanTimer, &QZ_Timer::timeout, this, [this] { onError(QZ_Localizable::text("未找到蓝牙")); });
     connect(&mFeedbackTimer, &QZ_Timer::timeout, this, &QZ_WatchAutoDFUManager::feedbackTimedOut);
 }
@@ -166,6 +168,7 @@ void QZ_WatchAutoDFUManager::endRun()
 {
     mModel = Idle;
     mScanTimer.stop();
+    mStepTimer.stop();
     if (!mBluetooth)
         return;
     mBluetooth->stopScan();
@@ -174,6 +177,7 @@ void QZ_WatchAutoDFUManager::endRun()
 
 void QZ_WatchAutoDFUManager::stopUpgrade()
 {
+    resetBootLoader();
     endRun();
     mFeedbackTimer.stop();
 }
@@ -182,6 +186,29 @@ void QZ_WatchAutoDFUManager::onError(const QString &text)
 {
     endRun();
     emit didError(text);
+}
+
+// A transfer left half done would keep the boot loader waiting for the rest; reset system lets it
+// take the next run from the start.
+void QZ_WatchAutoDFUManager::resetBootLoader()
+{
+    if (mModel != WithBootLoader || !mDfuRequests || mDfuRequests->ended() || mDfuRequests->activated())
+        return;
+    mBluetooth->writeChar(mPeripheral, kDfuService, kDfuControlPoint,
+                          QZ_LegacyDfuClient::request(QZ_LegacyDfuClient::ResetSystem));
+}
+
+// A watch or boot loader that stopped answering ends the run as a lost link does.
+void QZ_WatchAutoDFUManager::stepTimedOut()
+{
+    resetBootLoader();
+    onError(QZ_Localizable::text("蓝牙连接断开"));
+}
+
+void QZ_WatchAutoDFUManager::restartStepTimer()
+{
+    if (mModel == WithBootLoader || mModel == VersionConnected)
+        mStepTimer.start(kStepMsecs);
 }
 
 void QZ_WatchAutoDFUManager::feedbackTimedOut()
@@ -200,10 +227,13 @@ void QZ_WatchAutoDFUManager::centralStateChanged(QZ_BleAdapterState state)
     qInfo() << "firmware update: adapter state" << int(state);
 }
 
+// Where the watch was seen before, only the boot loader at its address or the next is ours. An
+// installation that never saw it (a watch left in its boot loader, a new phone) takes the first
+// boot loader on the air, as it always did, or such a watch could never be recovered.
 bool QZ_WatchAutoDFUManager::isOurBootLoader(const QString &address) const
 {
     const QString watch = QZ_Preferences::standard().stringValue(addressKey(mDeviceName));
-    return !watch.isEmpty() && (address == watch || address == nextAddress(watch));
+    return watch.isEmpty() || address == watch || address == nextAddress(watch);
 }
 
 void QZ_WatchAutoDFUManager::discovered(const QZ_BleAdvertisement &advertisement)
@@ -226,6 +256,7 @@ void QZ_WatchAutoDFUManager::take(const QZ_BleAdvertisement &advertisement, Stat
     mModel = next;
     mScanTimer.stop();
     mBluetooth->stopScan();
+    restartStepTimer();
     mBluetooth->connectPeripheral(mPeripheral);
 }
 
@@ -233,6 +264,7 @@ void QZ_WatchAutoDFUManager::connected(QZ_BlePeripheral peripheral)
 {
     if (peripheral != mPeripheral || (mModel != WithBootLoader && mModel != VersionConnected && mModel != WithApplication))
         return;
+    restartStepTimer();
     mBluetooth->discoverServices(peripheral);
 }
 
@@ -264,6 +296,8 @@ void QZ_WatchAutoDFUManager::servicesDiscovered(QZ_BlePeripheral peripheral, con
                                    [&wanted](const QZ_BleServiceInfo &service) { return sameUuid(service.uuid, wanted); });
     if (!error.isEmpty() || !found)
         onError(QZ_Localizable::text("扫描服务码失败"));
+    else
+        restartStepTimer();
 }
 
 void QZ_WatchAutoDFUManager::characteristicsDiscovered(QZ_BlePeripheral peripheral, const QZ_BleServiceInfo &service,
@@ -351,8 +385,10 @@ void QZ_WatchAutoDFUManager::valueUpdated(QZ_BlePeripheral peripheral, const QSt
         onError(QZ_Localizable::text("读取蓝牙数据失败"));
         return;
     }
-    if (mModel == WithBootLoader && sameUuid(characteristic, kDfuControlPoint) && mDfuRequests)
+    if (mModel == WithBootLoader && sameUuid(characteristic, kDfuControlPoint) && mDfuRequests) {
+        restartStepTimer();
         perform(mDfuRequests->onControlPoint(value));
+    }
     else if (mModel == WithApplication && sameUuid(characteristic, kUartTx)
              && QZ_WatchUartReply::announcesRestart(value))
         mFeedbackTimer.start(kFeedbackMsecs);

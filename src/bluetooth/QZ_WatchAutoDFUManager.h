@@ -33,6 +33,8 @@ public:
     };
     static constexpr qint64 kScanMsecs = 10000;
     static constexpr qint64 kFeedbackMsecs = 3000;
+    // How long a linked watch or boot loader may stay silent before the run ends.
+    static constexpr qint64 kStepMsecs = 10000;
     static inline const QString kUartService = QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
     static inline const QString kUartRx = QStringLiteral("6E400002-B5A3-F393-E0A9-E50E24DCCA9E");
     static inline const QString kUartTx = QStringLiteral("6E400003-B5A3-F393-E0A9-E50E24DCCA9E");
@@ -54,7 +56,8 @@ public:
     void setImageDigest(const QString &digest) override { mImageDigest = digest; }
 
     void startUpgrade();
-    // Ends a run quietly, its feedback alert included.
+    // Ends a run quietly, its feedback alert included; a boot loader in the middle of a transfer is
+    // told to reset, so that the next run starts it afresh.
     void stopUpgrade();
     void getDeviceVersion();
 
@@ -82,6 +85,9 @@ private:
     void take(const QZ_BleAdvertisement &advertisement, State next);
     bool isOurBootLoader(const QString &address) const;
     void endRun();
+    void resetBootLoader();
+    void stepTimedOut();
+    void restartStepTimer();
     void onError(const QString &text);
     void feedbackTimedOut();
     void beginExchange();
@@ -112,4 +118,5 @@ private:
     std::unique_ptr<QZ_LegacyDfuClient> mDfuRequests;
     QZ_Timer mScanTimer;
     QZ_Timer mFeedbackTimer;
+    QZ_Timer mStepTimer;
 };

@@ -82,6 +82,14 @@ void QZ_SignalImCloud::login(const QString &userName, const QString &password, C
         });
         return;
     }
+    if (QUrl(mOptions.endpoint).scheme() != QLatin1String("wss")) {
+        // The login carries the password: it never goes out unencrypted.
+        if (!mToldClearEndpoint)
+            qCWarning(lcIm) << "IM endpoint refused: not wss://; no login is sent";
+        mToldClearEndpoint = true;
+        later([done = std::move(done)] { done({kErrorNoService, QStringLiteral("IM endpoint is not wss://")}); });
+        return;
+    }
     if (mPendingLogin) {
         // The earlier login is overtaken by this one.
         Completion earlier = std::move(mPendingLogin);
@@ -102,6 +110,8 @@ void QZ_SignalImCloud::login(const QString &userName, const QString &password, C
     if (!mSocket) {
         mSocket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
         mSocket->setSslConfiguration(mSsl);
+        // A frame is refused at its header, before its payload is read, as a message is.
+        mSocket->setMaxAllowedIncomingFrameSize(QZ_ImSignalCodec::kMaxMessageBytes);
         mSocket->setMaxAllowedIncomingMessageSize(QZ_ImSignalCodec::kMaxMessageBytes);
         connect(mSocket, &QWebSocket::connected, this, [this] {
             if (!mQueuedLogin.isEmpty())
@@ -109,6 +119,15 @@ void QZ_SignalImCloud::login(const QString &userName, const QString &password, C
         });
         connect(mSocket, &QWebSocket::textMessageReceived, this, &QZ_SignalImCloud::received);
         connect(mSocket, &QWebSocket::disconnected, this, &QZ_SignalImCloud::disconnected);
+        connect(mSocket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this] {
+            // A handshake the service refuses leaves the link half open: let it go, so that the
+            // login waiting on it fails instead of waiting for ever.
+            if (mSocket->state() == QAbstractSocket::ConnectedState)
+                return;
+            qCWarning(lcIm) << "IM link failed:" << mSocket->errorString();
+            mSocket->abort();
+            disconnected();
+        });
         connect(mSocket, &QWebSocket::sslErrors, this, [](const QList<QSslError> &errors) {
             // Refused: the peer is not who the deployment trusts.
             qCWarning(lcIm) << "IM service certificate refused:" << (errors.isEmpty() ? QString() : errors.first().errorString());

@@ -84,6 +84,7 @@ private:
     QByteArray mQueuedLogin;
     QHash<QString, std::shared_ptr<Call>> mCalls;
     bool mToldNoEndpoint = false;
+    bool mToldClearEndpoint = false;
     QZ_CameraCapture *mCamera = nullptr;
     // The call whose picture the camera's preview feeds.
     QString mPreviewCall;

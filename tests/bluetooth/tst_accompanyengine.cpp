@@ -25,6 +25,7 @@ const QString kBluetoothOff = QStringLiteral("打开手机蓝牙,定位更准确
 //   drop             its link drops and it stays away for the fixture's drop time
 //   adapter <on|off> the phone's Bluetooth
 //   logout           the user logs out (the watch cache's event)
+//   login            the next login's cache registers the vq71 again
 //   forget           the watch cache forgets the vq71 (its wearer 5001)
 //   state <n>        the vq71's accompany state
 //   toasts <texts>   every toast so far, "|" between them ("-" for none)
@@ -65,6 +66,8 @@ class TstAccompanyEngine : public QObject {
         } else if (verb == QLatin1String("logout")) {
             QZ_WatchCacheEvent<QZ_LoggedOut>::publish({});
             QZ_Timing::advance(0);
+        } else if (verb == QLatin1String("login")) {
+            f.engine->updateDeviceWithInfo(f.device(f.vq71Imei, QStringLiteral("小明")));
         } else if (verb == QLatin1String("forget")) {
             QZ_GlobalData *data = QZ_GlobalData::shareQZData();
             data->saveNewDeviceArray({QVariantMap{{"imei", f.vq71Imei}, {"wearID", 5001}, {"wearName", "小明"}}});
@@ -207,6 +210,37 @@ private slots:
         QZ_Timing::advance(100000);
         QVERIFY(!mFixture.world->isLinked(impostor.address));
         QCOMPARE(mFixture.vq71State(), 0);
+    }
+
+    // A watch that comes back at another address is linked there once the old address is given
+    // up: after "关闭", after a start that found nothing at the old address, after a logout.
+    void watchAtANewAddressIsLinkedAgain_data()
+    {
+        QTest::addColumn<QStringList>("between");
+        QTest::newRow("after 关闭") << QStringList{"stop"};
+        QTest::newRow("after a start that timed out") << QStringList{"start=1", "wait 5000", "state 0"};
+        QTest::newRow("after a logout") << QStringList{"logout", "login"};
+    }
+    void watchAtANewAddressIsLinkedAgain()
+    {
+        QFETCH(QStringList, between);
+        mFixture.setUp();
+        runStep("start=1");
+        runStep("wait 1000");
+        runStep("state 2");
+        QZ_ScriptedPeripheral moved;
+        moved.name = QStringLiteral("A5856D");
+        moved.address = QStringLiteral("AC:00:00:00:77:77");
+        moved.connectDelayMsecs = 100;
+        runStep("away");
+        mFixture.world->addPeripheral(moved);
+        QZ_Timing::advance(200000); // given up on the old address
+        for (const QString &step : std::as_const(between))
+            runStep(step);
+        runStep("start=1");
+        runStep("wait 1000");
+        runStep("state 2");
+        QVERIFY(mFixture.world->isLinked(moved.address));
     }
 
     // Without an adapter the gate refuses with its toast and one log line; nothing waits on it.

@@ -122,34 +122,88 @@ private slots:
         QVERIFY(client.activated());
     }
 
+    // The image of 1000 bytes (50 packets) driven to the point named, each response to the
+    // request just made.
+    static QList<QByteArray> upTo(const QString &stage)
+    {
+        QList<QByteArray> values;
+        if (stage == "start")
+            return values;
+        values << response(0x01, 1); // ten packets out
+        if (stage == "receiving")
+            return values;
+        for (quint32 bytes = 200; bytes < 1000; bytes += 200)
+            values << receipt(bytes);
+        if (stage == "sent")
+            return values;
+        values << response(0x03, 1);
+        return values; // "validating"
+    }
+
     void failures_data()
     {
+        QTest::addColumn<QString>("stage");
         QTest::addColumn<QByteArray>("value");
         QTest::addColumn<QString>("error");
-        QTest::newRow("start: 2") << response(0x01, 2) << "Error on StartDFU\n Message: Invalid Response";
-        QTest::newRow("start: 3") << response(0x01, 3) << "Error on StartDFU\n Message: Operation Not Supported";
-        QTest::newRow("start: 4") << response(0x01, 4) << "Error on StartDFU\n Message: Data Size Exceeds";
-        QTest::newRow("init: 5") << response(0x02, 5) << "Error on Init Packet\n Message: CRC Error";
-        QTest::newRow("receive: 6") << response(0x03, 6) << "Error on Receive Firmware Image\n Message: Operation Failed";
-        QTest::newRow("validate: 0") << response(0x04, 0) << "Error on Validate Firmware Request\n Message: unknown Error";
-        QTest::newRow("validate: 7") << response(0x04, 7) << "Error on Validate Firmware Request\n Message: unknown Error";
+        QTest::newRow("start: 2") << "start" << response(0x01, 2) << "Error on StartDFU\n Message: Invalid Response";
+        QTest::newRow("start: 3") << "start" << response(0x01, 3) << "Error on StartDFU\n Message: Operation Not Supported";
+        QTest::newRow("start: 4") << "start" << response(0x01, 4) << "Error on StartDFU\n Message: Data Size Exceeds";
+        QTest::newRow("receive: 6") << "sent" << response(0x03, 6) << "Error on Receive Firmware Image\n Message: Operation Failed";
+        QTest::newRow("received before the last packet left")
+            << "receiving" << response(0x03, 1) << "Error on Receive Firmware Image\n Message: 10 of 50 packets sent";
+        QTest::newRow("validate: 0") << "validating" << response(0x04, 0) << "Error on Validate Firmware Request\n Message: unknown Error";
+        QTest::newRow("validate: 7") << "validating" << response(0x04, 7) << "Error on Validate Firmware Request\n Message: unknown Error";
         QTest::newRow("receipt counts a byte more")
-            << receipt(201) << "Error on Packet Receipt\n Message: 201 bytes received, 200 sent";
+            << "receiving" << receipt(201) << "Error on Packet Receipt\n Message: 201 bytes received, 200 sent";
     }
     void failures()
     {
+        QFETCH(QString, stage);
         QFETCH(QByteArray, value);
         QFETCH(QString, error);
         QZ_LegacyDfuClient client(image(1000));
         client.start();
-        if (value.at(0) == 0x11)
-            client.onControlPoint(response(0x01, 1)); // ten packets out
+        for (const QByteArray &before : upTo(stage))
+            QVERIFY(client.onControlPoint(before).error.isEmpty());
         const QZ_DfuStep step = client.onControlPoint(value);
         QCOMPARE(step.error, error);
         QCOMPARE(hexOf(step.writes), QStringList{"cp:06"});
         QVERIFY(client.ended());
+        QVERIFY(!client.activated());
         // Nothing follows an ended exchange.
         QVERIFY(client.onControlPoint(response(0x03, 1)).writes.isEmpty());
+    }
+
+    // A response to a request other than the one last made moves nothing: no write, no error, and
+    // above all no activation, whatever the stage.
+    void responsesToOtherRequestsIgnored_data()
+    {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QByteArray>("value");
+        QTest::newRow("validated while starting") << "start" << response(0x04, 1);
+        QTest::newRow("validated after 3 %") << "receiving" << response(0x04, 1);
+        QTest::newRow("validated with every packet out, unreceived") << "sent" << response(0x04, 1);
+        QTest::newRow("received while starting") << "start" << response(0x03, 1);
+        QTest::newRow("start again while receiving") << "receiving" << response(0x01, 1);
+        QTest::newRow("init packet, never sent") << "receiving" << response(0x02, 5);
+        QTest::newRow("a receipt before the start is answered") << "start" << receipt(0);
+        QTest::newRow("received again while validating") << "validating" << response(0x03, 1);
+    }
+    void responsesToOtherRequestsIgnored()
+    {
+        QFETCH(QString, stage);
+        QFETCH(QByteArray, value);
+        QZ_LegacyDfuClient client(image(1000));
+        client.start();
+        for (const QByteArray &before : upTo(stage))
+            client.onControlPoint(before);
+        const int written = client.writingPacketNumber();
+        const QZ_DfuStep step = client.onControlPoint(value);
+        QVERIFY(step.writes.isEmpty());
+        QVERIFY(step.error.isEmpty());
+        QVERIFY(!client.ended());
+        QVERIFY(!client.activated());
+        QCOMPARE(client.writingPacketNumber(), written);
     }
 
     void ignored_data()

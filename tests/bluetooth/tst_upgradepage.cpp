@@ -126,6 +126,29 @@ private slots:
         QVERIFY(DfuFixture::runUntil([this] { return mFixture.watch->rebootCommands() == 1; }));
     }
 
+    // "停止升级" during a transfer ends the run at once: the boot loader is told to reset, the page
+    // is ready for another press, and that press goes through the whole update.
+    void cancelDuringTheTransfer()
+    {
+        open();
+        QVERIFY(mPage->cancelButton()->isHidden());
+        WindowInput::tap(mPage->upgradeButton());
+        QVERIFY(mPage->cancelButton()->isVisible());
+        QVERIFY(DfuFixture::runUntil([this] { return !alerts().isEmpty(); }));
+        QZTestWorld::notifier().pressAlertButton(0);
+        WindowInput::tap(mPage->upgradeButton());
+        QVERIFY(DfuFixture::runUntil([this] { return mPage->upgradeProgress()->value() > 100; }));
+        WindowInput::tap(mPage->cancelButton());
+        QCOMPARE(state(), 1002);
+        QCOMPARE(log().last(), "停止升级");
+        QCOMPARE(mFixture.bootLoader->exchange().last(), "cp:06");
+        QVERIFY(mPage->upgradeButton()->isEnabled());
+        QVERIFY(mPage->cancelButton()->isHidden());
+        QCOMPARE(mPage->progressLabel()->text(), "0 %");
+        DfuFixture::run(20000);
+        QVERIFY(!alerts().contains("升级成功，由于手机功能限制，请重启手机蓝牙开关以确保蓝牙功能使用正常！"));
+    }
+
     void errorWithoutTextChangesNothing()
     {
         open();

@@ -197,34 +197,95 @@ private slots:
         QVERIFY(!mFixture.world->isLinked(DfuFixture::bootAddress)); // found again by the next press
     }
 
-    // Notifications under 3 bytes are no responses: the exchange waits, nothing more is sent.
-    void shortNotificationsAreIgnored()
+    // A peer that claims the image received or validated after a few packets, then leaves, never
+    // has the phone say the watch was updated: nothing is activated and the run ends in an error.
+    void claimedSuccessIsNoSuccess_data()
     {
+        QTest::addColumn<QList<QByteArray>>("claims");
+        QTest::newRow("validated after 3 %") << QList<QByteArray>{QByteArray::fromHex("100401")};
+        QTest::newRow("received, then validated, after 3 %")
+            << QList<QByteArray>{QByteArray::fromHex("100301"), QByteArray::fromHex("100401")};
+    }
+    void claimedSuccessIsNoSuccess()
+    {
+        QFETCH(QList<QByteArray>, claims);
         QZ_DfuBootLoaderSwitches switches;
-        switches.shortNotifications = true;
+        switches.claimAfterPackets = 2;
+        switches.claims = claims;
         QVERIFY(mFixture.setUp(1000, switches));
         QVERIFY(mFixture.rebootIntoBootLoader());
         mFixture.events.clear();
         mFixture.manager->startUpgrade();
-        DfuFixture::run(20000);
-        QCOMPARE(mFixture.bootLoader->exchange().size(), 2); // Start DFU and the size only
-        QCOMPARE(state(), int(QZ_WatchAutoDFUManager::WithBootLoader));
-        QVERIFY(mFixture.errors().isEmpty());
+        QVERIFY(DfuFixture::runUntil([this] { return !mFixture.errors().isEmpty() || mFixture.events.contains("finish"); }));
+        DfuFixture::run(3000);
+        QVERIFY(!mFixture.events.contains("finish"));
+        QCOMPARE(mFixture.errors().size(), 1);
+        QVERIFY(!mFixture.bootLoader->exchange().contains("cp:05"));
+        QCOMPARE(state(), 1002);
     }
 
-    // A boot loader elsewhere on the air is never sent our image.
+    // A boot loader that stops answering, or never answers usably (notifications under 3 bytes are
+    // no responses), ends the run after the step time-out: reset system goes out so that it takes
+    // the next run afresh, and the link is let go.
+    void silentBootLoaderEndsTheRun_data()
+    {
+        QTest::addColumn<QZ_DfuBootLoaderSwitches>("switches");
+        QTest::addColumn<int>("exchanged"); // writes before the boot loader fell silent, reset excluded
+        QZ_DfuBootLoaderSwitches shortOnes;
+        shortOnes.shortNotifications = true;
+        QTest::newRow("short notifications only") << shortOnes << 2;
+        QZ_DfuBootLoaderSwitches stalled;
+        stalled.receiptDelayMsecs = 24ll * 3600 * 1000;
+        QTest::newRow("no receipt after the first packets") << stalled << 4 + 10;
+    }
+    void silentBootLoaderEndsTheRun()
+    {
+        QFETCH(QZ_DfuBootLoaderSwitches, switches);
+        QFETCH(int, exchanged);
+        QVERIFY(mFixture.setUp(1000, switches));
+        QVERIFY(mFixture.rebootIntoBootLoader());
+        mFixture.events.clear();
+        mFixture.manager->startUpgrade();
+        QVERIFY(DfuFixture::runUntil([this] { return !mFixture.errors().isEmpty(); }, 60000));
+        QCOMPARE(mFixture.errors(), QStringList{"error:蓝牙连接断开"});
+        const QStringList exchange = mFixture.bootLoader->exchange();
+        QCOMPARE(exchange.size(), exchanged + 1);
+        QCOMPARE(exchange.last(), "cp:06");
+        QCOMPARE(state(), 1002);
+        QVERIFY(!mFixture.world->isLinked(DfuFixture::bootAddress));
+    }
+
+    // Once the watch was seen, a boot loader elsewhere on the air is never sent our image.
     void foreignBootLoaderIsIgnored()
     {
         QVERIFY(mFixture.setUp());
+        QVERIFY(mFixture.rebootIntoBootLoader()); // the watch seen at its address
+        mFixture.events.clear();
         QZ_DfuBootLoaderSwitches inReach;
         inReach.inReach = true;
         QZ_ScriptedDfuBootLoader neighbour(mFixture.world.get(), "AC:00:00:00:00:99", mFixture.binary, inReach);
         mFixture.world->setInReach(DfuFixture::watchAddress, false);
+        mFixture.world->setInReach(DfuFixture::bootAddress, false);
+        mFixture.events.clear();
         mFixture.manager->startUpgrade();
         DfuFixture::run(10500);
         QCOMPARE(mFixture.errors(), QStringList{"error:未找到蓝牙"});
         QVERIFY(neighbour.exchange().isEmpty());
         QCOMPARE(state(), 1002);
+    }
+
+    // A watch stuck in its boot loader is recovered by an installation that never saw it: the
+    // first boot loader on the air takes the image.
+    void newInstallationRecoversAWatchInItsBootLoader()
+    {
+        QZ_DfuBootLoaderSwitches inReach;
+        inReach.inReach = true;
+        QVERIFY(mFixture.setUp(1000, inReach));
+        mFixture.world->setInReach(DfuFixture::watchAddress, false);
+        mFixture.manager->startUpgrade();
+        QVERIFY(DfuFixture::runUntil([this] { return mFixture.events.contains("finish") || !mFixture.errors().isEmpty(); }));
+        QVERIFY(mFixture.errors().isEmpty());
+        QCOMPARE(mFixture.bootLoader->received(), mFixture.binary);
     }
 
     void runRefusedBeforeAnythingIsSent_data()

@@ -1,4 +1,5 @@
 #include "CallViewController.h"
+#include "DevServerCertificates.h"
 #include "DevServerImCloud.h"
 #include "QZLib.h"
 #include "QZTest.h"
@@ -10,12 +11,89 @@
 #include "RX27PhoneWindow.h"
 #include "WindowInput.h"
 
+#include <QCryptographicHash>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QtEndian>
 
 namespace {
 const QString kLeLe = QStringLiteral("rx868000000000017");
 constexpr int kWait = QZTest::kEventMsecs;
+
+// An IM service gone bad, over TLS with the shared test CA: it completes the WebSocket handshake,
+// then sends the header of one text frame of `frameBytes` and the first 64 KiB of it; with no
+// frame size it refuses the upgrade, as a proxy in the way would. Each link has its own
+// handshake: a later login opens a new one.
+class HostileImService : public QObject {
+public:
+    explicit HostileImService(quint64 frameBytes = 0) : mFrameBytes(frameBytes)
+    {
+        const DevServerCertificates &certificates = DevServerCertificates::shared();
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.setLocalCertificate(certificates.serverCertificate());
+        ssl.setPrivateKey(certificates.serverKey());
+        ssl.setPeerVerifyMode(QSslSocket::VerifyNone);
+        mServer.setSslConfiguration(ssl);
+        connect(&mServer, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            QTcpSocket *socket = mServer.nextPendingConnection();
+            mLinks.insert(socket, {});
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket, mLinks[socket]); });
+            connect(socket, &QTcpSocket::disconnected, this, [this] { mClosed = true; });
+        });
+    }
+    bool listen() { return mServer.listen(QHostAddress::LocalHost, 0); }
+    QString endpoint() const { return QStringLiteral("wss://127.0.0.1:%1/im").arg(mServer.serverPort()); }
+    bool closedByThePhone() const { return mClosed; }
+
+private:
+    struct Link {
+        QByteArray request;
+        bool upgraded = false;
+    };
+
+    void read(QTcpSocket *socket, Link &link)
+    {
+        if (link.upgraded) {
+            // The phone's close frame: the link is let go as a service would.
+            const QByteArray data = socket->readAll();
+            if (!data.isEmpty() && quint8(data.at(0)) == 0x88) {
+                mClosed = true;
+                socket->disconnectFromHost();
+            }
+            return;
+        }
+        link.request += socket->readAll();
+        if (!link.request.contains("\r\n\r\n"))
+            return;
+        if (mFrameBytes == 0) {
+            socket->write("HTTP/1.1 403 Forbidden\r\nContent-Length: 0\r\n\r\n");
+            return;
+        }
+        QByteArray key;
+        for (const QByteArray &line : link.request.split('\n'))
+            if (line.toLower().startsWith("sec-websocket-key:"))
+                key = line.mid(18).trimmed();
+        const QByteArray accept =
+            QCryptographicHash::hash(key + "258EAFA5-E914-47DA-95CA-C5AB0DC85B11", QCryptographicHash::Sha1).toBase64();
+        socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Accept: " + accept + "\r\n\r\n");
+        QByteArray header(10, '\0');
+        header[0] = char(0x81);
+        header[1] = char(127);
+        qToBigEndian<quint64>(mFrameBytes, header.data() + 2);
+        socket->write(header + QByteArray(64 * 1024, 'a'));
+        link.upgraded = true;
+    }
+
+    QSslServer mServer;
+    quint64 mFrameBytes;
+    QHash<QTcpSocket *, Link> mLinks;
+    bool mClosed = false;
+};
 } // namespace
 
 // The IM library against the simulated IM service over TLS on loopback: logins, calls the phone
@@ -180,6 +258,62 @@ private slots:
         QVERIFY(!cloud->isLoggedIn());
         QVERIFY(!screen());
         QCOMPARE(link()->waitCallUser, kLeLe);
+    }
+
+    // A frame whose header announces more than any signalling message is refused at the header: the
+    // phone closes the link rather than wait for (and hold) half a gigabyte.
+    void oversizedFrameClosesTheLink()
+    {
+        HostileImService hostile(512ull * 1024 * 1024);
+        QVERIFY(hostile.listen());
+        startPhone(DevServerCertificates::sharedCaFile(), hostile.endpoint());
+        bool answered = false;
+        QZ_ImError error;
+        cloud->login("10001", "10001", [&](const QZ_ImError &result) {
+            answered = true;
+            error = result;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered && hostile.closedByThePhone(), kWait);
+        QVERIFY(error.isError());
+        QVERIFY(!cloud->isLoggedIn());
+    }
+
+    // A service that will not upgrade the link fails the login; the link is let go.
+    void refusedUpgradeFailsTheLogin()
+    {
+        HostileImService refusing;
+        QVERIFY(refusing.listen());
+        startPhone(DevServerCertificates::sharedCaFile(), refusing.endpoint());
+        bool answered = false;
+        QZ_ImError error;
+        cloud->login("10001", "10001", [&](const QZ_ImError &result) {
+            answered = true;
+            error = result;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered && refusing.closedByThePhone(), kWait);
+        QVERIFY(error.isError());
+        QVERIFY(!cloud->isLoggedIn());
+    }
+
+    // The login carries the password: over an endpoint without TLS it is never sent, and the
+    // login fails at once with one log line.
+    void clearEndpointIsRefused()
+    {
+        QTcpServer clear;
+        QVERIFY(clear.listen(QHostAddress::LocalHost, 0));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("IM endpoint refused: not wss://"));
+        startPhone(DevServerCertificates::sharedCaFile(), QStringLiteral("ws://127.0.0.1:%1/im").arg(clear.serverPort()));
+        bool answered = false;
+        QZ_ImError error;
+        for (int attempt = 0; attempt < 2; ++attempt) // the second refusal is not logged again
+            cloud->login("10001", "10001", [&](const QZ_ImError &result) {
+                answered = true;
+                error = result;
+            });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, kWait);
+        QVERIFY(error.isError());
+        QVERIFY(!cloud->isLoggedIn());
+        QVERIFY(!clear.hasPendingConnections());
     }
 
     // The shipped deployment names no IM endpoint: a call placed fails at once.

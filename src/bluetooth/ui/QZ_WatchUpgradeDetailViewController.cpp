@@ -36,6 +36,10 @@ void QZ_WatchUpgradeDetailViewController::viewDidLoad()
     mUpgradeButton->setFont(QZ_ViewStyle::systemFont(15));
     mUpgradeButton->setStyleSheet(QStringLiteral("QPushButton { color: black; background: transparent; border: none; }"
                                                  "QPushButton:disabled { color: #aaaaaa; }"));
+    mCancelButton = new QPushButton(QZ_Localizable::text("停止升级"), this);
+    mCancelButton->setFixedSize(120, 30);
+    mCancelButton->setFont(QZ_ViewStyle::systemFont(15));
+    mCancelButton->setStyleSheet(mUpgradeButton->styleSheet());
     mProgressLabel = new QLabel(this);
     mProgressLabel->setMinimumSize(42, 21);
     mProgressLabel->setAlignment(Qt::AlignCenter);
@@ -48,15 +52,17 @@ void QZ_WatchUpgradeDetailViewController::viewDidLoad()
     mInfoTextView->setReadOnly(true);
     mInfoTextView->setFixedSize(304, 300);
     mInfoTextView->setFont(QZ_ViewStyle::systemFont(12));
-    for (QWidget *view : {static_cast<QWidget *>(mUpgradeButton), static_cast<QWidget *>(mProgressLabel),
+    for (QWidget *view : {static_cast<QWidget *>(mUpgradeButton), static_cast<QWidget *>(mCancelButton),
+                          static_cast<QWidget *>(mProgressLabel),
                           static_cast<QWidget *>(mUpgradeProgress), static_cast<QWidget *>(mInfoTextView)})
         column->addWidget(view, 0, Qt::AlignHCenter);
     column->addStretch(1);
     connect(mUpgradeButton, &QPushButton::clicked, this, &QZ_WatchUpgradeDetailViewController::upgradeAction);
+    connect(mCancelButton, &QPushButton::clicked, this, &QZ_WatchUpgradeDetailViewController::cancelAction);
 
     QZ_WatchAutoDFUManager *manager = QZ_WatchAutoDFUManager::shareWatchAutoDFUManager();
     showPercentage(0);
-    mUpgradeButton->setEnabled(manager->model() == QZ_WatchAutoDFUManager::Idle);
+    showRunning(manager->model() != QZ_WatchAutoDFUManager::Idle);
     connect(manager, &QZ_WatchAutoDFUManager::didTransferPercentage, this, &QZ_WatchUpgradeDetailViewController::showPercentage);
     connect(manager, &QZ_WatchAutoDFUManager::didError, this, &QZ_WatchUpgradeDetailViewController::didError);
     connect(manager, &QZ_WatchAutoDFUManager::didFinishUpgrade, this, &QZ_WatchUpgradeDetailViewController::didFinishUpgrade);
@@ -83,7 +89,7 @@ void QZ_WatchUpgradeDetailViewController::upgradeAction()
 void QZ_WatchUpgradeDetailViewController::startUpgrade()
 {
     formatInfoText(QZ_Localizable::text("开始升级"));
-    mUpgradeButton->setEnabled(false);
+    showRunning(true);
     QZ_WatchAutoDFUManager::shareWatchAutoDFUManager()->startUpgrade();
 }
 
@@ -91,7 +97,19 @@ void QZ_WatchUpgradeDetailViewController::stopUpgrade()
 {
     formatInfoText(QZ_Localizable::text("停止升级"));
     showPercentage(0);
-    mUpgradeButton->setEnabled(true);
+    showRunning(false);
+}
+
+void QZ_WatchUpgradeDetailViewController::showRunning(bool running)
+{
+    mUpgradeButton->setEnabled(!running);
+    mCancelButton->setVisible(running);
+}
+
+void QZ_WatchUpgradeDetailViewController::cancelAction()
+{
+    QZ_WatchAutoDFUManager::shareWatchAutoDFUManager()->stopUpgrade();
+    stopUpgrade();
 }
 
 void QZ_WatchUpgradeDetailViewController::didError(const QString &text)

@@ -16,6 +16,8 @@ public:
     explicit QZ_WatchUpgradeDetailViewController(QWidget *parent = nullptr);
 
     QPushButton *upgradeButton() const { return mUpgradeButton; }
+    // Shown during a run: ends it and leaves the watch ready for another.
+    QPushButton *cancelButton() const { return mCancelButton; }
     QLabel *progressLabel() const { return mProgressLabel; }
     QProgressBar *upgradeProgress() const { return mUpgradeProgress; }
     QPlainTextEdit *infoTextView() const { return mInfoTextView; }
@@ -26,6 +28,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    void cancelAction();
+    void showRunning(bool running);
     void upgradeAction();
     void startUpgrade();
     void stopUpgrade();
@@ -35,6 +39,7 @@ private:
     void didFinishUpgrade();
 
     QPushButton *mUpgradeButton = nullptr;
+    QPushButton *mCancelButton = nullptr;
     QLabel *mProgressLabel = nullptr;
     QProgressBar *mUpgradeProgress = nullptr;
     QPlainTextEdit *mInfoTextView = nullptr;

@@ -1,4 +1,5 @@
 #include "QZ_ImMediaCall.h"
+#include "QZ_NewestFrameMailbox.h"
 
 #define GST_USE_UNSTABLE_API
 #include <gst/app/gstappsink.h>
@@ -49,7 +50,11 @@ GstElement *make(const char *factory, const char *name = nullptr)
 class GstMediaCall : public QZ_ImMediaCall {
 public:
     GstMediaCall(const QString &callId, const Options &options, Hooks hooks)
-        : mCallId(callId), mOptions(options), mHooks(std::move(hooks)), mContext(new QObject)
+        : mCallId(callId), mOptions(options), mHooks(std::move(hooks)), mContext(new QObject),
+          mRemoteFrames(mContext, [this](const QImage &frame) {
+              if (mHooks.remoteFrame)
+                  mHooks.remoteFrame(frame);
+          })
     {
     }
 
@@ -402,10 +407,7 @@ private:
             const qsizetype stride = qsizetype(map.size) / height;
             if (stride >= width * 4) {
                 const QImage frame = QImage(map.data, width, height, stride, QImage::Format_RGB32).copy();
-                self->post([self, frame] {
-                    if (self->mHooks.remoteFrame)
-                        self->mHooks.remoteFrame(frame);
-                });
+                self->mRemoteFrames.offer(frame);
             }
             gst_buffer_unmap(buffer, &map);
         }
@@ -445,6 +447,8 @@ private:
     Options mOptions;
     Hooks mHooks;
     QObject *mContext;
+    // A receiver that falls behind gets the newest picture, not a queue of every one.
+    QZ_NewestFrameMailbox mRemoteFrames;
     GstElement *mPipeline = nullptr;
     GstElement *mWebrtc = nullptr;
     GstElement *mAppSrc = nullptr;

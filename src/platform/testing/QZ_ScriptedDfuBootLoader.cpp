@@ -97,6 +97,13 @@ void QZ_ScriptedDfuBootLoader::onPacket(const QByteArray &value)
         return;
     mReceived.append(value);
     ++mPackets;
+    if (mPackets == mSwitches.claimAfterPackets) {
+        mReceiving = false;
+        for (const QByteArray &claim : std::as_const(mSwitches.claims))
+            notify(claim, 10);
+        QZ_Timing::singleShot(100, this, [this] { mWorld->setInReach(mAddress, false); });
+        return;
+    }
     if (mPackets == mSwitches.dropAfterPackets) {
         mReceiving = false;
         mWorld->setInReach(mAddress, false);

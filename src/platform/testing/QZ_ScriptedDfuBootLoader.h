@@ -14,14 +14,18 @@ struct QZ_DfuBootLoaderSwitches {
     int receiptCountOffset = 0;      // added to every receipt's byte count
     qint64 receiptDelayMsecs = 0;
     bool inReach = false;            // else it appears when the watch restarts into it
+    // A glitching or foreign peer: once this many packets arrived, it sends these notifications
+    // whatever was asked, then leaves the air.
+    int claimAfterPackets = -1;
+    QList<QByteArray> claims;
 };
 
 // A watch's boot loader on the loopback adapter, advertised as "DfuTarg", speaking Nordic's legacy
 // DFU: Start DFU with the size record, the receipt interval, Receive Firmware Image and the image
 // packets (a receipt with the byte count every interval), Validate against the image it expects,
 // Activate and Reset (it leaves the air). Switches make it answer a request with another status,
-// send short notifications, lack a characteristic, drop the link mid-transfer, miscount a receipt
-// or take its time over receipts.
+// send short notifications, lack a characteristic, drop the link mid-transfer, miscount a receipt,
+// take its time over receipts or claim responses to requests never made.
 class QZ_ScriptedDfuBootLoader : public QObject, public QZ_LoopbackGattResponder {
     Q_OBJECT
 public:
