@@ -23,15 +23,33 @@ public:
 private:
     bool mPlaying = false;
 };
-} // namespace
 
-std::unique_ptr<QZ_AudioFilePlayer> QZ_AudioFilePlayer::create()
+std::unique_ptr<QZ_AudioFilePlayer> makePlayer(float volume)
 {
     std::unique_ptr<QZ_AudioFilePlayer> player;
     if (QZ_AudioFilePlayerSource *source = QZ_AudioFilePlayerSource::installed())
         player = source->createPlayer();
     if (!player)
         player = std::make_unique<SilentFilePlayer>();
-    player->setVolume(QZ_AudioPlayer::applicationVolume());
+    player->setVolume(volume);
     return player;
+}
+} // namespace
+
+QZ_AudioFilePlayer::~QZ_AudioFilePlayer()
+{
+    QZ_AudioPlayer::removeVolumeFollower(this);
+}
+
+std::unique_ptr<QZ_AudioFilePlayer> QZ_AudioFilePlayer::create()
+{
+    auto player = makePlayer(QZ_AudioPlayer::applicationVolume());
+    QZ_AudioFilePlayer *raw = player.get();
+    QZ_AudioPlayer::addVolumeFollower(raw, [raw](float volume) { raw->setVolume(volume); });
+    return player;
+}
+
+std::unique_ptr<QZ_AudioFilePlayer> QZ_AudioFilePlayer::createAtFixedVolume(float volume)
+{
+    return makePlayer(volume);
 }
