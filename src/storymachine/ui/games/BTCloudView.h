@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class QZ_AudioFilePlayer;
+
 class BTCloudViewDelegate {
 public:
     virtual ~BTCloudViewDelegate() = default;
@@ -10,7 +14,8 @@ public:
 };
 
 // The clouds that open a game: three clouds drift in over the screen (cloudClose) and out again
-// (cloudOpen), each move 0.5 s with the whoosh of the module's sound.
+// (cloudOpen), each move 0.5 s with the whoosh of the module's sound, on a player of its own at
+// full level beside the game's music and tips.
 class BTCloudView : public QWidget {
     Q_OBJECT
 public:
@@ -47,4 +52,5 @@ private:
     QWidget *mLeftCloud;
     QWidget *mRightCloud;
     BTCloudViewDelegate *mDelegate = nullptr;
+    std::unique_ptr<QZ_AudioFilePlayer> mAudioPlayer;
 };
