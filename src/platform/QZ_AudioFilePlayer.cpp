@@ -23,15 +23,47 @@ public:
 private:
     bool mPlaying = false;
 };
-} // namespace
 
-std::unique_ptr<QZ_AudioFilePlayer> QZ_AudioFilePlayer::create()
+std::unique_ptr<QZ_AudioFilePlayer> makePlayer(float volume)
 {
     std::unique_ptr<QZ_AudioFilePlayer> player;
     if (QZ_AudioFilePlayerSource *source = QZ_AudioFilePlayerSource::installed())
         player = source->createPlayer();
     if (!player)
         player = std::make_unique<SilentFilePlayer>();
-    player->setVolume(QZ_AudioPlayer::applicationVolume());
+    player->setVolume(volume);
     return player;
+}
+
+// A player that follows the application's volume while it lives. The following is a wrapper's,
+// not the interface's: the sound library's players derive from the interface, which must stay
+// header-only for a library loaded at run time.
+class VolumeFollowingPlayer : public QZ_AudioFilePlayer {
+public:
+    explicit VolumeFollowingPlayer(std::unique_ptr<QZ_AudioFilePlayer> player) : mPlayer(std::move(player))
+    {
+        QZ_AudioPlayer::addVolumeFollower(this, [this](float volume) { mPlayer->setVolume(volume); });
+    }
+    ~VolumeFollowingPlayer() override { QZ_AudioPlayer::removeVolumeFollower(this); }
+    bool play(const QString &file, bool loop, Finished finished) override
+    {
+        return mPlayer->play(file, loop, std::move(finished));
+    }
+    void stop() override { mPlayer->stop(); }
+    bool isPlaying() const override { return mPlayer->isPlaying(); }
+    void setVolume(float volume) override { mPlayer->setVolume(volume); }
+
+private:
+    std::unique_ptr<QZ_AudioFilePlayer> mPlayer;
+};
+} // namespace
+
+std::unique_ptr<QZ_AudioFilePlayer> QZ_AudioFilePlayer::create()
+{
+    return std::make_unique<VolumeFollowingPlayer>(makePlayer(QZ_AudioPlayer::applicationVolume()));
+}
+
+std::unique_ptr<QZ_AudioFilePlayer> QZ_AudioFilePlayer::createAtFixedVolume(float volume)
+{
+    return makePlayer(volume);
 }

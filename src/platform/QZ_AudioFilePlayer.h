@@ -8,8 +8,9 @@
 
 // One sound file played on its own, beside the application's player and beside other file
 // players (a voice tip over looping music), that says when it has played to its end. It plays at
-// the application's volume. The end is reported on the thread that started it, never inside
-// play() and never after stop() or the player's destruction.
+// the application's volume and follows it as it changes, unless made at a fixed level. The end is
+// reported on the thread that started it, never inside play() and never after stop() or the
+// player's destruction. Header-only: the sound library, loaded at run time, implements it.
 class QZ_AudioFilePlayer {
 public:
     // Whether the file played to its end (false: it could not be decoded or played).
@@ -23,9 +24,11 @@ public:
     virtual bool isPlaying() const = 0;
     virtual void setVolume(float volume) = 0;
 
-    // A new player from the installed source, at the application's volume; without a source, a
-    // player that plays nothing and never ends.
+    // A new player from the installed source, at the application's volume and following it;
+    // without a source, a player that plays nothing and never ends.
     static std::unique_ptr<QZ_AudioFilePlayer> create();
+    // A player that keeps the given level whatever the application's volume does.
+    static std::unique_ptr<QZ_AudioFilePlayer> createAtFixedVolume(float volume);
 };
 
 // Where file players come from: the sound library in the application, doubles in tests.

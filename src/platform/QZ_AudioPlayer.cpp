@@ -1,6 +1,7 @@
 #include "QZ_AudioPlayer.h"
 
 #include <QDebug>
+#include <QHash>
 
 namespace {
 class SilentPlayer : public QZ_AudioPlayer {
@@ -16,6 +17,12 @@ public:
 
 QZ_AudioPlayer *gInstalled = nullptr;
 float gApplicationVolume = 1.0f;
+
+QHash<const void *, std::function<void(float)>> &followers()
+{
+    static QHash<const void *, std::function<void(float)>> all;
+    return all;
+}
 } // namespace
 
 QZ_AudioPlayer &QZ_AudioPlayer::instance()
@@ -40,4 +47,19 @@ void QZ_AudioPlayer::setApplicationVolume(float volume)
 {
     gApplicationVolume = qBound(0.0f, volume, 1.0f);
     instance().setVolume(gApplicationVolume);
+    // A follower may remove itself or another while it hears the change.
+    const auto all = followers();
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (followers().contains(it.key()))
+            it.value()(gApplicationVolume);
+}
+
+void QZ_AudioPlayer::addVolumeFollower(const void *key, std::function<void(float)> follow)
+{
+    followers().insert(key, std::move(follow));
+}
+
+void QZ_AudioPlayer::removeVolumeFollower(const void *key)
+{
+    followers().remove(key);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 // Plays one sound at a time: a file once or looping until stopped, or a voice message's samples.
 // The application installs its player at start-up (QZ_OnDemandAudioPlayer); until one is
 // installed nothing is heard.
@@ -28,4 +30,8 @@ public:
     // whichever is installed later.
     static float applicationVolume();
     static void setApplicationVolume(float volume);
+    // Players running beside this one (file and stream players) follow the volume while it
+    // changes: the follower hears each new level on the thread that sets it, until removed.
+    static void addVolumeFollower(const void *key, std::function<void(float)> follow);
+    static void removeVolumeFollower(const void *key);
 };

@@ -121,8 +121,14 @@ void QZ_LoopbackBleCentral::cancelPeripheralConnection(QZ_BlePeripheral peripher
 {
     const QString address = addressOf(peripheral);
     mRequests.remove(address);
-    if (mLinks.remove(address))
-        later([peripheral](QZ_BleCentralDelegate *delegate) { delegate->centralDidDisconnect(peripheral, {}); });
+    if (!mLinks.remove(address))
+        return;
+    const QZ_ScriptedPeripheral *scripted = mWorld ? mWorld->peripheral(address) : nullptr;
+    const qint64 delay = scripted ? scripted->disconnectReportDelayMsecs : 0;
+    QZ_Timing::singleShot(delay, this, [this, peripheral] {
+        if (mDelegate)
+            mDelegate->centralDidDisconnect(peripheral, {});
+    });
 }
 
 void QZ_LoopbackBleCentral::adapterChanged(QZ_BleAdapterState state)

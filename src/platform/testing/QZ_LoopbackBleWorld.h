@@ -31,6 +31,8 @@ struct QZ_ScriptedPeripheral {
     // The signal from each instant on; none: in reach at -60 dBm all the time.
     QList<Signal> rssiTimeline;
     qint64 connectDelayMsecs = 500;
+    // How late the end of a cancelled link is reported (a radio slow to tear the link down).
+    qint64 disconnectReportDelayMsecs = 0;
     bool failsToConnect = false;
     // How long the peripheral stays out of reach when its link is dropped (dropLinks()); 0: it
     // takes no part in a drop.

@@ -56,6 +56,7 @@ QZ_ScriptedPeripheral QZ_LoopbackStoryToy::peripheral(const Options &options)
     toy.address = options.address;
     toy.rssiTimeline = {{0, options.rssi}};
     toy.connectDelayMsecs = options.connectDelayMsecs;
+    toy.disconnectReportDelayMsecs = options.disconnectReportDelayMsecs;
     toy.failsToConnect = options.failsToConnect;
     if (options.hasDataService) {
         QZ_BleCharacteristicInfo notify{kNotifyCharacteristic, false, false, false, true};

@@ -28,6 +28,7 @@ public:
         QByteArray mac = QByteArray::fromHex("aabb0cddee0f");
         int rssi = -50;
         qint64 connectDelayMsecs = 500;
+        qint64 disconnectReportDelayMsecs = 0;
         bool hasDataService = true;
         bool failsToConnect = false;
         // A child squatting with the toy: the y axis jumps at this period while the toy reports

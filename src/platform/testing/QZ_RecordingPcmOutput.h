@@ -19,9 +19,11 @@ public:
     void pause() override;
     void stop() override;
     qint64 processedUSecs() const override;
+    void setVolume(float volume) override { mVolume = volume; }
 
     const QByteArray &recorded() const { return mRecorded; }
     bool isPlaying() const { return mPlaying; }
+    float volume() const { return mVolume; }
 
 private:
     qint64 writtenUSecs() const;
@@ -32,6 +34,7 @@ private:
     int mChannels = 0;
     QByteArray mRecorded;
     bool mPlaying = false;
+    float mVolume = 1.0f;
     qint64 mPlayedBeforeUSecs = 0; // played before the current run
     qint64 mRunStartUSecs = 0;     // clock at the current run's start
 };

@@ -4,7 +4,9 @@
 #include "QZTest.h"
 
 #include "BTUtilityClass.h"
+#include "QZ_AudioFilePlayer.h"
 #include "QZ_AudioPlayer.h"
+#include "QZTestWorld.h"
 #include "QZ_Paths.h"
 #include "StoryLinkFixture.h"
 
@@ -13,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 namespace {
 using State = QList<qint64>;
@@ -295,6 +298,38 @@ private slots:
         QVERIFY(f.world->isLinked(f.toy->address()));
     }
 
+    // The ended link's report coming after the user asked again: the new scan keeps its time-out
+    // and takes the toy.
+    void reconnectBeforeTheOldLinkEndIsReported_data()
+    {
+        QTest::addColumn<bool>("toyAround");
+        QTest::newRow("toy around: linked again") << true;
+        QTest::newRow("toy gone: the scan times out") << false;
+    }
+    void reconnectBeforeTheOldLinkEndIsReported()
+    {
+        QFETCH(bool, toyAround);
+
+        QZ_LoopbackStoryToy::Options toy;
+        toy.connectDelayMsecs = 100;
+        toy.disconnectReportDelayMsecs = 1000;
+        f.setUp(toy);
+        f.route.routeTo(QStringLiteral("VedeVeve"));
+        BTLECentralManager &link = f.makeLink();
+        link.startConnectBT();
+        QZ_Timing::advance(3000);
+        QCOMPARE(link.getBLEState(), qint64(8));
+        link.stopConnectBT();
+        QZ_Timing::advance(200);
+        const QString address = f.toy->address();
+        link.startConnectBT();
+        f.world->setInReach(address, toyAround);
+        QZ_Timing::advance(4000);
+        QCOMPARE(f.world->isLinked(address), toyAround);
+        QZ_Timing::advance(BTLECentralManager::kTimeoutMsecs);
+        QCOMPARE(link.getBLEState(), toyAround ? qint64(8) : qint64(11));
+    }
+
     void stopWhileConnectingWithdrawsTheRequest()
     {
         QZ_LoopbackStoryToy::Options toy;
@@ -426,6 +461,64 @@ private slots:
         QZ_AudioPlayer::setApplicationVolume(1);
     }
 
+    // Game music already playing takes each press at once, not only the next sound.
+    void playingSoundFollowsTheVolumeButtons()
+    {
+        f.setUp();
+        f.route.routeTo(QStringLiteral("VedeVeve"));
+        f.makeLink().startConnectBT();
+        QZ_Timing::advance(3000);
+        QZ_AudioPlayer::setApplicationVolume(0.5f);
+        QTemporaryDir dir;
+        const QString music = dir.filePath(QStringLiteral("bkg.mp3"));
+        QFile file(music);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        std::unique_ptr<QZ_AudioFilePlayer> player = QZ_AudioFilePlayer::create();
+        QVERIFY(player->play(music, true, {}));
+
+        f.toy->pressButton(22);
+        f.toy->pressButton(22);
+        QZ_Timing::advance(100);
+
+        auto *virtualPlayer = QZTestWorld::filePlayers().playerOf(QStringLiteral("bkg.mp3"));
+        QVERIFY(virtualPlayer);
+        QVERIFY2(qAbs(virtualPlayer->volume() - 0.7f) < 1e-5, qPrintable(QString::number(virtualPlayer->volume())));
+        player.reset();
+        QZ_AudioPlayer::setApplicationVolume(1);
+    }
+
+    // A second toy linked after the first: no state of its link carries the first toy's MAC, so
+    // the registration never names it.
+    void aSecondToyNeverCarriesTheFirstToysMac()
+    {
+        f.setUp();
+        f.route.routeTo(QStringLiteral("VedeVeve"));
+        BTLECentralManager &link = f.makeLink();
+        link.startConnectBT();
+        QZ_Timing::advance(3000);
+        QCOMPARE(link.btMac(), QStringLiteral("aa:bb:0c:dd:ee:0f"));
+        link.stopConnectBT();
+        f.world->setInReach(f.toy->address(), false);
+        QZ_Timing::advance(5000);
+        QVERIFY(link.btMac().isEmpty());
+
+        QZ_LoopbackStoryToy::Options other;
+        other.address = QStringLiteral("5A:56:00:00:00:02");
+        other.mac = QByteArray::fromHex("112233445566");
+        QZ_LoopbackStoryToy second(f.world.get(), other);
+        QStringList macsByState;
+        QObject observer;
+        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, BTLECentralManager::kStateNotification,
+                                                            [&](const QZ_Notification &) { macsByState << link.btMac(); });
+        link.startConnectBT();
+        QZ_Timing::advance(3000);
+
+        QVERIFY(f.world->isLinked(other.address));
+        QVERIFY2(!macsByState.contains(QStringLiteral("aa:bb:0c:dd:ee:0f")), qPrintable(macsByState.join(',')));
+        QCOMPARE(link.btMac(), QStringLiteral("11:22:33:44:55:66"));
+    }
+
     void macReachesTheDelegateThenNine()
     {
         f.setUp();
@@ -498,7 +591,7 @@ private slots:
         QCOMPARE(f.delegate.states, State({4, 6, 8, 10}));
         QCOMPARE(f.toasts(), QStringList({"蓝牙连接成功", "蓝牙连接断开"}));
         QVERIFY(!link.sendProtocol(BaseProtocol(2, 200)));
-        QCOMPARE(link.btMac(), QStringLiteral("aa:bb:0c:dd:ee:0f"));
+        QVERIFY(link.btMac().isEmpty()); // the next toy is never registered with this one's
     }
 
     void askingFirstDisconnectsOnlyWhenConfirmed()

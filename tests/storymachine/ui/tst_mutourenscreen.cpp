@@ -4,6 +4,7 @@
 
 #include "QZTest.h"
 
+#include "BTCloudView.h"
 #include "BTMachineGameOverView.h"
 #include "BTMachineMuTouRenViewController.h"
 #include "BTWindowHelper.h"
@@ -35,12 +36,13 @@ struct Draws {
     }
 };
 
-// The tips started, without the background music.
+// The tips started, without the background music and the clouds' whoosh.
 QStringList tips()
 {
     QStringList started;
     for (const QString &call : QZTestWorld::filePlayers().calls)
-        if (call.startsWith(QLatin1String("play:")) && !call.endsWith(QLatin1String("background.mp3")))
+        if (call.startsWith(QLatin1String("play:")) && !call.endsWith(QLatin1String("background.mp3"))
+            && !call.endsWith(BTCloudView::kSound))
             started << call.mid(5);
     return started;
 }

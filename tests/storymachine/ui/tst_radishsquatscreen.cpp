@@ -3,6 +3,8 @@
 
 #include "QZTest.h"
 
+#include "BTCloudView.h"
+#include "BTMachineDownloadManager.h"
 #include "BTMachineGameOverView.h"
 #include "BTMachineLuoboDunViewController.h"
 #include "BTWindowHelper.h"
@@ -17,6 +19,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 namespace {
@@ -31,9 +34,12 @@ struct Draws {
     }
 };
 
+// The sounds started, without the clouds' whoosh.
 QStringList played()
 {
-    return QZTestWorld::filePlayers().calls.filter(QStringLiteral("play:"));
+    QStringList started = QZTestWorld::filePlayers().calls.filter(QStringLiteral("play:"));
+    started.removeAll(QStringLiteral("play:") + BTCloudView::kSound);
+    return started;
 }
 } // namespace
 
@@ -337,6 +343,28 @@ private slots:
         QVERIFY(screen->HUD() && screen->HUD()->isVisible());
         QTRY_COMPARE(StoryScreenWorld::toasts(), QStringList{"下载失败"});
         QVERIFY(!StoryScreenWorld::busy(screen));
+    }
+
+    // A host that takes the connection and never answers: the busy view leaves the back arrow
+    // free, and leaving withdraws the pack.
+    void leavingWhileThePackComesWithdrawsIt()
+    {
+        w.setUp({}, false);
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        useContentHost(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+        StoryScreenWorld::writeList(QStringLiteral("https://127.0.0.1:%1/radishTip.zip").arg(silent.serverPort()));
+        screen = w.push(new BTMachineLuoboDunViewController);
+        QVERIFY(screen->HUD() && screen->HUD()->isVisible());
+        QVERIFY(BTMachineDownloadManager::shared()->isInDownloadQueue(BTMachineDownData::RadishPack));
+        QPointer<BTMachineLuoboDunViewController> leaving = screen;
+
+        WindowInput::tap(screen->backButton());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QVERIFY(!leaving);
+        QCOMPARE(w.navigation->viewControllers().size(), 1);
+        QVERIFY(!BTMachineDownloadManager::shared()->isInDownloadQueue(BTMachineDownData::RadishPack));
     }
 
     void withoutAListNothingWaitsForever()

@@ -14,6 +14,7 @@
 #include "BTWindowHelper.h"
 #include "BundleUtil.h"
 #include "QZTestWorld.h"
+#include "QZ_AudioPlayer.h"
 #include "QZ_Clock.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Timing.h"
@@ -236,6 +237,8 @@ private slots:
         const qint64 start = QZ_Clock::currentMSecsSinceEpoch();
         QVERIFY(clouds.upCloud()->geometry().bottom() < 0); // opened: off the screen
         QZTestWorld::audio().clear();
+        QZTestWorld::filePlayers().clear();
+        QZ_AudioPlayer::setApplicationVolume(0.5f);
 
         clouds.cloudClose();
         QZ_Timing::advance(499);
@@ -247,8 +250,15 @@ private slots:
         QZ_Timing::advance(500);
 
         QCOMPARE(delegate.told.last(), QStringLiteral("opened %1").arg(start + 1000));
-        QCOMPARE(QZTestWorld::audio().calls.filter("play:").size(), 2);
-        QVERIFY(QZTestWorld::audio().calls.last().endsWith("miao_switch_background.wav"));
+        // Its own player at full level: the shared effects player stays free.
+        QCOMPARE(QZTestWorld::filePlayers().calls,
+                 QStringList({"play:miao_switch_background.wav", "stop:miao_switch_background.wav",
+                              "play:miao_switch_background.wav"}));
+        QVERIFY(QZTestWorld::audio().calls.isEmpty());
+        QZ_VirtualAudioFilePlayer *whoosh = QZTestWorld::filePlayers().playerOf(QStringLiteral("miao_switch_background.wav"));
+        QVERIFY(whoosh);
+        QCOMPARE(whoosh->volume(), 1.0f);
+        QZ_AudioPlayer::setApplicationVolume(1);
     }
 
     void masksCloseWithoutTellingTheDelegate()

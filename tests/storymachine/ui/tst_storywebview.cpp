@@ -194,6 +194,30 @@ private slots:
         QVERIFY(!component->loadingView());
     }
 
+    // A page that never answers is given up after a minute: the waiting view goes and the load
+    // is stopped; a page that answers in time keeps its waiting view to the end.
+    void aSilentPageIsGivenUpAfterAMinute()
+    {
+        auto *screen = push(new BTMachineWebviewController);
+        screen->initWithUrlAndColor(kPage, QColor());
+        BTWebView *component = screen->theWebView();
+        QVERIFY(component->loadingView() && component->loadingView()->isVisible());
+        QZ_Timing::advance(BTWebView::kLoadTimeoutSecs * 1000 - 1);
+        QVERIFY(component->loadingView());
+        QCOMPARE(page()->stops(), 0);
+        QZ_Timing::advance(1);
+        QVERIFY(!component->loadingView());
+        QCOMPARE(page()->stops(), 1);
+        QVERIFY(dialogs(QStringLiteral("BTWebFailureDialog")).isEmpty());
+
+        page()->reload();
+        QVERIFY(component->loadingView());
+        QZ_Timing::advance(30000);
+        page()->finishLoad(QStringLiteral("vaz"));
+        QZ_Timing::advance(BTWebView::kLoadTimeoutSecs * 1000);
+        QCOMPARE(page()->stops(), 1);
+    }
+
     // The page's handler calls follow the forwarding rules: the delegate's first, its NO stops
     // the first two; "copyWeiChatNumber" skips a delegate that is the screen itself.
     void bridgeForwarding_data()

@@ -186,6 +186,7 @@ void BTLECentralManager::centralDidConnect(QZ_BlePeripheral peripheral)
     }
     mCentral->stopScan();
     mBuffer.reset();
+    mBtMac.clear(); // this toy's own MAC comes in its first frames
     mPeripheralConnected = true;
     updateState(BleConnected);
     mCentral->discoverServices(peripheral);
@@ -345,6 +346,15 @@ bool BTLECentralManager::sendProtocol(const BaseProtocol &message)
 
 void BTLECentralManager::centralDidDisconnect(QZ_BlePeripheral peripheral, const QString &error)
 {
+    if (peripheral != 0 && peripheral == mCancelledPeripheral) {
+        mCancelledPeripheral = 0;
+        qCInfo(lcStoryLink) << "the ended link's report came" << error;
+        // Only a link at rest hears of it; a new attempt keeps its state and time-out.
+        const bool attempting = mState == ConnectRequested || (mState >= Scanning && mState <= MacReceived);
+        if (!attempting)
+            updateState(Disconnected);
+        return;
+    }
     if (peripheral != mDiscoveredPeripheral)
         return;
     qCInfo(lcStoryLink) << "the toy's link ended" << error;
@@ -352,6 +362,7 @@ void BTLECentralManager::centralDidDisconnect(QZ_BlePeripheral peripheral, const
     mDiscoveredPeripheral = 0;
     mPeripheralConnected = false;
     mHasWriteCharacteristic = false;
+    mBtMac.clear();
     updateState(Disconnected);
 }
 
@@ -380,7 +391,12 @@ void BTLECentralManager::cleanup()
         updateState(Disconnected);
         return;
     }
-    mCentral->cancelPeripheralConnection(mDiscoveredPeripheral);
+    // The link is ended here: what its late report says must not touch the next attempt.
+    mCancelledPeripheral = std::exchange(mDiscoveredPeripheral, 0);
+    mPeripheralConnected = false;
+    mBtMac.clear();
+    mHasWriteCharacteristic = false;
+    mCentral->cancelPeripheralConnection(mCancelledPeripheral);
 }
 
 void BTLECentralManager::disConnect()

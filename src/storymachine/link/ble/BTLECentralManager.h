@@ -147,6 +147,9 @@ private:
     QString mBtName;
     QZ_BlePeripheral mDiscoveredPeripheral = 0;
     bool mPeripheralConnected = false;
+    // A link the user ended whose end is not reported yet: its report belongs to that link alone,
+    // never to an attempt started since.
+    QZ_BlePeripheral mCancelledPeripheral = 0;
     bool mHasWriteCharacteristic = false;
     BTFrameScanner mBuffer;
     std::optional<QStringList> mMachineNames;

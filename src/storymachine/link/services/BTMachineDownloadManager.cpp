@@ -193,6 +193,19 @@ void BTMachineDownloadManager::addOneRequestToQueue(const BTMachineDownData &dat
         startNext();
 }
 
+void BTMachineDownloadManager::cancelDownload(int type)
+{
+    mQueue.removeIf([type](const BTMachineDownData &data) { return data.eDownType == type; });
+    if (!mRunning || mRunning->eDownType != type)
+        return;
+    const QString partial = mRunning->strPath;
+    mRequest->abandon();
+    mRequest.release()->deleteLater();
+    mRunning.reset();
+    QFile::remove(partial);
+    startNext();
+}
+
 void BTMachineDownloadManager::startNext()
 {
     if (mQueue.isEmpty())

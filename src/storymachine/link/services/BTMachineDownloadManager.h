@@ -53,6 +53,8 @@ public:
     void startDownMptip();
     bool isInDownloadQueue(int type) const;
     void addOneRequestToQueue(const BTMachineDownData &data);
+    // Withdraws the pack of that type, waiting or running; its delegate hears nothing.
+    void cancelDownload(int type);
     QString getMachinePath() const { return mFolder; }
     // The list's address on the content host; empty when the deployment names no content host.
     static QString linkListUrl();

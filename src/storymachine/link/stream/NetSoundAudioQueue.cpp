@@ -120,6 +120,13 @@ void NetSoundAudioQueue::stop()
         mEvents.bufferPlayed(queued.index);
 }
 
+void NetSoundAudioQueue::setVolume(float volume)
+{
+    mVolume = volume;
+    if (mOutput)
+        mOutput->setVolume(volume);
+}
+
 double NetSoundAudioQueue::currentTime() const
 {
     return mOutput ? mOutput->processedUSecs() / 1e6 + mClockShift : 0.0;

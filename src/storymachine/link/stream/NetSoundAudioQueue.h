@@ -30,6 +30,8 @@ public:
     bool start();
     void pause();
     void stop();
+    // The level of this session and the next.
+    void setVolume(float volume);
     // Once a feed tick: reports played buffers, a codec failure and a change of running.
     void poll();
 

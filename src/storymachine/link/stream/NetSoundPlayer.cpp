@@ -49,6 +49,7 @@ NetSoundPlayer::NetSoundPlayer(QObject *parent, std::unique_ptr<NetSoundPlayerDr
 
 NetSoundPlayer::~NetSoundPlayer()
 {
+    QZ_AudioPlayer::removeVolumeFollower(this);
     stop();
     if (mLaunched) {
         mDriver->hurry();
@@ -59,6 +60,13 @@ NetSoundPlayer::~NetSoundPlayer()
     }
     mDriver.reset();
     unregisterPlayer(this);
+}
+
+void NetSoundPlayer::followVolume(float volume)
+{
+    QMutexLocker locker(&mLock);
+    mVolume = volume;
+    onQueue([volume](NetSoundAudioQueue &queue) { queue.setVolume(volume); });
 }
 
 // Announcements ------------------------------------------------------------------------------
@@ -104,6 +112,7 @@ void NetSoundPlayer::start()
     QMutexLocker locker(&mLock);
     if (mState == Idle) {
         mVolume = QZ_AudioPlayer::applicationVolume();
+        QZ_AudioPlayer::addVolumeFollower(this, [this](float volume) { followVolume(volume); });
         setState(Starting);
         mLaunched = true;
         mDriver->launch(this);

@@ -143,6 +143,8 @@ private:
     void takeFormat();
     void handleAudioPackets(const QList<Mp3Packet> &packets);
     bool createQueue();
+    // Hears the application volume change while the player lives; the playing session takes it.
+    void followVolume(float volume);
     void fillBuffers();
     void enqueueBuffer();
     void startQueue();
@@ -201,7 +203,7 @@ private:
     double mQueueTime = 0; // the queue's clock at the last feed tick
     bool mInterruptByPhone = false;
     bool mMeteringEnabled = false;
-    float mVolume = 1.0f; // the application's, taken at the start
+    float mVolume = 1.0f; // the application's, followed from the start
     float mPeak[2] = {};
     float mAverage[2] = {};
 };

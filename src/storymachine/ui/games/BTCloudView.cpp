@@ -2,7 +2,7 @@
 
 #include "BundleUtil.h"
 #include "KPScreen.h"
-#include "QZ_AudioPlayer.h"
+#include "QZ_AudioFilePlayer.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_LayoutCheck.h"
 
@@ -115,6 +115,13 @@ void BTCloudView::cloudOpen()
 
 void BTCloudView::btPlayAudio()
 {
-    QZ_AudioPlayer::instance().stop();
-    QZ_AudioPlayer::instance().play(QDir(BundleUtil::getBundleDir()).filePath(kSound), false);
+    if (!mAudioPlayer)
+        mAudioPlayer = QZ_AudioFilePlayer::createAtFixedVolume(1.0f);
+    mAudioPlayer->play(QDir(BundleUtil::getBundleDir()).filePath(kSound), false, {});
+}
+
+void BTCloudView::stopAudio()
+{
+    if (mAudioPlayer)
+        mAudioPlayer->stop();
 }

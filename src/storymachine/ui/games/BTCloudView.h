@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
+class QZ_AudioFilePlayer;
+
 class BTCloudViewDelegate {
 public:
     virtual ~BTCloudViewDelegate() = default;
@@ -10,7 +14,8 @@ public:
 };
 
 // The clouds that open a game: three clouds drift in over the screen (cloudClose) and out again
-// (cloudOpen), each move 0.5 s with the whoosh of the module's sound.
+// (cloudOpen), each move 0.5 s with the whoosh of the module's sound, on a player of its own at
+// full level beside the game's music and tips.
 class BTCloudView : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +32,8 @@ public:
     // A view of the frame holding the cloud picture turned by the angle.
     static QWidget *cloudViewWithFrame(const QRect &frame, double angle, QWidget *parent);
     void btPlayAudio();
+    // Clouds called off take their whoosh with them.
+    void stopAudio();
 
     // Not owned.
     void setBtDelegate(BTCloudViewDelegate *delegate) { mDelegate = delegate; }
@@ -47,4 +54,5 @@ private:
     QWidget *mLeftCloud;
     QWidget *mRightCloud;
     BTCloudViewDelegate *mDelegate = nullptr;
+    std::unique_ptr<QZ_AudioFilePlayer> mAudioPlayer;
 };

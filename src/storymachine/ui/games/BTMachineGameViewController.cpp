@@ -83,6 +83,10 @@ BTMachineGameViewController::BTMachineGameViewController(const Look &look, QWidg
 BTMachineGameViewController::~BTMachineGameViewController()
 {
     BTMachineDownloadManager *downloads = BTMachineDownloadManager::shared();
+    // A pack this screen asked for is not fetched for a screen that is gone.
+    if (mAskedDownload)
+        downloads->cancelDownload(mLook.pack == TipPack::Freeze ? BTMachineDownData::FreezePack
+                                                                : BTMachineDownData::RadishPack);
     if (downloads->luoBoDunDelegate() == mDownloadListener)
         downloads->setLuoBoDunDelegate(nullptr);
     if (downloads->muTouRenDelegate() == mDownloadListener)
@@ -360,6 +364,7 @@ bool BTMachineGameViewController::checkNeedPlay()
     if (!tipsMissing())
         return false;
     startTipsDownload();
+    mAskedDownload = true;
     // Without the device-name list there is no pack address, and nothing would ever answer.
     const int pack = mLook.pack == TipPack::Freeze ? BTMachineDownData::FreezePack : BTMachineDownData::RadishPack;
     if (!BTMachineDownloadManager::shared()->isInDownloadQueue(pack)) {
@@ -532,6 +537,7 @@ void BTMachineGameViewController::returnToIdle(bool animated)
     }
     if (mRoleMove)
         mRoleMove->stop();
+    mBtCloudView->stopAudio();
     mBtCloudView->hide();
     mStartGameBtn->setGeometry(startButtonFrame(false));
     setRolesShown(true);
@@ -554,6 +560,8 @@ void BTMachineGameViewController::showGameOverDialog()
 void BTMachineGameViewController::showWatingView()
 {
     showHudInViewHint(this, QString());
+    // The user may leave while the pack comes, however slow its host.
+    mBackButton->raise();
 }
 
 void BTMachineGameViewController::removeWatingView()
@@ -563,12 +571,14 @@ void BTMachineGameViewController::removeWatingView()
 
 void BTMachineGameViewController::downloadFinished()
 {
+    mAskedDownload = false;
     removeWatingView();
     playBackgroundMusic();
 }
 
 void BTMachineGameViewController::downloadFailed()
 {
+    mAskedDownload = false;
     QZ_Notifier::instance().showToast(QZ_Localizable::text("下载失败"));
     removeWatingView();
 }

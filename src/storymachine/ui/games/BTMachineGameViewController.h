@@ -160,6 +160,7 @@ private:
     std::unique_ptr<QZ_AudioFilePlayer> mAudioPalyer;
     std::unique_ptr<QZ_AudioFilePlayer> mBkgAudioPalyer;
     QObject *mDownloadListener = nullptr;
+    bool mAskedDownload = false; // a pack this screen waits for
     QZ_Timer mOpenCloud;
     QPointer<QPropertyAnimation> mRoleMove;
 

@@ -24,6 +24,8 @@ BTWebView::BTWebView(const QRect &frame, QWidget *parent) : QWidget(parent)
         page->show();
     }
     layoutPage();
+    mLoadTimeout.setSingleShot(true);
+    connect(&mLoadTimeout, &QZ_Timer::timeout, this, &BTWebView::loadTimedOut);
     // A phone resigns active on a call or the home button, and enters the foreground again after.
     connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, this, [this](bool background) {
         if (background)
@@ -167,6 +169,7 @@ void BTWebView::alertViewClickedButtonAtIndex(int index)
 void BTWebView::webViewDidStartLoad()
 {
     mLoading = true;
+    mLoadTimeout.start(kLoadTimeoutSecs * 1000);
     if (mIsNeedToShowWaiting)
         showWaiting();
     if (mNeedToShowToolBar)
@@ -176,6 +179,7 @@ void BTWebView::webViewDidStartLoad()
 void BTWebView::webViewDidFinishLoad()
 {
     mLoading = false;
+    mLoadTimeout.stop();
     hideWaiting();
     if (mNeedToShowToolBar)
         syncWebToolbarStatus();
@@ -208,6 +212,7 @@ void BTWebView::webViewDidFailLoadWithCode(int code, const QString &error)
 {
     Q_UNUSED(error)
     mLoading = false;
+    mLoadTimeout.stop();
     hideWaiting();
     const QString message = failureMessage(code);
     if (message.isEmpty() || mIsShowingAlert)
@@ -220,6 +225,15 @@ void BTWebView::webViewDidFailLoadWithCode(int code, const QString &error)
     });
     mIsShowingAlert = true;
     dialog->showDialog();
+}
+
+void BTWebView::loadTimedOut()
+{
+    if (!mLoading)
+        return;
+    if (mWebView)
+        mWebView->stop();
+    webViewDidFailLoadWithCode(QZ_WebLoadError::TimedOut, QStringLiteral("the page did not answer in time"));
 }
 
 bool BTWebView::webViewShouldStartLoad(const QUrl &url, bool linkTap)

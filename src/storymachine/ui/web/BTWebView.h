@@ -2,6 +2,7 @@
 
 #include "BTActionSheetView.h"
 #include "BTWebToolBar.h"
+#include "QZ_Timer.h"
 #include "QZ_WebView.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ public:
 // The story module's page component: the page view with a waiting view while a page loads, an
 // optional 49-point tool bar (back, forward, refresh) below it, one alert at a time for a page
 // that cannot be reached, "iosRerozoduFinish()" run after every finished load, and blank pages
-// refused. A page's script alert shows as the module's dialog without title.
+// refused. A load still going after kLoadTimeoutSecs is stopped and ends as timed out. A page's script alert shows as the module's dialog without title.
 class BTWebView : public QWidget, public QZ_WebViewDelegate, public BTWebToolbarDelegate, public BTActionSheetViewDelegate {
     Q_OBJECT
 public:
@@ -84,6 +85,7 @@ protected:
 
 private:
     void layoutPage();
+    void loadTimedOut();
 
     std::unique_ptr<QZ_WebView> mWebView;
     bool mIsShowingAlert = false;
@@ -94,6 +96,7 @@ private:
     bool mIsForward = false;
     bool mIsMoneyWeb = false;
     bool mLoading = false;
+    QZ_Timer mLoadTimeout;
     quint64 mPolicy = 0;
     BTWebViewDelegate *mWebViewDelegate = nullptr;
 };

@@ -52,6 +52,7 @@ public:
     bool hasDevice = true;
     bool realTime = false;
     QList<std::shared_ptr<QByteArray>> sessions;
+    QZ_RecordingPcmOutput *lastOutput = nullptr; // lives as long as its session
 
     std::unique_ptr<QZ_Mp3StreamDecoder> createDecoder() override
     {
@@ -60,9 +61,10 @@ public:
     }
     std::unique_ptr<QZ_PcmStreamOutput> createOutput() override
     {
-        if (realTime)
-            return std::make_unique<QZ_RecordingPcmOutput>();
-        return std::make_unique<QZ_RecordingPcmOutput>([this] { return nowUSecs; }, hasDevice);
+        auto output = realTime ? std::make_unique<QZ_RecordingPcmOutput>()
+                               : std::make_unique<QZ_RecordingPcmOutput>([this] { return nowUSecs; }, hasDevice);
+        lastOutput = output.get();
+        return output;
     }
 };
 

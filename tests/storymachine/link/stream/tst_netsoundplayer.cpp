@@ -5,6 +5,7 @@
 
 #include "NetSoundPlayer.h"
 #include "QZTestWorld.h"
+#include "QZ_AudioPlayer.h"
 #include "QZ_NotificationCenter.h"
 #include "StreamPlayerDoubles.h"
 
@@ -167,6 +168,23 @@ private slots:
         QCOMPARE(run.audio.sessions.first()->size(), run.bytes.size());
         QCOMPARE(*run.audio.sessions.first(), run.bytes);
         QCOMPARE(run.player->dataOffset(), qint64(0));
+    }
+
+    // A story playing when the volume changes plays on at the new level; a later session keeps it.
+    void playingStoryFollowsTheVolume()
+    {
+        QZ_AudioPlayer::setApplicationVolume(0.5f);
+        SteppedPlayer run(fixture("long.mp3"));
+        run.player->start();
+        QVERIFY(run.until(5));
+        QVERIFY(run.audio.lastOutput);
+        QCOMPARE(run.audio.lastOutput->volume(), 0.5f);
+        QZ_AudioPlayer::setApplicationVolume(0.7f);
+        run.driver->advance(100);
+        QCOMPARE(run.audio.lastOutput->volume(), 0.7f);
+        run.player.reset();
+        QZ_AudioPlayer::setApplicationVolume(0.3f); // a destroyed player hears nothing more
+        QZ_AudioPlayer::setApplicationVolume(1);
     }
 
     void secondFailureKeepsTheFirst()
