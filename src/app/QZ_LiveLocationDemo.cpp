@@ -139,7 +139,7 @@ void QZ_LiveLocationDemo::callout()
     QZ_CustomMapView *map = screen()->mMapView();
     // The first watch pin whose head no other pin covers: where a user's click opens its ring.
     std::optional<QPoint> head;
-    for (const QZ_CustomAnotationView *pin : map->annotationViews()) {
+    for (const QZ_CustomAnotationView *pin : map->pinLayer().annotationViews()) {
         const std::optional<QPoint> at = map->pinHeadPoint(pin->mDeviceID());
         if (at && map->mMapView() && map->mMapView()->markerAt(map->mMapView()->mapFrom(map, *at)) == pin->markerId()) {
             head = at;

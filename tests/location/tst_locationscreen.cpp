@@ -539,8 +539,8 @@ private slots:
         QZ_MapView *map = facade->mMapView();
         const auto pinShownOnThePhone = [&] {
             const std::optional<QPoint> head = facade->pinHeadPoint(QStringLiteral("iPhone"));
-            return head && facade->phonePinView() && map->rect().contains(map->mapFrom(facade, *head))
-                   && map->markerAt(map->mapFrom(facade, *head)) == facade->phonePinView()->markerId()
+            return head && facade->pinLayer().phonePinView() && map->rect().contains(map->mapFrom(facade, *head))
+                   && map->markerAt(map->mapFrom(facade, *head)) == facade->pinLayer().phonePinView()->markerId()
                    && map->camera().target.distanceTo(phone) < 1;
         };
         click(screen->mLocTypeBtnArr().at(2));

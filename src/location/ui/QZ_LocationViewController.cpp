@@ -6,6 +6,7 @@
 #include "QZ_CustomMapView.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleCustomMarker.h"
+#include "QZ_GoogleMarkerLayer.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocationInfoBar.h"
@@ -427,11 +428,12 @@ void QZ_LocationViewController::googleMapViewDidUpdateCamera(QZ_CustomMapView *,
 bool QZ_LocationViewController::googleMapViewDidTapMarker(QZ_MapView *map, int marker)
 {
     std::optional<QGeoCoordinate> position;
-    for (const QZ_GoogleCustomMarker *watch : mMap->googleMarkerArray())
+    const QZ_GoogleMarkerLayer *markers = mMap->markerLayer();
+    for (const QZ_GoogleCustomMarker *watch : markers->googleMarkerArray())
         if (watch->googleMarker == marker)
             position = watch->position();
-    if (!position && mMap->selfPostionMarker() && mMap->selfPostionMarker()->googleMarker == marker)
-        position = mMap->selfPostionMarker()->position();
+    if (!position && markers->selfPostionMarker() && markers->selfPostionMarker()->googleMarker == marker)
+        position = markers->selfPostionMarker()->position();
     if (!map || !position)
         return false;
     const std::optional<QZ_CameraPosition> saved = cameraFor(selectedMode());
