@@ -6,6 +6,7 @@
 // history and whether the goal holds: an update (both notices) costs at most 2 ms, and it does not
 // grow with the history (5,000 messages at most 1.5 times 100, or 0.2 ms more).
 #include "BenchWorld.h"
+#include "QZ_ChatMessageTable.h"
 #include "QZ_CorePorts.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
@@ -96,8 +97,8 @@ Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
         QCoreApplication::processEvents();
     }
     figures.openMsecs = median(openings);
-    if (chat->numberOfRows() != history) {
-        std::fprintf(stderr, "the chat lists %d rows of %d\n", chat->numberOfRows(), history);
+    if (chat->tableView()->numberOfRows() != history) {
+        std::fprintf(stderr, "the chat lists %d rows of %d\n", chat->tableView()->numberOfRows(), history);
         std::exit(1);
     }
 
@@ -107,7 +108,7 @@ Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
         const QString incoming = QStringLiteral("w%1").arg(round);
         const QString outgoing = QStringLiteral("p%1").arg(round);
         exchange->sendText(kImei, QStringLiteral("on its way"), outgoing);
-        chat->showInFlight(); // as the bar does when it hands a message over
+        chat->tableView()->showInFlight(); // as the bar does when it hands a message over
         QCoreApplication::processEvents();
         const QString announcement = QStringLiteral("RAU&T%1&%2&%3&1&1&PO&0&{\"t\":\"%4\"}")
                                          .arg(kImei, incoming)
@@ -125,8 +126,8 @@ Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
         updates.push_back(timer.nsecsElapsed() / 1e6);
 
         const int expected = history + 2 * (round + 1);
-        if (chat->numberOfRows() != expected) {
-            std::fprintf(stderr, "the chat lists %d rows, not %d\n", chat->numberOfRows(), expected);
+        if (chat->tableView()->numberOfRows() != expected) {
+            std::fprintf(stderr, "the chat lists %d rows, not %d\n", chat->tableView()->numberOfRows(), expected);
             std::exit(1);
         }
         notifier.clear();

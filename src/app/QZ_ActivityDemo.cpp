@@ -1,6 +1,7 @@
 #include "QZ_ActivityDemo.h"
 
 #include "QZLib.h"
+#include "QZ_ActivityTargetEditing.h"
 #include "QZ_ActivityTargetPanel.h"
 #include "QZ_ActivityViewController.h"
 #include "QZ_GlobalData.h"
@@ -57,7 +58,7 @@ void QZ_ActivityDemo::start()
                 for (int i = 0; i < kDaysBack; ++i)
                     activity->rightBtnAction();
                 activity->editBtnAction();
-                if (QZ_ActivityTargetPanel *panel = activity->targetPanel())
+                if (QZ_ActivityTargetPanel *panel = activity->targetEditing()->targetPanel())
                     panel->field()->setText(QStringLiteral("10000"));
             }
             later([this] {

@@ -2,6 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_ChatBottomBar.h"
+#include "QZ_ChatMessageTable.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
@@ -102,7 +103,7 @@ void QZ_ChatComposingDemo::typeText()
         shoot(QStringLiteral("112-chat-text-and-function-panel.png"));
         emit chat()->bottomView()->textField()->returnPressed();
         mSteps->waitFor(QStringLiteral("the text in the conversation"), [this] {
-            const auto &messages = chat()->messages();
+            const auto &messages = chat()->tableView()->messages();
             return !messages.isEmpty() && messages.last().mSourceType == QLatin1String("TX") && !messages.last().mIsRecieved;
         }, [this] {
             shoot(QStringLiteral("113-chat-text-sent.png"));

@@ -1,6 +1,7 @@
 #include "QZ_ChatScreenDemo.h"
 
 #include "QZLib.h"
+#include "QZ_ChatMessageTable.h"
 #include "QZ_CheckCaptureView.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
@@ -26,8 +27,8 @@ QZ_VoiceViewController *chatScreen()
 // The last row of that kind (the newest, in view), received or not; -1 when there is none.
 int lastRowOf(const QZ_VoiceViewController *chat, const QString &type)
 {
-    for (int row = chat->numberOfRows() - 1; row >= 0; --row)
-        if (chat->messages().at(row).mSourceType == type)
+    for (int row = chat->tableView()->numberOfRows() - 1; row >= 0; --row)
+        if (chat->tableView()->messages().at(row).mSourceType == type)
             return row;
     return -1;
 }
@@ -75,7 +76,7 @@ void QZ_ChatScreenDemo::playFirstVoice()
 void QZ_ChatScreenDemo::showSnapshot()
 {
     QZ_VoiceViewController *chat = chatScreen();
-    auto *cell = chat ? qobject_cast<QZ_VoiceCapturePicCell *>(chat->cellAt(lastRowOf(chat, QStringLiteral("DI")))) : nullptr;
+    auto *cell = chat ? qobject_cast<QZ_VoiceCapturePicCell *>(chat->tableView()->cellAt(lastRowOf(chat, QStringLiteral("DI")))) : nullptr;
     if (!cell) {
         showHint();
         return;

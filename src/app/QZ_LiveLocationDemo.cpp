@@ -10,7 +10,10 @@
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocateIndicator.h"
 #include "QZ_LocationInfoBar.h"
+#include "QZ_LocationInfoPanel.h"
+#include "QZ_LocationModeBar.h"
 #include "QZ_LocationViewController.h"
 #include "QZ_MainViewController.h"
 #include "QZ_MapTileLayer.h"
@@ -85,8 +88,8 @@ void QZ_LiveLocationDemo::openFromHomeTab()
         QStringLiteral("the watch on the map with its address"),
         [this, unknown] {
             QZ_LocationViewController *live = screen();
-            return live && live->isVisible() && tilesShown() && !live->isIndicatorRunning()
-                   && live->mNotiBackView()->mNotiDetailLb()->text() != unknown;
+            return live && live->isVisible() && tilesShown() && !live->indicator()->isIndicatorRunning()
+                   && live->infoPanel()->mNotiBackView()->mNotiDetailLb()->text() != unknown;
         },
         [this] {
             shoot(QStringLiteral("100-live-watch.png"));
@@ -99,9 +102,9 @@ void QZ_LiveLocationDemo::refresh()
     screen()->refreshBtn()->click();
     mSteps->later(
         [this] {
-            if (screen() && screen()->isIndicatorRunning())
+            if (screen() && screen()->indicator()->isIndicatorRunning())
                 shoot(QStringLiteral("101-live-refresh-progress.png"));
-            mSteps->waitFor(QStringLiteral("the located watch"), [this] { return screen() && !screen()->isIndicatorRunning(); },
+            mSteps->waitFor(QStringLiteral("the located watch"), [this] { return screen() && !screen()->indicator()->isIndicatorRunning(); },
                             [this] { phoneMode(); });
         },
         kLocatingMsecs);
@@ -109,13 +112,13 @@ void QZ_LiveLocationDemo::refresh()
 
 void QZ_LiveLocationDemo::phoneMode()
 {
-    screen()->mLocTypeBtnArr().at(2)->click();
+    screen()->modeBar()->mLocTypeBtnArr().at(2)->click();
     const QString unknown = QZ_Localizable::text("当前地理位置未知");
     mSteps->waitFor(
         QStringLiteral("the phone's replayed position and its address"),
         [this, unknown] {
             return screen() && tilesShown()
-                   && screen()->mCurPhoneDic().value(QStringLiteral("loc")).toMap().value(QStringLiteral("address")).toString() != unknown;
+                   && screen()->infoPanel()->mCurPhoneDic().value(QStringLiteral("loc")).toMap().value(QStringLiteral("address")).toString() != unknown;
         },
         [this] {
             shoot(QStringLiteral("102-live-phone.png"));
@@ -125,9 +128,9 @@ void QZ_LiveLocationDemo::phoneMode()
 
 void QZ_LiveLocationDemo::allWatches()
 {
-    screen()->mLocTypeBtnArr().at(0)->click();
+    screen()->modeBar()->mLocTypeBtnArr().at(0)->click();
     mSteps->waitFor(
-        QStringLiteral("every watch's latest position"), [this] { return screen() && !screen()->isIndicatorRunning() && tilesShown(); },
+        QStringLiteral("every watch's latest position"), [this] { return screen() && !screen()->indicator()->isIndicatorRunning() && tilesShown(); },
         [this] {
             shoot(QStringLiteral("103-live-all-watches.png"));
             callout();
@@ -139,7 +142,7 @@ void QZ_LiveLocationDemo::callout()
     QZ_CustomMapView *map = screen()->mMapView();
     // The first watch pin whose head no other pin covers: where a user's click opens its ring.
     std::optional<QPoint> head;
-    for (const QZ_CustomAnotationView *pin : map->annotationViews()) {
+    for (const QZ_CustomAnotationView *pin : map->pinLayer().annotationViews()) {
         const std::optional<QPoint> at = map->pinHeadPoint(pin->mDeviceID());
         if (at && map->mMapView() && map->mMapView()->markerAt(map->mMapView()->mapFrom(map, *at)) == pin->markerId()) {
             head = at;

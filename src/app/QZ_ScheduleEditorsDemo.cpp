@@ -142,7 +142,7 @@ void QZ_ScheduleEditorsDemo::start()
                         QZ_DeviceSettingViewController *settings = hub();
                         QZ_BaseViewController *autoPower = QZ_ScreenFactoryTable::shared().createNamedScreen(
                             QStringLiteral("QZ_AutoPowerViewController"),
-                            {{QStringLiteral("mSettingInfo"), settings ? settings->mAutoPowerInfo() : QVariantMap()}});
+                            {{QStringLiteral("mSettingInfo"), settings ? settings->rowStore().mAutoPowerInfo() : QVariantMap()}});
                         if (autoPower && QZLib::shareQZ()->getLibNavi())
                             QZLib::shareQZ()->getLibNavi()->pushViewController(autoPower);
                         later([this] {

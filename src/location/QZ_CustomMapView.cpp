@@ -3,7 +3,7 @@
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapViewDelegate.h"
 #include "QZ_GlobalData.h"
-#include "QZ_GoogleCustomMarker.h"
+#include "QZ_GoogleMarkerLayer.h"
 #include "QZ_MapView.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_WatchLocation.h"
@@ -11,6 +11,9 @@
 #include <cmath>
 
 namespace {
+// The pins' heads are round; their middle lies this fraction of the pin's width below its top.
+constexpr double kHeadDepth = 0.47;
+
 QZ_CustomAnotation annotationOf(const QVariantMap &watch, const QZ_WatchLocation &location)
 {
     return {location.coordinate, watch.value(QStringLiteral("imei")).toString(),
@@ -20,7 +23,8 @@ QZ_CustomAnotation annotationOf(const QVariantMap &watch, const QZ_WatchLocation
 } // namespace
 
 QZ_CustomMapView::QZ_CustomMapView(const QRect &frame, QWidget *parent)
-    : QWidget(parent), mMapType(QZ_SystemConfig::shareSystemConfig()->mapType()), mMap(new QZ_MapView(mMapType, this))
+    : QWidget(parent), mMapType(QZ_SystemConfig::shareSystemConfig()->mapType()), mMap(new QZ_MapView(mMapType, this)),
+      mPins(mMap, this), mMarkers(new QZ_GoogleMarkerLayer(mMap, this)), mCircles(mMap)
 {
     setGeometry(frame);
     mMap->setGeometry(0, 0, frame.width(), frame.height());
@@ -29,24 +33,32 @@ QZ_CustomMapView::QZ_CustomMapView(const QRect &frame, QWidget *parent)
     const QZ_WatchLocation start = QZ_WatchLocation::of(data->getOneDeviceLatestData(imei));
     if (isGoogle()) {
         mMap->setCamera({start.coordinate, kWatchZoom});
-        connect(mMap, &QZ_MapView::markerTapped, this, &QZ_CustomMapView::tapMarker);
+        connect(mMap, &QZ_MapView::markerTapped, mMarkers, &QZ_GoogleMarkerLayer::tapMarker);
     } else {
         mMap->setDrawsUserLocationDot(false);
         mMap->setShowsScale(true);
         mMap->setRegion({start.coordinate, kSpan, kSpan});
         connect(mMap, &QZ_MapView::markerTapped, this, [this](int marker) {
-            if (QZ_CustomAnotationView *view = viewOfMarker(marker))
-                selectAnnotationView(view);
+            if (QZ_CustomAnotationView *view = mPins.viewOfMarker(marker))
+                mPins.selectAnnotationView(view);
         });
-        connect(mMap, &QZ_MapView::backgroundTapped, this, [this] { selectAnnotationView(nullptr); });
+        connect(mMap, &QZ_MapView::backgroundTapped, this, [this] { mPins.selectAnnotationView(nullptr); });
     }
     connect(mMap, &QZ_MapView::cameraChanged, this, &QZ_CustomMapView::onCameraChanged);
     connect(mMap, &QZ_MapView::userLocationChanged, this, &QZ_CustomMapView::onUserLocation);
+    connect(mMarkers, &QZ_GoogleMarkerLayer::phoneMoved, this, [this](const QGeoCoordinate &position) {
+        if (mDelegate)
+            mDelegate->googleMapViewDidUpdateUserLocation(this, position);
+    });
 }
 
-QZ_CustomMapView::~QZ_CustomMapView()
+QZ_CustomMapView::~QZ_CustomMapView() = default;
+
+void QZ_CustomMapView::setMDelegate(QZ_CustomMapViewDelegate *delegate)
 {
-    qDeleteAll(mGoogleMarkers);
+    mDelegate = delegate;
+    mPins.setDelegate(delegate);
+    mMarkers->setDelegate(delegate);
 }
 
 void QZ_CustomMapView::resizeEvent(QResizeEvent *event)
@@ -97,32 +109,24 @@ double QZ_CustomMapView::distanceOfTwoPosition(const QGeoCoordinate &pos1, const
     return pos1.distanceTo(pos2);
 }
 
-QSizeF QZ_CustomMapView::offsetToContainRect(const QRectF &inner, const QRectF &outer)
+void QZ_CustomMapView::addWatch(const QZ_CustomAnotation &watch, double radius)
 {
-    const float innerMinX = float(inner.left()), innerMaxX = float(inner.right());
-    const float innerMinY = float(inner.top()), innerMaxY = float(inner.bottom());
-    const float outerMinX = float(outer.left()), outerMaxX = float(outer.right());
-    const float outerMinY = float(outer.top()), outerMaxY = float(outer.bottom());
-    float x = std::min(0.0f, outerMaxX - innerMaxX);
-    if (x == 0)
-        x = std::max(0.0f, outerMinX - innerMinX);
-    float y = std::max(0.0f, outerMinY - innerMinY);
-    if (y == 0)
-        y = std::min(0.0f, outerMaxY - innerMaxY);
-    return {x, y};
+    // Google's circles are outlined in their own colour.
+    if (isGoogle()) {
+        mMarkers->addGoogleMarker(watch);
+        mCircles.add(watch.coordinate, radius, watch.mLocTypeStr.toInt(), true);
+    } else {
+        mCircles.add(watch.coordinate, radius, watch.mLocTypeStr.toInt(), false);
+        mPins.addAnnotation(watch);
+    }
 }
 
-QColor QZ_CustomMapView::circleColor(int locType)
+std::optional<QPoint> QZ_CustomMapView::pinHeadPoint(const QString &deviceID) const
 {
-    const int alpha = qRound(0.3 * 255);
-    switch (locType) {
-    case 1:
-        return QColor(103, 221, 84, alpha);
-    case 2:
-        return QColor(249, 115, 56, alpha);
-    default:
-        return QColor(10, 148, 255, alpha);
-    }
+    const std::optional<QRectF> pin = isGoogle() ? mMarkers->markerFrame(deviceID) : mPins.pinFrame(deviceID);
+    if (!pin)
+        return std::nullopt;
+    return mMap->mapTo(this, QPointF(pin->center().x(), pin->top() + kHeadDepth * pin->width()).toPoint());
 }
 
 void QZ_CustomMapView::showCurWatchLocation(const QVariantMap &watch, bool hasRegioned,
@@ -138,11 +142,11 @@ void QZ_CustomMapView::showCurWatchLocation(const QVariantMap &watch, bool hasRe
     const QZ_CustomAnotation pin = annotationOf(watch, location);
     if (isGoogle()) {
         if (!valid) {
-            setGoogleMyPostionEnable(true, true, true);
+            mMarkers->setGoogleMyPostionEnable(true, true, true);
             return;
         }
-        setGoogleMyPostionEnable(false, false, false);
-        addGoogleMarker(pin, location.radius);
+        mMarkers->setGoogleMyPostionEnable(false, false, false);
+        addWatch(pin, location.radius);
         mMap->setCamera({location.coordinate, gCamera ? gCamera->zoom : kWatchZoom});
         return;
     }
@@ -152,7 +156,7 @@ void QZ_CustomMapView::showCurWatchLocation(const QVariantMap &watch, bool hasRe
     }
     setShowsUserLocation(false);
     mCanMoveWithUserloc = false;
-    addAnnotation(pin, location.radius);
+    addWatch(pin, location.radius);
     later([this, center = location.coordinate, hasRegioned] {
         const QZ_CoordinateRegion current = mMap->region();
         mMap->setRegion({center, hasRegioned ? current.latitudeDelta : kSpan, hasRegioned ? current.longitudeDelta : kSpan});
@@ -166,7 +170,7 @@ void QZ_CustomMapView::showPhoneLocation(const QVariantMap &watch, bool hasRegio
     clearAllAnotationAndPath();
     mDevice = watch;
     if (isGoogle()) {
-        setGoogleMyPostionEnable(true, true, false);
+        mMarkers->setGoogleMyPostionEnable(true, true, false);
         return;
     }
     setShowsUserLocation(true);
@@ -206,19 +210,19 @@ void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const 
     clearAllAnotationAndPath();
 
     if (isGoogle()) {
-        setGoogleMyPostionEnable(true, false, false);
+        mMarkers->setGoogleMyPostionEnable(true, false, false);
         for (const QVariant &item : watches) {
             const QVariantMap watch = item.toMap();
             if (!isValidLocation(watch.value(QStringLiteral("loc"))))
                 continue;
             const QZ_WatchLocation location = QZ_WatchLocation::of(watch);
             // A watch whose accuracy is unknown still gets its marker, without a circle.
-            addGoogleMarker(annotationOf(watch, location), location.radius);
+            addWatch(annotationOf(watch, location), location.radius);
         }
         if (gCamera)
             mMap->setCamera(*gCamera);
-        else if (!mGoogleMarkers.isEmpty())
-            googelFitBounds(kWatchZoom);
+        else if (!mMarkers->googleMarkerArray().isEmpty())
+            mMarkers->googelFitBounds(kWatchZoom);
         return;
     }
 
@@ -234,7 +238,7 @@ void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const 
         const QZ_WatchLocation location = QZ_WatchLocation::of(watch);
         if (!isValidLocation(curWatch.value(QStringLiteral("loc"))))
             center = location.coordinate; // the last valid watch in list order
-        addAnnotation(annotationOf(watch, location), location.radius);
+        addWatch(annotationOf(watch, location), location.radius);
         shown.append(location.coordinate);
     }
     if (!center)
@@ -271,30 +275,65 @@ void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const 
 
 void QZ_CustomMapView::clearAllAnotationAndPath()
 {
-    qDeleteAll(annotationViews());
-    mViews.clear();
-    mAnnotations.clear();
-    removePhonePin();
-    for (QZ_GoogleCustomMarker *marker : std::as_const(mGoogleMarkers))
-        mMap->removeMarker(marker->googleMarker);
-    qDeleteAll(mGoogleMarkers);
-    mGoogleMarkers.clear();
-    clrSelfPostionMarker();
-    clrAllCircleMarker();
+    mPins.clear();
+    mMarkers->clear();
+    mCircles.clrAllCircleMarker();
 }
 
-void QZ_CustomMapView::clrAllCircleMarker()
+void QZ_CustomMapView::setShowsUserLocation(bool shows)
 {
-    for (int circle : std::as_const(mCircles))
-        mMap->removeOverlay(circle);
-    mCircles.clear();
+    mMap->setFollowsUserLocation(false);
+    mMap->setShowsUserLocation(shows);
+    if (!shows)
+        mPins.removePhonePin();
+    else if (mMap->userLocation().isValid())
+        placePhonePin(mMap->userLocation()); // already known: no need to wait for the next fix
 }
 
-QList<QZ_CustomAnotationView *> QZ_CustomMapView::annotationViews() const
+void QZ_CustomMapView::placePhonePin(const QGeoCoordinate &position)
 {
-    QList<QZ_CustomAnotationView *> views;
-    for (const QPointer<QZ_CustomAnotationView> &view : mViews)
-        if (view)
-            views.append(view);
-    return views;
+    // The phone's pin, while a watch record is shown.
+    if (!mDevice.isEmpty())
+        mPins.placePhonePin(position);
+}
+
+void QZ_CustomMapView::onUserLocation(const QGeoCoordinate &position)
+{
+    if (isGoogle())
+        later([this, position] { mMarkers->onGoogleMyLocation(position); });
+    else
+        onAMapUserLocation(position);
+}
+
+void QZ_CustomMapView::onAMapUserLocation(const QGeoCoordinate &position)
+{
+    if (!position.isValid() || (position.latitude() == 0 && position.longitude() == 0))
+        return;
+    placePhonePin(position);
+    if (mContentType == Phone || mContentType == AllWatches) {
+        mCanMoveWithUserloc = false;
+        if (mDelegate)
+            mDelegate->mMapViewDidUpdateUserLocation(this, position);
+        return;
+    }
+    if (!isValidLocation(mDevice.value(QStringLiteral("loc"))) && mCanMoveWithUserloc) {
+        setShowsUserLocation(false);
+        later([this, position] {
+            const QZ_CoordinateRegion current = mMap->region();
+            mMap->setRegion({position, current.latitudeDelta, current.longitudeDelta});
+        });
+    }
+}
+
+void QZ_CustomMapView::onCameraChanged()
+{
+    if (!mDelegate)
+        return;
+    if (!isGoogle()) {
+        mDelegate->mMapViewUpdateRegion(this, mMap->region());
+        return;
+    }
+    const QZ_CameraPosition camera = mMap->camera();
+    if (camera.target.latitude() != 0 || camera.target.longitude() != 0)
+        mDelegate->googleMapViewDidUpdateCamera(this, camera);
 }

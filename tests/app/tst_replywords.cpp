@@ -186,8 +186,8 @@ class TstReplyWords : public QObject {
         return all;
     }
 
-    // Opens it in the key window, lets its first replies come, and returns the words it heard
-    // while it lived.
+    // Opens it in the key window, lets its first replies come, and returns the words it and its
+    // parts heard while it lived.
     static QStringList wordsHeardBy(const Opening &opening)
     {
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
@@ -208,9 +208,16 @@ class TstReplyWords : public QObject {
             QZ_Timing::advance(250);
             QTest::qWait(20);
         }
+        // The screen's own subscriptions and those of the parts it owns.
+        const auto ownedByMade = [made](const QObject *owner) {
+            for (; owner; owner = owner->parent())
+                if (owner == made)
+                    return true;
+            return false;
+        };
         QStringList words;
         for (const QZ_ReplyRouter::Listing &subscription : QZ_ReplyRouter::shared().subscriptions())
-            if (subscription.owner == made)
+            if (ownedByMade(subscription.owner))
                 words << subscription.word;
         delete navigation.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -5,6 +5,7 @@
 #include "QZ_CustomCallOutView.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_GoogleCustomMarker.h"
+#include "QZ_GoogleMarkerLayer.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_MapView.h"
@@ -133,9 +134,9 @@ private slots:
         facade.show();
         facade.showCurWatchLocation(a, false, std::nullopt);
         nextTurns();
-        QZ_CustomAnotationView *pin = facade.annotationViews().value(0);
+        QZ_CustomAnotationView *pin = facade.pinLayer().annotationViews().value(0);
         QVERIFY(pin);
-        facade.selectAnnotationView(pin);
+        facade.pinLayer().selectAnnotationView(pin);
         QCOMPARE(delegate.selected, QStringList{kWatchA});
         QZ_CustomCallOutView *ring = pin->mCalloutView();
         QVERIFY(ring);
@@ -152,7 +153,7 @@ private slots:
         // The pin keeps the ring: selected again, the same ring shows.
         pin->setSelected(false);
         QVERIFY(!pin->mCalloutView());
-        facade.selectAnnotationView(pin);
+        facade.pinLayer().selectAnnotationView(pin);
         QVERIFY(pin->mCalloutView());
         QVERIFY(!pin->mCalloutView()->isHidden());
     }
@@ -170,8 +171,8 @@ private slots:
         window.show();
         facade->showCurWatchLocation(a, false, std::nullopt);
         nextTurns();
-        const int marker = facade->googleMarkerArray().first()->googleMarker;
-        facade->tapMarker(marker);
+        const int marker = facade->markerLayer()->googleMarkerArray().first()->googleMarker;
+        facade->markerLayer()->tapMarker(marker);
         QCOMPARE(delegate.selected, QStringList{kWatchA});
         QCOMPARE(facade->googleMapView()->camera().zoom, 16.0);
         QPointer<QZ_GoogleMarkerCustomWindowView> host = window.findChild<QZ_GoogleMarkerCustomWindowView *>();
@@ -187,7 +188,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!host);
         // A tap beside the ring closes a new host without a report.
-        facade->tapMarker(marker);
+        facade->markerLayer()->tapMarker(marker);
         host = window.findChild<QZ_GoogleMarkerCustomWindowView *>();
         QTest::mouseClick(host->backGroudBtn(), Qt::LeftButton, {}, QPoint(5, 5));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,6 +3,7 @@
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_GoogleCustomMarker.h"
+#include "QZ_GoogleMarkerLayer.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
 #include "QZ_MapView.h"
 
@@ -23,8 +24,8 @@ class TstCustomMapView : public QObject {
     }
     static int pinCount(const QZ_CustomMapView &facade)
     {
-        return int(facade.mapType() == QZ_SystemConfig::kMapTypeGoogle ? facade.googleMarkerArray().size()
-                                                                         : facade.annotations().size());
+        return int(facade.mapType() == QZ_SystemConfig::kMapTypeGoogle ? facade.markerLayer()->googleMarkerArray().size()
+                                                                         : facade.pinLayer().annotations().size());
     }
     static QList<QColor> circleFills(QZ_MapView *map)
     {
@@ -128,7 +129,7 @@ private slots:
         facade.showCurWatchLocation(watch(kWatchB, QVariant()), false, std::nullopt);
         nextTurns();
         // The second watch has no position of its own: neither the first's pin nor its loc stay.
-        QVERIFY(facade.annotations().isEmpty());
+        QVERIFY(facade.pinLayer().annotations().isEmpty());
         QVERIFY(!facade.mDeviceInfo().contains("loc"));
         QCOMPARE(facade.mDeviceInfo().value("imei").toString(), kWatchB);
         QVERIFY(facade.mMapView()->showsUserLocation());
@@ -201,8 +202,8 @@ private slots:
         facade.showAllDeviceLocation(watches, current, false, std::nullopt);
         nextTurns();
         QZ_MapView *map = facade.mMapView();
-        QCOMPARE(facade.annotations().size(), pins);
-        QCOMPARE(facade.annotationViews().size(), pins);
+        QCOMPARE(facade.pinLayer().annotations().size(), pins);
+        QCOMPARE(facade.pinLayer().annotationViews().size(), pins);
         QVERIFY(map->region().center.distanceTo(center) < 0.01);
         if (!farthest.isValid()) {
             QCOMPARE(float(map->region().longitudeDelta), float(QZ_CustomMapView::kSpan));
@@ -257,19 +258,19 @@ private slots:
         facade.showAllDeviceLocation(watches, watches.first().toMap(), false, std::nullopt);
         nextTurns();
         QZ_MapView *map = facade.googleMapView();
-        QCOMPARE(facade.googleMarkerArray().size(), markers);
+        QCOMPARE(facade.markerLayer()->googleMarkerArray().size(), markers);
         QCOMPARE(map->markers().size(), markers);
         QCOMPARE(facade.circleOverlays().size(), circles);
         QVERIFY(map->showsUserLocation());
         if (!bounds) {
-            QVERIFY(map->camera().target.distanceTo(facade.googleMarkerArray().first()->position()) < 0.01);
+            QVERIFY(map->camera().target.distanceTo(facade.markerLayer()->googleMarkerArray().first()->position()) < 0.01);
             QCOMPARE(map->camera().zoom, 15.0);
             return;
         }
         // Every marker inside the padding of 100 points, the tightest one on its edge.
         const QRectF padded(100, 100, 375 - 200, 667 - 200);
         double slack = 1e9;
-        for (const QZ_GoogleCustomMarker *marker : facade.googleMarkerArray()) {
+        for (const QZ_GoogleCustomMarker *marker : facade.markerLayer()->googleMarkerArray()) {
             const QPointF p = map->pointForCoordinate(marker->position());
             QVERIFY2(padded.adjusted(-0.5, -0.5, 0.5, 0.5).contains(p), qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
             slack = std::min({slack, p.x() - padded.left(), padded.right() - p.x(), p.y() - padded.top(), padded.bottom() - p.y()});
@@ -298,12 +299,12 @@ private slots:
         nextTurns();
         mPhone.moveTo(QGeoCoordinate(22.53, 114.05));
         nextTurns();
-        QVERIFY(facade.selfPostionMarker());
+        QVERIFY(facade.markerLayer()->selfPostionMarker());
         facade.showPhoneLocation(watches.first().toMap(), false);
         QCOMPARE(facade.mCurContentType(), 1);
-        QVERIFY(facade.googleMarkerArray().isEmpty());
+        QVERIFY(facade.markerLayer()->googleMarkerArray().isEmpty());
         QVERIFY(facade.circleOverlays().isEmpty());
-        QVERIFY(!facade.selfPostionMarker());
+        QVERIFY(!facade.markerLayer()->selfPostionMarker());
         QVERIFY(facade.googleMapView()->markers().isEmpty());
         QVERIFY(facade.googleMapView()->overlays().isEmpty());
     }
@@ -323,18 +324,18 @@ private slots:
         nextTurns();
         QCOMPARE(delegate.googleUserLocations, QList<QGeoCoordinate>{first});
         QCOMPARE(facade.googleMapView()->camera().zoom, 16.0);
-        QVERIFY(!facade.isFirstShowPhonePos());
+        QVERIFY(!facade.markerLayer()->isFirstShowPhonePos());
         mPhone.moveTo(near);
         nextTurns();
         QCOMPARE(delegate.googleUserLocations.size(), 1);
         // The phone's marker follows every position, reported or not.
-        QCOMPARE(facade.selfPostionMarker()->position(), near);
+        QCOMPARE(facade.markerLayer()->selfPostionMarker()->position(), near);
         mPhone.moveTo(far);
         nextTurns();
         QCOMPARE(delegate.googleUserLocations, (QList<QGeoCoordinate>{first, far}));
         QCOMPARE(QZ_CustomMapView::distanceOfTwoPosition(first, far), first.distanceTo(far));
         // The phone's marker is no watch: its tap names none and opens no ring.
-        facade.tapMarker(facade.selfPostionMarker()->googleMarker);
+        facade.markerLayer()->tapMarker(facade.markerLayer()->selfPostionMarker()->googleMarker);
         QCOMPARE(delegate.selected, QStringList{"<none>"});
         QVERIFY(!facade.window()->findChild<QZ_GoogleMarkerCustomWindowView *>());
     }
@@ -353,11 +354,11 @@ private slots:
         nextTurns();
         QCOMPARE(delegate.amapUserLocations, QList<QGeoCoordinate>{QGeoCoordinate(22.54, 114.05)});
         // The phone's pin, which opens no ring and reports "iPhone".
-        QVERIFY(facade.phonePinView());
-        QCOMPARE(facade.phonePinView()->mAnnoType(), 1);
-        QVERIFY(!facade.phonePinView()->showsPortrait());
-        facade.selectAnnotationView(facade.phonePinView());
-        QVERIFY(!facade.phonePinView()->mCalloutView());
+        QVERIFY(facade.pinLayer().phonePinView());
+        QCOMPARE(facade.pinLayer().phonePinView()->mAnnoType(), 1);
+        QVERIFY(!facade.pinLayer().phonePinView()->showsPortrait());
+        facade.pinLayer().selectAnnotationView(facade.pinLayer().phonePinView());
+        QVERIFY(!facade.pinLayer().phonePinView()->mCalloutView());
         QCOMPARE(delegate.selected, QStringList{"iPhone"});
         // Following the phone: the map keeps it in the middle.
         QVERIFY(facade.mMapView()->camera().target.distanceTo(QGeoCoordinate(22.54, 114.05)) < 0.01);
@@ -382,7 +383,7 @@ private slots:
     {
         QFETCH(QRectF, inner);
         QFETCH(QSizeF, offset);
-        QCOMPARE(QZ_CustomMapView::offsetToContainRect(inner, QRectF(0, 0, 375, 667)), offset);
+        QCOMPARE(QZ_MapPinLayer::offsetToContainRect(inner, QRectF(0, 0, 375, 667)), offset);
     }
 
     void isValidLocation_data()

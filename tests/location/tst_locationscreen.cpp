@@ -9,7 +9,12 @@
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_GlobalData.h"
+#include "QZ_LiveLocationLink.h"
+#include "QZ_LiveMapModes.h"
+#include "QZ_LocateIndicator.h"
 #include "QZ_LocationInfoBar.h"
+#include "QZ_LocationInfoPanel.h"
+#include "QZ_LocationModeBar.h"
 #include "QZ_LocationProgressBar.h"
 #include "QZ_LocationScreens.h"
 #include "QZ_LocationViewController.h"
@@ -72,8 +77,8 @@ class TstLocationScreen : public QObject {
         mApp.server.push(payload);
         return mApp.waitForRead(word, before + 1);
     }
-    static QString title(QZ_LocationViewController *screen) { return screen->mNotiBackView()->mNotiTitleLb()->text(); }
-    static QString address(QZ_LocationViewController *screen) { return screen->mNotiBackView()->mNotiDetailLb()->text(); }
+    static QString title(QZ_LocationViewController *screen) { return screen->infoPanel()->mNotiBackView()->mNotiTitleLb()->text(); }
+    static QString address(QZ_LocationViewController *screen) { return screen->infoPanel()->mNotiBackView()->mNotiDetailLb()->text(); }
     static QString timeOf(const QVariantMap &record) { return record.value("time").toString(); }
     QVariantMap entry(QZ_LocationViewController *screen, const QString &imei) const
     {
@@ -151,16 +156,16 @@ private slots:
         QCOMPARE(mApp.server.countOf("CMD"), 1);
         QVERIFY(mApp.server.receivedFrames().first().text().startsWith("CMD&8007&" + vq71 + "&vq*cxwz*"));
         QCOMPARE(locateActions(), QStringList{vq71 + ":1"});
-        QVERIFY(screen->isKeepAliveRunning());
+        QVERIFY(screen->link()->isKeepAliveRunning());
         QVERIFY(mApp.simulation->locate().isLocating(vq71));
         QVERIFY(mAccompany.updateLocDelegate == screen);
 
         // Opening took the watch's 3 s to locate.
-        QZ_Timing::advance(QZ_LocationViewController::kKeepAliveMsecs - DevServerLocateWords::kLocateAnswerMs - 1000);
+        QZ_Timing::advance(QZ_LiveLocationLink::kKeepAliveMsecs - DevServerLocateWords::kLocateAnswerMs - 1000);
         QVERIFY(!mApp.server.waitForWordCount("SET_LOCATE_ACTION", 2, 100));
         QZ_Timing::advance(1000);
         QVERIFY(mApp.server.waitForWordCount("SET_LOCATE_ACTION", 2));
-        QZ_Timing::advance(QZ_LocationViewController::kKeepAliveMsecs);
+        QZ_Timing::advance(QZ_LiveLocationLink::kKeepAliveMsecs);
         QVERIFY(mApp.server.waitForWordCount("SET_LOCATE_ACTION", 3));
         QCOMPARE(locateActions(), (QStringList{vq71 + ":1", vq71 + ":1", vq71 + ":1"}));
 
@@ -168,10 +173,10 @@ private slots:
         screen->hide();
         QVERIFY(mApp.server.waitForWordCount("SET_LOCATE_ACTION", 4));
         QCOMPARE(locateActions().last(), vq71 + ":0");
-        QVERIFY(!screen->isKeepAliveRunning());
+        QVERIFY(!screen->link()->isKeepAliveRunning());
         QVERIFY(!mAccompany.updateLocDelegate);
         QTRY_VERIFY(!mApp.simulation->locate().isLocating(vq71));
-        QZ_Timing::advance(2 * QZ_LocationViewController::kKeepAliveMsecs);
+        QZ_Timing::advance(2 * QZ_LiveLocationLink::kKeepAliveMsecs);
         QVERIFY(!mApp.server.waitForWordCount("SET_LOCATE_ACTION", 5, 100));
     }
 
@@ -192,8 +197,8 @@ private slots:
     {
         QZ_LocationViewController *screen = openOn(vq71);
         QVERIFY(screen);
-        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::WatchMode));
-        QCOMPARE(screen->mShowWatchImei(), vq71);
+        QCOMPARE(screen->modeBar()->selectedMode(), int(QZ_LocationModeBar::WatchMode));
+        QCOMPARE(screen->infoPanel()->mShowWatchImei(), vq71);
         QVERIFY(title(screen).startsWith(QStringLiteral("小明  ")));
 
         // Locate now: accepted, the indicator turns on until the watch's report; record, info bar
@@ -201,17 +206,17 @@ private slots:
         const int acms = int(mApp.readWords.count("ACM"));
         const int pushes = int(mApp.readWords.count("TLD"));
         screen->refreshBtn()->click();
-        QVERIFY(screen->isIndicatorRunning());
+        QVERIFY(screen->indicator()->isIndicatorRunning());
         QVERIFY(screen->mLocProgressBackView()->isVisible());
-        QVERIFY(!screen->mNotiBackView()->isVisible());
+        QVERIFY(!screen->infoPanel()->mNotiBackView()->isVisible());
         QVERIFY(mApp.waitForRead("ACM", acms + 1));
-        QVERIFY(screen->isIndicatorRunning());
+        QVERIFY(screen->indicator()->isIndicatorRunning());
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(10, 11, 9))); // the watch answers 3 s later
         QZ_Timing::advance(DevServerLocateWords::kLocateAnswerMs);
         QVERIFY(mApp.waitForRead("TLD", pushes + 1));
         QZ_Clock::setFixedNow({});
-        QVERIFY(!screen->isIndicatorRunning());
-        QVERIFY(screen->mNotiBackView()->isVisible());
+        QVERIFY(!screen->indicator()->isIndicatorRunning());
+        QVERIFY(screen->infoPanel()->mNotiBackView()->isVisible());
         QVERIFY(!screen->mLocProgressBackView()->isVisible());
         QCOMPARE(timeOf(screen->mCurWatchInfo()), QStringLiteral("20261214101112"));
         QCOMPARE(title(screen), QStringLiteral("小明  2026-12-14 10:11:12"));
@@ -222,14 +227,14 @@ private slots:
         const QString shownTitle = title(screen);
         const QVariantMap mapRecord = screen->mMapView()->mDeviceInfo();
         screen->refreshBtn()->click();
-        QVERIFY(screen->isIndicatorRunning());
+        QVERIFY(screen->indicator()->isIndicatorRunning());
         QVariantMap report = mApp.server.world().latestData(p3708);
         QVariantMap fix = report.value("lct").toMap();
         fix["i"] = "20261214111111";
         report["lct"] = fix;
         mApp.server.world().setLatestData(p3708, report);
         QVERIFY(pushAndRead(mApp.simulation->latestData().latestDataPush(p3708), "TLD"));
-        QVERIFY(!screen->isIndicatorRunning());
+        QVERIFY(!screen->indicator()->isIndicatorRunning());
         QCOMPARE(timeOf(entry(screen, p3708)), QStringLiteral("20261214111111"));
         QCOMPARE(title(screen), shownTitle);
         QCOMPARE(screen->mMapView()->mDeviceInfo(), mapRecord);
@@ -256,9 +261,9 @@ private slots:
         mApp.server.off("CMD"); // the frames of the rows stand for the watch's answer
         mApp.notifier.clear();
         screen->refreshBtn()->click();
-        QVERIFY(screen->isIndicatorRunning());
+        QVERIFY(screen->indicator()->isIndicatorRunning());
         QVERIFY(pushAndRead(reply, "ACM"));
-        QCOMPARE(screen->isIndicatorRunning(), turning);
+        QCOMPARE(screen->indicator()->isIndicatorRunning(), turning);
         QCOMPARE(mApp.alertTexts(), alerts);
     }
 
@@ -280,12 +285,12 @@ private slots:
         mApp.server.world().setLatestData(vq71, ming);
 
         const int replies = int(mApp.readWords.count("R_Q_TLL"));
-        screen->mLocTypeBtnArr().at(0)->click(); // all watches
-        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::AllMode));
-        QVERIFY(screen->isIndicatorRunning());
-        QVERIFY(!screen->mNotiBackView()->isVisible());
+        screen->modeBar()->mLocTypeBtnArr().at(0)->click(); // all watches
+        QCOMPARE(screen->modeBar()->selectedMode(), int(QZ_LocationModeBar::AllMode));
+        QVERIFY(screen->indicator()->isIndicatorRunning());
+        QVERIFY(!screen->infoPanel()->mNotiBackView()->isVisible());
         QVERIFY(mApp.waitForRead("R_Q_TLL", replies + 1));
-        QVERIFY(!screen->isIndicatorRunning());
+        QVERIFY(!screen->indicator()->isIndicatorRunning());
         QCOMPARE(screen->mCurWatchInfo(), current);
         QCOMPARE(entry(screen, vq71), current);
         const QVariantMap hongEntry = entry(screen, p3708);
@@ -326,10 +331,10 @@ private slots:
         QCOMPARE(screen->mCurWatchInfo().value("imei").toString(), p3708);
         QVERIFY(!screen->mCurWatchInfo().contains("loc"));
         QVERIFY(!screen->mCurWatchInfo().contains("time"));
-        QVERIFY(screen->isKeepAliveRunning());
+        QVERIFY(screen->link()->isKeepAliveRunning());
         QZ_Timing::advance(QZ_SlideWearListView::kSlideMsecs);
         QVERIFY(!list->isOpen());
-        QZ_Timing::advance(QZ_LocationViewController::kKeepAliveMsecs);
+        QZ_Timing::advance(QZ_LiveLocationLink::kKeepAliveMsecs);
         QVERIFY(mApp.server.waitForWordCount("SET_LOCATE_ACTION", 4));
         QCOMPARE(locateActions().last(), p3708 + ":1");
     }
@@ -340,15 +345,15 @@ private slots:
         QVERIFY(screen);
         mApp.server.off("CMD"); // the watch never answers
         screen->refreshBtn()->click();
-        QVERIFY(screen->isIndicatorRunning());
+        QVERIFY(screen->indicator()->isIndicatorRunning());
         QZ_Timing::advance(59 * 1000);
-        QVERIFY(screen->isIndicatorRunning());
+        QVERIFY(screen->indicator()->isIndicatorRunning());
         QCOMPARE(screen->mLocProgressBackView()->grownWidth(), 590 * QZ_LocationProgressBar::kStep);
         QZ_Timing::advance(1000);
-        QVERIFY(!screen->isIndicatorRunning());
-        QVERIFY(screen->mNotiBackView()->isVisible());
+        QVERIFY(!screen->indicator()->isIndicatorRunning());
+        QVERIFY(screen->infoPanel()->mNotiBackView()->isVisible());
         QVERIFY(!screen->mLocProgressBackView()->isVisible());
-        QVERIFY(!screen->mRefreshIV()->isVisible());
+        QVERIFY(!screen->indicator()->mRefreshIV()->isVisible());
     }
 
     void savedRegionComesBackByTheButtonOnly()
@@ -360,20 +365,20 @@ private slots:
         const QZ_CoordinateRegion looked{screen->mMapView()->mRegion().center, 0.05, 0.05};
         screen->mMapView()->setMRegion(looked);
         // The map reports its region once it came to rest.
-        QTRY_COMPARE(screen->savedRegion(QZ_LocationViewController::WatchMode)->section(':', 3, 3).toDouble(), 0.05);
+        QTRY_COMPARE(screen->mapModes()->savedRegion(QZ_LocationModeBar::WatchMode)->section(':', 3, 3).toDouble(), 0.05);
         const double seenSpan = 0.05;
 
         // Tapping the selected mode does nothing; another mode saves under its own key.
-        screen->mLocTypeBtnArr().at(1)->click();
-        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::WatchMode));
-        screen->mLocTypeBtnArr().at(2)->click();
-        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::PhoneMode));
+        screen->modeBar()->mLocTypeBtnArr().at(1)->click();
+        QCOMPARE(screen->modeBar()->selectedMode(), int(QZ_LocationModeBar::WatchMode));
+        screen->modeBar()->mLocTypeBtnArr().at(2)->click();
+        QCOMPARE(screen->modeBar()->selectedMode(), int(QZ_LocationModeBar::PhoneMode));
         QTest::qWait(0);
         screen->mMapView()->setMRegion({looked.center, 0.2, 0.2});
-        QTRY_VERIFY(screen->savedRegion(QZ_LocationViewController::PhoneMode));
+        QTRY_VERIFY(screen->mapModes()->savedRegion(QZ_LocationModeBar::PhoneMode));
 
         // Back to the watch by its button: the span last seen there.
-        screen->mLocTypeBtnArr().at(1)->click();
+        screen->modeBar()->mLocTypeBtnArr().at(1)->click();
         QTRY_VERIFY(qAbs(screen->mMapView()->mRegion().longitudeDelta - seenSpan) < 1e-6);
 
         // The screen's own re-entry (dialling) restores nothing: the facade's default span.
@@ -451,14 +456,14 @@ private slots:
         QCOMPARE(address(screen), QStringLiteral("明的地址"));
 
         // The phone: only the latest request's answer counts.
-        screen->mLocTypeBtnArr().at(2)->click();
+        screen->modeBar()->mLocTypeBtnArr().at(2)->click();
         screen->mMapViewDidUpdateUserLocation(screen->mMapView(), QGeoCoordinate(22.51, 114.01));
         screen->mMapViewDidUpdateUserLocation(screen->mMapView(), QGeoCoordinate(22.52, 114.02));
         const qsizetype first = mGeocoder.calls().size() - 2;
         mGeocoder.answerPlace(int(first + 1), QZ_PlaceDetails{{}, QStringLiteral("新位置")});
         mGeocoder.answerPlace(int(first), QZ_PlaceDetails{{}, QStringLiteral("旧位置")});
         QCOMPARE(address(screen), QStringLiteral("新位置"));
-        QCOMPARE(screen->mCurPhoneDic().value("loc").toMap().value("lat").toDouble(), 22.52);
+        QCOMPARE(screen->infoPanel()->mCurPhoneDic().value("loc").toMap().value("lat").toDouble(), 22.52);
         QVERIFY(title(screen).startsWith(QStringLiteral("我  ")));
     }
 
@@ -484,9 +489,9 @@ private slots:
         QVERIFY(screen);
         QWidget *window = QZ_KeyWindow::window();
         QVERIFY(QTest::qWaitForWindowExposed(window, QZTest::kEventMsecs));
-        QPushButton *phoneMode = screen->mLocTypeBtnArr().at(2);
+        QPushButton *phoneMode = screen->modeBar()->mLocTypeBtnArr().at(2);
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, phoneMode->mapTo(window, phoneMode->rect().center()));
-        QCOMPARE(screen->selectedMode(), int(QZ_LocationViewController::PhoneMode));
+        QCOMPARE(screen->modeBar()->selectedMode(), int(QZ_LocationModeBar::PhoneMode));
         QTest::qWait(10); // the mode's own framing first
         QZ_MapView *map = screen->mMapView()->mMapView();
         const auto centreNear = [map](const QGeoCoordinate &place) { return map->camera().target.distanceTo(place) < 1; };
@@ -539,19 +544,19 @@ private slots:
         QZ_MapView *map = facade->mMapView();
         const auto pinShownOnThePhone = [&] {
             const std::optional<QPoint> head = facade->pinHeadPoint(QStringLiteral("iPhone"));
-            return head && facade->phonePinView() && map->rect().contains(map->mapFrom(facade, *head))
-                   && map->markerAt(map->mapFrom(facade, *head)) == facade->phonePinView()->markerId()
+            return head && facade->pinLayer().phonePinView() && map->rect().contains(map->mapFrom(facade, *head))
+                   && map->markerAt(map->mapFrom(facade, *head)) == facade->pinLayer().phonePinView()->markerId()
                    && map->camera().target.distanceTo(phone) < 1;
         };
-        click(screen->mLocTypeBtnArr().at(2));
+        click(screen->modeBar()->mLocTypeBtnArr().at(2));
         QTest::qWait(10); // the mode's own framing first
         if (!fixBeforeOpening)
             mPhone.moveTo(phone);
         QTRY_VERIFY(pinShownOnThePhone());
         // All watches, then the phone again with no new fix: the pin at once, the map on it.
-        click(screen->mLocTypeBtnArr().at(0));
+        click(screen->modeBar()->mLocTypeBtnArr().at(0));
         QTest::qWait(10);
-        click(screen->mLocTypeBtnArr().at(2));
+        click(screen->modeBar()->mLocTypeBtnArr().at(2));
         QTRY_VERIFY(pinShownOnThePhone());
     }
 
@@ -583,10 +588,10 @@ private slots:
     {
         QZ_LocationViewController *screen = openOn(vq71);
         QVERIFY(screen);
-        screen->mLocTypeBtnArr().at(2)->click();
+        screen->modeBar()->mLocTypeBtnArr().at(2)->click();
         screen->mMapViewDidUpdateUserLocation(screen->mMapView(), QGeoCoordinate(22.52, 114.02));
         mGeocoder.answerPlace(int(mGeocoder.calls().size() - 1), QZ_PlaceDetails{{}, QStringLiteral("家里")});
-        screen->mLocTypeBtnArr().at(1)->click();
+        screen->modeBar()->mLocTypeBtnArr().at(1)->click();
         mGeocoder.clear();
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0)));
 

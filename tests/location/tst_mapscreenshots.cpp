@@ -5,6 +5,7 @@
 #include "QZ_CustomCallOutView.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_GoogleCustomMarker.h"
+#include "QZ_GoogleMarkerLayer.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
 #include "QZ_HttpMapTileSource.h"
 #include "QZ_KeyWindow.h"
@@ -125,12 +126,12 @@ private slots:
         nextTurns();
         QZ_CustomCallOutView *ring = nullptr;
         if (mapType == QZ_SystemConfig::kMapTypeGoogle) {
-            facade.tapMarker(facade.googleMarkerArray().first()->googleMarker);
+            facade.markerLayer()->tapMarker(facade.markerLayer()->googleMarkerArray().first()->googleMarker);
             nextTurns();
             ring = window.findChild<QZ_GoogleMarkerCustomWindowView *>()->mCalloutView();
         } else {
-            facade.selectAnnotationView(facade.annotationViews().first());
-            ring = facade.annotationViews().first()->mCalloutView();
+            facade.pinLayer().selectAnnotationView(facade.pinLayer().annotationViews().first());
+            ring = facade.pinLayer().annotationViews().first()->mCalloutView();
         }
         QZ_Timing::advance(1000);
         QCOMPARE(ring->buttons().size(), 4);

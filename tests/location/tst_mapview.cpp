@@ -138,7 +138,7 @@ struct Stage {
             auto *host = window.findChild<QZ_GoogleMarkerCustomWindowView *>();
             return host ? host->mCalloutView() : nullptr;
         }
-        for (QZ_CustomAnotationView *view : facade->annotationViews())
+        for (QZ_CustomAnotationView *view : facade->pinLayer().annotationViews())
             if (view->isSelected() && view->mCalloutView() && !view->mCalloutView()->isHidden())
                 return view->mCalloutView();
         return nullptr;
@@ -328,7 +328,7 @@ private slots:
         QZ_MapView *map = stage.map();
         const QPoint headA = stage.headOf(kWatchA);
         const auto markerOf = [&stage](const QString &device) {
-            for (QZ_CustomAnotationView *view : stage.facade->annotationViews())
+            for (QZ_CustomAnotationView *view : stage.facade->pinLayer().annotationViews())
                 if (view->mDeviceID() == device)
                     return view->markerId();
             return 0;
@@ -360,8 +360,8 @@ private slots:
             // The phone's dot right under the button, its pin standing up from there.
             mPhone.moveTo(map->coordinateForPoint(map->mapFrom(&stage.window, at)));
             nextTurns();
-            QVERIFY(stage.facade->phonePinView());
-            QCOMPARE(map->markerAt(map->mapFrom(&stage.window, at)), stage.facade->phonePinView()->markerId());
+            QVERIFY(stage.facade->pinLayer().phonePinView());
+            QCOMPARE(map->markerAt(map->mapFrom(&stage.window, at)), stage.facade->pinLayer().phonePinView()->markerId());
             // On the screen the button's own picture, not the phone's pin (both taken in one state
             // of the pop).
             QCOMPARE(stage.window.grab().toImage().pixelColor(at),

@@ -2,9 +2,14 @@
 
 #include "AppOnDemoWorld.h"
 #include "DevServerStepHistory.h"
+#include "QZ_ActivityDatePicking.h"
+#include "QZ_ActivityDayPage.h"
 #include "QZ_ActivityDays.h"
+#include "QZ_ActivityRequests.h"
 #include "QZ_ActivityStarEvaluator.h"
+#include "QZ_ActivityTargetEditing.h"
 #include "QZ_ActivityViewController.h"
+#include "QZ_ActivityWeekStars.h"
 #include "QZ_Clock.h"
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -50,8 +55,8 @@ public:
     // Lets the worker finish and delivers its results.
     void settleStars()
     {
-        page->starEvaluator()->waitForDone();
-        QCoreApplication::sendPostedEvents(page->starEvaluator());
+        page->dayPage()->weekStars()->starEvaluator()->waitForDone();
+        QCoreApplication::sendPostedEvents(page->dayPage()->weekStars()->starEvaluator());
     }
 
     static QString today() { return QZ_ActivityDays::dayText(QZ_Clock::now().date()); }

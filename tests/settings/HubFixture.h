@@ -1,10 +1,12 @@
 #pragma once
 
 #include "QZTestWorld.h"
+#include "QZ_BluetoothFirmwareUpdate.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
+#include "QZ_SettingHubRequests.h"
 #include "QZ_SettingMenuTable.h"
 #include "QZ_SettingTableViewCell.h"
 
@@ -53,7 +55,7 @@ public:
         }
         return nullptr;
     }
-    QString detailOf(int id) const { return hub->getOneFunctionData(id).value("detail").toString(); }
+    QString detailOf(int id) const { return hub->rowStore().getOneFunctionData(id).value("detail").toString(); }
 };
 
 // A watch record as the device list holds it, kept as the only and selected watch.

@@ -49,7 +49,7 @@ class TstActivity : public QObject {
     }
     QString typeTarget(const QString &keys)
     {
-        QZ_ActivityTargetPanel *panel = mPage.page->targetPanel();
+        QZ_ActivityTargetPanel *panel = mPage.page->targetEditing()->targetPanel();
         if (!panel)
             return QStringLiteral("<no panel>");
         panel->field()->setFocus();
@@ -92,35 +92,35 @@ private slots:
         QCOMPARE(page->mShowTimeStr(), ActivityFixture::today());
         QCOMPARE(page->mLastRequestTime(), ActivityFixture::daysAgo(30));
         QCOMPARE(page->title(), QZ_Clock::now().date().toString("yyyy.MM.dd"));
-        QVERIFY(!page->isBusy());
-        QVERIFY(!page->rightButton()->isVisible());
-        QVERIFY(page->leftButton()->isVisible());
+        QVERIFY(!page->requests()->isBusy());
+        QVERIFY(!page->dayPage()->rightButton()->isVisible());
+        QVERIFY(page->dayPage()->leftButton()->isVisible());
         // 3120 of 8000 at the demo's 120 cm and 25 kg.
-        QCOMPARE(page->percentLabel()->text(), "39%");
-        QCOMPARE(page->targetButton()->text(), "8000");
-        QCOMPARE(page->stepsLabel()->text(), "3120步");
-        QCOMPARE(page->distanceLabel()->text(), "951.6米");
-        QCOMPARE(page->kcalLabel()->text(), "23.79大卡");
-        QCOMPARE(page->circleView()->percent(), 0.39f);
+        QCOMPARE(page->dayPage()->percentLabel()->text(), "39%");
+        QCOMPARE(page->dayPage()->targetButton()->text(), "8000");
+        QCOMPARE(page->dayPage()->stepsLabel()->text(), "3120步");
+        QCOMPARE(page->dayPage()->distanceLabel()->text(), "951.6米");
+        QCOMPARE(page->dayPage()->kcalLabel()->text(), "23.79大卡");
+        QCOMPARE(page->dayPage()->circleView()->percent(), 0.39f);
 
         // The stars are the days of this week up to today that reached their target.
-        const QStringList week = page->mOneWeekStrArr();
+        const QStringList week = page->dayPage()->weekStars()->mOneWeekStrArr();
         QCOMPARE(week.size(), 7);
         QVERIFY(week.contains(ActivityFixture::today()));
         int lit = 0;
         for (int i = 0; i < 7; ++i) {
             const QString day = week.at(i);
             const bool reached = day < ActivityFixture::today() && mPage.stepsOf(day) >= 8000;
-            QCOMPARE(page->mOneWeekStarArr().at(i), reached);
+            QCOMPARE(page->dayPage()->weekStars()->mOneWeekStarArr().at(i), reached);
             lit += reached;
         }
-        QCOMPARE(page->starTexts().at(1), QString("您的孩子已经点亮了%1颗星").arg(lit));
+        QCOMPARE(page->dayPage()->weekStars()->starTexts().at(1), QString("您的孩子已经点亮了%1颗星").arg(lit));
     }
 
     void spanAskedAgainLeavesNoDuplicates()
     {
         QVERIFY(mPage.open(vq71));
-        QVERIFY(mPage.page->socketCall_getOneMonthActivity(ActivityFixture::daysAgo(5).left(8), ActivityFixture::today()));
+        QVERIFY(mPage.page->requests()->socketCall_getOneMonthActivity(ActivityFixture::daysAgo(5).left(8), ActivityFixture::today()));
         QVERIFY(mApp.waitForRead("R_G_DAILY_ACTIVITY", 2));
         QCOMPARE(mPage.page->mActivityArr().size(), 31);
         QStringList days;
@@ -135,13 +135,14 @@ private slots:
         QVERIFY(mPage.open(vq71));
         pushSteps(vq71, 9100);
         QCOMPARE(mPage.stepsOf(ActivityFixture::today()), 9100);
-        QCOMPARE(mPage.page->percentLabel()->text(), "113%");
-        QCOMPARE(mPage.page->mOneWeekStarArr().at(mPage.page->mOneWeekStrArr().indexOf(ActivityFixture::today())), true);
+        QCOMPARE(mPage.page->dayPage()->percentLabel()->text(), "113%");
+        const QZ_ActivityWeekStars *stars = mPage.page->dayPage()->weekStars();
+        QCOMPARE(stars->mOneWeekStarArr().at(stars->mOneWeekStrArr().indexOf(ActivityFixture::today())), true);
 
         pushSteps(vq71, 5000); // lower
         pushSteps(p3708, 20000); // another watch
         QCOMPARE(mPage.stepsOf(ActivityFixture::today()), 9100);
-        QCOMPARE(mPage.page->stepsLabel()->text(), "9100步");
+        QCOMPARE(mPage.page->dayPage()->stepsLabel()->text(), "9100步");
     }
 
     void liveCountWithoutTodayChangesNothing()
@@ -155,7 +156,7 @@ private slots:
         pushSteps(vq71, 9100);
         QCOMPARE(mPage.page->mActivityArr().size(), 1);
         QCOMPARE(mPage.stepsOf(yesterday), 700);
-        QCOMPARE(mPage.page->stepsLabel()->text(), "0步");
+        QCOMPARE(mPage.page->dayPage()->stepsLabel()->text(), "0步");
     }
 
     void todayReplyReplacesOnlyAHeldDay()
@@ -170,7 +171,7 @@ private slots:
         pushReply("R_G_DAILY_ACTIVITY&0&8051&[{\"activityDate\":\"" + today + "\",\"steps\":4000,\"stepsTarget\":8000}]",
                   "R_G_DAILY_ACTIVITY");
         QCOMPARE(mPage.page->mActivityArr().size(), 1);
-        QCOMPARE(mPage.page->stepsLabel()->text(), "0步");
+        QCOMPARE(mPage.page->dayPage()->stepsLabel()->text(), "0步");
 
         pushReply("R_G_DAILY_ACTIVITY&0&8051&[{\"activityDate\":\"" + yesterday + "\",\"steps\":7100,\"stepsTarget\":7000}]",
                   "R_G_DAILY_ACTIVITY");
@@ -182,17 +183,17 @@ private slots:
     {
         QVERIFY(mPage.open(vq71));
         QZ_ActivityViewController *page = mPage.page;
-        page->leftButton()->click();
+        page->dayPage()->leftButton()->click();
         QCOMPARE(page->mShowTimeStr(), ActivityFixture::daysAgo(1));
-        QVERIFY(page->rightButton()->isVisible());
-        QVERIFY(!page->targetButton()->isEnabled());
-        QCOMPARE(page->stepsLabel()->text(), QString::number(mPage.stepsOf(ActivityFixture::daysAgo(1))) + "步");
+        QVERIFY(page->dayPage()->rightButton()->isVisible());
+        QVERIFY(!page->dayPage()->targetButton()->isEnabled());
+        QCOMPARE(page->dayPage()->stepsLabel()->text(), QString::number(mPage.stepsOf(ActivityFixture::daysAgo(1))) + "步");
         QZ_Timing::advance(QZ_ActivityViewController::kPageTransitionMsecs);
 
         mApp.server.clearReceived();
-        page->rightButton()->click();
+        page->dayPage()->rightButton()->click();
         QCOMPARE(page->mShowTimeStr(), ActivityFixture::today());
-        QVERIFY(!page->rightButton()->isVisible());
+        QVERIFY(!page->dayPage()->rightButton()->isVisible());
         QVERIFY(mApp.waitForRead("R_G_DAILY_ACTIVITY", 2));
         QCOMPARE(mApp.server.receivedFrames().first().text(),
                  "G_DAILY_ACTIVITY&8051&{\"dateFrom\":\"" + ActivityFixture::today().left(8) + "\",\"dateTo\":\""
@@ -202,7 +203,7 @@ private slots:
         for (int i = 0; i < 30; ++i)
             page->leftBtnAction();
         QCOMPARE(page->mShowTimeStr(), page->mLastRequestTime());
-        QVERIFY(!page->leftButton()->isVisible());
+        QVERIFY(!page->dayPage()->leftButton()->isVisible());
     }
 
     void aStarResultForADayNoLongerShownIsDropped()
@@ -215,7 +216,7 @@ private slots:
         for (int i = 0; i < 7; ++i)
             page->rightBtnAction();
         mPage.settleStars();
-        QVERIFY(page->mOneWeekStrArr().contains(ActivityFixture::today()));
+        QVERIFY(page->dayPage()->weekStars()->mOneWeekStrArr().contains(ActivityFixture::today()));
     }
 
     void spanStartIsCalendarDaysAcrossAClockChange()
@@ -243,14 +244,14 @@ private slots:
     {
         QVERIFY(mPage.open(p3708, {{"isAdmin", false}}));
         mApp.notifier.clear();
-        mPage.page->targetButton()->click();
+        mPage.page->dayPage()->targetButton()->click();
         QCOMPARE(toastTexts(), QStringList{"只有管理员可以设置哦!"});
-        QVERIFY(!mPage.page->targetPanel());
+        QVERIFY(!mPage.page->targetEditing()->targetPanel());
         mPage.close();
 
         QVERIFY(mPage.open(vq18w, {{"isAdmin", false}}));
-        mPage.page->targetButton()->click();
-        QVERIFY(mPage.page->targetPanel());
+        mPage.page->dayPage()->targetButton()->click();
+        QVERIFY(mPage.page->targetEditing()->targetPanel());
     }
 
     void targetChecks_data()
@@ -270,12 +271,12 @@ private slots:
         QVERIFY(mPage.open(vq71));
         mApp.notifier.clear();
         mApp.server.clearReceived();
-        mPage.page->targetButton()->click();
+        mPage.page->dayPage()->targetButton()->click();
         QCOMPARE(typeTarget(typed), typed);
-        mPage.page->targetPanel()->confirmButton()->click();
+        mPage.page->targetEditing()->targetPanel()->confirmButton()->click();
         QCOMPARE(mApp.alertTexts(), alert.isEmpty() ? QStringList() : QStringList{alert});
         QCOMPARE(toastTexts(), toast.isEmpty() ? QStringList() : QStringList{toast});
-        QVERIFY(!mPage.page->targetPanel());
+        QVERIFY(!mPage.page->targetEditing()->targetPanel());
         QCOMPARE(mApp.server.countOf("S_ACT_CFG"), 0);
     }
 
@@ -283,22 +284,22 @@ private slots:
     {
         QVERIFY(mPage.open(vq71));
         holdAnswers("S_ACT_CFG");
-        mPage.page->targetButton()->click();
+        mPage.page->dayPage()->targetButton()->click();
         QCOMPARE(typeTarget("1200034"), "120003"); // a seventh character is refused
-        mPage.page->targetPanel()->confirmButton()->click();
+        mPage.page->targetEditing()->targetPanel()->confirmButton()->click();
         QVERIFY(mApp.server.waitForWord("S_ACT_CFG"));
         QVERIFY(mApp.server.receivedFrames().last().text().endsWith("&{\"stepsTarget\":120003,\"wearerId\":\"5001\"}"));
-        QVERIFY(mPage.page->isBusy());
+        QVERIFY(mPage.page->requests()->isBusy());
 
         // The panel opened again holds something else when the confirmation comes.
-        mPage.page->targetButton()->click();
+        mPage.page->dayPage()->targetButton()->click();
         typeTarget("5");
         mApp.notifier.clear();
         pushReply("R_S_ACT_CFG&0&1&设置成功", "R_S_ACT_CFG");
         QCOMPARE(mPage.targetOf(ActivityFixture::today()), 120003);
-        QCOMPARE(mPage.page->targetButton()->text(), "120003");
+        QCOMPARE(mPage.page->dayPage()->targetButton()->text(), "120003");
         QCOMPARE(toastTexts(), QStringList{"设置成功"});
-        QVERIFY(!mPage.page->isBusy());
+        QVERIFY(!mPage.page->requests()->isBusy());
     }
 
     void theDatePanelAsksAgainForADayBeforeTheLastStored()
@@ -306,11 +307,11 @@ private slots:
         QVERIFY(mPage.open(vq71));
         QZ_ActivityViewController *page = mPage.page;
         const QDate today = QZ_Clock::now().date();
-        page->targetButton()->click();
-        QVERIFY(page->targetPanel());
+        page->dayPage()->targetButton()->click();
+        QVERIFY(page->targetEditing()->targetPanel());
         page->calendarButton()->click();
-        QVERIFY(!page->targetPanel());
-        QZ_PickerPanel *panel = page->datePanel();
+        QVERIFY(!page->targetEditing()->targetPanel());
+        QZ_PickerPanel *panel = page->datePicking()->datePanel();
         QVERIFY(panel && panel->isUp());
         QCOMPARE(page->calendarButton()->text(), "确定");
         QCOMPARE(panel->date(), today);
@@ -351,14 +352,14 @@ private slots:
         QVERIFY(mPage.open(vq71));
         QZ_ActivityViewController *page = mPage.page;
         page->calendarButton()->click();
-        page->datePanel()->setDate(QZ_Clock::now().date());
+        page->datePicking()->datePanel()->setDate(QZ_Clock::now().date());
         // The clock was put back while the panel was up.
         QZ_Clock::setFixedNow(QZ_Clock::now().addDays(-1));
         mApp.server.clearReceived();
         page->calendarButton()->click();
         QCOMPARE(page->mShowTimeStr(), ActivityFixture::today());
         QCOMPARE(page->title(), QZ_Clock::now().date().toString("yyyy.MM.dd"));
-        QVERIFY(!page->isBusy()); // nothing was asked
+        QVERIFY(!page->requests()->isBusy()); // nothing was asked
     }
 };
 

@@ -87,8 +87,8 @@ private slots:
     void appearanceAsksWorkModeAndAutoPower()
     {
         openOn(vq71);
-        QCOMPARE(mHub.hub->mAutoPowerInfo().value("imei").toString(), vq71);
-        QCOMPARE(mHub.hub->mWorkmodeDic().value("imei").toString(), vq71);
+        QCOMPARE(mHub.hub->rowStore().mAutoPowerInfo().value("imei").toString(), vq71);
+        QCOMPARE(mHub.hub->rowStore().mWorkmodeDic().value("imei").toString(), vq71);
         QVERIFY(!mHub.hub->isBusy());
     }
 
@@ -215,21 +215,21 @@ private slots:
     {
         cache(vq71, "locSwh", 1);
         openOn(vq71);
-        const QVariantMap before = mHub.hub->mWorkmodeDic();
+        const QVariantMap before = mHub.hub->rowStore().mWorkmodeDic();
         const QString detail = mHub.detailOf(kSettingContinuousLocation);
         mApp.server.push("R_Q_WORK_MODE&0&1&[{\"imei\":\"" + p3708.toUtf8() + "\",\"interval\":60,\"mode\":2}]");
         QVERIFY(mApp.waitForRead("R_Q_WORK_MODE", 1));
         mApp.server.push("R_S_WORK_MODE&0&1&{\"imei\":\"" + p3708.toUtf8() + "\",\"interval\":60,\"mode\":2}&ok");
         QVERIFY(mApp.waitForRead("R_S_WORK_MODE"));
-        QZ_Timing::advance(QZ_DeviceSettingViewController::kWorkModeSetDelayMsecs);
-        QCOMPARE(mHub.hub->mWorkmodeDic(), before);
+        QZ_Timing::advance(QZ_SettingHubRequests::kWorkModeSetDelayMsecs);
+        QCOMPARE(mHub.hub->rowStore().mWorkmodeDic(), before);
         QCOMPARE(mHub.detailOf(kSettingContinuousLocation), detail);
 
         // The same change for this watch is taken, a second after its reply.
         mApp.server.push("R_S_WORK_MODE&0&1&{\"imei\":\"" + vq71.toUtf8() + "\",\"interval\":600,\"mode\":2}&ok");
         QVERIFY(mApp.waitForRead("R_S_WORK_MODE", 2));
         QCOMPARE(mHub.detailOf(kSettingContinuousLocation), detail);
-        QZ_Timing::advance(QZ_DeviceSettingViewController::kWorkModeSetDelayMsecs);
+        QZ_Timing::advance(QZ_SettingHubRequests::kWorkModeSetDelayMsecs);
         QCOMPARE(mHub.detailOf(kSettingLocationMode), "省电定位");
         QCOMPARE(mHub.detailOf(kSettingContinuousLocation), "10分钟");
     }
@@ -462,7 +462,7 @@ private slots:
         };
         tap(kSettingSleepPeriod);
         QCOMPARE(mHub.navigation->viewControllers().size(), 2);
-        QCOMPARE(handed.value("mWorkmodeDic").toMap(), mHub.hub->mWorkmodeDic());
+        QCOMPARE(handed.value("mWorkmodeDic").toMap(), mHub.hub->rowStore().mWorkmodeDic());
         mHub.navigation->popViewController();
         tap(kSettingAlarms); // nothing registered under its name: nothing opens
         QCOMPARE(mHub.navigation->viewControllers().size(), 1);

@@ -142,12 +142,12 @@ private slots:
         registerEveryRowScreen(selectWatch("860000000000029", "p3708", "P3708_SV10_20261201"));
         mHub.open();
         QCOMPARE(mHub.hub->title(), "更多");
-        QCOMPARE(mHub.hub->getOneFunctionData(kSettingFamilyNumbers).value("title").toString(), "联系人");
-        QCOMPARE(mHub.hub->getOneFunctionData(kSettingSilentRanges).value("title").toString(), "静默时段");
+        QCOMPARE(mHub.hub->rowStore().getOneFunctionData(kSettingFamilyNumbers).value("title").toString(), "联系人");
+        QCOMPARE(mHub.hub->rowStore().getOneFunctionData(kSettingSilentRanges).value("title").toString(), "静默时段");
         QCOMPARE(mHub.cellOf(kSettingWishes)->metaObject()->className(), "QZ_SettingCustomTableCell");
         // The full build holds ids 1 to 22 outside SDK host mode.
-        QVERIFY(!mHub.hub->getOneFunctionData(21).isEmpty());
-        QVERIFY(mHub.hub->getOneFunctionData(kSettingWatchProfile).isEmpty());
+        QVERIFY(!mHub.hub->rowStore().getOneFunctionData(21).isEmpty());
+        QVERIFY(mHub.hub->rowStore().getOneFunctionData(kSettingWatchProfile).isEmpty());
     }
 
     void detailFromCache_data()

@@ -76,7 +76,7 @@ class TstWatchFirmware : public QObject {
     void check()
     {
         QZTestWorld::notifier().clear();
-        mHub.hub->updateBluetooth();
+        mHub.hub->firmwareUpdate()->updateBluetooth();
         QTRY_VERIFY_WITH_TIMEOUT(!mHub.hub->isBusy(), QZTest::kEventMsecs);
     }
     int downloads() const
@@ -185,14 +185,14 @@ private slots:
         const bool handedOver = toast.isEmpty();
         QCOMPARE(toastTexts(), handedOver ? QStringList() : QStringList{toast});
         QCOMPARE(mPagesOpened, handedOver ? 1 : 0);
-        QCOMPARE(mManager.hexName, handedOver ? mHub.hub->watchHexName() : QString());
+        QCOMPARE(mManager.hexName, handedOver ? mHub.hub->firmwareUpdate()->watchHexName() : QString());
         QCOMPARE(mManager.name, handedOver ? QStringLiteral("A5856D") : QString());
         QCOMPARE(mManager.imei, handedOver ? vq71 : QString());
         QCOMPARE(mManager.digest, handedOver && reply.contains("btFileSha256") ? QString::fromLatin1(sha256(bytes)) : QString());
         const QStringList images = QDir(QZ_Paths::documentsFolder() + "/WatchHex").entryList(QDir::Files);
-        QCOMPARE(images, handedOver ? QStringList{mHub.hub->watchHexName()} : QStringList());
+        QCOMPARE(images, handedOver ? QStringList{mHub.hub->firmwareUpdate()->watchHexName()} : QStringList());
         if (handedOver) {
-            QFile image(stored(mHub.hub->watchHexName()));
+            QFile image(stored(mHub.hub->firmwareUpdate()->watchHexName()));
             QVERIFY(image.open(QIODevice::ReadOnly));
             QCOMPARE(image.readAll(), file.isEmpty() ? service().file("VQ71_BT_F2.hex") : bytes);
         }

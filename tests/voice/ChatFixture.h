@@ -1,11 +1,15 @@
 #pragma once
 
 #include "QZTestWorld.h"
+#include "QZ_ChatMessageTable.h"
+#include "QZ_ChatPhotoSender.h"
+#include "QZ_ChatVoicePlayback.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_LuvetraVoiceMode.h"
 #include "QZ_NavigationController.h"
+#include "QZ_RecordingIndicator.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceViewController.h"
 
@@ -83,7 +87,7 @@ public:
     QStringList ids() const
     {
         QStringList out;
-        for (const QZ_LuvetraVoiceMode &voice : chat->messages())
+        for (const QZ_LuvetraVoiceMode &voice : chat->tableView()->messages())
             out << voice.mVoiceId;
         return out;
     }

@@ -309,7 +309,7 @@ private slots:
         photos.setAnswer(QZ_PhotoSource::Origin::Album, {picked, {}});
         QZ_PhotoSource::install(&photos);
         QZ_VoiceViewController *chat = world->open();
-        chat->takeOnePicture(1);
+        chat->photoSender()->takeOnePicture(1);
         QZ_PhotoSource::install(nullptr);
         QCOMPARE(photos.requests(), QList<QZ_PhotoSource::Origin>{QZ_PhotoSource::Origin::Album});
         QCOMPARE(outgoing().size(), 1);
@@ -317,7 +317,7 @@ private slots:
         QCOMPARE(photo.mSourceType, QStringLiteral("DI"));
         QVERIFY(QRegularExpression("^\\d{17}\\.png$").match(photo.mVoiceAmrPath).hasMatch());
         const QImage written(data()->getLuvetraPhotoPath() + photo.mVoiceAmrPath);
-        const int side = qRound(QZ_VoiceViewController::kPhotoSide * chat->devicePixelRatioF());
+        const int side = qRound(QZ_ChatPhotoSender::kPhotoSide * chat->devicePixelRatioF());
         QCOMPARE(written.size(), QSize(side, side));
     }
 

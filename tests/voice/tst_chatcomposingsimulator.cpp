@@ -10,6 +10,7 @@
 #include "QZ_TellCpatureView.h"
 #include "QZ_Timing.h"
 #include "QZ_VoiceManagerment.h"
+#include "QZ_ChatPhotoSender.h"
 #include "QZ_VoiceViewController.h"
 #include "RVZPromptView.h"
 
@@ -132,12 +133,12 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(chat().kept().first().payload).object().value("content").toString(),
                  QStringLiteral("放学了吗"));
 
-        screen->takeOnePicture(1);
+        screen->photoSender()->takeOnePicture(1);
         QZ_PhotoSource::install(nullptr);
         QVERIFY(waitFor([&] { return chat().kept().size() == 2; }));
         QCOMPARE(chat().kept().last().type, QStringLiteral("DI"));
         const QImage arrived = QImage::fromData(chat().kept().last().payload, "PNG");
-        const int side = qRound(QZ_VoiceViewController::kPhotoSide * screen->devicePixelRatioF());
+        const int side = qRound(QZ_ChatPhotoSender::kPhotoSide * screen->devicePixelRatioF());
         QCOMPARE(arrived.size(), QSize(side, side));
     }
 

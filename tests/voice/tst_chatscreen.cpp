@@ -59,13 +59,13 @@ QString positionRecord(int txtType)
 
 QZ_VoiceTableViewCell *voiceCell(QZ_VoiceViewController *chat, int row)
 {
-    return qobject_cast<QZ_VoiceTableViewCell *>(chat->cellAt(row));
+    return qobject_cast<QZ_VoiceTableViewCell *>(chat->tableView()->cellAt(row));
 }
 
 // A tap on the row as the platform delivers it: through the window, below the row's bubble.
 void tapRow(QWidget *window, QZ_VoiceViewController *chat, int row)
 {
-    QZ_ChatCellBase *cell = chat->cellAt(row);
+    QZ_ChatCellBase *cell = chat->tableView()->cellAt(row);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
                       cell->mapTo(window, QPoint(cell->width() / 2, cell->height() - 4)));
 }
@@ -131,7 +131,7 @@ private slots:
         QZ_VoiceViewController *chat = world->open();
         QCOMPARE(world->ids(), (QStringList{"early", "middle", "late", "flying"}));
         QCOMPARE(chat->title(), QStringLiteral("小明"));
-        QCOMPARE(chat->cellAt(3)->mLuvetraVoice().mVoiceState, qint64(2));
+        QCOMPARE(chat->tableView()->cellAt(3)->mLuvetraVoice().mVoiceState, qint64(2));
     }
 
     void anyNoticeRebuildsThisWatchsListScrolledToTheEnd()
@@ -139,8 +139,8 @@ private slots:
         for (int i = 0; i < 12; ++i)
             ChatFixture::store(ChatFixture::message(QString::number(i), "DF", QStringLiteral("202612140800%1").arg(i, 2, 10, QChar('0')), true));
         QZ_VoiceViewController *chat = world->open();
-        QCOMPARE(chat->numberOfRows(), 12);
-        QVERIFY(chat->isScrolledToLastRow());
+        QCOMPARE(chat->tableView()->numberOfRows(), 12);
+        QVERIFY(chat->tableView()->isScrolledToLastRow());
         QVERIFY(chat->tableView()->verticalScrollBar()->maximum() > 0);
 
         // A message of the other watch arrives; one of this watch was stored meanwhile.
@@ -148,9 +148,9 @@ private slots:
         ChatFixture::store(ChatFixture::message("theirs", "DF", "20261214090000", true, ChatFixture::kOtherImei));
         exchange->initDeviceImeiWithWearId(ChatFixture::kOtherImei, "7002");
         QZ_VoiceNotification::post(QZ_VoiceNotification::kReceiveFinished);
-        QCOMPARE(chat->numberOfRows(), 13);
+        QCOMPARE(chat->tableView()->numberOfRows(), 13);
         QCOMPARE(world->ids().last(), QStringLiteral("new"));
-        QVERIFY(chat->isScrolledToLastRow());
+        QVERIFY(chat->tableView()->isScrolledToLastRow());
     }
 
     // A new message and a confirmation change their own rows alone: every other row keeps its
@@ -163,7 +163,7 @@ private slots:
         ChatFixture::store(sentVoice("playing", "20261214090000"));
         exchange->sendText(ChatFixture::kImei, "on its way", "flying");
         QZ_VoiceViewController *chat = world->open();
-        QCOMPARE(chat->numberOfRows(), 21);
+        QCOMPARE(chat->tableView()->numberOfRows(), 21);
         tapRow(world->window.get(), chat, 19);
         QZ_VoiceTableViewCell *playing = voiceCell(chat, 19);
         QVERIFY(playing && playing->isPlayingAnimation());
@@ -171,8 +171,8 @@ private slots:
         QList<QPointer<QZ_ChatCellBase>> cells;
         QList<QRect> places;
         for (int row = 0; row < 20; ++row) {
-            cells << chat->cellAt(row);
-            places << chat->cellAt(row)->geometry();
+            cells << chat->tableView()->cellAt(row);
+            places << chat->tableView()->cellAt(row)->geometry();
         }
 
         receiveText(exchange, "m1", "20261214100000"); // one new message
@@ -181,13 +181,13 @@ private slots:
 
         QCOMPARE(world->ids().mid(19), (QStringList{"playing", "m1", "flying"}));
         for (int row = 0; row < 20; ++row) {
-            QCOMPARE(chat->cellAt(row), cells.at(row).data());
-            QCOMPARE(chat->cellAt(row)->geometry(), places.at(row));
+            QCOMPARE(chat->tableView()->cellAt(row), cells.at(row).data());
+            QCOMPARE(chat->tableView()->cellAt(row)->geometry(), places.at(row));
         }
         QVERIFY(playing->isPlayingAnimation());
         QVERIFY(animation && animation == playing->playAnimation());
-        QCOMPARE(chat->cellAt(21)->mLuvetraVoice().mVoiceState, qint64(3));
-        QVERIFY(chat->isScrolledToLastRow());
+        QCOMPARE(chat->tableView()->cellAt(21)->mLuvetraVoice().mVoiceState, qint64(3));
+        QVERIFY(chat->tableView()->isScrolledToLastRow());
         QZ_Clock::setFixedNow({});
     }
 
@@ -201,7 +201,7 @@ private slots:
         tapRow(world->window.get(), chat, 1);
         receiveText(exchange, "earlier", "20261214080000");
         QCOMPARE(world->ids(), (QStringList{"before", "earlier", "v1"}));
-        QZ_Timing::advance(QZ_VoiceViewController::kAnimationDelayMsecs);
+        QZ_Timing::advance(QZ_ChatVoicePlayback::kAnimationDelayMsecs);
         QVERIFY(voiceCell(chat, 2)->isPlayingAnimation());
         QVERIFY(!voiceCell(chat, 2)->unreadDot()->isVisible());
     }
@@ -364,19 +364,19 @@ private slots:
         data()->setMCurDeviceInfo(ChatFixture::device(ChatFixture::kOtherImei));
 
         QZ_VoiceViewController *chat = world->open();
-        QZ_ChatCellBase *cell = chat->cellAt(0);
+        QZ_ChatCellBase *cell = chat->tableView()->cellAt(0);
         QTest::mousePress(cell, Qt::LeftButton, {}, QPoint(300, 30));
         QTest::mouseRelease(cell, Qt::LeftButton, {}, QPoint(220, 30));
         QVERIFY(cell->deleteButton()->isVisible());
         cell->deleteButton()->click();
 
-        QCOMPARE(chat->numberOfRows(), 0);
+        QCOMPARE(chat->tableView()->numberOfRows(), 0);
         QCOMPARE(QFileInfo::exists(voiceFolder + "m.amr"), folder != "voice");
         QCOMPARE(QFileInfo::exists(voiceFolder + "m.wav"), folder != "voice");
         QCOMPARE(QFileInfo::exists(photoFolder + "m.jpg"), folder != "photo");
         QVERIFY(QFileInfo::exists(emoFolder + "m.jpg"));
-        chat->showVoiceRecord();
-        QCOMPARE(chat->numberOfRows(), 0);
+        chat->tableView()->showVoiceRecord();
+        QCOMPARE(chat->tableView()->numberOfRows(), 0);
         QCOMPARE(QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei("7002", ChatFixture::kOtherImei).size(), 1);
     }
 
@@ -387,16 +387,16 @@ private slots:
         exchange->sendText(ChatFixture::kImei, "next", "sending");
         QZ_VoiceViewController *chat = world->open();
         QCOMPARE(world->ids(), (QStringList{"failed", "sending"}));
-        QCOMPARE(chat->cellAt(0)->mLuvetraVoice().mVoiceState, qint64(4));
+        QCOMPARE(chat->tableView()->cellAt(0)->mLuvetraVoice().mVoiceState, qint64(4));
 
-        chat->cellAt(1)->revealDeleteButton();
-        QVERIFY(!chat->cellAt(1)->deleteButton()->isVisible());
-        chat->commitDeleteRow(1);
+        chat->tableView()->cellAt(1)->revealDeleteButton();
+        QVERIFY(!chat->tableView()->cellAt(1)->deleteButton()->isVisible());
+        chat->tableView()->commitDeleteRow(1);
         QCOMPARE(world->ids(), (QStringList{"failed", "sending"}));
 
-        chat->commitDeleteRow(0);
+        chat->tableView()->commitDeleteRow(0);
         QCOMPARE(world->ids(), QStringList{"sending"});
-        chat->showVoiceRecord();
+        chat->tableView()->showVoiceRecord();
         QCOMPARE(world->ids(), QStringList{"sending"});
     }
 
@@ -430,7 +430,7 @@ private slots:
         voice.mVoiceAmrPath = voice.mVoiceWavPath = QStringLiteral("s.jpg");
         ChatFixture::store(voice);
         QZ_VoiceViewController *chat = world->open();
-        auto *cell = qobject_cast<QZ_VoiceCapturePicCell *>(chat->cellAt(0));
+        auto *cell = qobject_cast<QZ_VoiceCapturePicCell *>(chat->tableView()->cellAt(0));
 
         QPointer<QZ_CheckCaptureView> viewer = cell->clickBtnAction();
         QZ_Timing::advance(QZ_CardAnimation::kPopInMsecs);
@@ -443,11 +443,11 @@ private slots:
         QZ_Timing::advance(1000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!viewer);
-        QCOMPARE(chat->numberOfRows(), 1);
+        QCOMPARE(chat->tableView()->numberOfRows(), 1);
 
-        viewer = qobject_cast<QZ_VoiceCapturePicCell *>(chat->cellAt(0))->clickBtnAction();
+        viewer = qobject_cast<QZ_VoiceCapturePicCell *>(chat->tableView()->cellAt(0))->clickBtnAction();
         viewer->deleteButton()->click();
-        QCOMPARE(chat->numberOfRows(), 0);
+        QCOMPARE(chat->tableView()->numberOfRows(), 0);
         QVERIFY(!QFileInfo::exists(data()->getLuvetraPhotoPath() + "s.jpg"));
     }
 

@@ -1,22 +1,30 @@
 #include "QZ_LocationViewController.h"
 
+#include "QZLib.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_BluetoothAccompany.h"
-#include "QZ_CustomAnotationView.h"
+#include "QZ_Clock.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_GlobalData.h"
-#include "QZ_GoogleCustomMarker.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_LiveLocationLink.h"
+#include "QZ_LiveMapModes.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocateIndicator.h"
+#include "QZ_LocationCallouts.h"
 #include "QZ_LocationInfoBar.h"
+#include "QZ_LocationInfoPanel.h"
+#include "QZ_LocationModeBar.h"
 #include "QZ_LocationProgressBar.h"
+#include "QZ_LocationTitleBar.h"
 #include "QZ_MapView.h"
+#include "QZ_NavigationBar.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
 #include "QZ_PhonePosition.h"
+#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timer.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -24,21 +32,12 @@
 #include <QResizeEvent>
 
 namespace {
-constexpr int kModeBarWidth = 150;
-constexpr int kModeBarHeight = 40;
-constexpr int kModeButtonWidth = 50;
+constexpr int kTitleBarHeight = QZ_NavigationBar::kHeight;
 constexpr int kBottomMargin = 20;
 constexpr int kSideMargin = 10;
 constexpr int kRefreshSize = 45;
-constexpr int kTurningSize = 30;
-constexpr int kSlideListTop = QZ_LocationViewController::kTitleBarHeight;
 constexpr int kScaleAboveModeBar = 8;
 constexpr int kSlideListWidth = 200;
-
-QString modeKey(int tag)
-{
-    return QString::number(tag);
-}
 } // namespace
 
 QZ_LocationViewController::QZ_LocationViewController(QWidget *parent) : QZ_BaseViewController(parent) {}
@@ -50,14 +49,14 @@ QZ_LocationViewController::~QZ_LocationViewController()
             accompany->setMUpdateLocDelegate(nullptr);
 }
 
-bool QZ_LocationViewController::isGoogle() const
-{
-    return QZ_SystemConfig::shareSystemConfig()->mapType() == QZ_SystemConfig::kMapTypeGoogle;
-}
-
 bool QZ_LocationViewController::judgeCurLocationIsValid(const QVariantMap &record)
 {
     return QZ_LiveLocationRecords::judgeCurLocationIsValid(record);
+}
+
+int QZ_LocationViewController::selectedMode() const
+{
+    return mModeBar->selectedMode();
 }
 
 // ---- building ----------------------------------------------------------------------------------
@@ -65,31 +64,48 @@ bool QZ_LocationViewController::judgeCurLocationIsValid(const QVariantMap &recor
 void QZ_LocationViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    hearWatchReplies();
+    followLink();
+    mCallouts = new QZ_LocationCallouts([this] { return mInfo->mShowWatchImei(); }, this);
+    connect(mCallouts, &QZ_LocationCallouts::screenChosen, this, &QZ_LocationViewController::pushScreen);
+    connect(mCallouts, &QZ_LocationCallouts::dialled, this, &QZ_LocationViewController::reenterSelectedMode);
     setTitle(QZ_Localizable::text("定位"));
     const bool sdk = QZ_SystemConfig::shareSystemConfig()->isSDkVersion();
+    const auto offerProfileOnTop = [this](const QZ_Notification &) {
+        if (QZ_NavigationController *navigation = navigationController(); navigation && navigation->topViewController() == this)
+            mCallouts->offerToCompleteProfile();
+    };
     if (sdk)
-        QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"),
-                                                            [this](const QZ_Notification &) { handleScanQRCodeAddDeviceSuccessAction(); });
+        QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"), offerProfileOnTop);
     judgeLocationManager();
     const QSize screen = QZ_KeyWindow::screenSize();
     mMap = new QZ_CustomMapView(QRect(QPoint(0, 0), screen), this);
     mMap->setObjectName(QStringLiteral("mMapView"));
     mMap->setMDelegate(this);
-    initTitleBar();
-    initNotiView();
-    createLocationProgressView();
-    initModeBar();
+    mMapModes = new QZ_LiveMapModes(mMap, this);
+    mTitleBar = new QZ_LocationTitleBar(QSize(screen.width(), kTitleBarHeight), QZ_Localizable::text("定位"), this);
+    connect(mTitleBar, &QZ_LocationTitleBar::backTapped, this, [this] { naviBackBtnAction(); });
+    connect(mTitleBar, &QZ_LocationTitleBar::moreTapped, this, &QZ_LocationViewController::moreBtnAction);
+    mInfo = new QZ_LocationInfoPanel(mRecords, [this] { return selectedMode(); }, this);
+    mInfo->mNotiBackView()->move(0, kTitleBarHeight);
+    connect(mInfo->mNotiBackView(), &QZ_LocationInfoBar::helpRequested, this, &QZ_LocationViewController::showLocTypeHelpAction);
+    mProgress = new QZ_LocationProgressBar(screen.width(), QZ_LocationInfoBar::kHeight, this);
+    mProgress->move(0, kTitleBarHeight);
+    mProgress->hide();
+    mModeBar = new QZ_LocationModeBar(this);
+    connect(mModeBar, &QZ_LocationModeBar::modeTapped, this, [this](QPushButton *button, int mode) {
+        if (mode == QZ_LocationModeBar::WatchMode)
+            showDeviceRegionBtnAction(button);
+        else if (mode == QZ_LocationModeBar::PhoneMode)
+            showPhoneRegionBtnAction(button);
+        else
+            showAllRegionBtnAction(button);
+    });
+    initRefreshButton();
     if (sdk) {
-        mSlide = new QZ_SlideWearListView(QRect(0, kSlideListTop, kSlideListWidth, screen.height() - kSlideListTop), this);
+        mSlide = new QZ_SlideWearListView(QRect(0, kTitleBarHeight, kSlideListWidth, screen.height() - kTitleBarHeight), this);
         mSlide->setMDelegate(this);
     }
-    mKeepAlive = new QZ_Timer(this);
-    connect(mKeepAlive, &QZ_Timer::timeout, this, [this] { socketSetLocationAction(1); });
-    mIndicator = new QZ_Timer(this);
-    connect(mIndicator, &QZ_Timer::timeout, this, [this] { nextRefreshAnimation(); });
 }
-
 void QZ_LocationViewController::judgeLocationManager()
 {
     QZ_PhonePosition *phone = QZ_PhonePosition::installed();
@@ -100,98 +116,8 @@ void QZ_LocationViewController::judgeLocationManager()
                                       {QZ_Localizable::text("确定")});
 }
 
-void QZ_LocationViewController::initTitleBar()
+void QZ_LocationViewController::initRefreshButton()
 {
-    // The navigation bar's place, height and title look: the map runs under this bar of its own.
-    const int width = QZ_KeyWindow::screenSize().width();
-    mTitleBar = new QWidget(this);
-    mTitleBar->setObjectName(QStringLiteral("locationTitleBar"));
-    mTitleBar->setGeometry(0, 0, width, kTitleBarHeight);
-    mTitleBar->setStyleSheet(QStringLiteral("#locationTitleBar { border-image: url(:/images/qznavi_bg.svg); }"));
-    mTitleBar->setAttribute(Qt::WA_StyledBackground);
-
-    mBack = new QPushButton(mTitleBar);
-    mBack->setObjectName(QStringLiteral("backBtn"));
-    mBack->setIcon(QIcon(QZ_ViewStyle::image(QStringLiteral("qznav_back.png"))));
-    mBack->setGeometry(0, 0, 44, kTitleBarHeight);
-    mMore = new QPushButton(mTitleBar);
-    mMore->setObjectName(QStringLiteral("moreBtn"));
-    mMore->setIcon(QIcon(QZ_ViewStyle::image(QStringLiteral("qz_more.png"))));
-    mMore->setIconSize(QSize(30, 30));
-    mMore->setGeometry(width - 27 - 55 / 2, (kTitleBarHeight - 40) / 2, 55, 40);
-    for (QPushButton *button : {mBack, mMore}) {
-        button->setFlat(true);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    }
-    connect(mBack, &QPushButton::clicked, this, [this] { naviBackBtnAction(); });
-    connect(mMore, &QPushButton::clicked, this, [this] { moreBtnAction(); });
-
-    auto *title = new QLabel(QZ_Localizable::text("定位"), mTitleBar);
-    title->setObjectName(QStringLiteral("locationTitle"));
-    title->setFont(QZ_NavigationController::navigationTitleFont());
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QZ_ViewStyle::naviTextColor().name()));
-    title->setAlignment(Qt::AlignCenter);
-    title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Centred on the bar, as the navigation bar centres its titles.
-    const int half = std::min(width / 2 - mBack->geometry().right() - 1, mMore->x() - width / 2);
-    title->setGeometry(width / 2 - half, 0, 2 * half, kTitleBarHeight);
-}
-
-void QZ_LocationViewController::initNotiView()
-{
-    mInfoBar = new QZ_LocationInfoBar(QZ_KeyWindow::screenSize().width(), this);
-    mInfoBar->move(0, kTitleBarHeight);
-    connect(mInfoBar, &QZ_LocationInfoBar::helpRequested, this, [this] { showLocTypeHelpAction(); });
-    connect(mInfoBar, &QZ_LocationInfoBar::closeRequested, this, [this] { closeNotiBtnAction(); });
-}
-
-void QZ_LocationViewController::createLocationProgressView()
-{
-    mProgress = new QZ_LocationProgressBar(QZ_KeyWindow::screenSize().width(), QZ_LocationInfoBar::kHeight, this);
-    mProgress->move(0, kTitleBarHeight);
-    mProgress->hide();
-}
-
-void QZ_LocationViewController::initModeBar()
-{
-    mModeBar = new QWidget(this);
-    mModeBar->setObjectName(QStringLiteral("modeBar"));
-    mModeBar->resize(kModeBarWidth, kModeBarHeight);
-    mModeBar->setStyleSheet(QStringLiteral("#modeBar { border-image: url(:/images/qzloc_TypeBg.svg); }"));
-    mModeBar->setAttribute(Qt::WA_StyledBackground);
-    // Listed all, watch, phone; laid out left to right watch, phone, all.
-    const QList<std::pair<int, QString>> modes{
-        {AllMode, QStringLiteral("qzloc_locAll.png")},
-        {WatchMode, QStringLiteral("qzloc_locChild.png")},
-        {PhoneMode, QStringLiteral("qzloc_locSelf.png")},
-    };
-    const QHash<int, int> centreX{{WatchMode, 25}, {PhoneMode, 75}, {AllMode, 125}};
-    for (const auto &[tag, image] : modes) {
-        auto *button = new QPushButton(mModeBar);
-        button->setObjectName(QStringLiteral("mode%1").arg(tag));
-        button->setProperty("tag", tag);
-        button->setCheckable(true);
-        button->setIcon(QIcon(QZ_ViewStyle::image(image)));
-        button->setIconSize(QSize(30, 30));
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; border-radius: 6px; }"
-                                             "QPushButton:checked { background: rgba(47, 124, 192, 60); }"));
-        button->setGeometry(centreX.value(tag) - kModeButtonWidth / 2, 0, kModeButtonWidth, kModeBarHeight);
-        // The button's own toggle is undone: the mode entry decides the selection.
-        connect(button, &QPushButton::clicked, this, [this, button, tag] {
-            button->setChecked(!button->isChecked());
-            if (tag == WatchMode)
-                showDeviceRegionBtnAction(button);
-            else if (tag == PhoneMode)
-                showPhoneRegionBtnAction(button);
-            else
-                showAllRegionBtnAction(button);
-        });
-        mModeButtons << button;
-    }
-    mModeButtons.at(1)->setChecked(true);
-
     mRefresh = new QPushButton(this);
     mRefresh->setObjectName(QStringLiteral("refreshBtn"));
     mRefresh->setIcon(QIcon(QZ_ViewStyle::image(QStringLiteral("qzloc_refreshLoc.png"))));
@@ -200,22 +126,18 @@ void QZ_LocationViewController::initModeBar()
     mRefresh->setFocusPolicy(Qt::NoFocus);
     mRefresh->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     mRefresh->resize(kRefreshSize, kRefreshSize);
-    connect(mRefresh, &QPushButton::clicked, this, [this] { refreshBtnAction(); });
-    mTurning = new QLabel(this);
-    mTurning->setObjectName(QStringLiteral("mRefreshIV"));
-    mTurning->resize(kTurningSize, kTurningSize);
-    mTurning->setAlignment(Qt::AlignCenter);
-    mTurning->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mTurning->hide();
+    connect(mRefresh, &QPushButton::clicked, this, &QZ_LocationViewController::refreshBtnAction);
+    mIndicator = new QZ_LocateIndicator(mInfo->mNotiBackView(), mProgress, this);
     layoutBottom();
 }
 
 void QZ_LocationViewController::layoutBottom()
 {
     const QSize size = isViewLoaded() && width() > 0 ? this->size() : QZ_KeyWindow::screenSize();
-    mModeBar->move(kSideMargin, size.height() - kBottomMargin - kModeBarHeight);
+    mModeBar->move(kSideMargin, size.height() - kBottomMargin - QZ_LocationModeBar::kHeight);
     mRefresh->move(size.width() - kSideMargin - kRefreshSize, size.height() - kBottomMargin - kRefreshSize);
-    mTurning->move(mRefresh->geometry().center() - QPoint(kTurningSize / 2, kTurningSize / 2));
+    const int turning = QZ_LocateIndicator::kTurningSize;
+    mIndicator->mRefreshIV()->move(mRefresh->geometry().center() - QPoint(turning / 2, turning / 2));
     // The map's scale bar stands just above the mode buttons, never under them.
     if (QZ_MapView *map = mMap->mMapView())
         map->setScaleOrigin(QPointF(mModeBar->x() + 2, mModeBar->y() - kScaleAboveModeBar));
@@ -251,16 +173,15 @@ void QZ_LocationViewController::viewDidAppear()
     QZ_BaseViewController::viewDidAppear();
     mRecords.initCurDeviceInfo();
     mRecords.initAllDeviceInfo();
-    if (mRegionDic) {
+    if (mMapModes->isStarted()) {
         const int mode = selectedMode();
-        if (mode == WatchMode || mode == AllMode)
+        if (mode == QZ_LocationModeBar::WatchMode || mode == QZ_LocationModeBar::AllMode)
             reenterSelectedMode();
     } else {
-        mRegionDic.emplace();
+        mMapModes->start();
         showDeviceRegionBtnAction(nullptr);
     }
-    socketSetLocationAction(1);
-    startActiveLocTimer();
+    mLink->keepReporting();
     if (mSlide)
         mSlide->raise();
 }
@@ -269,9 +190,8 @@ void QZ_LocationViewController::viewWillDisappear()
 {
     if (QZ_NavigationController *navigation = navigationController())
         navigation->setNavigationBarHidden(false);
-    stopRotateAnimation();
-    socketSetLocationAction(0);
-    closeActiveLocTimer();
+    mIndicator->stopRotateAnimation();
+    mLink->stopReporting();
     if (QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed())
         accompany->setMUpdateLocDelegate(nullptr);
     mRelayRegistered = false;
@@ -282,66 +202,16 @@ void QZ_LocationViewController::viewWillDisappear()
 
 // ---- modes -------------------------------------------------------------------------------------
 
-int QZ_LocationViewController::selectedMode() const
-{
-    for (QPushButton *button : mModeButtons)
-        if (button->isChecked())
-            return button->property("tag").toInt();
-    return 0;
-}
-
-void QZ_LocationViewController::resetBtnSelectedWithBtn(QPushButton *button)
-{
-    for (QPushButton *each : mModeButtons)
-        each->setChecked(each == button);
-}
-
-std::optional<QString> QZ_LocationViewController::savedRegion(int mode) const
-{
-    if (!mRegionDic || !mRegionDic->contains(modeKey(mode)))
-        return std::nullopt;
-    return mRegionDic->value(modeKey(mode));
-}
-
-std::optional<QString> QZ_LocationViewController::regionFor(QPushButton *button) const
-{
-    // The screen's own re-entries pass no button: key "0", under which nothing is saved.
-    const std::optional<QString> region = savedRegion(button ? button->property("tag").toInt() : 0);
-    return region && !region->isEmpty() ? region : std::nullopt;
-}
-
-std::optional<QZ_CameraPosition> QZ_LocationViewController::cameraFor(int mode) const
-{
-    if (!mCameraDic.contains(modeKey(mode)))
-        return std::nullopt;
-    return mCameraDic.value(modeKey(mode));
-}
-
-void QZ_LocationViewController::modifyMapViewRegionWithRegionStr(const QString &region)
-{
-    const QStringList parts = region.split(QLatin1Char(':'));
-    if (parts.size() != 4)
-        return;
-    const QZ_CoordinateRegion restored{QGeoCoordinate(parts.at(0).toDouble(), parts.at(1).toDouble()), parts.at(2).toDouble(),
-                                       parts.at(3).toDouble()};
-    // After the mode switch that asked for it, on the next turn of the main loop.
-    QMetaObject::invokeMethod(this, [this, restored] { mMap->setMRegion(restored); }, Qt::QueuedConnection);
-}
-
 void QZ_LocationViewController::showDeviceRegionBtnAction(QPushButton *button)
 {
     if (button && button->isChecked())
         return;
     if (button)
-        resetBtnSelectedWithBtn(button);
+        mModeBar->resetBtnSelectedWithBtn(button);
     mRefresh->show();
-    mInfoBar->show();
-    refreshNotiViewContent(mRecords.mCurWatchInfo());
-    mShowImei = mRecords.curImei();
-    const std::optional<QString> region = regionFor(button);
-    if (region)
-        modifyMapViewRegionWithRegionStr(*region);
-    mMap->showCurWatchLocation(mRecords.mCurWatchInfo(), region.has_value(), isGoogle() ? cameraFor(WatchMode) : std::nullopt);
+    mInfo->mNotiBackView()->show();
+    mInfo->showCurWatch();
+    mMapModes->showCurWatch(button ? QZ_LocationModeBar::WatchMode : 0, mRecords.mCurWatchInfo());
 }
 
 void QZ_LocationViewController::showPhoneRegionBtnAction(QPushButton *button)
@@ -351,24 +221,12 @@ void QZ_LocationViewController::showPhoneRegionBtnAction(QPushButton *button)
         return;
     }
     if (button)
-        resetBtnSelectedWithBtn(button);
+        mModeBar->resetBtnSelectedWithBtn(button);
     mRefresh->hide();
-    mTurning->hide();
-    mInfoBar->show();
-    if (mPhone.isEmpty())
-        mPhone = {{QStringLiteral("loc"), QVariantMap{{QStringLiteral("locType"), QStringLiteral("0")},
-                                                        {QStringLiteral("address"), QZ_Localizable::text("当前地理位置未知")}}},
-                  {QStringLiteral("time"), nowText()},
-                  {QStringLiteral("wearName"), QZ_Localizable::text("我")}};
-    refreshNotiViewContent(mPhone);
-    mShowImei = kPhoneImei;
-    // A phone standing still reports no new position: the last one known gets its address now.
-    if (QZ_PhonePosition *phone = QZ_PhonePosition::installed(); phone && phone->lastPosition().isValid())
-        lookUpPhoneAddress(phone->lastPosition(), false);
-    const std::optional<QString> region = regionFor(button);
-    if (region)
-        modifyMapViewRegionWithRegionStr(*region);
-    mMap->showPhoneLocation(mRecords.mCurWatchInfo(), region.has_value());
+    mIndicator->mRefreshIV()->hide();
+    mInfo->mNotiBackView()->show();
+    mInfo->showPhone();
+    mMapModes->showPhone(button ? QZ_LocationModeBar::PhoneMode : 0, mRecords.mCurWatchInfo());
 }
 
 void QZ_LocationViewController::showAllRegionBtnAction(QPushButton *button)
@@ -376,26 +234,22 @@ void QZ_LocationViewController::showAllRegionBtnAction(QPushButton *button)
     if (button && button->isChecked())
         return;
     if (button)
-        resetBtnSelectedWithBtn(button);
+        mModeBar->resetBtnSelectedWithBtn(button);
     if (mSlide)
         mSlide->slideToHide();
     mRefresh->hide();
-    mTurning->hide();
-    mInfoBar->hide();
-    const QVariantList all = mRecords.mAllWatchInfoArr();
-    const std::optional<QString> region = regionFor(button);
-    if (region)
-        modifyMapViewRegionWithRegionStr(*region);
-    mMap->showAllDeviceLocation(all, mRecords.mCurWatchInfo(), region.has_value(), isGoogle() ? cameraFor(AllMode) : std::nullopt);
-    socketCall_GetAllLoc();
+    mIndicator->mRefreshIV()->hide();
+    mInfo->mNotiBackView()->hide();
+    mMapModes->showAllWatches(button ? QZ_LocationModeBar::AllMode : 0, mRecords.mAllWatchInfoArr(), mRecords.mCurWatchInfo());
+    mLink->socketCall_GetAllLoc();
 }
 
 void QZ_LocationViewController::reenterSelectedMode()
 {
     const int mode = selectedMode();
-    if (mode == WatchMode)
+    if (mode == QZ_LocationModeBar::WatchMode)
         showDeviceRegionBtnAction(nullptr);
-    else if (mode == AllMode)
+    else if (mode == QZ_LocationModeBar::AllMode)
         showAllRegionBtnAction(nullptr);
 }
 
@@ -403,7 +257,21 @@ void QZ_LocationViewController::refreshBtnAction()
 {
     if (mSlide)
         mSlide->slideToHide();
-    socketCall_Loc(mRecords.mCurWatchInfo());
+    mLink->socketCall_Loc(mRecords.mCurWatchInfo());
+}
+
+void QZ_LocationViewController::showLocTypeHelpAction()
+{
+    QZ_WebPage page;
+    page.title = QZ_Localizable::text("定位说明");
+    page.newsPage = QZ_SystemConfig::shareSystemConfig()->isOverseaType() ? QStringLiteral("position_en.html")
+                                                                           : QStringLiteral("position.html");
+    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(page));
+}
+
+void QZ_LocationViewController::moreBtnAction()
+{
+    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_DeviceSettingViewController")));
 }
 
 // ---- the map's reports -------------------------------------------------------------------------
@@ -411,48 +279,152 @@ void QZ_LocationViewController::refreshBtnAction()
 void QZ_LocationViewController::mMapViewUpdateRegion(QZ_CustomMapView *, const QZ_CoordinateRegion &region)
 {
     const int mode = selectedMode();
-    if (!mRegionDic || mode == 0 || !judgeCurLocationIsValid(mRecords.mCurWatchInfo()))
-        return;
-    mRegionDic->insert(modeKey(mode), QString::asprintf("%lf:%lf:%lf:%lf", region.center.latitude(), region.center.longitude(),
-                                                        region.latitudeDelta, region.longitudeDelta));
+    if (mode != 0 && judgeCurLocationIsValid(mRecords.mCurWatchInfo()))
+        mMapModes->saveRegion(mode, region);
 }
 
 void QZ_LocationViewController::googleMapViewDidUpdateCamera(QZ_CustomMapView *, const QZ_CameraPosition &camera)
 {
     const int mode = selectedMode();
     if (mode != 0)
-        mCameraDic.insert(modeKey(mode), camera);
+        mMapModes->saveCamera(mode, camera);
 }
 
 bool QZ_LocationViewController::googleMapViewDidTapMarker(QZ_MapView *map, int marker)
 {
-    std::optional<QGeoCoordinate> position;
-    for (const QZ_GoogleCustomMarker *watch : mMap->googleMarkerArray())
-        if (watch->googleMarker == marker)
-            position = watch->position();
-    if (!position && mMap->selfPostionMarker() && mMap->selfPostionMarker()->googleMarker == marker)
-        position = mMap->selfPostionMarker()->position();
-    if (!map || !position)
-        return false;
-    const std::optional<QZ_CameraPosition> saved = cameraFor(selectedMode());
-    map->setCamera({*position, saved ? saved->zoom : kMarkerZoom});
-    return true;
+    return mMapModes->focusMarker(map, marker, selectedMode());
+}
+
+void QZ_LocationViewController::mMapViewDidUpdateUserLocation(QZ_CustomMapView *, const QGeoCoordinate &location)
+{
+    if (selectedMode() != QZ_LocationModeBar::WatchMode)
+        mInfo->lookUpPhoneAddress(location, false);
+}
+
+void QZ_LocationViewController::googleMapViewDidUpdateUserLocation(QZ_CustomMapView *, const QGeoCoordinate &location)
+{
+    mInfo->lookUpPhoneAddress(location, true);
 }
 
 void QZ_LocationViewController::customMapViewSelectDevice(const QString &deviceID)
 {
     if (mSlide)
         mSlide->slideToHide();
-    if (deviceID.isEmpty() || deviceID == kPhoneImei) {
-        refreshNotiViewContent(mPhone);
+    mInfo->selectDevice(deviceID);
+}
+
+void QZ_LocationViewController::customCallOutView(QZ_CustomCallOutView *, const QString &deviceID, int functionID)
+{
+    mCallouts->customCallOutView(deviceID, functionID, mMap->mRegion());
+}
+
+// ---- the server's positions --------------------------------------------------------------------
+
+void QZ_LocationViewController::followLink()
+{
+    mLink = new QZ_LiveLocationLink([this] { return mRecords.curImei(); }, this);
+    mLink->hearWatchReplies();
+    connect(mLink, &QZ_LiveLocationLink::locatingStarted, this,
+            [this] { mIndicator->startRotateAnimation(selectedMode() == QZ_LocationModeBar::WatchMode); });
+    connect(mLink, &QZ_LiveLocationLink::locatingEnded, this, [this] { mIndicator->stopRotateAnimation(); });
+    connect(mLink, &QZ_LiveLocationLink::positionReported, this, &QZ_LocationViewController::handleSocket_WatchNewestInfo);
+    connect(mLink, &QZ_LiveLocationLink::allLocationsReported, this, &QZ_LocationViewController::handleSocket_AllDevLoc);
+    connect(mLink, &QZ_LiveLocationLink::wearersChanged, this, &QZ_LocationViewController::handleWearerList);
+    connect(mLink, &QZ_LiveLocationLink::watchBound, this, &QZ_LocationViewController::handleWatchBound);
+}
+
+void QZ_LocationViewController::handleSocketDisconnect(const QZ_Notification &notification)
+{
+    QZ_BaseViewController::handleSocketDisconnect(notification);
+    if (isViewLoaded())
+        mIndicator->stopRotateAnimation();
+}
+
+void QZ_LocationViewController::changeCurrentWatch(const std::function<void()> &makeCurrent)
+{
+    // The watch being left still is the current record when it is told to stop.
+    mLink->stopReporting();
+    makeCurrent();
+    mRecords.initCurDeviceInfo();
+    mRecords.initAllDeviceInfo();
+}
+
+void QZ_LocationViewController::handleWearerList()
+{
+    mRecords.initCurDeviceInfo();
+    mRecords.initAllDeviceInfo();
+    mInfo->refreshShownEntry();
+}
+
+void QZ_LocationViewController::handleWatchBound()
+{
+    // A newly bound watch becomes the one followed.
+    changeCurrentWatch([] {
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        const QVariantList all = data->getTotalDeviceArray();
+        if (!all.isEmpty())
+            data->setMCurDeviceInfo(all.last().toMap());
+    });
+    mInfo->refreshShownEntry();
+    mLink->keepReporting();
+}
+
+void QZ_LocationViewController::handleSocket_WatchNewestInfo(const QVariantMap &para)
+{
+    if (!mRecords.applyLatestData(para))
         return;
+    const QString imei = para.value(QStringLiteral("imei")).toString();
+    mInfo->refreshShownWatch(imei);
+    redrawAfterPosition(imei);
+}
+
+void QZ_LocationViewController::redrawAfterPosition(const QString &imei)
+{
+    const int mode = selectedMode();
+    if (mode == QZ_LocationModeBar::AllMode)
+        mMapModes->redrawAllWatches(mRecords.mAllWatchInfoArr(), mRecords.mCurWatchInfo());
+    else if (mode == QZ_LocationModeBar::WatchMode && imei == mRecords.curImei())
+        mMapModes->redrawCurWatch(mRecords.mCurWatchInfo());
+}
+
+void QZ_LocationViewController::handleSocket_AllDevLoc(const QVariantMap &para)
+{
+    mRecords.applyAllLocations(para.value(QStringLiteral("locs")).toList());
+    if (selectedMode() == QZ_LocationModeBar::AllMode)
+        mMapModes->redrawAllWatches(mRecords.mAllWatchInfoArr(), mRecords.mCurWatchInfo());
+}
+
+// ---- watches chosen, and positions relayed over Bluetooth ---------------------------------------
+
+void QZ_LocationViewController::QZ_SlideWearListView_selectNewDevice(QZ_SlideWearListView *)
+{
+    // The list has already made the chosen watch current.
+    changeCurrentWatch([] {});
+    reenterSelectedMode();
+    mLink->keepReporting();
+}
+
+void QZ_LocationViewController::QZ_SlideWearListView_addNewDevice(QZ_SlideWearListView *)
+{
+    QZLib::shareQZ()->qzlibOpenAddVC(this);
+}
+
+void QZ_LocationViewController::QZ_BlueTooth_UpdateLoc(const QString &imei, const QGeoCoordinate &location)
+{
+    if (imei.isEmpty() || !isViewLoaded())
+        return;
+    const QString now = QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
+    const QVariantMap phone = mInfo->mCurPhoneDic();
+    if (judgeCurLocationIsValid(phone)) {
+        const QVariantMap phoneLoc = phone.value(QStringLiteral("loc")).toMap();
+        mRecords.relayPhoneLocation(imei, phoneLoc, now);
+        if (!phoneLoc.value(QStringLiteral("address")).toString().isEmpty())
+            mInfo->refreshShownWatch(imei);
+        else
+            mInfo->searchAddressFromLoc(phoneLoc, imei);
+    } else if (mRecords.relayCoordinate(imei, location, now)) {
+        const QVariantMap entry = mRecords.entry(imei).isEmpty() ? mRecords.mCurWatchInfo() : mRecords.entry(imei);
+        mInfo->searchAddressFromLoc(entry.value(QStringLiteral("loc")).toMap(), imei);
     }
-    mInfoBar->show();
-    mShowImei = deviceID;
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    QVariantMap record = data->getOneDeviceInfoByImei(deviceID);
-    const QVariantMap latest = data->getOneDeviceLatestData(deviceID);
-    for (auto it = latest.cbegin(); it != latest.cend(); ++it)
-        record.insert(it.key(), it.value());
-    refreshNotiViewContent(record);
+    redrawAfterPosition(imei);
 }

@@ -1,17 +1,15 @@
-// The settings hub: its menu and rows, the table, the switches and the row taps. Replies are in
-// QZ_DeviceSettingViewControllerReplies.cpp, the firmware check in
-// QZ_DeviceSettingViewControllerFirmware.cpp.
 #include "QZ_DeviceSettingViewController.h"
 
 #include "QZ_AnalyticsService.h"
 #include "QZ_BluetoothAccompany.h"
+#include "QZ_BluetoothFirmwareUpdate.h"
 #include "QZ_GlobalData.h"
-#include "QZ_HttpJob.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingCustomTableCell.h"
+#include "QZ_SettingHubRequests.h"
+#include "QZ_SettingHubSwitches.h"
 #include "QZ_SettingId.h"
 #include "QZ_SettingMenu.h"
 #include "QZ_SettingMenuTable.h"
@@ -19,10 +17,6 @@
 #include "QZ_SettingRoutes.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
-#include "QZ_SocketFamilyNum.h"
-#include "QZ_SocketFeeAlertNet.h"
-#include "QZ_SocketSetTracker.h"
-#include "QZ_SocketWatchTC.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 
@@ -44,13 +38,15 @@ bool hasEntries(const QVariant &cached)
 }
 } // namespace
 
-QZ_DeviceSettingViewController::QZ_DeviceSettingViewController(QWidget *parent) : QZ_BaseViewController(parent) {}
-
-QZ_DeviceSettingViewController::~QZ_DeviceSettingViewController()
+QZ_DeviceSettingViewController::QZ_DeviceSettingViewController(QWidget *parent)
+    : QZ_BaseViewController(parent), mRequests(new QZ_SettingHubRequests(mNetHud, this)),
+      mSwitches(new QZ_SettingHubSwitches(mRequests, this)), mFirmware(new QZ_BluetoothFirmwareUpdate(mNetHud, this))
 {
-    replaceHttpRequest(nullptr);
-    hideNetHud();
+    connect(mSwitches, &QZ_SettingHubSwitches::switchesStale, this, &QZ_DeviceSettingViewController::reloadTable);
+    connect(mFirmware, &QZ_BluetoothFirmwareUpdate::screenChosen, this, [this](const QString &name) { openScreen(name); });
 }
+
+QZ_DeviceSettingViewController::~QZ_DeviceSettingViewController() = default;
 
 QString QZ_DeviceSettingViewController::selectedImei() const
 {
@@ -67,7 +63,7 @@ QVariantMap QZ_DeviceSettingViewController::selectedDevice() const
 void QZ_DeviceSettingViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    hearWatchReplies();
+    followRequests();
     setTitle(QZ_Localizable::text("更多"));
     initSettingMenu();
     initViewData();
@@ -94,10 +90,10 @@ void QZ_DeviceSettingViewController::viewWillAppear()
     QZ_BaseViewController::viewWillAppear();
     updateViewData();
     if (QZ_SystemConfig::shareSystemConfig()->watchUseNewWorkModeForLocWeekly(selectedDevice()))
-        socketCall_NewQueryWorkMode();
+        mRequests->socketCall_NewQueryWorkMode();
     else
-        socketCall_QueryWorkmode();
-    socketCall_queryAutoPower();
+        mRequests->socketCall_QueryWorkmode();
+    mRequests->socketCall_queryAutoPower();
     reloadTable();
     QZ_AnalyticsService::shared().beginLogPageView(QStringLiteral("ST"));
 }
@@ -117,47 +113,19 @@ void QZ_DeviceSettingViewController::initSettingMenu()
     mFunctionIDArr_ = QZ_SettingMenu::build(selectedDevice());
 }
 
-void QZ_DeviceSettingViewController::saveOneFunctionDataWithId(const QVariantMap &record, int id)
-{
-    mSettingData.insert(QString::number(id), record);
-}
-
-QVariantMap QZ_DeviceSettingViewController::getOneFunctionData(int id) const
-{
-    return mSettingData.value(QString::number(id)).toMap();
-}
-
 void QZ_DeviceSettingViewController::initViewData()
 {
-    const QVariantMap device = selectedDevice();
-    mSettingData.clear();
-    for (int id = kSettingAllowAllCalls; id <= kSettingGames; ++id) {
-        const bool hostRow = id >= kSettingWatchProfile;
-        if (hostRow && !QZ_SystemConfig::shareSystemConfig()->isSDkVersion())
-            break;
-        saveOneFunctionDataWithId(QZ_SettingRowRecords::fullRecord(id, device), id);
-    }
+    mRows.initViewData(selectedDevice());
 }
 
 void QZ_DeviceSettingViewController::updateViewData()
 {
-    const QVariantMap device = selectedDevice();
-    const int accompany = accompanyStateOf(selectedImei());
-    QList<int> ids{kSettingAllowAllCalls, kSettingSmsLocation, kSettingSilentRanges, kSettingConnectMode,
-                   kSettingRingMode, kSettingWristFlipAnswer};
-    if (!mAutoPowerInfo_.isEmpty())
-        ids << kSettingAutoPower;
-    if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion())
-        ids << kSettingAccompany << kSettingCollision << kSettingBelt;
-    for (int id : ids)
-        saveOneFunctionDataWithId(QZ_SettingRowRecords::refreshedRecord(id, device, mAutoPowerInfo_, accompany), id);
+    mRows.updateViewData(selectedDevice(), accompanyStateOf(selectedImei()));
 }
 
 void QZ_DeviceSettingViewController::updateWorkmode()
 {
-    const QVariantMap device = selectedDevice();
-    for (int id : {kSettingLocationMode, kSettingContinuousLocation, kSettingSleepPeriod})
-        saveOneFunctionDataWithId(QZ_SettingRowRecords::workModeRecord(id, device, mWorkmodeDic_), id);
+    mRows.updateWorkmode(selectedDevice());
 }
 
 void QZ_DeviceSettingViewController::duetoBlueUpdateView()
@@ -174,11 +142,6 @@ void QZ_DeviceSettingViewController::reloadTable()
 
 // ---- table -------------------------------------------------------------------------------------
 
-void QZ_DeviceSettingViewController::removeAllTargets(QZ_SettingSwitch *control)
-{
-    QObject::disconnect(control, &QAbstractButton::clicked, nullptr, nullptr);
-}
-
 QZ_SettingTableViewCell *QZ_DeviceSettingViewController::tableViewCellForRowAtIndexPath(int section, int row)
 {
     const int id = mFunctionIDArr_.value(section).value(row);
@@ -188,7 +151,7 @@ QZ_SettingTableViewCell *QZ_DeviceSettingViewController::tableViewCellForRowAtIn
     if (!cell)
         cell = wishes ? new QZ_SettingCustomTableCell(identifier) : new QZ_SettingTableViewCell(identifier);
 
-    const QVariantMap record = getOneFunctionData(id);
+    const QVariantMap record = mRows.getOneFunctionData(id);
     const QString image = record.value(QStringLiteral("image")).toString();
     if (!image.isEmpty())
         cell->mIconImgview()->setPixmap(QZ_ViewStyle::image(image));
@@ -200,10 +163,10 @@ QZ_SettingTableViewCell *QZ_DeviceSettingViewController::tableViewCellForRowAtIn
     cell->mDetailLabel()->setPalette(palette);
     cell->mAccesoryImgview()->setVisible(record.value(QStringLiteral("accessory")).toBool());
     // A reused cell keeps no action of the row it showed before.
-    removeAllTargets(cell->mSwitch());
+    QZ_SettingHubSwitches::removeAllTargets(cell->mSwitch());
     cell->mSwitch()->setVisible(record.contains(QStringLiteral("switch")));
     if (record.contains(QStringLiteral("switch")))
-        bindSwitch(cell, id, row, record.value(QStringLiteral("switch")).toBool());
+        mSwitches->bindSwitch(cell->mSwitch(), id, row, record.value(QStringLiteral("switch")).toBool());
     cell->mDetailLabel()->setVisible(!record.contains(QStringLiteral("switch")));
 
     if (auto *custom = qobject_cast<QZ_SettingCustomTableCell *>(cell)) {
@@ -217,22 +180,6 @@ QZ_SettingTableViewCell *QZ_DeviceSettingViewController::tableViewCellForRowAtIn
     }
     cell->fitTexts(); // after every part of the row is shown or hidden
     return cell;
-}
-
-void QZ_DeviceSettingViewController::bindSwitch(QZ_SettingTableViewCell *cell, int id, int row, bool on)
-{
-    QZ_SettingSwitch *control = cell->mSwitch();
-    control->setChecked(on);
-    control->setProperty("tag", row);
-    void (QZ_DeviceSettingViewController::*action)(QZ_SettingSwitch *) = nullptr;
-    if (id == kSettingAllowAllCalls)
-        action = &QZ_DeviceSettingViewController::fnsSwitchAction;
-    else if (id == kSettingSmsLocation)
-        action = &QZ_DeviceSettingViewController::smsSwitchAction;
-    else if (id == kSettingWristFlipAnswer)
-        action = &QZ_DeviceSettingViewController::paSwitchAction;
-    if (action)
-        connect(control, &QAbstractButton::clicked, this, [this, control, action] { (this->*action)(control); });
 }
 
 void QZ_DeviceSettingViewController::tableViewDidSelectRowAtIndexPath(int section, int row)
@@ -266,7 +213,7 @@ void QZ_DeviceSettingViewController::tableViewDidSelectRowAtIndexPath(int sectio
         openHelpPage();
         return;
     case kSettingFirmwareUpdate:
-        updateBluetooth();
+        mFirmware->updateBluetooth();
         return;
     case kSettingAccompany:
         QZ_AnalyticsService::shared().event(QStringLiteral("BS"));
@@ -275,7 +222,7 @@ void QZ_DeviceSettingViewController::tableViewDidSelectRowAtIndexPath(int sectio
     default:
         break;
     }
-    const std::optional<QZ_SettingRoute> route = QZ_SettingRoutes::route(id, device, mWorkmodeDic_, mAutoPowerInfo_);
+    const std::optional<QZ_SettingRoute> route = QZ_SettingRoutes::route(id, device, mRows.mWorkmodeDic(), mRows.mAutoPowerInfo());
     if (!route)
         return;
     if (!route->event.isEmpty())
@@ -313,145 +260,39 @@ void QZ_DeviceSettingViewController::gotoBluetoothQZ()
     presented->presentIn(navigationController() ? static_cast<QWidget *>(navigationController()) : window());
 }
 
-// ---- switches ----------------------------------------------------------------------------------
+// ---- the server's answers ---------------------------------------------------------------------
 
-void QZ_DeviceSettingViewController::fnsSwitchAction(QZ_SettingSwitch *control)
+void QZ_DeviceSettingViewController::followRequests()
 {
-    QZ_AnalyticsService::shared().event(QStringLiteral("FNS"));
-    if (!canSendOrShowCache())
-        return;
-    const bool on = control->isChecked();
-    const int tag = on ? kAlertTagFnsOn : kAlertTagFnsOff;
-    QPointer<QZ_DeviceSettingViewController> self(this);
-    QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"),
-                                      on ? QZ_Localizable::text("打开后允许所有号码呼入!")
-                                         : QZ_Localizable::text("关闭后只允许设置的亲情号码呼入!"),
-                                      {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")},
-                                      [self, tag](int index) {
-                                          if (self)
-                                              self->alertViewClickedButtonAtIndex(tag, index);
-                                      });
-}
-
-void QZ_DeviceSettingViewController::smsSwitchAction(QZ_SettingSwitch *control)
-{
-    QZ_AnalyticsService::shared().event(QStringLiteral("SMS"));
-    if (!canSendOrShowCache())
-        return;
-    if (!control->isChecked()) {
-        socketCall_SetSmsSwh(false);
-        return;
-    }
-    QPointer<QZ_DeviceSettingViewController> self(this);
-    QZ_Notifier::instance().showAlert(
-        QZ_Localizable::text("温馨提示"),
-        QZ_Localizable::text("开启后,手表或者手机拒接及未接来电时,手表当前位置将以短信的方式发送到手机上."),
-        {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, [self](int index) {
-            if (self)
-                self->alertViewClickedButtonAtIndex(kAlertTagSmsOn, index);
-        });
-}
-
-void QZ_DeviceSettingViewController::paSwitchAction(QZ_SettingSwitch *control)
-{
-    QZ_AnalyticsService::shared().event(QStringLiteral("PTS"));
-    if (control->isChecked())
-        socketCall_SetPaSwhWithTime(2, 3);
-    else
-        socketCall_SetPaSwhWithTime(0, 0);
-}
-
-void QZ_DeviceSettingViewController::alertViewClickedButtonAtIndex(int tag, int buttonIndex)
-{
-    if (buttonIndex != 1) {
-        // The switch goes back to its row record's position.
+    mRequests->hearWatchReplies();
+    connect(mRequests, &QZ_SettingHubRequests::tableStale, this, &QZ_DeviceSettingViewController::reloadTable);
+    connect(mRequests, &QZ_SettingHubRequests::rowsStale, this, &QZ_DeviceSettingViewController::duetoBlueUpdateView);
+    connect(mRequests, &QZ_SettingHubRequests::menuStale, this, &QZ_DeviceSettingViewController::rebuildRows);
+    connect(mRequests, &QZ_SettingHubRequests::workModeArrived, this, [this](const QVariantMap &workMode) {
+        mRows.setWorkmodeDic(workMode);
+        updateWorkmode();
         reloadTable();
-        return;
-    }
-    if (tag == kAlertTagSmsOn)
-        socketCall_SetSmsSwh(true);
-    else if (tag == kAlertTagFnsOn)
-        socketCall_SetFnsSwh(true);
-    else if (tag == kAlertTagFnsOff)
-        socketCall_SetFnsSwh(false);
+    });
+    connect(mRequests, &QZ_SettingHubRequests::autoPowerArrived, this, [this](const QVariantMap &autoPower) {
+        mRows.setAutoPowerInfo(autoPower);
+        updateViewData();
+        reloadTable();
+    });
 }
 
-// ---- requests ----------------------------------------------------------------------------------
-
-bool QZ_DeviceSettingViewController::canSend()
+void QZ_DeviceSettingViewController::handleSocketDisconnect(const QZ_Notification &notification)
 {
-    return !selectedImei().isEmpty() && QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true);
+    QZ_BaseViewController::handleSocketDisconnect(notification);
+    mNetHud.hide();
 }
 
-// A switch shows what the cache holds: one whose change cannot go out (the gate has shown its
-// toast) goes back at once.
-bool QZ_DeviceSettingViewController::canSendOrShowCache()
+// The full build leaves the rows that the refresh and the work-mode record fill: both run again,
+// so a rebuild keeps every row's detail.
+void QZ_DeviceSettingViewController::rebuildRows()
 {
-    if (canSend())
-        return true;
+    initViewData();
+    updateViewData();
+    if (!mRows.mWorkmodeDic().isEmpty())
+        updateWorkmode();
     reloadTable();
-    return false;
-}
-
-void QZ_DeviceSettingViewController::hideNetHud()
-{
-    if (mNetHud != 0)
-        QZ_Notifier::instance().hideBusy(mNetHud);
-    mNetHud = 0;
-}
-
-void QZ_DeviceSettingViewController::showNetHud()
-{
-    hideNetHud();
-    mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
-}
-
-void QZ_DeviceSettingViewController::socketCall_SetFnsSwh(bool on)
-{
-    if (!canSendOrShowCache())
-        return;
-    if (QZ_SocketFamilyNum::packageSetFnsSwhWithFlag(selectedImei(), on))
-        showNetHud();
-    else
-        reloadTable();
-}
-
-void QZ_DeviceSettingViewController::socketCall_SetSmsSwh(bool on)
-{
-    if (!canSendOrShowCache())
-        return;
-    const QString imei = selectedImei();
-    mNewSetDic = {imei, {QVariantMap{{QStringLiteral("value"), on ? 1 : 0}, {QStringLiteral("key"), QStringLiteral("smsSwh")}}}};
-    QZ_SocketFeeAlertNet::socketPackageSetSmsLocWithFlag(imei, on ? 1 : 0);
-    showNetHud();
-}
-
-void QZ_DeviceSettingViewController::socketCall_SetPaSwhWithTime(int type, int time)
-{
-    if (!canSendOrShowCache())
-        return;
-    const QString imei = selectedImei();
-    mNewPaSetArry = {imei,
-                     {QVariantMap{{QStringLiteral("value"), type}, {QStringLiteral("key"), QStringLiteral("paType")}},
-                      QVariantMap{{QStringLiteral("value"), time}, {QStringLiteral("key"), QStringLiteral("paTime")}}}};
-    QZ_SocketFeeAlertNet::socketPackageSetPaLocWithFlagWithTime(imei, type, time);
-    showNetHud();
-}
-
-void QZ_DeviceSettingViewController::socketCall_QueryWorkmode()
-{
-    if (canSend() && QZ_SocketWatchTC::packageQueryWorkmodeData(selectedImei()))
-        showNetHud();
-}
-
-void QZ_DeviceSettingViewController::socketCall_NewQueryWorkMode()
-{
-    if (canSend() && QZ_SocketWatchTC::packageNewQueryWorkMode(selectedImei()))
-        showNetHud();
-}
-
-void QZ_DeviceSettingViewController::socketCall_queryAutoPower()
-{
-    if (canSend() && QZ_SocketSetTracker::queryAutoPowerSetting(selectedImei()))
-        showNetHud();
 }

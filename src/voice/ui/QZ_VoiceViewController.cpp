@@ -3,45 +3,41 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_AudioPlayer.h"
 #include "QZ_ChatBottomBar.h"
+#include "QZ_ChatMessageTable.h"
+#include "QZ_ChatPhotoSender.h"
 #include "QZ_ChatRowList.h"
-#include "QZ_ChatTextTableViewCell.h"
-#include "QZ_EmojiTableViewCell.h"
-#include "QZ_FMDBEngine.h"
+#include "QZ_ChatVoicePlayback.h"
+#include "QZ_EmoticonPack.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HoldToTalk.h"
 #include "QZ_Localizable.h"
-#include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
+#include "QZ_Preferences.h"
+#include "QZ_RecordingIndicator.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketObject.h"
+#include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
-#include "QZ_Timing.h"
-#include "QZ_VPositionTableViewCell.h"
-#include "QZ_VoiceCapturePicCell.h"
-#include "QZ_VoiceConverter.h"
+#include "QZ_TellCpatureView.h"
+#include "QZ_VoiceFrameHandler.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceNotification.h"
-#include "QZ_VoiceTableViewCell.h"
-#include "QZ_WavFormat.h"
+#include "QZ_WatchCapabilities.h"
+#include "RVZPromptView.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScrollArea>
-#include <QScrollBar>
-
-namespace {
-QString wearIdText(const QVariant &wearId)
-{
-    if (wearId.typeId() == QMetaType::QString)
-        return wearId.toString();
-    bool number = false;
-    const qlonglong value = wearId.toLongLong(&number);
-    return number ? QString::number(value) : QString();
-}
-} // namespace
+#include <QLineEdit>
 
 QZ_VoiceViewController::QZ_VoiceViewController(QWidget *parent) : QZ_BaseEditViewController(parent) {}
 
 QZ_VoiceViewController::~QZ_VoiceViewController() = default;
+
+QString QZ_VoiceViewController::imei() const
+{
+    return mDeviceDic_.value(QStringLiteral("imei")).toString();
+}
 
 void QZ_VoiceViewController::viewDidLoad()
 {
@@ -51,31 +47,18 @@ void QZ_VoiceViewController::viewDidLoad()
     setAttribute(Qt::WA_StyledBackground);
     createNaviBackBtn();
     setTitle(mDeviceDic_.value(QStringLiteral("wearName")).toString());
-    mTable = new QScrollArea(this);
-    mTable->setFrameShape(QFrame::NoFrame);
-    mTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QScrollBar *bar = mTable->verticalScrollBar();
-    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
-        if (mStickToLastRow)
-            bar->setValue(maximum);
-    });
-    connect(bar, &QScrollBar::actionTriggered, this, [this] { mStickToLastRow = false; });
-    mRows = new QWidget;
-    mTable->setWidget(mRows);
-    mRowList = new QZ_ChatRowList(mRows, &QZ_VoiceViewController::makeCell,
-                                  [](const QZ_LuvetraVoiceMode &voice) { return qCeil(rowHeightFor(voice)); });
-    connect(mRowList, &QZ_ChatRowList::selected, this,
-            [this](QZ_ChatCellBase *cell) { tableViewDidSelectRow(mRowList->rowOf(cell)); });
-    connect(mRowList, &QZ_ChatRowList::deleteRequested, this,
-            [this](QZ_ChatCellBase *cell) { commitDeleteRow(mRowList->rowOf(cell)); });
+    mTable = new QZ_ChatMessageTable(mDeviceDic_, this);
+    mPlayback = new QZ_ChatVoicePlayback(mTable);
+    connect(mTable, &QZ_ChatMessageTable::rowTapped, this, &QZ_VoiceViewController::tableViewDidSelectRow);
     mTable->show();
     mEmoticonNames = QZ_GlobalData::shareQZData()->getAllEmoticonImgFileName();
+    mPhotoSender = new QZ_ChatPhotoSender(imei(), this);
     initBottomView();
-    initRecordingIndicator();
-    showVoiceRecord();
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(QZ_VoiceNotification::kName),
-                                                        [this](const QZ_Notification &n) { qzVoiceNotification(n.userInfo); });
+    mRecordingIndicator = new QZ_RecordingIndicator(this);
+    initSubViewFrame();
+    mTable->showVoiceRecord();
+    const auto noticeArrived = [table = mTable](const QZ_Notification &n) { table->qzVoiceNotification(n.userInfo); };
+    QZ_NotificationCenter::defaultCenter()->addObserver(mTable, QString::fromLatin1(QZ_VoiceNotification::kName), noticeArrived);
     if (QZ_SystemConfig::shareSystemConfig()->watchHasChatEmoFunction(mDeviceDic_))
         socketGetAllEmoticon();
 }
@@ -85,7 +68,7 @@ void QZ_VoiceViewController::viewWillAppear()
     QZ_BaseEditViewController::viewWillAppear();
     QZ_AnalyticsService::shared().beginLogPageView(QStringLiteral("R"));
     initSubViewFrame();
-    scrollToLastRow();
+    mTable->scrollToLastRow();
 }
 
 void QZ_VoiceViewController::viewWillDisappear()
@@ -102,149 +85,16 @@ void QZ_VoiceViewController::resizeEvent(QResizeEvent *event)
     if (!mTable)
         return;
     initSubViewFrame();
-    layoutRows();
+    mTable->layoutRows();
 }
 
-qreal QZ_VoiceViewController::rowHeightFor(const QZ_LuvetraVoiceMode &voice)
-{
-    const QString &type = voice.mSourceType;
-    if (type == QLatin1String("TX"))
-        return QZ_ChatTextTableViewCell::calculateChatTextCellHeight(
-            QZ_ChatTextTableViewCell::contentOf(voice.mVoiceWavPath));
-    if (type == QLatin1String("DI") || type == QLatin1String("EI") || type == QLatin1String("PO"))
-        return 80;
-    return QZ_VoiceTableViewCell::kRowHeight;
-}
-
-QZ_ChatCellBase *QZ_VoiceViewController::makeCell(const QZ_LuvetraVoiceMode &voice, QWidget *parent)
-{
-    const QString &type = voice.mSourceType;
-    if (type == QLatin1String("TX"))
-        return new QZ_ChatTextTableViewCell(parent);
-    if (type == QLatin1String("DI"))
-        return new QZ_VoiceCapturePicCell(parent);
-    if (type == QLatin1String("EI"))
-        return new QZ_EmojiTableViewCell(parent);
-    if (type == QLatin1String("PO"))
-        return new QZ_VPositionTableViewCell(parent);
-    return new QZ_VoiceTableViewCell(parent);
-}
-
-QZ_VoiceManagerment *QZ_VoiceViewController::exchangeOfThisWatch() const
-{
-    QZ_VoiceManagerment *exchange = QZ_VoiceManagerment::shareInstance();
-    exchange->initDeviceImeiWithWearId(mDeviceDic_.value(QStringLiteral("imei")).toString(),
-                                       wearIdText(mDeviceDic_.value(QStringLiteral("wearID"))));
-    return exchange;
-}
-
-void QZ_VoiceViewController::fitRowsToTable()
-{
-    // The table's own width: its viewport follows only once the screen is shown.
-    if (mRows->width() != mTable->width()) {
-        mRows->resize(mTable->width(), mRows->height());
-        mRowList->relayout();
-    }
-}
-
-void QZ_VoiceViewController::showVoiceRecord()
-{
-    fitRowsToTable();
-    QZ_VoiceManagerment *exchange = exchangeOfThisWatch();
-    const QList<QZ_LuvetraVoiceMode> inFlight = exchange->inFlightOfCurrentWatch();
-    const QList<QZ_LuvetraVoiceMode> all = exchange->getVoiceInfoArray();
-    mStoredRows = int(all.size() - inFlight.size());
-    mRowList->replaceFrom(0, all);
-    scrollToLastRow();
-}
-
-void QZ_VoiceViewController::showInFlight()
-{
-    fitRowsToTable();
-    mRowList->replaceFrom(mStoredRows, exchangeOfThisWatch()->inFlightOfCurrentWatch());
-    scrollToLastRow();
-}
-
-void QZ_VoiceViewController::qzVoiceNotification(const QVariantMap &userInfo)
-{
-    const QString voiceId = userInfo.value(QString::fromLatin1(QZ_VoiceNotification::kVoiceId)).toString();
-    if (voiceId.isEmpty()) {
-        showVoiceRecord(); // a notice that names nothing: anything may have changed
-        return;
-    }
-    fitRowsToTable();
-    QZ_VoiceManagerment *exchange = exchangeOfThisWatch();
-    if (userInfo.value(QString::fromLatin1(QZ_VoiceNotification::kImei)).toString() == exchange->currentImei()) {
-        if (const std::optional<QZ_LuvetraVoiceMode> stored = exchange->storedMessage(voiceId))
-            insertStored(*stored);
-    }
-    showInFlight();
-}
-
-void QZ_VoiceViewController::insertStored(const QZ_LuvetraVoiceMode &voice)
-{
-    // Its row in flight (if it was shown there) goes with the next look at the messages in flight.
-    if (QZ_ChatCellBase *shown = mRowList->cellOf(QZ_ChatRowList::keyOf(voice))) {
-        if (mRowList->rowOf(shown) < mStoredRows)
-            return; // stored and shown already
-        mRowList->remove(mRowList->rowOf(shown));
-    }
-    // The stored messages go by time, a later one of the same time after the earlier: the row
-    // after the last one not later than it, looked for from the end, where new messages go.
-    int row = mStoredRows;
-    while (row > 0 && mRowList->messageAt(row - 1).mVoiceTime > voice.mVoiceTime)
-        --row;
-    mRowList->insert(row, voice);
-    ++mStoredRows;
-}
-
-int QZ_VoiceViewController::numberOfRows() const
-{
-    return mRowList ? mRowList->count() : 0;
-}
-
-QList<QZ_LuvetraVoiceMode> QZ_VoiceViewController::messages() const
-{
-    QList<QZ_LuvetraVoiceMode> shown;
-    for (int row = 0; row < numberOfRows(); ++row)
-        shown.append(mRowList->messageAt(row));
-    return shown;
-}
-
-void QZ_VoiceViewController::layoutRows()
-{
-    if (!mRows)
-        return;
-    mRows->resize(mTable->width(), mRows->height());
-    mRowList->relayout();
-}
-
-void QZ_VoiceViewController::scrollToLastRow()
-{
-    if (numberOfRows() == 0)
-        return;
-    mStickToLastRow = true;
-    QScrollBar *bar = mTable->verticalScrollBar();
-    bar->setRange(0, qMax(0, mRows->height() - mTable->height()));
-    bar->setValue(bar->maximum());
-}
-
-bool QZ_VoiceViewController::isScrolledToLastRow() const
-{
-    const QScrollBar *bar = mTable->verticalScrollBar();
-    return mRows->height() - bar->value() <= mTable->height();
-}
-
-QZ_ChatCellBase *QZ_VoiceViewController::cellAt(int row) const
-{
-    return mRowList ? mRowList->cellAt(row) : nullptr;
-}
+// ---- rows --------------------------------------------------------------------------------------
 
 void QZ_VoiceViewController::tableViewDidSelectRow(int row)
 {
-    if (row < 0 || row >= numberOfRows())
+    if (row < 0 || row >= mTable->numberOfRows())
         return;
-    const QZ_LuvetraVoiceMode &voice = mRowList->messageAt(row);
+    const QZ_LuvetraVoiceMode &voice = mTable->rowList()->messageAt(row);
     const QString type = voice.mSourceType;
     if (type == QLatin1String("EI") || type == QLatin1String("DI") || type == QLatin1String("TX"))
         return;
@@ -252,7 +102,7 @@ void QZ_VoiceViewController::tableViewDidSelectRow(int row)
         openPosition(voice);
         return;
     }
-    playVoiceAtRow(row);
+    mPlayback->playVoiceAtRow(row);
 }
 
 void QZ_VoiceViewController::openPosition(const QZ_LuvetraVoiceMode &voice)
@@ -274,59 +124,150 @@ void QZ_VoiceViewController::openPlacePicker(const QVariantMap &args)
     pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_ArrivalMarkLocationViewController"), args));
 }
 
-void QZ_VoiceViewController::playVoiceAtRow(int row)
+// ---- the bottom bar ----------------------------------------------------------------------------
+
+bool QZ_VoiceViewController::hasTextFunctions(const QVariantMap &device)
 {
-    QZ_LuvetraVoiceMode voice = mRowList->messageAt(row);
-    QZ_VoiceManagerment *exchange = QZ_VoiceManagerment::shareInstance();
-    // No WAV yet (never converted, or converted to nothing): convert now.
-    const bool converted = voice.mVoiceWavPath.isEmpty();
-    if (converted)
-        voice.mVoiceWavPath = exchange->amrToWav(voice.mVoiceAmrPath);
-    const QVector<qint16> samples = QZ_VoiceConverter::wavSamples(voice.mVoiceWavPath);
-    QZ_AudioPlayer &player = QZ_AudioPlayer::instance();
-    if (player.isPlaying()) {
-        player.stop();
-        if (auto *playing = qobject_cast<QZ_VoiceTableViewCell *>(mRowList->cellOf(mPlayingKey)))
-            playing->stopGifAnimation();
-    }
-    if (samples.isEmpty()) {
-        QZ_Notifier::instance().showToast(QZ_Localizable::text("该语音无法播放"));
-        return;
-    }
-    player.playSamples(QZ_GlobalData::shareQZData()->getLuvetraVoicePath() + voice.mVoiceWavPath, samples,
-                       QZ_WavFormat::kSampleRate);
-    const QZ_ChatRowList::Key key = QZ_ChatRowList::keyOf(voice);
-    auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(cellAt(row));
-    if (!voice.mIsRecieved || voice.mIsPlayed) {
-        if (converted) {
-            // Kept with its WAV name, so that its row stays as it is when the list is compared.
-            QZ_FMDBEngine::shareQZFMDBEngine()->updateLuvetraVoice(voice);
-            mRowList->update(row, voice);
-        }
-        if (cell)
-            cell->playVoiceAction();
-    } else {
-        voice.mIsPlayed = true;
-        mRowList->update(row, voice);
-        QZ_FMDBEngine::shareQZFMDBEngine()->updateLuvetraVoice(voice);
-        exchange->signAreadyRead(voice.mVoiceId);
-        QZ_Timing::singleShot(kAnimationDelayMsecs, this, [this, key] { delayPlayVoice(key); });
-    }
-    mPlayingKey = key;
+    return QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QString::fromLatin1(kTextProductId), 0,
+                                                                             device);
 }
 
-void QZ_VoiceViewController::delayPlayVoice(const QPair<bool, QString> &key)
+bool QZ_VoiceViewController::hasEmoticons(const QVariantMap &device, const QStringList &emoticonNames)
 {
-    if (auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(mRowList->cellOf(key)))
-        cell->playVoiceAction();
+    return !emoticonNames.isEmpty() && QZ_SystemConfig::shareSystemConfig()->watchHasChatEmoFunction(device);
 }
 
-void QZ_VoiceViewController::commitDeleteRow(int row)
+void QZ_VoiceViewController::initBottomView()
 {
-    if (row < 0 || row >= numberOfRows() || !QZ_VoiceManagerment::canDelete(mRowList->messageAt(row)))
+    // A rebuilt bar keeps the text being typed.
+    const QString typing = mBottomView && mBottomView->textField() ? mBottomView->textField()->text() : QString();
+    delete mBottomView;
+    const QStringList emoticons = hasEmoticons(mDeviceDic_, mEmoticonNames) ? mEmoticonNames : QStringList();
+    mBottomView = new QZ_ChatBottomBar(hasTextFunctions(mDeviceDic_), emoticons, QZ_GlobalData::shareQZData()->getChatEmoPath(),
+                                       this);
+    if (QLineEdit *field = mBottomView->textField()) {
+        field->setText(typing);
+        connect(mBottomView, &QZ_ChatBottomBar::textEditingEnded, this, &QZ_VoiceViewController::textFieldEditingEnded);
+    }
+    if (!mHoldToTalk) {
+        mHoldToTalk = new QZ_HoldToTalk(this);
+        mHoldToTalk->setImei(imei());
+        connect(mHoldToTalk, &QZ_HoldToTalk::recordingChanged, this,
+                [this](bool recording) { mRecordingIndicator->showRecordingIndicator(recording); });
+        connect(mHoldToTalk, &QZ_HoldToTalk::voiceSent, mTable, &QZ_ChatMessageTable::showInFlight);
+    }
+    connect(mBottomView, &QZ_ChatBottomBar::recordPressed, this, &QZ_VoiceViewController::startRecordAction);
+    connect(mBottomView, &QZ_ChatBottomBar::recordReleasedInside, mHoldToTalk, &QZ_HoldToTalk::endRecording);
+    connect(mBottomView, &QZ_ChatBottomBar::recordReleasedOutside, mHoldToTalk, &QZ_HoldToTalk::cancelRecordAction);
+    connect(mBottomView, &QZ_ChatBottomBar::emoticonTapped, this, &QZ_VoiceViewController::sendEmojiBtnAction);
+    connect(mBottomView, &QZ_ChatBottomBar::cameraTapped, this, &QZ_VoiceViewController::cameraAction);
+    connect(mBottomView, &QZ_ChatBottomBar::locationTapped, this, &QZ_VoiceViewController::sendLocAction);
+    connect(mBottomView, &QZ_ChatBottomBar::pictureTapped, mPhotoSender, &QZ_ChatPhotoSender::sendPicAction);
+    connect(mBottomView, &QZ_ChatBottomBar::heightChanged, this, &QZ_VoiceViewController::initSubViewFrame);
+    mBottomView->show();
+    initSubViewFrame();
+}
+
+void QZ_VoiceViewController::initSubViewFrame()
+{
+    if (!mBottomView)
         return;
-    QZ_VoiceManagerment::shareInstance()->deleteMessage(mRowList->messageAt(row));
-    if (row < mStoredRows)
-        --mStoredRows;
-    mRowList->remove(row);
+    const int barHeight = mBottomView->shownHeight();
+    mTable->setGeometry(0, 0, width(), qMax(0, height() - barHeight));
+    mBottomView->setGeometry(0, height() - barHeight, width(), barHeight);
+    mBottomView->raise();
+    if (mRecordingIndicator)
+        mRecordingIndicator->move((width() - QZ_RecordingIndicator::kSide) / 2, (height() - QZ_RecordingIndicator::kSide) / 2);
+}
+
+void QZ_VoiceViewController::startRecordAction()
+{
+    // A touch while the emoticons are open only puts them away.
+    if (mBottomView->isEmoticonPanelOpen()) {
+        mBottomView->setEmoticonPanelOpen(false);
+        return;
+    }
+    mHoldToTalk->startRecordAction();
+}
+
+void QZ_VoiceViewController::textFieldEditingEnded()
+{
+    QLineEdit *field = mBottomView->textField();
+    const QString text = field->text();
+    if (text.isEmpty())
+        return;
+    field->clear();
+    QZ_VoiceManagerment::shareInstance()->sendText(imei(), text, QZ_SocketObject::getCurrentDate());
+}
+
+// ---- emoticons, snapshots and positions --------------------------------------------------------
+
+void QZ_VoiceViewController::socketGetAllEmoticon()
+{
+    if (QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
+        QZ_EmoticonPack::requestPack();
+}
+
+void QZ_VoiceViewController::hearWatchReplies()
+{
+    // The pack is the same for every watch: its reply names none.
+    hearReply(QZ_VoiceFrameHandler::kEmoticonPackWord, [this](const QZ_ReplyEvent &reply) {
+        if (!reply.succeeded())
+            return;
+        mEmoticonNames = QZ_GlobalData::shareQZData()->getAllEmoticonImgFileName();
+        initBottomView();
+    });
+}
+
+void QZ_VoiceViewController::sendEmojiBtnAction(int index)
+{
+    if (index < 0 || index >= mEmoticonNames.size())
+        return;
+    mBottomView->setEmoticonPanelOpen(false);
+    QString name = mEmoticonNames.at(index);
+    name.chop(4); // ".png"
+    QZ_VoiceManagerment::shareInstance()->sendExpression(imei(), name, QZ_SocketObject::getCurrentDate());
+    mTable->showInFlight();
+}
+
+void QZ_VoiceViewController::cameraAction()
+{
+    if (QZ_Preferences::standard().boolValue(QString::fromLatin1(QZ_TellCpatureView::kPromptKey))) {
+        socketCallNotifyWatchCapture();
+        return;
+    }
+    auto *hint = new QZ_TellCpatureView(window());
+    connect(hint, &QZ_TellCpatureView::tellCpatureViewClose, this, &QZ_VoiceViewController::socketCallNotifyWatchCapture);
+    hint->popShow();
+}
+
+void QZ_VoiceViewController::socketCallNotifyWatchCapture()
+{
+    if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
+        return;
+    if (QZ_SocketWatchDo::packageWatchDo_Capture(imei()))
+        RVZPromptView::showInfo(QZ_Localizable::text("请稍候..."), Qt::black, this, true, 0);
+}
+
+void QZ_VoiceViewController::sendLocAction()
+{
+    const QVariantMap args{{QStringLiteral("state"), kPickPositionState},
+                           {QStringLiteral("tag"), 0},
+                           {QString::fromLatin1(kArgument), QZ_ArrivalMarkLocationDelegate::argument(this)}};
+    openPlacePicker(args);
+}
+
+void QZ_VoiceViewController::arrivalMarkLocationBackWithFormatAddressLatitudeLongitudeView(const QString &address,
+                                                                                         double latitude, double longitude,
+                                                                                         QWidget *)
+{
+    if (address.isEmpty() || (latitude == 0 && longitude == 0)) {
+        QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text("请选择正确的位置"),
+                                          {QZ_Localizable::text("确定")});
+        return;
+    }
+    const QVariantMap position{{QStringLiteral("address"), address},
+                               {QStringLiteral("lon"), longitude},
+                               {QStringLiteral("lat"), latitude}};
+    QZ_VoiceManagerment::shareInstance()->sendPosition(imei(), position, QZ_SocketObject::getCurrentDate());
 }

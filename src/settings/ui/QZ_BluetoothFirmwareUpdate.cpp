@@ -1,9 +1,8 @@
-// Row 22: the check for new Bluetooth firmware, its download and the hand-over to the update
-// manager's page.
-#include "QZ_DeviceSettingViewController.h"
+#include "QZ_BluetoothFirmwareUpdate.h"
 
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
+#include "QZ_NetHud.h"
 #include "QZ_Notifier.h"
 #include "QZ_Reachability.h"
 #include "QZ_WatchBluetoothName.h"
@@ -12,10 +11,16 @@
 #include "QZ_WatchFirmwareImage.h"
 #include "QZ_WatchUpgradeManager.h"
 
-#include <QDir>
 #include <QFile>
 
-void QZ_DeviceSettingViewController::replaceHttpRequest(QZ_HttpJob *job)
+QZ_BluetoothFirmwareUpdate::QZ_BluetoothFirmwareUpdate(QZ_NetHud &hud, QObject *parent) : QObject(parent), mNetHud(hud) {}
+
+QZ_BluetoothFirmwareUpdate::~QZ_BluetoothFirmwareUpdate()
+{
+    replaceHttpRequest(nullptr);
+}
+
+void QZ_BluetoothFirmwareUpdate::replaceHttpRequest(QZ_HttpJob *job)
 {
     if (httpRequest) {
         httpRequest->abandon();
@@ -24,9 +29,9 @@ void QZ_DeviceSettingViewController::replaceHttpRequest(QZ_HttpJob *job)
     httpRequest = job;
 }
 
-void QZ_DeviceSettingViewController::updateBluetooth()
+void QZ_BluetoothFirmwareUpdate::updateBluetooth()
 {
-    const QVariantMap device = selectedDevice();
+    const QVariantMap device = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     const QString name = QZ_WatchBluetoothName::md5Tosubstring(device.value(QStringLiteral("imei")).toString());
     const QZ_WatchUpgradeManager *manager = QZ_WatchUpgradeManager::installed();
     if (manager && manager->model() != QZ_WatchUpgradeManager::kStateIdle && manager->deviceName() != name) {
@@ -37,30 +42,30 @@ void QZ_DeviceSettingViewController::updateBluetooth()
         QZ_Notifier::showPlainAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return;
     }
-    showNetHud();
+    mNetHud.show();
     auto *check = new QZ_WatchFirmwareCheck(device, this);
     replaceHttpRequest(check);
     connect(check, &QZ_HttpJob::finished, this, [this, check] { updateBluetooth_requestFinished(check); });
     check->start();
 }
 
-void QZ_DeviceSettingViewController::updateBluetooth_requestFinished(QZ_WatchFirmwareCheck *check)
+void QZ_BluetoothFirmwareUpdate::updateBluetooth_requestFinished(QZ_WatchFirmwareCheck *check)
 {
-    hideNetHud();
+    mNetHud.hide();
     check->deleteLater();
     if (!check->status().good()) {
-        showToast(QZ_Localizable::text("检查更新失败"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("检查更新失败"));
         return;
     }
     if (check->imageUrl().isEmpty()) {
-        showToast(QZ_Localizable::text("已经是最新版"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("已经是最新版"));
         return;
     }
     const QString name = QZ_WatchFirmwareImage::fileNameOf(check->imageUrl());
     const QString folder = QZ_WatchFirmwareImage::folder();
     // Only a plain image name may become a file of the image folder.
     if (name.isEmpty() || folder.isEmpty()) {
-        showToast(QZ_Localizable::text("检查更新失败"));
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("检查更新失败"));
         return;
     }
     watchHexName_ = name;
@@ -77,13 +82,13 @@ void QZ_DeviceSettingViewController::updateBluetooth_requestFinished(QZ_WatchFir
     requestDownloadWatchHexDestinationPath(check->imageUrl(), path);
 }
 
-void QZ_DeviceSettingViewController::requestDownloadWatchHexDestinationPath(const QUrl &address, const QString &path)
+void QZ_BluetoothFirmwareUpdate::requestDownloadWatchHexDestinationPath(const QUrl &address, const QString &path)
 {
     if (!QZ_Reachability::shared()->isReachable()) {
         QZ_Notifier::showPlainAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return;
     }
-    showNetHud();
+    mNetHud.show();
     auto *download = new QZ_WatchFirmwareDownload(address, QZ_WatchFirmwareImage::temporaryPathFor(address), this);
     replaceHttpRequest(download);
     connect(download, &QZ_HttpJob::finished, this,
@@ -91,10 +96,10 @@ void QZ_DeviceSettingViewController::requestDownloadWatchHexDestinationPath(cons
     download->start();
 }
 
-void QZ_DeviceSettingViewController::downloadWatchHex_requestFinished(QZ_WatchFirmwareDownload *download,
+void QZ_BluetoothFirmwareUpdate::downloadWatchHex_requestFinished(QZ_WatchFirmwareDownload *download,
                                                                      const QString &destination)
 {
-    hideNetHud();
+    mNetHud.hide();
     download->deleteLater();
     const QString temporary = download->temporaryPath();
     const bool whole = download->status().good();
@@ -109,18 +114,19 @@ void QZ_DeviceSettingViewController::downloadWatchHex_requestFinished(QZ_WatchFi
     // resume from; a cut download is.
     if (whole || download->httpStatus() == 416)
         QFile::remove(temporary);
-    showToast(QZ_Localizable::text("下载更新失败"));
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("下载更新失败"));
 }
 
-void QZ_DeviceSettingViewController::turnToUpgradeDetailPage()
+void QZ_BluetoothFirmwareUpdate::turnToUpgradeDetailPage()
 {
     if (watchHexName_.isEmpty())
         return;
-    openScreen(QStringLiteral("QZ_WatchUpgradeDetailViewController"));
+    emit screenChosen(QStringLiteral("QZ_WatchUpgradeDetailViewController"));
     if (QZ_WatchUpgradeManager *manager = QZ_WatchUpgradeManager::installed()) {
-        manager->setDeviceName(QZ_WatchBluetoothName::md5Tosubstring(selectedImei()));
+        const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+        manager->setDeviceName(QZ_WatchBluetoothName::md5Tosubstring(imei));
         manager->setHexName(watchHexName_);
-        manager->setWatchImei(selectedImei());
+        manager->setWatchImei(imei);
         manager->setImageDigest(mImageDigest);
     }
 }
