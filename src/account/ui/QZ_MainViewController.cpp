@@ -5,7 +5,6 @@
 #include "QZ_ApplicationState.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_DeviceTabStrip.h"
-#include "QZ_GlobalData.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_Localizable.h"
 #include "QZ_MMShortcutView.h"
@@ -18,6 +17,7 @@
 #include "QZ_SocketWearerAvatar.h"
 #include "QZ_SocketWishes.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchPortrait.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -286,13 +286,11 @@ void QZ_MainViewController::updateDeviceInfoView()
     const int type = QZ_HomeDeviceEntries::type(entry);
     QString picture;
     if (type == QZ_HomeDeviceEntries::Watch) {
-        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        const QImage head = data->getOneDeviceHeadImg(value.value(QStringLiteral("wearID")));
-        if (head.isNull())
-            picture = data->getDefaultHeadImg(value.value(QStringLiteral("imei")).toString());
+        const QPixmap photo = QZ_WatchPortrait::roundPhoto(value, kPortraitSide, mChildrenImgview_->devicePixelRatioF());
+        if (photo.isNull())
+            picture = QZ_WatchPortrait::defaultHeadName(value);
         else
-            mChildrenImgview_->setPixmap(QZ_ViewStyle::roundedPicture(head, QSize(kPortraitSide, kPortraitSide), kPortraitSide / 2.0,
-                                                                       mChildrenImgview_->devicePixelRatioF()));
+            mChildrenImgview_->setPixmap(photo);
     } else if (type == QZ_HomeDeviceEntries::StoryToy) {
         picture = QStringLiteral("qzmain_vedeveve.png");
     } else if (type == QZ_HomeDeviceEntries::SecondFamily) {

@@ -2,12 +2,12 @@
 
 #include "QZ_AnalyticsService.h"
 #include "QZ_BlueToothEngine.h"
-#include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_RadarSweepView.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchPortrait.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -78,15 +78,7 @@ void QZ_BlueToothAccompanyViewController::initUI()
 // The wearer's head as a circle; without one the default head, square.
 void QZ_BlueToothAccompanyViewController::showHeadImage()
 {
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QImage head = data->getOneDeviceHeadImg(mDeviceInfo.value(QStringLiteral("wearID")));
-    const QSize side(kHeadSide, kHeadSide);
-    if (!head.isNull()) {
-        mChildLogoImage->setPixmap(QZ_ViewStyle::roundedPicture(head, side, kHeadSide / 2.0, devicePixelRatioF()));
-        return;
-    }
-    const QPixmap fallback = QZ_ViewStyle::image(data->getDefaultHeadImg(mDeviceInfo.value(QStringLiteral("imei")).toString()));
-    mChildLogoImage->setPixmap(fallback.scaled(side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    mChildLogoImage->setPixmap(QZ_WatchPortrait::of(mDeviceInfo, kHeadSide, devicePixelRatioF()));
 }
 
 void QZ_BlueToothAccompanyViewController::layoutControls()

@@ -12,6 +12,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchPortrait.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,10 +117,7 @@ QWidget *QZ_ActivityViewController::buildHeader()
     headView->setScaledContents(true);
     headView->setMask(QRegion(0, 0, kHeadSide, kHeadSide, QRegion::Ellipse));
     const QVariantMap device = selectedDevice();
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QImage head = data->getOneDeviceHeadImg(device.value(QStringLiteral("wearID")));
-    headView->setPixmap(head.isNull() ? QZ_ViewStyle::image(data->getDefaultHeadImg(device.value(QStringLiteral("imei")).toString()))
-                                      : QPixmap::fromImage(head));
+    headView->setPixmap(QZ_WatchPortrait::of(device, kHeadSide, headView->devicePixelRatioF()));
     auto *nameLabel = new QLabel(device.value(QStringLiteral("wearName")).toString(), header);
     nameLabel->setFont(QZ_ViewStyle::systemFont(17));
     nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,0 +1,26 @@
+#include "QZ_WatchPortrait.h"
+
+#include "QZ_GlobalData.h"
+#include "QZ_ViewStyle.h"
+
+QPixmap QZ_WatchPortrait::roundPhoto(const QVariantMap &device, int side, qreal ratio)
+{
+    const QImage photo = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(device.value(QStringLiteral("wearID")));
+    if (photo.isNull())
+        return {};
+    return QZ_ViewStyle::roundedPicture(photo, QSize(side, side), side / 2.0, ratio);
+}
+
+QString QZ_WatchPortrait::defaultHeadName(const QVariantMap &device)
+{
+    return QZ_GlobalData::shareQZData()->getDefaultHeadImg(device.value(QStringLiteral("imei")).toString());
+}
+
+QPixmap QZ_WatchPortrait::of(const QVariantMap &device, int side, qreal ratio)
+{
+    const QPixmap photo = roundPhoto(device, side, ratio);
+    if (!photo.isNull())
+        return photo;
+    return QZ_ViewStyle::image(defaultHeadName(device)).scaled(QSize(side, side), Qt::IgnoreAspectRatio,
+                                                               Qt::SmoothTransformation);
+}
