@@ -3,10 +3,18 @@
 // and a 64-pixel PNG whose header claims 60,000 x 60,000 through the web-image loader's decoder,
 // and a geocoder reply of 25,000 places read by the query and listed by the search screen. Prints
 // and latest-data pushes that each save a watch's home-school configuration into a preferences
-// file holding a megabyte of other values (2,000 that change it, 50,000 that do not). Prints
+// file holding a megabyte of other values (2,000 that change it, 50,000 that do not); second-family
+// list replies of 10,000 items read and shown as their screens show them, and a story-guide reply
+// of 20,000 guide types and 20,000 albums grouped and shown by the guide screen. Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
 // its longest main-thread block, against the goal: at most 300 MiB and 100 ms.
+#include "BTDataManager.h"
+#include "BTGetGuideListAction.h"
+#include "BTMachineGuideViewController.h"
+#include "BTSettingKeys.h"
+#include "BTUserDefaults.h"
 #include "BenchWorld.h"
+#include "QZ_Clock.h"
 #include "QZ_Geocoder.h"
 #include "QZ_HttpMapTileSource.h"
 #include "QZ_KeyWindow.h"
@@ -15,6 +23,16 @@
 #include "QZ_NominatimQuery.h"
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
+#include "QZ_RX27ContactTableViewCell.h"
+#include "QZ_RX27HabitOps.h"
+#include "QZ_RX27HabitTableViewCell.h"
+#include "QZ_RX27MessageOps.h"
+#include "QZ_RX27MsgTableViewCell.h"
+#include "QZ_RX27PlanOps.h"
+#include "QZ_RX27RecordTableViewCell.h"
+#include "QZ_RX27RelationOps.h"
+#include "QZ_RX27RowList.h"
+#include "QZ_RX27UsageOps.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_SocketWearerAvatar.h"
 
@@ -23,6 +41,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -30,6 +51,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 namespace {
 constexpr double kGoalMiB = 300;
@@ -120,6 +142,36 @@ QVariantList homeSchoolConfig(int serial)
         config << QVariantMap{{"id", place}, {"name", QStringLiteral("place %1").arg(place)}, {"lat", 22.55}, {"lon", 114.05},
                               {"lastUpdateTime", serial}};
     return config;
+}
+
+// A second-family reply whose list under key holds the item 10,000 times.
+QJsonObject floodedReply(const QString &key, const QJsonObject &item)
+{
+    QJsonArray list;
+    for (int i = 0; i < 10000; ++i)
+        list.append(item);
+    const QJsonObject reply{{"error", 0}, {"msg", ""}, {key, list}};
+    return QJsonDocument::fromJson(QJsonDocument(reply).toJson(QJsonDocument::Compact)).object();
+}
+
+// A guide reply of as many guide types as albums, each album of its own type.
+SGetCustomGuideInfoResp floodedGuide(int albums)
+{
+    SGetCustomGuideInfoResp reply;
+    QList<SGuideAlbum> list;
+    for (int id = 1; id <= albums; ++id) {
+        SGuideTypeInfo type;
+        type.uID = quint32(id);
+        type.strTypeText = QStringLiteral("type %1").arg(id);
+        reply.vecGuideInfo.append(type);
+        SGuideAlbum album;
+        album.uID = quint32(id);
+        album.strName = QStringLiteral("album %1").arg(id);
+        album.eGuideType = quint32(albums + 1 - id);
+        list.append(album);
+    }
+    reply.vecSGuideAlbum = list;
+    return reply;
 }
 
 // The steps of one case, each a main-thread block of its own (the event loop runs between them).
@@ -235,6 +287,97 @@ int main(int argc, char *argv[])
     met &= run(unchanged);
     QZ_Preferences::flush();
     std::printf("preferences file written %d times for the 52,000 saves\n", QZ_Preferences::fileWrites() - writesBefore);
+    // Each second-family list: the reply read as its request reads it, then its rows shown.
+    auto *rows = new QZ_RX27RowList(&window);
+    rows->setGeometry(window.rect());
+    rows->show();
+    auto listCase = [&](const char *name, auto read, auto makeRows) {
+        return Case{name, {[&, read] { read(); }, [&, makeRows] { rows->setRows(makeRows()); }, [&] { rows->repaint(); }}};
+    };
+    std::optional<QZ_RX27QueryDayRecords::Result> records;
+    const QJsonObject recordsReply = floodedReply("data", {});
+    met &= run(listCase("list: day records, 10,000 in a reply",
+                        [&] { QString problem; records = QZ_RX27QueryDayRecords::Result::fromJson(recordsReply, &problem); },
+                        [&] {
+                            QList<QWidget *> made;
+                            for (const QZ_RX27UsageRecord &record : records->data) {
+                                auto *cell = new QZ_RX27RecordTableViewCell;
+                                cell->showRecord(record);
+                                made << cell;
+                            }
+                            return made;
+                        }));
+    std::optional<QZ_RX27QueryRelations::Result> contacts;
+    const QJsonObject contactsReply = floodedReply(
+        "list", {{"id", 4}, {"relationshipType", 3}, {"relationshipName", "contact"}, {"relationshipMobile", "13900001004"}});
+    met &= run(listCase("list: contacts, 10,000 in a reply",
+                        [&] { QString problem; contacts = QZ_RX27QueryRelations::Result::fromJson(contactsReply, &problem); },
+                        [&] {
+                            QList<QWidget *> made;
+                            for (const QZ_RX27RelationEntry &entry : contacts->list.value_or(QList<QZ_RX27RelationEntry>())) {
+                                auto *cell = new QZ_RX27ContactTableViewCell(QSize(window.width(), 50));
+                                cell->showName(entry.relationshipName, entry.relationshipName, entry.id);
+                                made << cell;
+                            }
+                            return made;
+                        }));
+    std::optional<QZ_RX27QueryPlans::Result> plans;
+    const QJsonObject plansReply = floodedReply("data", {{"id", 1}, {"title", "plan"}, {"executionTime", "08:00"}});
+    met &= run(listCase("list: plans, 10,000 in a reply",
+                        [&] { QString problem; plans = QZ_RX27QueryPlans::Result::fromJson(plansReply, &problem); },
+                        [&] {
+                            QList<QWidget *> made;
+                            for (const QZ_RX27Plan &plan : plans->data) {
+                                auto *cell = new QZ_RX27ContactTableViewCell(QSize(window.width(), 50));
+                                cell->showName(plan.title, plan.title, plan.id);
+                                made << cell;
+                            }
+                            return made;
+                        }));
+    std::optional<QZ_RX27QueryMessages::Result> messages;
+    const QJsonObject messagesReply = floodedReply("list", {{"id", 1}, {"startTime", 1}, {"message", "message"}});
+    met &= run(listCase("list: messages, 10,000 in a reply",
+                        [&] { QString problem; messages = QZ_RX27QueryMessages::Result::fromJson(messagesReply, &problem); },
+                        [&] {
+                            QList<QWidget *> made;
+                            for (const QZ_RX27Message &message : messages->list) {
+                                auto *cell = new QZ_RX27MsgTableViewCell;
+                                cell->showMessage(message);
+                                made << cell;
+                            }
+                            return made;
+                        }));
+    std::optional<QZ_RX27QueryHabits::Result> habits;
+    const QJsonObject habitsReply = floodedReply("data", {{"id", 1}, {"title", "category"}, {"type", 0}});
+    met &= run(listCase("list: habit categories, 10,000 in a reply",
+                        [&] { QString problem; habits = QZ_RX27QueryHabits::Result::fromJson(habitsReply, &problem); },
+                        [&] {
+                            QList<QWidget *> made;
+                            for (const QZ_RX27HabitCategory &category : habits->data)
+                                made << new QZ_RX27HabitTableViewCell(category.title);
+                            return made;
+                        }));
+    delete rows;
+    // The story guide: the reply grouped as the guide action groups it, then shown by its screen.
+    const SGetCustomGuideInfoResp guide = floodedGuide(20000);
+    QZ_NavigationController *guideNavigation = nullptr;
+    met &= run({"guide: 20,000 types and albums, grouped and shown",
+                {[&] {
+                     qint64 count = 0;
+                     auto list = std::make_shared<BTGuideListInfo>();
+                     list->setResult(BTGetGuideListAction::groupAlbums(guide, &count));
+                     list->countInNet = count;
+                     BTDataManager::shareInstance().setGuideList(std::move(list));
+                     BTUserDefaults::setInteger(QZ_Clock::currentMSecsSinceEpoch() / 1000, BTSettingKeys::guideTimeouts);
+                 },
+                 [&] {
+                     guideNavigation = new QZ_NavigationController(new BTMachineGuideViewController, &window);
+                     guideNavigation->resize(window.size());
+                     guideNavigation->show();
+                 },
+                 [&] { QCoreApplication::sendPostedEvents(); },
+                 [&] { guideNavigation->repaint(); }}});
+    delete guideNavigation;
     std::printf("goal: every case at most %.0f MiB and %.0f ms: %s\n", kGoalMiB, kGoalMsecs, met ? "met" : "NOT met");
     QZ_Geocoder::install(nullptr);
     delete navigation;

@@ -15,6 +15,7 @@
 #include "QZ_RX27RowList.h"
 #include "QZ_RX27SettingViewController.h"
 #include "QZ_RX27ShortcutView.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_ShortcutButton.h"
 #include "RVZPromptView.h"
 
@@ -114,7 +115,7 @@ void QZ_SecondFamilyHabitsDemo::openHabits()
             QStringLiteral("the habit categories"),
             [this] {
                 auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(Home::navigation(mWindow));
-                return list && list->mHabitsTableview()->rows().size() > kEditableCategory;
+                return list && list->mHabitsTableview()->rowCount() > kEditableCategory;
             },
             [this] {
                 mScreenshot(QStringLiteral("273-rx27-habit-categories.png"));
@@ -126,7 +127,7 @@ void QZ_SecondFamilyHabitsDemo::openHabits()
 void QZ_SecondFamilyHabitsDemo::openEditableCategory()
 {
     auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(Home::navigation(mWindow));
-    QZ_DemoPointer::tap(list->mHabitsTableview()->rows().at(kEditableCategory));
+    QZ_DemoPointer::tap(list->mHabitsTableview()->cellForRow(kEditableCategory));
     mSteps->waitFor(
         QStringLiteral("the editable category"),
         [this] {

@@ -9,6 +9,7 @@
 #include "QZ_RX27HabitSubTableViewCell.h"
 #include "QZ_RX27HabitTableViewCell.h"
 #include "QZ_RX27RowList.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_RX27Screens.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_Timing.h"
@@ -77,6 +78,15 @@ class TstRX27Habits : public QObject {
         return list;
     }
 
+    template <typename Row>
+    static QList<Row *> rowsOf(QZ_RecycledRowList *list)
+    {
+        QList<Row *> rows;
+        for (int row = 0; row < list->rowCount(); ++row)
+            if (auto *typed = qobject_cast<Row *>(list->cellForRow(row)))
+                rows << typed;
+        return rows;
+    }
     template <typename Row>
     static QList<Row *> rowsOf(QZ_RX27RowList *list)
     {

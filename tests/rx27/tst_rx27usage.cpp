@@ -7,7 +7,7 @@
 #include "QZ_RX27OperateLogViewController.h"
 #include "QZ_RX27RecordLineView.h"
 #include "QZ_RX27RecordTableViewCell.h"
-#include "QZ_RX27RowList.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_RX27Screens.h"
 #include "RX27PhoneWindow.h"
 #include "RX27ServiceWorld.h"
@@ -99,8 +99,8 @@ class TstRX27Usage : public QObject {
     static QList<QZ_RX27RecordTableViewCell *> rows(QZ_RX27DayRecordViewController *day)
     {
         QList<QZ_RX27RecordTableViewCell *> cells;
-        for (QWidget *row : day->mRecordTableView()->rows())
-            cells << qobject_cast<QZ_RX27RecordTableViewCell *>(row);
+        for (int row = 0; day->mRecordTableView()->cellForRow(row); ++row)
+            cells << qobject_cast<QZ_RX27RecordTableViewCell *>(day->mRecordTableView()->cellForRow(row));
         return cells;
     }
 

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QList>
+#include <algorithm>
 #include <functional>
 
 // A one-column list whose rows are drawn by a few reused cells: only the rows in sight have a
@@ -31,6 +32,8 @@ public:
     int rowOfCell(const QWidget *cell) const;
     // Scrolls so that the row is in sight.
     void scrollToRow(int row);
+    // Rows as of the last reload.
+    int rowCount() const { return std::max(0, int(mOffsets.size()) - 1); }
     // Cells made so far (shown or waiting for reuse).
     int cellCount() const { return mCellCount; }
 

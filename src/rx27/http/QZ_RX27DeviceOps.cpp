@@ -28,7 +28,7 @@ std::optional<QZ_RX27ListBinds::Result> QZ_RX27ListBinds::Result::fromJson(const
 {
     QZ_RX27ReplyShape shape;
     Result result;
-    for (const QJsonObject &device : shape.records(reply, QStringLiteral("list")).value_or(QList<QJsonObject>()))
+    for (const QJsonObject &device : shape.records(reply, QStringLiteral("list"), kMaxDevices).value_or(QList<QJsonObject>()))
         result.list.append(device.toVariantMap());
     return shape.outcome(result, problem);
 }

@@ -34,6 +34,8 @@ struct QZ_RX27Bind {
 // The guardian's bound devices.
 struct QZ_RX27ListBinds {
     static constexpr QZ_RX27Operation kOperation = QZ_RX27Operation::ListBinds;
+    // A household's watches; a longer list is a faulty or hostile service.
+    static constexpr qsizetype kMaxDevices = 100;
     struct Info {
         QString memberId; // the login uid
         QJsonObject toJson() const;

@@ -19,7 +19,7 @@ std::optional<QZ_RX27QueryHabits::Result> QZ_RX27QueryHabits::Result::fromJson(c
     static const QString kData = QStringLiteral("data");
     QZ_RX27ReplyShape shape;
     Result result;
-    const QList<QJsonObject> categories = shape.records(reply, kData).value_or(QList<QJsonObject>());
+    const QList<QJsonObject> categories = shape.records(reply, kData, kMaxCategories).value_or(QList<QJsonObject>());
     for (qsizetype i = 0; i < categories.size(); ++i) {
         const QJsonObject &record = categories.at(i);
         QZ_RX27HabitCategory category;
@@ -27,7 +27,7 @@ std::optional<QZ_RX27QueryHabits::Result> QZ_RX27QueryHabits::Result::fromJson(c
         category.title = QZ_RX27Field::text(record.value(QStringLiteral("title")));
         category.type = QZ_RX27Field::whole(record.value(QStringLiteral("type")));
         QZ_RX27ReplyShape inCategory = shape.inside(kData, i);
-        for (const QJsonObject &habit : inCategory.records(record, QStringLiteral("detailList")).value_or(QList<QJsonObject>()))
+        for (const QJsonObject &habit : inCategory.records(record, QStringLiteral("detailList"), kMaxHabitsPerCategory).value_or(QList<QJsonObject>()))
             category.detailList.append(QZ_RX27Habit::fromJson(habit));
         shape.take(inCategory);
         result.data.append(category);

@@ -29,6 +29,10 @@ struct QZ_RX27HabitCategory {
 
 struct QZ_RX27QueryHabits {
     static constexpr QZ_RX27Operation kOperation = QZ_RX27Operation::QueryHabits;
+    // The service's categories are a handful; more is a faulty or hostile service.
+    static constexpr qsizetype kMaxCategories = 50;
+    // Habits a child can be reminded of in one category, custom ones included.
+    static constexpr qsizetype kMaxHabitsPerCategory = 100;
     struct Info {
         QString imei;
         QJsonObject toJson() const;

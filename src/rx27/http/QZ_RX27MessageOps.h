@@ -23,6 +23,8 @@ struct QZ_RX27Message {
 
 struct QZ_RX27QueryMessages {
     static constexpr QZ_RX27Operation kOperation = QZ_RX27Operation::QueryMessages;
+    // The messages screen asks for a page of this many; a longer reply is cut to the page.
+    static constexpr qsizetype kPageSize = 20;
     struct Info {
         QString imei;
         QString relationshipId; // the login uid

@@ -18,7 +18,7 @@ QJsonObject QZ_RX27QueryPlans::Info::toJson() const
 std::optional<QZ_RX27QueryPlans::Result> QZ_RX27QueryPlans::Result::fromJson(const QJsonObject &reply, QString *problem)
 {
     QZ_RX27ReplyShape shape;
-    const Result result{shape.list<QZ_RX27Plan>(reply, QStringLiteral("data")).value_or(QList<QZ_RX27Plan>())};
+    const Result result{shape.list<QZ_RX27Plan>(reply, QStringLiteral("data"), kMaxPlans).value_or(QList<QZ_RX27Plan>())};
     return shape.outcome(result, problem);
 }
 

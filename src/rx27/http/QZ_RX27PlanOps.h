@@ -23,6 +23,8 @@ struct QZ_RX27Plan {
 
 struct QZ_RX27QueryPlans {
     static constexpr QZ_RX27Operation kOperation = QZ_RX27Operation::QueryPlans;
+    // More plans than a watch's week can hold apart is a faulty or hostile service.
+    static constexpr qsizetype kMaxPlans = 100;
     struct Info {
         QString imei;
         QJsonObject toJson() const;

@@ -27,7 +27,7 @@ QJsonObject QZ_RX27QueryRelations::Info::toJson() const
 std::optional<QZ_RX27QueryRelations::Result> QZ_RX27QueryRelations::Result::fromJson(const QJsonObject &reply, QString *problem)
 {
     QZ_RX27ReplyShape shape;
-    const Result result{shape.list<QZ_RX27RelationEntry>(reply, QStringLiteral("list"))};
+    const Result result{shape.list<QZ_RX27RelationEntry>(reply, QStringLiteral("list"), kMaxEntries)};
     return shape.outcome(result, problem);
 }
 

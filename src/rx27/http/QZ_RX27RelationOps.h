@@ -34,6 +34,8 @@ struct QZ_RX27RelationEntry {
 
 struct QZ_RX27QueryRelations {
     static constexpr QZ_RX27Operation kOperation = QZ_RX27Operation::QueryRelations;
+    // Adding stops at 600 entries, friends not counted; this leaves room for the friends.
+    static constexpr qsizetype kMaxEntries = 1000;
     struct Info {
         QString imei;
         QString relationshipId; // the login uid

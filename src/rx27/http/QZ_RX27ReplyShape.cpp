@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace {
 QString kindOf(const QJsonValue &value)
 {
@@ -18,7 +20,7 @@ QString kindOf(const QJsonValue &value)
 }
 } // namespace
 
-std::optional<QList<QJsonObject>> QZ_RX27ReplyShape::records(const QJsonObject &object, const QString &key)
+std::optional<QList<QJsonObject>> QZ_RX27ReplyShape::records(const QJsonObject &object, const QString &key, qsizetype keep)
 {
     const QJsonValue value = object.value(key);
     if (value.isUndefined())
@@ -28,9 +30,10 @@ std::optional<QList<QJsonObject>> QZ_RX27ReplyShape::records(const QJsonObject &
         return std::nullopt;
     }
     const QJsonArray array = value.toArray();
+    const qsizetype kept = std::min(array.size(), std::max<qsizetype>(0, keep));
     QList<QJsonObject> list;
-    list.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) {
+    list.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i) {
         if (!array.at(i).isObject()) {
             wrong(QStringLiteral("%1[%2]").arg(pathOf(key)).arg(i), array.at(i), "a record");
             return std::nullopt;

@@ -15,13 +15,15 @@ class QZ_RX27ReplyShape {
 public:
     explicit QZ_RX27ReplyShape(QString path = {}) : mPath(std::move(path)) {}
 
-    std::optional<QList<QJsonObject>> records(const QJsonObject &object, const QString &key);
+    // At most the first keep records are read: a list longer than what was asked for is cut, not
+    // held.
+    std::optional<QList<QJsonObject>> records(const QJsonObject &object, const QString &key, qsizetype keep);
     std::optional<QJsonObject> record(const QJsonObject &object, const QString &key);
-    // The list under key read record by record with Record::fromJson.
+    // The first keep records of the list under key, read record by record with Record::fromJson.
     template <typename Record>
-    std::optional<QList<Record>> list(const QJsonObject &object, const QString &key)
+    std::optional<QList<Record>> list(const QJsonObject &object, const QString &key, qsizetype keep)
     {
-        const std::optional<QList<QJsonObject>> found = records(object, key);
+        const std::optional<QList<QJsonObject>> found = records(object, key, keep);
         if (!found)
             return std::nullopt;
         QList<Record> read;

@@ -37,13 +37,13 @@ QJsonObject QZ_RX27UsageQuery::toJson() const
 std::optional<QZ_RX27QueryWeekUsage::Result> QZ_RX27QueryWeekUsage::Result::fromJson(const QJsonObject &reply, QString *problem)
 {
     QZ_RX27ReplyShape shape;
-    const Result result{shape.list<QZ_RX27DayTotal>(reply, QStringLiteral("data")).value_or(QList<QZ_RX27DayTotal>())};
+    const Result result{shape.list<QZ_RX27DayTotal>(reply, QStringLiteral("data"), kMaxDays).value_or(QList<QZ_RX27DayTotal>())};
     return shape.outcome(result, problem);
 }
 
 std::optional<QZ_RX27QueryDayRecords::Result> QZ_RX27QueryDayRecords::Result::fromJson(const QJsonObject &reply, QString *problem)
 {
     QZ_RX27ReplyShape shape;
-    const Result result{shape.list<QZ_RX27UsageRecord>(reply, QStringLiteral("data")).value_or(QList<QZ_RX27UsageRecord>())};
+    const Result result{shape.list<QZ_RX27UsageRecord>(reply, QStringLiteral("data"), kMaxRecords).value_or(QList<QZ_RX27UsageRecord>())};
     return shape.outcome(result, problem);
 }

@@ -41,6 +41,8 @@ struct QZ_RX27UsageQuery {
 
 struct QZ_RX27QueryWeekUsage {
     static constexpr QZ_RX27Operation kOperation = QZ_RX27Operation::QueryWeekUsage;
+    // One total a day of the week asked for.
+    static constexpr qsizetype kMaxDays = 7;
     using Info = QZ_RX27UsageQuery;
     struct Result {
         QList<QZ_RX27DayTotal> data; // none without "data"
@@ -50,6 +52,8 @@ struct QZ_RX27QueryWeekUsage {
 
 struct QZ_RX27QueryDayRecords {
     static constexpr QZ_RX27Operation kOperation = QZ_RX27Operation::QueryDayRecords;
+    // A use every three minutes around the clock is more than a real day holds.
+    static constexpr qsizetype kMaxRecords = 480;
     using Info = QZ_RX27UsageQuery;
     struct Result {
         QList<QZ_RX27UsageRecord> data; // in the service's order; none without "data"

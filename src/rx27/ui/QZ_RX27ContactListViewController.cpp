@@ -9,7 +9,6 @@
 #include "QZ_RX27ContactTableViewCell.h"
 #include "QZ_RX27ContactOps.h"
 #include "QZ_RX27Device.h"
-#include "QZ_RX27RowList.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -39,7 +38,8 @@ void QZ_RX27ContactListViewController::viewDidLoad()
     mIsAdmin_ = QZ_RX27Device::fromRecord(mHandleDevice_).isAdmin;
     if (mIsAdmin_)
         mAddBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("添加"), [this] { addAction(); });
-    mContactTableView_ = new QZ_RX27RowList(this);
+    mContactTableView_ = new QZ_RecycledRowList(this);
+    mContactTableView_->setDataSource(rowSource());
     mContactTableView_->setObjectName(QStringLiteral("mContactTableView"));
     QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
                                                         [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
@@ -56,16 +56,12 @@ void QZ_RX27ContactListViewController::resizeEvent(QResizeEvent *event)
     QZ_BaseHttpViewController::resizeEvent(event);
     if (!mContactTableView_)
         return;
-    const bool widthChanged = mContactTableView_->width() != width();
     mContactTableView_->setGeometry(rect());
-    // The rows place their buttons for the width they are made with.
-    if (widthChanged)
-        reloadRows();
 }
 
 QZ_RX27ContactTableViewCell *QZ_RX27ContactListViewController::cellForRow(int row) const
 {
-    return mContactTableView_ ? qobject_cast<QZ_RX27ContactTableViewCell *>(mContactTableView_->rows().value(row)) : nullptr;
+    return mContactTableView_ ? qobject_cast<QZ_RX27ContactTableViewCell *>(mContactTableView_->cellForRow(row)) : nullptr;
 }
 
 void QZ_RX27ContactListViewController::httpCallQueryRelation()
@@ -94,25 +90,37 @@ void QZ_RX27ContactListViewController::queryRelationRequestFinished(QZ_HttpJob *
             contacts << entry;
     }
     mContactArr_ = contacts;
-    reloadRows();
+    mContactTableView_->reloadData();
 }
 
-void QZ_RX27ContactListViewController::reloadRows()
+QZ_RecycledRowList::DataSource QZ_RX27ContactListViewController::rowSource()
 {
-    QList<QWidget *> rows;
-    for (int i = 0; i < mContactArr_.size(); ++i) {
-        const QZ_RX27RelationEntry &contact = mContactArr_.at(i);
-        const QString name = contact.relationshipName.isEmpty() ? QZ_Localizable::text("联系人") : contact.relationshipName;
-        auto *row = new QZ_RX27ContactTableViewCell(QSize(width(), kRowHeight));
-        row->showName(name, QStringLiteral("%1   %2").arg(name, contact.relationshipMobile), contact.id);
-        const int type = typeOf(contact);
-        row->showType(type);
-        row->mDeleteBtn()->setVisible(type == kPhoneContact && mIsAdmin_);
-        connect(row->mDeleteBtn(), &QPushButton::clicked, this, [this, i] { deleteAction(i); });
-        connect(row, &QZ_RX27ContactTableViewCell::tapped, this, [this, i] { didSelectRow(i); });
-        rows << row;
-    }
-    mContactTableView_->setRows(rows);
+    QZ_RecycledRowList::DataSource source;
+    source.rowCount = [this] { return int(mContactArr_.size()); };
+    source.rowHeight = [](int) { return kRowHeight; };
+    // The rows place their buttons for the width they are made with.
+    source.kindOf = [this](int) { return width(); };
+    source.makeCell = [this](int kind, QWidget *parent) { return makeCell(kind, parent); };
+    source.fillCell = [this](QWidget *cell, int row) { fillCell(static_cast<QZ_RX27ContactTableViewCell *>(cell), row); };
+    return source;
+}
+
+QZ_RX27ContactTableViewCell *QZ_RX27ContactListViewController::makeCell(int width, QWidget *parent)
+{
+    auto *cell = new QZ_RX27ContactTableViewCell(QSize(width, kRowHeight), parent);
+    connect(cell->mDeleteBtn(), &QPushButton::clicked, this, [this, cell] { deleteAction(mContactTableView_->rowOfCell(cell)); });
+    connect(cell, &QZ_RX27ContactTableViewCell::tapped, this, [this, cell] { didSelectRow(mContactTableView_->rowOfCell(cell)); });
+    return cell;
+}
+
+void QZ_RX27ContactListViewController::fillCell(QZ_RX27ContactTableViewCell *cell, int row) const
+{
+    const QZ_RX27RelationEntry &contact = mContactArr_.at(row);
+    const QString name = contact.relationshipName.isEmpty() ? QZ_Localizable::text("联系人") : contact.relationshipName;
+    cell->showName(name, QStringLiteral("%1   %2").arg(name, contact.relationshipMobile), contact.id);
+    const int type = typeOf(contact);
+    cell->showType(type);
+    cell->mDeleteBtn()->setVisible(type == kPhoneContact && mIsAdmin_);
 }
 
 void QZ_RX27ContactListViewController::didSelectRow(int row)

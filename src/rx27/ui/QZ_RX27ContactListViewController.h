@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_RX27RelationOps.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 class QPushButton;
 class QZ_HttpJob;
 class QZ_RX27ContactTableViewCell;
-class QZ_RX27RowList;
 
 // A second-family device's contacts: the entries of its relation list that carry a phone number,
 // in the service's order, asked for each time the screen comes up. The administrator adds and
@@ -26,7 +26,7 @@ public:
     QVariantMap mHandleDevice() const { return mHandleDevice_; }
     bool mIsAdmin() const { return mIsAdmin_; }
     const QList<QZ_RX27RelationEntry> &mContactArr() const { return mContactArr_; }
-    QZ_RX27RowList *mContactTableView() const { return mContactTableView_; }
+    QZ_RecycledRowList *mContactTableView() const { return mContactTableView_; }
     QZ_RX27ContactTableViewCell *cellForRow(int row) const;
     // "添加", for the administrator only.
     QPushButton *mAddBtn() const { return mAddBtn_; }
@@ -39,7 +39,10 @@ protected:
 private:
     void httpCallQueryRelation();
     void queryRelationRequestFinished(QZ_HttpJob *job);
-    void reloadRows();
+    // Rows are drawn by reused cells, each made for one width.
+    QZ_RecycledRowList::DataSource rowSource();
+    QZ_RX27ContactTableViewCell *makeCell(int width, QWidget *parent);
+    void fillCell(QZ_RX27ContactTableViewCell *cell, int row) const;
     void didSelectRow(int row);
     void addAction();
     void deleteAction(int row);
@@ -50,6 +53,6 @@ private:
     QVariantMap mHandleDevice_;
     bool mIsAdmin_ = false;
     QList<QZ_RX27RelationEntry> mContactArr_;
-    QZ_RX27RowList *mContactTableView_ = nullptr;
+    QZ_RecycledRowList *mContactTableView_ = nullptr;
     QPushButton *mAddBtn_ = nullptr;
 };

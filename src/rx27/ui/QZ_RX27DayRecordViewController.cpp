@@ -5,7 +5,7 @@
 #include "QZ_RX27RecordTableViewCell.h"
 #include "QZ_RX27Device.h"
 #include "QZ_RX27UsageOps.h"
-#include "QZ_RX27RowList.h"
+#include "QZ_RecycledRowList.h"
 
 #include <QDate>
 #include <QList>
@@ -26,8 +26,17 @@ void QZ_RX27DayRecordViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("使用情况"));
     setStyleSheet(QStringLiteral("QZ_RX27DayRecordViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
-    mRecordTableView_ = new QZ_RX27RowList(this);
+    mRecordTableView_ = new QZ_RecycledRowList(this);
     mRecordTableView_->setObjectName(QStringLiteral("mRecordTableView"));
+    QZ_RecycledRowList::DataSource source;
+    source.rowCount = [this] { return int(mRecordArr_.size()); };
+    source.rowHeight = [](int) { return QZ_RX27RecordTableViewCell::kHeight; };
+    source.kindOf = [](int) { return 0; };
+    source.makeCell = [](int, QWidget *parent) { return new QZ_RX27RecordTableViewCell(parent); };
+    source.fillCell = [this](QWidget *cell, int row) {
+        static_cast<QZ_RX27RecordTableViewCell *>(cell)->showRecord(mRecordArr_.at(row));
+    };
+    mRecordTableView_->setDataSource(source);
     httpCallGetOnedayRecord();
 }
 
@@ -64,16 +73,5 @@ void QZ_RX27DayRecordViewController::getOnedayRecordRequestFinished(QZ_HttpJob *
     if (!job->status().good())
         return;
     mRecordArr_ = QZ_RX27Call<QZ_RX27QueryDayRecords>::of(job)->result().data;
-    reloadRows();
-}
-
-void QZ_RX27DayRecordViewController::reloadRows()
-{
-    QList<QWidget *> rows;
-    for (const QZ_RX27UsageRecord &record : std::as_const(mRecordArr_)) {
-        auto *row = new QZ_RX27RecordTableViewCell;
-        row->showRecord(record);
-        rows << row;
-    }
-    mRecordTableView_->setRows(rows);
+    mRecordTableView_->reloadData();
 }

@@ -7,7 +7,7 @@
 #include <QVariantMap>
 
 class QZ_HttpJob;
-class QZ_RX27RowList;
+class QZ_RecycledRowList;
 
 // One day's usage records of a second-family device (the day in "queryDate" of the record handed
 // over, today without one), asked once when the screen loads and listed as received. The screen
@@ -22,7 +22,7 @@ public:
     static QVariantMap deviceOnDay(QVariantMap device, const QString &day);
     QVariantMap mDeviceInfo() const { return mDeviceInfo_; }
     const QList<QZ_RX27UsageRecord> &mRecordArr() const { return mRecordArr_; }
-    QZ_RX27RowList *mRecordTableView() const { return mRecordTableView_; }
+    QZ_RecycledRowList *mRecordTableView() const { return mRecordTableView_; }
 
 protected:
     void viewDidLoad() override;
@@ -31,9 +31,8 @@ protected:
 private:
     void httpCallGetOnedayRecord();
     void getOnedayRecordRequestFinished(QZ_HttpJob *job);
-    void reloadRows();
 
     QVariantMap mDeviceInfo_;
     QList<QZ_RX27UsageRecord> mRecordArr_;
-    QZ_RX27RowList *mRecordTableView_ = nullptr;
+    QZ_RecycledRowList *mRecordTableView_ = nullptr;
 };

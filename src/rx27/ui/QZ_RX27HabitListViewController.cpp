@@ -6,7 +6,7 @@
 #include "QZ_RX27HabitSubListViewController.h"
 #include "QZ_RX27HabitTableViewCell.h"
 #include "QZ_RX27Device.h"
-#include "QZ_RX27RowList.h"
+#include "QZ_RecycledRowList.h"
 #include <QList>
 
 QZ_RX27HabitListViewController::QZ_RX27HabitListViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
@@ -20,8 +20,21 @@ void QZ_RX27HabitListViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("好习惯"));
     setStyleSheet(QStringLiteral("QZ_RX27HabitListViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
-    mHabitsTableview_ = new QZ_RX27RowList(this);
+    mHabitsTableview_ = new QZ_RecycledRowList(this);
     mHabitsTableview_->setObjectName(QStringLiteral("mHabitsTableview"));
+    QZ_RecycledRowList::DataSource source;
+    source.rowCount = [this] { return int(mHabitsListArr_.size()); };
+    source.rowHeight = [](int) { return QZ_RX27HabitTableViewCell::kHeight; };
+    source.kindOf = [](int) { return 0; };
+    source.makeCell = [this](int, QWidget *parent) {
+        auto *cell = new QZ_RX27HabitTableViewCell(QString(), parent);
+        connect(cell, &QZ_RX27HabitTableViewCell::tapped, this, [this, cell] { openCategory(mHabitsTableview_->rowOfCell(cell)); });
+        return cell;
+    };
+    source.fillCell = [this](QWidget *cell, int row) {
+        static_cast<QZ_RX27HabitTableViewCell *>(cell)->mTitleLabel()->setText(mHabitsListArr_.at(row).title);
+    };
+    mHabitsTableview_->setDataSource(source);
     QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
                                                         [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
 }
@@ -55,18 +68,7 @@ void QZ_RX27HabitListViewController::queryHabitsRequestFinished(QZ_HttpJob *job)
     if (!job->status().good())
         return;
     mHabitsListArr_ = QZ_RX27Call<QZ_RX27QueryHabits>::of(job)->result().data;
-    reloadRows();
-}
-
-void QZ_RX27HabitListViewController::reloadRows()
-{
-    QList<QWidget *> rows;
-    for (int i = 0; i < mHabitsListArr_.size(); ++i) {
-        auto *row = new QZ_RX27HabitTableViewCell(mHabitsListArr_.at(i).title);
-        connect(row, &QZ_RX27HabitTableViewCell::tapped, this, [this, i] { openCategory(i); });
-        rows << row;
-    }
-    mHabitsTableview_->setRows(rows);
+    mHabitsTableview_->reloadData();
 }
 
 void QZ_RX27HabitListViewController::openCategory(int row)

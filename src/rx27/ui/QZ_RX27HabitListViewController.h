@@ -7,7 +7,7 @@
 #include <QVariantMap>
 
 class QZ_HttpJob;
-class QZ_RX27RowList;
+class QZ_RecycledRowList;
 
 // The good-habit categories of a second-family device, asked of the service each time the screen
 // comes up; a tapped category opens its habits. An "RX27Delete" push for the device closes the
@@ -20,7 +20,7 @@ public:
     void setMHandleDic(const QVariantMap &device) { mHandleDic_ = device; }
     QVariantMap mHandleDic() const { return mHandleDic_; }
     const QList<QZ_RX27HabitCategory> &mHabitsListArr() const { return mHabitsListArr_; }
-    QZ_RX27RowList *mHabitsTableview() const { return mHabitsTableview_; }
+    QZ_RecycledRowList *mHabitsTableview() const { return mHabitsTableview_; }
 
 protected:
     void viewDidLoad() override;
@@ -30,11 +30,10 @@ protected:
 private:
     void httpCallQueryHabitsList();
     void queryHabitsRequestFinished(QZ_HttpJob *job);
-    void reloadRows();
     void openCategory(int row);
     void rx27ApnsAction(const QVariantMap &userInfo);
 
     QVariantMap mHandleDic_;
     QList<QZ_RX27HabitCategory> mHabitsListArr_;
-    QZ_RX27RowList *mHabitsTableview_ = nullptr;
+    QZ_RecycledRowList *mHabitsTableview_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "QZ_BaseHttpViewController.h"
 #include "QZ_RX27MessageList.h"
+#include "QZ_RX27MessageOps.h"
 
 #include <QVariantMap>
 
@@ -44,7 +45,7 @@ private:
     QVariantMap mHandleDeviceInfo_;
     QZ_RX27MessageList mMsgArray_;
     int mStartIndex_ = 0;
-    int mPageNum_ = 20;
+    int mPageNum_ = int(QZ_RX27QueryMessages::kPageSize);
     QZ_RX27PullUpList *mMsgTableview_ = nullptr;
     QLabel *mHintLabel = nullptr;
 };

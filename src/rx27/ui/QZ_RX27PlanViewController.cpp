@@ -6,7 +6,6 @@
 #include "QZ_RX27ContactTableViewCell.h"
 #include "QZ_RX27PlanAddViewController.h"
 #include "QZ_RX27Device.h"
-#include "QZ_RX27RowList.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -47,7 +46,8 @@ void QZ_RX27PlanViewController::viewDidLoad()
     setStyleSheet(QStringLiteral("QZ_RX27PlanViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
     mAddBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("添加"), [this] { addPlanAction(); });
-    mPlanTableView_ = new QZ_RX27RowList(this);
+    mPlanTableView_ = new QZ_RecycledRowList(this);
+    mPlanTableView_->setDataSource(rowSource());
     mPlanTableView_->setObjectName(QStringLiteral("mPlanTableView"));
 }
 
@@ -62,16 +62,12 @@ void QZ_RX27PlanViewController::resizeEvent(QResizeEvent *event)
     QZ_BaseHttpViewController::resizeEvent(event);
     if (!mPlanTableView_)
         return;
-    const bool widthChanged = mPlanTableView_->width() != width();
     mPlanTableView_->setGeometry(rect());
-    // The rows place their buttons for the width they are made with.
-    if (widthChanged)
-        reloadRows();
 }
 
 QZ_RX27ContactTableViewCell *QZ_RX27PlanViewController::cellForRow(int row) const
 {
-    return mPlanTableView_ ? qobject_cast<QZ_RX27ContactTableViewCell *>(mPlanTableView_->rows().value(row)) : nullptr;
+    return mPlanTableView_ ? qobject_cast<QZ_RX27ContactTableViewCell *>(mPlanTableView_->cellForRow(row)) : nullptr;
 }
 
 void QZ_RX27PlanViewController::httpCallQueryPlan()
@@ -93,23 +89,34 @@ void QZ_RX27PlanViewController::queryPlanRequestFinished(QZ_HttpJob *job)
         return;
     // A reply without "data" leaves none.
     mPlanArr_ = sortedByTime(QZ_RX27Call<QZ_RX27QueryPlans>::of(job)->result().data);
-    reloadRows();
+    mPlanTableView_->reloadData();
 }
 
-void QZ_RX27PlanViewController::reloadRows()
+QZ_RecycledRowList::DataSource QZ_RX27PlanViewController::rowSource()
 {
-    QList<QWidget *> rows;
-    for (int i = 0; i < mPlanArr_.size(); ++i) {
-        const QZ_RX27Plan &plan = mPlanArr_.at(i);
-        const QString name = nameOf(plan);
-        auto *row = new QZ_RX27ContactTableViewCell(QSize(width(), kRowHeight));
-        row->showName(name, name, plan.id);
-        row->mDeleteBtn()->show();
-        connect(row->mDeleteBtn(), &QPushButton::clicked, this, [this, i] { deleteAction(i); });
-        connect(row, &QZ_RX27ContactTableViewCell::tapped, this, [this, i] { didSelectRow(i); });
-        rows << row;
-    }
-    mPlanTableView_->setRows(rows);
+    QZ_RecycledRowList::DataSource source;
+    source.rowCount = [this] { return int(mPlanArr_.size()); };
+    source.rowHeight = [](int) { return kRowHeight; };
+    // The rows place their buttons for the width they are made with.
+    source.kindOf = [this](int) { return width(); };
+    source.makeCell = [this](int kind, QWidget *parent) { return makeCell(kind, parent); };
+    source.fillCell = [this](QWidget *cell, int row) { fillCell(static_cast<QZ_RX27ContactTableViewCell *>(cell), row); };
+    return source;
+}
+
+QZ_RX27ContactTableViewCell *QZ_RX27PlanViewController::makeCell(int width, QWidget *parent)
+{
+    auto *cell = new QZ_RX27ContactTableViewCell(QSize(width, kRowHeight), parent);
+    cell->mDeleteBtn()->show();
+    connect(cell->mDeleteBtn(), &QPushButton::clicked, this, [this, cell] { deleteAction(mPlanTableView_->rowOfCell(cell)); });
+    connect(cell, &QZ_RX27ContactTableViewCell::tapped, this, [this, cell] { didSelectRow(mPlanTableView_->rowOfCell(cell)); });
+    return cell;
+}
+
+void QZ_RX27PlanViewController::fillCell(QZ_RX27ContactTableViewCell *cell, int row) const
+{
+    const QString name = nameOf(mPlanArr_.at(row));
+    cell->showName(name, name, mPlanArr_.at(row).id);
 }
 
 void QZ_RX27PlanViewController::didSelectRow(int row)

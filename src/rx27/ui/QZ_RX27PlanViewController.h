@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_BaseHttpViewController.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_RX27PlanOps.h"
 
 #include <QList>
@@ -9,7 +10,6 @@
 class QPushButton;
 class QZ_HttpJob;
 class QZ_RX27ContactTableViewCell;
-class QZ_RX27RowList;
 
 // A second-family device's plans ("计划任务"), asked for each time the screen comes up and listed
 // by their time of day; a tapped plan opens the editor, and every row can be deleted. The list does
@@ -24,7 +24,7 @@ public:
     void setMHandleDevice(const QVariantMap &device) { mHandleDevice_ = device; }
     QVariantMap mHandleDevice() const { return mHandleDevice_; }
     const QList<QZ_RX27Plan> &mPlanArr() const { return mPlanArr_; }
-    QZ_RX27RowList *mPlanTableView() const { return mPlanTableView_; }
+    QZ_RecycledRowList *mPlanTableView() const { return mPlanTableView_; }
     QZ_RX27ContactTableViewCell *cellForRow(int row) const;
     QPushButton *mAddBtn() const { return mAddBtn_; }
 
@@ -42,7 +42,10 @@ protected:
 private:
     void httpCallQueryPlan();
     void queryPlanRequestFinished(QZ_HttpJob *job);
-    void reloadRows();
+    // Rows are drawn by reused cells, each made for one width.
+    QZ_RecycledRowList::DataSource rowSource();
+    QZ_RX27ContactTableViewCell *makeCell(int width, QWidget *parent);
+    void fillCell(QZ_RX27ContactTableViewCell *cell, int row) const;
     void didSelectRow(int row);
     void addPlanAction();
     void deleteAction(int row);
@@ -51,6 +54,6 @@ private:
 
     QVariantMap mHandleDevice_;
     QList<QZ_RX27Plan> mPlanArr_;
-    QZ_RX27RowList *mPlanTableView_ = nullptr;
+    QZ_RecycledRowList *mPlanTableView_ = nullptr;
     QPushButton *mAddBtn_ = nullptr;
 };

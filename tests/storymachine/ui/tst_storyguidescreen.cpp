@@ -12,6 +12,7 @@
 #include "DevServerCertificates.h"
 #include "DevServerStoryContent.h"
 #include "DevServerStoryService.h"
+#include "BTStoryServices.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Paths.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -20,6 +21,8 @@
 #include "StoryScreenWorld.h"
 #include "WindowInput.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -132,6 +135,35 @@ private slots:
         QTRY_VERIFY(icon->isLoaded());
         QCOMPARE(icon->image().size(), QSize(110, 110));
         QTRY_COMPARE(int(mContent->requested().filter("/icon/").size()), 7);
+    }
+
+    // A server that answers 20,000 albums to a request for a page: the screen keeps and shows the
+    // page asked for, in the types' order, and does so at once.
+    void aFloodedGuideShowsThePageAskedFor_data()
+    {
+        QTest::addColumn<int>("types");
+        QTest::newRow("one type") << 1;
+        QTest::newRow("a type for each album") << 20000;
+    }
+    void aFloodedGuideShowsThePageAskedFor()
+    {
+        QFETCH(int, types);
+        constexpr int kAlbums = 20000;
+        QJsonArray typeList, albums;
+        for (int id = 1; id <= types; ++id)
+            typeList.append(QJsonObject{{"id", id}, {"text", QStringLiteral("类%1").arg(id)}});
+        // Albums of the last type first, so that grouping has to look past every type.
+        for (int id = 1; id <= kAlbums; ++id)
+            albums.append(QJsonObject{{"id", id}, {"name", QStringLiteral("专辑%1").arg(id)}, {"type", types - (id - 1) % types}});
+        mStory->guides() = DevServerStoryGuides(QJsonObject{{"types", typeList}, {"albums", albums}});
+        mStory->guides().setIgnoresCount(true);
+        BTMachineGuideViewController *screen = open();
+        QTRY_VERIFY(!screen->waitingView());
+        const QStringList names = albumNames(screen);
+        QCOMPARE(names.size(), int(kStoryListCount));
+        QCOMPARE(screen->numberOfSectionsInTableView(), types == 1 ? 1 : int(kStoryListCount));
+        QCOMPARE(headerTexts(screen).first(), QStringLiteral("类%1").arg(types == 1 ? 1 : types - int(kStoryListCount) + 1));
+        QCOMPARE(names.first(), QStringLiteral("专辑%1").arg(types == 1 ? 1 : int(kStoryListCount)));
     }
 
     // Over a screen whose bar shows a picture title, only the guide's own title shows.

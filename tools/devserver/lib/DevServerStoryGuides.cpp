@@ -126,7 +126,9 @@ MaSStory DevServerStoryGuides::withHosts(MaSStory story) const
 
 SGetCustomGuideInfoResp DevServerStoryGuides::guidePage(quint32 lastID, quint32 count) const
 {
-    if (mAlbumsPerPage > 0)
+    if (mIgnoresCount)
+        count = quint32(mAlbums.size());
+    else if (mAlbumsPerPage > 0)
         count = std::min(count, quint32(mAlbumsPerPage));
     SGetCustomGuideInfoResp reply;
     reply.uStamp = 1;

@@ -21,6 +21,8 @@ public:
     void setHosts(const QString &imageBase, const QString &audioBase);
     // Albums per guide page (the request's count unless set lower).
     void setAlbumsPerPage(int count) { mAlbumsPerPage = count; }
+    // Every album after lastID whatever the request's count, as a faulty or hostile server does.
+    void setIgnoresCount(bool ignores) { mIgnoresCount = ignores; }
 
     // Every type, and the albums after the one with lastID (all for 0), up to count.
     SGetCustomGuideInfoResp guidePage(quint32 lastID, quint32 count) const;
@@ -42,4 +44,5 @@ private:
     QString mImageBase;
     QString mAudioBase;
     int mAlbumsPerPage = 0;
+    bool mIgnoresCount = false;
 };

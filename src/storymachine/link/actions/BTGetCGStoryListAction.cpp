@@ -30,8 +30,11 @@ void BTGetCGStoryListAction::receiveData(const BTServiceResult &result)
         return;
     const auto *reply = dynamic_cast<const SGetCGtorysResp *>(result.record.get());
     QList<BTMaSStory> stories;
-    for (const MaSStory &story : reply ? reply->vecStorys.value_or(QList<MaSStory>()) : QList<MaSStory>())
+    for (const MaSStory &story : reply ? reply->vecStorys.value_or(QList<MaSStory>()) : QList<MaSStory>()) {
+        if (stories.size() == kStoryListCount)
+            break;
         stories.append(btMaSStoryFromRecord(story));
+    }
     const qint64 total = reply ? reply->uTotal : 0;
 
     auto &lists = BTDataManager::shareInstance().guideStoriesList();

@@ -7,6 +7,8 @@
 #include "BTUserDefaults.h"
 #include "QZ_Clock.h"
 
+#include <QHash>
+
 BTGetGuideListAction::BTGetGuideListAction(qint64 lastID, qint64 len, QObject *parent)
     : BTBaseAction(parent), mLastID(lastID), mLen(len)
 {
@@ -43,11 +45,26 @@ void BTGetGuideListAction::start()
 
 QList<BTGuideGroup> BTGetGuideListAction::groupAlbums(const SGetCustomGuideInfoResp &reply, qint64 *count)
 {
-    QList<BTMachineTypeInfo> types;
-    for (const SGuideTypeInfo &type : reply.vecGuideInfo)
-        types.append({type.uID, type.strTypeText});
-    QList<BTGuideAlbumData> albums;
+    // Each type's group by its id, in type order; a type listed twice keeps its first place.
+    QList<BTGuideGroup> byType;
+    QList<QString> typeTexts;
+    QHash<quint32, qsizetype> groupOfType;
+    for (const SGuideTypeInfo &type : reply.vecGuideInfo) {
+        if (groupOfType.contains(type.uID))
+            continue;
+        groupOfType.insert(type.uID, byType.size());
+        byType.emplaceBack();
+        typeTexts.append(type.strTypeText);
+    }
+    // One pass over the albums, no more than were asked for; an album of a type the reply does
+    // not list is placed nowhere.
+    *count = 0;
     for (const SGuideAlbum &album : reply.vecSGuideAlbum.value_or(QList<SGuideAlbum>())) {
+        if (*count == kStoryListCount)
+            break;
+        const auto group = groupOfType.constFind(album.eGuideType);
+        if (group == groupOfType.cend())
+            continue;
         BTGuideAlbumData data;
         data.uID = album.uID;
         data.strName = album.strName;
@@ -58,25 +75,14 @@ QList<BTGuideGroup> BTGetGuideListAction::groupAlbums(const SGetCustomGuideInfoR
         data.strPic = BTImagePiexHelper::picURLWithType(1, album.sLogo ? album.sLogo->strUrl : QString());
         data.strIcon = album.sPic ? album.sPic->strUrl : QString();
         data.strInfo = album.strIntro;
-        albums.append(data);
+        data.strTypeText = typeTexts.at(*group);
+        byType[*group].append(data);
+        ++*count;
     }
-    // An album of a type the reply does not list is placed nowhere.
     QList<BTGuideGroup> groups;
-    *count = 0;
-    for (const BTMachineTypeInfo &type : std::as_const(types)) {
-        BTGuideGroup group;
-        for (const BTGuideAlbumData &album : std::as_const(albums)) {
-            if (album.eGuideType != type.uID)
-                continue;
-            BTGuideAlbumData placed = album;
-            placed.strTypeText = type.strTypeText;
-            group.append(placed);
-        }
-        if (group.isEmpty())
-            continue;
-        *count += group.size();
-        groups.append(group);
-    }
+    for (BTGuideGroup &group : byType)
+        if (!group.isEmpty())
+            groups.append(std::move(group));
     return groups;
 }
 

@@ -14,7 +14,7 @@ SComm listComm(quint32 device, qint64 lastID)
     comm.uStamp = 0;
     comm.uAgeplanID = 99;
     comm.uLastID = quint32(lastID); // the low 32 bits
-    comm.uCount = 100;
+    comm.uCount = kStoryListCount;
     comm.ePic = 0;
     comm.lUser = 0;
     comm.strTicket = QString();

@@ -6,6 +6,9 @@
 
 // The three calls of the story servant "machine".
 
+// Albums or stories a list request asks for; a reply holding more is cut to it.
+inline constexpr quint32 kStoryListCount = 100;
+
 // The good-habit guide list.
 class BTGetGuideListService : public BTWupBaseService {
     Q_OBJECT

@@ -1,0 +1,131 @@
+#include "DevServerSecondFamilyControl.h"
+#include "QZTest.h"
+#include "QZ_Clock.h"
+#include "QZ_RX27HabitOps.h"
+#include "QZ_RX27MessageOps.h"
+#include "QZ_RX27OperateLogViewController.h"
+#include "QZ_RX27PlanOps.h"
+#include "QZ_RX27RelationOps.h"
+#include "QZ_RX27ContactTableViewCell.h"
+#include "QZ_RX27RowList.h"
+#include "QZ_RX27Screens.h"
+#include "QZ_RX27UsageOps.h"
+#include "QZ_RecycledRowList.h"
+#include "RX27PhoneWindow.h"
+#include "RX27ServiceWorld.h"
+#include "WindowInput.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+const QString kDevice = QStringLiteral("868000000000017");
+const QDateTime kNow(QDate(2026, 12, 15), QTime(10, 0));
+constexpr int kHostileItems = 10000;
+
+// A reply whose list under key holds the item many times over, each with an id of its own where
+// the item has one.
+QByteArray flood(const QString &key, const QJsonObject &item)
+{
+    QJsonArray list;
+    for (int i = 0; i < kHostileItems; ++i) {
+        QJsonObject copy = item;
+        if (copy.contains("id"))
+            copy.insert("id", i + 1);
+        list.append(copy);
+    }
+    return QJsonDocument(QJsonObject{{"error", 0}, {"msg", ""}, {key, list}}).toJson(QJsonDocument::Compact);
+}
+} // namespace
+
+// Each second-family list against a service that answers ten thousand items: the screen keeps
+// and shows no more than the list's bound.
+class TstRX27HostileLists : public QObject {
+    Q_OBJECT
+
+    RX27ServiceWorld world;
+    RX27PhoneWindow phone;
+
+    QZ_BaseViewController *open(const QString &screen, int dayColumn)
+    {
+        const QVariantMap device = RX27PhoneWindow::deviceRecord(world, kDevice);
+        if (dayColumn < 0)
+            return phone.push<QZ_BaseHttpViewController>(screen, device);
+        auto *week = phone.push<QZ_RX27OperateLogViewController>(screen, device);
+        if (!week)
+            return nullptr;
+        WindowInput::tap(week->mBtnArr().at(dayColumn));
+        RX27PhoneWindow::settle();
+        auto *day = qobject_cast<QZ_BaseHttpViewController *>(phone.base->topViewController());
+        if (day)
+            RX27PhoneWindow::waitForSlot(day);
+        return day;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(world.start()); }
+    void init()
+    {
+        world.setUp();
+        QZ_Clock::setFixedNow(kNow);
+        RX27ServiceWorld::logIn();
+        QZ_RX27Screens::registerScreens();
+        phone.open();
+    }
+    void cleanup()
+    {
+        phone.close();
+        world.tearDown();
+        QZ_Clock::reset();
+    }
+
+    void aFloodedReplyShowsAtMostTheBound_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("dayColumn");
+        QTest::addColumn<int>("opt");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<int>("bound");
+        QTest::newRow("messages, a page")
+            << "QZ_RX27MsgViewController" << -1 << 10
+            << flood("list", {{"id", 1}, {"startTime", 1}, {"lastUpdatedTime", "2026-12-01 08:00:00"}, {"message", "x"}})
+            << int(QZ_RX27QueryMessages::kPageSize);
+        QTest::newRow("day records") << "QZ_RX27OperateLogViewController" << 6 << 23 << flood("data", {})
+                                     << int(QZ_RX27QueryDayRecords::kMaxRecords);
+        QTest::newRow("contacts")
+            << "QZ_RX27ContactListViewController" << -1 << 3
+            << flood("list", {{"id", 4}, {"relationshipType", 3}, {"relationshipName", "x"}, {"relationshipMobile", "13900001004"}})
+            << int(QZ_RX27QueryRelations::kMaxEntries);
+        QTest::newRow("plans") << "QZ_RX27PlanViewController" << -1 << 32 << flood("data", {{"id", 1}, {"title", "x"}, {"executionTime", "08:00"}, {"frequency", "1"}})
+                               << int(QZ_RX27QueryPlans::kMaxPlans);
+        QTest::newRow("habit categories") << "QZ_RX27HabitListViewController" << -1 << 16
+                                          << flood("data", {{"id", 1}, {"title", "x"}, {"type", 0}})
+                                          << int(QZ_RX27QueryHabits::kMaxCategories);
+    }
+    void aFloodedReplyShowsAtMostTheBound()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, dayColumn);
+        QFETCH(int, opt);
+        QFETCH(QByteArray, reply);
+        QFETCH(int, bound);
+        world.service.scriptRawReply(opt, reply);
+        QZ_BaseViewController *shown = open(screen, dayColumn);
+        QVERIFY(shown);
+        QCOMPARE(phone.base->topViewController(), shown);
+        // A list of reused cells makes no more than a screenful of them.
+        if (auto *recycled = shown->findChild<QZ_RecycledRowList *>()) {
+            QCOMPARE(recycled->rowCount(), bound);
+            QVERIFY2(recycled->cellCount() <= recycled->height() / QZ_RX27ContactTableViewCell::kRowHeight + 2,
+                     qPrintable(QString::number(recycled->cellCount())));
+            return;
+        }
+        auto *list = shown->findChild<QZ_RX27RowList *>();
+        QVERIFY(list);
+        QCOMPARE(list->rows().size(), bound);
+    }
+};
+
+QZ_TEST_REGISTER(TstRX27HostileLists)
+#include "tst_rx27hostilelists.moc"
