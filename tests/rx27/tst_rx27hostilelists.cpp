@@ -90,7 +90,7 @@ private slots:
         QTest::newRow("messages, a page")
             << "QZ_RX27MsgViewController" << -1 << 10
             << flood("list", {{"id", 1}, {"startTime", 1}, {"lastUpdatedTime", "2026-12-01 08:00:00"}, {"message", "x"}})
-            << int(QZ_RX27QueryMessages::kPageSize);
+            << int(QZ_RX27QueryMessages::kMaxReplyMessages);
         QTest::newRow("day records") << "QZ_RX27OperateLogViewController" << 6 << 23 << flood("data", {})
                                      << int(QZ_RX27QueryDayRecords::kMaxRecords);
         QTest::newRow("contacts")

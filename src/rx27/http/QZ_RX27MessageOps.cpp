@@ -43,6 +43,6 @@ QJsonObject QZ_RX27QueryMessages::Info::toJson() const
 std::optional<QZ_RX27QueryMessages::Result> QZ_RX27QueryMessages::Result::fromJson(const QJsonObject &reply, QString *problem)
 {
     QZ_RX27ReplyShape shape;
-    const Result result{shape.list<QZ_RX27Message>(reply, QStringLiteral("list"), kPageSize).value_or(QList<QZ_RX27Message>())};
+    const Result result{shape.list<QZ_RX27Message>(reply, QStringLiteral("list"), kMaxReplyMessages).value_or(QList<QZ_RX27Message>())};
     return shape.outcome(result, problem);
 }

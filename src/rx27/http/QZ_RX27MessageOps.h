@@ -23,8 +23,10 @@ struct QZ_RX27Message {
 
 struct QZ_RX27QueryMessages {
     static constexpr QZ_RX27Operation kOperation = QZ_RX27Operation::QueryMessages;
-    // The messages screen asks for a page of this many; a longer reply is cut to the page.
+    // The messages screen asks for a page of this many; a longer reply is cut to the page. The
+    // service's range holds both its ends, so a page comes with one message of the page before.
     static constexpr qsizetype kPageSize = 20;
+    static constexpr qsizetype kMaxReplyMessages = kPageSize + 1;
     struct Info {
         QString imei;
         QString relationshipId; // the login uid

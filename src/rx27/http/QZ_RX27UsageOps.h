@@ -41,8 +41,9 @@ struct QZ_RX27UsageQuery {
 
 struct QZ_RX27QueryWeekUsage {
     static constexpr QZ_RX27Operation kOperation = QZ_RX27Operation::QueryWeekUsage;
-    // One total a day of the week asked for.
-    static constexpr qsizetype kMaxDays = 7;
+    // One total a day of the week asked for; the service may send days beside the week (they are
+    // skipped), so the bound leaves room for a month of them.
+    static constexpr qsizetype kMaxDays = 31;
     using Info = QZ_RX27UsageQuery;
     struct Result {
         QList<QZ_RX27DayTotal> data; // none without "data"
