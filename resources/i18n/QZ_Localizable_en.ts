@@ -3108,6 +3108,22 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <translation>Call failed to start</translation>
     </message>
     <message>
+        <source>本机没有麦克风和扬声器,通话没有声音</source>
+        <translation>No microphone or speaker here: the call has no sound</translation>
+    </message>
+    <message>
+        <source>本机没有麦克风,对方听不到您的声音</source>
+        <translation>No microphone here: you cannot be heard</translation>
+    </message>
+    <message>
+        <source>本机没有扬声器,您听不到对方的声音</source>
+        <translation>No speaker here: you cannot hear the other side</translation>
+    </message>
+    <message>
+        <source>视频通话服务暂时无法连接,请稍后再试</source>
+        <translation>The video call service cannot be reached right now. Please try again later.</translation>
+    </message>
+    <message>
         <source>请检查网络连接!</source>
         <translation>Please check your network connection!</translation>
     </message>

@@ -141,8 +141,10 @@ void QZ_BlueToothEngine::offConnectBTWithInfo(const QVariantMap &device, bool ne
 void QZ_BlueToothEngine::offConnectBTWithImei(const QString &imei, bool needShowAlert)
 {
     const QString name = QZ_WatchBluetoothName::md5Tosubstring(imei);
-    if (!entryOf(name))
+    const QZ_AccompanyEntry *entry = entryOf(name);
+    if (!entry)
         return;
+    const bool wasOn = entry->connectStatus != 0;
     updateOneDeviceWithConnectStatus(name, 0);
     withdrawRequests(name);
     mDistance.reset(name);
@@ -156,6 +158,9 @@ void QZ_BlueToothEngine::offConnectBTWithImei(const QString &imei, bool needShow
     }
     if (needShowAlert)
         toastAbout(name, "手表亲子随行已关闭");
+    // The home grid and the settings row show the watch off (and startable) at once.
+    if (wasOn)
+        postBlueNoitfication();
     updateScan();
 }
 

@@ -30,6 +30,14 @@ extern "C" Q_DECL_EXPORT QZ_ImMediaCall *qz_createImMediaCall(const QString &cal
     return QZ_ImMediaCall::create(callId, options, std::move(*hooks)).release();
 }
 
+// The sound devices a call would use here, for a test bed that checks what a call says of them.
+extern "C" Q_DECL_EXPORT void qz_imSoundDevices(bool *input, bool *output)
+{
+    const QZ_ImMediaCall::SoundDevices found = QZ_ImMediaCall::soundDevices();
+    *input = found.input;
+    *output = found.output;
+}
+
 QZ_SignalImCloud::QZ_SignalImCloud() = default;
 
 QZ_SignalImCloud::~QZ_SignalImCloud()
@@ -108,12 +116,26 @@ void QZ_SignalImCloud::login(const QString &userName, const QString &password, C
         return;
     }
     if (!mSocket) {
+        const int tick = qMax(1, mOptions.keepAliveMsecs);
+        mKeepAlive = new QTimer(this);
+        mKeepAlive->setInterval(tick);
+        connect(mKeepAlive, &QTimer::timeout, this, [this] {
+            QZ_ImSignal ping;
+            ping.type = Type::Ping;
+            send(ping);
+        });
+        mSilence = new QTimer(this);
+        mSilence->setSingleShot(true);
+        mSilence->setInterval(3 * tick);
+        connect(mSilence, &QTimer::timeout, this, &QZ_SignalImCloud::linkSilent);
         mSocket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
         mSocket->setSslConfiguration(mSsl);
         // A frame is refused at its header, before its payload is read, as a message is.
         mSocket->setMaxAllowedIncomingFrameSize(QZ_ImSignalCodec::kMaxMessageBytes);
         mSocket->setMaxAllowedIncomingMessageSize(QZ_ImSignalCodec::kMaxMessageBytes);
         connect(mSocket, &QWebSocket::connected, this, [this] {
+            mSilence->start();
+            mKeepAlive->start();
             if (!mQueuedLogin.isEmpty())
                 mSocket->sendTextMessage(QString::fromUtf8(std::exchange(mQueuedLogin, {})));
         });
@@ -133,8 +155,11 @@ void QZ_SignalImCloud::login(const QString &userName, const QString &password, C
             qCWarning(lcIm) << "IM service certificate refused:" << (errors.isEmpty() ? QString() : errors.first().errorString());
         });
     }
-    if (mSocket->state() == QAbstractSocket::UnconnectedState)
+    if (mSocket->state() == QAbstractSocket::UnconnectedState) {
+        // A service that never answers the connection is given up as a silent link is.
+        mSilence->start();
         mSocket->open(QUrl(mOptions.endpoint));
+    }
 }
 
 void QZ_SignalImCloud::logout()
@@ -268,10 +293,17 @@ void QZ_SignalImCloud::startMedia(Call &call)
     options.receiveOnly = call.receiveOnly;
     const bool camera = call.call.type == 1 && !call.receiveOnly && mCamera && mCamera->hasCamera();
     options.video = camera ? QZ_ImMediaCall::VideoSource::Frames : QZ_ImMediaCall::VideoSource::None;
-    // The sound devices only where asked for: test machines and CI have none.
-    const bool devices = qEnvironmentVariable("QZ_IM_AUDIO") == QLatin1String("devices");
-    options.audio = devices ? QZ_ImMediaCall::AudioSource::Device : QZ_ImMediaCall::AudioSource::Silence;
-    options.audioSink = devices ? QZ_ImMediaCall::AudioSink::Device : QZ_ImMediaCall::AudioSink::Discard;
+    // The machine's sound devices, each one that is missing (or all, when told so) replaced by
+    // silence; the call's screen is told which.
+    const QZ_ImMediaCall::SoundDevices sound = mOptions.silentSound ? QZ_ImMediaCall::SoundDevices{}
+                                                                     : QZ_ImMediaCall::soundDevices();
+    options.audio = sound.input ? QZ_ImMediaCall::AudioSource::Device : QZ_ImMediaCall::AudioSource::Silence;
+    options.audioSink = sound.output ? QZ_ImMediaCall::AudioSink::Device : QZ_ImMediaCall::AudioSink::Discard;
+    const QZ_ImCall heard = call.call;
+    later([this, heard, sound] {
+        if (mCalls.contains(heard.callId))
+            each([&](QZ_ImCloudDelegate *d) { d->imCallSound(heard, sound.input, sound.output); });
+    });
     const QHostAddress host(QUrl(mOptions.endpoint).host());
     options.loopbackOnly = host.isLoopback() || QUrl(mOptions.endpoint).host() == QLatin1String("localhost");
     QZ_ImMediaCall::Hooks hooks;
@@ -299,6 +331,8 @@ void QZ_SignalImCloud::startMedia(Call &call)
 
 void QZ_SignalImCloud::received(const QString &text)
 {
+    // Whatever comes shows the link alive.
+    mSilence->start();
     const QZ_ImSignalCodec::Decoded decoded = QZ_ImSignalCodec::decode(text.toUtf8());
     if (!decoded.signal) {
         qCWarning(lcIm) << "signalling message dropped:" << decoded.problem;
@@ -372,14 +406,26 @@ void QZ_SignalImCloud::received(const QString &text)
         if (call && call->media)
             call->media->signalReceived(signal);
         break;
+    case Type::Pong:
+        break;
     default:
         qCWarning(lcIm) << "signalling message dropped: not for a phone";
         break;
     }
 }
 
+void QZ_SignalImCloud::linkSilent()
+{
+    qCWarning(lcIm) << "IM link silent for" << mSilence->interval() << "ms: given up";
+    mSocket->abort();
+    // Aborting a connected link may have reported its end already; a second report changes nothing.
+    disconnected();
+}
+
 void QZ_SignalImCloud::disconnected()
 {
+    mKeepAlive->stop();
+    mSilence->stop();
     const bool wasLoggedIn = !mUser.isEmpty();
     mUser.clear();
     if (mPendingLogin) {

@@ -12,14 +12,16 @@
 #include <functional>
 #include <memory>
 
+class QTimer;
 class QWebSocket;
 
 // Size: one class because login, calls and their media all follow the one WebSocket and its messages; the
 // cloud interface it serves has some twenty calls of a few lines each.
 // The IM cloud on our own signalling: JSON messages over a TLS WebSocket to the deployment's
 // endpoint, trusting the system's CAs and the deployment's CA file, never anything else. The
-// calls' media run beside it (QZ_ImMediaCall). Nothing of a message's content is logged; a message
-// the codec drops costs one log line.
+// calls' media run beside it (QZ_ImMediaCall). A keep-alive notices a dead link in bounded time;
+// a lost link is reported (imConnectionStateChanged), and logging in again is the caller's. Nothing
+// of a message's content is logged; a message the codec drops costs one log line.
 class QZ_SignalImCloud : public QObject, public QZ_ImCloud {
     Q_OBJECT
 public:
@@ -61,6 +63,8 @@ private:
     void send(const QZ_ImSignal &signal);
     void received(const QString &text);
     void disconnected();
+    // A link that stays silent past the keep-alive's limit is given up.
+    void linkSilent();
     void startMedia(Call &call);
     void dropCall(const QString &callId);
     void stopPreview(const QString &callId);
@@ -77,6 +81,10 @@ private:
     QZ_ImCloudOptions mOptions;
     QSslConfiguration mSsl;
     QWebSocket *mSocket = nullptr;
+    // While the link is open: a keep-alive at every tick, and the link given up when nothing at all
+    // came for three ticks.
+    QTimer *mKeepAlive = nullptr;
+    QTimer *mSilence = nullptr;
     QList<QZ_ImCloudDelegate *> mDelegates;
     QString mUser;
     QString mPendingUser;

@@ -25,12 +25,19 @@ struct QZ_ImCloudOptions {
     QString appKey;   // "org#app"
     QString endpoint; // wss://host:port/path; empty: no service is deployed
     QString caFile;   // an extra CA the TLS link trusts (empty: the system's only)
+    // The link sends a keep-alive this often; a link that stays silent for three of them is dead.
+    int keepAliveMsecs = 15000;
+    // Calls carry silence and their sound is dropped, whatever sound devices the machine has: for
+    // test beds and the demo. Otherwise calls use the machine's microphone and speaker.
+    bool silentSound = false;
 };
 
 // The client's and the call manager's events, delivered on the main thread.
 class QZ_ImCloudDelegate {
 public:
     virtual ~QZ_ImCloudDelegate() = default;
+    // 1: the link of a logged-in user was lost (closed, or silent past the keep-alive's limit); the
+    // user is logged out, and every call has ended.
     virtual void imConnectionStateChanged(int state) { Q_UNUSED(state) }
     virtual void imLoggedInElsewhere() {}
     virtual void imRemovedFromServer() {}
@@ -42,6 +49,12 @@ public:
         Q_UNUSED(call) Q_UNUSED(reason) Q_UNUSED(error)
     }
     virtual void imCallNetworkChanged(const QZ_ImCall &call, int state) { Q_UNUSED(call) Q_UNUSED(state) }
+    // The sound an accepted call carries: whether the phone's microphone is heard (else it sends
+    // silence) and whether the other end is played (else dropped).
+    virtual void imCallSound(const QZ_ImCall &call, bool microphone, bool speaker)
+    {
+        Q_UNUSED(call) Q_UNUSED(microphone) Q_UNUSED(speaker)
+    }
     // The other end's picture, and the phone's own as it is sent.
     virtual void imRemoteFrame(const QString &callId, const QImage &frame) { Q_UNUSED(callId) Q_UNUSED(frame) }
     virtual void imLocalFrame(const QString &callId, const QImage &frame) { Q_UNUSED(callId) Q_UNUSED(frame) }

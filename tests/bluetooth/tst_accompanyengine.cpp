@@ -118,14 +118,14 @@ private slots:
             << QStringList{"start=1", "wait 1000", "drop", "state 1", "wait 30000", "state 1", "wait 3000", "state 2",
                            "toasts " + kConnected + "|" + kConnected, "wait 200000", "state 2",
                            "alerts " + kSearching};
-        QTest::newRow("stopped while connecting: request withdrawn, the late link never comes")
+        QTest::newRow("stopped while connecting: request withdrawn, the late link never comes, one notification")
             << qint64(3000) << hour
             << QStringList{"start=1", "wait 600", "request 1", "stop", "state 0", "request 0", "toasts " + kStopped,
-                           "wait 10000", "state 0", "linked 0", "toasts " + kStopped, "notes 0"};
+                           "wait 10000", "state 0", "linked 0", "toasts " + kStopped, "notes 1"};
         QTest::newRow("stopped while connected: link dropped without a reconnect")
             << qint64(500) << hour
-            << QStringList{"start=1", "wait 1000", "stop", "wait 0", "linked 0", "state 0", "wait 120000", "state 0",
-                           "alerts -", "toasts " + kConnected + "|" + kStopped};
+            << QStringList{"start=1", "wait 1000", "stop", "wait 0", "linked 0", "state 0", "notes 2", "wait 120000",
+                           "state 0", "alerts -", "toasts " + kConnected + "|" + kStopped};
         QTest::newRow("two starts 3 s apart: only the second one's time-out ends it")
             << qint64(500) << hour
             << QStringList{"away", "start=1", "wait 3000", "start=1", "wait 2000", "state 1", "toasts -", "wait 3000",
@@ -146,7 +146,7 @@ private slots:
         QTest::newRow("forgotten by the cache while linked: 0, the link dropped without a word")
             << qint64(500) << hour
             << QStringList{"start=1", "wait 1000", "state 2", "forget", "state 0", "linked 0", "wait 120000",
-                           "alerts -", "toasts " + kConnected, "notes 1"};
+                           "alerts -", "toasts " + kConnected, "notes 2"};
         QTest::newRow("a watch the cache never registered: started, stays 0, no word")
             << qint64(500) << hour
             << QStringList{"start-stranger", "wait 10000", "toasts -", "notes 0", "linked 0"};

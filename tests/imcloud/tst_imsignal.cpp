@@ -57,6 +57,9 @@ private slots:
         QTest::newRow("network unstable") << QByteArray(R"({"type":"network","callId":"c1","state":1})")
                                           << int(QZ_ImSignal::Type::Network) << "" << 1;
         QTest::newRow("kicked needs no call id") << QByteArray(R"({"type":"kicked"})") << int(QZ_ImSignal::Type::Kicked) << "" << 0;
+        QTest::newRow("the keep-alive needs no call id") << QByteArray(R"({"type":"ping"})") << int(QZ_ImSignal::Type::Ping) << ""
+                                                         << 0;
+        QTest::newRow("nor its answer") << QByteArray(R"({"type":"pong"})") << int(QZ_ImSignal::Type::Pong) << "" << 0;
         QTest::newRow("a failed login keeps its code")
             << QByteArray(R"({"type":"loginResult","ok":false,"code":204})") << int(QZ_ImSignal::Type::LoginResult) << "" << 204;
     }

@@ -33,6 +33,10 @@ public:
     DevServerSecondFamily service;
     // Where the deployment sends the IM client (empty: no IM service is deployed).
     QString imEndpoint;
+    // The IM link's keep-alive period the deployment names (0: the link's own).
+    int imKeepAliveMsecs = 0;
+    // Calls carry no sound, as test beds ask (false: the machine's sound devices).
+    bool imSilentSound = true;
     DevServerImageUploads uploads;
     QHttpServer web;
 
@@ -66,10 +70,12 @@ public:
     void deploy(int edition, const QString &caFile, const QString &serviceHost)
     {
         const QJsonObject hosts{{"S1", serviceHost}, {"U1", QStringLiteral("127.0.0.1:%1").arg(mWebPort)}};
-        loadTestDeployment(mDir.path(), {{"hosts", hosts},
-                                         {"caFile", caFile},
-                                         {"httpVerifyKey", kVerifyKey},
-                                         {"imCloud", QJsonObject{{"appKey", "luvetra#vyxcall"}, {"endpoint", imEndpoint}}}});
+        QJsonObject im{{"appKey", "luvetra#vyxcall"}, {"endpoint", imEndpoint}};
+        if (imKeepAliveMsecs > 0)
+            im.insert("keepAliveMsecs", imKeepAliveMsecs);
+        if (imSilentSound)
+            im.insert("sound", "silent");
+        loadTestDeployment(mDir.path(), {{"hosts", hosts}, {"caFile", caFile}, {"httpVerifyKey", kVerifyKey}, {"imCloud", im}});
         QZ_SystemConfig::resetShared();
         QZ_SystemConfig::shareSystemConfig()->setVersionType(edition);
     }

@@ -8,11 +8,13 @@
 #include "QZ_FixturePhotoSource.h"
 #include "QZ_OnDemandImCloud.h"
 #include "QZ_RX27Request.h"
+#include "QZ_Timing.h"
 #include "RX27PhoneWindow.h"
 #include "WindowInput.h"
 
 #include <QCryptographicHash>
 #include <QHash>
+#include <QLibrary>
 #include <QLabel>
 #include <QPushButton>
 #include <QSslServer>
@@ -22,7 +24,10 @@
 
 namespace {
 const QString kLeLe = QStringLiteral("rx868000000000017");
+const QString kUnreachable = QStringLiteral("视频通话服务暂时无法连接,请稍后再试");
 constexpr int kWait = QZTest::kEventMsecs;
+// A short keep-alive, so that a silent link is noticed within a fraction of a second.
+constexpr int kKeepAlive = 100;
 
 // An IM service gone bad, over TLS with the shared test CA: it completes the WebSocket handshake,
 // then sends the header of one text frame of `frameBytes` and the first 64 KiB of it; with no
@@ -141,7 +146,13 @@ private slots:
         QVERIFY(im->start());
         im->setAnswerDelay(50);
     }
-    void init() { im->setAnswer(kLeLe, DevServerImCloud::Answer::Accept); }
+    void init()
+    {
+        im->setAnswer(kLeLe, DevServerImCloud::Answer::Accept);
+        im->setStalled(false);
+        world.imKeepAliveMsecs = 0;
+        world.imSilentSound = true;
+    }
     void cleanup()
     {
         phone.close();
@@ -161,6 +172,40 @@ private slots:
         WindowInput::tap(screen()->cancelButton());
         QTRY_VERIFY_WITH_TIMEOUT(im->calls().contains("10001 -> rx868000000000017 ended 0"), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(world.service.callResults(), QStringList{"868000000000017 1 1"}, kWait);
+    }
+
+    // A call uses the machine's microphone and speaker unless the deployment asks for silence; the
+    // call screen says what the call cannot carry.
+    void callSaysWhatSoundItCarries_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("silence asked for") << true;
+        QTest::newRow("the machine's own devices") << false;
+    }
+    void callSaysWhatSoundItCarries()
+    {
+        QFETCH(bool, silent);
+        bool microphone = false;
+        bool speaker = false;
+        if (!silent) {
+            using Probe = void (*)(bool *, bool *);
+            const auto probe = reinterpret_cast<Probe>(QLibrary::resolve(QStringLiteral(QZ_IMCLOUD_MODULE), "qz_imSoundDevices"));
+            QVERIFY(probe);
+            probe(&microphone, &speaker);
+        }
+        const QString expected = microphone && speaker ? QString()
+                                 : !microphone && !speaker ? QStringLiteral("本机没有麦克风和扬声器,通话没有声音")
+                                 : !microphone ? QStringLiteral("本机没有麦克风,对方听不到您的声音")
+                                               : QStringLiteral("本机没有扬声器,您听不到对方的声音");
+        world.imSilentSound = silent;
+        startPhone();
+        QVERIFY(loggedIn());
+        link()->makeCallWithUsernameIsVideo(kLeLe, true);
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(screen()->soundLabel()->text(), expected, kWait);
+        QCOMPARE(screen()->soundLabel()->isVisible(), !expected.isEmpty());
+        WindowInput::tap(screen()->cancelButton());
+        QTRY_VERIFY_WITH_TIMEOUT(im->calls().contains("10001 -> rx868000000000017 ended 0"), kWait);
     }
 
     // An interactive chat sends the phone's camera pictures to the device and shows them small.
@@ -253,11 +298,84 @@ private slots:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("IM service certificate refused"));
         startPhone(QString());
         link()->wantToVideoCall(kLeLe, "10001");
-        QTRY_VERIFY_WITH_TIMEOUT(im->loggedIn().isEmpty() && !cloud->isLoggedIn(), kWait);
-        QTest::qWait(300);
-        QVERIFY(!cloud->isLoggedIn());
+        QTRY_VERIFY_WITH_TIMEOUT(!QZTestWorld::notifier().textsOfKind("alert").isEmpty(), kWait);
+        QCOMPARE(QZTestWorld::notifier().textsOfKind("alert"), QStringList{kUnreachable});
+        QVERIFY(im->loggedIn().isEmpty() && !cloud->isLoggedIn());
         QVERIFY(!screen());
-        QCOMPARE(link()->waitCallUser, kLeLe);
+        QVERIFY(link()->waitCallUser.isEmpty());
+    }
+
+    // The link lost while the guardian is logged in, closed by the network or gone silent: the
+    // phone notices within the keep-alive's bound, logs in again after a second, and the device's
+    // call rings it again.
+    void deviceRingsAgainAfterTheLinkIsLost_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("the link closed by the network") << false;
+        QTest::newRow("a service gone silent") << true;
+    }
+    void deviceRingsAgainAfterTheLinkIsLost()
+    {
+        QFETCH(bool, silent);
+        world.imKeepAliveMsecs = kKeepAlive;
+        startPhone();
+        QVERIFY(loggedIn());
+        if (silent)
+            im->setStalled(true);
+        else
+            QVERIFY(im->dropLinks() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!cloud->isLoggedIn() && link()->isRetryScheduled(), kWait);
+        im->setStalled(false);
+        QZ_Timing::advance(QZ_HxGlobal::kFirstRetryMsecs - 1);
+        QVERIFY(link()->isRetryScheduled());
+        QVERIFY(!cloud->isLoggedIn());
+        QZ_Timing::advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(cloud->isLoggedIn() && im->loggedIn() == QStringList{"10001"}, kWait);
+        QVERIFY(!link()->isRetryScheduled());
+        QCOMPARE(im->ring(kLeLe), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->answerButton()->isVisible(), kWait);
+        QVERIFY(QZTestWorld::notifier().textsOfKind("alert").isEmpty());
+    }
+
+    // A call asked for while the service cannot be reached fails with a word, not in silence; the
+    // link keeps trying, each time waiting longer.
+    void callDuringAnOutageFailsWithAWord()
+    {
+        world.imKeepAliveMsecs = kKeepAlive;
+        startPhone();
+        QVERIFY(loggedIn());
+        im->setStalled(true);
+        QTRY_VERIFY_WITH_TIMEOUT(!cloud->isLoggedIn() && link()->isRetryScheduled(), kWait);
+        link()->wantToVideoCall(kLeLe, "10001");
+        QTRY_COMPARE_WITH_TIMEOUT(QZTestWorld::notifier().textsOfKind("alert"), QStringList{kUnreachable}, kWait);
+        QVERIFY(!screen());
+        QVERIFY(link()->waitCallUser.isEmpty());
+        // The failed attempt doubled the wait: two seconds now.
+        QVERIFY(link()->isRetryScheduled());
+        im->setStalled(false);
+        QZ_Timing::advance(2 * QZ_HxGlobal::kFirstRetryMsecs - 1);
+        QVERIFY(link()->isRetryScheduled());
+        QVERIFY(!cloud->isLoggedIn());
+        QZ_Timing::advance(1);
+        QTRY_VERIFY_WITH_TIMEOUT(cloud->isLoggedIn(), kWait);
+        // No second word: nothing was waiting.
+        QCOMPARE(QZTestWorld::notifier().textsOfKind("alert"), QStringList{kUnreachable});
+    }
+
+    // The guardian's logout ends the attempts to log in again.
+    void noLoginAgainAfterTheLogout()
+    {
+        world.imKeepAliveMsecs = kKeepAlive;
+        startPhone();
+        QVERIFY(loggedIn());
+        QVERIFY(im->dropLinks() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(link()->isRetryScheduled(), kWait);
+        family()->emobLogout();
+        QVERIFY(!link()->isRetryScheduled());
+        QZ_Timing::advance(QZ_HxGlobal::kLastRetryMsecs);
+        QVERIFY(!link()->isRetryScheduled());
+        QVERIFY(!cloud->isLoggedIn());
+        QVERIFY(im->loggedIn().isEmpty());
     }
 
     // A frame whose header announces more than any signalling message is refused at the header: the

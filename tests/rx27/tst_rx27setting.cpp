@@ -315,6 +315,66 @@ private slots:
         QCOMPARE(bar->startKnobCenter(), start);
     }
 
+    // A start picked after the end (or an end before the start), or a set loaded that way, stops
+    // its knob against the other one; both labels stay readable, and saving still refuses it.
+    void knobsStayOrderedWhenTimesCross_data()
+    {
+        QTest::addColumn<QJsonObject>("set");
+        QTest::addColumn<bool>("startButton");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<QString>("startText");
+        QTest::addColumn<QString>("endText");
+        const QJsonObject day{{"usingStart", "0800"}, {"usingEnd", "2000"}, {"addictedPassword", "1234"}};
+        QTest::newRow("the panel puts the start after the end") << day << true << 14 << "22:00" << "20:00";
+        QTest::newRow("the panel puts the end before the start") << day << false << -14 << "08:00" << "06:00";
+        QTest::newRow("the panel puts the start on the day's last hour")
+            << QJsonObject{{"usingStart", "2200"}, {"usingEnd", "2300"}, {"addictedPassword", "1234"}} << true << 1
+            << "23:00" << "23:00";
+        QTest::newRow("a loaded set whose start is after its end")
+            << QJsonObject{{"usingStart", "2000"}, {"usingEnd", "0800"}, {"addictedPassword", "1234"}} << true << 0
+            << "20:00" << "08:00";
+    }
+    void knobsStayOrderedWhenTimesCross()
+    {
+        QFETCH(QJsonObject, set);
+        QFETCH(bool, startButton);
+        QFETCH(int, hours);
+        QFETCH(QString, startText);
+        QFETCH(QString, endText);
+        world.service.scriptRawReply(12, loadReply(set));
+        QZ_RX27SettingViewController *screen = open();
+        QZ_RX27TimeBar *bar = screen->mRangeTouchView();
+        if (hours) {
+            openPanel(startButton ? screen->mStartTimeBtn() : screen->mEndTimeBtn());
+            // An hour at a time, as a guardian turns the wheel past the other time.
+            for (int i = 0; i < qAbs(hours); ++i)
+                turnWheel(screen->mDatePickerBackView()->wheels().at(0), hours > 0 ? 1 : -1);
+            QVERIFY(screen->mDatePickerBackView()->isUp());
+        }
+        QCOMPARE(screen->mStartTimeBtn()->text(), startText);
+        QCOMPARE(screen->mEndTimeBtn()->text(), endText);
+        QCOMPARE(bar->mStartTimeLabel()->text(), startText);
+        QCOMPARE(bar->mEndTimeLabel()->text(), endText);
+        QVERIFY2(bar->endKnobCenter() - bar->startKnobCenter() >= QZ_RX27TimeBar::kKnobSize,
+                 qPrintable(QStringLiteral("%1 / %2").arg(bar->startKnobCenter()).arg(bar->endKnobCenter())));
+        QVERIFY(bar->startKnobCenter() >= 0);
+        QVERIFY(bar->endKnobCenter() <= QZ_RX27TimeBar::kLength);
+        const QRect startLabel = bar->mStartTimeLabel()->geometry();
+        const QRect endLabel = bar->mEndTimeLabel()->geometry();
+        QVERIFY2(!startLabel.intersects(endLabel), "one time label hides the other");
+        QVERIFY(startLabel.right() < endLabel.left());
+        QVERIFY(bar->rect().contains(startLabel) && bar->rect().contains(endLabel));
+        QVERIFY(bar->mStartTimeLabel()->isVisible() && bar->mEndTimeLabel()->isVisible());
+
+        if (screen->mDatePickerBackView()->isUp()) {
+            WindowInput::tap(screen->mDatePickerBackView()->closeButton());
+            QZ_Timing::advance(QZ_PickerPanel::kSlideMsecs + 10);
+        }
+        tapSave(screen);
+        QCOMPARE(notifier.textsOfKind("alert"), QStringList{QStringLiteral("请设置有效的时间段")});
+        QVERIFY(receivedOf(11).isEmpty());
+    }
+
     void panelSetsTheButtonAndTheKnob()
     {
         QZ_RX27SettingViewController *screen = open();

@@ -78,10 +78,12 @@ int QZ_FunctionRouter::gotoModelFunctionWithLastUIWithDeviceInfo(int functionId,
     case QZ_FunctionId::OpensNothing:
         return 0;
     case QZ_FunctionId::BluetoothAccompany: {
+        // The radar opens on a watch that is connecting (1) or linked (2), and the answer is that
+        // state, which the grid's button shows.
         const int connected = connectCurDeviceByBluetooth();
-        if (connected != 1)
+        if (connected != 1 && connected != 2)
             return connected;
-        opened = 1;
+        opened = connected;
         break;
     }
     case QZ_FunctionId::Collision:
@@ -198,6 +200,8 @@ void QZ_FunctionRouter::startCallCurDevice()
     postProfilePrompt(QZ_Localizable::text("未设置手表的电话号码,无法拨打电话,是否完善资料?"));
 }
 
+// The current watch's accompany state once asked: 1 connecting (started now or before), 2 linked;
+// otherwise the engine's refusal. The router answers it when the radar opens.
 int QZ_FunctionRouter::connectCurDeviceByBluetooth()
 {
     QZ_AnalyticsService::shared().event(QStringLiteral("BS"));
@@ -208,8 +212,8 @@ int QZ_FunctionRouter::connectCurDeviceByBluetooth()
     QZ_BluetoothAccompany *accompany = QZ_BluetoothAccompany::installed();
     if (!accompany)
         return 0;
-    if (accompany->getCurBlueToothInitState(imei) != 0)
-        return 1;
+    if (const int state = accompany->getCurBlueToothInitState(imei); state != 0)
+        return state;
     return accompany->onConnectBTWithInfo(device);
 }
 

@@ -468,3 +468,22 @@ std::unique_ptr<QZ_ImMediaCall> QZ_ImMediaCall::create(const QString &callId, co
         return nullptr;
     return call;
 }
+
+QZ_ImMediaCall::SoundDevices QZ_ImMediaCall::soundDevices()
+{
+    SoundDevices found;
+    if (!gstreamerReady())
+        return found;
+    GstDeviceMonitor *monitor = gst_device_monitor_new();
+    gst_device_monitor_add_filter(monitor, "Audio/Source", nullptr);
+    gst_device_monitor_add_filter(monitor, "Audio/Sink", nullptr);
+    GList *devices = gst_device_monitor_get_devices(monitor);
+    for (GList *item = devices; item; item = item->next) {
+        GstDevice *device = GST_DEVICE(item->data);
+        found.input = found.input || gst_device_has_classes(device, "Audio/Source");
+        found.output = found.output || gst_device_has_classes(device, "Audio/Sink");
+    }
+    g_list_free_full(devices, gst_object_unref);
+    gst_object_unref(monitor);
+    return found;
+}

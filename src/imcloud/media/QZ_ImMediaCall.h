@@ -50,4 +50,11 @@ public:
 
     // nullptr when this machine has no media stack (GStreamer or its WebRTC elements missing).
     static std::unique_ptr<QZ_ImMediaCall> create(const QString &callId, const Options &options, Hooks hooks);
+
+    // The machine's sound devices as the media stack sees them now: none without it.
+    struct SoundDevices {
+        bool input = false;
+        bool output = false;
+    };
+    static SoundDevices soundDevices();
 };

@@ -9,9 +9,9 @@
 namespace {
 using Type = QZ_ImSignal::Type;
 
-const std::array<std::pair<Type, const char *>, 16> &words()
+const std::array<std::pair<Type, const char *>, 18> &words()
 {
-    static const std::array<std::pair<Type, const char *>, 16> table{{
+    static const std::array<std::pair<Type, const char *>, 18> table{{
         {Type::Login, "login"},       {Type::LoginResult, "loginResult"},
         {Type::Logout, "logout"},     {Type::Call, "call"},
         {Type::Accept, "accept"},     {Type::End, "end"},
@@ -20,6 +20,7 @@ const std::array<std::pair<Type, const char *>, 16> &words()
         {Type::Network, "network"},   {Type::Kicked, "kicked"},
         {Type::Removed, "removed"},   {Type::Offer, "offer"},
         {Type::Answer, "answer"},     {Type::Ice, "ice"},
+        {Type::Ping, "ping"},         {Type::Pong, "pong"},
     }};
     return table;
 }
@@ -27,7 +28,7 @@ const std::array<std::pair<Type, const char *>, 16> &words()
 bool needsCallId(Type type)
 {
     return type != Type::Login && type != Type::LoginResult && type != Type::Logout && type != Type::Kicked
-           && type != Type::Removed;
+           && type != Type::Removed && type != Type::Ping && type != Type::Pong;
 }
 
 // A whole number that fits an int, else nothing.

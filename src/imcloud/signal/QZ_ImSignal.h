@@ -9,11 +9,12 @@
 // receiveOnly}, "accept" {callId}, "end" {callId, reason}. Service to phone: "loginResult" {ok,
 // code, description}, "incoming" {callId, from, video}, "ringing" {callId}, "accepted" {callId},
 // "ended" {callId, reason, description}, "network" {callId, state}, "kicked", "removed". Both ways:
-// "offer" and "answer" {callId, sdp}, "ice" {callId, mline, candidate}.
+// "offer" and "answer" {callId, sdp}, "ice" {callId, mline, candidate}. Keep-alive: the phone's
+// "ping", the service's "pong".
 struct QZ_ImSignal {
     enum class Type {
         Login, LoginResult, Logout, Call, Accept, End, Incoming, Ringing, Accepted, Ended, Network, Kicked, Removed,
-        Offer, Answer, Ice
+        Offer, Answer, Ice, Ping, Pong
     };
     Type type = Type::Logout;
     QString callId;

@@ -86,6 +86,9 @@ QZ_HxGlobal::QZ_HxGlobal()
     mCallTimer = new QZ_Timer(this);
     mCallTimer->setSingleShot(true);
     connect(mCallTimer, &QZ_Timer::timeout, this, &QZ_HxGlobal::cancelCall);
+    mRetryTimer = new QZ_Timer(this);
+    mRetryTimer->setSingleShot(true);
+    connect(mRetryTimer, &QZ_Timer::timeout, this, &QZ_HxGlobal::retryLogin);
     mCloud = &cloud();
     mCloud->addDelegate(this);
 }
@@ -105,7 +108,11 @@ void QZ_HxGlobal::initWithApplicationDidFinishLaunching()
     QZ_NotificationCenter::defaultCenter()->addObserver(this, kLoginStateChange,
                                                         [this](const QZ_Notification &n) { loginStateChange(n); });
     const QZ_DeploymentConfig &deployment = QZ_DeploymentConfig::shared();
-    cloud().start({deployment.imAppKey(), deployment.imEndpoint(), deployment.caFile()});
+    QZ_ImCloudOptions options{deployment.imAppKey(), deployment.imEndpoint(), deployment.caFile()};
+    if (deployment.imKeepAliveMsecs() > 0)
+        options.keepAliveMsecs = deployment.imKeepAliveMsecs();
+    options.silentSound = deployment.imSilentSound();
+    cloud().start(options);
     postLoginState(false);
     cloud().addDelegate(this);
 }
@@ -119,15 +126,75 @@ void QZ_HxGlobal::emobLoginWithUsernamePassword(const QString &userName, const Q
             return;
         cloud().logout();
     }
+    mGuardian = {userName, password};
+    mRetryTimer->stop();
+    const int serial = ++mLoginSerial;
     QPointer<QZ_HxGlobal> self(this);
-    cloud().login(userName, password, [self](const QZ_ImError &error) {
-        if (!self || error.isError())
-            return; // nothing is shown; a waiting call waits for a later login
-        self->cloud().setAutoLogin(false);
-        self->cloud().migrateData();
-        self->asyncPushOptions();
-        self->postLoginState(self->cloud().isLoggedIn());
+    cloud().login(userName, password, [self, serial](const QZ_ImError &error) {
+        if (self && serial == self->mLoginSerial)
+            self->loginFinished(error);
     });
+}
+
+void QZ_HxGlobal::loginFinished(const QZ_ImError &error)
+{
+    if (error.isError()) {
+        // A refused login leaves a waiting call for a later one. An unreachable service is tried
+        // again later, and a call asked for meanwhile fails with a word rather than wait unseen.
+        if (error.code != QZ_ImCloud::kErrorNetwork)
+            return;
+        scheduleRetry();
+        if (!waitCallUser.isEmpty()) {
+            waitCallUser.clear();
+            plainAlert(QString(), QZ_Localizable::text("视频通话服务暂时无法连接,请稍后再试"));
+        }
+        return;
+    }
+    mConnectionState = 0;
+    mNextRetryMsecs = kFirstRetryMsecs;
+    cloud().setAutoLogin(false);
+    cloud().migrateData();
+    asyncPushOptions();
+    postLoginState(cloud().isLoggedIn());
+}
+
+void QZ_HxGlobal::imConnectionStateChanged(int state)
+{
+    mConnectionState = state;
+    if (state == 0 || mGuardian.userName.isEmpty())
+        return;
+    postLoginState(false);
+    scheduleRetry();
+}
+
+void QZ_HxGlobal::scheduleRetry()
+{
+    if (mGuardian.userName.isEmpty() || mRetryTimer->isActive())
+        return;
+    mRetryTimer->start(mNextRetryMsecs);
+    mNextRetryMsecs = qMin(2 * mNextRetryMsecs, kLastRetryMsecs);
+}
+
+void QZ_HxGlobal::retryLogin()
+{
+    if (mGuardian.userName.isEmpty() || cloud().isLoggedIn())
+        return;
+    qCInfo(lcHx) << "IM link lost: logging in again";
+    const Credential guardian = mGuardian;
+    emobLoginWithUsernamePassword(guardian.userName, guardian.password);
+}
+
+bool QZ_HxGlobal::isRetryScheduled() const
+{
+    return mRetryTimer->isActive();
+}
+
+void QZ_HxGlobal::forgetGuardian()
+{
+    mGuardian = {};
+    mRetryTimer->stop();
+    mNextRetryMsecs = kFirstRetryMsecs;
+    ++mLoginSerial;
 }
 
 void QZ_HxGlobal::wantToVideoCall(const QString &callee, const QString &loginId)
@@ -286,6 +353,15 @@ void QZ_HxGlobal::imCallNetworkChanged(const QZ_ImCall &call, int state)
         mCallController->setNetwork(state);
 }
 
+void QZ_HxGlobal::imCallSound(const QZ_ImCall &call, bool microphone, bool speaker)
+{
+    if (!isCurrent(call) || !mCallController)
+        return;
+    // Monitoring sends no sound: a missing microphone takes nothing from it.
+    const bool monitoring = !mIsReceiveCall && QZ_RX27GlobalData::shareRX27Data()->isMonitorVideoChat();
+    mCallController->showSound(microphone || monitoring, speaker);
+}
+
 void QZ_HxGlobal::imRemoteFrame(const QString &callId, const QImage &frame)
 {
     if (hasCall() && callId == mCallSession.callId && mCallController)
@@ -360,11 +436,13 @@ void QZ_HxGlobal::wantToLogout()
     stopCallTimer();
     mCallSession = {};
     closeCallScreen();
+    forgetGuardian();
     cloud().logout();
 }
 
 void QZ_HxGlobal::logout()
 {
+    forgetGuardian();
     cloud().logout();
 }
 
@@ -402,6 +480,8 @@ void QZ_HxGlobal::imRemovedFromServer()
 
 void QZ_HxGlobal::accountLost(const char *message)
 {
+    // Another phone holds the account now: logging in again would take it back.
+    forgetGuardian();
     closeCallScreen();
     cloud().logout();
     hangupCallWithReason(QZ_ImCloud::EndFailed);

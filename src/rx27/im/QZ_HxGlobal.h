@@ -18,11 +18,17 @@ struct QZ_Notification;
 // guardian in (the login uid as name and password), places the video call a chat request asks
 // for, takes the calls devices place, presents the call screen, ends calls nobody answers within
 // 50 s, tells why a call ended and has the result of every call the phone placed reported
-// (operation 31). Main thread only; the cloud's events arrive there.
+// (operation 31). While the guardian is logged in it keeps the link: a lost link is logged into
+// again with a growing back-off, and a call asked for while the cloud cannot be reached fails with
+// a word. Main thread only; the cloud's events arrive there.
 class QZ_HxGlobal : public QObject, public QZ_ImCloudDelegate {
     Q_OBJECT
 public:
     static constexpr qint64 kNoAnswerMsecs = 50000;
+    // Logging in again after the link was lost: the first attempt after a second, each failed one
+    // doubling the wait up to a minute.
+    static constexpr qint64 kFirstRetryMsecs = 1000;
+    static constexpr qint64 kLastRetryMsecs = 60000;
     // Result types of the report.
     enum ResultType { ResultNormal = 1, ResultNotSetUp = 2, ResultOther = 3 };
 
@@ -71,9 +77,11 @@ public:
     bool isReceiveCall() const { return mIsReceiveCall; }
     QString isCallingId() const { return mIsCallingId; }
     bool isCallTimerActive() const;
+    // An attempt to log in again is waiting for its time.
+    bool isRetryScheduled() const;
 
     // ---- QZ_ImCloudDelegate ----
-    void imConnectionStateChanged(int state) override { mConnectionState = state; }
+    void imConnectionStateChanged(int state) override;
     void imLoggedInElsewhere() override;
     void imRemovedFromServer() override;
     void imIncomingCall(const QZ_ImCall &call) override;
@@ -81,6 +89,7 @@ public:
     void imCallAccepted(const QZ_ImCall &call) override;
     void imCallEnded(const QZ_ImCall &call, int reason, const QZ_ImError &error) override;
     void imCallNetworkChanged(const QZ_ImCall &call, int state) override;
+    void imCallSound(const QZ_ImCall &call, bool microphone, bool speaker) override;
     void imRemoteFrame(const QString &callId, const QImage &frame) override;
     void imLocalFrame(const QString &callId, const QImage &frame) override;
 
@@ -96,6 +105,11 @@ private:
     // The phone's camera for the call's picture.
     void useCamera();
     void postLoginState(bool loggedIn);
+    void loginFinished(const QZ_ImError &error);
+    void scheduleRetry();
+    void retryLogin();
+    // The guardian is no longer to be kept logged in (the application's logout, the account lost).
+    void forgetGuardian();
 
     int mConnectionState = 0;
     QZ_ImCall mCallSession;
@@ -113,4 +127,10 @@ private:
     QStringList mRefused;
     // The cloud the link registered with, so that it leaves the same one.
     QZ_ImCloud *mCloud = nullptr;
+    // Whom to log in again when the link is lost: the last login asked for, until a logout.
+    Credential mGuardian;
+    QZ_Timer *mRetryTimer = nullptr;
+    qint64 mNextRetryMsecs = kFirstRetryMsecs;
+    // Only the latest login's answer counts: an earlier one it overtook fails without a word.
+    int mLoginSerial = 0;
 };

@@ -195,6 +195,8 @@ void CallViewController::viewDidLoad()
     mSpeakerButton = switchButton(mActionPanel, QStringLiteral("call_out"), QStringLiteral("call_out_h"), "speakerButton");
     mSpeakerLabel = whiteLabel(mActionPanel, 13, Qt::AlignHCenter, "speakerLabel");
     mSpeakerLabel->setText(QZ_Localizable::text("免提"));
+    mSoundLabel = whiteLabel(mActionPanel, 13, Qt::AlignHCenter, "soundLabel");
+    mSoundLabel->hide();
     mRejectButton = redButton(mActionPanel, "拒接", "rejectButton");
     mAnswerButton = redButton(mActionPanel, "接听", "answerButton");
     mCancelButton = redButton(mActionPanel, "挂断", "cancelButton");
@@ -253,6 +255,7 @@ void CallViewController::layoutViews()
     mMuteLabel->setGeometry(0, 74, column, 18);
     mSpeakerButton->setGeometry(column + column / 2 - 20, 30, 40, 40);
     mSpeakerLabel->setGeometry(column, 74, column, 18);
+    mSoundLabel->setGeometry(0, 6, w, 18);
     const int buttonsY = 74 + 18 + 30;
     mRejectButton->setGeometry(column / 2 - 50, buttonsY, 100, 40);
     mAnswerButton->setGeometry(column + column / 2 - 50, buttonsY, 100, 40);
@@ -301,6 +304,18 @@ void CallViewController::timeTimerAction()
     ++mCallTime;
     if (mTimeLabel)
         mTimeLabel->setText(callTimeText(mCallTime));
+}
+
+void CallViewController::showSound(bool microphone, bool speaker)
+{
+    if (!mSoundLabel)
+        return;
+    const char *notice = !microphone && !speaker ? "本机没有麦克风和扬声器,通话没有声音"
+                         : !microphone           ? "本机没有麦克风,对方听不到您的声音"
+                         : !speaker              ? "本机没有扬声器,您听不到对方的声音"
+                                                 : nullptr;
+    mSoundLabel->setText(notice ? QZ_Localizable::text(notice) : QString());
+    mSoundLabel->setVisible(notice);
 }
 
 void CallViewController::setNetwork(int state)

@@ -34,6 +34,9 @@ public:
     void startTimer();
     // 0 hides the notice, 1 "当前网络不稳定", 2 "没有通话数据"; other states change nothing.
     void setNetwork(int state);
+    // Says what the call cannot carry: the phone's voice without a microphone, the other end's
+    // without a speaker; nothing with both.
+    void showSound(bool microphone, bool speaker);
     void startShowInfo();
     // Ends the screen: the call is forgotten at once and the screen dismissed on the next turn.
     void close();
@@ -45,6 +48,7 @@ public:
     QLabel *timeLabel() const { return mTimeLabel; }
     QLabel *nameLabel() const { return mNameLabel; }
     QLabel *networkLabel() const { return mNetworkLabel; }
+    QLabel *soundLabel() const { return mSoundLabel; }
     QPushButton *rejectButton() const { return mRejectButton; }
     QPushButton *answerButton() const { return mAnswerButton; }
     QPushButton *cancelButton() const { return mCancelButton; }
@@ -100,6 +104,7 @@ private:
     QLabel *mMuteLabel = nullptr;
     QPushButton *mSpeakerButton = nullptr;
     QLabel *mSpeakerLabel = nullptr;
+    QLabel *mSoundLabel = nullptr;
     QPushButton *mCameraButton = nullptr;
     QPushButton *mRejectButton = nullptr;
     QPushButton *mAnswerButton = nullptr;

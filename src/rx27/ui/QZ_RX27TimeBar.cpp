@@ -54,8 +54,7 @@ int QZ_RX27TimeBar::endCenterForMinutes(int minutes)
 // A knob being dragged stays under the finger; the range only names its time.
 void QZ_RX27TimeBar::showStart()
 {
-    if (mDragged != Knob::Start && mRange->start())
-        mStartCenter = startCenterForMinutes(*mRange->start());
+    placeKnobs(Knob::Start);
     mStartLabel->setText(QZ_RX27TimeRange::displayText(mRange->start()));
     placeLabels();
     update();
@@ -63,11 +62,35 @@ void QZ_RX27TimeBar::showStart()
 
 void QZ_RX27TimeBar::showEnd()
 {
-    if (mDragged != Knob::End && mRange->end())
-        mEndCenter = endCenterForMinutes(*mRange->end());
+    placeKnobs(Knob::End);
     mEndLabel->setText(QZ_RX27TimeRange::displayText(mRange->end()));
     placeLabels();
     update();
+}
+
+// A time picked on the panel, or loaded, may lie beyond the other knob's: the knob whose time
+// changed then stops against the other one, so the bar never shows the period turned round. Its
+// label still names the time, which saving refuses. A knob that stood aside goes back to its time
+// once the other one moves again; a knob a drag left under the finger stays there.
+void QZ_RX27TimeBar::placeKnobs(Knob changed)
+{
+    if (mDragged != Knob::None)
+        return;
+    if (mRange->start() && (changed == Knob::Start || mAside == Knob::Start))
+        mStartCenter = startCenterForMinutes(*mRange->start());
+    if (mRange->end() && (changed == Knob::End || mAside == Knob::End))
+        mEndCenter = endCenterForMinutes(*mRange->end());
+    mAside = Knob::None;
+    if (mEndCenter - mStartCenter >= kKnobSize)
+        return;
+    if (changed == Knob::Start) {
+        mStartCenter = qMax(0, mEndCenter - kKnobSize);
+        mEndCenter = mStartCenter + kKnobSize;
+    } else {
+        mEndCenter = qMin(int(kLength), mStartCenter + kKnobSize);
+        mStartCenter = mEndCenter - kKnobSize;
+    }
+    mAside = changed;
 }
 
 int QZ_RX27TimeBar::trackY() const
@@ -75,10 +98,19 @@ int QZ_RX27TimeBar::trackY() const
     return kLabelHeight + 8 + kKnobSize / 2;
 }
 
+// Each label stands over its knob; knobs closer than a label's width push their labels apart
+// around their middle, so neither hides the other, and both stay on the bar.
 void QZ_RX27TimeBar::placeLabels()
 {
-    mStartLabel->move(origin() + mStartCenter - kLabelWidth / 2, 0);
-    mEndLabel->move(origin() + mEndCenter - kLabelWidth / 2, 0);
+    int startLabel = origin() + mStartCenter;
+    int endLabel = origin() + mEndCenter;
+    if (endLabel - startLabel < kLabelWidth) {
+        const int middle = qBound(kLabelWidth, (startLabel + endLabel) / 2, width() - kLabelWidth);
+        startLabel = middle - kLabelWidth / 2;
+        endLabel = startLabel + kLabelWidth;
+    }
+    mStartLabel->move(startLabel - kLabelWidth / 2, 0);
+    mEndLabel->move(endLabel - kLabelWidth / 2, 0);
 }
 
 void QZ_RX27TimeBar::resizeEvent(QResizeEvent *)

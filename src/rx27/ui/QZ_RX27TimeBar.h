@@ -9,7 +9,7 @@ class QZ_RX27TimeRange;
 // between them and a label over each knob with its time. It shows the range it is given and sets
 // it as a knob is dragged: a knob moves with the finger, never past the other knob's edge, and its
 // time is the finger's place on the bar, within 25 minutes of either end counting as 00:00 or
-// 23:59.
+// 23:59. A time set elsewhere (the time panel, a loaded set) never puts the knobs out of order.
 class QZ_RX27TimeBar : public QZ_RX27TouchTrack {
     Q_OBJECT
 public:
@@ -42,6 +42,7 @@ protected:
 private:
     void showStart();
     void showEnd();
+    void placeKnobs(Knob changed);
     void placeLabels();
     int trackY() const;
 
@@ -51,4 +52,5 @@ private:
     int mStartCenter = 0;
     int mEndCenter = kLength;
     Knob mDragged = Knob::None;
+    Knob mAside = Knob::None; // the knob that stands off its time to keep the knobs in order
 };

@@ -131,13 +131,16 @@ private slots:
         QTest::addColumn<int>("connectResult");
         QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("opens");
         const QStringList connect{"onConnectBTWithInfo:860000000000001"};
-        QTest::newRow("no engine: nothing connects") << false << 0 << 1 << 0 << QStringList();
-        QTest::newRow("connection started: the screen opens") << true << 0 << 1 << 1 << connect;
-        QTest::newRow("connection failed") << true << 0 << 0 << 0 << connect;
-        QTest::newRow("the engine's other answers pass through") << true << 0 << 2 << 2 << connect;
-        QTest::newRow("already connecting: opens without connecting again") << true << 1 << 0 << 1 << QStringList();
-        QTest::newRow("already on") << true << 2 << 0 << 1 << QStringList();
+        QTest::newRow("no engine: nothing connects") << false << 0 << 1 << 0 << QStringList() << false;
+        QTest::newRow("connection started: the screen opens") << true << 0 << 1 << 1 << connect << true;
+        QTest::newRow("connection failed") << true << 0 << 0 << 0 << connect << false;
+        QTest::newRow("the engine's other answers pass through") << true << 0 << 3 << 3 << connect << false;
+        QTest::newRow("already connecting: opens without connecting again")
+            << true << 1 << 0 << 1 << QStringList() << true;
+        // The grid shows the answer: a linked watch is not "connecting".
+        QTest::newRow("already on: opens, answering linked") << true << 2 << 0 << 2 << QStringList() << true;
     }
 
     void bluetoothAccompanyConnectsBeforeOpening()
@@ -147,6 +150,7 @@ private slots:
         QFETCH(int, connectResult);
         QFETCH(int, result);
         QFETCH(QStringList, calls);
+        QFETCH(bool, opens);
         fx.accompany.states["860000000000001"] = state;
         fx.accompany.connectResult = connectResult;
         if (installed)
@@ -155,7 +159,7 @@ private slots:
         ShellFixture::logIn({ShellFixture::watch("860000000000001", "vq71")});
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(5, fx.window.get(), QVariant()), result);
         QCOMPARE(fx.accompany.calls, calls);
-        QCOMPARE(fx.created.size(), result == 1 ? 1 : 0);
+        QCOMPARE(fx.created.size(), opens ? 1 : 0);
         QVERIFY(QZ_AnalyticsService::shared().events().contains("BS"));
     }
 

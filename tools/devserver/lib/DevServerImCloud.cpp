@@ -115,12 +115,18 @@ void DevServerImCloud::sendTo(const QString &user, const QZ_ImSignal &signal)
 
 void DevServerImCloud::received(QWebSocket *socket, const QString &text)
 {
+    if (mStalled)
+        return;
     const QZ_ImSignalCodec::Decoded decoded = QZ_ImSignalCodec::decode(text.toUtf8());
     if (!decoded.signal) {
         qWarning().noquote() << "IM service: message dropped:" << decoded.problem;
         return;
     }
     const QZ_ImSignal &in = *decoded.signal;
+    if (in.type == Type::Ping) {
+        send(socket, signalOf(Type::Pong));
+        return;
+    }
     const QString user = mSessions.key(socket);
     emit signalled(user.isEmpty() ? in.user : user, QZ_ImSignalCodec::typeWord(in.type));
     if (in.type == Type::Login) {
@@ -275,6 +281,14 @@ int DevServerImCloud::setNetwork(int state)
     return told;
 }
 
+int DevServerImCloud::dropLinks()
+{
+    const QList<QWebSocket *> links = findChildren<QWebSocket *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWebSocket *link : links)
+        link->abort();
+    return int(links.size());
+}
+
 QString DevServerImCloud::help()
 {
     return QStringLiteral(
@@ -282,7 +296,9 @@ QString DevServerImCloud::help()
         "  im elsewhere <uid>              the guardian's IM session is taken over by another phone\n"
         "  im net <0|1|2>                  every call hears the network state (normal, unstable, no data)\n"
         "  im answer <chatId> accept|decline|busy|silent\n"
-        "                                  how the device answers the calls placed to it\n");
+        "                                  how the device answers the calls placed to it\n"
+        "  im drop                         every phone's IM link is closed at once\n"
+        "  im stall on|off                 the IM service keeps its links open and answers nothing\n");
 }
 
 QStringList DevServerImCloud::execute(const QStringList &words)
@@ -312,6 +328,13 @@ QStringList DevServerImCloud::execute(const QStringList &words)
         if (!answers.contains(words.at(2)))
             return failed(QStringLiteral("answer is accept, decline, busy or silent"));
         setAnswer(words.at(1), answers.value(words.at(2)));
+        return {QStringLiteral("ok")};
+    }
+    if (verb == QLatin1String("drop") && words.size() == 1)
+        return {QStringLiteral("ok %1").arg(dropLinks())};
+    if (verb == QLatin1String("stall") && words.size() == 2
+        && (words.at(1) == QLatin1String("on") || words.at(1) == QLatin1String("off"))) {
+        setStalled(words.at(1) == QLatin1String("on"));
         return {QStringLiteral("ok")};
     }
     return failed(QStringLiteral("unknown im command"));

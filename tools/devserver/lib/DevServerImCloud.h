@@ -21,8 +21,11 @@ class DevServerSecondFamily;
 // "chatId"s, played here: a device a phone calls rings ("ringing"), then accepts after a moment,
 // declines, is busy or stays silent as scripted; a device rings its guardians on command (ring()).
 // The device end of a call sends a moving test picture and a tone through the IM library's own
-// media (QZ_ImMediaCall, from the library qz_imcloud built beside it, loaded with the first call). The commands of the control channel: "im ring <chatId>", "im elsewhere
-// <uid>", "im net <state>", "im answer <chatId> accept|decline|busy|silent".
+// media (QZ_ImMediaCall, from the library qz_imcloud built beside it, loaded with the first call).
+// Each phone's "ping" is answered with a "pong". Faults: every phone's link dropped, or a stalled
+// service that keeps the links open and answers nothing. The commands of the control channel:
+// "im ring <chatId>", "im elsewhere <uid>", "im net <state>", "im answer <chatId>
+// accept|decline|busy|silent", "im drop", "im stall on|off".
 class DevServerImCloud : public QObject {
     Q_OBJECT
 public:
@@ -45,6 +48,10 @@ public:
     bool loggedInElsewhere(const QString &uid);
     // Every call in progress hears the network state.
     int setNetwork(int state);
+    // Closes every phone's link at once, as a network that goes away does; the number closed.
+    int dropLinks();
+    // While stalled the links stay open and nothing that comes is read or answered.
+    void setStalled(bool stalled) { mStalled = stalled; }
     QStringList execute(const QStringList &words);
     static QString help();
 
@@ -90,4 +97,5 @@ private:
     int mFramesFromPhones = 0;
     int mAnswerMsecs = kAnswerMsecs;
     int mNextCall = 1;
+    bool mStalled = false;
 };

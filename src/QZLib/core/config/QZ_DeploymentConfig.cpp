@@ -167,6 +167,17 @@ QString QZ_DeploymentConfig::imEndpoint() const
     return mRoot.value(QStringLiteral("imCloud")).toObject().value(QStringLiteral("endpoint")).toString();
 }
 
+int QZ_DeploymentConfig::imKeepAliveMsecs() const
+{
+    return qMax(0, mRoot.value(QStringLiteral("imCloud")).toObject().value(QStringLiteral("keepAliveMsecs")).toInt());
+}
+
+bool QZ_DeploymentConfig::imSilentSound() const
+{
+    return mRoot.value(QStringLiteral("imCloud")).toObject().value(QStringLiteral("sound")).toString()
+           == QLatin1String("silent");
+}
+
 QString QZ_DeploymentConfig::simulatorControl() const
 {
     return mRoot.value(QStringLiteral("simulatorControl")).toString();

@@ -44,6 +44,11 @@ public:
     // where no IM service is deployed).
     QString imAppKey() const;
     QString imEndpoint() const;
+    // The IM link's keep-alive period ("keepAliveMsecs"); 0 where the deployment leaves it to the link.
+    int imKeepAliveMsecs() const;
+    // Calls carry no sound ("sound": "silent"): test beds and the demo; calls use the sound devices
+    // otherwise.
+    bool imSilentSound() const;
     // The control channel of a test bed's simulator ("simulatorControl", "127.0.0.1:<port>"); empty
     // in a real deployment.
     QString simulatorControl() const;
