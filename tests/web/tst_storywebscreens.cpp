@@ -238,7 +238,9 @@ private slots:
         // The blank page, then the way back.
         QTRY_VERIFY_WITH_TIMEOUT(finished.size() >= 2, kLoadMsecs);
         QTRY_COMPARE_WITH_TIMEOUT(StoryWebWorld::pageTitle(screen), QStringLiteral("Blank redirect"), kLoadMsecs);
-        QCOMPARE(screen->theWebView()->webView()->url().path(), QStringLiteral("/news/test/blank-redirect.html"));
+        // The way back may still be on its way when the title (the same before and after) shows.
+        QTRY_COMPARE_WITH_TIMEOUT(screen->theWebView()->webView()->url().path(), QStringLiteral("/news/test/blank-redirect.html"),
+                                  kLoadMsecs);
         QVERIFY(w.dialogs(QStringLiteral("BTWebFailureDialog")).isEmpty());
     }
 
