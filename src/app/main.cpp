@@ -46,6 +46,7 @@
 #include "QZ_StoryScreens.h"
 #include "QZ_StoryToy.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_TouchScrolling.h"
 #include "VedeVeve.h"
 
 #include <QApplication>
@@ -98,6 +99,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(preferencesOption))
         QZ_Preferences::useFile(parser.value(preferencesOption));
     QZ_AppStyle::install();
+    // Every list and page scrolls under a finger or a mouse drag, as on a phone.
+    QZ_TouchScrolling::enableEverywhere();
 
     QZ_WidgetNotifier notifier;
     QZ_Notifier::setInstance(&notifier);

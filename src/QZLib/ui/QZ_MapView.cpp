@@ -4,6 +4,7 @@
 #include "QZ_MapTileLayer.h"
 #include "QZ_MercatorProjection.h"
 #include "QZ_PhonePosition.h"
+#include "QZ_TouchScrolling.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +28,8 @@ QZ_MapView::QZ_MapView(int mapType, QWidget *parent)
     : QWidget(parent), mMapType(mapType), mTiles(new QZ_MapTileLayer(mapType, this))
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // A drag pans the map, never the page the map sits in.
+    QZ_TouchScrolling::keepOwnDrag(this);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(mTiles, &QZ_MapTileLayer::tileAvailable, this, qOverload<>(&QWidget::update));
 }

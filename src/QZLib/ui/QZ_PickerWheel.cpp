@@ -1,6 +1,7 @@
 #include "QZ_PickerWheel.h"
 
 #include "QZ_AppStyle.h"
+#include "QZ_TouchScrolling.h"
 #include "QZ_ViewStyle.h"
 
 #include <QKeyEvent>
@@ -16,6 +17,8 @@ constexpr int kDragThreshold = 4;
 QZ_PickerWheel::QZ_PickerWheel(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // A drag turns the wheel, never the page it sits in.
+    QZ_TouchScrolling::keepOwnDrag(this);
 }
 
 void QZ_PickerWheel::setRows(const QStringList &rows)

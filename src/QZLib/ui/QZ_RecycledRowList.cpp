@@ -23,9 +23,15 @@ void QZ_RecycledRowList::reloadData()
         y += mSource.rowHeight(row);
     }
     mOffsets[count] = y;
-    verticalScrollBar()->setPageStep(viewport()->height());
-    verticalScrollBar()->setRange(0, std::max(0, y - viewport()->height()));
+    fitRangeToView();
     layoutRows();
+}
+
+void QZ_RecycledRowList::fitRangeToView()
+{
+    const int contentHeight = mOffsets.isEmpty() ? 0 : mOffsets.last();
+    verticalScrollBar()->setPageStep(viewport()->height());
+    verticalScrollBar()->setRange(0, std::max(0, contentHeight - viewport()->height()));
 }
 
 int QZ_RecycledRowList::rowOfCell(const QWidget *cell) const
@@ -56,7 +62,14 @@ void QZ_RecycledRowList::scrollContentsBy(int, int)
 void QZ_RecycledRowList::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    reloadData();
+    if (mOffsets.isEmpty()) {
+        reloadData();
+        return;
+    }
+    // Rows keep their heights whatever the width: the cells in sight stay (one may be under a
+    // finger), only the range and the rows coming into sight change.
+    fitRangeToView();
+    layoutRows();
 }
 
 void QZ_RecycledRowList::recycle(int row)

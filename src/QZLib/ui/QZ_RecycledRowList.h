@@ -42,6 +42,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitRangeToView();
     void layoutRows();
     void recycle(int row);
 

@@ -4,6 +4,7 @@
 #include "QZ_PageControl.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
+#include "QZ_TouchScrolling.h"
 #include "QZ_ViewStyle.h"
 
 #include <QGraphicsOpacityEffect>
@@ -54,6 +55,8 @@ void QZ_UserGuidePageViewController::viewDidLoad()
     mMainScrollView->setWidgetResizable(false);
     mMainScrollView->setWidget(new QWidget);
     mMainScrollView->viewport()->installEventFilter(this);
+    // It pages on its own drag.
+    QZ_TouchScrolling::keepOwnDrag(mMainScrollView);
     // Made while the screen appears: shown by hand, as they came after the screen's own show.
     mMainScrollView->show();
     mMainScrollView->widget()->show();

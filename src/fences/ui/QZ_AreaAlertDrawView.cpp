@@ -1,5 +1,7 @@
 #include "QZ_AreaAlertDrawView.h"
 
+#include "QZ_TouchScrolling.h"
+
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +12,8 @@ QZ_AreaAlertDrawView::QZ_AreaAlertDrawView(const QRect &frame, QWidget *parent) 
 {
     setObjectName(QStringLiteral("mDrawView"));
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // A stroke draws, never scrolls.
+    QZ_TouchScrolling::keepOwnDrag(this);
     setGeometry(frame);
     makeBitmap();
 }

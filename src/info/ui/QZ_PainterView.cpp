@@ -1,5 +1,7 @@
 #include "QZ_PainterView.h"
 
+#include "QZ_TouchScrolling.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,6 +10,8 @@
 QZ_PainterView::QZ_PainterView(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // A stroke signs, never scrolls the form the pad sits in.
+    QZ_TouchScrolling::keepOwnDrag(this);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 

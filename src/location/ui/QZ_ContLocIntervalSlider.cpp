@@ -3,6 +3,7 @@
 #include "QZ_ContLocInterval.h"
 #include "QZ_Localizable.h"
 #include "QZ_LayoutCheck.h"
+#include "QZ_TouchScrolling.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -17,6 +18,8 @@ constexpr int kSide = 30;
 QZ_ContLocIntervalSlider::QZ_ContLocIntervalSlider(int width, QWidget *parent) : QWidget(parent)
 {
     resize(width, kLabelHeight + 8 + kMarkSize + 8);
+    // A drag moves the mark, never the page the slider sits in.
+    QZ_TouchScrolling::keepOwnDrag(this);
     const int trackWidth = width - 2 * kSide;
     const int trackTop = kLabelHeight + 8 + (kMarkSize - kTrackHeight) / 2;
     mTrack = new QLabel(this);

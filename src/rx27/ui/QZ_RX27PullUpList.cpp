@@ -1,5 +1,7 @@
 #include "QZ_RX27PullUpList.h"
 
+#include "QZ_TouchScrolling.h"
+
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -7,6 +9,8 @@
 QZ_RX27PullUpList::QZ_RX27PullUpList(QWidget *parent) : QZ_RX27RowList(parent)
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // It measures its own pull past the end.
+    QZ_TouchScrolling::keepOwnDrag(this);
 }
 
 int QZ_RX27PullUpList::contentHeight() const

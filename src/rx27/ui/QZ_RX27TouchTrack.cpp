@@ -1,11 +1,15 @@
 #include "QZ_RX27TouchTrack.h"
 
+#include "QZ_TouchScrolling.h"
+
 #include <QMouseEvent>
 #include <QTouchEvent>
 
 QZ_RX27TouchTrack::QZ_RX27TouchTrack(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_AcceptTouchEvents);
+    // The finger moves the knob, never the page the track sits in.
+    QZ_TouchScrolling::keepOwnDrag(this);
 }
 
 bool QZ_RX27TouchTrack::isInsideTouchArea(QPointF local) const

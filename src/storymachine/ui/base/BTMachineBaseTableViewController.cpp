@@ -1,5 +1,6 @@
 #include "BTMachineBaseTableViewController.h"
 
+#include "QZ_TouchScrolling.h"
 #include "QZ_WebImageLoader.h"
 
 #include <QHeaderView>
@@ -47,7 +48,7 @@ void BTMachineBaseTableViewController::viewDidLoad()
     mTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTableView->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(238, 238, 238); border: none; }"));
     // Dragged by a finger (or the mouse standing in for one), gliding on after a flick.
-    QScroller::grabGesture(mTableView->viewport(), QScroller::LeftMouseButtonGesture);
+    QZ_TouchScrolling::enable(mTableView);
     connect(QScroller::scroller(mTableView->viewport()), &QScroller::stateChanged, this,
             &BTMachineBaseTableViewController::scrollerStateChanged);
     connect(mTableView, &QTableWidget::cellClicked, this, [this](int row) { rowSelected(row); });
