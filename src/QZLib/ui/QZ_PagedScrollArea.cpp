@@ -1,7 +1,5 @@
 #include "QZ_PagedScrollArea.h"
 
-#include "QZ_TouchScrolling.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
@@ -114,11 +112,6 @@ bool QZ_PagedScrollArea::eventFilter(QObject *watched, QEvent *event)
         return move(watched, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
     case QEvent::MouseButtonRelease: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
-        // The list around the pager took the press for a scroll: the pager stays where it was.
-        if (QZ_TouchScrolling::isTakenByScroll(mouse)) {
-            mPressed = mDragging = false;
-            return false;
-        }
         return mouse->button() == Qt::LeftButton && release(watched, mouse->globalPosition().toPoint());
     }
     case QEvent::Wheel:

@@ -1,7 +1,6 @@
 #include "QZ_SwipeDeleteRow.h"
 
 #include "QZ_Localizable.h"
-#include "QZ_TouchScrolling.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -40,11 +39,7 @@ bool QZ_SwipeDeleteRow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
-        const auto *release = static_cast<QMouseEvent *>(event);
-        // The list took the press for a scroll: neither a tap nor a swipe.
-        if (QZ_TouchScrolling::isTakenByScroll(release))
-            return true;
-        const int dx = release->position().toPoint().x() - mPressAt.x();
+        const int dx = static_cast<QMouseEvent *>(event)->position().toPoint().x() - mPressAt.x();
         if (dx <= -kSwipeDistance)
             reveal();
         else if (mButton->isVisible())

@@ -2,11 +2,11 @@
 
 #include "QZ_PagedScrollArea.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScroller>
@@ -18,7 +18,7 @@ const char *const kOwnDrag = "qzKeepsOwnDrag";
 
 // A phone's feel: the content gives a fifth of the view past an end while dragged, a tenth after a
 // flick, and settles back in a third of a second. A press goes to the row at once (held back,
-// Qt would hand it over later at a wrong place once the finger moved); a drag takes it back.
+// Qt would hand it over later at a wrong place once the finger moved); a scroll takes it back.
 void tune(QScroller *scroller)
 {
     QScrollerProperties properties = scroller->scrollerProperties();
@@ -39,8 +39,9 @@ bool keepsOwnDrag(QWidget *viewport, QWidget *pressed)
 }
 
 // One scroll area's press: a scroll starts nowhere a widget keeps its own drag, and once a press
-// becomes a scroll it is taken back from the widget that had it: a release far off the widget (a
-// button is not clicked, a row not swiped) and, in an item view, the selection as it was before.
+// becomes a scroll it is taken back from the widget that had it: a button under it is no longer
+// down (it gets no release, so it is not clicked), and an item view gets back the selection it had
+// before the press. The moves and the release of a scroll go to the scroller alone.
 class ScrollPress : public QObject {
 public:
     explicit ScrollPress(QAbstractScrollArea *area) : QObject(area->viewport()), mArea(area)
@@ -75,13 +76,11 @@ protected:
 private:
     void takeBack()
     {
-        if (mPressed) {
-            const QPointF farAway(-QWIDGETSIZE_MAX, -QWIDGETSIZE_MAX);
-            QMouseEvent release(QEvent::MouseButtonRelease, farAway, farAway, farAway, Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QCoreApplication::sendEvent(mPressed, &release);
-            mPressed = nullptr;
+        for (QWidget *widget = mPressed; widget && widget != mArea->viewport(); widget = widget->parentWidget()) {
+            if (auto *button = qobject_cast<QAbstractButton *>(widget))
+                button->setDown(false);
         }
+        mPressed = nullptr;
         if (auto *items = qobject_cast<QAbstractItemView *>(mArea); items && items->selectionModel()) {
             items->selectionModel()->select(mSelection, QItemSelectionModel::ClearAndSelect);
             items->selectionModel()->setCurrentIndex(mCurrent, QItemSelectionModel::NoUpdate);
@@ -121,12 +120,6 @@ void QZ_TouchScrolling::enableEverywhere()
 void QZ_TouchScrolling::keepOwnDrag(QWidget *widget)
 {
     widget->setProperty(kOwnDrag, true);
-}
-
-bool QZ_TouchScrolling::isTakenByScroll(const QMouseEvent *release)
-{
-    // A scroll lets go of the row it took the press from with a release beyond every screen.
-    return release->type() == QEvent::MouseButtonRelease && release->globalPosition().x() <= -QWIDGETSIZE_MAX / 2;
 }
 
 bool QZ_TouchScrolling::suitsTouchScrolling(const QAbstractScrollArea *area)

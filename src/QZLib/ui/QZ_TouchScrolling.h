@@ -3,15 +3,14 @@
 #include <QObject>
 
 class QAbstractScrollArea;
-class QMouseEvent;
 class QWidget;
 
 // Lists and pages move under a finger and under a mouse drag, as on a phone: the content follows
 // the drag, a flick glides on and slows down, and past either end the content gives a little and
-// settles back. A tap still reaches the row under it; a drag never taps: the row that had the
-// press gets a release far off it (`isTakenByScroll`), and an item view keeps the selection it
-// had before the press. Sideways moves in a list that only goes up and down stay with the row (a
-// swipe to delete, a pager). A slider keeps its own drags, and so does any widget marked with
+// settles back. A tap still reaches the row under it; a drag never taps: once the press becomes a
+// scroll, its moves and release go to the scroller alone, a button under it is no longer down and
+// an item view keeps the selection it had before. Sideways moves in a list that only goes up and
+// down stay with the row (a swipe to delete, a pager). A slider keeps its own drags, and so does any widget marked with
 // `keepOwnDrag` (a map, a picker wheel, a signature pad). A finger's touches arrive as mouse
 // presses and moves, so one gesture serves both.
 //   QZ_TouchScrolling::enableEverywhere(); // once, as the application starts
@@ -25,8 +24,6 @@ public:
     static void enableEverywhere();
     // Presses on the widget (and everything in it) are left to it: no scroll starts there.
     static void keepOwnDrag(QWidget *widget);
-    // The release a scroll sends to the widget it took a long press from: no tap, no swipe.
-    static bool isTakenByScroll(const QMouseEvent *release);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

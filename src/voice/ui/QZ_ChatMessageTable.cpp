@@ -34,7 +34,12 @@ QZ_ChatMessageTable::QZ_ChatMessageTable(const QVariantMap &device, QWidget *par
         if (mStickToLastRow)
             bar->setValue(maximum);
     });
-    connect(bar, &QScrollBar::actionTriggered, this, [this] { mStickToLastRow = false; });
+    // The guardian scrolled back, by the wheel or by a finger (a drag sets the value itself): a
+    // growing range no longer pulls the view down. A range that shrinks keeps the value at its end.
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (value < bar->maximum())
+            mStickToLastRow = false;
+    });
     setWidget(mRows);
     mRowList = new QZ_ChatRowList(mRows, &QZ_ChatMessageTable::makeCell,
                                   [](const QZ_LuvetraVoiceMode &voice) { return qCeil(rowHeightFor(voice)); });

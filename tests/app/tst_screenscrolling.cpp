@@ -1,0 +1,163 @@
+#include "AppOnDemoWorld.h"
+#include "DevServerChat.h"
+#include "QZTest.h"
+#include "QZ_AccountScreens.h"
+#include "QZ_AppStyle.h"
+#include "QZ_BaseViewController.h"
+#include "QZ_ContactsScreens.h"
+#include "QZ_HomeSchoolScreens.h"
+#include "QZ_InfoScreens.h"
+#include "QZ_KeyWindow.h"
+#include "QZ_NavigationController.h"
+#include "QZ_ScreenFactoryTable.h"
+#include "QZ_SettingsScreens.h"
+#include "QZ_Timing.h"
+#include "QZ_TouchScrolling.h"
+#include "QZ_VoiceManagerment.h"
+#include "QZ_VoiceScreens.h"
+#include "WindowInput.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QScrollBar>
+#include <QScroller>
+
+namespace {
+const QString kVq71 = QStringLiteral("860000000000011");
+const QString kP3708 = QStringLiteral("860000000000029");
+
+enum class Hand { Finger, Mouse };
+
+// The screen's list: the tallest scroll area in sight that has more than it shows.
+QAbstractScrollArea *scrollingListOf(QWidget *window)
+{
+    QAbstractScrollArea *list = nullptr;
+    for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
+        if (!area->isVisible() || area->verticalScrollBar()->maximum() <= 0)
+            continue;
+        if (!list || area->viewport()->height() > list->viewport()->height())
+            list = area;
+    }
+    return list;
+}
+
+void waitUntilAtRest(QAbstractScrollArea *list)
+{
+    const QScroller *scroller = QScroller::scroller(list->viewport());
+    QTRY_VERIFY((QZ_Timing::advance(50), scroller->state() == QScroller::Inactive));
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Hand)
+
+// The application's scrolling screens on the demo world, in a window of the smallest phone's
+// height: each one's list goes to its far end under a finger and under a mouse drag, and the drags
+// open nothing on their way.
+class TstScreenScrolling : public QObject {
+    Q_OBJECT
+
+    AppOnDemoWorld mApp;
+
+    struct Screen {
+        QString name;
+        QString imei;
+        QVariantMap args;
+    };
+
+    static QVariantMap device(const QString &imei) { return QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(imei); }
+
+    // Those whose content is taller than the window on the demo world.
+    static QList<Screen> screens()
+    {
+        return {
+            {"QZ_DeviceSettingViewController", kVq71, {}},
+            {"QZ_DeviceSettingViewController", kP3708, {}},
+            {"QZ_MineViewController", kVq71, {}},
+            {"QZ_NewHomeSchoolMainPageViewController", kVq71, {}},
+            {"QZ_VoiceViewController", kVq71, {{"device", device(kVq71)}}},
+        };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QZ_AppStyle::install();
+        QZ_TouchScrolling::enableEverywhere();
+        QVERIFY(mApp.start());
+        mApp.setUp();
+        QZ_VoiceManagerment::install();
+        QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        // A chat longer than the screen.
+        DevServerChat &chat = mApp.simulation->chat();
+        for (int sent = 1; sent <= 12; ++sent) {
+            QVERIFY(!chat.sendFromWatch(kVq71, DevServerChat::Kind::Text).isEmpty());
+            QVERIFY(QTest::qWaitFor([&] { return chat.delivered().size() == sent; }, QZTest::kEventMsecs));
+        }
+        QZ_AccountScreens::registerScreens();
+        QZ_SettingsScreens::registerScreens();
+        QZ_InfoScreens::registerScreens();
+        QZ_VoiceScreens::registerScreens();
+        QZ_ContactsScreens::registerScreens();
+        QZ_HomeSchoolScreens::registerScreens();
+        QZ_KeyWindow::window()->resize(QZ_KeyWindow::kDefaultWidth, 480);
+    }
+
+    void cleanupTestCase() { mApp.tearDown(); }
+
+    void everyListScrollsToItsEndByHand_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<Hand>("hand");
+        const QList<Screen> all = screens();
+        for (int i = 0; i < all.size(); ++i) {
+            const QString row = all[i].name + QLatin1Char(' ') + QString::number(i);
+            QTest::newRow(qPrintable(row + " finger")) << i << Hand::Finger;
+            QTest::newRow(qPrintable(row + " mouse")) << i << Hand::Mouse;
+        }
+    }
+
+    void everyListScrollsToItsEndByHand()
+    {
+        QFETCH(int, index);
+        QFETCH(Hand, hand);
+        const Screen screen = screens().at(index);
+        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+        data->setMCurDeviceInfo(data->getOneDeviceInfoByImei(screen.imei));
+
+        QWidget *window = QZ_KeyWindow::window();
+        QPointer<QZ_NavigationController> navigation = new QZ_NavigationController(new QZ_BaseViewController);
+        navigation->presentIn(window);
+        QZ_BaseViewController *shown = QZ_ScreenFactoryTable::shared().createNamedScreen(screen.name, screen.args);
+        QVERIFY2(shown, qPrintable("no screen " + screen.name));
+        navigation->pushViewController(shown);
+        for (int i = 0; i < 4; ++i) {
+            QZ_Timing::advance(250);
+            QTest::qWait(50);
+        }
+
+        QAbstractScrollArea *list = scrollingListOf(window);
+        QVERIFY2(list, "nothing to scroll on this screen");
+        QScrollBar *bar = list->verticalScrollBar();
+        // Towards the far end: a chat opens at its newest message and goes back to its oldest.
+        const bool opensAtItsEnd = bar->value() == bar->maximum();
+        const int farEnd = opensAtItsEnd ? bar->minimum() : bar->maximum();
+        const int height = list->viewport()->height();
+        const QPoint from(list->viewport()->width() / 2, opensAtItsEnd ? height / 4 : height * 3 / 4);
+        const QPoint by(0, opensAtItsEnd ? height / 2 : -height / 2);
+        for (int stroke = 0; stroke < 40 && bar->value() != farEnd; ++stroke) {
+            if (hand == Hand::Finger)
+                WindowInput::swipe(list->viewport(), from, by);
+            else
+                WindowInput::drag(list->viewport(), from, by);
+            waitUntilAtRest(list);
+            QCOMPARE(navigation->topViewController(), shown);
+        }
+        QCOMPARE(bar->value(), farEnd);
+
+        delete navigation.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+QZ_TEST_REGISTER(TstScreenScrolling)
+#include "tst_screenscrolling.moc"
