@@ -26,8 +26,10 @@ namespace {
 const QString kLeLe = QStringLiteral("rx868000000000017");
 const QString kUnreachable = QStringLiteral("视频通话服务暂时无法连接,请稍后再试");
 constexpr int kWait = QZTest::kEventMsecs;
-// A short keep-alive, so that a silent link is noticed within a fraction of a second.
-constexpr int kKeepAlive = 100;
+// A short keep-alive, so that a silent link is noticed within seconds. The link's timers run on the
+// real clock: a second is far more than a pong takes on a loaded machine, where a tenth of one was
+// not (a login was given up as silent before it finished).
+constexpr int kKeepAlive = 1000;
 
 // An IM service gone bad, over TLS with the shared test CA: it completes the WebSocket handshake,
 // then sends the header of one text frame of `frameBytes` and the first 64 KiB of it; with no
@@ -365,7 +367,6 @@ private slots:
     // The guardian's logout ends the attempts to log in again.
     void noLoginAgainAfterTheLogout()
     {
-        world.imKeepAliveMsecs = kKeepAlive;
         startPhone();
         QVERIFY(loggedIn());
         QVERIFY(im->dropLinks() > 0);
