@@ -2524,10 +2524,6 @@
         <translation>Note</translation>
     </message>
     <message>
-        <source>请您在设置-&gt;蓝牙页面选择&apos;其他设备&apos;中的VedeVeve并点击连接，否则音频会在手机上播放</source>
-        <translation>In Settings &gt; Bluetooth, connect VedeVeve under &apos;Other devices&apos;, or the sound plays on the phone</translation>
-    </message>
-    <message>
         <source>该功能不支持该设备或系统</source>
         <translation>Not supported on this phone</translation>
     </message>
@@ -2540,8 +2536,12 @@
         <translation>How to disconnect the toy?</translation>
     </message>
     <message>
-        <source>请前往手机［设置］中的［蓝牙］页面，关闭蓝牙，或者忽略已连接的蓝牙音频设备</source>
-        <translation>In the phone&apos;s [Settings] &gt; [Bluetooth], turn Bluetooth off or forget the connected audio device</translation>
+        <source>请前往本机的蓝牙设置，关闭蓝牙，或者断开已连接的蓝牙音频设备</source>
+        <translation>In this computer&apos;s Bluetooth settings, turn Bluetooth off or disconnect the audio device</translation>
+    </message>
+    <message>
+        <source>请在本机的蓝牙设置中连接VedeVeve，否则音频会在本机上播放</source>
+        <translation>Connect VedeVeve in this computer&apos;s Bluetooth settings, or the audio plays on this computer</translation>
     </message>
     <message>
         <source>断开连接</source>

@@ -17,11 +17,14 @@
 #include "QZ_AudioPlayer.h"
 #include "QZ_Clock.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
 #include "QZ_Timing.h"
 #include "WindowInput.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 namespace {
 struct FinishCounter : BTFrameAnimViewDelegate {
@@ -190,6 +193,81 @@ private slots:
         QZ_Timing::advance(1000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!shownDialog());
+    }
+
+    // On this platform the way to the toy's sound is this computer's Bluetooth settings, not a
+    // phone's, in either language.
+    void routeDialogsNameThisComputersSettings_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("disconnectHelp");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("sound route, zh") << "zh" << false << "本机的蓝牙设置";
+        QTest::newRow("sound route, en") << "en" << false << "this computer's Bluetooth settings";
+        QTest::newRow("disconnect help, zh") << "zh" << true << "本机的蓝牙设置";
+        QTest::newRow("disconnect help, en") << "en" << true << "this computer's Bluetooth settings";
+    }
+
+    void routeDialogsNameThisComputersSettings()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, disconnectHelp);
+        QFETCH(QString, named);
+        QVERIFY(QZ_Localizable::useLanguage(language));
+        BTLinkDialogs dialogs;
+        if (disconnectHelp)
+            dialogs.showDisconnectHelpDialog();
+        else
+            dialogs.showA2dpOffDialog({});
+        QZ_Timing::advance(1000);
+        BTPopupDialog *dialog = shownDialog();
+        QVERIFY(dialog);
+        QStringList texts;
+        for (const QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        const QString shown = texts.join(QLatin1Char('\n'));
+        QZ_Localizable::useLanguage(QStringLiteral("zh"));
+        QVERIFY2(shown.contains(named), qPrintable(shown));
+        QVERIFY2(!shown.contains(QStringLiteral("手机")) && !shown.contains(QStringLiteral("phone")), qPrintable(shown));
+        if (language == QLatin1String("en"))
+            QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("\\p{Han}"))), qPrintable(shown));
+    }
+
+    // A wrapped message's lines come out even: none ends with a character or two alone.
+    void wrappedMessagesLeaveNoCharacterAlone_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::newRow("toy not found") << "请开启蓝牙，连接带有“VedeVeve”字样的设备”";
+        QTest::newRow("sound route") << "请在本机的蓝牙设置中连接VedeVeve，否则音频会在本机上播放";
+        QTest::newRow("a phone's sound route") << "请您在设置->蓝牙页面选择'其他设备'中的VedeVeve并点击连接，否则音频会在手机上播放";
+        QTest::newRow("disconnect help") << "请前往本机的蓝牙设置，关闭蓝牙，或者断开已连接的蓝牙音频设备";
+    }
+
+    void wrappedMessagesLeaveNoCharacterAlone()
+    {
+        QFETCH(QString, message);
+        auto *dialog = new BTPopupDialog(QString(), message);
+        dialog->addButton("知道了");
+        dialog->showDialog();
+        QZ_Timing::advance(1000);
+        QLabel *shown = nullptr;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            shown = label->text() == message ? label : shown;
+        QVERIFY(shown);
+        QTextLayout layout(message, shown->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QStringList lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(shown->width());
+            lines << message.mid(line.textStart(), line.textLength());
+        }
+        layout.endLayout();
+        QVERIFY2(lines.size() >= 2, qPrintable(lines.join(" | ")));
+        QVERIFY2(lines.last().trimmed().size() >= 3, qPrintable(lines.join(" | ")));
+        QVERIFY(dialog->rect().contains(shown->geometry()));
     }
 
     void waitingDialogAnimatesAndCancels()

@@ -106,6 +106,25 @@ QRect BTPopupDialog::layoutOtherSubViewWithinRect(const QRect &rect)
     return rect.adjusted(0, mOtherView->height() + drop, 0, 0);
 }
 
+namespace {
+// The narrowest width at which the label takes no more lines than at the widest: its lines come out
+// even, and no character or two is left alone on the last one.
+int balancedWidth(const QLabel *label, int widest)
+{
+    const int height = label->heightForWidth(widest);
+    int low = widest / 2;
+    int high = widest;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (label->heightForWidth(middle) <= height)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return high;
+}
+} // namespace
+
 void BTPopupDialog::layoutCard()
 {
     const int contentWidth = kCardWidth - 2 * kInset;
@@ -114,8 +133,9 @@ void BTPopupDialog::layoutCard()
         label->setVisible(!label->text().isEmpty());
         if (label->text().isEmpty())
             continue;
-        const int height = label->heightForWidth(contentWidth);
-        label->setGeometry(rest.x(), rest.y(), contentWidth, height);
+        const int width = balancedWidth(label, contentWidth);
+        const int height = label->heightForWidth(width);
+        label->setGeometry(rest.x() + (contentWidth - width) / 2, rest.y(), width, height);
         rest.setTop(rest.top() + height + kSpacing);
     }
     rest = layoutBTOtherViewWithinRect(rest);

@@ -64,7 +64,7 @@ void BTLinkDialogs::showA2dpOffDialog(std::function<void()> onAcknowledge)
 {
     auto *dialog = new BTPopupDialog(
         QZ_Localizable::text("提示"),
-        QZ_Localizable::text("请您在设置->蓝牙页面选择'其他设备'中的VedeVeve并点击连接，否则音频会在手机上播放"));
+        QZ_Localizable::text("请在本机的蓝牙设置中连接VedeVeve，否则音频会在本机上播放"));
     dialog->addButton(QZ_Localizable::text("我知道了"), std::move(onAcknowledge));
     dialog->showDialog();
 }
@@ -79,7 +79,7 @@ void BTLinkDialogs::showDontSupportDialog(const QString &reason)
 void BTLinkDialogs::showDisconnectHelpDialog()
 {
     showPlain(QZ_Localizable::text("不知道如何断开蓝牙设备？"),
-              QZ_Localizable::text("请前往手机［设置］中的［蓝牙］页面，关闭蓝牙，或者忽略已连接的蓝牙音频设备"),
+              QZ_Localizable::text("请前往本机的蓝牙设置，关闭蓝牙，或者断开已连接的蓝牙音频设备"),
               QZ_Localizable::text("知道了"));
 }
 
