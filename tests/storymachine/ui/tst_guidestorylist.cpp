@@ -386,8 +386,9 @@ private slots:
         BTDataManager::shareInstance().guideStoriesList().insert("201", entry);
         Screen *screen = openWithStories(album(201));
         QVERIFY(screen);
-        QCOMPARE(screen->tableView()->rowCount(), 20);
+        QCOMPARE(screen->itemArray().size(), 20);
         QVERIFY(screen->loadMoreFooterView());
+        QCOMPARE(screen->tableView()->rowCount(), 20 + 1); // the footer's room
         QVERIFY(mStory->received().isEmpty());
 
         QWidget *viewport = screen->tableView()->viewport();
@@ -406,7 +407,8 @@ private slots:
         const auto asked = UniAttribute::objectWithAttributeData<SGetCGStorysReq>(mStory->received().at(0).request);
         QCOMPARE(qint64(asked->uGuideID), qint64(201));
         QCOMPARE(qint64(asked->sComm.uLastID), qint64(201020));
-        QTRY_COMPARE(screen->tableView()->rowCount(), 120);
+        QTRY_COMPARE(screen->itemArray().size(), 120);
+        QVERIFY(screen->loadMoreFooterView()); // ten more to come
     }
 };
 

@@ -495,6 +495,31 @@ private slots:
         QCOMPARE(screen->tableView()->rowCount(), 25);
     }
 
+    // At the list's end the footer is in sight, saying more can come; a wheel turned on there asks
+    // for the next page, and the footer says it is loading.
+    void theFooterComesIntoSightAtTheEnd()
+    {
+        auto *screen = w.push(new ScriptedListScreen);
+        screen->last()->answer(20, 25);
+        BTLoadMoreFooterView *footer = screen->loadMoreFooterView();
+        QWidget *viewport = screen->tableView()->viewport();
+        const auto footerInSight = [footer, viewport] {
+            const QRect label(footer->mapTo(viewport, footer->statusLabel()->geometry().topLeft()), footer->statusLabel()->size());
+            return viewport->rect().contains(label);
+        };
+        QVERIFY(!footerInSight());
+
+        QScrollBar *bar = screen->tableView()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(footerInSight());
+        QCOMPARE(footer->statusLabel()->text(), QStringLiteral("松开即可加载更多"));
+
+        WindowInput::wheel(viewport, QPoint(0, -120));
+        QCOMPARE(screen->startedActions(), 2);
+        QCOMPARE(footer->statusLabel()->text(), QStringLiteral("正在加载..."));
+        QVERIFY(footerInSight());
+    }
+
     void failures_data()
     {
         QTest::addColumn<int>("rowsBefore");
@@ -516,7 +541,7 @@ private slots:
         QVERIFY(!screen->currentBaseAction());
         QCOMPARE(visible(screen->errorView()), errorView);
         QCOMPARE(screen->isErrorShowing(), errorView);
-        QCOMPARE(screen->tableView()->rowCount(), rowsBefore);
+        QCOMPARE(screen->itemArray().size(), rowsBefore);
         if (!errorView)
             return;
         QCOMPARE(screen->errorView()->label()->text(), BTNewErrorView::textForError(BTServiceError{BTServiceError::kServiceDomain, -4}));

@@ -5,6 +5,12 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QTableWidget>
+#include <QWheelEvent>
+
+namespace {
+const char *const kRoomRow = "btLoadMoreRoomRow";
+} // namespace
 
 BTLoadMoreFooterView::BTLoadMoreFooterView(QWidget *parent) : QWidget(parent)
 {
@@ -17,6 +23,46 @@ BTLoadMoreFooterView::BTLoadMoreFooterView(QWidget *parent) : QWidget(parent)
     font.setPixelSize(13);
     mStatusLabel->setFont(font);
     setState(State::Normal);
+    // A wheel turned on at the list's end asks for more, as a let-go there does.
+    if (parent)
+        parent->installEventFilter(this);
+}
+
+bool BTLoadMoreFooterView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel && watched == parent()) {
+        auto *list = qobject_cast<QAbstractScrollArea *>(parentWidget()->parentWidget());
+        const QScrollBar *bar = list ? list->verticalScrollBar() : nullptr;
+        if (bar && bar->value() >= bar->maximum() && static_cast<QWheelEvent *>(event)->angleDelta().y() < 0)
+            loadMoreScrollViewDidEndDragging(list);
+    }
+    return false;
+}
+
+int BTLoadMoreFooterView::roomRowOf(const QTableWidget *table)
+{
+    bool set = false;
+    const int row = table->property(kRoomRow).toInt(&set);
+    return set && row == table->rowCount() - 1 && !table->cellWidget(row, 0) ? row : -1;
+}
+
+void BTLoadMoreFooterView::reserveRoomIn(QTableWidget *table)
+{
+    if (roomRowOf(table) >= 0)
+        return;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    table->setRowHeight(row, kLabelHeight);
+    table->setProperty(kRoomRow, row);
+    // The scroll range takes the room in now, not at the next turn of the event loop.
+    table->doItemsLayout();
+}
+
+void BTLoadMoreFooterView::releaseRoomIn(QTableWidget *table)
+{
+    if (const int row = roomRowOf(table); row >= 0)
+        table->removeRow(row);
+    table->setProperty(kRoomRow, QVariant());
 }
 
 void BTLoadMoreFooterView::setState(State state)
@@ -38,8 +84,12 @@ void BTLoadMoreFooterView::setState(State state)
 int BTLoadMoreFooterView::contentHeight(QAbstractScrollArea *list)
 {
     if (auto *items = qobject_cast<QAbstractItemView *>(list)) {
+        // The rows above the footer's own room.
+        const auto *table = qobject_cast<QTableWidget *>(list);
+        const int room = table ? roomRowOf(table) : -1;
+        const int rows = items->model() ? items->model()->rowCount() : 0;
         int height = 0;
-        for (int row = 0; items->model() && row < items->model()->rowCount(); ++row)
+        for (int row = 0; row < (room >= 0 ? room : rows); ++row)
             height += items->visualRect(items->model()->index(row, 0)).height();
         return height;
     }

@@ -6,9 +6,11 @@
 
 class QAbstractScrollArea;
 class QLabel;
+class QTableWidget;
 
-// The footer under a list that can load more: it lies just below the last row, says to pull for
-// more, and asks for more when the list is let go at its end.
+// The footer under a list that can load more: it lies just below the last row, in a row of room
+// the list keeps for it so that it scrolls into sight at the end; it says to pull for more, and
+// asks for more when the list is let go at its end or wheeled on past it.
 class BTLoadMoreFooterView : public QWidget {
     Q_OBJECT
 public:
@@ -32,10 +34,18 @@ public:
     void loadMoreScrollViewDataSourceDidFinishedLoading(QAbstractScrollArea *list);
     // Places the footer below the list's last row.
     void placeBelowContent(QAbstractScrollArea *list);
+    // An empty last row of the footer's height, after the table's rows were made anew; and its
+    // removal when the footer goes.
+    static void reserveRoomIn(QTableWidget *table);
+    static void releaseRoomIn(QTableWidget *table);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setState(State state);
     static int contentHeight(QAbstractScrollArea *list);
+    static int roomRowOf(const QTableWidget *table);
 
     QLabel *mStatusLabel = nullptr;
     State mState = State::Normal;

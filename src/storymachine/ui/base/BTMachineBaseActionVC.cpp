@@ -101,15 +101,17 @@ void BTMachineBaseActionVC::onActionWithData(BTBaseAction *action, const BTActio
     setItemArray(rows);
     doneLoadingTableViewData();
 
-    if (mNeedPullAndrefresh && tableViewItemCountWithObj(data) < mNetCount) {
-        if (!mLoadMoreFooterView && tableView()) {
+    if (mNeedPullAndrefresh && tableViewItemCountWithObj(data) < mNetCount && tableView()) {
+        // The rows were made anew: the footer's room again below them.
+        BTLoadMoreFooterView::reserveRoomIn(tableView());
+        if (!mLoadMoreFooterView) {
             auto *footer = new BTLoadMoreFooterView(tableView()->viewport());
             footer->isLoading = [this] { return !mBaseAction.isNull(); };
             footer->didTriggerLoadMore = [this] { reloadTableViewDataSource(); };
-            footer->placeBelowContent(tableView());
             footer->show();
             mLoadMoreFooterView = footer;
         }
+        mLoadMoreFooterView->placeBelowContent(tableView());
     } else {
         removeLoadMoreFooter();
     }
@@ -134,6 +136,8 @@ void BTMachineBaseActionVC::onActionWithError(BTBaseAction *action, const BTServ
 
 void BTMachineBaseActionVC::removeLoadMoreFooter()
 {
+    if (tableView())
+        BTLoadMoreFooterView::releaseRoomIn(tableView());
     if (mLoadMoreFooterView) {
         mLoadMoreFooterView->hide();
         mLoadMoreFooterView->deleteLater();

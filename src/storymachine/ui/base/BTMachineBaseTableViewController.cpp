@@ -51,7 +51,11 @@ void BTMachineBaseTableViewController::viewDidLoad()
     QZ_TouchScrolling::enable(mTableView);
     connect(QScroller::scroller(mTableView->viewport()), &QScroller::stateChanged, this,
             &BTMachineBaseTableViewController::scrollerStateChanged);
-    connect(mTableView, &QTableWidget::cellClicked, this, [this](int row) { rowSelected(row); });
+    // A row without a cell (room below the rows) is nothing to select.
+    connect(mTableView, &QTableWidget::cellClicked, this, [this](int row) {
+        if (mTableView->cellWidget(row, 0))
+            rowSelected(row);
+    });
     connect(mTableView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
 }
 
