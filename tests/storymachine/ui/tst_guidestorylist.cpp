@@ -215,6 +215,11 @@ private slots:
         QCOMPARE(cell->infoLabel()->text(), QStringLiteral("时长02:46"));
         QCOMPARE(cell->playImageName(), QStringLiteral("guide_play_pause.png"));
         QCOMPARE(cell->audioState(), 0);
+        // Grey rows with a line under each, as the list shows them.
+        QWidget *viewport = screen->tableView()->viewport();
+        const QImage row = viewport->grab(QRect(cell->mapTo(viewport, QPoint(0, 0)), cell->size())).toImage();
+        QCOMPARE(row.pixelColor(4, 4), QColor(244, 244, 244));
+        QCOMPARE(row.pixelColor(4, row.height() - 1), QColor(221, 218, 213));
 
         QZ_NavigationBar *bar = w.navigation->navigationBar();
         const QImage shot = bar->grab().toImage();

@@ -5,6 +5,7 @@
 #include "QZ_Localizable.h"
 
 #include <QLabel>
+#include <QPainter>
 
 namespace {
 const QString kPlaying = QStringLiteral("guide_play_play.png");
@@ -31,10 +32,6 @@ BTMachineCGCell::BTMachineCGCell(const QString &reuseIdentifier, QWidget *parent
     : QWidget(parent)
 {
     setObjectName(reuseIdentifier);
-    setAutoFillBackground(true);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(244, 244, 244));
-    setPalette(background);
 
     const int width = qRound(KPScreen::getPortraitCGRect().width());
     const int height = rowHeight();
@@ -63,13 +60,16 @@ BTMachineCGCell::BTMachineCGCell(const QString &reuseIdentifier, QWidget *parent
 
     // The name ends where the length begins.
     mTitleLabel->setFixedWidth(qMin(mTitleLabel->width(), mInfoLabel->x() - kp(10) - mTitleLabel->x()));
+}
 
-    auto *line = new QWidget(this);
-    line->setGeometry(0, height - 1, width, 1);
-    line->setAutoFillBackground(true);
-    QPalette lineColour = line->palette();
-    lineColour.setColor(QPalette::Window, QColor(221, 218, 213));
-    line->setPalette(lineColour);
+void BTMachineCGCell::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event)
+    // Painted here, not through palettes: the list's style sheet would override those (the rows
+    // came out white, without their line).
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(244, 244, 244));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(221, 218, 213));
 }
 
 BTMachineCGCell::~BTMachineCGCell() = default;

@@ -33,6 +33,9 @@ public:
     // The picture the play mark shows.
     QString playImageName() const { return mPlayImageName; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     QLabel *mTitleLabel = nullptr;
     QLabel *mInfoLabel = nullptr;
