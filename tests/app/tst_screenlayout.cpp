@@ -1,4 +1,5 @@
 #include "AppOnDemoWorld.h"
+#include "DemoWorldScreens.h"
 #include "DevServerChat.h"
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
@@ -27,11 +28,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace {
-const QString kVq71 = QStringLiteral("860000000000011");
-const QString kP3708 = QStringLiteral("860000000000029");
-const QString kVq18w = QStringLiteral("860000000000045");
+using namespace DemoWorldScreens;
 
+namespace {
 // Every Chinese text of the demo world (names, places, addresses): the English screens show
 // them as the world holds them.
 void collectWorldTexts(const QJsonValue &value, QStringList &texts)
@@ -66,14 +65,6 @@ class TstScreenLayout : public QObject {
 
     AppOnDemoWorld mApp;
     QStringList mWorldTexts;
-
-    struct Screen {
-        QString name;
-        QString imei;
-        QVariantMap args;
-    };
-
-    static QVariantMap device(const QString &imei) { return QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(imei); }
 
     static QList<Screen> screens()
     {
@@ -112,15 +103,6 @@ class TstScreenLayout : public QObject {
         if (screen.name == QLatin1String("login"))
             return table.createLoginScreen();
         return table.createNamedScreen(screen.name, screen.args);
-    }
-
-    // Waits for the screen's first replies and lets its animations end.
-    static void settle()
-    {
-        for (int i = 0; i < 4; ++i) {
-            QZ_Timing::advance(250);
-            QTest::qWait(50);
-        }
     }
 
     QStringList untranslatedTexts(QWidget *window) const
@@ -206,16 +188,11 @@ private slots:
         QFETCH(int, index);
         QVERIFY(QZ_Localizable::useLanguage(language));
         const Screen screen = screens().at(index);
-        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        data->setMCurDeviceInfo(data->getOneDeviceInfoByImei(screen.imei));
-
-        QWidget *window = QZ_KeyWindow::window();
-        QPointer<QZ_NavigationController> navigation = new QZ_NavigationController(new QZ_BaseViewController);
-        navigation->presentIn(window);
+        selectWatch(screen.imei);
         QZ_BaseViewController *shown = create(screen);
         QVERIFY2(shown, qPrintable("no screen " + screen.name));
-        navigation->pushViewController(shown);
-        settle();
+        QPointer<QZ_NavigationController> navigation = present(shown);
+        QWidget *window = QZ_KeyWindow::window();
 
         QStringList faults;
         for (const QZ_LayoutCheck::Finding &finding : QZ_LayoutCheck::check(window))

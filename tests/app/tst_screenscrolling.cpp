@@ -1,4 +1,5 @@
 #include "AppOnDemoWorld.h"
+#include "DemoWorldScreens.h"
 #include "DevServerChat.h"
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
@@ -22,10 +23,9 @@
 #include <QScrollBar>
 #include <QScroller>
 
-namespace {
-const QString kVq71 = QStringLiteral("860000000000011");
-const QString kP3708 = QStringLiteral("860000000000029");
+using namespace DemoWorldScreens;
 
+namespace {
 enum class Hand { Finger, Mouse };
 
 // The screen's list: the tallest scroll area in sight that has more than it shows.
@@ -57,14 +57,6 @@ class TstScreenScrolling : public QObject {
     Q_OBJECT
 
     AppOnDemoWorld mApp;
-
-    struct Screen {
-        QString name;
-        QString imei;
-        QVariantMap args;
-    };
-
-    static QVariantMap device(const QString &imei) { return QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(imei); }
 
     // Those whose content is taller than the window on the demo world.
     static QList<Screen> screens()
@@ -121,21 +113,12 @@ private slots:
         QFETCH(int, index);
         QFETCH(Hand, hand);
         const Screen screen = screens().at(index);
-        QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        data->setMCurDeviceInfo(data->getOneDeviceInfoByImei(screen.imei));
-
-        QWidget *window = QZ_KeyWindow::window();
-        QPointer<QZ_NavigationController> navigation = new QZ_NavigationController(new QZ_BaseViewController);
-        navigation->presentIn(window);
+        selectWatch(screen.imei);
         QZ_BaseViewController *shown = QZ_ScreenFactoryTable::shared().createNamedScreen(screen.name, screen.args);
         QVERIFY2(shown, qPrintable("no screen " + screen.name));
-        navigation->pushViewController(shown);
-        for (int i = 0; i < 4; ++i) {
-            QZ_Timing::advance(250);
-            QTest::qWait(50);
-        }
+        QPointer<QZ_NavigationController> navigation = present(shown);
 
-        QAbstractScrollArea *list = scrollingListOf(window);
+        QAbstractScrollArea *list = scrollingListOf(QZ_KeyWindow::window());
         QVERIFY2(list, "nothing to scroll on this screen");
         QScrollBar *bar = list->verticalScrollBar();
         // Towards the far end: a chat opens at its newest message and goes back to its oldest.
