@@ -5,6 +5,8 @@
 #include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
+#include "QZ_HomeAdBanner.h"
+#include "QZ_HomeGuideView.h"
 #include "QZ_MainViewController.h"
 #include "QZ_PagedScrollArea.h"
 
@@ -41,10 +43,10 @@ void QZ_HomeTabDemo::selectTab(int index)
 void QZ_HomeTabDemo::showLoggedOut(std::function<void()> done)
 {
     QZ_MainViewController *tab = home();
-    if (tab && tab->mGuideView()) {
+    if (QZ_HomeGuideView *guide = tab ? tab->mGuideView() : nullptr) {
         mScreenshot(QStringLiteral("16-home-guide.png"));
-        tab->guideAction();
-        tab->guideAction();
+        guide->guideAction();
+        guide->guideAction();
     }
     later([this, done = std::move(done)]() mutable {
         mScreenshot(QStringLiteral("17-home-logged-out.png"));
@@ -76,7 +78,7 @@ void QZ_HomeTabDemo::showLoggedIn(std::function<void()> done)
         mScreenshot(QStringLiteral("18-home-watches.png"));
         // The banner dragged by hand to its next picture, as a finger swipes it.
         if (QZ_MainViewController *tab = home())
-            QZ_DemoPointer::drag(tab->mAdScrollView(), QPoint(-tab->mAdScrollView()->width() * 3 / 5, 0));
+            QZ_DemoPointer::drag(tab->mTopView()->mAdScrollView(), QPoint(-tab->mTopView()->mAdScrollView()->width() * 3 / 5, 0));
         later([this, done = std::move(done)]() mutable { showStoryToyTab(std::move(done)); });
     });
 }

@@ -6,6 +6,7 @@
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoReport.h"
 #include "QZ_DynamicLaunchViewController.h"
+#include "QZ_HomeAdBanner.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PagedScrollArea.h"
@@ -84,11 +85,11 @@ QZ_MainViewController *QZ_LaunchDemo::home() const
 void QZ_LaunchDemo::waitForAds(int attemptsLeft)
 {
     QZ_MainViewController *tab = home();
-    if ((tab && !tab->mAdInfoArr().isEmpty()) || attemptsLeft == 0) {
+    if ((tab && !tab->mTopView()->mAdInfoArr().isEmpty()) || attemptsLeft == 0) {
         // A drag by hand over half the banner turns it to its next ad; time for the pictures to
         // arrive and the slide to end.
         if (tab) {
-            QWidget *banner = tab->mAdScrollView()->viewport();
+            QWidget *banner = tab->mTopView()->mAdScrollView()->viewport();
             QZ_DemoPointer::drag(banner, QPoint(-banner->width() / 2, 0));
         }
         QTimer::singleShot(kPaintMsecs * 2, this, [this] {
@@ -104,7 +105,7 @@ void QZ_LaunchDemo::openAd()
 {
     // A tap on the ad the banner shows opens its page over the home tab.
     QZ_MainViewController *tab = home();
-    const QString name = QStringLiteral("adButton_%1").arg(tab ? tab->mAdScrollView()->currentPage() : 0);
+    const QString name = QStringLiteral("adButton_%1").arg(tab ? tab->mTopView()->mAdScrollView()->currentPage() : 0);
     auto *ad = tab ? tab->findChild<QPushButton *>(name) : nullptr;
     if (!ad) {
         mDone();

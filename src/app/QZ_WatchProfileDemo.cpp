@@ -7,6 +7,7 @@
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GuardianInfoViewController.h"
+#include "QZ_GuardianRelationSection.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
@@ -71,7 +72,7 @@ void QZ_WatchProfileDemo::edit()
 {
     profile()->naviRightEditAction();
     mSteps->waitFor(
-        QStringLiteral("the relations bound"), [this] { return !profile()->mTrackerBindedRS().isEmpty(); },
+        QStringLiteral("the relations bound"), [this] { return !profile()->guardianSection()->mTrackerBindedRS().isEmpty(); },
         [this] {
             mScreenshot(QStringLiteral("25-watch-profile-edit.png"));
             showPicker(&QZ_AddDeviceViewController::selectGenderAction, "mGenderPickerview", "25a-gender-picker.png",
@@ -97,7 +98,7 @@ void QZ_WatchProfileDemo::showPicker(void (QZ_AddDeviceViewController::*open)(),
 
 void QZ_WatchProfileDemo::pickRelation()
 {
-    profile()->selectRelationAction();
+    profile()->guardianSection()->selectRelationAction();
     const auto picker = [this] { return mWindow->findChild<QZ_SelectRelationViewController *>(); };
     mSteps->waitFor(
         QStringLiteral("the relation picker"), [picker] { return picker() && picker()->isVisible(); },

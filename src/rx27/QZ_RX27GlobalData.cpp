@@ -5,19 +5,21 @@
 #include "QZ_HxGlobal.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_RX27Device.h"
-#include "CallViewController.h"
-#include "QZ_RX27ChatPasswordPopview.h"
-#include "QZ_RX27ShortcutView.h"
-#include "QZ_BusyIndicatorView.h"
 #include "QZ_CommonViewMethod.h"
-#include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace {
 const QString kImei = QStringLiteral("imei");
+
+QZ_RX27GlobalData::Views &views()
+{
+    static QZ_RX27GlobalData::Views given;
+    return given;
+}
 
 std::unique_ptr<QZ_RX27GlobalData> &instance()
 {
@@ -40,6 +42,11 @@ void QZ_RX27GlobalData::destoryData()
         QZ_SecondFamily::install(nullptr);
     instance().reset();
     QZ_HxGlobal::destoryInstance();
+}
+
+void QZ_RX27GlobalData::setViews(Views given)
+{
+    views() = std::move(given);
 }
 
 QZ_RX27GlobalData::QZ_RX27GlobalData()
@@ -128,10 +135,14 @@ void QZ_RX27GlobalData::wantToModifyChatPassword(const QVariantMap &device)
 
 void QZ_RX27GlobalData::showPasswordPopup(bool isAdmin)
 {
-    auto *popup = new QZ_RX27ChatPasswordPopview;
-    connect(popup, &QZ_RX27ChatPasswordPopview::QZ_RX27ChatPasswordPopview_Close, this,
-            &QZ_RX27GlobalData::QZ_RX27ChatPasswordPopview_Close);
-    popup->popShow(isAdmin);
+    if (!views().askMonitorPassword)
+        return;
+    // The shared state may be dropped (a logout) while the pop-up is open.
+    QPointer<QZ_RX27GlobalData> self(this);
+    views().askMonitorPassword(isAdmin, [self](bool confirmed, const QString &text) {
+        if (self)
+            self->QZ_RX27ChatPasswordPopview_Close(confirmed, text);
+    });
 }
 
 void QZ_RX27GlobalData::QZ_RX27ChatPasswordPopview_Close(bool confirmed, const QString &text)
@@ -147,19 +158,12 @@ void QZ_RX27GlobalData::QZ_RX27ChatPasswordPopview_Close(bool confirmed, const Q
 
 void QZ_RX27GlobalData::showBusyUntilFinished(QZ_RX27Request *request)
 {
-    if (mHttpHud)
-        mHttpHud->hideAnimated(false);
-    if (QWidget *window = QZ_KeyWindow::window()) {
-        auto *hud = new QZ_BusyIndicatorView(window);
-        hud->setRemoveFromSuperViewOnHide(true);
-        hud->showAnimated(true);
-        hud->hideAnimatedAfterDelay(true, QZ_HttpJob::kDefaultTimeoutMsecs);
-        mHttpHud = hud;
-    }
+    QZ_Notifier &notifier = QZ_Notifier::instance();
+    notifier.hideBusy(mHttpHud);
+    mHttpHud = notifier.showBusy(QString(), QZ_HttpJob::kDefaultTimeoutMsecs);
     connect(request, &QZ_HttpJob::finished, this, [this, request] {
         request->deleteLater();
-        if (mHttpHud)
-            mHttpHud->hideAnimated(true);
+        QZ_Notifier::instance().hideBusy(mHttpHud);
     });
 }
 
@@ -248,9 +252,7 @@ void QZ_RX27GlobalData::httpRequestUploadVideoResultWithChatId(int resultType, c
 
 QWidget *QZ_RX27GlobalData::createShortcutView(const QRect &frame, GridTap onTap)
 {
-    auto *grid = new QZ_RX27ShortcutView(frame);
-    grid->setMDelegate(std::move(onTap));
-    return grid;
+    return views().shortcutView ? views().shortcutView(frame, std::move(onTap)) : nullptr;
 }
 
 void QZ_RX27GlobalData::loadRX27Array()

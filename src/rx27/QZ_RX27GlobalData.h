@@ -6,10 +6,8 @@
 #include "QZ_RX27DeviceOps.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QVariantList>
-
-class QZ_BusyIndicatorView;
+#include <functional>
 
 // Size: one class because it is the family's one entry point: the device list, the chat requests and the IM
 // link's start, login and logout all hang on the one signed-in guardian and that guardian's devices.
@@ -24,6 +22,16 @@ public:
     static QZ_RX27GlobalData *shareRX27Data();
     // Drops the shared instance (and the messaging link's); a later shareRX27Data() starts afresh.
     static void destoryData();
+
+    // The family's views, given by its screens when they register (they outlive a dropped shared
+    // instance), so that this class keeps to state and requests: the grid of a device's functions,
+    // and the monitor password's pop-up, which answers whether it was confirmed and the text typed.
+    using PasswordAnswer = std::function<void(bool confirmed, const QString &text)>;
+    struct Views {
+        std::function<QWidget *(const QRect &frame, GridTap onTap)> shortcutView;
+        std::function<void(bool isAdmin, PasswordAnswer answer)> askMonitorPassword;
+    };
+    static void setViews(Views views);
 
     // ---- QZ_SecondFamily ----
     void rx27DidFinishLaunching(QWidget *root) override;
@@ -88,5 +96,5 @@ private:
     int mVideoChatType_ = 1;
     QString mNewMonitorPassword;
     bool mCameraAsked = false;
-    QPointer<QZ_BusyIndicatorView> mHttpHud;
+    int mHttpHud = 0;
 };

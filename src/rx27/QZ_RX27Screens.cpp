@@ -2,6 +2,7 @@
 
 #include "QZ_BindRX27ViewController.h"
 #include "QZ_RX27AddContactViewController.h"
+#include "QZ_RX27ChatPasswordPopview.h"
 #include "QZ_RX27ContactListViewController.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27HabitListViewController.h"
@@ -12,10 +13,22 @@
 #include "QZ_RX27PlanAddViewController.h"
 #include "QZ_RX27PlanViewController.h"
 #include "QZ_RX27SettingViewController.h"
+#include "QZ_RX27ShortcutView.h"
 #include "QZ_ScreenFactoryTable.h"
 
 void QZ_RX27Screens::registerScreens()
 {
+    QZ_RX27GlobalData::setViews({[](const QRect &frame, QZ_SecondFamily::GridTap onTap) -> QWidget * {
+                          auto *grid = new QZ_RX27ShortcutView(frame);
+                          grid->setMDelegate(std::move(onTap));
+                          return grid;
+                      },
+                      [](bool isAdmin, QZ_RX27GlobalData::PasswordAnswer answer) {
+                          auto *popup = new QZ_RX27ChatPasswordPopview;
+                          QObject::connect(popup, &QZ_RX27ChatPasswordPopview::QZ_RX27ChatPasswordPopview_Close, popup,
+                                           std::move(answer));
+                          popup->popShow(isAdmin);
+                      }});
     QZ_SecondFamily::install(QZ_RX27GlobalData::shareRX27Data());
     QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_BindRX27ViewController"),
                                                         [](const QVariantMap &args) {

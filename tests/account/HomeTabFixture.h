@@ -11,6 +11,7 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_Preferences.h"
 #include "QZ_ScreenFactoryTable.h"
 
 #include <QFile>
@@ -84,7 +85,12 @@ public:
         QZ_KeyWindow::setWindow(window.get());
         window->show();
         registerScreens();
+        // A returning guardian: the guide of a first start would cover the tab.
+        QZ_HomeGuideView::markShown();
     }
+
+    // The next home tab is the first of this version.
+    static void forgetGuide() { QZ_Preferences::standard().setValue(QStringLiteral("qz_everLaunchedMain"), false); }
 
     void tearDown()
     {

@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_AddDeviceViewController.h"
+#include "QZ_GuardianRelationSection.h"
 #include "QZ_GuardianInfoViewController.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
@@ -80,9 +81,9 @@ private slots:
         QFETCH(int, number);
         openEdit(kVq71);
         answerRelations(relationInfo(kVq71, taken));
-        QCOMPARE(mScreen->getValidateRelationIndex(), number);
-        QCOMPARE(mScreen->mRelationShipId(), number - 1);
-        QCOMPARE(mScreen->mRelationPicId(), number - 1);
+        QCOMPARE(mScreen->guardianSection()->getValidateRelationIndex(), number);
+        QCOMPARE(mScreen->guardianSection()->mRelationShipId(), number - 1);
+        QCOMPARE(mScreen->guardianSection()->mRelationPicId(), number - 1);
         QCOMPARE(mScreen->mDeviceInfo().value("relationship").toString(), taken);
     }
 
@@ -92,9 +93,9 @@ private slots:
         QVariantMap info = relationInfo(kVq71, "110000");
         info.remove("sVer");
         answerRelations(info);
-        QVERIFY(mScreen->mTrackerBindedRS().isEmpty());
-        QCOMPARE(mScreen->mRelationShipId(), 0); // nothing picked
-        mScreen->selectRelationAction();
+        QVERIFY(mScreen->guardianSection()->mTrackerBindedRS().isEmpty());
+        QCOMPARE(mScreen->guardianSection()->mRelationShipId(), 0); // nothing picked
+        mScreen->guardianSection()->selectRelationAction();
         QVERIFY(shownScreen<QZ_GuardianInfoViewController>());
         QVERIFY(!shownScreen<QZ_SelectRelationViewController>());
     }
@@ -103,14 +104,14 @@ private slots:
     {
         openEdit(kVq71);
         answerRelations(relationInfo(kVq71, "110100"));
-        mScreen->selectRelationAction();
+        mScreen->guardianSection()->selectRelationAction();
         auto *picker = shownScreen<QZ_SelectRelationViewController>();
         QVERIFY(picker);
         QCOMPARE(picker->mSelectIndex_(), 3); // the relation just preselected
         picker->selectRelationAction(5);
         picker->saveAction();
-        QCOMPARE(mScreen->mRelationShipId(), 4);
-        QCOMPARE(mScreen->mRelationName(), QString("外公"));
+        QCOMPARE(mScreen->guardianSection()->mRelationShipId(), 4);
+        QCOMPARE(mScreen->guardianSection()->mRelationName(), QString("外公"));
     }
 
     void pickerDisablesRelationsOfOthersButTheGuardiansOwn()
@@ -181,15 +182,15 @@ private slots:
         });
         openEdit(kP3708);
         answerRelations(relationInfo(kP3708, "110000"));
-        mScreen->selectRelationAction();
+        mScreen->guardianSection()->selectRelationAction();
         QCOMPARE(opened.value("picId").toInt(), 2);
-        QCOMPARE(opened.value("name").toString(), mScreen->mRelationName());
+        QCOMPARE(opened.value("name").toString(), mScreen->guardianSection()->mRelationName());
         const auto answer = opened.value("answer").value<std::function<void(const QVariantMap &)>>();
         QVERIFY(answer);
         answer({{"picId", 12}, {"name", "姑姑"}, {"avatar", avatar}});
-        QCOMPARE(mScreen->mRelationPicId(), picId);
-        QCOMPARE(mScreen->mRelationShipId(), picId);
-        QCOMPARE(mScreen->mRelationName(), QString("姑姑"));
+        QCOMPARE(mScreen->guardianSection()->mRelationPicId(), picId);
+        QCOMPARE(mScreen->guardianSection()->mRelationShipId(), picId);
+        QCOMPARE(mScreen->guardianSection()->mRelationName(), QString("姑姑"));
     }
 
     void guardianInformationShowsAndAnswersBothIndexes_data()

@@ -2,6 +2,7 @@
 #include "OperatorServicesWorld.h"
 #include "QZTest.h"
 #include "WindowInput.h"
+#include "QZ_HomeAdBanner.h"
 #include "QZ_PageControl.h"
 #include "QZ_PagedScrollArea.h"
 #include "QZ_Timing.h"
@@ -48,19 +49,19 @@ class TstHomeAdBanner : public QObject {
     void showAndWaitForAds()
     {
         fx.show();
-        QVERIFY(QTest::qWaitFor([this] { return fx.home && !fx.home->httpRequest(); }, QZTest::kEventMsecs));
+        QVERIFY(QTest::qWaitFor([this] { return fx.home && !fx.home->mTopView()->httpRequest(); }, QZTest::kEventMsecs));
     }
 
     QList<int> buttonTags() const
     {
         QList<int> tags;
-        for (QPushButton *button : fx.home->adButtons())
+        for (QPushButton *button : fx.home->mTopView()->adButtons())
             tags << button->property("tag").toInt();
         return tags;
     }
 
-    QScrollBar *strip() const { return fx.home->mAdScrollView()->horizontalScrollBar(); }
-    int bannerWidth() const { return fx.home->mAdScrollView()->width(); }
+    QScrollBar *strip() const { return fx.home->mTopView()->mAdScrollView()->horizontalScrollBar(); }
+    int bannerWidth() const { return fx.home->mTopView()->mAdScrollView()->width(); }
 
 private slots:
     void initTestCase() { QVERIFY(mWorld.start()); }
@@ -79,12 +80,12 @@ private slots:
     void theDefaultPictureShowsUntilTheReply()
     {
         fx.show();
-        QCOMPARE(buttonTags(), QList<int>{QZ_MainViewController::kDefaultAdTag});
-        QVERIFY(!fx.home->mAdPageControl()->isVisible());
-        QVERIFY(!fx.home->isAdTimerActive());
-        fx.home->adButtons().first()->click();
+        QCOMPARE(buttonTags(), QList<int>{QZ_HomeAdBanner::kDefaultAdTag});
+        QVERIFY(!fx.home->mTopView()->mAdPageControl()->isVisible());
+        QVERIFY(!fx.home->mTopView()->isAdTimerActive());
+        fx.home->mTopView()->adButtons().first()->click();
         QVERIFY(fx.opened.isEmpty());
-        QVERIFY(QTest::qWaitFor([this] { return !fx.home->httpRequest(); }, QZTest::kEventMsecs));
+        QVERIFY(QTest::qWaitFor([this] { return !fx.home->mTopView()->httpRequest(); }, QZTest::kEventMsecs));
 
         QCOMPARE(pictures().posts().size(), 1);
         const DevServerOperatorPictures::Post post = pictures().posts().first();
@@ -106,7 +107,7 @@ private slots:
         QTest::addColumn<QString>("alert");
         QTest::addColumn<QString>("warning");
 
-        const QList<int> byDefault{QZ_MainViewController::kDefaultAdTag};
+        const QList<int> byDefault{QZ_HomeAdBanner::kDefaultAdTag};
         QTest::newRow("three ads") << QByteArray() << QList<int>{0, 1, 2} << true << "" << "";
         QTest::newRow("one ad: no page control, no steps")
             << adsReply({QJsonObject{{"imgUrl", "https://127.0.0.1:1/a.png"}, {"title", "a"}, {"link", ""}}})
@@ -135,11 +136,11 @@ private slots:
         showAndWaitForAds();
 
         QCOMPARE(buttonTags(), tags);
-        QCOMPARE(fx.home->mAdPageControl()->isVisible(), pageControl);
-        QCOMPARE(fx.home->isAdTimerActive(), tags.size() > 1);
-        QCOMPARE(fx.home->mAdScrollView()->widget()->width(), int(tags.size()) * bannerWidth());
+        QCOMPARE(fx.home->mTopView()->mAdPageControl()->isVisible(), pageControl);
+        QCOMPARE(fx.home->mTopView()->isAdTimerActive(), tags.size() > 1);
+        QCOMPARE(fx.home->mTopView()->mAdScrollView()->widget()->width(), int(tags.size()) * bannerWidth());
         if (pageControl)
-            QCOMPARE(fx.home->mAdPageControl()->numberOfPages(), tags.size());
+            QCOMPARE(fx.home->mTopView()->mAdPageControl()->numberOfPages(), tags.size());
         const QStringList alerts = mNotifier.textsOfKind("alert");
         QCOMPARE(alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
         QVERIFY(mNotifier.shownOfKind("toast").isEmpty());
@@ -157,7 +158,7 @@ private slots:
                                             QJsonObject{{"imgUrl", "file:///etc/hostname"}}}));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a picture"));
         showAndWaitForAds();
-        const QList<QPushButton *> buttons = fx.home->adButtons();
+        const QList<QPushButton *> buttons = fx.home->mTopView()->adButtons();
         QCOMPARE(buttons.size(), 3);
         QTRY_VERIFY_WITH_TIMEOUT(QZ_WebImageView::backgroundOf(buttons[0])->pixmap().size() == QSize(750, 300)
                                      && QZ_WebImageView::backgroundOf(buttons[0])->pixmap().toImage() != placeholder(),
@@ -173,9 +174,9 @@ private slots:
     void threeAdsStepEveryFiveSeconds()
     {
         showAndWaitForAds();
-        QZ_PageControl *dots = fx.home->mAdPageControl();
+        QZ_PageControl *dots = fx.home->mTopView()->mAdPageControl();
         QCOMPARE(dots->currentPage(), 0);
-        QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 1);
+        QZ_Timing::advance(QZ_HomeAdBanner::kAdStepMsecs - 1);
         QCOMPARE(dots->currentPage(), 0);
         QCOMPARE(strip()->value(), 0);
         QList<int> pages;
@@ -183,27 +184,27 @@ private slots:
         for (int step = 0; step < 3; ++step) {
             QZ_Timing::advance(1);
             pages << dots->currentPage();
-            QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 1);
+            QZ_Timing::advance(QZ_HomeAdBanner::kAdStepMsecs - 1);
             offsets << strip()->value() / bannerWidth();
         }
         QCOMPARE(pages, (QList<int>{1, 2, 0}));
         QCOMPARE(offsets, (QList<int>{1, 2, 0}));
 
         delete fx.navigation.data();
-        QZ_Timing::advance(3 * QZ_MainViewController::kAdStepMsecs);
+        QZ_Timing::advance(3 * QZ_HomeAdBanner::kAdStepMsecs);
     }
 
     // Appearing and every layout pass start the strip over at its first picture.
     void theStripStartsOverOnAppearanceAndLayout()
     {
         showAndWaitForAds();
-        QZ_Timing::advance(2 * QZ_MainViewController::kAdStepMsecs + 500);
-        QCOMPARE(fx.home->mAdPageControl()->currentPage(), 2);
+        QZ_Timing::advance(2 * QZ_HomeAdBanner::kAdStepMsecs + 500);
+        QCOMPARE(fx.home->mTopView()->mAdPageControl()->currentPage(), 2);
         fx.home->resize(fx.home->width(), fx.home->height() - 10);
         QCOMPARE(strip()->value(), 0);
         fx.home->hide();
         fx.home->show();
-        QCOMPARE(fx.home->mAdPageControl()->currentPage(), 0);
+        QCOMPARE(fx.home->mTopView()->mAdPageControl()->currentPage(), 0);
         QCOMPARE(strip()->value(), 0);
     }
 
@@ -230,15 +231,15 @@ private slots:
                                             QJsonObject{{"imgUrl", pictures().pictureUrl("ad-2.png")}, {"link", "https://127.0.0.1:1/b"}},
                                             QJsonObject{{"imgUrl", pictures().pictureUrl("ad-3.png")}, {"link", "https://127.0.0.1:1/c"}}}));
         showAndWaitForAds();
-        QWidget *banner = fx.home->mAdScrollView()->viewport();
+        QWidget *banner = fx.home->mTopView()->mAdScrollView()->viewport();
         const int width = bannerWidth();
         const QPoint middle = banner->rect().center();
-        QZ_PageControl *dots = fx.home->mAdPageControl();
+        QZ_PageControl *dots = fx.home->mTopView()->mAdPageControl();
         QList<int> reached;
         // The strip slides to rest on virtual time, which counts towards the next step.
         const int settle = QZ_PagedScrollArea::kSettleMsecs;
         for (int gesture = 0; gesture < 3; ++gesture) {
-            QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 100 - settle);
+            QZ_Timing::advance(QZ_HomeAdBanner::kAdStepMsecs - 100 - settle);
             if (hand == "drag")
                 WindowInput::drag(banner, middle, QPoint(-width / 2, 0));
             else if (hand == "swipe")
@@ -259,7 +260,7 @@ private slots:
         QCOMPARE(reached, pages);
         QVERIFY(fx.opened.isEmpty());
         // The steps wait a whole 5 s from the last touch.
-        QZ_Timing::advance(QZ_MainViewController::kAdStepMsecs - 100 - settle);
+        QZ_Timing::advance(QZ_HomeAdBanner::kAdStepMsecs - 100 - settle);
         QCOMPARE(dots->currentPage(), pages.last());
         QZ_Timing::advance(100);
         QCOMPARE(dots->currentPage(), (pages.last() + 1) % 3);
@@ -272,7 +273,7 @@ private slots:
                                   adsReply({QJsonObject{{"imgUrl", pictures().pictureUrl("ad-1.png")}, {"link", "https://127.0.0.1:1/a"}},
                                             QJsonObject{{"imgUrl", pictures().pictureUrl("ad-2.png")}, {"link", "https://127.0.0.1:1/b"}}}));
         showAndWaitForAds();
-        WindowInput::tap(fx.home->mAdScrollView()->viewport());
+        WindowInput::tap(fx.home->mTopView()->mAdScrollView()->viewport());
         QCOMPARE(fx.openedNames(), QStringList{"page https://127.0.0.1:1/a"});
     }
 
@@ -300,7 +301,7 @@ private slots:
         pictures().scriptRawReply(DevServerOperatorPictures::kAdListPath,
                                   adsReply({QJsonObject{{"imgUrl", pictures().pictureUrl("ad-1.png")}}, second}));
         showAndWaitForAds();
-        fx.home->adButtons().at(1)->click();
+        fx.home->mTopView()->adButtons().at(1)->click();
         if (title.isEmpty()) {
             QVERIFY(fx.opened.isEmpty());
             return;
@@ -317,12 +318,12 @@ private slots:
         showAndWaitForAds();
         pictures().scriptRawReply(DevServerOperatorPictures::kAdListPath,
                                   adsReply({QJsonObject{{"imgUrl", pictures().pictureUrl("ad-3.png")}}}));
-        fx.home->httpCall_getAd();
-        QVERIFY(QTest::qWaitFor([this] { return !fx.home->httpRequest(); }, QZTest::kEventMsecs));
+        fx.home->mTopView()->httpCall_getAd();
+        QVERIFY(QTest::qWaitFor([this] { return !fx.home->mTopView()->httpRequest(); }, QZTest::kEventMsecs));
         QCOMPARE(buttonTags(), QList<int>{0});
-        QCOMPARE(fx.home->mAdScrollView()->widget()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(),
+        QCOMPARE(fx.home->mTopView()->mAdScrollView()->widget()->findChildren<QPushButton *>(QString(), Qt::FindDirectChildrenOnly).size(),
                  1);
-        QVERIFY(!fx.home->isAdTimerActive());
+        QVERIFY(!fx.home->mTopView()->isAdTimerActive());
     }
 
     // A page scrolled up by a point slides the banner out; pulled down past 50 points, it slides

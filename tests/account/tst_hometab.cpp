@@ -2,6 +2,7 @@
 #include "QZLib.h"
 #include "QZTest.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_HomeGuideView.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
@@ -9,7 +10,9 @@
 #include "QZ_ShortcutView.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
+#include "WindowInput.h"
 
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -299,16 +302,17 @@ private slots:
 
     void guideShowsOncePerVersion()
     {
+        HomeTabFixture::forgetGuide();
         f.show();
-        QWidget *guide = home()->mGuideView();
+        QPointer<QZ_HomeGuideView> guide = home()->mGuideView();
         QVERIFY(guide && guide->isVisible());
         QCOMPARE(guide->geometry(), f.window->rect());
-        home()->guideAction();
-        QCOMPARE(home()->mGuideStep(), 1);
-        QVERIFY(home()->mGuideView());
-        home()->guideAction();
-        QCOMPARE(home()->mGuideStep(), 2);
-        QVERIFY(!home()->mGuideView() || !home()->mGuideView()->isVisible());
+        QTRY_COMPARE(f.window->childAt(f.window->rect().center()), static_cast<QWidget *>(guide.data()));
+        WindowInput::tap(guide);
+        QCOMPARE(guide->mGuideStep(), int(QZ_HomeGuideView::CheckPicture));
+        QVERIFY(guide->isVisible());
+        WindowInput::tap(guide);
+        QVERIFY(!guide || !guide->isVisible());
         f.tearDown();
         QVERIFY(QZ_Preferences::standard().boolValue("qz_everLaunchedMain"));
         f.window = std::make_unique<QWidget>();
@@ -321,6 +325,7 @@ private slots:
     void guideNeverInOverseaEditions()
     {
         QZ_SystemConfig::shareSystemConfig()->setVersionType(QZ_SystemConfig::kEditionOversea);
+        HomeTabFixture::forgetGuide();
         f.show();
         QVERIFY(!home()->mGuideView());
     }

@@ -53,6 +53,8 @@ private slots:
     void init()
     {
         mApp.setUp();
+        // A returning guardian: the guide of a first start would cover the tab.
+        QZ_HomeGuideView::markShown();
         mToy = ScriptedStoryToy();
         QZ_StoryToy::install(&mToy);
     }

@@ -2,6 +2,7 @@
 #include "DevServerRelations.h"
 #include "QZTest.h"
 #include "QZ_CodeButtonCountdown.h"
+#include "QZ_GuardianRelationSection.h"
 #include "QZ_SocketWearer.h"
 #include "WatchProfileFixture.h"
 
@@ -57,7 +58,7 @@ private slots:
         QVERIFY(f.open(QZ_AddDeviceViewController::Add));
         QVERIFY(asksForTheCode(WatchProfileFixture::kSpare));
         QCOMPARE(f.child("mWatchNumField")->text(), QString("13900000004")); // "sim1" filled the empty field
-        QCOMPARE(f.screen->mRelationShipId(), 0); // nobody holds a relation of the spare watch yet
+        QCOMPARE(f.screen->guardianSection()->mRelationShipId(), 0); // nobody holds a relation of the spare watch yet
         fillSpareWatch();
         if (withPhoto) {
             f.screen->takeOnePicture(1);
@@ -199,8 +200,8 @@ private slots:
         // The p3708's other guardian, 13800000002, is its 妈妈.
         QVERIFY(f.open(QZ_AddDeviceViewController::Edit, WatchProfileFixture::kP3708));
         QVERIFY(f.app.waitForRead("R_G_TRACKER_INFO"));
-        QCOMPARE(f.screen->mTrackerBindedRS().value("relationship").toString(), QString("010000"));
-        QCOMPARE(f.screen->mRelationShipId(), 0);
+        QCOMPARE(f.screen->guardianSection()->mTrackerBindedRS().value("relationship").toString(), QString("010000"));
+        QCOMPARE(f.screen->guardianSection()->mRelationShipId(), 0);
         QCOMPARE(f.app.simulation->relations().takenMask(WatchProfileFixture::kP3708, "10002"), QString("100000"));
     }
 

@@ -5,6 +5,7 @@
 #include "QZ_HxGlobal.h"
 #include "QZ_RX27ChatPasswordPopview.h"
 #include "QZ_RX27Request.h"
+#include "QZ_RX27Screens.h"
 #include "RX27PhoneWindow.h"
 #include "WindowInput.h"
 
@@ -90,7 +91,7 @@ private slots:
         world.setUp();
         RX27ServiceWorld::logInAfterTheFacadeStarts();
         phone.open();
-        QZ_SecondFamily::install(family());
+        QZ_RX27Screens::registerScreens();
         family()->setAppRootController(phone.base);
         QVERIFY(reload());
         cloud().calls.clear();

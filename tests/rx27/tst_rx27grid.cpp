@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_RX27GlobalData.h"
+#include "QZ_RX27Screens.h"
 #include "QZ_RX27ShortcutView.h"
 #include "QZ_ShortcutButton.h"
 #include "WindowInput.h"
@@ -28,6 +29,7 @@ private slots:
     {
         QZTestWorld::reset();
         QZ_RX27GlobalData::destoryData();
+        QZ_RX27Screens::registerScreens();
     }
     void cleanup()
     {

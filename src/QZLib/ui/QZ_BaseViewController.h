@@ -37,6 +37,9 @@ public:
     bool isAppeared() const { return mAppeared; }
 
     QZ_NavigationController *navigationController() const;
+    // Opens a screen above this one on its navigation stack. A null screen (a feature this build
+    // does not have) opens nothing; without a stack the screen is deleted.
+    void pushScreen(QZ_BaseViewController *screen);
 
     // What the navigation bar shows while this screen is on top. A spacer (in points, may be
     // negative) stands at the outer edge before the items; the screen owns its item widgets.
@@ -102,9 +105,6 @@ protected:
     // replies that name no watch. Screens subscribe in viewDidLoad, naming the word's constant in
     // its command class.
     void hearReply(QZ_ReplyWord word, QZ_ReplyRouter::Handler handler, const QString &imei = {});
-    // Opens a screen above this one on its navigation stack. A null screen (a feature this build
-    // does not have) opens nothing; without a stack the screen is deleted.
-    void pushScreen(QZ_BaseViewController *screen);
 
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -16,6 +16,12 @@ QString QZ_WatchPortrait::defaultHeadName(const QVariantMap &device)
     return QZ_GlobalData::shareQZData()->getDefaultHeadImg(device.value(QStringLiteral("imei")).toString());
 }
 
+QImage QZ_WatchPortrait::photoOrDefault(const QVariantMap &device)
+{
+    const QImage photo = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(device.value(QStringLiteral("wearID")));
+    return photo.isNull() ? QZ_ViewStyle::image(defaultHeadName(device)).toImage() : photo;
+}
+
 QPixmap QZ_WatchPortrait::of(const QVariantMap &device, int side, qreal ratio)
 {
     const QPixmap photo = roundPhoto(device, side, ratio);

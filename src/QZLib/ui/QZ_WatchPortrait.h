@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 #include <QVariantMap>
@@ -12,6 +13,8 @@ public:
     static QPixmap roundPhoto(const QVariantMap &device, int side, qreal ratio);
     // The picture name of the watch's default head.
     static QString defaultHeadName(const QVariantMap &device);
+    // The photo as stored, or else the default head, for screens that shape it their own way.
+    static QImage photoOrDefault(const QVariantMap &device);
     // The round photo, or else the default head scaled to the side.
     static QPixmap of(const QVariantMap &device, int side, qreal ratio);
 };

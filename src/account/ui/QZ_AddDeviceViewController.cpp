@@ -7,6 +7,7 @@
 #include "QZ_CommonViewMethod.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_GlobalData.h"
+#include "QZ_GuardianRelationSection.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
@@ -16,6 +17,8 @@
 #include "QZ_TextInputFilter.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchLevelsView.h"
+#include "QZ_WatchProfileRequests.h"
 #include "QZ_WearerInputForm.h"
 
 #include <QDateTime>
@@ -34,7 +37,6 @@ constexpr int kRowHeight = 44;
 constexpr int kMaxHeightLen = 3;
 constexpr int kMaxPhoneLen = 20;
 constexpr int kMaxCodeLen = 6;
-const QColor kValueGrey(71, 71, 71);
 
 QString localized(const char *text)
 {
@@ -62,15 +64,6 @@ QPushButton *button(QWidget *parent, const QString &objectName, const QString &t
     auto *push = new QPushButton(text, parent);
     push->setObjectName(objectName);
     return push;
-}
-
-// A grey bar with a filled part, for battery and signal.
-QFrame *bar(QWidget *parent, const QString &objectName, const QString &color)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(objectName);
-    frame->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(color));
-    return frame;
 }
 
 QWidget *row(QWidget *parent, QVBoxLayout *column, const QList<QWidget *> &items)
@@ -104,11 +97,6 @@ QWidget *row(QWidget *parent, QVBoxLayout *column, const QList<QWidget *> &items
 QZ_AddDeviceViewController::QZ_AddDeviceViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
 {
     setObjectName(QStringLiteral("QZ_AddDeviceViewController"));
-}
-
-QZ_AddDeviceViewController::~QZ_AddDeviceViewController()
-{
-    hideNetHud();
 }
 
 void QZ_AddDeviceViewController::viewDidLoad()
@@ -173,18 +161,7 @@ void QZ_AddDeviceViewController::buildViews()
     mNicknameField = field(mContentView, QStringLiteral("mNicknameField"));
     mGetQrcodeBtn = button(mContentView, QStringLiteral("mGetQrcodeBtn"));
     connect(mGetQrcodeBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::getQrcodeAction);
-    mPowerTitleLabel = new QLabel(mContentView);
-    mPowerTitleLabel->setObjectName(QStringLiteral("mPowerTitleLabel"));
-    mPowerLabel = new QLabel(mContentView);
-    mPowerLabel->setObjectName(QStringLiteral("mPowerLabel"));
-    mPowerBackImgview = bar(mContentView, QStringLiteral("mPowerBackImgview"), QStringLiteral("#dcdcdc"));
-    mPowerImgview = bar(mPowerBackImgview, QStringLiteral("mPowerImgview"), QStringLiteral("#4cd964"));
-    mSignalLabel = new QLabel(mContentView);
-    mSignalLabel->setObjectName(QStringLiteral("mSignalLabel"));
-    mSignalBackImgview = bar(mContentView, QStringLiteral("mSignalBackImgview"), QStringLiteral("#dcdcdc"));
-    mSignalImgview = bar(mSignalBackImgview, QStringLiteral("mSignalImgview"), QStringLiteral("#2f7cc0"));
-    for (QFrame *back : {mPowerBackImgview, mSignalBackImgview})
-        back->setFixedSize(kBarWidth + 2, 8);
+    mLevelsView = new QZ_WatchLevelsView(mContentView);
 
     auto *head = new QWidget(mContentView);
     auto *headLayout = new QHBoxLayout(head);
@@ -198,11 +175,7 @@ void QZ_AddDeviceViewController::buildViews()
     nameLine->addWidget(mNameTitleLabel);
     nameLine->addWidget(mNicknameField, 1);
     facts->addLayout(nameLine);
-    auto *levels = new QHBoxLayout;
-    for (QWidget *item : QList<QWidget *>{mPowerTitleLabel, mPowerBackImgview, mPowerLabel, mSignalLabel, mSignalBackImgview})
-        levels->addWidget(item);
-    levels->addStretch();
-    facts->addLayout(levels);
+    facts->addWidget(mLevelsView);
     facts->addWidget(mGetQrcodeBtn, 0, Qt::AlignRight);
     headLayout->addLayout(facts, 1);
     column->addWidget(head);
@@ -247,17 +220,12 @@ void QZ_AddDeviceViewController::buildViews()
     connect(mUserMobileBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::showPhoneMobileHelp);
     row(mContentView, column, {mUserMobileTitleLabel, mUserMobileField, mUserMobileBtn});
 
-    // Guardian.
-    mRelationTitleLabel = titleLabel(mContentView, QStringLiteral("mRelationTitleLabel"));
-    mRelationSelectBtn = button(mContentView, QStringLiteral("mRelationSelectBtn"));
-    connect(mRelationSelectBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::selectRelationAction);
-    row(mContentView, column, {mRelationTitleLabel, mRelationSelectBtn});
-    mGuardianPortraitLabel = titleLabel(mContentView, QStringLiteral("mGuardianPortraitLabel"));
-    mPortraitSelectBtn = button(mContentView, QStringLiteral("mPortraitSelectBtn"));
-    mPortraitSelectBtn->setFixedSize(44, 44);
-    mPortraitSelectBtn->setIconSize(QSize(40, 40));
-    connect(mPortraitSelectBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::selectRelationAction);
-    row(mContentView, column, {mGuardianPortraitLabel, mPortraitSelectBtn});
+    // Guardian: a relation chosen while adding is kept for the IMEI being typed.
+    mGuardianSection = new QZ_GuardianRelationSection(this, mContentView, mDeviceInfo_, [this] {
+        return mShowType_ == Add ? mImeiField->text() : mDeviceInfo_.value(QStringLiteral("imei")).toString();
+    });
+    row(mContentView, column, {mGuardianSection->relationTitle(), mGuardianSection->relationButton()});
+    row(mContentView, column, {mGuardianSection->portraitTitle(), mGuardianSection->portraitButton()});
 
     mDeleteBtn = button(mContentView, QStringLiteral("mDeleteBtn"));
     connect(mDeleteBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::deleteAction);
@@ -306,7 +274,7 @@ void QZ_AddDeviceViewController::initViewElements()
     initHeadPartViewContent();
     initPersonInfoPartContent();
     initWatchInfoPartContent();
-    initGuardianInfoContent();
+    mGuardianSection->show(mShowType_);
     initBottomFunction();
     alignValueColumn();
 }
@@ -314,9 +282,11 @@ void QZ_AddDeviceViewController::initViewElements()
 void QZ_AddDeviceViewController::alignValueColumn()
 {
     // Every row's value starts where the widest title ends, in either language.
-    const QList<QLabel *> titles{mGenderTitleLabel,   mBirthdayTitleLabel,    mHeightTitleLabel,
-                                 mWeightTitleLabel,   mImeiTitleLabel,        mWatchNumTitleLabel,
-                                 mUserMobileTitleLabel, mRelationTitleLabel, mGuardianPortraitLabel};
+    const QList<QLabel *> titles{mGenderTitleLabel,     mBirthdayTitleLabel,
+                                 mHeightTitleLabel,     mWeightTitleLabel,
+                                 mImeiTitleLabel,       mWatchNumTitleLabel,
+                                 mUserMobileTitleLabel, mGuardianSection->relationTitle(),
+                                 mGuardianSection->portraitTitle()};
     int widest = kTitleWidth;
     for (QLabel *title : titles)
         widest = qMax(widest, title->sizeHint().width());
@@ -344,7 +314,7 @@ void QZ_AddDeviceViewController::initHeadPartViewContent()
     mNicknameField->setPlaceholderText(localized("请输入名称"));
     if (mShowType_ != Add && !mDeviceInfo_.value(QStringLiteral("wearName")).toString().isEmpty())
         mNicknameField->setText(mDeviceInfo_.value(QStringLiteral("wearName")).toString());
-    showPowerAndSignal();
+    mLevelsView->showLevelsOf(mDeviceInfo_, mShowType_ == Add);
 }
 
 void QZ_AddDeviceViewController::editPhoneNumAction(int tag)
@@ -386,55 +356,6 @@ void QZ_AddDeviceViewController::headImageStored(const QVariantMap &notice)
     // A photo taken in an edit and not yet saved stays.
     if (mShowType_ == View || !headImageChanged())
         showCurrentHead();
-}
-
-void QZ_AddDeviceViewController::showPowerAndSignal()
-{
-    for (QLabel *label : {mPowerTitleLabel, mPowerLabel, mSignalLabel}) {
-        label->clear();
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(kValueGrey.name()));
-    }
-    for (QFrame *frame : {mPowerBackImgview, mSignalBackImgview})
-        frame->hide();
-    if (mShowType_ == Add)
-        return;
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
-    const int power = data->getDeviceLatestPower(imei);
-    mPowerTitleLabel->setText(localized("电量"));
-    mPowerBackImgview->show();
-    int filled = 0;
-    if (power < 0) {
-        // No report yet: nothing to show rather than a made-up level.
-        mPowerLabel->setText(QStringLiteral("--"));
-    } else {
-        const int shown = qMax(power, 1);
-        mPowerLabel->setText(QStringLiteral("%1%").arg(shown));
-        filled = shown < 25 ? 0 : shown < 50 ? 7 : shown < 75 ? 12 : shown <= 100 ? kBarWidth : mPowerBackImgview->width();
-    }
-    mPowerImgview->setGeometry(1, 0, filled, mPowerBackImgview->height());
-    mPowerImgview->setVisible(filled > 0);
-
-    const QVariantMap latest = data->getOneDeviceLatestData(imei);
-    if (!QZ_SystemConfig::shareSystemConfig()->watchHasSignalAndPowerData(mDeviceInfo_) || imei.isEmpty()
-        || !latest.contains(QStringLiteral("signal")))
-        return;
-    mSignalLabel->setText(localized("信号"));
-    mSignalBackImgview->show();
-    const int level = getSignalLevel();
-    const int width = level < 1 ? 0 : level == 1 ? 5 : level == 2 ? 8 : level == 3 ? 11 : level == 4 ? 17 : mSignalBackImgview->width();
-    mSignalImgview->setGeometry(1, 0, width, mSignalBackImgview->height());
-    mSignalImgview->setVisible(width > 0);
-}
-
-int QZ_AddDeviceViewController::getSignalLevel() const
-{
-    const QString imei = mDeviceInfo_.value(QStringLiteral("imei")).toString();
-    const QVariantMap latest = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(imei);
-    if (imei.isEmpty() || !latest.contains(QStringLiteral("signal")))
-        return 4;
-    const int signal = latest.value(QStringLiteral("signal")).toInt();
-    return signal < 20 ? 1 : signal < 40 ? 2 : signal < 60 ? 3 : signal < 80 ? 4 : 5;
 }
 
 QString QZ_AddDeviceViewController::getGenderTitleStr(int gender)
@@ -520,10 +441,7 @@ std::optional<QVariantMap> QZ_AddDeviceViewController::getInputDic()
     form.mobile = mWatchNumField->text();
     form.userMobile = mUserMobileField->text();
     form.imei = mImeiField->text();
-    form.relationShipId = mRelationShipId_;
-    form.relationPicId = mRelationPicId_;
-    form.relationName = mRelationName_;
-    form.imageName = mImageName;
+    mGuardianSection->fillForm(form);
     mNicknameField->setText(form.name.left(QZ_SystemConfig::shareSystemConfig()->getWatchNameMaxLen()));
     const QZ_WearerInputForm::Result result =
         QZ_WearerInputForm::getInputDic(form, mDeviceInfo_, QZ_GlobalData::shareQZData()->getTotalDeviceArray());
@@ -531,8 +449,7 @@ std::optional<QVariantMap> QZ_AddDeviceViewController::getInputDic()
         QZ_Notifier::showPlainAlert(QZ_Localizable::text(result.problem));
         return std::nullopt;
     }
-    mRelationShipId_ = result.relationShipId;
-    mRelationPicId_ = result.relationPicId;
+    mGuardianSection->takeChecked(result.relationShipId, result.relationPicId);
     return result.record;
 }
 
@@ -564,7 +481,7 @@ void QZ_AddDeviceViewController::answerAlert(int tag, int buttonIndex)
         else
             QZ_Timing::singleShot(kBackDelayMsecs, this, [this] { QZ_BaseEditViewController::naviBackBtnAction(); });
     } else if (tag == kDeleteTag && buttonIndex == 1) {
-        socketCall_DeleteDevice();
+        mRequests->unbind(mDeviceInfo_);
     } else if (tag == kWatchCodeTag && buttonIndex == 0) {
         socketCall_SendWatchCode();
         socketCall_GetBindedRelationship(mImeiField->text());

@@ -8,7 +8,6 @@
 #include <QVariantMap>
 #include <optional>
 
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -16,12 +15,17 @@ class QScrollArea;
 class QZ_CodeButtonCountdown;
 class QZ_CustomTitleAlertView;
 class QDate;
+class QZ_GuardianRelationSection;
 class QZ_PickerPanel;
+class QZ_WatchLevelsView;
+class QZ_WatchProfileRequests;
 
+// Size: one form of a dozen rows in three modes, whose rows fill, check and answer their pickers
+// together; the guardian rows, the battery and signal, and the requests are classes of their own.
 // One screen binds a new watch (mode 0: IMEI, the code the watch shows, the wearer's profile),
 // shows a bound watch's profile (mode 1) and edits it (mode 2), and unbinds the watch. The
 // guardian's relation to the child and portrait are chosen in its guardian section. Requests go
-// through the socket engine; the screen hears the answers by word once it has loaded.
+// through the socket engine; the screen hears the answers once it has loaded.
 //   auto *screen = new QZ_AddDeviceViewController;
 //   screen->setMShowType(1); screen->setMDeviceInfo(record);   // before it is shown
 class QZ_AddDeviceViewController : public QZ_BaseEditViewController {
@@ -35,15 +39,12 @@ public:
     // Tags of the number titles.
     static constexpr int kWatchNumTag = 1;
     static constexpr int kUserMobileTag = 2;
-    static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
     static constexpr qint64 kBackDelayMsecs = 250;
     static constexpr int kHeadSide = 80;
     static constexpr int kHeadCornerRadius = 8;
-    static constexpr int kBarWidth = 20;
     static constexpr int kPickerHeight = 162;
 
     explicit QZ_AddDeviceViewController(QWidget *parent = nullptr);
-    ~QZ_AddDeviceViewController() override;
 
     int mShowType() const { return mShowType_; }
     void setMShowType(int mode) { mShowType_ = mode; }
@@ -66,7 +67,6 @@ public:
     void getQrcodeAction();
     void selectGenderAction();
     void selectBirthdayAction();
-    void selectRelationAction();
     void getBindCodeByImei();
     void deleteAction();
     void showWatchMobileHelp();
@@ -74,20 +74,8 @@ public:
     // Puts the cursor in the watch's number (tag 1) or the guardian's.
     void editPhoneNumAction(int tag);
 
-    // Answers of the guardian pickers and the contact editor.
-    void QZ_Guardian_SelectRelationShip(int relationIndex, int picId);
-    void QZ_New_SelectRelationShip(int relationNumber, const QString &title);
-    void QZ_AddContact_Info(const QVariantMap &info);
-
-    // The relation information of a watch as the device server reports it is usable.
-    static bool isValideRelationInfo(const QVariantMap &info);
-    // The first free relation number (1-6, 7 when all are taken) of mTrackerBindedRS; 0 without
-    // usable information or for the older family.
-    int getValidateRelationIndex() const;
-    QVariantMap mTrackerBindedRS() const { return mTrackerBindedRS_; }
-    int mRelationShipId() const { return mRelationShipId_; }
-    int mRelationPicId() const { return mRelationPicId_; }
-    QString mRelationName() const { return mRelationName_; }
+    // The guardian's relation and portrait rows (built when the screen loads).
+    QZ_GuardianRelationSection *guardianSection() const { return mGuardianSection; }
     QImage headImage() const { return mHeadImage; }
 
 protected:
@@ -104,50 +92,33 @@ private:
     // The photo being uploaded, else the stored head, else the default.
     void showCurrentHead();
     void headImageStored(const QVariantMap &notice);
-    void showPowerAndSignal();
     void initPersonInfoPartContent();
     void initWatchInfoPartContent();
     void initBottomFunction();
     void alignValueColumn();
     void setHeadImage(const QImage &image);
-    int getSignalLevel() const;
     static QString getGenderTitleStr(int gender);
     void showBirthdayTitle();
     void answerAlert(int tag, int buttonIndex);
     void showTaggedAlert(const QString &title, const QString &message, const QString &cancel,
                          const QStringList &others, int tag);
-
-    // The head photo (QZ_AddDeviceViewControllerPhoto.cpp).
     void photoTaken(const QImage &image);
 
     // The gender and birthday pickers (QZ_AddDeviceViewControllerPickers.cpp).
     void genderChanged(int gender);
     void birthdayChanged(const QDate &date);
 
-    // The guardian section (QZ_AddDeviceViewControllerRelation.cpp).
-    void initGuardianInfoContent();
-    void updateValidateRelationShip(const QVariantMap &info);
-    bool isNewRelationStyle() const;
-    void showRelationPortrait(const QString &imageName, bool cropped);
-    void showUploadedPortrait();
-    QString relationImageName(int number, const QVariantMap &headSource) const;
-
-    // Requests and replies (QZ_AddDeviceViewControllerRequests.cpp).
+    // What the screen asks of the device server and does with the answers
+    // (QZ_AddDeviceViewControllerRequests.cpp).
+    void hearWatchReplies();
     void readyToSendWatchCode();
     void socketCall_SendWatchCode();
     void socketCall_GetBindedRelationship(const QString &imei);
-    void socketCall_ManualBind(const QVariantMap &para);
-    void socketCall_ModifyDeviceInfo(const QVariantMap &para);
-    void socketCall_DeleteDevice();
     void socketCall_UploadDeviceHeadImg(const QVariant &wearId);
-    void showNetHud();
-    void hideNetHud();
-    void hearWatchReplies();
     void watchCodeSent(const QVariantMap &para);
     void bound(const QVariantMap &para);
     void saved();
     void unbound();
-    void relationsRead(const QVariantMap &para);
     // Battery and signal, and with the profile the whole record, as the cache now has them.
     void refreshFromCache(bool withProfile);
 
@@ -158,15 +129,9 @@ private:
     QImage mOriginalImg;
     QImage mHeadImage;
     QImage mUploadingHead; // sent at a save, shown until the stored head takes over
-    int mNetHud = 0;
 
-    int mRelationShipId_ = 0;
-    int mRelationPicId_ = 1;
-    QString mRelationName_;
-    QStringList mRelationshipArr;
-    QString mImageServer;
-    QString mImageName;
-    QVariantMap mTrackerBindedRS_;
+    QZ_WatchProfileRequests *mRequests = nullptr;
+    QZ_GuardianRelationSection *mGuardianSection = nullptr;
 
     QScrollArea *mScrollView = nullptr;
     QWidget *mContentView = nullptr;
@@ -175,13 +140,7 @@ private:
     QLabel *mNameTitleLabel = nullptr;
     QLineEdit *mNicknameField = nullptr;
     QPushButton *mGetQrcodeBtn = nullptr;
-    QLabel *mPowerTitleLabel = nullptr;
-    QLabel *mPowerLabel = nullptr;
-    QFrame *mPowerBackImgview = nullptr;
-    QFrame *mPowerImgview = nullptr;
-    QLabel *mSignalLabel = nullptr;
-    QFrame *mSignalBackImgview = nullptr;
-    QFrame *mSignalImgview = nullptr;
+    QZ_WatchLevelsView *mLevelsView = nullptr;
     QLabel *mGenderTitleLabel = nullptr;
     QPushButton *mGenderSelectBtn = nullptr;
     QLabel *mBirthdayTitleLabel = nullptr;
@@ -199,10 +158,6 @@ private:
     QPushButton *mUserMobileBtn = nullptr;
     QLabel *mImeiTitleLabel = nullptr;
     QLineEdit *mImeiField = nullptr;
-    QLabel *mRelationTitleLabel = nullptr;
-    QPushButton *mRelationSelectBtn = nullptr;
-    QLabel *mGuardianPortraitLabel = nullptr;
-    QPushButton *mPortraitSelectBtn = nullptr;
     QWidget *mCodeRow = nullptr;
     QLineEdit *mVerifyCodeField = nullptr;
     QPushButton *mGetVerifyBtn = nullptr;

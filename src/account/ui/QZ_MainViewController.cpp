@@ -5,11 +5,12 @@
 #include "QZ_ApplicationState.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_DeviceTabStrip.h"
+#include "QZ_HomeAdBanner.h"
+#include "QZ_HomeGuideView.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_Localizable.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_NavigationController.h"
-#include "QZ_PageControl.h"
 #include "QZ_PagedScrollArea.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_ShortcutView.h"
@@ -68,7 +69,7 @@ void QZ_MainViewController::viewDidLoad()
     setTitlePicture(QZ_ViewStyle::image(QStringLiteral("qznavi_maintitle.png")));
     setNaviItemLeftNull();
 
-    mTopView_ = new QWidget(this);
+    mTopView_ = new QZ_HomeAdBanner(this, this);
     mTopView_->setObjectName(QStringLiteral("mTopView"));
     mMidView_ = new QWidget(this);
     mMidView_->setObjectName(QStringLiteral("mMidView"));
@@ -101,7 +102,6 @@ void QZ_MainViewController::viewDidLoad()
     mShortcutScrollview_->setWidget(new QWidget);
     mShortcutScrollview_->widget()->setAutoFillBackground(false);
     mShortcutTopSepView = new QWidget(this);
-    initAdViews();
     layoutViews();
 
     QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
@@ -114,8 +114,8 @@ void QZ_MainViewController::viewDidLoad()
     hearWatchReplies();
 
     // The default picture shows until the ads arrive.
-    httpCall_getAd();
-    fillAdViews();
+    mTopView_->httpCall_getAd();
+    mTopView_->fillAdViews();
 }
 
 void QZ_MainViewController::layoutViews()
@@ -123,7 +123,8 @@ void QZ_MainViewController::layoutViews()
     const int width = this->width();
     const BannerFrames frames = bannerFrames(mAdHidden);
     mTopView_->setGeometry(frames.top);
-    layoutAdViews();
+    // Every layout pass starts the strip over at its first picture.
+    mTopView_->mAdScrollView()->scrollToPage(0);
     mMidView_->setGeometry(frames.mid);
     const int middle = (kMidViewHeight - kPortraitSide) / 2;
     mChildrenImgview_->setGeometry(8, middle, kPortraitSide, kPortraitSide);
@@ -171,10 +172,9 @@ void QZ_MainViewController::resizeEvent(QResizeEvent *event)
 void QZ_MainViewController::viewWillAppear()
 {
     mRX27FunctionId_ = 0;
-    mAdScrollView_->scrollToPage(0);
-    mAdPageControl_->setCurrentPage(0);
+    mTopView_->showFirstPage();
     reloadUnlessWatchesShown();
-    if (appIsFirstShowMain())
+    if (QZ_HomeGuideView::appIsFirstShowMain())
         showGuide();
     if (mHasInitVedeveve_) {
         // A story screen that was on top let go of the toy's link when it left: take it back.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "QZ_AccountRequest.h"
 #include "QZ_BaseViewController.h"
+#include "QZ_HomeGuideView.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_StoryToy.h"
 
@@ -15,10 +15,11 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QZ_DeviceTabStrip;
-class QZ_PageControl;
-class QZ_PagedScrollArea;
-class QZ_Timer;
+class QZ_HomeAdBanner;
 
+// Size: the home tab's areas (the banner's slide, the device strip, the pager of function pages)
+// all follow the one device list and current device, and each device family's page hangs on them;
+// the banner, the guide, the tab strip and the function grids are classes of their own.
 // The first tab, the guardian's home screen: a banner area, a strip of device tabs with the current
 // device's name and portrait, and one function page per tab (a watch's grid, the second family's
 // grid, the story toy's panel). Taps end in the function router or in a screen of another feature;
@@ -32,9 +33,7 @@ public:
     static constexpr int kMidViewHeight = 60;
     static constexpr int kProfileTagWithMessage = 1003;
     static constexpr int kProfileTagAfterBind = 1002;
-    static constexpr qint64 kAdStepMsecs = 5000;
     static constexpr qint64 kAdSlideMsecs = 500;
-    static constexpr int kDefaultAdTag = 100;
     // A page pulled down further than this brings the banner back.
     static constexpr int kAdPullDistance = 50;
 
@@ -57,18 +56,11 @@ public:
     void addDeviceAction();
     void selectOneDeviceAction(QPushButton *button);
     void checkOneWatchInfoAction();
-    void guideAction();
     void gotoAddRX27View();
     // The pager came to rest: the page under it becomes current.
     void scrollViewDidEndDecelerating();
 
-    // ---- Ad banner ----
-    void httpCall_getAd();
-    void fillAdViews();
-    void timerScrollAdView();
-    void adBtnAction(QAbstractButton *button);
-    // The banner came to rest after a swipe: the page under it becomes current.
-    void adScrollViewDidEndDecelerating();
+    // ---- Banner slide ----
     // A function page moved to this vertical offset (negative: pulled down past its top).
     void scrollViewDidScroll(QScrollArea *page, int offset);
     void hideAdViewToTop();
@@ -81,7 +73,6 @@ public:
     void updateState() override;
 
     // ---- Guide and story module ----
-    bool appIsFirstShowMain();
     void initVedeveveSDK();
     void appWillEnterForegroundNotification();
 
@@ -90,7 +81,6 @@ public:
     int mRX27FunctionId() const { return mRX27FunctionId_; }
     bool mHasLoadWatch() const { return mHasLoadWatch_; }
     bool mHasInitVedeveve() const { return mHasInitVedeveve_; }
-    int mGuideStep() const { return mGuideStep_; }
     QLabel *mDeviceNameLabel() const { return mDeviceNameLabel_; }
     QLabel *mChildrenImgview() const { return mChildrenImgview_; }
     // The picture the portrait shows: a default picture's name, or "" for the watch's own head.
@@ -100,15 +90,10 @@ public:
     QScrollArea *mShortcutScrollview() const { return mShortcutScrollview_; }
     QList<QScrollArea *> mShortcutViewArr() const { return mShortcutViewArr_; }
     QZ_MMShortcutView *mMMFunctionView() const { return mMMFunctionView_; }
-    QWidget *mGuideView() const { return mGuideView_; }
-    QWidget *mTopView() const { return mTopView_; }
+    // The guide while it shows.
+    QZ_HomeGuideView *mGuideView() const { return mGuideView_; }
+    QZ_HomeAdBanner *mTopView() const { return mTopView_; }
     QWidget *mMidView() const { return mMidView_; }
-    QZ_PagedScrollArea *mAdScrollView() const { return mAdScrollView_; }
-    QZ_PageControl *mAdPageControl() const { return mAdPageControl_; }
-    QVariantList mAdInfoArr() const { return mAdInfoArr_; }
-    QList<QPushButton *> adButtons() const { return mAdButtons; }
-    QZ_AccountRequest *httpRequest() const { return mAdRequest; }
-    bool isAdTimerActive() const;
 
 protected:
     void viewDidLoad() override;
@@ -120,10 +105,6 @@ protected:
 
 private:
     void layoutViews();
-    void initAdViews();
-    void layoutAdViews();
-    void getAd_requestFinished(QZ_AccountRequest *request);
-    void httpCall_requestFailed(QZ_AccountRequest *request);
     // The banner area, device area, pager and its separator with the banner shown or slid out.
     struct BannerFrames {
         QRect top, mid, pager, separator;
@@ -151,14 +132,8 @@ private:
     void pushStoryScreen(const QString &name);
     void showGuide();
 
-    QWidget *mTopView_ = nullptr;
+    QZ_HomeAdBanner *mTopView_ = nullptr;
     QWidget *mMidView_ = nullptr;
-    QZ_PagedScrollArea *mAdScrollView_ = nullptr;
-    QZ_PageControl *mAdPageControl_ = nullptr;
-    QList<QPushButton *> mAdButtons;
-    QVariantList mAdInfoArr_;
-    QPointer<QZ_AccountRequest> mAdRequest;
-    QZ_Timer *mAdTimer = nullptr;
     bool mAdHidden = false;
     QLabel *mDeviceNameLabel_ = nullptr;
     QPushButton *mAddDeviceBtn = nullptr;
@@ -166,9 +141,7 @@ private:
     QZ_DeviceTabStrip *mIconScrollview_ = nullptr;
     QLabel *mChildrenImgview_ = nullptr;
     QScrollArea *mShortcutScrollview_ = nullptr;
-    QPointer<QWidget> mGuideView_;
-    QLabel *mGuideImageView = nullptr;
-    int mGuideStep_ = 0;
+    QPointer<QZ_HomeGuideView> mGuideView_;
     QLabel *mShortcutBgImgview = nullptr;
     QWidget *mShortcutTopSepView = nullptr;
     QVariantList mWearArray_;

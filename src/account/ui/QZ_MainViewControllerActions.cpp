@@ -3,14 +3,13 @@
 #include "QZ_MainViewController.h"
 
 #include "QZLib.h"
-#include "QZ_DeviceInfo.h"
 #include "QZ_FunctionId.h"
+#include "QZ_HomeGuideView.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
-#include "QZ_Preferences.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamilyAccess.h"
 #include "QZ_SystemConfig.h"
@@ -24,24 +23,6 @@
 namespace {
 constexpr int kAddWatch = int(QZ_FunctionId::ScanQRCode);
 constexpr int kProfile = int(QZ_FunctionId::AddDevice);
-
-// The guide over the whole window; a tap anywhere answers it.
-class GuideView : public QWidget {
-public:
-    GuideView(QWidget *window, std::function<void()> onTap) : QWidget(window), mOnTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("mGuideView"));
-        setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("#mGuideView { background: rgba(0, 0, 0, 150); }"));
-        setGeometry(window->rect());
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *) override { mOnTap(); }
-
-private:
-    std::function<void()> mOnTap;
-};
 } // namespace
 
 QWidget *QZ_MainViewController::routerLastUI()
@@ -167,48 +148,13 @@ void QZ_MainViewController::answerProfilePrompt(int tag, int buttonIndex)
 
 // ---- Guide ----
 
-bool QZ_MainViewController::appIsFirstShowMain()
-{
-    if (QZ_SystemConfig::shareSystemConfig()->isOverseaType())
-        return false;
-    QZ_Preferences &prefs = QZ_Preferences::standard();
-    const QString version = QZ_DeviceInfo::appShortVersion();
-    if (prefs.boolValue(QStringLiteral("qz_everLaunchedMain")) && prefs.stringValue(QStringLiteral("qz_version")) == version)
-        return false;
-    prefs.setValue(QStringLiteral("qz_everLaunchedMain"), true);
-    prefs.setValue(QStringLiteral("qz_version"), version);
-    return true;
-}
-
 void QZ_MainViewController::showGuide()
 {
     QWidget *window = QZ_KeyWindow::window();
     if (!window || mGuideView_)
         return;
-    mGuideStep_ = 0;
-    mGuideView_ = new GuideView(window, [this] { guideAction(); });
-    mGuideImageView = new QLabel(mGuideView_);
-    mGuideImageView->setObjectName(QStringLiteral("mGuideImageView"));
-    mGuideImageView->setAlignment(Qt::AlignCenter);
-    mGuideImageView->setGeometry(mGuideView_->rect());
-    mGuideImageView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mGuideImageView->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzmain_guide_tab.png")));
+    mGuideView_ = new QZ_HomeGuideView(window);
     mGuideView_->show();
-    mGuideView_->raise();
-}
-
-void QZ_MainViewController::guideAction()
-{
-    if (mGuideStep_ == 0 && mGuideImageView) {
-        mGuideImageView->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzmain_guide_check.png")));
-        mGuideStep_ = 1;
-        return;
-    }
-    if (mGuideView_) {
-        mGuideView_->hide();
-        mGuideView_->deleteLater();
-    }
-    mGuideView_ = nullptr;
-    mGuideImageView = nullptr;
-    mGuideStep_ = 2;
+    // Again once the flow that showed the home tab has finished presenting (it raises itself).
+    QMetaObject::invokeMethod(mGuideView_, &QWidget::raise, Qt::QueuedConnection);
 }

@@ -8,6 +8,7 @@
 #include "QZ_SocketWishes.h"
 #include "QZ_Timer.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WatchPortrait.h"
 #include "QZ_VoiceMessages.h"
 #include "QZ_WishTextTableCell.h"
 #include "QZ_WishVoiceDownload.h"
@@ -159,8 +160,7 @@ QZ_WishTableCell *QZ_WishListViewController::makeCell(int row, int width)
         cell = voice;
     }
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    const QImage head = data->getOneDeviceHeadImg(mDevice.value(QStringLiteral("wearID")));
-    const QImage picture = head.isNull() ? QZ_ViewStyle::image(data->getDefaultHeadImg(imei())).toImage() : head;
+    const QImage picture = QZ_WatchPortrait::photoOrDefault(mDevice);
     if (!picture.isNull())
         cell->mHeadImgview()->setPixmap(QZ_ViewStyle::roundedPicture(picture, QSize(50, 50), 6, cell->devicePixelRatioF()));
     cell->setReadMarkColor(data->isReadThisWishForImei(entry.value(QStringLiteral("id")), imei()) ? kRead : kUnread);

@@ -7,6 +7,7 @@
 #include "QZ_VoiceManagerment.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WatchCapabilities.h"
+#include "QZ_WatchPortrait.h"
 #include "QZ_WebImageLoader.h"
 #include "QZ_WebImageView.h"
 
@@ -81,11 +82,8 @@ QString QZ_ChatCellBase::customAvatarUrl(const QVariantMap &device)
 
 void QZ_ChatCellBase::showPortraits()
 {
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     if (mVoice.mIsRecieved) {
-        QImage head = data->getOneDeviceHeadImg(mDevice.value(QStringLiteral("wearID")));
-        mLeftPortrait->setPixmap(head.isNull() ? QZ_ViewStyle::image(data->getDefaultHeadImg(mVoice.mImei))
-                                               : QPixmap::fromImage(head));
+        mLeftPortrait->setPixmap(QPixmap::fromImage(QZ_WatchPortrait::photoOrDefault(mDevice)));
         return;
     }
     const QString relationName = relationPictureName(mDevice);

@@ -1,7 +1,6 @@
-// The guardian section of the watch screen: the guardian's relation to the child and portrait,
-// which picker chooses them, and the first free relation of a watch.
-#include "QZ_AddDeviceViewController.h"
+#include "QZ_GuardianRelationSection.h"
 
+#include "QZ_AddDeviceViewController.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GuardianInfoViewController.h"
@@ -17,7 +16,6 @@
 #include "QZ_WebImageView.h"
 
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QUrl>
@@ -28,6 +26,8 @@ constexpr int kOlderFamilyHead = QZ_WatchCapabilities::kRelationHeadOld;
 constexpr int kNewerModelsHead = QZ_WatchCapabilities::kRelationHeadNew;
 constexpr int kContactStyleNumbers = QZ_WatchCapabilities::kFnsContactList;
 constexpr int kDefaultCustomPicture = 8;
+constexpr int kAdding = QZ_AddDeviceViewController::Add;
+constexpr int kViewing = QZ_AddDeviceViewController::View;
 const QString kPlaceholder = QStringLiteral("qzadd_relation_vq71v64_9.png");
 
 int headTypeOf(const QVariantMap &recordOrInfo)
@@ -47,25 +47,43 @@ QString uploadedPortraitUrl(const QString &server, const QString &name)
 }
 } // namespace
 
-bool QZ_AddDeviceViewController::isValideRelationInfo(const QVariantMap &info)
+QZ_GuardianRelationSection::QZ_GuardianRelationSection(QZ_BaseViewController *screen, QWidget *content,
+                                                       QVariantMap &record, std::function<QString()> watchImei)
+    : QObject(screen), mScreen(screen), mDeviceInfo(record), mWatchImei(std::move(watchImei))
+{
+    mRelationTitleLabel = new QLabel(content);
+    mRelationTitleLabel->setObjectName(QStringLiteral("mRelationTitleLabel"));
+    mRelationSelectBtn = new QPushButton(content);
+    mRelationSelectBtn->setObjectName(QStringLiteral("mRelationSelectBtn"));
+    mGuardianPortraitLabel = new QLabel(content);
+    mGuardianPortraitLabel->setObjectName(QStringLiteral("mGuardianPortraitLabel"));
+    mPortraitSelectBtn = new QPushButton(content);
+    mPortraitSelectBtn->setObjectName(QStringLiteral("mPortraitSelectBtn"));
+    mPortraitSelectBtn->setFixedSize(44, 44);
+    mPortraitSelectBtn->setIconSize(QSize(40, 40));
+    for (QPushButton *button : {mRelationSelectBtn, mPortraitSelectBtn})
+        connect(button, &QPushButton::clicked, this, &QZ_GuardianRelationSection::selectRelationAction);
+}
+
+bool QZ_GuardianRelationSection::isValideRelationInfo(const QVariantMap &info)
 {
     return info.contains(QStringLiteral("productId")) && info.contains(QStringLiteral("sVer"))
            && info.contains(QStringLiteral("relationship"));
 }
 
-bool QZ_AddDeviceViewController::isNewRelationStyle() const
+bool QZ_GuardianRelationSection::isNewRelationStyle() const
 {
-    return !mDeviceInfo_.isEmpty() && headTypeOf(mDeviceInfo_) != kOlderFamilyHead;
+    return !mDeviceInfo.isEmpty() && headTypeOf(mDeviceInfo) != kOlderFamilyHead;
 }
 
-QString QZ_AddDeviceViewController::relationImageName(int number, const QVariantMap &headSource) const
+QString QZ_GuardianRelationSection::relationImageName(int number, const QVariantMap &headSource) const
 {
     return (headTypeOf(headSource) == kNewerModelsHead ? QStringLiteral("qzadd_relation_vq71v64_%1.png")
                                                        : QStringLiteral("qzadd_relationnew_%1.png"))
         .arg(number);
 }
 
-void QZ_AddDeviceViewController::showRelationPortrait(const QString &imageName, bool cropped)
+void QZ_GuardianRelationSection::showRelationPortrait(const QString &imageName, bool cropped)
 {
     if (QLabel *background = QZ_WebImageView::backgroundOf(mPortraitSelectBtn))
         background->hide();
@@ -75,7 +93,7 @@ void QZ_AddDeviceViewController::showRelationPortrait(const QString &imageName, 
     mPortraitSelectBtn->setIcon(QPixmap::fromImage(image));
 }
 
-void QZ_AddDeviceViewController::showUploadedPortrait()
+void QZ_GuardianRelationSection::showUploadedPortrait()
 {
     mPortraitSelectBtn->setIcon(QIcon());
     QZ_WebImageView::setBackgroundImageWithURL(mPortraitSelectBtn, uploadedPortraitUrl(mImageServer, mImageName),
@@ -84,8 +102,9 @@ void QZ_AddDeviceViewController::showUploadedPortrait()
         background->show();
 }
 
-void QZ_AddDeviceViewController::initGuardianInfoContent()
+void QZ_GuardianRelationSection::show(int mode)
 {
+    mMode = mode;
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     mRelationTitleLabel->setText(QZ_Localizable::text("监护关系"));
     mGuardianPortraitLabel->setText(QZ_Localizable::text("监护人头像"));
@@ -97,24 +116,24 @@ void QZ_AddDeviceViewController::initGuardianInfoContent()
         mRelationPicId_ = 0;
     // Uploaded portraits come from the upload server unless the record names its own; in add mode too.
     mImageServer = QZ_SystemConfig::shareSystemConfig()->getHttpUploadImagesUrl();
-    if (mShowType_ != Add && !mDeviceInfo_.isEmpty()) {
-        mRelationShipId_ = mDeviceInfo_.value(QStringLiteral("relationShip")).toInt();
-        mRelationPicId_ = mDeviceInfo_.value(QStringLiteral("relationShipPic")).toInt();
-        mImageName = mDeviceInfo_.value(QStringLiteral("avatarFn")).toString();
-        const QString server = mDeviceInfo_.value(QStringLiteral("imageServer")).toString();
+    if (mMode != kAdding && !mDeviceInfo.isEmpty()) {
+        mRelationShipId_ = mDeviceInfo.value(QStringLiteral("relationShip")).toInt();
+        mRelationPicId_ = mDeviceInfo.value(QStringLiteral("relationShipPic")).toInt();
+        mImageName = mDeviceInfo.value(QStringLiteral("avatarFn")).toString();
+        const QString server = mDeviceInfo.value(QStringLiteral("imageServer")).toString();
         if (!server.isEmpty())
             mImageServer = server;
     }
     if (newStyle) {
         const bool twelve = QZ_WatchCapabilities::watchIsProductIdAndLargerThanVerNumWithWatchInfo(QStringLiteral("p3708"), 0,
-                                                                                              mDeviceInfo_);
+                                                                                              mDeviceInfo);
         mRelationshipArr = twelve ? data->get12HeadRealtionNameArr() : data->getSecondHeadRealtionNameArr();
         if (mRelationShipId_ < 0 || mRelationShipId_ >= mRelationshipArr.size())
             mRelationShipId_ = 0;
-        mRelationName_ = data->getTrackerCustomRelationWithIndex(mDeviceInfo_, mRelationShipId_);
+        mRelationName_ = data->getTrackerCustomRelationWithIndex(mDeviceInfo, mRelationShipId_);
         if (mRelationPicId_ < 0 || mRelationPicId_ >= mRelationshipArr.size())
             mRelationPicId_ = 0;
-        showRelationPortrait(relationImageName(mRelationPicId_ + 1, mDeviceInfo_), true);
+        showRelationPortrait(relationImageName(mRelationPicId_ + 1, mDeviceInfo), true);
     } else {
         mRelationshipArr = data->getFirstHeadRelationNameArr();
         if (mRelationShipId_ < 0 || mRelationShipId_ >= mRelationshipArr.size())
@@ -125,9 +144,9 @@ void QZ_AddDeviceViewController::initGuardianInfoContent()
         showRelationPortrait(QStringLiteral("qzadd_relation_%1.png").arg(mRelationPicId_ + 1), false);
     }
     mRelationSelectBtn->setText(mRelationName_);
-    mRelationSelectBtn->setEnabled(mShowType_ != View);
-    mPortraitSelectBtn->setEnabled(mShowType_ != View);
-    const QString recordName = mDeviceInfo_.value(QStringLiteral("relationshipName")).toString();
+    mRelationSelectBtn->setEnabled(mMode != kViewing);
+    mPortraitSelectBtn->setEnabled(mMode != kViewing);
+    const QString recordName = mDeviceInfo.value(QStringLiteral("relationshipName")).toString();
     if (!recordName.isEmpty()) {
         mRelationName_ = recordName;
         mRelationSelectBtn->setText(recordName);
@@ -138,12 +157,12 @@ void QZ_AddDeviceViewController::initGuardianInfoContent()
     }
 }
 
-void QZ_AddDeviceViewController::selectRelationAction()
+void QZ_GuardianRelationSection::selectRelationAction()
 {
     const bool known = isValideRelationInfo(mTrackerBindedRS_);
     if (known && QZ_SystemConfig::shareSystemConfig()->checkWatchFnsType(mTrackerBindedRS_) == kContactStyleNumbers) {
         QVariantMap contact{{QStringLiteral("picId"), mRelationPicId_},
-                            {QStringLiteral("name"), mShowType_ == Add ? QString() : mRelationName_},
+                            {QStringLiteral("name"), mMode == kAdding ? QString() : mRelationName_},
                             {QStringLiteral("no"), 0},
                             {QStringLiteral("mobile"), QString()}};
         if (!mImageServer.isEmpty() && !mImageName.isEmpty()) {
@@ -152,23 +171,23 @@ void QZ_AddDeviceViewController::selectRelationAction()
         }
         // The contact editor belongs to the contacts feature, registered by name; it answers
         // QZ_AddContact_Info through the "answer" function it is given.
-        QPointer<QZ_AddDeviceViewController> self(this);
+        QPointer<QZ_GuardianRelationSection> self(this);
         contact.insert(QStringLiteral("answer"), QVariant::fromValue(std::function<void(const QVariantMap &)>(
                                                      [self](const QVariantMap &info) {
                                                          if (self)
                                                              self->QZ_AddContact_Info(info);
                                                      })));
-        pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_AddContactViewController"), contact));
+        mScreen->pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_AddContactViewController"), contact));
         return;
     }
-    QPointer<QZ_AddDeviceViewController> self(this);
+    QPointer<QZ_GuardianRelationSection> self(this);
     QZ_BaseViewController *picker = nullptr;
     if (known && headTypeOf(mTrackerBindedRS_) != kOlderFamilyHead) {
         auto *relation = new QZ_SelectRelationViewController;
         relation->setMRelationStr(mTrackerBindedRS_.value(QStringLiteral("relationship")).toString());
         relation->setMImeiStr(mTrackerBindedRS_.value(QStringLiteral("imei")).toString());
         relation->setMSelectedRelationId(mRelationShipId_);
-        relation->setMPreInfoDic(mDeviceInfo_);
+        relation->setMPreInfoDic(mDeviceInfo);
         relation->setMDelegate([self](int number, const QString &title) {
             if (self)
                 self->QZ_New_SelectRelationShip(number, title);
@@ -187,7 +206,7 @@ void QZ_AddDeviceViewController::selectRelationAction()
     (new QZ_NavigationController(picker))->presentIn(QZ_KeyWindow::window());
 }
 
-void QZ_AddDeviceViewController::QZ_Guardian_SelectRelationShip(int relationIndex, int picId)
+void QZ_GuardianRelationSection::QZ_Guardian_SelectRelationShip(int relationIndex, int picId)
 {
     mRelationPicId_ = picId >= 0 && picId < mRelationshipArr.size() ? picId : 0;
     mRelationShipId_ = relationIndex >= 0 && relationIndex < mRelationshipArr.size() ? relationIndex : 0;
@@ -196,18 +215,17 @@ void QZ_AddDeviceViewController::QZ_Guardian_SelectRelationShip(int relationInde
     showRelationPortrait(QStringLiteral("qzadd_relation_%1.png").arg(mRelationPicId_ + 1), false);
 }
 
-void QZ_AddDeviceViewController::QZ_New_SelectRelationShip(int relationNumber, const QString &title)
+void QZ_GuardianRelationSection::QZ_New_SelectRelationShip(int relationNumber, const QString &title)
 {
     mRelationPicId_ = relationNumber - 1;
     mRelationShipId_ = relationNumber - 1;
     mRelationName_ = title;
     mRelationSelectBtn->setText(title);
-    showRelationPortrait(relationImageName(relationNumber, mDeviceInfo_), true);
-    const QString imei = mShowType_ == Add ? mImeiField->text() : mDeviceInfo_.value(QStringLiteral("imei")).toString();
-    QZ_GlobalData::shareQZData()->saveTrackerCustomRelation(imei, mRelationShipId_, title);
+    showRelationPortrait(relationImageName(relationNumber, mDeviceInfo), true);
+    QZ_GlobalData::shareQZData()->saveTrackerCustomRelation(mWatchImei(), mRelationShipId_, title);
 }
 
-void QZ_AddDeviceViewController::QZ_AddContact_Info(const QVariantMap &info)
+void QZ_GuardianRelationSection::QZ_AddContact_Info(const QVariantMap &info)
 {
     mRelationName_ = info.value(QStringLiteral("name")).toString();
     mRelationSelectBtn->setText(mRelationName_);
@@ -216,7 +234,7 @@ void QZ_AddDeviceViewController::QZ_AddContact_Info(const QVariantMap &info)
     if (picId <= 10) {
         mRelationPicId_ = picId;
         mImageName.clear();
-        mDeviceInfo_.insert(QStringLiteral("avatarFn"), QString());
+        mDeviceInfo.insert(QStringLiteral("avatarFn"), QString());
         showRelationPortrait(QStringLiteral("qzadd_relation_vq71v64_%1.png").arg(picId + 1), true);
     } else if (!avatar.isEmpty()) {
         mRelationPicId_ = QZ_WearerInputForm::kCustomPortrait;
@@ -230,7 +248,7 @@ void QZ_AddDeviceViewController::QZ_AddContact_Info(const QVariantMap &info)
     mRelationShipId_ = mRelationPicId_;
 }
 
-int QZ_AddDeviceViewController::getValidateRelationIndex() const
+int QZ_GuardianRelationSection::getValidateRelationIndex() const
 {
     if (!isValideRelationInfo(mTrackerBindedRS_) || headTypeOf(mTrackerBindedRS_) == kOlderFamilyHead)
         return 0;
@@ -241,7 +259,7 @@ int QZ_AddDeviceViewController::getValidateRelationIndex() const
     return QZ_SelectRelationViewController::kFixedRelations + 1;
 }
 
-void QZ_AddDeviceViewController::updateValidateRelationShip(const QVariantMap &info)
+void QZ_GuardianRelationSection::updateValidateRelationShip(const QVariantMap &info)
 {
     const int number = getValidateRelationIndex();
     if (number == 0)
@@ -254,4 +272,30 @@ void QZ_AddDeviceViewController::updateValidateRelationShip(const QVariantMap &i
         mRelationName_ = name;
         mRelationSelectBtn->setText(name);
     }
+}
+
+void QZ_GuardianRelationSection::setBoundRelations(const QVariantMap &info)
+{
+    mTrackerBindedRS_.clear();
+    if (!isValideRelationInfo(info) || headTypeOf(info) == kOlderFamilyHead)
+        return;
+    mTrackerBindedRS_ = info;
+    for (const char *key : {"productId", "relationship", "sVer"})
+        mDeviceInfo.insert(QString::fromLatin1(key), info.value(QString::fromLatin1(key)));
+    if (mMode != kViewing)
+        updateValidateRelationShip(info);
+}
+
+void QZ_GuardianRelationSection::fillForm(QZ_WearerForm &form) const
+{
+    form.relationShipId = mRelationShipId_;
+    form.relationPicId = mRelationPicId_;
+    form.relationName = mRelationName_;
+    form.imageName = mImageName;
+}
+
+void QZ_GuardianRelationSection::takeChecked(int relationShipId, int relationPicId)
+{
+    mRelationShipId_ = relationShipId;
+    mRelationPicId_ = relationPicId;
 }

@@ -1,10 +1,7 @@
-// The home tab's ad banner: the news service's ad list, the paging picture strip with its page
-// control and 5 s steps, taps that open an ad's page, and the slide out of the way while a
-// function page scrolls.
-#include "QZ_MainViewController.h"
+#include "QZ_HomeAdBanner.h"
 
 #include "QZ_AccountOperation.h"
-#include "QZ_AccountRequest.h"
+#include "QZ_BaseViewController.h"
 #include "QZ_Localizable.h"
 #include "QZ_NewsWebHost.h"
 #include "QZ_PageControl.h"
@@ -18,10 +15,7 @@
 #include "QZ_WebImageView.h"
 
 #include <QJsonArray>
-#include <QParallelAnimationGroup>
-#include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace {
 const QString kDefaultAdPicture = QStringLiteral("qzmain_addefault.jpg");
@@ -34,14 +28,13 @@ bool isOversea()
 }
 } // namespace
 
-void QZ_MainViewController::initAdViews()
+QZ_HomeAdBanner::QZ_HomeAdBanner(QZ_BaseViewController *screen, QWidget *parent) : QWidget(parent), mScreen(screen)
 {
-    mAdScrollView_ = new QZ_PagedScrollArea(mTopView_);
+    mAdScrollView_ = new QZ_PagedScrollArea(this);
     mAdScrollView_->setObjectName(QStringLiteral("mAdScrollView"));
-    mAdPageControl_ = new QZ_PageControl(mTopView_);
+    mAdPageControl_ = new QZ_PageControl(this);
     mAdPageControl_->setObjectName(QStringLiteral("mAdPageControl"));
     mAdPageControl_->hide();
-    // Owned by the tab, so the steps end with it.
     mAdTimer = new QZ_Timer(this);
     mAdTimer->setSingleShot(true);
     connect(mAdTimer, &QZ_Timer::timeout, this, [this] { timerScrollAdView(); });
@@ -58,10 +51,16 @@ void QZ_MainViewController::initAdViews()
     });
 }
 
-void QZ_MainViewController::layoutAdViews()
+void QZ_HomeAdBanner::resizeEvent(QResizeEvent *event)
 {
-    const int width = mTopView_->width();
-    const int height = mTopView_->height();
+    QWidget::resizeEvent(event);
+    layoutAdViews();
+}
+
+void QZ_HomeAdBanner::layoutAdViews()
+{
+    const int width = this->width();
+    const int height = this->height();
     mAdScrollView_->setGeometry(0, 0, width, height);
     mAdPageControl_->setGeometry(0, height - kAdPageControlHeight, width, kAdPageControlHeight);
     mAdPageControl_->raise();
@@ -69,12 +68,18 @@ void QZ_MainViewController::layoutAdViews()
     mAdScrollView_->scrollToPage(0);
 }
 
-bool QZ_MainViewController::isAdTimerActive() const
+void QZ_HomeAdBanner::showFirstPage()
+{
+    mAdScrollView_->scrollToPage(0);
+    mAdPageControl_->setCurrentPage(0);
+}
+
+bool QZ_HomeAdBanner::isAdTimerActive() const
 {
     return mAdTimer && mAdTimer->isActive();
 }
 
-void QZ_MainViewController::httpCall_getAd()
+void QZ_HomeAdBanner::httpCall_getAd()
 {
     if (isOversea() || !QZ_Reachability::shared()->isReachable())
         return;
@@ -96,7 +101,7 @@ void QZ_MainViewController::httpCall_getAd()
     mAdRequest->start();
 }
 
-void QZ_MainViewController::getAd_requestFinished(QZ_AccountRequest *request)
+void QZ_HomeAdBanner::getAd_requestFinished(QZ_AccountRequest *request)
 {
     mAdInfoArr_.clear();
     // The key renewal and its alert are the request's own; other refusals show nothing.
@@ -110,12 +115,12 @@ void QZ_MainViewController::getAd_requestFinished(QZ_AccountRequest *request)
     fillAdViews();
 }
 
-void QZ_MainViewController::httpCall_requestFailed(QZ_AccountRequest *)
+void QZ_HomeAdBanner::httpCall_requestFailed(QZ_AccountRequest *)
 {
     mAdInfoArr_.clear();
 }
 
-void QZ_MainViewController::fillAdViews()
+void QZ_HomeAdBanner::fillAdViews()
 {
     // The buttons of an earlier fill go: only one set answers taps.
     mAdScrollView_->clearPages();
@@ -146,7 +151,7 @@ void QZ_MainViewController::fillAdViews()
         mAdTimer->start(kAdStepMsecs);
 }
 
-void QZ_MainViewController::timerScrollAdView()
+void QZ_HomeAdBanner::timerScrollAdView()
 {
     const int pages = mAdScrollView_->pageCount();
     if (pages <= 1)
@@ -161,12 +166,12 @@ void QZ_MainViewController::timerScrollAdView()
     mAdTimer->start(kAdStepMsecs);
 }
 
-void QZ_MainViewController::adScrollViewDidEndDecelerating()
+void QZ_HomeAdBanner::adScrollViewDidEndDecelerating()
 {
     mAdPageControl_->setCurrentPage(mAdScrollView_->currentPage());
 }
 
-void QZ_MainViewController::adBtnAction(QAbstractButton *button)
+void QZ_HomeAdBanner::adBtnAction(QAbstractButton *button)
 {
     const int tag = button ? button->property("tag").toInt() : -1;
     if (tag < 0 || tag >= mAdInfoArr_.size())
@@ -179,66 +184,5 @@ void QZ_MainViewController::adBtnAction(QAbstractButton *button)
     const QString link = ad.value(QStringLiteral("link")).toString();
     if (link.isEmpty() || !QZ_WebImageLoader::isLoadable(link))
         return;
-    pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage{link, title, 2, {}, {}}));
-}
-
-void QZ_MainViewController::scrollViewDidScroll(QScrollArea *page, int offset)
-{
-    if (!page)
-        return;
-    if (offset > 0) {
-        hideAdViewToTop();
-    } else if (offset < -kAdPullDistance) {
-        resetAdViewFrameToTop();
-    } else if (page->widget()
-               && offset > page->widget()->height() - page->height() + kAdPullDistance) {
-        hideAdViewToTop();
-    }
-}
-
-void QZ_MainViewController::hideAdViewToTop()
-{
-    if (mTopView_->y() < 0)
-        return;
-    slideBanner(true);
-}
-
-void QZ_MainViewController::resetAdViewFrameToTop()
-{
-    if (mTopView_->y() >= 0)
-        return;
-    slideBanner(false);
-}
-
-void QZ_MainViewController::slideBanner(bool hide)
-{
-    mAdHidden = hide;
-    const BannerFrames frames = bannerFrames(hide);
-    auto *slide = new QParallelAnimationGroup(this);
-    const QList<std::pair<QWidget *, QRect>> moves{{mTopView_, frames.top},
-                                                   {mMidView_, frames.mid},
-                                                   {mShortcutScrollview_, frames.pager},
-                                                   {mShortcutBgImgview, frames.pager},
-                                                   {mShortcutTopSepView, frames.separator}};
-    for (const auto &[view, frame] : moves) {
-        auto *move = new QPropertyAnimation(view, "geometry", slide);
-        move->setDuration(int(kAdSlideMsecs));
-        move->setEndValue(frame);
-        slide->addAnimation(move);
-    }
-    connect(slide, &QAbstractAnimation::finished, this, [this, hide] { fitPagesToPager(hide); });
-    slide->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void QZ_MainViewController::fitPagesToPager(bool growShortPages)
-{
-    layoutPages();
-    if (!growShortPages)
-        return;
-    // A page that cannot scroll gets one point to scroll, so it can still be pulled back down.
-    for (QScrollArea *page : std::as_const(mShortcutViewArr_)) {
-        QWidget *content = page->widget();
-        if (content && content->height() <= page->height())
-            content->resize(content->width(), page->height() + 1);
-    }
+    mScreen->pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(QZ_WebPage{link, title, 2, {}, {}}));
 }

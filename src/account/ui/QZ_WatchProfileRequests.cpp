@@ -1,0 +1,152 @@
+#include "QZ_WatchProfileRequests.h"
+
+#include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
+#include "QZ_ReplyRouter.h"
+#include "QZ_SocketEngine.h"
+#include "QZ_SocketPackageSender.h"
+#include "QZ_SocketTLD.h"
+#include "QZ_SocketValidationCode.h"
+#include "QZ_SocketWearer.h"
+#include "QZ_SocketWearerAvatar.h"
+#include "QZ_SocketWearerMembers.h"
+
+#include <QBuffer>
+
+namespace {
+QVariantMap request(int id, const QString &cmd, const QVariant &para)
+{
+    QVariantMap record{{QStringLiteral("cmd"), cmd}, {QStringLiteral("para"), para}};
+    if (id)
+        record.insert(QStringLiteral("id"), id);
+    return record;
+}
+
+bool socketAvailable(bool withAlert = true)
+{
+    return QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(withAlert);
+}
+} // namespace
+
+QZ_WatchProfileRequests::QZ_WatchProfileRequests(QObject *parent) : QObject(parent)
+{
+    hearReplies();
+}
+
+QZ_WatchProfileRequests::~QZ_WatchProfileRequests()
+{
+    hideNetHud();
+}
+
+void QZ_WatchProfileRequests::showNetHud()
+{
+    mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
+}
+
+void QZ_WatchProfileRequests::hideNetHud()
+{
+    if (mNetHud)
+        QZ_Notifier::instance().hideBusy(mNetHud);
+    mNetHud = 0;
+}
+
+void QZ_WatchProfileRequests::sendWatchCode(const QString &imei)
+{
+    if (!socketAvailable())
+        return;
+    QZ_Notifier::instance().showToast(QZ_Localizable::text("正在发送指令..."));
+    QZ_SocketPackageSender::sendRecord(request(QZ_SocketValidationCode::kWatchCodeId, QStringLiteral("G_TRACKER_VALIDATION_CODE"),
+                                               QVariantMap{{QStringLiteral("imei"), imei}}));
+}
+
+void QZ_WatchProfileRequests::readBoundRelations(const QString &imei)
+{
+    if (!socketAvailable())
+        return;
+    if (QZ_SocketWearerMembers::packageGetTrackerRelationBinding(imei) && !mNetHud)
+        showNetHud();
+}
+
+void QZ_WatchProfileRequests::bind(const QVariantMap &para, const QVariantMap &pending)
+{
+    hideNetHud();
+    if (!socketAvailable())
+        return;
+    QZ_GlobalData::shareQZData()->setMNewDeviceInfo(pending);
+    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kBindByFormId, QStringLiteral("C_WEARER"), para));
+    showNetHud();
+}
+
+void QZ_WatchProfileRequests::save(const QVariantMap &profile)
+{
+    hideNetHud();
+    if (!socketAvailable())
+        return;
+    QZ_GlobalData::shareQZData()->setMNewDeviceInfo(profile);
+    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kUpdateWearerId, QStringLiteral("U_WEARER"), profile));
+    showNetHud();
+}
+
+void QZ_WatchProfileRequests::unbind(const QVariantMap &record)
+{
+    hideNetHud();
+    if (!record.contains(QStringLiteral("wearID")) || !socketAvailable())
+        return;
+    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kDeleteWearerId, QStringLiteral("D_WEARER"),
+                                               QVariantMap{{QStringLiteral("wearID"), record.value(QStringLiteral("wearID"))}}));
+    QZ_GlobalData::shareQZData()->setMNewDeviceInfo(record);
+    showNetHud();
+}
+
+bool QZ_WatchProfileRequests::uploadHead(const QVariant &wearId, const QImage &head)
+{
+    if (!socketAvailable(false))
+        return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    head.save(&buffer, "PNG");
+    const QVariantMap record{{QStringLiteral("id"), QZ_SocketWearerAvatar::kAvatarUploadId},
+                             {QStringLiteral("cmd"), QStringLiteral("C_WEARER_AVATAR")},
+                             {QStringLiteral("para"), QVariantMap{{QStringLiteral("wearID"), wearId},
+                                                                  {QStringLiteral("fileType"), QStringLiteral("png")}}},
+                             {QStringLiteral("multiData"), QVariantList{png.size()}}};
+    QZ_SocketWearerAvatar::holdUploadedHeadImage(wearId, head);
+    QZ_SocketPackageSender::uploadImage(png, record);
+    return true;
+}
+
+void QZ_WatchProfileRequests::hearReplies()
+{
+    QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
+    router.subscribe(this, QZ_SocketValidationCode::kWatchCodeWord, [this](const QZ_ReplyEvent &reply) {
+        if (reply.succeeded())
+            emit watchCodeSent(reply.para());
+    });
+    router.subscribe(this, QZ_SocketWearer::kBindWord, [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        const QVariantMap para = reply.para();
+        if (reply.succeeded())
+            emit bound(para);
+        else if (reply.id().toInt() == QZ_SocketWearer::kBindByFormId && para.contains(QStringLiteral("msg")))
+            QZ_Notifier::showPlainAlert(para.value(QStringLiteral("msg")).toString());
+    });
+    router.subscribe(this, QZ_SocketWearer::kUpdateWearerWord, [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        if (reply.succeeded())
+            emit saved();
+    });
+    router.subscribe(this, QZ_SocketWearer::kDeleteWearerWord, [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        if (reply.succeeded())
+            emit unbound();
+    });
+    router.subscribe(this, QZ_SocketWearerMembers::kRelationWord, [this](const QZ_ReplyEvent &reply) {
+        hideNetHud();
+        if (reply.succeeded())
+            emit relationsRead(reply.para().value(QStringLiteral("relationship")).toMap());
+    });
+    router.subscribe(this, QZ_SocketWearer::kWearerListWord, [this](const QZ_ReplyEvent &) { emit watchesChanged(); });
+    router.subscribe(this, QZ_SocketTLD::kLatestDataPushWord, [this](const QZ_ReplyEvent &) { emit latestDataPushed(); });
+}
