@@ -5,7 +5,6 @@
 // A sound's level as a column of segments lit from the bottom, 0 lighting none and 1 all. A silent
 // meter, where no sound can be, draws its segments hollow and shows no level whatever it is told.
 class QZ_SoundLevelMeter : public QWidget {
-    Q_OBJECT
 public:
     static constexpr int kSegments = 8;
 
