@@ -6,6 +6,7 @@
 #include "QZ_HxGlobal.h"
 #include "QZ_RX27ChatPasswordPopview.h"
 #include "QZ_SecondFamilyDemoHome.h"
+#include "QZ_SoundLevelMeter.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +36,12 @@ CallViewController *callScreen()
 {
     CallViewController *screen = QZ_HxGlobal::shareInstance()->callController();
     return screen && screen->isVisible() ? screen : nullptr;
+}
+
+// The device's voice has reached the call's meter: the simulated device sends its tone.
+bool deviceHeard()
+{
+    return callScreen() && callScreen()->remoteMeter()->litSegments() > 0;
 }
 } // namespace
 
@@ -97,8 +104,8 @@ void QZ_SecondFamilyCallDemo::monitorCalling()
     mSteps->waitFor(QStringLiteral("the call screen calling the device"), [] { return callScreen() != nullptr; }, [this] {
         mScreenshot(QStringLiteral("332-rx27-monitor-calling.png"));
         mSteps->waitFor(
-            QStringLiteral("the device's picture under way"),
-            [] { return callScreen() && callScreen()->callTime() >= kShownSeconds; },
+            QStringLiteral("the device's picture and voice under way"),
+            [] { return callScreen() && callScreen()->callTime() >= kShownSeconds && deviceHeard(); },
             [this] {
                 mScreenshot(QStringLiteral("333-rx27-monitoring.png"));
                 hangUp([this] { ringThePhone(); });
@@ -129,8 +136,8 @@ void QZ_SecondFamilyCallDemo::ringThePhone()
                             mScreenshot(QStringLiteral("334-rx27-device-rings.png"));
                             QZ_DemoPointer::tap(callScreen()->answerButton());
                             mSteps->waitFor(
-                                QStringLiteral("the answered call"),
-                                [] { return callScreen() && callScreen()->callTime() >= 2; },
+                                QStringLiteral("the answered call, the device heard"),
+                                [] { return callScreen() && callScreen()->callTime() >= 2 && deviceHeard(); },
                                 [this] {
                                     mSteps->control(QStringLiteral("im net 1"), [this](const QStringList &) {
                                         mSteps->waitFor(

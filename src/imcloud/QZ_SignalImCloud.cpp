@@ -311,6 +311,9 @@ void QZ_SignalImCloud::startMedia(Call &call)
     hooks.remoteFrame = [this, callId](const QImage &frame) {
         each([&](QZ_ImCloudDelegate *d) { d->imRemoteFrame(callId, frame); });
     };
+    hooks.soundLevels = [this, callId](float sent, float received) {
+        each([&](QZ_ImCloudDelegate *d) { d->imCallSoundLevels(callId, sent, received); });
+    };
     call.media = QZ_ImMediaCall::create(callId, options, std::move(hooks));
     if (!call.media)
         return;

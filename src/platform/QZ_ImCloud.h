@@ -55,6 +55,13 @@ public:
     {
         Q_UNUSED(call) Q_UNUSED(microphone) Q_UNUSED(speaker)
     }
+    // How loud an accepted call's sound is, 0 (silence) to 1 (full scale): what the phone sends and
+    // what it receives from the other end, measured on the samples themselves, at most ten times a
+    // second while either is heard; silence on both is told once.
+    virtual void imCallSoundLevels(const QString &callId, float sent, float received)
+    {
+        Q_UNUSED(callId) Q_UNUSED(sent) Q_UNUSED(received)
+    }
     // The other end's picture, and the phone's own as it is sent.
     virtual void imRemoteFrame(const QString &callId, const QImage &frame) { Q_UNUSED(callId) Q_UNUSED(frame) }
     virtual void imLocalFrame(const QString &callId, const QImage &frame) { Q_UNUSED(callId) Q_UNUSED(frame) }

@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZ_ImMediaCall.h"
 
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTimer>
 
@@ -13,6 +14,28 @@ class TstImMedia : public QObject {
         std::unique_ptr<QZ_ImMediaCall> media;
         int frames = 0;
         QImage last;
+        // The levels last told, the loudest told, and how often they were told.
+        float sent = 0;
+        float received = 0;
+        float loudestSent = 0;
+        float loudestReceived = 0;
+        int levelsTold = 0;
+
+        QZ_ImMediaCall::Hooks hooks(std::function<void(const QZ_ImSignal &)> relay)
+        {
+            return {std::move(relay),
+                    [this](const QImage &frame) {
+                        ++frames;
+                        last = frame;
+                    },
+                    [this](float sentLevel, float receivedLevel) {
+                        sent = sentLevel;
+                        received = receivedLevel;
+                        loudestSent = qMax(loudestSent, sentLevel);
+                        loudestReceived = qMax(loudestReceived, receivedLevel);
+                        ++levelsTold;
+                    }};
+        }
     };
 
     static QImage cameraFrame(int n)
@@ -25,11 +48,12 @@ class TstImMedia : public QObject {
     }
 
     // Makes both ends, each signalling to the other on a later turn.
-    void connectEnds(End &phone, End &device, QZ_ImMediaCall::Options phoneOptions)
+    void connectEnds(End &phone, End &device, QZ_ImMediaCall::Options phoneOptions,
+                     QZ_ImMediaCall::AudioSource deviceSound = QZ_ImMediaCall::AudioSource::Tone)
     {
         QZ_ImMediaCall::Options deviceOptions;
         deviceOptions.video = QZ_ImMediaCall::VideoSource::TestPattern;
-        deviceOptions.audio = QZ_ImMediaCall::AudioSource::Tone;
+        deviceOptions.audio = deviceSound;
         deviceOptions.loopbackOnly = true;
         deviceOptions.width = 288;
         deviceOptions.height = 352;
@@ -43,14 +67,8 @@ class TstImMedia : public QObject {
                 });
             };
         };
-        device.media = QZ_ImMediaCall::create("c1", deviceOptions, {relay(&phone), [&device](const QImage &frame) {
-                                                                         ++device.frames;
-                                                                         device.last = frame;
-                                                                     }});
-        phone.media = QZ_ImMediaCall::create("c1", phoneOptions, {relay(&device), [&phone](const QImage &frame) {
-                                                                       ++phone.frames;
-                                                                       phone.last = frame;
-                                                                   }});
+        device.media = QZ_ImMediaCall::create("c1", deviceOptions, device.hooks(relay(&phone)));
+        phone.media = QZ_ImMediaCall::create("c1", phoneOptions, phone.hooks(relay(&device)));
     }
 
     static quint64 outgoing(QZ_ImMediaCall &media)
@@ -112,6 +130,73 @@ private slots:
         connectEnds(phone, device, {});
         QVERIFY(phone.media && device.media);
         QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 5; }, QZTest::kEventMsecs));
+    }
+
+    // The levels are measured on the sound itself, each way: a tone shows, silence shows none, and
+    // a muted phone sends none whatever its source.
+    void levelsOfTheSoundSentAndReceived_data()
+    {
+        using Sound = QZ_ImMediaCall::AudioSource;
+        QTest::addColumn<int>("phoneSound");
+        QTest::addColumn<int>("deviceSound");
+        QTest::addColumn<bool>("muted");
+        QTest::newRow("the device's tone, the phone's silence") << int(Sound::Silence) << int(Sound::Tone) << false;
+        QTest::newRow("the phone's tone, the device's silence") << int(Sound::Tone) << int(Sound::Silence) << false;
+        QTest::newRow("the phone's tone muted") << int(Sound::Tone) << int(Sound::Tone) << true;
+    }
+    void levelsOfTheSoundSentAndReceived()
+    {
+        using Sound = QZ_ImMediaCall::AudioSource;
+        QFETCH(int, phoneSound);
+        QFETCH(int, deviceSound);
+        QFETCH(bool, muted);
+        End phone;
+        End device;
+        QZ_ImMediaCall::Options options;
+        options.audio = Sound(phoneSound);
+        connectEnds(phone, device, options, Sound(deviceSound));
+        QVERIFY(phone.media && device.media);
+        phone.media->setMuted(muted);
+        // A tone at 0.3 of full scale is about -13.5 dBFS: some three quarters of the meter.
+        const auto heard = [](float level) { return level > 0.6f && level < 0.9f; };
+        const bool phoneHeard = Sound(phoneSound) == Sound::Tone && !muted;
+        const bool deviceHeard = Sound(deviceSound) == Sound::Tone;
+        // Both ends run a while: the pictures flow, and the sound with them.
+        QVERIFY(QTest::qWaitFor([&] { return phone.frames >= 30 && (!deviceHeard || heard(phone.received)); },
+                                QZTest::kEventMsecs));
+        QVERIFY(QTest::qWaitFor([&] { return !phoneHeard || heard(device.received); }, QZTest::kEventMsecs));
+        QCOMPARE(heard(phone.sent), phoneHeard);
+        QCOMPARE(device.received > 0, phoneHeard);
+        // Silence from the start never showed at all (a mute may let the first moment through).
+        QCOMPARE(phone.loudestReceived > 0, deviceHeard);
+        if (!muted) {
+            QCOMPARE(phone.loudestSent > 0, phoneHeard);
+            QCOMPARE(device.loudestReceived > 0, phoneHeard);
+        }
+    }
+
+    // The levels are told at most ten times a second, and silence once, not at every tick.
+    void levelsAreToldAtMostTenTimesASecond()
+    {
+        End phone;
+        End device;
+        QZ_ImMediaCall::Options options;
+        options.audio = QZ_ImMediaCall::AudioSource::Silence;
+        connectEnds(phone, device, options, QZ_ImMediaCall::AudioSource::Silence);
+        QVERIFY(QTest::qWaitFor([&phone] { return phone.frames >= 30; }, QZTest::kEventMsecs));
+        QCOMPARE(phone.levelsTold, 1);
+        QCOMPARE(phone.loudestReceived, 0.0f);
+        End sounding;
+        End toned;
+        connectEnds(sounding, toned, {});
+        QVERIFY(QTest::qWaitFor([&sounding] { return sounding.received > 0; }, QZTest::kEventMsecs));
+        QElapsedTimer span;
+        span.start();
+        const int before = sounding.levelsTold;
+        QTest::qWait(1000);
+        const qint64 tenths = span.elapsed() / QZ_ImMediaCall::kSoundLevelMsecs;
+        QVERIFY2(sounding.levelsTold - before <= tenths + 1, qPrintable(QString::number(sounding.levelsTold - before)));
+        QVERIFY(sounding.levelsTold > before);
     }
 
     // Signals that are not this end's (an offer to the offerer, a candidate for a media line that

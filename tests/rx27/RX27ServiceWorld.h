@@ -47,6 +47,7 @@ public:
         const DevServerCertificates &certificates = DevServerCertificates::shared();
         web.sslSetup(certificates.serverCertificate(), certificates.serverKey(), QSsl::TlsV1_2OrLater);
         mWebPort = web.listen(QHostAddress::LocalHost, 0);
+        uploads.setBaseUrl(QStringLiteral("https://127.0.0.1:%1").arg(mWebPort));
         return service.start() && mWebPort != 0 && mDir.isValid();
     }
 

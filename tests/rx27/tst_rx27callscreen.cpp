@@ -3,14 +3,18 @@
 #include "QZTest.h"
 #include "QZ_HxGlobal.h"
 #include "QZ_Preferences.h"
+#include "QZ_SoundLevelMeter.h"
+#include "QZ_ViewStyle.h"
 #include "RX27PhoneWindow.h"
 #include "WindowInput.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPushButton>
 
-// The call screen as the IM link shows it: its clock, network notice, name, the caller's and the
-// callee's buttons, the in-call switches and a tap that hides and shows the panels.
+// The call screen as the IM link shows it: its clock, network notice, name and portrait, the
+// caller's and the callee's buttons, the in-call switches, each side's sound level and a tap that
+// hides and shows the panels.
 class TstRX27CallScreen : public QObject {
     Q_OBJECT
 
@@ -144,6 +148,81 @@ private slots:
         screen->loadViewIfNeeded();
         QCOMPARE(screen->nameLabel()->text(), QStringLiteral("rx999"));
         delete screen;
+    }
+
+    // The portrait the guardian gave the device (as its edit screen shows it) stands for it; without
+    // one, or while it loads, the family's default head does.
+    void portraitOfTheCalledDevice_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("a portrait on the image server") << "lele.png";
+        QTest::newRow("none given") << "";
+    }
+    void portraitOfTheCalledDevice()
+    {
+        QFETCH(QString, picture);
+        QImage red(60, 60, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        red.save(&buffer, "PNG");
+        world.uploads.addPicture("lele.png", png);
+        QVariantMap record = RX27PhoneWindow::deviceRecord(world, "868000000000017");
+        record.insert("imgServer", world.uploads.imageServer());
+        record.insert("relationshipPicture", picture);
+        QZ_RX27GlobalData::shareRX27Data()->updateRX27Info(record);
+        CallViewController *screen = ring("rx868000000000017");
+        QVERIFY(screen && screen->headerImage()->isVisible());
+        const QImage defaultHead = QZ_ViewStyle::image("qzmain_rx27_n.png").toImage();
+        const auto shown = [screen] { return screen->headerImage()->pixmap().toImage(); };
+        if (picture.isEmpty()) {
+            QCOMPARE(shown(), defaultHead);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(0), shown().pixelColor(shown().rect().center()) == QColor(Qt::red)),
+                                     QZTest::kEventMsecs);
+        }
+        QCOMPARE(screen->nameLabel()->text(), QStringLiteral("乐乐"));
+    }
+
+    // Each side's meter shows the level the cloud measures, once the call carries sound; a side
+    // without its sound device is marked in words, and the phone's meter then shows no level.
+    void metersShowEachSidesLevel_data()
+    {
+        QTest::addColumn<bool>("microphone");
+        QTest::addColumn<bool>("speaker");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<int>("mine");
+        QTest::newRow("both devices") << true << true << "" << 6;
+        QTest::newRow("no microphone: the phone's side is silent") << false << true << "本机没有麦克风,对方听不到您的声音" << 0;
+        QTest::newRow("no speaker: the device's sound still shows") << true << false << "本机没有扬声器,您听不到对方的声音" << 6;
+        QTest::newRow("neither") << false << false << "本机没有麦克风和扬声器,通话没有声音" << 0;
+    }
+    void metersShowEachSidesLevel()
+    {
+        QFETCH(bool, microphone);
+        QFETCH(bool, speaker);
+        QFETCH(QString, notice);
+        QFETCH(int, mine);
+        CallViewController *screen = ring("rx868000000000017");
+        QVERIFY(!screen->microphoneMeter()->isVisible() && !screen->remoteMeter()->isVisible());
+        WindowInput::tap(screen->answerButton());
+        settle();
+        cloud().acceptCall(mCall);
+        cloud().sound(mCall, microphone, speaker);
+        settle();
+        QCOMPARE(screen->soundLabel()->text(), notice);
+        QVERIFY(screen->microphoneMeter()->isVisible() && screen->remoteMeter()->isVisible());
+        QCOMPARE(screen->microphoneMeter()->isSilent(), !microphone);
+        QCOMPARE(screen->remoteMeter()->litSegments(), 0);
+        cloud().soundLevels(mCall, 0.75f, 0.5f);
+        cloud().soundLevels({"other", "rx868000000000017", 1}, 1.0f, 1.0f); // another call's sound
+        QCOMPARE(screen->microphoneMeter()->litSegments(), mine);
+        QCOMPARE(screen->remoteMeter()->litSegments(), 4);
+        // Silence puts both out again.
+        cloud().soundLevels(mCall, 0.0f, 0.0f);
+        QCOMPARE(screen->microphoneMeter()->litSegments(), 0);
+        QCOMPARE(screen->remoteMeter()->litSegments(), 0);
     }
 
     void switchesGoToTheCall()

@@ -8,6 +8,7 @@
 #include "QZ_FixturePhotoSource.h"
 #include "QZ_OnDemandImCloud.h"
 #include "QZ_RX27Request.h"
+#include "QZ_SoundLevelMeter.h"
 #include "QZ_Timing.h"
 #include "RX27PhoneWindow.h"
 #include "WindowInput.h"
@@ -20,6 +21,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpServer>
+#include <QTimer>
 #include <QtEndian>
 
 namespace {
@@ -152,6 +154,7 @@ private slots:
     {
         im->setAnswer(kLeLe, DevServerImCloud::Answer::Accept);
         im->setStalled(false);
+        im->setSounding(true);
         world.imKeepAliveMsecs = 0;
         world.imSilentSound = true;
     }
@@ -206,6 +209,47 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(screen()->soundLabel()->text(), expected, kWait);
         QCOMPARE(screen()->soundLabel()->isVisible(), !expected.isEmpty());
+        WindowInput::tap(screen()->cancelButton());
+        QTRY_VERIFY_WITH_TIMEOUT(im->calls().contains("10001 -> rx868000000000017 ended 0"), kWait);
+    }
+
+    // The call screen shows how loud each side is, measured on the sound that comes and goes: the
+    // device's tone lights the device's meter, its silence lights none at any time. Silence asked
+    // for stands for a machine without sound devices: the phone's side says so and its meter, hollow,
+    // shows no level.
+    void callShowsEachSidesLevel_data()
+    {
+        QTest::addColumn<bool>("sounding");
+        QTest::newRow("the device talks") << true;
+        QTest::newRow("the device is silent") << false;
+    }
+    void callShowsEachSidesLevel()
+    {
+        QFETCH(bool, sounding);
+        im->setSounding(sounding);
+        startPhone();
+        QVERIFY(loggedIn());
+        link()->makeCallWithUsernameIsVideo(kLeLe, true);
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->remoteMeter()->isVisible(), kWait);
+        QCOMPARE(screen()->soundLabel()->text(), QStringLiteral("本机没有麦克风和扬声器,通话没有声音"));
+        QZ_SoundLevelMeter *mine = screen()->microphoneMeter();
+        QZ_SoundLevelMeter *device = screen()->remoteMeter();
+        QVERIFY(mine->isVisible() && mine->isSilent());
+        QVERIFY(!device->isSilent());
+        // The loudest the device's meter showed, watched from the acceptance on.
+        int loudest = device->litSegments();
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (screen())
+                loudest = qMax(loudest, screen()->remoteMeter()->litSegments());
+        });
+        watch.start(20);
+        // The picture flows for a while: the sound comes with it.
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->remoteFramesShown() >= 30 && (!sounding || device->litSegments() >= 5), kWait);
+        QCOMPARE(device->litSegments() >= 5, sounding);
+        QCOMPARE(loudest > 0, sounding);
+        QCOMPARE(mine->litSegments(), 0);
         WindowInput::tap(screen()->cancelButton());
         QTRY_VERIFY_WITH_TIMEOUT(im->calls().contains("10001 -> rx868000000000017 ended 0"), kWait);
     }

@@ -1,5 +1,6 @@
 #include "QZ_ImMediaCall.h"
 #include "QZ_NewestFrameMailbox.h"
+#include "QZ_SoundLevel.h"
 
 #define GST_USE_UNSTABLE_API
 #include <gst/app/gstappsink.h>
@@ -11,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
+#include <QTimer>
 #include <atomic>
 
 Q_LOGGING_CATEGORY(lcMedia, "qz.imcloud.media")
@@ -47,6 +49,40 @@ GstElement *make(const char *factory, const char *name = nullptr)
     return gst_element_factory_make(factory, name);
 }
 
+// The sound as the levels are measured on it: 16-bit samples, interleaved.
+GstElement *s16Filter()
+{
+    GstElement *filter = make("capsfilter");
+    if (filter) {
+        GstCaps *caps = gst_caps_from_string("audio/x-raw,format=S16LE,layout=interleaved");
+        g_object_set(filter, "caps", caps, nullptr);
+        gst_caps_unref(caps);
+    }
+    return filter;
+}
+
+// Every buffer that leaves the element's source pad is added to the level.
+void measure(GstElement *element, QZ_SoundLevel *level)
+{
+    GstPad *pad = gst_element_get_static_pad(element, "src");
+    if (!pad)
+        return;
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad *, GstPadProbeInfo *info, gpointer data) -> GstPadProbeReturn {
+            GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+            GstMapInfo map;
+            if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+                static_cast<QZ_SoundLevel *>(data)->add(reinterpret_cast<const qint16 *>(map.data),
+                                                        qsizetype(map.size / sizeof(qint16)));
+                gst_buffer_unmap(buffer, &map);
+            }
+            return GST_PAD_PROBE_OK;
+        },
+        level, nullptr);
+    gst_object_unref(pad);
+}
+
 class GstMediaCall : public QZ_ImMediaCall {
 public:
     GstMediaCall(const QString &callId, const Options &options, Hooks hooks)
@@ -56,6 +92,9 @@ public:
                   mHooks.remoteFrame(frame);
           })
     {
+        auto *levels = new QTimer(mContext);
+        QObject::connect(levels, &QTimer::timeout, mContext, [this] { tellSoundLevels(); });
+        levels->start(kSoundLevelMsecs);
     }
 
     ~GstMediaCall() override
@@ -174,6 +213,18 @@ private:
         std::function<void(quint64)> answer;
     };
 
+    void tellSoundLevels()
+    {
+        const float sent = mSentLevel.take();
+        const float received = mReceivedLevel.take();
+        const bool silent = sent == 0.0f && received == 0.0f;
+        if (silent && mToldSilence)
+            return;
+        mToldSilence = silent;
+        if (mHooks.soundLevels)
+            mHooks.soundLevels(sent, received);
+    }
+
     // Runs on the call's thread, unless the call is gone by then.
     void post(std::function<void()> action)
     {
@@ -265,8 +316,12 @@ private:
         GstCaps *rtp = gst_caps_from_string("application/x-rtp,media=audio,encoding-name=OPUS,payload=97,clock-rate=48000");
         g_object_set(rtpCaps, "caps", rtp, nullptr);
         gst_caps_unref(rtp);
-        return addChain({source, make("audioconvert"), make("audioresample"), mAudioVolume, mAudioValve, make("queue"),
-                         make("opusenc"), make("rtpopuspay"), rtpCaps});
+        if (!mAudioValve)
+            return false;
+        // Measured after the mute and the pause: the sound that really leaves.
+        measure(mAudioValve, &mSentLevel);
+        return addChain({source, make("audioconvert"), make("audioresample"), s16Filter(), mAudioVolume, mAudioValve,
+                         make("queue"), make("opusenc"), make("rtpopuspay"), rtpCaps});
     }
 
     void addReceiver(const char *media, const char *encoding, int payload, int clockRate)
@@ -370,7 +425,11 @@ private:
             GstElement *sink = self->mOptions.audioSink == AudioSink::Device ? make("autoaudiosink") : make("fakesink");
             if (sink && self->mOptions.audioSink == AudioSink::Discard)
                 g_object_set(sink, "sync", FALSE, nullptr);
-            chain = {make("queue"), make("rtpopusdepay"), make("opusdec"), make("audioconvert"), sink};
+            // Measured as decoded, whether the machine plays it or not.
+            GstElement *decoded = s16Filter();
+            if (decoded)
+                measure(decoded, &self->mReceivedLevel);
+            chain = {make("queue"), make("rtpopusdepay"), make("opusdec"), make("audioconvert"), decoded, sink};
         }
         GstElement *previous = nullptr;
         for (GstElement *element : std::as_const(chain)) {
@@ -456,6 +515,10 @@ private:
     GstElement *mAudioValve = nullptr;
     GstElement *mAudioVolume = nullptr;
     std::atomic<bool> mOffered{false};
+    // Written by the streaming threads, read by the call's.
+    QZ_SoundLevel mSentLevel;
+    QZ_SoundLevel mReceivedLevel;
+    bool mToldSilence = false;
 };
 } // namespace
 

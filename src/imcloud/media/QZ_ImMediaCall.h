@@ -33,9 +33,15 @@ public:
         bool loopbackOnly = false;
     };
 
+    // How often the sound's levels are told while the call runs: at most ten times a second.
+    static constexpr int kSoundLevelMsecs = 100;
+
     struct Hooks {
         std::function<void(const QZ_ImSignal &signal)> sendSignal;
         std::function<void(const QImage &frame)> remoteFrame;
+        // The loudest level (QZ_SoundLevel) of the sound sent, as it leaves (after the mute), and of
+        // the sound received, as it is decoded, over the last period; both 0 stay untold after the first.
+        std::function<void(float sent, float received)> soundLevels;
     };
 
     virtual ~QZ_ImMediaCall() = default;

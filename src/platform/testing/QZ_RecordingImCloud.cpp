@@ -85,6 +85,16 @@ void QZ_RecordingImCloud::remoteFrame(const QZ_ImCall &call, const QImage &frame
     each([&](QZ_ImCloudDelegate *delegate) { delegate->imRemoteFrame(call.callId, frame); });
 }
 
+void QZ_RecordingImCloud::sound(const QZ_ImCall &call, bool microphone, bool speaker)
+{
+    each([&](QZ_ImCloudDelegate *delegate) { delegate->imCallSound(call, microphone, speaker); });
+}
+
+void QZ_RecordingImCloud::soundLevels(const QZ_ImCall &call, float sent, float received)
+{
+    each([&](QZ_ImCloudDelegate *delegate) { delegate->imCallSoundLevels(call.callId, sent, received); });
+}
+
 void QZ_RecordingImCloud::loggedInElsewhere()
 {
     each([](QZ_ImCloudDelegate *delegate) { delegate->imLoggedInElsewhere(); });

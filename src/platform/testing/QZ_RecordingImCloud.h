@@ -75,6 +75,9 @@ public:
     void endedCall(const QZ_ImCall &call, int reason, const QZ_ImError &error = {});
     void networkChanged(const QZ_ImCall &call, int state);
     void remoteFrame(const QZ_ImCall &call, const QImage &frame);
+    // The sound devices an accepted call found, and the levels of its sound.
+    void sound(const QZ_ImCall &call, bool microphone, bool speaker);
+    void soundLevels(const QZ_ImCall &call, float sent, float received);
     void loggedInElsewhere();
     void removedFromServer();
     // The last call placed (empty before any).

@@ -1,6 +1,7 @@
 #include "QZ_RX27Device.h"
 
 #include "QZ_RX27Field.h"
+#include "QZ_WebImageLoader.h"
 
 #include <QJsonValue>
 #include <limits>
@@ -32,6 +33,14 @@ QZ_RX27Device QZ_RX27Device::fromRecord(const QVariantMap &record)
     device.relationshipChatId = text("relationshipChatId");
     device.chatPassword = text("chatPassword");
     return device;
+}
+
+QString QZ_RX27Device::portraitUrl(const QString &server, const QString &path)
+{
+    if (server.isEmpty() || path.isEmpty())
+        return {};
+    const QString url = server + path;
+    return QZ_WebImageLoader::isLoadable(url) ? url : QString();
 }
 
 QVariantMap QZ_RX27Device::withWearName(QVariantMap record)

@@ -31,6 +31,11 @@ struct QZ_RX27Device {
 
     static QZ_RX27Device fromRecord(const QVariantMap &record);
 
+    // The portrait's address: the image server followed directly by the picture's path, when both
+    // are there and the loader takes the address; else empty.
+    static QString portraitUrl(const QString &server, const QString &path);
+    QString portraitUrl() const { return portraitUrl(imgServer, relationshipPicture); }
+
     // The record with "wearName", the name other floors show, copied from "nickName" when it has one.
     static QVariantMap withWearName(QVariantMap record);
     static QVariantMap withChatPassword(QVariantMap record, const QString &password);

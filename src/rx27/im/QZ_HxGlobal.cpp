@@ -362,6 +362,12 @@ void QZ_HxGlobal::imCallSound(const QZ_ImCall &call, bool microphone, bool speak
     mCallController->showSound(microphone || monitoring, speaker);
 }
 
+void QZ_HxGlobal::imCallSoundLevels(const QString &callId, float sent, float received)
+{
+    if (hasCall() && callId == mCallSession.callId && mCallController)
+        mCallController->showSoundLevels(sent, received);
+}
+
 void QZ_HxGlobal::imRemoteFrame(const QString &callId, const QImage &frame)
 {
     if (hasCall() && callId == mCallSession.callId && mCallController)

@@ -90,6 +90,7 @@ public:
     void imCallEnded(const QZ_ImCall &call, int reason, const QZ_ImError &error) override;
     void imCallNetworkChanged(const QZ_ImCall &call, int state) override;
     void imCallSound(const QZ_ImCall &call, bool microphone, bool speaker) override;
+    void imCallSoundLevels(const QString &callId, float sent, float received) override;
     void imRemoteFrame(const QString &callId, const QImage &frame) override;
     void imLocalFrame(const QString &callId, const QImage &frame) override;
 

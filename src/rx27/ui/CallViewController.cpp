@@ -8,9 +8,11 @@
 #include "QZ_Preferences.h"
 #include "QZ_RX27Device.h"
 #include "QZ_RX27GlobalData.h"
+#include "QZ_SoundLevelMeter.h"
 #include "QZ_Timer.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
+#include "QZ_WebImageView.h"
 
 #include <QLabel>
 #include <QLoggingCategory>
@@ -126,14 +128,14 @@ QString CallViewController::callTimeText(qint64 seconds)
            + twoDigits(seconds % 60);
 }
 
-QString CallViewController::remoteDisplayName() const
+std::optional<QZ_RX27Device> CallViewController::calledDevice() const
 {
     for (const QVariant &device : QZ_RX27GlobalData::shareRX27Data()->getRX27Array()) {
-        const QZ_RX27Device called = QZ_RX27Device::fromRecord(device.toMap());
+        QZ_RX27Device called = QZ_RX27Device::fromRecord(device.toMap());
         if (called.chatId == mCall.remoteName)
-            return called.nickName;
+            return called;
     }
-    return mCall.remoteName;
+    return std::nullopt;
 }
 
 void CallViewController::viewDidLoad()
@@ -162,10 +164,16 @@ void CallViewController::viewDidLoad()
     mHeaderImage = new QLabel(mTopPanel);
     mHeaderImage->setObjectName(QStringLiteral("headerImage"));
     mHeaderImage->setScaledContents(true);
-    mHeaderImage->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzmain_rx27_n.png")));
+    const QPixmap defaultHead = QZ_ViewStyle::image(QStringLiteral("qzmain_rx27_n.png"));
+    mHeaderImage->setPixmap(defaultHead);
     mNameLabel = whiteLabel(mTopPanel, 14, Qt::AlignLeft, "nameLabel");
     mNameLabel->setText(mCall.remoteName);
-    mNameLabel->setText(remoteDisplayName());
+    if (const std::optional<QZ_RX27Device> called = calledDevice()) {
+        mNameLabel->setText(called->nickName);
+        // The portrait the guardian gave the device, as its edit screen shows it.
+        if (const QString url = called->portraitUrl(); !url.isEmpty())
+            QZ_WebImageView::setImageWithURL(mHeaderImage, url, defaultHead);
+    }
     mNetworkLabel = whiteLabel(mTopPanel, 14, Qt::AlignHCenter, "networkLabel");
     mNetworkLabel->hide();
     mInfoLabel = whiteLabel(mTopPanel, 11, Qt::AlignLeft, "callInfoLabel");
@@ -197,6 +205,14 @@ void CallViewController::viewDidLoad()
     mSpeakerLabel->setText(QZ_Localizable::text("免提"));
     mSoundLabel = whiteLabel(mActionPanel, 13, Qt::AlignHCenter, "soundLabel");
     mSoundLabel->hide();
+    // Each switch has its side's level beside it: the phone's voice by the mute, the device's by
+    // the speaker. Shown once the call carries sound.
+    mMicrophoneMeter = new QZ_SoundLevelMeter(mActionPanel);
+    mMicrophoneMeter->setObjectName(QStringLiteral("microphoneMeter"));
+    mMicrophoneMeter->hide();
+    mRemoteMeter = new QZ_SoundLevelMeter(mActionPanel);
+    mRemoteMeter->setObjectName(QStringLiteral("remoteMeter"));
+    mRemoteMeter->hide();
     mRejectButton = redButton(mActionPanel, "拒接", "rejectButton");
     mAnswerButton = redButton(mActionPanel, "接听", "answerButton");
     mCancelButton = redButton(mActionPanel, "挂断", "cancelButton");
@@ -255,6 +271,8 @@ void CallViewController::layoutViews()
     mMuteLabel->setGeometry(0, 74, column, 18);
     mSpeakerButton->setGeometry(column + column / 2 - 20, 30, 40, 40);
     mSpeakerLabel->setGeometry(column, 74, column, 18);
+    mMicrophoneMeter->setGeometry(column / 2 + 26, 30, 8, 40);
+    mRemoteMeter->setGeometry(column + column / 2 + 26, 30, 8, 40);
     mSoundLabel->setGeometry(0, 6, w, 18);
     const int buttonsY = 74 + 18 + 30;
     mRejectButton->setGeometry(column / 2 - 50, buttonsY, 100, 40);
@@ -316,6 +334,19 @@ void CallViewController::showSound(bool microphone, bool speaker)
                                                  : nullptr;
     mSoundLabel->setText(notice ? QZ_Localizable::text(notice) : QString());
     mSoundLabel->setVisible(notice);
+    // Without a microphone the phone sends silence: its meter shows none. The device's sound still
+    // arrives without a speaker, so its meter shows it, though nobody hears it here.
+    mMicrophoneMeter->setSilent(!microphone);
+    mMicrophoneMeter->show();
+    mRemoteMeter->show();
+}
+
+void CallViewController::showSoundLevels(float sent, float received)
+{
+    if (!mMicrophoneMeter || !hasCall())
+        return;
+    mMicrophoneMeter->setLevel(sent);
+    mRemoteMeter->setLevel(received);
 }
 
 void CallViewController::setNetwork(int state)

@@ -5,16 +5,20 @@
 
 #include <QImage>
 #include <QPointer>
+#include <optional>
 
 class QLabel;
 class QPushButton;
+class QZ_SoundLevelMeter;
 class QZ_Timer;
+struct QZ_RX27Device;
 
 // Size: one view of a dozen controls laid out by hand for both audio and video calls; its behaviour is a few
 // button actions, the ring and the call timer, all about the one call.
-// The full-screen view of one call with a second-family device: who is called, the status, the
-// call time and the network notice above; mute and speaker switches and the reject, answer and
-// hang-up buttons below; for video calls the camera switch and the two pictures. The IM link
+// The full-screen view of one call with a second-family device: who is called (the portrait the
+// guardian gave the device, where there is one), the status, the call time and the network notice
+// above; mute and speaker switches, each with the level of its side's sound, and the reject,
+// answer and hang-up buttons below; for video calls the camera switch and the two pictures. The IM link
 // creates, presents, updates and closes it; it never closes itself.
 class CallViewController : public QZ_BaseViewController {
     Q_OBJECT
@@ -35,8 +39,11 @@ public:
     // 0 hides the notice, 1 "当前网络不稳定", 2 "没有通话数据"; other states change nothing.
     void setNetwork(int state);
     // Says what the call cannot carry: the phone's voice without a microphone, the other end's
-    // without a speaker; nothing with both.
+    // without a speaker; nothing with both. The sound's meters show from then on, the phone's
+    // silent without a microphone.
     void showSound(bool microphone, bool speaker);
+    // The levels (0 to 1) of the phone's sound as sent and of the other end's as received.
+    void showSoundLevels(float sent, float received);
     void startShowInfo();
     // Ends the screen: the call is forgotten at once and the screen dismissed on the next turn.
     void close();
@@ -49,6 +56,9 @@ public:
     QLabel *nameLabel() const { return mNameLabel; }
     QLabel *networkLabel() const { return mNetworkLabel; }
     QLabel *soundLabel() const { return mSoundLabel; }
+    QLabel *headerImage() const { return mHeaderImage; }
+    QZ_SoundLevelMeter *microphoneMeter() const { return mMicrophoneMeter; }
+    QZ_SoundLevelMeter *remoteMeter() const { return mRemoteMeter; }
     QPushButton *rejectButton() const { return mRejectButton; }
     QPushButton *answerButton() const { return mAnswerButton; }
     QPushButton *cancelButton() const { return mCancelButton; }
@@ -80,7 +90,8 @@ protected:
 private:
     void layoutViews();
     void endCall(int reason);
-    QString remoteDisplayName() const;
+    // The device of the list the call is with (its "chatId" is the remote user name).
+    std::optional<QZ_RX27Device> calledDevice() const;
 
     QZ_ImCall mCall;
     bool mIsCaller;
@@ -105,6 +116,8 @@ private:
     QPushButton *mSpeakerButton = nullptr;
     QLabel *mSpeakerLabel = nullptr;
     QLabel *mSoundLabel = nullptr;
+    QZ_SoundLevelMeter *mMicrophoneMeter = nullptr;
+    QZ_SoundLevelMeter *mRemoteMeter = nullptr;
     QPushButton *mCameraButton = nullptr;
     QPushButton *mRejectButton = nullptr;
     QPushButton *mAnswerButton = nullptr;

@@ -218,10 +218,9 @@ void QZ_RX27EditViewController::fillIn()
     if (!shown.relationshipMobile.isEmpty())
         mRelationMobile_->setText(shown.relationshipMobile);
     mPortraitUrlStr_ = shown.relationshipPicture;
-    const QString server = shown.imgServer;
-    if (!server.isEmpty() && !mPortraitUrlStr_.isEmpty() && QZ_WebImageLoader::isLoadable(server + mPortraitUrlStr_)) {
+    if (const QString url = shown.portraitUrl(); !url.isEmpty()) {
         QPointer<QPushButton> button(mPortraitBtn_);
-        QZ_WebImageLoader::loadImage(server + mPortraitUrlStr_, mPortraitBtn_, [button](const QImage &image) {
+        QZ_WebImageLoader::loadImage(url, mPortraitBtn_, [button](const QImage &image) {
             if (button && !image.isNull())
                 button->setIcon(QIcon(QPixmap::fromImage(image)));
         });

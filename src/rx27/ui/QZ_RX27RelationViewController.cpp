@@ -14,7 +14,6 @@
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
-#include "QZ_WebImageLoader.h"
 #include "QZ_WebImageView.h"
 
 #include <QDebug>
@@ -38,16 +37,6 @@ void showTipAlert(const QString &message)
 int typeOf(const QZ_RX27RelationEntry &entry)
 {
     return int(entry.relationshipType.value_or(0));
-}
-
-// The portrait's address: the image server followed directly by the path, both given; only web
-// addresses load.
-QString portraitUrlOf(const QString &server, const QString &path)
-{
-    if (server.isEmpty() || path.isEmpty())
-        return {};
-    const QString url = server + path;
-    return QZ_WebImageLoader::isLoadable(url) ? url : QString();
 }
 
 // The entry a confirmation names: a guardian by relation id, a contact by its id.
@@ -229,7 +218,7 @@ void QZ_RX27RelationViewController::setUpHeader()
     else if (enable == 1)
         status = isAdmin() ? "管理员" : "审核通过";
     mRelationStatusLabel_->setText(QZ_Localizable::text(status));
-    const QString url = portraitUrlOf(shown.imgServer, shown.relationshipPicture);
+    const QString url = QZ_RX27Device::portraitUrl(shown.imgServer, shown.relationshipPicture);
     if (!url.isEmpty())
         QZ_WebImageView::setImageWithURL(mPortraitImgview_, url, QZ_ViewStyle::image(QStringLiteral("qz_rx27_binddefault.png")));
 }
@@ -293,7 +282,7 @@ void QZ_RX27RelationViewController::fillCell(QWidget *widget, int row)
     cell->mPhoneLabel()->setText(entry.relationshipMobile);
     cell->mTypeImageview()->setPixmap(look.typeIcon.isEmpty() ? QPixmap() : QZ_ViewStyle::image(look.typeIcon));
     const QPixmap placeholder = QZ_ViewStyle::image(look.placeholder);
-    QZ_WebImageView::setImageWithURL(cell->mPicImgview(), portraitUrlOf(entry.imgServer, entry.relationshipPicture), placeholder);
+    QZ_WebImageView::setImageWithURL(cell->mPicImgview(), QZ_RX27Device::portraitUrl(entry.imgServer, entry.relationshipPicture), placeholder);
     cell->mTransferBtn()->setProperty("tag", row);
     cell->mUnbindBtn()->setProperty("tag", row);
     cell->mStatusLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(look.statusColor.name()));

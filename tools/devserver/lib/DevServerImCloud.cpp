@@ -209,7 +209,7 @@ void DevServerImCloud::accept(Call &call)
         QZ_ImMediaCall::Options options;
         options.offerer = call.deviceIsCaller;
         options.video = call.video ? QZ_ImMediaCall::VideoSource::TestPattern : QZ_ImMediaCall::VideoSource::None;
-        options.audio = QZ_ImMediaCall::AudioSource::Tone;
+        options.audio = mSounding ? QZ_ImMediaCall::AudioSource::Tone : QZ_ImMediaCall::AudioSource::Silence;
         // A watch's camera gives a portrait picture.
         options.width = 288;
         options.height = 352;

@@ -61,6 +61,8 @@ public:
 
     // Whether the device end sends its moving test picture and tone (on by default).
     void setMedia(bool media) { mMediaOn = media; }
+    // Whether the device end's sound is its tone (by default) or silence, from the next call on.
+    void setSounding(bool sounding) { mSounding = sounding; }
     // Remote frames the device end received from phones, over all calls.
     int framesFromPhones() const { return mFramesFromPhones; }
 
@@ -94,6 +96,7 @@ private:
     QHash<QString, Answer> mAnswers;
     QStringList mLog;
     bool mMediaOn = true;
+    bool mSounding = true;
     int mFramesFromPhones = 0;
     int mAnswerMsecs = kAnswerMsecs;
     int mNextCall = 1;
