@@ -46,6 +46,11 @@ void QZ_DemoPointer::click(QWidget *window, const QPoint &point)
 
 void QZ_DemoPointer::drag(QWidget *widget, const QPoint &by, int steps)
 {
+    dragHolding(widget, by, {}, steps);
+}
+
+void QZ_DemoPointer::dragHolding(QWidget *widget, const QPoint &by, const std::function<void()> &held, int steps)
+{
     QWidget *window = widget ? widget->window() : nullptr;
     if (!window || !window->windowHandle() || steps <= 0)
         return;
@@ -53,6 +58,8 @@ void QZ_DemoPointer::drag(QWidget *widget, const QPoint &by, int steps)
     send(window, QEvent::MouseButtonPress, start, Qt::LeftButton);
     for (int step = 1; step <= steps; ++step)
         send(window, QEvent::MouseMove, start + by * step / steps, Qt::LeftButton);
+    if (held)
+        held();
     send(window, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QPoint>
 
+#include <functional>
+
 class QWidget;
 
 // The demo's finger: a press and release on a window at a point, delivered through the window as
@@ -13,4 +15,7 @@ public:
     static void tap(QWidget *widget);
     // A press at the middle of a widget, moved by a distance in steps, and a release there.
     static void drag(QWidget *widget, const QPoint &by, int steps = 8);
+    // The same drag with the finger kept down while held() runs (a picture of what a pull shows
+    // before the let-go), then lifted.
+    static void dragHolding(QWidget *widget, const QPoint &by, const std::function<void()> &held, int steps = 8);
 };

@@ -4,6 +4,7 @@
 #include "BTGetGuideListAction.h"
 #include "BTMachineCGCell.h"
 #include "BTMachineGuideCGViewController.h"
+#include "BTStoryServices.h"
 #include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_MainViewController.h"
@@ -13,6 +14,7 @@
 #include "QZ_ScreenFactoryTable.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace {
@@ -59,11 +61,25 @@ int QZ_GuideStoryListDemo::rowState(int row) const
 void QZ_GuideStoryListDemo::tapRow(int row)
 {
     BTMachineGuideCGViewController *list = screen();
-    if (!list)
-        return;
-    QTableWidget *table = list->tableView();
-    const QRect cell = table->visualRect(table->model()->index(row, 0));
-    QZ_DemoPointer::click(mWindow, table->viewport()->mapTo(mWindow, cell.center()));
+    BTMachineCGCell *cell = list ? list->cellAt(row) : nullptr;
+    if (cell)
+        QZ_DemoPointer::click(mWindow, cell->mapTo(mWindow, cell->rect().center()));
+}
+
+bool QZ_GuideStoryListDemo::push(const BTGuideAlbumData &album)
+{
+    QZ_MainViewController *home = mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
+    QZ_NavigationController *stack = home ? home->navigationController() : nullptr;
+    QZ_BaseViewController *list = QZ_ScreenFactoryTable::shared().createNamedScreen(
+        BTMachineGuideCGViewController::kScreenName,
+        {{BTMachineGuideCGViewController::kGuideDataArgument, QVariant::fromValue(album)}});
+    if (!stack || !list) {
+        delete list;
+        mSteps->finish(QStringLiteral("no home stack or no story list screen"));
+        return false;
+    }
+    stack->pushViewController(list);
+    return true;
 }
 
 // The album comes from the story service, as the guide screen gets it.
@@ -75,27 +91,22 @@ void QZ_GuideStoryListDemo::start()
     delegate->onActionWithData = [this](BTBaseAction *, const BTActionData &data) {
         const auto *guide = std::get_if<std::shared_ptr<BTGuideListInfo>>(&data);
         BTGuideAlbumData album;
-        if (guide && *guide)
-            for (const BTGuideGroup &group : (*guide)->result())
+        if (guide && *guide) {
+            for (const BTGuideGroup &group : (*guide)->result()) {
                 if (!group.isEmpty() && album.uID == 0)
                     album = group.first();
+                for (const BTGuideAlbumData &each : group)
+                    if (each.uStoryCount > qint64(kStoryListCount) && mLongAlbum.uID == 0)
+                        mLongAlbum = each;
+            }
+        }
         mGuideAction->deleteLater();
-        if (album.uID == 0) {
-            mSteps->finish(QStringLiteral("the story service lists no album"));
+        if (album.uID == 0 || mLongAlbum.uID == 0) {
+            mSteps->finish(QStringLiteral("the story service lists no album, or none of more than a page"));
             return;
         }
-        QZ_MainViewController *home = mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-        QZ_NavigationController *stack = home ? home->navigationController() : nullptr;
-        QZ_BaseViewController *list = QZ_ScreenFactoryTable::shared().createNamedScreen(
-            BTMachineGuideCGViewController::kScreenName,
-            {{BTMachineGuideCGViewController::kGuideDataArgument, QVariant::fromValue(album)}});
-        if (!stack || !list) {
-            delete list;
-            mSteps->finish(QStringLiteral("no home stack or no story list screen"));
-            return;
-        }
-        stack->pushViewController(list);
-        openList();
+        if (push(album))
+            openList();
     };
     delegate->onActionWithError = [this](BTBaseAction *, const BTServiceError &) {
         mSteps->finish(QStringLiteral("the story service's guide failed"));
@@ -107,7 +118,7 @@ void QZ_GuideStoryListDemo::openList()
 {
     mSteps->waitFor(QStringLiteral("the album's stories"), [this] {
         BTMachineGuideCGViewController *list = screen();
-        return list && list->tableView()->rowCount() > kSecondRow;
+        return list && list->itemArray().size() > kSecondRow;
     }, [this] {
         screen()->mpm()->setPlayerFactory([] { return new BTGVMatchPlayer(nullptr, {}, &demoAudio()); });
         mScreenshot(QStringLiteral("390-guide-story-list.png"));
@@ -140,13 +151,47 @@ void QZ_GuideStoryListDemo::switchStory()
                && rowState(kFirstRow) == BTGVMatchPlayerManager::Stopped;
     }, [this] {
         mScreenshot(QStringLiteral("393-guide-story-switched.png"));
-        back();
+        back([this] {
+            if (push(mLongAlbum))
+                openLongList();
+        });
     }, kPlayAttempts);
 }
 
-void QZ_GuideStoryListDemo::back()
+void QZ_GuideStoryListDemo::back(std::function<void()> then)
 {
     if (BTMachineGuideCGViewController *list = screen())
         QZ_DemoPointer::tap(list->backButton());
-    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return !screen(); }, [this] { mSteps->finish(); });
+    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return !screen(); }, std::move(then));
 }
+
+void QZ_GuideStoryListDemo::openLongList()
+{
+    mSteps->waitFor(QStringLiteral("the first page of a long album"), [this] {
+        BTMachineGuideCGViewController *list = screen();
+        return list && !list->itemArray().isEmpty() && list->loadMoreFooterView();
+    }, [this] { dragToTheEnd(); });
+}
+
+// Strokes that stop short of the end bring it into view, the header going up with the rows; the
+// last one pulls past it and is pictured before the let-go, which asks for the next page.
+void QZ_GuideStoryListDemo::dragToTheEnd()
+{
+    BTMachineGuideCGViewController *list = screen();
+    if (!list) {
+        mSteps->finish(QStringLiteral("the long album's list went"));
+        return;
+    }
+    QTableWidget *table = list->tableView();
+    QScrollBar *bar = table->verticalScrollBar();
+    for (int guard = 0; guard < 60 && bar->value() < bar->maximum() - 1; ++guard)
+        QZ_DemoPointer::drag(table, QPoint(0, -qMin(table->height() / 3, bar->maximum() - 1 - bar->value())));
+    const qsizetype firstPage = list->itemArray().size();
+    QZ_DemoPointer::dragHolding(table, QPoint(0, -table->height() / 5),
+                                [this] { mScreenshot(QStringLiteral("394-guide-story-list-end.png")); });
+    mSteps->waitFor(QStringLiteral("the next page of stories"), [this, firstPage] {
+        BTMachineGuideCGViewController *shown = screen();
+        return shown && shown->itemArray().size() > firstPage;
+    }, [this] { back([this] { mSteps->finish(); }); });
+}
+

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BTGuideAlbumData.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -12,7 +14,9 @@ class QWidget;
 // A guide album's story list, opened by its name with the first album the simulator's story
 // service lists: the coloured header and its rows, a tap on a story (waiting, then playing as it
 // streams from the simulator's audio host), a tap on another (the first stopped, the second
-// playing), and back. A screenshot each; then done() runs.
+// playing), and back. Then an album of more than a page, dragged to its end: the header gone up
+// with the rows, the grey rows and the load-more footer pulled; let go, the next page comes. A
+// screenshot each; then done() runs.
 class QZ_GuideStoryListDemo : public QObject {
     Q_OBJECT
 public:
@@ -26,7 +30,10 @@ private:
     void openList();
     void playFirst();
     void switchStory();
-    void back();
+    void back(std::function<void()> then);
+    void openLongList();
+    void dragToTheEnd();
+    bool push(const BTGuideAlbumData &album);
     void tapRow(int row);
     int rowState(int row) const;
 
@@ -34,4 +41,5 @@ private:
     Screenshot mScreenshot;
     QZ_DemoSteps *mSteps;
     BTBaseAction *mGuideAction = nullptr;
+    BTGuideAlbumData mLongAlbum;
 };

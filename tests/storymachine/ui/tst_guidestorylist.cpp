@@ -1,7 +1,7 @@
 // The guide story list, driven through its window against the simulator's story server and audio
-// host on a virtual clock: the album's header, rows that show waiting, playing and stopped as taps
-// play, pause and switch stories, fresh addresses for stale or empty ones, the link check from the
-// third play, and the next page after the last story held.
+// host on a virtual clock: the album's header, which scrolls away with the rows; rows that show
+// waiting, playing and stopped as taps play, pause and switch stories; fresh addresses for stale or
+// empty ones; the link check from the third play; and the next page after the last story held.
 
 #include "QZTest.h"
 
@@ -18,6 +18,7 @@
 #include "QZ_NavigationBar.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_StoryScreens.h"
+#include "QZ_Timing.h"
 #include "SGetCGStorysReq.h"
 #include "SSingleMachineStoryRequest.h"
 #include "SimulatorDeployment.h"
@@ -85,10 +86,12 @@ class TestGuideStoryList : public QObject {
     void tapRow(Screen *screen, int row)
     {
         QTableWidget *table = screen->tableView();
-        table->scrollTo(table->model()->index(row, 0));
-        const QRect cell = table->visualRect(table->model()->index(row, 0));
+        const QModelIndex index = table->model()->index(screen->tableRowOf(row), 0);
+        table->scrollTo(index);
+        const QRect cell = table->visualRect(index);
         WindowInput::tap(table->viewport(), cell.center());
     }
+    static int topInWindow(QWidget *widget) { return widget->mapTo(widget->window(), QPoint(0, 0)).y(); }
     static QString mark(Screen *screen, int row)
     {
         BTMachineCGCell *cell = screen->cellAt(row);
@@ -199,15 +202,18 @@ private slots:
     {
         Screen *screen = openWithStories();
         QVERIFY(screen);
-        QCOMPARE(screen->tableView()->rowCount(), 3);
+        QCOMPARE(screen->itemArray().size(), 3);
         QWidget *header = screen->headerView();
         QVERIFY(header && header->isVisible());
         QCOMPARE(header->grab().toImage().pixelColor(header->width() - 2, header->height() - 2), QColor(58, 127, 194));
         auto *info = header->findChild<QLabel *>(QStringLiteral("BTGuideHeaderInfo"));
         QCOMPARE(info->text(), QStringLiteral("每天按时睡觉，\n早上起床精神好。"));
-        // The list begins below the header.
-        QCOMPARE(screen->tableView()->y(), header->height());
-        QCOMPARE(screen->tableView()->rowHeight(0), 60);
+        // The stories begin below the header.
+        QTRY_COMPARE(topInWindow(screen->cellAt(0)), topInWindow(header) + header->height());
+        QCOMPARE(screen->cellAt(0)->height(), 60);
+        // The header is no story: a tap on it plays nothing.
+        WindowInput::tap(header);
+        QVERIFY(mPlayers.isEmpty());
 
         BTMachineCGCell *cell = screen->cellAt(2);
         QVERIFY(cell->titleLabel()->geometry().right() < cell->infoLabel()->geometry().left());
@@ -227,6 +233,42 @@ private slots:
         // The colour at 0.8 over the bar's own.
         QVERIFY2(qAbs(seen.red() - 58) < 50 && qAbs(seen.green() - 127) < 30 && qAbs(seen.blue() - 194) < 20,
                  qPrintable(seen.name()));
+    }
+
+    // The header heads the list and is part of what scrolls: moved up by hand, the list takes it
+    // up out of sight with the rows, as a phone's table header goes; the way there plays nothing.
+    void theHeaderScrollsAwayWithTheRows_data()
+    {
+        QTest::addColumn<QString>("hand");
+        QTest::newRow("mouse drag") << "mouse";
+        QTest::newRow("finger swipe") << "finger";
+        QTest::newRow("wheel") << "wheel";
+    }
+    void theHeaderScrollsAwayWithTheRows()
+    {
+        QFETCH(QString, hand);
+        Screen *screen = openWithStories(album(102)); // 20 stories, longer than the window
+        QVERIFY(screen);
+        QWidget *header = screen->headerView();
+        QWidget *viewport = screen->tableView()->viewport();
+        const int listTop = topInWindow(viewport);
+        QCOMPARE(topInWindow(header), listTop);
+        QTRY_COMPARE(topInWindow(screen->cellAt(0)), listTop + header->height());
+
+        const QPoint from(viewport->width() / 2, viewport->height() * 3 / 4);
+        const QPoint by(0, -viewport->height() / 2);
+        if (hand == "mouse")
+            WindowInput::drag(viewport, from, by);
+        else if (hand == "finger")
+            WindowInput::swipe(viewport, from, by);
+        else
+            WindowInput::wheel(viewport, QPoint(0, -120 * 3));
+        const QScroller *scroller = QScroller::scroller(viewport);
+        QTRY_VERIFY((QZ_Timing::advance(50), scroller->state() == QScroller::Inactive));
+
+        QVERIFY2(topInWindow(header) + header->height() <= listTop, qPrintable(QString::number(topInWindow(header))));
+        QCOMPARE(topInWindow(screen->cellAt(0)), topInWindow(header) + header->height());
+        QVERIFY(mPlayers.isEmpty());
     }
 
     // A tap plays (waiting, then playing), the playing row's tap pauses it, another row switches.
@@ -393,7 +435,7 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->itemArray().size(), 20);
         QVERIFY(screen->loadMoreFooterView());
-        QCOMPARE(screen->tableView()->rowCount(), 20 + 1); // the footer's room
+        QCOMPARE(screen->tableView()->rowCount(), 1 + 20 + 1); // the header's row, the footer's room
         QVERIFY(mStory->received().isEmpty());
 
         QWidget *viewport = screen->tableView()->viewport();
@@ -414,6 +456,12 @@ private slots:
         QCOMPARE(qint64(asked->sComm.uLastID), qint64(201020));
         QTRY_COMPARE(screen->itemArray().size(), 120);
         QVERIFY(screen->loadMoreFooterView()); // ten more to come
+        // The list made anew keeps its header at its head, and the footer below the last story.
+        QWidget *header = screen->headerView();
+        QVERIFY(header && header->isVisible());
+        QCOMPARE(screen->tableView()->cellWidget(0, 0), header->parentWidget());
+        QCOMPARE(topInWindow(screen->loadMoreFooterView()),
+                 topInWindow(screen->cellAt(119)) + screen->cellAt(119)->height());
     }
 };
 

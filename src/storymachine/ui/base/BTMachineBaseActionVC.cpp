@@ -96,8 +96,9 @@ void BTMachineBaseActionVC::onActionWithData(BTBaseAction *action, const BTActio
     removeWaiting();
     removeError();
     cancelAction();
-    // The rows are the whole list so far (the actions answer the accumulated list); setting them
-    // reloads the table.
+    // The header heads the rows, which are the whole list so far (the actions answer the
+    // accumulated list); setting them reloads the table.
+    setTableHeaderView(mTableViewHeaderView);
     setItemArray(rows);
     doneLoadingTableViewData();
 

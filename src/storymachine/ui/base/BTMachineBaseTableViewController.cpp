@@ -51,10 +51,10 @@ void BTMachineBaseTableViewController::viewDidLoad()
     QZ_TouchScrolling::enable(mTableView);
     connect(QScroller::scroller(mTableView->viewport()), &QScroller::stateChanged, this,
             &BTMachineBaseTableViewController::scrollerStateChanged);
-    // A row without a cell (room below the rows) is nothing to select.
+    // The header and a row without a cell (room below the rows) are nothing to select.
     connect(mTableView, &QTableWidget::cellClicked, this, [this](int row) {
-        if (mTableView->cellWidget(row, 0))
-            rowSelected(row);
+        if (row >= headerRows() && mTableView->cellWidget(row, 0))
+            rowSelected(row - headerRows());
     });
     connect(mTableView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
 }
@@ -119,12 +119,54 @@ void BTMachineBaseTableViewController::updateTableViewCellAtIndexPath(QWidget *c
     updateTableViewCellWithObject(cell, objectAtIndexPath(row));
 }
 
+void BTMachineBaseTableViewController::setTableHeaderView(QWidget *header)
+{
+    if (mTableHeaderView == header)
+        return;
+    takeBackTableHeader();
+    mTableHeaderView = header;
+    if (!mTableView)
+        return;
+    if (header && !mHeaderRow)
+        mTableView->insertRow(0);
+    else if (!header && mHeaderRow)
+        mTableView->removeRow(0);
+    mHeaderRow = false;
+    placeTableHeader();
+}
+
+// The table deletes the cells it clears or replaces: the header leaves its row's cell first.
+void BTMachineBaseTableViewController::takeBackTableHeader()
+{
+    if (mTableHeaderView && mTableHeaderView->parentWidget() != this) {
+        mTableHeaderView->hide();
+        mTableHeaderView->setParent(this);
+    }
+}
+
+// In a cell of its own so that the table moves it with the rows, as far as they go.
+void BTMachineBaseTableViewController::placeTableHeader()
+{
+    if (!mTableView || !mTableHeaderView)
+        return;
+    auto *cell = new QWidget;
+    mTableHeaderView->setParent(cell);
+    mTableHeaderView->move(0, 0);
+    mTableHeaderView->show();
+    mTableView->setCellWidget(0, 0, cell);
+    mTableView->setRowHeight(0, mTableHeaderView->height());
+    mHeaderRow = true;
+}
+
 void BTMachineBaseTableViewController::reloadData()
 {
     if (!mTableView)
         return;
+    takeBackTableHeader();
     mTableView->clearContents();
-    mTableView->setRowCount(int(mItemArray.size()));
+    mHeaderRow = false;
+    mTableView->setRowCount(int(mItemArray.size()) + (mTableHeaderView ? 1 : 0));
+    placeTableHeader();
     for (int row = 0; row < mItemArray.size(); ++row) {
         QWidget *cell = tableViewCellForRowAtIndexPath(row, kCellIdentifier);
         cell->setAutoFillBackground(true);
@@ -134,8 +176,8 @@ void BTMachineBaseTableViewController::reloadData()
         // Taps reach the row.
         cell->setAttribute(Qt::WA_TransparentForMouseEvents);
         updateTableViewCellAtIndexPath(cell, row);
-        mTableView->setCellWidget(row, 0, cell);
-        mTableView->setRowHeight(row, heightForRowAtIndexPath(row));
+        mTableView->setCellWidget(tableRowOf(row), 0, cell);
+        mTableView->setRowHeight(tableRowOf(row), heightForRowAtIndexPath(row));
     }
 }
 

@@ -2,14 +2,16 @@
 
 #include "BTMachineBaseViewController.h"
 
+#include <QPointer>
 #include <QScroller>
 #include <QVariantList>
 
 class QTableWidget;
 
 // A link-aware screen with one full-screen list fed by itemArray, one row per object, whose
-// cells the subclasses make and fill. Rows are tagged by place (100, 200, 300, then 400, the last
-// 500). While the list is dragged, and until its glide ends, no net picture starts downloading.
+// cells the subclasses make and fill, under an optional header that scrolls away with them. Rows
+// are tagged by place (100, 200, 300, then 400, the last 500). While the list is dragged, and
+// until its glide ends, no net picture starts downloading.
 class BTMachineBaseTableViewController : public BTMachineBaseViewController {
     Q_OBJECT
 public:
@@ -25,6 +27,13 @@ public:
     void setItemArray(const QVariantList &items);
     // Makes the list's rows anew; a screen with rows of its own (sections) makes them itself.
     virtual void reloadData();
+    // The view at the head of the list, in a first row of its height: it is part of what scrolls,
+    // so it goes up out of sight as the rows move up. The screen keeps it across reloads; none
+    // takes the row away.
+    void setTableHeaderView(QWidget *header);
+    QWidget *tableHeaderView() const { return mTableHeaderView; }
+    // The list's row that shows the object at this place of itemArray.
+    int tableRowOf(int itemRow) const { return itemRow + headerRows(); }
 
     // The row's object; invalid for a row not below the array's count.
     QVariant objectAtIndexPath(int row) const;
@@ -49,9 +58,15 @@ protected:
 
 private:
     void scrollerStateChanged(QScroller::State state);
+    int headerRows() const { return mHeaderRow ? 1 : 0; }
+    void takeBackTableHeader();
+    void placeTableHeader();
 
     QTableWidget *mTableView = nullptr;
     QVariantList mItemArray;
+    QPointer<QWidget> mTableHeaderView;
+    // Row 0 holds the header (it stays the header's row should the view be deleted elsewhere).
+    bool mHeaderRow = false;
     bool mSuspendedImages = false;
     bool mDragging = false;
 };

@@ -17,7 +17,6 @@
 #include "QZ_NotificationCenter.h"
 
 #include <QLabel>
-#include <QResizeEvent>
 #include <QTableWidget>
 
 namespace {
@@ -139,7 +138,9 @@ QWidget *BTMachineGuideCGViewController::headerViewWithObj(const BTActionData &o
         mHeader = new QWidget(this);
         mHeader->setObjectName(QStringLiteral("BTGuideHeader"));
         mHeader->setGeometry(0, 0, width, kp(110));
-        fillWith(mHeader, albumColor(mCurGuideData.uColor));
+        // Through a style sheet: the list's own would override a palette's colour.
+        mHeader->setAttribute(Qt::WA_StyledBackground);
+        mHeader->setStyleSheet(QStringLiteral("#BTGuideHeader { background: %1; }").arg(albumColor(mCurGuideData.uColor).name()));
         mHeaderPicture = new BTNetImageView(QRect(kp(20), kp(20), kp(65), kp(65)), mHeader);
         mHeaderPicture->setObjectName(QStringLiteral("BTGuideHeaderPicture"));
         mHeaderPicture->setUrlPath(mCurGuideData.strPic);
@@ -153,28 +154,9 @@ QWidget *BTMachineGuideCGViewController::headerViewWithObj(const BTActionData &o
         mHeaderInfo->setWordWrap(true);
         mHeaderInfo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         mHeaderInfo->setText(introductionText(mCurGuideData.strInfo));
-        mHeader->show();
         mHeaderPicture->reload();
     }
-    placeHeader();
     return mHeader;
-}
-
-// The header lies above the list, which starts below it.
-void BTMachineGuideCGViewController::placeHeader()
-{
-    if (!mHeader || !tableView())
-        return;
-    mHeader->move(0, 0);
-    mHeader->raise();
-    const int top = mHeader->height();
-    tableView()->setGeometry(0, top, width(), qMax(0, height() - top - 2));
-}
-
-void BTMachineGuideCGViewController::resizeEvent(QResizeEvent *event)
-{
-    BTMachineBaseActionVC::resizeEvent(event);
-    placeHeader();
 }
 
 QWidget *BTMachineGuideCGViewController::tableViewCellForRowAtIndexPath(int row, const QString &cellIdentifier)
@@ -213,7 +195,7 @@ int BTMachineGuideCGViewController::heightForRowAtIndexPath(int row) const
 
 BTMachineCGCell *BTMachineGuideCGViewController::cellAt(int row) const
 {
-    return tableView() ? qobject_cast<BTMachineCGCell *>(tableView()->cellWidget(row, 0)) : nullptr;
+    return tableView() ? qobject_cast<BTMachineCGCell *>(tableView()->cellWidget(tableRowOf(row), 0)) : nullptr;
 }
 
 // Appearance --------------------------------------------------------------------------------------

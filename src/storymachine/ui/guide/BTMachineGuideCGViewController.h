@@ -78,13 +78,11 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void playStoryAt(int row);
     void onRefreshData(const BTActionData &data);
     void setCellState(qint64 row, int state);
-    void placeHeader();
     BTMaSStory *storyWithID(qint64 storyID, int *row = nullptr);
 
     BTGVMatchPlayerManager *mMpm = nullptr;
