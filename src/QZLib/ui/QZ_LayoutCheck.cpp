@@ -213,8 +213,17 @@ void checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QW
 {
     if (reachesHiddenContent(widget))
         return;
+    // An alert's or a pop-up's card grows from a point as it pops in, its content laid out for its
+    // full size meanwhile.
+    for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
+        if (isOverlay(up))
+            return;
+    }
     for (const QWidget *child : laidOut) {
         const QRect rect = child->geometry();
+        // A backdrop larger than the widget on every side is its picture, not content to reach.
+        if (rect.contains(widget->rect()))
+            continue;
         if (rect.bottom() > widget->height() - 1 + kSliverPx || rect.top() < -kSliverPx) {
             findings << Finding{Kind::CannotScroll,
                                 describe(widget) + QStringLiteral(" holds ") + describe(child)

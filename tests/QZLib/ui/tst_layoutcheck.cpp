@@ -135,6 +135,8 @@ class TstLayoutCheck : public QObject {
                 QScroller::scroller(list);
             else if (fixture == "ten rows under their own drag")
                 QZ_TouchScrolling::keepOwnDrag(list);
+        } else if (fixture == "backdrop larger than its bar") {
+            box(box(window, QRect(0, 20, 375, 44)), QRect(0, -20, 375, 64));
         } else if (fixture == "rows above a plain widget's top") {
             QWidget *list = box(window, QRect(0, 100, 375, 200));
             QWidget *rows = tenRows();
@@ -195,6 +197,7 @@ private slots:
         row("row scrolled out of its clipped list", {});
         row("ten rows in a plain widget", {"cannot scroll"});
         row("rows above a plain widget's top", {"cannot scroll"});
+        row("backdrop larger than its bar", {});
         row("ten rows a scroller moves", {});
         row("ten rows under their own drag", {});
         row("two toasts", {"two toasts"});
