@@ -221,8 +221,8 @@ void checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QW
     }
     for (const QWidget *child : laidOut) {
         const QRect rect = child->geometry();
-        // A backdrop larger than the widget on every side is its picture, not content to reach.
-        if (rect.contains(widget->rect()))
+        // A picture larger than the widget on every side is its backdrop, not content to reach.
+        if (rect.contains(widget->rect()) && child->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
             continue;
         if (rect.bottom() > widget->height() - 1 + kSliverPx || rect.top() < -kSliverPx) {
             findings << Finding{Kind::CannotScroll,
