@@ -6,15 +6,18 @@
 #include "QZ_ContactTableViewCell.h"
 #include "QZ_ContactViewController.h"
 #include "QZ_DemoSteps.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_InputBuddyNameView.h"
 #include "QZ_NavigationController.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_SettingId.h"
 #include "QZ_SwipeDeleteRow.h"
 
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -22,6 +25,8 @@ namespace {
 constexpr int kStepMsecs = 1800;
 // The p3708's contact with an uploaded photo, in the demo world.
 constexpr int kPhotoContactRow = 1;
+// Enough strokes of half a list for the longest book the demo world holds.
+constexpr int kMaxStrokes = 12;
 
 } // namespace
 
@@ -64,8 +69,26 @@ void QZ_PhoneBookDemo::start()
 {
     openHubRow(QStringLiteral("p3708"), kSettingFamilyNumbers, [this] {
         mScreenshot(QStringLiteral("170-phone-book.png"));
-        showEditor();
+        scrollBook(-1, kMaxStrokes, [this] {
+            mScreenshot(QStringLiteral("170-phone-book-end.png"));
+            scrollBook(1, kMaxStrokes, [this] { showEditor(); });
+        });
     });
+}
+
+void QZ_PhoneBookDemo::scrollBook(int direction, int strokesLeft, std::function<void()> then)
+{
+    auto *book = QZ_Demo::topOf<QZ_ContactViewController>(QZLib::shareQZ()->getLibNavi());
+    QAbstractScrollArea *list = book ? book->mContactTableView() : nullptr;
+    const QScrollBar *bar = list ? list->verticalScrollBar() : nullptr;
+    const bool atEnd = !bar || bar->value() == (direction < 0 ? bar->maximum() : bar->minimum());
+    if (atEnd || strokesLeft == 0) {
+        then();
+        return;
+    }
+    // A finger's stroke of half the list: up towards the last row, down back to the first.
+    QZ_DemoPointer::drag(list->viewport(), QPoint(0, direction * list->viewport()->height() / 2));
+    later([this, direction, strokesLeft, then = std::move(then)] { scrollBook(direction, strokesLeft - 1, then); });
 }
 
 void QZ_PhoneBookDemo::showEditor()

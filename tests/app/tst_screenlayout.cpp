@@ -5,6 +5,7 @@
 #include "QZ_AccountScreens.h"
 #include "QZ_AppStyle.h"
 #include "QZ_BaseViewController.h"
+#include "QZ_ContactsScreens.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_FencesScreens.h"
 #include "QZ_InfoScreens.h"
@@ -94,6 +95,7 @@ class TstScreenLayout : public QObject {
             {"QZ_IssuranceViewController", kVq18w, {}},
             {"QZ_AddIssuranceViewController", kVq18w, programme},
             {"QZ_AreaAlertViewController", kVq71, {}},
+            {"QZ_RelationManageViewController", kVq71, {}},
         };
     }
 
@@ -143,6 +145,7 @@ private slots:
         QZ_VoiceScreens::registerScreens();
         QZ_LocationScreens::registerScreens();
         QZ_FencesScreens::registerScreens();
+        QZ_ContactsScreens::registerScreens();
         // A chat with every kind of row.
         DevServerChat &chat = mApp.simulation->chat();
         using Kind = DevServerChat::Kind;

@@ -67,6 +67,8 @@ class TstScreenScrolling : public QObject {
             {"QZ_MineViewController", kVq71, {}},
             {"QZ_NewHomeSchoolMainPageViewController", kVq71, {}},
             {"QZ_VoiceViewController", kVq71, {{"device", device(kVq71)}}},
+            {"QZ_NewHomeSchoolHomeAddressListPageViewController", kP3708, {}},
+            {"QZ_ContactViewController", kP3708, {{"mHandleDevice", device(kP3708)}}},
         };
     }
 

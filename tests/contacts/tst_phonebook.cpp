@@ -163,13 +163,14 @@ private slots:
     void theServiceRefusesMoreThan600()
     {
         imei = PhoneBookFixture::p3708Imei();
+        const qsizetype held = f.app.simulation->peoplePlaces().contacts(imei).size();
         QVariantList many;
         for (int i = 0; i < 601; ++i)
             many << contact(i + 1, "c", "137");
         const QJsonObject body{{"imei", imei}, {"ctts", QJsonArray::fromVariantList(many)}};
         QVERIFY(f.app.roundTrip("MS_CTTS&20261214&" + QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact)), "R_MS_CTTS"));
         QCOMPARE(f.app.alertTexts(), QStringList{"温馨提示|联系人不能超过600个"});
-        QCOMPARE(f.app.simulation->peoplePlaces().contacts(imei).size(), 3);
+        QCOMPARE(f.app.simulation->peoplePlaces().contacts(imei).size(), held);
     }
 
     void aPendingDeleteActsOnItsEntryAfterAReload()

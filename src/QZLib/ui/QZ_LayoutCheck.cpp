@@ -6,13 +6,16 @@
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_MapView.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_TouchScrolling.h"
 #include "RVZPromptView.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QScroller>
 #include <cmath>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -195,6 +198,42 @@ void checkSiblings(const QList<QWidget *> &children, const QWidget *window, QLis
     }
 }
 
+// A widget that brings what lies past its edges into view: a scroll area's viewport, a widget a
+// scroller moves, or one that moves its content on its own drag (a map, a pager).
+bool reachesHiddenContent(const QWidget *widget)
+{
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget->parentWidget());
+    return (area && area->viewport() == widget) || QScroller::hasScroller(const_cast<QWidget *>(widget))
+           || QZ_TouchScrolling::keepsOwnDrag(widget);
+}
+
+// Content above or below a widget that nothing scrolls is cut off for good: reported once for the
+// widget, naming the first child out of reach.
+void checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QWidget *window, QList<Finding> &findings)
+{
+    if (reachesHiddenContent(widget))
+        return;
+    // An alert's or a pop-up's card grows from a point as it pops in, its content laid out for its
+    // full size meanwhile.
+    for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
+        if (isOverlay(up))
+            return;
+    }
+    for (const QWidget *child : laidOut) {
+        const QRect rect = child->geometry();
+        // A picture larger than the widget on every side is its backdrop, not content to reach.
+        if (rect.contains(widget->rect()) && child->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
+            continue;
+        if (rect.bottom() > widget->height() - 1 + kSliverPx || rect.top() < -kSliverPx) {
+            findings << Finding{Kind::CannotScroll,
+                                describe(widget) + QStringLiteral(" holds ") + describe(child)
+                                    + QStringLiteral(" past its edge"),
+                                rectInWindow(widget, window)};
+            return;
+        }
+    }
+}
+
 // Walks one widget's visible subtree; clip is what its ancestors below the window leave visible.
 void walk(const QWidget *widget, const QWidget *window, const QRect &clip, bool edgeReported, QList<Finding> &findings)
 {
@@ -223,6 +262,7 @@ void walk(const QWidget *widget, const QWidget *window, const QRect &clip, bool 
     // Pins and their callouts lie where their places are: on a map they overlap by nature.
     if (!qobject_cast<const QZ_MapView *>(widget))
         checkSiblings(laidOut, window, findings);
+    checkReach(widget, laidOut, window, findings);
 }
 
 bool readable(const RVZPromptView *toast)
@@ -280,6 +320,8 @@ QString QZ_LayoutCheck::kindName(Kind kind)
         return QStringLiteral("toast over an alert");
     case Kind::ReadsMarkup:
         return QStringLiteral("reads markup");
+    case Kind::CannotScroll:
+        return QStringLiteral("cannot scroll");
     }
     return {};
 }

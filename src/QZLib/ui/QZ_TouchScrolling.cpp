@@ -122,6 +122,11 @@ void QZ_TouchScrolling::keepOwnDrag(QWidget *widget)
     widget->setProperty(kOwnDrag, true);
 }
 
+bool QZ_TouchScrolling::keepsOwnDrag(const QWidget *widget)
+{
+    return widget->property(kOwnDrag).toBool();
+}
+
 bool QZ_TouchScrolling::suitsTouchScrolling(const QAbstractScrollArea *area)
 {
     if (area->window()->windowType() == Qt::Popup || area->property(kOwnDrag).toBool())

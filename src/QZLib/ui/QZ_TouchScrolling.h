@@ -24,6 +24,8 @@ public:
     static void enableEverywhere();
     // Presses on the widget (and everything in it) are left to it: no scroll starts there.
     static void keepOwnDrag(QWidget *widget);
+    // The widget itself was marked so.
+    static bool keepsOwnDrag(const QWidget *widget);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -114,6 +114,17 @@ void QZ_RelationManageViewController::viewWillDisappear()
 
 // ---- the views -----------------------------------------------------------------------------------
 
+void QZ_RelationManageViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseViewController::resizeEvent(event);
+    // The members' list ends where the screen does, below the navigation bar: its last rows
+    // scroll into sight rather than lie past the window.
+    if (!mBottomView)
+        return;
+    mBottomView->resize(mBottomView->width(), std::max(0, height() - mBottomView->y()));
+    mRelationTableview_->resize(mRelationTableview_->width(), std::max(0, mBottomView->height() - kTableTitleHeight));
+}
+
 void QZ_RelationManageViewController::initSubViews()
 {
     const QSize screen = QZ_KeyWindow::screenSize();
@@ -161,7 +172,7 @@ void QZ_RelationManageViewController::initSubViews()
     mBottomView->setAttribute(Qt::WA_StyledBackground);
     mBottomView->setStyleSheet(QStringLiteral("#mBottomView { background: white; }"));
     const int bottomTop = kTopHeight + kGap;
-    mBottomView->setGeometry(0, bottomTop, width, std::max(0, screen.height() - bottomTop));
+    mBottomView->setGeometry(0, bottomTop, width, std::max(0, height() - bottomTop));
     mTableTitleLabel = new QLabel(QStringLiteral("    %1").arg(QZ_Localizable::text("其他家庭成员")), mBottomView);
     mTableTitleLabel->setGeometry(0, 0, width, kTableTitleHeight);
     mTableTitleLabel->setFont(QZ_ViewStyle::systemFont(14));

@@ -49,6 +49,7 @@ public:
 
 protected:
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;

@@ -84,6 +84,7 @@ void QZ_WatchOptionViewController::viewDidLoad()
         column->addWidget(button);
     }
     column->addStretch(1);
+    fitRowsToWidth();
     select(mValue);
 }
 
@@ -126,6 +127,20 @@ QPushButton *QZ_WatchOptionViewController::optionRow(const Option &option)
     for (QLabel *label : button->findChildren<QLabel *>())
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return button;
+}
+
+void QZ_WatchOptionViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseViewController::resizeEvent(event);
+    fitRowsToWidth();
+}
+
+void QZ_WatchOptionViewController::fitRowsToWidth()
+{
+    // A button sizes itself to its own text, of which it has none: each row is as tall as its
+    // wrapped labels need at the screen's width, so none of them spills past it.
+    for (QPushButton *button : std::as_const(mBtnArr_))
+        button->setMinimumHeight(button->layout()->totalHeightForWidth(width()));
 }
 
 void QZ_WatchOptionViewController::viewWillAppear()

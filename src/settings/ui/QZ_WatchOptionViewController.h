@@ -53,6 +53,7 @@ protected:
     QZ_WatchOptionViewController(Form form, QWidget *parent);
 
     void viewDidLoad() override;
+    void resizeEvent(QResizeEvent *event) override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void handleSocketDisconnect(const QZ_Notification &notification) override;
@@ -60,6 +61,7 @@ protected:
 private:
     QString selectedImei() const;
     QPushButton *optionRow(const Option &option);
+    void fitRowsToWidth();
     void hearWatchReplies();
     // Puts the selection back on the watch's cached value and drops any pending entry.
     void showCachedValue();

@@ -4,6 +4,7 @@
 #include "QZ_CustomBasePopView.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_LayoutCheck.h"
+#include "QZ_TouchScrolling.h"
 #include "QZ_ViewStyle.h"
 #include "RVZPromptView.h"
 #include "ViewTestSupport.h"
@@ -11,6 +12,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
 
 using namespace ViewTestSupport;
 
@@ -34,6 +38,16 @@ class TstLayoutCheck : public QObject {
         widget->setGeometry(rect);
         widget->show();
         return widget;
+    }
+
+    // A list's content: ten rows of 44 points, taller than the lists it is put in.
+    static QWidget *tenRows()
+    {
+        auto *rows = new QWidget;
+        rows->resize(375, 440);
+        for (int row = 0; row < 10; ++row)
+            label(rows, QStringLiteral("第%1个家").arg(row + 1), QRect(20, row * 44 + 7, 200, 30));
+        return rows;
     }
 
     // A toast as it stands at one moment of its fade.
@@ -106,8 +120,29 @@ class TstLayoutCheck : public QObject {
         } else if (fixture == "widget past the right edge") {
             label(window, "保存", QRect(340, 10, 60, 30));
         } else if (fixture == "row scrolled out of its clipped list") {
+            auto *list = new QScrollArea(window);
+            list->setGeometry(0, 100, 375, 200);
+            list->setWidget(tenRows());
+            list->show();
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        } else if (fixture == "ten rows in a plain widget" || fixture == "ten rows a scroller moves"
+                   || fixture == "ten rows under their own drag") {
             QWidget *list = box(window, QRect(0, 100, 375, 200));
-            label(list, "第十行", QRect(20, 600, 100, 30));
+            QWidget *rows = tenRows();
+            rows->setParent(list);
+            rows->show();
+            if (fixture == "ten rows a scroller moves")
+                QScroller::scroller(list);
+            else if (fixture == "ten rows under their own drag")
+                QZ_TouchScrolling::keepOwnDrag(list);
+        } else if (fixture == "backdrop larger than its bar") {
+            box(box(window, QRect(0, 20, 375, 44)), QRect(0, -20, 375, 64));
+        } else if (fixture == "rows above a plain widget's top") {
+            QWidget *list = box(window, QRect(0, 100, 375, 200));
+            QWidget *rows = tenRows();
+            rows->setParent(list);
+            rows->move(0, -200);
+            rows->show();
         } else if (fixture == "two toasts") {
             toast(window, "密码已重置", QPoint(130, 300), 1.0);
             toast(window, "登录成功", QPoint(130, 560), 1.0);
@@ -160,6 +195,11 @@ private slots:
         row("round buttons overlapping", {"overlap"});
         row("widget past the right edge", {"outside the window"});
         row("row scrolled out of its clipped list", {});
+        row("ten rows in a plain widget", {"cannot scroll"});
+        row("rows above a plain widget's top", {"cannot scroll"});
+        row("backdrop larger than its bar", {});
+        row("ten rows a scroller moves", {});
+        row("ten rows under their own drag", {});
         row("two toasts", {"two toasts"});
         row("new toast over one faded out", {});
         row("toast over an alert", {"toast over an alert"});
