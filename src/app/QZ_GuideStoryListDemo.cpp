@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 constexpr int kFirstRow = 1;  // two stories with long audio, one after the other
@@ -170,12 +171,13 @@ void QZ_GuideStoryListDemo::openLongList()
     mSteps->waitFor(QStringLiteral("the first page of a long album"), [this] {
         BTMachineGuideCGViewController *list = screen();
         return list && !list->itemArray().isEmpty() && list->loadMoreFooterView();
-    }, [this] { dragToTheEnd(); });
+    }, [this] { dragToTheEnd(kMaxStrokes); });
 }
 
-// Strokes that stop short of the end bring it into view, the header going up with the rows; the
-// last one pulls past it and is pictured before the let-go, which asks for the next page.
-void QZ_GuideStoryListDemo::dragToTheEnd()
+// Strokes of half the list, each left to come to rest, bring its end into view, the header going
+// up with the rows; the last stroke pulls past the end and is pictured before the let-go, which
+// asks for the next page.
+void QZ_GuideStoryListDemo::dragToTheEnd(int strokesLeft)
 {
     BTMachineGuideCGViewController *list = screen();
     if (!list) {
@@ -184,10 +186,13 @@ void QZ_GuideStoryListDemo::dragToTheEnd()
     }
     QTableWidget *table = list->tableView();
     QScrollBar *bar = table->verticalScrollBar();
-    for (int guard = 0; guard < 60 && bar->value() < bar->maximum() - 1; ++guard)
-        QZ_DemoPointer::drag(table, QPoint(0, -qMin(table->height() / 3, bar->maximum() - 1 - bar->value())));
+    if (strokesLeft > 0 && bar->value() < bar->maximum()) {
+        QZ_DemoPointer::drag(table->viewport(), QPoint(0, -table->viewport()->height() / 2));
+        QTimer::singleShot(kStrokeRestMsecs, this, [this, strokesLeft] { dragToTheEnd(strokesLeft - 1); });
+        return;
+    }
     const qsizetype firstPage = list->itemArray().size();
-    QZ_DemoPointer::dragHolding(table, QPoint(0, -table->height() / 5),
+    QZ_DemoPointer::dragHolding(table->viewport(), QPoint(0, -table->viewport()->height() / 5),
                                 [this] { mScreenshot(QStringLiteral("394-guide-story-list-end.png")); });
     mSteps->waitFor(QStringLiteral("the next page of stories"), [this, firstPage] {
         BTMachineGuideCGViewController *shown = screen();

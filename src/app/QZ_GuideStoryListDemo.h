@@ -32,10 +32,14 @@ private:
     void switchStory();
     void back(std::function<void()> then);
     void openLongList();
-    void dragToTheEnd();
+    void dragToTheEnd(int strokesLeft);
     bool push(const BTGuideAlbumData &album);
     void tapRow(int row);
     int rowState(int row) const;
+
+    // A stroke's momentum and overshoot settle within this.
+    static constexpr int kStrokeRestMsecs = 900;
+    static constexpr int kMaxStrokes = 30;
 
     QWidget *mWindow;
     Screenshot mScreenshot;

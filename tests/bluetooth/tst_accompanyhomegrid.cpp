@@ -94,6 +94,8 @@ private slots:
         mWindow->resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
         QZ_KeyWindow::setWindow(mWindow.get());
         mWindow->show();
+        // A returning guardian: the guide of a first start would cover the tab.
+        QZ_HomeGuideView::markShown();
         mHome = new QZ_MainViewController;
         mNavigation = new QZ_NavigationController(mHome);
         mNavigation->presentIn(mWindow.get());
