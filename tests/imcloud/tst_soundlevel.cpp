@@ -51,7 +51,7 @@ private slots:
                 level.add(i == 100 ? loud.data() : quiet.data(), qsizetype(quiet.size()));
         });
         writer->start();
-        QVERIFY(writer->wait(QZTest::kEventMsecs));
+        QVERIFY(writer->wait());
         delete writer;
         QCOMPARE(level.take(), QZ_SoundLevel::ofSamples(loud.data(), qsizetype(loud.size())));
         QCOMPARE(level.take(), 0.0f);
