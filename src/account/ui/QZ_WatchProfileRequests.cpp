@@ -68,35 +68,36 @@ void QZ_WatchProfileRequests::readBoundRelations(const QString &imei)
         showNetHud();
 }
 
-void QZ_WatchProfileRequests::bind(const QVariantMap &para, const QVariantMap &pending)
+void QZ_WatchProfileRequests::sendWearerChange(const QVariantMap &record, const QVariantMap &changed)
 {
     hideNetHud();
     if (!socketAvailable())
         return;
-    QZ_GlobalData::shareQZData()->setMNewDeviceInfo(pending);
-    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kBindByFormId, QStringLiteral("C_WEARER"), para));
+    // The reply's applier reads the watch it concerns from here.
+    QZ_GlobalData::shareQZData()->setMNewDeviceInfo(changed);
+    QZ_SocketPackageSender::sendRecord(record);
     showNetHud();
+}
+
+void QZ_WatchProfileRequests::bind(const QVariantMap &para, const QVariantMap &pending)
+{
+    sendWearerChange(request(QZ_SocketWearer::kBindByFormId, QStringLiteral("C_WEARER"), para), pending);
 }
 
 void QZ_WatchProfileRequests::save(const QVariantMap &profile)
 {
-    hideNetHud();
-    if (!socketAvailable())
-        return;
-    QZ_GlobalData::shareQZData()->setMNewDeviceInfo(profile);
-    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kUpdateWearerId, QStringLiteral("U_WEARER"), profile));
-    showNetHud();
+    sendWearerChange(request(QZ_SocketWearer::kUpdateWearerId, QStringLiteral("U_WEARER"), profile), profile);
 }
 
 void QZ_WatchProfileRequests::unbind(const QVariantMap &record)
 {
-    hideNetHud();
-    if (!record.contains(QStringLiteral("wearID")) || !socketAvailable())
+    if (!record.contains(QStringLiteral("wearID"))) {
+        hideNetHud();
         return;
-    QZ_SocketPackageSender::sendRecord(request(QZ_SocketWearer::kDeleteWearerId, QStringLiteral("D_WEARER"),
-                                               QVariantMap{{QStringLiteral("wearID"), record.value(QStringLiteral("wearID"))}}));
-    QZ_GlobalData::shareQZData()->setMNewDeviceInfo(record);
-    showNetHud();
+    }
+    sendWearerChange(request(QZ_SocketWearer::kDeleteWearerId, QStringLiteral("D_WEARER"),
+                             QVariantMap{{QStringLiteral("wearID"), record.value(QStringLiteral("wearID"))}}),
+                     record);
 }
 
 bool QZ_WatchProfileRequests::uploadHead(const QVariant &wearId, const QImage &head)

@@ -38,6 +38,9 @@ signals:
 
 private:
     void hearReplies();
+    // A bind, save or unbind: the record sent with the busy indicator up, the watch it changes
+    // kept for the reply.
+    void sendWearerChange(const QVariantMap &record, const QVariantMap &changed);
     void showNetHud();
     void hideNetHud();
 
