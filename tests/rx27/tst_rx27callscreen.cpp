@@ -130,6 +130,7 @@ private slots:
         CallViewController *screen = ring(from, type);
         QVERIFY(screen && screen->isVisible());
         QCOMPARE(screen->nameLabel()->text(), name);
+        QCOMPARE(screen->nameLabel()->textFormat(), Qt::PlainText); // a nickname like "<b>x</b>" shows as typed
         QCOMPARE(screen->statusLabel()->text(), QStringLiteral("正在呼叫..."));
         QVERIFY(screen->answerButton()->isVisible());
         QVERIFY(screen->rejectButton()->isVisible());

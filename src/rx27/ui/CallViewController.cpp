@@ -70,6 +70,8 @@ QLabel *whiteLabel(QWidget *parent, int points, Qt::Alignment alignment, const c
     label->setFont(QZ_ViewStyle::systemFont(points));
     label->setAlignment(alignment | Qt::AlignVCenter);
     label->setStyleSheet(kWhiteText);
+    // The name is the device's, as the service sends it.
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 
