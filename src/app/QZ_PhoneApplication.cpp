@@ -1,0 +1,167 @@
+#include "QZ_PhoneApplication.h"
+
+#include "BTLinkDialogs.h"
+#include "QZLib.h"
+#include "QZ_AccountScreens.h"
+#include "QZ_AppStyle.h"
+#include "QZ_ApplicationState.h"
+#include "QZ_BlueToothEngine.h"
+#include "QZ_BluetoothScreens.h"
+#include "QZ_ContactsScreens.h"
+#include "QZ_DeploymentConfig.h"
+#include "QZ_FencesScreens.h"
+#include "QZ_FirstFrame.h"
+#include "QZ_HomeSchoolScreens.h"
+#include "QZ_InfoScreens.h"
+#include "QZ_Localizable.h"
+#include "QZ_LocationScreens.h"
+#include "QZ_LocationServices.h"
+#include "QZ_NetworkReachability.h"
+#include "QZ_Preferences.h"
+#include "QZ_RX27Screens.h"
+#include "QZ_SettingsScreens.h"
+#include "QZ_ShareService.h"
+#include "QZ_StoryScreens.h"
+#include "QZ_StoryToy.h"
+#include "QZ_SystemConfig.h"
+#include "QZ_TlsSetup.h"
+#include "QZ_TouchScrolling.h"
+#include "QZ_VoiceManagerment.h"
+#include "QZ_VoiceScreens.h"
+#include "QZ_WebScreens.h"
+#include "VedeVeve.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDebug>
+#include <QLocale>
+
+QZ_PhoneApplication::Options::Options()
+    : mDeployment(QStringLiteral("deployment"), QStringLiteral("Deployment file."), QStringLiteral("file")),
+      mPreferences(QStringLiteral("preferences"), QStringLiteral("Preferences file (default: the user's store)."),
+                   QStringLiteral("file"))
+{
+}
+
+void QZ_PhoneApplication::Options::addTo(QCommandLineParser &parser) const
+{
+    parser.addOptions({mDeployment, mPreferences});
+}
+
+bool QZ_PhoneApplication::Options::apply(const QCommandLineParser &parser) const
+{
+    QZ_Localizable::useSystemLanguage(QLocale::system().uiLanguages());
+    QString error;
+    if (!QZ_DeploymentConfig::shared().loadFromArguments(QCoreApplication::arguments(), &error)) {
+        // Nothing runs without the deployment's hosts and keys.
+        qCritical().noquote() << QCoreApplication::applicationName() + QStringLiteral(": cannot start:") << error;
+        return false;
+    }
+    if (parser.isSet(mPreferences))
+        QZ_Preferences::useFile(parser.value(mPreferences));
+    QZ_AppStyle::install();
+    // Every list and page scrolls under a finger or a mouse drag, as on a phone.
+    QZ_TouchScrolling::enableEverywhere();
+    return true;
+}
+
+void QZ_PhoneApplication::describe(QCoreApplication &application)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("QZWatch"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.0.0"));
+    application.setProperty("bundleVersion", QStringLiteral("4.0.0.41"));
+}
+
+QZ_PhoneApplication::QZ_PhoneApplication() : QZ_PhoneApplication(StandIns()) {}
+
+QZ_PhoneApplication::QZ_PhoneApplication(const StandIns &standIns) : mPositionReplayFile(standIns.positionReplayFile)
+{
+    installPhoneLayers(standIns);
+    registerScreens();
+    mDelegate = std::make_unique<AppDelegate>();
+    followApplicationState();
+}
+
+QZ_PhoneApplication::~QZ_PhoneApplication()
+{
+    QZLib::destoryLib();
+    QZ_BlueToothEngine::destroyShareQZBlueTooth();
+    QZ_BleCentralSource::install(nullptr);
+    QZ_CurrentWifi::install(nullptr);
+    QZ_StoryToy::install(nullptr);
+    QZ_VoiceManagerment::destroyInstance();
+    QZ_HomeSchoolScreens::unregisterScreens();
+    QZ_LocalNotificationSchedule::setInstance(nullptr);
+    QZ_Notifier::setInstance(nullptr);
+    QZ_AudioPlayer::setInstance(nullptr);
+    QZ_AudioFilePlayerSource::install(nullptr);
+    QZ_MotionSources::install(nullptr);
+    QZ_AudioRecorder::setInstance(nullptr);
+}
+
+void QZ_PhoneApplication::installPhoneLayers(const StandIns &standIns)
+{
+    QZ_Notifier::setInstance(&mNotifier);
+    QZ_LocalNotificationSchedule::setInstance(&mSchedule);
+    QZ_AudioPlayer::setInstance(&mAudio);
+    QZ_AudioRoute::setInstance(standIns.audioRoute ? standIns.audioRoute : &mAudioRoute);
+    QZ_AudioFilePlayerSource::install(&mFilePlayers);
+    QZ_AudioRecorder::setInstance(&mRecorder);
+    QZ_PhotoSource::install(&mPhotos);
+    QZ_ShareService::shared()->setSharesThroughClipboard(true);
+    QZ_CurrentWifi::install(standIns.wifi ? standIns.wifi : &mSystemWifi);
+    QZ_BleCentralSource::install(standIns.bluetooth ? standIns.bluetooth
+                                                    : static_cast<QZ_BleCentralSource *>(&mBluetoothAdapter));
+    QZ_MotionSources::install(standIns.motion ? standIns.motion : static_cast<QZ_MotionSources *>(&mMotionSensors));
+}
+
+void QZ_PhoneApplication::registerScreens()
+{
+    QZ_AccountScreens::registerScreens();
+    QZ_WebScreens::registerScreens();
+    QZ_VoiceManagerment::install();
+    QZ_SettingsScreens::registerScreens();
+    QZ_InfoScreens::registerScreens();
+    QZ_VoiceScreens::registerScreens();
+    QZ_LocationScreens::registerScreens();
+    QZ_ContactsScreens::registerScreens();
+    BTLinkDialogs::install();
+    QZ_BluetoothScreens::registerScreens();
+    QZ_FencesScreens::registerScreens();
+    QZ_RX27Screens::registerScreens();
+    QZ_HomeSchoolScreens::registerScreens();
+    QZ_StoryScreens::registerScreens();
+}
+
+void QZ_PhoneApplication::followApplicationState()
+{
+    AppDelegate *delegate = mDelegate.get();
+    QObject::connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, delegate,
+                     [delegate, wentToBackground = false](bool background) mutable {
+                         if (background) {
+                             wentToBackground = true;
+                             delegate->applicationDidEnterBackground();
+                             return;
+                         }
+                         if (wentToBackground)
+                             delegate->applicationWillEnterForeground();
+                         delegate->applicationDidBecomeActive();
+                     });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, delegate,
+                     [delegate] { delegate->applicationWillTerminate(); });
+}
+
+void QZ_PhoneApplication::launch()
+{
+    mDelegate->applicationDidFinishLaunchingWithOptions({});
+    // The story toy's facade, once the edition says whether the module is enabled.
+    if (QZ_SystemConfig::shareSystemConfig()->isVedeVeveEnabled())
+        VedeVeve::installAsStoryToy();
+    // Until the system's network state is known the link counts as reachable; no screen asks for
+    // positions, map tiles or places before the first frame.
+    QZ_FirstFrame::afterFirstPaint(mDelegate->window(), [positionReplayFile = mPositionReplayFile] {
+        QZ_TlsSetup::loadLibraryInBackground();
+        QZ_NetworkReachability::install();
+        QZ_LocationServices::install(positionReplayFile);
+    });
+}

@@ -1,0 +1,84 @@
+#include "QZ_DemoDriver.h"
+#include "QZ_DeploymentConfig.h"
+#include "QZ_LoopbackBleWorld.h"
+#include "QZ_LoopbackStoryToy.h"
+#include "QZ_PhoneApplication.h"
+#include "QZ_ScriptedAudioRoute.h"
+#include "QZ_ScriptedCurrentWifi.h"
+#include "QZ_ScriptedMotionSource.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+// The demo: the application on this machine's stand-ins for a phone (the deployment's scripted
+// Bluetooth watches and story toy, a fixed WiFi network, a replayed walk and a squatting parent),
+// logged in and toured screen by screen, with a screenshot of each.
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QZ_PhoneApplication::describe(app);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QZ_PhoneApplication::Options options;
+    options.addTo(parser);
+    const QCommandLineOption loginOption(QStringLiteral("demo-login"),
+                                         QStringLiteral("Log in with this account as name:password, save screenshots."),
+                                         QStringLiteral("name:password"));
+    const QCommandLineOption screenshotOption(QStringLiteral("screenshots"), QStringLiteral("Screenshot folder."),
+                                              QStringLiteral("dir"), QStringLiteral("screenshots"));
+    const QCommandLineOption quitOption(QStringLiteral("quit-after-demo"),
+                                        QStringLiteral("End once the demo's screenshots are saved."));
+    const QCommandLineOption phoneNmeaOption(QStringLiteral("phone-nmea"),
+                                             QStringLiteral("Replay the phone's position from an NMEA file."),
+                                             QStringLiteral("file"));
+    const QCommandLineOption phoneWifiOption(QStringLiteral("phone-wifi"),
+                                             QStringLiteral("Stand the phone on this WiFi network instead of the system's."),
+                                             QStringLiteral("BSSID/SSID"));
+    parser.addOptions({loginOption, screenshotOption, quitOption, phoneNmeaOption, phoneWifiOption});
+    parser.process(app);
+    if (!options.apply(parser))
+        return 1;
+
+    QZ_PhoneApplication::StandIns standIns;
+    standIns.positionReplayFile = parser.value(phoneNmeaOption);
+    QZ_ScriptedCurrentWifi fixedWifi;
+    if (const auto network = QZ_ScriptedCurrentWifi::networkOf(parser.value(phoneWifiOption))) {
+        fixedWifi.join(*network);
+        standIns.wifi = &fixedWifi;
+    }
+    // The deployment's scripted watches and story toy answer on a loopback adapter.
+    const QJsonObject bluetoothWorld = QZ_DeploymentConfig::shared().bluetoothWorld();
+    const std::unique_ptr<QZ_LoopbackBleWorld> scriptedBluetooth =
+        bluetoothWorld.isEmpty() ? nullptr : QZ_LoopbackBleWorld::fromJson(bluetoothWorld);
+    const auto storyToys = scriptedBluetooth ? QZ_LoopbackStoryToy::fromJson(scriptedBluetooth.get(), bluetoothWorld)
+                                             : std::vector<std::unique_ptr<QZ_LoopbackStoryToy>>();
+    QZ_ScriptedAudioRoute scriptedRoute;
+    if (scriptedBluetooth) {
+        standIns.bluetooth = scriptedBluetooth.get();
+        standIns.audioRoute = &scriptedRoute;
+    }
+    // The parent squatting with the phone, as the deployment scripts it.
+    QZ_ScriptedMotionSources scriptedMotion;
+    const QJsonObject phoneMotion = QZ_DeploymentConfig::shared().phoneMotion();
+    if (!phoneMotion.isEmpty()) {
+        scriptedMotion.script = QZ_ScriptedMotionSources::scriptFromJson(phoneMotion);
+        standIns.motion = &scriptedMotion;
+    }
+
+    QZ_PhoneApplication phone(standIns);
+    phone.launch();
+    std::unique_ptr<QZ_DemoDriver> demo;
+    if (parser.isSet(loginOption)) {
+        const QString account = parser.value(loginOption);
+        const qsizetype colon = account.indexOf(QLatin1Char(':'));
+        demo = std::make_unique<QZ_DemoDriver>(&phone.delegate(), account.left(colon),
+                                               colon < 0 ? QString() : account.mid(colon + 1),
+                                               parser.value(screenshotOption), parser.isSet(quitOption));
+        demo->start();
+    }
+    const int result = app.exec();
+    demo.reset();
+    return result;
+}

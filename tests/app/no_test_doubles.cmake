@@ -1,0 +1,22 @@
+# The application a user installs carries none of the test doubles and none of the demo's tours:
+# no symbol of a class from platform/testing or of a tour file is defined or named in it.
+# Arguments: APP, NM, SOURCE (the checkout).
+execute_process(COMMAND ${NM} -C ${APP} OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
+if(failed OR NOT symbols MATCHES "QZ_PhoneApplication")
+  message(FATAL_ERROR "cannot read the symbols of ${APP}")
+endif()
+file(GLOB doubles RELATIVE ${SOURCE}/src/platform/testing ${SOURCE}/src/platform/testing/*.h)
+file(GLOB tours RELATIVE ${SOURCE}/src/app ${SOURCE}/src/app/*Demo*.h ${SOURCE}/src/app/*Tour*.h)
+set(found "")
+foreach(header ${doubles} ${tours})
+  get_filename_component(class ${header} NAME_WE)
+  if(symbols MATCHES "[^A-Za-z0-9_]${class}::")
+    list(APPEND found ${class})
+  endif()
+endforeach()
+if(found)
+  message(FATAL_ERROR "${APP} carries ${found}")
+endif()
+list(LENGTH doubles double_count)
+list(LENGTH tours tour_count)
+message(STATUS "${APP}: none of ${double_count} test doubles and ${tour_count} tour files")
