@@ -1,7 +1,7 @@
 // Voice conversion: a 12 s recording converted WAV -> AMR and AMR -> WAV through QZ_VoiceConverter,
 // file to file in the voice folder, against raw opencore-amrnb encoding and decoding of the same
 // samples and frames in memory. Prints the medians of several alternating rounds and the ratio
-// raw / converter (higher is better; the goal is at least 0.9).
+// raw / converter (higher is better; the goal is at least 0.95).
 #include "QZ_AmrFormat.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Paths.h"
@@ -25,7 +25,7 @@
 namespace {
 constexpr int kSeconds = 12;
 constexpr int kRounds = 7;
-constexpr double kGoal = 0.9;
+constexpr double kGoal = 0.95;
 
 QVector<qint16> speechLike()
 {
@@ -100,7 +100,7 @@ int main(int argc, char **argv)
     const double rawMs = median(raw) / 1e6;
     const double converterMs = median(converter) / 1e6;
     const double ratio = rawMs / converterMs;
-    std::printf("amr: %d s recording, raw opencore %.2f ms, converter file to file %.2f ms, ratio %.2f (goal >= %.1f) %s\n",
+    std::printf("amr: %d s recording, raw opencore %.2f ms, converter file to file %.2f ms, ratio %.2f (goal >= %.2f) %s\n",
                 kSeconds, rawMs, converterMs, ratio, kGoal, ratio >= kGoal ? "met" : "NOT met");
     return 0;
 }

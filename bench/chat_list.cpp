@@ -2,9 +2,10 @@
 // open chat screen, one update is a watch's new text arriving (announcement, segment, end frame,
 // stored, noticed) and one status change of a message in flight (the phone's text confirmed:
 // acceptance and receipt, stored, noticed), each through the real exchange and the real screen,
-// offscreen. Against it: opening the chat, which builds every row once. Prints the medians per
-// history and whether the goal holds: an update (both notices) costs at most 2 ms, and it does not
-// grow with the history (5,000 messages at most 1.5 times 100, or 0.2 ms more).
+// offscreen. And opening the chat, which reads the newest page and builds the rows in sight. Prints
+// the medians per history and whether the goals hold: an update (both notices) costs at most 1 ms,
+// an opening at most 50 ms, and neither grows with the history (5,000 messages at most 1.5 times
+// 100, or 0.2 ms more for an update and 5 ms more for an opening).
 #include "BenchWorld.h"
 #include "QZ_ChatMessageTable.h"
 #include "QZ_CorePorts.h"
@@ -33,8 +34,9 @@
 namespace {
 const QString kImei = QStringLiteral("860000000000011");
 constexpr int kRounds = 21;
-constexpr int kOpenings = 3;
-constexpr double kGoalMsecs = 2.0;
+constexpr int kOpenings = 9;
+constexpr double kGoalMsecs = 1.0;
+constexpr double kOpeningGoalMsecs = 50;
 
 double median(std::vector<double> values)
 {
@@ -97,8 +99,11 @@ Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
         QCoreApplication::processEvents();
     }
     figures.openMsecs = median(openings);
-    if (chat->tableView()->numberOfRows() != history) {
-        std::fprintf(stderr, "the chat lists %d rows of %d\n", chat->tableView()->numberOfRows(), history);
+    // The newest page is listed, the newest message last.
+    const int opened = chat->tableView()->numberOfRows();
+    if (opened != std::min(history, int(QZ_ChatMessageTable::kPageRows))
+        || chat->tableView()->messageAt(opened - 1).mVoiceId != QStringLiteral("h%1").arg(history - 1)) {
+        std::fprintf(stderr, "the chat lists %d rows of %d, not the newest\n", opened, history);
         std::exit(1);
     }
 
@@ -125,7 +130,7 @@ Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
         exchange->parseASA(QStringLiteral("ASA&0&") + outgoing);
         updates.push_back(timer.nsecsElapsed() / 1e6);
 
-        const int expected = history + 2 * (round + 1);
+        const int expected = opened + 2 * (round + 1);
         if (chat->tableView()->numberOfRows() != expected) {
             std::fprintf(stderr, "the chat lists %d rows, not %d\n", chat->tableView()->numberOfRows(), expected);
             std::exit(1);
@@ -168,7 +173,7 @@ int main(int argc, char *argv[])
     QZ_KeyWindow::setWindow(&window);
     window.show();
 
-    std::printf("%9s %28s %30s %8s\n", "history", "opening (every row built)", "update (new + status change)", "ratio");
+    std::printf("%9s %28s %30s %8s\n", "history", "opening (rows in sight)", "update (new + status change)", "ratio");
     std::vector<Figures> all;
     for (int history : {100, 1000, 5000}) {
         const Figures figures = measure(history, &window, notifier);
@@ -176,11 +181,15 @@ int main(int argc, char *argv[])
         std::printf("%9d %25.2f ms %27.3f ms %8.4f\n", history, figures.openMsecs, figures.updateMsecs,
                     figures.updateMsecs / figures.openMsecs);
     }
+    const auto flat = [](double small, double large, double slack) { return large <= std::max(small * 1.5, small + slack); };
     const double worst = std::max({all[0].updateMsecs, all[1].updateMsecs, all[2].updateMsecs});
-    const bool flat = all[2].updateMsecs <= std::max(all[0].updateMsecs * 1.5, all[0].updateMsecs + 0.2);
-    std::printf("goal: an update <= %.1f ms (worst %.3f ms) and not growing with the history (5,000: %.3f ms, "
-                "100: %.3f ms): %s\n",
-                kGoalMsecs, worst, all[2].updateMsecs, all[0].updateMsecs, worst <= kGoalMsecs && flat ? "met" : "NOT met");
+    const double worstOpening = std::max({all[0].openMsecs, all[1].openMsecs, all[2].openMsecs});
+    const bool met = worst <= kGoalMsecs && flat(all[0].updateMsecs, all[2].updateMsecs, 0.2)
+                     && worstOpening <= kOpeningGoalMsecs && flat(all[0].openMsecs, all[2].openMsecs, 5);
+    std::printf("goal: an update <= %.1f ms (worst %.3f ms) and an opening <= %.0f ms (worst %.2f ms), neither growing "
+                "with the history (5,000: %.3f / %.2f ms, 100: %.3f / %.2f ms): %s\n",
+                kGoalMsecs, worst, kOpeningGoalMsecs, worstOpening, all[2].updateMsecs, all[2].openMsecs,
+                all[0].updateMsecs, all[0].openMsecs, met ? "met" : "NOT met");
     QZ_KeyWindow::setWindow(nullptr);
     return 0;
 }

@@ -15,7 +15,7 @@
 #include <vector>
 
 namespace {
-constexpr double kGoal = 2.0;
+constexpr double kGoal = 1.5;
 
 // Milliseconds from starting the process to its line "painted" (what it does after, closing down,
 // is not start-up); negative when it failed.

@@ -1,8 +1,10 @@
 // The story player's start: from start() to playing (state 5) for a 4 s MP3 already in memory,
 // through the real codec (QtMultimedia's decoder from the sound library) and an output playing in
 // real time, against a bare QAudioDecoder reading the same bytes from a QBuffer to its first 15
-// decoded buffers. Median of 20 runs each, in milliseconds, and the ratio (goal <= 1.5, and the
-// start under 150 ms). Usage: bench_stream_start [runs]
+// decoded buffers. Median of 20 runs each, in milliseconds, and their ratio for information. The
+// goal is the start alone, under 150 ms: the player is fed 2,048 bytes every 10 ms, as the stream
+// arrives, so its start follows the feed's pace, while the bare decoder has every byte at once; no
+// ratio between the two says how fast the player is. Usage: bench_stream_start [runs]
 
 #include "BenchTiming.h"
 #include "NetSoundPlayer.h"
@@ -22,6 +24,7 @@
 #include <cstdlib>
 
 namespace {
+constexpr double kGoalMsecs = 150;
 // The library's codec with an output that needs no device.
 class RealCodecBackend : public QZ_StreamAudioBackend {
 public:
@@ -104,6 +107,9 @@ int main(int argc, char **argv)
     const double bareMs = median(bare);
     std::printf("stream start: player %.1f ms to playing, bare decoder %.1f ms to 15 buffers (median of %d)\n",
                 playerMs, bareMs, runs);
-    std::printf("ratio player / bare decoder: %.2f   goal <= 1.5, and under 150 ms\n", playerMs / bareMs);
+    std::printf("ratio player / bare decoder: %.2f (bound by the 2,048-byte feed every 10 ms: no goal)\n",
+                playerMs / bareMs);
+    std::printf("goal: the player playing in under %.0f ms (%.1f ms): %s\n", kGoalMsecs, playerMs,
+                playerMs < kGoalMsecs ? "met" : "NOT met");
     return 0;
 }

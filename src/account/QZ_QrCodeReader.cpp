@@ -7,7 +7,27 @@
 QImage QZ_QrCodeReader::centreLuminance(const QImage &frame, int side)
 {
     const QRect crop = QRect((frame.width() - side) / 2, (frame.height() - side) / 2, side, side) & frame.rect();
-    return frame.copy(crop).convertToFormat(QImage::Format_Grayscale8);
+    if (crop.isEmpty())
+        return {};
+    switch (frame.format()) {
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied: break;
+    default: return frame.copy(crop).convertToFormat(QImage::Format_Grayscale8);
+    }
+    // A camera frame's usual pixels: the luminance straight from the frame's bytes, in one pass
+    // without a copy of the crop, in a loop the compiler does in vector registers (weights of 8 bits).
+    QImage luminance(crop.size(), QImage::Format_Grayscale8);
+    const int width = crop.width();
+    for (int y = 0; y < crop.height(); ++y) {
+        const QRgb *__restrict in = reinterpret_cast<const QRgb *>(frame.constScanLine(crop.y() + y)) + crop.x();
+        uchar *__restrict out = luminance.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = in[x];
+            out[x] = uchar((77u * ((pixel >> 16) & 0xffu) + 150u * ((pixel >> 8) & 0xffu) + 29u * (pixel & 0xffu)) >> 8);
+        }
+    }
+    return luminance;
 }
 
 QString QZ_QrCodeReader::readLuminance(const QImage &luminance)

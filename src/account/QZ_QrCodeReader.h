@@ -13,7 +13,7 @@ constexpr int kCropSide = 200;
 QString readCentre(const QImage &frame, int side = kCropSide);
 // The text of a QR code anywhere in the picture (transparent parts read as white); empty when none.
 QString readWhole(const QImage &picture);
-// The centred side x side pixels of the frame as 8-bit luminance.
+// The centred side x side pixels of the frame as 8-bit luminance, read from the frame's bytes.
 QImage centreLuminance(const QImage &frame, int side = kCropSide);
 // The text of a QR code in an 8-bit luminance image; empty when none.
 QString readLuminance(const QImage &luminance);

@@ -28,7 +28,7 @@ QZ_VoiceViewController *chatScreen()
 int lastRowOf(const QZ_VoiceViewController *chat, const QString &type)
 {
     for (int row = chat->tableView()->numberOfRows() - 1; row >= 0; --row)
-        if (chat->tableView()->messages().at(row).mSourceType == type)
+        if (chat->tableView()->messageAt(row).mSourceType == type)
             return row;
     return -1;
 }
@@ -76,7 +76,10 @@ void QZ_ChatScreenDemo::playFirstVoice()
 void QZ_ChatScreenDemo::showSnapshot()
 {
     QZ_VoiceViewController *chat = chatScreen();
-    auto *cell = chat ? qobject_cast<QZ_VoiceCapturePicCell *>(chat->tableView()->cellAt(lastRowOf(chat, QStringLiteral("DI")))) : nullptr;
+    const int row = chat ? lastRowOf(chat, QStringLiteral("DI")) : -1;
+    if (chat)
+        chat->tableView()->scrollToRow(row); // only a row in sight has a cell
+    auto *cell = chat ? qobject_cast<QZ_VoiceCapturePicCell *>(chat->tableView()->cellAt(row)) : nullptr;
     if (!cell) {
         showHint();
         return;

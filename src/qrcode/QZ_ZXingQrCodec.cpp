@@ -33,8 +33,12 @@ QString QZ_ZXingQrCodec::decode(const QImage &luminance) const
         return {};
     const ZXing::ImageView view(luminance.constBits(), luminance.width(), luminance.height(), ZXing::ImageFormat::Lum,
                                 int(luminance.bytesPerLine()));
-    const ZXing::Result result = ZXing::ReadBarcode(view, ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode));
-    return result.isValid() ? QString::fromStdString(result.text()) : QString();
+    static const ZXing::DecodeHints hints = ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode);
+    // The reader for every symbol in sight, which finds a code faster than the single-symbol one.
+    for (const ZXing::Result &result : ZXing::ReadBarcodes(view, hints))
+        if (result.isValid())
+            return QString::fromStdString(result.text());
+    return {};
 }
 
 extern "C" Q_DECL_EXPORT QZ_QrCodec *qz_createQrCodec()

@@ -8,7 +8,9 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 QByteArray readAll(const QString &path)
@@ -17,10 +19,24 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Written under a name of its own, then renamed over the target: a reader never sees half a file.
+// Not forced to the disk: a file lost to a power cut is made again from the one it was converted
+// from, and a sync with every voice would keep the guardian waiting longer than the conversion.
 bool writeAll(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const QString partial = path + QStringLiteral(".part");
+    QFile file(partial);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+                         && file.flush();
+    file.close();
+    std::error_code renamed;
+    if (written)
+        std::filesystem::rename(QFile::encodeName(partial).toStdString(), QFile::encodeName(path).toStdString(), renamed);
+    if (!written || renamed) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
 }
 } // namespace
 

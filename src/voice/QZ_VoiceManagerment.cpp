@@ -207,6 +207,12 @@ QList<QZ_LuvetraVoiceMode> QZ_VoiceManagerment::getVoiceInfoArray() const
            + inFlightOfCurrentWatch();
 }
 
+QList<QZ_LuvetraVoiceMode> QZ_VoiceManagerment::storedPage(int skippedNewest, int count) const
+{
+    return QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoicePageWithWearIDWithImei(mCurrentWearId, mCurrentImei,
+                                                                                   skippedNewest, count);
+}
+
 QList<QZ_LuvetraVoiceMode> QZ_VoiceManagerment::inFlightOfCurrentWatch() const
 {
     QList<QZ_LuvetraVoiceMode> voices;

@@ -53,6 +53,9 @@ public:
     QString currentWearId() const { return mCurrentWearId; }
     // Its stored messages by time, then its messages in flight (both directions) in order.
     QList<QZ_LuvetraVoiceMode> getVoiceInfoArray() const;
+    // Its stored messages by time, count of them before the newest skipped ones: a long chat read
+    // from its end.
+    QList<QZ_LuvetraVoiceMode> storedPage(int skippedNewest, int count) const;
     // Its messages in flight alone, in order.
     QList<QZ_LuvetraVoiceMode> inFlightOfCurrentWatch() const;
     // Its stored message of that id; none when there is none.

@@ -91,21 +91,27 @@ private slots:
         sent.mVoiceWavPath = textRecord(word);
         auto one = cellFor<QZ_ChatTextTableViewCell>(sent, 61);
         QVERIFY(one->rightPortrait()->geometry().bottom() < 61);
-        QVERIFY(one->textLabel()->geometry().bottom() < one->bubble()->height());
         const int wordWidth = qCeil(QZ_CommonViewMethod::getStringDrawSizeWithFont(word, font).width());
-        QCOMPARE(one->bubble()->width(), wordWidth + 15);
+        QCOMPARE(one->bubble()->width(), wordWidth + 26);
         QCOMPARE(one->bubble()->geometry().right() + 1, kRowWidth - 45);
+        // The text has room on every side: 7 points above and below, 10 on the left and the
+        // tail's 16 on the right of a sent bubble.
+        const QRect sentText = one->textLabel()->geometry();
+        QCOMPARE(sentText.topLeft(), QPoint(10, 7));
+        QCOMPARE(one->bubble()->width() - sentText.right() - 1, 16);
+        QVERIFY(one->bubble()->height() - sentText.bottom() - 1 >= 7);
 
         const QString three = QStringLiteral("放学以后先回家写作业,写完作业再出去玩,记得六点以前回来吃晚饭,路上注意安全。");
         const qreal h = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(three, font, 160);
         QVERIFY2(h > 2 * 18, "the text wraps to three lines");
-        QCOMPARE(QZ_ChatTextTableViewCell::calculateChatTextCellHeight(three), h - 18 + 49);
+        QCOMPARE(QZ_ChatTextTableViewCell::calculateChatTextCellHeight(three), h + 20 + 14 + 5);
         QZ_LuvetraVoiceMode received = ChatFixture::message("t2", "TX", "20261214080000", true);
         received.mVoiceWavPath = textRecord(three);
         auto wrapped = cellFor<QZ_ChatTextTableViewCell>(received, 100);
-        QCOMPARE(wrapped->bubble()->width(), 170);
-        QCOMPARE(wrapped->bubble()->height(), qCeil(h) + 6);
+        QCOMPARE(wrapped->bubble()->width(), 160 + 26);
+        QCOMPARE(wrapped->bubble()->height(), qCeil(h) + 14);
         QCOMPARE(wrapped->bubble()->x(), 45);
+        QCOMPARE(wrapped->textLabel()->geometry(), QRect(16, 7, 160, qCeil(h)));
 
         // An empty or unreadable text shows one blank.
         QCOMPARE(QZ_ChatTextTableViewCell::contentOf(textRecord({})), QStringLiteral(" "));

@@ -1,6 +1,7 @@
 #include "ChatFixture.h"
 #include "QZTest.h"
 #include "QZ_CardAnimation.h"
+#include "QZ_ChatTextTableViewCell.h"
 #include "QZ_ChatCellBase.h"
 #include "QZ_CheckCaptureView.h"
 #include "QZ_Clock.h"
@@ -8,6 +9,7 @@
 #include "QZ_Preferences.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_TellCpatureView.h"
+#include "QZ_TouchScrolling.h"
 #include "QZ_Timing.h"
 #include "QZ_VoiceCapturePicCell.h"
 #include "QZ_VoiceConverter.h"
@@ -16,6 +18,7 @@
 #include "QZ_VoiceScreens.h"
 #include "QZ_VoiceTableViewCell.h"
 #include "QZ_WavFormat.h"
+#include "WindowInput.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QScroller>
 
 namespace {
 QZ_GlobalData *data()
@@ -153,8 +157,8 @@ private slots:
         QVERIFY(chat->tableView()->isScrolledToLastRow());
     }
 
-    // A new message and a confirmation change their own rows alone: every other row keeps its
-    // cell where it was, and the row being played goes on animating.
+    // A new message and a confirmation change their own rows alone: every other row in sight keeps
+    // its cell where it was in the list, and the row being played goes on animating.
     void aNoticeTouchesOnlyTheRowsItNames()
     {
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(11, 0)));
@@ -163,32 +167,110 @@ private slots:
         ChatFixture::store(sentVoice("playing", "20261214090000"));
         exchange->sendText(ChatFixture::kImei, "on its way", "flying");
         QZ_VoiceViewController *chat = world->open();
-        QCOMPARE(chat->tableView()->numberOfRows(), 21);
+        QZ_ChatMessageTable *table = chat->tableView();
+        QCOMPARE(table->numberOfRows(), 21);
         tapRow(world->window.get(), chat, 19);
         QZ_VoiceTableViewCell *playing = voiceCell(chat, 19);
         QVERIFY(playing && playing->isPlayingAnimation());
         const QPointer<QZ_GifView> animation = playing->playAnimation();
-        QList<QPointer<QZ_ChatCellBase>> cells;
-        QList<QRect> places;
+        // The rows in sight: their cells and their places in the list.
+        QMap<int, QPointer<QZ_ChatCellBase>> cells;
+        QMap<int, QRect> places;
         for (int row = 0; row < 20; ++row) {
-            cells << chat->tableView()->cellAt(row);
-            places << chat->tableView()->cellAt(row)->geometry();
+            if (QZ_ChatCellBase *cell = table->cellAt(row)) {
+                cells.insert(row, cell);
+                places.insert(row, cell->geometry().translated(0, table->verticalScrollBar()->value()));
+            }
         }
+        QVERIFY2(cells.size() >= 5 && cells.size() < 20, "only the rows in sight have cells");
 
         receiveText(exchange, "m1", "20261214100000"); // one new message
         exchange->parseARA("ARA&0&flying");
         exchange->parseASA("ASA&0&flying"); // one status change: sending -> sent
 
         QCOMPARE(world->ids().mid(19), (QStringList{"playing", "m1", "flying"}));
-        for (int row = 0; row < 20; ++row) {
-            QCOMPARE(chat->tableView()->cellAt(row), cells.at(row).data());
-            QCOMPARE(chat->tableView()->cellAt(row)->geometry(), places.at(row));
+        int stillInSight = 0;
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+            if (!table->cellAt(it.key()))
+                continue; // scrolled out of sight above the new rows
+            ++stillInSight;
+            QCOMPARE(table->cellAt(it.key()), it.value().data());
+            QCOMPARE(table->cellAt(it.key())->geometry().translated(0, table->verticalScrollBar()->value()), places.value(it.key()));
         }
+        QVERIFY(stillInSight >= 3);
+        QCOMPARE(table->cellAt(19), playing);
         QVERIFY(playing->isPlayingAnimation());
         QVERIFY(animation && animation == playing->playAnimation());
-        QCOMPARE(chat->tableView()->cellAt(21)->mLuvetraVoice().mVoiceState, qint64(3));
-        QVERIFY(chat->tableView()->isScrolledToLastRow());
+        QCOMPARE(table->cellAt(21)->mLuvetraVoice().mVoiceState, qint64(3));
+        QVERIFY(table->isScrolledToLastRow());
         QZ_Clock::setFixedNow({});
+    }
+
+    // A long chat opens at its newest page with the newest row in sight and only the rows in sight
+    // built. A finger dragging down through it brings every older row into sight, the pages before
+    // read on the way: each row in sight is drawn by a cell that shows its own message at its own
+    // height, right below the row above.
+    void rowsComeIntoSightRightUnderAFingerDrag()
+    {
+        const int count = 2 * QZ_ChatMessageTable::kPageRows + 20;
+        QStringList stored;
+        for (int i = 0; i < count; ++i) {
+            const QString id = QStringLiteral("m%1").arg(i, 3, 10, QChar('0'));
+            const QString time = QDateTime(QDate(2026, 12, 14), QTime(8, 0)).addSecs(i).toString("yyyyMMddHHmmss");
+            QZ_LuvetraVoiceMode voice = ChatFixture::message(id, i % 3 == 2 ? "DF" : "TX", time, i % 2 == 0);
+            // Texts of one, three and six lines: a row's height is known only once it is measured.
+            const QString text = QStringLiteral("放学以后先回家写作业,").repeated(1 + 2 * (i % 4));
+            voice.mVoiceWavPath = voice.mVoiceAmrPath = voice.mSourceType == "TX"
+                                                            ? QStringLiteral("{\"txtType\":1,\"content\":\"%1 %2\"}").arg(id, text)
+                                                            : QString();
+            voice.mVoiceDuration = 3;
+            voice.mIsPlayed = true;
+            ChatFixture::store(voice);
+            stored << id;
+        }
+        QZ_VoiceViewController *chat = world->open();
+        QZ_ChatMessageTable *table = chat->tableView();
+        QZ_TouchScrolling::enable(table);
+        QCOMPARE(table->numberOfRows(), QZ_ChatMessageTable::kPageRows);
+        QVERIFY(table->isScrolledToLastRow());
+        QCOMPARE(table->cellAt(table->numberOfRows() - 1)->mLuvetraVoice().mVoiceId, stored.last());
+        const int builtAtOpening = table->cellCount();
+        QVERIFY2(builtAtOpening < 20, qPrintable(QString::number(builtAtOpening)));
+
+        const auto checkRowsInSight = [table] {
+            const int top = table->verticalScrollBar()->value();
+            int shown = 0;
+            for (int row = 0; row < table->numberOfRows(); ++row) {
+                QZ_ChatCellBase *cell = table->cellAt(row);
+                if (!cell)
+                    continue;
+                ++shown;
+                const QZ_LuvetraVoiceMode &message = table->messageAt(row);
+                QCOMPARE(cell->mLuvetraVoice().mVoiceId, message.mVoiceId);
+                QCOMPARE(cell->height(), qCeil(QZ_ChatMessageTable::rowHeightFor(message)));
+                QCOMPARE(cell->y() + top, table->rowTop(row));
+                QCOMPARE(table->rowTop(row + 1), table->rowTop(row) + cell->height());
+                if (auto *text = qobject_cast<QZ_ChatTextTableViewCell *>(cell))
+                    QVERIFY(text->textLabel()->text().startsWith(message.mVoiceId));
+            }
+            QVERIFY(shown > 0);
+        };
+        checkRowsInSight();
+        QWidget *viewport = table->viewport();
+        const QScroller *scroller = QScroller::scroller(viewport);
+        for (int stroke = 0; stroke < 100 && (table->verticalScrollBar()->value() > 0 || table->hasEarlierStored()); ++stroke) {
+            const QPoint from(viewport->width() / 2, viewport->height() / 4);
+            WindowInput::swipe(viewport, from, QPoint(0, viewport->height() / 2));
+            QTRY_VERIFY((QZ_Timing::advance(50), scroller->state() == QScroller::Inactive));
+            checkRowsInSight();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(table->verticalScrollBar()->value(), 0);
+        QVERIFY(!table->hasEarlierStored());
+        QCOMPARE(world->ids(), stored);
+        QCOMPARE(table->cellAt(0)->mLuvetraVoice().mVoiceId, stored.first());
+        QVERIFY2(table->cellCount() < 2 * builtAtOpening + 6, "cells are reused as rows scroll by");
     }
 
     // The first play's animation starts half a second later on its own row, even when a row came

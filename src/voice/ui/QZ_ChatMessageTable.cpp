@@ -1,6 +1,5 @@
 #include "QZ_ChatMessageTable.h"
 
-#include "QZ_ChatRowList.h"
 #include "QZ_ChatTextTableViewCell.h"
 #include "QZ_EmojiTableViewCell.h"
 #include "QZ_VPositionTableViewCell.h"
@@ -10,7 +9,10 @@
 #include "QZ_VoiceTableViewCell.h"
 
 #include <QScrollBar>
+#include <QSet>
 #include <QtMath>
+
+#include <algorithm>
 
 namespace {
 QString wearIdText(const QVariant &wearId)
@@ -21,13 +23,19 @@ QString wearIdText(const QVariant &wearId)
     const qlonglong value = wearId.toLongLong(&number);
     return number ? QString::number(value) : QString();
 }
+
+// A text row counts as one line until it is measured; every other row has one height.
+int estimatedHeightOf(const QZ_LuvetraVoiceMode &voice)
+{
+    static const int oneLineText = qCeil(QZ_ChatTextTableViewCell::calculateChatTextCellHeight(QStringLiteral(" ")));
+    return voice.mSourceType == QLatin1String("TX") ? oneLineText : qCeil(QZ_ChatMessageTable::rowHeightFor(voice));
+}
 } // namespace
 
 QZ_ChatMessageTable::QZ_ChatMessageTable(const QVariantMap &device, QWidget *parent)
-    : QScrollArea(parent), mDevice(device), mRows(new QWidget)
+    : QZ_RecycledRowList(parent), mDevice(device),
+      mRows([](const QZ_LuvetraVoiceMode &voice) { return qCeil(rowHeightFor(voice)); }, &estimatedHeightOf)
 {
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QScrollBar *bar = verticalScrollBar();
     connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
@@ -36,16 +44,18 @@ QZ_ChatMessageTable::QZ_ChatMessageTable(const QVariantMap &device, QWidget *par
     });
     // The guardian scrolled back, by the wheel or by a finger (a drag sets the value itself): a
     // growing range no longer pulls the view down. A range that shrinks keeps the value at its end.
+    // Within a screen of the first row listed, the page before it is read.
     connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
         if (value < bar->maximum())
             mStickToLastRow = false;
+        if (value < viewport()->height())
+            showEarlierStored();
     });
-    setWidget(mRows);
-    mRowList = new QZ_ChatRowList(mRows, &QZ_ChatMessageTable::makeCell,
-                                  [](const QZ_LuvetraVoiceMode &voice) { return qCeil(rowHeightFor(voice)); });
-    connect(mRowList, &QZ_ChatRowList::selected, this, [this](QZ_ChatCellBase *cell) { emit rowTapped(mRowList->rowOf(cell)); });
-    connect(mRowList, &QZ_ChatRowList::deleteRequested, this,
-            [this](QZ_ChatCellBase *cell) { commitDeleteRow(mRowList->rowOf(cell)); });
+    setDataSource({[this] { return mRows.count(); }, [this](int row) { return mRows.knownHeight(row); },
+                   [this](int row) { return int(kindOf(mRows.messageAt(row))); },
+                   [this](int kind, QWidget *parent) { return makeCell(kind, parent); },
+                   [this](QWidget *cell, int row) { fillCell(cell, row); },
+                   [this](int row) { return mRows.measuredHeight(row); }});
 }
 
 qreal QZ_ChatMessageTable::rowHeightFor(const QZ_LuvetraVoiceMode &voice)
@@ -59,18 +69,52 @@ qreal QZ_ChatMessageTable::rowHeightFor(const QZ_LuvetraVoiceMode &voice)
     return QZ_VoiceTableViewCell::kRowHeight;
 }
 
-QZ_ChatCellBase *QZ_ChatMessageTable::makeCell(const QZ_LuvetraVoiceMode &voice, QWidget *parent)
+QZ_ChatMessageTable::Kind QZ_ChatMessageTable::kindOf(const QZ_LuvetraVoiceMode &voice)
 {
     const QString &type = voice.mSourceType;
     if (type == QLatin1String("TX"))
-        return new QZ_ChatTextTableViewCell(parent);
+        return TextKind;
     if (type == QLatin1String("DI"))
-        return new QZ_VoiceCapturePicCell(parent);
+        return PhotoKind;
     if (type == QLatin1String("EI"))
-        return new QZ_EmojiTableViewCell(parent);
+        return EmoticonKind;
     if (type == QLatin1String("PO"))
-        return new QZ_VPositionTableViewCell(parent);
-    return new QZ_VoiceTableViewCell(parent);
+        return PositionKind;
+    return VoiceKind;
+}
+
+QWidget *QZ_ChatMessageTable::makeCell(int kind, QWidget *parent)
+{
+    QZ_ChatCellBase *cell = nullptr;
+    switch (Kind(kind)) {
+    case TextKind: cell = new QZ_ChatTextTableViewCell(parent); break;
+    case PhotoKind: cell = new QZ_VoiceCapturePicCell(parent); break;
+    case EmoticonKind: cell = new QZ_EmojiTableViewCell(parent); break;
+    case PositionKind: cell = new QZ_VPositionTableViewCell(parent); break;
+    case VoiceKind: cell = new QZ_VoiceTableViewCell(parent); break;
+    }
+    connect(cell, &QZ_ChatCellBase::selected, this, [this, cell] { emit rowTapped(rowOfCell(cell)); });
+    connect(cell, &QZ_ChatCellBase::deleteRequested, this, [this, cell] { commitDeleteRow(rowOfCell(cell)); });
+    return cell;
+}
+
+void QZ_ChatMessageTable::fillCell(QWidget *cell, int row)
+{
+    auto *chatCell = static_cast<QZ_ChatCellBase *>(cell);
+    chatCell->setMLuvetraVoice(mRows.messageAt(row));
+    // A row read as it showed stays read when it shows again.
+    if (chatCell->mLuvetraVoice().mIsPlayed != mRows.messageAt(row).mIsPlayed)
+        mRows.update(row, chatCell->mLuvetraVoice());
+}
+
+QZ_ChatCellBase *QZ_ChatMessageTable::cellAt(int row) const
+{
+    return static_cast<QZ_ChatCellBase *>(cellForRow(row));
+}
+
+QZ_ChatCellBase *QZ_ChatMessageTable::cellOf(const QZ_ChatRowList::Key &key) const
+{
+    return cellAt(mRows.rowOf(key));
 }
 
 QZ_VoiceManagerment *QZ_ChatMessageTable::exchangeOfThisWatch() const
@@ -81,31 +125,88 @@ QZ_VoiceManagerment *QZ_ChatMessageTable::exchangeOfThisWatch() const
     return exchange;
 }
 
-void QZ_ChatMessageTable::fitRowsToTable()
-{
-    // The table's own width: its viewport follows only once the screen is shown.
-    if (mRows->width() != width()) {
-        mRows->resize(width(), mRows->height());
-        mRowList->relayout();
-    }
-}
-
 void QZ_ChatMessageTable::showVoiceRecord()
 {
-    fitRowsToTable();
     QZ_VoiceManagerment *exchange = exchangeOfThisWatch();
-    const QList<QZ_LuvetraVoiceMode> inFlight = exchange->inFlightOfCurrentWatch();
-    const QList<QZ_LuvetraVoiceMode> all = exchange->getVoiceInfoArray();
-    mStoredRows = int(all.size() - inFlight.size());
-    mRowList->replaceFrom(0, all);
+    // The newest page, or as many as are listed already.
+    const int wanted = std::max(mStoredRows, kPageRows);
+    const QList<QZ_LuvetraVoiceMode> stored = exchange->storedPage(0, wanted);
+    mEarlierStored = stored.size() == wanted;
+    mStoredRows = int(stored.size());
+    const QList<QZ_LuvetraVoiceMode> all = stored + exchange->inFlightOfCurrentWatch();
+    if (numberOfRows() == 0) {
+        mRows.reset(all);
+        reloadData();
+    } else {
+        replaceFrom(0, all);
+    }
     scrollToLastRow();
 }
 
 void QZ_ChatMessageTable::showInFlight()
 {
-    fitRowsToTable();
-    mRowList->replaceFrom(mStoredRows, exchangeOfThisWatch()->inFlightOfCurrentWatch());
+    replaceFrom(mStoredRows, exchangeOfThisWatch()->inFlightOfCurrentWatch());
     scrollToLastRow();
+}
+
+void QZ_ChatMessageTable::showEarlierStored()
+{
+    if (!mEarlierStored || mReadingEarlier)
+        return;
+    mReadingEarlier = true;
+    const QList<QZ_LuvetraVoiceMode> page = exchangeOfThisWatch()->storedPage(mStoredRows, kPageRows);
+    mEarlierStored = page.size() == kPageRows;
+    const int added = mRows.insert(0, page);
+    mStoredRows += added;
+    rowsInserted(0, added);
+    mReadingEarlier = false;
+}
+
+void QZ_ChatMessageTable::replaceFrom(int first, const QList<QZ_LuvetraVoiceMode> &messages)
+{
+    first = qBound(0, first, numberOfRows());
+    QSet<QZ_ChatRowList::Key> kept;
+    for (const QZ_LuvetraVoiceMode &message : messages)
+        kept.insert(QZ_ChatRowList::keyOf(message));
+    for (int row = numberOfRows() - 1; row >= first; --row)
+        if (!kept.contains(QZ_ChatRowList::keyOf(mRows.messageAt(row))))
+            removeRow(row);
+    int row = first;
+    for (const QZ_LuvetraVoiceMode &message : messages) {
+        const QZ_ChatRowList::Key key = QZ_ChatRowList::keyOf(message);
+        if (row < numberOfRows() && QZ_ChatRowList::keyOf(mRows.messageAt(row)) == key) {
+            if (!QZ_ChatRowList::showsTheSame(mRows.messageAt(row), message))
+                updateMessage(row, message);
+            ++row;
+            continue;
+        }
+        const int listed = mRows.rowOf(key);
+        if (listed >= 0 && listed < first)
+            continue; // shown above already: a message is listed once
+        if (listed >= row)
+            removeRow(listed); // further down before: it moves up to here
+        insertRow(row++, message);
+    }
+}
+
+void QZ_ChatMessageTable::insertRow(int row, const QZ_LuvetraVoiceMode &voice)
+{
+    mRows.insert(row, voice);
+    rowsInserted(row, 1);
+}
+
+void QZ_ChatMessageTable::removeRow(int row)
+{
+    mRows.remove(row);
+    rowsRemoved(row, 1);
+}
+
+void QZ_ChatMessageTable::updateMessage(int row, const QZ_LuvetraVoiceMode &voice)
+{
+    if (row < 0 || row >= numberOfRows())
+        return;
+    mRows.update(row, voice);
+    rowChanged(row);
 }
 
 void QZ_ChatMessageTable::qzVoiceNotification(const QVariantMap &userInfo)
@@ -115,7 +216,6 @@ void QZ_ChatMessageTable::qzVoiceNotification(const QVariantMap &userInfo)
         showVoiceRecord(); // a notice that names nothing: anything may have changed
         return;
     }
-    fitRowsToTable();
     QZ_VoiceManagerment *exchange = exchangeOfThisWatch();
     if (userInfo.value(QString::fromLatin1(QZ_VoiceNotification::kImei)).toString() == exchange->currentImei()) {
         if (const std::optional<QZ_LuvetraVoiceMode> stored = exchange->storedMessage(voiceId))
@@ -127,42 +227,21 @@ void QZ_ChatMessageTable::qzVoiceNotification(const QVariantMap &userInfo)
 void QZ_ChatMessageTable::insertStored(const QZ_LuvetraVoiceMode &voice)
 {
     // Its row in flight (if it was shown there) goes with the next look at the messages in flight.
-    if (QZ_ChatCellBase *shown = mRowList->cellOf(QZ_ChatRowList::keyOf(voice))) {
-        if (mRowList->rowOf(shown) < mStoredRows)
+    const int shown = mRows.rowOf(QZ_ChatRowList::keyOf(voice));
+    if (shown >= 0) {
+        if (shown < mStoredRows)
             return; // stored and shown already
-        mRowList->remove(mRowList->rowOf(shown));
+        removeRow(shown);
     }
     // The stored messages go by time, a later one of the same time after the earlier: the row
     // after the last one not later than it, looked for from the end, where new messages go.
     int row = mStoredRows;
-    while (row > 0 && mRowList->messageAt(row - 1).mVoiceTime > voice.mVoiceTime)
+    while (row > 0 && mRows.messageAt(row - 1).mVoiceTime > voice.mVoiceTime)
         --row;
-    mRowList->insert(row, voice);
+    if (row == 0 && mEarlierStored)
+        return; // older than every row read: it comes with its page
+    insertRow(row, voice);
     ++mStoredRows;
-}
-
-int QZ_ChatMessageTable::numberOfRows() const
-{
-    return mRowList->count();
-}
-
-QList<QZ_LuvetraVoiceMode> QZ_ChatMessageTable::messages() const
-{
-    QList<QZ_LuvetraVoiceMode> shown;
-    for (int row = 0; row < numberOfRows(); ++row)
-        shown.append(mRowList->messageAt(row));
-    return shown;
-}
-
-QZ_ChatCellBase *QZ_ChatMessageTable::cellAt(int row) const
-{
-    return mRowList->cellAt(row);
-}
-
-void QZ_ChatMessageTable::layoutRows()
-{
-    mRows->resize(width(), mRows->height());
-    mRowList->relayout();
 }
 
 void QZ_ChatMessageTable::scrollToLastRow()
@@ -170,23 +249,20 @@ void QZ_ChatMessageTable::scrollToLastRow()
     if (numberOfRows() == 0)
         return;
     mStickToLastRow = true;
-    QScrollBar *bar = verticalScrollBar();
-    bar->setRange(0, qMax(0, mRows->height() - height()));
-    bar->setValue(bar->maximum());
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 bool QZ_ChatMessageTable::isScrolledToLastRow() const
 {
-    const QScrollBar *bar = verticalScrollBar();
-    return mRows->height() - bar->value() <= height();
+    return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
 }
 
 void QZ_ChatMessageTable::commitDeleteRow(int row)
 {
-    if (row < 0 || row >= numberOfRows() || !QZ_VoiceManagerment::canDelete(mRowList->messageAt(row)))
+    if (row < 0 || row >= numberOfRows() || !QZ_VoiceManagerment::canDelete(mRows.messageAt(row)))
         return;
-    QZ_VoiceManagerment::shareInstance()->deleteMessage(mRowList->messageAt(row));
+    QZ_VoiceManagerment::shareInstance()->deleteMessage(mRows.messageAt(row));
     if (row < mStoredRows)
         --mStoredRows;
-    mRowList->remove(row);
+    removeRow(row);
 }

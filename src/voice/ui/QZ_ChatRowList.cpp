@@ -1,16 +1,10 @@
 #include "QZ_ChatRowList.h"
 
-#include "QZ_ChatCellBase.h"
-
-#include <QWidget>
-
+#include <algorithm>
 #include <utility>
 
-QZ_ChatRowList::QZ_ChatRowList(QWidget *rows, CellFactory makeCell, HeightOf heightOf)
-    : QObject(rows)
-    , mRows(rows)
-    , mMakeCell(std::move(makeCell))
-    , mHeightOf(std::move(heightOf))
+QZ_ChatRowList::QZ_ChatRowList(HeightOf heightOf, HeightOf estimateOf)
+    : mHeightOf(std::move(heightOf)), mEstimateOf(std::move(estimateOf))
 {
 }
 
@@ -23,126 +17,81 @@ bool QZ_ChatRowList::showsTheSame(const QZ_LuvetraVoiceMode &shown, const QZ_Luv
            && shown.mImei == now.mImei;
 }
 
-QZ_ChatCellBase *QZ_ChatRowList::cellAt(int row) const
+int QZ_ChatRowList::rowOf(const Key &key) const
 {
-    return row >= 0 && row < mCells.size() ? mCells.at(row) : nullptr;
-}
-
-int QZ_ChatRowList::rowOf(const QZ_ChatCellBase *cell) const
-{
-    // Rows that change are near the end: look there first.
-    for (qsizetype row = mCells.size() - 1; row >= 0; --row)
-        if (mCells.at(row) == cell)
+    if (!lists(key))
+        return -1;
+    for (qsizetype row = mRows.size() - 1; row >= 0; --row) {
+        const QZ_LuvetraVoiceMode &message = mRows.at(row).message;
+        if (message.mIsRecieved == key.first && message.mVoiceId == key.second)
             return int(row);
+    }
     return -1;
 }
 
-const QZ_LuvetraVoiceMode &QZ_ChatRowList::messageAt(int row) const
+QList<QZ_LuvetraVoiceMode> QZ_ChatRowList::messages() const
 {
-    return mCells.at(row)->mLuvetraVoice();
+    QList<QZ_LuvetraVoiceMode> all;
+    all.reserve(mRows.size());
+    for (const Row &row : mRows)
+        all.append(row.message);
+    return all;
 }
 
-QZ_ChatCellBase *QZ_ChatRowList::makeCell(const QZ_LuvetraVoiceMode &message)
+void QZ_ChatRowList::reset(const QList<QZ_LuvetraVoiceMode> &messages)
 {
-    QZ_ChatCellBase *cell = mMakeCell(message, mRows);
-    cell->resize(mRows->width(), mHeightOf(message));
-    cell->setMLuvetraVoice(message);
-    connect(cell, &QZ_ChatCellBase::selected, this, [this, cell] { emit selected(cell); });
-    connect(cell, &QZ_ChatCellBase::deleteRequested, this, [this, cell] { emit deleteRequested(cell); });
-    mByKey.insert(keyOf(message), cell);
-    cell->show();
-    return cell;
-}
-
-void QZ_ChatRowList::replaceFrom(int first, const QList<QZ_LuvetraVoiceMode> &messages)
-{
-    first = qBound(0, first, count());
-    // The cells of the rows replaced, by message; what is left of them at the end goes.
-    QHash<Key, QZ_ChatCellBase *> old;
-    for (qsizetype row = first; row < mCells.size(); ++row)
-        old.insert(keyOf(mCells.at(row)->mLuvetraVoice()), mCells.at(row));
-    mCells.resize(first);
-    mTops.resize(first);
-    for (const QZ_LuvetraVoiceMode &message : messages) {
-        const Key key = keyOf(message);
-        QZ_ChatCellBase *cell = old.take(key);
-        if (cell && cell->mLuvetraVoice().mSourceType != message.mSourceType) {
-            // Another kind of message now (a text announced as a position): another kind of cell.
-            mByKey.remove(key);
-            delete cell;
-            cell = nullptr;
-        }
-        if (!cell && mByKey.contains(key)) {
-            continue; // shown above already: a message is listed once
-        } else if (!cell) {
-            cell = makeCell(message);
-        } else if (!showsTheSame(cell->mLuvetraVoice(), message)) {
-            if (cell->height() != mHeightOf(message))
-                cell->resize(cell->width(), mHeightOf(message));
-            cell->setMLuvetraVoice(message);
-        }
-        mCells.append(cell);
-        mTops.append(0);
-    }
-    for (QZ_ChatCellBase *gone : std::as_const(old)) {
-        mByKey.remove(keyOf(gone->mLuvetraVoice()));
-        delete gone;
-    }
-    placeFrom(first);
+    mRows.clear();
+    mListed.clear();
+    insert(0, messages);
 }
 
 void QZ_ChatRowList::insert(int row, const QZ_LuvetraVoiceMode &message)
 {
-    if (mByKey.contains(keyOf(message)))
-        return;
-    row = qBound(0, row, count());
-    mCells.insert(row, makeCell(message));
-    mTops.insert(row, 0);
-    placeFrom(row);
+    mListed.insert(keyOf(message));
+    mRows.insert(row, {message, 0});
+}
+
+int QZ_ChatRowList::insert(int row, const QList<QZ_LuvetraVoiceMode> &messages)
+{
+    QList<Row> added;
+    added.reserve(messages.size());
+    for (const QZ_LuvetraVoiceMode &message : messages) {
+        const Key key = keyOf(message);
+        if (lists(key))
+            continue;
+        mListed.insert(key);
+        added.append({message, 0});
+    }
+    mRows.insert(row, added.size(), Row{});
+    std::move(added.begin(), added.end(), mRows.begin() + row);
+    return int(added.size());
 }
 
 void QZ_ChatRowList::remove(int row)
 {
-    if (row < 0 || row >= count())
-        return;
-    QZ_ChatCellBase *cell = mCells.takeAt(row);
-    mTops.removeAt(row);
-    mByKey.remove(keyOf(cell->mLuvetraVoice()));
-    delete cell;
-    placeFrom(row);
+    mListed.remove(keyOf(mRows.at(row).message));
+    mRows.removeAt(row);
 }
 
 void QZ_ChatRowList::update(int row, const QZ_LuvetraVoiceMode &message)
 {
-    QZ_ChatCellBase *cell = cellAt(row);
-    if (!cell)
-        return;
-    const int height = cell->height();
-    cell->resize(cell->width(), mHeightOf(message));
-    cell->setMLuvetraVoice(message);
-    if (height != cell->height())
-        placeFrom(row + 1);
+    Row &changed = mRows[row];
+    // The height follows the kind and the text alone: a new state keeps it.
+    if (changed.message.mSourceType != message.mSourceType || changed.message.mVoiceWavPath != message.mVoiceWavPath)
+        changed.height = 0;
+    changed.message = message;
 }
 
-void QZ_ChatRowList::relayout()
+int QZ_ChatRowList::knownHeight(int row) const
 {
-    const int width = mRows->width();
-    for (QZ_ChatCellBase *cell : std::as_const(mCells))
-        cell->resize(width, cell->height());
-    placeFrom(0);
+    const Row &shown = mRows.at(row);
+    return shown.height > 0 ? shown.height : mEstimateOf(shown.message);
 }
 
-void QZ_ChatRowList::placeFrom(int first)
+int QZ_ChatRowList::measuredHeight(int row)
 {
-    int y = first > 0 ? mTops.at(first - 1) + mCells.at(first - 1)->height() : 0;
-    const int width = mRows->width();
-    for (qsizetype row = first; row < mCells.size(); ++row) {
-        QZ_ChatCellBase *cell = mCells.at(row);
-        mTops[row] = y;
-        if (cell->pos() != QPoint(0, y) || cell->width() != width)
-            cell->setGeometry(0, y, width, cell->height());
-        y += cell->height();
-    }
-    mHeight = y;
-    mRows->resize(width, mHeight);
+    Row &shown = mRows[row];
+    if (shown.height <= 0)
+        shown.height = mHeightOf(shown.message);
+    return shown.height;
 }

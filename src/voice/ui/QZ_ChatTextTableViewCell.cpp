@@ -27,12 +27,12 @@ constexpr int kSideInset = 45;
 constexpr int kPortraitBottom = 21 + QZ_ChatCellBase::kPortraitSide;
 // Space below the lower of the portrait and the bubble, so the text never touches the bubble's edge.
 constexpr int kRowGap = 5;
-constexpr int kLabelInset = 3;
+constexpr int kSidePadding = QZ_ChatTextTableViewCell::kTailSidePadding + QZ_ChatTextTableViewCell::kFarSidePadding;
 
 // The bubble holds the label with room above and below it.
 qreal bubbleHeightFor(qreal textHeight)
 {
-    return qMax(textHeight, oneLine()) + 2 * kLabelInset;
+    return qMax(textHeight, oneLine()) + 2 * QZ_ChatTextTableViewCell::kVerticalPadding;
 }
 } // namespace
 
@@ -98,13 +98,12 @@ void QZ_ChatTextTableViewCell::layoutMessage()
     const QString text = shownText(contentOf(voice.mVoiceWavPath));
     mText->setText(text);
     const qreal h = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(text, textFont(), kTextWidth);
-    int bubbleWidth = kBubbleWidth;
+    int labelWidth = kTextWidth;
     const int bubbleHeight = qCeil(bubbleHeightFor(h));
     const int labelHeight = qCeil(qMax(h, oneLine()));
-    if (h <= oneLine()) {
-        const qreal w = QZ_CommonViewMethod::getStringDrawSizeWithFont(text, textFont()).width();
-        bubbleWidth = w < kTextWidth ? qCeil(w) + 15 : kBubbleWidth;
-    }
+    if (h <= oneLine())
+        labelWidth = qMin(kTextWidth, qCeil(QZ_CommonViewMethod::getStringDrawSizeWithFont(text, textFont()).width()));
+    const int bubbleWidth = labelWidth + kSidePadding;
     const int bubbleX = voice.mIsRecieved ? kSideInset : width() - kSideInset - bubbleWidth;
     mBubble->setParent(visibleHalf());
     mBubble->setGeometry(bubbleX, kBubbleY, bubbleWidth, bubbleHeight);
@@ -113,7 +112,7 @@ void QZ_ChatTextTableViewCell::layoutMessage()
     mBubble->show();
     // The label sits inside the bubble, clear of its tail; a single line never wraps.
     mText->setWordWrap(h > oneLine());
-    mText->setGeometry(voice.mIsRecieved ? 10 : 5, kLabelInset, h > oneLine() ? kTextWidth : bubbleWidth - 10, labelHeight);
+    mText->setGeometry(voice.mIsRecieved ? kTailSidePadding : kFarSidePadding, kVerticalPadding, labelWidth, labelHeight);
 
     mFailure->setParent(visibleHalf());
     mFailure->setGeometry(voice.mIsRecieved ? bubbleX + bubbleWidth + 5 : bubbleX - 15, kBubbleY, 10, 10);

@@ -4,13 +4,18 @@
 
 class QZ_ChatBubbleView;
 
-// A text message: its "content" in a bubble sized to the text (one line: the text's width + 15;
-// more: 170 wide and as high as the text, at most 10 lines), the failure mark of state 4.
+// A text message: its "content" in a bubble sized to the text with room around it (one line: the
+// text's width; more: 160 wide and as high as the text, at most 10 lines), the failure mark of
+// state 4.
 class QZ_ChatTextTableViewCell : public QZ_ChatCellBase {
     Q_OBJECT
 public:
     static constexpr int kTextWidth = 160;
-    static constexpr int kBubbleWidth = 170;
+    // Room between the text and the bubble's edge: more on the tail's side, which the tail takes.
+    static constexpr int kTailSidePadding = 16;
+    static constexpr int kFarSidePadding = 10;
+    static constexpr int kVerticalPadding = 7;
+    static constexpr int kBubbleWidth = kTextWidth + kTailSidePadding + kFarSidePadding;
     static constexpr int kMaxLines = 10;
 
     explicit QZ_ChatTextTableViewCell(QWidget *parent = nullptr);

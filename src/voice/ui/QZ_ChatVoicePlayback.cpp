@@ -2,7 +2,6 @@
 
 #include "QZ_AudioPlayer.h"
 #include "QZ_ChatMessageTable.h"
-#include "QZ_ChatRowList.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -17,8 +16,7 @@ QZ_ChatVoicePlayback::QZ_ChatVoicePlayback(QZ_ChatMessageTable *table) : QObject
 
 void QZ_ChatVoicePlayback::playVoiceAtRow(int row)
 {
-    QZ_ChatRowList *rows = mTable->rowList();
-    QZ_LuvetraVoiceMode voice = rows->messageAt(row);
+    QZ_LuvetraVoiceMode voice = mTable->messageAt(row);
     QZ_VoiceManagerment *exchange = QZ_VoiceManagerment::shareInstance();
     // No WAV yet (never converted, or converted to nothing): convert now.
     const bool converted = voice.mVoiceWavPath.isEmpty();
@@ -28,7 +26,7 @@ void QZ_ChatVoicePlayback::playVoiceAtRow(int row)
     QZ_AudioPlayer &player = QZ_AudioPlayer::instance();
     if (player.isPlaying()) {
         player.stop();
-        if (auto *playing = qobject_cast<QZ_VoiceTableViewCell *>(rows->cellOf(mPlayingKey)))
+        if (auto *playing = qobject_cast<QZ_VoiceTableViewCell *>(mTable->cellOf(mPlayingKey)))
             playing->stopGifAnimation();
     }
     if (samples.isEmpty()) {
@@ -38,18 +36,18 @@ void QZ_ChatVoicePlayback::playVoiceAtRow(int row)
     player.playSamples(QZ_GlobalData::shareQZData()->getLuvetraVoicePath() + voice.mVoiceWavPath, samples,
                        QZ_WavFormat::kSampleRate);
     const QZ_ChatRowList::Key key = QZ_ChatRowList::keyOf(voice);
-    auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(rows->cellAt(row));
+    auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(mTable->cellAt(row));
     if (!voice.mIsRecieved || voice.mIsPlayed) {
         if (converted) {
             // Kept with its WAV name, so that its row stays as it is when the list is compared.
             QZ_FMDBEngine::shareQZFMDBEngine()->updateLuvetraVoice(voice);
-            rows->update(row, voice);
+            mTable->updateMessage(row, voice);
         }
         if (cell)
             cell->playVoiceAction();
     } else {
         voice.mIsPlayed = true;
-        rows->update(row, voice);
+        mTable->updateMessage(row, voice);
         QZ_FMDBEngine::shareQZFMDBEngine()->updateLuvetraVoice(voice);
         exchange->signAreadyRead(voice.mVoiceId);
         QZ_Timing::singleShot(kAnimationDelayMsecs, this, [this, key] { delayPlayVoice(key); });
@@ -59,6 +57,6 @@ void QZ_ChatVoicePlayback::playVoiceAtRow(int row)
 
 void QZ_ChatVoicePlayback::delayPlayVoice(const QPair<bool, QString> &key)
 {
-    if (auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(mTable->rowList()->cellOf(key)))
+    if (auto *cell = qobject_cast<QZ_VoiceTableViewCell *>(mTable->cellOf(key)))
         cell->playVoiceAction();
 }

@@ -5,7 +5,6 @@
 #include "QZ_ChatBottomBar.h"
 #include "QZ_ChatMessageTable.h"
 #include "QZ_ChatPhotoSender.h"
-#include "QZ_ChatRowList.h"
 #include "QZ_ChatVoicePlayback.h"
 #include "QZ_EmoticonPack.h"
 #include "QZ_GlobalData.h"
@@ -85,7 +84,6 @@ void QZ_VoiceViewController::resizeEvent(QResizeEvent *event)
     if (!mTable)
         return;
     initSubViewFrame();
-    mTable->layoutRows();
 }
 
 // ---- rows --------------------------------------------------------------------------------------
@@ -94,7 +92,7 @@ void QZ_VoiceViewController::tableViewDidSelectRow(int row)
 {
     if (row < 0 || row >= mTable->numberOfRows())
         return;
-    const QZ_LuvetraVoiceMode &voice = mTable->rowList()->messageAt(row);
+    const QZ_LuvetraVoiceMode &voice = mTable->messageAt(row);
     const QString type = voice.mSourceType;
     if (type == QLatin1String("EI") || type == QLatin1String("DI") || type == QLatin1String("TX"))
         return;

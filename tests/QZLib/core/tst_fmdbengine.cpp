@@ -173,6 +173,43 @@ private slots:
         QCOMPARE(db()->getLuvetraVoiceWithWearIDWithImei("77", "861234567890123").size(), 2);
     }
 
+    // A long chat read a page at a time from its end: the pages, joined, are the whole history in
+    // its order (messages of one time in the order stored), and hold nothing of another watch or
+    // account; past the first message a page is empty.
+    void chatPagesFromTheEndJoinIntoTheWholeHistory()
+    {
+        for (int i = 0; i < 23; ++i) {
+            QZ_LuvetraVoiceMode v = voice(QStringLiteral("m%1").arg(i));
+            v.mVoiceTime = QStringLiteral("202401011200%1").arg(i / 3, 2, 10, QChar('0')); // three a second
+            QVERIFY(db()->insertLuvetraVoiceTable(v));
+        }
+        // Stored late with an early time: it goes where its time puts it.
+        QZ_LuvetraVoiceMode late = voice("early-but-late");
+        late.mVoiceTime = "20240101115959";
+        QVERIFY(db()->insertLuvetraVoiceTable(late));
+        QVERIFY(db()->insertLuvetraVoiceTable(voice("other watch", "1001", "869999999999999", "78")));
+        QVERIFY(db()->insertLuvetraVoiceTable(voice("other account", "2002")));
+
+        QStringList whole;
+        for (const QZ_LuvetraVoiceMode &v : db()->getLuvetraVoiceWithWearIDWithImei("77", "861234567890123"))
+            whole << v.mVoiceId;
+        QCOMPARE(whole.size(), 24);
+        QCOMPARE(whole.first(), QStringLiteral("early-but-late"));
+        QStringList joined;
+        for (int skipped = 0;; skipped += 5) {
+            QStringList page;
+            for (const QZ_LuvetraVoiceMode &v : db()->getLuvetraVoicePageWithWearIDWithImei("77", "861234567890123", skipped, 5))
+                page << v.mVoiceId;
+            QVERIFY(page.size() <= 5);
+            if (page.isEmpty())
+                break;
+            joined = page + joined;
+        }
+        QCOMPARE(joined, whole);
+        QVERIFY(db()->getLuvetraVoicePageWithWearIDWithImei("77", "861234567890123", 0, 0).isEmpty());
+        QVERIFY(db()->getLuvetraVoicePageWithWearIDWithImei("77", "861234567890123", -1, 5).isEmpty());
+    }
+
     void noLoginMatchesNothing()
     {
         QVERIFY(db()->insertLuvetraVoiceTable(voice("a1")));

@@ -10,6 +10,8 @@
 #include <QDebug>
 #include <QVariantMap>
 
+#include <algorithm>
+
 namespace {
 const char *const kVoiceColumns = "mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
                                   "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType";
@@ -157,6 +159,28 @@ QList<QZ_LuvetraVoiceMode> QZ_FMDBEngine::getLuvetraVoiceWithWearIDWithImei(cons
             return true;
         });
     });
+    return voices;
+}
+
+QList<QZ_LuvetraVoiceMode> QZ_FMDBEngine::getLuvetraVoicePageWithWearIDWithImei(const QString &wearId,
+                                                                                const QString &imei, int skippedNewest,
+                                                                                int count)
+{
+    QList<QZ_LuvetraVoiceMode> voices;
+    const QString uid = loginUid();
+    if (uid.isEmpty() || count <= 0 || skippedNewest < 0)
+        return voices;
+    // Read backwards along the per-watch time index, so a page costs the same in any history.
+    static const QByteArray sql = QByteArray("SELECT ") + kVoiceColumns
+        + " FROM luvetra_voice where mWearId = ? and mImei = ? and mUserId = ? order by mVoiceTime desc, rowid desc "
+          "limit ? offset ?";
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        db.execute(sql.constData(), {wearId, imei, uid, count, skippedNewest}, [&](const QZ_SqlConnection::Row &row) {
+            voices.append(voiceFromRow(row, uid));
+            return true;
+        });
+    });
+    std::reverse(voices.begin(), voices.end());
     return voices;
 }
 

@@ -32,6 +32,10 @@ public:
     bool insertLuvetraVoiceTable(const QZ_LuvetraVoiceMode &voice); // false for a duplicate
     bool updateLuvetraVoice(const QZ_LuvetraVoiceMode &voice);
     QList<QZ_LuvetraVoiceMode> getLuvetraVoiceWithWearIDWithImei(const QString &wearId, const QString &imei);
+    // The count messages before the newest skipped ones, by time like the whole history: a long
+    // chat read from its end, a page at a time.
+    QList<QZ_LuvetraVoiceMode> getLuvetraVoicePageWithWearIDWithImei(const QString &wearId, const QString &imei,
+                                                                    int skippedNewest, int count);
     QList<QZ_LuvetraVoiceMode> getLuvetraVoiceWithWearIDWithImeiWithViceID(const QString &wearId,
                                                                            const QString &imei,
                                                                            const QString &voiceId);
