@@ -266,6 +266,7 @@ bool runStreamCases(const QTemporaryDir &dir)
     player.reset();
     // Ten minutes of virtual time, a second at a time, each once the request under way has ended.
     qint64 virtualMsecs = 0;
+    const qsizetype requestsBefore = content.audioRanges().size();
     met &= runLoop("stream: a host answering 500 for 10 minutes", [&] { play(QStringLiteral("500")); }, [&] {
         if (player->isDownloading())
             return false;
@@ -275,7 +276,7 @@ bool runStreamCases(const QTemporaryDir &dir)
         virtualMsecs += 1000;
         return false;
     });
-    std::printf("  requests in 10 minutes: %lld\n", qint64(content.audioRanges().size()));
+    std::printf("  requests in 10 minutes: %lld\n", qint64(content.audioRanges().size() - requestsBefore));
     player.reset();
     QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
     return met;

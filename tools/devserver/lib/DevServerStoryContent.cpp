@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPolygonF>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -210,16 +211,21 @@ void DevServerStoryContent::answerHugeStory(QHttpServerResponder &responder, QTc
     chunk.truncate(kChunkBytes);
     responder.writeBody(chunk);
     auto sent = std::make_shared<qint64>(kChunkBytes);
-    // Only a few chunks wait in the socket at a time: the simulator never holds the story.
-    auto pump = [socket, chunk, sent, announced] {
-        while (*sent < kHugeStoryBytes && socket->bytesToWrite() < 4 * kChunkBytes) {
+    // Only a few chunks wait in the socket at a time, before and after encryption: the simulator
+    // never holds the story.
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    auto waiting = [socket, tls] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+    auto pump = [socket, chunk, sent, announced, waiting] {
+        while (*sent < kHugeStoryBytes && waiting() < 4 * kChunkBytes) {
             socket->write(chunk.left(qMin(kChunkBytes, kHugeStoryBytes - *sent)));
             *sent += kChunkBytes;
         }
-        if (*sent >= kHugeStoryBytes && !announced && socket->bytesToWrite() == 0)
+        if (*sent >= kHugeStoryBytes && !announced && waiting() == 0)
             socket->disconnectFromHost();
     };
     QObject::connect(socket, &QIODevice::bytesWritten, socket, pump);
+    if (tls)
+        QObject::connect(tls, &QSslSocket::encryptedBytesWritten, socket, pump);
     pump();
 }
 
