@@ -5,15 +5,22 @@
 // and latest-data pushes that each save a watch's home-school configuration into a preferences
 // file holding a megabyte of other values (2,000 that change it, 50,000 that do not); second-family
 // list replies of 10,000 items read and shown as their screens show them, and a story-guide reply
-// of 20,000 guide types and 20,000 albums grouped and shown by the guide screen. Prints
+// of 20,000 guide types and 20,000 albums grouped and shown by the guide screen. The story player
+// against the simulator's audio host: a 1 GiB story with and without its length, and a host
+// answering 500 for ten minutes of virtual time (its requests counted). Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
 // its longest main-thread block, against the goal: at most 300 MiB and 100 ms.
+#include "AudioStoryDownload.h"
 #include "BTDataManager.h"
+#include "BTGVMatchPlayer.h"
 #include "BTGetGuideListAction.h"
 #include "BTMachineGuideViewController.h"
 #include "BTSettingKeys.h"
 #include "BTUserDefaults.h"
 #include "BenchWorld.h"
+#include "DevServerCertificates.h"
+#include "DevServerDeployment.h"
+#include "DevServerStoryContent.h"
 #include "QZ_Clock.h"
 #include "QZ_Geocoder.h"
 #include "QZ_HttpMapTileSource.h"
@@ -33,11 +40,14 @@
 #include "QZ_RX27RelationOps.h"
 #include "QZ_RX27RowList.h"
 #include "QZ_RX27UsageOps.h"
+#include "QZ_OnDemandStreamAudio.h"
 #include "QZ_RecordingNotifier.h"
+#include "QZ_RecordingPcmOutput.h"
 #include "QZ_SocketWearerAvatar.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -195,6 +205,80 @@ bool run(const Case &measured)
     const double peak = peakMiB();
     const bool met = peak <= kGoalMiB && longest <= kGoalMsecs;
     std::printf("%-52s %10.1f MiB %10.2f ms  %s\n", measured.name, peak, longest, met ? "met" : "NOT met");
+    return met;
+}
+
+// Runs the event loop until done, each pass of it a main-thread block; prints the case as run() does.
+bool runLoop(const char *name, const std::function<void()> &begin, const std::function<bool()> &done)
+{
+    resetPeak();
+    QElapsedTimer timer;
+    timer.start();
+    begin();
+    double longest = timer.nsecsElapsed() / 1e6;
+    while (!done()) {
+        timer.restart();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, timer.nsecsElapsed() / 1e6);
+    }
+    const double peak = peakMiB();
+    const bool met = peak <= kGoalMiB && longest <= kGoalMsecs;
+    std::printf("%-52s %10.1f MiB %10.2f ms  %s\n", name, peak, longest, met ? "met" : "NOT met");
+    return met;
+}
+
+// Decodes as the application does; the sound goes nowhere.
+class SilentStreamAudio : public QZ_StreamAudioBackend {
+public:
+    std::unique_ptr<QZ_Mp3StreamDecoder> createDecoder() override { return QZ_OnDemandStreamAudio::instance().createDecoder(); }
+    std::unique_ptr<QZ_PcmStreamOutput> createOutput() override { return std::make_unique<QZ_RecordingPcmOutput>(); }
+};
+
+// The story player against hostile answers of the simulator's audio host.
+bool runStreamCases(const QTemporaryDir &dir)
+{
+    DevServerStoryContent content;
+    const QString ca = dir.filePath(QStringLiteral("ca.pem"));
+    const QString deployment = dir.filePath(QStringLiteral("story-deployment.json"));
+    const QJsonObject base = DevServerDeployment::readBase(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
+    if (!content.start() || !DevServerCertificates::shared().writeCaFile(ca)
+        || !DevServerDeployment::write(deployment, DevServerDeployment::make(base, QStringLiteral("127.0.0.1:9"), ca, {}, {}))
+        || !QZ_DeploymentConfig::shared().loadFile(deployment)) {
+        std::printf("stream: the simulator's audio host does not start\n");
+        return false;
+    }
+    const QString url = QStringLiteral("https://127.0.0.1:%1%2audio/7-high.mp3").arg(content.port()).arg(DevServerStoryContent::kGuideFolder);
+    SilentStreamAudio backend;
+    std::unique_ptr<BTGVMatchPlayer> player;
+    auto play = [&](const QString &fault) {
+        content.executeAudio({fault});
+        QDir(BTGVMatchPlayer::cacheFolder()).removeRecursively();
+        player = std::make_unique<BTGVMatchPlayer>(nullptr, nullptr, &backend);
+        player->setAudioWith({url, 7, BTNetAudioData::MatchAudio});
+    };
+    auto refused = [&] { return player->errorCode() != 0; };
+    bool met = true;
+    met &= runLoop("stream: a 1 GiB story, its length announced", [&] { play(QStringLiteral("huge")); }, refused);
+    player.reset();
+    met &= runLoop("stream: a 1 GiB story, no length", [&] { play(QStringLiteral("huge-unannounced")); }, refused);
+    std::printf("  bytes held at the refusal: %lld (bound %lld)\n", qint64(player->tempAudioData().size()),
+                AudioStoryDownload::kMaxStoryBytes);
+    player.reset();
+    // Ten minutes of virtual time, a second at a time, each once the request under way has ended.
+    qint64 virtualMsecs = 0;
+    const qsizetype requestsBefore = content.audioRanges().size();
+    met &= runLoop("stream: a host answering 500 for 10 minutes", [&] { play(QStringLiteral("500")); }, [&] {
+        if (player->isDownloading())
+            return false;
+        if (virtualMsecs >= 10 * 60 * 1000)
+            return true;
+        QZ_Timing::advance(1000);
+        virtualMsecs += 1000;
+        return false;
+    });
+    std::printf("  requests in 10 minutes: %lld\n", qint64(content.audioRanges().size() - requestsBefore));
+    player.reset();
+    QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
     return met;
 }
 
@@ -378,6 +462,7 @@ int main(int argc, char *argv[])
                  [&] { QCoreApplication::sendPostedEvents(); },
                  [&] { guideNavigation->repaint(); }}});
     delete guideNavigation;
+    met &= runStreamCases(dir);
     std::printf("goal: every case at most %.0f MiB and %.0f ms: %s\n", kGoalMiB, kGoalMsecs, met ? "met" : "NOT met");
     QZ_Geocoder::install(nullptr);
     delete navigation;

@@ -13,14 +13,38 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMutex>
 #include <QThreadPool>
+
+#include <optional>
+#include <utility>
 
 using namespace QZ_SocketKeys;
 
 namespace {
 const QString kVersion = QStringLiteral("version");
 
-QThreadPool &installQueue()
+// The pack waiting for the worker. A newer reply replaces it with its archive: only the newest
+// waiting pack would end up in place, so an older one is dropped unread, with no result posted.
+struct Pack {
+    QByteArray archive;
+    QZ_EmoticonPackInstaller::Folders folders;
+    QVariantMap record;
+};
+
+struct WaitingPack {
+    QMutex lock;
+    std::optional<Pack> pack;
+};
+
+WaitingPack &waitingPack()
+{
+    static WaitingPack waiting;
+    return waiting;
+}
+} // namespace
+
+QThreadPool &QZ_EmoticonPack::installQueue()
 {
     static QThreadPool *queue = [] {
         auto *pool = new QThreadPool(QCoreApplication::instance());
@@ -30,6 +54,7 @@ QThreadPool &installQueue()
     return *queue;
 }
 
+namespace {
 void postInstalled(QVariantMap record, bool installed)
 {
     QVariantMap para = record.value(kPara).toMap();
@@ -66,15 +91,27 @@ void QZ_EmoticonPack::apply(const QVariantMap &record)
     const QByteArray archive = record.value(archiveKey).toByteArray();
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QZ_EmoticonPackInstaller::Folders folders{QZ_Paths::documentsFolder() + QLatin1Char('/'), data->getChatEmoPath()};
-    // One install at a time, in the order the replies came: the last complete pack wins, and
-    // its version is stored only once its pictures are in place. The result comes back to the main
+    // One install at a time, the newest waiting pack next: the last complete pack wins, and its
+    // version is stored only once its pictures are in place. The result comes back to the main
     // thread through the application object, which outlives every install.
-    installQueue().start([archive, folders, record] {
+    {
+        WaitingPack &waiting = waitingPack();
+        QMutexLocker locker(&waiting.lock);
+        const bool workerAsked = waiting.pack.has_value();
+        waiting.pack = Pack{archive, folders, record};
+        if (workerAsked)
+            return; // the install already asked for takes this pack in place of the older one
+    }
+    installQueue().start([] {
+        WaitingPack &waiting = waitingPack();
+        QMutexLocker locker(&waiting.lock);
+        const Pack pack = *std::exchange(waiting.pack, std::nullopt);
+        locker.unlock();
         QString error;
-        const bool installed = QZ_EmoticonPackInstaller::install(archive, folders, &error);
+        const bool installed = QZ_EmoticonPackInstaller::install(pack.archive, pack.folders, &error);
         if (!installed)
             qWarning() << "emoticon pack not installed:" << error;
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [record, installed] { postInstalled(record, installed); },
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [record = pack.record, installed] { postInstalled(record, installed); },
                                   Qt::QueuedConnection);
     });
 }

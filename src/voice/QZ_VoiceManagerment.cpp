@@ -1,5 +1,6 @@
 #include "QZ_VoiceManagerment.h"
 
+#include "QZ_ChatFiles.h"
 #include "QZ_Clock.h"
 #include "QZ_EmoticonPack.h"
 #include "QZ_FMDBEngine.h"
@@ -52,6 +53,8 @@ void QZ_VoiceManagerment::destroyInstance()
 
 void QZ_VoiceManagerment::install()
 {
+    // Before any picture is written: those the last run wrote without their rows go.
+    QZ_ChatFiles::removeUnnamedPhotos();
     QZ_VoiceManagerment *voice = shareInstance();
     QZ_VoiceFrameHandler::install(voice);
     QZ_VoiceMessages::install(voice);

@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QThreadPool>
 
 using Entries = QList<QPair<QString, QByteArray>>;
 
@@ -143,8 +145,8 @@ private slots:
             QVERIFY2(QStringList({"qzEmo", "upload_files"}).contains(name), qPrintable(name));
     }
 
-    // Two replies close together: each install finishes before the next begins, the last complete
-    // pack is the one in place with its version, and a failed one leaves the pack before it whole.
+    // Two replies one after another: the last complete pack is the one in place with its version,
+    // and a failed one leaves the pack before it whole.
     void overlappingReplies_data()
     {
         QTest::addColumn<QByteArray>("first");
@@ -165,6 +167,7 @@ private slots:
         QFETCH(QByteArray, second);
         QFETCH(QString, prefix);
         QZ_EmoticonPack::parseGetAllEmo(first);
+        QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 1, QZTest::kEventMsecs);
         QZ_EmoticonPack::parseGetAllEmo(second);
         QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, QZTest::kEventMsecs);
         QTEST(QZ_Preferences::standard().stringValue(QZ_EmoticonPack::kVersionKey), "version");
@@ -175,6 +178,36 @@ private slots:
             QVERIFY(pictures.contains(prefix + QString::number(n) + ".gif"));
         }
         QCOMPARE(QDir(documents() + "upload_files/mobile").entryList(QDir::Files).size(), 2 * kPictures);
+    }
+
+    // Fifty packs in a row, as a server repeating its reply sends them, while the worker is busy:
+    // only the newest waits, and it alone is unpacked and put in place with its version.
+    void aFloodOfPacksInstallsTheNewestOnly()
+    {
+        constexpr int kPacks = 50;
+        const QByteArray newest = QByteArray::number(2 + kPacks);
+        QList<QByteArray> replies;
+        for (int version = 3; version <= 2 + kPacks; ++version)
+            replies << packReply("0", QByteArray::number(version), packOf(QString("p%1-").arg(version), 2));
+        QSemaphore busy;
+        QSemaphore release;
+        QZ_EmoticonPack::installQueue().start([&] {
+            busy.release();
+            release.acquire();
+        });
+        busy.acquire();
+        for (const QByteArray &reply : std::as_const(replies))
+            QZ_EmoticonPack::parseGetAllEmo(reply);
+        release.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!posted.isEmpty()
+                                     && posted.last().value("para").toMap().value("version").toString() == QString::fromLatin1(newest),
+                                 QZTest::kEventMsecs);
+        QCOMPARE(posted.size(), 1);
+        for (const QVariantMap &result : std::as_const(posted))
+            QCOMPARE(result.value("para").toMap().value("status").toString(), QString("0"));
+        QCOMPARE(QZ_Preferences::standard().stringValue(QZ_EmoticonPack::kVersionKey), QString::fromLatin1(newest));
+        QCOMPARE(QDir(emoticons()).entryList(QDir::Files),
+                 QStringList({"p" + newest + "-0.gif", "p" + newest + "-0.png", "p" + newest + "-1.gif", "p" + newest + "-1.png"}));
     }
 
     // Staging folders of installs the application's end cut short go with the next install.

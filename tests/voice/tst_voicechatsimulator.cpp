@@ -116,6 +116,22 @@ private slots:
         QCOMPARE(stored().first().mVoiceState, qint64(3));
     }
 
+    // A picture written just before the application ended, its row never stored: the next start
+    // removes it and keeps the pictures that messages name.
+    void aPictureWithoutItsRowGoesAtTheNextStart()
+    {
+        const QString photos = QZ_GlobalData::shareQZData()->getLuvetraPhotoPath();
+        writeFile(photos + "p.png", bytesOf(2048));
+        voice->sendImage(kImei, QStringLiteral("p.png"), QStringLiteral("20261214081500123"));
+        QVERIFY(waitFor([&] { return voice->voiceInfoArray().isEmpty(); }));
+        writeFile(photos + "20261214081600000.png", bytesOf(2048));
+        QZ_VoiceManagerment::destroyInstance();
+        QZ_VoiceManagerment::install();
+        voice = QZ_VoiceManagerment::shareInstance();
+        QCOMPARE(QDir(photos).entryList(QDir::Files), QStringList{"p.png"});
+        QCOMPARE(stored().size(), 1);
+    }
+
     void aLongVoiceIsAnnouncedWithTwelveSeconds()
     {
         QVector<qint16> pcm(15 * QZ_WavFormat::kSampleRate);

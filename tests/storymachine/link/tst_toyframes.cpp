@@ -1,5 +1,6 @@
 // The toy's frames: each captured frame with the message it gives, split and merged deliveries,
-// garbage and hostile lengths; the phone's commands byte for byte.
+// garbage and hostile lengths (bounded by the tag, never over the next magic); the phone's
+// commands byte for byte.
 
 #include "QZTest.h"
 
@@ -80,6 +81,25 @@ private slots:
             << QList<QByteArray>{frame("81FF00800000") + kButton} << QStringList{"btn 22 1"} << 0;
         QTest::newRow("length of 4 GiB loses its magic")
             << QList<QByteArray>{frame("82FFFFFFFFFF") + kButton} << QStringList{"btn 22 1"} << 0;
+
+        // Each length is bounded by what its tag carries, and a claimed value never swallows a magic.
+        const QByteArray touch = frame("89060B0000030002");
+        QTest::newRow("touch claiming 32,767 bytes: the touches after it are read")
+            << QList<QByteArray>{frame("89FFFF7F0000") + touch + touch} << QStringList{"touch 3 2", "touch 3 2"} << 0;
+        QTest::newRow("acceleration claiming 10 bytes loses its magic")
+            << QList<QByteArray>{frame("820A00010000020000030000") + kButton} << QStringList{"btn 22 1"} << 0;
+        QTest::newRow("button claiming 5 bytes loses its magic")
+            << QList<QByteArray>{frame("8A050016000100") + kButton} << QStringList{"btn 22 1"} << 0;
+        QTest::newRow("skipped value of 513 bytes loses its magic")
+            << QList<QByteArray>{frame("81FF01020000") + QByteArray(513, 'x') + kButton} << QStringList{"btn 22 1"} << 0;
+        QTest::newRow("skipped value of 512 bytes is consumed whole")
+            << QList<QByteArray>{frame("81FF00020000") + QByteArray(512, 'x') + kButton} << QStringList{"btn 22 1"} << 0;
+        QTest::newRow("claimed value reaching over the next magic, all arrived")
+            << QList<QByteArray>{frame("81FFF4010000") + kButton + touch} << QStringList{"btn 22 1", "touch 3 2"} << 0;
+        QTest::newRow("claimed value reaching over the next magic, waiting for more")
+            << QList<QByteArray>{frame("8940") + touch} << QStringList{"touch 3 2"} << 0;
+        QTest::newRow("claimed value reaching over a magic split over two deliveries")
+            << QList<QByteArray>{frame("8940") + touch.left(2), touch.mid(2)} << QStringList{"touch 3 2"} << 0;
     }
     void scan()
     {
@@ -96,6 +116,27 @@ private slots:
         }
         QCOMPARE(delivered, messages);
         QCOMPARE(scanner.bufferedSize(), qsizetype(keptBytes));
+    }
+
+    // A toy whose one frame claims 32,767 bytes, then touches one notification each: every touch
+    // is delivered as it arrives, and the buffer never holds more than one frame's worth.
+    void aLyingLengthCostsNoTouch()
+    {
+        const QByteArray touch = frame("89060B0000030002");
+        BTFrameScanner scanner;
+        scanner.append(frame("89FFFF7F0000"));
+        QVERIFY(!scanner.takeMessage());
+        int delivered = 0;
+        qsizetype mostKept = 0;
+        for (int i = 0; i < 2340; ++i) {
+            scanner.append(touch);
+            while (std::unique_ptr<BaseProtocol> message = scanner.takeMessage())
+                delivered += describeToyMessage(*message) == QLatin1String("touch 3 2");
+            mostKept = qMax(mostKept, scanner.bufferedSize());
+            if (delivered != i + 1)
+                QFAIL(qPrintable(QStringLiteral("touch %1 not delivered on arrival").arg(i)));
+        }
+        QVERIFY2(mostKept <= ParserUtil::kMaxFrameLength, qPrintable(QString::number(mostKept)));
     }
 
     void frameLengths_data()
@@ -177,8 +218,8 @@ private slots:
     void everyCutGivesTheSameMessages()
     {
         const QByteArray stream = QByteArray::fromHex("00") + "TT" + frame("8209000100000200000300") + "TT"
-                                  + frame("8F00") + kButton + frame("94AABB0CDDEE0F") + frame("8501020304")
-                                  + frame("8305");
+                                  + frame("8F00") + frame("89FFFF7F0000") + kButton + frame("8140")
+                                  + frame("94AABB0CDDEE0F") + frame("8501020304") + frame("8305");
         const QStringList expected{"acc 1 2 3", "btn 22 1", "mac aa:bb:0c:dd:ee:0f", "base 131 5"};
         for (qsizetype cut = 0; cut <= stream.size(); ++cut) {
             BTFrameScanner scanner;

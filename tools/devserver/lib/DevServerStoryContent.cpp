@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPolygonF>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -81,10 +82,11 @@ QString DevServerStoryContent::help()
         "                                  the story content host: a 7th key in the device-name list, a larger\n"
         "                                  stamp, every file missing, packs with an entry leaving the folder,\n"
         "                                  transfers cut short; normal again\n"
-        "  audio ignore-range|416|404|no-length|drip|cut|normal\n"
+        "  audio ignore-range|416|404|no-length|drip|cut|huge|huge-unannounced|500|normal\n"
         "                                  the guide's story audio: ranges answered with the whole story, every\n"
         "                                  range refused, missing, no Content-Length, sent slowly, the next\n"
-        "                                  answer cut after half its body; ranges honoured again\n");
+        "                                  answer cut after half its body, a 1 GiB story with or without its\n"
+        "                                  length, 500 to every request; ranges honoured again\n");
 }
 
 QStringList DevServerStoryContent::executeAudio(const QStringList &words)
@@ -93,14 +95,16 @@ QStringList DevServerStoryContent::executeAudio(const QStringList &words)
         {QStringLiteral("ignore-range"), AudioFault::IgnoreRange}, {QStringLiteral("416"), AudioFault::RangeRefused},
         {QStringLiteral("404"), AudioFault::NotFound},             {QStringLiteral("no-length"), AudioFault::NoLength},
         {QStringLiteral("drip"), AudioFault::Drip},                {QStringLiteral("cut"), AudioFault::Cut},
-        {QStringLiteral("normal"), AudioFault::Normal}};
+        {QStringLiteral("huge"), AudioFault::Huge},                {QStringLiteral("huge-unannounced"), AudioFault::HugeUnannounced},
+        {QStringLiteral("500"), AudioFault::ServerError},          {QStringLiteral("normal"), AudioFault::Normal}};
     for (const auto &[word, fault] : faults) {
         if (words.size() == 1 && words.constFirst() == word) {
             setAudioFault(fault);
             return {QStringLiteral("ok")};
         }
     }
-    return {QStringLiteral("error: audio takes ignore-range, 416, 404, no-length, drip, cut or normal")};
+    return {QStringLiteral("error: audio takes ignore-range, 416, 404, no-length, drip, cut, huge, huge-unannounced, 500 "
+                           "or normal")};
 }
 
 QByteArray DevServerStoryContent::shortStory()
@@ -126,8 +130,14 @@ void DevServerStoryContent::answerAudio(const QHttpServerRequest &request, QTcpS
     const QByteArray range = request.value("Range");
     mAudioRanges.append(range);
     const AudioFault fault = std::exchange(mAudioFault, mAudioFault == AudioFault::Cut ? AudioFault::Normal : mAudioFault);
-    if (fault == AudioFault::NotFound) {
-        makeResponder(request, socket).write(QHttpServerResponder::StatusCode::NotFound);
+    if (fault == AudioFault::NotFound || fault == AudioFault::ServerError) {
+        makeResponder(request, socket).write(fault == AudioFault::NotFound ? QHttpServerResponder::StatusCode::NotFound
+                                                                           : QHttpServerResponder::StatusCode::InternalServerError);
+        return;
+    }
+    if (fault == AudioFault::Huge || fault == AudioFault::HugeUnannounced) {
+        QHttpServerResponder responder = makeResponder(request, socket);
+        answerHugeStory(responder, socket, fault == AudioFault::Huge);
         return;
     }
     static const QRegularExpression pattern(QStringLiteral("^bytes=(\\d+)-$"));
@@ -183,6 +193,40 @@ void DevServerStoryContent::answerAudio(const QHttpServerRequest &request, QTcpS
         *sent += kDripBytes;
     });
     timer->start(kDripMsecs);
+}
+
+void DevServerStoryContent::answerHugeStory(QHttpServerResponder &responder, QTcpSocket *socket, bool announced)
+{
+    static constexpr qint64 kChunkBytes = 64 * 1024;
+    responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+    responder.writeHeader("Content-Type", "audio/mpeg");
+    if (announced)
+        responder.writeHeader("Content-Length", QByteArray::number(kHugeStoryBytes));
+    else
+        responder.writeHeader("Connection", "close");
+    const QByteArray story = longStory();
+    QByteArray chunk;
+    while (chunk.size() < kChunkBytes)
+        chunk += story;
+    chunk.truncate(kChunkBytes);
+    responder.writeBody(chunk);
+    auto sent = std::make_shared<qint64>(kChunkBytes);
+    // Only a few chunks wait in the socket at a time, before and after encryption: the simulator
+    // never holds the story.
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    auto waiting = [socket, tls] { return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0); };
+    auto pump = [socket, chunk, sent, announced, waiting] {
+        while (*sent < kHugeStoryBytes && waiting() < 4 * kChunkBytes) {
+            socket->write(chunk.left(qMin(kChunkBytes, kHugeStoryBytes - *sent)));
+            *sent += kChunkBytes;
+        }
+        if (*sent >= kHugeStoryBytes && !announced && waiting() == 0)
+            socket->disconnectFromHost();
+    };
+    QObject::connect(socket, &QIODevice::bytesWritten, socket, pump);
+    if (tls)
+        QObject::connect(tls, &QSslSocket::encryptedBytesWritten, socket, pump);
+    pump();
 }
 
 QStringList DevServerStoryContent::execute(const QStringList &words)

@@ -20,9 +20,13 @@ public:
     enum class Fault { Normal, NotFound, Escaping, Cut };
     // How the story audio is answered: ranges honoured ("206"), ranges ignored (the whole story
     // as "200"), every range refused ("416"), missing, without "Content-Length", sent slowly
-    // (kDripBytes every kDripMsecs), or the next answer cut after half its body.
-    enum class AudioFault { Normal, IgnoreRange, RangeRefused, NotFound, NoLength, Drip, Cut };
+    // (kDripBytes every kDripMsecs), the next answer cut after half its body, a story of
+    // kHugeStoryBytes (its length announced, or the end of the connection its end) made as the
+    // socket drains, or "500" to every request.
+    enum class AudioFault { Normal, IgnoreRange, RangeRefused, NotFound, NoLength, Drip, Cut, Huge, HugeUnannounced,
+                            ServerError };
     static constexpr qsizetype kDripBytes = 4096;
+    static constexpr qint64 kHugeStoryBytes = qint64(1) << 30;
     static constexpr int kDripMsecs = 150;
 
     static inline const QString kListPath = QStringLiteral("/ReroZoduPicAudio/machineres/machinelinklist_online.txt");
@@ -67,6 +71,8 @@ public:
 
 protected:
     void answerAudio(const QHttpServerRequest &request, QTcpSocket *socket, const QByteArray &story);
+    // The long story over and over up to kHugeStoryBytes, written as the socket takes it.
+    static void answerHugeStory(QHttpServerResponder &responder, QTcpSocket *socket, bool announced);
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;
     void missingHandler(const QHttpServerRequest &request, QTcpSocket *socket) override;
 

@@ -78,6 +78,21 @@ bool QZ_ChatFiles::clearWatch(const QString &imei) const
     return filesGone;
 }
 
+int QZ_ChatFiles::removeUnnamedPhotos()
+{
+    QZ_ChatRecordStore *records = QZ_ChatRecordStore::installed();
+    if (!records)
+        return 0;
+    const QSet<QString> named = records->fileNamesOfAllMessages();
+    int removed = 0;
+    const QString folder = photoPath();
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!named.contains(name) && QZ_FolderFile::remove(folder, name))
+            ++removed;
+    }
+    return removed;
+}
+
 bool QZ_ChatFiles::clearAll()
 {
     bool ok = true;

@@ -23,6 +23,10 @@ public:
     bool deleteVoice(const QString &voiceId) const;
     bool clearWatch(const QString &imei) const;
     static bool clearAll();
+    // Removes the pictures of the photo folder that no message of any account names: a picture
+    // written just before the application ended has no row. For the start, before any picture is
+    // written; with no message store installed nothing goes. Returns how many went.
+    static int removeUnnamedPhotos();
 
 private:
     const QZ_DeviceListStore &mDevices;

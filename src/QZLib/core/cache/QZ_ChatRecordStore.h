@@ -2,6 +2,7 @@
 
 #include "QZ_PortSlot.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,4 +21,6 @@ public:
     virtual bool removeWatchMessages(const QString &imei) = 0;
     // Every account's messages; true when the table was emptied.
     virtual bool removeAllMessages() = 0;
+    // Every file name any account's messages name, whatever their type and folder.
+    virtual QSet<QString> fileNamesOfAllMessages() = 0;
 };

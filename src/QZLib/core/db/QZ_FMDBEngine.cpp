@@ -253,6 +253,18 @@ bool QZ_FMDBEngine::dropTabelLuvetra_voice()
     return ok;
 }
 
+QSet<QString> QZ_FMDBEngine::fileNamesOfEveryAccount()
+{
+    QSet<QString> names;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        db.execute("SELECT mVoiceAmrPath, mVoiceWavPath FROM luvetra_voice", {}, [&](const QZ_SqlConnection::Row &row) {
+            names << row.text(0) << row.text(1);
+            return true;
+        });
+    });
+    return names;
+}
+
 QVariantList QZ_FMDBEngine::insertPushMsgArr(const QVariantList &records)
 {
     const QString uid = loginUid();

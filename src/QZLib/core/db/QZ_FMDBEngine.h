@@ -3,6 +3,7 @@
 #include "QZ_LuvetraVoiceMode.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
@@ -46,6 +47,8 @@ public:
     bool deleteLuvetraVoiceWithDeviceImei(const QString &imei);
     // Empties the chat table of every account (the whole cache is being cleared); true on success.
     bool dropTabelLuvetra_voice();
+    // Every file name in the chat rows of every account (both path fields, text included).
+    QSet<QString> fileNamesOfEveryAccount();
 
     // Push notices: records with the keys "id", "address", "content", "functionName", "imei",
     // "latitude", "longitude", "memberId", "operationTime", "title", "type" (and on reading

@@ -35,7 +35,7 @@ std::unique_ptr<BaseProtocol> BTFrameScanner::takeMessage()
         if (!ParserUtil::hasLengthFields(mBuffer, tagOffset))
             break;
         const qint64 length = ParserUtil::getDataLen(mBuffer, tagOffset);
-        if (length == 0 || length > ParserUtil::kMaxFrameLength) {
+        if (length == 0 || !ParserUtil::isLengthBelievable(mBuffer, tagOffset) || claimsNextFrame(start, length)) {
             mPos += kMagicLength;
             continue;
         }
@@ -48,6 +48,16 @@ std::unique_ptr<BaseProtocol> BTFrameScanner::takeMessage()
     }
     compact();
     return nullptr;
+}
+
+// A length field that reaches over a magic has swallowed the frames after it: the value it
+// claims is not believed. Frames of a fixed length are not looked into.
+bool BTFrameScanner::claimsNextFrame(qint64 start, qint64 length) const
+{
+    if (!ParserUtil::isLengthPrefixed(ParserUtil::getTagType(mBuffer, start + ParserUtil::kHeaderLength)))
+        return false;
+    const qint64 arrived = qMin<qint64>(length, mBuffer.size() - start);
+    return QByteArrayView(mBuffer).sliced(start + 1, arrived - 1).indexOf(ParserUtil::kMagic) >= 0;
 }
 
 void BTFrameScanner::compact()

@@ -7,9 +7,10 @@
 
 // The link's receive buffer: fed whatever each notification delivered, it hands out the messages
 // of the complete frames in order. Garbage is skipped up to the next "TTHP"; a frame of unknown
-// tag, or one claiming more than ParserUtil::kMaxFrameLength, loses its magic and the scan goes
-// on from there; an incomplete frame, and a tail of 1-3 bytes that may begin a magic, wait for
-// more bytes. Work is linear in the bytes given.
+// tag, one whose length field claims more than its tag carries, or one whose claimed value holds
+// a magic, loses its magic and the scan goes on from there; an incomplete frame, and a tail of
+// 1-3 bytes that may begin a magic, wait for more bytes. No more than one frame's worth
+// (ParserUtil::kMaxFrameLength) is ever held.
 class BTFrameScanner {
 public:
     void reset();
@@ -19,6 +20,7 @@ public:
     qsizetype bufferedSize() const { return mBuffer.size() - mPos; }
 
 private:
+    bool claimsNextFrame(qint64 start, qint64 length) const;
     // Keeps only what the scan has not consumed.
     void compact();
 

@@ -48,6 +48,26 @@ bool ParserUtil::hasLengthFields(const QByteArray &bytes, qint64 tagOffset)
     return lengthOffset < bytes.size() && lengthOffset + getByteExpandToIntLength(bytes, lengthOffset) <= bytes.size();
 }
 
+qint64 ParserUtil::maxValueLength(int tag)
+{
+    switch (tag) {
+    case 130:
+        return kAccelerationValueLength;
+    case 138:
+        return kButtonValueLength;
+    case 137:
+        return kMaxTouchValueLength;
+    default:
+        return kMaxSkippedValueLength;
+    }
+}
+
+bool ParserUtil::isLengthBelievable(const QByteArray &bytes, qint64 tagOffset)
+{
+    const int tag = getTagType(bytes, tagOffset);
+    return !isLengthPrefixed(tag) || getByteExpandToIntValue(bytes, tagOffset + 1) <= maxValueLength(tag);
+}
+
 qint64 ParserUtil::getDataLen(const QByteArray &bytes, qint64 tagOffset)
 {
     const int tag = getTagType(bytes, tagOffset);

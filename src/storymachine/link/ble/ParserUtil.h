@@ -17,14 +17,23 @@ class ParserUtil {
 public:
     static constexpr char kMagic[] = "TTHP";
     static constexpr qint64 kHeaderLength = 6;
-    // No frame of the toy comes near this; a length field claiming more is not believed.
-    static constexpr qint64 kMaxFrameLength = 32767;
+    // What a length-prefixed value carries at most: an acceleration sample 9 bytes, a button 4, a
+    // touch ten 6-byte sub-entries with a few bytes between, and a value the phone only skips one
+    // attribute value of the link (512 bytes).
+    static constexpr qint64 kMaxTouchValueLength = 64;
+    static constexpr qint64 kMaxSkippedValueLength = 512;
+    // The longest frame believed: a skipped value behind a 5-byte length field.
+    static constexpr qint64 kMaxFrameLength = 7 + 5 + kMaxSkippedValueLength;
 
     // The whole frame's length counted from its start (the tag offset minus 6); 0 for a tag whose
     // length is unknown. The tag, and for a length-prefixed tag its length field, must be there.
     static qint64 getDataLen(const QByteArray &bytes, qint64 tagOffset);
     // Whether the frame's length can be computed yet: its tag and any length field have arrived.
     static bool hasLengthFields(const QByteArray &bytes, qint64 tagOffset);
+    // Whether the length field claims no more than the tag carries (true for a tag without one).
+    // The length field must be there.
+    static bool isLengthBelievable(const QByteArray &bytes, qint64 tagOffset);
+    static qint64 maxValueLength(int tag);
     // The message of the whole frame at the tag; nothing for a tag without one or a value too short.
     static std::unique_ptr<BaseProtocol> parser(const QByteArray &bytes, qint64 tagOffset);
 

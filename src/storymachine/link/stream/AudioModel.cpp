@@ -47,6 +47,10 @@ void AudioModel::download()
             downloadFinished();
             return;
         }
+        if (job->isTooLarge()) {
+            failWithErrorCode(5); // no story: asking again brings the same
+            return;
+        }
         // Tried again from the bytes held.
         mIsBrokenDownloads = true;
         QZ_Timing::singleShot(kRetryMsecs, this, [this] { download(); });

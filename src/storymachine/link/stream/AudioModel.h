@@ -8,7 +8,8 @@
 class AudioStoryDownload;
 
 // A stream player that gets its own bytes: a story downloaded while it plays (a cut download is
-// tried again 2 s later from the bytes held), a local file, a given buffer, or a recording being
+// tried again 2 s later from the bytes held; a story over AudioStoryDownload::kMaxStoryBytes ends
+// with error 5), a local file, a given buffer, or a recording being
 // converted. Stories it saves are listed in "storyCache.plist" (a JSON list of file names) in the
 // story module's folder. Nothing in the application makes one yet.
 class AudioModel : public NetSoundPlayer {

@@ -44,16 +44,28 @@ QZ_HttpJob::Status AudioStoryDownload::streamArrived(QNetworkReply *reply)
         } else {
             return {StatusCode::Pending, {}}; // the base reports the HTTP status
         }
+        if (mTotal > kMaxStoryBytes)
+            return tooLarge();
+        mEnd = mResumed ? mFrom : 0;
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200 && status != 206)
         return {StatusCode::Pending, {}};
     const QByteArray bytes = reply->readAll();
+    mEnd += bytes.size();
+    if (mEnd > kMaxStoryBytes)
+        return tooLarge();
     if (!bytes.isEmpty()) {
         emit bytesArrived(bytes, !mResumed && !mAnnouncedStart);
         mAnnouncedStart = true;
     }
     return {StatusCode::Pending, {}};
+}
+
+QZ_HttpJob::Status AudioStoryDownload::tooLarge()
+{
+    mTooLarge = true;
+    return {StatusCode::MalformedReply, QStringLiteral("the story is larger than %1 bytes").arg(kMaxStoryBytes)};
 }
 
 QZ_HttpJob::Status AudioStoryDownload::prepareResult(const QByteArray &)

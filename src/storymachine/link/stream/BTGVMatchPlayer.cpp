@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 const QString kMp3 = QStringLiteral(".mp3");
@@ -86,23 +85,28 @@ bool BTGVMatchPlayer::isNetUrl(const QString &text)
 void BTGVMatchPlayer::setAudioWith(const BTNetAudioData &audio)
 {
     mAudioData = audio;
+    mFailures = 0;
+    mCacheFile.close();
     mPartialPath = partialPath();
+    dropOversizedCacheFiles();
     mSavingPath = audioSavePath();
-    mCacheData.clear();
+    QByteArray held;
     if (!mSavingPath.isEmpty()) {
         QFile file(mSavingPath);
         if (file.open(QIODevice::ReadOnly))
-            mCacheData = file.readAll();
-        if (isMatchAudioCacheComplete() && !mCacheData.isEmpty()) {
+            held = file.readAll();
+        if (isMatchAudioCacheComplete() && !held.isEmpty()) {
             // The whole story is here: no network.
-            setTempAudioData(mCacheData);
-            setFileLength(mCacheData.size());
+            mHeldBytes = held.size();
+            setTempAudioData(held);
+            setFileLength(held.size());
             mIsFinishLoading = true;
             finishTempAudioData();
             start();
             return;
         }
     }
+    mHeldBytes = held.size();
     // Only the player's own cache files are read from disk: an address that is not a web one
     // gives no audio, as an empty download does, and the cache file stays as it was.
     if (!isNetUrl(mAudioData.audioUrl)) {
@@ -113,15 +117,26 @@ void BTGVMatchPlayer::setAudioWith(const BTNetAudioData &audio)
             Qt::QueuedConnection);
         return;
     }
-    setTempAudioData(mCacheData);
+    setTempAudioData(held);
     download();
+}
+
+// A file over the bound comes from a host that sent more than a story: it is never read whole.
+void BTGVMatchPlayer::dropOversizedCacheFiles() const
+{
+    if (mPartialPath.isEmpty())
+        return;
+    for (const QString &path : {mPartialPath, completeFileName(mPartialPath)}) {
+        if (QFileInfo(path).size() > AudioStoryDownload::kMaxStoryBytes)
+            QFile::remove(path);
+    }
 }
 
 void BTGVMatchPlayer::download()
 {
     if (mConnection)
         mConnection->abandon();
-    auto *job = new AudioStoryDownload(QUrl(mAudioData.audioUrl), mCacheData.size(), this);
+    auto *job = new AudioStoryDownload(QUrl(mAudioData.audioUrl), mHeldBytes, this);
     mConnection = job;
     connect(job, &AudioStoryDownload::bytesArrived, this, [this, job](const QByteArray &bytes, bool startsOver) {
         // A dropped download's last bytes are not this one's.
@@ -146,14 +161,16 @@ void BTGVMatchPlayer::reAskConnect()
 void BTGVMatchPlayer::takeBytes(const QByteArray &received, bool startsOver)
 {
     QByteArray bytes = received;
-    if (startsOver && !mCacheData.isEmpty()) {
+    bool fromStart = false;
+    if (startsOver && mHeldBytes > 0) {
         // The server sent the whole story again. Before the playback the held bytes go; once it
         // plays, the repeated beginning is skipped so the bytes stay the story's own, in order.
         if (isIdle()) {
-            mCacheData.clear();
+            mHeldBytes = 0;
+            fromStart = true;
             setTempAudioData({});
         } else {
-            mSkip = mCacheData.size();
+            mSkip = mHeldBytes;
         }
     }
     if (mSkip > 0) {
@@ -172,8 +189,10 @@ void BTGVMatchPlayer::takeBytes(const QByteArray &received, bool startsOver)
     }
     if (bytes.isEmpty())
         return;
+    mFailures = 0;
     appendTempAudioData(bytes);
-    mCacheData += bytes;
+    mHeldBytes += bytes.size();
+    keepInCacheFile(bytes, fromStart);
     if (!mDataReceive) {
         mDataReceive = true;
         start();
@@ -202,16 +221,19 @@ void BTGVMatchPlayer::downloadEnded(AudioStoryDownload *job)
         finishLoading();
         return;
     }
+    if (job->isTooLarge()) {
+        refuseStory();
+        return;
+    }
     // A range that starts at the story's end: the held bytes are the whole story.
-    if (job->httpStatus() == 416 && !mCacheData.isEmpty()) {
+    if (job->httpStatus() == 416 && mHeldBytes > 0) {
         for (const auto &[name, value] : job->replyHeaders()) {
             static const QRegularExpression whole(QStringLiteral("^bytes \\*/(\\d+)$"));
             const auto match = whole.match(QString::fromLatin1(value));
             if (name.compare("Content-Range", Qt::CaseInsensitive) == 0 && match.hasMatch()
-                && match.captured(1).toLongLong() == mCacheData.size()) {
-                setFileLength(mCacheData.size());
+                && match.captured(1).toLongLong() == mHeldBytes) {
+                setFileLength(mHeldBytes);
                 if (isIdle()) {
-                    setTempAudioData(mCacheData);
                     mDataReceive = true;
                     start();
                 }
@@ -220,7 +242,32 @@ void BTGVMatchPlayer::downloadEnded(AudioStoryDownload *job)
             }
         }
     }
-    QZ_Timing::singleShot(kRetryMsecs, mRetries, [this] { reAskConnect(); });
+    retryLater();
+}
+
+// Each failure in a row doubles the wait; a host that keeps failing is left alone.
+void BTGVMatchPlayer::retryLater()
+{
+    if (mFailures >= kMaxRetries) {
+        saveTempDataToFile();
+        failWithErrorCode(1);
+        return;
+    }
+    const int wait = kRetryMsecs << mFailures;
+    ++mFailures;
+    QZ_Timing::singleShot(wait, mRetries, [this] { reAskConnect(); });
+}
+
+// Not a story: nothing of it is kept, and it is not asked for again.
+void BTGVMatchPlayer::refuseStory()
+{
+    mCacheFile.close();
+    if (!mSavingPath.isEmpty() && !mSavingPath.endsWith(kComplete))
+        QFile::remove(mSavingPath);
+    mHeldBytes = 0;
+    if (isIdle())
+        setTempAudioData({});
+    failWithErrorCode(5);
 }
 
 void BTGVMatchPlayer::finishLoading()
@@ -228,10 +275,10 @@ void BTGVMatchPlayer::finishLoading()
     mDataReceive = false;
     mIsFinishLoading = true;
     // Without an announced length the bytes that came are the story.
-    if (fileLength() <= 0 && !mCacheData.isEmpty())
-        setFileLength(mCacheData.size());
+    if (fileLength() <= 0 && mHeldBytes > 0)
+        setFileLength(mHeldBytes);
     finishTempAudioData();
-    if (mCacheData.isEmpty())
+    if (mHeldBytes == 0)
         QZ_NotificationCenter::defaultCenter()->postNotification(kAudioUrlInvalidate,
                                                                  {{kAudioIdKey, mAudioData.audioId}});
     saveTempDataToFile();
@@ -241,13 +288,37 @@ void BTGVMatchPlayer::finishLoading()
 
 // The cache file ---------------------------------------------------------------------------------
 
+void BTGVMatchPlayer::keepInCacheFile(const QByteArray &bytes, bool fromStart)
+{
+    if (mSavingPath.isEmpty() || mSavingPath.endsWith(kComplete))
+        return;
+    if (fromStart)
+        mCacheFile.close();
+    if (!mCacheFile.isOpen()) {
+        QDir().mkpath(QFileInfo(mSavingPath).absolutePath());
+        mCacheFile.setFileName(mSavingPath);
+        const QIODevice::OpenMode mode = fromStart ? QIODevice::Truncate : QIODevice::Append;
+        if (!mCacheFile.open(QIODevice::WriteOnly | mode) || mCacheFile.size() != mHeldBytes - bytes.size()) {
+            mCacheFile.close();
+            QFile::remove(mSavingPath);
+            mSavingPath.clear();
+            return;
+        }
+    }
+    if (mCacheFile.write(bytes) != bytes.size()) {
+        mCacheFile.close();
+        QFile::remove(mSavingPath);
+        mSavingPath.clear();
+    }
+}
+
 bool BTGVMatchPlayer::saveTempDataToFile()
 {
-    if (mSavingPath.isEmpty() || mCacheData.isEmpty() || mSavingPath.endsWith(kComplete))
+    if (!mCacheFile.isOpen())
         return false;
-    QDir().mkpath(QFileInfo(mSavingPath).absolutePath());
-    QSaveFile file(mSavingPath);
-    return file.open(QIODevice::WriteOnly) && file.write(mCacheData) == mCacheData.size() && file.commit();
+    const bool kept = mCacheFile.flush() && mCacheFile.size() > 0;
+    mCacheFile.close();
+    return kept;
 }
 
 bool BTGVMatchPlayer::reNameCacheFile()
@@ -275,8 +346,7 @@ void BTGVMatchPlayer::stop()
         mConnection->abandon();
         mConnection = nullptr;
     }
-    if (!mIsFinishLoading)
-        saveTempDataToFile();
+    saveTempDataToFile();
     NetSoundPlayer::stop();
 }
 

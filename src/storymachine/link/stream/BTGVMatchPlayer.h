@@ -4,18 +4,22 @@
 #include "NetSoundPlayer.h"
 #include "QZ_Reachability.h"
 
+#include <QFile>
 #include <QPointer>
 
 class AudioStoryDownload;
 
-// Plays one story from the network while it downloads and keeps its bytes in a cache file of its
-// own: a later play continues the file with a range request, and a file that holds the whole
-// story ("..._complete.mp3") plays with no network at all. A cut download is tried again every
-// 2 s from the bytes held while the player lives.
+// Plays one story from the network while it downloads and writes its bytes, as they come, to a
+// cache file of its own: a later play continues the file with a range request, and a file that
+// holds the whole story ("..._complete.mp3") plays with no network at all. A failed download is
+// tried again from the bytes held after 2 s, then 4, 8, 16 and 32 s while nothing arrives; after
+// kMaxRetries in a row the player gives up with error 1. A story larger than
+// AudioStoryDownload::kMaxStoryBytes is refused with error 5 and its file dropped.
 class BTGVMatchPlayer : public NetSoundPlayer {
     Q_OBJECT
 public:
     static constexpr int kRetryMsecs = 2000;
+    static constexpr int kMaxRetries = 5;
     // Seconds of audio ahead of the feed that end an underrun (bytes over bits per second, as the
     // rule has always been written).
     static constexpr double kResumeRatio = 0.62;
@@ -38,7 +42,8 @@ public:
     QString audioSavePath() const;
     bool isMatchAudioCacheComplete() const;
     static bool isNetUrl(const QString &text);
-    // The held bytes into the cache file, atomically; false without a path or bytes to keep.
+    // Flushes and closes the cache file the bytes are written to as they come; false without a
+    // path or bytes to keep.
     bool saveTempDataToFile();
     // Gives a finished download's file its complete name; true when it moved.
     bool reNameCacheFile();
@@ -55,6 +60,8 @@ public:
     void setSavingPath(const QString &path) { mSavingPath = path; }
     bool isFinishLoading() const { return mIsFinishLoading; }
     bool dataReceive() const { return mDataReceive; }
+    // A download is under way (not waiting for a retry, nor given up).
+    bool isDownloading() const { return !mConnection.isNull(); }
 
     // Where the cache files lie: a folder of their own inside the web-image loader's, whose
     // budget trim looks at its own files only.
@@ -69,11 +76,19 @@ private:
     void downloadEnded(AudioStoryDownload *job);
     void finishLoading();
     void resumeWhenAhead();
+    void retryLater();
+    void refuseStory();
     QString partialPath() const;
+    void dropOversizedCacheFiles() const;
+    // Appends the bytes to the cache file (from its first byte when fromStart); a failed write
+    // drops the file, which would no longer hold the story's bytes in order.
+    void keepInCacheFile(const QByteArray &bytes, bool fromStart);
 
     QPointer<AudioStoryDownload> mConnection;
     QObject *mRetries = nullptr; // context of the pending retry: dropping it drops the retry
-    QByteArray mCacheData;
+    QFile mCacheFile;
+    qint64 mHeldBytes = 0; // the story's bytes from its first, in memory and in the cache file
+    int mFailures = 0;     // downloads in a row that ended without bringing a byte
     BTNetAudioData mAudioData;
     QString mSavingPath;
     QString mPartialPath;

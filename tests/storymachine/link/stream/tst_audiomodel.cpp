@@ -1,9 +1,11 @@
 // AudioModel: a story downloaded while it plays, cut after its first 10,000 bytes by the server and
-// fetched again 2 s later from the bytes held ("Range"), plays to its end and is kept.
+// fetched again 2 s later from the bytes held ("Range"), plays to its end and is kept; a story
+// announced over the bound ends with an error and is not asked for again.
 
 #include "QZTest.h"
 
 #include "AudioModel.h"
+#include "AudioStoryDownload.h"
 #include "QZTestWorld.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Timing.h"
@@ -20,6 +22,7 @@ namespace {
 class CuttingStoryHost : public QObject {
 public:
     QList<QByteArray> ranges;
+    qint64 announcedLength = -1; // the first answer's "Content-Length" in place of the story's
 
     CuttingStoryHost(const QByteArray &story, qsizetype cut)
         : mStory(story)
@@ -45,7 +48,8 @@ private:
         const qint64 from = range.isEmpty() ? 0 : range.left(range.indexOf('-')).toLongLong();
         QByteArray head;
         if (from == 0)
-            head = "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(mStory.size()) + "\r\n";
+            head = "HTTP/1.1 200 OK\r\nContent-Length: "
+                   + QByteArray::number(announcedLength < 0 ? mStory.size() : announcedLength) + "\r\n";
         else
             head = "HTTP/1.1 206 Partial Content\r\nContent-Length: " + QByteArray::number(mStory.size() - from)
                    + "\r\nContent-Range: bytes " + QByteArray::number(from) + "-" + QByteArray::number(mStory.size() - 1)
@@ -105,6 +109,20 @@ private slots:
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), story);
         QCOMPARE(AudioModel::cachedStories(), QStringList({QStringLiteral("7.mp3")}));
+    }
+
+    void aStoryOverTheBoundEndsWithAnError()
+    {
+        CuttingStoryHost host(QByteArray(10000, 'x'), 10000);
+        host.announcedLength = AudioStoryDownload::kMaxStoryBytes + 1;
+        VirtualStreamAudio audio;
+        AudioModel model(nullptr, std::make_unique<SteppingPlayerDriver>(audio), &audio);
+        model.playUrl(host.url());
+        QTRY_COMPARE(model.errorCode(), 5);
+        QVERIFY(!model.isBrokenDownloads()); // no retry waits
+        QZ_Timing::advance(60 * 1000);
+        QCOMPARE(host.ranges.size(), 1);
+        QVERIFY(model.tempAudioData().isEmpty());
     }
 };
 

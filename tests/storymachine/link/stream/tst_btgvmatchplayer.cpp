@@ -1,10 +1,12 @@
 // The net audio player against the simulator's story audio host: its cache files (complete ones
 // play with no request, partial ones continue with a range), answers that are not the requested
-// rest never spoil a file, a cut download is retried on virtual time, hot audio is cached per
-// network kind, and an underrun ends when enough bytes lie ahead.
+// rest never spoil a file, a cut download is retried on virtual time, a failing host is asked
+// less and less often and then left alone, a story over the bound is refused without a file, hot
+// audio is cached per network kind, and an underrun ends when enough bytes lie ahead.
 
 #include "QZTest.h"
 
+#include "AudioStoryDownload.h"
 #include "BTGVMatchPlayer.h"
 #include "BTMatchAudioCacheName.h"
 #include "DevServerCertificates.h"
@@ -196,8 +198,8 @@ private slots:
             QCOMPARE(readFile(cachePath("matchAudio_7_complete.mp3")), story);
             QCOMPARE(player.fileLength(), story.size());
         } else {
-            // Tried again from the same bytes, every 2 s, and the file untouched.
-            QCOMPARE(w->content.audioRanges(), QList<QByteArray>(3, "bytes=30000-"));
+            // Tried again from the same bytes after 2 s (the next try waits 4 s), the file untouched.
+            QCOMPARE(w->content.audioRanges(), QList<QByteArray>(2, "bytes=30000-"));
             QCOMPARE(player.tempAudioData(), story.left(30000));
             player.stop();
             QCOMPARE(readFile(cachePath("matchAudio_7.mp3")), story.left(30000));
@@ -241,6 +243,88 @@ private slots:
         const QByteArray half = QByteArray::number(story.size() / 2);
         QCOMPARE(w->content.audioRanges(), QList<QByteArray>({"", "bytes=" + half + "-"}));
         QCOMPARE(player.tempAudioData(), story);
+        QCOMPARE(readFile(cachePath("matchAudio_7_complete.mp3")), story);
+        QVERIFY(!QFile::exists(cachePath("matchAudio_7.mp3")));
+    }
+
+    // A host answering 500 to everything: each wait doubles, and after five tries in a row the
+    // player gives up with an error and keeps its bytes; ten minutes later it has not asked again.
+    void aFailingHostIsAskedLessOftenThenLeftAlone()
+    {
+        const QByteArray story = DevServerStoryContent::longStory();
+        QVERIFY(writeFile(cachePath("matchAudio_7.mp3"), story.left(30000)));
+        QCOMPARE(w->content.executeAudio({"500"}), QStringList{"ok"});
+        BTGVMatchPlayer &player = w->play("7-high.mp3");
+        QList<qint64> waits;
+        for (int request = 1; request <= 1 + BTGVMatchPlayer::kMaxRetries; ++request) {
+            QVERIFY(QTest::qWaitFor([&] { return w->content.audioRanges().size() == request && !player.isDownloading(); },
+                                       QZTest::kEventMsecs));
+            if (request > BTGVMatchPlayer::kMaxRetries)
+                break;
+            qint64 waited = 0;
+            while (!player.isDownloading() && waited < 10 * 60 * 1000) {
+                QZ_Timing::advance(500);
+                waited += 500;
+            }
+            waits << waited;
+        }
+        QCOMPARE(waits, QList<qint64>({2000, 4000, 8000, 16000, 32000}));
+        QVERIFY(QTest::qWaitFor([&] { return player.errorCode() == 1; }, QZTest::kEventMsecs));
+        QZ_Timing::advance(10 * 60 * 1000);
+        QVERIFY(!player.isDownloading());
+        QCOMPARE(w->content.audioRanges(), QList<QByteArray>(6, "bytes=30000-"));
+        QCOMPARE(readFile(cachePath("matchAudio_7.mp3")), story.left(30000));
+        QVERIFY(w->invalidated.isEmpty());
+    }
+
+    // A 1 GiB story, its length announced or not: the download ends at the bound, no byte of it
+    // stays on disk, and it is not asked for again.
+    void aStoryOverTheBoundIsRefused_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<qint64>("heldBefore");
+        QTest::newRow("length announced") << QStringLiteral("huge") << qint64(0);
+        QTest::newRow("length announced, a partial file held") << QStringLiteral("huge") << qint64(30000);
+        QTest::newRow("the end of the connection its end") << QStringLiteral("huge-unannounced") << qint64(0);
+    }
+    void aStoryOverTheBoundIsRefused()
+    {
+        QFETCH(QString, fault);
+        QFETCH(qint64, heldBefore);
+        if (heldBefore > 0)
+            QVERIFY(writeFile(cachePath("matchAudio_7.mp3"), DevServerStoryContent::longStory().left(heldBefore)));
+        QCOMPARE(w->content.executeAudio({fault}), QStringList{"ok"});
+        BTGVMatchPlayer &player = w->play("7-high.mp3");
+        QVERIFY(QTest::qWaitFor([&] { return player.errorCode() == 5; }, QZTest::kEventMsecs));
+        QVERIFY(player.tempAudioData().size() <= AudioStoryDownload::kMaxStoryBytes);
+        QVERIFY(!player.isFinishLoading());
+        QZ_Timing::advance(10 * 60 * 1000);
+        QVERIFY(!player.isDownloading());
+        QCOMPARE(w->content.audioRanges().size(), 1);
+        QCOMPARE(QDir(BTGVMatchPlayer::cacheFolder()).entryList(QDir::Files), QStringList());
+    }
+
+    // Files over the bound, left by an earlier version, are dropped unread and the story comes anew.
+    void aCacheFileOverTheBoundIsDropped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("complete") << QStringLiteral("matchAudio_7_complete.mp3");
+        QTest::newRow("partial") << QStringLiteral("matchAudio_7.mp3");
+    }
+    void aCacheFileOverTheBoundIsDropped()
+    {
+        QFETCH(QString, name);
+        const QByteArray story = DevServerStoryContent::longStory();
+        {
+            QDir().mkpath(BTGVMatchPlayer::cacheFolder());
+            QFile oversized(cachePath(name));
+            QVERIFY(oversized.open(QIODevice::WriteOnly));
+            QVERIFY(oversized.resize(AudioStoryDownload::kMaxStoryBytes + 1));
+        }
+        BTGVMatchPlayer &player = w->play("7-high.mp3");
+        QVERIFY(player.tempAudioData().isEmpty());
+        QVERIFY(w->loadFully(0));
+        QCOMPARE(w->content.audioRanges(), QList<QByteArray>{""});
         QCOMPARE(readFile(cachePath("matchAudio_7_complete.mp3")), story);
         QVERIFY(!QFile::exists(cachePath("matchAudio_7.mp3")));
     }
