@@ -30,10 +30,14 @@ public:
     QWidget *cellForRow(int row) const { return mShown.value(row); }
     // The row a shown cell stands for; -1 for a cell not in use.
     int rowOfCell(const QWidget *cell) const;
+    // The row at the height in the viewport, -1 below the last row.
+    int rowAt(int viewportY) const;
     // Scrolls so that the row is in sight.
     void scrollToRow(int row);
     // Rows as of the last reload.
     int rowCount() const { return std::max(0, int(mOffsets.size()) - 1); }
+    // The rows' heights together, as of the last reload.
+    int contentHeight() const { return mOffsets.isEmpty() ? 0 : mOffsets.last(); }
     // Cells made so far (shown or waiting for reuse).
     int cellCount() const { return mCellCount; }
 
