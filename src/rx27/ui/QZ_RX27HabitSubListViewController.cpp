@@ -53,7 +53,7 @@ void QZ_RX27HabitSubListViewController::initTableView()
         } else if (auto *add = qobject_cast<QZ_AddBtnTableViewCell *>(cell)) {
             // The add button is placed for the width it is made with, which a reused row may no
             // longer have: placed again as the add row makes it, 5 points in from each side.
-            add->mAddBtn()->setGeometry(5, 0, mHabitsTableview_->viewport()->width() - 10, kAddRowHeight);
+            add->mAddBtn()->setGeometry(5, 0, mHabitsTableview_->width() - 10, kAddRowHeight);
         }
     };
     mHabitsTableview_->setDataSource(std::move(source));

@@ -9,6 +9,8 @@
 #include <QScrollEvent>
 #include <QWheelEvent>
 
+#include <utility>
+
 QZ_RX27PullUpList::QZ_RX27PullUpList(QWidget *parent) : QZ_RecycledRowList(parent), mFooter(new QLabel(this))
 {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -66,10 +68,10 @@ void QZ_RX27PullUpList::resizeEvent(QResizeEvent *event)
 // the list's foot at least, over the rows.
 void QZ_RX27PullUpList::placeFooter()
 {
-    const bool pulled = mOvershoot > 0;
+    const bool shown = mOvershoot > 0 || mLoadingMore;
     mFooter->setText(QZ_Localizable::text(mLoadingMore ? "正在加载..." : "上拉加载更多"));
-    mFooter->setVisible(pulled || mLoadingMore);
-    if (!mFooter->isVisible())
+    mFooter->setVisible(shown);
+    if (!shown)
         return;
     const int belowRows = viewport()->geometry().bottom() + 1;
     mFooter->setGeometry(0, mLoadingMore ? qMin(belowRows, height() - kFooterHeight) : belowRows, width(), kFooterHeight);

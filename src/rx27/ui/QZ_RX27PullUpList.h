@@ -23,7 +23,6 @@ public:
 
     // The owner is loading more: the footer says so and stays in sight under the rows.
     void setLoadingMore(bool loading);
-    bool isLoadingMore() const { return mLoadingMore; }
     QLabel *footer() const { return mFooter; }
 
 signals:

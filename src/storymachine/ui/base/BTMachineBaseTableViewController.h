@@ -38,7 +38,6 @@ public:
     int tableRowOf(int itemRow) const { return itemRow + headerRows(); }
     // An empty row of the height after the last one (0: none), where a footer shows.
     void setFooterRoom(int height);
-    int footerRoom() const { return mFooterRoom; }
 
     // The row's object; invalid for a row not below the array's count.
     QVariant objectAtIndexPath(int row) const;
