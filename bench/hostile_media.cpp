@@ -38,11 +38,11 @@
 #include "QZ_RX27PlanOps.h"
 #include "QZ_RX27RecordTableViewCell.h"
 #include "QZ_RX27RelationOps.h"
-#include "QZ_RX27RowList.h"
 #include "QZ_RX27UsageOps.h"
 #include "QZ_OnDemandStreamAudio.h"
 #include "QZ_RecordingNotifier.h"
 #include "QZ_RecordingPcmOutput.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_SocketWearerAvatar.h"
 
 #include <QApplication>
@@ -371,76 +371,65 @@ int main(int argc, char *argv[])
     met &= run(unchanged);
     QZ_Preferences::flush();
     std::printf("preferences file written %d times for the 52,000 saves\n", QZ_Preferences::fileWrites() - writesBefore);
-    // Each second-family list: the reply read as its request reads it, then its rows shown.
-    auto *rows = new QZ_RX27RowList(&window);
+    // Each second-family list: the reply read as its request reads it, then its rows shown as the
+    // screens show them, by reused cells.
+    auto *rows = new QZ_RecycledRowList(&window);
     rows->setGeometry(window.rect());
     rows->show();
-    auto listCase = [&](const char *name, auto read, auto makeRows) {
-        return Case{name, {[&, read] { read(); }, [&, makeRows] { rows->setRows(makeRows()); }, [&] { rows->repaint(); }}};
+    auto listCase = [&](const char *name, auto read, std::function<int()> count, int rowHeight,
+                        std::function<QWidget *(QWidget *)> makeCell, std::function<void(QWidget *, int)> fillCell) {
+        QZ_RecycledRowList::DataSource source{count, [rowHeight](int) { return rowHeight; }, [](int) { return 0; },
+                                              [makeCell](int, QWidget *parent) { return makeCell(parent); }, fillCell};
+        return Case{name, {[&, read] { read(); }, [&, source] { rows->setDataSource(source); rows->reloadData(); }, [&] { rows->repaint(); }}};
     };
     std::optional<QZ_RX27QueryDayRecords::Result> records;
     const QJsonObject recordsReply = floodedReply("data", {});
-    met &= run(listCase("list: day records, 10,000 in a reply",
-                        [&] { QString problem; records = QZ_RX27QueryDayRecords::Result::fromJson(recordsReply, &problem); },
-                        [&] {
-                            QList<QWidget *> made;
-                            for (const QZ_RX27UsageRecord &record : records->data) {
-                                auto *cell = new QZ_RX27RecordTableViewCell;
-                                cell->showRecord(record);
-                                made << cell;
-                            }
-                            return made;
-                        }));
+    met &= run(listCase(
+        "list: day records, 10,000 in a reply",
+        [&] { QString problem; records = QZ_RX27QueryDayRecords::Result::fromJson(recordsReply, &problem); },
+        [&] { return int(records->data.size()); }, QZ_RX27MsgTableViewCell::kHeight,
+        [](QWidget *parent) { return new QZ_RX27RecordTableViewCell(parent); },
+        [&](QWidget *cell, int row) { static_cast<QZ_RX27RecordTableViewCell *>(cell)->showRecord(records->data.at(row)); }));
     std::optional<QZ_RX27QueryRelations::Result> contacts;
     const QJsonObject contactsReply = floodedReply(
         "list", {{"id", 4}, {"relationshipType", 3}, {"relationshipName", "contact"}, {"relationshipMobile", "13900001004"}});
-    met &= run(listCase("list: contacts, 10,000 in a reply",
-                        [&] { QString problem; contacts = QZ_RX27QueryRelations::Result::fromJson(contactsReply, &problem); },
-                        [&] {
-                            QList<QWidget *> made;
-                            for (const QZ_RX27RelationEntry &entry : contacts->list.value_or(QList<QZ_RX27RelationEntry>())) {
-                                auto *cell = new QZ_RX27ContactTableViewCell(QSize(window.width(), 50));
-                                cell->showName(entry.relationshipName, entry.relationshipName, entry.id);
-                                made << cell;
-                            }
-                            return made;
-                        }));
+    met &= run(listCase(
+        "list: contacts, 10,000 in a reply",
+        [&] { QString problem; contacts = QZ_RX27QueryRelations::Result::fromJson(contactsReply, &problem); },
+        [&] { return int(contacts->list.value_or(QList<QZ_RX27RelationEntry>()).size()); }, 50,
+        [&](QWidget *parent) { return new QZ_RX27ContactTableViewCell(QSize(window.width(), 50), parent); },
+        [&](QWidget *cell, int row) {
+            const QZ_RX27RelationEntry &entry = contacts->list->at(row);
+            static_cast<QZ_RX27ContactTableViewCell *>(cell)->showName(entry.relationshipName, entry.relationshipName, entry.id);
+        }));
     std::optional<QZ_RX27QueryPlans::Result> plans;
     const QJsonObject plansReply = floodedReply("data", {{"id", 1}, {"title", "plan"}, {"executionTime", "08:00"}});
-    met &= run(listCase("list: plans, 10,000 in a reply",
-                        [&] { QString problem; plans = QZ_RX27QueryPlans::Result::fromJson(plansReply, &problem); },
-                        [&] {
-                            QList<QWidget *> made;
-                            for (const QZ_RX27Plan &plan : plans->data) {
-                                auto *cell = new QZ_RX27ContactTableViewCell(QSize(window.width(), 50));
-                                cell->showName(plan.title, plan.title, plan.id);
-                                made << cell;
-                            }
-                            return made;
-                        }));
+    met &= run(listCase(
+        "list: plans, 10,000 in a reply", [&] { QString problem; plans = QZ_RX27QueryPlans::Result::fromJson(plansReply, &problem); },
+        [&] { return int(plans->data.size()); }, 50,
+        [&](QWidget *parent) { return new QZ_RX27ContactTableViewCell(QSize(window.width(), 50), parent); },
+        [&](QWidget *cell, int row) {
+            const QZ_RX27Plan &plan = plans->data.at(row);
+            static_cast<QZ_RX27ContactTableViewCell *>(cell)->showName(plan.title, plan.title, plan.id);
+        }));
     std::optional<QZ_RX27QueryMessages::Result> messages;
     const QJsonObject messagesReply = floodedReply("list", {{"id", 1}, {"startTime", 1}, {"message", "message"}});
-    met &= run(listCase("list: messages, 10,000 in a reply",
-                        [&] { QString problem; messages = QZ_RX27QueryMessages::Result::fromJson(messagesReply, &problem); },
-                        [&] {
-                            QList<QWidget *> made;
-                            for (const QZ_RX27Message &message : messages->list) {
-                                auto *cell = new QZ_RX27MsgTableViewCell;
-                                cell->showMessage(message);
-                                made << cell;
-                            }
-                            return made;
-                        }));
+    met &= run(listCase(
+        "list: messages, 10,000 in a reply",
+        [&] { QString problem; messages = QZ_RX27QueryMessages::Result::fromJson(messagesReply, &problem); },
+        [&] { return int(messages->list.size()); }, QZ_RX27MsgTableViewCell::kHeight,
+        [](QWidget *parent) { return new QZ_RX27MsgTableViewCell(parent); },
+        [&](QWidget *cell, int row) { static_cast<QZ_RX27MsgTableViewCell *>(cell)->showMessage(messages->list.at(row)); }));
     std::optional<QZ_RX27QueryHabits::Result> habits;
     const QJsonObject habitsReply = floodedReply("data", {{"id", 1}, {"title", "category"}, {"type", 0}});
-    met &= run(listCase("list: habit categories, 10,000 in a reply",
-                        [&] { QString problem; habits = QZ_RX27QueryHabits::Result::fromJson(habitsReply, &problem); },
-                        [&] {
-                            QList<QWidget *> made;
-                            for (const QZ_RX27HabitCategory &category : habits->data)
-                                made << new QZ_RX27HabitTableViewCell(category.title);
-                            return made;
-                        }));
+    met &= run(listCase(
+        "list: habit categories, 10,000 in a reply",
+        [&] { QString problem; habits = QZ_RX27QueryHabits::Result::fromJson(habitsReply, &problem); },
+        [&] { return int(habits->data.size()); }, QZ_RX27HabitTableViewCell::kHeight,
+        [](QWidget *parent) { return new QZ_RX27HabitTableViewCell(QString(), parent); },
+        [&](QWidget *cell, int row) {
+            static_cast<QZ_RX27HabitTableViewCell *>(cell)->mTitleLabel()->setText(habits->data.at(row).title);
+        }));
     delete rows;
     // The story guide: the reply grouped as the guide action groups it, then shown by its screen.
     const SGetCustomGuideInfoResp guide = floodedGuide(20000);

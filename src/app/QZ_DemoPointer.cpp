@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -61,6 +62,23 @@ void QZ_DemoPointer::dragHolding(QWidget *widget, const QPoint &by, const std::f
     if (held)
         held();
     send(window, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
+}
+
+void QZ_DemoPointer::dragAndHold(QWidget *widget, const QPoint &by, int holdMsecs, const std::function<void()> &released,
+                                 int steps)
+{
+    QWidget *window = widget ? widget->window() : nullptr;
+    if (!window || !window->windowHandle() || steps <= 0)
+        return;
+    const QPoint start = widget->mapTo(window, widget->rect().center());
+    send(window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= steps; ++step)
+        send(window, QEvent::MouseMove, start + by * step / steps, Qt::LeftButton);
+    QTimer::singleShot(holdMsecs, window, [window, end = start + by, released] {
+        send(window, QEvent::MouseButtonRelease, end, Qt::NoButton);
+        if (released)
+            released();
+    });
 }
 
 void QZ_DemoPointer::tap(QWidget *widget)

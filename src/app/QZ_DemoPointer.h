@@ -18,4 +18,9 @@ public:
     // The same drag with the finger kept down while held() runs (a picture of what a pull shows
     // before the let-go), then lifted.
     static void dragHolding(QWidget *widget, const QPoint &by, const std::function<void()> &held, int steps = 8);
+    // The same drag with the finger kept still at its end for a while, as a hand does: a list
+    // follows a finger frame by frame, so it shows the whole stroke (and a pull past its end)
+    // before the let-go; then released() runs.
+    static void dragAndHold(QWidget *widget, const QPoint &by, int holdMsecs, const std::function<void()> &released,
+                            int steps = 8);
 };

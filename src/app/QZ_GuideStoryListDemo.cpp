@@ -10,12 +10,12 @@
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_OnDemandStreamAudio.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_RecordingPcmOutput.h"
 #include "QZ_ScreenFactoryTable.h"
 
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -184,7 +184,7 @@ void QZ_GuideStoryListDemo::dragToTheEnd(int strokesLeft)
         mSteps->finish(QStringLiteral("the long album's list went"));
         return;
     }
-    QTableWidget *table = list->tableView();
+    QZ_RecycledRowList *table = list->tableView();
     QScrollBar *bar = table->verticalScrollBar();
     if (strokesLeft > 0 && bar->value() < bar->maximum()) {
         QZ_DemoPointer::drag(table->viewport(), QPoint(0, -table->viewport()->height() / 2));

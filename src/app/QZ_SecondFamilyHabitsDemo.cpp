@@ -12,7 +12,6 @@
 #include "QZ_RX27AddCustomHabitViewController.h"
 #include "QZ_RX27HabitListViewController.h"
 #include "QZ_RX27HabitSubListViewController.h"
-#include "QZ_RX27RowList.h"
 #include "QZ_RX27SettingViewController.h"
 #include "QZ_RX27ShortcutView.h"
 #include "QZ_RecycledRowList.h"
@@ -143,7 +142,9 @@ void QZ_SecondFamilyHabitsDemo::openEditableCategory()
 void QZ_SecondFamilyHabitsDemo::addHabit()
 {
     auto *habits = QZ_Demo::topOf<QZ_RX27HabitSubListViewController>(Home::navigation(mWindow));
-    auto *addRow = qobject_cast<QZ_AddBtnTableViewCell *>(habits->mHabitsTableview()->rows().last());
+    QZ_RecycledRowList *rows = habits->mHabitsTableview();
+    rows->scrollToRow(rows->rowCount() - 1);
+    auto *addRow = qobject_cast<QZ_AddBtnTableViewCell *>(rows->cellForRow(rows->rowCount() - 1));
     if (!addRow) {
         mSteps->finish(QStringLiteral("no add row"));
         return;
@@ -166,7 +167,8 @@ void QZ_SecondFamilyHabitsDemo::addHabit()
 
 void QZ_SecondFamilyHabitsDemo::sendHabit(QZ_RX27HabitSubListViewController *habits)
 {
-    QZ_DemoPointer::tap(habits->mHabitsTableview()->rows().first());
+    habits->mHabitsTableview()->scrollToRow(0);
+    QZ_DemoPointer::tap(habits->mHabitsTableview()->cellForRow(0));
     mSteps->waitFor(QStringLiteral("the habit sent"), [this] { return toastShows(); }, [this] {
         mScreenshot(QStringLiteral("276-rx27-habit-sent.png"));
         Home::navigation(mWindow)->setViewControllers({Home::navigation(mWindow)->viewControllers().first()});

@@ -17,6 +17,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace Home = QZ_SecondFamilyDemoHome;
 
@@ -54,21 +55,30 @@ void QZ_SecondFamilyUsageDemo::start()
             },
             [this] {
                 mScreenshot(QStringLiteral("300-rx27-messages.png"));
-                pullForTheSecondPage();
+                pullForTheSecondPage(kMaxStrokes);
             });
     });
 }
 
-void QZ_SecondFamilyUsageDemo::pullForTheSecondPage()
+void QZ_SecondFamilyUsageDemo::pullForTheSecondPage(int strokesLeft)
 {
     auto *screen = QZ_Demo::topOf<QZ_RX27MsgViewController>(Home::navigation(mWindow));
+    if (!screen) {
+        mSteps->finish(QStringLiteral("the message list went"));
+        return;
+    }
     QZ_RX27PullUpList *list = screen->mMsgTableview();
-    const int firstPage = screen->mMsgArray().size();
-    // Strokes that stay inside the list bring its end into view; the last one pulls past it.
     QScrollBar *bar = list->verticalScrollBar();
-    for (int guard = 0; guard < 20 && bar->value() < bar->maximum(); ++guard)
-        QZ_DemoPointer::drag(list, QPoint(0, -qMin(list->height() / 3, bar->maximum() - bar->value())));
-    QZ_DemoPointer::drag(list, QPoint(0, -kPullPoints));
+    if (strokesLeft > 0 && bar->value() < bar->maximum()) {
+        QZ_DemoPointer::dragAndHold(list, QPoint(0, -qMin(list->height() / 3, bar->maximum() - bar->value())), kHoldMsecs,
+                                    [this, strokesLeft] {
+                                        QTimer::singleShot(kStrokeRestMsecs, this,
+                                                           [this, strokesLeft] { pullForTheSecondPage(strokesLeft - 1); });
+                                    });
+        return;
+    }
+    const int firstPage = screen->mMsgArray().size();
+    QZ_DemoPointer::dragAndHold(list, QPoint(0, -kPullPoints), kHoldMsecs, {});
     mSteps->waitFor(
         QStringLiteral("the second page of messages"),
         [screen, firstPage] { return screen->mMsgArray().size() > firstPage && !screen->mHttpHandler(); },

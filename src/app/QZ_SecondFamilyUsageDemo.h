@@ -22,10 +22,16 @@ public:
     void start();
 
 private:
-    void pullForTheSecondPage();
+    // Strokes inside the list, each left to come to rest, bring its end into view; then a pull.
+    void pullForTheSecondPage(int strokesLeft);
     void openUsage();
     void openToday();
 
+    // The finger stays still at a stroke's end this long before it lifts (the list follows it
+    // frame by frame); after the let-go the glide and overshoot settle within kStrokeRestMsecs.
+    static constexpr int kHoldMsecs = 300;
+    static constexpr int kStrokeRestMsecs = 900;
+    static constexpr int kMaxStrokes = 20;
 
     QPointer<QWidget> mWindow;
     Screenshot mScreenshot;

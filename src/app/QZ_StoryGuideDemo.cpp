@@ -8,7 +8,6 @@
 #include "QZ_MainViewController.h"
 #include "QZ_ShortcutButton.h"
 
-#include <QTableWidget>
 
 namespace {
 constexpr int kGuideButtonId = 1103;

@@ -5,7 +5,6 @@
 #include "QZ_RX27AddContactViewController.h"
 #include "QZ_RX27ContactListViewController.h"
 #include "QZ_RX27ContactTableViewCell.h"
-#include "QZ_RX27RowList.h"
 #include "QZ_RX27Screens.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "RX27PhoneWindow.h"

@@ -8,7 +8,6 @@
 #include "QZ_RX27HabitSubListViewController.h"
 #include "QZ_RX27HabitSubTableViewCell.h"
 #include "QZ_RX27HabitTableViewCell.h"
-#include "QZ_RX27RowList.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_RX27Screens.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -87,15 +86,6 @@ class TstRX27Habits : public QObject {
                 rows << typed;
         return rows;
     }
-    template <typename Row>
-    static QList<Row *> rowsOf(QZ_RX27RowList *list)
-    {
-        QList<Row *> rows;
-        for (QWidget *row : list->rows())
-            if (auto *typed = qobject_cast<Row *>(row))
-                rows << typed;
-        return rows;
-    }
 
     QZ_RX27HabitSubListViewController *openCategory(QZ_RX27HabitListViewController *categories, int row)
     {
@@ -115,10 +105,12 @@ class TstRX27Habits : public QObject {
         return shown;
     }
 
+    // The add row, scrolled into sight where there is one.
     static QZ_AddBtnTableViewCell *addRow(QZ_RX27HabitSubListViewController *habits)
     {
-        const auto rows = rowsOf<QZ_AddBtnTableViewCell>(habits->mHabitsTableview());
-        return rows.isEmpty() ? nullptr : rows.first();
+        QZ_RecycledRowList *list = habits->mHabitsTableview();
+        list->scrollToRow(list->rowCount() - 1);
+        return qobject_cast<QZ_AddBtnTableViewCell *>(list->cellForRow(list->rowCount() - 1));
     }
 
     static QZ_RX27HabitSubTableViewCell *habitRow(QZ_RX27HabitSubListViewController *habits, int row)

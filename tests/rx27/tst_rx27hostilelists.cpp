@@ -7,7 +7,8 @@
 #include "QZ_RX27PlanOps.h"
 #include "QZ_RX27RelationOps.h"
 #include "QZ_RX27ContactTableViewCell.h"
-#include "QZ_RX27RowList.h"
+#include "QZ_RX27HabitSubListViewController.h"
+#include "QZ_RX27HabitSubTableViewCell.h"
 #include "QZ_RX27Screens.h"
 #include "QZ_RX27UsageOps.h"
 #include "QZ_RecycledRowList.h"
@@ -18,6 +19,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 
 namespace {
 const QString kDevice = QStringLiteral("868000000000017");
@@ -40,7 +42,7 @@ QByteArray flood(const QString &key, const QJsonObject &item)
 } // namespace
 
 // Each second-family list against a service that answers ten thousand items: the screen keeps
-// and shows no more than the list's bound.
+// and shows no more than the list's bound, through a screenful of reused rows.
 class TstRX27HostileLists : public QObject {
     Q_OBJECT
 
@@ -115,15 +117,45 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(phone.base->topViewController(), shown);
         // A list of reused cells makes no more than a screenful of them.
-        if (auto *recycled = shown->findChild<QZ_RecycledRowList *>()) {
-            QCOMPARE(recycled->rowCount(), bound);
-            QVERIFY2(recycled->cellCount() <= recycled->height() / QZ_RX27ContactTableViewCell::kRowHeight + 2,
-                     qPrintable(QString::number(recycled->cellCount())));
-            return;
-        }
-        auto *list = shown->findChild<QZ_RX27RowList *>();
+        auto *list = shown->findChild<QZ_RecycledRowList *>();
         QVERIFY(list);
-        QCOMPARE(list->rows().size(), bound);
+        QCOMPARE(list->rowCount(), bound);
+        QVERIFY2(list->cellCount() <= list->height() / QZ_RX27ContactTableViewCell::kRowHeight + 2,
+                 qPrintable(QString::number(list->cellCount())));
+    }
+
+    // A category of ten thousand habits, opened by a tap on its row: the screen lists the bound,
+    // drawn by a screenful of rows, and a habit tapped at the list's end still goes to the device.
+    void aFloodedCategoryShowsAtMostTheBoundAndTakesTaps()
+    {
+        QJsonArray habits;
+        for (int i = 0; i < kHostileItems; ++i)
+            habits.append(QJsonObject{{"id", i + 1}, {"habitName", QStringLiteral("habit %1").arg(i + 1)}});
+        const QJsonArray categories{QJsonObject{{"id", 1}, {"title", "flood"}, {"type", 0}, {"detailList", habits}}};
+        world.service.scriptRawReply(16, QJsonDocument(QJsonObject{{"error", 0}, {"msg", ""}, {"data", categories}})
+                                             .toJson(QJsonDocument::Compact));
+        QZ_BaseViewController *shown = open(QStringLiteral("QZ_RX27HabitListViewController"), -1);
+        QVERIFY(shown);
+        auto *categoryList = shown->findChild<QZ_RecycledRowList *>();
+        QVERIFY(categoryList && categoryList->cellForRow(0));
+        WindowInput::tap(categoryList->cellForRow(0));
+        RX27PhoneWindow::settle();
+        auto *category = qobject_cast<QZ_RX27HabitSubListViewController *>(phone.base->topViewController());
+        QVERIFY(category);
+        QZ_RecycledRowList *list = category->mHabitsTableview();
+        QCOMPARE(list->rowCount(), int(QZ_RX27QueryHabits::kMaxHabitsPerCategory));
+        const int last = list->rowCount() - 1;
+        list->scrollToRow(last);
+        QVERIFY2(list->cellCount() <= list->height() / QZ_RX27HabitSubTableViewCell::kHeight + 2,
+                 qPrintable(QString::number(list->cellCount())));
+        auto *row = qobject_cast<QZ_RX27HabitSubTableViewCell *>(list->cellForRow(last));
+        QVERIFY(row);
+        QCOMPARE(row->mNameLabel()->text(), QStringLiteral("habit %1").arg(last + 1));
+        WindowInput::tap(row);
+        QVERIFY(RX27PhoneWindow::waitForSlot(category));
+        const DevServerSecondFamily::Received sent = world.service.received().last();
+        QCOMPARE(sent.opt, 19);
+        QCOMPARE(sent.info.value("habitName").toString(), QStringLiteral("habit %1").arg(last + 1));
     }
 };
 

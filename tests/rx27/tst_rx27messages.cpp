@@ -7,6 +7,7 @@
 #include "QZ_RX27MsgViewController.h"
 #include "QZ_RX27PullUpList.h"
 #include "QZ_RX27Screens.h"
+#include "QZ_Timing.h"
 #include "RX27PhoneWindow.h"
 #include "RX27ServiceWorld.h"
 #include "WindowInput.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QScroller>
 #include <limits>
 
 namespace {
@@ -61,45 +63,108 @@ class TstRX27Messages : public QObject {
         return pages;
     }
 
-    static QList<QZ_RX27MsgTableViewCell *> rows(QZ_RX27MsgViewController *screen)
+    // The row's cell, scrolled into sight.
+    static QZ_RX27MsgTableViewCell *row(QZ_RX27MsgViewController *screen, int row)
     {
-        QList<QZ_RX27MsgTableViewCell *> cells;
-        for (QWidget *row : screen->mMsgTableview()->rows())
-            cells << qobject_cast<QZ_RX27MsgTableViewCell *>(row);
-        return cells;
+        screen->mMsgTableview()->scrollToRow(row);
+        return qobject_cast<QZ_RX27MsgTableViewCell *>(screen->mMsgTableview()->cellForRow(row));
     }
 
     static QStringList shownTexts(QZ_RX27MsgViewController *screen)
     {
         QStringList texts;
-        for (QZ_RX27MsgTableViewCell *cell : rows(screen))
-            texts << cell->mContentLabel()->text();
+        for (int at = 0; at < screen->mMsgTableview()->rowCount(); ++at)
+            texts << row(screen, at)->mContentLabel()->text();
         return texts;
     }
 
     static int maxOffset(QZ_RX27PullUpList *list) { return list->verticalScrollBar()->maximum(); }
 
+    // Lets a glide or a settling back after a drag run to its end.
+    static bool waitUntilAtRest(QZ_RX27PullUpList *list)
+    {
+        const QScroller *scroller = QScroller::scroller(list->viewport());
+        return QTest::qWaitFor([scroller] {
+            QZ_Timing::advance(50);
+            return scroller->state() == QScroller::Inactive;
+        }, QZTest::kEventMsecs);
+    }
+
+    // Where the top of the visible area stands over the content: past the end by the pull.
+    static int shownOffset(QZ_RX27PullUpList *list) { return list->verticalScrollBar()->value() - list->viewport()->y(); }
+
+    // A finger (or the mouse) pressed at the point and moved up by the points, held there until
+    // the list, which follows it frame by frame, shows the whole move (past its end as far as the
+    // list gives: a fifth of its view).
+    static QPointingDevice *touchScreen()
+    {
+        static QPointingDevice *device = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+        return device;
+    }
+
+    static bool hold(QZ_RX27PullUpList *list, QPoint from, int up, bool finger)
+    {
+        QWindow *window = list->window()->windowHandle();
+        const QPoint start = WindowInput::pointOver(list, from);
+        const int expected = qMin(shownOffset(list) + up, maxOffset(list) + list->viewport()->height() / 5);
+        if (finger)
+            QTest::touchEvent(window, touchScreen()).press(0, start, window);
+        else
+            QTest::mousePress(window, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 8; ++step) {
+            const QPoint at = start - QPoint(0, up * step / 8);
+            if (finger)
+                QTest::touchEvent(window, touchScreen()).move(0, at, window);
+            else
+                QTest::mouseMove(window, at);
+        }
+        // A frame at a time on the animation clock, which the tests move.
+        return QTest::qWaitFor([&] {
+            QZ_Timing::advance(16);
+            return shownOffset(list) == expected;
+        }, QZTest::kEventMsecs);
+    }
+
+    static void letGo(QZ_RX27PullUpList *list, QPoint from, int up, bool finger)
+    {
+        QWindow *window = list->window()->windowHandle();
+        const QPoint end = WindowInput::pointOver(list, from) - QPoint(0, up);
+        if (finger)
+            QTest::touchEvent(window, touchScreen()).release(0, end, window);
+        else
+            QTest::mouseRelease(window, Qt::LeftButton, {}, end);
+    }
+
+    static void stroke(QZ_RX27PullUpList *list, int up, bool finger = false)
+    {
+        const QPoint from(list->width() / 2, list->height() - 40);
+        QVERIFY(hold(list, from, up, finger));
+        letGo(list, from, up, finger);
+        QVERIFY(waitUntilAtRest(list));
+    }
+
     // Drags the list up in strokes of at most 300 points until its end is in view, without pulling.
     static void dragToEnd(QZ_RX27PullUpList *list)
     {
-        const QPoint from(list->width() / 2, list->height() - 40);
-        for (int guard = 0; guard < 20 && list->verticalScrollBar()->value() < maxOffset(list); ++guard) {
-            const int step = qMin(300, maxOffset(list) - list->verticalScrollBar()->value());
-            WindowInput::drag(list, from, QPoint(0, -step));
-        }
+        for (int guard = 0; guard < 20 && list->verticalScrollBar()->value() < maxOffset(list); ++guard)
+            stroke(list, qMin(300, maxOffset(list) - list->verticalScrollBar()->value()));
     }
 
     // A pull past the end by the points, by a drag of the mouse.
     static void pullUp(QZ_RX27PullUpList *list, int points)
     {
         dragToEnd(list);
-        WindowInput::drag(list, QPoint(list->width() / 2, list->height() - 40), QPoint(0, -points));
+        stroke(list, points);
     }
 
+    // A pull for the next page; true once its reply (or failure) came.
     bool pullAndWait(QZ_RX27MsgViewController *screen)
     {
+        const qsizetype asked = requestedPages().size();
         pullUp(screen->mMsgTableview(), 120);
-        return RX27PhoneWindow::waitForSlot(screen);
+        if (screen->mHttpHandler() && !RX27PhoneWindow::waitForSlot(screen))
+            return false;
+        return requestedPages().size() == asked + 1;
     }
 
 private slots:
@@ -133,16 +198,56 @@ private slots:
         QCOMPARE(requestedPages(), (QList<QPair<int, int>>{{0, 20}, {20, 40}, {40, 60}}));
         // The world's pages repeat the last message of the page before.
         QCOMPARE(screen->mMsgArray().size(), 60);
-        QCOMPARE(rows(screen).size(), 60);
+        QZ_RX27PullUpList *list = screen->mMsgTableview();
+        QCOMPARE(list->rowCount(), 60);
         double previous = std::numeric_limits<double>::infinity();
-        for (int row = 0; row < screen->mMsgArray().size(); ++row) {
-            const double time = *screen->mMsgArray().at(row).startTime;
-            QVERIFY2(time <= previous, qPrintable(QStringLiteral("row %1").arg(row)));
+        for (int at = 0; at < screen->mMsgArray().size(); ++at) {
+            const double time = *screen->mMsgArray().at(at).startTime;
+            QVERIFY2(time <= previous, qPrintable(QStringLiteral("row %1").arg(at)));
             previous = time;
-            QCOMPARE(rows(screen).at(row)->mContentLabel()->text(), screen->mMsgArray().at(row).message);
+            QCOMPARE(row(screen, at)->mContentLabel()->text(), screen->mMsgArray().at(at).message);
+            QCOMPARE(row(screen, at)->height(), QZ_RX27MsgTableViewCell::kHeight);
         }
-        for (QZ_RX27MsgTableViewCell *cell : rows(screen))
-            QCOMPARE(cell->height(), QZ_RX27MsgTableViewCell::kHeight);
+        // Three pages are drawn by no more rows than a screenful.
+        QVERIFY2(list->cellCount() <= list->height() / QZ_RX27MsgTableViewCell::kHeight + 2,
+                 qPrintable(QString::number(list->cellCount())));
+    }
+
+    // While pulled past its end the list shows the load-more footer under its last row, and while
+    // the next page is on its way the footer stays in sight, saying it is loading.
+    void theFooterShowsWhilePulledAndWhileLoading_data()
+    {
+        QTest::addColumn<bool>("finger");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("finger") << true;
+    }
+    void theFooterShowsWhilePulledAndWhileLoading()
+    {
+        QFETCH(bool, finger);
+        QZ_RX27MsgViewController *screen = open();
+        QZ_RX27PullUpList *list = screen->mMsgTableview();
+        QLabel *footer = list->footer();
+        QVERIFY(!footer->isVisible());
+        dragToEnd(list);
+        const QPoint from(list->width() / 2, list->height() - 40);
+        QVERIFY(hold(list, from, 80, finger));
+        // The rows went up with the finger; the footer lies right under the last of them.
+        QVERIFY(footer->isVisible());
+        QCOMPARE(footer->text(), QStringLiteral("上拉加载更多"));
+        const QRect lastRow(list->cellForRow(list->rowCount() - 1)->mapTo(list, QPoint(0, 0)),
+                            list->cellForRow(list->rowCount() - 1)->size());
+        QCOMPARE(footer->y(), lastRow.bottom() + 1);
+        QCOMPARE(footer->y(), list->height() - 80);
+        letGo(list, from, 80, finger);
+        // Let go: the page is asked for, and the footer says so while the rows settle back.
+        QVERIFY(screen->mHttpHandler());
+        QVERIFY(footer->isVisible());
+        QCOMPARE(footer->text(), QStringLiteral("正在加载..."));
+        QVERIFY(list->rect().contains(footer->geometry()));
+        QVERIFY(RX27PhoneWindow::waitForSlot(screen));
+        QVERIFY(waitUntilAtRest(list));
+        QVERIFY(!footer->isVisible());
+        QCOMPARE(list->rowCount(), 40);
     }
 
     void aPageMovesThePositionOnlyWhenAccepted_data()
@@ -211,16 +316,14 @@ private slots:
         QZ_RX27MsgViewController *screen = open();
         QZ_RX27PullUpList *list = screen->mMsgTableview();
         QVERIFY(maxOffset(list) > 400);
-        const QPoint from(list->width() / 2, list->height() - 40);
         if (gesture == "within") {
-            WindowInput::drag(list, from, QPoint(0, -points));
+            stroke(list, points);
         } else {
             dragToEnd(list);
+            QCOMPARE(list->verticalScrollBar()->value(), maxOffset(list));
             QCOMPARE(requestedPages().size(), 1);
-            if (gesture == "drag") {
-                WindowInput::drag(list, from, QPoint(0, -points));
-            } else if (gesture == "swipe") {
-                WindowInput::swipe(list, from, QPoint(0, -points));
+            if (gesture == "drag" || gesture == "swipe") {
+                stroke(list, points, gesture == "swipe");
             } else if (gesture == "wheel") {
                 WindowInput::wheel(list, QPoint(0, -120));
             } else {
@@ -231,9 +334,8 @@ private slots:
                 WindowInput::wheel(list, {}, {}, Qt::ScrollEnd);
             }
         }
-        RX27PhoneWindow::settle();
-        QCOMPARE(screen->mHttpHandler() != nullptr, asks);
-        if (asks)
+        QVERIFY(waitUntilAtRest(list));
+        if (screen->mHttpHandler())
             QVERIFY(RX27PhoneWindow::waitForSlot(screen));
         QCOMPARE(requestedPages().size(), asks ? 2 : 1);
         if (asks)
@@ -245,6 +347,7 @@ private slots:
         QZ_RX27MsgViewController *screen = open(kDevice, false);
         QVERIFY(screen->mHttpHandler());
         QZ_HttpJob *running = screen->mHttpHandler();
+        // Let go at once, before the list has moved: the page on its way has not come either.
         QZ_RX27PullUpList *list = screen->mMsgTableview();
         WindowInput::drag(list, QPoint(list->width() / 2, list->height() - 40), QPoint(0, -200));
         QCOMPARE(screen->mHttpHandler(), running);
@@ -286,10 +389,11 @@ private slots:
             entry.insert("lastUpdatedTime", lastUpdatedTime);
         world.service.scriptRawReply(10, page({entry}));
         QZ_RX27MsgViewController *screen = open();
-        QCOMPARE(rows(screen).size(), 1);
-        QCOMPARE(rows(screen).first()->mDateLabel()->text(), shown);
-        QCOMPARE(rows(screen).first()->mDateLabel()->geometry(), QRect(20, 15, 170, 20));
-        QCOMPARE(rows(screen).first()->mContentLabel()->geometry(), QRect(20, 40, rows(screen).first()->width() - 40, 46));
+        QCOMPARE(screen->mMsgTableview()->rowCount(), 1);
+        QZ_RX27MsgTableViewCell *cell = row(screen, 0);
+        QCOMPARE(cell->mDateLabel()->text(), shown);
+        QCOMPARE(cell->mDateLabel()->geometry(), QRect(20, 15, 170, 20));
+        QCOMPARE(cell->mContentLabel()->geometry(), QRect(20, 40, cell->width() - 40, 46));
     }
 
     void anUnbindingPushForThisDeviceClosesTheList_data()

@@ -131,6 +131,14 @@ int QZ_RecycledRowList::rowOfCell(const QWidget *cell) const
     return -1;
 }
 
+int QZ_RecycledRowList::rowAt(int viewportY) const
+{
+    const int y = viewportY + verticalScrollBar()->value();
+    if (y < 0 || y >= contentHeight())
+        return -1;
+    return int(std::upper_bound(mOffsets.cbegin(), mOffsets.cend(), y) - mOffsets.cbegin()) - 1;
+}
+
 void QZ_RecycledRowList::scrollToRow(int row)
 {
     if (row < 0 || row >= rowCount())

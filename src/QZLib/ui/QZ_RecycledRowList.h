@@ -43,6 +43,8 @@ public:
     QWidget *cellForRow(int row) const { return mShown.value(row); }
     // The row a shown cell stands for; -1 for a cell not in use.
     int rowOfCell(const QWidget *cell) const;
+    // The row at the height in the viewport, -1 below the last row.
+    int rowAt(int viewportY) const;
     // Scrolls so that the row is in sight.
     void scrollToRow(int row);
     // Rows as of the last reload.

@@ -6,7 +6,7 @@
 #include "QZ_RX27AddCustomHabitViewController.h"
 #include "QZ_RX27HabitSubTableViewCell.h"
 #include "QZ_RX27Device.h"
-#include "QZ_RX27RowList.h"
+#include "QZ_RecycledRowList.h"
 
 #include <QPushButton>
 #include <QResizeEvent>
@@ -25,9 +25,43 @@ void QZ_RX27HabitSubListViewController::viewDidLoad()
     setAttribute(Qt::WA_StyledBackground);
     mIsAdmin_ = QZ_RX27Device::fromRecord(mDeviceInfo_).isAdmin;
     mHabitsListArr_ = mHabitSubDic_.detailList;
-    mHabitsTableview_ = new QZ_RX27RowList(this);
+    initTableView();
+}
+
+void QZ_RX27HabitSubListViewController::initTableView()
+{
+    mHabitsTableview_ = new QZ_RecycledRowList(this);
     mHabitsTableview_->setObjectName(QStringLiteral("mHabitsTableview"));
-    reloadRows();
+    QZ_RecycledRowList::DataSource source;
+    source.rowCount = [this] { return int(mHabitsListArr_.size()) + (isEditable() ? 1 : 0); };
+    source.rowHeight = [this](int row) { return isAddRow(row) ? kAddRowHeight : QZ_RX27HabitSubTableViewCell::kHeight; };
+    source.kindOf = [this](int row) { return isAddRow(row) ? kAddKind : kHabitKind; };
+    source.makeCell = [this](int kind, QWidget *parent) -> QWidget * {
+        if (kind == kAddKind) {
+            auto *add = new QZ_AddBtnTableViewCell(QSize(parent->width(), kAddRowHeight), parent);
+            connect(add->mAddBtn(), &QPushButton::clicked, this, &QZ_RX27HabitSubListViewController::addAction);
+            return add;
+        }
+        auto *cell = new QZ_RX27HabitSubTableViewCell(parent);
+        connect(cell, &QZ_RX27HabitSubTableViewCell::tapped, this, [this, cell] { habitTapped(mHabitsTableview_->rowOfCell(cell)); });
+        connect(cell->mDeleteBtn(), &QPushButton::clicked, this, [this, cell] { deleteAction(mHabitsTableview_->rowOfCell(cell)); });
+        return cell;
+    };
+    source.fillCell = [this](QWidget *cell, int row) {
+        if (auto *habit = qobject_cast<QZ_RX27HabitSubTableViewCell *>(cell)) {
+            habit->showHabit(row + 1, mHabitsListArr_.at(row).habitName, isEditable());
+        } else if (auto *add = qobject_cast<QZ_AddBtnTableViewCell *>(cell)) {
+            // The add button is placed for the width it is made with, which a reused row may no
+            // longer have: placed again as the add row makes it, 5 points in from each side.
+            add->mAddBtn()->setGeometry(5, 0, mHabitsTableview_->width() - 10, kAddRowHeight);
+        }
+    };
+    mHabitsTableview_->setDataSource(std::move(source));
+}
+
+bool QZ_RX27HabitSubListViewController::isAddRow(int row) const
+{
+    return isEditable() && row == mHabitsListArr_.size();
 }
 
 void QZ_RX27HabitSubListViewController::resizeEvent(QResizeEvent *event)
@@ -38,7 +72,7 @@ void QZ_RX27HabitSubListViewController::resizeEvent(QResizeEvent *event)
     mHabitsTableview_->setGeometry(rect());
     // The add row places its button for the width it is made with.
     if (isEditable() && event->oldSize().width() != width())
-        reloadRows();
+        mHabitsTableview_->reloadData();
 }
 
 bool QZ_RX27HabitSubListViewController::isEditable() const
@@ -46,28 +80,10 @@ bool QZ_RX27HabitSubListViewController::isEditable() const
     return mIsAdmin_ && mHabitSubDic_.type.value_or(0) > 0;
 }
 
-void QZ_RX27HabitSubListViewController::reloadRows()
-{
-    const bool editable = isEditable();
-    QList<QWidget *> rows;
-    for (int i = 0; i < mHabitsListArr_.size(); ++i) {
-        auto *row = new QZ_RX27HabitSubTableViewCell(i + 1, mHabitsListArr_.at(i).habitName, editable);
-        connect(row, &QZ_RX27HabitSubTableViewCell::tapped, this, [this, i] { habitTapped(i); });
-        connect(row->mDeleteBtn(), &QPushButton::clicked, this, [this, i] { deleteAction(i); });
-        rows << row;
-    }
-    if (editable) {
-        auto *add = new QZ_AddBtnTableViewCell(QSize(width(), kAddRowHeight));
-        connect(add->mAddBtn(), &QPushButton::clicked, this, &QZ_RX27HabitSubListViewController::addAction);
-        rows << add;
-    }
-    mHabitsTableview_->setRows(rows);
-}
-
 void QZ_RX27HabitSubListViewController::addNewCustomHabit(const QZ_RX27Habit &habit)
 {
     mHabitsListArr_ << habit;
-    reloadRows();
+    mHabitsTableview_->reloadData();
 }
 
 bool QZ_RX27HabitSubListViewController::isDeleteInFlight() const
@@ -149,5 +165,5 @@ void QZ_RX27HabitSubListViewController::deleteOneHabitsRequestFinished(QZ_HttpJo
         mHabitsListArr_ = kept;
     }
     mDeleteIndex_ = -1;
-    reloadRows();
+    mHabitsTableview_->reloadData();
 }

@@ -7,7 +7,7 @@
 #include <QVariantMap>
 
 class QZ_HttpJob;
-class QZ_RX27RowList;
+class QZ_RecycledRowList;
 
 // The habits of one category, numbered from 1. A tapped habit is sent to the device. The
 // device's administrator edits a category of type above 0: an add row at the end opens the add
@@ -17,6 +17,7 @@ class QZ_RX27HabitSubListViewController : public QZ_BaseHttpViewController {
     Q_OBJECT
 public:
     static constexpr int kAddRowHeight = 60;
+    enum RowKind { kHabitKind, kAddKind };
 
     explicit QZ_RX27HabitSubListViewController(QWidget *parent = nullptr);
 
@@ -30,14 +31,15 @@ public:
     bool mIsAdmin() const { return mIsAdmin_; }
     int mDeleteIndex() const { return mDeleteIndex_; }
     bool isEditable() const;
-    QZ_RX27RowList *mHabitsTableview() const { return mHabitsTableview_; }
+    QZ_RecycledRowList *mHabitsTableview() const { return mHabitsTableview_; }
 
 protected:
     void viewDidLoad() override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void reloadRows();
+    void initTableView();
+    bool isAddRow(int row) const;
     bool isDeleteInFlight() const;
     void habitTapped(int row);
     void deleteAction(int row);
@@ -52,5 +54,5 @@ private:
     QList<QZ_RX27Habit> mHabitsListArr_;
     bool mIsAdmin_ = false;
     int mDeleteIndex_ = -1;
-    QZ_RX27RowList *mHabitsTableview_ = nullptr;
+    QZ_RecycledRowList *mHabitsTableview_ = nullptr;
 };

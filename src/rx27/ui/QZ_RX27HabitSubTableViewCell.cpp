@@ -6,9 +6,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-QZ_RX27HabitSubTableViewCell::QZ_RX27HabitSubTableViewCell(int number, const QString &name, bool deletable, QWidget *parent)
-    : QWidget(parent), mIndexLabel_(new QLabel(QString::number(number), this)), mNameLabel_(new QLabel(name, this)),
-      mDeleteBtn_(new QPushButton(this))
+QZ_RX27HabitSubTableViewCell::QZ_RX27HabitSubTableViewCell(QWidget *parent)
+    : QWidget(parent), mIndexLabel_(new QLabel(this)), mNameLabel_(new QLabel(this)), mDeleteBtn_(new QPushButton(this))
 {
     setObjectName(QStringLiteral("QZ_RX27HabitSubTableViewCell"));
     resize(375, kHeight);
@@ -27,10 +26,22 @@ QZ_RX27HabitSubTableViewCell::QZ_RX27HabitSubTableViewCell(int number, const QSt
     mDeleteBtn_->setIcon(QZ_ViewStyle::image(QStringLiteral("qzlisten_delete.png")));
     mDeleteBtn_->setIconSize(QSize(24, 24));
     mDeleteBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+}
+
+void QZ_RX27HabitSubTableViewCell::showHabit(int number, const QString &name, bool deletable)
+{
+    mIndexLabel_->setText(QString::number(number));
+    mNameLabel_->setText(name);
     mDeleteBtn_->setVisible(deletable);
+    layoutContents();
 }
 
 void QZ_RX27HabitSubTableViewCell::resizeEvent(QResizeEvent *)
+{
+    layoutContents();
+}
+
+void QZ_RX27HabitSubTableViewCell::layoutContents()
 {
     mIndexLabel_->setGeometry(-4, 8, 24, 45);
     const int nameRight = mDeleteBtn_->isVisibleTo(this) ? width() - kHeight : width() - 10;

@@ -10,8 +10,6 @@
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
-#include <QList>
-#include <QPair>
 
 QZ_RX27MsgViewController::QZ_RX27MsgViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
 {
@@ -26,6 +24,15 @@ void QZ_RX27MsgViewController::viewDidLoad()
     setAttribute(Qt::WA_StyledBackground);
     mMsgTableview_ = new QZ_RX27PullUpList(this);
     mMsgTableview_->setObjectName(QStringLiteral("mMsgTableview"));
+    QZ_RecycledRowList::DataSource source;
+    source.rowCount = [this] { return mMsgArray_.size(); };
+    source.rowHeight = [](int) { return QZ_RX27MsgTableViewCell::kHeight; };
+    source.kindOf = [](int) { return 0; };
+    source.makeCell = [](int, QWidget *parent) -> QWidget * { return new QZ_RX27MsgTableViewCell(parent); };
+    source.fillCell = [this](QWidget *cell, int row) {
+        static_cast<QZ_RX27MsgTableViewCell *>(cell)->showMessage(mMsgArray_.at(row));
+    };
+    mMsgTableview_->setDataSource(std::move(source));
     connect(mMsgTableview_, &QZ_RX27PullUpList::didEndDragging, this, &QZ_RX27MsgViewController::scrollViewDidEndDragging);
     mHintLabel = new QLabel(QZ_Localizable::text("上拉刷新"), this);
     mHintLabel->setObjectName(QStringLiteral("hintLabel"));
@@ -60,23 +67,17 @@ void QZ_RX27MsgViewController::httpCallGetMsg()
         {imei, QZLib::shareQZ()->getLoginUidStr(), mStartIndex_, mStartIndex_ + mPageNum_}, QZ_RX27Request::Feedback::Screen, this);
     connect(request, &QZ_HttpJob::finished, this, &QZ_RX27MsgViewController::getMsgRequestFinished);
     startRequest(request);
+    mMsgTableview_->setLoadingMore(isRequestRunning());
 }
 
 void QZ_RX27MsgViewController::getMsgRequestFinished(QZ_HttpJob *job)
 {
     endRequest(job);
+    mMsgTableview_->setLoadingMore(false);
     if (!job->status().good())
         return;
-    const QList<QZ_RX27MessageList::Insertion> inserted =
-        mMsgArray_.merge(QZ_RX27Call<QZ_RX27QueryMessages>::of(job)->result().list);
-    // The rows take the same insertions in the same order, so each ends beside its message.
-    QList<QPair<int, QWidget *>> rows;
-    for (const QZ_RX27MessageList::Insertion &insertion : inserted) {
-        auto *row = new QZ_RX27MsgTableViewCell;
-        row->showMessage(insertion.message);
-        rows.append({insertion.row, row});
-    }
-    mMsgTableview_->insertRows(rows);
+    mMsgArray_.merge(QZ_RX27Call<QZ_RX27QueryMessages>::of(job)->result().list);
+    mMsgTableview_->reloadData();
     mStartIndex_ += mPageNum_;
 }
 

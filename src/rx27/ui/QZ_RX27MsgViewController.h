@@ -10,9 +10,9 @@ class QLabel;
 class QZ_HttpJob;
 class QZ_RX27PullUpList;
 
-// A second-family device's messages, newest first, 20 at a time: the first page when the screen
-// loads, the next when the guardian pulls the list up more than 50 points past its end while no
-// page is on its way. The position moves on after every page the service accepted, an empty one
+// A second-family device's messages, newest first, 20 at a time, drawn by a few reused rows: the
+// first page when the screen loads, the next when the guardian pulls the list up more than 50
+// points past its end while no page is on its way (the list's footer says it is loading). The position moves on after every page the service accepted, an empty one
 // too, and stays after a refusal or a failure, so that the next pull asks again. An "RX27Delete"
 // push for the device closes the screen.
 class QZ_RX27MsgViewController : public QZ_BaseHttpViewController {

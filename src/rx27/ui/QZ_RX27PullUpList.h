@@ -1,38 +1,49 @@
 #pragma once
 
-#include "QZ_RX27RowList.h"
+#include "QZ_RecycledRowList.h"
 
-// A row list moved as on a touch screen: a drag of the mouse or a finger scrolls it, and so does
-// the wheel (a notch is a short drag of 60 points; a touchpad's gesture is one drag from its
-// begin to its end phase). Past its ends it follows no further, but the pull is measured: when a
-// drag ends the list reports where the top of the visible area would stand, beyond the end of the
-// content when pulled up past it (negative when pulled down past the top).
-class QZ_RX27PullUpList : public QZ_RX27RowList {
+#include <QScroller>
+
+class QLabel;
+
+// A list of reused rows that the guardian pulls up past its end for more. It moves by the shared
+// touch gesture (a finger or a mouse drag), past its ends as far as the finger goes (up to a fifth
+// of the view), and by the wheel (a notch is 60 points; a touchpad's gesture counts from its begin
+// to its end phase). When a drag or a wheel gesture ends the list reports where the top of the
+// visible area stands: beyond the end of the content by the pull past it (negative when pulled
+// down past the top). The footer under the last row says "load more" while the list is pulled
+// past its end, and stays in sight while the owner loads.
+class QZ_RX27PullUpList : public QZ_RecycledRowList {
     Q_OBJECT
 public:
     static constexpr int kWheelNotchPoints = 60;
+    static constexpr int kFooterHeight = 40;
 
     explicit QZ_RX27PullUpList(QWidget *parent = nullptr);
 
-    int contentHeight() const;
+    // The owner is loading more: the footer says so and stays in sight under the rows.
+    void setLoadingMore(bool loading);
+    QLabel *footer() const { return mFooter; }
 
 signals:
     void didEndDragging(int contentOffsetY);
 
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void scrollerStateChanged(QScroller::State state);
     // Moves the visible area to the offset as far as the content allows; answers the offset.
     int scrollTo(int offset);
+    void placeFooter();
 
+    QLabel *mFooter;
+    bool mLoadingMore = false;
     bool mDragging = false;
-    int mPressY = 0;
-    int mDragStartOffset = 0;
-    int mDragOffset = 0;
+    // How far the content stands past an end under the finger, as the scroller last moved it.
+    int mOvershoot = 0;
     bool mWheelGesture = false;
     int mWheelOffset = 0;
 };

@@ -16,6 +16,7 @@
 #include "DevServerStoryService.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationBar.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_StoryScreens.h"
 #include "QZ_Timing.h"
@@ -30,7 +31,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
-#include <QTableWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -85,11 +85,8 @@ class TestGuideStoryList : public QObject {
     }
     void tapRow(Screen *screen, int row)
     {
-        QTableWidget *table = screen->tableView();
-        const QModelIndex index = table->model()->index(screen->tableRowOf(row), 0);
-        table->scrollTo(index);
-        const QRect cell = table->visualRect(index);
-        WindowInput::tap(table->viewport(), cell.center());
+        screen->tableView()->scrollToRow(screen->tableRowOf(row));
+        WindowInput::tap(screen->cellAt(row));
     }
     static int topInWindow(QWidget *widget) { return widget->mapTo(widget->window(), QPoint(0, 0)).y(); }
     static QString mark(Screen *screen, int row)
@@ -266,8 +263,16 @@ private slots:
         const QScroller *scroller = QScroller::scroller(viewport);
         QTRY_VERIFY((QZ_Timing::advance(50), scroller->state() == QScroller::Inactive));
 
-        QVERIFY2(topInWindow(header) + header->height() <= listTop, qPrintable(QString::number(topInWindow(header))));
-        QCOMPARE(topInWindow(screen->cellAt(0)), topInWindow(header) + header->height());
+        // The header's row went up out of sight with the rows, and the first row in sight stands
+        // where the moved content puts it.
+        QZ_RecycledRowList *list = screen->tableView();
+        const int scrolled = list->verticalScrollBar()->value();
+        QVERIFY2(scrolled >= header->height(), qPrintable(QString::number(scrolled)));
+        QVERIFY(!header->isVisible());
+        const int firstInSight = list->rowAt(0);
+        QVERIFY(firstInSight >= 1);
+        QCOMPARE(topInWindow(list->cellForRow(firstInSight)) - listTop,
+                 header->height() + (firstInSight - 1) * BTMachineCGCell::rowHeight() - scrolled);
         QVERIFY(mPlayers.isEmpty());
     }
 
@@ -458,8 +463,13 @@ private slots:
         QVERIFY(screen->loadMoreFooterView()); // ten more to come
         // The list made anew keeps its header at its head, and the footer below the last story.
         QWidget *header = screen->headerView();
+        screen->tableView()->scrollToRow(0);
         QVERIFY(header && header->isVisible());
-        QCOMPARE(screen->tableView()->cellWidget(0, 0), header->parentWidget());
+        QCOMPARE(screen->tableView()->cellForRow(0), header->parentWidget());
+        // Only the rows in sight have a cell: a hundred and twenty stories are drawn by a screenful.
+        QVERIFY2(screen->tableView()->cellCount() <= screen->tableView()->height() / 60 + 3,
+                 qPrintable(QString::number(screen->tableView()->cellCount())));
+        screen->tableView()->scrollToRow(screen->tableRowOf(119) + 1);
         QCOMPARE(topInWindow(screen->loadMoreFooterView()),
                  topInWindow(screen->cellAt(119)) + screen->cellAt(119)->height());
     }

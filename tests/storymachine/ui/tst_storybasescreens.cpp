@@ -11,7 +11,6 @@
 
 #include <QPushButton>
 #include <QScroller>
-#include <QTableWidget>
 
 namespace {
 // A link-aware screen that records its hooks; stopPlayGame notes whether the prompt was still open.
@@ -301,14 +300,13 @@ private slots:
 
         QList<int> shown;
         for (int row = 0; row < rows; ++row)
-            shown << BTMachineBaseTableViewController::tagOf(screen->tableView()->cellWidget(row, 0));
+            shown << BTMachineBaseTableViewController::tagOf(screen->tableView()->cellForRow(row));
         QCOMPARE(shown, tags);
         QVERIFY(!screen->objectAtIndexPath(rows).isValid());
         QVERIFY(!screen->objectAtIndexPath(-1).isValid());
 
-        WindowInput::tap(screen->tableView()->cellWidget(0, 0));
+        WindowInput::tap(screen->tableView()->cellForRow(0));
         QCOMPARE(screen->selected, QVariantList{items.first()});
-        QVERIFY(screen->tableView()->selectedItems().isEmpty());
     }
 
     void picturesWaitWhileTheListIsDragged()

@@ -15,6 +15,7 @@
 #include "BTStoryServices.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Paths.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_WebImageCache.h"
 #include "SimulatorDeployment.h"
@@ -24,7 +25,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
-#include <QTableWidget>
 
 namespace {
 // The story list screen as its factory receives the album.
@@ -34,13 +34,23 @@ public:
     BTGuideAlbumData album;
 };
 
+// The list's cell for the row, scrolled into sight.
+QWidget *shownRow(BTMachineGuideViewController *screen, int tableRow)
+{
+    screen->tableView()->scrollToRow(tableRow);
+    return screen->tableView()->cellForRow(tableRow);
+}
+
+QWidget *sectionHeader(BTMachineGuideViewController *screen, int section)
+{
+    return shownRow(screen, screen->tableRowOf(section, 0) - 1);
+}
+
 QStringList headerTexts(BTMachineGuideViewController *screen)
 {
     QStringList texts;
-    for (int section = 0; section < screen->numberOfSectionsInTableView(); ++section) {
-        QWidget *header = screen->tableView()->cellWidget(screen->tableRowOf(section, 0) - 1, 0);
-        texts << header->findChild<QLabel *>(QStringLiteral("BTGuideHeaderText"))->text();
-    }
+    for (int section = 0; section < screen->numberOfSectionsInTableView(); ++section)
+        texts << sectionHeader(screen, section)->findChild<QLabel *>(QStringLiteral("BTGuideHeaderText"))->text();
     return texts;
 }
 
@@ -49,7 +59,7 @@ QStringList albumNames(BTMachineGuideViewController *screen)
     QStringList names;
     for (int section = 0; section < screen->numberOfSectionsInTableView(); ++section)
         for (int row = 0; row < screen->numberOfRowsInSection(section); ++row)
-            names << screen->cellAt(section, row)->titleLabel()->text();
+            names << qobject_cast<BTGuideListCell *>(shownRow(screen, screen->tableRowOf(section, row)))->titleLabel()->text();
     return names;
 }
 } // namespace
@@ -127,8 +137,8 @@ private slots:
         QCOMPARE(albumNames(screen),
                  (QStringList{"早睡早起", "饭前洗手", "自己穿衣服", "专心做作业", "爱上阅读", "过马路", "不跟陌生人走"}));
         QVERIFY(!screen->loadMoreFooterView());
-        QCOMPARE(screen->tableView()->rowHeight(screen->tableRowOf(0, 0)), 60);
-        QCOMPARE(screen->tableView()->rowHeight(screen->tableRowOf(0, 0) - 1), 35);
+        QCOMPARE(shownRow(screen, screen->tableRowOf(0, 0))->height(), 60);
+        QCOMPARE(sectionHeader(screen, 0)->height(), 35);
         // The icons come from the content host, each once.
         BTNetImageView *icon = screen->cellAt(0, 0)->iconView();
         QCOMPARE(icon->image(), icon->defaultImage());
@@ -138,7 +148,8 @@ private slots:
     }
 
     // A server that answers 20,000 albums to a request for a page: the screen keeps and shows the
-    // page asked for, in the types' order, and does so at once.
+    // page asked for, in the types' order, and does so at once, through a screenful of reused
+    // rows that still open their album at a tap.
     void aFloodedGuideShowsThePageAskedFor_data()
     {
         QTest::addColumn<int>("types");
@@ -164,6 +175,25 @@ private slots:
         QCOMPARE(screen->numberOfSectionsInTableView(), types == 1 ? 1 : int(kStoryListCount));
         QCOMPARE(headerTexts(screen).first(), QStringLiteral("类%1").arg(types == 1 ? 1 : types - int(kStoryListCount) + 1));
         QCOMPARE(names.first(), QStringLiteral("专辑%1").arg(types == 1 ? 1 : int(kStoryListCount)));
+        QZ_RecycledRowList *list = screen->tableView();
+        const int cellsInSight = list->height() / BTMachineGuideViewController::kHeaderHeight
+                                 + list->height() / BTMachineGuideViewController::kRowHeight + 4;
+        QVERIFY2(list->cellCount() <= cellsInSight, qPrintable(QString::number(list->cellCount())));
+
+        QZ_ScreenFactoryTable::shared().registerNamedScreen(
+            BTMachineGuideViewController::kStoryListScreen, [](const QVariantMap &args) {
+                auto *albumScreen = new AlbumScreen;
+                albumScreen->album = args.value(BTMachineGuideViewController::kGuideDataArgument).value<BTGuideAlbumData>();
+                return albumScreen;
+            });
+        const int lastSection = screen->numberOfSectionsInTableView() - 1;
+        const int lastRow = screen->numberOfRowsInSection(lastSection) - 1;
+        WindowInput::tap(shownRow(screen, screen->tableRowOf(lastSection, lastRow)));
+        QZ_Timing::advance(1000);
+        auto *opened = qobject_cast<AlbumScreen *>(w.navigation->topViewController());
+        QZ_ScreenFactoryTable::shared().registerNamedScreen(BTMachineGuideViewController::kStoryListScreen, nullptr);
+        QVERIFY(opened);
+        QCOMPARE(opened->album.strName, names.last());
     }
 
     // Over a screen whose bar shows a picture title, only the guide's own title shows.
@@ -271,7 +301,7 @@ private slots:
         BTMachineGuideViewController *screen = open();
         QTRY_VERIFY(!screen->waitingView());
         // Until the story list is known by name, a tap opens nothing.
-        WindowInput::tap(screen->cellAt(1, 1));
+        WindowInput::tap(shownRow(screen, screen->tableRowOf(1, 1)));
         QZ_Timing::advance(1000);
         QCOMPARE(w.navigation->topViewController(), screen);
 
@@ -282,16 +312,15 @@ private slots:
                 return list;
             });
         // A tap on a header opens nothing either.
-        WindowInput::tap(screen->tableView()->cellWidget(screen->tableRowOf(1, 0) - 1, 0));
+        WindowInput::tap(sectionHeader(screen, 1));
         QZ_Timing::advance(1000);
         QCOMPARE(w.navigation->topViewController(), screen);
-        WindowInput::tap(screen->cellAt(1, 1));
+        WindowInput::tap(shownRow(screen, screen->tableRowOf(1, 1)));
         QZ_Timing::advance(1000);
         auto *opened = qobject_cast<AlbumScreen *>(w.navigation->topViewController());
         QVERIFY(opened);
         QCOMPARE(opened->album.strName, QStringLiteral("爱上阅读"));
         QCOMPARE(opened->album.uID, qint64(202));
-        QVERIFY(screen->tableView()->selectedItems().isEmpty());
         // Back: the same rows, no new request.
         w.navigation->popViewController();
         QZ_Timing::advance(1000);

@@ -28,7 +28,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QScroller>
-#include <QTableWidget>
 #include <QVariantAnimation>
 
 namespace {

@@ -1,16 +1,11 @@
 #include "BTLoadMoreFooterView.h"
 
 #include "QZ_Localizable.h"
+#include "QZ_RecycledRowList.h"
 
-#include <QAbstractItemView>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QWheelEvent>
-
-namespace {
-const char *const kRoomRow = "btLoadMoreRoomRow";
-} // namespace
 
 BTLoadMoreFooterView::BTLoadMoreFooterView(QWidget *parent) : QWidget(parent)
 {
@@ -39,32 +34,6 @@ bool BTLoadMoreFooterView::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
-int BTLoadMoreFooterView::roomRowOf(const QTableWidget *table)
-{
-    bool set = false;
-    const int row = table->property(kRoomRow).toInt(&set);
-    return set && row == table->rowCount() - 1 && !table->cellWidget(row, 0) ? row : -1;
-}
-
-void BTLoadMoreFooterView::reserveRoomIn(QTableWidget *table)
-{
-    if (roomRowOf(table) >= 0)
-        return;
-    const int row = table->rowCount();
-    table->insertRow(row);
-    table->setRowHeight(row, kLabelHeight);
-    table->setProperty(kRoomRow, row);
-    // The scroll range takes the room in now, not at the next turn of the event loop.
-    table->doItemsLayout();
-}
-
-void BTLoadMoreFooterView::releaseRoomIn(QTableWidget *table)
-{
-    if (const int row = roomRowOf(table); row >= 0)
-        table->removeRow(row);
-    table->setProperty(kRoomRow, QVariant());
-}
-
 void BTLoadMoreFooterView::setState(State state)
 {
     mState = state;
@@ -81,29 +50,14 @@ void BTLoadMoreFooterView::setState(State state)
     }
 }
 
-int BTLoadMoreFooterView::contentHeight(QAbstractScrollArea *list)
+void BTLoadMoreFooterView::placeBelowContent(QZ_RecycledRowList *list)
 {
-    if (auto *items = qobject_cast<QAbstractItemView *>(list)) {
-        // The rows above the footer's own room.
-        const auto *table = qobject_cast<QTableWidget *>(list);
-        const int room = table ? roomRowOf(table) : -1;
-        const int rows = items->model() ? items->model()->rowCount() : 0;
-        int height = 0;
-        for (int row = 0; row < (room >= 0 ? room : rows); ++row)
-            height += items->visualRect(items->model()->index(row, 0)).height();
-        return height;
-    }
-    return list->viewport()->height();
-}
-
-void BTLoadMoreFooterView::placeBelowContent(QAbstractScrollArea *list)
-{
-    const int top = contentHeight(list) - list->verticalScrollBar()->value();
+    const int top = list->contentHeight() - kLabelHeight - list->verticalScrollBar()->value();
     mStatusLabel->setGeometry(0, 0, list->viewport()->width(), kLabelHeight);
     setGeometry(0, top, list->viewport()->width(), list->viewport()->height());
 }
 
-void BTLoadMoreFooterView::loadMoreScrollViewDidScroll(QAbstractScrollArea *list)
+void BTLoadMoreFooterView::loadMoreScrollViewDidScroll(QZ_RecycledRowList *list)
 {
     placeBelowContent(list);
     if (mState == State::Loading || (isLoading && isLoading()))
@@ -124,7 +78,7 @@ void BTLoadMoreFooterView::loadMoreScrollViewDidEndDragging(QAbstractScrollArea 
         didTriggerLoadMore();
 }
 
-void BTLoadMoreFooterView::loadMoreScrollViewDataSourceDidFinishedLoading(QAbstractScrollArea *list)
+void BTLoadMoreFooterView::loadMoreScrollViewDataSourceDidFinishedLoading(QZ_RecycledRowList *list)
 {
     setState(State::Normal);
     placeBelowContent(list);

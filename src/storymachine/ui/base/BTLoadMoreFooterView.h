@@ -6,11 +6,11 @@
 
 class QAbstractScrollArea;
 class QLabel;
-class QTableWidget;
+class QZ_RecycledRowList;
 
 // The footer under a list that can load more: it lies just below the last row, in a row of room
-// the list keeps for it so that it scrolls into sight at the end; it says to pull for more, and
-// asks for more when the list is let go at its end or wheeled on past it.
+// (kLabelHeight) the list keeps for it at its end so that it scrolls into sight there; it says to
+// pull for more, and asks for more when the list is let go at its end or wheeled on past it.
 class BTLoadMoreFooterView : public QWidget {
     Q_OBJECT
 public:
@@ -27,25 +27,19 @@ public:
     QLabel *statusLabel() const { return mStatusLabel; }
 
     // Follows the list: placed below its last row, pulled past the end or not.
-    void loadMoreScrollViewDidScroll(QAbstractScrollArea *list);
+    void loadMoreScrollViewDidScroll(QZ_RecycledRowList *list);
     // Let go: asks for more when pulled far enough and nothing is loading.
     void loadMoreScrollViewDidEndDragging(QAbstractScrollArea *list);
     // The load has finished: back to pull for more.
-    void loadMoreScrollViewDataSourceDidFinishedLoading(QAbstractScrollArea *list);
-    // Places the footer below the list's last row.
-    void placeBelowContent(QAbstractScrollArea *list);
-    // An empty last row of the footer's height, after the table's rows were made anew; and its
-    // removal when the footer goes.
-    static void reserveRoomIn(QTableWidget *table);
-    static void releaseRoomIn(QTableWidget *table);
+    void loadMoreScrollViewDataSourceDidFinishedLoading(QZ_RecycledRowList *list);
+    // Places the footer below the list's last row, in the room at its end.
+    void placeBelowContent(QZ_RecycledRowList *list);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setState(State state);
-    static int contentHeight(QAbstractScrollArea *list);
-    static int roomRowOf(const QTableWidget *table);
 
     QLabel *mStatusLabel = nullptr;
     State mState = State::Normal;

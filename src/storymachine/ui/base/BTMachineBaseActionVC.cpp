@@ -8,7 +8,6 @@
 #include "KPScreen.h"
 
 #include <QResizeEvent>
-#include <QTableWidget>
 
 BTMachineBaseActionVC::BTMachineBaseActionVC(QWidget *parent)
     : BTMachineBaseTableViewController(parent), mActionDelegate(new BTBaseActionDelegate(this))
@@ -103,8 +102,7 @@ void BTMachineBaseActionVC::onActionWithData(BTBaseAction *action, const BTActio
     doneLoadingTableViewData();
 
     if (mNeedPullAndrefresh && tableViewItemCountWithObj(data) < mNetCount && tableView()) {
-        // The rows were made anew: the footer's room again below them.
-        BTLoadMoreFooterView::reserveRoomIn(tableView());
+        setFooterRoom(BTLoadMoreFooterView::kLabelHeight);
         if (!mLoadMoreFooterView) {
             auto *footer = new BTLoadMoreFooterView(tableView()->viewport());
             footer->isLoading = [this] { return !mBaseAction.isNull(); };
@@ -137,8 +135,7 @@ void BTMachineBaseActionVC::onActionWithError(BTBaseAction *action, const BTServ
 
 void BTMachineBaseActionVC::removeLoadMoreFooter()
 {
-    if (tableView())
-        BTLoadMoreFooterView::releaseRoomIn(tableView());
+    setFooterRoom(0);
     if (mLoadMoreFooterView) {
         mLoadMoreFooterView->hide();
         mLoadMoreFooterView->deleteLater();

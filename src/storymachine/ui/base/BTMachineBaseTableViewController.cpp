@@ -3,11 +3,10 @@
 #include "QZ_TouchScrolling.h"
 #include "QZ_WebImageLoader.h"
 
-#include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <utility>
 
 namespace {
@@ -33,30 +32,67 @@ BTMachineBaseTableViewController::~BTMachineBaseTableViewController()
 void BTMachineBaseTableViewController::viewDidLoad()
 {
     BTMachineBaseViewController::viewDidLoad();
-    mTableView = new QTableWidget(0, 1, this);
+    mTableView = new QZ_RecycledRowList(this);
     mTableView->setObjectName(QStringLiteral("BTMachineTable"));
     mTableView->setGeometry(0, 0, width(), qMax(0, height() - kBottomGap));
-    mTableView->horizontalHeader()->hide();
-    mTableView->verticalHeader()->hide();
-    mTableView->horizontalHeader()->setStretchLastSection(true);
-    mTableView->setShowGrid(false);
-    mTableView->setFrameShape(QFrame::NoFrame);
-    mTableView->setSelectionMode(QAbstractItemView::SingleSelection);
-    mTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    mTableView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mTableView->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(238, 238, 238); border: none; }"));
+    // A wheel's notch moves three steps: 60 points.
+    mTableView->verticalScrollBar()->setSingleStep(20);
+    mTableView->setStyleSheet(QStringLiteral("#BTMachineTable { background: rgb(238, 238, 238); border: none; }"));
+    mTableView->setDataSource(rowSource());
     // Dragged by a finger (or the mouse standing in for one), gliding on after a flick.
     QZ_TouchScrolling::enable(mTableView);
     connect(QScroller::scroller(mTableView->viewport()), &QScroller::stateChanged, this,
             &BTMachineBaseTableViewController::scrollerStateChanged);
-    // The header and a row without a cell (room below the rows) are nothing to select.
-    connect(mTableView, &QTableWidget::cellClicked, this, [this](int row) {
-        if (row >= headerRows() && mTableView->cellWidget(row, 0))
-            rowSelected(row - headerRows());
-    });
+    // The cells let presses through to the list, which knows the row under them.
+    mTableView->viewport()->installEventFilter(this);
     connect(mTableView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scrollViewDidScroll(); });
+}
+
+QZ_RecycledRowList::DataSource BTMachineBaseTableViewController::rowSource()
+{
+    QZ_RecycledRowList::DataSource source;
+    source.rowCount = [this] { return headerRows() + numberOfRows() + (mFooterRoom > 0 ? 1 : 0); };
+    source.kindOf = [this](int at) {
+        if (at < headerRows())
+            return int(kHeaderKind);
+        const int row = at - headerRows();
+        return row < numberOfRows() ? kindOfRow(row) : int(kRoomKind);
+    };
+    source.rowHeight = [this](int at) {
+        if (at < headerRows())
+            return mTableHeaderView ? mTableHeaderView->height() : 0;
+        const int row = at - headerRows();
+        return row < numberOfRows() ? heightForRowAtIndexPath(row) : mFooterRoom;
+    };
+    source.makeCell = [this](int kind, QWidget *parent) -> QWidget * {
+        QWidget *cell = kind >= 0 ? tableViewCellOfKind(kind) : new QWidget;
+        cell->setParent(parent);
+        if (kind != kRoomKind) {
+            cell->setAutoFillBackground(true);
+            QPalette palette = cell->palette();
+            palette.setColor(QPalette::Window, QColor(238, 238, 238));
+            cell->setPalette(palette);
+        }
+        // Taps reach the list.
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return cell;
+    };
+    source.fillCell = [this](QWidget *cell, int at) {
+        if (at < headerRows()) {
+            // The header lives in its row's cell while shown, so that it moves with the rows.
+            if (mTableHeaderView) {
+                mTableHeaderView->setParent(cell);
+                mTableHeaderView->move(0, 0);
+                mTableHeaderView->show();
+            }
+            return;
+        }
+        const int row = at - headerRows();
+        if (row < numberOfRows())
+            fillCell(cell, row);
+    };
+    return source;
 }
 
 void BTMachineBaseTableViewController::viewWillDisappear()
@@ -73,8 +109,29 @@ void BTMachineBaseTableViewController::resizeEvent(QResizeEvent *event)
         mTableView->setGeometry(0, 0, width(), qMax(0, height() - kBottomGap));
 }
 
+bool BTMachineBaseTableViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!mTableView || watched != mTableView->viewport())
+        return BTMachineBaseViewController::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonPress) {
+        const auto *press = static_cast<QMouseEvent *>(event);
+        mPressedRow = press->button() == Qt::LeftButton ? mTableView->rowAt(qRound(press->position().y())) : -1;
+    } else if (event->type() == QEvent::MouseButtonRelease && mPressedRow >= 0) {
+        const auto *release = static_cast<QMouseEvent *>(event);
+        const int row = std::exchange(mPressedRow, -1);
+        // The header and the footer's room are nothing to select.
+        if (release->button() == Qt::LeftButton && mTableView->rowAt(qRound(release->position().y())) == row
+            && row >= headerRows() && row - headerRows() < numberOfRows())
+            rowSelected(row - headerRows());
+    }
+    return false;
+}
+
 void BTMachineBaseTableViewController::scrollerStateChanged(QScroller::State state)
 {
+    // A press that became a drag selects nothing.
+    if (state == QScroller::Dragging)
+        mPressedRow = -1;
     const bool wasDragging = std::exchange(mDragging, state == QScroller::Dragging);
     if (wasDragging && !mDragging)
         scrollViewDidEndDragging(state == QScroller::Scrolling);
@@ -102,11 +159,11 @@ int BTMachineBaseTableViewController::tagOf(const QWidget *cell)
     return cell ? cell->property(kTagProperty).toInt() : 0;
 }
 
-QWidget *BTMachineBaseTableViewController::tableViewCellForRowAtIndexPath(int row, const QString &cellIdentifier)
+QWidget *BTMachineBaseTableViewController::tableViewCellOfKind(int kind)
 {
-    Q_UNUSED(row)
+    Q_UNUSED(kind)
     auto *cell = new QLabel;
-    cell->setObjectName(cellIdentifier);
+    cell->setObjectName(kCellIdentifier);
     return cell;
 }
 
@@ -125,17 +182,10 @@ void BTMachineBaseTableViewController::setTableHeaderView(QWidget *header)
         return;
     takeBackTableHeader();
     mTableHeaderView = header;
-    if (!mTableView)
-        return;
-    if (header && !mHeaderRow)
-        mTableView->insertRow(0);
-    else if (!header && mHeaderRow)
-        mTableView->removeRow(0);
-    mHeaderRow = false;
-    placeTableHeader();
+    reloadData();
 }
 
-// The table deletes the cells it clears or replaces: the header leaves its row's cell first.
+// The list reuses the header's cell: the header leaves it while no row shows it.
 void BTMachineBaseTableViewController::takeBackTableHeader()
 {
     if (mTableHeaderView && mTableHeaderView->parentWidget() != this) {
@@ -144,18 +194,12 @@ void BTMachineBaseTableViewController::takeBackTableHeader()
     }
 }
 
-// In a cell of its own so that the table moves it with the rows, as far as they go.
-void BTMachineBaseTableViewController::placeTableHeader()
+void BTMachineBaseTableViewController::setFooterRoom(int height)
 {
-    if (!mTableView || !mTableHeaderView)
+    if (mFooterRoom == height)
         return;
-    auto *cell = new QWidget;
-    mTableHeaderView->setParent(cell);
-    mTableHeaderView->move(0, 0);
-    mTableHeaderView->show();
-    mTableView->setCellWidget(0, 0, cell);
-    mTableView->setRowHeight(0, mTableHeaderView->height());
-    mHeaderRow = true;
+    mFooterRoom = height;
+    reloadData();
 }
 
 void BTMachineBaseTableViewController::reloadData()
@@ -163,26 +207,11 @@ void BTMachineBaseTableViewController::reloadData()
     if (!mTableView)
         return;
     takeBackTableHeader();
-    mTableView->clearContents();
-    mHeaderRow = false;
-    mTableView->setRowCount(int(mItemArray.size()) + (mTableHeaderView ? 1 : 0));
-    placeTableHeader();
-    for (int row = 0; row < mItemArray.size(); ++row) {
-        QWidget *cell = tableViewCellForRowAtIndexPath(row, kCellIdentifier);
-        cell->setAutoFillBackground(true);
-        QPalette palette = cell->palette();
-        palette.setColor(QPalette::Window, QColor(238, 238, 238));
-        cell->setPalette(palette);
-        // Taps reach the row.
-        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
-        updateTableViewCellAtIndexPath(cell, row);
-        mTableView->setCellWidget(tableRowOf(row), 0, cell);
-        mTableView->setRowHeight(tableRowOf(row), heightForRowAtIndexPath(row));
-    }
+    mHeaderRow = mTableHeaderView != nullptr;
+    mTableView->reloadData();
 }
 
 void BTMachineBaseTableViewController::rowSelected(int row)
 {
     didSelectedAtObject(objectAtIndexPath(row));
-    mTableView->clearSelection();
 }

@@ -17,7 +17,6 @@
 #include "QZ_NotificationCenter.h"
 
 #include <QLabel>
-#include <QTableWidget>
 
 namespace {
 int kp(double value)
@@ -159,10 +158,9 @@ QWidget *BTMachineGuideCGViewController::headerViewWithObj(const BTActionData &o
     return mHeader;
 }
 
-QWidget *BTMachineGuideCGViewController::tableViewCellForRowAtIndexPath(int row, const QString &cellIdentifier)
+QWidget *BTMachineGuideCGViewController::tableViewCellOfKind(int kind)
 {
-    Q_UNUSED(row)
-    Q_UNUSED(cellIdentifier)
+    Q_UNUSED(kind)
     return new BTMachineCGCell(BTMachineCGCell::kIdentifier);
 }
 
@@ -177,8 +175,16 @@ void BTMachineGuideCGViewController::updateTableViewCellWithObject(QWidget *cell
     storyCell->drawCell();
 }
 
+void BTMachineGuideCGViewController::fillCell(QWidget *cell, int row)
+{
+    if (auto *storyCell = qobject_cast<BTMachineCGCell *>(cell))
+        storyCell->setAudioState(mRowStates.value(row, 0));
+    BTMachineBaseActionVC::fillCell(cell, row);
+}
+
 void BTMachineGuideCGViewController::reloadData()
 {
+    mRowStates.clear();
     BTMachineBaseActionVC::reloadData();
     // A list made anew (another page came) keeps showing the story that waits or plays.
     if (mMpm && mMpm->matchPlayer()) {
@@ -195,7 +201,7 @@ int BTMachineGuideCGViewController::heightForRowAtIndexPath(int row) const
 
 BTMachineCGCell *BTMachineGuideCGViewController::cellAt(int row) const
 {
-    return tableView() ? qobject_cast<BTMachineCGCell *>(tableView()->cellWidget(tableRowOf(row), 0)) : nullptr;
+    return tableView() ? qobject_cast<BTMachineCGCell *>(tableView()->cellForRow(tableRowOf(row))) : nullptr;
 }
 
 // Appearance --------------------------------------------------------------------------------------
@@ -206,7 +212,7 @@ void BTMachineGuideCGViewController::viewDidLoad()
     // The bar's title keeps clear of the screen's own white arrow.
     setLeftBarItems({}, kp(1) + kBackSide - QZ_NavigationBar::kEdgeMargin);
     fillWith(this, kBackground);
-    tableView()->setStyleSheet(QStringLiteral("QTableWidget { background: rgb(244, 244, 244); border: none; }"));
+    tableView()->setStyleSheet(QStringLiteral("#BTMachineTable { background: rgb(244, 244, 244); border: none; }"));
     mMpm = new BTGVMatchPlayerManager(this);
     mMpm->setPlayerDelegate(this);
     QZ_NotificationCenter::defaultCenter()->addObserver(
@@ -238,7 +244,6 @@ void BTMachineGuideCGViewController::viewWillDisappear()
 
 void BTMachineGuideCGViewController::rowSelected(int row)
 {
-    tableView()->clearSelection();
     const QList<BTMaSStory> list = stories();
     if (row < 0 || row >= list.size())
         return;
@@ -361,6 +366,7 @@ void BTMachineGuideCGViewController::audioUrlInvalidate(const QZ_Notification &n
 
 void BTMachineGuideCGViewController::setCellState(qint64 row, int state)
 {
+    mRowStates.insert(row, state);
     BTMachineCGCell *cell = cellAt(int(row));
     if (!cell)
         return;

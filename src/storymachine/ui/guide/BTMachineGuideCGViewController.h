@@ -11,6 +11,7 @@
 #include "BTMaSStory.h"
 #include "BTNetAudioData.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QPushButton>
 
@@ -70,8 +71,9 @@ protected:
     QVariantList tableViewArrayWithObj(const BTActionData &obj) override;
     quint64 tableViewCountWithObj(const BTActionData &obj) override;
     QWidget *headerViewWithObj(const BTActionData &obj) override;
-    QWidget *tableViewCellForRowAtIndexPath(int row, const QString &cellIdentifier) override;
+    QWidget *tableViewCellOfKind(int kind) override;
     void updateTableViewCellWithObject(QWidget *cell, const QVariant &object) override;
+    void fillCell(QWidget *cell, int row) override;
     int heightForRowAtIndexPath(int row) const override;
     void rowSelected(int row) override;
 
@@ -87,6 +89,8 @@ private:
 
     BTGVMatchPlayerManager *mMpm = nullptr;
     qint64 mPlayIndex = 0;
+    // The waiting, playing or resting mark of each row that has one; a reused cell takes its row's.
+    QHash<qint64, int> mRowStates;
     BTGuideAlbumData mCurGuideData;
     QPointer<BTGetSingleMachineStoryAction> mMachineStoryAction;
     BTBaseActionDelegate *mRefreshDelegate = nullptr;

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
 
 namespace {
 int S(double value)
@@ -129,7 +128,7 @@ int BTMachineGuideViewController::numberOfRowsInSection(int section) const
     return int(groupAt(section).size());
 }
 
-QWidget *BTMachineGuideViewController::viewForHeaderInSection(int section) const
+QWidget *BTMachineGuideViewController::viewForHeader()
 {
     const int width = QZ_KeyWindow::screenSize().width();
     auto *header = new QWidget;
@@ -145,62 +144,83 @@ QWidget *BTMachineGuideViewController::viewForHeaderInSection(int section) const
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: rgb(106, 128, 80); background: transparent;"));
-    const BTGuideGroup group = groupAt(section);
-    // An album without a type text gets an empty header.
-    label->setText(group.isEmpty() ? QString() : group.first().strTypeText);
     auto *line = new QWidget(header);
     line->setGeometry(0, S(kHeaderHeight) - 1, width, 1);
     line->setStyleSheet(QStringLiteral("background: rgb(221, 218, 213);"));
     return header;
 }
 
+void BTMachineGuideViewController::fillHeaderInSection(QWidget *header, int section) const
+{
+    const BTGuideGroup group = groupAt(section);
+    // An album without a type text gets an empty header.
+    if (auto *label = header->findChild<QLabel *>(QStringLiteral("BTGuideHeaderText")))
+        label->setText(group.isEmpty() ? QString() : group.first().strTypeText);
+}
+
+// The sections laid out as rows in one pass: a header's row, then one per album.
 void BTMachineGuideViewController::reloadData()
 {
-    QTableWidget *table = tableView();
-    if (!table)
-        return;
-    table->clearContents();
     mRows.clear();
-    const int sections = numberOfSectionsInTableView();
-    for (int section = 0; section < sections; ++section) {
-        mRows.append({section, -1});
-        for (int row = 0; row < numberOfRowsInSection(section); ++row)
-            mRows.append({section, row});
-    }
-    table->setRowCount(int(mRows.size()));
-    for (int at = 0; at < mRows.size(); ++at) {
-        const auto [section, row] = mRows.at(at);
-        QWidget *cell = nullptr;
-        if (row < 0) {
-            cell = viewForHeaderInSection(section);
-            table->setRowHeight(at, S(kHeaderHeight));
-        } else {
-            auto *album = new BTGuideListCell(BTGuideListCell::kReuseIdentifier);
-            album->setCurGuideData(groupAt(section).at(row));
-            album->drawCell();
-            cell = album;
-            table->setRowHeight(at, S(kRowHeight));
+    mSectionStarts.clear();
+    const QVariantList groups = itemArray();
+    if (!groups.isEmpty() && !groupOf(groups.first()).isEmpty()) {
+        for (int section = 0; section < groups.size(); ++section) {
+            mSectionStarts.append(int(mRows.size()));
+            mRows.append({section, -1});
+            const qsizetype albums = groupOf(groups.at(section)).size();
+            for (int row = 0; row < albums; ++row)
+                mRows.append({section, row});
         }
-        // Taps reach the row.
-        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
-        table->setCellWidget(at, 0, cell);
+    }
+    BTMachineBaseActionVC::reloadData();
+}
+
+int BTMachineGuideViewController::kindOfRow(int row) const
+{
+    return mRows.at(row).second < 0 ? kHeaderKind : kAlbumKind;
+}
+
+int BTMachineGuideViewController::heightForRowAtIndexPath(int row) const
+{
+    return S(kindOfRow(row) == kHeaderKind ? kHeaderHeight : kRowHeight);
+}
+
+QWidget *BTMachineGuideViewController::tableViewCellOfKind(int kind)
+{
+    if (kind == kHeaderKind)
+        return viewForHeader();
+    return new BTGuideListCell(BTGuideListCell::kReuseIdentifier);
+}
+
+void BTMachineGuideViewController::fillCell(QWidget *cell, int tableRow)
+{
+    const auto [section, row] = mRows.at(tableRow);
+    if (row < 0) {
+        fillHeaderInSection(cell, section);
+        return;
+    }
+    if (auto *album = qobject_cast<BTGuideListCell *>(cell)) {
+        album->setCurGuideData(groupOf(itemArray().at(section)).at(row));
+        album->drawCell();
     }
 }
 
 int BTMachineGuideViewController::tableRowOf(int section, int row) const
 {
-    return int(mRows.indexOf(std::pair<int, int>(section, row)));
+    if (section < 0 || section >= mSectionStarts.size() || row < 0 || row >= numberOfRowsInSection(section))
+        return -1;
+    return mSectionStarts.at(section) + 1 + row;
 }
 
 BTGuideListCell *BTMachineGuideViewController::cellAt(int section, int row) const
 {
     const int at = tableRowOf(section, row);
-    return at < 0 || !tableView() ? nullptr : qobject_cast<BTGuideListCell *>(tableView()->cellWidget(at, 0));
+    return at < 0 || !tableView() ? nullptr : qobject_cast<BTGuideListCell *>(tableView()->cellForRow(BTMachineBaseActionVC::tableRowOf(at)));
 }
 
 void BTMachineGuideViewController::rowSelected(int tableRow)
 {
-    tableView()->clearSelection();
     if (tableRow < 0 || tableRow >= mRows.size() || mRows.at(tableRow).second < 0)
         return;
     const auto [section, row] = mRows.at(tableRow);

@@ -34,10 +34,13 @@ public:
     int numberOfSectionsInTableView() const;
     int numberOfRowsInSection(int section) const;
     BTGuideGroup groupAt(int section) const;
-    // The section's header: the type text of its first album.
-    QWidget *viewForHeaderInSection(int section) const;
+    // A section's header (its text set for a section by fillHeaderInSection).
+    static QWidget *viewForHeader();
+    // The section's header shows the type text of its first album.
+    void fillHeaderInSection(QWidget *header, int section) const;
     // The table row of an album, or -1.
     int tableRowOf(int section, int row) const;
+    // The album's cell while it is in sight, else nullptr.
     BTGuideListCell *cellAt(int section, int row) const;
 
     // The hold-to-talk bar (made on first read; hidden at every read), its buttons and the layer.
@@ -83,14 +86,23 @@ protected:
     quint64 tableViewCountWithObj(const BTActionData &obj) override;
     quint64 tableViewItemCountWithObj(const BTActionData &obj) override;
     void reloadData() override;
+    int numberOfRows() const override { return int(mRows.size()); }
+    int kindOfRow(int row) const override;
+    int heightForRowAtIndexPath(int row) const override;
+    QWidget *tableViewCellOfKind(int kind) override;
+    void fillCell(QWidget *cell, int row) override;
     void rowSelected(int row) override;
 
     void viewDidLoad() override;
     void viewWillAppear() override;
 
 private:
+    enum RowKind { kAlbumKind, kHeaderKind };
+
     // Table row -> (section, row); the header's row is -1.
     QList<std::pair<int, int>> mRows;
+    // Table row of each section's header.
+    QList<int> mSectionStarts;
     QPointer<QWidget> mBottomView;
     QPointer<QPushButton> mArrowButton;
     QPointer<QPushButton> mVoiceButton;
