@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr int kTitleWidth = 100;
@@ -352,10 +353,30 @@ void QZ_AddDeviceViewController::headImageStored(const QVariantMap &notice)
     const QString wearId = notice.value(QStringLiteral("wearID")).toString();
     if (mUploadingHead.isNull() || (!wearId.isEmpty() && wearId != mDeviceInfo_.value(QStringLiteral("wearID")).toString()))
         return;
+    // A refusal names no wearer.
+    headUploadEnded(!wearId.isEmpty(), QZ_Localizable::text("请求失败"));
+}
+
+void QZ_AddDeviceViewController::handleSocketDisconnect(const QZ_Notification &)
+{
+    if (mUploadingHead.isNull())
+        return;
+    mRequests->abandonHeadUpload(mDeviceInfo_.value(QStringLiteral("wearID")));
+    headUploadEnded(false, QZ_Localizable::text("网络请求失败,请重试"));
+}
+
+void QZ_AddDeviceViewController::headUploadEnded(bool stored, const QString &failure)
+{
     mUploadingHead = QImage();
-    // A photo taken in an edit and not yet saved stays.
+    const bool saveReported = std::exchange(mSaveAwaitsHead, false);
+    // A photo taken in an edit and not yet saved stays; else the stored head shows, the one from
+    // before when this one was not stored.
     if (mShowType_ == View || !headImageChanged())
         showCurrentHead();
+    if (!stored)
+        QZ_Notifier::instance().showToast(failure);
+    else if (saveReported)
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("保存成功"));
 }
 
 QString QZ_AddDeviceViewController::getGenderTitleStr(int gender)
