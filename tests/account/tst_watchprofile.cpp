@@ -159,8 +159,10 @@ private slots:
             f.screen->takeOnePicture(1);
         f.screen->naviRightSaveAction();
         QVERIFY(f.app.waitForRead("R_U_WEARER"));
-        if (withPhoto) // saved once the photo is stored too
-            QVERIFY(f.app.waitForRead("R_C_WEARER_AVATAR"));
+        if (withPhoto) { // saved once the photo is stored too
+            QVERIFY(f.app.server.waitForWord("C_WEARER_AVATAR"));
+            QVERIFY(f.app.roundTrip("Q_WEARER&1", "R_Q_WEARER")); // the avatar reply has been read
+        }
 
         const QVariantMap wire = f.sentJson("U_WEARER");
         QCOMPARE(wire.value("id").toString(), QString("5001"));
@@ -226,7 +228,7 @@ private slots:
         if (answer == "link lost")
             f.app.server.dropConnections();
         else
-            QVERIFY(f.app.waitForRead("R_C_WEARER_AVATAR"));
+            QVERIFY(f.app.roundTrip("Q_WEARER&1", "R_Q_WEARER")); // the avatar reply has been read
         QTRY_VERIFY(f.shown("toast").contains(message));
         const QImage storedAfter = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(wearId);
         if (answer == "stored") {

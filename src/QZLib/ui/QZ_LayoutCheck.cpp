@@ -208,19 +208,24 @@ bool reachesHiddenContent(const QWidget *widget)
            || QZ_TouchScrolling::keepsOwnDrag(widget);
 }
 
+QRectF textRect(const QWidget *widget);
+
 // Content above or below a widget that nothing scrolls is cut off for good: reported once for the
-// widget, naming the first child out of reach.
-void checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QWidget *window, QList<Finding> &findings)
+// widget, naming the first child out of reach; true when reported. A child whose text is checked
+// against its parents' edges is left to that check, which names the text cut.
+bool checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QWidget *window, QList<Finding> &findings)
 {
     if (reachesHiddenContent(widget))
-        return;
+        return false;
     // An alert's or a pop-up's card grows from a point as it pops in, its content laid out for its
     // full size meanwhile.
     for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
         if (isOverlay(up))
-            return;
+            return false;
     }
     for (const QWidget *child : laidOut) {
+        if (!textRect(child).isEmpty())
+            continue;
         const QRect rect = child->geometry();
         // A picture larger than the widget on every side is its backdrop, not content to reach.
         if (rect.contains(widget->rect()) && child->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
@@ -230,9 +235,10 @@ void checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QW
                                 describe(widget) + QStringLiteral(" holds ") + describe(child)
                                     + QStringLiteral(" past its edge"),
                                 rectInWindow(widget, window)};
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 // The rectangle, in the widget's own coordinates, that its text takes; empty for a widget with no
@@ -324,21 +330,25 @@ void walk(const QWidget *widget, const QWidget *window, const QRect &clip, const
         checkButton(button, window, findings);
     checkTextInParent(widget, window, fixedClip, findings);
 
-    const QRect everywhere(QPoint(-100000, -100000), QPoint(100000, 100000));
-    const QRect childFixedClip = reachesHiddenContent(widget) ? everywhere : own.intersected(fixedClip);
     QList<QWidget *> laidOut;
+    QList<QWidget *> shown;
     for (QObject *object : widget->children()) {
         auto *child = qobject_cast<QWidget *>(object);
         if (!child || child->isWindow() || !child->isVisible())
             continue;
         if (!isOverlay(child))
             laidOut << child;
-        walk(child, window, visible, childFixedClip, edgeReported, findings);
+        shown << child;
     }
+    // Content out of reach is one fault: the text inside it is not reported again.
+    const bool outOfReach = checkReach(widget, laidOut, window, findings);
+    const QRect everywhere(QPoint(-100000, -100000), QPoint(100000, 100000));
+    const QRect childFixedClip = reachesHiddenContent(widget) || outOfReach ? everywhere : own.intersected(fixedClip);
+    for (QWidget *child : std::as_const(shown))
+        walk(child, window, visible, childFixedClip, edgeReported, findings);
     // Pins and their callouts lie where their places are: on a map they overlap by nature.
     if (!qobject_cast<const QZ_MapView *>(widget))
         checkSiblings(laidOut, window, findings);
-    checkReach(widget, laidOut, window, findings);
 }
 
 bool readable(const RVZPromptView *toast)
