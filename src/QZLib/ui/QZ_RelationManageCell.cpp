@@ -101,6 +101,8 @@ void QZ_RelationManageCell::setIsEditing(bool editing)
 {
     mIsEditing = editing;
     mRightView_->setVisible(editing);
+    // Out of edit mode the transfer column is gone, not parked past the row's left edge.
+    mLeftView_->setVisible(editing);
     mLeftView_->move(editing ? 0 : -mLeftView_->width(), 0);
     // While editing, the panel ends where the unbind column starts, so that a long name ends
     // before the column instead of under it.
