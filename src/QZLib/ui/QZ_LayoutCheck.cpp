@@ -315,8 +315,9 @@ void walk(const QWidget *widget, const QWidget *window, const QRect &clip, const
     }
     const QRect visible = own.intersected(clip);
     if (visible.isEmpty()) {
-        // Scrolled away is fine; hidden by an edge that never moves is not.
-        if (!own.intersects(fixedClip))
+        // Scrolled away is fine, and so is a sheet or panel parked past the edge it slides in
+        // from; text hidden by an edge that never moves is not.
+        if (!own.intersects(fixedClip) && !isOverlay(widget))
             reportHiddenText(widget, window, Kind::TextCut, findings);
         return;
     }

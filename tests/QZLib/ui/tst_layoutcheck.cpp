@@ -126,6 +126,11 @@ class TstLayoutCheck : public QObject {
             column->show();
             button->show();
             QCoreApplication::sendPostedEvents();
+        } else if (fixture == "sheet parked below the screen") {
+            QWidget *screen = box(window, QRect(0, 64, 375, 603));
+            QWidget *sheet = box(screen, QRect(0, 603, 375, 200));
+            sheet->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+            label(sheet, "周日", QRect(30, 35, 200, 34));
         } else if (fixture == "row scrolled partly out of its list") {
             auto *list = new QScrollArea(window);
             list->setGeometry(0, 100, 375, 200);
@@ -231,6 +236,7 @@ private slots:
         row("label wider than its row, text inside", {});
         row("option row squeezed to 15 px", {"collapsed text", "collapsed text"});
         row("row scrolled partly out of its list", {});
+        row("sheet parked below the screen", {});
         row("button narrower than its text", {"text cut"});
         row("siblings overlapping", {"overlap"});
         row("labels on a backdrop", {});
