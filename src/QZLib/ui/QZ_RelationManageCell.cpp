@@ -68,7 +68,7 @@ QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
 
     mMiddelView_->setObjectName(QStringLiteral("mMiddelView"));
     mMiddelView_->setGeometry(0, 0, kPanelWidth, kRowHeight);
-    mIndexLabel_->setGeometry(-3, 10, 20, 44);
+    mIndexLabel_->setGeometry(0, 10, 20, 44);
     mIndexLabel_->setAlignment(Qt::AlignCenter);
     mIndexLabel_->setFont(QZ_ViewStyle::boldSystemFont(14));
     setIndexColor(kOrange);
