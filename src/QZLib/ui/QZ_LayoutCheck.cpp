@@ -210,6 +210,17 @@ bool reachesHiddenContent(const QWidget *widget)
 
 QRectF textRect(const QWidget *widget);
 
+// An alert's or a pop-up's card grows from a point as it pops in, and a sheet or panel slides in
+// from past an edge, their content laid out for their full size and place meanwhile.
+bool insideOverlay(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
+        if (isOverlay(up))
+            return true;
+    }
+    return false;
+}
+
 // Content above or below a widget that nothing scrolls is cut off for good: reported once for the
 // widget, naming the first child out of reach; true when reported. A child whose text is checked
 // against its parents' edges is left to that check, which names the text cut.
@@ -217,12 +228,8 @@ bool checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QW
 {
     if (reachesHiddenContent(widget))
         return false;
-    // An alert's or a pop-up's card grows from a point as it pops in, its content laid out for its
-    // full size meanwhile.
-    for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
-        if (isOverlay(up))
-            return false;
-    }
+    if (insideOverlay(widget, window))
+        return false;
     for (const QWidget *child : laidOut) {
         if (!textRect(child).isEmpty())
             continue;
@@ -272,7 +279,7 @@ QRectF textRect(const QWidget *widget)
 void checkTextInParent(const QWidget *widget, const QWidget *window, const QRect &fixedClip, QList<Finding> &findings)
 {
     const QRectF text = textRect(widget);
-    if (text.isEmpty())
+    if (text.isEmpty() || insideOverlay(widget, window))
         return;
     const qreal heightSlack = qMax(kSliverPx, QFontMetricsF(widget->font()).height() * 0.3);
     // What its own widget cuts is reported with the widget.
@@ -317,7 +324,7 @@ void walk(const QWidget *widget, const QWidget *window, const QRect &clip, const
     if (visible.isEmpty()) {
         // Scrolled away is fine, and so is a sheet or panel parked past the edge it slides in
         // from; text hidden by an edge that never moves is not.
-        if (!own.intersects(fixedClip) && !isOverlay(widget))
+        if (!own.intersects(fixedClip) && !insideOverlay(widget, window))
             reportHiddenText(widget, window, Kind::TextCut, findings);
         return;
     }
