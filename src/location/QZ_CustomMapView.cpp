@@ -117,8 +117,19 @@ void QZ_CustomMapView::addWatch(const QZ_CustomAnotation &watch, double radius)
         mCircles.add(watch.coordinate, radius, watch.mLocTypeStr.toInt(), true);
     } else {
         mCircles.add(watch.coordinate, radius, watch.mLocTypeStr.toInt(), false);
-        mPins.addAnnotation(watch);
     }
+}
+
+void QZ_CustomMapView::clearAllButPins()
+{
+    mMarkers->clear();
+    mCircles.clrAllCircleMarker();
+}
+
+void QZ_CustomMapView::showPins(const QList<QZ_CustomAnotation> &pins)
+{
+    if (!isGoogle())
+        mPins.showAnnotations(pins);
 }
 
 std::optional<QPoint> QZ_CustomMapView::pinHeadPoint(const QString &deviceID) const
@@ -133,7 +144,7 @@ void QZ_CustomMapView::showCurWatchLocation(const QVariantMap &watch, bool hasRe
                                             const std::optional<QZ_CameraPosition> &gCamera)
 {
     mContentType = CurWatch;
-    clearAllAnotationAndPath();
+    clearAllButPins();
     mCanMoveWithUserloc = !hasRegioned;
     // The shown record is this watch's alone: a watch without "loc" must not keep another's.
     mDevice = watch;
@@ -151,12 +162,14 @@ void QZ_CustomMapView::showCurWatchLocation(const QVariantMap &watch, bool hasRe
         return;
     }
     if (!valid) {
+        showPins({});
         setShowsUserLocation(true);
         return;
     }
     setShowsUserLocation(false);
     mCanMoveWithUserloc = false;
     addWatch(pin, location.radius);
+    showPins({pin});
     later([this, center = location.coordinate, hasRegioned] {
         const QZ_CoordinateRegion current = mMap->region();
         mMap->setRegion({center, hasRegioned ? current.latitudeDelta : kSpan, hasRegioned ? current.longitudeDelta : kSpan});
@@ -207,7 +220,7 @@ void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const 
     mContentType = AllWatches;
     mDevice = curWatch;
     mAllDevices = watches;
-    clearAllAnotationAndPath();
+    clearAllButPins();
 
     if (isGoogle()) {
         mMarkers->setGoogleMyPostionEnable(true, false, false);
@@ -231,6 +244,7 @@ void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const 
     if (isValidLocation(curWatch.value(QStringLiteral("loc"))))
         center = QZ_WatchLocation::of(curWatch).coordinate;
     QList<QGeoCoordinate> shown;
+    QList<QZ_CustomAnotation> pins;
     for (const QVariant &item : watches) {
         const QVariantMap watch = item.toMap();
         if (!isValidLocation(watch.value(QStringLiteral("loc"))))
@@ -238,9 +252,11 @@ void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const 
         const QZ_WatchLocation location = QZ_WatchLocation::of(watch);
         if (!isValidLocation(curWatch.value(QStringLiteral("loc"))))
             center = location.coordinate; // the last valid watch in list order
-        addWatch(annotationOf(watch, location), location.radius);
+        pins.append(annotationOf(watch, location));
+        addWatch(pins.constLast(), location.radius);
         shown.append(location.coordinate);
     }
+    showPins(pins);
     if (!center)
         return;
     if (hasReginoned) {

@@ -68,6 +68,10 @@ protected:
 
 private:
     void addWatch(const QZ_CustomAnotation &watch, double radius);
+    // Circles and Google markers drawn anew; the pins are kept to be updated by showPins.
+    void clearAllButPins();
+    // The watch pins of the AMap vocabulary, updated in place: a selected pin keeps its ring open.
+    void showPins(const QList<QZ_CustomAnotation> &pins);
     void placePhonePin(const QGeoCoordinate &position);
     void onUserLocation(const QGeoCoordinate &position);
     void onAMapUserLocation(const QGeoCoordinate &position);

@@ -38,6 +38,39 @@ QZ_CustomAnotationView *QZ_MapPinLayer::viewForAnnotation(const QZ_CustomAnotati
     return view;
 }
 
+void QZ_MapPinLayer::showAnnotations(const QList<QZ_CustomAnotation> &annotations)
+{
+    QList<QPointer<QZ_CustomAnotationView>> views;
+    for (const QZ_CustomAnotation &annotation : annotations) {
+        QZ_CustomAnotationView *view = keptView(annotation);
+        views.append(view ? view : viewForAnnotation(annotation));
+    }
+    // What was not kept is no longer on the map.
+    for (const QPointer<QZ_CustomAnotationView> &old : std::as_const(mViews)) {
+        if (old && !views.contains(old))
+            delete old.data();
+    }
+    mViews = views;
+    mAnnotations = annotations;
+}
+
+QZ_CustomAnotationView *QZ_MapPinLayer::keptView(const QZ_CustomAnotation &annotation)
+{
+    for (int i = 0; i < mViews.size(); ++i) {
+        QZ_CustomAnotationView *view = mViews.at(i);
+        if (!view || view->mDeviceID() != annotation.mDeviceID)
+            continue;
+        if (view->mLocType() != annotation.mLocTypeStr)
+            return nullptr;
+        if (view->coordinate() != annotation.coordinate)
+            view->setCoordinate(annotation.coordinate);
+        if (i < mAnnotations.size() && mAnnotations.at(i).mMortrait != annotation.mMortrait)
+            view->setMMortrait(annotation.mMortrait);
+        return view;
+    }
+    return nullptr;
+}
+
 void QZ_MapPinLayer::clear()
 {
     qDeleteAll(annotationViews());

@@ -27,6 +27,10 @@ public:
 
     void setDelegate(QZ_CustomMapViewDelegate *delegate) { mDelegate = delegate; }
     void addAnnotation(const QZ_CustomAnotation &annotation);
+    // The watches' pins as given: a watch's pin already on the map moves to its new place and
+    // stays selected, its ring open; a pin located another way is rebuilt (its ring offers other
+    // functions); the pins of watches no longer given go.
+    void showAnnotations(const QList<QZ_CustomAnotation> &annotations);
     // Every watch's pin and the phone's.
     void clear();
     void placePhonePin(const QGeoCoordinate &position);
@@ -44,6 +48,8 @@ public:
 
 private:
     QZ_CustomAnotationView *viewForAnnotation(const QZ_CustomAnotation &annotation);
+    // The kept pin for the annotation, brought up to date; nullptr when it must be built anew.
+    QZ_CustomAnotationView *keptView(const QZ_CustomAnotation &annotation);
     QList<QZ_CustomAnotationView *> watchAndPhonePins() const;
 
     QZ_MapView *mMap;

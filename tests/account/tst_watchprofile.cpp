@@ -7,6 +7,7 @@
 #include "WatchProfileFixture.h"
 
 #include <QLabel>
+#include <QPushButton>
 
 // The watch screen against the simulated device server with the demo world: binding the spare
 // watch with the code it shows, saving a profile with and without a new head photo, unbinding,
@@ -158,6 +159,10 @@ private slots:
             f.screen->takeOnePicture(1);
         f.screen->naviRightSaveAction();
         QVERIFY(f.app.waitForRead("R_U_WEARER"));
+        if (withPhoto) { // saved once the photo is stored too
+            QVERIFY(f.app.server.waitForWord("C_WEARER_AVATAR"));
+            QVERIFY(f.app.roundTrip("Q_WEARER&1", "R_Q_WEARER")); // the avatar reply has been read
+        }
 
         const QVariantMap wire = f.sentJson("U_WEARER");
         QCOMPARE(wire.value("id").toString(), QString("5001"));
@@ -182,6 +187,58 @@ private slots:
             QCOMPARE(header.value("dataLength").toString(), QString::number(png.size()));
             QVERIFY(png.startsWith("\x89PNG"));
         }
+    }
+
+    void newHeadPhotoIsSavedOnlyWhenTheServerStoresIt_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("stored") << "stored" << "保存成功";
+        QTest::newRow("refused: the photo from before") << "refused" << "请求失败";
+        QTest::newRow("link lost first: the photo from before") << "link lost" << "网络请求失败,请重试";
+    }
+    void newHeadPhotoIsSavedOnlyWhenTheServerStoresIt()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, message);
+        if (answer != "stored")
+            f.app.server.on("C_WEARER_AVATAR", [answer](const DevServerFrame &request) {
+                if (answer == "link lost")
+                    return QByteArrayList{};
+                return QByteArrayList{"R_C_WEARER_AVATAR&1&" + request.field(1).toUtf8() + "&refused"};
+            });
+        QVERIFY(f.open(QZ_AddDeviceViewController::Edit, WatchProfileFixture::kVq71));
+        QVERIFY(f.app.waitForRead("R_G_TRACKER_INFO"));
+        const QVariant wearId = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(WatchProfileFixture::kVq71).value("wearID");
+        const QImage storedBefore = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(wearId);
+        const QImage shownBefore = f.screen->headImage();
+        f.screen->takeOnePicture(1);
+        QVERIFY(f.screen->headImage() != shownBefore);
+        QWidget *window = QZ_KeyWindow::window();
+        QVERIFY(QTest::qWaitForWindowExposed(window, QZTest::kEventMsecs));
+        QPushButton *save = nullptr;
+        for (QPushButton *button : window->findChildren<QPushButton *>("naviRightBtn"))
+            if (button->isVisible() && button->text() == "保存")
+                save = button;
+        QVERIFY(save);
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, save->mapTo(window, save->rect().center()));
+        QVERIFY(f.app.waitForRead("R_U_WEARER"));
+        QVERIFY(f.app.server.waitForWord("C_WEARER_AVATAR", QZTest::kEventMsecs));
+        QVERIFY(!f.shown("toast").contains("保存成功")); // the photo is not stored yet
+        if (answer == "link lost")
+            f.app.server.dropConnections();
+        else
+            QVERIFY(f.app.roundTrip("Q_WEARER&1", "R_Q_WEARER")); // the avatar reply has been read
+        QTRY_VERIFY(f.shown("toast").contains(message));
+        const QImage storedAfter = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(wearId);
+        if (answer == "stored") {
+            QVERIFY(storedAfter != storedBefore);
+            QCOMPARE(f.screen->headImage(), storedAfter);
+            return;
+        }
+        QVERIFY(!f.shown("toast").contains("保存成功"));
+        QCOMPARE(storedAfter, storedBefore);
+        QCOMPARE(f.screen->headImage(), shownBefore);
     }
 
     void unbindClosesTheFlowAndForgetsTheWatch()

@@ -82,6 +82,7 @@ private slots:
         QCOMPARE(buddy->mIndexLabel()->text(), QString("3"));
         QCOMPARE(buddy->mNameLabel()->text(), QString("小刚"));
         QCOMPARE(buddy->mPhoneLabel()->text(), QString("13900000045"));
+        QCOMPARE(shownHead(buddy), picture("qz_defaultHead.png")); // a friend without a picture
         QCOMPARE(buddy->mContactType(), 0);
         QVERIFY(book->addRow());
     }

@@ -7,8 +7,10 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_Clock.h"
 #include "QZ_CustomAnotationView.h"
+#include "QZ_CustomCallOutView.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_GlobalData.h"
+#include "QZ_KeyWindow.h"
 #include "QZ_LiveLocationLink.h"
 #include "QZ_LiveMapModes.h"
 #include "QZ_LocateIndicator.h"
@@ -299,6 +301,58 @@ private slots:
         QVERIFY(!hongEntry.value("loc").toMap().value("address").toString().isEmpty()); // kept
         // The map shows every watch.
         QCOMPARE(screen->mMapView()->mCurContentType(), int(QZ_CustomMapView::AllWatches));
+    }
+
+    // A watch's function ring, opened by a tap on its pin, stays open while watches report: the
+    // pins that moved move, the others stay as they are.
+    void openRingOutlivesEveryWatchReport()
+    {
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        QWidget *window = QZ_KeyWindow::window();
+        QVERIFY(QTest::qWaitForWindowExposed(window, QZTest::kEventMsecs));
+        const auto tap = [window](const QPoint &at) { QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at); };
+        QPushButton *allWatches = screen->modeBar()->mLocTypeBtnArr().at(0);
+        const int replies = int(mApp.readWords.count("R_Q_TLL"));
+        tap(allWatches->mapTo(window, allWatches->rect().center()));
+        QVERIFY(mApp.waitForRead("R_Q_TLL", replies + 1));
+        QZ_CustomMapView *facade = screen->mMapView();
+        const auto pinOf = [facade](const QString &imei) -> QZ_CustomAnotationView * {
+            for (QZ_CustomAnotationView *view : facade->pinLayer().annotationViews())
+                if (view->mDeviceID() == imei)
+                    return view;
+            return nullptr;
+        };
+        const auto openRing = [facade]() -> QZ_CustomCallOutView * {
+            for (QZ_CustomAnotationView *view : facade->pinLayer().annotationViews())
+                if (view->isSelected() && view->mCalloutView() && view->mCalloutView()->isVisible())
+                    return view->mCalloutView();
+            return nullptr;
+        };
+        QTRY_VERIFY(facade->pinHeadPoint(p3708) && facade->rect().contains(*facade->pinHeadPoint(p3708)));
+        QTest::qWait(10); // the mode's own framing first
+        tap(facade->mapTo(window, *facade->pinHeadPoint(p3708)));
+        QTRY_VERIFY(openRing());
+        QZ_CustomCallOutView *ring = openRing();
+        QCOMPARE(ring->mDeviceID(), p3708);
+
+        double lat = 22.55;
+        for (const QString &imei : {vq71, p3708}) {
+            QVariantMap report = mApp.server.world().latestData(imei);
+            QVariantMap fix = report.value("lct").toMap();
+            lat += 0.001;
+            fix["u"] = lat;
+            fix["i"] = "20261214120000";
+            report["lct"] = fix;
+            mApp.server.world().setLatestData(imei, report);
+            QVERIFY(pinOf(imei));
+            const QGeoCoordinate before = pinOf(imei)->coordinate();
+            QVERIFY(pushAndRead(mApp.simulation->latestData().latestDataPush(imei), "TLD"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(openRing() == ring, qPrintable(imei));
+            QVERIFY(ring->isVisible());
+            QVERIFY(pinOf(imei)->coordinate() != before);
+        }
     }
 
     void wearerListRebuildsTheRecords()

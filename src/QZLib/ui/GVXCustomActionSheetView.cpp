@@ -8,6 +8,7 @@
 #include "QZ_ViewStyle.h"
 
 #include <QDebug>
+#include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -140,6 +141,19 @@ void GVXCustomActionSheetView::showActionSheetView()
     if (mFrame.top() > shownTop)
         slideTo(shownTop);
     showBackdrop(true);
+}
+
+GVXCustomActionSheetView::~GVXCustomActionSheetView()
+{
+    delete mBackdrop.data();
+}
+
+void GVXCustomActionSheetView::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A sheet hidden or taken away by its screen, not slid out: the dim never stays without it.
+    if (mBackdrop && isHidden())
+        mBackdrop->hide();
 }
 
 void GVXCustomActionSheetView::showBackdrop(bool shown)

@@ -19,6 +19,8 @@ public:
     static constexpr qint64 kSlideMsecs = 250;
 
     GVXCustomActionSheetView(const QRect &frame, QWidget *parent = nullptr);
+    // The dim under the sheet goes with it.
+    ~GVXCustomActionSheetView() override;
 
     // Slides up until the bottom edge meets the bottom of the view holding the sheet; nothing when
     // it is already there.
@@ -44,6 +46,7 @@ signals:
     void addButtonDelegateAction(int checkRow);
 
 protected:
+    void hideEvent(QHideEvent *event) override;
     void setDataArray(const QStringList &titles);
     void reloadData();
     virtual void tableViewCellForRow(GVXCustomActionSheetTableViewCell *cell, int row) const;

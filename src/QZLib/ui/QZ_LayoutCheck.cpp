@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScroller>
+#include <QStyle>
 #include <cmath>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -207,19 +208,31 @@ bool reachesHiddenContent(const QWidget *widget)
            || QZ_TouchScrolling::keepsOwnDrag(widget);
 }
 
-// Content above or below a widget that nothing scrolls is cut off for good: reported once for the
-// widget, naming the first child out of reach.
-void checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QWidget *window, QList<Finding> &findings)
+QRectF textRect(const QWidget *widget);
+
+// An alert's or a pop-up's card grows from a point as it pops in, and a sheet or panel slides in
+// from past an edge, their content laid out for their full size and place meanwhile.
+bool insideOverlay(const QWidget *widget, const QWidget *window)
 {
-    if (reachesHiddenContent(widget))
-        return;
-    // An alert's or a pop-up's card grows from a point as it pops in, its content laid out for its
-    // full size meanwhile.
     for (const QWidget *up = widget; up && up != window; up = up->parentWidget()) {
         if (isOverlay(up))
-            return;
+            return true;
     }
+    return false;
+}
+
+// Content above or below a widget that nothing scrolls is cut off for good: reported once for the
+// widget, naming the first child out of reach; true when reported. A child whose text is checked
+// against its parents' edges is left to that check, which names the text cut.
+bool checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QWidget *window, QList<Finding> &findings)
+{
+    if (reachesHiddenContent(widget))
+        return false;
+    if (insideOverlay(widget, window))
+        return false;
     for (const QWidget *child : laidOut) {
+        if (!textRect(child).isEmpty())
+            continue;
         const QRect rect = child->geometry();
         // A picture larger than the widget on every side is its backdrop, not content to reach.
         if (rect.contains(widget->rect()) && child->findChildren<QWidget *>(Qt::FindDirectChildrenOnly).isEmpty())
@@ -229,18 +242,92 @@ void checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QW
                                 describe(widget) + QStringLiteral(" holds ") + describe(child)
                                     + QStringLiteral(" past its edge"),
                                 rectInWindow(widget, window)};
-            return;
+            return true;
         }
+    }
+    return false;
+}
+
+// The rectangle, in the widget's own coordinates, that its text takes; empty for a widget with no
+// text to show or one that shortens its text on purpose.
+QRectF textRect(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+        if (label->text().isEmpty() || label->property(QZ_LayoutCheck::kElidesProperty).toBool())
+            return {};
+        const int margin = label->margin();
+        const QRectF box = QRectF(label->contentsRect()).adjusted(margin, margin, -margin, -margin);
+        const QSizeF needed = neededTextSize(label, box);
+        return QStyle::alignedRect(label->layoutDirection(), QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                                   needed.toSize(), box.toRect());
+    }
+    if (const auto *button = qobject_cast<const QPushButton *>(widget)) {
+        if (button->text().isEmpty())
+            return {};
+        const QFontMetricsF metrics(button->font());
+        qreal width = metrics.horizontalAdvance(button->text());
+        if (!button->icon().isNull())
+            width += button->iconSize().width();
+        const QSizeF needed(width, metrics.height());
+        return QRectF(QRectF(button->rect()).center() - QPointF(needed.width() / 2, needed.height() / 2), needed);
+    }
+    return {};
+}
+
+// Text its ancestors cut: what of it lies past the edge of a widget that does not scroll to it.
+// fixedClip is what the ancestors below the nearest scrolling one leave visible.
+void checkTextInParent(const QWidget *widget, const QWidget *window, const QRect &fixedClip, QList<Finding> &findings)
+{
+    const QRectF text = textRect(widget);
+    if (text.isEmpty() || insideOverlay(widget, window))
+        return;
+    const qreal heightSlack = qMax(kSliverPx, QFontMetricsF(widget->font()).height() * 0.3);
+    // What its own widget cuts is reported with the widget.
+    const QRectF shown = text.intersected(QRectF(widget->rect()))
+                             .translated(widget->mapTo(window, QPoint(0, 0)))
+                             .adjusted(kSliverPx, heightSlack / 2, -kSliverPx, -heightSlack / 2);
+    if (shown.isEmpty())
+        return;
+    if (!QRectF(fixedClip).contains(shown))
+        findings << Finding{Kind::TextCut, describe(widget) + QStringLiteral(" cut by its parent"), rectInWindow(widget, window)};
+}
+
+// Text that shows nowhere: a text-bearing widget laid out with no width or height (collapsed) or
+// wholly past the edge of a parent that never scrolls to it (cut), or every text-bearing widget
+// inside such a one.
+void reportHiddenText(const QWidget *widget, const QWidget *window, Kind kind, QList<Finding> &findings)
+{
+    if (showsText(widget)) {
+        const QString why = kind == Kind::TextCut ? QStringLiteral(" hidden by its parent") : QString();
+        findings << Finding{kind, describe(widget) + why, rectInWindow(widget, window)};
+        return;
+    }
+    for (QObject *object : widget->children()) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (child && !child->isWindow() && child->isVisible())
+            reportHiddenText(child, window, kind, findings);
     }
 }
 
-// Walks one widget's visible subtree; clip is what its ancestors below the window leave visible.
-void walk(const QWidget *widget, const QWidget *window, const QRect &clip, bool edgeReported, QList<Finding> &findings)
+// Walks one widget's visible subtree; clip is what its ancestors below the window leave visible,
+// fixedClip what those below the nearest scrolling ancestor leave (a scrolled row may lie past its
+// list's edge, never past its own row's).
+void walk(const QWidget *widget, const QWidget *window, const QRect &clip, const QRect &fixedClip, bool edgeReported,
+          QList<Finding> &findings)
 {
     const QRect own = rectInWindow(widget, window);
-    const QRect visible = own.intersected(clip);
-    if (visible.isEmpty())
+    if (own.isEmpty()) {
+        reportHiddenText(widget, window, Kind::TextCollapsed, findings);
         return;
+    }
+    const QRect visible = own.intersected(clip);
+    if (visible.isEmpty()) {
+        // Scrolled away is fine, and so is a sheet or panel parked past the edge it slides in
+        // from; text hidden by an edge that never moves is not.
+        if (!own.intersects(fixedClip) && !insideOverlay(widget, window))
+            reportHiddenText(widget, window, Kind::TextCut, findings);
+        return;
+    }
     if (!edgeReported && !window->rect().contains(visible)) {
         findings << Finding{Kind::OutsideWindow, describe(widget), own};
         edgeReported = true;
@@ -249,20 +336,27 @@ void walk(const QWidget *widget, const QWidget *window, const QRect &clip, bool 
         checkLabel(label, window, findings);
     else if (const auto *button = qobject_cast<const QPushButton *>(widget))
         checkButton(button, window, findings);
+    checkTextInParent(widget, window, fixedClip, findings);
 
     QList<QWidget *> laidOut;
+    QList<QWidget *> shown;
     for (QObject *object : widget->children()) {
         auto *child = qobject_cast<QWidget *>(object);
         if (!child || child->isWindow() || !child->isVisible())
             continue;
         if (!isOverlay(child))
             laidOut << child;
-        walk(child, window, visible, edgeReported, findings);
+        shown << child;
     }
+    // Content out of reach is one fault: the text inside it is not reported again.
+    const bool outOfReach = checkReach(widget, laidOut, window, findings);
+    const QRect everywhere(QPoint(-100000, -100000), QPoint(100000, 100000));
+    const QRect childFixedClip = reachesHiddenContent(widget) || outOfReach ? everywhere : own.intersected(fixedClip);
+    for (QWidget *child : std::as_const(shown))
+        walk(child, window, visible, childFixedClip, edgeReported, findings);
     // Pins and their callouts lie where their places are: on a map they overlap by nature.
     if (!qobject_cast<const QZ_MapView *>(widget))
         checkSiblings(laidOut, window, findings);
-    checkReach(widget, laidOut, window, findings);
 }
 
 bool readable(const RVZPromptView *toast)
@@ -308,6 +402,8 @@ QString QZ_LayoutCheck::kindName(Kind kind)
     switch (kind) {
     case Kind::TextCut:
         return QStringLiteral("text cut");
+    case Kind::TextCollapsed:
+        return QStringLiteral("collapsed text");
     case Kind::BadWrap:
         return QStringLiteral("bad wrap");
     case Kind::Overlap:
@@ -349,7 +445,7 @@ QList<QZ_LayoutCheck::Finding> QZ_LayoutCheck::check(QWidget *window)
             continue;
         if (!isOverlay(child))
             laidOut << child;
-        walk(child, window, everywhere, false, findings);
+        walk(child, window, everywhere, everywhere, false, findings);
     }
     checkSiblings(laidOut, window, findings);
     checkToasts(window, findings);

@@ -7,7 +7,8 @@
 class QWidget;
 
 // What a careful reviewer would flag on a screen, found by walking the visible widgets of a
-// window: text that does not fit, captions wrapped inside a word or after a character or two,
+// window: text that does not fit (in its own widget or in what its parents leave of it), text
+// laid out with no room at all, captions wrapped inside a word or after a character or two,
 // siblings drawn over each other, widgets cut by the window's edge, toasts piled up or over an
 // alert's card, a label that would read its text as markup (much of what labels show comes
 // from peers: a place name or an album title must never draw a picture or a link), and content
@@ -15,7 +16,7 @@ class QWidget;
 // bottom of a plain widget are out of reach of a finger).
 class QZ_LayoutCheck {
 public:
-    enum class Kind { TextCut, BadWrap, Overlap, OutsideWindow, TwoToasts, ToastOverAlert, ReadsMarkup,
+    enum class Kind { TextCut, TextCollapsed, BadWrap, Overlap, OutsideWindow, TwoToasts, ToastOverAlert, ReadsMarkup,
                       CannotScroll };
 
     struct Finding {

@@ -12,6 +12,8 @@
 namespace {
 // A drag shorter than this is a tap.
 constexpr int kDragThreshold = 4;
+// The neighbours of the chosen row, before they fade with their distance.
+const QColor kNeighbourGrey(Qt::gray);
 } // namespace
 
 QZ_PickerWheel::QZ_PickerWheel(QWidget *parent) : QWidget(parent)
@@ -55,6 +57,13 @@ void QZ_PickerWheel::turnTo(int row)
     emit rowChanged(row);
 }
 
+QColor QZ_PickerWheel::chosenRowColor() const
+{
+    // Perceived lightness: a saturated blue reads strong though its HSL lightness is high.
+    const auto luma = [](const QColor &c) { return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue(); };
+    return mTint.alpha() == 255 && luma(mTint) < luma(kNeighbourGrey) ? mTint : QColor(Qt::black);
+}
+
 void QZ_PickerWheel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -74,10 +83,10 @@ void QZ_PickerWheel::paintEvent(QPaintEvent *)
         const QRect band(0, middleTop + offset * kRowHeight, width(), kRowHeight);
         if (offset == 0) {
             painter.setFont(QZ_ViewStyle::boldSystemFont(20));
-            painter.setPen(mTint);
+            painter.setPen(chosenRowColor());
         } else {
             painter.setFont(QZ_ViewStyle::systemFont(17));
-            QColor faded(Qt::gray);
+            QColor faded(kNeighbourGrey);
             faded.setAlphaF(std::max(0.25, 1.0 - 0.25 * std::abs(offset)));
             painter.setPen(faded);
         }

@@ -19,7 +19,11 @@ public:
     // Chooses a row (clamped into the rows); no rowChanged.
     void setCurrentRow(int row);
     int currentRow() const { return mCurrent; }
+    // The colour of the chosen row; one paler than the faded neighbours would make the chosen row
+    // the faintest, so the chosen row then keeps the dark text colour.
     void setTint(const QColor &tint);
+    // What the chosen row is drawn in.
+    QColor chosenRowColor() const;
 
 signals:
     // The user turned the wheel to another row.

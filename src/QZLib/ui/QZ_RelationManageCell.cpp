@@ -68,7 +68,7 @@ QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
 
     mMiddelView_->setObjectName(QStringLiteral("mMiddelView"));
     mMiddelView_->setGeometry(0, 0, kPanelWidth, kRowHeight);
-    mIndexLabel_->setGeometry(-3, 10, 20, 44);
+    mIndexLabel_->setGeometry(0, 10, 20, 44);
     mIndexLabel_->setAlignment(Qt::AlignCenter);
     mIndexLabel_->setFont(QZ_ViewStyle::boldSystemFont(14));
     setIndexColor(kOrange);
@@ -101,6 +101,8 @@ void QZ_RelationManageCell::setIsEditing(bool editing)
 {
     mIsEditing = editing;
     mRightView_->setVisible(editing);
+    // Out of edit mode the transfer column is gone, not parked past the row's left edge.
+    mLeftView_->setVisible(editing);
     mLeftView_->move(editing ? 0 : -mLeftView_->width(), 0);
     // While editing, the panel ends where the unbind column starts, so that a long name ends
     // before the column instead of under it.

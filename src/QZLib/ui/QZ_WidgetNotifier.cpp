@@ -1,11 +1,13 @@
 #include "QZ_WidgetNotifier.h"
 
+#include "QZ_BaseViewController.h"
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_Clock.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DesktopNotifications.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
+#include "QZ_NavigationController.h"
 #include "QZ_Timer.h"
 #include "RVZPromptView.h"
 
@@ -61,10 +63,30 @@ void QZ_WidgetNotifier::alertClosed(quint64 serial)
         presentCurrentAlert();
 }
 
+namespace {
+// The screen on show in the window: the top of the last navigation shown, as a flow presented
+// over the tabs is created after them.
+QWidget *screenOnShow(QWidget *window)
+{
+    QWidget *shown = nullptr;
+    for (QZ_NavigationController *navigation : window->findChildren<QZ_NavigationController *>()) {
+        QZ_BaseViewController *top = navigation->topViewController();
+        if (navigation->isVisible() && top && top->isVisible())
+            shown = top;
+    }
+    return shown;
+}
+} // namespace
+
 void QZ_WidgetNotifier::showToast(const QString &text)
 {
-    if (!RVZPromptView::showInfo(text, Qt::black, QZ_KeyWindow::window(), true, 1.0f))
+    QWidget *window = QZ_KeyWindow::window();
+    RVZPromptView *toast = RVZPromptView::showInfo(text, Qt::black, window, true, 1.0f);
+    if (!toast) {
         qInfo().noquote() << "toast without a window:" << text;
+        return;
+    }
+    toast->belongTo(screenOnShow(window));
 }
 
 int QZ_WidgetNotifier::showBusy(const QString &text, qint64 timeoutMsecs)

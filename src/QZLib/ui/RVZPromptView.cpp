@@ -4,6 +4,7 @@
 #include "QZ_Timing.h"
 #include "QZ_ViewStyle.h"
 
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -88,9 +89,27 @@ void RVZPromptView::fadeAway()
 
 void RVZPromptView::remove()
 {
+    if (mScreen)
+        mScreen->removeEventFilter(this);
     hide();
     setParent(nullptr);
     deleteLater();
+}
+
+void RVZPromptView::belongTo(QWidget *screen)
+{
+    if (!screen)
+        return;
+    mScreen = screen;
+    screen->installEventFilter(this);
+    connect(screen, &QObject::destroyed, this, &RVZPromptView::remove);
+}
+
+bool RVZPromptView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mScreen && event->type() == QEvent::Hide)
+        remove();
+    return QWidget::eventFilter(watched, event);
 }
 
 void RVZPromptView::paintEvent(QPaintEvent *)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QSizeF>
 #include <QString>
 #include <QWidget>
@@ -9,7 +10,7 @@ class QGraphicsOpacityEffect;
 
 // The transient toast: a text on a rounded, translucent card that fades in, stays about a second
 // and fades away, 2.5 s in all. Nothing holds it but the view it is shown in. One shows at a
-// time, and never over an open alert's card.
+// time, and never over an open alert's card. A toast about a screen goes when that screen goes.
 class RVZPromptView : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,10 @@ public:
 
     void fadeAway();
     void remove();
+    // Goes at once when the screen is hidden (another pushed over it, popped, its tab left) or
+    // deleted: what it tells is about that screen alone.
+    void belongTo(QWidget *screen);
+    QWidget *screen() const { return mScreen; }
     // Moves the toast off the cards of the alerts and pop-ups open over its view.
     void stayClearOfAlerts();
     // Every toast showing in the window moves off the open cards and stays on top: called when
@@ -40,6 +45,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void fadeTo(qreal opacity, qint64 msecs);
@@ -48,4 +54,5 @@ private:
     QString info_;
     QSizeF fontSize_;
     QGraphicsOpacityEffect *mOpacity = nullptr;
+    QPointer<QWidget> mScreen;
 };

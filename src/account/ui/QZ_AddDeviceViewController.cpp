@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 constexpr int kTitleWidth = 100;
@@ -66,6 +67,18 @@ QPushButton *button(QWidget *parent, const QString &objectName, const QString &t
     return push;
 }
 
+// The round help sign after a number, as the other screens draw it.
+QPushButton *helpButton(QWidget *parent, const QString &objectName)
+{
+    QPushButton *help = button(parent, objectName);
+    help->setIcon(QZ_ViewStyle::image(QStringLiteral("qzmain_rx27_help_n.png")));
+    help->setIconSize(QSize(22, 22));
+    help->setFixedSize(32, 32);
+    help->setAccessibleName(QZ_Localizable::text("使用说明"));
+    help->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    return help;
+}
+
 QWidget *row(QWidget *parent, QVBoxLayout *column, const QList<QWidget *> &items)
 {
     auto *line = new QWidget(parent);
@@ -75,7 +88,7 @@ QWidget *row(QWidget *parent, QVBoxLayout *column, const QList<QWidget *> &items
     bool filled = false;
     for (QWidget *item : items) {
         item->setParent(line);
-        // Values fill the row after their title; other buttons ("?", a portrait) keep their size.
+        // Values fill the row after their title; other buttons (help, a portrait) keep their size.
         const bool value = qobject_cast<QLineEdit *>(item)
                            || (item->objectName().endsWith(QLatin1String("SelectBtn"))
                                && item->maximumWidth() == QWIDGETSIZE_MAX);
@@ -208,7 +221,7 @@ void QZ_AddDeviceViewController::buildViews()
     mCodeRow = row(mContentView, column, {mVerifyCodeField, mGetVerifyBtn});
     mWatchNumTitleLabel = titleLabel(mContentView, QStringLiteral("mWatchNumTitleLabel"));
     mWatchNumField = field(mContentView, QStringLiteral("mWatchNumField"));
-    mWatchMobileBtn = button(mContentView, QStringLiteral("mWatchMobileBtn"), QStringLiteral("?"));
+    mWatchMobileBtn = helpButton(mContentView, QStringLiteral("mWatchMobileBtn"));
     connect(mWatchMobileBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::showWatchMobileHelp);
     mWatchNumRow = row(mContentView, column, {mWatchNumTitleLabel, mWatchNumField, mWatchMobileBtn});
     mUserMobileTitleLabel = titleLabel(mContentView, QStringLiteral("mUserMobileTitleLabel"));
@@ -216,7 +229,7 @@ void QZ_AddDeviceViewController::buildViews()
     mWatchNumTitleLabel->installEventFilter(this);
     mUserMobileTitleLabel->installEventFilter(this);
     mUserMobileField = field(mContentView, QStringLiteral("mUserMobileField"));
-    mUserMobileBtn = button(mContentView, QStringLiteral("mUserMobileBtn"), QStringLiteral("?"));
+    mUserMobileBtn = helpButton(mContentView, QStringLiteral("mUserMobileBtn"));
     connect(mUserMobileBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::showPhoneMobileHelp);
     row(mContentView, column, {mUserMobileTitleLabel, mUserMobileField, mUserMobileBtn});
 
@@ -352,10 +365,30 @@ void QZ_AddDeviceViewController::headImageStored(const QVariantMap &notice)
     const QString wearId = notice.value(QStringLiteral("wearID")).toString();
     if (mUploadingHead.isNull() || (!wearId.isEmpty() && wearId != mDeviceInfo_.value(QStringLiteral("wearID")).toString()))
         return;
+    // A refusal names no wearer.
+    headUploadEnded(!wearId.isEmpty(), QZ_Localizable::text("请求失败"));
+}
+
+void QZ_AddDeviceViewController::handleSocketDisconnect(const QZ_Notification &)
+{
+    if (mUploadingHead.isNull())
+        return;
+    mRequests->abandonHeadUpload(mDeviceInfo_.value(QStringLiteral("wearID")));
+    headUploadEnded(false, QZ_Localizable::text("网络请求失败,请重试"));
+}
+
+void QZ_AddDeviceViewController::headUploadEnded(bool stored, const QString &failure)
+{
     mUploadingHead = QImage();
-    // A photo taken in an edit and not yet saved stays.
+    const bool saveReported = std::exchange(mSaveAwaitsHead, false);
+    // A photo taken in an edit and not yet saved stays; else the stored head shows, the one from
+    // before when this one was not stored.
     if (mShowType_ == View || !headImageChanged())
         showCurrentHead();
+    if (!stored)
+        QZ_Notifier::instance().showToast(failure);
+    else if (saveReported)
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("保存成功"));
 }
 
 QString QZ_AddDeviceViewController::getGenderTitleStr(int gender)

@@ -83,6 +83,7 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void handleSocketDisconnect(const QZ_Notification &notification) override;
 
 private:
     // Building the form (QZ_AddDeviceViewController.cpp).
@@ -92,6 +93,9 @@ private:
     // The photo being uploaded, else the stored head, else the default.
     void showCurrentHead();
     void headImageStored(const QVariantMap &notice);
+    // The upload answered (stored or refused) or never to be answered: the head shown follows,
+    // and a save waiting on it is reported.
+    void headUploadEnded(bool stored, const QString &failure);
     void initPersonInfoPartContent();
     void initWatchInfoPartContent();
     void initBottomFunction();
@@ -129,6 +133,7 @@ private:
     QImage mOriginalImg;
     QImage mHeadImage;
     QImage mUploadingHead; // sent at a save, shown until the stored head takes over
+    bool mSaveAwaitsHead = false; // the profile is saved; "保存成功" waits for the photo
 
     QZ_WatchProfileRequests *mRequests = nullptr;
     QZ_GuardianRelationSection *mGuardianSection = nullptr;

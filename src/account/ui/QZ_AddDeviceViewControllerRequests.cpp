@@ -130,7 +130,11 @@ void QZ_AddDeviceViewController::saved()
         mDeviceInfo_.insert(*input);
     mShowType_ = View;
     initViewElements();
-    QZ_Notifier::instance().showToast(QZ_Localizable::text("保存成功"));
+    // Saved means all of it: a new photo still on its way is reported when the server has it.
+    if (!mUploadingHead.isNull())
+        mSaveAwaitsHead = true;
+    else
+        QZ_Notifier::instance().showToast(QZ_Localizable::text("保存成功"));
 }
 
 void QZ_AddDeviceViewController::unbound()

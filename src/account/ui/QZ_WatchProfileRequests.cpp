@@ -118,6 +118,11 @@ bool QZ_WatchProfileRequests::uploadHead(const QVariant &wearId, const QImage &h
     return true;
 }
 
+void QZ_WatchProfileRequests::abandonHeadUpload(const QVariant &wearId)
+{
+    QZ_SocketWearerAvatar::releaseHeldHeadImage(wearId);
+}
+
 void QZ_WatchProfileRequests::hearReplies()
 {
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();

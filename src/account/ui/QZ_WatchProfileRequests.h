@@ -25,6 +25,8 @@ public:
     // Stored as the wearer's head only once the server has it (its reply's applier does that);
     // false when the socket cannot carry it now.
     bool uploadHead(const QVariant &wearId, const QImage &head);
+    // The link carrying the upload dropped before its answer: the head is not stored.
+    void abandonHeadUpload(const QVariant &wearId);
 
 signals:
     void watchCodeSent(const QVariantMap &para);

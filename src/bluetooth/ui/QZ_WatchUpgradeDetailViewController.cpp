@@ -34,12 +34,16 @@ void QZ_WatchUpgradeDetailViewController::viewDidLoad()
     mUpgradeButton = new QPushButton(QZ_Localizable::text("开始升级"), this);
     mUpgradeButton->setFixedSize(120, 30);
     mUpgradeButton->setFont(QZ_ViewStyle::systemFont(15));
-    mUpgradeButton->setStyleSheet(QStringLiteral("QPushButton { color: black; background: transparent; border: none; }"
-                                                 "QPushButton:disabled { color: #aaaaaa; }"));
+    // The page's actions as a phone draws them: filled, rounded buttons in the accent colour.
+    const QString accent = QZ_ViewStyle::accentColor().name();
+    mUpgradeButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 15px; }"
+                                                 "QPushButton:disabled { background: #c8c8c8; }")
+                                      .arg(accent));
     mCancelButton = new QPushButton(QZ_Localizable::text("停止升级"), this);
     mCancelButton->setFixedSize(120, 30);
     mCancelButton->setFont(QZ_ViewStyle::systemFont(15));
-    mCancelButton->setStyleSheet(mUpgradeButton->styleSheet());
+    mCancelButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: white; border: 1px solid %1; border-radius: 15px; }").arg(accent));
     mProgressLabel = new QLabel(this);
     mProgressLabel->setMinimumSize(42, 21);
     mProgressLabel->setAlignment(Qt::AlignCenter);
@@ -48,10 +52,18 @@ void QZ_WatchUpgradeDetailViewController::viewDidLoad()
     mUpgradeProgress->setFixedWidth(180);
     mUpgradeProgress->setRange(0, kBarSteps);
     mUpgradeProgress->setTextVisible(false);
+    mUpgradeProgress->setFixedHeight(6);
+    mUpgradeProgress->setStyleSheet(QStringLiteral("QProgressBar { border: none; border-radius: 3px; background: #e6e6e6; }"
+                                                   "QProgressBar::chunk { border-radius: 3px; background: %1; }")
+                                        .arg(accent));
+    // What happened so far, on a quiet card that shows once there is something to read.
     mInfoTextView = new QPlainTextEdit(this);
     mInfoTextView->setReadOnly(true);
     mInfoTextView->setFixedSize(304, 300);
     mInfoTextView->setFont(QZ_ViewStyle::systemFont(12));
+    mInfoTextView->setFrameShape(QFrame::NoFrame);
+    mInfoTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #f5f5f5; border-radius: 8px; color: #666666; }"));
+    mInfoTextView->hide();
     for (QWidget *view : {static_cast<QWidget *>(mUpgradeButton), static_cast<QWidget *>(mCancelButton),
                           static_cast<QWidget *>(mProgressLabel),
                           static_cast<QWidget *>(mUpgradeProgress), static_cast<QWidget *>(mInfoTextView)})
@@ -76,6 +88,7 @@ void QZ_WatchUpgradeDetailViewController::showPercentage(int percentage)
 
 void QZ_WatchUpgradeDetailViewController::formatInfoText(const QString &text)
 {
+    mInfoTextView->show();
     mInfoTextView->appendPlainText(QZ_Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("--") + text);
     mInfoTextView->verticalScrollBar()->setValue(mInfoTextView->verticalScrollBar()->maximum());
 }

@@ -10,11 +10,13 @@ QZ_ContactTableViewCell::QZ_ContactTableViewCell(const QSize &contentSize, QWidg
     : QZ_NewFnsTableViewCell(contentSize, parent), mTypeImgview_(new QLabel(this))
 {
     mTypeImgview_->setObjectName(QStringLiteral("mTypeImgview"));
-    mTypeImgview_->setGeometry(mClearBtn()->x() - 5, height() / 2 - 3, kBadgeSide, kBadgeSide);
+    // Beside the clear button's round sign, never under it, in the button's margin: taps there
+    // go through to the button.
+    const int signLeft = mClearBtn()->x() + (mClearBtn()->width() - mClearBtn()->iconSize().width()) / 2;
+    mTypeImgview_->setGeometry(signLeft - kBadgeSide - 4, (height() - kBadgeSide) / 2, kBadgeSide, kBadgeSide);
     mTypeImgview_->setScaledContents(true);
-    // Over the clear button's margin: taps go through to the button.
     mTypeImgview_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mTypeImgview_->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // a badge on the delete button's corner
+    mTypeImgview_->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // at the end of the text column
     auto *separator = new QWidget(this);
     separator->setGeometry(0, height() - 1, width(), 1);
     separator->setAttribute(Qt::WA_StyledBackground);

@@ -192,10 +192,10 @@ void QZ_ContactViewController::fillFriend(QZ_ContactTableViewCell *cell, int row
     cell->mNameLabel()->setText(text(buddy, "name"));
     cell->mPhoneLabel()->setText(text(buddy, "friendMobile"));
     const QString pic = text(buddy, "pic");
-    if (!pic.isEmpty() && !mImageServer_.isEmpty())
-        QZ_WebImageView::setImageWithURL(cell->mHeadImgview(), mImageServer_ + pic, QZ_ViewStyle::image(QStringLiteral("qz_defaultHead.png")));
-    else
-        QZ_WebImageView::setImageWithURL(cell->mHeadImgview(), QString());
+    // A friend without a picture shows the default head, as one whose picture is on its way.
+    const QPixmap head = QZ_ViewStyle::image(QStringLiteral("qz_defaultHead.png"));
+    QZ_WebImageView::setImageWithURL(cell->mHeadImgview(), !pic.isEmpty() && !mImageServer_.isEmpty() ? mImageServer_ + pic : QString(),
+                                     head);
     cell->setMContactType(0);
 }
 

@@ -50,7 +50,8 @@ QZ_NewFnsTableViewCell::QZ_NewFnsTableViewCell(const QSize &contentSize, QWidget
                              .arg(kBorderGrey.name())
                              .arg(frameRadius()));
 
-    mIndexLabel_->setGeometry(-3, kTop, 23, kHeadSide);
+    // The number's rounded tab stands whole at the row's left edge.
+    mIndexLabel_->setGeometry(0, kTop, 24, kHeadSide);
     mIndexLabel_->setAlignment(Qt::AlignCenter);
     mIndexLabel_->setFont(QZ_ViewStyle::systemFont(16));
     setIndexColor(QColor(254, 109, 15));

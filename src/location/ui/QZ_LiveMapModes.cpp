@@ -57,6 +57,8 @@ bool QZ_LiveMapModes::restoreRegion(int mode)
 void QZ_LiveMapModes::showCurWatch(int mode, const QVariantMap &watch)
 {
     const bool restored = restoreRegion(mode);
+    // A mode entered anew starts with no pin selected.
+    mMap->clearAllAnotationAndPath();
     mMap->showCurWatchLocation(watch, restored, googleCamera(QZ_LocationModeBar::WatchMode));
 }
 
@@ -68,6 +70,7 @@ void QZ_LiveMapModes::showPhone(int mode, const QVariantMap &watch)
 void QZ_LiveMapModes::showAllWatches(int mode, const QVariantList &watches, const QVariantMap &curWatch)
 {
     const bool restored = restoreRegion(mode);
+    mMap->clearAllAnotationAndPath();
     mMap->showAllDeviceLocation(watches, curWatch, restored, googleCamera(QZ_LocationModeBar::AllMode));
 }
 

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 
@@ -99,6 +100,38 @@ private slots:
         sheet.hideActionSheetView();
         passTime(GVXCustomActionSheetView::kSlideMsecs);
         QCOMPARE(sheet.y(), window->height() - 344 + 2 * 344);
+    }
+
+    // The dim under an open sheet goes with the sheet, however the screen takes it away.
+    void dimNeverOutlivesItsSheet_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("deleted") << true;
+    }
+    void dimNeverOutlivesItsSheet()
+    {
+        QFETCH(bool, deleted);
+        auto window = makeKeyWindow();
+        auto *sheet = new GVXMedicationRemindActionSheetView(QRect(0, window->height(), window->width(), 344), window.get());
+        sheet->show();
+        sheet->showActionSheetView();
+        passTime(GVXCustomActionSheetView::kSlideMsecs);
+        QPointer<QWidget> dim = window->findChild<QWidget *>("sheetBackdrop");
+        QVERIFY(dim && dim->isVisible());
+        if (deleted)
+            delete sheet;
+        else
+            sheet->hide();
+        QVERIFY(!dim || !dim->isVisible());
+        // A screen hidden under another and shown again keeps the open sheet's dim.
+        if (!deleted) {
+            sheet->show();
+            sheet->showActionSheetView();
+            window->hide();
+            window->show();
+            QVERIFY(dim && dim->isVisible());
+        }
     }
 
     void singleChoiceSheetTicksOneRowAndCancelAnswersNothing()

@@ -15,6 +15,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
+#include <QVBoxLayout>
 
 using namespace ViewTestSupport;
 
@@ -95,6 +96,47 @@ class TstLayoutCheck : public QObject {
             label(window, "我是宝贝的:", QRect(20, 100, 36, 200), true);
         } else if (fixture == "paragraph wrapped evenly") {
             label(window, "请完善宝贝资料,以便更好地为您服务,手表将在下次联网时更新", QRect(20, 100, 200, 200), true);
+        } else if (fixture == "label with no height" || fixture == "label with no width") {
+            label(window, "宝贝信息", fixture.endsWith("height") ? QRect(20, 100, 200, 0) : QRect(20, 100, 0, 30));
+        } else if (fixture == "labels in a collapsed row") {
+            QWidget *row = box(window, QRect(0, 100, 375, 0));
+            label(row, "宝贝信息", QRect(20, 7, 200, 30));
+        } else if (fixture == "label hanging past its row's edge" || fixture == "label past its row's edge") {
+            QWidget *row = box(window, QRect(0, 100, 375, 44));
+            label(row, "宝贝信息", fixture.startsWith("label hanging") ? QRect(20, 30, 200, 30) : QRect(20, 50, 200, 30));
+        } else if (fixture == "label wider than its row, text inside") {
+            QWidget *row = box(window, QRect(0, 100, 200, 44));
+            label(row, "宝贝信息", QRect(20, 7, 300, 30));
+        } else if (fixture == "option row squeezed to 15 px") {
+            // A tappable row of a title and a wrapped description, pinned lower than its texts.
+            QWidget *column = box(window, QRect(0, 64, 375, 603));
+            auto *columnLayout = new QVBoxLayout(column);
+            auto *button = new QPushButton;
+            auto *rowLayout = new QHBoxLayout(button);
+            rowLayout->setContentsMargins(16, 10, 16, 10);
+            auto *texts = new QVBoxLayout;
+            texts->addWidget(new QLabel("普通模式"));
+            auto *note = new QLabel("来电时手表响铃并振动,适合在户外等嘈杂的环境中使用");
+            note->setWordWrap(true);
+            texts->addWidget(note);
+            rowLayout->addLayout(texts, 1);
+            button->setFixedHeight(15);
+            columnLayout->addWidget(button);
+            columnLayout->addStretch(1);
+            column->show();
+            button->show();
+            QCoreApplication::sendPostedEvents();
+        } else if (fixture == "sheet parked below the screen") {
+            QWidget *screen = box(window, QRect(0, 64, 375, 603));
+            QWidget *sheet = box(screen, QRect(0, 603, 375, 200));
+            sheet->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+            label(sheet, "周日", QRect(30, 35, 200, 34));
+        } else if (fixture == "row scrolled partly out of its list") {
+            auto *list = new QScrollArea(window);
+            list->setGeometry(0, 100, 375, 200);
+            list->setWidget(tenRows());
+            list->show();
+            list->verticalScrollBar()->setValue(20);
         } else if (fixture == "button narrower than its text") {
             auto *button = new QPushButton("Take a photo", window);
             button->setFont(QZ_ViewStyle::systemFont(16));
@@ -186,6 +228,15 @@ private slots:
         row("caption one character a line", {"bad wrap"});
         row("caption wrapped after two characters", {"bad wrap"});
         row("paragraph wrapped evenly", {});
+        row("label with no height", {"collapsed text"});
+        row("label with no width", {"collapsed text"});
+        row("labels in a collapsed row", {"collapsed text"});
+        row("label hanging past its row's edge", {"text cut"});
+        row("label past its row's edge", {"text cut"});
+        row("label wider than its row, text inside", {});
+        row("option row squeezed to 15 px", {"collapsed text", "collapsed text"});
+        row("row scrolled partly out of its list", {});
+        row("sheet parked below the screen", {});
         row("button narrower than its text", {"text cut"});
         row("siblings overlapping", {"overlap"});
         row("labels on a backdrop", {});

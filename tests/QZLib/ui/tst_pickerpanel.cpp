@@ -4,7 +4,9 @@
 #include "QZ_PickerWheel.h"
 #include "ViewTestSupport.h"
 
+#include <QImage>
 #include <QPushButton>
+#include <algorithm>
 #include <QSignalSpy>
 
 using namespace ViewTestSupport;
@@ -116,6 +118,45 @@ private slots:
         QCOMPARE(panel.selectedRow(0), 1);
         QCOMPARE(panel.selectedRow(1), 2);
         QCOMPARE(panel.selectedRow(2), -1);
+    }
+
+    // Whatever colours a screen gives the panel, the chosen row is drawn darker than the rows
+    // beside it.
+    void chosenRowIsTheBoldest_data()
+    {
+        QTest::addColumn<QColor>("tint");
+        QTest::newRow("black") << QColor(Qt::black);
+        QTest::newRow("dark grey") << QColor(90, 90, 90);
+        QTest::newRow("blue") << QColor(9, 148, 255);
+        QTest::newRow("mid grey") << QColor(170, 170, 170);
+        QTest::newRow("light grey") << QColor(Qt::lightGray);
+        QTest::newRow("line grey") << QColor(220, 220, 220);
+    }
+    void chosenRowIsTheBoldest()
+    {
+        QFETCH(QColor, tint);
+        auto window = makeKeyWindow();
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::List, 216, 216, window.get());
+        panel.setColumns({{"男孩", "女孩", "保密"}});
+        panel.selectRow(0, 1);
+        panel.setPickerColors(Qt::white, tint);
+        QZ_PickerWheel *wheel = panel.wheels().first();
+        wheel->resize(200, 5 * QZ_PickerWheel::kRowHeight);
+        const QImage picture = wheel->grab().toImage();
+        // The darkest point of a row's text, by perceived lightness.
+        const auto darkest = [&picture](int rowTop) {
+            double least = 255;
+            for (int y = rowTop + 2; y < rowTop + QZ_PickerWheel::kRowHeight - 2; ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    const QColor c = picture.pixelColor(x, y);
+                    least = std::min(least, 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue());
+                }
+            return least;
+        };
+        const int middleTop = (picture.height() / picture.devicePixelRatio() - QZ_PickerWheel::kRowHeight) / 2;
+        const double chosen = darkest(middleTop);
+        QVERIFY2(chosen + 30 < darkest(middleTop - QZ_PickerWheel::kRowHeight), qPrintable(QString::number(chosen)));
+        QVERIFY(chosen + 30 < darkest(middleTop + QZ_PickerWheel::kRowHeight));
     }
 
     void slidesUpFromBelowTheScreenAndBack()

@@ -1,4 +1,6 @@
 #include "QZTest.h"
+#include "QZ_BaseViewController.h"
+#include "QZ_NavigationController.h"
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_Clock.h"
 #include "QZ_CustomTitleAlertView.h"
@@ -74,6 +76,54 @@ private slots:
         QVERIFY(toast);
         passTime(1);
         QVERIFY(!toast);
+    }
+
+    // A toast tells about the screen that raised it: a screen pushed over it, or its own pop, takes
+    // it away at once; the next screen's toast is its own.
+    void toastGoesWithTheScreenThatRaisedIt()
+    {
+        auto window = makeKeyWindow();
+        QZ_WidgetNotifier notifier(desktopWithoutService());
+        auto *first = new QZ_BaseViewController;
+        auto *navigation = new QZ_NavigationController(first, window.get());
+        navigation->setGeometry(window->rect());
+        navigation->show();
+        auto *next = new QPushButton("下一步", first);
+        next->setGeometry(20, 100, 120, 44);
+        next->show();
+        QPointer<QZ_BaseViewController> second;
+        connect(next, &QPushButton::clicked, navigation, [&] {
+            second = new QZ_BaseViewController;
+            auto *back = new QPushButton("返回", second);
+            back->setGeometry(20, 100, 120, 44);
+            connect(back, &QPushButton::clicked, navigation, &QZ_NavigationController::popViewController);
+            navigation->pushViewController(second);
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const auto tap = [&](const QString &text) {
+            for (QPushButton *button : window->findChildren<QPushButton *>())
+                if (button->isVisible() && button->text() == text)
+                    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, button->mapTo(window.get(), button->rect().center()));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+
+        notifier.showToast("已保存");
+        QPointer<RVZPromptView> toast = window->findChild<RVZPromptView *>();
+        QVERIFY(toast && toast->screen() == first);
+        tap("下一步");
+        QVERIFY(second && second->isVisible());
+        QVERIFY(!toast || !toast->isVisible());
+
+        notifier.showToast("设置成功");
+        QList<RVZPromptView *> shown = visibleChildren<RVZPromptView>(window.get());
+        QCOMPARE(shown.size(), 1);
+        toast = shown.first();
+        QCOMPARE(toast->screen(), second.data());
+        passTime(RVZPromptView::kFadeInMsecs);
+        QVERIFY(toast && toast->isVisible()); // its own screen still shows
+        tap("返回");
+        QVERIFY(!toast || !toast->isVisible());
+        QVERIFY(visibleChildren<RVZPromptView>(window.get()).isEmpty());
     }
 
     void busyIndicatorHidesOnRequestOrAfterItsTimeout()

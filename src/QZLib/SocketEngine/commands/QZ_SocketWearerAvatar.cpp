@@ -121,6 +121,11 @@ void QZ_SocketWearerAvatar::holdUploadedHeadImage(const QVariant &wearId, const 
         heldHeadImages().insert(key, image);
 }
 
+void QZ_SocketWearerAvatar::releaseHeldHeadImage(const QVariant &wearId)
+{
+    heldHeadImages().remove(QZ_WearerKey::keyOf(wearId));
+}
+
 QVariantMap QZ_SocketWearerAvatar::applyUploadDeviceHeadImg(const QVariantMap &record)
 {
     const QVariantMap para = record.value(kPara).toMap();

@@ -34,6 +34,8 @@ public:
     // A head image being uploaded for the wearer: it is stored as the wearer's only when the
     // server accepts it (R_C_WEARER_AVATAR "0"), whoever is still waiting then.
     static void holdUploadedHeadImage(const QVariant &wearId, const QImage &image);
+    // The upload will never be answered (its link dropped): the image is not kept for a reply.
+    static void releaseHeldHeadImage(const QVariant &wearId);
     // A head image from untrusted bytes, bounded in size; a null image when refused or undecodable.
     static QImage decodeHeadImage(const QByteArray &bytes);
 

@@ -28,9 +28,26 @@ std::optional<Mp3FrameHeader> Mp3FrameHeader::parse(const uint8_t *data)
     header.samplesPerFrame = mpeg1 ? 1152 : 576;
     const int slotFactor = mpeg1 ? 144 : 72;
     const int padding = (data[2] >> 1) & 0x1;
+    header.hasCrc = !(data[1] & 0x1);
     header.frameSize = slotFactor * header.bitRate / header.sampleRate + padding;
     header.maxFrameSize = slotFactor * (mpeg1 ? 320000 : 160000) / header.sampleRate + 1;
     return header;
+}
+
+int Mp3FrameHeader::tagOffset() const
+{
+    const bool mpeg1 = samplesPerFrame == 1152;
+    const int sideInfo = mpeg1 ? (channels == 1 ? 17 : 32) : (channels == 1 ? 9 : 17);
+    return int(kHeaderSize) + (hasCrc ? 2 : 0) + sideInfo;
+}
+
+bool Mp3FrameReader::isTagFrame(const uint8_t *frame, const Mp3FrameHeader &header)
+{
+    const int at = header.tagOffset();
+    if (at + 4 > header.frameSize)
+        return false;
+    const QByteArray tag(reinterpret_cast<const char *>(frame + at), 4);
+    return tag == "Xing" || tag == "Info";
 }
 
 bool Mp3FrameReader::consistentWithFormat(const Mp3FrameHeader &header) const
@@ -112,6 +129,13 @@ QList<Mp3Packet> Mp3FrameReader::scan(bool atEnd)
                 mGivenUp = true;
                 break;
             }
+            continue;
+        }
+        // The encoder's tag frame comes before the audio, also when a seek starts over from there.
+        if ((!mFormat || mHeldOffset + at < mDataOffset) && isTagFrame(data + at, *header)) {
+            at += header->frameSize;
+            mLocked = true;
+            mSearched = 0;
             continue;
         }
         if (!mFormat) {

@@ -17,7 +17,12 @@ struct Mp3FrameHeader {
     // The largest frame this stream's version can hold at its sample rate (320 or 160 kbit/s, padded).
     int maxFrameSize = 0;
 
+    bool hasCrc = false;
+
     double frameDuration() const { return double(samplesPerFrame) / sampleRate; }
+    // Where a Xing or Info tag would start in the frame: after the header, its CRC and the side
+    // information.
+    int tagOffset() const;
 
     // The header in the four bytes at data; none when they are no Layer III header (free format,
     // reserved rates and versions included).
@@ -31,7 +36,8 @@ struct Mp3Packet {
 };
 
 // The MP3 stream's packets as its bytes arrive, in pieces of any size: an ID3v2 tag at its start is
-// skipped, a frame counts once the next one confirms it (or the data ends), junk between frames is
+// skipped, and so is a first frame that holds an encoder's Xing or LAME Info tag (no audio: a
+// decoder makes no samples of it), a frame counts once the next one confirms it (or the data ends), junk between frames is
 // stepped over. Bytes in, packets out; it never holds more than one frame and a header of undecided
 // bytes. Bytes that hold no frame within a search window, or none at all, make it give up for good.
 class Mp3FrameReader {
@@ -45,15 +51,16 @@ public:
     // The next bytes come from this stream offset (a seek): what is held is dropped, the format kept.
     void restartAt(qint64 streamOffset);
 
-    // The first frame's header once one was confirmed.
+    // The first audio frame's header once one was confirmed.
     const std::optional<Mp3FrameHeader> &format() const { return mFormat; }
-    // Where the first frame starts; -1 before one was found.
+    // Where the first audio frame starts; -1 before one was found.
     qint64 dataOffset() const { return mDataOffset; }
     bool hasGivenUp() const { return mGivenUp; }
 
 private:
     QList<Mp3Packet> scan(bool atEnd);
     bool consistentWithFormat(const Mp3FrameHeader &header) const;
+    static bool isTagFrame(const uint8_t *frame, const Mp3FrameHeader &header);
 
     QByteArray mHeld;       // undecided bytes, starting at stream offset mHeldOffset
     qint64 mHeldOffset = 0;

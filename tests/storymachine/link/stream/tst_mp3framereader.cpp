@@ -80,8 +80,9 @@ private slots:
         QTest::addColumn<int>("bitRate");
         QTest::addColumn<int>("trailer");
         for (int piece : {1, 3, 2048, 1 << 20}) {
-            QTest::addRow("tagged short, pieces of %d", piece) << "short.mp3" << piece << qint64(114) << 64000 << 128;
-            QTest::addRow("long, pieces of %d", piece) << "long.mp3" << piece << qint64(0) << 64000 << 0;
+            // The encoder's Info frame (208 bytes) before the audio is no packet.
+            QTest::addRow("tagged short, pieces of %d", piece) << "short.mp3" << piece << qint64(114 + 208) << 64000 << 128;
+            QTest::addRow("long, pieces of %d", piece) << "long.mp3" << piece << qint64(208) << 64000 << 0;
             QTest::addRow("low, pieces of %d", piece) << "low.mp3" << piece << qint64(0) << 32000 << 0;
         }
     }
@@ -111,13 +112,48 @@ private slots:
     // Junk and a lone false sync before the audio are stepped over; the audio starts after them.
     void junkAndFalseSyncBeforeTheAudio()
     {
-        const QByteArray tone = fixture("long.mp3");
+        const QByteArray tone = fixture("low.mp3");
         const QByteArray junk = QByteArray(300, '\x11') + header(0xFFFB9000u) + QByteArray(50, '\x22');
         Mp3FrameReader reader;
         const QList<Mp3Packet> packets = readInPieces(reader, junk + tone, 700);
         QCOMPARE(reader.dataOffset(), qint64(junk.size()));
         QCOMPARE(packets.first().offset, qint64(junk.size()));
         QCOMPARE(packets.last().offset + packets.last().bytes.size(), qint64(junk.size() + tone.size()));
+    }
+
+    // A first frame holding an encoder's Xing or Info tag is no audio, whatever the frame's form;
+    // the same bytes later in the stream are audio.
+    void encoderTagFrameIsNoPacket_data()
+    {
+        QTest::addColumn<uint32_t>("word");
+        QTest::addColumn<int>("tagAt");
+        QTest::addColumn<QByteArray>("tag");
+        QTest::newRow("MPEG-1 stereo Info") << 0xFFFB9000u << 36 << QByteArray("Info");
+        QTest::newRow("MPEG-1 stereo Xing") << 0xFFFB9000u << 36 << QByteArray("Xing");
+        QTest::newRow("MPEG-1 stereo with CRC") << 0xFFFA9000u << 38 << QByteArray("Xing");
+        QTest::newRow("MPEG-1 mono") << 0xFFFB90C0u << 21 << QByteArray("Info");
+        QTest::newRow("MPEG-2 mono") << 0xFFF380C4u << 13 << QByteArray("Info");
+        QTest::newRow("MPEG-2 stereo") << 0xFFF38004u << 21 << QByteArray("Xing");
+        QTest::newRow("no tag") << 0xFFFB9000u << 36 << QByteArray("LAME");
+    }
+    void encoderTagFrameIsNoPacket()
+    {
+        QFETCH(uint32_t, word);
+        QFETCH(int, tagAt);
+        QFETCH(QByteArray, tag);
+        const QByteArray head = header(word);
+        const int size = Mp3FrameHeader::parse(reinterpret_cast<const uint8_t *>(head.constData()))->frameSize;
+        QByteArray frame = head + QByteArray(size - 4, '\0');
+        frame.replace(tagAt, 4, tag);
+        const QByteArray audio = head + QByteArray(size - 4, '\x55');
+        const QByteArray stream = frame + audio + audio + frame + audio;
+        Mp3FrameReader reader;
+        const QList<Mp3Packet> packets = readInPieces(reader, stream, 100);
+        const bool skipped = tag != "LAME";
+        QCOMPARE(packets.size(), skipped ? 4 : 5);
+        QCOMPARE(reader.dataOffset(), skipped ? qint64(size) : 0);
+        QCOMPARE(packets.first().offset, reader.dataOffset());
+        QCOMPARE(packets.at(packets.size() - 2).bytes, frame); // only a first frame is the encoder's
     }
 
     void bytesThatAreNoMp3GiveUp_data()

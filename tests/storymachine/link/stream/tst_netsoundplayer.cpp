@@ -157,7 +157,8 @@ private slots:
         QVERIFY(!NetSoundPlayer::interruptionReceiver());
     }
 
-    // An audio played to its end went through the output whole: every frame's samples, once.
+    // An audio played to its end went through the output whole: every frame's samples, once; the
+    // encoder's Info frame before them (208 bytes) is no audio and never reaches the codec.
     void theWholeAudioIsPlayedOnce()
     {
         SteppedPlayer run(fixture("long.mp3"));
@@ -165,9 +166,8 @@ private slots:
         QVERIFY(run.until(5));
         QVERIFY(run.until(8));
         QCOMPARE(run.audio.sessions.size(), 1);
-        QCOMPARE(run.audio.sessions.first()->size(), run.bytes.size());
-        QCOMPARE(*run.audio.sessions.first(), run.bytes);
-        QCOMPARE(run.player->dataOffset(), qint64(0));
+        QCOMPARE(*run.audio.sessions.first(), run.bytes.mid(208));
+        QCOMPARE(run.player->dataOffset(), qint64(208));
     }
 
     // A story playing when the volume changes plays on at the new level; a later session keeps it.
