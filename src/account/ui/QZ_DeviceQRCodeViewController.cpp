@@ -53,8 +53,7 @@ QString QZ_DeviceQRCodeViewController::creationTimeText(const QString &createdTi
 
 QString QZ_DeviceQRCodeViewController::promptText(int minutes)
 {
-    return QZ_Localizable::text("注意:为了安全起见,二维码请勿泄漏非家庭成员!二维码单次") + QString::number(minutes)
-           + QZ_Localizable::text("分钟内有效.");
+    return QZ_Localizable::text("注意:为了安全起见,二维码请勿泄漏非家庭成员!二维码单次%n分钟内有效.", minutes);
 }
 
 int QZ_DeviceQRCodeViewController::validMinutes(const QVariant &survival)

@@ -70,7 +70,7 @@ QString QZ_ArrivalMarkReminderRules::repeatText(const QStringList &days)
             shown << QZ_Localizable::text(names[value - 1]);
     if (shown.size() == 7)
         return QZ_Localizable::text("每天");
-    return shown.join(QStringLiteral("、")).trimmed();
+    return QZ_Localizable::list(shown).trimmed();
 }
 
 QString QZ_ArrivalMarkReminderRules::firstProblem(const QVariantMap &config, const QStringList &days)

@@ -235,8 +235,7 @@ void QZ_ContLocViewController::chooseStop(int stop)
 {
     mStop = std::clamp(stop, 0, QZ_ContLocInterval::kStopCount - 1);
     mSlider->setStop(mStop);
-    mDescription->setText(QZ_Localizable::text("设置手表每") + QString::number(QZ_ContLocInterval::minutes(mStop))
-                          + QZ_Localizable::text("分钟上传一次位置数据"));
+    mDescription->setText(QZ_Localizable::text("设置手表每%n分钟上传一次位置数据", QZ_ContLocInterval::minutes(mStop)));
 }
 
 // ---- times and weekdays ------------------------------------------------------------------------

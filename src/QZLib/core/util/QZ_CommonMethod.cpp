@@ -289,5 +289,5 @@ QString QZ_CommonMethod::repeatTimeToRepeatTextFromDay(const QString &mask, int 
     for (int value = 1; value <= 7; ++value)
         if (values.contains(QString::number(value)))
             names.append(dayName(value == 1 ? 8 : value));
-    return names.join(QStringLiteral("、")).trimmed();
+    return QZ_Localizable::list(names).trimmed();
 }
