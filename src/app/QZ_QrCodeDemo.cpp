@@ -2,7 +2,10 @@
 
 #include "QZLib.h"
 #include "QZ_AddDeviceViewController.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
+#include "QZ_DeviceTabStrip.h"
 #include "QZ_DeviceQRCodeViewController.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
@@ -32,8 +35,9 @@ QZ_QrCodeDemo::QZ_QrCodeDemo(QWidget *window, Screenshot screenshot, std::functi
     : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
       mSteps(new QZ_DemoSteps(QStringLiteral("QR code"), std::move(done), this))
 {
-    // The living world's own alerts (a low battery) would cover the screens shown.
-    mSteps->setBeforeEachStep([this] { QZ_Demo::dismissAlerts(mWindow); });
+    // The living world's own alerts (a low battery) would cover the screens shown; the prompt to
+    // complete the scanned watch's profile is the tour's own.
+    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
 }
 
 ZXingScannerViewController *QZ_QrCodeDemo::scanner() const
@@ -115,11 +119,50 @@ void QZ_QrCodeDemo::photoOfFamilyQr()
     photoWith(QZ_QrCodeImage::render(QZ_DeviceQRCodeViewController::qrText(kSecondFamilyCode), 360)).save(path);
     pickPhoto(path, [this] {
         mSteps->waitFor(QStringLiteral("the scanned watch's tab"),
-                        [this] { return !scanner() && homeTabCount() > mTabsBefore; }, [this] {
-                            mScreenshot(QStringLiteral("73-home-scanned-watch.png"));
-                            mSteps->finish();
+                        [this] { return !scanner() && homeTabCount() > mTabsBefore; }, [this] { completeProfile(); });
+    });
+}
+
+void QZ_QrCodeDemo::completeProfile()
+{
+    auto *home = mWindow->findChild<QZ_MainViewController *>();
+    mEntryBefore = home ? home->mCurWearIndex() : 0;
+    mSteps->waitForAlert(QStringLiteral("the prompt to complete the scanned watch's profile"), "完善宝贝资料,可以使用更多功能哟!", [this] {
+        mScreenshot(QStringLiteral("73-scanned-watch-profile-prompt.png"));
+        QZ_CustomTitleAlertView *prompt = QZ_Demo::shownAlert(mWindow, "完善宝贝资料,可以使用更多功能哟!");
+        if (!prompt || prompt->buttons().size() < 2) {
+            mSteps->finish(QStringLiteral("the prompt has no \"完善资料\" button"));
+            return;
+        }
+        QZ_DemoPointer::tap(prompt->buttons().at(1));
+        const auto profile = [this] { return mWindow->findChild<QZ_AddDeviceViewController *>(); };
+        mSteps->waitFor(QStringLiteral("the scanned watch's profile"), [profile] { return profile() && profile()->isVisible(); },
+                        [this, profile] {
+                            mScreenshot(QStringLiteral("73a-scanned-watch-profile.png"));
+                            if (QZ_NavigationController *flow = profile()->navigationController())
+                                flow->dismissViewController();
+                            showScannedWatchTab();
                         });
     });
+}
+
+void QZ_QrCodeDemo::showScannedWatchTab()
+{
+    const auto home = [this] { return mWindow->findChild<QZ_MainViewController *>(); };
+    mSteps->waitFor(QStringLiteral("the home tab on the scanned watch"),
+                    [this, home] {
+                        return !mWindow->findChild<QZ_AddDeviceViewController *>() && home()
+                               && home()->mCurWearIndex() == homeTabCount() - 1;
+                    },
+                    [this, home] {
+                        mScreenshot(QStringLiteral("73b-home-scanned-watch.png"));
+                        // The tours after this one start from the watch shown before.
+                        const QList<QPushButton *> icons =
+                            home()->mIconScrollview() ? home()->mIconScrollview()->buttons() : QList<QPushButton *>();
+                        if (mEntryBefore >= 0 && mEntryBefore < icons.size())
+                            icons.at(mEntryBefore)->click();
+                        mSteps->later([this] { mSteps->finish(); });
+                    });
 }
 
 void QZ_QrCodeDemo::pickPhoto(const QString &path, std::function<void()> then)

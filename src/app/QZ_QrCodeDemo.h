@@ -28,6 +28,8 @@ private:
     void manualEntry();
     void photoWithoutCode();
     void photoOfFamilyQr();
+    void completeProfile();
+    void showScannedWatchTab();
     // Taps the scanner's photo button, picks the file in the photo dialog, then runs then.
     void pickPhoto(const QString &path, std::function<void()> then);
 
@@ -39,4 +41,5 @@ private:
     QZ_DemoSteps *mSteps;
     QTemporaryDir mPictures;
     int mTabsBefore = 0;
+    int mEntryBefore = 0;
 };
