@@ -9,12 +9,16 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QHBoxLayout *QZ_AccountFormRows::addFieldRow(QWidget *screen, QVBoxLayout *layout, const char *caption,
                                              const QString &objectName, QLabel *&title, QLineEdit *&field)
 {
     auto *row = new QHBoxLayout;
     title = new QLabel(QStringLiteral("%1:").arg(QZ_Localizable::text(caption)), screen);
-    title->setFixedWidth(kTitleWidth);
+    // A caption longer than the column (English ones) widens it, a gap kept before the field.
+    title->ensurePolished();
+    title->setFixedWidth(std::max(kTitleWidth, title->fontMetrics().horizontalAdvance(title->text()) + kCaptionGap));
     field = new QLineEdit(screen);
     field->setObjectName(objectName);
     row->addWidget(title);
