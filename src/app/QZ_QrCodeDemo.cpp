@@ -14,6 +14,8 @@
 
 #include <QFileDialog>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -137,12 +139,39 @@ void QZ_QrCodeDemo::completeProfile()
         QZ_DemoPointer::tap(prompt->buttons().at(1));
         const auto profile = [this] { return mWindow->findChild<QZ_AddDeviceViewController *>(); };
         mSteps->waitFor(QStringLiteral("the scanned watch's profile"), [profile] { return profile() && profile()->isVisible(); },
-                        [this, profile] {
+                        [this] {
                             mScreenshot(QStringLiteral("73a-scanned-watch-profile.png"));
-                            if (QZ_NavigationController *flow = profile()->navigationController())
-                                flow->dismissViewController();
-                            showScannedWatchTab();
+                            askUnbind();
                         });
+    });
+}
+
+void QZ_QrCodeDemo::askUnbind()
+{
+    auto *profile = mWindow->findChild<QZ_AddDeviceViewController *>();
+    auto *unbind = profile ? profile->findChild<QPushButton *>(QStringLiteral("mDeleteBtn")) : nullptr;
+    if (!unbind || !unbind->isVisible()) {
+        mSteps->finish(QStringLiteral("the profile shows no unbind button"));
+        return;
+    }
+    // The button stands at the foot of the profile: scrolled into view as a finger would.
+    for (QWidget *up = unbind->parentWidget(); up; up = up->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            scroll->ensureWidgetVisible(unbind);
+            break;
+        }
+    QZ_DemoPointer::tap(unbind);
+    mSteps->waitForAlert(QStringLiteral("the unbind question"), "确认删除手表吗?", [this] {
+        mScreenshot(QStringLiteral("73b-scanned-watch-unbind-question.png"));
+        // "取消": the watch stays bound.
+        if (QZ_CustomTitleAlertView *question = QZ_Demo::shownAlert(mWindow, "确认删除手表吗?"); question && !question->buttons().isEmpty())
+            QZ_DemoPointer::tap(question->buttons().first());
+        mSteps->later([this] {
+            if (auto *profile = mWindow->findChild<QZ_AddDeviceViewController *>())
+                if (QZ_NavigationController *flow = profile->navigationController())
+                    flow->dismissViewController();
+            showScannedWatchTab();
+        });
     });
 }
 
@@ -155,7 +184,7 @@ void QZ_QrCodeDemo::showScannedWatchTab()
                                && home()->mCurWearIndex() == homeTabCount() - 1;
                     },
                     [this, home] {
-                        mScreenshot(QStringLiteral("73b-home-scanned-watch.png"));
+                        mScreenshot(QStringLiteral("73c-home-scanned-watch.png"));
                         // The tours after this one start from the watch shown before.
                         const QList<QPushButton *> icons =
                             home()->mIconScrollview() ? home()->mIconScrollview()->buttons() : QList<QPushButton *>();

@@ -29,6 +29,7 @@ private:
     void photoWithoutCode();
     void photoOfFamilyQr();
     void completeProfile();
+    void askUnbind();
     void showScannedWatchTab();
     // Taps the scanner's photo button, picks the file in the photo dialog, then runs then.
     void pickPhoto(const QString &path, std::function<void()> then);
