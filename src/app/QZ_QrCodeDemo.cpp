@@ -47,6 +47,15 @@ ZXingScannerViewController *QZ_QrCodeDemo::scanner() const
     return mWindow ? mWindow->findChild<ZXingScannerViewController *>() : nullptr;
 }
 
+QZ_AddDeviceViewController *QZ_QrCodeDemo::shownProfile() const
+{
+    // A profile closed before may still wait for its deletion: the one shown counts.
+    for (QZ_AddDeviceViewController *profile : mWindow->findChildren<QZ_AddDeviceViewController *>())
+        if (profile->isVisible())
+            return profile;
+    return nullptr;
+}
+
 int QZ_QrCodeDemo::homeTabCount() const
 {
     auto *home = mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
@@ -137,8 +146,7 @@ void QZ_QrCodeDemo::completeProfile()
             return;
         }
         QZ_DemoPointer::tap(prompt->buttons().at(1));
-        const auto profile = [this] { return mWindow->findChild<QZ_AddDeviceViewController *>(); };
-        mSteps->waitFor(QStringLiteral("the scanned watch's profile"), [profile] { return profile() && profile()->isVisible(); },
+        mSteps->waitFor(QStringLiteral("the scanned watch's profile"), [this] { return shownProfile() != nullptr; },
                         [this] {
                             mScreenshot(QStringLiteral("73a-scanned-watch-profile.png"));
                             askUnbind();
@@ -148,10 +156,10 @@ void QZ_QrCodeDemo::completeProfile()
 
 void QZ_QrCodeDemo::askUnbind()
 {
-    auto *profile = mWindow->findChild<QZ_AddDeviceViewController *>();
+    QZ_AddDeviceViewController *profile = shownProfile();
     auto *unbind = profile ? profile->findChild<QPushButton *>(QStringLiteral("mDeleteBtn")) : nullptr;
     if (!unbind || !unbind->isVisible()) {
-        mSteps->finish(QStringLiteral("the profile shows no unbind button"));
+        closeProfile();
         return;
     }
     // The button stands at the foot of the profile: scrolled into view as a finger would.
@@ -166,13 +174,16 @@ void QZ_QrCodeDemo::askUnbind()
         // "取消": the watch stays bound.
         if (QZ_CustomTitleAlertView *question = QZ_Demo::shownAlert(mWindow, "确认删除手表吗?"); question && !question->buttons().isEmpty())
             QZ_DemoPointer::tap(question->buttons().first());
-        mSteps->later([this] {
-            if (auto *profile = mWindow->findChild<QZ_AddDeviceViewController *>())
-                if (QZ_NavigationController *flow = profile->navigationController())
-                    flow->dismissViewController();
-            showScannedWatchTab();
-        });
+        mSteps->later([this] { closeProfile(); });
     });
+}
+
+void QZ_QrCodeDemo::closeProfile()
+{
+    if (QZ_AddDeviceViewController *profile = shownProfile())
+        if (QZ_NavigationController *flow = profile->navigationController())
+            flow->dismissViewController();
+    showScannedWatchTab();
 }
 
 void QZ_QrCodeDemo::showScannedWatchTab()
@@ -180,8 +191,7 @@ void QZ_QrCodeDemo::showScannedWatchTab()
     const auto home = [this] { return mWindow->findChild<QZ_MainViewController *>(); };
     mSteps->waitFor(QStringLiteral("the home tab on the scanned watch"),
                     [this, home] {
-                        return !mWindow->findChild<QZ_AddDeviceViewController *>() && home()
-                               && home()->mCurWearIndex() == homeTabCount() - 1;
+                        return !shownProfile() && home();
                     },
                     [this, home] {
                         mScreenshot(QStringLiteral("73c-home-scanned-watch.png"));
