@@ -29,16 +29,6 @@ QString QZ_Localizable::text(const QString &chineseKey)
     return QCoreApplication::translate(kContext, chineseKey.toUtf8().constData());
 }
 
-QString QZ_Localizable::text(const char *chineseKey, int count)
-{
-    return QCoreApplication::translate(kContext, chineseKey, nullptr, count);
-}
-
-QString QZ_Localizable::list(const QStringList &items)
-{
-    return items.join(text("、"));
-}
-
 bool QZ_Localizable::useLanguage(const QString &lang)
 {
     QCoreApplication::removeTranslator(&translator());

@@ -9,11 +9,6 @@ public:
     // The localised text for a Chinese key; the key itself when the table has no entry.
     static QString text(const char *chineseKey);
     static QString text(const QString &chineseKey);
-    // A text counting something: "%n" in the key is the count, in the plural form the count takes
-    // in the current language ("点亮了%n颗星" → "lit 1 star", "lit 3 stars").
-    static QString text(const char *chineseKey, int count);
-    // Items joined as the current language lists them ("周一、周三" → "Mon, Wed").
-    static QString list(const QStringList &items);
 
     // Installs the English table ("en") or returns to the Chinese source texts (anything else).
     static bool useLanguage(const QString &language);

@@ -1,6 +1,7 @@
 #include "QZTest.h"
 
 #include "QZ_Localizable.h"
+#include "QZ_LocalizedForms.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -147,8 +148,8 @@ private slots:
         QFETCH(QString, counted);
         QFETCH(QString, listed);
         QVERIFY(QZ_Localizable::useLanguage(language));
-        const QString text = QZ_Localizable::text("您的孩子已经点亮了%n颗星", count);
-        const QString list = QZ_Localizable::list({QZ_Localizable::text("周一"), QZ_Localizable::text("周三")});
+        const QString text = QZ_LocalizedForms::counted("您的孩子已经点亮了%n颗星", count);
+        const QString list = QZ_LocalizedForms::list({QZ_Localizable::text("周一"), QZ_Localizable::text("周三")});
         QZ_Localizable::useLanguage(QStringLiteral("zh"));
         QCOMPARE(text, counted);
         QCOMPARE(list, listed);

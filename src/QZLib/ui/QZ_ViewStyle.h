@@ -19,8 +19,7 @@ public:
     static QColor accentColor();
     static QColor naviTextColor();
     // One of the application's own images by its historical name ("qznav_back.png"); the
-    // resources hold them as SVG ("qznav_back.svg"), a picture with text also in English
-    // ("qzmain_guide_tab@en.svg") for that language. A null pixmap when there is no such image.
+    // resources hold them as SVG ("qznav_back.svg"). A null pixmap when there is no such image.
     static QPixmap image(const QString &name);
     // A picture fitted into `size` points with its proportions kept, clipped to a rectangle with
     // corners of `radius` points (a circle for half the side), drawn at the screen's `ratio`.
