@@ -240,14 +240,6 @@
         <translation>Verdict</translation>
     </message>
     <message>
-        <source>您的孩子已经点亮了</source>
-        <translation>Your child has lit </translation>
-    </message>
-    <message>
-        <source>颗星</source>
-        <translation> stars</translation>
-    </message>
-    <message>
         <source>快快准备给予奖励吧!</source>
         <translation>Time to prepare a reward!</translation>
     </message>
@@ -325,7 +317,7 @@
     </message>
     <message>
         <source>脱落报警开关</source>
-        <translation>Strap-drop alarm switch</translation>
+        <translation>Strap-off alert</translation>
     </message>
     <message>
         <source>恢复出厂设置</source>
@@ -1092,14 +1084,6 @@
         <translation>The shorter the interval, the faster the battery runs down</translation>
     </message>
     <message>
-        <source>设置手表每</source>
-        <translation>The watch reports its position every </translation>
-    </message>
-    <message>
-        <source>分钟上传一次位置数据</source>
-        <translation> minutes</translation>
-    </message>
-    <message>
         <source>连续定位时段</source>
         <translation>Continuous location hours</translation>
     </message>
@@ -1265,7 +1249,7 @@
     </message>
     <message>
         <source>从相册中选择</source>
-        <translation>Choose from the album</translation>
+        <translation>Choose from album</translation>
     </message>
     <message>
         <source>监护关系</source>
@@ -1477,7 +1461,7 @@
     </message>
     <message>
         <source>包括家校提醒、电子栅栏、常用位置、碰撞检测、脱落报警、 定位方式、睡眠时段、静音/静默时段、连接方式、短信上报位置 、一键回家、手表翻腕接听来电等。</source>
-        <translation>including home and school notices, geofences, places, collision detection, strap-drop alarm, location mode, sleep period, quiet periods, connection mode, SMS location reports, one-key home and wrist-turn answering.</translation>
+        <translation>including home and school notices, geofences, places, collision detection, strap-off alert, location mode, sleep period, quiet periods, connection mode, SMS location reports, one-key home and wrist-turn answering.</translation>
     </message>
     <message>
         <source>唯有绑定尼博斯手表的用户账号及绑定关系不会受到影响。</source>
@@ -1662,14 +1646,6 @@
     <message>
         <source>分享二维码给家庭成员</source>
         <translation>Share the QR code with family</translation>
-    </message>
-    <message>
-        <source>注意:为了安全起见,二维码请勿泄漏非家庭成员!二维码单次</source>
-        <translation>Note: for safety, never show this QR code to anyone outside the family. Each QR code is valid for </translation>
-    </message>
-    <message>
-        <source>分钟内有效.</source>
-        <translation> minutes.</translation>
     </message>
     <message>
         <source>的二维码</source>
@@ -2741,7 +2717,7 @@
     </message>
     <message>
         <source>提示：您还没有为孩子设置家校提醒，请点右上角设置按钮进行设置。</source>
-        <translation>No home-school reminder yet: tap Settings at the top right to set one.</translation>
+        <translation>No home-school reminder yet: tap Set at the top right to set one up.</translation>
     </message>
     <message>
         <source>离校</source>
@@ -3428,6 +3404,42 @@ Tap the screen to try again,
     <message>
         <source>好习惯引导</source>
         <translation>Good habits</translation>
+    </message>
+    <message numerus="yes">
+        <source>您的孩子已经点亮了%n颗星</source>
+        <translation>
+            <numerusform>Your child has lit %n star</numerusform>
+            <numerusform>Your child has lit %n stars</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>注意:为了安全起见,二维码请勿泄漏非家庭成员!二维码单次%n分钟内有效.</source>
+        <translation>
+            <numerusform>Note: for safety, never show this QR code to anyone outside the family. Each QR code is valid for %n minute.</numerusform>
+            <numerusform>Note: for safety, never show this QR code to anyone outside the family. Each QR code is valid for %n minutes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>设置手表每%n分钟上传一次位置数据</source>
+        <translation>
+            <numerusform>The watch reports its position every minute</numerusform>
+            <numerusform>The watch reports its position every %n minutes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n步</source>
+        <translation>
+            <numerusform>%n step</numerusform>
+            <numerusform>%n steps</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;,%2</source>
+        <translation>&quot;%1&quot;, %2</translation>
     </message>
 </context>
 </TS>

@@ -4,10 +4,15 @@
 #include "QZ_ActivityTargetEditing.h"
 #include "QZ_ActivityTargetPanel.h"
 #include "QZ_ActivityViewController.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
+#include "QZLL_HealthyViewController.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -69,8 +74,34 @@ void QZ_ActivityDemo::start()
                 later([this] {
                     mScreenshot(QStringLiteral("79-activity-date-panel.png"));
                     close();
-                    mDone();
+                    later([this] { showHealth(); });
                 });
+            });
+        });
+    });
+}
+
+// The health screen's sleep and heart-rate tabs, each chosen by a tap as a user chooses it.
+void QZ_ActivityDemo::showHealth()
+{
+    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
+    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Health, mWindow, devices.first().toMap());
+    later([this] {
+        QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
+        auto *health = navigation ? qobject_cast<QZLL_HealthyViewController *>(navigation->topViewController()) : nullptr;
+        if (!health) {
+            mDone();
+            return;
+        }
+        QZ_DemoPointer::tap(health->mSegHealthy()->button(1));
+        later([this, health = QPointer<QZLL_HealthyViewController>(health)] {
+            mScreenshot(QStringLiteral("79a-health-sleep.png"));
+            if (health)
+                QZ_DemoPointer::tap(health->mSegHealthy()->button(2));
+            later([this] {
+                mScreenshot(QStringLiteral("79b-health-heart-rate.png"));
+                QZLib::shareQZ()->getLibNavi()->dismissViewController();
+                later([this] { mDone(); });
             });
         });
     });

@@ -10,7 +10,8 @@ class QZ_ActivityViewController;
 
 // The demo's look at the activity page of the first demo watch, opened through the function
 // router (id 14): a week back, where some days reached their target and their stars are lit, then
-// today's target panel, then the date panel. A screenshot of the window after each; then done() runs.
+// today's target panel, then the date panel; then the health screen's sleep and heart-rate tabs
+// (id 31). A screenshot of the window after each; then done() runs.
 class QZ_ActivityDemo : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ private:
     QZ_ActivityViewController *page() const;
     void later(std::function<void()> step);
     void close();
+    void showHealth();
 
     QPointer<QWidget> mWindow;
     Screenshot mScreenshot;

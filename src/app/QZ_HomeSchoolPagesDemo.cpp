@@ -122,7 +122,7 @@ void QZ_HomeSchoolPagesDemo::showWeekdays()
 
 void QZ_HomeSchoolPagesDemo::saveTimes()
 {
-    // The world's periods follow the simulator's start; a school day of fixed times is saved.
+    // An earlier start in the morning and a longer afternoon than the world's, saved.
     QZ_NewHomeSchoolTimeSetPageViewController *page = timeSetPage();
     if (!page) {
         mSteps->finish(QStringLiteral("the time-set page went away"));

@@ -2,7 +2,10 @@
 
 #include "QZLib.h"
 #include "QZ_AddDeviceViewController.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
+#include "QZ_DeviceTabStrip.h"
 #include "QZ_DeviceQRCodeViewController.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
@@ -11,6 +14,8 @@
 
 #include <QFileDialog>
 #include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -32,13 +37,23 @@ QZ_QrCodeDemo::QZ_QrCodeDemo(QWidget *window, Screenshot screenshot, std::functi
     : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
       mSteps(new QZ_DemoSteps(QStringLiteral("QR code"), std::move(done), this))
 {
-    // The living world's own alerts (a low battery) would cover the screens shown.
-    mSteps->setBeforeEachStep([this] { QZ_Demo::dismissAlerts(mWindow); });
+    // The living world's own alerts (a low battery) would cover the screens shown; the prompt to
+    // complete the scanned watch's profile is the tour's own.
+    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
 }
 
 ZXingScannerViewController *QZ_QrCodeDemo::scanner() const
 {
     return mWindow ? mWindow->findChild<ZXingScannerViewController *>() : nullptr;
+}
+
+QZ_AddDeviceViewController *QZ_QrCodeDemo::shownProfile() const
+{
+    // A profile closed before may still wait for its deletion: the one shown counts.
+    for (QZ_AddDeviceViewController *profile : mWindow->findChildren<QZ_AddDeviceViewController *>())
+        if (profile->isVisible())
+            return profile;
+    return nullptr;
 }
 
 int QZ_QrCodeDemo::homeTabCount() const
@@ -115,11 +130,78 @@ void QZ_QrCodeDemo::photoOfFamilyQr()
     photoWith(QZ_QrCodeImage::render(QZ_DeviceQRCodeViewController::qrText(kSecondFamilyCode), 360)).save(path);
     pickPhoto(path, [this] {
         mSteps->waitFor(QStringLiteral("the scanned watch's tab"),
-                        [this] { return !scanner() && homeTabCount() > mTabsBefore; }, [this] {
-                            mScreenshot(QStringLiteral("73-home-scanned-watch.png"));
-                            mSteps->finish();
+                        [this] { return !scanner() && homeTabCount() > mTabsBefore; }, [this] { completeProfile(); });
+    });
+}
+
+void QZ_QrCodeDemo::completeProfile()
+{
+    auto *home = mWindow->findChild<QZ_MainViewController *>();
+    mEntryBefore = home ? home->mCurWearIndex() : 0;
+    mSteps->waitForAlert(QStringLiteral("the prompt to complete the scanned watch's profile"), "完善宝贝资料,可以使用更多功能哟!", [this] {
+        mScreenshot(QStringLiteral("73-scanned-watch-profile-prompt.png"));
+        QZ_CustomTitleAlertView *prompt = QZ_Demo::shownAlert(mWindow, "完善宝贝资料,可以使用更多功能哟!");
+        if (!prompt || prompt->buttons().size() < 2) {
+            mSteps->finish(QStringLiteral("the prompt has no \"完善资料\" button"));
+            return;
+        }
+        QZ_DemoPointer::tap(prompt->buttons().at(1));
+        mSteps->waitFor(QStringLiteral("the scanned watch's profile"), [this] { return shownProfile() != nullptr; },
+                        [this] {
+                            mScreenshot(QStringLiteral("73a-scanned-watch-profile.png"));
+                            askUnbind();
                         });
     });
+}
+
+void QZ_QrCodeDemo::askUnbind()
+{
+    QZ_AddDeviceViewController *profile = shownProfile();
+    auto *unbind = profile ? profile->findChild<QPushButton *>(QStringLiteral("mDeleteBtn")) : nullptr;
+    if (!unbind || !unbind->isVisible()) {
+        closeProfile();
+        return;
+    }
+    // The button stands at the foot of the profile: scrolled into view as a finger would.
+    for (QWidget *up = unbind->parentWidget(); up; up = up->parentWidget())
+        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
+            scroll->ensureWidgetVisible(unbind);
+            break;
+        }
+    QZ_DemoPointer::tap(unbind);
+    mSteps->waitForAlert(QStringLiteral("the unbind question"), "确认删除手表吗?", [this] {
+        mScreenshot(QStringLiteral("73b-scanned-watch-unbind-question.png"));
+        // "取消": the watch stays bound.
+        if (QZ_CustomTitleAlertView *question = QZ_Demo::shownAlert(mWindow, "确认删除手表吗?"); question && !question->buttons().isEmpty())
+            QZ_DemoPointer::tap(question->buttons().first());
+        mSteps->later([this] { closeProfile(); });
+    });
+}
+
+void QZ_QrCodeDemo::closeProfile()
+{
+    if (QZ_AddDeviceViewController *profile = shownProfile())
+        if (QZ_NavigationController *flow = profile->navigationController())
+            flow->dismissViewController();
+    showScannedWatchTab();
+}
+
+void QZ_QrCodeDemo::showScannedWatchTab()
+{
+    const auto home = [this] { return mWindow->findChild<QZ_MainViewController *>(); };
+    mSteps->waitFor(QStringLiteral("the home tab on the scanned watch"),
+                    [this, home] {
+                        return !shownProfile() && home();
+                    },
+                    [this, home] {
+                        mScreenshot(QStringLiteral("73c-home-scanned-watch.png"));
+                        // The tours after this one start from the watch shown before.
+                        const QList<QPushButton *> icons =
+                            home()->mIconScrollview() ? home()->mIconScrollview()->buttons() : QList<QPushButton *>();
+                        if (mEntryBefore >= 0 && mEntryBefore < icons.size())
+                            icons.at(mEntryBefore)->click();
+                        mSteps->later([this] { mSteps->finish(); });
+                    });
 }
 
 void QZ_QrCodeDemo::pickPhoto(const QString &path, std::function<void()> then)

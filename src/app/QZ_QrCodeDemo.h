@@ -8,6 +8,7 @@
 
 class QWidget;
 class QZ_DemoSteps;
+class QZ_AddDeviceViewController;
 class ZXingScannerViewController;
 
 // The demo's tour of adding a watch by QR code, logged in as the demo guardian: the vq71's family
@@ -28,15 +29,21 @@ private:
     void manualEntry();
     void photoWithoutCode();
     void photoOfFamilyQr();
+    void completeProfile();
+    void askUnbind();
+    void closeProfile();
+    void showScannedWatchTab();
     // Taps the scanner's photo button, picks the file in the photo dialog, then runs then.
     void pickPhoto(const QString &path, std::function<void()> then);
 
     ZXingScannerViewController *scanner() const;
     int homeTabCount() const;
+    QZ_AddDeviceViewController *shownProfile() const;
 
     QPointer<QWidget> mWindow;
     Screenshot mScreenshot;
     QZ_DemoSteps *mSteps;
     QTemporaryDir mPictures;
     int mTabsBefore = 0;
+    int mEntryBefore = 0;
 };

@@ -103,7 +103,9 @@ void QZ_WatchProfileDemo::pickRelation()
     mSteps->waitFor(
         QStringLiteral("the relation picker"), [picker] { return picker() && picker()->isVisible(); },
         [this, picker] {
-            picker()->selectRelationAction(2);
+            // The demo guardian is the child's father: "爸爸", the relation the watch's other
+            // members (a mother among them) leave to him.
+            picker()->selectRelationAction(1);
             mScreenshot(QStringLiteral("26-relation-picker.png"));
             picker()->saveAction();
             // The profile takes taps again once the picker has gone.

@@ -120,7 +120,7 @@ void QZ_WebPagesDemo::agreement()
 
 void QZ_WebPagesDemo::partnerWithMask()
 {
-    showPushed(QZ_NewsWebHost::pageUrl(QStringLiteral("partner/radio.html")), QStringLiteral("点播电台"), 3, {},
+    showPushed(QZ_NewsWebHost::pageUrl(QStringLiteral("partner/radio.html")), QZ_Localizable::text("点播电台"), 3, {},
                QStringLiteral("07-web-partner-mask.png"), [this] {
                    popToRoot();
                    englishAgreement();

@@ -265,7 +265,8 @@ QString QZ_BlueToothEngine::aboutWatch(const QString &name, const char *text, bo
 {
     const QZ_AccompanyEntry *entry = entryOf(name);
     const QString wearName = entry ? entry->wearName : QString();
-    return (comma ? QStringLiteral("\"%1\",%2") : QStringLiteral("\"%1\"%2")).arg(wearName, QZ_Localizable::text(text));
+    // The comma between the name and the sentence as the language writes it.
+    return (comma ? QZ_Localizable::text("\"%1\",%2") : QStringLiteral("\"%1\"%2")).arg(wearName, QZ_Localizable::text(text));
 }
 
 void QZ_BlueToothEngine::toastAbout(const QString &name, const char *text)

@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
 #include "QZ_PageControl.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
@@ -8,9 +9,11 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -117,6 +120,44 @@ private slots:
         QCOMPARE(mGuide->mainScrollView()->widget()->size(), QSize(pages * window.width(), window.height()));
         QCOMPARE(mGuide->enterButton()->geometry(), enterFrame.translated((pages - 1) * window.width(), 0));
         QVERIFY(mGuide->enterButton()->isVisibleTo(mGuide));
+    }
+
+    // The pictures write their text in the user's language: the English pages on an English phone,
+    // the Chinese ones otherwise; the oversea edition's pages are English in either.
+    void picturesSpeakTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("edition");
+        QTest::addColumn<QStringList>("drawn");
+        const int domestic = QZ_SystemConfig::kEditionMain;
+        const int oversea = QZ_SystemConfig::kEditionOversea;
+        QTest::newRow("Chinese") << "zh" << domestic
+                                 << QStringList{"qz_userguide1_1136", "qz_userguide2_1136", "qz_userguide3_1136"};
+        QTest::newRow("English") << "en" << domestic
+                                 << QStringList{"qz_userguide1_1136@en", "qz_userguide2_1136@en", "qz_userguide3_1136@en"};
+        QTest::newRow("oversea, English") << "en" << oversea
+                                          << QStringList{"qz_userguide1_1136_en", "qz_userguide2_1136_en"};
+    }
+    void picturesSpeakTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, edition);
+        QFETCH(QStringList, drawn);
+        QVERIFY(QZ_Localizable::useLanguage(language));
+        show(edition, {320, 568});
+        QZ_Localizable::useLanguage(QStringLiteral("zh"));
+        QCOMPARE(mGuide->imageViewArray().size(), drawn.size());
+        for (int i = 0; i < drawn.size(); ++i) {
+            QSvgRenderer svg(QStringLiteral(":/images/%1.svg").arg(drawn.at(i)));
+            QVERIFY2(svg.isValid(), qPrintable(drawn.at(i)));
+            QImage expected(svg.defaultSize(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            QPainter painter(&expected);
+            svg.render(&painter);
+            painter.end();
+            const QImage shown = mGuide->imageViewArray().at(i)->pixmap().toImage().convertToFormat(expected.format());
+            QVERIFY2(shown == expected, qPrintable(drawn.at(i)));
+        }
     }
 
     void pageFollowsTheOffset_data()

@@ -66,6 +66,35 @@ private slots:
         QVERIFY(mMap->camera().zoom > 14); // a street's view, not the world's
     }
 
+    // The watch in the middle of its fence: the fence's edges stay a margin inside the view, and
+    // clear of the bar covering the view's bottom, on either map.
+    void theFenceStandsClearOfTheEdgesAndTheBar_data()
+    {
+        QTest::addColumn<int>("mapType");
+        QTest::addColumn<int>("covered");
+        QTest::newRow("AMap, bar over the bottom") << int(QZ_SystemConfig::kMapTypeAMap) << 141;
+        QTest::newRow("Google, nothing covered") << int(QZ_SystemConfig::kMapTypeGoogle) << 0;
+    }
+    void theFenceStandsClearOfTheEdgesAndTheBar()
+    {
+        QFETCH(int, mapType);
+        QFETCH(int, covered);
+        mMap = std::make_unique<QZ_MapView>(mapType);
+        mMap->resize(375, 603);
+        QZ_FenceMap fenceMap(mMap.get(), QStringLiteral("860000000000011"));
+        fenceMap.setCoveredBottom(covered);
+        const Corners school{{22.5445, 114.0565}, {22.5445, 114.0600}, {22.5415, 114.0600}, {22.5415, 114.0565}};
+        QVERIFY(fenceMap.fitRegion(fenceOf(school), QGeoCoordinate(22.5430, 114.05825)));
+        const QRectF free = QRectF(mMap->rect()).adjusted(QZ_FenceMap::kFitPadding - 1, QZ_FenceMap::kFitPadding - 1,
+                                                          1 - QZ_FenceMap::kFitPadding, 1 - QZ_FenceMap::kFitPadding - covered);
+        QTRY_VERIFY(std::all_of(school.cbegin(), school.cend(),
+                                [&](const QGeoCoordinate &c) { return free.contains(mMap->pointForCoordinate(c)); }));
+        // Fitted, not lost in a wide view: the fence spans most of the free part on one axis.
+        const QPointF northWest = mMap->pointForCoordinate(school.at(0));
+        const QPointF southEast = mMap->pointForCoordinate(school.at(2));
+        QVERIFY(southEast.x() - northWest.x() > 0.9 * free.width() || southEast.y() - northWest.y() > 0.9 * free.height());
+    }
+
     void aFenceWithoutPointsIsNotFitted()
     {
         mMap = std::make_unique<QZ_MapView>(QZ_SystemConfig::kMapTypeAMap);

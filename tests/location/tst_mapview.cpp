@@ -516,6 +516,41 @@ private slots:
         QVERIFY(QRectF(map->rect()).contains(markerPoint()));
     }
 
+    // The tiles drawn are those of the level nearest the zoom, shown at 0.71 to 1.41 times their
+    // size: never the level below blown up to twice its size, its labels blurred.
+    void tilesOfTheNearestLevelAreDrawn_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<int>("level");
+        QTest::newRow("a whole level") << 16.0 << 16;
+        QTest::newRow("a little past") << 16.3 << 16;
+        QTest::newRow("half way") << 16.5 << 17;
+        QTest::newRow("nearly the next") << 16.9 << 17;
+        QTest::newRow("nearly the deepest") << 18.8 << 19;
+    }
+    void tilesOfTheNearestLevelAreDrawn()
+    {
+        QFETCH(double, zoom);
+        QFETCH(int, level);
+        reset(mPhone, QZ_SystemConfig::kMapTypeAMap);
+        CountingTileSource tiles;
+        QZ_MapTileSource::install(&tiles);
+        Stage stage;
+        QZ_MapView *map = stage.map();
+        map->setCamera({kHome, zoom});
+        nextTurns();
+        tiles.requests.clear();
+        map->grab();
+        QVERIFY(!tiles.requests.isEmpty());
+        for (const QZ_MapTileKey &key : std::as_const(tiles.requests))
+            QCOMPARE(key.zoom, level);
+        // The tile under the centre is drawn where the centre's coordinate is.
+        tiles.answerAll();
+        const QImage picture = map->grab().toImage();
+        QCOMPARE(map->tileLayer()->missingTileCount(), 0);
+        QCOMPARE(picture.pixelColor(map->rect().center()), QColor(Qt::darkGreen));
+    }
+
     void tilesEvictedFromTheCacheComeBack_data()
     {
         QTest::addColumn<int>("mapType");

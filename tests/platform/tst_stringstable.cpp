@@ -1,5 +1,8 @@
 #include "QZTest.h"
 
+#include "QZ_Localizable.h"
+#include "QZ_LocalizedForms.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QHash>
@@ -8,7 +11,8 @@
 #include <QXmlStreamReader>
 
 namespace {
-// Source text -> English translation, as the table holds them.
+// Source text -> English translation, as the table holds them; a text counting something has its
+// plural forms, one after the other, each ended by a line break.
 QHash<QString, QString> readTable()
 {
     QHash<QString, QString> table;
@@ -17,12 +21,17 @@ QHash<QString, QString> readTable()
         return table;
     QXmlStreamReader xml(&file);
     QString source;
+    bool numerus = false;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("source"))
+        if (xml.isStartElement() && xml.name() == QLatin1String("message"))
+            numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
+        else if (xml.isStartElement() && xml.name() == QLatin1String("source"))
             source = xml.readElementText();
-        else if (xml.isStartElement() && xml.name() == QLatin1String("translation"))
+        else if (xml.isStartElement() && xml.name() == QLatin1String("translation") && !numerus)
             table.insert(source, xml.readElementText());
+        else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
+            table[source] += xml.readElementText() + QLatin1Char('\n');
     }
     return table;
 }
@@ -101,6 +110,49 @@ private slots:
         }
         QVERIFY(texts > 100);
         QVERIFY2(untranslated.isEmpty(), qPrintable(untranslated.join(QLatin1Char('\n'))));
+    }
+
+    // A text counting something has both English forms (one, more), each showing the count where
+    // the Chinese does; a count read into a sentence in pieces could not take its plural.
+    void everyCountingTextHasBothEnglishForms()
+    {
+        const QHash<QString, QString> table = readTable();
+        int counting = 0;
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            if (!it.key().contains(QLatin1String("%n")))
+                continue;
+            ++counting;
+            const QStringList forms = it.value().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            QVERIFY2(forms.size() == 2, qPrintable(it.key()));
+            QVERIFY2(forms.at(1).contains(QLatin1String("%n")), qPrintable(it.key()));
+        }
+        QVERIFY(counting > 0);
+    }
+
+    void countsAndListsInEachLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("Chinese, one") << "zh" << 1 << "您的孩子已经点亮了1颗星" << "周一、周三";
+        QTest::newRow("Chinese, three") << "zh" << 3 << "您的孩子已经点亮了3颗星" << "周一、周三";
+        QTest::newRow("English, none") << "en" << 0 << "Your child has lit 0 stars" << "Mon, Wed";
+        QTest::newRow("English, one") << "en" << 1 << "Your child has lit 1 star" << "Mon, Wed";
+        QTest::newRow("English, three") << "en" << 3 << "Your child has lit 3 stars" << "Mon, Wed";
+    }
+    void countsAndListsInEachLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, count);
+        QFETCH(QString, counted);
+        QFETCH(QString, listed);
+        QVERIFY(QZ_Localizable::useLanguage(language));
+        const QString text = QZ_LocalizedForms::counted("您的孩子已经点亮了%n颗星", count);
+        const QString list = QZ_LocalizedForms::list({QZ_Localizable::text("周一"), QZ_Localizable::text("周三")});
+        QZ_Localizable::useLanguage(QStringLiteral("zh"));
+        QCOMPARE(text, counted);
+        QCOMPARE(list, listed);
     }
 };
 

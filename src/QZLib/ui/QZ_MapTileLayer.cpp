@@ -63,7 +63,9 @@ void QZ_MapTileLayer::paint(QPainter &painter, const QSizeF &viewport, const QPo
         mMissing = 0;
         return;
     }
-    const int level = int(std::floor(zoom + 1e-9));
+    // The tiles of the nearest level, drawn between 0.71 and 1.41 times their size: those of the
+    // level below would show their labels blown up and blurred by up to twice.
+    const int level = int(std::lround(zoom));
     const double scale = std::exp2(zoom - level);
     const double tile = QZ_MercatorProjection::kTileSize * scale;
     const int tilesPerSide = 1 << level;

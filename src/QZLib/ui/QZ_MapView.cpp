@@ -93,6 +93,11 @@ void QZ_MapView::setRegion(const QZ_CoordinateRegion &region)
 
 QZ_CameraPosition QZ_MapView::cameraForBounds(const QList<QGeoCoordinate> &coordinates, double padding) const
 {
+    return cameraForBounds(coordinates, QMarginsF(padding, padding, padding, padding));
+}
+
+QZ_CameraPosition QZ_MapView::cameraForBounds(const QList<QGeoCoordinate> &coordinates, const QMarginsF &padding) const
+{
     if (coordinates.isEmpty())
         return camera();
     // On the plane at zoom 0, then the zoom that fits the box into the padded viewport.
@@ -107,15 +112,18 @@ QZ_CameraPosition QZ_MapView::cameraForBounds(const QList<QGeoCoordinate> &coord
     }
     const QRectF box(QPointF(left, top), QPointF(right, bottom));
     const QSizeF viewport = viewportSize();
-    const double width = std::max(1.0, viewport.width() - 2 * padding);
-    const double height = std::max(1.0, viewport.height() - 2 * padding);
+    const QRectF shown = QRectF(QPointF(0, 0), viewport).marginsRemoved(padding);
+    const double width = std::max(1.0, shown.width());
+    const double height = std::max(1.0, shown.height());
     double zoom = QZ_MercatorProjection::kMaxZoom;
     if (box.width() > 0)
         zoom = std::min(zoom, std::log2(width / box.width()));
     if (box.height() > 0)
         zoom = std::min(zoom, std::log2(height / box.height()));
     zoom = std::clamp(zoom, QZ_MercatorProjection::kMinZoom, QZ_MercatorProjection::kMaxZoom);
-    return {QZ_MercatorProjection::toCoordinate(box.center(), 0), zoom};
+    // The box's middle in the middle of the padded part: the view's middle that far beside it.
+    const QPointF shift = QPointF(padding.left() - padding.right(), padding.top() - padding.bottom()) / 2;
+    return {QZ_MercatorProjection::toCoordinate(box.center() * std::exp2(zoom) - shift, zoom), zoom};
 }
 
 QPointF QZ_MapView::pointForCoordinate(const QGeoCoordinate &coordinate) const

@@ -7,6 +7,7 @@
 #include <QGeoCoordinate>
 #include <QImage>
 #include <QList>
+#include <QMarginsF>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
@@ -57,6 +58,8 @@ public:
     void setCenter(const QGeoCoordinate &center);
     // The camera that shows every coordinate with the padding (points) on each side.
     QZ_CameraPosition cameraForBounds(const QList<QGeoCoordinate> &coordinates, double padding) const;
+    // The same with padding of its own on each side (a side the screen covers with a bar, say).
+    QZ_CameraPosition cameraForBounds(const QList<QGeoCoordinate> &coordinates, const QMarginsF &padding) const;
 
     QPointF pointForCoordinate(const QGeoCoordinate &coordinate) const;
     QGeoCoordinate coordinateForPoint(const QPointF &point) const;

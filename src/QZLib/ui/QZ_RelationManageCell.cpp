@@ -14,6 +14,11 @@ const QColor kOrange(254, 109, 15);
 const QColor kDarkGrey(77, 77, 77);
 const QColor kBorderGrey(204, 204, 204);
 constexpr int kPanelWidth = 320;
+constexpr int kCaptionTop = 36;
+constexpr int kCaptionPoints = 11;
+// The column's icon stands above its caption.
+const QString kColumnButtonStyle = QStringLiteral("QPushButton { border: none; background: transparent; padding-bottom: %1px; }")
+                                       .arg(QZ_RelationManageCell::kRowHeight - kCaptionTop);
 
 void setBackground(QWidget *view, const QColor &color)
 {
@@ -28,12 +33,14 @@ void setIconOf(QPushButton *button, const QString &image)
     button->setIconSize(picture.size().boundedTo(button->size()));
 }
 
+// A column's caption under its icon, in type that reads; a longer one (English) takes two lines.
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setGeometry(0, 44, QZ_RelationManageCell::kColumnWidth, 16);
-    label->setFont(QZ_ViewStyle::systemFont(8));
-    label->setAlignment(Qt::AlignCenter);
+    label->setGeometry(0, kCaptionTop, QZ_RelationManageCell::kColumnWidth, QZ_RelationManageCell::kRowHeight - kCaptionTop);
+    label->setFont(QZ_ViewStyle::systemFont(kCaptionPoints));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -62,9 +69,8 @@ QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
     mTransferBtn_->setObjectName(QStringLiteral("mTransferBtn"));
     mTransferBtn_->setGeometry(0, 0, kColumnWidth, kRowHeight);
     mTransferBtn_->setFocusPolicy(Qt::NoFocus);
-    mTransferBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    mTransferBtn_->setStyleSheet(kColumnButtonStyle);
     mLeftTitleLabel_ = caption(QZ_Localizable::text("设为管理员"), mLeftView_);
-    mLeftTitleLabel_->setGeometry(0, 48, kColumnWidth, 16);
 
     mMiddelView_->setObjectName(QStringLiteral("mMiddelView"));
     mMiddelView_->setGeometry(0, 0, kPanelWidth, kRowHeight);
@@ -88,7 +94,7 @@ QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
     mUnbindBtn_->setObjectName(QStringLiteral("mUnbindBtn"));
     mUnbindBtn_->setGeometry(0, 0, kColumnWidth, kRowHeight);
     mUnbindBtn_->setFocusPolicy(Qt::NoFocus);
-    mUnbindBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    mUnbindBtn_->setStyleSheet(kColumnButtonStyle);
     setIconOf(mUnbindBtn_, QStringLiteral("qzlisten_delete.png"));
     mRightTitleLabel_ = caption(QZ_Localizable::text("解绑"), mRightView_);
     mRightTitleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGrey.name()));

@@ -1,5 +1,6 @@
 #include "QZ_ViewStyle.h"
 
+#include "QZ_Localizable.h"
 #include "QZ_SystemConfig.h"
 
 #include <QApplication>
@@ -42,7 +43,11 @@ QPixmap QZ_ViewStyle::image(const QString &name)
     if (name.isEmpty())
         return {};
     // Screens are rebuilt on every appearance and share their pictures: each is decoded once.
-    const QString base = QFileInfo(name).completeBaseName();
+    QString base = QFileInfo(name).completeBaseName();
+    // A picture holding text has a version in the user's language beside it ("name@en").
+    const QString localized = base + QLatin1Char('@') + QZ_Localizable::currentLanguage();
+    if (QFile::exists(QStringLiteral(":/images/%1.svg").arg(localized)) || QFile::exists(QStringLiteral(":/images/%1.png").arg(localized)))
+        base = localized;
     const QString key = QStringLiteral("qz_image:") + base;
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))

@@ -9,12 +9,29 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+namespace {
+constexpr const char *kCaptionProperty = "qzFormCaption";
+} // namespace
+
 QHBoxLayout *QZ_AccountFormRows::addFieldRow(QWidget *screen, QVBoxLayout *layout, const char *caption,
                                              const QString &objectName, QLabel *&title, QLineEdit *&field)
 {
     auto *row = new QHBoxLayout;
     title = new QLabel(QStringLiteral("%1:").arg(QZ_Localizable::text(caption)), screen);
-    title->setFixedWidth(kTitleWidth);
+    // A caption longer than the column (English ones) widens it for every row of the form, a gap
+    // kept before the field, so that the fields still start in one line.
+    title->setProperty(kCaptionProperty, true);
+    title->ensurePolished();
+    int column = std::max(kTitleWidth, title->fontMetrics().horizontalAdvance(title->text()) + kCaptionGap);
+    const QList<QLabel *> captions = screen->findChildren<QLabel *>();
+    for (const QLabel *other : captions)
+        if (other->property(kCaptionProperty).toBool())
+            column = std::max(column, other->minimumWidth());
+    for (QLabel *other : captions)
+        if (other->property(kCaptionProperty).toBool())
+            other->setFixedWidth(column);
     field = new QLineEdit(screen);
     field->setObjectName(objectName);
     row->addWidget(title);

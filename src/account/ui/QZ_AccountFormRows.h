@@ -14,6 +14,7 @@ class QWidget;
 class QZ_AccountFormRows {
 public:
     static constexpr int kTitleWidth = 112;
+    static constexpr int kCaptionGap = 10;
 
     // Adds the row, returned for what else stands in it; the field is named objectName.
     static QHBoxLayout *addFieldRow(QWidget *screen, QVBoxLayout *layout, const char *caption,

@@ -4,6 +4,7 @@
 #include "QZ_CommonViewMethod.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocalizedForms.h"
 #include "QZ_Notifier.h"
 #include "QZ_QrCodeImage.h"
 #include "QZ_ShareService.h"
@@ -53,8 +54,7 @@ QString QZ_DeviceQRCodeViewController::creationTimeText(const QString &createdTi
 
 QString QZ_DeviceQRCodeViewController::promptText(int minutes)
 {
-    return QZ_Localizable::text("注意:为了安全起见,二维码请勿泄漏非家庭成员!二维码单次") + QString::number(minutes)
-           + QZ_Localizable::text("分钟内有效.");
+    return QZ_LocalizedForms::counted("注意:为了安全起见,二维码请勿泄漏非家庭成员!二维码单次%n分钟内有效.", minutes);
 }
 
 int QZ_DeviceQRCodeViewController::validMinutes(const QVariant &survival)

@@ -27,6 +27,11 @@
 #include <functional>
 
 namespace {
+// The fields' type (the screen's style) and the room their padding and frame take.
+constexpr int kFieldPoints = 15;
+constexpr int kSmallestFieldPoints = 11;
+constexpr int kFieldPadding = 8;
+
 bool isOversea()
 {
     return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
@@ -246,6 +251,12 @@ void QZ_PersonalInfoViewController::fillSubViews(const QVariantMap &profile)
     fill("email", [this](const QString &text) {
         mEmailTF->setText(text);
         mEmailTF->setCursorPosition(0); // a long address shows its beginning
+        // A long address is set smaller, down to 11 points, to show whole beside its caption.
+        const int room = mEmailTF->width() - kFieldPadding;
+        if (!mEmailTF->isVisible() || room <= 0)
+            return;
+        const QFont fitted = QZ_ViewStyle::systemFontFitting(text, room, kFieldPoints, kSmallestFieldPoints);
+        mEmailTF->setStyleSheet(QStringLiteral("QLineEdit { font-size: %1px; }").arg(fitted.pixelSize()));
     });
     fill("qq", [this](const QString &text) { mQQNumTF->setText(text); });
     if (isOversea())

@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 const QColor kFrameBlue(9, 148, 255);
 const QColor kAlbumOrange(254, 109, 15);
@@ -117,7 +119,10 @@ void ZXingScannerViewController::layoutOverlay()
     mLineStartY = crop.y() + 5;
     mScanLineImgview->setGeometry(crop.x() + 5, mLineStartY, kLineMoveHeight, 2);
     promptLabel->setGeometry(20, 20, screen.width() - 40, 60);
-    phontBtn->setGeometry((screen.width() - 100) / 2, screen.height() - 145, 100, 70);
+    // As wide as its caption needs (the English one is longer than the picture's 100 points).
+    phontBtn->ensurePolished();
+    const int albumWidth = std::min(screen.width() - 40, std::max(100, phontBtn->sizeHint().width() + 8));
+    phontBtn->setGeometry((screen.width() - albumWidth) / 2, screen.height() - 145, albumWidth, 70);
     mScanLineImgview->raise();
 }
 

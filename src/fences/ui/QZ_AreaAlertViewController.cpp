@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 using QZ_FenceNet::canSend;
 
@@ -115,6 +117,7 @@ void QZ_AreaAlertViewController::createBottomView()
     bar->setGeometry(0, height - 141, screen.width(), kBottomBarHeight);
     bar->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzfencealert_bottom_bg.png")));
     bar->setScaledContents(true);
+    mFenceMap->setCoveredBottom(std::max(0, mMapView->geometry().bottom() + 1 - bar->geometry().top()));
 
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QImage stored = data->getOneDeviceHeadImg(mWatchInfoDic.value(kWearId));

@@ -9,7 +9,6 @@
 #include "QZ_WatchLocation.h"
 
 #include <QTimer>
-#include <algorithm>
 
 namespace {
 bool isOrigin(const QGeoCoordinate &c)
@@ -98,26 +97,11 @@ bool QZ_FenceMap::fitRegion(const QVariantMap &fence, const QGeoCoordinate &watc
     for (const QGeoCoordinate &point : outline)
         if (!isOrigin(point))
             bounds << point;
-    const QGeoCoordinate centre = bounds.first();
-    later([this, bounds, centre] {
-        if (isGoogle()) {
-            mMap->setCamera(mMap->cameraForBounds(bounds, 0));
-            return;
-        }
-        double north = centre.latitude(), south = north, east = centre.longitude(), west = east;
-        for (const QGeoCoordinate &point : bounds) {
-            north = std::max(north, point.latitude());
-            south = std::min(south, point.latitude());
-            east = std::max(east, point.longitude());
-            west = std::min(west, point.longitude());
-        }
-        // Centred on the watch: the span reaches the farthest point on either side of it.
-        const double latitudeSpan = 2 * std::max(north - centre.latitude(), centre.latitude() - south);
-        const double longitudeSpan = 2 * std::max(east - centre.longitude(), centre.longitude() - west);
-        if (latitudeSpan <= 0 && longitudeSpan <= 0)
-            mMap->setRegion({centre, kSpan, kSpan});
-        else
-            mMap->setRegion({centre, latitudeSpan, longitudeSpan});
+    // The whole fence and the watch in the part of the view the screen's bar leaves free, a
+    // margin around them, on either map.
+    later([this, bounds] {
+        const QMarginsF padding(kFitPadding, kFitPadding, kFitPadding, kFitPadding + mCoveredBottom);
+        mMap->setCamera(mMap->cameraForBounds(bounds, padding));
     });
     mRegioned = true;
     return true;

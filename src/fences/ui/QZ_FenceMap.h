@@ -25,6 +25,7 @@ class QZ_FenceMap : public QObject {
 public:
     static constexpr double kSpan = 0.015;
     static constexpr double kGoogleZoom = 15;
+    static constexpr double kFitPadding = 24;
     static constexpr double kAMapOutlineWidth = 4;
     static constexpr double kGoogleOutlineWidth = 3;
     static inline const QColor kOutlineColor{9, 148, 255};
@@ -43,8 +44,11 @@ public:
     // The outline of the fence (none for an empty record or one without points).
     void showFence(const QVariantMap &fence);
     // Fits the view to the fence and the watch (fence alone when the watch has no valid position;
-    // points at 0, 0 stay out). False for a fence without points.
+    // points at 0, 0 stay out), kFitPadding points clear of the view's edges and of the covered
+    // bottom. False for a fence without points.
     bool fitRegion(const QVariantMap &fence, const QGeoCoordinate &watch);
+    // The height at the bottom of the map that the screen covers with its bar.
+    void setCoveredBottom(double points) { mCoveredBottom = points; }
     bool isRegioned() const { return mRegioned; }
     void setRegioned(bool regioned) { mRegioned = regioned; }
 
@@ -65,4 +69,5 @@ private:
     int mGooglePin = 0;
     int mOutline = 0;
     bool mRegioned = false;
+    double mCoveredBottom = 0;
 };

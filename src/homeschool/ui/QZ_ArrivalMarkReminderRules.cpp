@@ -3,6 +3,7 @@
 #include "QZ_CommonMethod.h"
 #include "QZ_HomeSchoolDates.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocalizedForms.h"
 
 #include <QVariantList>
 
@@ -70,7 +71,7 @@ QString QZ_ArrivalMarkReminderRules::repeatText(const QStringList &days)
             shown << QZ_Localizable::text(names[value - 1]);
     if (shown.size() == 7)
         return QZ_Localizable::text("每天");
-    return shown.join(QStringLiteral("、")).trimmed();
+    return QZ_LocalizedForms::list(shown).trimmed();
 }
 
 QString QZ_ArrivalMarkReminderRules::firstProblem(const QVariantMap &config, const QStringList &days)

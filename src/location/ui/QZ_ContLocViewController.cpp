@@ -8,6 +8,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocalizedForms.h"
 #include "QZ_Notifier.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketCommandSupport.h"
@@ -235,8 +236,7 @@ void QZ_ContLocViewController::chooseStop(int stop)
 {
     mStop = std::clamp(stop, 0, QZ_ContLocInterval::kStopCount - 1);
     mSlider->setStop(mStop);
-    mDescription->setText(QZ_Localizable::text("设置手表每") + QString::number(QZ_ContLocInterval::minutes(mStop))
-                          + QZ_Localizable::text("分钟上传一次位置数据"));
+    mDescription->setText(QZ_LocalizedForms::counted("设置手表每%n分钟上传一次位置数据", QZ_ContLocInterval::minutes(mStop)));
 }
 
 // ---- times and weekdays ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "QZ_ActivityWeekStars.h"
 #include "QZ_DrawCircleView.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocalizedForms.h"
 #include "QZ_ViewStyle.h"
 
 #include <QHBoxLayout>
@@ -134,7 +135,7 @@ void QZ_ActivityDayPage::clearViewContent()
     mPercentLabel->setText(QStringLiteral("0%"));
     mCircleView->modifyPercent(0);
     mDistanceLabel->setText(QStringLiteral("0") + QZ_Localizable::text("米"));
-    mStepsLabel->setText(QStringLiteral("0") + QZ_Localizable::text("步"));
+    mStepsLabel->setText(QZ_LocalizedForms::counted("%n步", 0));
     mKcalLabel->setText(QStringLiteral("0") + QZ_Localizable::text("大卡"));
 }
 
@@ -146,7 +147,7 @@ void QZ_ActivityDayPage::showFigures(qint64 steps, qint64 target, const QVariant
     const float height = device.value(QStringLiteral("height")).toFloat();
     const float weight = device.value(QStringLiteral("weight")).toFloat();
     const QString distance = QZ_ActivityFigures::getDistanceWithSteps(steps, height);
-    mStepsLabel->setText(QString::number(steps) + QZ_Localizable::text("步"));
+    mStepsLabel->setText(QZ_LocalizedForms::counted("%n步", int(steps)));
     mDistanceLabel->setText(distance + QZ_Localizable::text("米"));
     mKcalLabel->setText(QZ_ActivityFigures::getKcalByDistance(distance.toFloat(), weight) + QZ_Localizable::text("大卡"));
 }

@@ -3,6 +3,7 @@
 #include "QZ_ActivityStarEvaluator.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocalizedForms.h"
 #include "QZ_ViewStyle.h"
 
 #include <QHBoxLayout>
@@ -94,6 +95,6 @@ void QZ_ActivityWeekStars::drawWeekStars(const QZ_ActivityWeek::Stars &stars)
         mStarViews.at(i)->setPixmap(QZ_ViewStyle::image(lit ? QStringLiteral("qzstep_star.png") : QStringLiteral("qzstep_starnull.png")));
     }
     mStarTextLabels.at(0)->setText(QZ_Localizable::text("经鉴定") + QLatin1Char(':'));
-    mStarTextLabels.at(1)->setText(QZ_Localizable::text("您的孩子已经点亮了") + QString::number(litCount) + QZ_Localizable::text("颗星"));
+    mStarTextLabels.at(1)->setText(QZ_LocalizedForms::counted("您的孩子已经点亮了%n颗星", litCount));
     mStarTextLabels.at(2)->setText(QZ_Localizable::text("快快准备给予奖励吧!"));
 }

@@ -243,7 +243,7 @@ private slots:
     {
         QVERIFY(QZ_Localizable::useLanguage("en"));
         QCOMPARE(CM::repeatTimeToRepeatTextFromDay("1111100", 1), QString("Mon to Fri"));
-        QCOMPARE(CM::repeatTimeToRepeatTextFromDay("1010000", 1), QString("Mon、Wed"));
+        QCOMPARE(CM::repeatTimeToRepeatTextFromDay("1010000", 1), QString("Mon, Wed"));
         QCOMPARE(CM::repeatTimeToRepeatTextFromDay("1111111", 0), QString("Every day"));
         QCOMPARE(CM::repeatTimeToRepeatTextFromDay("0000000", 0), QString("None"));
     }

@@ -10,9 +10,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTime>
 
-#include <algorithm>
+#include <utility>
 
 using DevServerWire::json;
 
@@ -133,11 +132,6 @@ void DevServerPeoplePlaces::loadHomeSchool(const QString &imei, const QString &w
         place(block.value("school").toMap(), 2);
     for (const QVariant &home : block.value("homes").toList())
         place(home.toMap(), 1);
-    const QTime now = QTime::currentTime();
-    const auto clock = [&now](const QVariant &offsetMinutes) {
-        const int minute = std::clamp(now.hour() * 60 + now.minute() + offsetMinutes.toInt(), 0, 23 * 60 + 59);
-        return QTime(minute / 60, minute % 60).toString(QStringLiteral("HHmm"));
-    };
     // The event log: entries of earlier days, each at its time of day on the day it names.
     for (const QVariant &item : block.value("alertLogs").toList()) {
         QVariantMap entry = item.toMap();
@@ -153,8 +147,8 @@ void DevServerPeoplePlaces::loadHomeSchool(const QString &imei, const QString &w
                            {"imei", imei},
                            {"name", period.value("name")},
                            {"type", period.value("type")},
-                           {"startTime", clock(period.value("startOffsetMinutes"))},
-                           {"endTime", clock(period.value("endOffsetMinutes"))},
+                           {"startTime", period.value("startTime")},
+                           {"endTime", period.value("endTime", period.value("startTime"))},
                            {"weekType", block.value("weekType")},
                            {"enabled", block.value("enabled")},
                            {"eachEnabled", block.value("eachEnabled")},

@@ -2,6 +2,7 @@
 
 #include "QZ_DeviceInfo.h"
 #include "QZ_Localizable.h"
+#include "QZ_LocalizedForms.h"
 #include "QZ_SystemConfig.h"
 
 #include <QHash>
@@ -289,5 +290,5 @@ QString QZ_CommonMethod::repeatTimeToRepeatTextFromDay(const QString &mask, int 
     for (int value = 1; value <= 7; ++value)
         if (values.contains(QString::number(value)))
             names.append(dayName(value == 1 ? 8 : value));
-    return names.join(QStringLiteral("、")).trimmed();
+    return QZ_LocalizedForms::list(names).trimmed();
 }

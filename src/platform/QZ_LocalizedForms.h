@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The forms a text of the strings table takes in the current language beyond one text for one
+// key: the plural a count takes, and the separator of a list.
+class QZ_LocalizedForms {
+public:
+    // "%n" in the key is the count, in the plural form the count takes in the current language
+    // ("点亮了%n颗星" → "lit 1 star", "lit 3 stars").
+    static QString counted(const char *chineseKey, int count);
+    // Items joined as the current language lists them ("周一、周三" → "Mon, Wed").
+    static QString list(const QStringList &items);
+};
