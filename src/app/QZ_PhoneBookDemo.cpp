@@ -27,6 +27,8 @@ constexpr int kStepMsecs = 1800;
 constexpr int kPhotoContactRow = 1;
 // Enough strokes of half a list for the longest book the demo world holds.
 constexpr int kMaxStrokes = 12;
+// How long the finger rests at a stroke's end: the list follows a finger frame by frame.
+constexpr int kHoldMsecs = 300;
 
 } // namespace
 
@@ -86,9 +88,12 @@ void QZ_PhoneBookDemo::scrollBook(int direction, int strokesLeft, std::function<
         then();
         return;
     }
-    // A finger's stroke of half the list: up towards the last row, down back to the first.
-    QZ_DemoPointer::drag(list->viewport(), QPoint(0, direction * list->viewport()->height() / 2));
-    later([this, direction, strokesLeft, then = std::move(then)] { scrollBook(direction, strokesLeft - 1, then); });
+    // A finger's stroke of half the list: up towards the last row, down back to the first. The
+    // finger stays a moment at the stroke's end, so the list has followed it before it lets go.
+    QZ_DemoPointer::dragAndHold(list->viewport(), QPoint(0, direction * list->viewport()->height() / 2), kHoldMsecs,
+                                [this, direction, strokesLeft, then = std::move(then)] {
+                                    later([this, direction, strokesLeft, then] { scrollBook(direction, strokesLeft - 1, then); });
+                                });
 }
 
 void QZ_PhoneBookDemo::showEditor()
