@@ -52,33 +52,37 @@ void QZ_DemoPointer::drag(QWidget *widget, const QPoint &by, int steps)
 
 void QZ_DemoPointer::dragHolding(QWidget *widget, const QPoint &by, const std::function<void()> &held, int steps)
 {
-    QWidget *window = widget ? widget->window() : nullptr;
-    if (!window || !window->windowHandle() || steps <= 0)
+    const std::optional<QPoint> end = pressAndMove(widget, by, steps);
+    if (!end)
         return;
-    const QPoint start = widget->mapTo(window, widget->rect().center());
-    send(window, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int step = 1; step <= steps; ++step)
-        send(window, QEvent::MouseMove, start + by * step / steps, Qt::LeftButton);
     if (held)
         held();
-    send(window, QEvent::MouseButtonRelease, start + by, Qt::NoButton);
+    send(widget->window(), QEvent::MouseButtonRelease, *end, Qt::NoButton);
 }
 
 void QZ_DemoPointer::dragAndHold(QWidget *widget, const QPoint &by, int holdMsecs, const std::function<void()> &released,
                                  int steps)
 {
-    QWidget *window = widget ? widget->window() : nullptr;
-    if (!window || !window->windowHandle() || steps <= 0)
+    const std::optional<QPoint> end = pressAndMove(widget, by, steps);
+    if (!end)
         return;
-    const QPoint start = widget->mapTo(window, widget->rect().center());
-    send(window, QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int step = 1; step <= steps; ++step)
-        send(window, QEvent::MouseMove, start + by * step / steps, Qt::LeftButton);
-    QTimer::singleShot(holdMsecs, window, [window, end = start + by, released] {
+    QTimer::singleShot(holdMsecs, widget->window(), [window = widget->window(), end = *end, released] {
         send(window, QEvent::MouseButtonRelease, end, Qt::NoButton);
         if (released)
             released();
     });
+}
+
+std::optional<QPoint> QZ_DemoPointer::pressAndMove(QWidget *widget, const QPoint &by, int steps)
+{
+    QWidget *window = widget ? widget->window() : nullptr;
+    if (!window || !window->windowHandle() || steps <= 0)
+        return std::nullopt;
+    const QPoint start = widget->mapTo(window, widget->rect().center());
+    send(window, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    for (int step = 1; step <= steps; ++step)
+        send(window, QEvent::MouseMove, start + by * step / steps, Qt::LeftButton);
+    return start + by;
 }
 
 void QZ_DemoPointer::tap(QWidget *widget)

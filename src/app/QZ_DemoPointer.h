@@ -3,6 +3,7 @@
 #include <QPoint>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -23,4 +24,9 @@ public:
     // before the let-go; then released() runs.
     static void dragAndHold(QWidget *widget, const QPoint &by, int holdMsecs, const std::function<void()> &released,
                             int steps = 8);
+
+private:
+    // The press at the widget's middle and the moves; where the finger stands, or nothing when the
+    // widget has no window to press on.
+    static std::optional<QPoint> pressAndMove(QWidget *widget, const QPoint &by, int steps);
 };

@@ -34,6 +34,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDebug>
+#include <QFileInfo>
 #include <QLocale>
 
 QZ_PhoneApplication::Options::Options()
@@ -43,18 +44,17 @@ QZ_PhoneApplication::Options::Options()
 {
 }
 
-void QZ_PhoneApplication::Options::addTo(QCommandLineParser &parser) const
+bool QZ_PhoneApplication::Options::process(QCommandLineParser &parser, const QCoreApplication &application) const
 {
+    parser.addHelpOption();
     parser.addOptions({mDeployment, mPreferences});
-}
-
-bool QZ_PhoneApplication::Options::apply(const QCommandLineParser &parser) const
-{
+    parser.process(application);
     QZ_Localizable::useSystemLanguage(QLocale::system().uiLanguages());
     QString error;
     if (!QZ_DeploymentConfig::shared().loadFromArguments(QCoreApplication::arguments(), &error)) {
         // Nothing runs without the deployment's hosts and keys.
-        qCritical().noquote() << QCoreApplication::applicationName() + QStringLiteral(": cannot start:") << error;
+        qCritical().noquote() << QFileInfo(QCoreApplication::applicationFilePath()).fileName() + QStringLiteral(": cannot start:")
+                              << error;
         return false;
     }
     if (parser.isSet(mPreferences))

@@ -43,10 +43,10 @@ public:
     class Options {
     public:
         Options();
-        void addTo(QCommandLineParser &parser) const;
-        // Readies the process for the screens: language, deployment, preferences, style, touch
-        // scrolling. False (with the reason printed) when nothing can run.
-        bool apply(const QCommandLineParser &parser) const;
+        // Reads the command line with these options beside the program's own (already added to
+        // the parser), then readies the process for the screens: language, deployment,
+        // preferences, style, touch scrolling. False (with the reason printed) when nothing can run.
+        bool process(QCommandLineParser &parser, const QCoreApplication &application) const;
 
     private:
         QCommandLineOption mDeployment;

@@ -20,9 +20,6 @@ int main(int argc, char *argv[])
     QZ_PhoneApplication::describe(app);
 
     QCommandLineParser parser;
-    parser.addHelpOption();
-    const QZ_PhoneApplication::Options options;
-    options.addTo(parser);
     const QCommandLineOption loginOption(QStringLiteral("demo-login"),
                                          QStringLiteral("Log in with this account as name:password, save screenshots."),
                                          QStringLiteral("name:password"));
@@ -37,8 +34,7 @@ int main(int argc, char *argv[])
                                              QStringLiteral("Stand the phone on this WiFi network instead of the system's."),
                                              QStringLiteral("BSSID/SSID"));
     parser.addOptions({loginOption, screenshotOption, quitOption, phoneNmeaOption, phoneWifiOption});
-    parser.process(app);
-    if (!options.apply(parser))
+    if (!QZ_PhoneApplication::Options().process(parser, app))
         return 1;
 
     QZ_PhoneApplication::StandIns standIns;

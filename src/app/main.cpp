@@ -12,14 +12,10 @@ int main(int argc, char *argv[])
     QZ_PhoneApplication::describe(app);
 
     QCommandLineParser parser;
-    parser.addHelpOption();
-    const QZ_PhoneApplication::Options options;
-    options.addTo(parser);
     const QCommandLineOption timingOption(QStringLiteral("timing-login-screen"),
                                           QStringLiteral("Open the login screen at once, paint it and end (start-up timing)."));
     parser.addOption(timingOption);
-    parser.process(app);
-    if (!options.apply(parser))
+    if (!QZ_PhoneApplication::Options().process(parser, app))
         return 1;
 
     QZ_PhoneApplication phone;
