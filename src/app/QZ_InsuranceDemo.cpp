@@ -5,6 +5,7 @@
 #include "QZ_AddressPickerView.h"
 #include "QZ_CheckIssuranceViewController.h"
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 
 namespace {
 // The demo applicant; the child's number ends with the six characters the gate asks for.
@@ -146,8 +148,43 @@ void QZ_InsuranceDemo::readTerms()
         [this] {
             mScreenshot(QStringLiteral("122a-insurance-terms.png"));
             top<QZ_IssuranceWebViewController>()->naviBackBtnAction();
-            mSteps->later([this] { pickProvince(); });
+            mSteps->later([this] { readNotes(); });
         });
+}
+
+void QZ_InsuranceDemo::tapOnForm(QPushButton *button)
+{
+    // The form is taller than the screen: scrolled to the button first, as a finger would.
+    if (auto *scroll = top<QZ_AddIssuranceViewController>()->findChild<QScrollArea *>())
+        scroll->ensureWidgetVisible(button);
+    QZ_DemoPointer::tap(button);
+}
+
+void QZ_InsuranceDemo::readNotes()
+{
+    tapOnForm(top<QZ_AddIssuranceViewController>()->cbxzBtn());
+    mSteps->waitFor(
+        QStringLiteral("the insurance notes"),
+        [this] {
+            auto *notes = top<QZ_IssuranceWebViewController>();
+            return notes && notes->webView() && notes->webView()->title() == QStringLiteral("参保须知") && !notes->netHud();
+        },
+        [this] {
+            mScreenshot(QStringLiteral("122b-insurance-notes.png"));
+            top<QZ_IssuranceWebViewController>()->naviBackBtnAction();
+            mSteps->later([this] { submitWithoutProvince(); });
+        });
+}
+
+void QZ_InsuranceDemo::submitWithoutProvince()
+{
+    // The province is still empty: the form's checks name it before anything is sent.
+    tapOnForm(top<QZ_AddIssuranceViewController>()->submit());
+    mSteps->waitForAlert(QStringLiteral("the missing province's alert"), "请输入宝贝的所在省份.", [this] {
+        mScreenshot(QStringLiteral("122c-insurance-check.png"));
+        QZ_Demo::dismissAlerts(mWindow);
+        mSteps->later([this] { pickProvince(); });
+    });
 }
 
 void QZ_InsuranceDemo::pickProvince()

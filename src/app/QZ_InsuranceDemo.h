@@ -5,14 +5,16 @@
 #include <QString>
 #include <functional>
 
+class QPushButton;
 class QWidget;
 class QZ_DemoSteps;
 class QZ_IssuranceViewController;
 class QZ_AddIssuranceViewController;
 
 // The demo's tour of the vq18w's child insurance: the settings hub's "保障计划" opens the entry
-// with the insurer's advertisement; a share opens the form, which is filled, given a province on
-// the picker and signed on the pad; the confirmed application comes back as a joined entry, whose
+// with the insurer's advertisement; a share opens the form, which is filled, shows the insurer's
+// terms and notes, refuses a submission without the province, is given one on the picker and is
+// signed on the pad; the confirmed application comes back as a joined entry, whose
 // identity gate opens the policy; once the insurer accepts it, the policy shows its period.
 // Screenshots 120-129a; then done() runs.
 class QZ_InsuranceDemo : public QObject {
@@ -29,6 +31,9 @@ private:
     void join();
     void fillForm();
     void readTerms();
+    void readNotes();
+    void submitWithoutProvince();
+    void tapOnForm(QPushButton *button);
     void pickProvince();
     void sign();
     void submit();

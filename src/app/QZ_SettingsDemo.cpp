@@ -5,12 +5,15 @@
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DemoReport.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_SettingId.h"
 #include "QZ_SettingMenuTable.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SettingTableViewCell.h"
 #include "QZ_SimulatorControl.h"
+#include "QZ_WebViewController.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +22,8 @@
 
 namespace {
 constexpr int kRepliesMsecs = 1500;
+// The web engine takes its time to paint a loaded page.
+constexpr int kPaintMsecs = 1200;
 
 QZ_DeviceSettingViewController *hubOf(QZ_NavigationController *navigation)
 {
@@ -119,6 +124,34 @@ void QZ_SettingsDemo::refuseSwitch(std::function<void()> next)
     });
 }
 
+void QZ_SettingsDemo::readHelp(std::function<void()> next)
+{
+    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
+    QZ_DeviceSettingViewController *hub = hubOf(navigation);
+    QZ_SettingTableViewCell *cell = hub ? cellOf(hub, kSettingHelpDocument) : nullptr;
+    auto *steps = new QZ_DemoSteps(QStringLiteral("settings: help page"), std::move(next), this);
+    if (!cell) {
+        steps->finish(QStringLiteral("no \"使用说明\" row on the hub"));
+        return;
+    }
+    steps->setStepMsecs(kPaintMsecs);
+    hub->mSettingTableview()->ensureWidgetVisible(cell);
+    QZ_DemoPointer::tap(cell);
+    const QPointer<QZ_NavigationController> flow(navigation);
+    steps->waitFor(
+        QStringLiteral("the watch's instructions"),
+        [flow] {
+            auto *page = QZ_Demo::topOf<QZ_WebViewController>(flow);
+            return page && page->mWebview() && !page->mWebview()->title().isEmpty();
+        },
+        [this, flow, steps] {
+            mScreenshot(QStringLiteral("61a-settings-help.png"));
+            if (flow)
+                flow->popViewController();
+            steps->later([steps] { steps->finish(); });
+        });
+}
+
 void QZ_SettingsDemo::start()
 {
     openHub(QStringLiteral("vq71"), [this] {
@@ -126,7 +159,7 @@ void QZ_SettingsDemo::start()
         scrollToEnd();
         later([this] {
             mScreenshot(QStringLiteral("61-settings-vq71-end.png"));
-            refuseSwitch([this] { closeHubThenP3708(); });
+            readHelp([this] { refuseSwitch([this] { closeHubThenP3708(); }); });
         });
     });
 }

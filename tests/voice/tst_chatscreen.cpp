@@ -1,6 +1,7 @@
 #include "ChatFixture.h"
 #include "QZTest.h"
 #include "QZ_CardAnimation.h"
+#include "QZ_ChatBottomBar.h"
 #include "QZ_ChatTextTableViewCell.h"
 #include "QZ_ChatCellBase.h"
 #include "QZ_CheckCaptureView.h"
@@ -531,6 +532,47 @@ private slots:
         viewer->deleteButton()->click();
         QCOMPARE(chat->tableView()->numberOfRows(), 0);
         QVERIFY(!QFileInfo::exists(data()->getLuvetraPhotoPath() + "s.jpg"));
+    }
+
+    void viewerDeleteButtonStaysOffTheEmoticonButton_data()
+    {
+        QTest::addColumn<bool>("panelOpen");
+        QTest::newRow("emoticons closed") << false;
+        QTest::newRow("emoticons open") << true;
+    }
+    void viewerDeleteButtonStaysOffTheEmoticonButton()
+    {
+        // The chat's bar shows through the viewer's backdrop: its ☺ and the delete button never share a place.
+        QFETCH(bool, panelOpen);
+        QImage emoticon(20, 20, QImage::Format_ARGB32);
+        emoticon.fill(Qt::yellow);
+        QVERIFY(emoticon.save(data()->getChatEmoPath() + "smile.png"));
+        QImage photo(600, 1800, QImage::Format_RGB32);
+        photo.fill(Qt::blue);
+        QVERIFY(photo.save(data()->getLuvetraPhotoPath() + "s.jpg"));
+        QZ_LuvetraVoiceMode voice = ChatFixture::message("s", "DI", "20261214080000", true);
+        voice.mVoiceAmrPath = voice.mVoiceWavPath = QStringLiteral("s.jpg");
+        ChatFixture::store(voice);
+        QZ_VoiceViewController *chat = world->open();
+        QPushButton *smile = chat->bottomView()->emoticonButton();
+        QVERIFY(smile);
+        if (panelOpen)
+            QTest::mouseClick(smile, Qt::LeftButton);
+        QCOMPARE(chat->bottomView()->isEmoticonPanelOpen(), panelOpen);
+
+        QPointer<QZ_CheckCaptureView> viewer =
+            qobject_cast<QZ_VoiceCapturePicCell *>(chat->tableView()->cellAt(0))->clickBtnAction();
+        QZ_Timing::advance(QZ_CardAnimation::kPopInMsecs);
+        QWidget *window = viewer->window();
+        const QRect smileArea(smile->mapTo(window, QPoint()), smile->size());
+        const QRect deleteArea(viewer->deleteButton()->mapTo(window, QPoint()), viewer->deleteButton()->size());
+        QVERIFY2(!deleteArea.intersects(smileArea), qPrintable(QStringLiteral("delete %1,%2 on ☺ %3,%4")
+                                                                    .arg(deleteArea.x()).arg(deleteArea.y())
+                                                                    .arg(smileArea.x()).arg(smileArea.y())));
+        QVERIFY(viewer->rect().contains(viewer->deleteButton()->geometry()));
+        // The delete button answers a tap at its own place, over the picture.
+        QTest::mouseClick(viewer->deleteButton(), Qt::LeftButton);
+        QCOMPARE(chat->tableView()->numberOfRows(), 0);
     }
 
     void hintStoresEveryToggleAndReportsItsClosing()

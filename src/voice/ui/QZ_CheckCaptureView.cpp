@@ -21,7 +21,9 @@ QZ_CheckCaptureView::QZ_CheckCaptureView(QWidget *parent)
     mDelete->setIcon(QZ_ViewStyle::image(QStringLiteral("qzvoice_del_n.png")));
     mDelete->setIconSize(QSize(kDeleteSide, kDeleteSide));
     mDelete->setStyleSheet(QStringLiteral("border: none;"));
-    mDelete->setGeometry(width() - kMargin - kDeleteSide, height() - kMargin - kDeleteSide, kDeleteSide, kDeleteSide);
+    // Top right: the chat's bottom bar shows through the backdrop with its ☺ button in the bottom-right
+    // corner, and a delete button there would read as belonging to it.
+    mDelete->setGeometry(width() - kMargin - kDeleteSide, kMargin, kDeleteSide, kDeleteSide);
     connect(mDelete, &QPushButton::pressed, this,
             [this] { mDelete->setIcon(QZ_ViewStyle::image(QStringLiteral("qzvoice_del_p.png"))); });
     connect(mDelete, &QPushButton::clicked, this, &QZ_CheckCaptureView::sureAction);

@@ -8,7 +8,8 @@ class QLabel;
 class QPushButton;
 
 // A snapshot or photo of the chat in full size: the picture fitted into the screen less 10
-// points a side (shrunk with its aspect kept, never enlarged) and a delete button in the corner.
+// points a side (shrunk with its aspect kept, never enlarged) and a delete button in the top-right
+// corner, away from the chat bar's buttons that show through the backdrop.
 // A tap on the picture closes it and keeps the message; the delete button closes it and tells
 // the owner to delete.
 class QZ_CheckCaptureView : public QZ_CapturePopBase {
