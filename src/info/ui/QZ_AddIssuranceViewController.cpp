@@ -207,6 +207,8 @@ QWidget *QZ_AddIssuranceViewController::buildForm()
     });
     agreement->addWidget(mTickBtn);
     agreement->addWidget(mTermsBtn);
+    // Two links side by side read as one phrase without a gap between them.
+    agreement->addSpacing(12);
     agreement->addWidget(mCautionsBtn);
     agreement->addStretch(1);
     grid->addLayout(agreement, row++, 0, 1, 2);
