@@ -53,6 +53,8 @@ QZ_WebEngineView::QZ_WebEngineView()
     settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     settings->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+    // A phone's page scrolls under the finger without a desktop scroll bar beside it.
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     mView->setPage(mPage);
     mView->setObjectName(QStringLiteral("QZ_WebEngineView"));
     mView->installEventFilter(this);
