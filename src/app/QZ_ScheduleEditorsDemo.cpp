@@ -1,11 +1,9 @@
 #include "QZ_ScheduleEditorsDemo.h"
 
 #include "QZLib.h"
-#include "QZLL_HealthyViewController.h"
 #include "QZ_AlarmTableViewCell.h"
 #include "QZ_AlarmViewController.h"
 #include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
@@ -14,8 +12,6 @@
 #include "QZ_SettingId.h"
 #include "QZ_SilentSperiodTableViewCell.h"
 
-#include <QAbstractButton>
-#include <QButtonGroup>
 #include <QTimer>
 
 namespace {
@@ -97,30 +93,6 @@ void QZ_ScheduleEditorsDemo::openFunction(int functionId, const QString &shot, s
     });
 }
 
-void QZ_ScheduleEditorsDemo::showHealth(std::function<void()> then)
-{
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Health), mWindow,
-                                                               QZ_GlobalData::shareQZData()->mCurDeviceInfo());
-    later([this, then = std::move(then)] {
-        mScreenshot(QStringLiteral("68-health.png"));
-        // The sleep and heart-rate segments, as the guardian's finger picks them.
-        const auto segment = [](int index) -> QWidget * {
-            auto *health = QZ_Demo::topOf<QZLL_HealthyViewController>(QZLib::shareQZ()->getLibNavi());
-            return health ? health->mSegHealthy()->button(index) : nullptr;
-        };
-        QZ_DemoPointer::tap(segment(1));
-        later([this, segment, then] {
-            mScreenshot(QStringLiteral("68a-health-sleep.png"));
-            QZ_DemoPointer::tap(segment(2));
-            later([this, then] {
-                mScreenshot(QStringLiteral("68b-health-heart-rate.png"));
-                closeLibScreens();
-                later(then);
-            });
-        });
-    });
-}
-
 void QZ_ScheduleEditorsDemo::closeLibScreens()
 {
     if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi(); navigation && navigation->isPresented())
@@ -143,7 +115,7 @@ void QZ_ScheduleEditorsDemo::showAlarms()
             later([this] {
                 mScreenshot(QStringLiteral("65b-alarm-time.png"));
                 closeLibScreens();
-                showHealth([this] {
+                openFunction(int(QZ_FunctionId::Health), QStringLiteral("68-health.png"), [this] {
                     openFunction(int(QZ_FunctionId::SitAlarm), QStringLiteral("69-sit-alarm.png"), mDone);
                 });
             });

@@ -11,7 +11,7 @@ class QZ_DeviceSettingViewController;
 // The demo's look at the period and schedule editors: through the hub's rows the vq71's silent
 // periods (with the time picker slid up), the p3708's alarms and the vq71's sleep period; the
 // automatic power screen pushed directly (its row is closed for every model); the health screen
-// (with its sleep and heart-rate segments) and the sedentary reminder through function ids 31 and 32. A screenshot of each, then done().
+// and the sedentary reminder through function ids 31 and 32. A screenshot of each, then done().
 class QZ_ScheduleEditorsDemo : public QObject {
     Q_OBJECT
 public:
@@ -25,8 +25,6 @@ public:
 
 private:
     void showAlarms();
-    // The health screen through function id 31, then its sleep and heart-rate segments.
-    void showHealth(std::function<void()> then);
     void openHub(const QString &productId, std::function<void()> shown);
     void selectRow(int settingId);
     void popToHub();
