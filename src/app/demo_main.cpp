@@ -15,6 +15,11 @@
 // logged in and toured screen by screen, with a screenshot of each.
 int main(int argc, char *argv[])
 {
+    // The simulator's pages are signed by its own certificate authority, which the web engine
+    // refuses, and logs as an error, before the application's trust decision accepts it: in the
+    // demo those lines are no fault, so the engine reports only what stops it.
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS"))
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--log-level=3");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QZ_PhoneApplication::describe(app);
