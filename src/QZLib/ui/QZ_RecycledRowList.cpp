@@ -174,6 +174,21 @@ void QZ_RecycledRowList::resizeEvent(QResizeEvent *event)
     layoutRows();
 }
 
+void QZ_RecycledRowList::setDataSource(DataSource source)
+{
+    mSource = std::move(source);
+    QList<QWidget *> cells = mShown.values();
+    for (const QList<QWidget *> &spare : std::as_const(mSpare))
+        cells += spare;
+    mShown.clear();
+    mSpare.clear();
+    mCellCount = 0;
+    for (QWidget *cell : std::as_const(cells)) {
+        cell->hide();
+        cell->deleteLater();
+    }
+}
+
 void QZ_RecycledRowList::recycle(int row)
 {
     QWidget *cell = mShown.take(row);

@@ -31,7 +31,8 @@ public:
 
     explicit QZ_RecycledRowList(QWidget *parent = nullptr);
 
-    void setDataSource(DataSource source) { mSource = std::move(source); }
+    // A new source makes cells of its own kinds: the cells of the one before are let go.
+    void setDataSource(DataSource source);
     // Every row again from the data source.
     void reloadData();
     // Rows inserted before first (the rows from first on move down), removed from first on, or

@@ -4,6 +4,7 @@
 #include "ViewTestSupport.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 
 using namespace ViewTestSupport;
@@ -171,6 +172,29 @@ private slots:
             QCOMPARE(moved, 20);
             rows.checkRowsInSight();
         }
+    }
+
+    // One list shown with one source, then another whose cells are of another class under the same
+    // kind: every cell it fills is one it made.
+    void aNewSourceFillsCellsOfItsOwn()
+    {
+        MeasuredRows rows(30);
+        QVERIFY(rows.list->cellCount() > 0);
+        QSet<QWidget *> madeByTheNewSource;
+        rows.list->setDataSource({[] { return 30; }, [](int) { return kEstimate; }, [](int) { return 0; },
+                                  [&madeByTheNewSource](int, QWidget *parent) {
+                                      auto *cell = new QPushButton(parent);
+                                      madeByTheNewSource << cell;
+                                      return cell;
+                                  },
+                                  [&madeByTheNewSource](QWidget *cell, int row) {
+                                      QVERIFY(madeByTheNewSource.contains(cell));
+                                      static_cast<QPushButton *>(cell)->setText(QString::number(row));
+                                  }});
+        rows.list->reloadData();
+        QVERIFY(rows.list->cellForRow(0));
+        QCOMPARE(static_cast<QPushButton *>(rows.list->cellForRow(0))->text(), QStringLiteral("0"));
+        QCOMPARE(rows.list->cellCount(), int(madeByTheNewSource.size()));
     }
 };
 
