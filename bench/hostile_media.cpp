@@ -257,6 +257,12 @@ bool runStreamCases(const QTemporaryDir &dir)
         player->setAudioWith({url, 7, BTNetAudioData::MatchAudio});
     };
     auto refused = [&] { return player->errorCode() != 0; };
+    // A process's first story loads the TLS library and the decoder, as any story would: that is
+    // paid by an ordinary story first, outside the hostile cases.
+    play(QString());
+    while (player->tempAudioData().isEmpty() || player->isDownloading())
+        QCoreApplication::processEvents();
+    player.reset();
     bool met = true;
     met &= runLoop("stream: a 1 GiB story, its length announced", [&] { play(QStringLiteral("huge")); }, refused);
     player.reset();

@@ -107,6 +107,10 @@ void QZ_HttpJob::send()
     } else {
         mReply = mRequest.method == Method::Post ? manager->post(request, mRequest.body) : manager->get(request);
     }
+    // A streamed answer is read as it comes: the network holds no more of it than that meanwhile,
+    // however fast the host sends.
+    if (mRequest.streamed)
+        mReply->setReadBufferSize(kStreamReadBufferBytes);
     connect(mReply, &QNetworkReply::finished, this, &QZ_HttpJob::onReplyFinished);
     connect(mReply, &QNetworkReply::readyRead, this, &QZ_HttpJob::checkSize);
     connect(mReply, &QNetworkReply::metaDataChanged, this, &QZ_HttpJob::checkSize);

@@ -58,6 +58,8 @@ public:
 
     static constexpr qint64 kDefaultTimeoutMsecs = 60 * 1000;
     static constexpr qint64 kDefaultMaxReplyBytes = 1024 * 1024;
+    // What the network may hold of a streamed answer before the job has read it.
+    static constexpr qint64 kStreamReadBufferBytes = 256 * 1024;
 
     ~QZ_HttpJob() override;
 
