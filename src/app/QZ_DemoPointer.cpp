@@ -47,26 +47,19 @@ void QZ_DemoPointer::click(QWidget *window, const QPoint &point)
 
 void QZ_DemoPointer::drag(QWidget *widget, const QPoint &by, int steps)
 {
-    dragHolding(widget, by, {}, steps);
-}
-
-void QZ_DemoPointer::dragHolding(QWidget *widget, const QPoint &by, const std::function<void()> &held, int steps)
-{
-    const std::optional<QPoint> end = pressAndMove(widget, by, steps);
-    if (!end)
-        return;
-    if (held)
-        held();
-    send(widget->window(), QEvent::MouseButtonRelease, *end, Qt::NoButton);
+    if (const std::optional<QPoint> end = pressAndMove(widget, by, steps))
+        send(widget->window(), QEvent::MouseButtonRelease, *end, Qt::NoButton);
 }
 
 void QZ_DemoPointer::dragAndHold(QWidget *widget, const QPoint &by, int holdMsecs, const std::function<void()> &released,
-                                 int steps)
+                                 const std::function<void()> &held, int steps)
 {
     const std::optional<QPoint> end = pressAndMove(widget, by, steps);
     if (!end)
         return;
-    QTimer::singleShot(holdMsecs, widget->window(), [window = widget->window(), end = *end, released] {
+    QTimer::singleShot(holdMsecs, widget->window(), [window = widget->window(), end = *end, held, released] {
+        if (held)
+            held();
         send(window, QEvent::MouseButtonRelease, end, Qt::NoButton);
         if (released)
             released();

@@ -16,14 +16,12 @@ public:
     static void tap(QWidget *widget);
     // A press at the middle of a widget, moved by a distance in steps, and a release there.
     static void drag(QWidget *widget, const QPoint &by, int steps = 8);
-    // The same drag with the finger kept down while held() runs (a picture of what a pull shows
-    // before the let-go), then lifted.
-    static void dragHolding(QWidget *widget, const QPoint &by, const std::function<void()> &held, int steps = 8);
     // The same drag with the finger kept still at its end for a while, as a hand does: a list
     // follows a finger frame by frame, so it shows the whole stroke (and a pull past its end)
-    // before the let-go; then released() runs.
+    // before the let-go. held() runs at the end of the hold, the finger still down (a picture of
+    // what a pull shows); released() once it is lifted.
     static void dragAndHold(QWidget *widget, const QPoint &by, int holdMsecs, const std::function<void()> &released,
-                            int steps = 8);
+                            const std::function<void()> &held = {}, int steps = 8);
 
 private:
     // The press at the widget's middle and the moves; where the finger stands, or nothing when the

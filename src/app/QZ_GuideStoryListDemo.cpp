@@ -187,12 +187,15 @@ void QZ_GuideStoryListDemo::dragToTheEnd(int strokesLeft)
     QZ_RecycledRowList *table = list->tableView();
     QScrollBar *bar = table->verticalScrollBar();
     if (strokesLeft > 0 && bar->value() < bar->maximum()) {
-        QZ_DemoPointer::drag(table->viewport(), QPoint(0, -table->viewport()->height() / 2));
-        QTimer::singleShot(kStrokeRestMsecs, this, [this, strokesLeft] { dragToTheEnd(strokesLeft - 1); });
+        QZ_DemoPointer::dragAndHold(table->viewport(), QPoint(0, -table->viewport()->height() / 2), kHoldMsecs,
+                                    [this, strokesLeft] {
+                                        QTimer::singleShot(kStrokeRestMsecs, this,
+                                                           [this, strokesLeft] { dragToTheEnd(strokesLeft - 1); });
+                                    });
         return;
     }
     const qsizetype firstPage = list->itemArray().size();
-    QZ_DemoPointer::dragHolding(table->viewport(), QPoint(0, -table->viewport()->height() / 5),
+    QZ_DemoPointer::dragAndHold(table->viewport(), QPoint(0, -table->viewport()->height() / 5), kHoldMsecs, {},
                                 [this] { mScreenshot(QStringLiteral("394-guide-story-list-end.png")); });
     mSteps->waitFor(QStringLiteral("the next page of stories"), [this, firstPage] {
         BTMachineGuideCGViewController *shown = screen();

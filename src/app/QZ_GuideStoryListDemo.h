@@ -37,7 +37,9 @@ private:
     void tapRow(int row);
     int rowState(int row) const;
 
-    // A stroke's momentum and overshoot settle within this.
+    // The finger rests at a stroke's end (the list follows it frame by frame); after the let-go
+    // the momentum and overshoot settle within kStrokeRestMsecs.
+    static constexpr int kHoldMsecs = 300;
     static constexpr int kStrokeRestMsecs = 900;
     static constexpr int kMaxStrokes = 30;
 

@@ -9,6 +9,7 @@
 #include "QZ_RX27ShortcutView.h"
 #include "QZ_ShortcutButton.h"
 
+#include <QDebug>
 #include <QList>
 #include <QPushButton>
 #include <QVariantList>
@@ -69,6 +70,9 @@ bool tapGrid(QWidget *window, int tag)
             QZ_DemoPointer::tap(button);
             return true;
         }
+        // Said, so a stopped tour names what lay over the grid.
+        qInfo().noquote() << "demo: the grid's button" << tag << "lies under"
+                          << (under ? QString::fromLatin1(under->metaObject()->className()) : QStringLiteral("nothing"));
     }
     return false;
 }

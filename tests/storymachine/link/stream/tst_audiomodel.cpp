@@ -104,7 +104,8 @@ private slots:
         QVERIFY(driver->advanceUntil([&] { return driver->hasEnded(); }));
         QCOMPARE(model.state(), int(NetSoundPlayer::Stopped));
         QCOMPARE(model.stopReason(), int(NetSoundPlayer::StoppingEndOfFile));
-        QCOMPARE(*audio.sessions.first(), story);
+        // Every frame after the encoder's Info frame (208 bytes, no samples) reached the codec.
+        QCOMPARE(*audio.sessions.first(), story.mid(208));
         QFile kept(saved);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), story);

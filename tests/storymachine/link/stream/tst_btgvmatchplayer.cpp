@@ -173,7 +173,8 @@ private slots:
         QVERIFY(!QFile::exists(cachePath("matchAudio_7.mp3")));
         QVERIFY(w->invalidated.isEmpty());
         QVERIFY(w->driver->advanceUntil([&] { return player.isStopped(); }, 60000));
-        QCOMPARE(*w->audio.sessions.first(), story.mid(story.indexOf("\xff\xf3")));
+        // The codec gets every frame after the encoder's Info frame (208 bytes, no samples).
+        QCOMPARE(*w->audio.sessions.first(), story.mid(story.indexOf("\xff\xf3") + 208));
     }
 
     // Whatever the server answers to a range, the file holds the story's own first bytes.
