@@ -109,20 +109,18 @@ void QZ_SecondFamilyContactsPlansDemo::openPlans()
 {
     Home::navigation(mWindow)->setViewControllers({Home::navigation(mWindow)->viewControllers().first()});
     mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return Home::navigation(mWindow)->viewControllers().size() == 1; }, [this] {
-        if (!Home::tapGrid(mWindow, kPlansTag)) {
-            mSteps->finish(QStringLiteral("no function grid"));
-            return;
-        }
-        mSteps->waitFor(
-            QStringLiteral("the plan list"),
-            [this] {
-                auto *list = QZ_Demo::topOf<QZ_RX27PlanViewController>(Home::navigation(mWindow));
-                return list && list->mPlanArr().size() > kWeekdayPlanRow && !list->mHttpHandler();
-            },
-            [this] {
-                mScreenshot(QStringLiteral("363-rx27-plans.png"));
-                showWeekdays();
-            });
+        Home::tapGridWhenInSight(mSteps, mWindow, kPlansTag, [this] {
+            mSteps->waitFor(
+                QStringLiteral("the plan list"),
+                [this] {
+                    auto *list = QZ_Demo::topOf<QZ_RX27PlanViewController>(Home::navigation(mWindow));
+                    return list && list->mPlanArr().size() > kWeekdayPlanRow && !list->mHttpHandler();
+                },
+                [this] {
+                    mScreenshot(QStringLiteral("363-rx27-plans.png"));
+                    showWeekdays();
+                });
+        });
     });
 }
 

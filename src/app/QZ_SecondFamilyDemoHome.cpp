@@ -2,6 +2,7 @@
 
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPointer.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_MainViewController.h"
@@ -9,7 +10,6 @@
 #include "QZ_RX27ShortcutView.h"
 #include "QZ_ShortcutButton.h"
 
-#include <QDebug>
 #include <QList>
 #include <QPushButton>
 #include <QVariantList>
@@ -70,11 +70,14 @@ bool tapGrid(QWidget *window, int tag)
             QZ_DemoPointer::tap(button);
             return true;
         }
-        // Said, so a stopped tour names what lay over the grid.
-        qInfo().noquote() << "demo: the grid's button" << tag << "lies under"
-                          << (under ? QString::fromLatin1(under->metaObject()->className()) : QStringLiteral("nothing"));
     }
     return false;
+}
+
+void tapGridWhenInSight(QZ_DemoSteps *steps, QWidget *window, int tag, std::function<void()> then)
+{
+    steps->waitFor(QStringLiteral("the grid's button %1 in sight").arg(tag), [window, tag] { return tapGrid(window, tag); },
+                   std::move(then));
 }
 
 } // namespace QZ_SecondFamilyDemoHome

@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
+class QZ_DemoSteps;
 class QZ_MainViewController;
 class QZ_NavigationController;
 
@@ -20,6 +23,10 @@ void showHomeTab(QWidget *window);
 bool selectAdministeredDevice(QWidget *window);
 // Selects the device of this IMEI in the strip; false while the strip does not list it.
 bool selectDevice(QWidget *window, const QString &imei);
-// Taps the grid button of the selected device's page; false when the page shows no grid.
+// Taps the grid button of the selected device's page; false while no page on show has it under
+// the finger (none shown, or the page still sliding in).
 bool tapGrid(QWidget *window, int tag);
+// Taps the grid button once it is under the finger, then runs then; the tour stops, naming the
+// button, when it never is.
+void tapGridWhenInSight(QZ_DemoSteps *steps, QWidget *window, int tag, std::function<void()> then);
 } // namespace QZ_SecondFamilyDemoHome

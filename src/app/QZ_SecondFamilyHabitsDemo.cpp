@@ -52,20 +52,18 @@ void QZ_SecondFamilyHabitsDemo::start()
     }
     Home::showHomeTab(mWindow);
     mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); }, [this] {
-        if (!Home::tapGrid(mWindow, 2204)) {
-            mSteps->finish(QStringLiteral("no function grid"));
-            return;
-        }
-        mSteps->waitFor(
-            QStringLiteral("the loaded anti-addiction set"),
-            [this] {
-                auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(Home::navigation(mWindow));
-                return screen && screen->mSaveBtn()->isEnabled();
-            },
-            [this] {
-                mScreenshot(QStringLiteral("270-rx27-anti-addiction.png"));
-                showTimePanel();
-            });
+        Home::tapGridWhenInSight(mSteps, mWindow, 2204, [this] {
+            mSteps->waitFor(
+                QStringLiteral("the loaded anti-addiction set"),
+                [this] {
+                    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(Home::navigation(mWindow));
+                    return screen && screen->mSaveBtn()->isEnabled();
+                },
+                [this] {
+                    mScreenshot(QStringLiteral("270-rx27-anti-addiction.png"));
+                    showTimePanel();
+                });
+        });
     });
 }
 
@@ -106,20 +104,18 @@ void QZ_SecondFamilyHabitsDemo::save()
 void QZ_SecondFamilyHabitsDemo::openHabits()
 {
     mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return Home::navigation(mWindow)->viewControllers().size() == 1; }, [this] {
-        if (!Home::tapGrid(mWindow, 2205)) {
-            mSteps->finish(QStringLiteral("no function grid"));
-            return;
-        }
-        mSteps->waitFor(
-            QStringLiteral("the habit categories"),
-            [this] {
-                auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(Home::navigation(mWindow));
-                return list && list->mHabitsTableview()->rowCount() > kEditableCategory;
-            },
-            [this] {
-                mScreenshot(QStringLiteral("273-rx27-habit-categories.png"));
-                openEditableCategory();
-            });
+        Home::tapGridWhenInSight(mSteps, mWindow, 2205, [this] {
+            mSteps->waitFor(
+                QStringLiteral("the habit categories"),
+                [this] {
+                    auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(Home::navigation(mWindow));
+                    return list && list->mHabitsTableview()->rowCount() > kEditableCategory;
+                },
+                [this] {
+                    mScreenshot(QStringLiteral("273-rx27-habit-categories.png"));
+                    openEditableCategory();
+                });
+        });
     });
 }
 

@@ -43,20 +43,18 @@ void QZ_SecondFamilyUsageDemo::start()
     }
     Home::showHomeTab(mWindow);
     mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); }, [this] {
-        if (!Home::tapGrid(mWindow, kMessagesTag)) {
-            mSteps->finish(QStringLiteral("no function grid"));
-            return;
-        }
-        mSteps->waitFor(
-            QStringLiteral("the first page of messages"),
-            [this] {
-                auto *list = QZ_Demo::topOf<QZ_RX27MsgViewController>(Home::navigation(mWindow));
-                return list && list->mMsgArray().size() > 0 && !list->mHttpHandler();
-            },
-            [this] {
-                mScreenshot(QStringLiteral("300-rx27-messages.png"));
-                pullForTheSecondPage(kMaxStrokes);
-            });
+        Home::tapGridWhenInSight(mSteps, mWindow, kMessagesTag, [this] {
+            mSteps->waitFor(
+                QStringLiteral("the first page of messages"),
+                [this] {
+                    auto *list = QZ_Demo::topOf<QZ_RX27MsgViewController>(Home::navigation(mWindow));
+                    return list && list->mMsgArray().size() > 0 && !list->mHttpHandler();
+                },
+                [this] {
+                    mScreenshot(QStringLiteral("300-rx27-messages.png"));
+                    pullForTheSecondPage(kMaxStrokes);
+                });
+        });
     });
 }
 
@@ -92,20 +90,18 @@ void QZ_SecondFamilyUsageDemo::pullForTheSecondPage(int strokesLeft)
 void QZ_SecondFamilyUsageDemo::openUsage()
 {
     mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return Home::navigation(mWindow)->viewControllers().size() == 1; }, [this] {
-        if (!Home::tapGrid(mWindow, kUsageTag)) {
-            mSteps->finish(QStringLiteral("no function grid"));
-            return;
-        }
-        mSteps->waitFor(
-            QStringLiteral("the week's usage"),
-            [this] {
-                auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(Home::navigation(mWindow));
-                return week && !week->mCircleArr().isEmpty() && week->mCircleArr().first()->isVisible();
-            },
-            [this] {
-                mScreenshot(QStringLiteral("302-rx27-usage-week.png"));
-                openToday();
-            });
+        Home::tapGridWhenInSight(mSteps, mWindow, kUsageTag, [this] {
+            mSteps->waitFor(
+                QStringLiteral("the week's usage"),
+                [this] {
+                    auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(Home::navigation(mWindow));
+                    return week && !week->mCircleArr().isEmpty() && week->mCircleArr().first()->isVisible();
+                },
+                [this] {
+                    mScreenshot(QStringLiteral("302-rx27-usage-week.png"));
+                    openToday();
+                });
+        });
     });
 }
 
