@@ -14,6 +14,9 @@ class QWidget;
 // from peers: a place name or an album title must never draw a picture or a link), and content
 // taller than the widget showing it where nothing scrolls to reach the rest (rows past the
 // bottom of a plain widget are out of reach of a finger).
+// Size: one walk of the window because the text, reach and sibling checks each need what the walk
+// carries down (the clip its parents leave, whether a parent's edge was reported); each check is a
+// small function of its own in the source.
 class QZ_LayoutCheck {
 public:
     enum class Kind { TextCut, TextCollapsed, BadWrap, Overlap, OutsideWindow, TwoToasts, ToastOverAlert, ReadsMarkup,
