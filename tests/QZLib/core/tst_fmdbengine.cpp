@@ -352,8 +352,10 @@ private slots:
             });
             threads.last()->start();
         }
+        // Joined without a deadline: the test's watchdog bounds a hang, and a deadline read off a
+        // moved clock would end the wait at once.
         for (QThread *thread : threads) {
-            QVERIFY(thread->wait(60000));
+            QVERIFY(thread->wait());
             delete thread;
         }
         QCOMPARE(db()->getLuvetraVoiceWithWearIDWithImei("77", "861234567890123").size(), 100);
