@@ -504,15 +504,25 @@ private slots:
         QVERIFY(qAbs(offCentre.x()) <= 1 && qAbs(offCentre.y()) <= 1);
     }
 
-    void viewerTapKeepsTheSnapshotAndDeleteRemovesIt()
+private:
+    // The chat open on one message: a snapshot of this size (null when its file cannot be written).
+    QZ_VoiceViewController *openChatWithSnapshot(const QSize &size)
     {
-        QImage photo(120, 90, QImage::Format_RGB32);
+        QImage photo(size, QImage::Format_RGB32);
         photo.fill(Qt::blue);
-        QVERIFY(photo.save(data()->getLuvetraPhotoPath() + "s.jpg"));
+        if (!photo.save(data()->getLuvetraPhotoPath() + "s.jpg"))
+            return nullptr;
         QZ_LuvetraVoiceMode voice = ChatFixture::message("s", "DI", "20261214080000", true);
         voice.mVoiceAmrPath = voice.mVoiceWavPath = QStringLiteral("s.jpg");
         ChatFixture::store(voice);
-        QZ_VoiceViewController *chat = world->open();
+        return world->open();
+    }
+
+private slots:
+    void viewerTapKeepsTheSnapshotAndDeleteRemovesIt()
+    {
+        QZ_VoiceViewController *chat = openChatWithSnapshot(QSize(120, 90));
+        QVERIFY(chat);
         auto *cell = qobject_cast<QZ_VoiceCapturePicCell *>(chat->tableView()->cellAt(0));
 
         QPointer<QZ_CheckCaptureView> viewer = cell->clickBtnAction();
@@ -547,13 +557,8 @@ private slots:
         QImage emoticon(20, 20, QImage::Format_ARGB32);
         emoticon.fill(Qt::yellow);
         QVERIFY(emoticon.save(data()->getChatEmoPath() + "smile.png"));
-        QImage photo(600, 1800, QImage::Format_RGB32);
-        photo.fill(Qt::blue);
-        QVERIFY(photo.save(data()->getLuvetraPhotoPath() + "s.jpg"));
-        QZ_LuvetraVoiceMode voice = ChatFixture::message("s", "DI", "20261214080000", true);
-        voice.mVoiceAmrPath = voice.mVoiceWavPath = QStringLiteral("s.jpg");
-        ChatFixture::store(voice);
-        QZ_VoiceViewController *chat = world->open();
+        QZ_VoiceViewController *chat = openChatWithSnapshot(QSize(600, 1800));
+        QVERIFY(chat);
         QPushButton *smile = chat->bottomView()->emoticonButton();
         QVERIFY(smile);
         if (panelOpen)
