@@ -187,7 +187,9 @@ void QZ_GuideStoryListDemo::dragToTheEnd(int strokesLeft)
     QZ_RecycledRowList *table = list->tableView();
     QScrollBar *bar = table->verticalScrollBar();
     if (strokesLeft > 0 && bar->value() < bar->maximum()) {
-        QZ_DemoPointer::dragAndHold(table->viewport(), QPoint(0, -table->viewport()->height() / 2), kHoldMsecs,
+        // Never past the end: the pull that asks for the next page is the last stroke's.
+        QZ_DemoPointer::dragAndHold(table->viewport(),
+                                    QPoint(0, -qMin(table->viewport()->height() / 2, bar->maximum() - bar->value())), kHoldMsecs,
                                     [this, strokesLeft] {
                                         QTimer::singleShot(kStrokeRestMsecs, this,
                                                            [this, strokesLeft] { dragToTheEnd(strokesLeft - 1); });
