@@ -76,8 +76,18 @@ bool tapGrid(QWidget *window, int tag)
 
 void tapGridWhenInSight(QZ_DemoSteps *steps, QWidget *window, int tag, std::function<void()> then)
 {
-    steps->waitFor(QStringLiteral("the grid's button %1 in sight").arg(tag), [window, tag] { return tapGrid(window, tag); },
-                   std::move(then));
+    steps->waitFor(
+        QStringLiteral("the grid's button %1 in sight").arg(tag),
+        [window, tag, polls = 0]() mutable {
+            if (tapGrid(window, tag))
+                return true;
+            // The home tab may have laid out its pages again since the device was chosen (a
+            // reloaded device list starts on the first page): chosen again now and then.
+            if (++polls % kPollsBeforeChoosingAgain == 0)
+                selectAdministeredDevice(window);
+            return false;
+        },
+        std::move(then));
 }
 
 } // namespace QZ_SecondFamilyDemoHome

@@ -26,7 +26,8 @@ bool selectDevice(QWidget *window, const QString &imei);
 // Taps the grid button of the selected device's page; false while no page on show has it under
 // the finger (none shown, or the page still sliding in).
 bool tapGrid(QWidget *window, int tag);
-// Taps the grid button once it is under the finger, then runs then; the tour stops, naming the
-// button, when it never is.
+// Taps the administered device's grid button once it is under the finger, then runs then; the tour
+// stops, naming the button, when it never is.
+constexpr int kPollsBeforeChoosingAgain = 8;
 void tapGridWhenInSight(QZ_DemoSteps *steps, QWidget *window, int tag, std::function<void()> then);
 } // namespace QZ_SecondFamilyDemoHome

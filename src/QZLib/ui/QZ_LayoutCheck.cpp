@@ -230,8 +230,12 @@ bool checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QW
         return false;
     if (insideOverlay(widget, window))
         return false;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
     for (const QWidget *child : laidOut) {
         if (!textRect(child).isEmpty())
+            continue;
+        // A scroll area moves its own viewport past its edge while a finger pulls past an end.
+        if (area && area->viewport() == child)
             continue;
         const QRect rect = child->geometry();
         // A picture larger than the widget on every side is its backdrop, not content to reach.

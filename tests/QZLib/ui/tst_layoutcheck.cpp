@@ -137,6 +137,13 @@ class TstLayoutCheck : public QObject {
             list->setWidget(tenRows());
             list->show();
             list->verticalScrollBar()->setValue(20);
+        } else if (fixture == "list pulled past its end") {
+            // A scroll area shifts its own viewport by the pull while the finger is down.
+            auto *list = new QScrollArea(window);
+            list->setGeometry(0, 100, 375, 200);
+            list->setWidget(tenRows());
+            list->show();
+            list->viewport()->move(0, -60);
         } else if (fixture == "button narrower than its text") {
             auto *button = new QPushButton("Take a photo", window);
             button->setFont(QZ_ViewStyle::systemFont(16));
@@ -236,6 +243,7 @@ private slots:
         row("label wider than its row, text inside", {});
         row("option row squeezed to 15 px", {"collapsed text", "collapsed text"});
         row("row scrolled partly out of its list", {});
+        row("list pulled past its end", {});
         row("sheet parked below the screen", {});
         row("button narrower than its text", {"text cut"});
         row("siblings overlapping", {"overlap"});
