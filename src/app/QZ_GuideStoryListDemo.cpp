@@ -174,9 +174,9 @@ void QZ_GuideStoryListDemo::openLongList()
     }, [this] { dragToTheEnd(kMaxStrokes); });
 }
 
-// Strokes of half the list, each left to come to rest, bring its end into view, the header going
-// up with the rows; the last stroke pulls past the end and is pictured before the let-go, which
-// asks for the next page.
+// Strokes of half the list, each left to come to rest, bring its end near, the header going up
+// with the rows. A let-go at the end asks for the next page, so the strokes stay clear of it and
+// the last one pulls past it, pictured before the let-go.
 void QZ_GuideStoryListDemo::dragToTheEnd(int strokesLeft)
 {
     BTMachineGuideCGViewController *list = screen();
@@ -186,22 +186,19 @@ void QZ_GuideStoryListDemo::dragToTheEnd(int strokesLeft)
     }
     QZ_RecycledRowList *table = list->tableView();
     QScrollBar *bar = table->verticalScrollBar();
-    if (strokesLeft > 0 && bar->value() < bar->maximum()) {
-        // Never past the end: the pull that asks for the next page is the last stroke's.
-        QZ_DemoPointer::dragAndHold(table->viewport(),
-                                    QPoint(0, -qMin(table->viewport()->height() / 2, bar->maximum() - bar->value())), kHoldMsecs,
-                                    [this, strokesLeft] {
-                                        QTimer::singleShot(kStrokeRestMsecs, this,
-                                                           [this, strokesLeft] { dragToTheEnd(strokesLeft - 1); });
-                                    });
+    const int stroke = table->viewport()->height() / 2;
+    const int toTheEnd = bar->maximum() - bar->value();
+    if (strokesLeft > 0 && toTheEnd > stroke + kClearOfTheEnd) {
+        QZ_DemoPointer::dragAndHold(table->viewport(), QPoint(0, -stroke), kHoldMsecs, [this, strokesLeft] {
+            QTimer::singleShot(kStrokeRestMsecs, this, [this, strokesLeft] { dragToTheEnd(strokesLeft - 1); });
+        });
         return;
     }
     const qsizetype firstPage = list->itemArray().size();
-    QZ_DemoPointer::dragAndHold(table->viewport(), QPoint(0, -table->viewport()->height() / 5), kHoldMsecs, {},
-                                [this] { mScreenshot(QStringLiteral("394-guide-story-list-end.png")); });
+    QZ_DemoPointer::dragAndHold(table->viewport(), QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kHoldMsecs,
+                                {}, [this] { mScreenshot(QStringLiteral("394-guide-story-list-end.png")); });
     mSteps->waitFor(QStringLiteral("the next page of stories"), [this, firstPage] {
         BTMachineGuideCGViewController *shown = screen();
         return shown && shown->itemArray().size() > firstPage;
     }, [this] { back([this] { mSteps->finish(); }); });
 }
-

@@ -42,6 +42,8 @@ private:
     static constexpr int kHoldMsecs = 300;
     static constexpr int kStrokeRestMsecs = 900;
     static constexpr int kMaxStrokes = 30;
+    // A stroke may carry the list a little further than the finger went.
+    static constexpr int kClearOfTheEnd = 40;
 
     QWidget *mWindow;
     Screenshot mScreenshot;
