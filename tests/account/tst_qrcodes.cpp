@@ -107,6 +107,55 @@ private slots:
         QCOMPARE(QZ_QrCodeReader::readCentre(frame), QString());
     }
 
+    // The centre's luminance taken straight from the frame's bytes (16 pixels at a time where the
+    // processor has vector registers, then one by one): every pixel weighted 77 red, 150 green,
+    // 29 blue in 256ths, alpha ignored, whatever the crop's width and place.
+    void centreLuminanceOfEveryPixel_data()
+    {
+        QTest::addColumn<QSize>("frameSize");
+        QTest::addColumn<int>("side");
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<QRect>("crop");
+        QTest::newRow("camera frame") << QSize(1280, 720) << 200 << QImage::Format_RGB32 << QRect(540, 260, 200, 200);
+        QTest::newRow("odd side: blocks and a tail") << QSize(101, 67) << 37 << QImage::Format_RGB32
+                                                     << QRect(32, 15, 37, 37);
+        QTest::newRow("side under one block") << QSize(40, 40) << 7 << QImage::Format_ARGB32 << QRect(16, 16, 7, 7);
+        QTest::newRow("side past the frame: the frame") << QSize(48, 20) << 60 << QImage::Format_ARGB32_Premultiplied
+                                                        << QRect(0, 0, 48, 20);
+    }
+    void centreLuminanceOfEveryPixel()
+    {
+        QFETCH(QSize, frameSize);
+        QFETCH(int, side);
+        QFETCH(QImage::Format, format);
+        QFETCH(QRect, crop);
+        // Every value of every byte, alpha included, in all places along the rows.
+        QImage frame(frameSize, format);
+        quint32 state = 12345;
+        for (int y = 0; y < frame.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(frame.scanLine(y));
+            for (int x = 0; x < frame.width(); ++x) {
+                state = state * 1664525u + 1013904223u;
+                line[x] = state;
+            }
+        }
+        const QImage luminance = QZ_QrCodeReader::centreLuminance(frame, side);
+        QCOMPARE(luminance.format(), QImage::Format_Grayscale8);
+        QCOMPARE(luminance.size(), crop.size());
+        for (int y = 0; y < crop.height(); ++y)
+            for (int x = 0; x < crop.width(); ++x) {
+                const QRgb pixel = reinterpret_cast<const QRgb *>(frame.constScanLine(crop.y() + y))[crop.x() + x];
+                const int expected = (77 * qRed(pixel) + 150 * qGreen(pixel) + 29 * qBlue(pixel)) >> 8;
+                if (luminance.constScanLine(y)[x] != expected)
+                    QFAIL(qPrintable(QStringLiteral("pixel %1,%2 of %3: %4, not %5")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(pixel, 8, 16, QLatin1Char('0'))
+                                         .arg(luminance.constScanLine(y)[x])
+                                         .arg(expected)));
+            }
+    }
+
     void noImageForAnEmptyTextOrATooSmallSide()
     {
         QVERIFY(QZ_QrCodeImage::render(QString(), 220).isNull());
