@@ -140,6 +140,21 @@ private slots:
         QCOMPARE(home()->portraitName(), "qzmain_rx27head_n.png");
     }
 
+    // Pages left standing between two entries (a swipe let go half way) come back under the
+    // current tab when it is tapped again.
+    void aTapOnTheCurrentTabBringsItsPageBack()
+    {
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        QTest::mouseClick(f.tabs().at(2), Qt::LeftButton);
+        QScrollBar *pages = home()->mShortcutScrollview()->horizontalScrollBar();
+        QCOMPARE(pages->value(), 2 * home()->width());
+        pages->setValue(home()->width() / 2);
+        QTest::mouseClick(f.tabs().at(2), Qt::LeftButton);
+        QCOMPARE(home()->mCurWearIndex(), 2);
+        QCOMPARE(pages->value(), 2 * home()->width());
+    }
+
     void deviceUpdate()
     {
         const QVariantMap extra = HomeTabFixture::watch("861000000000004", "vq71", 14, "小亮");

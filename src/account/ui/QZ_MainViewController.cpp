@@ -191,6 +191,10 @@ void QZ_MainViewController::reloadUnlessWatchesShown()
         refreshDataFromLib();
         initDeviceInfoView();
         initShortcutView();
+        // The rebuilt pages show the entry the strip selects.
+        if (!hasCurrentEntry())
+            mCurWearIndex_ = 0;
+        updateShortcutScroll();
     }
     updateDeviceInfoView();
 }
@@ -309,13 +313,16 @@ void QZ_MainViewController::updateDeviceInfoView()
 
 void QZ_MainViewController::selectOneDeviceAction(QPushButton *button)
 {
-    if (!mIconScrollview_ || button == mIconScrollview_->selectedButton())
+    if (!mIconScrollview_)
         return;
-    mIconScrollview_->selectButton(button);
-    const int index = button->property("tag").toInt() - QZ_DeviceTabStrip::kFirstTag;
-    mCurWearIndex_ = index < mWearArray_.size() ? index : 0;
+    // A tap on the current tab still brings its page back, wherever the pages stand.
+    if (button != mIconScrollview_->selectedButton()) {
+        mIconScrollview_->selectButton(button);
+        const int index = button->property("tag").toInt() - QZ_DeviceTabStrip::kFirstTag;
+        mCurWearIndex_ = index < mWearArray_.size() ? index : 0;
+        updateDeviceInfoView();
+    }
     updateShortcutScroll();
-    updateDeviceInfoView();
 }
 
 // ---- Pages ----
