@@ -76,6 +76,9 @@ void answerWorldAlerts(QWidget *window);
 QImage portraitPicture();
 // The first bound watch of this product ("vq71", "p3708", ...); empty when none is bound.
 QVariantMap watchOf(const QString &productId);
+// The row of a setting (kSetting...) in the settings hub on top of the library's flow; null when
+// no hub is on top or it has no such row.
+QWidget *hubRow(int settingId);
 // The screen on top of a navigation stack when it is of this kind, else null.
 template<class Screen>
 Screen *topOf(QZ_NavigationController *navigation)
