@@ -22,8 +22,8 @@ QString bringIntoReach(QWidget *widget)
     if (!widget)
         return QStringLiteral("nothing found to touch");
     if (!widget->isVisible())
-        return QStringLiteral("%1 %2 is not shown").arg(QString::fromLatin1(widget->metaObject()->className()),
-                                                         widget->objectName());
+        return (QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName()).trimmed()
+            + QStringLiteral(" is not shown");
     for (QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(up);
         if (!area || !area->widget() || !area->widget()->isAncestorOf(widget))
@@ -148,8 +148,8 @@ QZ_DemoTour &QZ_DemoTour::type(const QString &what, Finder finder, const QString
 
 QZ_DemoTour &QZ_DemoTour::waitFor(const QString &what, Condition ready, int attempts)
 {
-    return add(what, [what, ready = std::move(ready), attempts](QZ_DemoTourRun &run) {
-        run.poll(what, ready, attempts, [&run] { run.next(); });
+    return add(what, [ready = std::move(ready), attempts](QZ_DemoTourRun &run) {
+        run.poll(ready, attempts, [&run] { run.next(); });
     });
 }
 
@@ -165,10 +165,9 @@ QZ_DemoTour &QZ_DemoTour::require(const QString &what, Condition ready)
 
 QZ_DemoTour &QZ_DemoTour::waitForAlert(const QString &what, const char *chineseKey)
 {
-    return add(what, [what, chineseKey](QZ_DemoTourRun &run) {
+    return add(what, [chineseKey](QZ_DemoTourRun &run) {
         QWidget *window = run.stage().window;
-        run.poll(what,
-                 [window, chineseKey] {
+        run.poll([window, chineseKey] {
                      // The world's alarms that come first would hide it: answered meanwhile.
                      QZ_Demo::answerWorldAlerts(window);
                      return QZ_Demo::shownAlert(window, chineseKey) != nullptr;
@@ -222,8 +221,7 @@ QZ_DemoTour &QZ_DemoTour::shootAfter(const QString &name, bool waitForToasts)
     return add(QStringLiteral("the shot ") + name, [name, waitForToasts](QZ_DemoTourRun &run) {
         QWidget *window = run.stage().window;
         // A toast an earlier step raised tells of that step, not of the screen shot.
-        run.poll(QStringLiteral("end of the toasts shown"),
-                 [window, waitForToasts] { return !waitForToasts || !toastShown(window); }, kAttempts, [&run, name] {
+        run.poll([window, waitForToasts] { return !waitForToasts || !toastShown(window); }, kAttempts, [&run, name] {
                      run.stage().screenshot(name);
                      run.nextNow();
                  });

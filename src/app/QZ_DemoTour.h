@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <memory>
 
 class QObject;
 class QWidget;

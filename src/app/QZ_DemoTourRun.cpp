@@ -55,7 +55,7 @@ void QZ_DemoTourRun::later(int msecs, std::function<void()> then)
     });
 }
 
-void QZ_DemoTourRun::poll(const QString &what, QZ_DemoTour::Condition ready, int attempts, std::function<void()> then)
+void QZ_DemoTourRun::poll(QZ_DemoTour::Condition ready, int attempts, std::function<void()> then)
 {
     if (!mFinished)
         return;
@@ -64,11 +64,11 @@ void QZ_DemoTourRun::poll(const QString &what, QZ_DemoTour::Condition ready, int
         return;
     }
     if (attempts <= 0) {
-        fail(QStringLiteral("no ") + what);
+        fail(QStringLiteral("it never came"));
         return;
     }
-    later(QZ_DemoTour::kPollMsecs, [this, what, ready = std::move(ready), attempts, then = std::move(then)] {
-        poll(what, ready, attempts - 1, then);
+    later(QZ_DemoTour::kPollMsecs, [this, ready = std::move(ready), attempts, then = std::move(then)] {
+        poll(ready, attempts - 1, then);
     });
 }
 

@@ -19,9 +19,9 @@ public:
     void nextNow();
     // Ends the tour: "the <tour> tour stopped: at step <what>: <reason>".
     void fail(const QString &reason);
-    // Runs then once ready() holds, polling every QZ_DemoTour::kPollMsecs; fails with what after
-    // the attempts.
-    void poll(const QString &what, QZ_DemoTour::Condition ready, int attempts, std::function<void()> then);
+    // Runs then once ready() holds, polling every QZ_DemoTour::kPollMsecs; after the attempts the
+    // step fails with "it never came".
+    void poll(QZ_DemoTour::Condition ready, int attempts, std::function<void()> then);
     void later(int msecs, std::function<void()> then);
     void setSettleMsecs(int msecs) { mSettleMsecs = msecs; }
     // Steps to run right after the current one.
