@@ -31,7 +31,10 @@ struct QZ_DemoStage {
 //
 // How a tour is written. A tour file defines one function that builds its steps; the state its
 // steps share lives in a small struct held by a shared pointer, and it has no QObject, timer or
-// constructor of its own. It is named in QZ_DemoTourList.cpp, in the order the tours run:
+// constructor of its own. Its header declares it in a namespace of the file's name
+// (namespace QZ_FenceDemo { QZ_DemoTour tour(const QZ_DemoStage &stage); }), and one line of
+// QZ_DemoTourList.cpp names it, in the order the tours run. Parts several tours share are tours
+// of their own added with append(); steps that depend on what a screen shows then come from then().
 //
 //     QZ_DemoTour QZ_FenceDemo::tour(const QZ_DemoStage &stage)
 //     {

@@ -11,8 +11,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kWaitingShotMsecs = 900; // the waiting dialog is up from 0.5 s until the toy answers
-
 BTPopupDialog *shownDialog(QWidget *window)
 {
     const QList<BTPopupDialog *> dialogs = window->findChildren<BTPopupDialog *>();
@@ -60,12 +58,12 @@ QZ_DemoTour QZ_StoryToyDemo::tour(const QZ_DemoStage &stage)
              })
         // The guardian picks the toy as the phone's speaker in the system's Bluetooth settings.
         .act(QStringLiteral("the toy chosen as the phone's speaker"), [] { scriptedRoute()->routeTo(QStringLiteral("VedeVeve")); })
-        .settle(kWaitingShotMsecs)
-        .act(QStringLiteral("a link started with the toy as the output"), [] { BTLECentralManager::shared()->startConnectBT(); })
-        .require(QStringLiteral("the waiting dialog"), [window] { return dialogShown(window, false); })
-        .shoot(QStringLiteral("251-story-toy-waiting.png"))
-        // The success toast, the shot's point, lasts one second.
+        // The waiting dialog is up from 0.5 s until the toy answers, and the success toast, the last
+        // shot's point, lasts one second: short pauses from here on.
         .settle(QZ_DemoTour::kPollMsecs)
+        .act(QStringLiteral("a link started with the toy as the output"), [] { BTLECentralManager::shared()->startConnectBT(); })
+        .waitFor(QStringLiteral("the waiting dialog"), [window] { return dialogShown(window, false); })
+        .shoot(QStringLiteral("251-story-toy-waiting.png"))
         .waitFor(QStringLiteral("the toy connected"), [] { return BTLECentralManager::shared()->isConnectBTCanPlay(); })
         .shootWithToast(QStringLiteral("252-story-toy-connected.png"));
 }
