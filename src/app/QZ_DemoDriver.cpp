@@ -8,52 +8,13 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoReport.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_HomeTabDemo.h"
-#include "QZ_FamilyNumbersDemo.h"
-#include "QZ_AccompanyDemo.h"
-#include "QZ_FenceDemo.h"
-#include "QZ_FirmwareUpdateDemo.h"
-#include "QZ_GuideStoryListDemo.h"
-#include "QZ_HomeSchoolDemo.h"
-#include "QZ_HomeSchoolPagesDemo.h"
-#include "QZ_HomeSchoolPlacesDemo.h"
-#include "QZ_HomeSchoolReminderDemo.h"
-#include "QZ_ArrivalMarkReminderDemo.h"
-#include "QZ_PlacesDemo.h"
-#include "QZ_PhoneBookDemo.h"
-#include "QZ_MembersFeeWishesDemo.h"
-#include "QZ_InfoPagesDemo.h"
-#include "QZ_InsuranceDemo.h"
-#include "QZ_LayoutCheck.h"
-#include "QZ_LaunchDemo.h"
-#include "QZ_MineTabDemo.h"
-#include "QZ_MapDemo.h"
-#include "QZ_NavigationController.h"
 #include "QZ_AccountDemo.h"
-#include "QZ_ActivityDemo.h"
-#include "QZ_WatchModesDemo.h"
-#include "QZ_VoiceChatDemo.h"
-#include "QZ_ChatScreenDemo.h"
-#include "QZ_ChatComposingDemo.h"
-#include "QZ_ListeningDemo.h"
-#include "QZ_LiveLocationDemo.h"
-#include "QZ_ScheduleEditorsDemo.h"
-#include "QZ_SecondFamilyDemo.h"
-#include "QZ_SecondFamilyCallDemo.h"
-#include "QZ_SecondFamilyContactsPlansDemo.h"
-#include "QZ_SecondFamilyHabitsDemo.h"
-#include "QZ_SecondFamilyRelationsDemo.h"
-#include "QZ_SecondFamilyUsageDemo.h"
-#include "QZ_StoryGuideDemo.h"
-#include "QZ_StoryPanelDemo.h"
-#include "QZ_StoryToyDemo.h"
-#include "QZ_RadishSquatDemo.h"
-#include "QZ_FreezeGameDemo.h"
-#include "QZ_StorySaleDemo.h"
-#include "QZ_SettingsDemo.h"
-#include "QZ_WebPagesDemo.h"
-#include "QZ_WatchProfileDemo.h"
-#include "QZ_QrCodeDemo.h"
+#include "QZ_DemoTourList.h"
+#include "QZ_DemoTourRun.h"
+#include "QZ_HomeTabDemo.h"
+#include "QZ_LaunchDemo.h"
+#include "QZ_LayoutCheck.h"
+#include "QZ_NavigationController.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -85,9 +46,10 @@ bool watchesLocated()
 } // namespace
 
 QZ_DemoDriver::QZ_DemoDriver(AppDelegate *app, const QString &loginName, const QString &password,
-                             const QString &screenshotDir, bool quitWhenDone, QObject *parent)
+                             const QString &screenshotDir, bool quitWhenDone, QList<QZ_DemoTourList::Entry> tours,
+                             QObject *parent)
     : QObject(parent), mApp(app), mLoginName(loginName), mPassword(password), mScreenshotDir(screenshotDir),
-      mQuitWhenDone(quitWhenDone)
+      mQuitWhenDone(quitWhenDone), mTours(std::move(tours)), mAllTours(mTours.size() == QZ_DemoTourList::all().size())
 {
 }
 
@@ -114,7 +76,8 @@ void QZ_DemoDriver::openLogin()
         return;
     }
     QZLib::shareQZ()->gotoLoginWithLastUI(mApp->rootViewController());
-    QTimer::singleShot(kStepMsecs, this, &QZ_DemoDriver::tourAccountScreens);
+    // A run of chosen tours is a quick look at them: the account screens are not among them.
+    QTimer::singleShot(kStepMsecs, this, mAllTours ? &QZ_DemoDriver::tourAccountScreens : &QZ_DemoDriver::typeAndLogIn);
 }
 
 void QZ_DemoDriver::tourAccountScreens()
@@ -208,55 +171,10 @@ void QZ_DemoDriver::finishWithTabs(bool loggedIn)
     auto *tabs = qobject_cast<QZ_CustomTabbarViewController *>(mApp->rootViewController());
     const QList<QZ_NavigationController *> stacks = tabs ? tabs->viewControllers() : QList<QZ_NavigationController *>();
     QPointer<QZ_NavigationController> stack = stacks.isEmpty() ? nullptr : stacks.at(tabs->selectedIndex());
-    QWidget *window = mApp->window();
-    const Screenshot shoot = [this](const QString &name) { saveScreenshot(name); };
-
-    // The tours in the order they run; each starts the next when it is done. A new tour is one
-    // more line here.
-    const QList<Tour> tours{
-        [=, this](Next next) { (new QZ_VoiceChatDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_ChatScreenDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_ChatComposingDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_ListeningDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_WebPagesDemo(window, stack, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_MapDemo(window, stack, shoot, next, this))->start(); },
-        [=, this](Next next) {
-            (new QZ_SettingsDemo(window, shoot, QZ_ScheduleEditorsDemo::before(window, shoot, next, this), this))->start();
-        },
-        [=, this](Next next) { (new QZ_ActivityDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_WatchModesDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_MineTabDemo(window, tabs, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_WatchProfileDemo(window, tabs, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_LiveLocationDemo(window, tabs, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_QrCodeDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_InfoPagesDemo(window, tabs, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_InsuranceDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_FamilyNumbersDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_PhoneBookDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_MembersFeeWishesDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_AccompanyDemo(window, tabs, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_FenceDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_SecondFamilyDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_HomeSchoolDemo(shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_StoryToyDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_PlacesDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_FirmwareUpdateDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_HomeSchoolReminderDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_SecondFamilyHabitsDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_StoryPanelDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_RadishSquatDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_FreezeGameDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_StorySaleDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_StoryGuideDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_GuideStoryListDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_HomeSchoolPagesDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_HomeSchoolPlacesDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_ArrivalMarkReminderDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_SecondFamilyUsageDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_SecondFamilyContactsPlansDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_SecondFamilyCallDemo(window, shoot, next, this))->start(); },
-        [=, this](Next next) { (new QZ_SecondFamilyRelationsDemo(window, shoot, next, this))->start(); },
-    };
+    const QZ_DemoStage stage{mApp->window(), tabs, stack, [this](const QString &name) { saveScreenshot(name); }};
+    QList<Tour> tours;
+    for (const QZ_DemoTourList::Entry &entry : mTours)
+        tours << [this, stage, entry](Next next) { (new QZ_DemoTourRun(entry.build(stage), stage, next, this))->start(); };
     homeTabDemo()->showLoggedIn([this, tours, loggedIn] { runInTurn(tours, [this, loggedIn] { end(loggedIn); }); });
 }
 

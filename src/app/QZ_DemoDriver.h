@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_DemoTourList.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -19,17 +21,18 @@ class QZ_HomeTabDemo;
 // picture is what the window's next repaint shows, after the world's own alerts are answered; a
 // picture equal to any earlier one shows nothing new and is reported as an error. The run ends
 // with a line that counts the screenshots, the layout findings, the repeated pictures and the
-// tours that stopped early. With quitWhenDone the application ends after the last screenshot (no
-// display to look at), failing on a repeated picture, a stopped tour or a tap that missed.
+// tours that stopped early. The tours after the login are the list's (QZ_DemoTourList), or some
+// of them for a quick look (then without the account screens' tour). With quitWhenDone the
+// application ends after the last screenshot (no display to look at), failing on a repeated
+// picture, a stopped tour or a tap that missed.
 class QZ_DemoDriver : public QObject {
     Q_OBJECT
 public:
     QZ_DemoDriver(AppDelegate *app, const QString &loginName, const QString &password, const QString &screenshotDir,
-                  bool quitWhenDone, QObject *parent = nullptr);
+                  bool quitWhenDone, QList<QZ_DemoTourList::Entry> tours, QObject *parent = nullptr);
     void start();
 
 private:
-    using Screenshot = std::function<void(const QString &name)>;
     using Next = std::function<void()>;
     using Tour = std::function<void(Next next)>;
 
@@ -51,6 +54,8 @@ private:
     QString mPassword;
     QString mScreenshotDir;
     bool mQuitWhenDone;
+    QList<QZ_DemoTourList::Entry> mTours; // run after the login, in turn
+    bool mAllTours;
     QZ_HomeTabDemo *mHomeTabDemo = nullptr;
     QHash<QByteArray, QString> mShotNames; // by a digest of the picture's pixels
     int mScreenshots = 0;

@@ -82,6 +82,17 @@ void QZ_DemoPointer::tap(QWidget *widget)
 {
     if (!widget)
         return;
+    const QString hit = tapIfOnTop(widget);
+    if (hit.isEmpty())
+        return;
+    QZ_DemoReport::tapMissed(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
+                                 + widget->objectName(),
+                             hit);
+    click(widget->window(), widget->mapTo(widget->window(), widget->rect().center()));
+}
+
+QString QZ_DemoPointer::tapIfOnTop(QWidget *widget)
+{
     QWidget *window = widget->window();
     // The world's alarms pop up at any moment, on a loaded machine between a tour's last look and
     // its tap: answered first, as a user would, unless the tap is meant for an alert itself.
@@ -91,11 +102,10 @@ void QZ_DemoPointer::tap(QWidget *widget)
     if (!inAlert)
         QZ_Demo::answerWorldAlerts(window);
     const QPoint point = widget->mapTo(window, widget->rect().center());
-    // A finger hits whatever lies on top: say so when that is not the widget meant.
+    // A finger hits whatever lies on top.
     QWidget *hit = window->childAt(point);
     if (hit != widget && !widget->isAncestorOf(hit))
-        QZ_DemoReport::tapMissed(QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ')
-                                     + widget->objectName(),
-                                 describeHit(window, hit));
+        return describeHit(window, hit);
     click(window, point);
+    return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 
 #include <functional>
 #include <optional>
@@ -12,8 +13,12 @@ class QWidget;
 class QZ_DemoPointer {
 public:
     static void click(QWidget *window, const QPoint &point);
-    // A click at the middle of a widget, through its window; nothing when there is none.
+    // A click at the middle of a widget, through its window; nothing when there is none. A widget
+    // under another there is reported as a missed tap and the other takes the click.
     static void tap(QWidget *widget);
+    // The same tap when the widget is on top at its middle; else no click, and what lies on top
+    // there (an alert's title and message, say). Empty when the tap landed.
+    static QString tapIfOnTop(QWidget *widget);
     // A press at the middle of a widget, moved by a distance in steps, and a release there.
     static void drag(QWidget *widget, const QPoint &by, int steps = 8);
     // The same drag with the finger kept still at its end for a while, as a hand does: a list

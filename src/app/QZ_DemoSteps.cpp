@@ -2,6 +2,10 @@
 
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoPointer.h"
+#include "QZ_DeviceSettingViewController.h"
+#include "QZLib.h"
+#include "QZ_SettingMenuTable.h"
+#include "QZ_SettingTableViewCell.h"
 #include "QZ_DemoReport.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
@@ -216,6 +220,16 @@ void dismissAlerts(QWidget *window)
         }
     }
 }
+QWidget *hubRow(int settingId)
+{
+    auto *hub = topOf<QZ_DeviceSettingViewController>(QZLib::shareQZ()->getLibNavi());
+    const QList<QList<int>> menu = hub ? hub->mFunctionIDArr() : QList<QList<int>>();
+    for (int section = 0; section < menu.size(); ++section)
+        if (const qsizetype row = menu.at(section).indexOf(settingId); row >= 0)
+            return hub->mSettingTableview()->cellForRowAtIndexPath(section, int(row));
+    return nullptr;
+}
+
 QVariantMap watchOf(const QString &productId)
 {
     for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())

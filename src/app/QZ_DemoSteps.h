@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_DemoTour.h"
 #include "QZ_NavigationController.h"
 
 #include <QImage>
@@ -12,15 +13,14 @@
 class QWidget;
 class QZ_CustomTitleAlertView;
 
-// The pacing every demo tour shares: a pause before the next step, a poll until a state holds, and
-// one end of the tour that says why when it stopped early. The demo runs on the real clock and the
-// real simulator, so each step waits for what it shows instead of a fixed guess.
+// The pacing of the tours still written as QObjects with timers of their own (a tour written in
+// steps, QZ_DemoTour, is paced by its run): a pause before the next step, a poll until a state
+// holds, and one end of the tour that says why when it stopped early. It goes with the last of them.
 class QZ_DemoSteps : public QObject {
 public:
-    static constexpr int kPollMsecs = 250;
-    static constexpr int kStepMsecs = 800;
-    // A minute for the simulated services to answer: a bound for a run on a loaded machine, not a pace.
-    static constexpr int kAttempts = 240;
+    static constexpr int kPollMsecs = QZ_DemoTour::kPollMsecs;
+    static constexpr int kStepMsecs = QZ_DemoTour::kSettleMsecs;
+    static constexpr int kAttempts = QZ_DemoTour::kAttempts;
 
     QZ_DemoSteps(QString tour, std::function<void()> done, QObject *parent = nullptr);
 
@@ -76,6 +76,9 @@ void answerWorldAlerts(QWidget *window);
 QImage portraitPicture();
 // The first bound watch of this product ("vq71", "p3708", ...); empty when none is bound.
 QVariantMap watchOf(const QString &productId);
+// The row of a setting (kSetting...) in the settings hub on top of the library's flow; null when
+// no hub is on top or it has no such row.
+QWidget *hubRow(int settingId);
 // The screen on top of a navigation stack when it is of this kind, else null.
 template<class Screen>
 Screen *topOf(QZ_NavigationController *navigation)

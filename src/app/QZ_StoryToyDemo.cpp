@@ -5,15 +5,12 @@
 #include "BTPopupDialog.h"
 #include "BTSettingKeys.h"
 #include "BTUserDefaults.h"
-#include "QZ_DemoSteps.h"
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_ScriptedAudioRoute.h"
 
 #include <QPushButton>
 
 namespace {
-constexpr int kWaitingShotMsecs = 900; // the waiting dialog is up from 0.5 s until the toy answers
-
 BTPopupDialog *shownDialog(QWidget *window)
 {
     const QList<BTPopupDialog *> dialogs = window->findChildren<BTPopupDialog *>();
@@ -22,62 +19,51 @@ BTPopupDialog *shownDialog(QWidget *window)
             return *dialog;
     return nullptr;
 }
+
+// The dialog shown, and whether it is the guide to the system's Bluetooth settings (else the
+// waiting one).
+bool dialogShown(QWidget *window, bool guide)
+{
+    BTPopupDialog *dialog = shownDialog(window);
+    return dialog && dialog->btOtherView()
+        && (dialog->btOtherView()->objectName() == QLatin1String("BTGuidePicture")) == guide;
+}
+
+QZ_ScriptedAudioRoute *scriptedRoute()
+{
+    return dynamic_cast<QZ_ScriptedAudioRoute *>(&QZ_AudioRoute::instance());
+}
 } // namespace
 
-QZ_StoryToyDemo::QZ_StoryToyDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("story toy"), std::move(done), this))
+QZ_DemoTour QZ_StoryToyDemo::tour(const QZ_DemoStage &stage)
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
-}
-
-void QZ_StoryToyDemo::start()
-{
-    auto *route = dynamic_cast<QZ_ScriptedAudioRoute *>(&QZ_AudioRoute::instance());
-    if (!route || !dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed())) {
-        mSteps->finish(QStringLiteral("no scripted Bluetooth or audio route in the deployment"));
-        return;
-    }
-    // The module's switch is on, as the story facade sets it; the sound still plays on the phone.
-    BTUserDefaults::setBool(true, BTSettingKeys::doorOpen);
-    BTUserDefaults::setBool(false, BTSettingKeys::a2dpConnected);
-    route->routeTo({});
-    BTLECentralManager::shared()->startConnectBT();
-    mSteps->waitFor(QStringLiteral("the Bluetooth dialog"), [this] {
-        BTPopupDialog *dialog = shownDialog(mWindow);
-        return dialog && dialog->btOtherView() && dialog->btOtherView()->objectName() == QLatin1String("BTGuidePicture");
-    }, [this] {
-        mScreenshot(QStringLiteral("250-story-toy-bluetooth-dialog.png"));
-        connectWithTheToyAsOutput();
-    });
-}
-
-void QZ_StoryToyDemo::connectWithTheToyAsOutput()
-{
-    if (BTPopupDialog *dialog = shownDialog(mWindow))
-        dialog->buttons().constFirst()->click(); // "稍后再说"
-    // The guardian picks the toy as the phone's speaker in the system's Bluetooth settings.
-    dynamic_cast<QZ_ScriptedAudioRoute &>(QZ_AudioRoute::instance()).routeTo(QStringLiteral("VedeVeve"));
-    mSteps->later([this] {
-        BTLECentralManager::shared()->startConnectBT();
-        mSteps->later([this] {
-            BTPopupDialog *dialog = shownDialog(mWindow);
-            if (!dialog || !dialog->btOtherView() || dialog->btOtherView()->objectName() == QLatin1String("BTGuidePicture")) {
-                mSteps->finish(QStringLiteral("the waiting dialog did not show"));
-                return;
-            }
-            mScreenshot(QStringLiteral("251-story-toy-waiting.png"));
-            showConnected();
-        }, kWaitingShotMsecs);
-    });
-}
-
-void QZ_StoryToyDemo::showConnected()
-{
-    mSteps->setStepMsecs(QZ_DemoSteps::kPollMsecs); // the success toast lasts one second
-    mSteps->waitFor(QStringLiteral("the toy connected"), [] { return BTLECentralManager::shared()->isConnectBTCanPlay(); },
-                    [this] {
-                        mScreenshot(QStringLiteral("252-story-toy-connected.png"));
-                        mSteps->finish();
-                    }, QZ_DemoSteps::kAttempts);
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("story toy"))
+        .require(QStringLiteral("a scripted Bluetooth and audio route in the deployment"),
+                 [] { return scriptedRoute() && dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed()); })
+        .act(QStringLiteral("a link started, the sound still on the phone"),
+             [] {
+                 // The module's switch is on, as the story facade sets it.
+                 BTUserDefaults::setBool(true, BTSettingKeys::doorOpen);
+                 BTUserDefaults::setBool(false, BTSettingKeys::a2dpConnected);
+                 scriptedRoute()->routeTo({});
+                 BTLECentralManager::shared()->startConnectBT();
+             })
+        .waitFor(QStringLiteral("the Bluetooth dialog"), [window] { return dialogShown(window, true); })
+        .shoot(QStringLiteral("250-story-toy-bluetooth-dialog.png"))
+        .tap(QStringLiteral("\"稍后再说\" on the Bluetooth dialog"),
+             [window]() -> QWidget * {
+                 BTPopupDialog *dialog = shownDialog(window);
+                 return dialog && !dialog->buttons().isEmpty() ? dialog->buttons().constFirst() : nullptr;
+             })
+        // The guardian picks the toy as the phone's speaker in the system's Bluetooth settings.
+        .act(QStringLiteral("the toy chosen as the phone's speaker"), [] { scriptedRoute()->routeTo(QStringLiteral("VedeVeve")); })
+        // The waiting dialog is up from 0.5 s until the toy answers, and the success toast, the last
+        // shot's point, lasts one second: short pauses from here on.
+        .settle(QZ_DemoTour::kPollMsecs)
+        .act(QStringLiteral("a link started with the toy as the output"), [] { BTLECentralManager::shared()->startConnectBT(); })
+        .waitFor(QStringLiteral("the waiting dialog"), [window] { return dialogShown(window, false); })
+        .shoot(QStringLiteral("251-story-toy-waiting.png"))
+        .waitFor(QStringLiteral("the toy connected"), [] { return BTLECentralManager::shared()->isConnectBTCanPlay(); })
+        .shootWithToast(QStringLiteral("252-story-toy-connected.png"));
 }

@@ -1,8 +1,8 @@
 #include "QZ_WatchModesDemo.h"
 
 #include "QZLib.h"
+#include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_RestoreFactorySettingViewController.h"
@@ -11,7 +11,6 @@
 #include "QZ_TimeCalibratorViewController.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 constexpr int kShownMsecs = 1200;
@@ -21,84 +20,81 @@ QVariantMap firstWatch()
     const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
     return devices.isEmpty() ? QVariantMap() : devices.first().toMap();
 }
+
+QZ_NavigationController *flow()
+{
+    return QZLib::shareQZ()->getLibNavi();
+}
+
+void open(QWidget *window, QZ_FunctionId id)
+{
+    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(id, window, firstWatch());
+}
+
+void closeFlow()
+{
+    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+        shown->dismissViewController();
+}
+
+// The hub of the first watch, then the row of a setting tapped.
+QZ_DemoTour fromHub(QWidget *window, const QString &what, int settingId)
+{
+    return QZ_DemoTour(what)
+        .act(QStringLiteral("open the first watch's settings hub"), [window] { open(window, QZ_FunctionId::Settings); })
+        .tap(QStringLiteral("the hub's row of ") + what, [settingId] { return QZ_Demo::hubRow(settingId); });
+}
 } // namespace
 
-QZ_WatchModesDemo::QZ_WatchModesDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+QZ_DemoTour QZ_WatchModesDemo::tour(const QZ_DemoStage &stage)
 {
-    const auto router = [this](QZ_FunctionId id) {
-        return [this, id] { QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(id, mWindow, firstWatch()); };
+    QWidget *window = stage.window;
+    const auto shootAndClose = [](const QString &name) {
+        return QZ_DemoTour(name).shoot(name).act(QStringLiteral("close the flow"), closeFlow);
     };
-    mSteps = {
-        {QStringLiteral("82-ring-mode.png"), [this] { openFromHub(kSettingRingMode); }},
-        {QStringLiteral("83-connection-mode.png"),
-         [this] {
-             QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Settings, mWindow, firstWatch());
-             if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi())
-                 flow->pushViewController(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_WatchworkModelViewController")));
-         }},
-        {QStringLiteral("84-games.png"), router(QZ_FunctionId::Game)},
-        {QStringLiteral("85-collision.png"), router(QZ_FunctionId::Collision)},
-        {QStringLiteral("86-strap-drop.png"), router(QZ_FunctionId::Belt)},
-        {QStringLiteral("87-factory-reset.png"), [this] { openFromHub(kSettingRestoreFactory); }},
-        {QStringLiteral("87a-factory-reset-question.png"),
-         [this] {
-             openFromHub(kSettingRestoreFactory);
-             QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi();
-             if (auto *reset = flow ? qobject_cast<QZ_RestoreFactorySettingViewController *>(flow->topViewController()) : nullptr)
-                 reset->restoreBtn()->click();
-         }},
-        {QStringLiteral("88-time-calibration.png"), [this] { openFromHub(kSettingTimeCalibration); }},
-        {QStringLiteral("89-time-picker.png"),
-         [this] {
-             openFromHub(kSettingTimeCalibration);
-             QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi();
-             if (auto *time = flow ? qobject_cast<QZ_TimeCalibratorViewController *>(flow->topViewController()) : nullptr)
-                 time->setTimeAction();
-         }},
-    };
-}
-
-void QZ_WatchModesDemo::openFromHub(int settingId)
-{
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Settings, mWindow, firstWatch());
-    QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi();
-    auto *hub = flow ? qobject_cast<QZ_DeviceSettingViewController *>(flow->topViewController()) : nullptr;
-    if (!hub)
-        return;
-    const QList<QList<int>> menu = hub->mFunctionIDArr();
-    for (int section = 0; section < menu.size(); ++section) {
-        const qsizetype row = menu.at(section).indexOf(settingId);
-        if (row >= 0) {
-            hub->tableViewDidSelectRowAtIndexPath(section, int(row));
-            return;
-        }
-    }
-}
-
-void QZ_WatchModesDemo::closeFlow()
-{
-    if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi(); flow && flow->isPresented())
-        flow->dismissViewController();
-}
-
-void QZ_WatchModesDemo::start()
-{
-    run(0);
-}
-
-void QZ_WatchModesDemo::run(int index)
-{
-    if (index >= mSteps.size()) {
-        mDone();
-        return;
-    }
-    mSteps.at(index).open();
-    QTimer::singleShot(kShownMsecs, this, [this, index] {
-        mScreenshot(mSteps.at(index).shot);
-        // A question the step raised is cancelled: nothing is reset.
-        QZ_Demo::dismissAlerts(mWindow);
-        closeFlow();
-        QTimer::singleShot(kShownMsecs / 3, this, [this, index] { run(index + 1); });
-    });
+    return QZ_DemoTour(QStringLiteral("watch modes"))
+        .settle(kShownMsecs)
+        .require(QStringLiteral("a bound watch"), [] { return !firstWatch().isEmpty(); })
+        .append(fromHub(window, QStringLiteral("ring mode"), kSettingRingMode))
+        .append(shootAndClose(QStringLiteral("82-ring-mode.png")))
+        .act(QStringLiteral("push the connection mode screen on the hub"),
+             [window] {
+                 open(window, QZ_FunctionId::Settings);
+                 if (QZ_NavigationController *shown = flow())
+                     shown->pushViewController(
+                         QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_WatchworkModelViewController")));
+             })
+        .append(shootAndClose(QStringLiteral("83-connection-mode.png")))
+        .act(QStringLiteral("open the games by its function"), [window] { open(window, QZ_FunctionId::Game); })
+        .append(shootAndClose(QStringLiteral("84-games.png")))
+        .act(QStringLiteral("open collision by its function"), [window] { open(window, QZ_FunctionId::Collision); })
+        .append(shootAndClose(QStringLiteral("85-collision.png")))
+        .act(QStringLiteral("open strap drop by its function"), [window] { open(window, QZ_FunctionId::Belt); })
+        .append(shootAndClose(QStringLiteral("86-strap-drop.png")))
+        .append(fromHub(window, QStringLiteral("factory reset"), kSettingRestoreFactory))
+        .shoot(QStringLiteral("87-factory-reset.png"))
+        .tap(QStringLiteral("\"恢复出厂设置\""),
+             [] {
+                 auto *reset = QZ_Demo::topOf<QZ_RestoreFactorySettingViewController>(flow());
+                 return reset ? reset->restoreBtn() : nullptr;
+             })
+        .shoot(QStringLiteral("87a-factory-reset-question.png"))
+        // The question is cancelled: nothing is reset.
+        .tap(QStringLiteral("the question's first button"),
+             [window]() -> QWidget * {
+                 const auto alerts = window->findChildren<QZ_CustomTitleAlertView *>();
+                 for (auto alert = alerts.crbegin(); alert != alerts.crend(); ++alert)
+                     if ((*alert)->isVisible() && !(*alert)->buttons().isEmpty())
+                         return (*alert)->buttons().constFirst();
+                 return nullptr;
+             })
+        .act(QStringLiteral("close the flow"), closeFlow)
+        .append(fromHub(window, QStringLiteral("time calibration"), kSettingTimeCalibration))
+        .shoot(QStringLiteral("88-time-calibration.png"))
+        .tap(QStringLiteral("the time button"),
+             [] {
+                 auto *time = QZ_Demo::topOf<QZ_TimeCalibratorViewController>(flow());
+                 return time ? time->mSetTimeBtn() : nullptr;
+             })
+        .append(shootAndClose(QStringLiteral("89-time-picker.png")));
 }

@@ -1,4 +1,5 @@
 #include "QZ_DemoDriver.h"
+#include "QZ_DemoTourList.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_LoopbackStoryToy.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTextStream>
 
 // The demo: the application on this machine's stand-ins for a phone (the deployment's scripted
 // Bluetooth watches and story toy, a fixed WiFi network, a replayed walk and a squatting parent),
@@ -38,7 +40,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption phoneWifiOption(QStringLiteral("phone-wifi"),
                                              QStringLiteral("Stand the phone on this WiFi network instead of the system's."),
                                              QStringLiteral("BSSID/SSID"));
-    parser.addOptions({loginOption, screenshotOption, quitOption, phoneNmeaOption, phoneWifiOption});
+    const QCommandLineOption toursOption(
+        QStringLiteral("demo-tours"),
+        QStringLiteral("After the login run only these tours, in the demo's order, for a quick look (one of: %1).")
+            .arg(QZ_DemoTourList::names().join(QStringLiteral(", "))),
+        QStringLiteral("name,name"));
+    parser.addOptions({loginOption, screenshotOption, quitOption, phoneNmeaOption, phoneWifiOption, toursOption});
     if (!QZ_PhoneApplication::Options().process(parser, app))
         return 1;
 
@@ -68,6 +75,17 @@ int main(int argc, char *argv[])
         standIns.motion = &scriptedMotion;
     }
 
+    QList<QZ_DemoTourList::Entry> tours = QZ_DemoTourList::all();
+    if (parser.isSet(toursOption)) {
+        QStringList unknown;
+        tours = QZ_DemoTourList::named(parser.value(toursOption).split(QLatin1Char(','), Qt::SkipEmptyParts), &unknown);
+        if (!unknown.isEmpty() || tours.isEmpty()) {
+            QTextStream(stderr) << "qzwatch-demo: no tour named " << unknown.join(QStringLiteral(", "))
+                                << "; the tours are " << QZ_DemoTourList::names().join(QStringLiteral(", ")) << "\n";
+            return 1;
+        }
+    }
+
     QZ_PhoneApplication phone(standIns);
     phone.launch();
     std::unique_ptr<QZ_DemoDriver> demo;
@@ -76,7 +94,7 @@ int main(int argc, char *argv[])
         const qsizetype colon = account.indexOf(QLatin1Char(':'));
         demo = std::make_unique<QZ_DemoDriver>(&phone.delegate(), account.left(colon),
                                                colon < 0 ? QString() : account.mid(colon + 1),
-                                               parser.value(screenshotOption), parser.isSet(quitOption));
+                                               parser.value(screenshotOption), parser.isSet(quitOption), tours);
         demo->start();
     }
     const int result = app.exec();

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "QZ_NavigationController.h"
+
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QObject;
+class QWidget;
+class QZ_CustomTabbarViewController;
+class QZ_DemoTourRun;
+
+// What every tour is given: the window it taps on, the tab controller after the login, the
+// navigation stack of the tab shown then, and the driver's screenshot (which answers the world's
+// alerts, repaints, saves, flags a repeated picture and runs the layout check).
+struct QZ_DemoStage {
+    QWidget *window = nullptr;
+    QZ_CustomTabbarViewController *tabs = nullptr;
+    QPointer<QZ_NavigationController> stack;
+    std::function<void(const QString &name)> screenshot;
+};
+
+// One demo tour: a name and the steps it takes in order, each with a short description. The
+// driver runs the steps one after another (QZ_DemoTourRun); a step that cannot do what it says
+// stops the tour with "the <tour> tour stopped: at step <description>: <reason>", and the run
+// fails.
+//
+// How a tour is written. A tour file defines one function that builds its steps; the state its
+// steps share lives in a small struct held by a shared pointer, and it has no QObject, timer or
+// constructor of its own. Its header declares it in a namespace of the file's name
+// (namespace QZ_FenceDemo { QZ_DemoTour tour(const QZ_DemoStage &stage); }), and one line of
+// QZ_DemoTourList.cpp names it, in the order the tours run. Parts several tours share are tours
+// of their own added with append(); steps that depend on what a screen shows then come from then().
+//
+//     QZ_DemoTour QZ_FenceDemo::tour(const QZ_DemoStage &stage)
+//     {
+//         const auto state = std::make_shared<State>();   // what the steps share
+//         return QZ_DemoTour(QStringLiteral("fence"))
+//             .act(QStringLiteral("open the vq71's fences"), [stage] { open(stage.window); })
+//             .waitFor(QStringLiteral("the fence map"), [] { return fenceScreen() != nullptr; })
+//             .shoot(QStringLiteral("190-fence.png"))
+//             .tap(QStringLiteral("\"编辑\""), [] { return fenceScreen()->editBtn(); })
+//             .type(QStringLiteral("the fence's name"), [] { return nameField(); }, QStringLiteral("学校"))
+//             .shoot(QStringLiteral("192-fence-name.png"));
+//     }
+//
+// How a tap finds its widget: a finder function, run when the step comes (never when the tour is
+// built), returns the widget or null. The tap scrolls it into its scroll area's view if it lies
+// outside, answers the world's own alerts, and presses and releases at its middle through the
+// window; a finder that finds nothing, or a widget under another at that point, stops the tour.
+// A user's tap is always a tap: never click() a button or call the slot it leads to.
+//
+// How a tour waits: after each step that acts (act, tap, drag, type, answerAlert, control) and
+// after each wait the tour pauses for its settle time (kSettleMsecs, or what settle() set), long
+// enough for a screen to lay out and paint. waitFor polls a condition every kPollMsecs, a bounded
+// number of times, and stops the tour naming what never came; waitForAlert waits for an alert
+// holding a strings-table text. pause() waits a fixed time, for what has nothing to poll (an
+// animation's frame).
+//
+// How it shoots: shoot(name) waits until no toast shows, then takes the picture; a shot whose
+// point is a toast uses shootWithToast(name). Every pause and poll goes through QZ_Timing, so a
+// test can run a tour on virtual time.
+class QZ_DemoTour {
+public:
+    static constexpr int kPollMsecs = 250;
+    static constexpr int kSettleMsecs = 800;
+    // A minute for the simulated services to answer: a bound for a run on a loaded machine, not a pace.
+    static constexpr int kAttempts = 240;
+
+    using Action = std::function<void()>;
+    using Condition = std::function<bool()>;
+    using Finder = std::function<QWidget *()>;
+
+    struct Step {
+        QString what;
+        // Does the step and then calls run.next(), run.nextNow() or run.fail(reason).
+        std::function<void(QZ_DemoTourRun &run)> perform;
+    };
+
+    explicit QZ_DemoTour(QString name);
+
+    const QString &name() const { return mName; }
+    const QList<Step> &steps() const { return mSteps; }
+
+    // A plain action of the world or of the app's plumbing, not a user's: a screen opened through
+    // its route, a simulated watch event, a setting the world holds.
+    QZ_DemoTour &act(const QString &what, Action action);
+    // The simulator's control channel: one line; answered gets its lines. An empty answer (no
+    // channel) or an "error: ..." line stops the tour.
+    QZ_DemoTour &control(const QString &line, std::function<void(const QStringList &answer)> answered = {});
+    QZ_DemoTour &tap(const QString &what, Finder finder);
+    // A press at the widget's middle, moved by a distance, and a release.
+    QZ_DemoTour &drag(const QString &what, Finder finder, const QPoint &by);
+    // The same with the finger held still at the end for holdMsecs; held runs then, the finger down.
+    QZ_DemoTour &dragAndHold(const QString &what, Finder finder, const QPoint &by, int holdMsecs, Action held = {});
+    // Focuses the line edit the finder gives and puts the text in it, as a keyboard would.
+    QZ_DemoTour &type(const QString &what, Finder finder, const QString &text);
+    QZ_DemoTour &waitFor(const QString &what, Condition ready, int attempts = kAttempts);
+    // Holds when ready() does now; else stops the tour with what (a world without a watch, say).
+    QZ_DemoTour &require(const QString &what, Condition ready);
+    QZ_DemoTour &waitForAlert(const QString &what, const char *chineseKey);
+    // Taps the button at index of the newest alert holding the strings-table text of chineseKey.
+    QZ_DemoTour &answerAlert(const QString &what, const char *chineseKey, int button);
+    QZ_DemoTour &pause(int msecs);
+    // The settle time after the following steps (a short one where a toast is to be caught).
+    QZ_DemoTour &settle(int msecs);
+    QZ_DemoTour &shoot(const QString &name);
+    QZ_DemoTour &shootWithToast(const QString &name);
+    // Another tour's steps, as a part these steps share (the hub opened and a row tapped, say).
+    QZ_DemoTour &append(const QZ_DemoTour &part);
+    // Steps decided when this step comes, from what the screen shows then, run next.
+    QZ_DemoTour &then(const QString &what, std::function<QZ_DemoTour()> steps);
+    // A tour written the older way: it is started with done(), which it calls at its end.
+    static QZ_DemoTour oldStyle(const QString &name,
+                                std::function<void(const QZ_DemoStage &stage, QObject *owner, std::function<void()> done)> start);
+
+private:
+    QZ_DemoTour &add(const QString &what, std::function<void(QZ_DemoTourRun &run)> perform);
+    QZ_DemoTour &shootAfter(const QString &name, bool waitForToasts);
+
+    QString mName;
+    QList<Step> mSteps;
+};

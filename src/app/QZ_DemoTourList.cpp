@@ -1,0 +1,155 @@
+#include "QZ_DemoTourList.h"
+
+#include "QZ_AccompanyDemo.h"
+#include "QZ_ActivityDemo.h"
+#include "QZ_ArrivalMarkReminderDemo.h"
+#include "QZ_ChatComposingDemo.h"
+#include "QZ_ChatScreenDemo.h"
+#include "QZ_FamilyNumbersDemo.h"
+#include "QZ_FenceDemo.h"
+#include "QZ_FirmwareUpdateDemo.h"
+#include "QZ_FreezeGameDemo.h"
+#include "QZ_GuideStoryListDemo.h"
+#include "QZ_HomeSchoolDemo.h"
+#include "QZ_HomeSchoolPagesDemo.h"
+#include "QZ_HomeSchoolPlacesDemo.h"
+#include "QZ_HomeSchoolReminderDemo.h"
+#include "QZ_InfoPagesDemo.h"
+#include "QZ_InsuranceDemo.h"
+#include "QZ_ListeningDemo.h"
+#include "QZ_LiveLocationDemo.h"
+#include "QZ_MapDemo.h"
+#include "QZ_MembersFeeWishesDemo.h"
+#include "QZ_MineTabDemo.h"
+#include "QZ_PhoneBookDemo.h"
+#include "QZ_PlacesDemo.h"
+#include "QZ_QrCodeDemo.h"
+#include "QZ_RadishSquatDemo.h"
+#include "QZ_ScheduleEditorsDemo.h"
+#include "QZ_SecondFamilyCallDemo.h"
+#include "QZ_SecondFamilyContactsPlansDemo.h"
+#include "QZ_SecondFamilyDemo.h"
+#include "QZ_SecondFamilyHabitsDemo.h"
+#include "QZ_SecondFamilyRelationsDemo.h"
+#include "QZ_SecondFamilyUsageDemo.h"
+#include "QZ_SettingsDemo.h"
+#include "QZ_StoryGuideDemo.h"
+#include "QZ_StoryPanelDemo.h"
+#include "QZ_StorySaleDemo.h"
+#include "QZ_StoryToyDemo.h"
+#include "QZ_VoiceChatDemo.h"
+#include "QZ_WatchModesDemo.h"
+#include "QZ_WatchProfileDemo.h"
+#include "QZ_WebPagesDemo.h"
+
+namespace {
+using Entry = QZ_DemoTourList::Entry;
+using Done = std::function<void()>;
+
+// A tour written the older way, as a QObject started with its done(), until it is rewritten in
+// steps.
+Entry older(const QString &name, std::function<void(const QZ_DemoStage &, QObject *, Done)> start)
+{
+    return {name, [name, start](const QZ_DemoStage &) { return QZ_DemoTour::oldStyle(name, start); }};
+}
+
+template<class Tour>
+Entry older(const QString &name)
+{
+    return older(name, [](const QZ_DemoStage &stage, QObject *owner, Done done) {
+        (new Tour(stage.window, stage.screenshot, std::move(done), owner))->start();
+    });
+}
+
+template<class Tour>
+Entry olderWithTabs(const QString &name)
+{
+    return older(name, [](const QZ_DemoStage &stage, QObject *owner, Done done) {
+        (new Tour(stage.window, stage.tabs, stage.screenshot, std::move(done), owner))->start();
+    });
+}
+
+template<class Tour>
+Entry olderWithStack(const QString &name)
+{
+    return older(name, [](const QZ_DemoStage &stage, QObject *owner, Done done) {
+        (new Tour(stage.window, stage.stack, stage.screenshot, std::move(done), owner))->start();
+    });
+}
+} // namespace
+
+const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
+{
+    static const QList<Entry> tours{
+        {QStringLiteral("voice-chat"), QZ_VoiceChatDemo::tour},
+        older<QZ_ChatScreenDemo>(QStringLiteral("chat-screen")),
+        older<QZ_ChatComposingDemo>(QStringLiteral("chat-composing")),
+        older<QZ_ListeningDemo>(QStringLiteral("listening")),
+        olderWithStack<QZ_WebPagesDemo>(QStringLiteral("web-pages")),
+        olderWithStack<QZ_MapDemo>(QStringLiteral("map")),
+        older(QStringLiteral("settings"),
+              [](const QZ_DemoStage &stage, QObject *owner, Done done) {
+                  (new QZ_SettingsDemo(stage.window, stage.screenshot,
+                                       QZ_ScheduleEditorsDemo::before(stage.window, stage.screenshot, std::move(done), owner),
+                                       owner))
+                      ->start();
+              }),
+        older<QZ_ActivityDemo>(QStringLiteral("activity")),
+        {QStringLiteral("watch-modes"), QZ_WatchModesDemo::tour},
+        olderWithTabs<QZ_MineTabDemo>(QStringLiteral("mine-tab")),
+        olderWithTabs<QZ_WatchProfileDemo>(QStringLiteral("watch-profile")),
+        olderWithTabs<QZ_LiveLocationDemo>(QStringLiteral("live-location")),
+        older<QZ_QrCodeDemo>(QStringLiteral("qr-code")),
+        olderWithTabs<QZ_InfoPagesDemo>(QStringLiteral("info-pages")),
+        older<QZ_InsuranceDemo>(QStringLiteral("insurance")),
+        {QStringLiteral("family-numbers"), QZ_FamilyNumbersDemo::tour},
+        older<QZ_PhoneBookDemo>(QStringLiteral("phone-book")),
+        older<QZ_MembersFeeWishesDemo>(QStringLiteral("members-fee-wishes")),
+        olderWithTabs<QZ_AccompanyDemo>(QStringLiteral("accompany")),
+        older<QZ_FenceDemo>(QStringLiteral("fence")),
+        older<QZ_SecondFamilyDemo>(QStringLiteral("second-family")),
+        older(QStringLiteral("home-school"),
+              [](const QZ_DemoStage &stage, QObject *owner, Done done) {
+                  (new QZ_HomeSchoolDemo(stage.screenshot, std::move(done), owner))->start();
+              }),
+        {QStringLiteral("story-toy"), QZ_StoryToyDemo::tour},
+        older<QZ_PlacesDemo>(QStringLiteral("places")),
+        older<QZ_FirmwareUpdateDemo>(QStringLiteral("firmware-update")),
+        {QStringLiteral("home-school-reminder"), QZ_HomeSchoolReminderDemo::tour},
+        older<QZ_SecondFamilyHabitsDemo>(QStringLiteral("second-family-habits")),
+        older<QZ_StoryPanelDemo>(QStringLiteral("story-panel")),
+        older<QZ_RadishSquatDemo>(QStringLiteral("radish-squat")),
+        older<QZ_FreezeGameDemo>(QStringLiteral("freeze-game")),
+        older<QZ_StorySaleDemo>(QStringLiteral("story-sale")),
+        older<QZ_StoryGuideDemo>(QStringLiteral("story-guide")),
+        older<QZ_GuideStoryListDemo>(QStringLiteral("guide-story-list")),
+        older<QZ_HomeSchoolPagesDemo>(QStringLiteral("home-school-pages")),
+        older<QZ_HomeSchoolPlacesDemo>(QStringLiteral("home-school-places")),
+        older<QZ_ArrivalMarkReminderDemo>(QStringLiteral("arrival-mark-reminder")),
+        older<QZ_SecondFamilyUsageDemo>(QStringLiteral("second-family-usage")),
+        older<QZ_SecondFamilyContactsPlansDemo>(QStringLiteral("second-family-contacts-plans")),
+        older<QZ_SecondFamilyCallDemo>(QStringLiteral("second-family-call")),
+        older<QZ_SecondFamilyRelationsDemo>(QStringLiteral("second-family-relations")),
+    };
+    return tours;
+}
+
+QList<QZ_DemoTourList::Entry> QZ_DemoTourList::named(const QStringList &names, QStringList *unknown)
+{
+    QList<Entry> chosen;
+    for (const Entry &entry : all())
+        if (names.contains(entry.name))
+            chosen << entry;
+    for (const QString &name : names)
+        if (std::none_of(all().cbegin(), all().cend(), [&name](const Entry &entry) { return entry.name == name; }))
+            *unknown << name;
+    return chosen;
+}
+
+QStringList QZ_DemoTourList::names()
+{
+    QStringList list;
+    for (const Entry &entry : all())
+        list << entry.name;
+    return list;
+}

@@ -1,0 +1,204 @@
+#include "QZTest.h"
+#include "QZTestWorld.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_DemoReport.h"
+#include "QZ_DemoTour.h"
+#include "QZ_DemoTourRun.h"
+#include "QZ_Timing.h"
+#include "RVZPromptView.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <memory>
+
+// A demo tour's steps run in order against a window, each tap through it; a step that cannot do
+// what it says stops the tour and names it.
+class TstDemoTour : public QObject {
+    Q_OBJECT
+
+    struct Screen {
+        QWidget window;
+        QPushButton *button = nullptr;
+        QLineEdit *field = nullptr;
+        QScrollArea *area = nullptr;
+        QPushButton *farButton = nullptr; // below the scroll area's view
+        int clicks = 0;
+        int farClicks = 0;
+
+        Screen()
+        {
+            window.resize(375, 667);
+            auto *layout = new QVBoxLayout(&window);
+            button = new QPushButton(QStringLiteral("确定"));
+            field = new QLineEdit;
+            area = new QScrollArea;
+            area->setFixedHeight(200);
+            auto *content = new QWidget;
+            auto *contentLayout = new QVBoxLayout(content);
+            contentLayout->addSpacing(900);
+            farButton = new QPushButton(QStringLiteral("更多"));
+            contentLayout->addWidget(farButton);
+            area->setWidget(content);
+            area->setWidgetResizable(true);
+            layout->addWidget(button);
+            layout->addWidget(field);
+            layout->addWidget(area);
+            QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+            QObject::connect(farButton, &QPushButton::clicked, [this] { ++farClicks; });
+        }
+    };
+
+    struct Outcome {
+        QStringList shots;
+        int finished = 0;
+        QStringList stopped; // the report's lines that this run added
+    };
+
+    static Outcome run(Screen &screen, const QZ_DemoTour &tour, const std::function<void(const QString &)> &atShot = {})
+    {
+        Outcome outcome;
+        const qsizetype stoppedBefore = QZ_DemoReport::stoppedTours().size();
+        QZ_DemoStage stage;
+        stage.window = &screen.window;
+        stage.screenshot = [&outcome, atShot](const QString &name) {
+            outcome.shots << name;
+            if (atShot)
+                atShot(name);
+        };
+        QZ_DemoTourRun tourRun(tour, stage, [&outcome] { ++outcome.finished; });
+        tourRun.start();
+        // Every pause and poll is virtual time: a minute of it is more than any tour here needs.
+        for (int tick = 0; tick < 600 && outcome.finished == 0; ++tick)
+            QZ_Timing::advance(QZ_DemoTour::kPollMsecs);
+        outcome.stopped = QZ_DemoReport::stoppedTours().mid(stoppedBefore);
+        return outcome;
+    }
+
+private slots:
+    void init()
+    {
+        QZTestWorld::reset();
+    }
+
+    void stepsRunInOrderAndActThroughTheWindow()
+    {
+        Screen screen;
+        screen.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        const auto log = std::make_shared<QStringList>();
+        const QZ_DemoTour tour = QZ_DemoTour(QStringLiteral("sample"))
+                                     .act(QStringLiteral("first"), [log] { *log << QStringLiteral("act"); })
+                                     .tap(QStringLiteral("the button"), [&screen] { return screen.button; })
+                                     .waitFor(QStringLiteral("the click"), [&screen] { return screen.clicks == 1; })
+                                     .type(QStringLiteral("the field"), [&screen] { return screen.field; },
+                                           QStringLiteral("学校 A1"))
+                                     .tap(QStringLiteral("the far button"), [&screen] { return screen.farButton; })
+                                     .then(QStringLiteral("steps chosen now"),
+                                           [log, &screen] {
+                                               *log << QStringLiteral("then sees %1 clicks").arg(screen.farClicks);
+                                               return QZ_DemoTour(QString()).shoot(QStringLiteral("inserted.png"));
+                                           })
+                                     .shoot(QStringLiteral("last.png"));
+
+        const Outcome outcome = run(screen, tour);
+
+        QCOMPARE(outcome.stopped, QStringList());
+        QCOMPARE(outcome.finished, 1);
+        QCOMPARE(screen.clicks, 1);
+        QCOMPARE(screen.field->text(), QStringLiteral("学校 A1"));
+        QCOMPARE(screen.farClicks, 1); // scrolled into view first, as a finger would
+        QCOMPARE(*log, (QStringList{QStringLiteral("act"), QStringLiteral("then sees 1 clicks")}));
+        QCOMPARE(outcome.shots, (QStringList{QStringLiteral("inserted.png"), QStringLiteral("last.png")}));
+    }
+
+    void aFailingStepStopsTheTourNamingIt_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("finder finds nothing") << QStringLiteral("nothing") << QStringLiteral("nothing found to touch");
+        QTest::newRow("widget hidden") << QStringLiteral("hidden") << QStringLiteral("is not shown");
+        QTest::newRow("widget covered") << QStringLiteral("covered") << QStringLiteral("the tap landed on QLabel");
+        QTest::newRow("condition never holds") << QStringLiteral("never") << QStringLiteral("it never came");
+        QTest::newRow("requirement not met") << QStringLiteral("require") << QStringLiteral("it does not hold");
+        QTest::newRow("no alert to answer") << QStringLiteral("alert") << QStringLiteral("no such alert or button shown");
+        QTest::newRow("no field to type in") << QStringLiteral("type") << QStringLiteral("no text field shown");
+    }
+
+    void aFailingStepStopsTheTourNamingIt()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, reason);
+        Screen screen;
+        screen.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        auto *cover = new QLabel(QStringLiteral("盖住"), &screen.window);
+        cover->setGeometry(screen.button->geometry());
+        cover->setVisible(failing == QLatin1String("covered"));
+        cover->raise();
+        screen.button->setVisible(failing != QLatin1String("hidden"));
+
+        QZ_DemoTour tour(QStringLiteral("sample"));
+        if (failing == QLatin1String("nothing"))
+            tour.tap(QStringLiteral("the step"), [] { return nullptr; });
+        else if (failing == QLatin1String("hidden") || failing == QLatin1String("covered"))
+            tour.tap(QStringLiteral("the step"), [&screen] { return screen.button; });
+        else if (failing == QLatin1String("never"))
+            tour.waitFor(QStringLiteral("the step"), [] { return false; }, 3);
+        else if (failing == QLatin1String("require"))
+            tour.require(QStringLiteral("the step"), [] { return false; });
+        else if (failing == QLatin1String("alert"))
+            tour.answerAlert(QStringLiteral("the step"), "确定", 0);
+        else
+            tour.type(QStringLiteral("the step"), [&screen] { return screen.button; }, QStringLiteral("x"));
+        tour.shoot(QStringLiteral("never.png"));
+
+        const Outcome outcome = run(screen, tour);
+
+        QCOMPARE(outcome.finished, 1);
+        QCOMPARE(outcome.shots, QStringList());
+        QCOMPARE(screen.clicks, 0);
+        QCOMPARE(outcome.stopped.size(), 1);
+        QVERIFY2(outcome.stopped.constFirst().startsWith(QStringLiteral("sample (at step the step: ")),
+                 qPrintable(outcome.stopped.constFirst()));
+        QVERIFY2(outcome.stopped.constFirst().contains(reason), qPrintable(outcome.stopped.constFirst()));
+    }
+
+    void aShotWaitsForTheToastsUnlessItsPointIsOne_data()
+    {
+        QTest::addColumn<bool>("withToast");
+        QTest::newRow("shoot") << false;
+        QTest::newRow("shootWithToast") << true;
+    }
+
+    void aShotWaitsForTheToastsUnlessItsPointIsOne()
+    {
+        QFETCH(bool, withToast);
+        Screen screen;
+        screen.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        const auto toastAtShot = std::make_shared<bool>(false);
+        const auto toastShown = [&screen] {
+            const auto toasts = screen.window.findChildren<RVZPromptView *>();
+            return std::any_of(toasts.cbegin(), toasts.cend(), [](RVZPromptView *toast) { return toast->isVisible(); });
+        };
+        QZ_DemoTour tour(QStringLiteral("sample"));
+        tour.settle(0).act(QStringLiteral("a toast"), [&screen] {
+            RVZPromptView::showInfo(QStringLiteral("已保存"), Qt::black, &screen.window, true, 0);
+        });
+        if (withToast)
+            tour.shootWithToast(QStringLiteral("shot.png"));
+        else
+            tour.shoot(QStringLiteral("shot.png"));
+
+        const Outcome outcome = run(screen, tour, [toastAtShot, toastShown](const QString &) { *toastAtShot = toastShown(); });
+
+        QCOMPARE(outcome.shots, QStringList{QStringLiteral("shot.png")});
+        QCOMPARE(*toastAtShot, withToast);
+    }
+};
+
+QZ_TEST_REGISTER(TstDemoTour)
+#include "tst_demotour.moc"
