@@ -44,14 +44,16 @@ bool QZ_MediaFilePlayer::play(const QString &file, bool loop, Finished finished)
         return false;
     mLoop = loop;
     mFinished = std::move(finished);
-    const QString path = QFileInfo(file).absoluteFilePath();
+    // A sound of the application's resources (":/...") is read from there.
+    const bool resource = file.startsWith(QLatin1Char(':'));
+    const QString path = resource ? file : QFileInfo(file).absoluteFilePath();
     if (QMediaDevices::audioOutputs().isEmpty()) {
         mSilent.start(path, loop, [this](bool successfully) { report(successfully); });
         return true;
     }
     QMediaPlayer &player = mediaPlayer();
     player.setLoops(loop ? int(QMediaPlayer::Infinite) : 1);
-    player.setSource(QUrl::fromLocalFile(path));
+    player.setSource(resource ? QUrl(QStringLiteral("qrc") + path) : QUrl::fromLocalFile(path));
     player.play();
     return true;
 }

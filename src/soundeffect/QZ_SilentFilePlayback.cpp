@@ -38,7 +38,13 @@ void QZ_SilentFilePlayback::start(const QString &file, bool loop, Ended ended)
     mEnded = std::move(ended);
     mLengthUsecs = 0;
     mSinceStart.start();
-    mDecoder.setSource(QUrl::fromLocalFile(file));
+    if (file.startsWith(QLatin1Char(':'))) {
+        mResource.setFileName(file);
+        mResource.open(QIODevice::ReadOnly);
+        mDecoder.setSourceDevice(&mResource);
+    } else {
+        mDecoder.setSource(QUrl::fromLocalFile(file));
+    }
     mDecoder.start();
 }
 
@@ -68,4 +74,5 @@ void QZ_SilentFilePlayback::stop()
     mEnded = nullptr;
     mLengthPassed.stop();
     mDecoder.stop();
+    mResource.close();
 }

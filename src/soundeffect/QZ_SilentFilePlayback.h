@@ -2,6 +2,7 @@
 
 #include <QAudioDecoder>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 #include <functional>
 
@@ -16,6 +17,7 @@ public:
 
     QZ_SilentFilePlayback();
 
+    // A file on disk or in the application's resources (":/...").
     void start(const QString &file, bool loop, Ended ended);
     void stop();
     bool isPlaying() const { return mPlaying; }
@@ -25,6 +27,7 @@ private:
     void end(bool successfully);
 
     QAudioDecoder mDecoder;
+    QFile mResource; // the decoder reads a resource through it
     QTimer mLengthPassed;
     QElapsedTimer mSinceStart;
     qint64 mLengthUsecs = 0;

@@ -58,12 +58,15 @@ private slots:
     // ends unsuccessfully. Either end comes from the event loop, never inside play().
     void aFileEndsWithoutASoundOutput_data()
     {
+        QTest::addColumn<QString>("resource");
         QTest::addColumn<bool>("isSound");
-        QTest::newRow("a sound of 300 ms") << true;
-        QTest::newRow("no sound in it") << false;
+        QTest::newRow("a sound of 300 ms") << QString() << true;
+        QTest::newRow("a sound of the resources") << QStringLiteral(":/sounds/alert.wav") << true;
+        QTest::newRow("no sound in it") << QString() << false;
     }
     void aFileEndsWithoutASoundOutput()
     {
+        QFETCH(QString, resource);
         QFETCH(bool, isSound);
         if (!QZ_OnDemandAudioRoute().currentOutputs().isEmpty())
             QSKIP("this machine has a sound output");
@@ -74,6 +77,7 @@ private slots:
         constexpr quint32 kBytes = kRate * 2 * 300 / 1000; // 16-bit mono
         file.write(isSound ? QZ_WavHeader::make(kRate, kBytes) + QByteArray(kBytes, '\0') : QByteArray("not a sound"));
         file.close();
+        const QString played = resource.isEmpty() ? file.fileName() : resource;
         if (isSound)
             QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
 
@@ -82,14 +86,14 @@ private slots:
         std::optional<bool> ended;
         QElapsedTimer sinceStart;
         sinceStart.start();
-        QVERIFY(player->play(file.fileName(), false, [&ended](bool successfully) { ended = successfully; }));
+        QVERIFY(player->play(played, false, [&ended](bool successfully) { ended = successfully; }));
         QVERIFY(!ended);
         QVERIFY(player->isPlaying());
         QTRY_VERIFY(ended.has_value());
         QCOMPARE(*ended, isSound);
         QVERIFY(!player->isPlaying());
         // A timer may fire a little early, never much.
-        if (isSound)
+        if (isSound && resource.isEmpty())
             QVERIFY2(sinceStart.elapsed() >= 250, qPrintable(QString::number(sinceStart.elapsed())));
     }
 
