@@ -6,6 +6,11 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcNotifier, "qz.notifier", QtWarningMsg)
+} // namespace
 
 QZ_DesktopNotifications::QZ_DesktopNotifications(QObject *parent) : QObject(parent) {}
 
@@ -56,7 +61,7 @@ void QZ_DesktopNotifications::deliver(const QZ_LocalNotification &notification)
 
 void QZ_DesktopNotifications::record(const QZ_LocalNotification &notification, const QString &reason)
 {
-    qInfo().noquote() << "notification kept locally (" + reason + "):" << notification.title << "-"
+    qCDebug(lcNotifier).noquote() << "notification kept locally (" + reason + "):" << notification.title << "-"
                       << notification.body;
     mRecorded.append(notification);
     emit recordedLocally(notification);
