@@ -37,7 +37,8 @@ QZ_DemoTour QZ_RadishSquatDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the father's picture"), [game]() -> QWidget * { return game() ? game()->rightParentImageView() : nullptr; })
         .settle(kCloudsShotMsecs)
         .tap(QStringLiteral("\"开始游戏\""), [game]() -> QWidget * { return game() ? game()->startGameBtn() : nullptr; })
-        .shoot(QStringLiteral("342-radish-squat-clouds.png"))
+        // The start's toast belongs to the clouds' moment.
+        .shootWithToast(QStringLiteral("342-radish-squat-clouds.png"))
         .settle(QZ_DemoTour::kPollMsecs)
         .waitFor(QStringLiteral("a turn"),
                  [game] {
