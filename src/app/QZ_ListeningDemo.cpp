@@ -22,6 +22,8 @@
 
 namespace {
 constexpr int kStepMsecs = 1200;
+constexpr int kHoldMsecs = 300;
+constexpr int kMostStrokes = 12;
 
 struct Notices {
     QString imei;
@@ -34,7 +36,15 @@ struct Notices {
         return flow ? qobject_cast<QZ_PushMsgViewController *>(flow->viewControllers().value(0)) : nullptr;
     }
     QScrollArea *table() const { return list() ? list()->findChild<QScrollArea *>() : nullptr; }
-    bool atEnd() const { return table() && table()->verticalScrollBar()->value() == table()->verticalScrollBar()->maximum(); }
+    // The "更多" row wholly in view (a notice pushed meanwhile lengthens the list at its top).
+    bool moreRowInView() const
+    {
+        if (!table() || !list()->moreRow())
+            return false;
+        QWidget *more = list()->moreRow();
+        const QRect shown(more->mapTo(table()->viewport(), QPoint(0, 0)), more->size());
+        return table()->viewport()->rect().contains(shown);
+    }
 };
 
 void closeLibraryFlow()
@@ -58,6 +68,22 @@ bool positionShown(const Notices &notices)
     auto *map = notices.flow ? qobject_cast<QZ_ArrivalMarkLocationViewController *>(notices.flow->topViewController()) : nullptr;
     return map && map->isVisible() && map->mapView() && map->mapView()->tileLayer()->missingTileCount() == 0
         && !map->mAddressLabel()->text().isEmpty();
+}
+
+// Up to the first page's end with its "更多" row, a finger's stroke of half the list at a time,
+// each held a moment as a hand does; the last a little past the end, which settles back there.
+QZ_DemoTour strokesToTheEnd(const std::shared_ptr<Notices> &notices, int strokesLeft)
+{
+    QScrollArea *table = notices->table();
+    const int stroke = table->viewport()->height() / 2;
+    const int toTheEnd = table->verticalScrollBar()->maximum() - table->verticalScrollBar()->value();
+    const auto viewport = [notices] { return notices->table()->viewport(); };
+    QZ_DemoTour strokes(QStringLiteral("strokes"));
+    if (strokesLeft > 0 && toTheEnd > stroke + stroke / 2)
+        return strokes.dragAndHold(QStringLiteral("the notices up by half"), viewport, QPoint(0, -stroke), kHoldMsecs)
+            .then(QStringLiteral("the next stroke"), [notices, strokesLeft] { return strokesToTheEnd(notices, strokesLeft - 1); });
+    return strokes.dragAndHold(QStringLiteral("the notices up past their end"), viewport,
+                               QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kHoldMsecs);
 }
 
 QWidget *cancelButton(QZ_MakePhoneCallPopView *popup)
@@ -98,15 +124,8 @@ QZ_DemoTour QZ_ListeningDemo::tour(const QZ_DemoStage &stage)
                  notices->flow->presentIn(window);
              })
         .waitFor(QStringLiteral("the first page of notices"), [notices] { return notices->list() && notices->list()->moreRow(); })
-        // Up to the first page's end with its "更多" row; a drag past the end settles back there.
-        .then(QStringLiteral("the drag to the page's end"),
-              [notices] {
-                  QScrollBar *bar = notices->table()->verticalScrollBar();
-                  return QZ_DemoTour(QStringLiteral("drag"))
-                      .drag(QStringLiteral("the notices up to their end"), [notices] { return notices->table(); },
-                            QPoint(0, -(bar->maximum() - bar->value() + 100)));
-              })
-        .waitFor(QStringLiteral("the page's end"), [notices] { return notices->atEnd(); })
+        .then(QStringLiteral("the drag to the page's end"), [notices] { return strokesToTheEnd(notices, kMostStrokes); })
+        .waitFor(QStringLiteral("the page's end"), [notices] { return notices->moreRowInView(); })
         .shoot(QStringLiteral("57-notices-first-page.png"))
         .tap(QStringLiteral("the \"更多\" row"),
              [notices] {
