@@ -27,7 +27,6 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kLocatingMsecs = 1500; // inside the simulated watch's time to locate
 constexpr int kLocateButtonId = 2;
 
 QZ_LocationViewController *screen()
@@ -112,15 +111,12 @@ QZ_DemoTour QZ_LiveLocationDemo::tour(const QZ_DemoStage &stage)
                          && live->infoPanel()->mNotiBackView()->mNotiDetailLb()->text() != unknown;
                  })
         .shoot(QStringLiteral("100-live-watch.png"))
-        // The progress bar is shot while the watch is still locating.
-        .settle(kLocatingMsecs)
+        // The progress bar is shot while the watch is still locating: short pauses until then.
+        .settle(QZ_DemoTour::kPollMsecs)
         .tap(QStringLiteral("the refresh button"), [] { return screen()->refreshBtn(); })
+        .waitFor(QStringLiteral("the progress bar"), locating)
+        .shoot(QStringLiteral("101-live-refresh-progress.png"))
         .settle(QZ_DemoTour::kSettleMsecs)
-        .then(QStringLiteral("the progress bar's shot, while it shows"),
-              [] {
-                  QZ_DemoTour progress(QStringLiteral("progress"));
-                  return locating() ? progress.shoot(QStringLiteral("101-live-refresh-progress.png")) : progress;
-              })
         .waitFor(QStringLiteral("the located watch"), [] { return screen() && !locating(); })
         .tap(QStringLiteral("the phone mode"), [] { return modeButton(2); })
         .waitFor(QStringLiteral("the phone's replayed position and its address"),
