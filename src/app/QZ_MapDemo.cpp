@@ -153,7 +153,5 @@ QZ_DemoTour QZ_MapDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the simulator's suggestions"), [map] { return searchScreen(*map)->searchTableView()->count() > 0; })
         .shoot(QStringLiteral("48-map-search.png"))
         .tap(QStringLiteral("\"取消\""), [map] { return barButton(map->stack, "naviRightBtn"); })
-        .append(QZ_DemoTour::oldStyle(QStringLiteral("location screens"), [](const QZ_DemoStage &stage, QObject *owner, std::function<void()> done) {
-            (new QZ_LocationDemo(stage.window, stage.screenshot, std::move(done), owner))->start();
-        }));
+        .append(QZ_LocationDemo::tour(stage));
 }
