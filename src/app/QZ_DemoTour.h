@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -93,12 +94,18 @@ public:
     // channel) or an "error: ..." line stops the tour.
     QZ_DemoTour &control(const QString &line, std::function<void(const QStringList &answer)> answered = {});
     QZ_DemoTour &tap(const QString &what, Finder finder);
+    // A tap at a point of the widget other than its middle (a row of an item list, a pin's head on
+    // a map): where gives it in the widget's coordinates, or nothing when there is none to tap.
+    QZ_DemoTour &tapAt(const QString &what, Finder finder, std::function<std::optional<QPoint>(QWidget *widget)> where);
     // A press at the widget's middle, moved by a distance, and a release.
     QZ_DemoTour &drag(const QString &what, Finder finder, const QPoint &by);
     // The same with the finger held still at the end for holdMsecs; held runs then, the finger down.
     QZ_DemoTour &dragAndHold(const QString &what, Finder finder, const QPoint &by, int holdMsecs, Action held = {});
-    // Focuses the line edit the finder gives and puts the text in it, as a keyboard would.
+    // Focuses the text field the finder gives (a line edit, a text box) and puts the text in it, as
+    // a keyboard would; a line edit's old text is replaced.
     QZ_DemoTour &type(const QString &what, Finder finder, const QString &text);
+    // A key pressed and let go on the widget the finder gives, focused first (Return to send, say).
+    QZ_DemoTour &pressKey(const QString &what, Finder finder, Qt::Key key);
     QZ_DemoTour &waitFor(const QString &what, Condition ready, int attempts = kAttempts);
     // Holds when ready() does now; else stops the tour with what (a world without a watch, say).
     QZ_DemoTour &require(const QString &what, Condition ready);
