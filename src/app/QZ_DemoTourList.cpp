@@ -129,7 +129,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("second-family-usage"), QZ_SecondFamilyUsageDemo::tour},
         older<QZ_SecondFamilyContactsPlansDemo>(QStringLiteral("second-family-contacts-plans")),
         older<QZ_SecondFamilyCallDemo>(QStringLiteral("second-family-call")),
-        older<QZ_SecondFamilyRelationsDemo>(QStringLiteral("second-family-relations")),
+        {QStringLiteral("second-family-relations"), QZ_SecondFamilyRelationsDemo::tour},
     };
     return tours;
 }
