@@ -127,7 +127,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         older<QZ_HomeSchoolPlacesDemo>(QStringLiteral("home-school-places")),
         older<QZ_ArrivalMarkReminderDemo>(QStringLiteral("arrival-mark-reminder")),
         {QStringLiteral("second-family-usage"), QZ_SecondFamilyUsageDemo::tour},
-        older<QZ_SecondFamilyContactsPlansDemo>(QStringLiteral("second-family-contacts-plans")),
+        {QStringLiteral("second-family-contacts-plans"), QZ_SecondFamilyContactsPlansDemo::tour},
         older<QZ_SecondFamilyCallDemo>(QStringLiteral("second-family-call")),
         {QStringLiteral("second-family-relations"), QZ_SecondFamilyRelationsDemo::tour},
     };
