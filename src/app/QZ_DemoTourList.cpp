@@ -128,7 +128,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         older<QZ_ArrivalMarkReminderDemo>(QStringLiteral("arrival-mark-reminder")),
         {QStringLiteral("second-family-usage"), QZ_SecondFamilyUsageDemo::tour},
         {QStringLiteral("second-family-contacts-plans"), QZ_SecondFamilyContactsPlansDemo::tour},
-        older<QZ_SecondFamilyCallDemo>(QStringLiteral("second-family-call")),
+        {QStringLiteral("second-family-call"), QZ_SecondFamilyCallDemo::tour},
         {QStringLiteral("second-family-relations"), QZ_SecondFamilyRelationsDemo::tour},
     };
     return tours;
