@@ -120,9 +120,9 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         older<QZ_HomeSchoolPlacesDemo>(QStringLiteral("home-school-places")),
         older<QZ_ArrivalMarkReminderDemo>(QStringLiteral("arrival-mark-reminder")),
         {QStringLiteral("second-family-usage"), QZ_SecondFamilyUsageDemo::tour},
-        older<QZ_SecondFamilyContactsPlansDemo>(QStringLiteral("second-family-contacts-plans")),
-        older<QZ_SecondFamilyCallDemo>(QStringLiteral("second-family-call")),
-        older<QZ_SecondFamilyRelationsDemo>(QStringLiteral("second-family-relations")),
+        {QStringLiteral("second-family-contacts-plans"), QZ_SecondFamilyContactsPlansDemo::tour},
+        {QStringLiteral("second-family-call"), QZ_SecondFamilyCallDemo::tour},
+        {QStringLiteral("second-family-relations"), QZ_SecondFamilyRelationsDemo::tour},
     };
     return tours;
 }

@@ -1,15 +1,14 @@
 #include "QZ_SecondFamilyContactsPlansDemo.h"
 
 #include "GVXMedicationRemindActionSheetView.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_RX27AddContactViewController.h"
-#include "QZ_RX27ContactTableViewCell.h"
 #include "QZ_RX27ContactListViewController.h"
+#include "QZ_RX27ContactTableViewCell.h"
 #include "QZ_RX27PlanAddViewController.h"
 #include "QZ_RX27PlanViewController.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -17,6 +16,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <memory>
 
 namespace Home = QZ_SecondFamilyDemoHome;
 
@@ -24,6 +24,17 @@ namespace {
 constexpr int kPlansTag = 2207;
 // The demo world's second plan by time: 晨读 at 08:00, Monday to Friday.
 constexpr int kWeekdayPlanRow = 1;
+
+struct Counts {
+    qsizetype contacts = 0;
+    qsizetype plans = 0;
+};
+
+template<class Screen>
+Screen *top(QWidget *window)
+{
+    return QZ_Demo::topOf<Screen>(Home::navigation(window));
+}
 
 QVariantMap administeredDevice(QWidget *window)
 {
@@ -34,170 +45,150 @@ QVariantMap administeredDevice(QWidget *window)
     }
     return {};
 }
-} // namespace
 
-QZ_SecondFamilyContactsPlansDemo::QZ_SecondFamilyContactsPlansDemo(QWidget *window, Screenshot screenshot,
-                                                                   std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("second-family contacts and plans"), std::move(done), this))
+// The contact list is reached by its name only, as the app's routes reach it.
+bool openContacts(QWidget *window)
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
-}
-
-void QZ_SecondFamilyContactsPlansDemo::start()
-{
-    if (!Home::home(mWindow) || !Home::navigation(mWindow)) {
-        mSteps->finish(QStringLiteral("no home tab"));
-        return;
-    }
-    Home::showHomeTab(mWindow);
-    mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); },
-                    [this] { openContacts(); });
-}
-
-void QZ_SecondFamilyContactsPlansDemo::openContacts()
-{
-    const QVariantMap device = administeredDevice(mWindow);
+    const QVariantMap device = administeredDevice(window);
     QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createNamedScreen(
         QStringLiteral("QZ_RX27ContactListViewController"), {{QStringLiteral("device"), device}});
     if (device.isEmpty() || !screen) {
         delete screen;
-        mSteps->finish(QStringLiteral("no contact list for the administered device"));
-        return;
+        return false;
     }
-    Home::navigation(mWindow)->pushViewController(screen);
-    mSteps->waitFor(
-        QStringLiteral("the contact list"),
-        [this] {
-            auto *list = QZ_Demo::topOf<QZ_RX27ContactListViewController>(Home::navigation(mWindow));
-            return list && !list->mContactArr().isEmpty() && !list->mHttpHandler();
-        },
-        [this] {
-            mScreenshot(QStringLiteral("360-rx27-contacts.png"));
-            addContact();
-        });
+    Home::navigation(window)->pushViewController(screen);
+    return true;
 }
 
-void QZ_SecondFamilyContactsPlansDemo::addContact()
+QWidget *addContactField(QWidget *window, const char *name)
 {
-    auto *list = QZ_Demo::topOf<QZ_RX27ContactListViewController>(Home::navigation(mWindow));
-    mContactCount = int(list->mContactArr().size());
-    QZ_DemoPointer::tap(list->mAddBtn());
-    mSteps->waitFor(
-        QStringLiteral("the add-contact screen"),
-        [this] { return QZ_Demo::topOf<QZ_RX27AddContactViewController>(Home::navigation(mWindow)); },
-        [this] {
-            auto *add = QZ_Demo::topOf<QZ_RX27AddContactViewController>(Home::navigation(mWindow));
-            QZ_Demo::type(add, "mNameFiled", QStringLiteral("姑姑"));
-            QZ_Demo::type(add, "mPhoneFiled", QStringLiteral("13900001111"));
-            mScreenshot(QStringLiteral("361-rx27-add-contact.png"));
-            QZ_DemoPointer::tap(add->mSaveBtn());
-            mSteps->waitFor(
-                QStringLiteral("the new contact listed"),
-                [this] {
-                    auto *shown = QZ_Demo::topOf<QZ_RX27ContactListViewController>(Home::navigation(mWindow));
-                    return shown && shown->mContactArr().size() > mContactCount && !shown->mHttpHandler();
-                },
-                [this] {
-                    mScreenshot(QStringLiteral("362-rx27-contact-added.png"));
-                    openPlans();
-                });
-        });
+    auto *add = top<QZ_RX27AddContactViewController>(window);
+    return add ? add->findChild<QLineEdit *>(QLatin1String(name)) : nullptr;
 }
 
-void QZ_SecondFamilyContactsPlansDemo::openPlans()
+bool planListLoaded(QWidget *window)
 {
-    Home::navigation(mWindow)->setViewControllers({Home::navigation(mWindow)->viewControllers().first()});
-    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return Home::navigation(mWindow)->viewControllers().size() == 1; }, [this] {
-        Home::tapGridWhenInSight(mSteps, mWindow, kPlansTag, [this] {
-            mSteps->waitFor(
-                QStringLiteral("the plan list"),
-                [this] {
-                    auto *list = QZ_Demo::topOf<QZ_RX27PlanViewController>(Home::navigation(mWindow));
-                    return list && list->mPlanArr().size() > kWeekdayPlanRow && !list->mHttpHandler();
-                },
-                [this] {
-                    mScreenshot(QStringLiteral("363-rx27-plans.png"));
-                    showWeekdays();
-                });
-        });
-    });
+    auto *list = top<QZ_RX27PlanViewController>(window);
+    return list && !list->mHttpHandler();
 }
+} // namespace
 
-void QZ_SecondFamilyContactsPlansDemo::showWeekdays()
+QZ_DemoTour QZ_SecondFamilyContactsPlansDemo::tour(const QZ_DemoStage &stage)
 {
-    auto *list = QZ_Demo::topOf<QZ_RX27PlanViewController>(Home::navigation(mWindow));
-    mPlanCount = int(list->mPlanArr().size());
-    QZ_DemoPointer::tap(list->cellForRow(kWeekdayPlanRow));
-    mSteps->waitFor(
-        QStringLiteral("the plan's editor"), [this] { return QZ_Demo::topOf<QZ_RX27PlanAddViewController>(Home::navigation(mWindow)); },
-        [this] {
-            auto *editor = QZ_Demo::topOf<QZ_RX27PlanAddViewController>(Home::navigation(mWindow));
-            QZ_DemoPointer::tap(editor->mRepeatBtn());
-            mSteps->waitFor(
-                QStringLiteral("the weekday sheet"),
-                [editor] {
-                    GVXMedicationRemindActionSheetView *sheet = editor->mSelectRepeatView();
-                    return sheet && sheet->geometry() == sheet->frame() && sheet->frame().top() < editor->height();
-                },
-                [this, editor] {
-                    mScreenshot(QStringLiteral("364-rx27-plan-weekdays.png"));
-                    QZ_DemoPointer::tap(editor->mSelectRepeatView()->cancelButton());
-                    editor->naviBackBtnAction();
-                    addPlan();
-                });
-        });
-}
-
-void QZ_SecondFamilyContactsPlansDemo::addPlan()
-{
-    mSteps->waitFor(
-        QStringLiteral("back on the plan list"),
-        [this] {
-            auto *list = QZ_Demo::topOf<QZ_RX27PlanViewController>(Home::navigation(mWindow));
-            return list && !list->mHttpHandler();
-        },
-        [this] {
-            QZ_DemoPointer::tap(QZ_Demo::topOf<QZ_RX27PlanViewController>(Home::navigation(mWindow))->mAddBtn());
-            mSteps->waitFor(
-                QStringLiteral("a new plan's editor"),
-                [this] { return QZ_Demo::topOf<QZ_RX27PlanAddViewController>(Home::navigation(mWindow)); },
-                [this] {
-                    auto *editor = QZ_Demo::topOf<QZ_RX27PlanAddViewController>(Home::navigation(mWindow));
-                    QZ_Demo::type(editor, "mNameField", QStringLiteral("练琴"));
-                    QZ_DemoPointer::tap(editor->mTimeBtn());
-                    mSteps->waitFor(
-                        QStringLiteral("the time panel"),
-                        [editor] {
-                            QZ_PickerPanel *panel = editor->mDatePickerBackView();
-                            return panel->isUp() && panel->y() == editor->height() - panel->height();
-                        },
-                        [this] {
-                            mScreenshot(QStringLiteral("365-rx27-plan-time.png"));
-                            savePlan();
-                        });
-                });
-        });
-}
-
-void QZ_SecondFamilyContactsPlansDemo::savePlan()
-{
-    auto *editor = QZ_Demo::topOf<QZ_RX27PlanAddViewController>(Home::navigation(mWindow));
-    QZ_DemoPointer::tap(editor->mSaveBtn());
-    mSteps->waitFor(
-        QStringLiteral("the new plan listed"),
-        [this] {
-            auto *list = QZ_Demo::topOf<QZ_RX27PlanViewController>(Home::navigation(mWindow));
-            return list && list->mPlanArr().size() > mPlanCount && !list->mHttpHandler();
-        },
-        [this] {
-            mScreenshot(QStringLiteral("366-rx27-plan-added.png"));
-            backToRoot();
-        });
-}
-
-void QZ_SecondFamilyContactsPlansDemo::backToRoot()
-{
-    Home::navigation(mWindow)->setViewControllers({Home::navigation(mWindow)->viewControllers().first()});
-    mSteps->finish();
+    QWidget *window = stage.window;
+    const auto counts = std::make_shared<Counts>();
+    const auto opened = std::make_shared<bool>(false);
+    return QZ_DemoTour(QStringLiteral("second-family contacts and plans"))
+        .require(QStringLiteral("a home tab"), [window] { return Home::home(window) && Home::navigation(window); })
+        .append(Home::showHomeTabSteps(window))
+        .append(Home::backToHomeRoot(window))
+        .append(Home::selectDeviceSteps(window, Home::kAdministered, QStringLiteral("the administered device")))
+        .act(QStringLiteral("the contact list opened by its name"), [window, opened] { *opened = openContacts(window); })
+        .require(QStringLiteral("a contact list for the administered device"), [opened] { return *opened; })
+        .waitFor(QStringLiteral("the contact list"),
+                 [window] {
+                     auto *list = top<QZ_RX27ContactListViewController>(window);
+                     return list && !list->mContactArr().isEmpty() && !list->mHttpHandler();
+                 })
+        .shoot(QStringLiteral("360-rx27-contacts.png"))
+        .act(QStringLiteral("the contacts counted"),
+             [window, counts] { counts->contacts = top<QZ_RX27ContactListViewController>(window)->mContactArr().size(); })
+        .tap(QStringLiteral("the contact list's add button"),
+             [window]() -> QWidget * {
+                 auto *list = top<QZ_RX27ContactListViewController>(window);
+                 return list ? list->mAddBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("the add-contact screen"), [window] { return top<QZ_RX27AddContactViewController>(window) != nullptr; })
+        .type(QStringLiteral("the contact's name"), [window] { return addContactField(window, "mNameFiled"); }, QStringLiteral("姑姑"))
+        .type(QStringLiteral("the contact's number"), [window] { return addContactField(window, "mPhoneFiled"); },
+              QStringLiteral("13900001111"))
+        .shoot(QStringLiteral("361-rx27-add-contact.png"))
+        .tap(QStringLiteral("the add-contact screen's save button"),
+             [window]() -> QWidget * {
+                 auto *add = top<QZ_RX27AddContactViewController>(window);
+                 return add ? add->mSaveBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("the new contact listed"),
+                 [window, counts] {
+                     auto *list = top<QZ_RX27ContactListViewController>(window);
+                     return list && list->mContactArr().size() > counts->contacts && !list->mHttpHandler();
+                 })
+        .shoot(QStringLiteral("362-rx27-contact-added.png"))
+        .append(Home::backToHomeRoot(window))
+        .append(Home::tapAdministeredGrid(window, kPlansTag, QStringLiteral("the plans button")))
+        .waitFor(QStringLiteral("the plan list"),
+                 [window] {
+                     auto *list = top<QZ_RX27PlanViewController>(window);
+                     return planListLoaded(window) && list->mPlanArr().size() > kWeekdayPlanRow;
+                 })
+        .shoot(QStringLiteral("363-rx27-plans.png"))
+        .act(QStringLiteral("the plans counted"),
+             [window, counts] { counts->plans = top<QZ_RX27PlanViewController>(window)->mPlanArr().size(); })
+        .tap(QStringLiteral("the weekday plan's row"),
+             [window]() -> QWidget * {
+                 auto *list = top<QZ_RX27PlanViewController>(window);
+                 return list ? list->cellForRow(kWeekdayPlanRow) : nullptr;
+             })
+        .waitFor(QStringLiteral("the plan's editor"), [window] { return top<QZ_RX27PlanAddViewController>(window) != nullptr; })
+        .tap(QStringLiteral("the editor's repeat button"),
+             [window]() -> QWidget * {
+                 auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                 return editor ? editor->mRepeatBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("the weekday sheet"),
+                 [window] {
+                     auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                     GVXMedicationRemindActionSheetView *sheet = editor ? editor->mSelectRepeatView() : nullptr;
+                     return sheet && sheet->geometry() == sheet->frame() && sheet->frame().top() < editor->height();
+                 })
+        .shoot(QStringLiteral("364-rx27-plan-weekdays.png"))
+        .tap(QStringLiteral("the weekday sheet's cancel button"),
+             [window]() -> QWidget * {
+                 auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                 return editor && editor->mSelectRepeatView() ? editor->mSelectRepeatView()->cancelButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("the weekday sheet slid out"),
+                 [window] {
+                     auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                     GVXMedicationRemindActionSheetView *sheet = editor ? editor->mSelectRepeatView() : nullptr;
+                     return sheet && sheet->geometry() == sheet->frame() && sheet->frame().top() >= editor->height();
+                 })
+        .tap(QStringLiteral("the editor's back button"), [window] { return Home::backButton(window); })
+        .waitFor(QStringLiteral("back on the plan list"), [window] { return planListLoaded(window); })
+        .tap(QStringLiteral("the plan list's add button"),
+             [window]() -> QWidget * {
+                 auto *list = top<QZ_RX27PlanViewController>(window);
+                 return list ? list->mAddBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("a new plan's editor"), [window] { return top<QZ_RX27PlanAddViewController>(window) != nullptr; })
+        .type(QStringLiteral("the plan's name"),
+              [window]() -> QWidget * {
+                  auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                  return editor ? editor->mNameField() : nullptr;
+              },
+              QStringLiteral("练琴"))
+        .tap(QStringLiteral("the editor's time button"),
+             [window]() -> QWidget * {
+                 auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                 return editor ? editor->mTimeBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("the time panel"),
+                 [window] {
+                     auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                     QZ_PickerPanel *panel = editor ? editor->mDatePickerBackView() : nullptr;
+                     return panel && panel->isUp() && panel->y() == editor->height() - panel->height();
+                 })
+        .shoot(QStringLiteral("365-rx27-plan-time.png"))
+        .tap(QStringLiteral("the editor's save button"),
+             [window]() -> QWidget * {
+                 auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                 return editor ? editor->mSaveBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("the new plan listed"),
+                 [window, counts] {
+                     auto *list = top<QZ_RX27PlanViewController>(window);
+                     return planListLoaded(window) && list->mPlanArr().size() > counts->plans;
+                 })
+        .shoot(QStringLiteral("366-rx27-plan-added.png"))
+        .append(Home::backToHomeRoot(window));
 }

@@ -3,8 +3,6 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_MainViewController.h"
@@ -32,18 +30,6 @@ QZ_NavigationController *navigation(QWidget *window)
     return tab ? tab->navigationController() : nullptr;
 }
 
-void showHomeTab(QWidget *window)
-{
-    auto *tabs = window ? window->findChild<QZ_CustomTabbarViewController *>() : nullptr;
-    if (tabs && tabs->selectedIndex() != QZ_CustomTabbarViewController::HomeTab)
-        tabs->setTabBarSelectIndex(QZ_CustomTabbarViewController::HomeTab);
-}
-
-bool selectAdministeredDevice(QWidget *window)
-{
-    return selectDevice(window, kAdministered);
-}
-
 QWidget *deviceTab(QWidget *window, const QString &imei)
 {
     QZ_MainViewController *tab = home(window);
@@ -55,17 +41,6 @@ QWidget *deviceTab(QWidget *window, const QString &imei)
         if (QZ_HomeDeviceEntries::imei(entries.at(i).toMap()) == imei)
             return buttons.at(i);
     return nullptr;
-}
-
-bool selectDevice(QWidget *window, const QString &imei)
-{
-    QWidget *button = deviceTab(window, imei);
-    if (!button)
-        return false;
-    // The strip scrolls: a guardian with many devices brings the tab into view first.
-    home(window)->mIconScrollview()->ensureWidgetVisible(button);
-    QZ_DemoPointer::tap(button);
-    return true;
 }
 
 QWidget *gridButton(QWidget *window, int tag)
@@ -83,14 +58,6 @@ QWidget *gridButton(QWidget *window, int tag)
             return button;
     }
     return nullptr;
-}
-
-bool tapGrid(QWidget *window, int tag)
-{
-    QWidget *button = gridButton(window, tag);
-    if (button)
-        QZ_DemoPointer::tap(button);
-    return button != nullptr;
 }
 
 QZ_DemoTour showHomeTabSteps(QWidget *window)
@@ -189,22 +156,6 @@ QZ_DemoTour backToHomeRoot(QWidget *window)
 QZ_DemoTour rowIntoSight(std::function<QZ_RecycledRowList *()> list, std::function<int()> row, const QString &what)
 {
     return strokesToRow(std::move(list), std::move(row), what, kMaxStrokes);
-}
-
-void tapGridWhenInSight(QZ_DemoSteps *steps, QWidget *window, int tag, std::function<void()> then)
-{
-    steps->waitFor(
-        QStringLiteral("the grid's button %1 in sight").arg(tag),
-        [window, tag, polls = 0]() mutable {
-            if (tapGrid(window, tag))
-                return true;
-            // The home tab may have laid out its pages again since the device was chosen (a
-            // reloaded device list starts on the first page): chosen again now and then.
-            if (++polls % kPollsBeforeChoosingAgain == 0)
-                selectAdministeredDevice(window);
-            return false;
-        },
-        std::move(then));
 }
 
 } // namespace QZ_SecondFamilyDemoHome

@@ -7,7 +7,6 @@
 #include <functional>
 
 class QWidget;
-class QZ_DemoSteps;
 class QZ_MainViewController;
 class QZ_NavigationController;
 class QZ_RecycledRowList;
@@ -41,19 +40,4 @@ QZ_DemoTour tapGridSteps(QWidget *window, int tag, const QString &what);
 QZ_DemoTour rowIntoSight(std::function<QZ_RecycledRowList *()> list, std::function<int()> row, const QString &what);
 // Steps: the back button tapped until the home tab's root shows again.
 QZ_DemoTour backToHomeRoot(QWidget *window);
-
-// For the tours still driven by QZ_DemoSteps.
-// Brings the home tab to the front: the tour before may have left another tab there.
-void showHomeTab(QWidget *window);
-// Selects the administered device in the home tab's strip; false while the strip does not list it.
-bool selectAdministeredDevice(QWidget *window);
-// Selects the device of this IMEI in the strip; false while the strip does not list it.
-bool selectDevice(QWidget *window, const QString &imei);
-// Taps the grid button of the selected device's page; false while no page on show has it under
-// the finger (none shown, or the page still sliding in).
-bool tapGrid(QWidget *window, int tag);
-// Taps the administered device's grid button once it is under the finger, then runs then; the tour
-// stops, naming the button, when it never is.
-constexpr int kPollsBeforeChoosingAgain = 8;
-void tapGridWhenInSight(QZ_DemoSteps *steps, QWidget *window, int tag, std::function<void()> then);
 } // namespace QZ_SecondFamilyDemoHome

@@ -1,21 +1,17 @@
 #include "QZ_SecondFamilyRelationsDemo.h"
 
-#include "QZ_CustomTitleAlertView.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_RX27EditViewController.h"
 #include "QZ_RX27RelationTableViewCell.h"
 #include "QZ_RX27RelationViewController.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_SecondFamilyDemoHome.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
-
-#include <algorithm>
 
 namespace Home = QZ_SecondFamilyDemoHome;
 
@@ -44,159 +40,102 @@ int rowOf(QZ_RX27RelationViewController *screen, const QString &name)
     return -1;
 }
 
-// Closes an open panel as a tap on its backdrop does.
-void tapBackdrop(QZ_PickerPanel *panel)
+using PanelOf = QZ_PickerPanel *(QZ_RX27EditViewController::*)() const;
+
+QZ_PickerPanel *panel(QWidget *window, PanelOf which)
 {
-    if (panel && panel->isUp())
-        QZ_DemoPointer::click(panel->window(), panel->mapTo(panel->window(), QPoint(panel->width() / 2, 60)));
+    QZ_RX27EditViewController *screen = editScreen(window);
+    return screen ? (screen->*which)() : nullptr;
+}
+
+// A picker of the edit screen opened with its button, pictured, and closed with a tap on the
+// backdrop above it (the panel's middle lies there, over its picker).
+QZ_DemoTour showPicker(QWidget *window, QPushButton *(QZ_RX27EditViewController::*button)() const, PanelOf which,
+                       const QString &what, const QString &shot)
+{
+    return QZ_DemoTour(what)
+        .tap(what + QStringLiteral("'s button"),
+             [window, button]() -> QWidget * { return editScreen(window) ? (editScreen(window)->*button)() : nullptr; })
+        .waitFor(what + QStringLiteral(" up"),
+                 [window, which] {
+                     QZ_PickerPanel *shown = panel(window, which);
+                     return shown && shown->isUp() && shown->y() == editScreen(window)->height() - shown->height();
+                 })
+        .shoot(shot)
+        .tap(what + QStringLiteral("'s backdrop"), [window, which] { return panel(window, which); })
+        .waitFor(what + QStringLiteral(" down"), [window, which] {
+            QZ_PickerPanel *shown = panel(window, which);
+            return shown && !shown->isUp() && shown->y() == editScreen(window)->height();
+        });
 }
 } // namespace
 
-QZ_SecondFamilyRelationsDemo::QZ_SecondFamilyRelationsDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                                           QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("second-family relations"), std::move(done), this))
+QZ_DemoTour QZ_SecondFamilyRelationsDemo::tour(const QZ_DemoStage &stage)
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
-}
-
-void QZ_SecondFamilyRelationsDemo::start()
-{
-    if (!Home::home(mWindow) || !Home::navigation(mWindow)) {
-        mSteps->finish(QStringLiteral("no home tab"));
-        return;
-    }
-    Home::showHomeTab(mWindow);
-    mSteps->waitFor(QStringLiteral("the home tab's root"), [this] { return Home::navigation(mWindow)->viewControllers().size() == 1; },
-                    [this] {
-                        mSteps->waitFor(QStringLiteral("the administered device's page"),
-                                        [this] { return Home::selectAdministeredDevice(mWindow); }, [this] { openRelations(); });
-                    });
-}
-
-void QZ_SecondFamilyRelationsDemo::openRelations()
-{
-    mSteps->waitFor(QStringLiteral("its relations button"), [this] { return Home::tapGrid(mWindow, kRelationsTag); }, [this] {
-        mSteps->waitFor(
-            QStringLiteral("the relations"),
-            [this] {
-                QZ_RX27RelationViewController *screen = relations(mWindow);
-                return screen && rowOf(screen, kWaiting) >= 0 && !screen->mHttpHandler() && screen->mEditBtn();
-            },
-            [this] {
-                mScreenshot(QStringLiteral("350-rx27-relations.png"));
-                editAndApprove();
-            });
-    });
-}
-
-void QZ_SecondFamilyRelationsDemo::editAndApprove()
-{
-    QZ_RX27RelationViewController *screen = relations(mWindow);
-    QZ_DemoPointer::tap(screen->mEditBtn());
-    mSteps->waitFor(QStringLiteral("edit mode"), [this] { return relations(mWindow) && relations(mWindow)->mIsEditing(); }, [this] {
-        mScreenshot(QStringLiteral("351-rx27-relations-editing.png"));
-        QZ_RX27RelationViewController *screen = relations(mWindow);
-        auto *cell = qobject_cast<QZ_RX27RelationTableViewCell *>(screen->cellForRow(rowOf(screen, kWaiting)));
-        if (!cell) {
-            mSteps->finish(QStringLiteral("the waiting guardian's row is not in sight"));
-            return;
-        }
-        QZ_DemoPointer::tap(cell->mTransferBtn());
-        mSteps->waitFor(QStringLiteral("the approval's question"), [this] { return QZ_Demo::shownAlert(mWindow, "审批") != nullptr; }, [this] {
-            mScreenshot(QStringLiteral("352-rx27-relations-approve.png"));
-            QZ_CustomTitleAlertView *question = QZ_Demo::shownAlert(mWindow, "审批");
-            if (question && question->buttons().size() > 1)
-                QZ_DemoPointer::tap(question->buttons().at(1));
-            mSteps->waitForAlert(QStringLiteral("the approval's success"), "审批成功", [this] {
-                mScreenshot(QStringLiteral("353-rx27-relations-approved.png"));
-                QZ_Demo::dismissAlerts(mWindow);
-                mSteps->waitFor(
-                    QStringLiteral("the waiting guardian approved"),
-                    [this] {
-                        QZ_RX27RelationViewController *screen = relations(mWindow);
-                        const int row = screen ? rowOf(screen, kWaiting) : -1;
-                        return row >= 0 && !screen->mHttpHandler() && !screen->mIsEditing()
-                               && screen->mRelationArray().at(row).relationshipEnable == 1;
-                    },
-                    [this] { openEditScreen(); });
-            });
-        });
-    });
-}
-
-void QZ_SecondFamilyRelationsDemo::openEditScreen()
-{
-    QZ_DemoPointer::tap(relations(mWindow)->mDeviceInfoBtn());
-    mSteps->waitFor(QStringLiteral("the edit screen"), [this] { return editScreen(mWindow) != nullptr; }, [this] {
-        mScreenshot(QStringLiteral("354-rx27-edit-admin.png"));
-        showPickers();
-    });
-}
-
-void QZ_SecondFamilyRelationsDemo::showPickers()
-{
-    QZ_DemoPointer::tap(editScreen(mWindow)->mGenderBtn());
-    mSteps->waitFor(
-        QStringLiteral("the sex picker"),
-        [this] { return editScreen(mWindow) && editScreen(mWindow)->mGenderPickerview() && editScreen(mWindow)->mGenderPickerview()->isUp(); },
-        [this] {
-            mScreenshot(QStringLiteral("355-rx27-edit-sex-picker.png"));
-            tapBackdrop(editScreen(mWindow)->mGenderPickerview());
-            mSteps->waitFor(QStringLiteral("the sex picker closed"),
-                            [this] { return !editScreen(mWindow)->mGenderPickerview()->isUp(); }, [this] {
-                                QZ_DemoPointer::tap(editScreen(mWindow)->mBirthdayBtn());
-                                mSteps->waitFor(
-                                    QStringLiteral("the birthday picker"),
-                                    [this] {
-                                        QZ_RX27EditViewController *screen = editScreen(mWindow);
-                                        return screen && screen->mBirthdayPickerview() && screen->mBirthdayPickerview()->isUp();
-                                    },
-                                    [this] {
-                                        mScreenshot(QStringLiteral("356-rx27-edit-birthday-picker.png"));
-                                        tapBackdrop(editScreen(mWindow)->mBirthdayPickerview());
-                                        mSteps->waitFor(QStringLiteral("the birthday picker closed"),
-                                                        [this] { return !editScreen(mWindow)->mBirthdayPickerview()->isUp(); },
-                                                        [this] { saveRelationName(); });
-                                    });
-                            });
-        });
-}
-
-void QZ_SecondFamilyRelationsDemo::saveRelationName()
-{
-    // An alert the world raised meanwhile would take the taps meant for the screen.
-    mSteps->waitFor(QStringLiteral("the edit screen clear of alerts"), [this] {
-        QZ_Demo::dismissAlerts(mWindow);
-        const QList<QZ_CustomTitleAlertView *> alerts = mWindow->findChildren<QZ_CustomTitleAlertView *>();
-        return std::none_of(alerts.cbegin(), alerts.cend(), [](QZ_CustomTitleAlertView *alert) { return alert->isVisible(); });
-    }, [this] {
-        QZ_RX27EditViewController *screen = editScreen(mWindow);
-        QZ_DemoPointer::tap(screen->mRelationField());
-        QZ_Demo::type(screen, "mRelationField", kNewRelationName);
-        QZ_DemoPointer::tap(screen->mSaveBtn());
-        mSteps->waitForAlert(QStringLiteral("the save's success"), "修改成功", [this] {
-            mScreenshot(QStringLiteral("357-rx27-edit-saved.png"));
-            QZ_Demo::dismissAlerts(mWindow);
-            backToTheHeader();
-        });
-    });
-}
-
-void QZ_SecondFamilyRelationsDemo::backToTheHeader()
-{
-    if (QZ_RX27EditViewController *screen = editScreen(mWindow))
-        screen->naviBackBtnAction();
-    mSteps->waitFor(
-        QStringLiteral("the relations header with the new name"),
-        [this] {
-            QZ_RX27RelationViewController *screen = relations(mWindow);
-            return screen && !screen->mHttpHandler() && screen->mRelationNameLabel()->text() == kNewRelationName;
-        },
-        [this] {
-            mScreenshot(QStringLiteral("358-rx27-relations-header-updated.png"));
-            QZ_NavigationController *navigation = Home::navigation(mWindow);
-            navigation->setViewControllers({navigation->viewControllers().first()});
-            mSteps->finish();
-        });
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("second-family relations"))
+        .require(QStringLiteral("a home tab"), [window] { return Home::home(window) && Home::navigation(window); })
+        .append(Home::showHomeTabSteps(window))
+        .append(Home::backToHomeRoot(window))
+        .append(Home::tapAdministeredGrid(window, kRelationsTag, QStringLiteral("the relations button")))
+        .waitFor(QStringLiteral("the relations"),
+                 [window] {
+                     QZ_RX27RelationViewController *screen = relations(window);
+                     return screen && rowOf(screen, kWaiting) >= 0 && !screen->mHttpHandler() && screen->mEditBtn();
+                 })
+        .shoot(QStringLiteral("350-rx27-relations.png"))
+        .tap(QStringLiteral("the relations' edit button"),
+             [window]() -> QWidget * { return relations(window) ? relations(window)->mEditBtn() : nullptr; })
+        .waitFor(QStringLiteral("edit mode"), [window] { return relations(window) && relations(window)->mIsEditing(); })
+        .shoot(QStringLiteral("351-rx27-relations-editing.png"))
+        .append(Home::rowIntoSight(
+            [window]() -> QZ_RecycledRowList * { return relations(window) ? relations(window)->mRelationTableview() : nullptr; },
+            [window] { return relations(window) ? rowOf(relations(window), kWaiting) : 0; },
+            QStringLiteral("the waiting guardian's row")))
+        .tap(QStringLiteral("the waiting guardian's approve button"),
+             [window]() -> QWidget * {
+                 QZ_RX27RelationViewController *screen = relations(window);
+                 auto *cell = screen ? qobject_cast<QZ_RX27RelationTableViewCell *>(screen->cellForRow(rowOf(screen, kWaiting)))
+                                     : nullptr;
+                 return cell ? cell->mTransferBtn() : nullptr;
+             })
+        .waitForAlert(QStringLiteral("the approval's question"), "审批")
+        .shoot(QStringLiteral("352-rx27-relations-approve.png"))
+        .answerAlert(QStringLiteral("the question's approve button"), "审批", 1)
+        .waitForAlert(QStringLiteral("the approval's success"), "审批成功")
+        .shoot(QStringLiteral("353-rx27-relations-approved.png"))
+        .answerAlert(QStringLiteral("the success alert's button"), "审批成功", 0)
+        .waitFor(QStringLiteral("the waiting guardian approved"),
+                 [window] {
+                     QZ_RX27RelationViewController *screen = relations(window);
+                     const int row = screen ? rowOf(screen, kWaiting) : -1;
+                     return row >= 0 && !screen->mHttpHandler() && !screen->mIsEditing()
+                            && screen->mRelationArray().at(row).relationshipEnable == 1;
+                 })
+        .tap(QStringLiteral("the device's info button"),
+             [window]() -> QWidget * { return relations(window) ? relations(window)->mDeviceInfoBtn() : nullptr; })
+        .waitFor(QStringLiteral("the edit screen"), [window] { return editScreen(window) != nullptr; })
+        .shoot(QStringLiteral("354-rx27-edit-admin.png"))
+        .append(showPicker(window, &QZ_RX27EditViewController::mGenderBtn, &QZ_RX27EditViewController::mGenderPickerview,
+                           QStringLiteral("the sex picker"), QStringLiteral("355-rx27-edit-sex-picker.png")))
+        .append(showPicker(window, &QZ_RX27EditViewController::mBirthdayBtn, &QZ_RX27EditViewController::mBirthdayPickerview,
+                           QStringLiteral("the birthday picker"), QStringLiteral("356-rx27-edit-birthday-picker.png")))
+        .tap(QStringLiteral("the relation name's field"),
+             [window]() -> QWidget * { return editScreen(window) ? editScreen(window)->mRelationField() : nullptr; })
+        .type(QStringLiteral("the new relation name"),
+              [window]() -> QWidget * { return editScreen(window) ? editScreen(window)->mRelationField() : nullptr; },
+              kNewRelationName)
+        .tap(QStringLiteral("the edit screen's save button"),
+             [window]() -> QWidget * { return editScreen(window) ? editScreen(window)->mSaveBtn() : nullptr; })
+        .waitForAlert(QStringLiteral("the save's success"), "修改成功")
+        .shoot(QStringLiteral("357-rx27-edit-saved.png"))
+        .answerAlert(QStringLiteral("the success alert's button"), "修改成功", 0)
+        .tap(QStringLiteral("the edit screen's back button"), [window] { return Home::backButton(window); })
+        .waitFor(QStringLiteral("the relations header with the new name"),
+                 [window] {
+                     QZ_RX27RelationViewController *screen = relations(window);
+                     return screen && !screen->mHttpHandler() && screen->mRelationNameLabel()->text() == kNewRelationName;
+                 })
+        .shoot(QStringLiteral("358-rx27-relations-header-updated.png"))
+        .append(Home::backToHomeRoot(window));
 }
