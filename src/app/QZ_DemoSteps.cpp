@@ -221,6 +221,7 @@ void dismissAlerts(QWidget *window)
         }
     }
 }
+
 QZ_DemoTour fileChosen(const QString &path)
 {
     const auto dialog = []() -> QFileDialog * {

@@ -23,7 +23,7 @@ namespace {
 const QString kSecondFamilyCode = QStringLiteral("FQR6060");
 const char *const kCompletePrompt = "完善宝贝资料,可以使用更多功能哟!";
 const char *const kUnbindQuestion = "确认删除手表吗?";
-constexpr int kHintShownMsecs = 500;
+constexpr int kHintShownMsecs = 400;
 const char *const kSaveQuestion = "是否保存修改?";
 
 struct Scan {
@@ -147,9 +147,10 @@ QZ_DemoTour QZ_QrCodeDemo::tour(const QZ_DemoStage &stage)
         .waitForAlert(QStringLiteral("the question whether to save"), kSaveQuestion)
         .answerAlert(QStringLiteral("\"取消\""), kSaveQuestion, 0)
         .waitFor(QStringLiteral("the scanner again"), [window] { return scannerShown(window); })
-        .append(photoPicked(window, scan->path("no-code.png")))
-        // The hint is at full strength from 0.3 s to 1.3 s after it comes.
+        // The hint comes as the dialog goes and is at full strength from 0.3 s to 1.3 s after:
+        // short pauses until its shot.
         .settle(kHintShownMsecs)
+        .append(photoPicked(window, scan->path("no-code.png")))
         .waitFor(QStringLiteral("the hint that no code was found"), [window] { return toastShown(window); })
         .shootWithToast(QStringLiteral("09-scanner-photo-without-code.png"))
         .settle(QZ_DemoTour::kSettleMsecs)
