@@ -14,6 +14,7 @@
 #include "QZ_SimulatorControl.h"
 
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QPainter>
 #include <QLabel>
@@ -220,6 +221,35 @@ void dismissAlerts(QWidget *window)
         }
     }
 }
+
+QZ_DemoTour fileChosen(const QString &path)
+{
+    const auto dialog = []() -> QFileDialog * {
+        for (QFileDialog *open : QZ_KeyWindow::window()->findChildren<QFileDialog *>())
+            if (open->isVisible())
+                return open;
+        return nullptr;
+    };
+    const auto openButton = [dialog]() -> QWidget * {
+        auto *buttons = dialog() ? dialog()->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+        return buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+    };
+    return QZ_DemoTour(QStringLiteral("a file chosen"))
+        .waitFor(QStringLiteral("the open dialog"), [dialog] { return dialog() != nullptr; })
+        .type(QStringLiteral("the file's path"),
+              [dialog] { return dialog()->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")); }, path)
+        .tap(QStringLiteral("the dialog's open button"), openButton)
+        // The first tap may only close the list of names the field offers as it is typed in.
+        .then(QStringLiteral("the open button again where the tap closed the list"),
+              [dialog, openButton] {
+                  QZ_DemoTour again(QStringLiteral("again"));
+                  if (dialog())
+                      again.tap(QStringLiteral("the dialog's open button again"), openButton);
+                  return again;
+              })
+        .waitFor(QStringLiteral("the open dialog gone"), [dialog] { return dialog() == nullptr; });
+}
+
 QWidget *hubRow(int settingId)
 {
     auto *hub = topOf<QZ_DeviceSettingViewController>(QZLib::shareQZ()->getLibNavi());

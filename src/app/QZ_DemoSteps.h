@@ -76,6 +76,9 @@ void answerWorldAlerts(QWidget *window);
 QImage portraitPicture();
 // The first bound watch of this product ("vq71", "p3708", ...); empty when none is bound.
 QVariantMap watchOf(const QString &productId);
+// Steps that choose the file at path in the open dialog a step before raised (the desktop's
+// album): its name typed and its open button tapped, as a user does.
+QZ_DemoTour fileChosen(const QString &path);
 // The row of a setting (kSetting...) in the settings hub on top of the library's flow; null when
 // no hub is on top or it has no such row.
 QWidget *hubRow(int settingId);

@@ -4,289 +4,203 @@
 #include "QZ_AddIssuranceViewController.h"
 #include "QZ_AddressPickerView.h"
 #include "QZ_CheckIssuranceViewController.h"
-#include "QZ_CustomTitleAlertView.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_IssuranceViewController.h"
 #include "QZ_IssuranceWebViewController.h"
-#include "QZ_KeyWindow.h"
 #include "QZ_LookIssuranceViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PainterView.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_PickerWheel.h"
 #include "QZ_SettingId.h"
 #include "QZ_SigntureViewController.h"
-#include "RVZPromptView.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
+
+#include <algorithm>
 
 namespace {
 // The demo applicant; the child's number ends with the six characters the gate asks for.
 const QString kChildIdCard = QStringLiteral("11010520150101123X");
+// 广东 on the province wheel.
+constexpr int kProvinceRow = 18;
+// The rows one stroke of the finger turns the wheel at most: the stroke stays on the screen.
+constexpr int kRowsPerStroke = 6;
+const char *const kNoProvince = "请输入宝贝的所在省份.";
+const char *const kConfirmation = "本周三至周五投保,下周二凌晨起保,本周六至下周二凌晨投保,下周五起保,是否确认投保";
 
 QVariantMap insuredWatch()
 {
-    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())
-        if (entry.toMap().value(QStringLiteral("productId")).toString() == QLatin1String("vq18w"))
-            return entry.toMap();
-    return {};
+    return QZ_Demo::watchOf(QStringLiteral("vq18w"));
 }
 
-// Presses "确定" of the confirmation; the living world's own alerts (a watch leaving school,
-// say) that stand in front of it are answered first.
-bool shownPrompt(QWidget *window)
+QZ_NavigationController *flow()
 {
-    const auto prompts = window ? window->findChildren<RVZPromptView *>() : QList<RVZPromptView *>();
-    return std::any_of(prompts.cbegin(), prompts.cend(), [](RVZPromptView *prompt) { return prompt->isVisible(); });
-}
-
-bool confirmAlert(QWidget *window)
-{
-    for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>()) {
-        if (!alert->isVisible() || alert->buttons().isEmpty())
-            continue;
-        if (alert->buttons().size() > 1) {
-            alert->buttons().at(1)->click();
-            return true;
-        }
-        alert->buttons().first()->click();
-    }
-    return false;
-}
-} // namespace
-
-QZ_InsuranceDemo::QZ_InsuranceDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("insurance"), std::move(done), this))
-{
+    return QZLib::shareQZ()->getLibNavi();
 }
 
 template<class Screen>
-Screen *QZ_InsuranceDemo::top() const
+Screen *top()
 {
-    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-    return navigation ? qobject_cast<Screen *>(navigation->topViewController()) : nullptr;
+    return QZ_Demo::topOf<Screen>(flow());
 }
 
-void QZ_InsuranceDemo::start()
+void closeFlow()
 {
-    openEntry([this] {
-        mScreenshot(QStringLiteral("120-insurance-entry.png"));
-        join();
-    });
+    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+        shown->dismissViewController();
 }
 
-void QZ_InsuranceDemo::openEntry(std::function<void()> shown)
+QWidget *backButton()
 {
-    const QVariantMap watch = insuredWatch();
-    if (watch.isEmpty()) {
-        mSteps->finish(QStringLiteral("no vq18w"));
-        return;
-    }
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Settings, mWindow, watch);
-    auto *hub = top<QZ_DeviceSettingViewController>();
-    if (!hub) {
-        mSteps->finish(QStringLiteral("no settings hub"));
-        return;
-    }
-    const QList<QList<int>> menu = hub->mFunctionIDArr();
-    for (int section = 0; section < menu.size(); ++section)
-        if (const qsizetype row = menu.at(section).indexOf(kSettingInsurance); row >= 0)
-            hub->tableViewDidSelectRowAtIndexPath(section, int(row));
-    mSteps->waitFor(
-        QStringLiteral("the insurance offer"),
-        [this] {
+    QZ_BaseViewController *screen = flow() ? flow()->topViewController() : nullptr;
+    return screen ? screen->leftBarItems().value(0) : nullptr;
+}
+
+QZ_AddIssuranceViewController *form()
+{
+    return top<QZ_AddIssuranceViewController>();
+}
+
+// The entry, opened from the vq18w's settings hub, once its offer shows.
+QZ_DemoTour entryOpened(QWidget *window)
+{
+    return QZ_DemoTour(QStringLiteral("the entry"))
+        .act(QStringLiteral("open the vq18w's settings hub"),
+             [window] {
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Settings, window, insuredWatch());
+             })
+        .tap(QStringLiteral("\"保障计划\""), [] { return QZ_Demo::hubRow(kSettingInsurance); })
+        .waitFor(QStringLiteral("the insurance offer"), [] {
             auto *entry = top<QZ_IssuranceViewController>();
             return entry && !entry->isBusy() && !entry->imgView()->pixmap().isNull();
-        },
-        std::move(shown));
-}
-
-void QZ_InsuranceDemo::join()
-{
-    // On a desktop the share puts its text on the clipboard and succeeds.
-    top<QZ_IssuranceViewController>()->jionBtn()->click();
-    // The share's hint fades in over the offer before the form comes.
-    mSteps->waitFor(QStringLiteral("the share's hint"), [this] { return shownPrompt(mWindow); }, [this] {
-        mScreenshot(QStringLiteral("121-insurance-share.png"));
-        mSteps->waitFor(QStringLiteral("the application form"),
-                        [this] { return top<QZ_AddIssuranceViewController>() != nullptr; }, [this] { fillForm(); });
-    });
-}
-
-void QZ_InsuranceDemo::fillForm()
-{
-    auto *form = top<QZ_AddIssuranceViewController>();
-    QZ_Demo::type(form, "nameTextField", QStringLiteral("王大刚"));
-    QZ_Demo::type(form, "policysfzTextField", QStringLiteral("110105198001011234"));
-    QZ_Demo::type(form, "emailTextField", QStringLiteral("dagang@example.com"));
-    QZ_Demo::type(form, "telTextField", QStringLiteral("13800000000"));
-    QZ_Demo::type(form, "BabyNameTextField", QStringLiteral("王小刚"));
-    QZ_Demo::type(form, "BabySfzTextField", kChildIdCard);
-    form->agreeAction();
-    // The form filled in, once the share's hint has faded away.
-    mSteps->waitFor(QStringLiteral("the share's hint gone"), [this] { return !shownPrompt(mWindow); }, [this] {
-        mScreenshot(QStringLiteral("122-insurance-form.png"));
-        readTerms();
-    });
-}
-
-void QZ_InsuranceDemo::readTerms()
-{
-    top<QZ_AddIssuranceViewController>()->bxtkBtn()->click();
-    mSteps->waitFor(
-        QStringLiteral("the insurer's terms"),
-        [this] {
-            auto *terms = top<QZ_IssuranceWebViewController>();
-            return terms && terms->webView() && terms->webView()->title() == QStringLiteral("保险条款") && !terms->netHud();
-        },
-        [this] {
-            mScreenshot(QStringLiteral("122a-insurance-terms.png"));
-            top<QZ_IssuranceWebViewController>()->naviBackBtnAction();
-            mSteps->later([this] { readNotes(); });
         });
 }
 
-void QZ_InsuranceDemo::tapOnForm(QPushButton *button)
+// One of the insurer's pages the form links to, shot and left.
+QZ_DemoTour insurerPage(const QString &what, QPushButton *(QZ_AddIssuranceViewController::*link)() const,
+                        const QString &title, const QString &shot)
 {
-    // The form is taller than the screen: scrolled to the button first, as a finger would.
-    if (auto *scroll = top<QZ_AddIssuranceViewController>()->findChild<QScrollArea *>())
-        scroll->ensureWidgetVisible(button);
-    QZ_DemoPointer::tap(button);
+    return QZ_DemoTour(what)
+        .tap(QStringLiteral("the link to ") + what, [link] { return form() ? (form()->*link)() : nullptr; })
+        .waitFor(what,
+                 [title] {
+                     auto *page = top<QZ_IssuranceWebViewController>();
+                     return page && page->webView() && page->webView()->title() == title && !page->netHud();
+                 })
+        .shoot(shot)
+        .tap(QStringLiteral("the back button"), backButton);
 }
 
-void QZ_InsuranceDemo::readNotes()
+QZ_PickerWheel *provinceWheel()
 {
-    tapOnForm(top<QZ_AddIssuranceViewController>()->cbxzBtn());
-    mSteps->waitFor(
-        QStringLiteral("the insurance notes"),
-        [this] {
-            auto *notes = top<QZ_IssuranceWebViewController>();
-            return notes && notes->webView() && notes->webView()->title() == QStringLiteral("参保须知") && !notes->netHud();
-        },
-        [this] {
-            mScreenshot(QStringLiteral("122b-insurance-notes.png"));
-            top<QZ_IssuranceWebViewController>()->naviBackBtnAction();
-            mSteps->later([this] { submitWithoutProvince(); });
-        });
+    auto *picker = form() ? form()->findChild<QZ_AddressPickerView *>() : nullptr;
+    return picker && !picker->panel()->wheels().isEmpty() ? picker->panel()->wheels().constFirst() : nullptr;
 }
 
-void QZ_InsuranceDemo::submitWithoutProvince()
+// Strokes on the province wheel until 广东 stands in its middle: a stroke up brings later rows.
+QZ_DemoTour turnedToProvince(int strokesLeft)
 {
-    // The province is still empty: the form's checks name it before anything is sent.
-    tapOnForm(top<QZ_AddIssuranceViewController>()->submit());
-    mSteps->waitForAlert(QStringLiteral("the missing province's alert"), "请输入宝贝的所在省份.", [this] {
-        mScreenshot(QStringLiteral("122c-insurance-check.png"));
-        QZ_Demo::dismissAlerts(mWindow);
-        mSteps->later([this] { pickProvince(); });
-    });
+    QZ_DemoTour tour(QStringLiteral("the province wheel"));
+    QZ_PickerWheel *wheel = provinceWheel();
+    if (!wheel || wheel->currentRow() == kProvinceRow || strokesLeft == 0)
+        return tour;
+    const int rows = std::clamp(kProvinceRow - wheel->currentRow(), -kRowsPerStroke, kRowsPerStroke);
+    // Half a row more than the rows: the wheel counts whole rows travelled.
+    const int by = -(rows * QZ_PickerWheel::kRowHeight + (rows > 0 ? 1 : -1) * QZ_PickerWheel::kRowHeight / 2);
+    return tour.drag(QStringLiteral("a stroke on the province wheel"), provinceWheel, QPoint(0, by))
+        .then(QStringLiteral("the next stroke"), [strokesLeft] { return turnedToProvince(strokesLeft - 1); });
 }
 
-void QZ_InsuranceDemo::pickProvince()
+// The joined entry's "查看保单", the identity gate with the child's number (shot when named), and
+// the policy, shot; then the flow closed.
+QZ_DemoTour policyShown(const QString &gateShot, const QString &policyShot)
 {
-    auto *form = top<QZ_AddIssuranceViewController>();
-    form->changeAction();
-    auto *picker = form->findChild<QZ_AddressPickerView *>();
-    mSteps->later([this, picker = QPointer<QZ_AddressPickerView>(picker)] {
-        if (picker) {
-            picker->panel()->selectRow(0, 18); // 广东
-            mScreenshot(QStringLiteral("123-insurance-province.png"));
-            picker->doneAction();
-        }
-        mSteps->later([this] { sign(); });
-    });
+    QZ_DemoTour tour(QStringLiteral("the policy"));
+    tour.tap(QStringLiteral("\"查看保单\""), [] { return top<QZ_IssuranceViewController>()->jionBtn(); })
+        .waitFor(QStringLiteral("the identity gate"), [] { return top<QZ_LookIssuranceViewController>() != nullptr; })
+        .type(QStringLiteral("the child's number's end"), [] { return top<QZ_LookIssuranceViewController>()->mIDCardTextField(); },
+              kChildIdCard.right(QZ_LookIssuranceViewController::kEntryLength));
+    if (!gateShot.isEmpty())
+        tour.shoot(gateShot);
+    return tour.tap(QStringLiteral("the gate's button"), [] { return top<QZ_LookIssuranceViewController>()->mDetailBtn(); })
+        .waitFor(QStringLiteral("the policy"), [] { return top<QZ_CheckIssuranceViewController>() != nullptr; })
+        .shoot(policyShot)
+        .act(QStringLiteral("close the flow"), closeFlow);
 }
+} // namespace
 
-void QZ_InsuranceDemo::sign()
+QZ_DemoTour QZ_InsuranceDemo::tour(const QZ_DemoStage &stage)
 {
-    top<QZ_AddIssuranceViewController>()->onSigntureBtn();
-    // The pad comes in a flow of its own over the window.
-    const auto padScreen = [this] { return mWindow ? mWindow->findChild<QZ_SigntureViewController *>() : nullptr; };
-    mSteps->waitFor(QStringLiteral("the signature pad"), [padScreen] { return padScreen() != nullptr; }, [this, padScreen] {
-        QZ_PainterView *pad = padScreen()->painterView();
-        // A signature in three strokes.
-        const QList<QList<QPointF>> strokes{{{40, 120}, {70, 60}, {95, 150}, {120, 70}},
-                                            {{140, 90}, {170, 140}, {200, 80}, {230, 130}},
-                                            {{250, 60}, {262, 150}, {300, 110}, {330, 120}}};
-        for (const QList<QPointF> &points : strokes) {
-            pad->touchBegan(1, points.first());
-            for (const QPointF &point : points.mid(1))
-                pad->touchMoved(1, point);
-            pad->touchEnded(1);
-        }
-        mSteps->later([this, padScreen] {
-            mScreenshot(QStringLiteral("124-insurance-signature.png"));
-            if (QZ_SigntureViewController *screen = padScreen())
-                screen->finish();
-            mSteps->waitFor(QStringLiteral("the signed form"), [this] {
-                auto *form = top<QZ_AddIssuranceViewController>();
-                return form && !form->SignatureImageView()->pixmap().isNull();
-            }, [this] {
-                mScreenshot(QStringLiteral("125-insurance-signed.png"));
-                submit();
-            });
-        });
-    });
-}
-
-void QZ_InsuranceDemo::submit()
-{
-    QZ_Demo::dismissAlerts(mWindow);
-    top<QZ_AddIssuranceViewController>()->submit()->click();
-    mSteps->later([this] {
-        mScreenshot(QStringLiteral("126-insurance-confirm.png"));
-        mSteps->waitFor(QStringLiteral("the confirmation"), [this] { return confirmAlert(mWindow); }, [this] { awaitJoined(); });
-    });
-}
-
-void QZ_InsuranceDemo::awaitJoined()
-{
-    mSteps->waitFor(QStringLiteral("the joined entry"), [this] {
-        auto *entry = top<QZ_IssuranceViewController>();
-        return entry && entry->isParticipated();
-    }, [this] {
-        mScreenshot(QStringLiteral("127-insurance-joined.png"));
-        openPolicy(QStringLiteral("128-insurance-gate.png"), QStringLiteral("129-insurance-policy.png"),
-                   [this] { showValidPolicy(); });
-    });
-}
-
-void QZ_InsuranceDemo::openPolicy(const QString &gateShot, const QString &policyShot, std::function<void()> then)
-{
-    top<QZ_IssuranceViewController>()->jionBtn()->click();
-    mSteps->waitFor(QStringLiteral("the identity gate"), [this] { return top<QZ_LookIssuranceViewController>() != nullptr; },
-                    [this, gateShot, policyShot, then = std::move(then)] {
-        auto *gate = top<QZ_LookIssuranceViewController>();
-        gate->mIDCardTextField()->setText(kChildIdCard.right(QZ_LookIssuranceViewController::kEntryLength));
-        if (!gateShot.isEmpty())
-            mScreenshot(gateShot);
-        gate->checkDetailBtnAction();
-        mSteps->waitFor(QStringLiteral("the policy"), [this] { return top<QZ_CheckIssuranceViewController>() != nullptr; },
-                        [this, policyShot, then] {
-            mScreenshot(policyShot);
-            if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi(); flow && flow->isPresented())
-                flow->dismissViewController();
-            mSteps->later(then);
-        });
-    });
-}
-
-void QZ_InsuranceDemo::showValidPolicy()
-{
-    // The insurer accepts the application: the policy shows its period.
-    const QString imei = insuredWatch().value(QStringLiteral("imei")).toString();
-    mSteps->control(QStringLiteral("insurance approve ") + imei, [this](const QStringList &answer) {
-        if (answer.isEmpty() || answer.last() != QLatin1String("ok")) {
-            mSteps->finish(QStringLiteral("the insurer's acceptance"));
-            return;
-        }
-        openEntry([this] {
-            openPolicy({}, QStringLiteral("129a-insurance-valid.png"), [this] { mSteps->finish(); });
-        });
-    });
+    QWidget *window = stage.window;
+    const auto field = [](QLineEdit *(QZ_AddIssuranceViewController::*which)() const) {
+        return [which]() -> QWidget * { return form() ? (form()->*which)() : nullptr; };
+    };
+    const auto signature = [window] { return window->findChild<QZ_SigntureViewController *>(); };
+    const auto pad = [signature]() -> QWidget * { return signature() ? signature()->painterView() : nullptr; };
+    return QZ_DemoTour(QStringLiteral("insurance"))
+        .require(QStringLiteral("a vq18w bound"), [] { return !insuredWatch().isEmpty(); })
+        .append(entryOpened(window))
+        .shoot(QStringLiteral("120-insurance-entry.png"))
+        // On a desktop the share puts its text on the clipboard and succeeds: the form comes.
+        .tap(QStringLiteral("\"分享参加\""), [] { return top<QZ_IssuranceViewController>()->jionBtn(); })
+        .waitFor(QStringLiteral("the application form"), [] { return form() != nullptr; })
+        .shoot(QStringLiteral("121-insurance-share.png"))
+        .type(QStringLiteral("the holder's name"), field(&QZ_AddIssuranceViewController::nameTextField), QStringLiteral("王大刚"))
+        .type(QStringLiteral("the holder's number"), field(&QZ_AddIssuranceViewController::policysfzTextField),
+              QStringLiteral("110105198001011234"))
+        .type(QStringLiteral("the e-mail"), field(&QZ_AddIssuranceViewController::emailTextField), QStringLiteral("dagang@example.com"))
+        .type(QStringLiteral("the phone"), field(&QZ_AddIssuranceViewController::telTextField), QStringLiteral("13800000000"))
+        .type(QStringLiteral("the child's name"), field(&QZ_AddIssuranceViewController::BabyNameTextField), QStringLiteral("王小刚"))
+        .type(QStringLiteral("the child's number"), field(&QZ_AddIssuranceViewController::BabySfzTextField), kChildIdCard)
+        .tap(QStringLiteral("the agreement's tick"), [] { return form()->TickBtn(); })
+        .shoot(QStringLiteral("122-insurance-form.png"))
+        .append(insurerPage(QStringLiteral("the insurer's terms"), &QZ_AddIssuranceViewController::bxtkBtn,
+                            QStringLiteral("保险条款"), QStringLiteral("122a-insurance-terms.png")))
+        .append(insurerPage(QStringLiteral("the insurance notes"), &QZ_AddIssuranceViewController::cbxzBtn,
+                            QStringLiteral("参保须知"), QStringLiteral("122b-insurance-notes.png")))
+        // The province is still empty: the form's checks name it before anything is sent.
+        .tap(QStringLiteral("\"提交\" without a province"), [] { return form() ? form()->submit() : nullptr; })
+        .waitForAlert(QStringLiteral("the missing province's alert"), kNoProvince)
+        .shoot(QStringLiteral("122c-insurance-check.png"))
+        .answerAlert(QStringLiteral("\"确定\""), kNoProvince, 0)
+        .tap(QStringLiteral("the province"), [] { return form()->findChild<QPushButton *>(QStringLiteral("provinceButton")); })
+        .waitFor(QStringLiteral("the province picker"), [] { return provinceWheel() && provinceWheel()->isVisible(); })
+        .then(QStringLiteral("广东 turned to"), [] { return turnedToProvince(kProvinceRow); })
+        .require(QStringLiteral("广东 chosen"), [] { return provinceWheel()->currentRow() == kProvinceRow; })
+        .shoot(QStringLiteral("123-insurance-province.png"))
+        .tap(QStringLiteral("the picker's \"确定\""),
+             [] { return form()->findChild<QZ_AddressPickerView *>()->doneButton(); })
+        .tap(QStringLiteral("the signature"), [] { return form()->SigntureBtn(); })
+        // The pad comes in a flow of its own over the window; a signature in three strokes.
+        .waitFor(QStringLiteral("the signature pad"), [pad] { return pad() && pad()->isVisible(); })
+        .drag(QStringLiteral("the signature's first stroke"), pad, QPoint(-110, 50))
+        .drag(QStringLiteral("the signature's second stroke"), pad, QPoint(90, -60))
+        .drag(QStringLiteral("the signature's third stroke"), pad, QPoint(130, 40))
+        .shoot(QStringLiteral("124-insurance-signature.png"))
+        .tap(QStringLiteral("the pad's \"保存\""), [signature] { return signature()->mSubmitBtn(); })
+        .waitFor(QStringLiteral("the signed form"), [] { return form() && !form()->SignatureImageView()->pixmap().isNull(); })
+        .shoot(QStringLiteral("125-insurance-signed.png"))
+        .tap(QStringLiteral("\"提交\""), [] { return form()->submit(); })
+        .waitForAlert(QStringLiteral("the confirmation"), kConfirmation)
+        .shoot(QStringLiteral("126-insurance-confirm.png"))
+        .answerAlert(QStringLiteral("\"确定\""), kConfirmation, 1)
+        .waitFor(QStringLiteral("the joined entry"),
+                 [] {
+                     auto *entry = top<QZ_IssuranceViewController>();
+                     return entry && entry->isParticipated();
+                 })
+        .shoot(QStringLiteral("127-insurance-joined.png"))
+        .append(policyShown(QStringLiteral("128-insurance-gate.png"), QStringLiteral("129-insurance-policy.png")))
+        // The insurer accepts the application: the policy shows its period.
+        .then(QStringLiteral("the insurer's acceptance"),
+              [] {
+                  return QZ_DemoTour(QStringLiteral("acceptance"))
+                      .control(QStringLiteral("insurance approve ") + insuredWatch().value(QStringLiteral("imei")).toString());
+              })
+        .append(entryOpened(window))
+        .append(policyShown({}, QStringLiteral("129a-insurance-valid.png")));
 }

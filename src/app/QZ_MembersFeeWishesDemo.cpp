@@ -1,9 +1,7 @@
 #include "QZ_MembersFeeWishesDemo.h"
 
 #include "QZLib.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_QueryTeleChargeViewController.h"
@@ -12,102 +10,74 @@
 #include "QZ_WishListViewController.h"
 #include "QZ_WishTableCell.h"
 
-#include <QTimer>
+#include <QLabel>
+#include <QPushButton>
 
 namespace {
-// Long enough for a query and its reply from the simulator.
-constexpr int kStepMsecs = 1800;
-
 using QZ_Demo::topOf;
-using QZ_Demo::watchOf;
+
+QZ_NavigationController *flow()
+{
+    return QZLib::shareQZ()->getLibNavi();
+}
+
+void closeFlow()
+{
+    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+        shown->dismissViewController();
+}
+
+// The watch's settings hub, opened as its function does, and the row of a setting tapped.
+QZ_DemoTour fromHub(QWidget *window, const QString &productId, const QString &what, int settingId)
+{
+    return QZ_DemoTour(what)
+        .act(QStringLiteral("open the %1's settings hub").arg(productId),
+             [window, productId] {
+                 const QVariantMap watch = QZ_Demo::watchOf(productId);
+                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), window, watch);
+             })
+        .tap(QStringLiteral("the hub's row of ") + what, [settingId] { return QZ_Demo::hubRow(settingId); });
+}
+
+QWidget *backButton()
+{
+    QZ_BaseViewController *top = flow() ? flow()->topViewController() : nullptr;
+    return top ? top->leftBarItems().value(0) : nullptr;
+}
 } // namespace
 
-QZ_MembersFeeWishesDemo::QZ_MembersFeeWishesDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                                 QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+QZ_DemoTour QZ_MembersFeeWishesDemo::tour(const QZ_DemoStage &stage)
 {
-}
-
-void QZ_MembersFeeWishesDemo::later(std::function<void()> step)
-{
-    QTimer::singleShot(kStepMsecs, this, std::move(step));
-}
-
-void QZ_MembersFeeWishesDemo::closeFlow()
-{
-    if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi())
-        navigation->dismissViewController();
-}
-
-void QZ_MembersFeeWishesDemo::openSettingRow(const QString &productId, int settingId, std::function<void()> then)
-{
-    const QVariantMap watch = watchOf(productId);
-    if (watch.isEmpty()) {
-        then();
-        return;
-    }
-    QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), mWindow, watch);
-    later([this, settingId, then] {
-        auto *hub = topOf<QZ_DeviceSettingViewController>(QZLib::shareQZ()->getLibNavi());
-        const QList<QList<int>> menu = hub ? hub->mFunctionIDArr() : QList<QList<int>>();
-        for (int section = 0; section < menu.size(); ++section)
-            if (const qsizetype row = menu.at(section).indexOf(settingId); row >= 0)
-                hub->tableViewDidSelectRowAtIndexPath(section, int(row));
-        later(then);
-    });
-}
-
-void QZ_MembersFeeWishesDemo::start()
-{
-    showMembers();
-}
-
-void QZ_MembersFeeWishesDemo::showMembers()
-{
-    openSettingRow(QStringLiteral("vq71"), kSettingMembers, [this] {
-        mScreenshot(QStringLiteral("180-members.png"));
-        auto *members = topOf<QZ_RelationManageViewController>(QZLib::shareQZ()->getLibNavi());
-        // The bar item holds the button: a tap where it shows, as a user's finger.
-        if (members && !members->rightBarItems().isEmpty())
-            QZ_DemoPointer::tap(members->rightBarItems().constFirst());
-        later([this] {
-            mScreenshot(QStringLiteral("181-members-editing.png"));
-            closeFlow();
-            later([this] { showFee(); });
-        });
-    });
-}
-
-void QZ_MembersFeeWishesDemo::showFee()
-{
-    openSettingRow(QStringLiteral("vq71"), kSettingFeeQuery, [this] {
-        if (auto *fee = topOf<QZ_QueryTeleChargeViewController>(QZLib::shareQZ()->getLibNavi()))
-            QZ_DemoPointer::tap(fee->mBalanceBtn());
-        later([this] {
-            mScreenshot(QStringLiteral("182-fee-balance.png"));
-            closeFlow();
-            later([this] { showWishes(); });
-        });
-    });
-}
-
-void QZ_MembersFeeWishesDemo::showWishes()
-{
-    openSettingRow(QStringLiteral("p3708"), kSettingWishes, [this] {
-        auto *wishes = topOf<QZ_WishListViewController>(QZLib::shareQZ()->getLibNavi());
+    QWidget *window = stage.window;
+    const auto members = [] { return topOf<QZ_RelationManageViewController>(flow()); };
+    const auto fee = [] { return topOf<QZ_QueryTeleChargeViewController>(flow()); };
+    const auto wishes = [] { return topOf<QZ_WishListViewController>(flow()); };
+    return QZ_DemoTour(QStringLiteral("members, fee and wishes"))
+        .require(QStringLiteral("a vq71 and a p3708 bound"),
+                 [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty() && !QZ_Demo::watchOf(QStringLiteral("p3708")).isEmpty(); })
+        .append(fromHub(window, QStringLiteral("vq71"), QStringLiteral("members"), kSettingMembers))
+        .waitFor(QStringLiteral("the members"), [members] { return members() && !members()->isBusy() && members()->cellForRow(0); })
+        .shoot(QStringLiteral("180-members.png"))
+        .tap(QStringLiteral("\"编辑\""), [members] { return members()->rightBarItems().value(0); })
+        .waitFor(QStringLiteral("edit mode"), [members] { return members()->mIsEditing(); })
+        .shoot(QStringLiteral("181-members-editing.png"))
+        .act(QStringLiteral("close the flow"), closeFlow)
+        .append(fromHub(window, QStringLiteral("vq71"), QStringLiteral("fee query"), kSettingFeeQuery))
+        .tap(QStringLiteral("\"查询余额\""), [fee] { return fee() ? fee()->mBalanceBtn() : nullptr; })
+        .waitFor(QStringLiteral("the balance"),
+                 [fee] { return !fee()->isPending(QZ_QueryTeleChargeViewController::kBalanceType) && fee()->mCurTime() != QLatin1String("0"); })
+        .shoot(QStringLiteral("182-fee-balance.png"))
+        .act(QStringLiteral("close the flow"), closeFlow)
+        .append(fromHub(window, QStringLiteral("p3708"), QStringLiteral("wishes"), kSettingWishes))
         // The text wish is opened (and read); the voice wish stays unread.
-        if (wishes && wishes->cellForRow(0))
-            emit wishes->cellForRow(0)->tapped();
-        later([this] {
-            QZ_Demo::dismissAlerts(mWindow);
-            if (auto *list = topOf<QZ_WishListViewController>(QZLib::shareQZ()->getLibNavi()))
-                list->calculateTableCellHeight();
-            later([this] {
-                mScreenshot(QStringLiteral("183-wishes.png"));
-                closeFlow();
-                later([this] { mDone(); });
-            });
-        });
-    });
+        .tap(QStringLiteral("the text wish"), [wishes] { return wishes() ? wishes()->cellForRow(0) : nullptr; })
+        .waitForAlert(QStringLiteral("the wish's text"), "TA的心愿")
+        .answerAlert(QStringLiteral("\"我知道了\""), "TA的心愿", 0)
+        // Opened again, the list shows the wish's new read mark.
+        .tap(QStringLiteral("the back button"), backButton)
+        .tap(QStringLiteral("the hub's row of wishes again"), [] { return QZ_Demo::hubRow(kSettingWishes); })
+        .waitFor(QStringLiteral("the wishes again"), [wishes] { return wishes() && wishes()->cellForRow(1); })
+        .shoot(QStringLiteral("183-wishes.png"))
+        .act(QStringLiteral("close the flow"), closeFlow);
 }

@@ -1,24 +1,20 @@
 #include "QZ_PhoneBookDemo.h"
 
 #include "QZLib.h"
+#include "QZ_AddContactViewController.h"
 #include "QZ_BlueBuddyTableViewCell.h"
 #include "QZ_BlueBuddyViewController.h"
 #include "QZ_ContactTableViewCell.h"
 #include "QZ_ContactViewController.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_InputBuddyNameView.h"
 #include "QZ_NavigationController.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_SettingId.h"
-#include "QZ_SwipeDeleteRow.h"
 
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace {
 // Long enough for a query, its reply and the pictures the rows load.
@@ -30,102 +26,83 @@ constexpr int kMaxStrokes = 12;
 // How long the finger rests at a stroke's end: the list follows a finger frame by frame.
 constexpr int kHoldMsecs = 300;
 
+using QZ_Demo::topOf;
+
+QZ_NavigationController *flow()
+{
+    return QZLib::shareQZ()->getLibNavi();
+}
+
+void closeFlow()
+{
+    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+        shown->dismissViewController();
+}
+
+QZ_ContactViewController *book()
+{
+    return topOf<QZ_ContactViewController>(flow());
+}
+
+QZ_BlueBuddyViewController *friends()
+{
+    return topOf<QZ_BlueBuddyViewController>(flow());
+}
+
+// The watch's settings hub, opened as its function does, and the row of a setting tapped.
+QZ_DemoTour fromHub(QWidget *window, const QString &productId, const QString &what, int settingId)
+{
+    return QZ_DemoTour(what)
+        .act(QStringLiteral("open the %1's settings hub").arg(productId),
+             [window, productId] {
+                 const QVariantMap watch = QZ_Demo::watchOf(productId);
+                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), window, watch);
+             })
+        .tap(QStringLiteral("the hub's row of ") + what, [settingId] { return QZ_Demo::hubRow(settingId); });
+}
+
+// Strokes of half the book, up towards its last row (direction -1) or down back to its first
+// (1), until it reaches that end. The finger stays a moment at a stroke's end, so the list has
+// followed it before it lets go.
+QZ_DemoTour strokes(int direction, int left)
+{
+    QZ_DemoTour tour(QStringLiteral("strokes"));
+    QAbstractScrollArea *list = book() ? book()->mContactTableView() : nullptr;
+    const QScrollBar *bar = list ? list->verticalScrollBar() : nullptr;
+    if (!bar || left == 0 || bar->value() == (direction < 0 ? bar->maximum() : bar->minimum()))
+        return tour;
+    return tour
+        .dragAndHold(QStringLiteral("a stroke of half the book"), [list] { return list->viewport(); },
+                     QPoint(0, direction * list->viewport()->height() / 2), kHoldMsecs)
+        .then(QStringLiteral("the next stroke"), [direction, left] { return strokes(direction, left - 1); });
+}
 } // namespace
 
-QZ_PhoneBookDemo::QZ_PhoneBookDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+QZ_DemoTour QZ_PhoneBookDemo::tour(const QZ_DemoStage &stage)
 {
-}
-
-void QZ_PhoneBookDemo::later(std::function<void()> step)
-{
-    QTimer::singleShot(kStepMsecs, this, std::move(step));
-}
-
-void QZ_PhoneBookDemo::closeFlow()
-{
-    if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi())
-        navigation->dismissViewController();
-}
-
-void QZ_PhoneBookDemo::openHubRow(const QString &productId, int settingId, std::function<void()> then)
-{
-    const QVariantMap watch = QZ_Demo::watchOf(productId);
-    if (watch.isEmpty()) {
-        then();
-        return;
-    }
-    QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), mWindow, watch);
-    later([this, settingId, then = std::move(then)] {
-        auto *hub = QZ_Demo::topOf<QZ_DeviceSettingViewController>(QZLib::shareQZ()->getLibNavi());
-        const QList<QList<int>> menu = hub ? hub->mFunctionIDArr() : QList<QList<int>>();
-        for (int section = 0; section < menu.size(); ++section)
-            if (const qsizetype row = menu.at(section).indexOf(settingId); row >= 0)
-                hub->tableViewDidSelectRowAtIndexPath(section, int(row));
-        later(then);
-    });
-}
-
-void QZ_PhoneBookDemo::start()
-{
-    openHubRow(QStringLiteral("p3708"), kSettingFamilyNumbers, [this] {
-        mScreenshot(QStringLiteral("170-phone-book.png"));
-        scrollBook(-1, kMaxStrokes, [this] {
-            mScreenshot(QStringLiteral("170-phone-book-end.png"));
-            scrollBook(1, kMaxStrokes, [this] { showEditor(); });
-        });
-    });
-}
-
-void QZ_PhoneBookDemo::scrollBook(int direction, int strokesLeft, std::function<void()> then)
-{
-    auto *book = QZ_Demo::topOf<QZ_ContactViewController>(QZLib::shareQZ()->getLibNavi());
-    QAbstractScrollArea *list = book ? book->mContactTableView() : nullptr;
-    const QScrollBar *bar = list ? list->verticalScrollBar() : nullptr;
-    const bool atEnd = !bar || bar->value() == (direction < 0 ? bar->maximum() : bar->minimum());
-    if (atEnd || strokesLeft == 0) {
-        then();
-        return;
-    }
-    // A finger's stroke of half the list: up towards the last row, down back to the first. The
-    // finger stays a moment at the stroke's end, so the list has followed it before it lets go.
-    QZ_DemoPointer::dragAndHold(list->viewport(), QPoint(0, direction * list->viewport()->height() / 2), kHoldMsecs,
-                                [this, direction, strokesLeft, then = std::move(then)] {
-                                    later([this, direction, strokesLeft, then] { scrollBook(direction, strokesLeft - 1, then); });
-                                });
-}
-
-void QZ_PhoneBookDemo::showEditor()
-{
-    auto *book = QZ_Demo::topOf<QZ_ContactViewController>(QZLib::shareQZ()->getLibNavi());
-    if (book && book->cellForRow(kPhotoContactRow))
-        emit book->cellForRow(kPhotoContactRow)->tapped();
-    later([this] {
-        mScreenshot(QStringLiteral("171-contact-editor-photo.png"));
-        closeFlow();
-        later([this] { showFriends(); });
-    });
-}
-
-void QZ_PhoneBookDemo::showFriends()
-{
-    openHubRow(QStringLiteral("vq71"), kSettingBlueBuddy, [this] {
-        mScreenshot(QStringLiteral("172-watch-friends.png"));
-        showRename();
-    });
-}
-
-void QZ_PhoneBookDemo::showRename()
-{
-    auto *friends = QZ_Demo::topOf<QZ_BlueBuddyViewController>(QZLib::shareQZ()->getLibNavi());
-    if (friends && friends->cellForRow(0))
-        emit friends->cellForRow(0)->swipe()->tapped();
-    later([this, friends = QPointer<QZ_BlueBuddyViewController>(friends)] {
-        mScreenshot(QStringLiteral("173-friend-rename.png"));
-        if (friends && friends->mInputPopview())
-            friends->mInputPopview()->cancelButton()->click();
-        closeFlow();
-        later([this] { mDone(); });
-    });
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("phone book"))
+        .settle(kStepMsecs)
+        .require(QStringLiteral("a p3708 and a vq71 bound"),
+                 [] { return !QZ_Demo::watchOf(QStringLiteral("p3708")).isEmpty() && !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty(); })
+        .append(fromHub(window, QStringLiteral("p3708"), QStringLiteral("the phone book"), kSettingFamilyNumbers))
+        .waitFor(QStringLiteral("the book's contacts"),
+                 [] { return book() && !book()->isBusy() && book()->cellForRow(kPhotoContactRow); })
+        .shoot(QStringLiteral("170-phone-book.png"))
+        .then(QStringLiteral("strokes to the book's end"), [] { return strokes(-1, kMaxStrokes); })
+        .shoot(QStringLiteral("170-phone-book-end.png"))
+        .then(QStringLiteral("strokes back to the book's start"), [] { return strokes(1, kMaxStrokes); })
+        .tap(QStringLiteral("the contact with a photo"), [] { return book() ? book()->cellForRow(kPhotoContactRow) : nullptr; })
+        .waitFor(QStringLiteral("the contact editor"), [] { return topOf<QZ_AddContactViewController>(flow()) != nullptr; })
+        .shoot(QStringLiteral("171-contact-editor-photo.png"))
+        .act(QStringLiteral("close the flow"), closeFlow)
+        .append(fromHub(window, QStringLiteral("vq71"), QStringLiteral("the watch's friends"), kSettingBlueBuddy))
+        .waitFor(QStringLiteral("the friends"), [] { return friends() && !friends()->isBusy() && friends()->cellForRow(0); })
+        .shoot(QStringLiteral("172-watch-friends.png"))
+        .tap(QStringLiteral("the first friend"), [] { return friends()->cellForRow(0); })
+        .waitFor(QStringLiteral("the rename pop-up"), [] { return friends()->mInputPopview() && friends()->mInputPopview()->isVisible(); })
+        .shoot(QStringLiteral("173-friend-rename.png"))
+        .tap(QStringLiteral("\"取消\""), [] { return friends()->mInputPopview() ? friends()->mInputPopview()->cancelButton() : nullptr; })
+        .act(QStringLiteral("close the flow"), closeFlow);
 }

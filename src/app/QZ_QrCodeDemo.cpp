@@ -1,26 +1,38 @@
 #include "QZ_QrCodeDemo.h"
 
-#include "QZLib.h"
 #include "QZ_AddDeviceViewController.h"
-#include "QZ_CustomTitleAlertView.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_DeviceTabStrip.h"
 #include "QZ_DeviceQRCodeViewController.h"
+#include "QZ_DeviceTabStrip.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_QrCodeImage.h"
+#include "RVZPromptView.h"
 #include "ZXingScannerViewController.h"
 
-#include <QFileDialog>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QTemporaryDir>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 // The family code the second guardian's watch's QR code carries (demo-world.json).
 const QString kSecondFamilyCode = QStringLiteral("FQR6060");
+const char *const kCompletePrompt = "完善宝贝资料,可以使用更多功能哟!";
+const char *const kUnbindQuestion = "确认删除手表吗?";
+constexpr int kHintShownMsecs = 400;
+const char *const kSaveQuestion = "是否保存修改?";
+
+struct Scan {
+    QTemporaryDir pictures;
+    int tabsBefore = 0;
+    int entryBefore = 0;
+
+    QString path(const char *name) const { return pictures.filePath(QString::fromLatin1(name)); }
+};
 
 // A phone photo: a white page with the picture somewhere in it.
 QImage photoWith(const QImage &picture)
@@ -31,194 +43,146 @@ QImage photoWith(const QImage &picture)
         QPainter(&photo).drawImage((photo.width() - picture.width()) / 2, 300, picture);
     return photo;
 }
-} // namespace
 
-QZ_QrCodeDemo::QZ_QrCodeDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("QR code"), std::move(done), this))
+QZ_MainViewController *home(QWidget *window)
 {
-    // The living world's own alerts (a low battery) would cover the screens shown; the prompt to
-    // complete the scanned watch's profile is the tour's own.
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
+    return window->findChild<QZ_MainViewController *>();
 }
 
-ZXingScannerViewController *QZ_QrCodeDemo::scanner() const
+int homeTabCount(QWidget *window)
 {
-    return mWindow ? mWindow->findChild<ZXingScannerViewController *>() : nullptr;
+    return home(window) ? int(home(window)->mWearArray().size()) : -1;
 }
 
-QZ_AddDeviceViewController *QZ_QrCodeDemo::shownProfile() const
+ZXingScannerViewController *scanner(QWidget *window)
 {
-    // A profile closed before may still wait for its deletion: the one shown counts.
-    for (QZ_AddDeviceViewController *profile : mWindow->findChildren<QZ_AddDeviceViewController *>())
+    return window->findChild<ZXingScannerViewController *>();
+}
+
+bool scannerShown(QWidget *window)
+{
+    return scanner(window) && scanner(window)->isVisible();
+}
+
+// A profile closed before may still wait for its deletion: the one shown counts.
+QZ_AddDeviceViewController *shownProfile(QWidget *window)
+{
+    for (QZ_AddDeviceViewController *profile : window->findChildren<QZ_AddDeviceViewController *>())
         if (profile->isVisible())
             return profile;
     return nullptr;
 }
 
-int QZ_QrCodeDemo::homeTabCount() const
+QWidget *profileButton(QWidget *window, const char *name)
 {
-    auto *home = mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-    return home ? int(home->mWearArray().size()) : -1;
+    QZ_AddDeviceViewController *profile = shownProfile(window);
+    return profile ? profile->findChild<QPushButton *>(QString::fromLatin1(name)) : nullptr;
 }
 
-void QZ_QrCodeDemo::start()
+bool toastShown(QWidget *window)
 {
-    auto *home = mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-    if (!home || !mPictures.isValid()) {
-        mSteps->finish(QStringLiteral("no home tab"));
-        return;
-    }
-    mTabsBefore = homeTabCount();
-    // The portrait's tap opens the profile, whose "生成二维码" opens the family QR code.
-    home->checkOneWatchInfoAction();
-    const auto profile = [this] { return mWindow->findChild<QZ_AddDeviceViewController *>(); };
-    mSteps->waitFor(QStringLiteral("the watch profile"), [profile] { return profile() && profile()->isVisible(); },
-                    [this, profile] {
-                        profile()->getQrcodeAction();
-                        showFamilyQr();
-                    });
+    const auto toasts = window->findChildren<RVZPromptView *>();
+    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
 }
 
-void QZ_QrCodeDemo::showFamilyQr()
+void closeFlowOf(QWidget *screen)
 {
-    const auto screen = [this] { return mWindow->findChild<QZ_DeviceQRCodeViewController *>(); };
-    mSteps->waitFor(QStringLiteral("the family QR code"), [screen] { return screen() && !screen()->qrImage().isNull(); },
-                    [this, screen] {
-                        mScreenshot(QStringLiteral("70-family-qr.png"));
-                        if (QZ_NavigationController *flow = screen()->navigationController())
-                            flow->dismissViewController();
-                        mSteps->later([this] { openScanner(); });
-                    });
-}
-
-void QZ_QrCodeDemo::openScanner()
-{
-    // The home tab's add action.
-    QZLib::shareQZ()->qzlibOpenAddVC(mWindow);
-    mSteps->waitFor(QStringLiteral("the scanner"), [this] { return scanner() && scanner()->isVisible(); }, [this] {
-        mScreenshot(QStringLiteral("71-scanner-no-camera.png"));
-        manualEntry();
-    });
-}
-
-void QZ_QrCodeDemo::manualEntry()
-{
-    scanner()->manualAction();
-    const auto add = [this] { return mWindow->findChild<QZ_AddDeviceViewController *>(); };
-    mSteps->waitFor(QStringLiteral("manual entry"), [add] { return add() && add()->isVisible(); }, [this] {
-        mScreenshot(QStringLiteral("72-scanner-manual-entry.png"));
-        scanner()->navigationController()->popViewController();
-        mSteps->waitFor(QStringLiteral("the scanner again"), [this] { return scanner()->isVisible(); },
-                        [this] { photoWithoutCode(); });
-    });
-}
-
-void QZ_QrCodeDemo::photoWithoutCode()
-{
-    const QString path = mPictures.filePath(QStringLiteral("no-code.png"));
-    photoWith({}).save(path);
-    pickPhoto(path, [this] {
-        mScreenshot(QStringLiteral("09-scanner-photo-without-code.png"));
-        mSteps->later([this] { photoOfFamilyQr(); }, 2500); // the toast goes first
-    });
-}
-
-void QZ_QrCodeDemo::photoOfFamilyQr()
-{
-    const QString path = mPictures.filePath(QStringLiteral("family-qr.png"));
-    photoWith(QZ_QrCodeImage::render(QZ_DeviceQRCodeViewController::qrText(kSecondFamilyCode), 360)).save(path);
-    pickPhoto(path, [this] {
-        mSteps->waitFor(QStringLiteral("the scanned watch's tab"),
-                        [this] { return !scanner() && homeTabCount() > mTabsBefore; }, [this] { completeProfile(); });
-    });
-}
-
-void QZ_QrCodeDemo::completeProfile()
-{
-    auto *home = mWindow->findChild<QZ_MainViewController *>();
-    mEntryBefore = home ? home->mCurWearIndex() : 0;
-    mSteps->waitForAlert(QStringLiteral("the prompt to complete the scanned watch's profile"), "完善宝贝资料,可以使用更多功能哟!", [this] {
-        mScreenshot(QStringLiteral("73-scanned-watch-profile-prompt.png"));
-        QZ_CustomTitleAlertView *prompt = QZ_Demo::shownAlert(mWindow, "完善宝贝资料,可以使用更多功能哟!");
-        if (!prompt || prompt->buttons().size() < 2) {
-            mSteps->finish(QStringLiteral("the prompt has no \"完善资料\" button"));
-            return;
-        }
-        QZ_DemoPointer::tap(prompt->buttons().at(1));
-        mSteps->waitFor(QStringLiteral("the scanned watch's profile"), [this] { return shownProfile() != nullptr; },
-                        [this] {
-                            mScreenshot(QStringLiteral("73a-scanned-watch-profile.png"));
-                            askUnbind();
-                        });
-    });
-}
-
-void QZ_QrCodeDemo::askUnbind()
-{
-    QZ_AddDeviceViewController *profile = shownProfile();
-    auto *unbind = profile ? profile->findChild<QPushButton *>(QStringLiteral("mDeleteBtn")) : nullptr;
-    if (!unbind || !unbind->isVisible()) {
-        closeProfile();
-        return;
-    }
-    // The button stands at the foot of the profile: scrolled into view as a finger would.
-    for (QWidget *up = unbind->parentWidget(); up; up = up->parentWidget())
-        if (auto *scroll = qobject_cast<QScrollArea *>(up)) {
-            scroll->ensureWidgetVisible(unbind);
-            break;
-        }
-    QZ_DemoPointer::tap(unbind);
-    mSteps->waitForAlert(QStringLiteral("the unbind question"), "确认删除手表吗?", [this] {
-        mScreenshot(QStringLiteral("73b-scanned-watch-unbind-question.png"));
-        // "取消": the watch stays bound.
-        if (QZ_CustomTitleAlertView *question = QZ_Demo::shownAlert(mWindow, "确认删除手表吗?"); question && !question->buttons().isEmpty())
-            QZ_DemoPointer::tap(question->buttons().first());
-        mSteps->later([this] { closeProfile(); });
-    });
-}
-
-void QZ_QrCodeDemo::closeProfile()
-{
-    if (QZ_AddDeviceViewController *profile = shownProfile())
-        if (QZ_NavigationController *flow = profile->navigationController())
+    if (auto *base = qobject_cast<QZ_BaseViewController *>(screen))
+        if (QZ_NavigationController *flow = base->navigationController())
             flow->dismissViewController();
-    showScannedWatchTab();
 }
 
-void QZ_QrCodeDemo::showScannedWatchTab()
+// The scanner's album button, and the photo at path chosen in the dialog it opens.
+QZ_DemoTour photoPicked(QWidget *window, const QString &path)
 {
-    const auto home = [this] { return mWindow->findChild<QZ_MainViewController *>(); };
-    mSteps->waitFor(QStringLiteral("the home tab on the scanned watch"),
-                    [this, home] {
-                        return !shownProfile() && home();
-                    },
-                    [this, home] {
-                        mScreenshot(QStringLiteral("73c-home-scanned-watch.png"));
-                        // The tours after this one start from the watch shown before.
-                        const QList<QPushButton *> icons =
-                            home()->mIconScrollview() ? home()->mIconScrollview()->buttons() : QList<QPushButton *>();
-                        if (mEntryBefore >= 0 && mEntryBefore < icons.size())
-                            icons.at(mEntryBefore)->click();
-                        mSteps->later([this] { mSteps->finish(); });
-                    });
+    return QZ_DemoTour(QStringLiteral("a photo picked"))
+        .tap(QStringLiteral("\"从相册中选择\""),
+             [window]() -> QWidget * { return scanner(window) ? scanner(window)->findChild<QToolButton *>(QStringLiteral("phontBtn")) : nullptr; })
+        .append(QZ_Demo::fileChosen(path));
 }
+} // namespace
 
-void QZ_QrCodeDemo::pickPhoto(const QString &path, std::function<void()> then)
+QZ_DemoTour QZ_QrCodeDemo::tour(const QZ_DemoStage &stage)
 {
-    scanner()->findChild<QToolButton *>(QStringLiteral("phontBtn"))->click();
-    const auto dialog = [this]() -> QFileDialog * {
-        for (QFileDialog *open : mWindow->findChildren<QFileDialog *>())
-            if (open->isVisible())
-                return open;
-        return nullptr;
-    };
-    mSteps->waitFor(QStringLiteral("the photo dialog"), [dialog] { return dialog() != nullptr; },
-                    [this, dialog, path, then = std::move(then)] {
-                        // As choosing the file there does.
-                        QFileDialog *open = dialog();
-                        emit open->fileSelected(path);
-                        open->close();
-                        mSteps->later(then);
-                    });
+    QWidget *window = stage.window;
+    const auto scan = std::make_shared<Scan>();
+    return QZ_DemoTour(QStringLiteral("QR code"))
+        .require(QStringLiteral("the home tab and a folder for the photos"),
+                 [window, scan] { return home(window) && scan->pictures.isValid(); })
+        .act(QStringLiteral("the photos taken"),
+             [scan] {
+                 photoWith({}).save(scan->path("no-code.png"));
+                 photoWith(QZ_QrCodeImage::render(QZ_DeviceQRCodeViewController::qrText(kSecondFamilyCode), 360))
+                     .save(scan->path("family-qr.png"));
+             })
+        .act(QStringLiteral("the home tab's watches counted"), [window, scan] { scan->tabsBefore = homeTabCount(window); })
+        .tap(QStringLiteral("the watch's portrait"), [window] { return home(window)->mChildrenImgview(); })
+        .waitFor(QStringLiteral("the watch profile"), [window] { return shownProfile(window) != nullptr; })
+        .tap(QStringLiteral("\"生成二维码\""), [window] { return profileButton(window, "mGetQrcodeBtn"); })
+        .waitFor(QStringLiteral("the family QR code"),
+                 [window] {
+                     auto *screen = window->findChild<QZ_DeviceQRCodeViewController *>();
+                     return screen && screen->isVisible() && !screen->qrImage().isNull();
+                 })
+        .shoot(QStringLiteral("70-family-qr.png"))
+        .act(QStringLiteral("close the profile's flow"),
+             [window] { closeFlowOf(window->findChild<QZ_DeviceQRCodeViewController *>()); })
+        .waitFor(QStringLiteral("the home tab again"), [window] { return !shownProfile(window); })
+        .tap(QStringLiteral("the home tab's add button"),
+             [window] { return home(window)->findChild<QPushButton *>(QStringLiteral("mAddDeviceBtn")); })
+        .then(QStringLiteral("a watch as the kind to add, where asked"),
+              [window] {
+                  QZ_DemoTour answer(QStringLiteral("the kind"));
+                  if (QZ_Demo::shownAlert(window, "添加类型"))
+                      answer.answerAlert(QStringLiteral("\"智能手表\""), "添加类型", 1);
+                  return answer;
+              })
+        .waitFor(QStringLiteral("the scanner"), [window] { return scannerShown(window); })
+        .shoot(QStringLiteral("71-scanner-no-camera.png"))
+        .tap(QStringLiteral("\"手动添加\""), [window] { return scanner(window)->rightBarItems().value(0); })
+        .waitFor(QStringLiteral("manual entry"), [window] { return shownProfile(window) != nullptr; })
+        .shoot(QStringLiteral("72-scanner-manual-entry.png"))
+        .tap(QStringLiteral("the back button"), [window] { return shownProfile(window)->leftBarItems().value(0); })
+        // Left unsaved: nothing was entered.
+        .waitForAlert(QStringLiteral("the question whether to save"), kSaveQuestion)
+        .answerAlert(QStringLiteral("\"取消\""), kSaveQuestion, 0)
+        .waitFor(QStringLiteral("the scanner again"), [window] { return scannerShown(window); })
+        // The hint comes as the dialog goes and is at full strength from 0.3 s to 1.3 s after:
+        // short pauses until its shot.
+        .settle(kHintShownMsecs)
+        .append(photoPicked(window, scan->path("no-code.png")))
+        .waitFor(QStringLiteral("the hint that no code was found"), [window] { return toastShown(window); })
+        .shootWithToast(QStringLiteral("09-scanner-photo-without-code.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
+        .waitFor(QStringLiteral("the hint gone"), [window] { return !toastShown(window); })
+        .append(photoPicked(window, scan->path("family-qr.png")))
+        .waitFor(QStringLiteral("the scanned watch's tab"),
+                 [window, scan] { return !scanner(window) && homeTabCount(window) > scan->tabsBefore; })
+        .act(QStringLiteral("the watch shown noted"), [window, scan] { scan->entryBefore = home(window)->mCurWearIndex(); })
+        .waitForAlert(QStringLiteral("the prompt to complete the scanned watch's profile"), kCompletePrompt)
+        .shoot(QStringLiteral("73-scanned-watch-profile-prompt.png"))
+        .answerAlert(QStringLiteral("\"完善资料\""), kCompletePrompt, 1)
+        .waitFor(QStringLiteral("the scanned watch's profile"), [window] { return shownProfile(window) != nullptr; })
+        .shoot(QStringLiteral("73a-scanned-watch-profile.png"))
+        .then(QStringLiteral("the unbind question, where the profile offers it"),
+              [window] {
+                  QZ_DemoTour unbind(QStringLiteral("unbind"));
+                  QWidget *button = profileButton(window, "mDeleteBtn");
+                  if (!button || !button->isVisible())
+                      return unbind;
+                  return unbind.tap(QStringLiteral("the unbind button"), [window] { return profileButton(window, "mDeleteBtn"); })
+                      .waitForAlert(QStringLiteral("the unbind question"), kUnbindQuestion)
+                      .shoot(QStringLiteral("73b-scanned-watch-unbind-question.png"))
+                      // "取消": the watch stays bound.
+                      .answerAlert(QStringLiteral("\"取消\""), kUnbindQuestion, 0);
+              })
+        .act(QStringLiteral("close the profile's flow"), [window] { closeFlowOf(shownProfile(window)); })
+        .waitFor(QStringLiteral("the home tab on the scanned watch"), [window] { return !shownProfile(window) && home(window); })
+        .shoot(QStringLiteral("73c-home-scanned-watch.png"))
+        // The tours after this one start from the watch shown before.
+        .tap(QStringLiteral("the tab of the watch shown before"),
+             [window, scan]() -> QWidget * {
+                 QZ_DeviceTabStrip *strip = home(window)->mIconScrollview();
+                 return strip ? strip->buttons().value(scan->entryBefore) : nullptr;
+             });
 }

@@ -3,7 +3,7 @@
 #include "QZ_AddDeviceViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_DemoPointer.h"
+#include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GuardianInfoViewController.h"
@@ -14,211 +14,159 @@
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SelectRelationViewController.h"
 
+#include <QPointer>
 #include <QPushButton>
-#include <utility>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace {
 // The demo world's spare watch and the code a watch shows (demo-world.json).
 const QString kSpareImei = QStringLiteral("860000000000052");
 const QString kWatchCode = QStringLiteral("246810");
+const char *const kWatchCodeHint = "发送验证码之前,请先确保您的手表退回到主界面,才能正常收到验证码!";
+
+struct Profile {
+    QPointer<QWidget> window;
+    QTemporaryDir pictures;
+    int tabsBefore = 0;
+    qint64 headBefore = 0;
+
+    QZ_AddDeviceViewController *screen() const { return window ? window->findChild<QZ_AddDeviceViewController *>() : nullptr; }
+    bool shown() const { return screen() && screen()->isVisible(); }
+    QWidget *child(const char *name) const
+    {
+        return screen() ? screen()->findChild<QPushButton *>(QString::fromLatin1(name)) : nullptr;
+    }
+    QWidget *rightButton() const { return screen() ? screen()->rightBarItems().value(0) : nullptr; }
+    QZ_MainViewController *home() const { return window ? window->findChild<QZ_MainViewController *>() : nullptr; }
+    int homeTabCount() const { return home() ? int(home()->mWearArray().size()) : -1; }
+    QZ_PickerPanel *panel(const char *name) const
+    {
+        return screen() ? screen()->findChild<QZ_PickerPanel *>(QString::fromLatin1(name)) : nullptr;
+    }
+    QString headPath() const { return pictures.filePath(QStringLiteral("head.png")); }
+    // The vq71's stored head photo (null when none).
+    static QImage storedHead()
+    {
+        return QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")));
+    }
+};
+
+// One of the form's picker panels opened by its button, shot, and closed by a tap on its backdrop.
+QZ_DemoTour pickerShown(const std::shared_ptr<Profile> &profile, const char *button, const char *panelName, const QString &shot)
+{
+    return QZ_DemoTour(shot)
+        .tap(QString::fromLatin1(button), [profile, button] { return profile->child(button); })
+        .waitFor(QString::fromLatin1(panelName), [profile, panelName] { return profile->panel(panelName) && profile->panel(panelName)->isUp(); })
+        .shoot(shot)
+        .tap(QStringLiteral("the backdrop above the picker"), [profile, panelName] { return profile->panel(panelName); })
+        .waitFor(QStringLiteral("the picker down"), [profile, panelName] { return !profile->panel(panelName)->isUp(); });
+}
+
+template<class Picker>
+Picker *shownPicker(QWidget *window)
+{
+    auto *picker = window ? window->findChild<Picker *>() : nullptr;
+    return picker && picker->isVisible() ? picker : nullptr;
+}
+
 } // namespace
 
-QZ_WatchProfileDemo::QZ_WatchProfileDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
-                                         std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("watch profile"), std::move(done), this))
+QZ_DemoTour QZ_WatchProfileDemo::tour(const QZ_DemoStage &stage)
 {
-    // The living world's own alerts (a low battery) would cover the screens shown.
-    mSteps->setBeforeEachStep([this] { QZ_Demo::dismissAlerts(mWindow); });
-}
-
-QZ_AddDeviceViewController *QZ_WatchProfileDemo::profile() const
-{
-    return mWindow ? mWindow->findChild<QZ_AddDeviceViewController *>() : nullptr;
-}
-
-int QZ_WatchProfileDemo::homeTabCount() const
-{
-    auto *home = mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-    return home ? int(home->mWearArray().size()) : -1;
-}
-
-void QZ_WatchProfileDemo::start()
-{
-    if (!mTabs || !mWindow) {
-        mSteps->finish(QStringLiteral("no tab bar"));
-        return;
-    }
-    mTabs->mTabBarView()->setMSelectIndex(0);
-    mTabs->setTabBarSelectIndex(0);
-    mSteps->waitFor(
-        QStringLiteral("the home tab"), [this] { return homeTabCount() > 0; }, [this] { openProfile(); });
-}
-
-void QZ_WatchProfileDemo::openProfile()
-{
-    mTabsBefore = homeTabCount();
-    // The portrait's tap.
-    mWindow->findChild<QZ_MainViewController *>()->checkOneWatchInfoAction();
-    mSteps->waitFor(
-        QStringLiteral("the watch profile"), [this] { return profile() && profile()->isVisible(); },
-        [this] {
-            mScreenshot(QStringLiteral("24-watch-profile.png"));
-            edit();
-        });
-}
-
-void QZ_WatchProfileDemo::edit()
-{
-    profile()->naviRightEditAction();
-    mSteps->waitFor(
-        QStringLiteral("the relations bound"), [this] { return !profile()->guardianSection()->mTrackerBindedRS().isEmpty(); },
-        [this] {
-            mScreenshot(QStringLiteral("25-watch-profile-edit.png"));
-            showPicker(&QZ_AddDeviceViewController::selectGenderAction, "mGenderPickerview", "25a-gender-picker.png",
-                       [this] {
-                           showPicker(&QZ_AddDeviceViewController::selectBirthdayAction, "mBirthdayPickerview",
-                                      "25b-birthday-picker.png", [this] { pickRelation(); });
-                       });
-        });
-}
-
-void QZ_WatchProfileDemo::showPicker(void (QZ_AddDeviceViewController::*open)(), const char *panelName,
-                                     const char *screenshot, std::function<void()> then)
-{
-    (profile()->*open)();
-    const auto panel = [this, panelName] { return profile()->findChild<QZ_PickerPanel *>(QString::fromLatin1(panelName)); };
-    mSteps->waitFor(QString::fromLatin1(panelName), [panel] { return panel() && panel()->isUp(); },
-                    [this, panel, screenshot, then = std::move(then)] {
-                        mScreenshot(QString::fromLatin1(screenshot));
-                        panel()->slideDown();
-                        mSteps->later(then);
-                    });
-}
-
-void QZ_WatchProfileDemo::pickRelation()
-{
-    profile()->guardianSection()->selectRelationAction();
-    const auto picker = [this] { return mWindow->findChild<QZ_SelectRelationViewController *>(); };
-    mSteps->waitFor(
-        QStringLiteral("the relation picker"), [picker] { return picker() && picker()->isVisible(); },
-        [this, picker] {
-            // The demo guardian is the child's father: "爸爸", the relation the watch's other
-            // members (a mother among them) leave to him.
-            picker()->selectRelationAction(1);
-            mScreenshot(QStringLiteral("26-relation-picker.png"));
-            picker()->saveAction();
-            // The profile takes taps again once the picker has gone.
-            mSteps->waitFor(QStringLiteral("the relation picker gone"), [picker] { return !picker() || !picker()->isVisible(); },
-                            [this] { pickPhoto(); });
-        });
-}
-
-QImage QZ_WatchProfileDemo::storedHead() const
-{
-    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    return data->getOneDeviceHeadImg(QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")));
-}
-
-void QZ_WatchProfileDemo::pickPhoto()
-{
-    mHeadBefore = storedHead().cacheKey();
-    const QString path = mPictures.filePath(QStringLiteral("head.png"));
-    QZ_Demo::portraitPicture().save(path);
-    mSteps->pickAlbumPicture(
-        profile()->findChild<QPushButton *>(QStringLiteral("mOpenCamera")), path,
-        [this] {
-            mSteps->waitFor(QStringLiteral("the new head photo"), [this] { return profile()->headImageChanged(); },
-                            [this] { save(); });
-        },
-        [this] { mScreenshot(QStringLiteral("26a-photo-sheet.png")); });
-}
-
-void QZ_WatchProfileDemo::save()
-{
-    QZ_Demo::type(profile(), "mHeightField", QStringLiteral("126"));
-    profile()->naviRightSaveAction();
-    // The profile shows the photo as soon as the server has stored it.
-    mSteps->waitFor(
-        QStringLiteral("the saved profile with its photo"),
-        [this] {
-            const QImage head = storedHead();
-            return profile()->mShowType() == QZ_AddDeviceViewController::View && !head.isNull()
-                && head.cacheKey() != mHeadBefore;
-        },
-        [this] {
-            mScreenshot(QStringLiteral("27-watch-profile-saved.png"));
-            if (QZ_NavigationController *flow = profile()->navigationController())
-                flow->dismissViewController();
-            mSteps->later([this] { showHomeWithPhoto(); });
-        });
-}
-
-void QZ_WatchProfileDemo::showHomeWithPhoto()
-{
-    mSteps->waitFor(QStringLiteral("the home tab"), [this] { return !profile() && homeTabCount() > 0; }, [this] {
-        mScreenshot(QStringLiteral("27a-home-new-photo.png"));
-        openAddMode();
-    });
-}
-
-void QZ_WatchProfileDemo::openAddMode()
-{
-    // As the QR scanner's manual entry opens it.
-    QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createNamedScreen(
-        QStringLiteral("QZ_AddDeviceViewController"), {{QStringLiteral("mShowType"), 0}});
-    (new QZ_NavigationController(screen))->presentIn(mWindow);
-    mSteps->waitFor(
-        QStringLiteral("add mode"), [this] { return profile() && profile()->isVisible(); }, [this] { pickGuardian(); });
-}
-
-void QZ_WatchProfileDemo::pickGuardian()
-{
-    // Before the watch is named its guardians are unknown: the relation opens the older-style picker.
-    QZ_Demo::dismissAlerts(mWindow); // one popping up now would take the tap
-    QZ_DemoPointer::tap(profile()->findChild<QPushButton *>(QStringLiteral("mRelationSelectBtn")));
-    const auto picker = [this] { return mWindow->findChild<QZ_GuardianInfoViewController *>(); };
-    mSteps->waitFor(
-        QStringLiteral("the guardian picker"), [picker] { return picker() && picker()->isVisible(); },
-        [this, picker] {
-            QZ_Demo::dismissAlerts(mWindow); // a world alert shown while the picker opened would take the taps
-            QZ_DemoPointer::tap(picker()->mRelationBtnArr().value(1));
-            QZ_DemoPointer::tap(picker()->mPicBtnArray().value(1));
-            mSteps->later([this, picker] {
-                mScreenshot(QStringLiteral("28a-guardian-picker.png"));
-                picker()->saveAction();
-                mSteps->waitFor(QStringLiteral("the guardian picker gone"),
-                                [picker] { return !picker() || !picker()->isVisible(); }, [this] { askForCode(); });
-            });
-        });
-}
-
-void QZ_WatchProfileDemo::askForCode()
-{
-    QZ_Demo::type(profile(), "mImeiField", kSpareImei);
-    profile()->getBindCodeByImei();
-    QZ_Demo::answerAlert(QZ_AddDeviceViewController::kWatchCodeTag, 0);
-    mSteps->waitFor(
-        QStringLiteral("the code on the watch"),
-        [this] {
-            auto *button = profile()->findChild<QPushButton *>(QStringLiteral("mGetVerifyBtn"));
-            return button && !button->isEnabled();
-        },
-        [this] {
-            QZ_Demo::type(profile(), "mNicknameField", QStringLiteral("小亮"));
-            QZ_Demo::type(profile(), "mVerifyCodeField", kWatchCode);
-            mScreenshot(QStringLiteral("28-add-watch.png"));
-            bind();
-        });
-}
-
-void QZ_WatchProfileDemo::bind()
-{
-    profile()->manualAddAction();
-    mSteps->waitFor(
-        QStringLiteral("the new watch's tab"), [this] { return !profile() && homeTabCount() > mTabsBefore; },
-        [this] {
-            mScreenshot(QStringLiteral("29-home-new-watch.png"));
-            mSteps->finish();
-        });
+    QWidget *window = stage.window;
+    QZ_CustomTabbarViewController *tabs = stage.tabs;
+    const auto profile = std::make_shared<Profile>();
+    profile->window = window;
+    const auto relationPicker = [window] { return shownPicker<QZ_SelectRelationViewController>(window); };
+    const auto guardianPicker = [window] { return shownPicker<QZ_GuardianInfoViewController>(window); };
+    const auto photoSheet = [window] { return window->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet")); };
+    return QZ_DemoTour(QStringLiteral("watch profile"))
+        .require(QStringLiteral("a tab bar and a folder for the photo"), [tabs, profile] { return tabs && profile->pictures.isValid(); })
+        .tap(QStringLiteral("the home tab's item"),
+             [tabs] { return tabs->mTabBarView()->findChild<QPushButton *>(QStringLiteral("tabItem%1").arg(QZ_CustomTabbar::kItemTagBase)); })
+        .waitFor(QStringLiteral("the home tab"), [profile] { return profile->homeTabCount() > 0; })
+        .act(QStringLiteral("the home tab's watches counted"), [profile] { profile->tabsBefore = profile->homeTabCount(); })
+        .tap(QStringLiteral("the watch's portrait"), [profile] { return profile->home()->mChildrenImgview(); })
+        .waitFor(QStringLiteral("the watch profile"), [profile] { return profile->shown(); })
+        .shoot(QStringLiteral("24-watch-profile.png"))
+        .tap(QStringLiteral("the edit button"), [profile] { return profile->rightButton(); })
+        .waitFor(QStringLiteral("the relations bound"),
+                 [profile] { return !profile->screen()->guardianSection()->mTrackerBindedRS().isEmpty(); })
+        .shoot(QStringLiteral("25-watch-profile-edit.png"))
+        .append(pickerShown(profile, "mGenderSelectBtn", "mGenderPickerview", QStringLiteral("25a-gender-picker.png")))
+        .append(pickerShown(profile, "mBirthdaySelectBtn", "mBirthdayPickerview", QStringLiteral("25b-birthday-picker.png")))
+        .tap(QStringLiteral("the relation"), [profile] { return profile->screen()->guardianSection()->relationButton(); })
+        .waitFor(QStringLiteral("the relation picker"), [relationPicker] { return relationPicker() != nullptr; })
+        // The demo guardian is the child's father: "爸爸", the relation the watch's other members
+        // (a mother among them) leave to him.
+        .tap(QStringLiteral("\"爸爸\""), [relationPicker] { return relationPicker()->relationButton(1); })
+        .shoot(QStringLiteral("26-relation-picker.png"))
+        .tap(QStringLiteral("the relation's \"保存\""), [relationPicker] { return relationPicker()->rightBarItems().value(0); })
+        // The profile takes taps again once the picker has gone.
+        .waitFor(QStringLiteral("the relation picker gone"), [relationPicker] { return relationPicker() == nullptr; })
+        .act(QStringLiteral("the photo taken"),
+             [profile] {
+                 profile->headBefore = Profile::storedHead().cacheKey();
+                 QZ_Demo::portraitPicture().save(profile->headPath());
+             })
+        .tap(QStringLiteral("\"拍照\""), [profile] { return profile->child("mOpenCamera"); })
+        .waitFor(QStringLiteral("the photo sheet"), [photoSheet] { return photoSheet() && photoSheet()->buttons().size() > 2; })
+        .shoot(QStringLiteral("26a-photo-sheet.png"))
+        .tap(QStringLiteral("\"从相册中选择\""), [photoSheet] { return photoSheet()->buttons().at(2); })
+        .then(QStringLiteral("the photo chosen"), [profile] { return QZ_Demo::fileChosen(profile->headPath()); })
+        .waitFor(QStringLiteral("the new head photo"), [profile] { return profile->screen()->headImageChanged(); })
+        .type(QStringLiteral("the height"), [profile] { return profile->screen()->findChild<QWidget *>(QStringLiteral("mHeightField")); },
+              QStringLiteral("126"))
+        .tap(QStringLiteral("\"保存\""), [profile] { return profile->rightButton(); })
+        // The profile shows the photo as soon as the server has stored it.
+        .waitFor(QStringLiteral("the saved profile with its photo"),
+                 [profile] {
+                     const QImage head = Profile::storedHead();
+                     return profile->screen()->mShowType() == QZ_AddDeviceViewController::View && !head.isNull()
+                         && head.cacheKey() != profile->headBefore;
+                 })
+        .shoot(QStringLiteral("27-watch-profile-saved.png"))
+        .act(QStringLiteral("close the profile's flow"),
+             [profile] {
+                 if (QZ_NavigationController *flow = profile->screen()->navigationController())
+                     flow->dismissViewController();
+             })
+        .waitFor(QStringLiteral("the home tab"), [profile] { return !profile->screen() && profile->homeTabCount() > 0; })
+        .shoot(QStringLiteral("27a-home-new-photo.png"))
+        .act(QStringLiteral("open add mode as the QR scanner's manual entry does"),
+             [window] {
+                 QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createNamedScreen(
+                     QStringLiteral("QZ_AddDeviceViewController"), {{QStringLiteral("mShowType"), 0}});
+                 (new QZ_NavigationController(screen))->presentIn(window);
+             })
+        .waitFor(QStringLiteral("add mode"), [profile] { return profile->shown(); })
+        // Before the watch is named its guardians are unknown: the relation opens the older-style picker.
+        .tap(QStringLiteral("the relation"), [profile] { return profile->child("mRelationSelectBtn"); })
+        .waitFor(QStringLiteral("the guardian picker"), [guardianPicker] { return guardianPicker() != nullptr; })
+        .tap(QStringLiteral("the second relation"), [guardianPicker] { return guardianPicker()->mRelationBtnArr().value(1); })
+        .tap(QStringLiteral("the second picture"), [guardianPicker] { return guardianPicker()->mPicBtnArray().value(1); })
+        .shoot(QStringLiteral("28a-guardian-picker.png"))
+        .tap(QStringLiteral("the guardian's \"保存\""), [guardianPicker] { return guardianPicker()->rightBarItems().value(0); })
+        .waitFor(QStringLiteral("the guardian picker gone"), [guardianPicker] { return guardianPicker() == nullptr; })
+        .type(QStringLiteral("the spare watch's IMEI"), [profile] { return profile->screen()->findChild<QWidget *>(QStringLiteral("mImeiField")); },
+              kSpareImei)
+        .tap(QStringLiteral("\"获取验证码\""), [profile] { return profile->child("mGetVerifyBtn"); })
+        .waitForAlert(QStringLiteral("the hint to bring the watch home"), kWatchCodeHint)
+        .answerAlert(QStringLiteral("\"确定\""), kWatchCodeHint, 0)
+        .waitFor(QStringLiteral("the code on the watch"),
+                 [profile] {
+                     QWidget *button = profile->child("mGetVerifyBtn");
+                     return button && !button->isEnabled();
+                 })
+        .type(QStringLiteral("the nickname"), [profile] { return profile->screen()->findChild<QWidget *>(QStringLiteral("mNicknameField")); },
+              QStringLiteral("小亮"))
+        .type(QStringLiteral("the watch's code"),
+              [profile] { return profile->screen()->findChild<QWidget *>(QStringLiteral("mVerifyCodeField")); }, kWatchCode)
+        .shoot(QStringLiteral("28-add-watch.png"))
+        .tap(QStringLiteral("\"添加\""), [profile] { return profile->rightButton(); })
+        .waitFor(QStringLiteral("the new watch's tab"),
+                 [profile] { return !profile->screen() && profile->homeTabCount() > profile->tabsBefore; })
+        .shoot(QStringLiteral("29-home-new-watch.png"));
 }

@@ -275,10 +275,13 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, province);
         auto *form = push(new QZ_AddIssuranceViewController);
+        QTRY_VERIFY(form->isVisible());
         form->changeAction();
         auto *picker = form->findChild<QZ_AddressPickerView *>();
         QVERIFY(picker && picker->panel()->isUp());
-        (button == "确定" ? picker->doneButton() : picker->cancelButton())->click();
+        settle();
+        // Tapped where the user sees them.
+        WindowInput::tap(button == "确定" ? picker->doneButton() : picker->cancelButton());
         QCOMPARE(form->ProvinceTextField()->text(), province);
         settle();
         QVERIFY(!form->findChild<QZ_AddressPickerView *>());

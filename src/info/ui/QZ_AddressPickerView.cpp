@@ -29,6 +29,8 @@ QZ_AddressPickerView::QZ_AddressPickerView(const QStringList &rows, QWidget *scr
     row->addWidget(mCancel);
     row->addStretch(1);
     row->addWidget(mDone);
+    // The panel is shown from its start: a child added later shows only when told.
+    toolbar->show();
     toolbar->raise();
     connect(mCancel, &QPushButton::clicked, this, &QZ_AddressPickerView::cancelAction);
     connect(mDone, &QPushButton::clicked, this, &QZ_AddressPickerView::doneAction);
