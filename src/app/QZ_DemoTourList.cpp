@@ -94,7 +94,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
                                        owner))
                       ->start();
               }),
-        older<QZ_ActivityDemo>(QStringLiteral("activity")),
+        {QStringLiteral("activity"), QZ_ActivityDemo::tour},
         {QStringLiteral("watch-modes"), QZ_WatchModesDemo::tour},
         olderWithTabs<QZ_MineTabDemo>(QStringLiteral("mine-tab")),
         olderWithTabs<QZ_WatchProfileDemo>(QStringLiteral("watch-profile")),
