@@ -106,7 +106,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         older<QZ_PhoneBookDemo>(QStringLiteral("phone-book")),
         older<QZ_MembersFeeWishesDemo>(QStringLiteral("members-fee-wishes")),
         olderWithTabs<QZ_AccompanyDemo>(QStringLiteral("accompany")),
-        older<QZ_FenceDemo>(QStringLiteral("fence")),
+        {QStringLiteral("fence"), QZ_FenceDemo::tour},
         older<QZ_SecondFamilyDemo>(QStringLiteral("second-family")),
         older(QStringLiteral("home-school"),
               [](const QZ_DemoStage &stage, QObject *owner, Done done) {
