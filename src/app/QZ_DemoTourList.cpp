@@ -87,13 +87,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         older<QZ_ListeningDemo>(QStringLiteral("listening")),
         olderWithStack<QZ_WebPagesDemo>(QStringLiteral("web-pages")),
         olderWithStack<QZ_MapDemo>(QStringLiteral("map")),
-        older(QStringLiteral("settings"),
-              [](const QZ_DemoStage &stage, QObject *owner, Done done) {
-                  (new QZ_SettingsDemo(stage.window, stage.screenshot,
-                                       QZ_ScheduleEditorsDemo::before(stage.window, stage.screenshot, std::move(done), owner),
-                                       owner))
-                      ->start();
-              }),
+        {QStringLiteral("settings"), QZ_SettingsDemo::tour},
         {QStringLiteral("activity"), QZ_ActivityDemo::tour},
         {QStringLiteral("watch-modes"), QZ_WatchModesDemo::tour},
         olderWithTabs<QZ_MineTabDemo>(QStringLiteral("mine-tab")),
