@@ -107,7 +107,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
                   (new QZ_HomeSchoolDemo(stage.screenshot, std::move(done), owner))->start();
               }),
         {QStringLiteral("story-toy"), QZ_StoryToyDemo::tour},
-        older<QZ_PlacesDemo>(QStringLiteral("places")),
+        {QStringLiteral("places"), QZ_PlacesDemo::tour},
         older<QZ_FirmwareUpdateDemo>(QStringLiteral("firmware-update")),
         {QStringLiteral("home-school-reminder"), QZ_HomeSchoolReminderDemo::tour},
         older<QZ_SecondFamilyHabitsDemo>(QStringLiteral("second-family-habits")),
