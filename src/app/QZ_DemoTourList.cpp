@@ -108,7 +108,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
               }),
         {QStringLiteral("story-toy"), QZ_StoryToyDemo::tour},
         {QStringLiteral("places"), QZ_PlacesDemo::tour},
-        older<QZ_FirmwareUpdateDemo>(QStringLiteral("firmware-update")),
+        {QStringLiteral("firmware-update"), QZ_FirmwareUpdateDemo::tour},
         {QStringLiteral("home-school-reminder"), QZ_HomeSchoolReminderDemo::tour},
         older<QZ_SecondFamilyHabitsDemo>(QStringLiteral("second-family-habits")),
         older<QZ_StoryPanelDemo>(QStringLiteral("story-panel")),
