@@ -99,7 +99,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("family-numbers"), QZ_FamilyNumbersDemo::tour},
         older<QZ_PhoneBookDemo>(QStringLiteral("phone-book")),
         older<QZ_MembersFeeWishesDemo>(QStringLiteral("members-fee-wishes")),
-        olderWithTabs<QZ_AccompanyDemo>(QStringLiteral("accompany")),
+        {QStringLiteral("accompany"), QZ_AccompanyDemo::tour},
         {QStringLiteral("fence"), QZ_FenceDemo::tour},
         older<QZ_SecondFamilyDemo>(QStringLiteral("second-family")),
         older(QStringLiteral("home-school"),
