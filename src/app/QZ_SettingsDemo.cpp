@@ -22,6 +22,10 @@ constexpr int kRepliesMsecs = 1500;
 constexpr int kPaintMsecs = 1200;
 // The finger stays still before it lifts, so the list stops where it is instead of gliding on.
 constexpr int kHoldMsecs = 300;
+// A long stroke for the list's end; a short one (half a row) stops as soon as a row shows, short
+// of the end when the row is not among the last.
+constexpr int kLongStroke = 200;
+constexpr int kShortStroke = 30;
 
 struct State {
     QString imei;
@@ -55,20 +59,19 @@ void closeHub()
         flow()->dismissViewController();
 }
 
-// Upward strokes on the hub's list until it shows what reached() looks for, or its end.
-QZ_DemoTour scrollHubUntil(const QString &what, QZ_DemoTour::Condition reached)
+// Upward strokes of a length on the hub's list until it shows what reached() looks for, or its end.
+QZ_DemoTour scrollHubUntil(const QString &what, QZ_DemoTour::Condition reached, int stroke)
 {
-    // Strokes of a third of the list, so one does not carry it far past what is looked for.
     return QZ_DemoTour(QStringLiteral("the hub scrolled to ") + what)
-        .then(QStringLiteral("a stroke up the hub, unless it shows ") + what, [what, reached] {
+        .then(QStringLiteral("a stroke up the hub, unless it shows ") + what, [what, reached, stroke] {
             QScrollBar *scroll = hubScroll();
             if (!scroll || scroll->value() >= scroll->maximum() || reached())
                 return QZ_DemoTour(QStringLiteral("shown"));
             return QZ_DemoTour(QStringLiteral("a stroke"))
                 .dragAndHold(QStringLiteral("a stroke up the hub's list"),
                              [] { return hub() ? hub()->mSettingTableview()->viewport() : nullptr; },
-                             QPoint(0, -hub()->mSettingTableview()->viewport()->height() / 3), kHoldMsecs)
-                .append(scrollHubUntil(what, reached));
+                             QPoint(0, -stroke), kHoldMsecs)
+                .append(scrollHubUntil(what, reached, stroke));
         });
 }
 } // namespace
@@ -86,7 +89,7 @@ QZ_DemoTour QZ_SettingsDemo::openHub(QWidget *window, const QString &productId)
 
 QZ_DemoTour QZ_SettingsDemo::scrollHubToEnd()
 {
-    return scrollHubUntil(QStringLiteral("its end"), [] { return false; });
+    return scrollHubUntil(QStringLiteral("its end"), [] { return false; }, kLongStroke);
 }
 
 QZ_DemoTour QZ_SettingsDemo::scrollHubToRow(int settingId)
@@ -95,7 +98,7 @@ QZ_DemoTour QZ_SettingsDemo::scrollHubToRow(int settingId)
         QWidget *row = QZ_Demo::hubRow(settingId);
         QWidget *viewport = hub() ? hub()->mSettingTableview()->viewport() : nullptr;
         return row && viewport && viewport->rect().contains(QRect(row->mapTo(viewport, QPoint()), row->size()));
-    });
+    }, kShortStroke);
 }
 
 QZ_DemoTour QZ_SettingsDemo::tour(const QZ_DemoStage &stage)
