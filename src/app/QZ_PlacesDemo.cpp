@@ -5,6 +5,9 @@
 #include "QZ_ArrivalMarkLocationViewController.h"
 #include "QZ_ArrivalMarkTableViewCell.h"
 #include "QZ_ArrivalMarkViewController.h"
+#include "QZ_CustomCallOutBtn.h"
+#include "QZ_CustomMapView.h"
+#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -16,6 +19,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <optional>
 
 namespace {
 // The spare vq71 the watch-profile tour binds.
@@ -40,6 +44,23 @@ QZ_ArrivalMarkLocationViewController *picker()
 bool hasAddress(QLabel *label)
 {
     return label && label->text() != QZ_Localizable::text("当前地理位置未知");
+}
+
+// Where a user touches the watch's pin on the location screen, in the window.
+std::optional<QPoint> pinHead(const QString &imei)
+{
+    auto *location = QZ_Demo::topOf<QZ_LocationViewController>(flow());
+    QZ_CustomMapView *map = location ? location->mMapView() : nullptr;
+    const std::optional<QPoint> head = map ? map->pinHeadPoint(imei) : std::nullopt;
+    return head ? std::optional<QPoint>(map->mapTo(map->window(), *head)) : std::nullopt;
+}
+
+QWidget *ringButton(QWidget *window, int functionId)
+{
+    for (QZ_CustomCallOutBtn *button : window->findChildren<QZ_CustomCallOutBtn *>())
+        if (button->isVisible() && button->tag() == functionId)
+            return button;
+    return nullptr;
 }
 
 void closeFlow()
@@ -102,12 +123,14 @@ QZ_DemoTour QZ_PlacesDemo::tour(const QZ_DemoStage &stage)
         .act(QStringLiteral("close the flow"), closeFlow)
         .append(openFunction(window, QZ_FunctionId::LocationMap, imei))
         .waitFor(QStringLiteral("the location screen"), [] { return QZ_Demo::topOf<QZ_LocationViewController>(flow()) != nullptr; })
-        // The pin's callout ring answers for the watch's last fix as the location screen's callouts do.
-        .act(QStringLiteral("the WiFi correction of the watch's last fix"),
-             [imei] {
-                 if (auto *location = QZ_Demo::topOf<QZ_LocationViewController>(flow()))
-                     location->customCallOutView(nullptr, imei, kWiFiCorrection);
+        .waitFor(QStringLiteral("the vq71's pin"), [imei] { return pinHead(imei).has_value(); })
+        // Its ring opens by a click on the pin's head, as a user opens it; its WiFi button then.
+        .act(QStringLiteral("a tap on the vq71's pin"),
+             [window, imei] {
+                 if (const std::optional<QPoint> head = pinHead(imei))
+                     QZ_DemoPointer::click(window, *head);
              })
+        .tap(QStringLiteral("the ring's WiFi correction"), [window] { return ringButton(window, kWiFiCorrection); })
         .waitFor(QStringLiteral("the WiFi correction"),
                  [] {
                      auto *correction = QZ_Demo::topOf<QZ_WiFiLocModifyViewController>(flow());
