@@ -6,154 +6,153 @@
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoSteps.h"
+#include "QZ_DeviceTabStrip.h"
 #include "QZ_GlobalData.h"
 #include "QZ_LocationViewController.h"
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
-#include "QZ_DeviceTabStrip.h"
+#include "QZ_ShortcutButton.h"
+#include "QZ_ShortcutView.h"
 #include "QZ_WatchBluetoothName.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <memory>
 
 namespace {
-constexpr int kConnectingShotMsecs = 300; // before the first advertisement is heard
+constexpr int kConnectingShotMsecs = 150; // the radar shot before the first advertisement is heard
 constexpr int kReturnAttempts = 120;      // 30 s: the scripted absence and the next attempt
 constexpr int kPhoneShotMsecs = 2500;     // the screen's map and the relayed pin
 constexpr int kFarSignal = -90;           // about 16 m
 constexpr int kNearSignal = -58;
-constexpr int kOutOfRangeAttempts = 6 * 30000 / QZ_DemoSteps::kPollMsecs; // five ticks and the first
+constexpr int kOutOfRangeAttempts = 6 * 30000 / QZ_DemoTour::kPollMsecs; // five ticks and the first
+constexpr auto kLinkLost = "手表连接断开,正在努力搜索";
+constexpr auto kOutOfRange = "手表超出您的亲子跟随范围，请及时关注";
+
+struct State {
+    QVariantMap watch;
+    QString address;
+};
+
+QZ_NavigationController *flow()
+{
+    return QZLib::shareQZ()->getLibNavi();
+}
 
 QZ_BlueToothAccompanyViewController *radar()
 {
-    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-    return navigation ? qobject_cast<QZ_BlueToothAccompanyViewController *>(navigation->topViewController()) : nullptr;
+    return QZ_Demo::topOf<QZ_BlueToothAccompanyViewController>(flow());
 }
 
-int vq71State(const QVariantMap &watch)
+QZ_LoopbackBleWorld *world()
 {
-    return QZ_BlueToothEngine::shareQZBlueTooth()->getConnectStatusByImei(watch.value(QStringLiteral("imei")).toString());
+    return dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed());
+}
+
+QString imeiOf(const QVariantMap &watch)
+{
+    return watch.value(QStringLiteral("imei")).toString();
+}
+
+bool connected(const QVariantMap &watch)
+{
+    return QZ_BlueToothEngine::shareQZBlueTooth()->getConnectStatusByImei(imeiOf(watch)) == 2;
+}
+
+// The home tab's device strip and its pages: a tab and a page per bound device, in their order.
+int homeIndexOf(const QVariantMap &watch)
+{
+    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
+    for (int index = 0; index < devices.size(); ++index)
+        if (imeiOf(devices.at(index).toMap()) == imeiOf(watch))
+            return index;
+    return -1;
+}
+
+QWidget *deviceTab(QWidget *window, const QVariantMap &watch)
+{
+    auto *home = window->findChild<QZ_MainViewController *>();
+    return home && home->mIconScrollview() ? home->mIconScrollview()->buttons().value(homeIndexOf(watch)) : nullptr;
+}
+
+// The button of a function on the watch's page of the home grid.
+QWidget *gridButton(QWidget *window, const QVariantMap &watch, QZ_FunctionId id)
+{
+    auto *home = window->findChild<QZ_MainViewController *>();
+    QScrollArea *page = home ? home->mShortcutViewArr().value(homeIndexOf(watch)) : nullptr;
+    auto *grid = page ? qobject_cast<QZ_ShortcutView *>(page->widget()) : nullptr;
+    return grid ? grid->buttonForId(int(id)) : nullptr;
 }
 } // namespace
 
-QZ_AccompanyDemo::QZ_AccompanyDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
-                                   std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("accompany"), std::move(done), this))
+QZ_DemoTour QZ_AccompanyDemo::tour(const QZ_DemoStage &stage)
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
-}
-
-void QZ_AccompanyDemo::start()
-{
-    mWatch = QZ_Demo::watchOf(QStringLiteral("vq71"));
-    if (mWatch.isEmpty() || !mTabs || !dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed())) {
-        mSteps->finish(QStringLiteral("no vq71, no tab bar, or no scripted Bluetooth in the deployment"));
-        return;
-    }
-    // The home grid shows the accompany state once the radar runs in the background.
-    mTabs->mTabBarView()->setMSelectIndex(0);
-    mTabs->setTabBarSelectIndex(0);
-    const auto home = [this] { return mWindow->findChild<QZ_MainViewController *>(); };
-    mSteps->waitFor(QStringLiteral("the home tab"), [home] { return home() && home()->mIconScrollview(); }, [this, home] {
-        if (QPushButton *vq71 = home()->mIconScrollview()->buttons().value(0))
-            vq71->click();
-        mSteps->later([this] { openRadar(); });
-    });
-}
-
-void QZ_AccompanyDemo::openRadar()
-{
-    QZ_GlobalData::shareQZData()->setMCurDeviceInfo(mWatch);
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::BluetoothAccompany), mWindow, mWatch);
-    mSteps->later([this] {
-        if (!radar()) {
-            mSteps->finish(QStringLiteral("the radar did not open"));
-            return;
-        }
-        mScreenshot(QStringLiteral("200-accompany-connecting.png"));
-        showConnected();
-    }, kConnectingShotMsecs);
-}
-
-void QZ_AccompanyDemo::showConnected()
-{
-    mSteps->waitFor(QStringLiteral("the vq71 connected"), [this] {
-        return vq71State(mWatch) == 2 && radar() && radar()->childLogoImage()->isVisible();
-    }, [this] {
-        mScreenshot(QStringLiteral("201-accompany-connected.png"));
-        runInBackground();
-    });
-}
-
-void QZ_AccompanyDemo::runInBackground()
-{
-    if (QZ_BlueToothAccompanyViewController *page = radar())
-        emit page->backGroudBtn()->clicked();
-    mSteps->waitFor(QStringLiteral("the radar closed"), [] { return !radar(); }, [this] {
-        mScreenshot(QStringLiteral("202-accompany-running-in-background.png"));
-        dropLink();
-    });
-}
-
-void QZ_AccompanyDemo::dropLink()
-{
-    if (auto *world = dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed()))
-        world->dropLinks();
-    mSteps->waitForAlert(QStringLiteral("the weak alert of the lost link"), "手表连接断开,正在努力搜索", [this] {
-        mScreenshot(QStringLiteral("203-accompany-link-lost.png"));
-        QZ_Demo::dismissAlerts(mWindow);
-        showReturn();
-    });
-}
-
-void QZ_AccompanyDemo::showReturn()
-{
-    mSteps->waitFor(QStringLiteral("the vq71 back"), [this] { return vq71State(mWatch) == 2; }, [this] {
-        mScreenshot(QStringLiteral("204-accompany-back.png"));
-        showPhoneStandIn();
-    }, kReturnAttempts);
-}
-
-void QZ_AccompanyDemo::showPhoneStandIn()
-{
-    // The live-location screen hears at once that the linked vq71 is where the phone walks.
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mWindow, mWatch);
-    mSteps->later([this] {
-        if (!QZ_Demo::topOf<QZ_LocationViewController>(QZLib::shareQZ()->getLibNavi())) {
-            mSteps->finish(QStringLiteral("the live-location screen did not open"));
-            return;
-        }
-        mScreenshot(QStringLiteral("205-accompany-phone-position.png"));
-        goOutOfRange();
-    }, kPhoneShotMsecs);
-}
-
-void QZ_AccompanyDemo::goOutOfRange()
-{
-    auto *world = dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed());
-    const QString name = QZ_WatchBluetoothName::md5Tosubstring(mWatch.value(QStringLiteral("imei")).toString());
-    QString address;
-    for (const QZ_ScriptedPeripheral &peripheral : world->peripherals())
-        if (peripheral.name == name)
-            address = peripheral.address;
-    // Five far readings, one every 30 s, warn the guardian.
-    world->setSignal(address, kFarSignal);
-    mSteps->waitFor(QStringLiteral("the out-of-range alert"),
-                    [this] {
-                        QZ_Demo::answerWorldAlerts(mWindow);
-                        return QZ_Demo::shownAlert(mWindow, "手表超出您的亲子跟随范围，请及时关注") != nullptr;
-                    },
-                    [this, world, address] {
-                        mScreenshot(QStringLiteral("206-accompany-out-of-range.png"));
-                        QZ_Demo::dismissAlerts(mWindow);
-                        world->setSignal(address, kNearSignal);
-                        if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi())
-                            flow->dismissViewController();
-                        // Later tours see the watch as they found it.
-                        QZ_BlueToothEngine::shareQZBlueTooth()->offConnectBTWithInfo(mWatch, false);
-                        mSteps->later([this] { mSteps->finish(); });
-                    },
-                    kOutOfRangeAttempts);
+    QWidget *window = stage.window;
+    const QPointer<QZ_CustomTabbarViewController> tabs(stage.tabs);
+    const auto state = std::make_shared<State>();
+    return QZ_DemoTour(QStringLiteral("accompany"))
+        .require(QStringLiteral("a vq71, a tab bar and scripted Bluetooth in the deployment"),
+                 [tabs] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty() && tabs && world(); })
+        .act(QStringLiteral("note the vq71"), [state] { state->watch = QZ_Demo::watchOf(QStringLiteral("vq71")); })
+        // The home grid shows the accompany state once the radar runs in the background.
+        .tap(QStringLiteral("the home tab"),
+             [tabs]() -> QWidget * {
+                 return tabs ? tabs->mTabBarView()->findChild<QPushButton *>(
+                                   QStringLiteral("tabItem%1").arg(QZ_CustomTabbar::kItemTagBase))
+                             : nullptr;
+             })
+        .tap(QStringLiteral("the vq71's tab"), [window, state] { return deviceTab(window, state->watch); })
+        .waitFor(QStringLiteral("the vq71 selected"),
+                 [state] { return imeiOf(QZ_GlobalData::shareQZData()->mCurDeviceInfo()) == imeiOf(state->watch); })
+        .settle(kConnectingShotMsecs)
+        .tap(QStringLiteral("\"亲子随行\""), [window, state] { return gridButton(window, state->watch, QZ_FunctionId::BluetoothAccompany); })
+        .waitFor(QStringLiteral("the radar"), [] { return radar() != nullptr; })
+        .shoot(QStringLiteral("200-accompany-connecting.png"))
+        .waitFor(QStringLiteral("the vq71 connected"),
+                 [state] { return connected(state->watch) && radar() && radar()->childLogoImage()->isVisible(); })
+        .shootWithToast(QStringLiteral("201-accompany-connected.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
+        .tap(QStringLiteral("\"后台运行\""), [] { return radar() ? radar()->backGroudBtn() : nullptr; })
+        .waitFor(QStringLiteral("the radar closed"), [] { return !radar(); })
+        .shoot(QStringLiteral("202-accompany-running-in-background.png"))
+        .act(QStringLiteral("the scripted link drop"), [] { world()->dropLinks(); })
+        .waitForAlert(QStringLiteral("the weak alert of the lost link"), kLinkLost)
+        .shoot(QStringLiteral("203-accompany-link-lost.png"))
+        .answerAlert(QStringLiteral("the weak alert's button"), kLinkLost, 0)
+        .waitFor(QStringLiteral("the vq71 back"), [state] { return connected(state->watch); }, kReturnAttempts)
+        .shootWithToast(QStringLiteral("204-accompany-back.png"))
+        // The live-location screen hears at once that the linked vq71 is where the phone walks.
+        .settle(kPhoneShotMsecs)
+        .tap(QStringLiteral("the home grid's location"), [window, state] { return gridButton(window, state->watch, QZ_FunctionId::LocationMap); })
+        .waitFor(QStringLiteral("the live-location screen"), [] { return QZ_Demo::topOf<QZ_LocationViewController>(flow()) != nullptr; })
+        .shoot(QStringLiteral("205-accompany-phone-position.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
+        // Five far readings, one every 30 s, warn the guardian.
+        .act(QStringLiteral("the vq71's signal weakens"),
+             [state] {
+                 const QString name = QZ_WatchBluetoothName::md5Tosubstring(imeiOf(state->watch));
+                 for (const QZ_ScriptedPeripheral &peripheral : world()->peripherals())
+                     if (peripheral.name == name)
+                         state->address = peripheral.address;
+                 world()->setSignal(state->address, kFarSignal);
+             })
+        .waitFor(QStringLiteral("the out-of-range alert"),
+                 [window] {
+                     QZ_Demo::answerWorldAlerts(window);
+                     return QZ_Demo::shownAlert(window, kOutOfRange) != nullptr;
+                 },
+                 kOutOfRangeAttempts)
+        .shoot(QStringLiteral("206-accompany-out-of-range.png"))
+        .answerAlert(QStringLiteral("the out-of-range alert's button"), kOutOfRange, 0)
+        .act(QStringLiteral("the vq71 near again, the flow closed and accompany mode ended"),
+             [state] {
+                 world()->setSignal(state->address, kNearSignal);
+                 if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+                     shown->dismissViewController();
+                 // Later tours see the watch as they found it.
+                 QZ_BlueToothEngine::shareQZBlueTooth()->offConnectBTWithInfo(state->watch, false);
+             });
 }

@@ -1,108 +1,109 @@
 #include "QZ_ActivityDemo.h"
 
 #include "QZLib.h"
+#include "QZLL_HealthyViewController.h"
+#include "QZ_ActivityDayPage.h"
 #include "QZ_ActivityTargetEditing.h"
 #include "QZ_ActivityTargetPanel.h"
 #include "QZ_ActivityViewController.h"
-#include "QZ_DemoPointer.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
-#include "QZLL_HealthyViewController.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
+// Longer than a day's slide (the old day's picture covers the arrows meanwhile) and the replies.
 constexpr int kRepliesMsecs = 1500;
 constexpr int kDaysBack = 7;
+
+QZ_NavigationController *flow()
+{
+    return QZLib::shareQZ()->getLibNavi();
+}
+
+QZ_ActivityViewController *page()
+{
+    return QZ_Demo::topOf<QZ_ActivityViewController>(flow());
+}
+
+QZLL_HealthyViewController *health()
+{
+    return QZ_Demo::topOf<QZLL_HealthyViewController>(flow());
+}
+
+QVariantMap firstWatch()
+{
+    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
+    return devices.isEmpty() ? QVariantMap() : devices.first().toMap();
+}
+
+void closeFlow()
+{
+    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+        shown->dismissViewController();
+}
+
+QZ_DemoTour tapArrow(bool right, int times)
+{
+    QZ_DemoTour taps(right ? QStringLiteral("days forward") : QStringLiteral("days back"));
+    for (int day = 0; day < times; ++day)
+        taps.tap(right ? QStringLiteral("the right arrow") : QStringLiteral("the left arrow"), [right]() -> QWidget * {
+            QZ_ActivityViewController *activity = page();
+            if (!activity)
+                return nullptr;
+            return right ? activity->dayPage()->rightButton() : activity->dayPage()->leftButton();
+        });
+    return taps;
+}
+
+QZ_DemoTour openFunction(QWidget *window, QZ_FunctionId id)
+{
+    return QZ_DemoTour(QStringLiteral("open a function"))
+        .act(QStringLiteral("open the first watch's function %1").arg(int(id)),
+             [window, id] { QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(id), window, firstWatch()); });
+}
+
+QWidget *healthTab(int index)
+{
+    return health() ? health()->mSegHealthy()->button(index) : nullptr;
+}
 } // namespace
 
-QZ_ActivityDemo::QZ_ActivityDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+QZ_DemoTour QZ_ActivityDemo::tour(const QZ_DemoStage &stage)
 {
-}
-
-void QZ_ActivityDemo::later(std::function<void()> step)
-{
-    QTimer::singleShot(kRepliesMsecs, this, std::move(step));
-}
-
-QZ_ActivityViewController *QZ_ActivityDemo::page() const
-{
-    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-    return navigation ? qobject_cast<QZ_ActivityViewController *>(navigation->topViewController()) : nullptr;
-}
-
-void QZ_ActivityDemo::close()
-{
-    if (page())
-        QZLib::shareQZ()->getLibNavi()->dismissViewController();
-}
-
-void QZ_ActivityDemo::start()
-{
-    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
-    if (devices.isEmpty()) {
-        mDone();
-        return;
-    }
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Activity, mWindow, devices.first().toMap());
-    later([this] {
-        if (QZ_ActivityViewController *activity = page()) {
-            // A whole past week, where the stars of the days that reached their target are lit.
-            for (int i = 0; i < kDaysBack; ++i)
-                activity->leftBtnAction();
-        }
-        later([this] {
-            mScreenshot(QStringLiteral("80-activity-week.png"));
-            if (QZ_ActivityViewController *activity = page()) {
-                for (int i = 0; i < kDaysBack; ++i)
-                    activity->rightBtnAction();
-                activity->editBtnAction();
-                if (QZ_ActivityTargetPanel *panel = activity->targetEditing()->targetPanel())
-                    panel->field()->setText(QStringLiteral("10000"));
-            }
-            later([this] {
-                mScreenshot(QStringLiteral("81-activity-target.png"));
-                // "日历" puts the target panel away and slides the date panel up.
-                if (QZ_ActivityViewController *activity = page())
-                    activity->calendarButton()->click();
-                later([this] {
-                    mScreenshot(QStringLiteral("79-activity-date-panel.png"));
-                    close();
-                    later([this] { showHealth(); });
-                });
-            });
-        });
-    });
-}
-
-// The health screen's sleep and heart-rate tabs, each chosen by a tap as a user chooses it.
-void QZ_ActivityDemo::showHealth()
-{
-    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Health, mWindow, devices.first().toMap());
-    later([this] {
-        QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-        auto *health = navigation ? qobject_cast<QZLL_HealthyViewController *>(navigation->topViewController()) : nullptr;
-        if (!health) {
-            mDone();
-            return;
-        }
-        QZ_DemoPointer::tap(health->mSegHealthy()->button(1));
-        later([this, health = QPointer<QZLL_HealthyViewController>(health)] {
-            mScreenshot(QStringLiteral("79a-health-sleep.png"));
-            if (health)
-                QZ_DemoPointer::tap(health->mSegHealthy()->button(2));
-            later([this] {
-                mScreenshot(QStringLiteral("79b-health-heart-rate.png"));
-                QZLib::shareQZ()->getLibNavi()->dismissViewController();
-                later([this] { mDone(); });
-            });
-        });
-    });
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("activity"))
+        .settle(kRepliesMsecs)
+        .require(QStringLiteral("a bound watch"), [] { return !firstWatch().isEmpty(); })
+        .append(openFunction(window, QZ_FunctionId::Activity))
+        .waitFor(QStringLiteral("the activity page"), [] { return page() != nullptr; })
+        // A whole past week, where the stars of the days that reached their target are lit.
+        .append(tapArrow(false, kDaysBack))
+        .shoot(QStringLiteral("80-activity-week.png"))
+        .append(tapArrow(true, kDaysBack))
+        .tap(QStringLiteral("today's target"), [] { return page() ? page()->dayPage()->targetButton() : nullptr; })
+        .waitFor(QStringLiteral("the target panel"),
+                 [] {
+                     QZ_ActivityTargetPanel *panel = page() ? page()->targetEditing()->targetPanel() : nullptr;
+                     return panel && panel->isVisible();
+                 })
+        .type(QStringLiteral("a new target"),
+              [] { return page() && page()->targetEditing()->targetPanel() ? page()->targetEditing()->targetPanel()->field() : nullptr; },
+              QStringLiteral("10000"))
+        .shoot(QStringLiteral("81-activity-target.png"))
+        // "日历" puts the target panel away and slides the date panel up.
+        .tap(QStringLiteral("\"日历\""), [] { return page() ? page()->calendarButton() : nullptr; })
+        .shoot(QStringLiteral("79-activity-date-panel.png"))
+        .act(QStringLiteral("close the flow"), closeFlow)
+        .append(openFunction(window, QZ_FunctionId::Health))
+        .waitFor(QStringLiteral("the health screen"), [] { return health() != nullptr; })
+        .tap(QStringLiteral("the sleep tab"), [] { return healthTab(1); })
+        .shoot(QStringLiteral("79a-health-sleep.png"))
+        .tap(QStringLiteral("the heart-rate tab"), [] { return healthTab(2); })
+        .shoot(QStringLiteral("79b-health-heart-rate.png"))
+        .act(QStringLiteral("close the flow"), closeFlow);
 }

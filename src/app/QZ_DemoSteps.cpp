@@ -260,6 +260,19 @@ QWidget *hubRow(int settingId)
     return nullptr;
 }
 
+QWidget *backButton(QZ_NavigationController *navigation)
+{
+    QZ_BaseViewController *top = navigation ? navigation->topViewController() : nullptr;
+    // The bar holds the arrow inside an item of its own width.
+    for (QWidget *item : top ? top->leftBarItems() : QList<QWidget *>()) {
+        if (item->objectName() == QLatin1String("naviBackBtn"))
+            return item;
+        if (auto *back = item->findChild<QPushButton *>(QStringLiteral("naviBackBtn")))
+            return back;
+    }
+    return nullptr;
+}
+
 QVariantMap watchOf(const QString &productId)
 {
     for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())

@@ -82,6 +82,8 @@ QZ_DemoTour fileChosen(const QString &path);
 // The row of a setting (kSetting...) in the settings hub on top of the library's flow; null when
 // no hub is on top or it has no such row.
 QWidget *hubRow(int settingId);
+// The back arrow of the screen on top of a navigation stack; null when it has none.
+QWidget *backButton(QZ_NavigationController *navigation);
 // The screen on top of a navigation stack when it is of this kind, else null.
 template<class Screen>
 Screen *topOf(QZ_NavigationController *navigation)

@@ -25,7 +25,6 @@
 #include "QZ_PlacesDemo.h"
 #include "QZ_QrCodeDemo.h"
 #include "QZ_RadishSquatDemo.h"
-#include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SecondFamilyCallDemo.h"
 #include "QZ_SecondFamilyContactsPlansDemo.h"
 #include "QZ_SecondFamilyDemo.h"
@@ -61,14 +60,6 @@ Entry older(const QString &name)
     });
 }
 
-template<class Tour>
-Entry olderWithTabs(const QString &name)
-{
-    return older(name, [](const QZ_DemoStage &stage, QObject *owner, Done done) {
-        (new Tour(stage.window, stage.tabs, stage.screenshot, std::move(done), owner))->start();
-    });
-}
-
 } // namespace
 
 const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
@@ -80,14 +71,8 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("listening"), QZ_ListeningDemo::tour},
         {QStringLiteral("web-pages"), QZ_WebPagesDemo::tour},
         {QStringLiteral("map"), QZ_MapDemo::tour},
-        older(QStringLiteral("settings"),
-              [](const QZ_DemoStage &stage, QObject *owner, Done done) {
-                  (new QZ_SettingsDemo(stage.window, stage.screenshot,
-                                       QZ_ScheduleEditorsDemo::before(stage.window, stage.screenshot, std::move(done), owner),
-                                       owner))
-                      ->start();
-              }),
-        older<QZ_ActivityDemo>(QStringLiteral("activity")),
+        {QStringLiteral("settings"), QZ_SettingsDemo::tour},
+        {QStringLiteral("activity"), QZ_ActivityDemo::tour},
         {QStringLiteral("watch-modes"), QZ_WatchModesDemo::tour},
         {QStringLiteral("mine-tab"), QZ_MineTabDemo::tour},
         {QStringLiteral("watch-profile"), QZ_WatchProfileDemo::tour},
@@ -98,16 +83,16 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("family-numbers"), QZ_FamilyNumbersDemo::tour},
         {QStringLiteral("phone-book"), QZ_PhoneBookDemo::tour},
         {QStringLiteral("members-fee-wishes"), QZ_MembersFeeWishesDemo::tour},
-        olderWithTabs<QZ_AccompanyDemo>(QStringLiteral("accompany")),
-        older<QZ_FenceDemo>(QStringLiteral("fence")),
+        {QStringLiteral("accompany"), QZ_AccompanyDemo::tour},
+        {QStringLiteral("fence"), QZ_FenceDemo::tour},
         {QStringLiteral("second-family"), QZ_SecondFamilyDemo::tour},
         older(QStringLiteral("home-school"),
               [](const QZ_DemoStage &stage, QObject *owner, Done done) {
                   (new QZ_HomeSchoolDemo(stage.screenshot, std::move(done), owner))->start();
               }),
         {QStringLiteral("story-toy"), QZ_StoryToyDemo::tour},
-        older<QZ_PlacesDemo>(QStringLiteral("places")),
-        older<QZ_FirmwareUpdateDemo>(QStringLiteral("firmware-update")),
+        {QStringLiteral("places"), QZ_PlacesDemo::tour},
+        {QStringLiteral("firmware-update"), QZ_FirmwareUpdateDemo::tour},
         {QStringLiteral("home-school-reminder"), QZ_HomeSchoolReminderDemo::tour},
         {QStringLiteral("second-family-habits"), QZ_SecondFamilyHabitsDemo::tour},
         {QStringLiteral("story-panel"), QZ_StoryPanelDemo::tour},

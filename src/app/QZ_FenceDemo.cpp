@@ -4,7 +4,6 @@
 #include "QZ_AreaAlertDrawView.h"
 #include "QZ_AreaAlertName.h"
 #include "QZ_AreaAlertViewController.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
@@ -13,18 +12,28 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
 #include <cmath>
 
 namespace {
 // Long enough for the map's tiles and the region's fitting.
 constexpr int kStepMsecs = 1800;
+constexpr int kStrokeMoves = 90;
+
+QZ_NavigationController *flow()
+{
+    return QZLib::shareQZ()->getLibNavi();
+}
 
 QZ_AreaAlertViewController *fenceScreen()
 {
-    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-    return navigation ? qobject_cast<QZ_AreaAlertViewController *>(navigation->topViewController()) : nullptr;
+    return QZ_Demo::topOf<QZ_AreaAlertViewController>(flow());
+}
+
+QZ_AreaAlertName *namePopUp(QWidget *window)
+{
+    auto *pop = window->findChild<QZ_AreaAlertName *>();
+    return pop && pop->isVisible() ? pop : nullptr;
 }
 
 void sendMouse(QWindow *window, QEvent::Type type, const QPointF &point, Qt::MouseButtons buttons)
@@ -32,78 +41,57 @@ void sendMouse(QWindow *window, QEvent::Type type, const QPointF &point, Qt::Mou
     QMouseEvent event(type, point, window->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(window, &event);
 }
-} // namespace
 
-QZ_FenceDemo::QZ_FenceDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
-{
-}
-
-void QZ_FenceDemo::later(std::function<void()> step)
-{
-    QTimer::singleShot(kStepMsecs, this, std::move(step));
-}
-
-void QZ_FenceDemo::start()
-{
-    const QVariantMap vq71 = QZ_Demo::watchOf(QStringLiteral("vq71"));
-    if (vq71.isEmpty()) {
-        mDone();
-        return;
-    }
-    QZ_GlobalData::shareQZData()->setMCurDeviceInfo(vq71);
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::AreaAlarm), mWindow, vq71);
-    later([this] {
-        mScreenshot(QStringLiteral("190-fence.png"));
-        drawStroke();
-    });
-}
-
-// "编辑", then a rounded outline drawn by the mouse, one move every few points.
-void QZ_FenceDemo::drawStroke()
+// A rounded outline drawn by the finger on the veil through the window, one move every few points:
+// a stroke is no straight drag.
+void drawOutline(QWidget *window)
 {
     QZ_AreaAlertViewController *screen = fenceScreen();
-    if (!screen) {
-        finish();
+    QWidget *veil = screen ? screen->mDrawView() : nullptr;
+    QWindow *handle = window->windowHandle();
+    if (!veil || !veil->isVisible() || !handle)
         return;
-    }
-    QZ_DemoPointer::tap(screen->editBtn());
-    QWidget *veil = screen->mDrawView();
-    QWindow *window = mWindow->windowHandle();
-    if (window && veil->isVisible()) {
-        const QPointF centre = veil->mapTo(mWindow, veil->rect().center() - QPoint(0, 60));
-        const auto at = [&](double angle) {
-            return centre + QPointF(120 * std::cos(angle), 95 * std::sin(angle) + 15 * std::sin(3 * angle));
-        };
-        constexpr int kMoves = 90;
-        sendMouse(window, QEvent::MouseButtonPress, at(0), Qt::LeftButton);
-        for (int i = 1; i < kMoves; ++i)
-            sendMouse(window, QEvent::MouseMove, at(2 * M_PI * i / kMoves), Qt::LeftButton);
-        sendMouse(window, QEvent::MouseButtonRelease, at(2 * M_PI * (kMoves - 1) / kMoves), Qt::NoButton);
-    }
-    later([this] {
-        mScreenshot(QStringLiteral("191-fence-stroke.png"));
-        showNamePopUp();
-    });
+    const QPointF centre = veil->mapTo(window, veil->rect().center() - QPoint(0, 60));
+    const auto at = [&](double angle) {
+        return centre + QPointF(120 * std::cos(angle), 95 * std::sin(angle) + 15 * std::sin(3 * angle));
+    };
+    sendMouse(handle, QEvent::MouseButtonPress, at(0), Qt::LeftButton);
+    for (int i = 1; i < kStrokeMoves; ++i)
+        sendMouse(handle, QEvent::MouseMove, at(2 * M_PI * i / kStrokeMoves), Qt::LeftButton);
+    sendMouse(handle, QEvent::MouseButtonRelease, at(2 * M_PI * (kStrokeMoves - 1) / kStrokeMoves), Qt::NoButton);
 }
+} // namespace
 
-void QZ_FenceDemo::showNamePopUp()
+QZ_DemoTour QZ_FenceDemo::tour(const QZ_DemoStage &stage)
 {
-    if (QZ_AreaAlertViewController *screen = fenceScreen())
-        QZ_DemoPointer::tap(screen->editBtn());
-    if (auto *pop = mWindow->findChild<QZ_AreaAlertName *>())
-        pop->mNameTF()->setText(QStringLiteral("学校和操场"));
-    later([this] {
-        mScreenshot(QStringLiteral("192-fence-name.png"));
-        if (auto *pop = mWindow->findChild<QZ_AreaAlertName *>())
-            QZ_DemoPointer::tap(pop->mTopView()->findChild<QPushButton *>(QStringLiteral("cancelBtn")));
-        later([this] { finish(); });
-    });
-}
-
-void QZ_FenceDemo::finish()
-{
-    if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi())
-        navigation->dismissViewController();
-    later([this] { mDone(); });
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("fence"))
+        .settle(kStepMsecs)
+        .require(QStringLiteral("a vq71 bound"), [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty(); })
+        .act(QStringLiteral("open the vq71's fences"),
+             [window] {
+                 const QVariantMap vq71 = QZ_Demo::watchOf(QStringLiteral("vq71"));
+                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(vq71);
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::AreaAlarm), window, vq71);
+             })
+        .waitFor(QStringLiteral("the fence map"), [] { return fenceScreen() != nullptr; })
+        .shoot(QStringLiteral("190-fence.png"))
+        .tap(QStringLiteral("\"编辑\""), [] { return fenceScreen() ? fenceScreen()->editBtn() : nullptr; })
+        .waitFor(QStringLiteral("the drawing veil"), [] { return fenceScreen() && fenceScreen()->mDrawView()->isVisible(); })
+        .act(QStringLiteral("a rounded stroke on the veil"), [window] { drawOutline(window); })
+        .shoot(QStringLiteral("191-fence-stroke.png"))
+        .tap(QStringLiteral("\"编辑\" again"), [] { return fenceScreen() ? fenceScreen()->editBtn() : nullptr; })
+        .waitFor(QStringLiteral("the name pop-up"), [window] { return namePopUp(window) != nullptr; })
+        .type(QStringLiteral("the fence's name"), [window] { return namePopUp(window) ? namePopUp(window)->mNameTF() : nullptr; },
+              QStringLiteral("学校和操场"))
+        .shoot(QStringLiteral("192-fence-name.png"))
+        .tap(QStringLiteral("the pop-up's \"取消\""),
+             [window]() -> QWidget * {
+                 QZ_AreaAlertName *pop = namePopUp(window);
+                 return pop ? pop->mTopView()->findChild<QPushButton *>(QStringLiteral("cancelBtn")) : nullptr;
+             })
+        .act(QStringLiteral("close the flow"), [] {
+            if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+                shown->dismissViewController();
+        });
 }

@@ -1,158 +1,109 @@
 #include "QZ_ScheduleEditorsDemo.h"
 
 #include "QZLib.h"
+#include "QZLL_HealthyViewController.h"
+#include "QZLL_SitAlarmViewController.h"
 #include "QZ_AlarmTableViewCell.h"
 #include "QZ_AlarmViewController.h"
-#include "QZ_DemoPointer.h"
+#include "QZ_AutoPowerViewController.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SetSilentTimeViewController.h"
+#include "QZ_SettingsDemo.h"
+#include "QZ_SetSleepPeriodViewController.h"
 #include "QZ_SettingId.h"
 #include "QZ_SilentSperiodTableViewCell.h"
 
-#include <QTimer>
+#include <QPushButton>
 
 namespace {
+// Long enough for a screen's query to the watch and its reply.
 constexpr int kRepliesMsecs = 1500;
+
+QZ_NavigationController *flow()
+{
+    return QZLib::shareQZ()->getLibNavi();
+}
+
+void closeFlow()
+{
+    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+        shown->dismissViewController();
+}
+
+QZ_DemoTour backToHub()
+{
+    return QZ_DemoTour(QStringLiteral("back to the hub"))
+        .tap(QStringLiteral("the back arrow"), [] { return QZ_Demo::backButton(flow()); })
+        .waitFor(QStringLiteral("the hub again"), [] { return QZ_Demo::topOf<QZ_DeviceSettingViewController>(flow()) != nullptr; });
+}
+
+// A function's screen for the selected watch, through the router, shot and closed.
+template<class Screen>
+QZ_DemoTour showFunction(QWidget *window, QZ_FunctionId id, const QString &shot)
+{
+    return QZ_DemoTour(shot)
+        .act(QStringLiteral("open the function of ") + shot,
+             [window, id] {
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(id), window,
+                                                                             QZ_GlobalData::shareQZData()->mCurDeviceInfo());
+             })
+        .waitFor(QStringLiteral("its screen"), [] { return QZ_Demo::topOf<Screen>(flow()) != nullptr; })
+        .shoot(shot)
+        .act(QStringLiteral("close the flow"), closeFlow);
+}
+
+QZ_SilentSperiodTableViewCell *firstSilentPeriod()
+{
+    auto *silent = QZ_Demo::topOf<QZ_SetSilentTimeViewController>(flow());
+    return silent ? silent->cellForRow(0) : nullptr;
+}
+
+QZ_AlarmTableViewCell *firstAlarm()
+{
+    auto *alarms = QZ_Demo::topOf<QZ_AlarmViewController>(flow());
+    return alarms ? alarms->cellForRow(0) : nullptr;
+}
 } // namespace
 
-std::function<void()> QZ_ScheduleEditorsDemo::before(QWidget *window, Screenshot screenshot, std::function<void()> next,
-                                                     QObject *parent)
+QZ_DemoTour QZ_ScheduleEditorsDemo::tour(const QZ_DemoStage &stage)
 {
-    return [window, screenshot = std::move(screenshot), next = std::move(next), parent] {
-        (new QZ_ScheduleEditorsDemo(window, screenshot, next, parent))->start();
-    };
-}
-
-QZ_ScheduleEditorsDemo::QZ_ScheduleEditorsDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
-{
-}
-
-void QZ_ScheduleEditorsDemo::later(std::function<void()> step)
-{
-    QTimer::singleShot(kRepliesMsecs, this, std::move(step));
-}
-
-QZ_DeviceSettingViewController *QZ_ScheduleEditorsDemo::hub() const
-{
-    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-    return navigation && !navigation->viewControllers().isEmpty()
-               ? qobject_cast<QZ_DeviceSettingViewController *>(navigation->viewControllers().first())
-               : nullptr;
-}
-
-void QZ_ScheduleEditorsDemo::openHub(const QString &productId, std::function<void()> shown)
-{
-    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray()) {
-        const QVariantMap device = entry.toMap();
-        if (device.value(QStringLiteral("productId")).toString().compare(productId, Qt::CaseInsensitive) == 0) {
-            QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), mWindow, device);
-            break;
-        }
-    }
-    later(std::move(shown));
-}
-
-void QZ_ScheduleEditorsDemo::selectRow(int settingId)
-{
-    if (QZ_DeviceSettingViewController *settings = hub()) {
-        const QList<QList<int>> menu = settings->mFunctionIDArr();
-        for (int section = 0; section < menu.size(); ++section) {
-            if (menu.at(section).contains(settingId))
-                settings->tableViewDidSelectRowAtIndexPath(section, int(menu.at(section).indexOf(settingId)));
-        }
-    }
-}
-
-void QZ_ScheduleEditorsDemo::popToHub()
-{
-    if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi(); navigation && hub() != navigation->topViewController())
-        navigation->popViewController();
-}
-
-void QZ_ScheduleEditorsDemo::openRow(int settingId, const QString &shot, std::function<void()> then)
-{
-    selectRow(settingId);
-    later([this, shot, then = std::move(then)] {
-        mScreenshot(shot);
-        popToHub();
-        later(then);
-    });
-}
-
-void QZ_ScheduleEditorsDemo::openFunction(int functionId, const QString &shot, std::function<void()> then)
-{
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, mWindow, QZ_GlobalData::shareQZData()->mCurDeviceInfo());
-    later([this, shot, then = std::move(then)] {
-        mScreenshot(shot);
-        closeLibScreens();
-        later(then);
-    });
-}
-
-void QZ_ScheduleEditorsDemo::closeLibScreens()
-{
-    if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi(); navigation && navigation->isPresented())
-        navigation->dismissViewController();
-}
-
-void QZ_ScheduleEditorsDemo::showAlarms()
-{
-    selectRow(kSettingAlarms);
-    later([this] {
-        mScreenshot(QStringLiteral("65-alarms-p3708.png"));
-        QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-        auto *alarms = navigation ? qobject_cast<QZ_AlarmViewController *>(navigation->topViewController()) : nullptr;
-        QZ_AlarmTableViewCell *first = alarms ? alarms->cellForRow(0) : nullptr;
-        // The first alarm's days, then its time, as the guardian's fingers open them.
-        QZ_DemoPointer::tap(first ? first->mRepeatTimeBtn() : nullptr);
-        later([this, first] {
-            mScreenshot(QStringLiteral("65a-alarm-weekdays.png"));
-            QZ_DemoPointer::tap(first ? first->mAlarmTimeBtn() : nullptr);
-            later([this] {
-                mScreenshot(QStringLiteral("65b-alarm-time.png"));
-                closeLibScreens();
-                openFunction(int(QZ_FunctionId::Health), QStringLiteral("68-health.png"), [this] {
-                    openFunction(int(QZ_FunctionId::SitAlarm), QStringLiteral("69-sit-alarm.png"), mDone);
-                });
-            });
-        });
-    });
-}
-
-void QZ_ScheduleEditorsDemo::start()
-{
-    openHub(QStringLiteral("vq71"), [this] {
-        // The silent periods with the shared time picker slid up over them.
-        selectRow(kSettingSilentRanges);
-        later([this] {
-            QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-            auto *silent = navigation ? qobject_cast<QZ_SetSilentTimeViewController *>(navigation->topViewController()) : nullptr;
-            if (silent && silent->cellForRow(0))
-                silent->cellForRow(0)->mEndBtn()->click();
-            later([this] {
-                mScreenshot(QStringLiteral("64-silent-periods.png"));
-                popToHub();
-                later([this] {
-                    openRow(kSettingSleepPeriod, QStringLiteral("66-sleep-period.png"), [this] {
-                        // Row 19 is closed for every model: the screen is pushed with the hub's record.
-                        QZ_DeviceSettingViewController *settings = hub();
-                        QZ_BaseViewController *autoPower = QZ_ScreenFactoryTable::shared().createNamedScreen(
-                            QStringLiteral("QZ_AutoPowerViewController"),
-                            {{QStringLiteral("mSettingInfo"), settings ? settings->rowStore().mAutoPowerInfo() : QVariantMap()}});
-                        if (autoPower && QZLib::shareQZ()->getLibNavi())
-                            QZLib::shareQZ()->getLibNavi()->pushViewController(autoPower);
-                        later([this] {
-                            mScreenshot(QStringLiteral("67-auto-power.png"));
-                            closeLibScreens();
-                            openHub(QStringLiteral("p3708"), [this] { showAlarms(); });
-                        });
-                    });
-                });
-            });
-        });
-    });
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("schedule editors"))
+        .settle(kRepliesMsecs)
+        .append(QZ_SettingsDemo::openHub(window, QStringLiteral("vq71")))
+        .tap(QStringLiteral("the hub's silent-period row"), [] { return QZ_Demo::hubRow(kSettingSilentRanges); })
+        .waitFor(QStringLiteral("the first silent period"), [] { return firstSilentPeriod() != nullptr; })
+        // The shared time picker slides up over the periods.
+        .tap(QStringLiteral("the first period's end"), [] { return firstSilentPeriod() ? firstSilentPeriod()->mEndBtn() : nullptr; })
+        .shoot(QStringLiteral("64-silent-periods.png"))
+        .append(backToHub())
+        .tap(QStringLiteral("the hub's sleep-period row"), [] { return QZ_Demo::hubRow(kSettingSleepPeriod); })
+        .waitFor(QStringLiteral("the sleep period"), [] { return QZ_Demo::topOf<QZ_SetSleepPeriodViewController>(flow()) != nullptr; })
+        .shoot(QStringLiteral("66-sleep-period.png"))
+        .append(backToHub())
+        // Its row is closed for every model: the screen is pushed with the hub's record.
+        .act(QStringLiteral("push the automatic power screen on the hub"),
+             [] {
+                 auto *hub = QZ_Demo::topOf<QZ_DeviceSettingViewController>(flow());
+                 flow()->pushViewController(QZ_ScreenFactoryTable::shared().createNamedScreen(
+                     QStringLiteral("QZ_AutoPowerViewController"), {{QStringLiteral("mSettingInfo"), hub->rowStore().mAutoPowerInfo()}}));
+             })
+        .waitFor(QStringLiteral("the automatic power screen"), [] { return QZ_Demo::topOf<QZ_AutoPowerViewController>(flow()) != nullptr; })
+        .shoot(QStringLiteral("67-auto-power.png"))
+        .act(QStringLiteral("close the flow"), closeFlow)
+        .append(QZ_SettingsDemo::openHub(window, QStringLiteral("p3708")))
+        .tap(QStringLiteral("the hub's alarm row"), [] { return QZ_Demo::hubRow(kSettingAlarms); })
+        .waitFor(QStringLiteral("the first alarm"), [] { return firstAlarm() != nullptr; })
+        .shoot(QStringLiteral("65-alarms-p3708.png"))
+        .tap(QStringLiteral("the first alarm's days"), [] { return firstAlarm() ? firstAlarm()->mRepeatTimeBtn() : nullptr; })
+        .shoot(QStringLiteral("65a-alarm-weekdays.png"))
+        .tap(QStringLiteral("the first alarm's time"), [] { return firstAlarm() ? firstAlarm()->mAlarmTimeBtn() : nullptr; })
+        .shoot(QStringLiteral("65b-alarm-time.png"))
+        .act(QStringLiteral("close the flow"), closeFlow)
+        .append(showFunction<QZLL_HealthyViewController>(window, QZ_FunctionId::Health, QStringLiteral("68-health.png")))
+        .append(showFunction<QZLL_SitAlarmViewController>(window, QZ_FunctionId::SitAlarm, QStringLiteral("69-sit-alarm.png")));
 }

@@ -1,184 +1,160 @@
 #include "QZ_SettingsDemo.h"
 
 #include "QZLib.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
-#include "QZ_CustomTitleAlertView.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DemoReport.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_ScheduleEditorsDemo.h"
 #include "QZ_SettingId.h"
 #include "QZ_SettingMenuTable.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SettingTableViewCell.h"
-#include "QZ_SimulatorControl.h"
 #include "QZ_WebViewController.h"
 
-#include <QPointer>
-#include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
+#include <memory>
 
 namespace {
+// Long enough for the hub's replies to fill its rows.
 constexpr int kRepliesMsecs = 1500;
 // The web engine takes its time to paint a loaded page.
 constexpr int kPaintMsecs = 1200;
+// The finger stays still before it lifts, so the list stops where it is instead of gliding on.
+constexpr int kHoldMsecs = 300;
+// A long stroke for the list's end; a short one (half a row) stops as soon as a row shows, short
+// of the end when the row is not among the last.
+constexpr int kLongStroke = 200;
+constexpr int kShortStroke = 30;
 
-QZ_DeviceSettingViewController *hubOf(QZ_NavigationController *navigation)
+struct State {
+    QString imei;
+    bool switchBefore = false;
+};
+
+QZ_NavigationController *flow()
 {
-    return navigation ? qobject_cast<QZ_DeviceSettingViewController *>(navigation->topViewController()) : nullptr;
+    return QZLib::shareQZ()->getLibNavi();
 }
 
-QZ_SettingTableViewCell *cellOf(QZ_DeviceSettingViewController *hub, int id)
+QZ_DeviceSettingViewController *hub()
 {
-    const QList<QList<int>> menu = hub->mFunctionIDArr();
-    for (int section = 0; section < menu.size(); ++section)
-        if (const qsizetype row = menu.at(section).indexOf(id); row >= 0)
-            return hub->mSettingTableview()->cellForRowAtIndexPath(section, int(row));
-    return nullptr;
+    return QZ_Demo::topOf<QZ_DeviceSettingViewController>(flow());
 }
 
-// Answers the alerts on the window with their first button.
-void dismissAlerts(QWidget *window)
+QScrollBar *hubScroll()
 {
-    for (QZ_CustomTitleAlertView *alert : window->findChildren<QZ_CustomTitleAlertView *>())
-        if (alert->isVisible() && !alert->buttons().isEmpty())
-            alert->buttons().first()->click();
+    return hub() ? hub()->mSettingTableview()->verticalScrollBar() : nullptr;
+}
+
+QZ_SettingSwitch *wristFlipSwitch()
+{
+    auto *row = qobject_cast<QZ_SettingTableViewCell *>(QZ_Demo::hubRow(kSettingWristFlipAnswer));
+    return row ? row->mSwitch() : nullptr;
+}
+
+void closeHub()
+{
+    if (hub())
+        flow()->dismissViewController();
+}
+
+// Upward strokes of a length on the hub's list until it shows what reached() looks for, or its end.
+QZ_DemoTour scrollHubUntil(const QString &what, QZ_DemoTour::Condition reached, int stroke)
+{
+    return QZ_DemoTour(QStringLiteral("the hub scrolled to ") + what)
+        .then(QStringLiteral("a stroke up the hub, unless it shows ") + what, [what, reached, stroke] {
+            QScrollBar *scroll = hubScroll();
+            if (!scroll || scroll->value() >= scroll->maximum() || reached())
+                return QZ_DemoTour(QStringLiteral("shown"));
+            return QZ_DemoTour(QStringLiteral("a stroke"))
+                .dragAndHold(QStringLiteral("a stroke up the hub's list"),
+                             [] { return hub() ? hub()->mSettingTableview()->viewport() : nullptr; },
+                             QPoint(0, -stroke), kHoldMsecs)
+                .append(scrollHubUntil(what, reached, stroke));
+        });
 }
 } // namespace
 
-QZ_SettingsDemo::QZ_SettingsDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+QZ_DemoTour QZ_SettingsDemo::openHub(QWidget *window, const QString &productId)
 {
+    return QZ_DemoTour(QStringLiteral("the ") + productId + QStringLiteral("'s hub"))
+        .act(QStringLiteral("open the ") + productId + QStringLiteral("'s settings hub"),
+             [window, productId] {
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), window,
+                                                                             QZ_Demo::watchOf(productId));
+             })
+        .waitFor(QStringLiteral("the hub's rows"), [] { return hub() && !hub()->isBusy() && hub()->mSettingTableview()->widget(); });
 }
 
-void QZ_SettingsDemo::later(std::function<void()> step)
+QZ_DemoTour QZ_SettingsDemo::scrollHubToEnd()
 {
-    QTimer::singleShot(kRepliesMsecs, this, std::move(step));
+    return scrollHubUntil(QStringLiteral("its end"), [] { return false; }, kLongStroke);
 }
 
-void QZ_SettingsDemo::openHub(const QString &productId, std::function<void()> shown)
+QZ_DemoTour QZ_SettingsDemo::scrollHubToRow(int settingId)
 {
-    for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray()) {
-        const QVariantMap device = entry.toMap();
-        if (device.value(QStringLiteral("productId")).toString().compare(productId, Qt::CaseInsensitive) == 0) {
-            QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), mWindow, device);
-            break;
-        }
-    }
-    later(std::move(shown));
+    return scrollHubUntil(QStringLiteral("a row"), [settingId] {
+        QWidget *row = QZ_Demo::hubRow(settingId);
+        QWidget *viewport = hub() ? hub()->mSettingTableview()->viewport() : nullptr;
+        return row && viewport && viewport->rect().contains(QRect(row->mapTo(viewport, QPoint()), row->size()));
+    }, kShortStroke);
 }
 
-void QZ_SettingsDemo::closeHub()
+QZ_DemoTour QZ_SettingsDemo::tour(const QZ_DemoStage &stage)
 {
-    if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi(); hubOf(navigation))
-        navigation->dismissViewController();
-}
-
-bool QZ_SettingsDemo::scrollToEnd()
-{
-    QZ_DeviceSettingViewController *hub = hubOf(QZLib::shareQZ()->getLibNavi());
-    if (!hub)
-        return false;
-    QScrollBar *scroll = hub->mSettingTableview()->verticalScrollBar();
-    const int before = scroll->value();
-    scroll->setValue(scroll->maximum());
-    return scroll->value() != before;
-}
-
-void QZ_SettingsDemo::refuseSwitch(std::function<void()> next)
-{
-    QZ_DeviceSettingViewController *hub = hubOf(QZLib::shareQZ()->getLibNavi());
-    QZ_SettingTableViewCell *cell = hub ? cellOf(hub, kSettingWristFlipAnswer) : nullptr;
-    const QString imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
-    if (!cell || imei.isEmpty()) {
-        next();
-        return;
-    }
-    // The watch goes offline: the simulator refuses what must reach it, with its message.
-    QZ_SimulatorControl::send(QStringLiteral("offline %1 on").arg(imei), this, [this, next, imei](const QStringList &answer) {
-        QZ_DeviceSettingViewController *hub = hubOf(QZLib::shareQZ()->getLibNavi());
-        QZ_SettingTableViewCell *cell = hub ? cellOf(hub, kSettingWristFlipAnswer) : nullptr;
-        if (answer.isEmpty() || !cell) {
-            next();
-            return;
-        }
-        hub->mSettingTableview()->ensureWidgetVisible(cell);
-        const bool before = cell->mSwitch()->isChecked();
-        cell->mSwitch()->click();
-        later([this, next, imei, before] {
-            mScreenshot(QStringLiteral("63a-settings-refused-switch.png"));
-            if (mWindow)
-                dismissAlerts(mWindow);
-            later([this, next, imei, before] {
-                // Back as it was: the hub as shot 61 showed it, so no picture of its own. The hub
-                // rebuilds its rows on a reply, so the row is looked up again.
-                QZ_DeviceSettingViewController *hub = hubOf(QZLib::shareQZ()->getLibNavi());
-                QZ_SettingTableViewCell *cell = hub ? cellOf(hub, kSettingWristFlipAnswer) : nullptr;
-                if (!cell || cell->mSwitch()->isChecked() != before)
-                    QZ_DemoReport::tourStopped(QStringLiteral("settings"), QStringLiteral("the refused switch did not go back"));
-                QZ_SimulatorControl::send(QStringLiteral("offline %1 off").arg(imei), this, [next](const QStringList &) { next(); });
-            });
-        });
-    });
-}
-
-void QZ_SettingsDemo::readHelp(std::function<void()> next)
-{
-    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-    QZ_DeviceSettingViewController *hub = hubOf(navigation);
-    QZ_SettingTableViewCell *cell = hub ? cellOf(hub, kSettingHelpDocument) : nullptr;
-    auto *steps = new QZ_DemoSteps(QStringLiteral("settings: help page"), std::move(next), this);
-    if (!cell) {
-        steps->finish(QStringLiteral("no \"使用说明\" row on the hub"));
-        return;
-    }
-    steps->setStepMsecs(kPaintMsecs);
-    hub->mSettingTableview()->ensureWidgetVisible(cell);
-    QZ_DemoPointer::tap(cell);
-    const QPointer<QZ_NavigationController> flow(navigation);
-    steps->waitFor(
-        QStringLiteral("the watch's instructions"),
-        [flow] {
-            auto *page = QZ_Demo::topOf<QZ_WebViewController>(flow);
-            return page && page->mWebview() && !page->mWebview()->title().isEmpty();
-        },
-        [this, flow, steps] {
-            mScreenshot(QStringLiteral("61a-settings-help.png"));
-            if (flow)
-                flow->popViewController();
-            steps->later([steps] { steps->finish(); });
-        });
-}
-
-void QZ_SettingsDemo::start()
-{
-    openHub(QStringLiteral("vq71"), [this] {
-        mScreenshot(QStringLiteral("60-settings-vq71.png"));
-        scrollToEnd();
-        later([this] {
-            mScreenshot(QStringLiteral("61-settings-vq71-end.png"));
-            readHelp([this] { refuseSwitch([this] { closeHubThenP3708(); }); });
-        });
-    });
-}
-
-void QZ_SettingsDemo::closeHubThenP3708()
-{
-    closeHub();
-    openHub(QStringLiteral("p3708"), [this] {
-        mScreenshot(QStringLiteral("62-settings-p3708.png"));
+    QWidget *window = stage.window;
+    const auto state = std::make_shared<State>();
+    return QZ_DemoTour(QStringLiteral("settings"))
+        .settle(kRepliesMsecs)
+        .require(QStringLiteral("a vq71 and a p3708 bound"),
+                 [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty() && !QZ_Demo::watchOf(QStringLiteral("p3708")).isEmpty(); })
+        .append(openHub(window, QStringLiteral("vq71")))
+        .shoot(QStringLiteral("60-settings-vq71.png"))
+        .append(scrollHubToEnd())
+        .shoot(QStringLiteral("61-settings-vq71-end.png"))
+        .tap(QStringLiteral("the hub's \"使用说明\" row"), [] { return QZ_Demo::hubRow(kSettingHelpDocument); })
+        .settle(kPaintMsecs)
+        .waitFor(QStringLiteral("the watch's instructions"),
+                 [] {
+                     auto *page = QZ_Demo::topOf<QZ_WebViewController>(flow());
+                     return page && page->mWebview() && !page->mWebview()->title().isEmpty();
+                 })
+        .shoot(QStringLiteral("61a-settings-help.png"))
+        .settle(kRepliesMsecs)
+        .tap(QStringLiteral("the instructions' back arrow"), [] { return QZ_Demo::backButton(flow()); })
+        .waitFor(QStringLiteral("the hub again"), [] { return hub() != nullptr; })
+        .act(QStringLiteral("note the watch and its wrist-flip answer"),
+             [state] {
+                 state->imei = QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(QStringLiteral("imei")).toString();
+                 state->switchBefore = wristFlipSwitch() && wristFlipSwitch()->isChecked();
+             })
+        .require(QStringLiteral("a wrist-flip answer row on the selected watch's hub"),
+                 [state] { return wristFlipSwitch() && !state->imei.isEmpty(); })
+        // Offline, the simulator refuses what must reach the watch, with its message.
+        .then(QStringLiteral("the watch goes offline"),
+              [state] { return QZ_DemoTour(QStringLiteral("offline")).control(QStringLiteral("offline %1 on").arg(state->imei)); })
+        .tap(QStringLiteral("the wrist-flip answer switch"), [] { return wristFlipSwitch(); })
+        .waitForAlert(QStringLiteral("the refusal"), "该手表不在线")
+        .shoot(QStringLiteral("63a-settings-refused-switch.png"))
+        .answerAlert(QStringLiteral("the refusal's \"确定\""), "该手表不在线", 0)
+        // Back as it was: the hub as shot 61 showed it, so no picture of its own. The hub rebuilds
+        // its rows on a reply, so the switch is looked up each time.
+        .waitFor(QStringLiteral("the switch back where the watch holds it"),
+                 [state] { return wristFlipSwitch() && wristFlipSwitch()->isChecked() == state->switchBefore; })
+        .then(QStringLiteral("the watch back online"),
+              [state] { return QZ_DemoTour(QStringLiteral("online")).control(QStringLiteral("offline %1 off").arg(state->imei)); })
+        .act(QStringLiteral("close the hub"), closeHub)
+        .append(openHub(window, QStringLiteral("p3708")))
+        .shoot(QStringLiteral("62-settings-p3708.png"))
         // A list that fits on the screen has no end of its own to show.
-        if (!scrollToEnd()) {
-            closeHub();
-            mDone();
-            return;
-        }
-        later([this] {
-            mScreenshot(QStringLiteral("63-settings-p3708-end.png"));
-            closeHub();
-            mDone();
-        });
-    });
+        .then(QStringLiteral("the p3708's hub's end, when it has one"),
+              [] {
+                  QScrollBar *scroll = hubScroll();
+                  if (!scroll || scroll->maximum() <= 0)
+                      return QZ_DemoTour(QStringLiteral("no end"));
+                  return QZ_DemoTour(QStringLiteral("the end")).append(scrollHubToEnd()).shoot(QStringLiteral("63-settings-p3708-end.png"));
+              })
+        .act(QStringLiteral("close the hub"), closeHub)
+        .append(QZ_ScheduleEditorsDemo::tour(stage));
 }
