@@ -14,6 +14,7 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SettingTableViewCell.h"
 #include "QZ_SettingsScreens.h"
 #include "QZ_Timing.h"
 #include "QZ_TouchScrolling.h"
@@ -178,6 +179,9 @@ private slots:
             QCOMPARE(navigation->topViewController(), shown);
         }
         QCOMPARE(bar->value(), farEnd);
+        // Nor does a row where a stroke began keep its pressed look.
+        for (const QZ_SettingTableViewCell *row : list->findChildren<QZ_SettingTableViewCell *>())
+            QVERIFY2(!row->isSelected(), qPrintable(row->objectName()));
 
         delete navigation.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,6 +3,7 @@
 #include "QZ_PagedScrollArea.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -76,9 +77,13 @@ protected:
 private:
     void takeBack()
     {
+        // The press is the scroller's now: a button is no longer down, and a row that shows its
+        // own pressed look hears that the mouse left it (UngrabMouse), as when a grab ends.
         for (QWidget *widget = mPressed; widget && widget != mArea->viewport(); widget = widget->parentWidget()) {
             if (auto *button = qobject_cast<QAbstractButton *>(widget))
                 button->setDown(false);
+            QEvent ungrab(QEvent::UngrabMouse);
+            QCoreApplication::sendEvent(widget, &ungrab);
         }
         mPressed = nullptr;
         if (auto *items = qobject_cast<QAbstractItemView *>(mArea); items && items->selectionModel()) {

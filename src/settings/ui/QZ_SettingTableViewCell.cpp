@@ -106,6 +106,14 @@ void QZ_SettingTableViewCell::paintEvent(QPaintEvent *)
     }
 }
 
+bool QZ_SettingTableViewCell::event(QEvent *event)
+{
+    // A press the list took for a scroll is no tap: the pressed look goes.
+    if (event->type() == QEvent::UngrabMouse)
+        setSelected(false);
+    return QWidget::event(event);
+}
+
 void QZ_SettingTableViewCell::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
