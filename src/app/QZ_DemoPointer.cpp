@@ -93,6 +93,11 @@ void QZ_DemoPointer::tap(QWidget *widget)
 
 QString QZ_DemoPointer::tapIfOnTop(QWidget *widget)
 {
+    return tapIfOnTop(widget, widget->rect().center());
+}
+
+QString QZ_DemoPointer::tapIfOnTop(QWidget *widget, const QPoint &at)
+{
     QWidget *window = widget->window();
     // The world's alarms pop up at any moment, on a loaded machine between a tour's last look and
     // its tap: answered first, as a user would, unless the tap is meant for an alert itself.
@@ -101,7 +106,7 @@ QString QZ_DemoPointer::tapIfOnTop(QWidget *widget)
         inAlert = qobject_cast<QZ_CustomTitleAlertView *>(up) != nullptr;
     if (!inAlert)
         QZ_Demo::answerWorldAlerts(window);
-    const QPoint point = widget->mapTo(window, widget->rect().center());
+    const QPoint point = widget->mapTo(window, at);
     // A finger hits whatever lies on top.
     QWidget *hit = window->childAt(point);
     if (hit != widget && !widget->isAncestorOf(hit))

@@ -19,6 +19,8 @@ public:
     // The same tap when the widget is on top at its middle; else no click, and what lies on top
     // there (an alert's title and message, say). Empty when the tap landed.
     static QString tapIfOnTop(QWidget *widget);
+    // The same at a point of the widget, in its own coordinates.
+    static QString tapIfOnTop(QWidget *widget, const QPoint &at);
     // A press at the middle of a widget, moved by a distance in steps, and a release there.
     static void drag(QWidget *widget, const QPoint &by, int steps = 8);
     // The same drag with the finger kept still at its end for a while, as a hand does: a list

@@ -83,13 +83,23 @@ QZ_DemoTour &QZ_DemoTour::control(const QString &line, std::function<void(const 
 
 QZ_DemoTour &QZ_DemoTour::tap(const QString &what, Finder finder)
 {
-    return add(what, [finder = std::move(finder)](QZ_DemoTourRun &run) {
+    return tapAt(what, std::move(finder), [](QWidget *widget) { return widget->rect().center(); });
+}
+
+QZ_DemoTour &QZ_DemoTour::tapAt(const QString &what, Finder finder, std::function<QPoint(QWidget *)> where)
+{
+    return add(what, [finder = std::move(finder), where = std::move(where)](QZ_DemoTourRun &run) {
         QWidget *widget = finder();
         if (const QString unreachable = bringIntoReach(widget); !unreachable.isEmpty()) {
             run.fail(unreachable);
             return;
         }
-        if (const QString hit = QZ_DemoPointer::tapIfOnTop(widget); !hit.isEmpty()) {
+        const QPoint point = where(widget);
+        if (!widget->rect().contains(point)) {
+            run.fail(QStringLiteral("the point to touch lies outside the widget"));
+            return;
+        }
+        if (const QString hit = QZ_DemoPointer::tapIfOnTop(widget, point); !hit.isEmpty()) {
             run.fail(QStringLiteral("the tap landed on ") + hit);
             return;
         }

@@ -93,6 +93,10 @@ public:
     // channel) or an "error: ..." line stops the tour.
     QZ_DemoTour &control(const QString &line, std::function<void(const QStringList &answer)> answered = {});
     QZ_DemoTour &tap(const QString &what, Finder finder);
+    // The same tap at a point of the widget, in its own coordinates, that where() gives when the
+    // step comes: a link in a page, a row of a list whose rows are no widgets. A point outside the
+    // widget stops the tour.
+    QZ_DemoTour &tapAt(const QString &what, Finder finder, std::function<QPoint(QWidget *widget)> where);
     // A press at the widget's middle, moved by a distance, and a release.
     QZ_DemoTour &drag(const QString &what, Finder finder, const QPoint &by);
     // The same with the finger held still at the end for holdMsecs; held runs then, the finger down.

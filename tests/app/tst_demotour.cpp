@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -114,6 +115,27 @@ private slots:
         QCOMPARE(outcome.shots, (QStringList{QStringLiteral("inserted.png"), QStringLiteral("last.png")}));
     }
 
+    // A row of a list that has no widget of its own is touched at its rectangle.
+    void aTapAtAPointReachesWhatLiesThere()
+    {
+        Screen screen;
+        auto *list = new QListWidget(&screen.window);
+        list->addItems({QStringLiteral("周日"), QStringLiteral("周一"), QStringLiteral("周二")});
+        list->setGeometry(0, 400, 375, 200);
+        int clickedRow = -1;
+        connect(list, &QListWidget::clicked, list, [&clickedRow](const QModelIndex &index) { clickedRow = index.row(); });
+        screen.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        const QZ_DemoTour tour = QZ_DemoTour(QStringLiteral("sample"))
+                                     .tapAt(QStringLiteral("the list's third row"), [list] { return list->viewport(); },
+                                            [list](QWidget *) { return list->visualItemRect(list->item(2)).center(); });
+
+        const Outcome outcome = run(screen, tour);
+
+        QCOMPARE(outcome.stopped, QStringList());
+        QCOMPARE(clickedRow, 2);
+    }
+
     void aFailingStepStopsTheTourNamingIt_data()
     {
         QTest::addColumn<QString>("failing");
@@ -121,6 +143,7 @@ private slots:
         QTest::newRow("finder finds nothing") << QStringLiteral("nothing") << QStringLiteral("nothing found to touch");
         QTest::newRow("widget hidden") << QStringLiteral("hidden") << QStringLiteral("is not shown");
         QTest::newRow("widget covered") << QStringLiteral("covered") << QStringLiteral("the tap landed on QLabel");
+        QTest::newRow("point outside the widget") << QStringLiteral("outside") << QStringLiteral("lies outside the widget");
         QTest::newRow("condition never holds") << QStringLiteral("never") << QStringLiteral("it never came");
         QTest::newRow("requirement not met") << QStringLiteral("require") << QStringLiteral("it does not hold");
         QTest::newRow("no alert to answer") << QStringLiteral("alert") << QStringLiteral("no such alert or button shown");
@@ -145,6 +168,9 @@ private slots:
             tour.tap(QStringLiteral("the step"), [] { return nullptr; });
         else if (failing == QLatin1String("hidden") || failing == QLatin1String("covered"))
             tour.tap(QStringLiteral("the step"), [&screen] { return screen.button; });
+        else if (failing == QLatin1String("outside"))
+            tour.tapAt(QStringLiteral("the step"), [&screen] { return screen.button; },
+                       [](QWidget *button) { return QPoint(button->width() + 5, 1); });
         else if (failing == QLatin1String("never"))
             tour.waitFor(QStringLiteral("the step"), [] { return false; }, 3);
         else if (failing == QLatin1String("require"))
