@@ -108,10 +108,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         olderWithTabs<QZ_AccompanyDemo>(QStringLiteral("accompany")),
         older<QZ_FenceDemo>(QStringLiteral("fence")),
         older<QZ_SecondFamilyDemo>(QStringLiteral("second-family")),
-        older(QStringLiteral("home-school"),
-              [](const QZ_DemoStage &stage, QObject *owner, Done done) {
-                  (new QZ_HomeSchoolDemo(stage.screenshot, std::move(done), owner))->start();
-              }),
+        {QStringLiteral("home-school"), QZ_HomeSchoolDemo::tour},
         {QStringLiteral("story-toy"), QZ_StoryToyDemo::tour},
         older<QZ_PlacesDemo>(QStringLiteral("places")),
         older<QZ_FirmwareUpdateDemo>(QStringLiteral("firmware-update")),
