@@ -117,7 +117,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         older<QZ_StoryPanelDemo>(QStringLiteral("story-panel")),
         older<QZ_RadishSquatDemo>(QStringLiteral("radish-squat")),
         older<QZ_FreezeGameDemo>(QStringLiteral("freeze-game")),
-        older<QZ_StorySaleDemo>(QStringLiteral("story-sale")),
+        {QStringLiteral("story-sale"), QZ_StorySaleDemo::tour},
         older<QZ_StoryGuideDemo>(QStringLiteral("story-guide")),
         older<QZ_GuideStoryListDemo>(QStringLiteral("guide-story-list")),
         older<QZ_HomeSchoolPagesDemo>(QStringLiteral("home-school-pages")),
