@@ -118,7 +118,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         older<QZ_RadishSquatDemo>(QStringLiteral("radish-squat")),
         older<QZ_FreezeGameDemo>(QStringLiteral("freeze-game")),
         {QStringLiteral("story-sale"), QZ_StorySaleDemo::tour},
-        older<QZ_StoryGuideDemo>(QStringLiteral("story-guide")),
+        {QStringLiteral("story-guide"), QZ_StoryGuideDemo::tour},
         older<QZ_GuideStoryListDemo>(QStringLiteral("guide-story-list")),
         older<QZ_HomeSchoolPagesDemo>(QStringLiteral("home-school-pages")),
         older<QZ_HomeSchoolPlacesDemo>(QStringLiteral("home-school-places")),
