@@ -119,7 +119,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         older<QZ_FreezeGameDemo>(QStringLiteral("freeze-game")),
         {QStringLiteral("story-sale"), QZ_StorySaleDemo::tour},
         {QStringLiteral("story-guide"), QZ_StoryGuideDemo::tour},
-        older<QZ_GuideStoryListDemo>(QStringLiteral("guide-story-list")),
+        {QStringLiteral("guide-story-list"), QZ_GuideStoryListDemo::tour},
         older<QZ_HomeSchoolPagesDemo>(QStringLiteral("home-school-pages")),
         older<QZ_HomeSchoolPlacesDemo>(QStringLiteral("home-school-places")),
         older<QZ_ArrivalMarkReminderDemo>(QStringLiteral("arrival-mark-reminder")),
