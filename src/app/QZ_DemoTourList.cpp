@@ -120,7 +120,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("story-sale"), QZ_StorySaleDemo::tour},
         {QStringLiteral("story-guide"), QZ_StoryGuideDemo::tour},
         {QStringLiteral("guide-story-list"), QZ_GuideStoryListDemo::tour},
-        older<QZ_HomeSchoolPagesDemo>(QStringLiteral("home-school-pages")),
+        {QStringLiteral("home-school-pages"), QZ_HomeSchoolPagesDemo::tour},
         older<QZ_HomeSchoolPlacesDemo>(QStringLiteral("home-school-places")),
         older<QZ_ArrivalMarkReminderDemo>(QStringLiteral("arrival-mark-reminder")),
         older<QZ_SecondFamilyUsageDemo>(QStringLiteral("second-family-usage")),
