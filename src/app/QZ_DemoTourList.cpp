@@ -121,7 +121,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("story-guide"), QZ_StoryGuideDemo::tour},
         {QStringLiteral("guide-story-list"), QZ_GuideStoryListDemo::tour},
         {QStringLiteral("home-school-pages"), QZ_HomeSchoolPagesDemo::tour},
-        older<QZ_HomeSchoolPlacesDemo>(QStringLiteral("home-school-places")),
+        {QStringLiteral("home-school-places"), QZ_HomeSchoolPlacesDemo::tour},
         older<QZ_ArrivalMarkReminderDemo>(QStringLiteral("arrival-mark-reminder")),
         older<QZ_SecondFamilyUsageDemo>(QStringLiteral("second-family-usage")),
         older<QZ_SecondFamilyContactsPlansDemo>(QStringLiteral("second-family-contacts-plans")),
