@@ -122,7 +122,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("guide-story-list"), QZ_GuideStoryListDemo::tour},
         {QStringLiteral("home-school-pages"), QZ_HomeSchoolPagesDemo::tour},
         {QStringLiteral("home-school-places"), QZ_HomeSchoolPlacesDemo::tour},
-        older<QZ_ArrivalMarkReminderDemo>(QStringLiteral("arrival-mark-reminder")),
+        {QStringLiteral("arrival-mark-reminder"), QZ_ArrivalMarkReminderDemo::tour},
         older<QZ_SecondFamilyUsageDemo>(QStringLiteral("second-family-usage")),
         older<QZ_SecondFamilyContactsPlansDemo>(QStringLiteral("second-family-contacts-plans")),
         older<QZ_SecondFamilyCallDemo>(QStringLiteral("second-family-call")),
