@@ -118,12 +118,21 @@ QZ_DemoTour back(QWidget *window)
         .waitFor(QStringLiteral("back on the home tab"), [window] { return !storyList(window); });
 }
 
+// The cells let touches through to the list, which finds the row under the finger: the row is
+// touched on the list at its cell's rectangle.
 QZ_DemoTour tapRow(QWidget *window, int row)
 {
-    return QZ_DemoTour(QString()).tap(QStringLiteral("the story in row %1").arg(row), [window, row]() -> QWidget * {
-        BTMachineGuideCGViewController *list = storyList(window);
-        return list ? list->cellAt(row) : nullptr;
-    });
+    return QZ_DemoTour(QString()).tapAt(
+        QStringLiteral("the story in row %1").arg(row),
+        [window]() -> QWidget * {
+            BTMachineGuideCGViewController *list = storyList(window);
+            return list ? list->tableView()->viewport() : nullptr;
+        },
+        [window, row](QWidget *viewport) {
+            BTMachineGuideCGViewController *list = storyList(window);
+            BTMachineCGCell *cell = list ? list->cellAt(row) : nullptr;
+            return cell ? cell->mapTo(viewport, cell->rect().center()) : QPoint(-1, -1);
+        });
 }
 
 // Strokes of half the list, each left to come to rest, bring its end near, the header going up
