@@ -52,7 +52,9 @@ struct QZ_DemoStage {
 // built), returns the widget or null. The tap scrolls it into its scroll area's view if it lies
 // outside, answers the world's own alerts, and presses and releases at its middle through the
 // window; a finder that finds nothing, or a widget under another at that point, stops the tour.
-// A user's tap is always a tap: never click() a button or call the slot it leads to.
+// A user's tap is always a tap: never click() a button or call the slot it leads to. Where what is
+// touched is no widget of its own (a row of a list whose cells let touches through, a link in a
+// page), tapAt touches the widget that takes the touch at a point worked out when the step comes.
 //
 // How a tour waits: after each step that acts (act, tap, drag, type, answerAlert, control) and
 // after each wait the tour pauses for its settle time (kSettleMsecs, or what settle() set), long
