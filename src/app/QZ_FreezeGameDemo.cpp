@@ -1,113 +1,91 @@
 #include "QZ_FreezeGameDemo.h"
 
-#include "BTLECentralManager.h"
-#include "BTMachineGameOverView.h"
 #include "BTMachineMuTouRenViewController.h"
-#include "BTWindowHelper.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
-#include "QZ_ShortcutButton.h"
 #include "QZ_StoryGameTour.h"
 
 #include <QPushButton>
+#include <memory>
 
 namespace {
 constexpr int kGameButtonId = 1105;
 constexpr int kGames = 3;          // the phone loses one, the toy the next; one more to spare
 constexpr int kGameAttempts = 480; // a freeze lasts 60 s at most, after the tips
-} // namespace
 
-QZ_FreezeGameDemo::QZ_FreezeGameDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                     QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("freeze game"), std::move(done), this))
-{
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
-}
+// What the games played so far have shown.
+struct Games {
+    int left = kGames;
+    bool callShown = false;
+    bool childWinShown = false;
+    qint64 parentWinsBefore = 0;
+};
 
-BTMachineMuTouRenViewController *QZ_FreezeGameDemo::game() const
+BTMachineMuTouRenViewController *shownGame(QWidget *window)
 {
-    auto *screen = mWindow ? mWindow->findChild<BTMachineMuTouRenViewController *>() : nullptr;
+    auto *screen = window ? window->findChild<BTMachineMuTouRenViewController *>() : nullptr;
     return screen && screen->isVisible() ? screen : nullptr;
 }
 
-void QZ_FreezeGameDemo::start()
+qint64 parentWins(QWidget *window)
 {
-    QZ_ShortcutButton *button = QZ_StoryGameTour::panelButton(mWindow, kGameButtonId);
-    if (!button || !BTLECentralManager::shared()->isConnectBTCanPlay()) {
-        mSteps->finish(QStringLiteral("no story panel with the freeze game, or the toy is not linked"));
-        return;
-    }
-    QZ_DemoPointer::tap(button);
-    showScene();
+    return shownGame(window) ? shownGame(window)->judge().parentWinCount() : 0;
 }
 
-void QZ_FreezeGameDemo::showScene()
+// One game: started, its freeze call shown the first time, and its result: the toy moving ends the
+// tour's games, the phone moving leads to the next game.
+QZ_DemoTour oneGame(QWidget *window, const std::shared_ptr<Games> &games)
 {
-    // The tips are fetched as the screen opens; the music starts once they are in.
-    mSteps->waitFor(QStringLiteral("the freeze game's tips"), [this] {
-        BTMachineMuTouRenViewController *screen = game();
-        return screen && (!screen->HUD() || !screen->HUD()->isVisible());
-    }, [this] {
-        mScreenshot(QStringLiteral("370-freeze-game-scene.png"));
-        mSteps->setStepMsecs(QZ_DemoSteps::kPollMsecs);
-        playGame(kGames);
-    });
+    QZ_DemoTour steps(QStringLiteral("a game"));
+    steps.require(QStringLiteral("a game left to play: the toy moved first in none of them"), [games] { return games->left > 0; })
+        .act(QStringLiteral("the parent's wins counted"), [window, games] {
+            --games->left;
+            games->parentWinsBefore = parentWins(window);
+        })
+        .tap(QStringLiteral("\"开始游戏\""),
+             [window]() -> QWidget * { return shownGame(window) ? shownGame(window)->startGameBtn() : nullptr; })
+        .then(QStringLiteral("the freeze call, the first time"), [window, games] {
+            QZ_DemoTour call(QStringLiteral("the freeze call"));
+            if (games->callShown)
+                return call;
+            games->callShown = true;
+            return call
+                .waitFor(QStringLiteral("the freeze call"),
+                         [window] {
+                             BTMachineMuTouRenViewController *screen = shownGame(window);
+                             const qint64 tip = screen ? screen->judge().currentTipID() : 0;
+                             return screen && screen->judge().isStarted() && (tip == 3 || tip == 4);
+                         })
+                .shoot(QStringLiteral("371-freeze-game-call.png"));
+        })
+        .waitFor(QStringLiteral("the game's result"), QZ_StoryGameTour::gameOverShown, kGameAttempts)
+        .then(QStringLiteral("who moved"), [window, games] {
+            QZ_DemoTour result(QStringLiteral("the result"));
+            if (parentWins(window) > games->parentWinsBefore)
+                return result.shoot(QStringLiteral("373-freeze-game-parent-wins.png"))
+                    // The home tab as the radish game's tour left it (shot 345): no shot of its own.
+                    .append(QZ_StoryGameTour::backHome(window, [window] { return shownGame(window); }));
+            if (!games->childWinShown) {
+                games->childWinShown = true;
+                result.shoot(QStringLiteral("372-freeze-game-child-wins.png"));
+            }
+            return result.tap(QStringLiteral("\"知道了\" on the game-over dialog"), QZ_StoryGameTour::gameOverOk)
+                .append(oneGame(window, games));
+        });
+    return steps;
 }
+} // namespace
 
-void QZ_FreezeGameDemo::playGame(int gamesLeft)
+QZ_DemoTour QZ_FreezeGameDemo::tour(const QZ_DemoStage &stage)
 {
-    BTMachineMuTouRenViewController *screen = game();
-    if (!screen || gamesLeft == 0) {
-        mSteps->finish(screen ? QStringLiteral("the toy never moved first") : QStringLiteral("the freeze game went"));
-        return;
-    }
-    QZ_DemoPointer::tap(screen->startGameBtn());
-    if (mCallShown) {
-        waitForTheResult(gamesLeft);
-        return;
-    }
-    mSteps->waitFor(QStringLiteral("the freeze call"), [this] {
-        BTMachineMuTouRenViewController *screen = game();
-        const qint64 tip = screen ? screen->judge().currentTipID() : 0;
-        return screen && screen->judge().isStarted() && (tip == 3 || tip == 4);
-    }, [this, gamesLeft] {
-        mCallShown = true;
-        mScreenshot(QStringLiteral("371-freeze-game-call.png"));
-        waitForTheResult(gamesLeft);
-    });
-}
-
-void QZ_FreezeGameDemo::waitForTheResult(int gamesLeft)
-{
-    const qint64 parentWins = game() ? game()->judge().parentWinCount() : 0;
-    mSteps->waitFor(QStringLiteral("the game's result"), [] {
-        return BTWindowHelper::viewWithTag(BTMachineGameOverView::kTag) != nullptr;
-    }, [this, gamesLeft, parentWins] {
-        BTMachineMuTouRenViewController *screen = game();
-        const bool toyMoved = screen && screen->judge().parentWinCount() > parentWins;
-        if (toyMoved) {
-            mScreenshot(QStringLiteral("373-freeze-game-parent-wins.png"));
-            backHome();
-            return;
-        }
-        if (!mChildWinShown) {
-            mChildWinShown = true;
-            mScreenshot(QStringLiteral("372-freeze-game-child-wins.png"));
-        }
-        QZ_StoryGameTour::closeGameOver();
-        mSteps->later([this, gamesLeft] { playGame(gamesLeft - 1); });
-    }, kGameAttempts);
-}
-
-void QZ_FreezeGameDemo::backHome()
-{
-    QZ_StoryGameTour::closeGameOver();
-    mSteps->later([this] {
-        if (BTMachineMuTouRenViewController *screen = game())
-            QZ_DemoPointer::tap(screen->backButton());
-        mSteps->waitFor(QStringLiteral("the home tab following the toy"), [this] {
-            return !game() && QZ_StoryGameTour::homeFollowsToy(mWindow);
-        }, [this] { mSteps->finish(); }); // the home tab as the radish game's tour left it (shot 345)
-    });
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("freeze game"))
+        .append(QZ_StoryGameTour::openGame(window, kGameButtonId, QStringLiteral("the freeze game")))
+        // The tips are fetched as the screen opens; the music starts once they are in.
+        .waitFor(QStringLiteral("the freeze game's tips"),
+                 [window] {
+                     BTMachineMuTouRenViewController *screen = shownGame(window);
+                     return screen && (!screen->HUD() || !screen->HUD()->isVisible());
+                 })
+        .shoot(QStringLiteral("370-freeze-game-scene.png"))
+        .settle(QZ_DemoTour::kPollMsecs)
+        .append(oneGame(window, std::make_shared<Games>()));
 }

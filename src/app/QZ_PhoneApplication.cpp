@@ -36,6 +36,7 @@
 #include <QDebug>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLoggingCategory>
 
 QZ_PhoneApplication::Options::Options()
     : mDeployment(QStringLiteral("deployment"), QStringLiteral("Deployment file."), QStringLiteral("file")),
@@ -70,6 +71,9 @@ void QZ_PhoneApplication::describe(QCoreApplication &application)
     QCoreApplication::setApplicationName(QStringLiteral("QZWatch"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.0.0"));
     application.setProperty("bundleVersion", QStringLiteral("4.0.0.41"));
+    // The web engine describes its graphics set-up at every start: a note for whoever asks for it
+    // (QT_LOGGING_RULES="qt.webenginecontext.info=true"), not for the terminal.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 }
 
 QZ_PhoneApplication::QZ_PhoneApplication() : QZ_PhoneApplication(StandIns()) {}

@@ -53,7 +53,8 @@ public:
         QCommandLineOption mPreferences;
     };
 
-    // Names the application and its version on the process's QApplication.
+    // Names the application and its version on the process's QApplication, and keeps the web
+    // engine's start-up notes out of the terminal.
     static void describe(QCoreApplication &application);
 
     QZ_PhoneApplication();

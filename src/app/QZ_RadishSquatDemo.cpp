@@ -1,113 +1,53 @@
 #include "QZ_RadishSquatDemo.h"
 
-#include "BTLECentralManager.h"
-#include "BTMachineGameOverView.h"
 #include "BTMachineLuoboDunViewController.h"
-#include "BTWindowHelper.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
-#include "QZ_ShortcutButton.h"
 #include "QZ_StoryGameTour.h"
 
+#include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 constexpr int kGameButtonId = 1104;
 constexpr int kBusyShotMsecs = 120;   // the pack comes from the simulator within a moment
 constexpr int kCloudsShotMsecs = 700; // the clouds have closed over the scene
 constexpr int kGameAttempts = 480;    // a game lasts 60 s at most, then its result tip
-} // namespace
 
-QZ_RadishSquatDemo::QZ_RadishSquatDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                       QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("radish squat"), std::move(done), this))
+BTMachineLuoboDunViewController *shownGame(QWidget *window)
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
-}
-
-BTMachineLuoboDunViewController *QZ_RadishSquatDemo::game() const
-{
-    auto *screen = mWindow ? mWindow->findChild<BTMachineLuoboDunViewController *>() : nullptr;
+    auto *screen = window ? window->findChild<BTMachineLuoboDunViewController *>() : nullptr;
     return screen && screen->isVisible() ? screen : nullptr;
 }
+} // namespace
 
-void QZ_RadishSquatDemo::start()
+QZ_DemoTour QZ_RadishSquatDemo::tour(const QZ_DemoStage &stage)
 {
-    QZ_ShortcutButton *button = QZ_StoryGameTour::panelButton(mWindow, kGameButtonId);
-    if (!button || !BTLECentralManager::shared()->isConnectBTCanPlay()) {
-        mSteps->finish(QStringLiteral("no story panel with the squat game, or the toy is not linked"));
-        return;
-    }
-    QZ_DemoPointer::tap(button);
-    // The tips are fetched as the screen opens.
-    QTimer::singleShot(kBusyShotMsecs, this, [this] {
-        if (!game()) {
-            mSteps->finish(QStringLiteral("the squat game did not open"));
-            return;
-        }
-        mScreenshot(QStringLiteral("340-radish-squat-tips-downloading.png"));
-        showScene();
-    });
-}
-
-void QZ_RadishSquatDemo::showScene()
-{
-    mSteps->waitFor(QStringLiteral("the tips downloaded"), [this] {
-        BTMachineLuoboDunViewController *screen = game();
-        return screen && (!screen->HUD() || !screen->HUD()->isVisible());
-    }, [this] {
-        mScreenshot(QStringLiteral("341-radish-squat-scene.png"));
-        startGame();
-    });
-}
-
-void QZ_RadishSquatDemo::startGame()
-{
-    BTMachineLuoboDunViewController *screen = game();
-    if (!screen) {
-        mSteps->finish(QStringLiteral("the squat game went"));
-        return;
-    }
-    // The father plays this time.
-    QZ_DemoPointer::tap(screen->rightParentImageView());
-    QZ_DemoPointer::tap(screen->startGameBtn());
-    mSteps->later([this] {
-        mScreenshot(QStringLiteral("342-radish-squat-clouds.png"));
-        mSteps->setStepMsecs(QZ_DemoSteps::kPollMsecs);
-        mSteps->waitFor(QStringLiteral("a turn"), [this] {
-            BTMachineLuoboDunViewController *screen = game();
-            const qint64 tip = screen ? screen->turns().currentTipID() : 0;
-            return screen && screen->turns().isStarted() && (tip == 3 || tip == 6 || tip == 7);
-        }, [this] {
-            mScreenshot(QStringLiteral("343-radish-squat-turn.png"));
-            waitForTheResult();
-        });
-    }, kCloudsShotMsecs);
-}
-
-void QZ_RadishSquatDemo::waitForTheResult()
-{
-    mSteps->waitFor(QStringLiteral("the game's result"), [] {
-        return BTWindowHelper::viewWithTag(BTMachineGameOverView::kTag) != nullptr;
-    }, [this] {
-        mScreenshot(QStringLiteral("344-radish-squat-game-over.png"));
-        backHome();
-    }, kGameAttempts);
-}
-
-void QZ_RadishSquatDemo::backHome()
-{
-    QZ_StoryGameTour::closeGameOver();
-    mSteps->later([this] {
-        if (BTMachineLuoboDunViewController *screen = game())
-            QZ_DemoPointer::tap(screen->backButton());
-        mSteps->waitFor(QStringLiteral("the home tab following the toy"), [this] {
-            return !game() && QZ_StoryGameTour::homeFollowsToy(mWindow);
-        }, [this] {
-            mScreenshot(QStringLiteral("345-home-after-radish-squat.png"));
-            mSteps->finish();
-        });
-    });
+    QWidget *window = stage.window;
+    const auto game = [window] { return shownGame(window); };
+    return QZ_DemoTour(QStringLiteral("radish squat"))
+        // The tips are fetched as the screen opens: its first picture comes at once.
+        .settle(kBusyShotMsecs)
+        .append(QZ_StoryGameTour::openGame(window, kGameButtonId, QStringLiteral("the squat game")))
+        .waitFor(QStringLiteral("the squat game"), [game] { return game() != nullptr; })
+        .shoot(QStringLiteral("340-radish-squat-tips-downloading.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
+        .waitFor(QStringLiteral("the tips downloaded"),
+                 [game] { return game() && (!game()->HUD() || !game()->HUD()->isVisible()); })
+        .shoot(QStringLiteral("341-radish-squat-scene.png"))
+        // The father plays this time.
+        .tap(QStringLiteral("the father's picture"), [game]() -> QWidget * { return game() ? game()->rightParentImageView() : nullptr; })
+        .settle(kCloudsShotMsecs)
+        .tap(QStringLiteral("\"开始游戏\""), [game]() -> QWidget * { return game() ? game()->startGameBtn() : nullptr; })
+        // The start's toast belongs to the clouds' moment.
+        .shootWithToast(QStringLiteral("342-radish-squat-clouds.png"))
+        .settle(QZ_DemoTour::kPollMsecs)
+        .waitFor(QStringLiteral("a turn"),
+                 [game] {
+                     const qint64 tip = game() ? game()->turns().currentTipID() : 0;
+                     return game() && game()->turns().isStarted() && (tip == 3 || tip == 6 || tip == 7);
+                 })
+        .shoot(QStringLiteral("343-radish-squat-turn.png"))
+        .waitFor(QStringLiteral("the game's result"), QZ_StoryGameTour::gameOverShown, kGameAttempts)
+        .shoot(QStringLiteral("344-radish-squat-game-over.png"))
+        .append(QZ_StoryGameTour::backHome(window, game))
+        .shoot(QStringLiteral("345-home-after-radish-squat.png"));
 }

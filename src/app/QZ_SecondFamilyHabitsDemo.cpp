@@ -1,173 +1,157 @@
 #include "QZ_SecondFamilyHabitsDemo.h"
 
 #include "QZ_AddBtnTableViewCell.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_SecondFamilyDemoHome.h"
-#include "QZ_DeviceTabStrip.h"
-#include "QZ_HomeDeviceEntries.h"
-#include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_RX27AddCustomHabitViewController.h"
 #include "QZ_RX27HabitListViewController.h"
 #include "QZ_RX27HabitSubListViewController.h"
 #include "QZ_RX27SettingViewController.h"
-#include "QZ_RX27ShortcutView.h"
 #include "QZ_RecycledRowList.h"
-#include "QZ_ShortcutButton.h"
+#include "QZ_SecondFamilyDemoHome.h"
 #include "RVZPromptView.h"
 
 #include <QLineEdit>
-#include <algorithm>
 #include <QPushButton>
-#include <QList>
+#include <algorithm>
+#include <memory>
 
 namespace Home = QZ_SecondFamilyDemoHome;
 
 namespace {
+constexpr int kAntiAddictionTag = 2204;
+constexpr int kHabitsTag = 2205;
 // The place of the administered device's editable habit category.
 constexpr int kEditableCategory = 2;
-} // namespace
 
-QZ_SecondFamilyHabitsDemo::QZ_SecondFamilyHabitsDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                                     QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("second-family habits"), std::move(done), this))
+template<class Screen>
+Screen *top(QWidget *window)
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
+    return QZ_Demo::topOf<Screen>(Home::navigation(window));
 }
 
-bool QZ_SecondFamilyHabitsDemo::toastShows() const
+bool toastShows(QWidget *window)
 {
-    const auto prompts = mWindow ? mWindow->findChildren<RVZPromptView *>() : QList<RVZPromptView *>();
+    const auto prompts = window->findChildren<RVZPromptView *>();
     return std::any_of(prompts.cbegin(), prompts.cend(), [](RVZPromptView *prompt) { return prompt->isVisible(); });
 }
 
-void QZ_SecondFamilyHabitsDemo::start()
+QZ_RecycledRowList *habitRows(QWidget *window)
 {
-    if (!Home::home(mWindow) || !Home::navigation(mWindow)) {
-        mSteps->finish(QStringLiteral("no home tab"));
-        return;
-    }
-    Home::showHomeTab(mWindow);
-    mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); }, [this] {
-        Home::tapGridWhenInSight(mSteps, mWindow, 2204, [this] {
-            mSteps->waitFor(
-                QStringLiteral("the loaded anti-addiction set"),
-                [this] {
-                    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(Home::navigation(mWindow));
-                    return screen && screen->mSaveBtn()->isEnabled();
-                },
-                [this] {
-                    mScreenshot(QStringLiteral("270-rx27-anti-addiction.png"));
-                    showTimePanel();
-                });
-        });
-    });
+    auto *habits = top<QZ_RX27HabitSubListViewController>(window);
+    return habits ? habits->mHabitsTableview() : nullptr;
 }
 
-void QZ_SecondFamilyHabitsDemo::showTimePanel()
+// The picker panel of the anti-addiction screen, and whether it stands wholly up (else wholly down).
+bool timePanelAt(QWidget *window, bool up)
 {
-    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(Home::navigation(mWindow));
-    QZ_DemoPointer::tap(screen->mStartTimeBtn());
-    mSteps->waitFor(
-        QStringLiteral("the time panel"),
-        [screen] {
-            QZ_PickerPanel *panel = screen->mDatePickerBackView();
-            return panel && panel->isUp() && panel->y() == screen->height() - panel->height();
-        },
-        [this, screen] {
-            mScreenshot(QStringLiteral("271-rx27-time-panel.png"));
-            QZ_DemoPointer::tap(screen->mDatePickerBackView()->closeButton());
-            mSteps->waitFor(QStringLiteral("the time panel gone"),
-                            [screen] { return screen->mDatePickerBackView()->y() == screen->height(); },
-                            [this] { save(); });
-        });
+    auto *screen = top<QZ_RX27SettingViewController>(window);
+    QZ_PickerPanel *panel = screen ? screen->mDatePickerBackView() : nullptr;
+    if (!panel)
+        return !up;
+    return up ? panel->isUp() && panel->y() == screen->height() - panel->height() : panel->y() == screen->height();
 }
+} // namespace
 
-void QZ_SecondFamilyHabitsDemo::save()
+QZ_DemoTour QZ_SecondFamilyHabitsDemo::tour(const QZ_DemoStage &stage)
 {
-    auto *screen = QZ_Demo::topOf<QZ_RX27SettingViewController>(Home::navigation(mWindow));
-    if (!screen) {
-        mSteps->finish(QStringLiteral("the anti-addiction screen went"));
-        return;
-    }
-    QZ_DemoPointer::tap(screen->mSaveBtn());
-    mSteps->waitForAlert(QStringLiteral("the save's success"), "设置成功", [this] {
-        mScreenshot(QStringLiteral("272-rx27-setting-saved.png"));
-        QZ_Demo::dismissAlerts(mWindow);
-        openHabits();
-    });
-}
-
-void QZ_SecondFamilyHabitsDemo::openHabits()
-{
-    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return Home::navigation(mWindow)->viewControllers().size() == 1; }, [this] {
-        Home::tapGridWhenInSight(mSteps, mWindow, 2205, [this] {
-            mSteps->waitFor(
-                QStringLiteral("the habit categories"),
-                [this] {
-                    auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(Home::navigation(mWindow));
-                    return list && list->mHabitsTableview()->rowCount() > kEditableCategory;
-                },
-                [this] {
-                    mScreenshot(QStringLiteral("273-rx27-habit-categories.png"));
-                    openEditableCategory();
-                });
-        });
-    });
-}
-
-void QZ_SecondFamilyHabitsDemo::openEditableCategory()
-{
-    auto *list = QZ_Demo::topOf<QZ_RX27HabitListViewController>(Home::navigation(mWindow));
-    QZ_DemoPointer::tap(list->mHabitsTableview()->cellForRow(kEditableCategory));
-    mSteps->waitFor(
-        QStringLiteral("the editable category"),
-        [this] {
-            auto *habits = QZ_Demo::topOf<QZ_RX27HabitSubListViewController>(Home::navigation(mWindow));
-            return habits && habits->isEditable();
-        },
-        [this] {
-            mScreenshot(QStringLiteral("274-rx27-editable-habits.png"));
-            addHabit();
-        });
-}
-
-void QZ_SecondFamilyHabitsDemo::addHabit()
-{
-    auto *habits = QZ_Demo::topOf<QZ_RX27HabitSubListViewController>(Home::navigation(mWindow));
-    QZ_RecycledRowList *rows = habits->mHabitsTableview();
-    rows->scrollToRow(rows->rowCount() - 1);
-    auto *addRow = qobject_cast<QZ_AddBtnTableViewCell *>(rows->cellForRow(rows->rowCount() - 1));
-    if (!addRow) {
-        mSteps->finish(QStringLiteral("no add row"));
-        return;
-    }
-    QZ_DemoPointer::tap(addRow->mAddBtn());
-    mSteps->waitFor(QStringLiteral("the add screen"), [this] { return QZ_Demo::topOf<QZ_RX27AddCustomHabitViewController>(Home::navigation(mWindow)); }, [this, habits] {
-        auto *add = QZ_Demo::topOf<QZ_RX27AddCustomHabitViewController>(Home::navigation(mWindow));
-        QZ_Demo::type(add, "mNameField", QStringLiteral("睡前整理玩具"));
-        mScreenshot(QStringLiteral("275-rx27-add-habit.png"));
-        const int before = int(habits->mHabitsListArr().size());
-        QZ_DemoPointer::tap(add->mSaveBtn());
-        mSteps->waitFor(QStringLiteral("the new habit's row"),
-                        [this, habits, before] {
-                            return Home::navigation(mWindow)->topViewController() == habits && habits->mHabitsListArr().size() > before
-                                   && !toastShows();
-                        },
-                        [this, habits] { sendHabit(habits); });
-    });
-}
-
-void QZ_SecondFamilyHabitsDemo::sendHabit(QZ_RX27HabitSubListViewController *habits)
-{
-    habits->mHabitsTableview()->scrollToRow(0);
-    QZ_DemoPointer::tap(habits->mHabitsTableview()->cellForRow(0));
-    mSteps->waitFor(QStringLiteral("the habit sent"), [this] { return toastShows(); }, [this] {
-        mScreenshot(QStringLiteral("276-rx27-habit-sent.png"));
-        Home::navigation(mWindow)->setViewControllers({Home::navigation(mWindow)->viewControllers().first()});
-        mSteps->finish();
-    }, QZ_DemoSteps::kAttempts);
+    QWidget *window = stage.window;
+    const auto habitsBefore = std::make_shared<qsizetype>(0);
+    return QZ_DemoTour(QStringLiteral("second-family habits"))
+        .require(QStringLiteral("a home tab"), [window] { return Home::home(window) && Home::navigation(window); })
+        .append(Home::showHomeTabSteps(window))
+        .append(Home::tapAdministeredGrid(window, kAntiAddictionTag, QStringLiteral("the anti-addiction button")))
+        .waitFor(QStringLiteral("the loaded anti-addiction set"),
+                 [window] {
+                     auto *screen = top<QZ_RX27SettingViewController>(window);
+                     return screen && screen->mSaveBtn()->isEnabled();
+                 })
+        .shoot(QStringLiteral("270-rx27-anti-addiction.png"))
+        .tap(QStringLiteral("the start time"),
+             [window]() -> QWidget * {
+                 auto *screen = top<QZ_RX27SettingViewController>(window);
+                 return screen ? screen->mStartTimeBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("the time panel"), [window] { return timePanelAt(window, true); })
+        .shoot(QStringLiteral("271-rx27-time-panel.png"))
+        .tap(QStringLiteral("the time panel's close button"),
+             [window]() -> QWidget * {
+                 auto *screen = top<QZ_RX27SettingViewController>(window);
+                 return screen && screen->mDatePickerBackView() ? screen->mDatePickerBackView()->closeButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("the time panel gone"), [window] { return timePanelAt(window, false); })
+        .tap(QStringLiteral("\"保存\""),
+             [window]() -> QWidget * {
+                 auto *screen = top<QZ_RX27SettingViewController>(window);
+                 return screen ? screen->mSaveBtn() : nullptr;
+             })
+        .waitForAlert(QStringLiteral("the save's success"), "设置成功")
+        .shoot(QStringLiteral("272-rx27-setting-saved.png"))
+        .answerAlert(QStringLiteral("the success alert's button"), "设置成功", 0)
+        .waitFor(QStringLiteral("back on the home tab"), [window] { return Home::navigation(window)->viewControllers().size() == 1; })
+        .append(Home::tapGridSteps(window, kHabitsTag, QStringLiteral("the habits button")))
+        .waitFor(QStringLiteral("the habit categories"),
+                 [window] {
+                     auto *list = top<QZ_RX27HabitListViewController>(window);
+                     return list && list->mHabitsTableview()->rowCount() > kEditableCategory;
+                 })
+        .shoot(QStringLiteral("273-rx27-habit-categories.png"))
+        .append(Home::rowIntoSight(
+            [window]() -> QZ_RecycledRowList * {
+                auto *list = top<QZ_RX27HabitListViewController>(window);
+                return list ? list->mHabitsTableview() : nullptr;
+            },
+            [] { return kEditableCategory; }, QStringLiteral("the editable category")))
+        .tap(QStringLiteral("the editable category"),
+             [window]() -> QWidget * {
+                 auto *list = top<QZ_RX27HabitListViewController>(window);
+                 return list ? list->mHabitsTableview()->cellForRow(kEditableCategory) : nullptr;
+             })
+        .waitFor(QStringLiteral("the editable category's habits"),
+                 [window] {
+                     auto *habits = top<QZ_RX27HabitSubListViewController>(window);
+                     return habits && habits->isEditable();
+                 })
+        .shoot(QStringLiteral("274-rx27-editable-habits.png"))
+        .append(Home::rowIntoSight([window] { return habitRows(window); },
+                                   [window] { return habitRows(window) ? habitRows(window)->rowCount() - 1 : 0; },
+                                   QStringLiteral("the add row")))
+        .act(QStringLiteral("the habits counted"),
+             [window, habitsBefore] {
+                 auto *habits = top<QZ_RX27HabitSubListViewController>(window);
+                 *habitsBefore = habits ? habits->mHabitsListArr().size() : 0;
+             })
+        .tap(QStringLiteral("the add row's button"),
+             [window]() -> QWidget * {
+                 QZ_RecycledRowList *rows = habitRows(window);
+                 auto *addRow = rows ? qobject_cast<QZ_AddBtnTableViewCell *>(rows->cellForRow(rows->rowCount() - 1)) : nullptr;
+                 return addRow ? addRow->mAddBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("the add screen"), [window] { return top<QZ_RX27AddCustomHabitViewController>(window) != nullptr; })
+        .type(QStringLiteral("the habit's name"),
+              [window]() -> QWidget * {
+                  auto *add = top<QZ_RX27AddCustomHabitViewController>(window);
+                  return add ? add->mNameField() : nullptr;
+              },
+              QStringLiteral("睡前整理玩具"))
+        .shoot(QStringLiteral("275-rx27-add-habit.png"))
+        .tap(QStringLiteral("the add screen's save button"),
+             [window]() -> QWidget * {
+                 auto *add = top<QZ_RX27AddCustomHabitViewController>(window);
+                 return add ? add->mSaveBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("the new habit's row"),
+                 [window, habitsBefore] {
+                     auto *habits = top<QZ_RX27HabitSubListViewController>(window);
+                     return habits && habits->mHabitsListArr().size() > *habitsBefore && !toastShows(window);
+                 })
+        .append(Home::rowIntoSight([window] { return habitRows(window); }, [] { return 0; }, QStringLiteral("the first habit")))
+        .settle(QZ_DemoTour::kPollMsecs) // the toast of the send is the last shot's point
+        .tap(QStringLiteral("the first habit"),
+             [window]() -> QWidget * { return habitRows(window) ? habitRows(window)->cellForRow(0) : nullptr; })
+        .waitFor(QStringLiteral("the habit sent"), [window] { return toastShows(window); })
+        .shootWithToast(QStringLiteral("276-rx27-habit-sent.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
+        .append(Home::backToHomeRoot(window));
 }

@@ -1,23 +1,16 @@
 #include "QZ_SecondFamilyUsageDemo.h"
 
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
-#include "QZ_SecondFamilyDemoHome.h"
-#include "QZ_DeviceTabStrip.h"
-#include "QZ_HomeDeviceEntries.h"
-#include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_RX27DayRecordViewController.h"
 #include "QZ_RX27MsgViewController.h"
 #include "QZ_RX27OperateLogViewController.h"
 #include "QZ_RX27PullUpList.h"
-#include "QZ_RX27ShortcutView.h"
-#include "QZ_ShortcutButton.h"
+#include "QZ_SecondFamilyDemoHome.h"
 
-#include <QList>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
+#include <memory>
 
 namespace Home = QZ_SecondFamilyDemoHome;
 
@@ -25,99 +18,87 @@ namespace {
 constexpr int kMessagesTag = 2203;
 constexpr int kUsageTag = 2206;
 constexpr int kPullPoints = 120;
+// The finger stays still at a stroke's end this long before it lifts (the list follows it frame
+// by frame); after the let-go the glide and overshoot settle within kStrokeRestMsecs.
+constexpr int kHoldMsecs = 300;
+constexpr int kStrokeRestMsecs = 900;
+constexpr int kMaxStrokes = 20;
+
+QZ_RX27MsgViewController *messages(QWidget *window)
+{
+    return QZ_Demo::topOf<QZ_RX27MsgViewController>(Home::navigation(window));
+}
+
+QWidget *messageList(QWidget *window)
+{
+    return messages(window) ? messages(window)->mMsgTableview() : nullptr;
+}
+
+// Strokes inside the list, each left to come to rest, until its end is in view.
+QZ_DemoTour strokesToTheEnd(QWidget *window, int strokesLeft)
+{
+    return QZ_DemoTour(QStringLiteral("to the list's end")).then(QStringLiteral("the list's end in view"), [window, strokesLeft] {
+        QZ_DemoTour steps(QStringLiteral("to the list's end"));
+        QZ_RX27MsgViewController *screen = messages(window);
+        if (!screen)
+            return steps.require(QStringLiteral("the message list shown"), [] { return false; });
+        QZ_RX27PullUpList *list = screen->mMsgTableview();
+        const QScrollBar *bar = list->verticalScrollBar();
+        if (strokesLeft == 0 || bar->value() >= bar->maximum())
+            return steps;
+        return steps
+            .dragAndHold(QStringLiteral("a stroke up the list"), [window] { return messageList(window); },
+                         QPoint(0, -qMin(list->height() / 3, bar->maximum() - bar->value())), kHoldMsecs)
+            .pause(kStrokeRestMsecs)
+            .append(strokesToTheEnd(window, strokesLeft - 1));
+    });
+}
 } // namespace
 
-QZ_SecondFamilyUsageDemo::QZ_SecondFamilyUsageDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                                   QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("second-family messages and usage"), std::move(done), this))
+QZ_DemoTour QZ_SecondFamilyUsageDemo::tour(const QZ_DemoStage &stage)
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
-}
-
-void QZ_SecondFamilyUsageDemo::start()
-{
-    if (!Home::home(mWindow) || !Home::navigation(mWindow)) {
-        mSteps->finish(QStringLiteral("no home tab"));
-        return;
-    }
-    Home::showHomeTab(mWindow);
-    mSteps->waitFor(QStringLiteral("the administered device's page"), [this] { return Home::selectAdministeredDevice(mWindow); }, [this] {
-        Home::tapGridWhenInSight(mSteps, mWindow, kMessagesTag, [this] {
-            mSteps->waitFor(
-                QStringLiteral("the first page of messages"),
-                [this] {
-                    auto *list = QZ_Demo::topOf<QZ_RX27MsgViewController>(Home::navigation(mWindow));
-                    return list && list->mMsgArray().size() > 0 && !list->mHttpHandler();
-                },
-                [this] {
-                    mScreenshot(QStringLiteral("300-rx27-messages.png"));
-                    pullForTheSecondPage(kMaxStrokes);
-                });
-        });
-    });
-}
-
-void QZ_SecondFamilyUsageDemo::pullForTheSecondPage(int strokesLeft)
-{
-    auto *screen = QZ_Demo::topOf<QZ_RX27MsgViewController>(Home::navigation(mWindow));
-    if (!screen) {
-        mSteps->finish(QStringLiteral("the message list went"));
-        return;
-    }
-    QZ_RX27PullUpList *list = screen->mMsgTableview();
-    QScrollBar *bar = list->verticalScrollBar();
-    if (strokesLeft > 0 && bar->value() < bar->maximum()) {
-        QZ_DemoPointer::dragAndHold(list, QPoint(0, -qMin(list->height() / 3, bar->maximum() - bar->value())), kHoldMsecs,
-                                    [this, strokesLeft] {
-                                        QTimer::singleShot(kStrokeRestMsecs, this,
-                                                           [this, strokesLeft] { pullForTheSecondPage(strokesLeft - 1); });
-                                    });
-        return;
-    }
-    const int firstPage = screen->mMsgArray().size();
-    QZ_DemoPointer::dragAndHold(list, QPoint(0, -kPullPoints), kHoldMsecs, {});
-    mSteps->waitFor(
-        QStringLiteral("the second page of messages"),
-        [screen, firstPage] { return screen->mMsgArray().size() > firstPage && !screen->mHttpHandler(); },
-        [this, screen] {
-            mScreenshot(QStringLiteral("301-rx27-messages-second-page.png"));
-            screen->naviBackBtnAction();
-            openUsage();
-        });
-}
-
-void QZ_SecondFamilyUsageDemo::openUsage()
-{
-    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return Home::navigation(mWindow)->viewControllers().size() == 1; }, [this] {
-        Home::tapGridWhenInSight(mSteps, mWindow, kUsageTag, [this] {
-            mSteps->waitFor(
-                QStringLiteral("the week's usage"),
-                [this] {
-                    auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(Home::navigation(mWindow));
-                    return week && !week->mCircleArr().isEmpty() && week->mCircleArr().first()->isVisible();
-                },
-                [this] {
-                    mScreenshot(QStringLiteral("302-rx27-usage-week.png"));
-                    openToday();
-                });
-        });
-    });
-}
-
-void QZ_SecondFamilyUsageDemo::openToday()
-{
-    auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(Home::navigation(mWindow));
-    QZ_DemoPointer::tap(week->mBtnArr().last());
-    mSteps->waitFor(
-        QStringLiteral("today's records"),
-        [this] {
-            auto *day = QZ_Demo::topOf<QZ_RX27DayRecordViewController>(Home::navigation(mWindow));
-            return day && !day->mRecordArr().isEmpty();
-        },
-        [this] {
-            mScreenshot(QStringLiteral("303-rx27-usage-day.png"));
-            Home::navigation(mWindow)->setViewControllers({Home::navigation(mWindow)->viewControllers().first()});
-            mSteps->finish();
-        });
+    QWidget *window = stage.window;
+    const auto firstPage = std::make_shared<qsizetype>(0);
+    return QZ_DemoTour(QStringLiteral("second-family messages and usage"))
+        .require(QStringLiteral("a home tab"), [window] { return Home::home(window) && Home::navigation(window); })
+        .append(Home::showHomeTabSteps(window))
+        .append(Home::tapAdministeredGrid(window, kMessagesTag, QStringLiteral("the messages button")))
+        .waitFor(QStringLiteral("the first page of messages"),
+                 [window] {
+                     QZ_RX27MsgViewController *list = messages(window);
+                     return list && list->mMsgArray().size() > 0 && !list->mHttpHandler();
+                 })
+        .shoot(QStringLiteral("300-rx27-messages.png"))
+        .append(strokesToTheEnd(window, kMaxStrokes))
+        .act(QStringLiteral("the first page counted"),
+             [window, firstPage] { *firstPage = messages(window) ? messages(window)->mMsgArray().size() : 0; })
+        // The let-go past the end asks for the next page.
+        .dragAndHold(QStringLiteral("a pull up past the list's end"), [window] { return messageList(window); },
+                     QPoint(0, -kPullPoints), kHoldMsecs)
+        .waitFor(QStringLiteral("the second page of messages"),
+                 [window, firstPage] {
+                     QZ_RX27MsgViewController *list = messages(window);
+                     return list && list->mMsgArray().size() > *firstPage && !list->mHttpHandler();
+                 })
+        .shoot(QStringLiteral("301-rx27-messages-second-page.png"))
+        .append(Home::backToHomeRoot(window))
+        .append(Home::tapGridSteps(window, kUsageTag, QStringLiteral("the usage button")))
+        .waitFor(QStringLiteral("the week's usage"),
+                 [window] {
+                     auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(Home::navigation(window));
+                     return week && !week->mCircleArr().isEmpty() && week->mCircleArr().first()->isVisible();
+                 })
+        .shoot(QStringLiteral("302-rx27-usage-week.png"))
+        .tap(QStringLiteral("today's bar"),
+             [window]() -> QWidget * {
+                 auto *week = QZ_Demo::topOf<QZ_RX27OperateLogViewController>(Home::navigation(window));
+                 return week && !week->mBtnArr().isEmpty() ? week->mBtnArr().last() : nullptr;
+             })
+        .waitFor(QStringLiteral("today's records"),
+                 [window] {
+                     auto *day = QZ_Demo::topOf<QZ_RX27DayRecordViewController>(Home::navigation(window));
+                     return day && !day->mRecordArr().isEmpty();
+                 })
+        .shoot(QStringLiteral("303-rx27-usage-day.png"))
+        .append(Home::backToHomeRoot(window));
 }

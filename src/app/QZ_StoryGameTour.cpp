@@ -1,8 +1,9 @@
 #include "QZ_StoryGameTour.h"
 
+#include "BTLECentralManager.h"
 #include "BTMachineGameOverView.h"
+#include "BTMachineGameViewController.h"
 #include "BTWindowHelper.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_Localizable.h"
 #include "QZ_MainViewController.h"
 #include "QZ_ShortcutButton.h"
@@ -23,12 +24,34 @@ QZ_ShortcutButton *QZ_StoryGameTour::panelButton(QWidget *window, int id)
 bool QZ_StoryGameTour::homeFollowsToy(QWidget *window)
 {
     QZ_ShortcutButton *connect = panelButton(window, kConnectButtonId);
-    return connect && connect->text() == QZ_Localizable::text(QStringLiteral("连接成功"));
+    return connect && connect->text() == QZ_Localizable::text("连接成功");
 }
 
-void QZ_StoryGameTour::closeGameOver()
+bool QZ_StoryGameTour::gameOverShown()
 {
-    if (QWidget *over = BTWindowHelper::viewWithTag(BTMachineGameOverView::kTag))
-        if (auto *ok = over->findChild<QPushButton *>(QStringLiteral("btOkButton")))
-            QZ_DemoPointer::tap(ok);
+    return BTWindowHelper::viewWithTag(BTMachineGameOverView::kTag) != nullptr;
+}
+
+QWidget *QZ_StoryGameTour::gameOverOk()
+{
+    QWidget *over = BTWindowHelper::viewWithTag(BTMachineGameOverView::kTag);
+    return over ? over->findChild<QPushButton *>(QStringLiteral("btOkButton")) : nullptr;
+}
+
+QZ_DemoTour QZ_StoryGameTour::openGame(QWidget *window, int id, const QString &what)
+{
+    return QZ_DemoTour(what)
+        .require(QStringLiteral("the story panel with ") + what + QStringLiteral(", the toy linked"),
+                 [window, id] { return panelButton(window, id) && BTLECentralManager::shared()->isConnectBTCanPlay(); })
+        .tap(what + QStringLiteral(" on the story panel"), [window, id] { return panelButton(window, id); });
+}
+
+QZ_DemoTour QZ_StoryGameTour::backHome(QWidget *window, std::function<BTMachineGameViewController *()> game)
+{
+    return QZ_DemoTour(QStringLiteral("back home"))
+        .tap(QStringLiteral("\"知道了\" on the game-over dialog"), gameOverOk)
+        .tap(QStringLiteral("the game's back button"),
+             [game]() -> QWidget * { return game() ? game()->backButton() : nullptr; })
+        .waitFor(QStringLiteral("the home tab following the toy"),
+                 [window, game] { return !game() && homeFollowsToy(window); });
 }

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "QZ_DemoTour.h"
+
+#include <functional>
+
+class BTMachineGameViewController;
 class QWidget;
 class QZ_ShortcutButton;
 
@@ -10,6 +15,13 @@ namespace QZ_StoryGameTour {
 QZ_ShortcutButton *panelButton(QWidget *window, int id);
 // The home tab is back on top and its panel says the toy is linked.
 bool homeFollowsToy(QWidget *window);
-// Presses "知道了" on the game-over dialog when one shows.
-void closeGameOver();
+// Whether the game-over dialog shows.
+bool gameOverShown();
+// "知道了" on the game-over dialog while one shows; else null.
+QWidget *gameOverOk();
+// Steps: the game's button tapped on the panel, which shows while the toy is linked.
+QZ_DemoTour openGame(QWidget *window, int id, const QString &what);
+// Steps: the game-over dialog closed with "知道了", the game's back button tapped and the home tab
+// following the toy again.
+QZ_DemoTour backHome(QWidget *window, std::function<BTMachineGameViewController *()> game);
 } // namespace QZ_StoryGameTour

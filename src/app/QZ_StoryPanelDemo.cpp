@@ -1,8 +1,6 @@
 #include "QZ_StoryPanelDemo.h"
 
 #include "BTLECentralManager.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_Localizable.h"
@@ -11,79 +9,68 @@
 #include "QZ_ShortcutButton.h"
 #include "QZ_StoryToy.h"
 
-#include <QAbstractButton>
 #include <QPushButton>
 
 namespace {
 constexpr int kConnectButtonId = 1100;
-} // namespace
 
-QZ_StoryPanelDemo::QZ_StoryPanelDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("story panel"), std::move(done), this))
+QZ_MainViewController *home(QWidget *window)
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
+    return window ? window->findChild<QZ_MainViewController *>() : nullptr;
 }
 
-QZ_MainViewController *QZ_StoryPanelDemo::home() const
+QZ_ScriptedAudioRoute *scriptedRoute()
 {
-    return mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
+    return dynamic_cast<QZ_ScriptedAudioRoute *>(&QZ_AudioRoute::instance());
 }
 
-QWidget *QZ_StoryPanelDemo::connectButton() const
+// The strip's tab of the story toy; null while the strip does not list one.
+QWidget *toyTab(QWidget *window)
 {
-    QZ_MainViewController *tab = home();
+    QZ_MainViewController *tab = home(window);
+    if (!tab || !tab->mIconScrollview())
+        return nullptr;
+    const QVariantList entries = tab->mWearArray();
+    const QList<QPushButton *> buttons = tab->mIconScrollview()->buttons();
+    for (int i = 0; i < entries.size() && i < buttons.size(); ++i)
+        if (QZ_HomeDeviceEntries::type(entries.at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy)
+            return buttons.at(i);
+    return nullptr;
+}
+
+QZ_ShortcutButton *connectButton(QWidget *window)
+{
+    QZ_MainViewController *tab = home(window);
     return tab ? tab->findChild<QZ_ShortcutButton *>(QStringLiteral("function_%1").arg(kConnectButtonId)) : nullptr;
 }
 
-QString QZ_StoryPanelDemo::connectTitle() const
+bool connectSays(QWidget *window, const char *chineseKey)
 {
-    auto *button = qobject_cast<QZ_ShortcutButton *>(connectButton());
-    return button && button->isVisible() ? button->text() : QString();
+    QZ_ShortcutButton *button = connectButton(window);
+    return button && button->isVisible() && button->text() == QZ_Localizable::text(chineseKey);
 }
+} // namespace
 
-void QZ_StoryPanelDemo::start()
+QZ_DemoTour QZ_StoryPanelDemo::tour(const QZ_DemoStage &stage)
 {
-    auto *route = dynamic_cast<QZ_ScriptedAudioRoute *>(&QZ_AudioRoute::instance());
-    QZ_MainViewController *tab = home();
-    if (!route || !QZ_StoryToy::installed() || !tab || !tab->mIconScrollview()) {
-        mSteps->finish(QStringLiteral("no story toy facade, scripted sound route or home tab"));
-        return;
-    }
-    // The toy of the tour before goes; the sound stays on it, as a guardian leaves it.
-    BTLECentralManager::shared()->stopConnectBT();
-    route->routeTo(QStringLiteral("VedeVeve"));
-    const auto buttons = tab->mIconScrollview()->buttons();
-    for (int i = 0; i < tab->mWearArray().size() && i < buttons.size(); ++i)
-        if (QZ_HomeDeviceEntries::type(tab->mWearArray().at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy) {
-            // The strip scrolls: a guardian with many devices brings the toy's tab into view first.
-            tab->mIconScrollview()->ensureWidgetVisible(buttons.at(i));
-            QZ_DemoPointer::tap(buttons.at(i));
-        }
-    mSteps->waitFor(QStringLiteral("the story panel"),
-                    [this] { return connectTitle() == QZ_Localizable::text(QStringLiteral("连接故事机")); },
-                    [this] {
-                        mScreenshot(QStringLiteral("280-story-panel-connect.png"));
-                        pressConnect();
-                    });
-}
-
-void QZ_StoryPanelDemo::pressConnect()
-{
-    QZ_DemoPointer::tap(connectButton());
-    mSteps->setStepMsecs(QZ_DemoSteps::kPollMsecs); // the link connects within a second or two
-    mSteps->waitFor(QStringLiteral("the panel connecting"),
-                    [this] { return connectTitle() == QZ_Localizable::text(QStringLiteral("连接中")); },
-                    [this] {
-                        mScreenshot(QStringLiteral("281-story-panel-connecting.png"));
-                        mSteps->waitFor(
-                            QStringLiteral("the panel connected"),
-                            [this] { return connectTitle() == QZ_Localizable::text(QStringLiteral("连接成功")); },
-                            [this] {
-                                mScreenshot(QStringLiteral("282-story-panel-connected.png"));
-                                mSteps->finish();
-                            },
-                            QZ_DemoSteps::kAttempts);
-                    },
-                    QZ_DemoSteps::kAttempts);
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("story panel"))
+        .require(QStringLiteral("a story toy facade, a scripted sound route and a home tab with its strip"),
+                 [window] { return scriptedRoute() && QZ_StoryToy::installed() && home(window) && home(window)->mIconScrollview(); })
+        .act(QStringLiteral("the toy of the tour before unlinked, the sound left on it"),
+             [] {
+                 // As a guardian leaves it: the toy stays the phone's speaker.
+                 BTLECentralManager::shared()->stopConnectBT();
+                 scriptedRoute()->routeTo(QStringLiteral("VedeVeve"));
+             })
+        .tap(QStringLiteral("the story toy's tab in the home strip"), [window] { return toyTab(window); })
+        .waitFor(QStringLiteral("the story panel"), [window] { return connectSays(window, "连接故事机"); })
+        .shoot(QStringLiteral("280-story-panel-connect.png"))
+        // The link connects within a second or two: short pauses from here on.
+        .settle(QZ_DemoTour::kPollMsecs)
+        .tap(QStringLiteral("\"连接故事机\""), [window] { return connectButton(window); })
+        .waitFor(QStringLiteral("the panel connecting"), [window] { return connectSays(window, "连接中"); })
+        .shoot(QStringLiteral("281-story-panel-connecting.png"))
+        .waitFor(QStringLiteral("the panel connected"), [window] { return connectSays(window, "连接成功"); })
+        .shoot(QStringLiteral("282-story-panel-connected.png"));
 }

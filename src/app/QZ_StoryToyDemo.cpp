@@ -63,7 +63,8 @@ QZ_DemoTour QZ_StoryToyDemo::tour(const QZ_DemoStage &stage)
         .settle(QZ_DemoTour::kPollMsecs)
         .act(QStringLiteral("a link started with the toy as the output"), [] { BTLECentralManager::shared()->startConnectBT(); })
         .waitFor(QStringLiteral("the waiting dialog"), [window] { return dialogShown(window, false); })
-        .shoot(QStringLiteral("251-story-toy-waiting.png"))
+        // At once: a toy that answers quickly takes the dialog away with its success toast.
+        .shootWithToast(QStringLiteral("251-story-toy-waiting.png"))
         .waitFor(QStringLiteral("the toy connected"), [] { return BTLECentralManager::shared()->isConnectBTCanPlay(); })
         .shootWithToast(QStringLiteral("252-story-toy-connected.png"));
 }

@@ -2,10 +2,13 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QLowEnergyDescriptor>
 #include <QTimer>
 
 namespace {
+Q_LOGGING_CATEGORY(lcBle, "qz.ble", QtWarningMsg)
+
 const char kNoAdapter[] = "Cannot find valid Bluetooth adapter.";
 
 // The characteristic's client configuration: notifications on, or off.
@@ -42,7 +45,7 @@ QZ_QtBleCentral::QZ_QtBleCentral()
     connect(mAgent.get(), &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
             [this](const QBluetoothDeviceInfo &device, QBluetoothDeviceInfo::Fields) { heard(device); });
     connect(mAgent.get(), &QBluetoothDeviceDiscoveryAgent::errorOccurred, this, [this] {
-        qInfo().noquote() << "Bluetooth scan stopped:" << mAgent->errorString();
+        qCWarning(lcBle).noquote() << "Bluetooth scan stopped:" << mAgent->errorString();
     });
 }
 

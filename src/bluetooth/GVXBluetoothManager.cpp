@@ -1,6 +1,11 @@
 #include "GVXBluetoothManager.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcFirmware, "qz.firmware", QtWarningMsg)
+} // namespace
 
 GVXBluetoothManager::GVXBluetoothManager(QObject *parent) : QObject(parent)
 {
@@ -43,7 +48,7 @@ void GVXBluetoothManager::disConnect(QZ_BlePeripheral peripheral)
 {
     if (!mCentral || !peripheral)
         return;
-    qInfo("disConnect start");
+    qCDebug(lcFirmware, "disConnect start");
     mCentral->cancelPeripheralConnection(peripheral);
 }
 

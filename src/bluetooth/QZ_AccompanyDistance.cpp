@@ -2,10 +2,13 @@
 
 #include <QDebug>
 
+#include <QLoggingCategory>
 #include <cmath>
 #include <cstdlib>
 
 namespace {
+Q_LOGGING_CATEGORY(lcAccompany, "qz.accompany", QtWarningMsg)
+
 constexpr int kUnavailableRssi = 127;
 } // namespace
 
@@ -34,7 +37,7 @@ bool QZ_AccompanyDistance::checkAtTick(const QString &name, qint64 previousTickM
         mSilentSince.insert(name, since);
         if (nowMsecs - since >= kSilentMsecs && !mSilenceLogged.contains(name)) {
             mSilenceLogged.insert(name);
-            qInfo().noquote() << "accompany: no signal reading from watch" << name << "for" << (nowMsecs - since) / 1000
+            qCDebug(lcAccompany).noquote() << "accompany: no signal reading from watch" << name << "for" << (nowMsecs - since) / 1000
                               << "s; its distance is not judged";
         }
         return false;

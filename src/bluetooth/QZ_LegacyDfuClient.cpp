@@ -1,9 +1,14 @@
 #include "QZ_LegacyDfuClient.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QtEndian>
 
 #include <utility>
+
+namespace {
+Q_LOGGING_CATEGORY(lcFirmware, "qz.firmware", QtWarningMsg)
+} // namespace
 
 std::optional<QZ_DfuResponse> QZ_DfuResponse::decode(const QByteArray &value)
 {
@@ -116,7 +121,7 @@ QZ_DfuStep QZ_LegacyDfuClient::onControlPoint(const QByteArray &value)
     // A response counts only for the request last sent: a stray or foreign "success" must never
     // move the run on, least of all to activation.
     if (mAwaiting == 0 || response->requestedCode != mAwaiting) {
-        qInfo().noquote() << QStringLiteral("DFU response to %1 ignored while awaiting %2")
+        qCWarning(lcFirmware).noquote() << QStringLiteral("DFU response to %1 ignored while awaiting %2")
                                  .arg(response->requestedCode)
                                  .arg(mAwaiting);
         return step;

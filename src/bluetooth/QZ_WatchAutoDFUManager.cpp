@@ -12,9 +12,12 @@
 
 #include <QDebug>
 
+#include <QLoggingCategory>
 #include <utility>
 
 namespace {
+Q_LOGGING_CATEGORY(lcFirmware, "qz.firmware", QtWarningMsg)
+
 using SharedManager = QZ_SharedInstance<QZ_WatchAutoDFUManager, QZ_AtExit::Keep>;
 
 const char kFeedbackText[] = "由于手机功能限制，请重启手机蓝牙开关并等待手表重新启动后，再次点击[开始升级]按钮！";
@@ -224,7 +227,7 @@ void QZ_WatchAutoDFUManager::centralStateChanged(QZ_BleAdapterState state)
         mBluetooth->scanUUID();
         return;
     }
-    qInfo() << "firmware update: adapter state" << int(state);
+    qCDebug(lcFirmware) << "firmware update: adapter state" << int(state);
 }
 
 // Where the watch was seen before, only the boot loader at its address or the next is ours. An

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
@@ -13,6 +14,8 @@
 #include <limits>
 
 namespace {
+Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
+
 int hexDigit(QChar c)
 {
     const char16_t u = c.unicode();
@@ -101,7 +104,7 @@ float QZ_HexText::hexToFloat(const QString &text)
     const auto bits = quint32(value);
     float number = 0;
     std::memcpy(&number, &bits, sizeof number);
-    qDebug().noquote() << QString::asprintf("%x -> %f", bits, double(number));
+    qCDebug(lcHomeSchool).noquote() << QString::asprintf("%x -> %f", bits, double(number));
     return number;
 }
 

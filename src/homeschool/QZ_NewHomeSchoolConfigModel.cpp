@@ -3,11 +3,14 @@
 #include "QZ_HomeSchoolDates.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QTimeZone>
 
 #include <cmath>
 
 namespace {
+Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
+
 const QString kId = QStringLiteral("id");
 const QString kType = QStringLiteral("type");
 const QString kLastUpdate = QStringLiteral("lastUpdateTime");
@@ -64,7 +67,7 @@ QString QZ_NewHomeSchoolConfigModel::safeGetDicStr(const QVariantMap &record, co
     case QMetaType::ULongLong:
         return value.toString();
     default:
-        qInfo() << "safeGetDicStr:::NSException:::" << key << "is no text";
+        qCWarning(lcHomeSchool) << "safeGetDicStr:::NSException:::" << key << "is no text";
         if (readable)
             *readable = false;
         return {};

@@ -20,8 +20,11 @@
 #include "QZ_WatchCacheEvents.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace {
+Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
+
 using Instance = QZ_SharedInstance<QZ_NewHomeSchoolManager>;
 using Model = QZ_NewHomeSchoolConfigModel;
 
@@ -449,7 +452,7 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
     const bool success = reply.succeeded();
     const QVariant data = para.value(kData);
     const auto unreadable = [&cmd](const char *handler) {
-        qInfo().noquote() << "qzSocketCmdDelLocationTimes_R:::" + QString::fromLatin1(handler) << "in" << cmd;
+        qCWarning(lcHomeSchool).noquote() << "qzSocketCmdDelLocationTimes_R:::" + QString::fromLatin1(handler) << "in" << cmd;
     };
 
     if (cmd == QZ_SocketLocMark::kQueryLocationDataWord) {

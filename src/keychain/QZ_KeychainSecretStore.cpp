@@ -1,7 +1,12 @@
 #include "QZ_KeychainSecretStore.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <qt6keychain/keychain.h>
+
+namespace {
+Q_LOGGING_CATEGORY(lcKeyring, "qz.keyring", QtWarningMsg)
+} // namespace
 
 QZ_KeychainSecretStore::QZ_KeychainSecretStore(const QString &service)
     : mService(service)
@@ -17,7 +22,7 @@ void QZ_KeychainSecretStore::readSecret(const QString &key, ReadHandler onRead)
     QObject::connect(job, &QKeychain::Job::finished, job, [job, onRead = std::move(onRead)](QKeychain::Job *) {
         const bool found = job->error() == QKeychain::NoError;
         if (!found && job->error() != QKeychain::EntryNotFound)
-            qInfo().noquote() << "keyring read failed:" << job->errorString();
+            qCWarning(lcKeyring).noquote() << "keyring read failed:" << job->errorString();
         if (onRead)
             onRead(found, found ? job->textData() : QString());
     });

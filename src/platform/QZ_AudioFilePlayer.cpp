@@ -4,8 +4,11 @@
 
 #include <QDebug>
 #include <QFileInfo>
+#include <QLoggingCategory>
 
 namespace {
+Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+
 // Stands in where no sound can be played: a file that exists "plays" without end.
 class SilentFilePlayer : public QZ_AudioFilePlayer {
 public:
@@ -13,7 +16,7 @@ public:
     {
         mPlaying = QFileInfo(file).isFile();
         if (mPlaying)
-            qInfo().noquote() << "sound file (no player):" << file;
+            qCDebug(lcAudio).noquote() << "sound file (no player):" << file;
         return mPlaying;
     }
     void stop() override { mPlaying = false; }

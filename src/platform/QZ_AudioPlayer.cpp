@@ -2,14 +2,17 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QLoggingCategory>
 
 namespace {
+Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+
 class SilentPlayer : public QZ_AudioPlayer {
 public:
-    void play(const QString &file, bool) override { qInfo().noquote() << "sound (no player installed):" << file; }
+    void play(const QString &file, bool) override { qCDebug(lcAudio).noquote() << "sound (no player installed):" << file; }
     void playSamples(const QString &source, const QVector<qint16> &, int) override
     {
-        qInfo().noquote() << "voice (no player installed):" << source;
+        qCDebug(lcAudio).noquote() << "voice (no player installed):" << source;
     }
     void stop() override {}
     bool isPlaying() const override { return false; }

@@ -1,13 +1,16 @@
 #include "QZ_AudioRecorder.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace {
+Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+
 class NoMicrophone : public QZ_AudioRecorder {
 public:
     bool record(const QString &) override
     {
-        qInfo() << "recording (no recorder installed)";
+        qCDebug(lcAudio) << "recording (no recorder installed)";
         return false;
     }
     bool isRecording() const override { return false; }

@@ -6,22 +6,33 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDebug>
+#include <QLoggingCategory>
 
-QZ_DesktopNotifications::QZ_DesktopNotifications(QObject *parent)
-    : QZ_DesktopNotifications(QDBusConnection::sessionBus(), parent)
-{
-}
+namespace {
+Q_LOGGING_CATEGORY(lcNotifier, "qz.notifier", QtWarningMsg)
+} // namespace
+
+QZ_DesktopNotifications::QZ_DesktopNotifications(QObject *parent) : QObject(parent) {}
 
 QZ_DesktopNotifications::QZ_DesktopNotifications(const QDBusConnection &bus, QObject *parent)
     : QObject(parent), mBus(bus)
 {
 }
 
+QDBusConnection &QZ_DesktopNotifications::bus() const
+{
+    // The session bus is joined with the first notification: connecting starts the bus's thread,
+    // which the first screen has no use for.
+    if (!mBus)
+        mBus = QDBusConnection::sessionBus();
+    return *mBus;
+}
+
 bool QZ_DesktopNotifications::serviceAvailable() const
 {
-    if (!mBus.isConnected() || !mBus.interface())
+    if (!bus().isConnected() || !bus().interface())
         return false;
-    return mBus.interface()->isServiceRegistered(QString::fromLatin1(kService)).value();
+    return bus().interface()->isServiceRegistered(QString::fromLatin1(kService)).value();
 }
 
 void QZ_DesktopNotifications::deliver(const QZ_LocalNotification &notification)
@@ -37,7 +48,7 @@ void QZ_DesktopNotifications::deliver(const QZ_LocalNotification &notification)
         hints.insert(QStringLiteral("sound-name"), notification.soundName);
     call << QCoreApplication::applicationName() << uint(0) << QString() << notification.title << notification.body
          << QStringList() << hints << int(-1);
-    auto *watcher = new QDBusPendingCallWatcher(mBus.asyncCall(call), this);
+    auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, notification](QDBusPendingCallWatcher *w) {
         QDBusPendingReply<uint> reply = *w;
         w->deleteLater();
@@ -50,7 +61,7 @@ void QZ_DesktopNotifications::deliver(const QZ_LocalNotification &notification)
 
 void QZ_DesktopNotifications::record(const QZ_LocalNotification &notification, const QString &reason)
 {
-    qInfo().noquote() << "notification kept locally (" + reason + "):" << notification.title << "-"
+    qCDebug(lcNotifier).noquote() << "notification kept locally (" + reason + "):" << notification.title << "-"
                       << notification.body;
     mRecorded.append(notification);
     emit recordedLocally(notification);

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 
+#include <optional>
+
 // Local notifications on a desktop: sent to the notification service of the session bus
 // (org.freedesktop.Notifications) when one answers there, kept in a list otherwise, so that a
 // notification is never silently lost.
@@ -32,8 +34,9 @@ signals:
     void recordedLocally(const QZ_LocalNotification &notification);
 
 private:
+    QDBusConnection &bus() const;
     void record(const QZ_LocalNotification &notification, const QString &reason);
 
-    QDBusConnection mBus;
+    mutable std::optional<QDBusConnection> mBus;
     QList<QZ_LocalNotification> mRecorded;
 };

@@ -7,9 +7,12 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPointer>
 
 namespace {
+Q_LOGGING_CATEGORY(lcWifi, "qz.wifi", QtWarningMsg)
+
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kDevice = QStringLiteral("org.freedesktop.NetworkManager.Device");
 const QString kWireless = QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless");
@@ -100,7 +103,7 @@ void QZ_NetworkManagerWifi::currentNetwork(QObject *context, Answer answer)
                                                                 QString::fromLatin1(kService), QStringLiteral("GetDevices"));
     call(devices, [this, query](const QDBusMessage &reply) {
         if (reply.type() != QDBusMessage::ReplyMessage) {
-            qInfo().noquote() << "current WiFi: NetworkManager does not answer:" << reply.errorName();
+            qCDebug(lcWifi).noquote() << "current WiFi: NetworkManager does not answer:" << reply.errorName();
             deliver(query, std::nullopt);
             return;
         }

@@ -3,22 +3,26 @@
 #include "QZ_Localizable.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace {
+// What would have been shown, where nothing shows it.
+Q_LOGGING_CATEGORY(lcNotifier, "qz.notifier", QtWarningMsg)
+
 // What a process without screens tells the user: nothing, except in its log; no alert button is
 // ever pressed.
 class LogNotifier : public QZ_Notifier {
 public:
     void showAlert(const QString &title, const QString &message, const QStringList &, ButtonHandler) override
     {
-        qInfo().noquote() << "alert:" << title << "-" << message;
+        qCDebug(lcNotifier).noquote() << "alert:" << title << "-" << message;
     }
-    void showToast(const QString &text) override { qInfo().noquote() << "toast:" << text; }
+    void showToast(const QString &text) override { qCDebug(lcNotifier).noquote() << "toast:" << text; }
     int showBusy(const QString &, qint64) override { return ++mLastBusyId; }
     void hideBusy(int) override {}
     void postLocalNotification(const QZ_LocalNotification &notification) override
     {
-        qInfo().noquote() << "notification:" << notification.title << "-" << notification.body;
+        qCDebug(lcNotifier).noquote() << "notification:" << notification.title << "-" << notification.body;
     }
     void playSound(const QString &) override {}
     void vibrate() override {}

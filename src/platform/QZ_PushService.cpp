@@ -1,6 +1,11 @@
 #include "QZ_PushService.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPush, "qz.push", QtWarningMsg)
+} // namespace
 
 QZ_PushService *QZ_PushService::shared()
 {
@@ -12,7 +17,7 @@ void QZ_PushService::startWithAppKey(const QString &appKey, const QVariantMap &l
 {
     Q_UNUSED(launchOptions);
     mAppKey = appKey;
-    qInfo().noquote() << "push service: started";
+    qCDebug(lcPush).noquote() << "push service: started";
 }
 
 void QZ_PushService::registerForRemoteNotifications(int types, const QString &category, const QList<Action> &actions)

@@ -3,7 +3,12 @@
 #include <QDebug>
 #include <QFile>
 #include <QGeoPositionInfoSource>
+#include <QLoggingCategory>
 #include <QNmeaPositionInfoSource>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPosition, "qz.position", QtWarningMsg)
+} // namespace
 
 QZ_SystemPhonePosition::QZ_SystemPhonePosition(const QString &nmeaReplayFile, QObject *parent) : QZ_PhonePosition(parent)
 {
@@ -20,7 +25,7 @@ QZ_SystemPhonePosition::QZ_SystemPhonePosition(const QString &nmeaReplayFile, QO
         mSource = QGeoPositionInfoSource::createDefaultSource(this);
     }
     if (!mSource) {
-        qInfo() << "phone position: no position source answers";
+        qCDebug(lcPosition) << "phone position: no position source answers";
         setCanLocate(false);
         return;
     }

@@ -5,14 +5,18 @@
 #include <QAudioDevice>
 #include <QAudioSink>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 
 namespace {
+Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+
+// An output that fails is a fault, told once.
 void warnOnce(const char *why)
 {
     static bool warned = false;
     if (!warned)
-        qWarning() << "voice messages cannot be heard:" << why;
+        qCWarning(lcAudio) << "voice messages cannot be heard:" << why;
     warned = true;
 }
 
@@ -64,7 +68,8 @@ void QZ_PcmSinkOutput::play(const QVector<qint16> &samples, int sampleRate)
     stop();
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
-        warnOnce("no audio output");
+        // A machine without a sound output plays voice messages to no one.
+        qCDebug(lcAudio) << "voice messages cannot be heard: no audio output";
         return;
     }
     const QAudioFormat format = formatFor(device, sampleRate);

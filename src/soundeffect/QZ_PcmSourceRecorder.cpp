@@ -5,9 +5,12 @@
 #include <QAudioDevice>
 #include <QAudioSource>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QMediaDevices>
 
 namespace {
+Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+
 constexpr int kVoiceRate = 8000;
 
 // Mono 16-bit at 8000 Hz, else at the input's preferred rate; invalid when it takes neither.
@@ -36,13 +39,19 @@ bool QZ_PcmSourceRecorder::record(const QString &wavPath)
     stop();
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     const QAudioFormat format = device.isNull() ? QAudioFormat() : formatFor(device);
+    // A machine without a microphone records nothing, and the screen says so; a microphone that
+    // fails is a fault.
+    if (device.isNull()) {
+        qCDebug(lcAudio) << "Init audioRecorder error: no audio input";
+        return false;
+    }
     if (!format.isValid()) {
-        qWarning() << "Init audioRecorder error:" << (device.isNull() ? "no audio input" : "no mono 16-bit input");
+        qCWarning(lcAudio) << "Init audioRecorder error: no mono 16-bit input";
         return false;
     }
     mFile.setFileName(wavPath);
     if (!mFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qWarning() << "Init audioRecorder error:" << mFile.errorString();
+        qCWarning(lcAudio) << "Init audioRecorder error:" << mFile.errorString();
         return false;
     }
     mSampleRate = format.sampleRate();
@@ -50,12 +59,12 @@ bool QZ_PcmSourceRecorder::record(const QString &wavPath)
     mSource = std::make_unique<QAudioSource>(device, format);
     mSource->start(&mFile);
     if (mSource->error() != QAudio::NoError) {
-        qWarning() << "Init audioRecorder error: the input did not start";
+        qCWarning(lcAudio) << "Init audioRecorder error: the input did not start";
         stop();
         mFile.remove();
         return false;
     }
-    qInfo() << "已经开始录音了";
+    qCDebug(lcAudio) << "已经开始录音了";
     return true;
 }
 

@@ -1,11 +1,17 @@
 #include "QZ_SoundEffectPlayer.h"
 
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QUrl>
 
 void QZ_SoundEffectPlayer::play(const QString &file, bool loop)
 {
     mVoice.stop();
     mEffect.stop();
+    // Where the machine has no sound output the effect plays to no one: the effect would only
+    // complain that there is no device.
+    if (QMediaDevices::audioOutputs().isEmpty())
+        return;
     const QUrl source = file.startsWith(QLatin1Char(':')) ? QUrl(QStringLiteral("qrc") + file) : QUrl::fromLocalFile(file);
     if (mEffect.source() != source)
         mEffect.setSource(source);

@@ -6,7 +6,8 @@
 #include <QSoundEffect>
 
 // The audio player on QtMultimedia: sound files through the sound effect (uncompressed WAV,
-// low latency, looping without a gap), voice messages' samples through the audio sink.
+// low latency, looping without a gap), voice messages' samples through the audio sink. Where the
+// machine has no sound output, nothing is played.
 class QZ_SoundEffectPlayer : public QZ_AudioPlayer {
 public:
     void play(const QString &file, bool loop) override;

@@ -9,10 +9,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QLoggingCategory>
 #include <filesystem>
 #include <system_error>
 
 namespace {
+Q_LOGGING_CATEGORY(lcChat, "qz.chat", QtWarningMsg)
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
@@ -52,7 +55,7 @@ QString QZ_VoiceConverter::wavToAmr(const QString &wavName)
 {
     const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
     const QString target = swapExtension(folder + wavName, QStringLiteral("amr"));
-    qInfo().noquote() << QStringLiteral("预期存储路径:%1").arg(target);
+    qCDebug(lcChat).noquote() << QStringLiteral("预期存储路径:%1").arg(target);
     const QZ_WavFormat::Samples samples = QZ_WavFormat::read(readAll(folder + wavName));
     if (!samples.error.isEmpty()) {
         qWarning() << "recording not converted:" << samples.error;

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -30,6 +31,8 @@
 #include <algorithm>
 
 namespace {
+Q_LOGGING_CATEGORY(lcChat, "qz.chat", QtWarningMsg)
+
 constexpr qint64 kReceiving = 11;
 constexpr qint64 kReceived = 12;
 
@@ -94,7 +97,7 @@ void QZ_VoiceInbox::parseRAU(const QString &payload)
 {
     const auto announced = QZ_VoiceAnnouncement::parse(payload);
     if (!announced) {
-        qInfo() << "chat announcement not taken: malformed or oversize";
+        qCWarning(lcChat) << "chat announcement not taken: malformed or oversize";
         return;
     }
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
@@ -102,7 +105,7 @@ void QZ_VoiceInbox::parseRAU(const QString &payload)
     const QString imei = announced->source == u'M' ? data->wearIdToImei(announced->address) : announced->address;
     const QVariantMap device = imei.isEmpty() ? QVariantMap() : data->getOneDeviceInfoByImei(imei);
     if (device.isEmpty()) {
-        qInfo() << "chat announcement of a watch not bound to this account - not taken";
+        qCWarning(lcChat) << "chat announcement of a watch not bound to this account - not taken";
         return;
     }
     if (!mInFlight.find(announced->voiceId, true)) {
@@ -336,7 +339,7 @@ void QZ_VoiceInbox::touch(const QString &voiceId)
         open->idleTimer = new QZ_Timer(this);
         open->idleTimer->setSingleShot(true);
         connect(open->idleTimer, &QZ_Timer::timeout, this, [this, voiceId] {
-            qInfo() << "chat transfer idle - dropped";
+            qCDebug(lcChat) << "chat transfer idle - dropped";
             mInFlight.remove(voiceId, true);
             close(voiceId);
         });

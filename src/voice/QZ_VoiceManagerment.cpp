@@ -20,8 +20,11 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 namespace {
+Q_LOGGING_CATEGORY(lcChat, "qz.chat", QtWarningMsg)
+
 using Instance = QZ_SharedInstance<QZ_VoiceManagerment>;
 
 // A file of the folder by a plain name; -1 when it is missing or the name leaves the folder.
@@ -86,14 +89,14 @@ bool QZ_VoiceManagerment::prepare(QZ_LuvetraVoiceMode &voice, const QString &ime
 {
     const QChar separator = QLatin1Char('&');
     if (imei.isEmpty() || voiceId.isEmpty() || imei.contains(separator) || voiceId.contains(separator)) {
-        qInfo() << "chat message not sent: no watch or id, or one with \"&\"";
+        qCDebug(lcChat) << "chat message not sent: no watch or id, or one with \"&\"";
         return false;
     }
     if (size < 0)
         return false;
     for (const QZ_LuvetraVoiceMode &inFlight : mInFlight.all()) {
         if (!inFlight.mIsRecieved && inFlight.mVoiceId == voiceId) {
-            qInfo() << "chat message not sent: its id is in flight already";
+            qCDebug(lcChat) << "chat message not sent: its id is in flight already";
             return false;
         }
     }

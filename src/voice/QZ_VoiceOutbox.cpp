@@ -14,9 +14,12 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QStringList>
 
 namespace {
+Q_LOGGING_CATEGORY(lcChat, "qz.chat", QtWarningMsg)
+
 constexpr qint64 kQueued = 1;
 constexpr qint64 kSending = 2;
 constexpr qint64 kSent = 3;
@@ -38,7 +41,7 @@ QZ_VoiceOutbox::QZ_VoiceOutbox(QZ_VoiceInFlight &inFlight, const QZ_VoiceLink &l
 {
     mAnswerTimer.setSingleShot(true);
     QObject::connect(&mAnswerTimer, &QZ_Timer::timeout, [this] {
-        qInfo() << "chat message not answered in time - failed";
+        qCDebug(lcChat) << "chat message not answered in time - failed";
         fail(false);
     });
 }
@@ -150,13 +153,13 @@ void QZ_VoiceOutbox::parseASA(const QString &payload)
         return;
     }
     if (++mResendRounds > kMaxResendRounds) {
-        qInfo() << "chat message asked for again more than" << kMaxResendRounds << "times - failed";
+        qCDebug(lcChat) << "chat message asked for again more than" << kMaxResendRounds << "times - failed";
         fail(false);
         return;
     }
     const auto missing = QZ_VoiceSegments::parseMissing(fields.at(3), sending->voiceSegment);
     if (!missing) {
-        qInfo() << "chat receipt with a malformed list of missing segments - failed";
+        qCWarning(lcChat) << "chat receipt with a malformed list of missing segments - failed";
         fail(false);
         return;
     }
@@ -168,7 +171,7 @@ void QZ_VoiceOutbox::sendSegments(const QZ_LuvetraVoiceMode &voice, const QList<
     const QByteArray payload = payloadOf(voice);
     // The payload must still be what was announced.
     if (payload.size() != voice.dataSize) {
-        qInfo() << "chat message payload changed or went since it was announced - failed";
+        qCDebug(lcChat) << "chat message payload changed or went since it was announced - failed";
         fail(false);
         return;
     }

@@ -3,11 +3,16 @@
 #include "QZ_WebView.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QSslCertificate>
 #include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineNewWindowRequest>
+
+namespace {
+Q_LOGGING_CATEGORY(lcPageConsole, "qz.web.console", QtWarningMsg)
+} // namespace
 
 QZ_WebEnginePage::QZ_WebEnginePage(QWebEngineProfile *profile, QObject *parent) : QWebEnginePage(profile, parent)
 {
@@ -74,4 +79,10 @@ bool QZ_WebEnginePage::javaScriptConfirm(const QUrl &, const QString &)
 bool QZ_WebEnginePage::javaScriptPrompt(const QUrl &, const QString &, const QString &, QString *)
 {
     return false;
+}
+
+void QZ_WebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                                int lineNumber, const QString &sourceID)
+{
+    qCDebug(lcPageConsole).noquote() << level << QStringLiteral("%1:%2").arg(sourceID).arg(lineNumber) << message;
 }

@@ -131,6 +131,20 @@ private slots:
         QCOMPARE(f.child("mNicknameField")->text(), QString("小亮"));
     }
 
+    // The code field is a phone's bordered field: as tall as the button beside it, its text clear
+    // of the rounded border.
+    void codeFieldStandsLikeItsButton()
+    {
+        QVERIFY(f.open(QZ_AddDeviceViewController::Add));
+        QLineEdit *field = f.child("mVerifyCodeField");
+        auto *button = f.child<QPushButton>("mGetVerifyBtn");
+        QVERIFY(field->isVisible() && button->isVisible());
+        QVERIFY2(qAbs(field->height() - button->height()) <= 2,
+                 qPrintable(QStringLiteral("field %1, button %2").arg(field->height()).arg(button->height())));
+        const int textStart = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        QVERIFY2(textStart >= 8, qPrintable(QString::number(textStart)));
+    }
+
     void emptyCodeIsRefusedBeforeSending()
     {
         QVERIFY(f.open(QZ_AddDeviceViewController::Add));

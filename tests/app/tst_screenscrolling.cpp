@@ -1,11 +1,14 @@
 #include "AppOnDemoWorld.h"
 #include "DemoWorldScreens.h"
 #include "DevServerChat.h"
+#include "DevServerMemberNotices.h"
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
 #include "QZ_AppStyle.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_ContactsScreens.h"
+#include "QZ_FMDBEngine.h"
+#include "QZ_HomeGuideView.h"
 #include "QZ_HomeSchoolScreens.h"
 #include "QZ_InfoScreens.h"
 #include "QZ_KeyWindow.h"
@@ -16,6 +19,7 @@
 #include "QZ_TouchScrolling.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceScreens.h"
+#include "QZ_WebScreens.h"
 #include "WindowInput.h"
 
 #include <QAbstractScrollArea>
@@ -28,17 +32,36 @@ using namespace DemoWorldScreens;
 namespace {
 enum class Hand { Finger, Mouse };
 
+// Shown and not covered: a pager's pages beside the current one are visible too.
+bool inSight(QWidget *window, QAbstractScrollArea *area)
+{
+    QWidget *viewport = area->viewport();
+    QWidget *hit = window->childAt(viewport->mapTo(window, viewport->rect().center()));
+    return hit && (hit == viewport || viewport->isAncestorOf(hit));
+}
+
 // The screen's list: the tallest scroll area in sight that has more than it shows.
 QAbstractScrollArea *scrollingListOf(QWidget *window)
 {
     QAbstractScrollArea *list = nullptr;
     for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
-        if (!area->isVisible() || area->verticalScrollBar()->maximum() <= 0)
+        if (!area->isVisible() || area->verticalScrollBar()->maximum() <= 0 || !inSight(window, area))
             continue;
         if (!list || area->viewport()->height() > list->viewport()->height())
             list = area;
     }
     return list;
+}
+
+// Not a named screen: the user agreement as the application shows it abroad, its own text.
+const QString kEnglishAgreement = QStringLiteral("user agreement text");
+
+QZ_BaseViewController *create(const Screen &screen)
+{
+    const QZ_ScreenFactoryTable &table = QZ_ScreenFactoryTable::shared();
+    if (screen.name == kEnglishAgreement)
+        return table.createWebPage(QZ_WebPage{{}, QStringLiteral("User Agreement"), 0, QStringLiteral("protocol_en.txt"), {}});
+    return table.createNamedScreen(screen.name, screen.args);
 }
 
 void waitUntilAtRest(QAbstractScrollArea *list)
@@ -69,6 +92,11 @@ class TstScreenScrolling : public QObject {
             {"QZ_VoiceViewController", kVq71, {{"device", device(kVq71)}}},
             {"QZ_NewHomeSchoolHomeAddressListPageViewController", kP3708, {}},
             {"QZ_ContactViewController", kP3708, {{"mHandleDevice", device(kP3708)}}},
+            {"QZ_MainViewController", kVq71, {}},
+            {"QZ_PushMsgViewController", kVq71, {}},
+            {"QZ_AddContactViewController", kP3708, {{"no", -1}, {"imei", kP3708}, {"showPhone", true}}},
+            {"QZ_AddIssuranceViewController", kVq18w, {{"termsUrl", "https://127.0.0.1:1/insurance/terms.html"}}},
+            {kEnglishAgreement, kVq71, {}},
         };
     }
 
@@ -80,7 +108,16 @@ private slots:
         QVERIFY(mApp.start());
         mApp.setUp();
         QZ_VoiceManagerment::install();
+        // The notices the watch sends after the login, more than a page of the list.
+        DevServerMemberNotices notices(mApp.server, mApp.simulation->accounts());
         QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        QZ_Timing::advance(DevServerMemberNotices::kDelayMs);
+        QVERIFY(QTest::qWaitFor(
+            [] {
+                const int count = DevServerMemberNotices::kNoticeCount;
+                return QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgWithRowNum(0, count).size() == count;
+            },
+            QZTest::kEventMsecs));
         // A chat longer than the screen.
         DevServerChat &chat = mApp.simulation->chat();
         for (int sent = 1; sent <= 12; ++sent) {
@@ -93,7 +130,10 @@ private slots:
         QZ_VoiceScreens::registerScreens();
         QZ_ContactsScreens::registerScreens();
         QZ_HomeSchoolScreens::registerScreens();
+        QZ_WebScreens::registerScreens();
         QZ_KeyWindow::window()->resize(QZ_KeyWindow::kDefaultWidth, 480);
+        // The home tab's first-run guide, over the whole window, has had its turn.
+        QZ_HomeGuideView::markShown();
     }
 
     void cleanupTestCase() { mApp.tearDown(); }
@@ -116,7 +156,7 @@ private slots:
         QFETCH(Hand, hand);
         const Screen screen = screens().at(index);
         selectWatch(screen.imei);
-        QZ_BaseViewController *shown = QZ_ScreenFactoryTable::shared().createNamedScreen(screen.name, screen.args);
+        QZ_BaseViewController *shown = create(screen);
         QVERIFY2(shown, qPrintable("no screen " + screen.name));
         QPointer<QZ_NavigationController> navigation = present(shown);
 

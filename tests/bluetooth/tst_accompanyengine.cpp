@@ -248,7 +248,7 @@ private slots:
     {
         mFixture.setUp();
         mFixture.world->setAdapterState(QZ_BleAdapterState::Unsupported);
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("accompany mode refused: no Bluetooth LE adapter"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("accompany mode refused: no Bluetooth LE adapter"));
         QCOMPARE(mFixture.engine->onConnectBTWithInfo(mFixture.device(mFixture.vq71Imei)), 0);
         QCOMPARE(mFixture.toasts(), QStringList{"您的手机蓝牙版本过低"});
         QCOMPARE(mFixture.vq71State(), 0);
@@ -256,7 +256,7 @@ private slots:
         QCOMPARE(mFixture.toasts().size(), 1);
 
         QZ_BleCentralSource::install(nullptr);
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("no Bluetooth layer"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no Bluetooth layer"));
         QCOMPARE(mFixture.engine->onConnectBTWithInfo(mFixture.device(mFixture.vq71Imei)), 0);
     }
 

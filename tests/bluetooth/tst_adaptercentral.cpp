@@ -39,7 +39,7 @@ private slots:
             QSKIP("this machine has a Bluetooth adapter");
         mFixture.setUp();
         QZ_BleCentralSource::install(&source);
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(
             "^accompany mode refused: no Bluetooth LE adapter: Cannot find valid Bluetooth adapter\\.$"));
         QCOMPARE(mFixture.engine->onConnectBTWithInfo(AccompanyFixture::device(AccompanyFixture::vq71Imei)), 0);
         QCOMPARE(mFixture.toasts(), QStringList{"您的手机蓝牙版本过低"});

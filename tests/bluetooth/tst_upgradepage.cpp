@@ -2,6 +2,7 @@
 #include "QZTest.h"
 #include "QZ_BlueToothEngine.h"
 #include "QZ_BluetoothScreens.h"
+#include "QZ_Clock.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimeZone>
 
 // The upgrade page as the hub opens it, pressed on the window: the start button, the percent and
 // bar through a transfer, the log, the success alert and leaving during a run.
@@ -64,6 +66,7 @@ private slots:
         mWindow.reset();
         QZ_BlueToothEngine::destroyShareQZBlueTooth();
         mFixture.tearDown();
+        QZ_Clock::reset();
     }
 
     // Two presses: the feedback alert after the first, the transfer and the success after the
@@ -147,6 +150,16 @@ private slots:
         QCOMPARE(mPage->progressLabel()->text(), "0 %");
         DfuFixture::run(20000);
         QVERIFY(!alerts().contains("升级成功，由于手机功能限制，请重启手机蓝牙开关以确保蓝牙功能使用正常！"));
+    }
+
+    // Each entry starts with the instant it was written, in UTC with the offset written out, and
+    // "--" before its text.
+    void entriesAreStampedWithTheInstantInUtc()
+    {
+        open();
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 12), QTime(15, 38, 39), QTimeZone::utc()));
+        WindowInput::tap(mPage->upgradeButton());
+        QCOMPARE(mPage->infoTextView()->toPlainText().split('\n').first(), "2026-12-12 15:38:39 +0000--开始升级");
     }
 
     void errorWithoutTextChangesNothing()

@@ -3,6 +3,7 @@
 #include "QZ_InfoScreens.h"
 #include "QZ_IssuranceSignFile.h"
 #include "QZ_IssuranceViewController.h"
+#include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_ShareService.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 
@@ -192,14 +194,26 @@ private slots:
         QVERIFY(entry->jionBtn()->isEnabled());
     }
 
-    void theAdvertisementIsShown320Wide()
+    // The advertisement spans the page at the picture's proportions, on a wide phone and on a
+    // 320-point one alike, and follows the page when its width changes.
+    void theAdvertisementSpansThePage()
     {
         QVERIFY(QZ_WebImageCache::shared().store(insurance().adUrl(), png(640, 400)));
         auto *entry = open(vq18w);
         QVERIFY(entry);
         QCoreApplication::processEvents();
-        QCOMPARE(entry->imgView()->geometry(), QRect(0, 0, 320, 200));
-        QCOMPARE(entry->mImageScroll()->widget()->height(), 200);
+        QWidget *window = QZ_KeyWindow::window();
+        const QSize before = window->size();
+        const auto restore = qScopeGuard([window, before] { window->resize(before); });
+        for (const int width : {before.width(), 320}) {
+            window->resize(width, before.height());
+            QCoreApplication::processEvents();
+            const int pageWidth = entry->mImageScroll()->viewport()->width();
+            QCOMPARE(pageWidth, entry->width());
+            const int height = qRound(pageWidth * 400 / 640.0);
+            QCOMPARE(entry->imgView()->geometry(), QRect(0, 0, pageWidth, height));
+            QCOMPARE(entry->mImageScroll()->widget()->size(), QSize(pageWidth, height));
+        }
     }
 
     void joiningNeedsACompletedShare()

@@ -1,8 +1,15 @@
 #include "MappedLibraries.h"
 #include "QZTest.h"
+#include "QZ_OnDemandAudioFilePlayers.h"
 #include "QZ_OnDemandAudioPlayer.h"
 #include "QZ_OnDemandAudioRoute.h"
 #include "QZ_SoundLibrary.h"
+#include "QZ_WavHeader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
 
 // Start-up never pays for QtMultimedia: the player comes without it, the first sound brings it.
 class TstSoundLibraryLoading : public QObject {
@@ -44,6 +51,50 @@ private slots:
             QVERIFY(!port.portName.isEmpty());
             QVERIFY(port.portType == QZ_AudioOutputPort::kSpeaker || port.portType == QZ_AudioOutputPort::kBluetoothA2dp);
         }
+    }
+
+    // Where the machine has no sound output, a file plays to no one, quietly, and still ends when
+    // its length has passed, so that what waits on it keeps its pace; a file that holds no sound
+    // ends unsuccessfully. Either end comes from the event loop, never inside play().
+    void aFileEndsWithoutASoundOutput_data()
+    {
+        QTest::addColumn<QString>("resource");
+        QTest::addColumn<bool>("isSound");
+        QTest::newRow("a sound of 300 ms") << QString() << true;
+        QTest::newRow("a sound of the resources") << QStringLiteral(":/sounds/alert.wav") << true;
+        QTest::newRow("no sound in it") << QString() << false;
+    }
+    void aFileEndsWithoutASoundOutput()
+    {
+        QFETCH(QString, resource);
+        QFETCH(bool, isSound);
+        if (!QZ_OnDemandAudioRoute().currentOutputs().isEmpty())
+            QSKIP("this machine has a sound output");
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("tip.wav")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        constexpr quint32 kRate = 8000;
+        constexpr quint32 kBytes = kRate * 2 * 300 / 1000; // 16-bit mono
+        file.write(isSound ? QZ_WavHeader::make(kRate, kBytes) + QByteArray(kBytes, '\0') : QByteArray("not a sound"));
+        file.close();
+        const QString played = resource.isEmpty() ? file.fileName() : resource;
+        if (isSound)
+            QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+
+        std::unique_ptr<QZ_AudioFilePlayer> player = QZ_OnDemandAudioFilePlayers().createPlayer();
+        QVERIFY(player);
+        std::optional<bool> ended;
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        QVERIFY(player->play(played, false, [&ended](bool successfully) { ended = successfully; }));
+        QVERIFY(!ended);
+        QVERIFY(player->isPlaying());
+        QTRY_VERIFY(ended.has_value());
+        QCOMPARE(*ended, isSound);
+        QVERIFY(!player->isPlaying());
+        // A timer may fire a little early, never much.
+        if (isSound && resource.isEmpty())
+            QVERIFY2(sinceStart.elapsed() >= 250, qPrintable(QString::number(sinceStart.elapsed())));
     }
 
     // The application's volume reaches the player installed after it was set.

@@ -78,7 +78,7 @@ private slots:
         static const QRegularExpression literal(QStringLiteral("\"((?:[^\"\\\\\\n]|\\\\.)*)\""));
         // A Chinese letter: punctuation such as the list comma "、" is no text to translate.
         static const QRegularExpression han(QStringLiteral("(?=\\p{L})\\p{Han}"));
-        static const QRegularExpression logLine(QStringLiteral("\\bq(Debug|Info|Warning|Critical)\\b"));
+        static const QRegularExpression logLine(QStringLiteral("\\bqC?(Debug|Info|Warning|Critical)\\b"));
         QStringList untranslated;
         int texts = 0;
         QDirIterator files(QStringLiteral(QZ_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);

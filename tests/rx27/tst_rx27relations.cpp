@@ -363,7 +363,7 @@ private slots:
         QZ_RX27RelationTableViewCell *cell = row(screen, 0);
         WindowInput::tap(leftButton ? cell->mTransferBtn() : cell->mUnbindBtn());
         world.service.clearReceived();
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("nothing sent"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("nothing sent"));
         notifier.pressAlertButton(1);
         RX27PhoneWindow::settle();
         QVERIFY(!screen->mHttpHandler());
@@ -536,7 +536,7 @@ private slots:
 
     void aRecordWithoutImeiAsksNothing()
     {
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression("without \"imei\""));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("without \"imei\""));
         QZ_RX27RelationViewController *screen = open({{"nickName", "无号"}});
         QVERIFY(screen);
         QVERIFY(world.service.received().isEmpty());

@@ -11,7 +11,9 @@
 
 #include <QDir>
 #include <QFocusEvent>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QImage>
 #include <QJsonDocument>
@@ -108,7 +110,10 @@ private slots:
         QFETCH(bool, releasedInside);
         QFETCH(int, sentSeconds);
         QFETCH(QString, alert);
-        // Every conversion to AMR says where it writes: one line per recording sent.
+        // Every conversion to AMR says where it writes, in the chat's trace: one line per
+        // recording sent.
+        QLoggingCategory::setFilterRules(QStringLiteral("qz.chat.debug=true"));
+        const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules({}); });
         static int conversions;
         conversions = 0;
         static QtMessageHandler previous;

@@ -8,10 +8,14 @@
 #include "QZ_ScriptedWebView.h"
 #include "QZ_ShareService.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_TouchScrolling.h"
 #include "WebScreenFixture.h"
+#include "WindowInput.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScroller>
 
 namespace {
 const QString kFirst = QStringLiteral("https://news.example/news/messageList.html");
@@ -95,6 +99,39 @@ private slots:
         QVERIFY(screen->mTextview());
         QVERIFY(screen->mTextview()->isReadOnly());
         QCOMPARE(screen->mTextview()->toPlainText().startsWith(QLatin1String("Luvetra Watch User Agreement")), hasText);
+    }
+
+    // The bundled text is a phone page: no scroll bar drawn, and it moves under a finger and a
+    // mouse drag all the same.
+    void bundledTextScrollsByHandWithoutAScrollBar_data()
+    {
+        QTest::addColumn<bool>("finger");
+        QTest::newRow("finger") << true;
+        QTest::newRow("mouse") << false;
+    }
+    void bundledTextScrollsByHandWithoutAScrollBar()
+    {
+        QFETCH(bool, finger);
+        QZ_TouchScrolling::enableEverywhere();
+        WebScreenFixture fixture;
+        QPlainTextEdit *text = fixture.push({{}, QStringLiteral("用户协议"), 0, QStringLiteral("protocol_en.txt")})->mTextview();
+        QVERIFY(text);
+        QScrollBar *bar = text->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "the agreement fits the window: nothing to scroll");
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!text->horizontalScrollBar()->isVisible());
+        QCOMPARE(text->viewport()->width(), text->width());
+
+        QWidget *viewport = text->viewport();
+        const QPoint from(viewport->width() / 2, viewport->height() * 3 / 4);
+        const QPoint by(0, -viewport->height() / 2);
+        if (finger)
+            WindowInput::swipe(viewport, from, by);
+        else
+            WindowInput::drag(viewport, from, by);
+        const QScroller *scroller = QScroller::scroller(viewport);
+        QTRY_VERIFY((QZ_Timing::advance(50), scroller->state() == QScroller::Inactive));
+        QVERIFY(bar->value() > 0);
     }
 
     void neitherAddressNorFileShowsABlankScreen()

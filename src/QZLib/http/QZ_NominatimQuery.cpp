@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QtMath>
 
@@ -14,6 +15,8 @@
 #include <QUrlQuery>
 
 namespace {
+Q_LOGGING_CATEGORY(lcGeocoder, "qz.geocoder", QtWarningMsg)
+
 QUrl endpointUrl(const QString &endpoint, const QList<std::pair<QString, QString>> &items)
 {
     const QString base = QZ_DeploymentConfig::shared().geocoderBaseUrl();
@@ -143,7 +146,7 @@ QZ_HttpJob::Status QZ_NominatimQuery::prepareResult(const QByteArray &body)
     }
     for (const QJsonValue &item : std::as_const(items)) {
         if (mPlaces.size() == kMaxPlaces) {
-            qInfo() << "geocoder reply holds more places than asked for - the first" << kMaxPlaces << "kept";
+            qCWarning(lcGeocoder) << "geocoder reply holds more places than asked for - the first" << kMaxPlaces << "kept";
             break;
         }
         if (const std::optional<Place> place = placeOf(item.toObject()))

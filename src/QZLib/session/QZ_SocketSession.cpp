@@ -31,6 +31,11 @@
 
 #include <QDebug>
 #include <QJsonDocument>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcSession, "qz.session", QtWarningMsg)
+} // namespace
 
 using namespace QZ_SocketKeys;
 
@@ -232,7 +237,7 @@ void QZ_SocketSession::saveLoginPassword()
     QZ_SecretStore::instance().writeSecret(kSecretLoginPassword, password, [this](bool stored) {
         if (!stored && !mKeyringFailureReported) {
             mKeyringFailureReported = true;
-            qInfo().noquote() << "No keyring answered: the login password is not saved, automatic login is off";
+            qCWarning(lcSession).noquote() << "No keyring answered: the login password is not saved, automatic login is off";
         }
         QZ_Preferences::standard().setValue(kPrefAutoLogin, stored);
     });

@@ -11,11 +11,14 @@
 #include <QHideEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 
 namespace {
+Q_LOGGING_CATEGORY(lcSheet, "qz.ui.sheet", QtWarningMsg)
+
 const QColor kButtonColor(10, 148, 255);
 
 QWidget *line(QWidget *parent, const QRect &geometry)
@@ -110,7 +113,7 @@ void GVXCustomActionSheetView::tableViewCellForRow(GVXCustomActionSheetTableView
 
 void GVXCustomActionSheetView::tableViewDidSelectRow(int row)
 {
-    qDebug().noquote() << QStringLiteral("didSelectRowAtIndexPath:%1").arg(row);
+    qCDebug(lcSheet).noquote() << QStringLiteral("didSelectRowAtIndexPath:%1").arg(row);
     mCheckRow = row;
     reloadData();
 }

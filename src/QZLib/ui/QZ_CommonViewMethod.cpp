@@ -72,7 +72,9 @@ void QZ_CommonViewMethod::showSimplePopAlertWithParentVC(const QString &message,
 void QZ_CommonViewMethod::formatTextFieldWithBorderColor(QWidget *view, const QColor &color)
 {
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 4px;").arg(color.name()));
+    // The text keeps clear of the rounded border, as a phone's bordered field draws it.
+    view->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 4px; padding: 6px 8px; background: white;")
+                            .arg(color.name()));
 }
 
 void QZ_CommonViewMethod::formatLineView(QWidget *view)

@@ -26,6 +26,7 @@ public:
     // Without a parent screen: the plain "温馨提示" alert; with one nothing is shown.
     static void showSimplePopAlertWithParentVC(const QString &message, QWidget *parentVC);
 
+    // Rounded 4-point corners and a 1-point border in the colour, the text inset from it.
     static void formatTextFieldWithBorderColor(QWidget *view, const QColor &color);
     // A grey separator: the view keeps its position and width and becomes one pixel high.
     static void formatLineView(QWidget *view);

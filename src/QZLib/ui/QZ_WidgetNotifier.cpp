@@ -13,6 +13,11 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcNotifier, "qz.notifier", QtWarningMsg)
+} // namespace
 
 QZ_WidgetNotifier::QZ_WidgetNotifier(QZ_DesktopNotifications *desktop, QObject *parent)
     : QObject(parent), mDesktop(desktop ? desktop : new QZ_DesktopNotifications(this))
@@ -83,7 +88,7 @@ void QZ_WidgetNotifier::showToast(const QString &text)
     QWidget *window = QZ_KeyWindow::window();
     RVZPromptView *toast = RVZPromptView::showInfo(text, Qt::black, window, true, 1.0f);
     if (!toast) {
-        qInfo().noquote() << "toast without a window:" << text;
+        qCDebug(lcNotifier).noquote() << "toast without a window:" << text;
         return;
     }
     toast->belongTo(screenOnShow(window));
@@ -161,7 +166,7 @@ void QZ_WidgetNotifier::cancelAllLocalNotifications()
 
 void QZ_WidgetNotifier::playSound(const QString &name)
 {
-    qInfo().noquote() << "sound:" << name;
+    qCDebug(lcNotifier).noquote() << "sound:" << name;
     QApplication::beep();
 }
 

@@ -74,7 +74,6 @@ void QZ_LoginViewController::viewDidLoad()
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->setMLoginType(1);
     setTitle(QZ_Localizable::text("登录"));
-    createNaviBackBtn();
     buildViews();
     mUsernameField->setText(data->mUserNameStr);
     mPasswordField->setText(data->mPasswordStr);

@@ -17,11 +17,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
+Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
+
 const QColor kTextGrey(71, 71, 71);
 const QColor kIdleGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
 const QColor kDoneOrange(254, 109, 15);
@@ -178,7 +181,7 @@ void QZ_ArrivalMarkReminderViewController::buildView()
     mReminderTableView->setFrameShape(QFrame::NoFrame);
     mReminderTableView->setWordWrap(true);
     connect(mReminderTableView, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { qDebug() << "didSelectRowAtIndexPath:" << mReminderTableView->row(item); });
+            [this](QListWidgetItem *item) { qCDebug(lcHomeSchool) << "didSelectRowAtIndexPath:" << mReminderTableView->row(item); });
     status->addWidget(mReminderTableView, 1);
     layout->addWidget(mTrakerStatusView, 1);
     layout->addStretch(0);

@@ -3,6 +3,11 @@
 #include "QZ_Geocoder.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
+} // namespace
 
 QZ_HomeSchoolNearbySearch::QZ_HomeSchoolNearbySearch(const QString &kind, QObject *parent) : QObject(parent), mKind(kind) {}
 
@@ -21,7 +26,7 @@ bool QZ_HomeSchoolNearbySearch::searchAround(const QGeoCoordinate &point, int ra
                                if (mRunning == context)
                                    mRunning = nullptr;
                                if (!ok) {
-                                   qInfo().noquote() << "nearby" << mKind << "places: the search failed:" << error;
+                                   qCWarning(lcHomeSchool).noquote() << "nearby" << mKind << "places: the search failed:" << error;
                                    return;
                                }
                                QList<QZ_HomeSchoolNearbyPlace> places;

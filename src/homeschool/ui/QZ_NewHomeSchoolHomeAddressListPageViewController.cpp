@@ -12,11 +12,16 @@
 #include "RVZPromptView.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 
 #include <algorithm>
+
+namespace {
+Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
+} // namespace
 
 namespace Parts = QZ_HomeSchoolCellParts;
 namespace Places = QZ_HomeSchoolPlaces;
@@ -225,7 +230,7 @@ void QZ_NewHomeSchoolHomeAddressListPageViewController::deleteConfirmed(const QV
     const QString id = textOf(home, QStringLiteral("id"));
     // A home the server never numbered cannot be deleted there: nothing is sent, nothing waits.
     if (id.isEmpty()) {
-        qInfo() << "home address list: a home without an id is not deleted";
+        qCWarning(lcHomeSchool) << "home address list: a home without an id is not deleted";
         return;
     }
     const QZ_NewHomeSchoolConfigModel &config = Places::currentConfig();

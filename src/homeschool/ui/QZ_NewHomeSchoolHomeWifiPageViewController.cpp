@@ -9,7 +9,12 @@
 
 #include <QDebug>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
+
+namespace {
+Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
+} // namespace
 
 namespace Parts = QZ_HomeSchoolCellParts;
 
@@ -184,7 +189,7 @@ void QZ_NewHomeSchoolHomeWifiPageViewController::saveButtonAction()
             const QVariantMap network = mWifiInfoList.at(mSelectedRow);
             delegate->saveHomeWifiSSID(network.value(kSsid).toString(), network.value(kBssid).toString());
         } else {
-            qInfo() << "home WiFi: no network at row" << mSelectedRow << "- nothing handed back";
+            qCDebug(lcHomeSchool) << "home WiFi: no network at row" << mSelectedRow << "- nothing handed back";
         }
     }
     naviBackBtnAction();

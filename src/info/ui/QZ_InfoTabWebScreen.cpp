@@ -9,7 +9,12 @@
 #include "QZ_WebViewFactory.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QWidget>
+
+namespace {
+Q_LOGGING_CATEGORY(lcWeb, "qz.web", QtWarningMsg)
+} // namespace
 
 QZ_InfoTabWebScreen::QZ_InfoTabWebScreen(QWidget *parent) : QZ_BaseViewController(parent) {}
 
@@ -77,7 +82,7 @@ void QZ_InfoTabWebScreen::webViewDidFinishLoad()
 
 void QZ_InfoTabWebScreen::webViewDidFailLoad(const QString &error)
 {
-    qDebug() << "tab page load failed:" << error;
+    qCDebug(lcWeb) << "tab page load failed:" << error;
     mLoadIndicator.drop();
 }
 

@@ -14,6 +14,7 @@
 #include "QZ_ViewStyle.h"
 #include "QZ_WebImageLoader.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -54,6 +55,9 @@ void QZ_IssuranceViewController::viewDidLoad()
     mImageScroll_->setObjectName(QStringLiteral("mImageScroll"));
     mImageScroll_->setFrameShape(QFrame::NoFrame);
     mImageScroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A phone draws no scroll bar; a tall picture moves under the finger.
+    mImageScroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mImageScroll_->viewport()->installEventFilter(this);
     auto *content = new QWidget;
     mImgView = new QLabel(content);
     mImgView->setObjectName(QStringLiteral("imgView"));
@@ -164,12 +168,27 @@ void QZ_IssuranceViewController::showAd(const QImage &picture)
 {
     if (picture.isNull() || picture.width() <= 0)
         return;
-    // 320 points wide, as high as the picture's proportions give.
-    const int height = qRound(picture.height() / (picture.width() / qreal(kAdWidth)));
     mImgView->setPixmap(QPixmap::fromImage(picture));
-    mImgView->setGeometry(0, 0, kAdWidth, height);
-    QWidget *content = mImageScroll_->widget();
-    content->setFixedSize(std::max(content->width(), kAdWidth), height);
+    mAdSize = picture.size();
+    fitAd();
+}
+
+void QZ_IssuranceViewController::fitAd()
+{
+    if (mAdSize.isEmpty())
+        return;
+    // As wide as the page, as high as the picture's proportions give.
+    const int width = mImageScroll_->viewport()->width();
+    const int height = qRound(mAdSize.height() * (width / qreal(mAdSize.width())));
+    mImgView->setGeometry(0, 0, width, height);
+    mImageScroll_->widget()->setFixedSize(width, height);
+}
+
+bool QZ_IssuranceViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == mImageScroll_->viewport() && event->type() == QEvent::Resize)
+        fitAd();
+    return QZ_BaseViewController::eventFilter(watched, event);
 }
 
 // ---- joining and the policy --------------------------------------------------------------------

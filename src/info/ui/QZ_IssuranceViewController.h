@@ -11,12 +11,12 @@ class QScrollArea;
 // The child insurance of the selected watch: asks the device server for its state on every
 // appearance and shows either the insurer's offer (its advertisement, "立即加入": a share, then
 // the application form) or the policy ("查看宝贝保障计划": the identity gate, then the details).
-// A reply can carry the holder's signature, which becomes the watch's signature file.
+// A reply can carry the holder's signature, which becomes the watch's signature file. The
+// advertisement spans the page's width (as it spanned the 320-point phone it was drawn for).
 class QZ_IssuranceViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
     static constexpr qint64 kNetHudTimeoutMsecs = 60 * 1000;
-    static constexpr int kAdWidth = 320;
 
     explicit QZ_IssuranceViewController(QWidget *parent = nullptr);
     ~QZ_IssuranceViewController() override;
@@ -38,6 +38,7 @@ public:
     void lookPolicytView();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
@@ -48,6 +49,7 @@ private:
     void hideNetHud();
     void insuranceAnswered(const QZ_ReplyEvent &reply);
     void showAd(const QImage &picture);
+    void fitAd();
 
     QVariantMap mIssuranceDic_;
     QVariantMap mInsuranceCooperDic_;
@@ -56,6 +58,7 @@ private:
     int mNetHud = 0;
     QScrollArea *mImageScroll_ = nullptr;
     QLabel *mImgView = nullptr;
+    QSize mAdSize; // the advertisement's own size, empty before one arrived
     QPushButton *mJionBtn = nullptr;
     QWidget *mBottomView = nullptr;
 };

@@ -6,7 +6,12 @@
 #include "QZ_WebViewFactory.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QUrl>
+
+namespace {
+Q_LOGGING_CATEGORY(lcWeb, "qz.web", QtWarningMsg)
+} // namespace
 
 QZ_IssuranceWebViewController::QZ_IssuranceWebViewController(QWidget *parent) : QZ_BaseViewController(parent)
 {
@@ -76,7 +81,7 @@ void QZ_IssuranceWebViewController::webViewDidFinishLoad()
 
 void QZ_IssuranceWebViewController::webViewDidFailLoad(const QString &error)
 {
-    qDebug() << "insurance page load failed:" << error;
+    qCDebug(lcWeb) << "insurance page load failed:" << error;
     mNetHud.drop();
 }
 

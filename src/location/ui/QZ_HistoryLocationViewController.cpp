@@ -19,11 +19,14 @@
 
 #include <QDebug>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTransform>
 
 namespace {
+Q_LOGGING_CATEGORY(lcHistory, "qz.location.history", QtWarningMsg)
+
 const QString kLoc = QStringLiteral("loc");
 const QString kAddress = QStringLiteral("address");
 constexpr int kNaviHeight = 64;
@@ -469,7 +472,7 @@ void QZ_HistoryLocationViewController::searchAddressFromLoc(const QVariantMap &l
                              [this, index](bool ok, const std::optional<QZ_PlaceDetails> &place, const QString &error) {
                                  if (!ok || !place || place->formattedAddress.isEmpty()) {
                                      if (!ok)
-                                         qInfo().noquote() << "NSException:::::searchAddressFromLoc:::::" << error;
+                                         qCWarning(lcHistory).noquote() << "NSException:::::searchAddressFromLoc:::::" << error;
                                      return;
                                  }
                                  if (index < 0 || index >= mPoints.size())

@@ -4,6 +4,12 @@
 #include "QZ_Timing.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+// What a test's screens showed, for whoever follows a run.
+Q_LOGGING_CATEGORY(lcNotifier, "qz.notifier", QtWarningMsg)
+} // namespace
 
 void QZ_RecordingNotifier::showAlert(const QString &title, const QString &message, const QStringList &buttons,
                                      ButtonHandler onButton)
@@ -17,13 +23,13 @@ void QZ_RecordingNotifier::showOrderedAlert(const QString &title, const QString 
     // A replacing alert is recorded: it is what comes up in the place of the one it replaced.
     if (mAlerts.offer({title, message, buttons, std::move(onButton), order}) == QZ_AlertQueue::Outcome::Merged)
         return;
-    qInfo().noquote() << "alert:" << title << "-" << message;
+    qCDebug(lcNotifier).noquote() << "alert:" << title << "-" << message;
     mShown.append({QStringLiteral("alert"), title, message, buttons, {}});
 }
 
 void QZ_RecordingNotifier::showToast(const QString &text)
 {
-    qInfo().noquote() << "toast:" << text;
+    qCDebug(lcNotifier).noquote() << "toast:" << text;
     mShown.append({QStringLiteral("toast"), {}, text, {}, {}});
 }
 
@@ -44,7 +50,7 @@ void QZ_RecordingNotifier::hideBusy(int busyId)
 
 void QZ_RecordingNotifier::postLocalNotification(const QZ_LocalNotification &notification)
 {
-    qInfo().noquote() << "notification:" << notification.title << "-" << notification.body;
+    qCDebug(lcNotifier).noquote() << "notification:" << notification.title << "-" << notification.body;
     mShown.append({QStringLiteral("local"), notification.title, notification.body, {}, notification.userInfo,
                    notification.fireDate, notification.badgeNumber});
 }

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcHx, "qz.rx27.im")
+Q_LOGGING_CATEGORY(lcHx, "qz.rx27.im", QtWarningMsg)
 
 namespace {
 const QString kLoginStateChange = QStringLiteral("loginStateChange");

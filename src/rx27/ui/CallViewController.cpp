@@ -20,7 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-Q_LOGGING_CATEGORY(lcCall, "qz.rx27.call")
+Q_LOGGING_CATEGORY(lcCall, "qz.rx27.call", QtWarningMsg)
 
 namespace {
 const QString kRed = QStringLiteral("rgb(191, 48, 49)");

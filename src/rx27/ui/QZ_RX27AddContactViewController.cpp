@@ -12,9 +12,12 @@
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 
 namespace {
+Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
+
 const QString kGrey = QStringLiteral("color: rgb(71, 71, 71);");
 } // namespace
 
@@ -98,7 +101,7 @@ void QZ_RX27AddContactViewController::httpCallAddContact(const QString &name, co
 {
     const QString imei = QZ_RX27Device::fromRecord(mRX27Dic_).imei;
     if (imei.isEmpty()) {
-        qInfo().noquote() << "QZ_RX27AddContactViewController: no add, the device has no imei";
+        qCWarning(lcRx27Ui).noquote() << "QZ_RX27AddContactViewController: no add, the device has no imei";
         return;
     }
     auto *request = new QZ_RX27Call<QZ_RX27AddContact>({imei, QZLib::shareQZ()->getLoginUidStr(), name, phone},
@@ -112,7 +115,7 @@ void QZ_RX27AddContactViewController::httpCallModifyContact(const QString &name,
     const QString imei = QZ_RX27Device::fromRecord(mRX27Dic_).imei;
     const QZ_RX27Id id = contact().id;
     if (imei.isEmpty() || !id.isPresent()) {
-        qInfo().noquote() << "QZ_RX27AddContactViewController: no change, missing"
+        qCWarning(lcRx27Ui).noquote() << "QZ_RX27AddContactViewController: no change, missing"
                           << (imei.isEmpty() ? "the device's imei" : "the contact's id");
         return;
     }

@@ -12,10 +12,13 @@
 
 #include <QDebug>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
+Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
+
 constexpr int kPhoneContact = 3;
 
 int typeOf(const QZ_RX27RelationEntry &contact)
@@ -68,7 +71,7 @@ void QZ_RX27ContactListViewController::httpCallQueryRelation()
 {
     const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
     if (imei.isEmpty()) {
-        qInfo().noquote() << "QZ_RX27ContactListViewController: no query, the device has no imei";
+        qCWarning(lcRx27Ui).noquote() << "QZ_RX27ContactListViewController: no query, the device has no imei";
         return;
     }
     auto *request = new QZ_RX27Call<QZ_RX27QueryRelations>({imei, QZLib::shareQZ()->getLoginUidStr()},
@@ -161,7 +164,7 @@ void QZ_RX27ContactListViewController::httpCallDeleteContact(const QZ_RX27Id &id
 {
     const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
     if (imei.isEmpty() || !id.isPresent()) {
-        qInfo().noquote() << "QZ_RX27ContactListViewController: no delete, missing" << (imei.isEmpty() ? "the device's imei" : "the contact's id");
+        qCWarning(lcRx27Ui).noquote() << "QZ_RX27ContactListViewController: no delete, missing" << (imei.isEmpty() ? "the device's imei" : "the contact's id");
         return;
     }
     auto *request = new QZ_RX27Call<QZ_RX27DeleteContact>({imei, QZLib::shareQZ()->getLoginUidStr(), id},

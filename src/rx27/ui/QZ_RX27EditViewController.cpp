@@ -23,10 +23,13 @@
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollArea>
 
 namespace {
+Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
+
 const QColor kGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
 const QColor kTextGrey(71, 71, 71);
 const QColor kBackdrop(0, 0, 0, 26);
@@ -404,7 +407,7 @@ void QZ_RX27EditViewController::httpCallEditRX27()
 {
     const QString imei = device().imei;
     if (imei.isEmpty()) {
-        qInfo().noquote() << "device edit: a device without \"imei\"; nothing sent";
+        qCWarning(lcRx27Ui).noquote() << "device edit: a device without \"imei\"; nothing sent";
         return;
     }
     QZ_RX27EditInfo::Info info;
@@ -448,7 +451,7 @@ void QZ_RX27EditViewController::httpCallDeleteRelation()
 {
     const QZ_RX27Device own = device();
     if (own.imei.isEmpty() || !own.relationshipId.isPresent()) {
-        qInfo().noquote() << "device edit: a device without \"imei\" or \"relationshipId\"; nothing sent";
+        qCWarning(lcRx27Ui).noquote() << "device edit: a device without \"imei\" or \"relationshipId\"; nothing sent";
         return;
     }
     // The guardian removes their own relation.

@@ -17,11 +17,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
+Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
+
 const QString kEveryDay = QStringLiteral("1111111");
 // The mask starts on Monday.
 constexpr int kFromDay = 1;
@@ -245,7 +248,7 @@ void QZ_RX27PlanAddViewController::httpCallSavePlan(bool add)
                           : mExecutionTime.isNull()         ? "the plan's executionTime"
                                                             : nullptr;
     if (missing) {
-        qInfo().noquote() << "QZ_RX27PlanAddViewController: no save, missing" << missing;
+        qCWarning(lcRx27Ui).noquote() << "QZ_RX27PlanAddViewController: no save, missing" << missing;
         return;
     }
     const QString uid = QZLib::shareQZ()->getLoginUidStr();

@@ -8,10 +8,15 @@
 #include "QZ_RX27Device.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
+
+namespace {
+Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
+} // namespace
 
 QZ_RX27PlanViewController::QZ_RX27PlanViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
 {
@@ -74,7 +79,7 @@ void QZ_RX27PlanViewController::httpCallQueryPlan()
 {
     const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
     if (imei.isEmpty()) {
-        qInfo().noquote() << "QZ_RX27PlanViewController: no query, the device has no imei";
+        qCWarning(lcRx27Ui).noquote() << "QZ_RX27PlanViewController: no query, the device has no imei";
         return;
     }
     auto *request = new QZ_RX27Call<QZ_RX27QueryPlans>({imei}, QZ_RX27Request::Feedback::Screen, this);
@@ -154,7 +159,7 @@ void QZ_RX27PlanViewController::httpCallDeletePlan(const QZ_RX27Id &id)
 {
     const QString imei = QZ_RX27Device::fromRecord(mHandleDevice_).imei;
     if (imei.isEmpty() || !id.isPresent()) {
-        qInfo().noquote() << "QZ_RX27PlanViewController: no delete, missing" << (imei.isEmpty() ? "the device's imei" : "the plan's id");
+        qCWarning(lcRx27Ui).noquote() << "QZ_RX27PlanViewController: no delete, missing" << (imei.isEmpty() ? "the device's imei" : "the plan's id");
         return;
     }
     auto *request = new QZ_RX27Call<QZ_RX27DeletePlan>({imei, QZLib::shareQZ()->getLoginUidStr(), id},

@@ -18,10 +18,13 @@
 
 #include <QDebug>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
+Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
+
 const QColor kOrange(254, 109, 15);
 const QColor kBlue(55, 169, 248);
 const QColor kGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
@@ -394,7 +397,7 @@ void QZ_RX27RelationViewController::confirmed(Action action, const QZ_RX27Id &ke
     const std::optional<qint64> enable = found ? found->relationshipEnable : std::nullopt;
     const bool stillFits = found && (action != Action::Approve || enable == 0) && (action != Action::Transfer || enable == 1);
     if (!stillFits) {
-        qInfo().noquote() << "relations: the person confirmed is no longer listed as asked; nothing sent";
+        qCWarning(lcRx27Ui).noquote() << "relations: the person confirmed is no longer listed as asked; nothing sent";
         return;
     }
     const QZ_RX27RelationEntry entry = *found;
@@ -432,7 +435,7 @@ bool QZ_RX27RelationViewController::hasMemberIds(const QZ_RX27RelationEntry &ent
         return false;
     }
     if (!entry.relationshipId.isPresent() || !ownRelationId().isPresent()) {
-        qInfo().noquote() << "relations: a relation without \"relationshipId\"; nothing sent";
+        qCWarning(lcRx27Ui).noquote() << "relations: a relation without \"relationshipId\"; nothing sent";
         return false;
     }
     return true;
@@ -441,7 +444,7 @@ bool QZ_RX27RelationViewController::hasMemberIds(const QZ_RX27RelationEntry &ent
 void QZ_RX27RelationViewController::httpCallQueryRelation()
 {
     if (imei().isEmpty()) {
-        qInfo().noquote() << "relations: a device without \"imei\"; nothing sent";
+        qCWarning(lcRx27Ui).noquote() << "relations: a device without \"imei\"; nothing sent";
         return;
     }
     send<QZ_RX27QueryRelations>({imei(), QZLib::shareQZ()->getLoginUidStr()},
@@ -475,7 +478,7 @@ void QZ_RX27RelationViewController::httpCallTransferAdmin(const QZ_RX27RelationE
 void QZ_RX27RelationViewController::httpCallDeleteContact(const QZ_RX27RelationEntry &entry)
 {
     if (imei().isEmpty() || !entry.id.isPresent()) {
-        qInfo().noquote() << "relations: a contact without \"id\" or a device without \"imei\"; nothing sent";
+        qCWarning(lcRx27Ui).noquote() << "relations: a contact without \"id\" or a device without \"imei\"; nothing sent";
         return;
     }
     send<QZ_RX27DeleteContact>({imei(), QZLib::shareQZ()->getLoginUidStr(), entry.id},

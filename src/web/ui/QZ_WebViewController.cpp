@@ -16,11 +16,14 @@
 #include <QDebug>
 #include <QFile>
 #include <QIcon>
+#include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
+Q_LOGGING_CATEGORY(lcWeb, "qz.web", QtWarningMsg)
+
 // A bundled text is named by a plain resource name: no folders, no way out of the bundle.
 bool isPlainResourceName(const QString &name)
 {
@@ -103,6 +106,9 @@ void QZ_WebViewController::loadLocalFile()
     mTextview_->setObjectName(QStringLiteral("mTextview"));
     mTextview_->setReadOnly(true);
     mTextview_->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; border: none; }"));
+    // A phone draws no scroll bar: the text moves under the finger alone.
+    mTextview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mTextview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTextview_->setFont(QZ_ViewStyle::systemFont(14));
     mTextview_->setPlainText(bundledText(mLocalFile_));
     mTextview_->show();
@@ -249,7 +255,7 @@ void QZ_WebViewController::webViewDidFinishLoad()
 
 void QZ_WebViewController::webViewDidFailLoad(const QString &error)
 {
-    qDebug() << "web page load failed:" << error;
+    qCDebug(lcWeb) << "web page load failed:" << error;
     mLoadIndicator.drop();
 }
 

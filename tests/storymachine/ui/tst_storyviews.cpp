@@ -295,6 +295,25 @@ private slots:
         QVERIFY(!dialogs.waitingDialog());
     }
 
+    // The dialog's card fades away with the blinking toy inside it: every frame of the fade
+    // paints, none trips over a painter already at work.
+    void waitingDialogFadesAwayCleanly()
+    {
+        BTLinkDialogs dialogs;
+        dialogs.showWaitingDialog([] {});
+        QZ_Timing::advance(600);
+        BTPopupDialog *dialog = dialogs.waitingDialog();
+        QVERIFY(dialog);
+        auto *connecting = qobject_cast<BTConnectingView *>(dialog->btOtherView());
+        QVERIFY(connecting && connecting->vedeveve()->isVisible());
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Pp]ainter")));
+        WindowInput::tap(dialog->buttons().first());
+        for (int frame = 0; frame < 10; ++frame) {
+            QZ_Timing::advance(30);
+            QVERIFY(!QZ_KeyWindow::window()->grab().isNull());
+        }
+    }
+
     void removingTheWaitingDialogClosesIt()
     {
         BTLinkDialogs dialogs;

@@ -53,9 +53,9 @@ QImage DevServerInsuranceAd::draw(int width, int height)
     sky.setColorAt(0.55, QColor(0x8e, 0xd0, 0xfb));
     sky.setColorAt(1, QColor(0xe8, 0xf6, 0xff));
     p.fillRect(image.rect(), sky);
+    // Clouds only in the sky above the words.
     cloud(p, {w * 0.16, h * 0.08}, w * 0.07);
     cloud(p, {w * 0.86, h * 0.05}, w * 0.06);
-    cloud(p, {w * 0.1, h * 0.42}, w * 0.05);
 
     // The shield that guards a child, with a check mark.
     const QRectF guard(w * 0.62, h * 0.17, w * 0.3, h * 0.26);

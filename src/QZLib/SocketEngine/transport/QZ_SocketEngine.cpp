@@ -20,11 +20,15 @@
 #include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QSslSocket>
 #include <memory>
 
 namespace {
+// The link's course (connects, logins, drops), for whoever follows it: "qz.socket.debug=true".
+Q_LOGGING_CATEGORY(lcSocket, "qz.socket", QtWarningMsg)
+
 bool hasCredentials()
 {
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
@@ -101,7 +105,7 @@ void QZ_SocketEngine::createSocket()
     connect(mSocket, &QSslSocket::encryptedBytesWritten, this, &QZ_SocketEngine::onWritten);
     connect(mSocket, &QSslSocket::sslErrors, this, [](const QList<QSslError> &errors) {
         for (const QSslError &error : errors)
-            qWarning() << "device server certificate refused:" << error.errorString();
+            qCWarning(lcSocket) << "device server certificate refused:" << error.errorString();
     });
 }
 
@@ -128,7 +132,7 @@ void QZ_SocketEngine::connectSocket()
     }
     if (mSocket && mSocket->state() != QAbstractSocket::UnconnectedState) {
         if (!getSocketConnectable())
-            qInfo() << "connect socket error: a connection is already under way";
+            qCDebug(lcSocket) << "connect socket error: a connection is already under way";
         return;
     }
     mReconnectTimer.stop();
@@ -165,7 +169,7 @@ bool QZ_SocketEngine::getNetcallAvailable(bool showMessage)
     }
     if (getSocketConnectable())
         return true;
-    qInfo() << "监测到网络连接还在，但是socket断开了";
+    qCDebug(lcSocket) << "监测到网络连接还在，但是socket断开了";
     return false;
 }
 
@@ -177,7 +181,7 @@ void QZ_SocketEngine::tryToReConnect()
 void QZ_SocketEngine::onEncrypted()
 {
     mConnectTimer.stop();
-    qInfo() << "Socket::didConnectToHost:::连接成功" << mServerStr << mPortNum;
+    qCDebug(lcSocket) << "Socket::didConnectToHost:::连接成功" << mServerStr << mPortNum;
     QZ_TcpKeepAlive::apply(mSocket->socketDescriptor());
     QZ_SystemConfig::shareSystemConfig()->saveAvaibleSocketUrl();
     if (!hasCredentials())
@@ -201,7 +205,7 @@ void QZ_SocketEngine::onSocketError()
 
 void QZ_SocketEngine::connectFailed(const QString &description)
 {
-    qInfo().noquote() << "connect socket error" << description;
+    qCDebug(lcSocket).noquote() << "connect socket error" << description;
     dropSocket();
     if (QZ_GlobalData::shareQZData()->mLoginSuccess) {
         mReconnectTimer.start(kReconnectDelayMsecs);
@@ -227,7 +231,7 @@ void QZ_SocketEngine::connectionLost(bool timedOut, const QString &description)
 {
     if (!mSocket)
         return; // already handled, or our own disconnect
-    qInfo().noquote() << QStringLiteral("socketDidDisconnect:%1 withError: %2")
+    qCDebug(lcSocket).noquote() << QStringLiteral("socketDidDisconnect:%1 withError: %2")
                              .arg(quintptr(mSocket), 0, 16)
                              .arg(description);
     dropSocket();
@@ -275,7 +279,7 @@ void QZ_SocketEngine::networkReachabilityChanged(bool reachable)
             connectSocket();
         return;
     }
-    qInfo() << "networkReachabilityChanged unreachable";
+    qCDebug(lcSocket) << "networkReachabilityChanged unreachable";
     disconnectSocket();
     QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketDisconnect));
     QZ_GlobalData::shareQZData()->hideLoginHud();
@@ -292,24 +296,24 @@ void QZ_SocketEngine::socketLoginWithPassword(const QString &loginName, const QS
 {
     const QZ_SocketCommandTable::LoginWriter writer = mCommandTable->loginWriter();
     if (!writer) {
-        qWarning() << "no login command - nothing sent";
+        qCWarning(lcSocket) << "no login command - nothing sent";
         return;
     }
     const QZ_SocketCommandTable::LoginRequest login = writer(loginName, password);
     if (!login.problem.isEmpty()) {
-        qWarning().noquote() << "login refused:" << login.problem;
+        qCWarning(lcSocket).noquote() << "login refused:" << login.problem;
         QZ_GlobalData::shareQZData()->hideLoginHud();
         QZ_Notifier::showPlainAlert(QZ_Localizable::text(login.problem));
         return;
     }
-    qInfo() << "SocketLogin::Login:::准备登录";
+    qCDebug(lcSocket) << "SocketLogin::Login:::准备登录";
     socketSendPackageStr(login.payload);
 }
 
 void QZ_SocketEngine::socketSendPackageStr(const QString &payload)
 {
     if (payload.isEmpty()) {
-        qWarning() << "empty request text - nothing sent";
+        qCWarning(lcSocket) << "empty request text - nothing sent";
         return;
     }
     socketWriteData(QZ_FrameWriter::frameForText(payload));
@@ -337,7 +341,7 @@ void QZ_SocketEngine::socketWriteData(const QByteArray &frame)
 {
     if (!getSocketConnectable()) {
         // Never written before the handshake is done: nothing leaves in the clear.
-        qInfo() << "not connected - frame of" << frame.size() << "bytes dropped";
+        qCDebug(lcSocket) << "not connected - frame of" << frame.size() << "bytes dropped";
         return;
     }
     mSocket->write(frame);
@@ -391,7 +395,7 @@ void QZ_SocketEngine::socketReadData(const QByteArray &bytes)
         const QString why = mReader.state() == QZ_FrameReader::State::BadMagic
                                 ? QStringLiteral("frame without magic")
                                 : QStringLiteral("frame length over the limit");
-        qWarning() << "device server stream broken:" << why;
+        qCWarning(lcSocket) << "device server stream broken:" << why;
         mReader.reset();
         if (mSocket)
             connectionLost(false, why);
@@ -414,9 +418,9 @@ void QZ_SocketEngine::handleSocketReadData(const QByteArray &frame)
     try {
         mDispatcher->dispatch(frame);
     } catch (const std::exception &e) {
-        qWarning() << "handleSocketReadData: exception:" << e.what();
+        qCWarning(lcSocket) << "handleSocketReadData: exception:" << e.what();
     } catch (...) {
-        qWarning() << "handleSocketReadData: unknown exception";
+        qCWarning(lcSocket) << "handleSocketReadData: unknown exception";
     }
 }
 

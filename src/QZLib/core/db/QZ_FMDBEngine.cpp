@@ -8,11 +8,15 @@
 #include "QZ_SqlConnection.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QVariantMap>
 
 #include <algorithm>
 
 namespace {
+// The database's course (opened, rows written), for whoever follows it.
+Q_LOGGING_CATEGORY(lcDatabase, "qz.db", QtWarningMsg)
+
 const char *const kVoiceColumns = "mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
                                   "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType";
 
@@ -87,7 +91,7 @@ QZ_FMDBEngine::QZ_FMDBEngine()
     const QString path = databasePath();
     mDB = std::make_unique<QZ_SqlConnection>(path);
     if (mDB->isOpen()) {
-        qInfo("Open success db !");
+        qCDebug(lcDatabase, "Open success db !");
         QZ_FMDBSchema::upgrade(*mDB);
     } else {
         qWarning("Failed to open db!");
@@ -140,7 +144,7 @@ bool QZ_FMDBEngine::updateLuvetraVoice(const QZ_LuvetraVoiceMode &voice)
                               voice.mIsRecieved, voice.mSourceType, voice.mUserId, voice.mImei, voice.mVoiceId})
             && db.changes() > 0;
     });
-    qDebug("更新数据库：：：suc？＝%d", int(updated));
+    qCDebug(lcDatabase, "更新数据库：：：suc？＝%d", int(updated));
     return updated;
 }
 

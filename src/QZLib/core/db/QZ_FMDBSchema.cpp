@@ -4,9 +4,13 @@
 #include "QZ_SqlConnection.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <array>
 
 namespace {
+// The database's course, for whoever follows it.
+Q_LOGGING_CATEGORY(lcDatabase, "qz.db", QtWarningMsg)
+
 // The account that received a push notice. Files made before it existed gain it on upgrade; their
 // old rows keep NULL there and belong to no account.
 const QString kPushAccountColumn = QStringLiteral("userId");
@@ -28,7 +32,7 @@ bool createTables(QZ_SqlConnection &db)
     if (!db.tableExists(QZ_FMDBSchema::kVoiceTable)) {
         if (!db.executeScript(QString::fromLatin1(kVoiceCreate).arg(QZ_FMDBSchema::kVoiceTable).toUtf8()))
             return false;
-        qInfo("create success");
+        qCDebug(lcDatabase, "create success");
     }
     QZ_FMDBSchema::createPushMsgTable(db);
     return db.tableExists(QZ_FMDBSchema::kPushTable) && db.columnExists(QZ_FMDBSchema::kPushTable, kPushAccountColumn);

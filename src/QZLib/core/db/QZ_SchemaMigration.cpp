@@ -3,6 +3,12 @@
 #include "QZ_SqlConnection.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+// The database's course, for whoever follows it.
+Q_LOGGING_CATEGORY(lcDatabase, "qz.db", QtWarningMsg)
+} // namespace
 
 bool QZ_SchemaMigration::apply(QZ_SqlConnection &db, std::span<const QZ_SchemaStep> steps)
 {
@@ -23,7 +29,7 @@ bool QZ_SchemaMigration::apply(QZ_SqlConnection &db, std::span<const QZ_SchemaSt
                      step.summary, db.userVersion());
             return false;
         }
-        qInfo("database schema: step %d applied (%s)", step.version, step.summary);
+        qCDebug(lcDatabase, "database schema: step %d applied (%s)", step.version, step.summary);
     }
     return true;
 }

@@ -15,6 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcMapSearch, "qz.map.search", QtWarningMsg)
+} // namespace
 
 QZ_MapSearchViewController::QZ_MapSearchViewController(QWidget *parent) : QZ_BaseEditViewController(parent) {}
 
@@ -72,7 +77,7 @@ void QZ_MapSearchViewController::textFieldEditChanged()
         return;
     mSearchStr = text;
     // The typed text stays out of the log.
-    qInfo().noquote() << ":::::textFieldEditChanged:::::" << text.size() << "characters";
+    qCDebug(lcMapSearch).noquote() << ":::::textFieldEditChanged:::::" << text.size() << "characters";
     QZ_Geocoder *geocoder = QZ_Geocoder::installed();
     if (!geocoder)
         return;
@@ -81,7 +86,7 @@ void QZ_MapSearchViewController::textFieldEditChanged()
         if (text != mSearchStr)
             return;
         if (!ok) {
-            qInfo().noquote() << "Autocomplete error" << error;
+            qCWarning(lcMapSearch).noquote() << "Autocomplete error" << error;
             return;
         }
         showSuggestions(suggestions);
@@ -137,7 +142,7 @@ void QZ_MapSearchViewController::tableViewDidSelectRow(int row)
         geocoder->lookUpPlace(chosen.placeId, mResolving,
                               [this](bool ok, const std::optional<QZ_PlaceDetails> &place, const QString &error) {
                                   if (!ok || !place) {
-                                      qInfo().noquote() << "place lookup failed:" << (ok ? QStringLiteral("no place") : error);
+                                      qCWarning(lcMapSearch).noquote() << "place lookup failed:" << (ok ? QStringLiteral("no place") : error);
                                       return;
                                   }
                                   mLatitude = place->coordinate.latitude();

@@ -28,7 +28,8 @@
 #include <algorithm>
 
 namespace {
-Q_LOGGING_CATEGORY(lcStoryLink, "qz.storylink")
+// The toy link's course, for whoever follows it: "qz.storylink.debug=true".
+Q_LOGGING_CATEGORY(lcStoryLink, "qz.storylink", QtWarningMsg)
 
 const QString kToyName = QStringLiteral("VedeVeve");
 const QString kOtherToyName = QStringLiteral("RU du");

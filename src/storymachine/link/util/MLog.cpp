@@ -1,8 +1,13 @@
 #include "MLog.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcStory, "qz.story", QtWarningMsg)
+} // namespace
 
 void MLog::myLog(const QString &text)
 {
-    qInfo().noquote() << text;
+    qCDebug(lcStory).noquote() << text;
 }

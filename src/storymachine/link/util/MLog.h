@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// One console line of the story module.
+// One trace line of the story module, in the category "qz.story" (off by default).
 class MLog {
 public:
     static void myLog(const QString &text);

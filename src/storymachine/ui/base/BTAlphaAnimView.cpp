@@ -1,22 +1,22 @@
 #include "BTAlphaAnimView.h"
 
-#include <QGraphicsOpacityEffect>
+#include <QPainter>
 
 BTAlphaAnimView::BTAlphaAnimView(const QRect &frame, const QList<double> &alphas, double duration, bool loop,
                                  QWidget *parent)
-    : QLabel(parent), mAlphaArr(alphas), mAnimDuration(duration), mLoopFlg(loop),
-      mOpacity(new QGraphicsOpacityEffect(this))
+    : QLabel(parent), mAlphaArr(alphas), mAnimDuration(duration), mLoopFlg(loop)
 {
     setGeometry(frame);
     setScaledContents(true);
-    setGraphicsEffect(mOpacity);
     mStep.setSingleShot(true);
     connect(&mStep, &QZ_Timer::timeout, this, &BTAlphaAnimView::btChangeImage);
 }
 
-double BTAlphaAnimView::opacity() const
+void BTAlphaAnimView::paintEvent(QPaintEvent *)
 {
-    return mOpacity->opacity();
+    QPainter painter(this);
+    painter.setOpacity(mOpacity);
+    painter.drawPixmap(contentsRect(), pixmap());
 }
 
 void BTAlphaAnimView::btStartAnim()
@@ -52,8 +52,10 @@ void BTAlphaAnimView::btChangeImage()
 
 void BTAlphaAnimView::btSetCurFrame()
 {
-    if (mCurIdx >= 0 && mCurIdx < mAlphaArr.size())
-        mOpacity->setOpacity(mAlphaArr.at(mCurIdx));
+    if (mCurIdx >= 0 && mCurIdx < mAlphaArr.size()) {
+        mOpacity = mAlphaArr.at(mCurIdx);
+        update();
+    }
 }
 
 float BTAlphaAnimView::getDelayCurTime() const

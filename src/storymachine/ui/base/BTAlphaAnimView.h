@@ -4,10 +4,9 @@
 
 #include <QLabel>
 
-class QGraphicsOpacityEffect;
-
 // Steps the opacity of its picture through a list, timed as BTFrameAnimView steps its pictures;
-// a run that does not loop ends back at the first opacity.
+// a run that does not loop ends back at the first opacity. It draws its picture at that opacity
+// itself: an opacity effect cannot paint inside a card that fades with an effect of its own.
 class BTAlphaAnimView : public QLabel {
     Q_OBJECT
 public:
@@ -21,8 +20,11 @@ public:
     void btSetCurFrame();
     float getDelayCurTime() const;
 
-    double opacity() const;
+    double opacity() const { return mOpacity; }
     bool isAnimating() const { return mStep.isActive(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void scheduleNext();
@@ -32,6 +34,6 @@ private:
     bool mLoopFlg;
     qint64 mCurIdx = 0;
     QList<double> mTimeArr;
-    QGraphicsOpacityEffect *mOpacity;
+    double mOpacity = 1.0;
     QZ_Timer mStep;
 };

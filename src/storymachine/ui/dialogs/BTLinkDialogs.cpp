@@ -8,6 +8,11 @@
 
 #include <QDebug>
 #include <QLabel>
+#include <QLoggingCategory>
+
+namespace {
+Q_LOGGING_CATEGORY(lcStoryUi, "qz.story.ui", QtWarningMsg)
+} // namespace
 
 void BTLinkDialogs::install()
 {
@@ -71,7 +76,7 @@ void BTLinkDialogs::showA2dpOffDialog(std::function<void()> onAcknowledge)
 
 void BTLinkDialogs::showDontSupportDialog(const QString &reason)
 {
-    qInfo().noquote() << "the story toy's link is not supported:" << reason;
+    qCDebug(lcStoryUi).noquote() << "the story toy's link is not supported:" << reason;
     showPlain(QZ_Localizable::text("该功能不支持该设备或系统"),
               QZ_Localizable::text("未找到可用的低功耗蓝牙适配器"), QZ_Localizable::text("我知道了"));
 }

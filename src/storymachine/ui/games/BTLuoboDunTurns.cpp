@@ -3,11 +3,15 @@
 #include "MLog.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <cstdlib>
 
 namespace {
+// The game's motion readings, for whoever tunes it.
+Q_LOGGING_CATEGORY(lcStoryGame, "qz.story.game", QtWarningMsg)
+
 qint64 gPlayerRepeatCount = 0;
 } // namespace
 
@@ -61,9 +65,9 @@ bool BTLuoboDunTurns::parentUpdate(const QZ_MotionSample &sample)
     const bool over = sample.x > kParentSquatG || sample.y > kParentSquatG || sample.z > kParentSquatG;
     if (!over || !mIsStarted || mCurrentPlayer != Parent)
         return false;
-    qDebug().noquote() << QStringLiteral("手机X:%1").arg(sample.x, 0, 'f', 6);
-    qDebug().noquote() << QStringLiteral("手机Y:%1").arg(sample.y, 0, 'f', 6);
-    qDebug().noquote() << QStringLiteral("手机Z:%1").arg(sample.z, 0, 'f', 6);
+    qCDebug(lcStoryGame).noquote() << QStringLiteral("手机X:%1").arg(sample.x, 0, 'f', 6);
+    qCDebug(lcStoryGame).noquote() << QStringLiteral("手机Y:%1").arg(sample.y, 0, 'f', 6);
+    qCDebug(lcStoryGame).noquote() << QStringLiteral("手机Z:%1").arg(sample.z, 0, 'f', 6);
     ++mSquatCount;
     if (mSquatCount >= kSquatsPerTurn && !mIsCompleted) {
         mIsCompleted = true;

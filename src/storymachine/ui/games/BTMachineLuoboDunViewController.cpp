@@ -5,9 +5,13 @@
 #include "QZ_Localizable.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QPushButton>
 
 namespace {
+// The game's motion readings, for whoever tunes it.
+Q_LOGGING_CATEGORY(lcStoryGame, "qz.story.game", QtWarningMsg)
+
 BTMachineGameViewController::Look radishLook()
 {
     BTMachineGameViewController::Look look;
@@ -105,7 +109,7 @@ void BTMachineLuoboDunViewController::onReceiveMsg(const BaseProtocol &message)
     const auto *acceleration = dynamic_cast<const AccelerationProtocol *>(&message);
     if (!acceleration)
         return;
-    qDebug().noquote() << QStringLiteral("故事机:%1").arg(acceleration->y);
+    qCDebug(lcStoryGame).noquote() << QStringLiteral("故事机:%1").arg(acceleration->y);
     mTurns.childReport(acceleration->y, nowSecs());
 }
 

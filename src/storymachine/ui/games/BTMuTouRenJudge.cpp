@@ -1,11 +1,15 @@
 #include "BTMuTouRenJudge.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <cstdlib>
 
 namespace {
+// The game's motion readings, for whoever tunes it.
+Q_LOGGING_CATEGORY(lcStoryGame, "qz.story.game", QtWarningMsg)
+
 // The result tips by the drawn choice, mother first: the phone moved (the child wins) and the toy
 // moved (the parent wins). In the toy's last pair the mother's file has the odd number.
 constexpr qint64 kPhoneMovedTips[3][2] = {{6, 7}, {10, 11}, {14, 15}};
@@ -46,7 +50,7 @@ BTMuTouRenJudge::Step BTMuTouRenJudge::tipEnded(qint64 tip)
 
 BTMuTouRenJudge::Outcome BTMuTouRenJudge::toyReport(qint64 x, qint64 y, qint64 z)
 {
-    qDebug().noquote() << QStringLiteral("%1==%2;%3==%4;%5==%6;").arg(mOldx).arg(x).arg(mOldy).arg(y).arg(mOldz).arg(z);
+    qCDebug(lcStoryGame).noquote() << QStringLiteral("%1==%2;%3==%4;%5==%6;").arg(mOldx).arg(x).arg(mOldy).arg(y).arg(mOldz).arg(z);
     Outcome outcome;
     if (mIsStarted && mIsStartFreezing && !mBabyHasMoved && mOldy != kNoSample) {
         const bool moved = std::abs(x - mOldx) >= kToyMoveStep || std::abs(y - mOldy) >= kToyMoveStep
@@ -69,9 +73,9 @@ BTMuTouRenJudge::Outcome BTMuTouRenJudge::toyReport(qint64 x, qint64 y, qint64 z
 
 bool BTMuTouRenJudge::getIsMoved(const QZ_MotionSample &sample)
 {
-    qDebug().noquote() << QStringLiteral("父母 x == %1").arg(sample.x, 0, 'f', 6);
-    qDebug().noquote() << QStringLiteral("父母 y == %1").arg(sample.y, 0, 'f', 6);
-    qDebug().noquote() << QStringLiteral("父母 z == %1").arg(sample.z, 0, 'f', 6);
+    qCDebug(lcStoryGame).noquote() << QStringLiteral("父母 x == %1").arg(sample.x, 0, 'f', 6);
+    qCDebug(lcStoryGame).noquote() << QStringLiteral("父母 y == %1").arg(sample.y, 0, 'f', 6);
+    qCDebug(lcStoryGame).noquote() << QStringLiteral("父母 z == %1").arg(sample.z, 0, 'f', 6);
     const auto beyond = [](double g) { return g > kPhoneMoveG || g < -kPhoneMoveG; };
     return beyond(sample.x) || beyond(sample.y) || beyond(sample.z);
 }
