@@ -3,7 +3,7 @@
 #include "QZLib.h"
 #include "QZ_ChatBottomBar.h"
 #include "QZ_ChatMessageTable.h"
-#include "QZ_DemoPointer.h"
+#include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
@@ -12,118 +12,94 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <utility>
 
-QZ_ChatComposingDemo::QZ_ChatComposingDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                           QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("chat composing"), std::move(done), this))
+namespace {
+QZ_VoiceViewController *chat()
 {
+    return QZ_Demo::topOf<QZ_VoiceViewController>(QZLib::shareQZ()->getLibNavi());
 }
 
-void QZ_ChatComposingDemo::shoot(const QString &name)
+QZ_ChatBottomBar *bar()
 {
-    // The living world's alerts (a fence crossed, say) would cover the bar.
-    QZ_Demo::dismissAlerts(mWindow);
-    mScreenshot(name);
+    return chat() ? chat()->bottomView() : nullptr;
 }
 
-QZ_VoiceViewController *QZ_ChatComposingDemo::chat() const
+QZ_DemoTour openChat(QWidget *window, int watch)
 {
-    QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi();
-    return navigation ? qobject_cast<QZ_VoiceViewController *>(navigation->topViewController()) : nullptr;
+    return QZ_DemoTour(QStringLiteral("open a chat"))
+        .act(QStringLiteral("open the chat of watch %1 by its function").arg(watch + 1),
+             [window, watch] {
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(
+                     int(QZ_FunctionId::VoiceChat), window, QZ_GlobalData::shareQZData()->getTotalDeviceArray().at(watch).toMap());
+             })
+        .waitFor(QStringLiteral("the chat screen"), [] { return chat() && chat()->isVisible(); });
 }
 
-void QZ_ChatComposingDemo::start()
-{
-    openChat(0, [this] { showEmoticons(); });
-}
-
-void QZ_ChatComposingDemo::openChat(int watch, std::function<void()> then)
-{
-    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
-    if (devices.size() <= watch) {
-        mSteps->finish(QStringLiteral("no watch %1").arg(watch + 1));
-        return;
-    }
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::VoiceChat), mWindow,
-                                                                devices.at(watch).toMap());
-    mSteps->waitFor(QStringLiteral("the chat screen"), [this] { return chat() && chat()->isVisible(); }, std::move(then));
-}
-
-void QZ_ChatComposingDemo::closeChat()
+void closeChat()
 {
     if (chat())
         QZLib::shareQZ()->getLibNavi()->dismissViewController();
 }
 
-void QZ_ChatComposingDemo::showEmoticons()
+// A press let go at once: too short a voice, or no microphone on this machine. Either way the
+// guardian is told why nothing was sent.
+QZ_CustomTitleAlertView *recordingAlert(QWidget *window)
 {
-    // The pack the screen asks for at load rebuilds the bar with its emoticon button.
-    mSteps->waitFor(QStringLiteral("the emoticon pack"), [this] { return chat() && chat()->bottomView()->emoticonButton(); }, [this] {
-        chat()->bottomView()->emoticonButton()->click();
-        mSteps->later([this] {
-            shoot(QStringLiteral("110-chat-emoticon-panel.png"));
-            chat()->sendEmojiBtnAction(0);
-            mSteps->later([this] {
-                shoot(QStringLiteral("111-chat-emoticon-sent.png"));
-                recordBriefly();
-            });
-        });
-    });
+    QZ_CustomTitleAlertView *alert = QZ_Demo::shownAlert(window, "语音最短时长一秒");
+    return alert ? alert : QZ_Demo::shownAlert(window, "无法录音");
 }
 
-void QZ_ChatComposingDemo::recordBriefly()
+QZ_TellCpatureView *snapshotHint(QWidget *window)
 {
-    // A press let go at once: too short a voice, or no microphone on this machine. Either way
-    // the guardian is told why nothing was sent.
-    QZ_DemoPointer::tap(chat()->bottomView()->recordButton());
-    const auto told = [this] {
-        return QZ_Demo::shownAlert(mWindow, "语音最短时长一秒") || QZ_Demo::shownAlert(mWindow, "无法录音");
-    };
-    mSteps->waitFor(QStringLiteral("the recording's alert"), told, [this] {
-        mScreenshot(QStringLiteral("111a-chat-recording-alert.png"));
-        QZ_Demo::dismissAlerts(mWindow);
-        closeChat();
-        mSteps->later([this] { openChat(1, [this] { typeText(); }); });
-    });
+    return window->findChild<QZ_TellCpatureView *>();
 }
+} // namespace
 
-void QZ_ChatComposingDemo::typeText()
+QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
 {
-    QZ_ChatBottomBar *bar = chat()->bottomView();
-    if (!bar->chatTypeButton()) {
-        mSteps->finish(QStringLiteral("the second watch has no text functions"));
-        return;
-    }
-    bar->chatTypeButton()->click();
-    bar->textField()->setText(QStringLiteral("放学在校门口等你"));
-    bar->moreButton()->click();
-    mSteps->later([this] {
-        shoot(QStringLiteral("112-chat-text-and-function-panel.png"));
-        emit chat()->bottomView()->textField()->returnPressed();
-        mSteps->waitFor(QStringLiteral("the text in the conversation"), [this] {
-            const auto &messages = chat()->tableView()->messages();
-            return !messages.isEmpty() && messages.last().mSourceType == QLatin1String("TX") && !messages.last().mIsRecieved;
-        }, [this] {
-            shoot(QStringLiteral("113-chat-text-sent.png"));
-            askSnapshot();
-        });
-    });
-}
-
-void QZ_ChatComposingDemo::askSnapshot()
-{
-    chat()->cameraAction();
-    const auto hint = [this] { return mWindow->findChild<QZ_TellCpatureView *>(); };
-    mSteps->waitFor(QStringLiteral("the snapshot hint"), [hint] { return hint() != nullptr; }, [this, hint] {
-        shoot(QStringLiteral("114-chat-snapshot-request-hint.png"));
-        hint()->closeAction();
-        // Shot once the hint has shrunk away, with the request's busy indicator still up.
-        mSteps->waitFor(QStringLiteral("the snapshot hint gone"), [hint] { return hint() == nullptr; }, [this] {
-            shoot(QStringLiteral("115-chat-snapshot-requested.png"));
-            closeChat();
-            mSteps->later([this] { mSteps->finish(); });
-        });
-    });
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("chat composing"))
+        .require(QStringLiteral("two bound watches"), [] { return QZ_GlobalData::shareQZData()->getTotalDeviceArray().size() >= 2; })
+        .append(openChat(window, 0))
+        // The pack the screen asks for at load rebuilds the bar with its emoticon button.
+        .waitFor(QStringLiteral("the emoticon pack"), [] { return bar() && bar()->emoticonButton(); })
+        .tap(QStringLiteral("the emoticon button"), [] { return bar()->emoticonButton(); })
+        .shoot(QStringLiteral("110-chat-emoticon-panel.png"))
+        .tap(QStringLiteral("the first emoticon"), [] { return bar()->emoticonButtonAt(0); })
+        .shoot(QStringLiteral("111-chat-emoticon-sent.png"))
+        .tap(QStringLiteral("the talk button"), [] { return bar()->recordButton(); })
+        .waitFor(QStringLiteral("the recording's alert"), [window] { return recordingAlert(window) != nullptr; })
+        .shoot(QStringLiteral("111a-chat-recording-alert.png"))
+        .tap(QStringLiteral("the alert's button"),
+             [window]() -> QWidget * {
+                 QZ_CustomTitleAlertView *alert = recordingAlert(window);
+                 return alert && !alert->buttons().isEmpty() ? alert->buttons().constFirst() : nullptr;
+             })
+        .act(QStringLiteral("close the chat"), closeChat)
+        .append(openChat(window, 1))
+        .require(QStringLiteral("the second watch's text functions"), [] { return bar()->chatTypeButton() != nullptr; })
+        // The panel first: a tap on the bar while typing ends the editing, and that sends the text.
+        .tap(QStringLiteral("the more button"), [] { return bar()->moreButton(); })
+        .tap(QStringLiteral("the chat-type button"), [] { return bar()->chatTypeButton(); })
+        .type(QStringLiteral("the text"), [] { return bar()->textField(); }, QStringLiteral("放学在校门口等你"))
+        .shoot(QStringLiteral("112-chat-text-and-function-panel.png"))
+        .pressKey(QStringLiteral("Return in the text field"), [] { return bar()->textField(); }, Qt::Key_Return)
+        .waitFor(QStringLiteral("the text in the conversation"),
+                 [] {
+                     const auto &messages = chat()->tableView()->messages();
+                     return !messages.isEmpty() && messages.last().mSourceType == QLatin1String("TX") && !messages.last().mIsRecieved;
+                 })
+        .shoot(QStringLiteral("113-chat-text-sent.png"))
+        .tap(QStringLiteral("the snapshot button"), [] { return bar()->cameraButton(); })
+        .waitFor(QStringLiteral("the snapshot hint"), [window] { return snapshotHint(window) != nullptr; })
+        .shoot(QStringLiteral("114-chat-snapshot-request-hint.png"))
+        .tap(QStringLiteral("\"知道了\" on the hint"),
+             [window]() -> QWidget * {
+                 QZ_TellCpatureView *hint = snapshotHint(window);
+                 return hint ? hint->closeButton() : nullptr;
+             })
+        // Shot once the hint has shrunk away, with the request's busy sign still up.
+        .waitFor(QStringLiteral("the snapshot hint gone"), [window] { return snapshotHint(window) == nullptr; })
+        .shootWithToast(QStringLiteral("115-chat-snapshot-requested.png"))
+        .act(QStringLiteral("close the chat"), closeChat);
 }

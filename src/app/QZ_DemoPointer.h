@@ -19,7 +19,7 @@ public:
     // The same tap when the widget is on top at its middle; else no click, and what lies on top
     // there (an alert's title and message, say). Empty when the tap landed.
     static QString tapIfOnTop(QWidget *widget);
-    // The same at a point of the widget, in its own coordinates.
+    // The same at a point of the widget (its own coordinates) other than its middle.
     static QString tapIfOnTop(QWidget *widget, const QPoint &at);
     // A press at the middle of a widget, moved by a distance in steps, and a release there.
     static void drag(QWidget *widget, const QPoint &by, int steps = 8);

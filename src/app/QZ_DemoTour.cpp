@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -83,10 +84,21 @@ QZ_DemoTour &QZ_DemoTour::control(const QString &line, std::function<void(const 
 
 QZ_DemoTour &QZ_DemoTour::tap(const QString &what, Finder finder)
 {
-    return tapAt(what, std::move(finder), [](QWidget *widget) { return widget->rect().center(); });
+    return add(what, [finder = std::move(finder)](QZ_DemoTourRun &run) {
+        QWidget *widget = finder();
+        if (const QString unreachable = bringIntoReach(widget); !unreachable.isEmpty()) {
+            run.fail(unreachable);
+            return;
+        }
+        if (const QString hit = QZ_DemoPointer::tapIfOnTop(widget); !hit.isEmpty()) {
+            run.fail(QStringLiteral("the tap landed on ") + hit);
+            return;
+        }
+        run.next();
+    });
 }
 
-QZ_DemoTour &QZ_DemoTour::tapAt(const QString &what, Finder finder, std::function<QPoint(QWidget *)> where)
+QZ_DemoTour &QZ_DemoTour::tapAt(const QString &what, Finder finder, std::function<std::optional<QPoint>(QWidget *)> where)
 {
     return add(what, [finder = std::move(finder), where = std::move(where)](QZ_DemoTourRun &run) {
         QWidget *widget = finder();
@@ -94,12 +106,12 @@ QZ_DemoTour &QZ_DemoTour::tapAt(const QString &what, Finder finder, std::functio
             run.fail(unreachable);
             return;
         }
-        const QPoint point = where(widget);
-        if (!widget->rect().contains(point)) {
-            run.fail(QStringLiteral("the point to touch lies outside the widget"));
+        const std::optional<QPoint> at = where(widget);
+        if (!at) {
+            run.fail(QStringLiteral("no point to tap on the ") + QString::fromLatin1(widget->metaObject()->className()));
             return;
         }
-        if (const QString hit = QZ_DemoPointer::tapIfOnTop(widget, point); !hit.isEmpty()) {
+        if (const QString hit = QZ_DemoPointer::tapIfOnTop(widget, *at); !hit.isEmpty()) {
             run.fail(QStringLiteral("the tap landed on ") + hit);
             return;
         }
@@ -138,13 +150,15 @@ QZ_DemoTour &QZ_DemoTour::dragAndHold(const QString &what, Finder finder, const 
 QZ_DemoTour &QZ_DemoTour::type(const QString &what, Finder finder, const QString &text)
 {
     return add(what, [finder = std::move(finder), text](QZ_DemoTourRun &run) {
-        auto *edit = qobject_cast<QLineEdit *>(finder());
-        if (!edit || !edit->isVisible()) {
+        QWidget *edit = finder();
+        const bool textField = qobject_cast<QLineEdit *>(edit) || qobject_cast<QPlainTextEdit *>(edit);
+        if (!textField || !edit->isVisible()) {
             run.fail(QStringLiteral("no text field shown"));
             return;
         }
         edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
+        if (auto *line = qobject_cast<QLineEdit *>(edit))
+            line->selectAll();
         // Key by key, as a keyboard types: the field's own checks and edits see every one.
         for (const QChar character : text) {
             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
@@ -152,6 +166,23 @@ QZ_DemoTour &QZ_DemoTour::type(const QString &what, Finder finder, const QString
             QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(character));
             QCoreApplication::sendEvent(edit, &release);
         }
+        run.next();
+    });
+}
+
+QZ_DemoTour &QZ_DemoTour::pressKey(const QString &what, Finder finder, Qt::Key key)
+{
+    return add(what, [finder = std::move(finder), key](QZ_DemoTourRun &run) {
+        QWidget *widget = finder();
+        if (!widget || !widget->isVisible()) {
+            run.fail(QStringLiteral("nothing shown to press a key on"));
+            return;
+        }
+        widget->setFocus(Qt::OtherFocusReason);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &release);
         run.next();
     });
 }

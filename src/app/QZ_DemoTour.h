@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -52,9 +53,7 @@ struct QZ_DemoStage {
 // built), returns the widget or null. The tap scrolls it into its scroll area's view if it lies
 // outside, answers the world's own alerts, and presses and releases at its middle through the
 // window; a finder that finds nothing, or a widget under another at that point, stops the tour.
-// A user's tap is always a tap: never click() a button or call the slot it leads to. Where what is
-// touched is no widget of its own (a row of a list whose cells let touches through, a link in a
-// page), tapAt touches the widget that takes the touch at a point worked out when the step comes.
+// A user's tap is always a tap: never click() a button or call the slot it leads to.
 //
 // How a tour waits: after each step that acts (act, tap, drag, type, answerAlert, control) and
 // after each wait the tour pauses for its settle time (kSettleMsecs, or what settle() set), long
@@ -95,16 +94,18 @@ public:
     // channel) or an "error: ..." line stops the tour.
     QZ_DemoTour &control(const QString &line, std::function<void(const QStringList &answer)> answered = {});
     QZ_DemoTour &tap(const QString &what, Finder finder);
-    // The same tap at a point of the widget, in its own coordinates, that where() gives when the
-    // step comes: a link in a page, a row of a list whose rows are no widgets. A point outside the
-    // widget stops the tour.
-    QZ_DemoTour &tapAt(const QString &what, Finder finder, std::function<QPoint(QWidget *widget)> where);
+    // A tap at a point of the widget other than its middle (a row of an item list, a pin's head on
+    // a map): where gives it in the widget's coordinates, or nothing when there is none to tap.
+    QZ_DemoTour &tapAt(const QString &what, Finder finder, std::function<std::optional<QPoint>(QWidget *widget)> where);
     // A press at the widget's middle, moved by a distance, and a release.
     QZ_DemoTour &drag(const QString &what, Finder finder, const QPoint &by);
     // The same with the finger held still at the end for holdMsecs; held runs then, the finger down.
     QZ_DemoTour &dragAndHold(const QString &what, Finder finder, const QPoint &by, int holdMsecs, Action held = {});
-    // Focuses the line edit the finder gives and puts the text in it, as a keyboard would.
+    // Focuses the text field the finder gives (a line edit, a text box) and puts the text in it, as
+    // a keyboard would; a line edit's old text is replaced.
     QZ_DemoTour &type(const QString &what, Finder finder, const QString &text);
+    // A key pressed and let go on the widget the finder gives, focused first (Return to send, say).
+    QZ_DemoTour &pressKey(const QString &what, Finder finder, Qt::Key key);
     QZ_DemoTour &waitFor(const QString &what, Condition ready, int attempts = kAttempts);
     // Holds when ready() does now; else stops the tour with what (a world without a watch, say).
     QZ_DemoTour &require(const QString &what, Condition ready);

@@ -69,24 +69,17 @@ Entry olderWithTabs(const QString &name)
     });
 }
 
-template<class Tour>
-Entry olderWithStack(const QString &name)
-{
-    return older(name, [](const QZ_DemoStage &stage, QObject *owner, Done done) {
-        (new Tour(stage.window, stage.stack, stage.screenshot, std::move(done), owner))->start();
-    });
-}
 } // namespace
 
 const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
 {
     static const QList<Entry> tours{
         {QStringLiteral("voice-chat"), QZ_VoiceChatDemo::tour},
-        older<QZ_ChatScreenDemo>(QStringLiteral("chat-screen")),
-        older<QZ_ChatComposingDemo>(QStringLiteral("chat-composing")),
-        older<QZ_ListeningDemo>(QStringLiteral("listening")),
-        olderWithStack<QZ_WebPagesDemo>(QStringLiteral("web-pages")),
-        olderWithStack<QZ_MapDemo>(QStringLiteral("map")),
+        {QStringLiteral("chat-screen"), QZ_ChatScreenDemo::tour},
+        {QStringLiteral("chat-composing"), QZ_ChatComposingDemo::tour},
+        {QStringLiteral("listening"), QZ_ListeningDemo::tour},
+        {QStringLiteral("web-pages"), QZ_WebPagesDemo::tour},
+        {QStringLiteral("map"), QZ_MapDemo::tour},
         older(QStringLiteral("settings"),
               [](const QZ_DemoStage &stage, QObject *owner, Done done) {
                   (new QZ_SettingsDemo(stage.window, stage.screenshot,
@@ -98,9 +91,9 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("watch-modes"), QZ_WatchModesDemo::tour},
         olderWithTabs<QZ_MineTabDemo>(QStringLiteral("mine-tab")),
         olderWithTabs<QZ_WatchProfileDemo>(QStringLiteral("watch-profile")),
-        olderWithTabs<QZ_LiveLocationDemo>(QStringLiteral("live-location")),
+        {QStringLiteral("live-location"), QZ_LiveLocationDemo::tour},
         older<QZ_QrCodeDemo>(QStringLiteral("qr-code")),
-        olderWithTabs<QZ_InfoPagesDemo>(QStringLiteral("info-pages")),
+        {QStringLiteral("info-pages"), QZ_InfoPagesDemo::tour},
         older<QZ_InsuranceDemo>(QStringLiteral("insurance")),
         {QStringLiteral("family-numbers"), QZ_FamilyNumbersDemo::tour},
         older<QZ_PhoneBookDemo>(QStringLiteral("phone-book")),

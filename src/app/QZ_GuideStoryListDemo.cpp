@@ -18,6 +18,7 @@
 #include <QScrollBar>
 
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr int kFirstRow = 1; // two stories with long audio, one after the other
@@ -128,10 +129,12 @@ QZ_DemoTour tapRow(QWidget *window, int row)
             BTMachineGuideCGViewController *list = storyList(window);
             return list ? list->tableView()->viewport() : nullptr;
         },
-        [window, row](QWidget *viewport) {
+        [window, row](QWidget *viewport) -> std::optional<QPoint> {
             BTMachineGuideCGViewController *list = storyList(window);
             BTMachineCGCell *cell = list ? list->cellAt(row) : nullptr;
-            return cell ? cell->mapTo(viewport, cell->rect().center()) : QPoint(-1, -1);
+            if (!cell)
+                return std::nullopt;
+            return cell->mapTo(viewport, cell->rect().center());
         });
 }
 

@@ -4,21 +4,26 @@
 #include "QZ_AboutViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_DemoPageTap.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_DiscoveryViewController.h"
 #include "QZ_FeedbackViewController.h"
+#include "QZ_MineFunctionCell.h"
 #include "QZ_MineViewController.h"
+#include "QZ_NavigationBar.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NewsViewController.h"
 #include "QZ_WebViewController.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextStream>
-#include <utility>
 
 namespace {
+// The web engine takes its time to paint a loaded page.
 constexpr int kPaintMsecs = 1200;
 using Tabs = QZ_CustomTabbarViewController;
 
@@ -32,165 +37,118 @@ QZ_WebView *topPage(QZ_NavigationController *navigation)
     auto *page = navigation ? qobject_cast<QZ_WebViewController *>(navigation->topViewController()) : nullptr;
     return page ? page->mWebview() : nullptr;
 }
-} // namespace
 
-QZ_InfoPagesDemo::QZ_InfoPagesDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
-                                   std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("information pages"), std::move(done), this))
+QWidget *tabButton(Tabs *tabs, int index)
 {
-    // The web engine takes its time to paint a loaded page.
-    mSteps->setStepMsecs(kPaintMsecs);
-    mSteps->setBeforeEachStep([this] { QZ_Demo::dismissAlerts(mWindow); });
+    for (QPushButton *button : tabs->mTabBarView()->findChildren<QPushButton *>())
+        if (button->property("tag").toInt() == QZ_CustomTabbar::kItemTagBase + index)
+            return button;
+    return nullptr;
 }
 
-QZ_NavigationController *QZ_InfoPagesDemo::tab(int index) const
+// A button of the stack's bar ("naviBackBtn", "naviRightBtn") as it shows now.
+QWidget *barButton(QZ_NavigationController *navigation, const char *name)
 {
-    return mTabs && index < mTabs->viewControllers().size() ? mTabs->viewControllers().at(index) : nullptr;
+    for (QPushButton *button : navigation->navigationBar()->findChildren<QPushButton *>(QLatin1String(name)))
+        if (button->isVisible())
+            return button;
+    return nullptr;
 }
 
-void QZ_InfoPagesDemo::selectTab(int index)
+QWidget *mineRow(QZ_NavigationController *mineFlow, int rowId)
 {
-    mTabs->mTabBarView()->setMSelectIndex(index);
-    mTabs->setTabBarSelectIndex(index);
-}
-
-void QZ_InfoPagesDemo::start()
-{
-    if (!mTabs || mTabs->viewControllers().size() < 4) {
-        mSteps->finish(QStringLiteral("no news and discovery tabs"));
-        return;
-    }
-    selectTab(Tabs::NewsTab);
-    auto *news = qobject_cast<QZ_NewsViewController *>(tab(Tabs::NewsTab)->topViewController());
-    QPointer<QZ_NewsViewController> alive(news);
-    mSteps->waitFor(
-        QStringLiteral("the news list"), [alive] { return alive && pageShown(alive->mShowWebView()); },
-        [this, alive] {
-            mScreenshot(QStringLiteral("90-news.png"));
-            if (alive)
-                openArticle();
-        });
-}
-
-void QZ_InfoPagesDemo::openArticle()
-{
-    auto *news = qobject_cast<QZ_NewsViewController *>(tab(Tabs::NewsTab)->viewControllers().first());
-    news->mShowWebView()->evaluateJavaScript(QStringLiteral("document.getElementById('article1').click()"), {});
-    mSteps->waitFor(
-        QStringLiteral("the article"), [this] { return pageShown(topPage(tab(Tabs::NewsTab))); },
-        [this] {
-            mScreenshot(QStringLiteral("91-news-article.png"));
-            tab(Tabs::NewsTab)->popViewController();
-            showDiscovery();
-        });
-}
-
-void QZ_InfoPagesDemo::showDiscovery()
-{
-    selectTab(Tabs::DiscoveryTab);
-    QPointer<QZ_DiscoveryViewController> discovery =
-        qobject_cast<QZ_DiscoveryViewController *>(tab(Tabs::DiscoveryTab)->topViewController());
-    // The page for the number the account service answered.
-    mSteps->waitFor(
-        QStringLiteral("the discovery page"),
-        [discovery] {
-            return discovery && !discovery->mPhoneStr().isEmpty() && pageShown(discovery->mShowWebView()) &&
-                   discovery->mShowWebView()->url().toString().contains(discovery->mPhoneStr());
-        },
-        [this] {
-            mScreenshot(QStringLiteral("92-discovery.png"));
-            openAbout();
-        });
-}
-
-void QZ_InfoPagesDemo::openAbout()
-{
-    selectTab(Tabs::MineTab);
-    QZ_NavigationController *mineFlow = tab(Tabs::MineTab);
-    auto *mine = qobject_cast<QZ_MineViewController *>(mineFlow->viewControllers().first());
+    auto *mine = qobject_cast<QZ_MineViewController *>(mineFlow->viewControllers().value(0));
     const QVariantList sections = mine ? mine->mTableData() : QVariantList();
     for (int s = 0; s < sections.size(); ++s) {
         const QVariantList rows = sections.at(s).toList();
         for (int r = 0; r < rows.size(); ++r)
-            if (rows.at(r).toMap().value(QStringLiteral("id")).toInt() == QZ_MineViewController::About)
-                mine->didSelectRowAtIndexPath(s, r);
+            if (rows.at(r).toMap().value(QStringLiteral("id")).toInt() == rowId)
+                return mine->cellForRowAtIndexPath(s, r);
     }
-    mSteps->waitFor(
-        QStringLiteral("the about page"),
-        [mineFlow] { return qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController()); },
-        [this] {
-            mScreenshot(QStringLiteral("93-about.png"));
-            openContact();
-        });
+    return nullptr;
 }
 
-void QZ_InfoPagesDemo::openContact()
+// A row of the about page's list, tapped at its rectangle.
+QZ_DemoTour tapAboutRow(QZ_NavigationController *mineFlow, const QString &what, int row)
 {
-    QZ_NavigationController *mineFlow = tab(Tabs::MineTab);
-    auto *about = qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController());
-    about->tableViewDidSelectRow(QZ_AboutViewController::ContactRow);
-    mSteps->waitFor(
-        QStringLiteral("the contact page"),
-        [mineFlow] {
-            return mineFlow->topViewController()->objectName() == QLatin1String("QZ_ContactUsViewController");
+    return QZ_DemoTour(what).tapAt(
+        what,
+        [mineFlow]() -> QWidget * {
+            auto *about = QZ_Demo::topOf<QZ_AboutViewController>(mineFlow);
+            return about ? about->mTableview()->viewport() : nullptr;
         },
-        [this, mineFlow] {
-            mScreenshot(QStringLiteral("94-contact.png"));
-            mineFlow->popViewController();
-            mSteps->later([this] { openComplaintPage(); });
+        [mineFlow, row](QWidget *) -> std::optional<QPoint> {
+            QListWidget *list = QZ_Demo::topOf<QZ_AboutViewController>(mineFlow)->mTableview();
+            if (!list->item(row))
+                return std::nullopt;
+            list->scrollToItem(list->item(row));
+            return list->visualItemRect(list->item(row)).center();
         });
 }
+} // namespace
 
-void QZ_InfoPagesDemo::openComplaintPage()
+QZ_DemoTour QZ_InfoPagesDemo::tour(const QZ_DemoStage &stage)
 {
+    QWidget *window = stage.window;
+    QPointer<Tabs> tabs = stage.tabs;
+    const auto tab = [tabs](int index) -> QZ_NavigationController * {
+        return tabs && index < tabs->viewControllers().size() ? tabs->viewControllers().at(index) : nullptr;
+    };
+    QZ_NavigationController *newsFlow = tab(Tabs::NewsTab);
+    QZ_NavigationController *discoveryFlow = tab(Tabs::DiscoveryTab);
     QZ_NavigationController *mineFlow = tab(Tabs::MineTab);
-    auto *about = qobject_cast<QZ_AboutViewController *>(mineFlow->topViewController());
-    if (!about) {
-        mSteps->finish(QStringLiteral("the about page is gone"));
-        return;
-    }
-    about->tableViewDidSelectRow(QZ_AboutViewController::FeedbackRow);
-    mSteps->waitFor(
-        QStringLiteral("the complaint page"), [mineFlow] { return pageShown(topPage(mineFlow)); },
-        [this, mineFlow] {
-            mScreenshot(QStringLiteral("95-complaint-page.png"));
-            mineFlow->popViewController();
-            mineFlow->popViewController();
-            mSteps->later([this] { openFeedbackForm(); });
-        });
-}
-
-void QZ_InfoPagesDemo::openFeedbackForm()
-{
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Feedback, mWindow, QVariant());
-    auto *form = mWindow->findChild<QZ_FeedbackViewController *>();
-    if (!form) {
-        mSteps->finish(QStringLiteral("no feedback form for function 28"));
-        return;
-    }
-    mFeedbackForm = form;
-    form->mContentTextview()->setPlainText(QStringLiteral("定位很准，希望增加更多表盘。"));
-    form->mPhoneNumField()->setText(QStringLiteral("13800000000"));
-    QZ_Demo::dismissAlerts(mWindow);
-    mSteps->later([this] {
-        mScreenshot(QStringLiteral("96-feedback.png"));
-        sendFeedback();
-    });
-}
-
-void QZ_InfoPagesDemo::sendFeedback()
-{
-    if (!mFeedbackForm) {
-        mSteps->finish(QStringLiteral("the feedback form is gone"));
-        return;
-    }
-    qobject_cast<QZ_FeedbackViewController *>(mFeedbackForm.data())->commitAction();
-    QPointer<QZ_BaseViewController> form = mFeedbackForm;
-    mSteps->waitFor(
-        QStringLiteral("the feedback reply"), [form] { return !form || !form->isVisible(); },
-        [this] {
-            QTextStream(stdout) << "demo: feedback sent and the form closed by the reply\n";
-            mSteps->finish();
-        });
+    const auto news = [newsFlow] { return qobject_cast<QZ_NewsViewController *>(newsFlow->viewControllers().value(0)); };
+    const auto feedbackForm = [window] { return window->findChild<QZ_FeedbackViewController *>(); };
+    const auto back = [](QZ_NavigationController *flow, const QString &what) {
+        return QZ_DemoTour(what).tap(what, [flow] { return barButton(flow, "naviBackBtn"); });
+    };
+    return QZ_DemoTour(QStringLiteral("information pages"))
+        .settle(kPaintMsecs)
+        .require(QStringLiteral("the news, discovery and Mine tabs"), [newsFlow, discoveryFlow, mineFlow] { return newsFlow && discoveryFlow && mineFlow; })
+        .tap(QStringLiteral("the news tab"), [tabs] { return tabButton(tabs, Tabs::NewsTab); })
+        .waitFor(QStringLiteral("the news list"), [news] { return news() && news()->isVisible() && pageShown(news()->mShowWebView()); })
+        .shoot(QStringLiteral("90-news.png"))
+        .append(QZ_DemoPageTap::tap(QStringLiteral("the first article's link"), [news] { return news()->mShowWebView(); },
+                                    QStringLiteral("article1")))
+        .waitFor(QStringLiteral("the article"), [newsFlow] { return pageShown(topPage(newsFlow)); })
+        .shoot(QStringLiteral("91-news-article.png"))
+        .append(back(newsFlow, QStringLiteral("back to the news")))
+        .tap(QStringLiteral("the discovery tab"), [tabs] { return tabButton(tabs, Tabs::DiscoveryTab); })
+        // The page for the number the account service answered.
+        .waitFor(QStringLiteral("the discovery page"),
+                 [discoveryFlow] {
+                     auto *discovery = QZ_Demo::topOf<QZ_DiscoveryViewController>(discoveryFlow);
+                     return discovery && discovery->isVisible() && !discovery->mPhoneStr().isEmpty() && pageShown(discovery->mShowWebView())
+                         && discovery->mShowWebView()->url().toString().contains(discovery->mPhoneStr());
+                 })
+        .shoot(QStringLiteral("92-discovery.png"))
+        .tap(QStringLiteral("the Mine tab"), [tabs] { return tabButton(tabs, Tabs::MineTab); })
+        .tap(QStringLiteral("the about row"), [mineFlow] { return mineRow(mineFlow, QZ_MineViewController::About); })
+        .waitFor(QStringLiteral("the about page"), [mineFlow] { return QZ_Demo::topOf<QZ_AboutViewController>(mineFlow) != nullptr; })
+        .shoot(QStringLiteral("93-about.png"))
+        .append(tapAboutRow(mineFlow, QStringLiteral("the contact row"), QZ_AboutViewController::ContactRow))
+        .waitFor(QStringLiteral("the contact page"),
+                 [mineFlow] { return mineFlow->topViewController()->objectName() == QLatin1String("QZ_ContactUsViewController"); })
+        .shoot(QStringLiteral("94-contact.png"))
+        .append(back(mineFlow, QStringLiteral("back to the about page")))
+        .append(tapAboutRow(mineFlow, QStringLiteral("the complaint row"), QZ_AboutViewController::FeedbackRow))
+        .waitFor(QStringLiteral("the complaint page"), [mineFlow] { return pageShown(topPage(mineFlow)); })
+        .shoot(QStringLiteral("95-complaint-page.png"))
+        .append(back(mineFlow, QStringLiteral("back to the about page")))
+        .append(back(mineFlow, QStringLiteral("back to the Mine tab")))
+        .act(QStringLiteral("open the feedback form by its function"),
+             [window] { QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Feedback, window, QVariant()); })
+        .waitFor(QStringLiteral("the feedback form"), [feedbackForm] { return feedbackForm() && feedbackForm()->isVisible(); })
+        .type(QStringLiteral("the feedback"), [feedbackForm] { return feedbackForm()->mContentTextview(); },
+              QStringLiteral("定位很准，希望增加更多表盘。"))
+        .type(QStringLiteral("the phone number"), [feedbackForm] { return feedbackForm()->mPhoneNumField(); }, QStringLiteral("13800000000"))
+        .shoot(QStringLiteral("96-feedback.png"))
+        .tap(QStringLiteral("\"提交\""),
+             [feedbackForm]() -> QWidget * {
+                 QZ_NavigationController *flow = feedbackForm() ? feedbackForm()->navigationController() : nullptr;
+                 return flow ? barButton(flow, "naviRightBtn") : nullptr;
+             })
+        .waitFor(QStringLiteral("the feedback reply closing the form"), [feedbackForm] { return !feedbackForm() || !feedbackForm()->isVisible(); })
+        .act(QStringLiteral("report the feedback sent"),
+             [] { QTextStream(stdout) << "demo: feedback sent and the form closed by the reply\n"; });
 }

@@ -1,120 +1,151 @@
 #include "QZ_ListeningDemo.h"
 
 #include "QZLib.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DemoReport.h"
+#include "QZ_ArrivalMarkLocationViewController.h"
+#include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
 #include "QZ_MakePhoneCallPopView.h"
+#include "QZ_MapTileLayer.h"
+#include "QZ_MapView.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PushMsgTableViewCell.h"
 #include "QZ_PushMsgViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace {
 constexpr int kStepMsecs = 1200;
+constexpr int kHoldMsecs = 300;
+constexpr int kMostStrokes = 12;
+
+struct Notices {
+    QString imei;
+    QPointer<QZ_NavigationController> flow;
+    QPointer<QZ_MakePhoneCallPopView> numberPopup;
+    int rowsBeforeMore = 0;
+
+    QZ_PushMsgViewController *list() const
+    {
+        return flow ? qobject_cast<QZ_PushMsgViewController *>(flow->viewControllers().value(0)) : nullptr;
+    }
+    QScrollArea *table() const { return list() ? list()->findChild<QScrollArea *>() : nullptr; }
+    // The "更多" row wholly in view (a notice pushed meanwhile lengthens the list at its top).
+    bool moreRowInView() const
+    {
+        if (!table() || !list()->moreRow())
+            return false;
+        QWidget *more = list()->moreRow();
+        const QRect shown(more->mapTo(table()->viewport(), QPoint(0, 0)), more->size());
+        return table()->viewport()->rect().contains(shown);
+    }
+};
+
+void closeLibraryFlow()
+{
+    if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi())
+        flow->dismissViewController();
+}
+
+// The world places its fence notices ("安全区域"): a tap on the first opens where it happened.
+QWidget *placedNotice(const Notices &notices)
+{
+    QZ_PushMsgViewController *list = notices.list();
+    for (int row = 0; list && row < list->numberOfRows(); ++row)
+        if (QZ_PushMsgTableViewCell *cell = list->cellAt(row); cell && cell->mTitleLbael()->text() == QStringLiteral("安全区域"))
+            return cell;
+    return nullptr;
+}
+
+bool positionShown(const Notices &notices)
+{
+    auto *map = notices.flow ? qobject_cast<QZ_ArrivalMarkLocationViewController *>(notices.flow->topViewController()) : nullptr;
+    return map && map->isVisible() && map->mapView() && map->mapView()->tileLayer()->missingTileCount() == 0
+        && !map->mAddressLabel()->text().isEmpty();
+}
+
+// Up to the first page's end with its "更多" row, a finger's stroke of half the list at a time,
+// each held a moment as a hand does; the last a little past the end, which settles back there.
+QZ_DemoTour strokesToTheEnd(const std::shared_ptr<Notices> &notices, int strokesLeft)
+{
+    QScrollArea *table = notices->table();
+    const int stroke = table->viewport()->height() / 2;
+    const int toTheEnd = table->verticalScrollBar()->maximum() - table->verticalScrollBar()->value();
+    const auto viewport = [notices] { return notices->table()->viewport(); };
+    QZ_DemoTour strokes(QStringLiteral("strokes"));
+    if (strokesLeft > 0 && toTheEnd > stroke + stroke / 2)
+        return strokes.dragAndHold(QStringLiteral("the notices up by half"), viewport, QPoint(0, -stroke), kHoldMsecs)
+            .then(QStringLiteral("the next stroke"), [notices, strokesLeft] { return strokesToTheEnd(notices, strokesLeft - 1); });
+    return strokes.dragAndHold(QStringLiteral("the notices up past their end"), viewport,
+                               QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kHoldMsecs);
+}
+
+QWidget *cancelButton(QZ_MakePhoneCallPopView *popup)
+{
+    const QString cancel = QZ_Localizable::text("取消");
+    for (QPushButton *button : popup ? popup->findChildren<QPushButton *>() : QList<QPushButton *>())
+        if (button->text() == cancel)
+            return button;
+    return nullptr;
+}
 } // namespace
 
-QZ_ListeningDemo::QZ_ListeningDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+QZ_DemoTour QZ_ListeningDemo::tour(const QZ_DemoStage &stage)
 {
-}
-
-void QZ_ListeningDemo::later(std::function<void()> step)
-{
-    QTimer::singleShot(kStepMsecs, this, std::move(step));
-}
-
-void QZ_ListeningDemo::start()
-{
-    const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
-    if (devices.isEmpty()) {
-        mDone();
-        return;
-    }
-    const QVariantMap device = devices.first().toMap();
-    mImei = device.value(QStringLiteral("imei")).toString();
-    QZ_GlobalData::shareQZData()->setMCurDeviceInfo(device);
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Monitor), mWindow, device);
-    later([this] {
-        mScreenshot(QStringLiteral("56-remote-listening.png"));
-        if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi())
-            navigation->dismissViewController();
-        showNotices();
-    });
-}
-
-void QZ_ListeningDemo::showNotices()
-{
-    auto *list = qobject_cast<QZ_PushMsgViewController *>(
-        QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_PushMsgViewController")));
-    if (!list) {
-        showNumberPopup();
-        return;
-    }
-    QPointer<QZ_NavigationController> navigation = new QZ_NavigationController(list);
-    navigation->presentIn(mWindow);
-    QPointer<QZ_PushMsgViewController> shown(list);
-    later([this, shown, navigation] {
-        if (shown) {
-            // The first page's end with its "更多" row.
-            QScrollBar *bar = shown->findChild<QScrollArea *>()->verticalScrollBar();
-            bar->setValue(bar->maximum());
-        }
-        later([this, shown, navigation] {
-            mScreenshot(QStringLiteral("57-notices-first-page.png"));
-            if (shown)
-                shown->moreRow()->click();
-            later([this, shown, navigation] {
-                mScreenshot(QStringLiteral("58-notices-all.png"));
-                openPlacedNotice(shown, navigation);
-            });
-        });
-    });
-}
-
-void QZ_ListeningDemo::openPlacedNotice(QPointer<QZ_PushMsgViewController> list, QPointer<QZ_NavigationController> navigation)
-{
-    // The world places its fence notices ("安全区域"): a tap on the first opens where it happened.
-    QZ_PushMsgTableViewCell *placed = nullptr;
-    for (int row = 0; list && !placed && row < list->numberOfRows(); ++row) {
-        QZ_PushMsgTableViewCell *cell = list->cellAt(row);
-        if (cell && cell->mTitleLbael()->text() == QStringLiteral("安全区域"))
-            placed = cell;
-    }
-    if (placed) {
-        list->findChild<QScrollArea *>()->ensureWidgetVisible(placed);
-        QZ_DemoPointer::tap(placed);
-    }
-    // Time for the map's tiles and the place's address to arrive.
-    QTimer::singleShot(2 * kStepMsecs, this, [this, navigation, tapped = placed != nullptr] {
-        const bool opened = navigation && navigation->topViewController()
-                            && navigation->topViewController()->inherits("QZ_ArrivalMarkLocationViewController");
-        if (opened)
-            mScreenshot(QStringLiteral("58a-notice-position.png"));
-        else
-            QZ_DemoReport::tourStopped(QStringLiteral("listening"), tapped ? QStringLiteral("the notice's position did not open")
-                                                                            : QStringLiteral("no placed notice"));
-        if (navigation)
-            navigation->dismissViewController();
-        showNumberPopup();
-    });
-}
-
-void QZ_ListeningDemo::showNumberPopup()
-{
-    QPointer<QZ_MakePhoneCallPopView> pop = QZ_MakePhoneCallPopView::customPopViewWithDelegateWithImei(nullptr, mImei);
-    pop->mNumberTF()->setText(QStringLiteral("13900000001"));
-    later([this, pop] {
-        mScreenshot(QStringLiteral("59-watch-number-popup.png"));
-        if (pop)
-            pop->cancelBtnAction();
-        later([this] { mDone(); });
-    });
+    QWidget *window = stage.window;
+    const auto notices = std::make_shared<Notices>();
+    return QZ_DemoTour(QStringLiteral("listening"))
+        .settle(kStepMsecs)
+        .require(QStringLiteral("a bound watch"), [] { return !QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty(); })
+        .act(QStringLiteral("open the first watch's remote listening by its function"),
+             [window, notices] {
+                 const QVariantMap device = QZ_GlobalData::shareQZData()->getTotalDeviceArray().first().toMap();
+                 notices->imei = device.value(QStringLiteral("imei")).toString();
+                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(device);
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Monitor), window, device);
+             })
+        .waitFor(QStringLiteral("the listening screen"),
+                 [] { return QZLib::shareQZ()->getLibNavi() && QZLib::shareQZ()->getLibNavi()->isPresented(); })
+        .shoot(QStringLiteral("56-remote-listening.png"))
+        .act(QStringLiteral("close the listening screen"), closeLibraryFlow)
+        .act(QStringLiteral("open the notices by their screen"),
+             [window, notices] {
+                 auto *list = qobject_cast<QZ_PushMsgViewController *>(
+                     QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_PushMsgViewController")));
+                 if (!list)
+                     return;
+                 notices->flow = new QZ_NavigationController(list);
+                 notices->flow->presentIn(window);
+             })
+        .waitFor(QStringLiteral("the first page of notices"), [notices] { return notices->list() && notices->list()->moreRow(); })
+        .then(QStringLiteral("the drag to the page's end"), [notices] { return strokesToTheEnd(notices, kMostStrokes); })
+        .waitFor(QStringLiteral("the page's end"), [notices] { return notices->moreRowInView(); })
+        .shoot(QStringLiteral("57-notices-first-page.png"))
+        .tap(QStringLiteral("the \"更多\" row"),
+             [notices] {
+                 notices->rowsBeforeMore = notices->list()->numberOfRows();
+                 return notices->list()->moreRow();
+             })
+        .waitFor(QStringLiteral("the next page"), [notices] { return notices->list()->numberOfRows() > notices->rowsBeforeMore; })
+        .shoot(QStringLiteral("58-notices-all.png"))
+        .tap(QStringLiteral("the first placed notice"), [notices] { return placedNotice(*notices); })
+        .waitFor(QStringLiteral("the notice's position with its tiles and address"), [notices] { return positionShown(*notices); })
+        .shoot(QStringLiteral("58a-notice-position.png"))
+        .act(QStringLiteral("close the notices"),
+             [notices] {
+                 if (notices->flow)
+                     notices->flow->dismissViewController();
+             })
+        .act(QStringLiteral("ask for the first watch's number"),
+             [notices] { notices->numberPopup = QZ_MakePhoneCallPopView::customPopViewWithDelegateWithImei(nullptr, notices->imei); })
+        .type(QStringLiteral("the watch's number"), [notices] { return notices->numberPopup ? notices->numberPopup->mNumberTF() : nullptr; },
+              QStringLiteral("13900000001"))
+        .shoot(QStringLiteral("59-watch-number-popup.png"))
+        .tap(QStringLiteral("\"取消\" on the pop-up"), [notices] { return cancelButton(notices->numberPopup); });
 }

@@ -1,34 +1,12 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
-#include <QString>
-#include <functional>
-
-class QWidget;
-class QZ_NavigationController;
-class QZ_PushMsgViewController;
+#include "QZ_DemoTour.h"
 
 // The demo's remote listening, notice list and watch-number pop-up: the first watch's listening
-// screen opened through function id 4, the guardian's notices (the first page with its "更多"
-// row, then the next page, then where a placed notice happened), and the pop-up asking for the first watch's number. A screenshot of
-// each; then done() runs.
-class QZ_ListeningDemo : public QObject {
-    Q_OBJECT
-public:
-    using Screenshot = std::function<void(const QString &name)>;
-
-    QZ_ListeningDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent = nullptr);
-    void start();
-
-private:
-    void later(std::function<void()> step);
-    void showNotices();
-    void openPlacedNotice(QPointer<QZ_PushMsgViewController> list, QPointer<QZ_NavigationController> navigation);
-    void showNumberPopup();
-
-    QWidget *mWindow;
-    Screenshot mScreenshot;
-    std::function<void()> mDone;
-    QString mImei;
-};
+// screen opened through function id 4, the guardian's notices (the first page dragged to its
+// "更多" row, the row tapped for the next page, then a placed notice tapped for where it
+// happened), and the pop-up asking for the first watch's number with one typed. A screenshot of
+// each.
+namespace QZ_ListeningDemo {
+QZ_DemoTour tour(const QZ_DemoStage &stage);
+}

@@ -5,10 +5,8 @@
 #include "QZ_CustomMapView.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
-#include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocateIndicator.h"
 #include "QZ_LocationInfoBar.h"
@@ -25,27 +23,18 @@
 #include "QZ_SystemConfig.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
-constexpr int kLocatingMsecs = 1500; // inside the simulated watch's time to locate
-} // namespace
+constexpr int kLocateButtonId = 2;
 
-QZ_LiveLocationDemo::QZ_LiveLocationDemo(QWidget *window, QZ_CustomTabbarViewController *tabs, Screenshot screenshot,
-                                         std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mTabs(tabs), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("live location"), std::move(done), this))
+QZ_LocationViewController *screen()
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::dismissAlerts(mWindow); });
+    return QZ_Demo::topOf<QZ_LocationViewController>(QZLib::shareQZ()->getLibNavi());
 }
 
-QZ_LocationViewController *QZ_LiveLocationDemo::screen() const
-{
-    QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi();
-    return flow ? qobject_cast<QZ_LocationViewController *>(flow->topViewController()) : nullptr;
-}
-
-bool QZ_LiveLocationDemo::tilesShown() const
+bool tilesShown()
 {
     QZ_LocationViewController *live = screen();
     if (!live)
@@ -55,141 +44,106 @@ bool QZ_LiveLocationDemo::tilesShown() const
     return view && view->tileLayer()->missingTileCount() == 0;
 }
 
-void QZ_LiveLocationDemo::start()
+bool locating()
 {
-    if (!mTabs || !mWindow) {
-        mSteps->finish(QStringLiteral("no tab bar"));
-        return;
-    }
-    mTabs->mTabBarView()->setMSelectIndex(0);
-    mTabs->setTabBarSelectIndex(0);
-    const auto home = [this] { return mWindow->findChild<QZ_MainViewController *>(); };
-    mSteps->waitFor(QStringLiteral("the home tab"), [home] { return home() && home()->mIconScrollview(); }, [this, home] {
-        home()->mIconScrollview()->buttons().value(0)->click(); // the vq71
-        mSteps->later([this] { openFromHomeTab(); });
-    });
+    return screen() && screen()->indicator()->isIndicatorRunning();
 }
 
-void QZ_LiveLocationDemo::openFromHomeTab()
+QWidget *homeTabButton(QZ_CustomTabbarViewController *tabs)
 {
-    QZ_MainViewController *home = mWindow->findChild<QZ_MainViewController *>();
-    QZ_ShortcutButton *locate = nullptr;
-    // The function grid of the watch on show.
+    for (QPushButton *button : tabs ? tabs->mTabBarView()->findChildren<QPushButton *>() : QList<QPushButton *>())
+        if (button->property("tag").toInt() == QZ_CustomTabbar::kItemTagBase + QZ_CustomTabbarViewController::HomeTab)
+            return button;
+    return nullptr;
+}
+
+// The "定位" button of the function grid of the watch on show.
+QWidget *locateButton(QWidget *window)
+{
+    QZ_MainViewController *home = window->findChild<QZ_MainViewController *>();
     for (QZ_ShortcutView *grid : home ? home->findChildren<QZ_ShortcutView *>() : QList<QZ_ShortcutView *>())
-        if (grid->isVisible() && grid->buttonForId(2))
-            locate = grid->buttonForId(2);
-    if (!locate) {
-        mSteps->finish(QStringLiteral("no 定位 button on the home tab"));
-        return;
-    }
-    locate->click();
-    const QString unknown = QZ_Localizable::text("当前地理位置未知");
-    mSteps->waitFor(
-        QStringLiteral("the watch on the map with its address"),
-        [this, unknown] {
-            QZ_LocationViewController *live = screen();
-            return live && live->isVisible() && tilesShown() && !live->indicator()->isIndicatorRunning()
-                   && live->infoPanel()->mNotiBackView()->mNotiDetailLb()->text() != unknown;
-        },
-        [this] {
-            shoot(QStringLiteral("100-live-watch.png"));
-            refresh();
-        });
+        if (grid->isVisible() && grid->buttonForId(kLocateButtonId))
+            return grid->buttonForId(kLocateButtonId);
+    return nullptr;
 }
 
-void QZ_LiveLocationDemo::refresh()
+QWidget *modeButton(int index)
 {
-    screen()->refreshBtn()->click();
-    mSteps->later(
-        [this] {
-            if (screen() && screen()->indicator()->isIndicatorRunning())
-                shoot(QStringLiteral("101-live-refresh-progress.png"));
-            mSteps->waitFor(QStringLiteral("the located watch"), [this] { return screen() && !screen()->indicator()->isIndicatorRunning(); },
-                            [this] { phoneMode(); });
-        },
-        kLocatingMsecs);
+    return screen() ? screen()->modeBar()->mLocTypeBtnArr().value(index) : nullptr;
 }
 
-void QZ_LiveLocationDemo::phoneMode()
+// The head of the first watch pin no other pin covers: where a user's tap opens its callout.
+std::optional<QPoint> uncoveredPinHead(QZ_CustomMapView *map)
 {
-    screen()->modeBar()->mLocTypeBtnArr().at(2)->click();
-    const QString unknown = QZ_Localizable::text("当前地理位置未知");
-    mSteps->waitFor(
-        QStringLiteral("the phone's replayed position and its address"),
-        [this, unknown] {
-            return screen() && tilesShown()
-                   && screen()->infoPanel()->mCurPhoneDic().value(QStringLiteral("loc")).toMap().value(QStringLiteral("address")).toString() != unknown;
-        },
-        [this] {
-            shoot(QStringLiteral("102-live-phone.png"));
-            allWatches();
-        });
-}
-
-void QZ_LiveLocationDemo::allWatches()
-{
-    screen()->modeBar()->mLocTypeBtnArr().at(0)->click();
-    mSteps->waitFor(
-        QStringLiteral("every watch's latest position"), [this] { return screen() && !screen()->indicator()->isIndicatorRunning() && tilesShown(); },
-        [this] {
-            shoot(QStringLiteral("103-live-all-watches.png"));
-            callout();
-        });
-}
-
-void QZ_LiveLocationDemo::callout()
-{
-    QZ_CustomMapView *map = screen()->mMapView();
-    // The first watch pin whose head no other pin covers: where a user's click opens its ring.
-    std::optional<QPoint> head;
     for (const QZ_CustomAnotationView *pin : map->pinLayer().annotationViews()) {
         const std::optional<QPoint> at = map->pinHeadPoint(pin->mDeviceID());
-        if (at && map->mMapView() && map->mMapView()->markerAt(map->mMapView()->mapFrom(map, *at)) == pin->markerId()) {
-            head = at;
-            break;
-        }
+        if (at && map->mMapView() && map->mMapView()->markerAt(map->mMapView()->mapFrom(map, *at)) == pin->markerId())
+            return at;
     }
-    if (!head) {
-        mSteps->finish(QStringLiteral("no watch pin on the map"));
-        return;
-    }
-    // Opened by a click on the pin's head, as a user opens it.
-    QZ_DemoPointer::click(map->window(), map->mapTo(map->window(), *head));
-    mSteps->later([this] {
-        shoot(QStringLiteral("104-live-callout.png"));
-        close();
-        mSteps->later([this] { slideList(); });
-    });
+    return std::nullopt;
 }
 
-void QZ_LiveLocationDemo::slideList()
-{
-    // The SDK host mode, where this screen is the host's main screen with the wearer list.
-    QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
-    const bool sdk = config->isSDkVersion();
-    config->setIsSdkVersion(true);
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, mWindow, QVariant());
-    config->setIsSdkVersion(sdk);
-    mSteps->waitFor(QStringLiteral("the wearer slide list"), [this] { return screen() && screen()->mSlideView() && tilesShown(); }, [this] {
-        screen()->mSlideView()->mSwitchBtn()->click();
-        mSteps->later([this] {
-            shoot(QStringLiteral("105-live-slide-list.png"));
-            close();
-            mSteps->later([this] { mSteps->finish(); });
-        });
-    });
-}
-
-void QZ_LiveLocationDemo::shoot(const QString &name)
-{
-    // Alerts queued by earlier tours come up one after another: none may cover the screen.
-    for (int i = 0; i < 4; ++i)
-        QZ_Demo::dismissAlerts(mWindow);
-    mScreenshot(name);
-}
-
-void QZ_LiveLocationDemo::close()
+void closeFlow()
 {
     if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi())
         flow->dismissViewController();
+}
+} // namespace
+
+QZ_DemoTour QZ_LiveLocationDemo::tour(const QZ_DemoStage &stage)
+{
+    QWidget *window = stage.window;
+    QPointer<QZ_CustomTabbarViewController> tabs = stage.tabs;
+    const QString unknown = QZ_Localizable::text("当前地理位置未知");
+    const auto home = [window] { return window->findChild<QZ_MainViewController *>(); };
+    return QZ_DemoTour(QStringLiteral("live location"))
+        .require(QStringLiteral("the tab bar"), [tabs] { return tabs != nullptr; })
+        // Alerts queued by earlier tours come up one after another: none may cover the screens.
+        .act(QStringLiteral("answer the alerts shown"), [window] { QZ_Demo::dismissAlerts(window); })
+        .tap(QStringLiteral("the home tab"), [tabs] { return homeTabButton(tabs); })
+        .waitFor(QStringLiteral("the home tab's watches"), [home] { return home() && home()->mIconScrollview() && !home()->mIconScrollview()->buttons().isEmpty(); })
+        .tap(QStringLiteral("the vq71 on the home tab"), [home] { return home()->mIconScrollview()->buttons().value(0); })
+        .tap(QStringLiteral("\"定位\" on the home tab"), [window] { return locateButton(window); })
+        .waitFor(QStringLiteral("the watch on the map with its address"),
+                 [unknown] {
+                     QZ_LocationViewController *live = screen();
+                     return live && live->isVisible() && tilesShown() && !locating()
+                         && live->infoPanel()->mNotiBackView()->mNotiDetailLb()->text() != unknown;
+                 })
+        .shoot(QStringLiteral("100-live-watch.png"))
+        // The progress bar is shot while the watch is still locating: short pauses until then.
+        .settle(QZ_DemoTour::kPollMsecs)
+        .tap(QStringLiteral("the refresh button"), [] { return screen()->refreshBtn(); })
+        .waitFor(QStringLiteral("the progress bar"), locating)
+        .shoot(QStringLiteral("101-live-refresh-progress.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
+        .waitFor(QStringLiteral("the located watch"), [] { return screen() && !locating(); })
+        .tap(QStringLiteral("the phone mode"), [] { return modeButton(2); })
+        .waitFor(QStringLiteral("the phone's replayed position and its address"),
+                 [unknown] {
+                     return screen() && tilesShown()
+                         && screen()->infoPanel()->mCurPhoneDic().value(QStringLiteral("loc")).toMap().value(QStringLiteral("address")).toString()
+                         != unknown;
+                 })
+        .shoot(QStringLiteral("102-live-phone.png"))
+        .tap(QStringLiteral("the all-watches mode"), [] { return modeButton(0); })
+        .waitFor(QStringLiteral("every watch's latest position"), [] { return screen() && !locating() && tilesShown(); })
+        .shoot(QStringLiteral("103-live-all-watches.png"))
+        .tapAt(QStringLiteral("a watch pin's head"), [] { return screen()->mMapView(); },
+               [](QWidget *map) { return uncoveredPinHead(static_cast<QZ_CustomMapView *>(map)); })
+        .shoot(QStringLiteral("104-live-callout.png"))
+        .act(QStringLiteral("close the live location"), closeFlow)
+        // The SDK host mode, where this screen is the host's main screen with the wearer list.
+        .act(QStringLiteral("open the host's main screen in the SDK mode"),
+             [window] {
+                 QZ_SystemConfig *config = QZ_SystemConfig::shareSystemConfig();
+                 const bool sdk = config->isSDkVersion();
+                 config->setIsSdkVersion(true);
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, window, QVariant());
+                 config->setIsSdkVersion(sdk);
+             })
+        .waitFor(QStringLiteral("the wearer slide list"), [] { return screen() && screen()->mSlideView() && tilesShown(); })
+        .tap(QStringLiteral("the slide list's switch"), [] { return screen()->mSlideView()->mSwitchBtn(); })
+        .shoot(QStringLiteral("105-live-slide-list.png"))
+        .act(QStringLiteral("close the host's main screen"), closeFlow);
 }

@@ -2,8 +2,9 @@
 
 #include "GVXMedicationRemindActionSheetView.h"
 #include "QZLib.h"
+#include "QZ_ContLocInterval.h"
+#include "QZ_ContLocIntervalSlider.h"
 #include "QZ_ContLocViewController.h"
-#include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HistoryLocationViewController.h"
@@ -17,149 +18,102 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
-constexpr int kPollMsecs = 200;
-constexpr int kSettleMsecs = 800;
+constexpr int kIntervalStop = 1;
 
-} // namespace
-
-QZ_LocationDemo::QZ_LocationDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+QZ_NavigationController *flow()
 {
-}
-
-void QZ_LocationDemo::after(int msecs, std::function<void()> step)
-{
-    QTimer::singleShot(msecs, this, std::move(step));
-}
-
-void QZ_LocationDemo::when(std::function<bool()> test, std::function<void()> then, int attempts)
-{
-    // The watches' own alerts (a low battery, say) would cover the screen: answered first.
-    if (mWindow)
-        for (QZ_CustomTitleAlertView *alert : mWindow->findChildren<QZ_CustomTitleAlertView *>())
-            if (!alert->buttons().isEmpty())
-                alert->buttons().first()->click();
-    if (test() || attempts == 0) {
-        after(kSettleMsecs, std::move(then));
-        return;
-    }
-    after(kPollMsecs, [this, test = std::move(test), then = std::move(then), attempts] { when(test, then, attempts - 1); });
-}
-
-QZ_NavigationController *QZ_LocationDemo::open(int functionId)
-{
-    const QVariantMap device = QZ_GlobalData::shareQZData()->getTotalDeviceArray().value(0).toMap();
-    QZ_GlobalData::shareQZData()->setMCurDeviceInfo(device);
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, mWindow, device);
     return QZLib::shareQZ()->getLibNavi();
 }
 
-void QZ_LocationDemo::close()
+QZ_DemoTour open(QWidget *window, QZ_FunctionId id, const QString &what)
 {
-    if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi())
-        navigation->dismissViewController();
+    return QZ_DemoTour(what).act(QStringLiteral("open the first watch's ") + what + QStringLiteral(" by its function"), [window, id] {
+        const QVariantMap device = QZ_GlobalData::shareQZData()->getTotalDeviceArray().value(0).toMap();
+        QZ_GlobalData::shareQZData()->setMCurDeviceInfo(device);
+        QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(id), window, device);
+    });
 }
 
-void QZ_LocationDemo::start()
+void closeFlow()
 {
-    history();
+    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+        shown->dismissViewController();
 }
 
-void QZ_LocationDemo::history()
+QZ_HistoryLocationViewController *history()
 {
-    QPointer<QZ_HistoryLocationViewController> screen = QZ_Demo::topOf<QZ_HistoryLocationViewController>(open(int(QZ_FunctionId::History)));
-    if (!screen) {
-        continuousLocation();
-        return;
-    }
+    return QZ_Demo::topOf<QZ_HistoryLocationViewController>(flow());
+}
+
+QZ_ContLocViewController *continuous()
+{
+    return QZ_Demo::topOf<QZ_ContLocViewController>(flow());
+}
+
+QZ_SetLocTypeViewController *locationMode()
+{
+    return QZ_Demo::topOf<QZ_SetLocTypeViewController>(flow());
+}
+
+// Where a finger sets the slider to a stop: on its track, at the stop's place.
+std::optional<QPoint> stopPoint(QZ_ContLocIntervalSlider *slider, int stop)
+{
+    const QRect track = slider->trackRect();
+    return QPoint(track.left() + int(QZ_ContLocInterval::stopPosition(stop, track.width())), slider->mark()->geometry().center().y());
+}
+} // namespace
+
+QZ_DemoTour QZ_LocationDemo::tour(const QZ_DemoStage &stage)
+{
+    QWidget *window = stage.window;
     const QString unknown = QZ_Localizable::text("当前地理位置未知");
-    when(
-        [screen, unknown] {
-            return screen && !screen->mAllPointsArr().isEmpty() && screen->mAddressLabel()->text() != unknown
-                   && screen->mapView()->tileLayer()->missingTileCount() == 0;
-        },
-        [this, screen] {
-            mScreenshot(QStringLiteral("49-history-address.png"));
-            if (!screen) {
-                continuousLocation();
-                return;
-            }
-            screen->openDatePickerAction();
-            after(QZ_PickerPanel::kSlideMsecs + kSettleMsecs, [this, screen] {
-                mScreenshot(QStringLiteral("74-history-day-picker.png"));
-                if (screen)
-                    screen->closeDatePicker();
-                after(QZ_PickerPanel::kSlideMsecs + kSettleMsecs, [this] {
-                    close();
-                    continuousLocation();
-                });
-            });
-        });
-}
-
-void QZ_LocationDemo::continuousLocation()
-{
-    QPointer<QZ_ContLocViewController> screen = QZ_Demo::topOf<QZ_ContLocViewController>(open(int(QZ_FunctionId::ContinuousLocation)));
-    if (!screen) {
-        locationMode();
-        return;
-    }
-    when([screen] { return screen && screen->saveButton()->isEnabled() && !screen->isBusy(); },
-         [this, screen] {
-             if (!screen) {
-                 locationMode();
-                 return;
-             }
-             screen->mContLocSwitch()->setChecked(true);
-             screen->chooseStop(1);
-             screen->selectRepeatWeek();
-             after(kSettleMsecs, [this, screen] {
-                 mScreenshot(QStringLiteral("75-contloc-weekdays.png"));
-                 if (!screen) {
-                     locationMode();
-                     return;
-                 }
-                 screen->mSelectRepeatView()->addButtonAction();
-                 screen->saveAction();
-                 // The toast comes with the accepted work mode; the screen goes back a second later.
-                 after(kSettleMsecs, [this] {
-                     mScreenshot(QStringLiteral("76-contloc-saved.png"));
-                     after(kSettleMsecs, [this] { locationMode(); });
-                 });
-             });
-         });
-}
-
-void QZ_LocationDemo::locationMode()
-{
-    close();
-    QPointer<QZ_SetLocTypeViewController> screen = QZ_Demo::topOf<QZ_SetLocTypeViewController>(open(int(QZ_FunctionId::LocationMode)));
-    if (!screen) {
-        finish();
-        return;
-    }
-    when([screen] { return screen && screen->saveButton()->isEnabled() && !screen->isBusy(); },
-         [this, screen] {
-             mScreenshot(QStringLiteral("77-location-mode.png"));
-             if (!screen) {
-                 finish();
-                 return;
-             }
-             screen->mBtnArr().value(0)->click();
-             screen->saveLocTypeAction();
-             after(kSettleMsecs, [this] {
-                 mScreenshot(QStringLiteral("78-location-mode-saved.png"));
-                 after(kSettleMsecs * 2, [this] { finish(); });
-             });
-         });
-}
-
-void QZ_LocationDemo::finish()
-{
-    close();
-    if (mDone)
-        mDone();
+    return QZ_DemoTour(QStringLiteral("location screens"))
+        .require(QStringLiteral("a bound watch"), [] { return !QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty(); })
+        .append(open(window, QZ_FunctionId::History, QStringLiteral("history")))
+        .waitFor(QStringLiteral("the day's points, the first one's address and the map's tiles"),
+                 [unknown] {
+                     QZ_HistoryLocationViewController *screen = history();
+                     return screen && !screen->mAllPointsArr().isEmpty() && screen->mAddressLabel()->text() != unknown
+                         && screen->mapView()->tileLayer()->missingTileCount() == 0;
+                 })
+        .shoot(QStringLiteral("49-history-address.png"))
+        .tap(QStringLiteral("the day in the title"), [] { return history()->mNaviTitleBtn(); })
+        .pause(QZ_PickerPanel::kSlideMsecs)
+        .shoot(QStringLiteral("74-history-day-picker.png"))
+        // The title again puts the picker away.
+        .tap(QStringLiteral("the day in the title again"), [] { return history()->mNaviTitleBtn(); })
+        .waitFor(QStringLiteral("the day picker down"), [] { return !history()->mDatePickerview()->isUp(); })
+        .pause(QZ_PickerPanel::kSlideMsecs)
+        .act(QStringLiteral("close the history"), closeFlow)
+        .append(open(window, QZ_FunctionId::ContinuousLocation, QStringLiteral("continuous location")))
+        .waitFor(QStringLiteral("the watch's work mode"),
+                 [] { return continuous() && continuous()->saveButton()->isEnabled() && !continuous()->isBusy(); })
+        .then(QStringLiteral("the switch on"),
+              [] {
+                  QZ_DemoTour on(QStringLiteral("on"));
+                  return continuous()->mContLocSwitch()->isChecked()
+                      ? on
+                      : on.tap(QStringLiteral("the continuous location switch"), [] { return continuous()->mContLocSwitch(); });
+              })
+        .tapAt(QStringLiteral("the second interval on the slider"), [] { return continuous()->intervalSlider(); },
+               [](QWidget *slider) { return stopPoint(static_cast<QZ_ContLocIntervalSlider *>(slider), kIntervalStop); })
+        .tap(QStringLiteral("the repeat row"), [] { return continuous()->findChild<QPushButton *>(QStringLiteral("repeatWeekButton")); })
+        .pause(GVXCustomActionSheetView::kSlideMsecs)
+        .shoot(QStringLiteral("75-contloc-weekdays.png"))
+        .tap(QStringLiteral("the weekday sheet's add button"), [] { return continuous()->mSelectRepeatView()->addButton(); })
+        .tap(QStringLiteral("the save button"), [] { return continuous()->saveButton(); })
+        // The toast comes with the accepted work mode, the shot's point; the screen goes back a second later.
+        .shootWithToast(QStringLiteral("76-contloc-saved.png"))
+        .act(QStringLiteral("close continuous location"), closeFlow)
+        .append(open(window, QZ_FunctionId::LocationMode, QStringLiteral("location mode")))
+        .waitFor(QStringLiteral("the watch's location mode"),
+                 [] { return locationMode() && locationMode()->saveButton()->isEnabled() && !locationMode()->isBusy(); })
+        .shoot(QStringLiteral("77-location-mode.png"))
+        .tap(QStringLiteral("the first mode"), [] { return locationMode()->mBtnArr().value(0); })
+        .tap(QStringLiteral("the save button"), [] { return locationMode()->saveButton(); })
+        .shootWithToast(QStringLiteral("78-location-mode-saved.png"))
+        .pause(QZ_DemoTour::kSettleMsecs)
+        .act(QStringLiteral("close the location mode"), closeFlow);
 }

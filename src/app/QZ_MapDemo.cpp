@@ -2,9 +2,7 @@
 
 #include "QZ_BaseViewController.h"
 #include "QZ_BusyIndicatorView.h"
-#include "QZ_CustomAnotationView.h"
 #include "QZ_CustomMapView.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
@@ -13,45 +11,35 @@
 #include "QZ_MapSearchViewController.h"
 #include "QZ_MapTileLayer.h"
 #include "QZ_MapView.h"
+#include "QZ_NavigationBar.h"
 #include "QZ_NavigationController.h"
 #include "QZ_SystemConfig.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
-constexpr int kPollMsecs = 200;
-constexpr int kSettleMsecs = 600;
-} // namespace
+// The camera's move to a new view, with nothing to poll until its new tiles are asked for.
+constexpr int kCameraMsecs = 700;
 
-QZ_MapDemo::QZ_MapDemo(QWidget *window, QZ_NavigationController *tabNavigation, Screenshot screenshot,
-                       std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mNavigation(tabNavigation), mScreenshot(std::move(screenshot)), mDone(std::move(done))
-{
-}
+struct MapStage {
+    QPointer<QWidget> window;
+    QPointer<QZ_NavigationController> stack;
+    QPointer<QZ_CustomMapView> map;
+    QVariantList watches;
+    int savedMapType = 0;
 
-void QZ_MapDemo::start()
-{
-    if (!mNavigation) {
-        finish();
-        return;
-    }
-    mSavedMapType = QZ_SystemConfig::shareSystemConfig()->mapType();
-    tourVocabulary(QZ_SystemConfig::kMapTypeAMap, 40, [this] {
-        tourVocabulary(QZ_SystemConfig::kMapTypeGoogle, 44, [this] {
-            QZ_SystemConfig::shareSystemConfig()->setMapType(mSavedMapType);
-            placeSearch();
-        });
-    });
-}
+    QVariantMap current() const { return watches.value(0).toMap(); }
+};
 
-QVariantList QZ_MapDemo::watchRecords()
+// Each watch's record with its latest position, as the location screen passes them.
+QVariantList watchRecords()
 {
-    // Each watch's record with its latest position, as the location screen passes them.
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     QVariantList records;
     for (const QVariant &item : data->getTotalDeviceArray()) {
@@ -64,120 +52,106 @@ QVariantList QZ_MapDemo::watchRecords()
     return records;
 }
 
-void QZ_MapDemo::after(int msecs, std::function<void()> step)
-{
-    QTimer::singleShot(msecs, this, std::move(step));
-}
-
-void QZ_MapDemo::answerAlerts()
-{
-    // The watches' own alerts (a low battery, say) would cover the map: answered first.
-    QZ_Demo::answerWorldAlerts(mWindow);
-}
-
-void QZ_MapDemo::whenTilesShown(std::function<void()> then, int attemptsLeft)
+// The map's tiles in view all in, and no busy sign over it (an address on its way).
+bool tilesShown(const MapStage &stage)
 {
     // The screen lays out first: a map without its size paints no tile and misses none.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QZ_MapView *map = mMap ? (mMap->mMapView() ? mMap->mMapView() : mMap->googleMapView()) : nullptr;
-    const bool shown = map && map->isVisible() && !map->size().isEmpty();
-    if (shown)
-        map->repaint();
-    answerAlerts();
-    // Tiles all in, and no busy sign over the map (an address on its way).
-    const auto busy = mWindow ? mWindow->findChildren<QZ_BusyIndicatorView *>() : QList<QZ_BusyIndicatorView *>();
-    const bool idle = std::none_of(busy.cbegin(), busy.cend(), [](QZ_BusyIndicatorView *view) { return view->isVisible(); });
-    const bool ready = shown && idle && map->tileLayer()->missingTileCount() == 0;
-    if (ready || attemptsLeft == 0) {
-        after(kPollMsecs, std::move(then));
-        return;
-    }
-    after(kPollMsecs, [this, then = std::move(then), attemptsLeft] { whenTilesShown(then, attemptsLeft - 1); });
+    QZ_MapView *view = stage.map ? (stage.map->mMapView() ? stage.map->mMapView() : stage.map->googleMapView()) : nullptr;
+    if (!view || !view->isVisible() || view->size().isEmpty() || !stage.window)
+        return false;
+    const auto busy = stage.window->findChildren<QZ_BusyIndicatorView *>();
+    return std::none_of(busy.cbegin(), busy.cend(), [](QZ_BusyIndicatorView *sign) { return sign->isVisible(); })
+        && view->tileLayer()->missingTileCount() == 0;
 }
 
-void QZ_MapDemo::tourVocabulary(int mapType, int firstShot, std::function<void()> next)
+// A button of the stack's bar ("naviBackBtn", "naviRightBtn") as it shows now.
+QWidget *barButton(QZ_NavigationController *stack, const char *name)
 {
-    QZ_SystemConfig::shareSystemConfig()->setMapType(mapType);
-    const QString vocabulary = mapType == QZ_SystemConfig::kMapTypeGoogle ? QStringLiteral("google") : QStringLiteral("amap");
-    const auto shot = [this, firstShot, vocabulary](int index, const QString &what) {
-        mScreenshot(QStringLiteral("%1-map-%2-%3.png").arg(firstShot + index).arg(vocabulary, what));
+    for (QPushButton *button : stack ? stack->navigationBar()->findChildren<QPushButton *>(QLatin1String(name)) : QList<QPushButton *>())
+        if (button->isVisible())
+            return button;
+    return nullptr;
+}
+
+QZ_DemoTour vocabulary(const std::shared_ptr<MapStage> &stage, int mapType, int firstShot)
+{
+    const bool google = mapType == QZ_SystemConfig::kMapTypeGoogle;
+    const QString name = google ? QStringLiteral("google") : QStringLiteral("amap");
+    const auto shot = [firstShot, name](int index, const char *what) {
+        return QStringLiteral("%1-map-%2-%3.png").arg(firstShot + index).arg(name, QLatin1String(what));
     };
-    mScreen = new QZ_BaseViewController;
-    // Titled with the service's name as the map choice screen writes it.
-    mScreen->setTitle(QZ_Localizable::text(mapType == QZ_SystemConfig::kMapTypeGoogle ? "谷歌地图" : "高德地图"));
-    mScreen->createNaviBackBtn();
-    mNavigation->pushViewController(mScreen);
-    mMap = new QZ_CustomMapView(mScreen->rect(), mScreen);
-    auto *layout = new QVBoxLayout(mScreen);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(mMap);
-    const QVariantList watches = watchRecords();
-    const QVariantMap current = watches.value(0).toMap();
-    mMap->showCurWatchLocation(current, false, std::nullopt);
-    whenTilesShown([=, this] {
-        shot(0, QStringLiteral("watch"));
-        mMap->showAllDeviceLocation(watches, current, false, std::nullopt);
-        // The camera moves first: its new tiles are asked for once it has.
-        after(kSettleMsecs, [=, this] { whenTilesShown([=, this] {
-            shot(1, QStringLiteral("all"));
-            mMap->showPhoneLocation(current, false);
-            after(1500, [=, this] {
-                whenTilesShown([=, this] {
-                    shot(2, QStringLiteral("phone"));
-                    mMap->showCurWatchLocation(current, false, std::nullopt);
-                    after(kSettleMsecs, [=, this] {
-                        // The watch's pin opens by a click on its head, as a user opens it.
-                        if (const std::optional<QPoint> head = mMap->pinHeadPoint(current.value(QStringLiteral("imei")).toString()))
-                            QZ_DemoPointer::click(mMap->window(), mMap->mapTo(mMap->window(), *head));
-                        after(kSettleMsecs * 2, [=, this] {
-                            whenTilesShown([=, this] {
-                                shot(3, QStringLiteral("callout"));
-                                if (mWindow)
-                                    for (auto *host : mWindow->findChildren<QZ_GoogleMarkerCustomWindowView *>())
-                                        host->backGroudButtonClicked();
-                                mNavigation->popViewController();
-                                after(kSettleMsecs, next);
-                            });
-                        });
-                    });
-                });
-            });
-        }); });
-    });
+    const auto shown = [stage] { return tilesShown(*stage); };
+    return QZ_DemoTour(name)
+        .act(QStringLiteral("a screen with the ") + name + QStringLiteral(" map and the current watch"),
+             [stage, mapType, google] {
+                 QZ_SystemConfig::shareSystemConfig()->setMapType(mapType);
+                 auto *screen = new QZ_BaseViewController;
+                 // Titled with the service's name as the map choice screen writes it.
+                 screen->setTitle(QZ_Localizable::text(google ? "谷歌地图" : "高德地图"));
+                 screen->createNaviBackBtn();
+                 stage->stack->pushViewController(screen);
+                 stage->map = new QZ_CustomMapView(screen->rect(), screen);
+                 auto *layout = new QVBoxLayout(screen);
+                 layout->setContentsMargins(0, 0, 0, 0);
+                 layout->addWidget(stage->map);
+                 stage->watches = watchRecords();
+                 stage->map->showCurWatchLocation(stage->current(), false, std::nullopt);
+             })
+        .waitFor(QStringLiteral("the watch's tiles"), shown)
+        .shoot(shot(0, "watch"))
+        .act(QStringLiteral("all watches on the map"),
+             [stage] { stage->map->showAllDeviceLocation(stage->watches, stage->current(), false, std::nullopt); })
+        .pause(kCameraMsecs)
+        .waitFor(QStringLiteral("all watches' tiles"), shown)
+        .shoot(shot(1, "all"))
+        .act(QStringLiteral("the phone on the map"), [stage] { stage->map->showPhoneLocation(stage->current(), false); })
+        .pause(kCameraMsecs)
+        .waitFor(QStringLiteral("the phone's tiles"), shown)
+        .shoot(shot(2, "phone"))
+        .act(QStringLiteral("the current watch on the map again"),
+             [stage] { stage->map->showCurWatchLocation(stage->current(), false, std::nullopt); })
+        .pause(kCameraMsecs)
+        .tapAt(QStringLiteral("the watch pin's head"), [stage] { return stage->map.data(); },
+               [stage](QWidget *) { return stage->map->pinHeadPoint(stage->current().value(QStringLiteral("imei")).toString()); })
+        .pause(kCameraMsecs)
+        .waitFor(QStringLiteral("the callout's tiles"), shown)
+        .shoot(shot(3, "callout"))
+        // A tap beside the callout, on its host's clear background, closes it.
+        .then(QStringLiteral("close the callouts shown"),
+              [stage] {
+                  QZ_DemoTour close(QStringLiteral("close the callouts"));
+                  for (auto *host : stage->window->findChildren<QZ_GoogleMarkerCustomWindowView *>())
+                      if (host->isVisible())
+                          close.tapAt(QStringLiteral("beside the callout"), [host = QPointer<QWidget>(host->backGroudBtn())] { return host.data(); },
+                                      [](QWidget *) { return std::optional<QPoint>(QPoint(1, 1)); });
+                  return close;
+              })
+        .tap(QStringLiteral("the back button"), [stage] { return barButton(stage->stack, "naviBackBtn"); });
 }
 
-void QZ_MapDemo::placeSearch()
+QZ_MapSearchViewController *searchScreen(const MapStage &stage)
 {
-    auto *search = new QZ_MapSearchViewController;
-    mNavigation->pushViewController(search);
-    QPointer<QZ_MapSearchViewController> guard(search);
-    after(kSettleMsecs, [this, guard] {
-        if (!guard) {
-            finish();
-            return;
-        }
-        guard->searchField()->setFocus();
-        guard->searchField()->setText(QStringLiteral("公园"));
-        guard->textFieldEditChanged();
-        auto poll = std::make_shared<std::function<void(int)>>();
-        *poll = [this, guard, poll](int attemptsLeft) {
-            if (guard && guard->searchTableView()->count() == 0 && attemptsLeft > 0) {
-                after(kPollMsecs, [poll, attemptsLeft] { (*poll)(attemptsLeft - 1); });
-                return;
-            }
-            answerAlerts();
-            after(kSettleMsecs, [this, guard] {
-                mScreenshot(QStringLiteral("48-map-search.png"));
-                if (guard)
-                    guard->cancelAction();
-                after(kSettleMsecs, [this] { finish(); });
-            });
-        };
-        (*poll)(50);
-    });
+    return QZ_Demo::topOf<QZ_MapSearchViewController>(stage.stack);
 }
+} // namespace
 
-void QZ_MapDemo::finish()
+QZ_DemoTour QZ_MapDemo::tour(const QZ_DemoStage &stage)
 {
-    (new QZ_LocationDemo(mWindow, mScreenshot, mDone, this))->start();
+    const auto map = std::make_shared<MapStage>();
+    map->window = stage.window;
+    map->stack = stage.stack;
+    return QZ_DemoTour(QStringLiteral("map"))
+        .require(QStringLiteral("the tab's stack"), [map] { return map->stack != nullptr; })
+        .act(QStringLiteral("note the map chosen"), [map] { map->savedMapType = QZ_SystemConfig::shareSystemConfig()->mapType(); })
+        .append(vocabulary(map, QZ_SystemConfig::kMapTypeAMap, 40))
+        .append(vocabulary(map, QZ_SystemConfig::kMapTypeGoogle, 44))
+        .act(QStringLiteral("the map chosen back"), [map] { QZ_SystemConfig::shareSystemConfig()->setMapType(map->savedMapType); })
+        .act(QStringLiteral("open the place search"), [map] { map->stack->pushViewController(new QZ_MapSearchViewController); })
+        .type(QStringLiteral("a place's name"), [map]() -> QWidget * { return searchScreen(*map) ? searchScreen(*map)->searchField() : nullptr; },
+              QStringLiteral("公园"))
+        .waitFor(QStringLiteral("the simulator's suggestions"), [map] { return searchScreen(*map)->searchTableView()->count() > 0; })
+        .shoot(QStringLiteral("48-map-search.png"))
+        .tap(QStringLiteral("\"取消\""), [map] { return barButton(map->stack, "naviRightBtn"); })
+        .append(QZ_LocationDemo::tour(stage));
 }

@@ -4,13 +4,12 @@
 #include "BTLECentralManager.h"
 #include "BTMachineWebviewController.h"
 #include "BTWebToolBar.h"
+#include "QZ_DemoPageTap.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationBar.h"
 
 #include <QPushButton>
 
-#include <memory>
-#include <optional>
 
 namespace {
 const QString kSaleTitle = QStringLiteral("vaz故事机");
@@ -39,17 +38,11 @@ bool showsPage(QWidget *window, const QString &title)
     QZ_WebView *page = pageOf(window);
     return page && page->title() == title && !sale(window)->theWebView()->loadingView();
 }
-
-// Where the page shows its detail link, in the view's points, once the page has said.
-struct State {
-    std::optional<QPoint> detailLink;
-};
 } // namespace
 
 QZ_DemoTour QZ_StorySaleDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const auto state = std::make_shared<State>();
     return QZ_DemoTour(QStringLiteral("story sale page"))
         .act(QStringLiteral("open the sale page by name, as the link would"),
              [window] {
@@ -62,26 +55,8 @@ QZ_DemoTour QZ_StorySaleDemo::tour(const QZ_DemoStage &stage)
              })
         .waitFor(QStringLiteral("the sale page"), [window] { return showsPage(window, kSaleTitle); })
         .shoot(QStringLiteral("400-story-sale-page.png"))
-        .act(QStringLiteral("ask the page where its detail link is"),
-             [window, state] {
-                 state->detailLink.reset();
-                 if (QZ_WebView *page = pageOf(window))
-                     page->evaluateJavaScript(
-                         QStringLiteral("(function(){var r=document.getElementById('detail').getBoundingClientRect();"
-                                        "return [r.left+r.width/2, r.top+r.height/2];})()"),
-                         [state](const QVariant &middle) {
-                             const QVariantList xy = middle.toList();
-                             if (xy.size() == 2)
-                                 state->detailLink = QPoint(qRound(xy.at(0).toDouble()), qRound(xy.at(1).toDouble()));
-                         });
-             })
-        .waitFor(QStringLiteral("the detail link's place"), [state] { return state->detailLink.has_value(); })
-        .tapAt(QStringLiteral("the page's detail link"),
-               [window]() -> QWidget * {
-                   QZ_WebView *page = pageOf(window);
-                   return page ? page->widget() : nullptr;
-               },
-               [state](QWidget *) { return *state->detailLink; })
+        .append(QZ_DemoPageTap::tap(QStringLiteral("the page's detail link"), [window] { return pageOf(window); },
+                                    QStringLiteral("detail")))
         .waitFor(QStringLiteral("the detail page with back enabled"),
                  [window] {
                      BTWebToolBar *bar = toolBar(window);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -115,25 +116,36 @@ private slots:
         QCOMPARE(outcome.shots, (QStringList{QStringLiteral("inserted.png"), QStringLiteral("last.png")}));
     }
 
-    // A row of a list that has no widget of its own is touched at its rectangle.
-    void aTapAtAPointReachesWhatLiesThere()
+    // A row of an item list is tapped at its own rectangle, a text box is typed into like a line,
+    // and Return reaches the field it is pressed in.
+    void pointsTextBoxesAndKeysReachTheirWidgets()
     {
         Screen screen;
         auto *list = new QListWidget(&screen.window);
-        list->addItems({QStringLiteral("周日"), QStringLiteral("周一"), QStringLiteral("周二")});
-        list->setGeometry(0, 400, 375, 200);
-        int clickedRow = -1;
-        connect(list, &QListWidget::clicked, list, [&clickedRow](const QModelIndex &index) { clickedRow = index.row(); });
+        list->addItems({QStringLiteral("用户协议"), QStringLiteral("联系我们"), QStringLiteral("投诉")});
+        list->setGeometry(0, 420, 375, 120);
+        auto *box = new QPlainTextEdit(&screen.window);
+        box->setGeometry(0, 560, 375, 80);
         screen.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        QList<int> rowsClicked;
+        connect(list, &QListWidget::itemClicked, this, [&rowsClicked, list](QListWidgetItem *item) { rowsClicked << list->row(item); });
+        int returns = 0;
+        connect(screen.field, &QLineEdit::returnPressed, this, [&returns] { ++returns; });
         const QZ_DemoTour tour = QZ_DemoTour(QStringLiteral("sample"))
-                                     .tapAt(QStringLiteral("the list's third row"), [list] { return list->viewport(); },
-                                            [list](QWidget *) { return list->visualItemRect(list->item(2)).center(); });
+                                     .tapAt(QStringLiteral("the second row"), [list] { return list->viewport(); },
+                                            [list](QWidget *) -> std::optional<QPoint> { return list->visualItemRect(list->item(1)).center(); })
+                                     .type(QStringLiteral("the box"), [box] { return box; }, QStringLiteral("定位很准"))
+                                     .type(QStringLiteral("the field"), [&screen] { return screen.field; }, QStringLiteral("放学"))
+                                     .pressKey(QStringLiteral("Return"), [&screen] { return screen.field; }, Qt::Key_Return);
 
         const Outcome outcome = run(screen, tour);
 
         QCOMPARE(outcome.stopped, QStringList());
-        QCOMPARE(clickedRow, 2);
+        QCOMPARE(rowsClicked, QList<int>{1});
+        QCOMPARE(box->toPlainText(), QStringLiteral("定位很准"));
+        QCOMPARE(screen.field->text(), QStringLiteral("放学"));
+        QCOMPARE(returns, 1);
     }
 
     void aFailingStepStopsTheTourNamingIt_data()
@@ -143,11 +155,13 @@ private slots:
         QTest::newRow("finder finds nothing") << QStringLiteral("nothing") << QStringLiteral("nothing found to touch");
         QTest::newRow("widget hidden") << QStringLiteral("hidden") << QStringLiteral("is not shown");
         QTest::newRow("widget covered") << QStringLiteral("covered") << QStringLiteral("the tap landed on QLabel");
-        QTest::newRow("point outside the widget") << QStringLiteral("outside") << QStringLiteral("lies outside the widget");
         QTest::newRow("condition never holds") << QStringLiteral("never") << QStringLiteral("it never came");
         QTest::newRow("requirement not met") << QStringLiteral("require") << QStringLiteral("it does not hold");
         QTest::newRow("no alert to answer") << QStringLiteral("alert") << QStringLiteral("no such alert or button shown");
         QTest::newRow("no field to type in") << QStringLiteral("type") << QStringLiteral("no text field shown");
+        QTest::newRow("no point to tap") << QStringLiteral("no point") << QStringLiteral("no point to tap on the QPushButton");
+        QTest::newRow("point covered") << QStringLiteral("point covered") << QStringLiteral("the tap landed on QLabel");
+        QTest::newRow("no widget for a key") << QStringLiteral("key") << QStringLiteral("nothing shown to press a key on");
     }
 
     void aFailingStepStopsTheTourNamingIt()
@@ -159,7 +173,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
         auto *cover = new QLabel(QStringLiteral("盖住"), &screen.window);
         cover->setGeometry(screen.button->geometry());
-        cover->setVisible(failing == QLatin1String("covered"));
+        cover->setVisible(failing == QLatin1String("covered") || failing == QLatin1String("point covered"));
         cover->raise();
         screen.button->setVisible(failing != QLatin1String("hidden"));
 
@@ -168,15 +182,21 @@ private slots:
             tour.tap(QStringLiteral("the step"), [] { return nullptr; });
         else if (failing == QLatin1String("hidden") || failing == QLatin1String("covered"))
             tour.tap(QStringLiteral("the step"), [&screen] { return screen.button; });
-        else if (failing == QLatin1String("outside"))
-            tour.tapAt(QStringLiteral("the step"), [&screen] { return screen.button; },
-                       [](QWidget *button) { return QPoint(button->width() + 5, 1); });
         else if (failing == QLatin1String("never"))
             tour.waitFor(QStringLiteral("the step"), [] { return false; }, 3);
         else if (failing == QLatin1String("require"))
             tour.require(QStringLiteral("the step"), [] { return false; });
         else if (failing == QLatin1String("alert"))
             tour.answerAlert(QStringLiteral("the step"), "确定", 0);
+        else if (failing == QLatin1String("no point") || failing == QLatin1String("point covered"))
+            tour.tapAt(QStringLiteral("the step"), [&screen] { return screen.button; },
+                       [failing](QWidget *button) -> std::optional<QPoint> {
+                           if (failing == QLatin1String("no point"))
+                               return std::nullopt;
+                           return QPoint(2, button->height() / 2);
+                       });
+        else if (failing == QLatin1String("key"))
+            tour.pressKey(QStringLiteral("the step"), [] { return nullptr; }, Qt::Key_Return);
         else
             tour.type(QStringLiteral("the step"), [&screen] { return screen.button; }, QStringLiteral("x"));
         tour.shoot(QStringLiteral("never.png"));
