@@ -1,27 +1,36 @@
 #include "QZ_GuideStoryListDemo.h"
 
+#include "BTBaseActionDelegate.h"
 #include "BTGVMatchPlayer.h"
 #include "BTGetGuideListAction.h"
+#include "BTGuideAlbumData.h"
 #include "BTMachineCGCell.h"
 #include "BTMachineGuideCGViewController.h"
 #include "BTStoryServices.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_OnDemandStreamAudio.h"
-#include "QZ_RecycledRowList.h"
 #include "QZ_RecordingPcmOutput.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
 
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
+
+#include <memory>
+#include <optional>
 
 namespace {
-constexpr int kFirstRow = 1;  // two stories with long audio, one after the other
+constexpr int kFirstRow = 1; // two stories with long audio, one after the other
 constexpr int kSecondRow = 2;
 constexpr int kPlayAttempts = 80;
+// The finger rests at a stroke's end (the list follows it frame by frame); after the let-go the
+// momentum and overshoot settle within kStrokeRestMsecs.
+constexpr int kHoldMsecs = 300;
+constexpr int kStrokeRestMsecs = 900;
+constexpr int kMaxStrokes = 30;
+// A stroke may carry the list a little further than the finger went.
+constexpr int kClearOfTheEnd = 40;
 
 // The sound library's decoder, and an output that plays in real time on no device: the demo
 // machine has no speaker, and the story is heard on the toy anyway.
@@ -36,169 +45,174 @@ DemoStreamAudio &demoAudio()
     static DemoStreamAudio audio;
     return audio;
 }
-} // namespace
 
-QZ_GuideStoryListDemo::QZ_GuideStoryListDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                             QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("guide story list"), std::move(done), this))
-{
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
-}
+// The guide's albums as the story service listed them: the first one, and the first of more than
+// a page.
+struct State {
+    bool answered = false;
+    bool failed = false;
+    BTGuideAlbumData album;
+    BTGuideAlbumData longAlbum;
+};
 
-BTMachineGuideCGViewController *QZ_GuideStoryListDemo::screen() const
+BTMachineGuideCGViewController *storyList(QWidget *window)
 {
-    auto *list = mWindow ? mWindow->findChild<BTMachineGuideCGViewController *>() : nullptr;
+    auto *list = window->findChild<BTMachineGuideCGViewController *>();
     return list && list->isVisible() ? list : nullptr;
 }
 
-int QZ_GuideStoryListDemo::rowState(int row) const
+int rowState(QWidget *window, int row)
 {
-    BTMachineGuideCGViewController *list = screen();
+    BTMachineGuideCGViewController *list = storyList(window);
     BTMachineCGCell *cell = list ? list->cellAt(row) : nullptr;
     return cell ? cell->audioState() : -1;
 }
 
-void QZ_GuideStoryListDemo::tapRow(int row)
+QZ_NavigationController *homeStack(QWidget *window)
 {
-    BTMachineGuideCGViewController *list = screen();
-    BTMachineCGCell *cell = list ? list->cellAt(row) : nullptr;
-    if (cell)
-        QZ_DemoPointer::click(mWindow, cell->mapTo(mWindow, cell->rect().center()));
-}
-
-bool QZ_GuideStoryListDemo::push(const BTGuideAlbumData &album)
-{
-    QZ_MainViewController *home = mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-    QZ_NavigationController *stack = home ? home->navigationController() : nullptr;
-    QZ_BaseViewController *list = QZ_ScreenFactoryTable::shared().createNamedScreen(
-        BTMachineGuideCGViewController::kScreenName,
-        {{BTMachineGuideCGViewController::kGuideDataArgument, QVariant::fromValue(album)}});
-    if (!stack || !list) {
-        delete list;
-        mSteps->finish(QStringLiteral("no home stack or no story list screen"));
-        return false;
-    }
-    stack->pushViewController(list);
-    return true;
+    auto *home = window->findChild<QZ_MainViewController *>();
+    return home ? home->navigationController() : nullptr;
 }
 
 // The album comes from the story service, as the guide screen gets it.
-void QZ_GuideStoryListDemo::start()
+void askForTheGuide(QWidget *window, const std::shared_ptr<State> &state)
 {
-    auto *delegate = new BTBaseActionDelegate(this);
-    mGuideAction = new BTGetGuideListAction(0, 0, this);
-    mGuideAction->setActionDelegate(delegate);
-    delegate->onActionWithData = [this](BTBaseAction *, const BTActionData &data) {
+    auto *action = new BTGetGuideListAction(0, 0, window);
+    auto *delegate = new BTBaseActionDelegate(action);
+    action->setActionDelegate(delegate);
+    delegate->onActionWithData = [state](BTBaseAction *answered, const BTActionData &data) {
         const auto *guide = std::get_if<std::shared_ptr<BTGuideListInfo>>(&data);
-        BTGuideAlbumData album;
         if (guide && *guide) {
             for (const BTGuideGroup &group : (*guide)->result()) {
-                if (!group.isEmpty() && album.uID == 0)
-                    album = group.first();
+                if (!group.isEmpty() && state->album.uID == 0)
+                    state->album = group.first();
                 for (const BTGuideAlbumData &each : group)
-                    if (each.uStoryCount > qint64(kStoryListCount) && mLongAlbum.uID == 0)
-                        mLongAlbum = each;
+                    if (each.uStoryCount > qint64(kStoryListCount) && state->longAlbum.uID == 0)
+                        state->longAlbum = each;
             }
         }
-        mGuideAction->deleteLater();
-        if (album.uID == 0 || mLongAlbum.uID == 0) {
-            mSteps->finish(QStringLiteral("the story service lists no album, or none of more than a page"));
-            return;
-        }
-        if (push(album))
-            openList();
+        state->answered = true;
+        answered->deleteLater();
     };
-    delegate->onActionWithError = [this](BTBaseAction *, const BTServiceError &) {
-        mSteps->finish(QStringLiteral("the story service's guide failed"));
+    delegate->onActionWithError = [state](BTBaseAction *answered, const BTServiceError &) {
+        state->answered = state->failed = true;
+        answered->deleteLater();
     };
-    mGuideAction->start();
+    action->start();
 }
 
-void QZ_GuideStoryListDemo::openList()
+void push(QWidget *window, const BTGuideAlbumData &album)
 {
-    mSteps->waitFor(QStringLiteral("the album's stories"), [this] {
-        BTMachineGuideCGViewController *list = screen();
-        return list && list->itemArray().size() > kSecondRow;
-    }, [this] {
-        screen()->mpm()->setPlayerFactory([] { return new BTGVMatchPlayer(nullptr, {}, &demoAudio()); });
-        mScreenshot(QStringLiteral("390-guide-story-list.png"));
-        playFirst();
-    });
+    homeStack(window)->pushViewController(QZ_ScreenFactoryTable::shared().createNamedScreen(
+        BTMachineGuideCGViewController::kScreenName,
+        {{BTMachineGuideCGViewController::kGuideDataArgument, QVariant::fromValue(album)}}));
 }
 
-void QZ_GuideStoryListDemo::playFirst()
+QZ_DemoTour back(QWidget *window)
 {
-    tapRow(kFirstRow);
-    if (rowState(kFirstRow) != BTGVMatchPlayerManager::Waiting) {
-        mSteps->finish(QStringLiteral("the tapped story does not wait"));
-        return;
-    }
-    // A waiting row shows the playing mark already, so the next picture is the one that counts.
-    mSteps->setStepMsecs(QZ_DemoSteps::kPollMsecs);
-    mSteps->waitFor(QStringLiteral("the first story playing"), [this] {
-        return rowState(kFirstRow) == BTGVMatchPlayerManager::Playing;
-    }, [this] {
-        mScreenshot(QStringLiteral("392-guide-story-playing.png"));
-        switchStory();
-    }, kPlayAttempts);
+    return QZ_DemoTour(QStringLiteral("back"))
+        .tap(QStringLiteral("the story list's back button"),
+             [window]() -> QWidget * {
+                 BTMachineGuideCGViewController *list = storyList(window);
+                 return list ? list->backButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("back on the home tab"), [window] { return !storyList(window); });
 }
 
-void QZ_GuideStoryListDemo::switchStory()
+// The cells let touches through to the list, which finds the row under the finger: the row is
+// touched on the list at its cell's rectangle.
+QZ_DemoTour tapRow(QWidget *window, int row)
 {
-    tapRow(kSecondRow);
-    mSteps->waitFor(QStringLiteral("the second story playing, the first stopped"), [this] {
-        return rowState(kSecondRow) == BTGVMatchPlayerManager::Playing
-               && rowState(kFirstRow) == BTGVMatchPlayerManager::Stopped;
-    }, [this] {
-        mScreenshot(QStringLiteral("393-guide-story-switched.png"));
-        back([this] {
-            if (push(mLongAlbum))
-                openLongList();
+    return QZ_DemoTour(QString()).tapAt(
+        QStringLiteral("the story in row %1").arg(row),
+        [window]() -> QWidget * {
+            BTMachineGuideCGViewController *list = storyList(window);
+            return list ? list->tableView()->viewport() : nullptr;
+        },
+        [window, row](QWidget *viewport) -> std::optional<QPoint> {
+            BTMachineGuideCGViewController *list = storyList(window);
+            BTMachineCGCell *cell = list ? list->cellAt(row) : nullptr;
+            if (!cell)
+                return std::nullopt;
+            return cell->mapTo(viewport, cell->rect().center());
         });
-    }, kPlayAttempts);
-}
-
-void QZ_GuideStoryListDemo::back(std::function<void()> then)
-{
-    if (BTMachineGuideCGViewController *list = screen())
-        QZ_DemoPointer::tap(list->backButton());
-    mSteps->waitFor(QStringLiteral("back on the home tab"), [this] { return !screen(); }, std::move(then));
-}
-
-void QZ_GuideStoryListDemo::openLongList()
-{
-    mSteps->waitFor(QStringLiteral("the first page of a long album"), [this] {
-        BTMachineGuideCGViewController *list = screen();
-        return list && !list->itemArray().isEmpty() && list->loadMoreFooterView();
-    }, [this] { dragToTheEnd(kMaxStrokes); });
 }
 
 // Strokes of half the list, each left to come to rest, bring its end near, the header going up
 // with the rows. A let-go at the end asks for the next page, so the strokes stay clear of it and
 // the last one pulls past it, pictured before the let-go.
-void QZ_GuideStoryListDemo::dragToTheEnd(int strokesLeft)
+QZ_DemoTour towardTheEnd(const QZ_DemoStage &stage, int strokesLeft)
 {
-    BTMachineGuideCGViewController *list = screen();
-    if (!list) {
-        mSteps->finish(QStringLiteral("the long album's list went"));
-        return;
-    }
+    QWidget *window = stage.window;
+    QZ_DemoTour steps(QStringLiteral("toward the end"));
+    BTMachineGuideCGViewController *list = storyList(window);
+    if (!list)
+        return steps.require(QStringLiteral("the long album's list"), [] { return false; });
     QZ_RecycledRowList *table = list->tableView();
-    QScrollBar *bar = table->verticalScrollBar();
+    const auto viewport = [window]() -> QWidget * {
+        BTMachineGuideCGViewController *shown = storyList(window);
+        return shown ? shown->tableView()->viewport() : nullptr;
+    };
     const int stroke = table->viewport()->height() / 2;
-    const int toTheEnd = bar->maximum() - bar->value();
-    if (strokesLeft > 0 && toTheEnd > stroke + kClearOfTheEnd) {
-        QZ_DemoPointer::dragAndHold(table->viewport(), QPoint(0, -stroke), kHoldMsecs, [this, strokesLeft] {
-            QTimer::singleShot(kStrokeRestMsecs, this, [this, strokesLeft] { dragToTheEnd(strokesLeft - 1); });
-        });
-        return;
-    }
+    const int toTheEnd = table->verticalScrollBar()->maximum() - table->verticalScrollBar()->value();
+    if (strokesLeft > 0 && toTheEnd > stroke + kClearOfTheEnd)
+        return steps.dragAndHold(QStringLiteral("a stroke of half the list"), viewport, QPoint(0, -stroke), kHoldMsecs)
+            .then(QStringLiteral("the next stroke"), [stage, strokesLeft] { return towardTheEnd(stage, strokesLeft - 1); });
     const qsizetype firstPage = list->itemArray().size();
-    QZ_DemoPointer::dragAndHold(table->viewport(), QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kHoldMsecs,
-                                {}, [this] { mScreenshot(QStringLiteral("394-guide-story-list-end.png")); });
-    mSteps->waitFor(QStringLiteral("the next page of stories"), [this, firstPage] {
-        BTMachineGuideCGViewController *shown = screen();
-        return shown && shown->itemArray().size() > firstPage;
-    }, [this] { back([this] { mSteps->finish(); }); });
+    return steps
+        .dragAndHold(QStringLiteral("the last pull, past the end"), viewport,
+                     QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kHoldMsecs,
+                     [screenshot = stage.screenshot] { screenshot(QStringLiteral("394-guide-story-list-end.png")); })
+        .waitFor(QStringLiteral("the next page of stories"), [window, firstPage] {
+            BTMachineGuideCGViewController *shown = storyList(window);
+            return shown && shown->itemArray().size() > firstPage;
+        });
+}
+} // namespace
+
+QZ_DemoTour QZ_GuideStoryListDemo::tour(const QZ_DemoStage &stage)
+{
+    QWidget *window = stage.window;
+    const auto state = std::make_shared<State>();
+    return QZ_DemoTour(QStringLiteral("guide story list"))
+        .require(QStringLiteral("the home tab's stack"), [window] { return homeStack(window) != nullptr; })
+        .act(QStringLiteral("ask the story service for the guide's albums"), [window, state] { askForTheGuide(window, state); })
+        .waitFor(QStringLiteral("the story service's guide"), [state] { return state->answered; })
+        .require(QStringLiteral("an album listed, and one of more than a page"),
+                 [state] { return !state->failed && state->album.uID != 0 && state->longAlbum.uID != 0; })
+        .act(QStringLiteral("open the first album's story list by name"), [window, state] { push(window, state->album); })
+        .waitFor(QStringLiteral("the album's stories"),
+                 [window] {
+                     BTMachineGuideCGViewController *list = storyList(window);
+                     return list && list->itemArray().size() > kSecondRow;
+                 })
+        .act(QStringLiteral("the stories played on the demo's silent output"),
+             [window] {
+                 storyList(window)->mpm()->setPlayerFactory([] { return new BTGVMatchPlayer(nullptr, {}, &demoAudio()); });
+             })
+        .shoot(QStringLiteral("390-guide-story-list.png"))
+        // A waiting row shows the playing mark already, so the next picture is the one that counts.
+        .settle(QZ_DemoTour::kPollMsecs)
+        .append(tapRow(window, kFirstRow))
+        .waitFor(QStringLiteral("the first story playing"),
+                 [window] { return rowState(window, kFirstRow) == BTGVMatchPlayerManager::Playing; }, kPlayAttempts)
+        .shoot(QStringLiteral("392-guide-story-playing.png"))
+        .append(tapRow(window, kSecondRow))
+        .waitFor(QStringLiteral("the second story playing, the first stopped"),
+                 [window] {
+                     return rowState(window, kSecondRow) == BTGVMatchPlayerManager::Playing
+                            && rowState(window, kFirstRow) == BTGVMatchPlayerManager::Stopped;
+                 },
+                 kPlayAttempts)
+        .shoot(QStringLiteral("393-guide-story-switched.png"))
+        .append(back(window))
+        .act(QStringLiteral("open the long album's story list by name"), [window, state] { push(window, state->longAlbum); })
+        .waitFor(QStringLiteral("the first page of a long album"),
+                 [window] {
+                     BTMachineGuideCGViewController *list = storyList(window);
+                     return list && !list->itemArray().isEmpty() && list->loadMoreFooterView();
+                 })
+        .settle(kStrokeRestMsecs)
+        .then(QStringLiteral("the strokes toward the end"), [stage] { return towardTheEnd(stage, kMaxStrokes); })
+        .append(back(window));
 }

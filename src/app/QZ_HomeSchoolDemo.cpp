@@ -1,17 +1,17 @@
 #include "QZ_HomeSchoolDemo.h"
 
+#include "HomeShoolTimeInfo.h"
 #include "QZ_Clock.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_NewHomeSchoolManager.h"
 
 #include <QTime>
-#include <QTimer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
-constexpr int kPollMsecs = 250;
-constexpr int kTries = 60; // the watch answers a locate within a few seconds
+constexpr int kAttempts = 60; // the watch answers a locate within a few seconds
 constexpr int kToastSettleMsecs = 400;
 constexpr int kArrivedAtSchool = 4;
 constexpr int kMorningStartedMinutes = 15;
@@ -36,25 +36,25 @@ QString shifted(const QString &wire, int minutes)
     const int minute = std::clamp(wireMinutes(wire) + minutes, 0, kLastMinute);
     return QTime(minute / 60, minute % 60).toString(QStringLiteral("HHmm"));
 }
-} // namespace
 
-QZ_HomeSchoolDemo::QZ_HomeSchoolDemo(Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mScreenshot(std::move(screenshot)), mDone(std::move(done))
+QString vq71WearId()
 {
+    return QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")).toString();
 }
 
-void QZ_HomeSchoolDemo::start()
+// The world's own periods, put back for the home-school pages that follow.
+struct State {
+    HomeShoolTimeInfo worldPeriods;
+};
+
+// Moves the engine's periods so that school started a quarter of an hour ago, and asks the watch.
+void locateInTheMorningPeriod(State &state)
 {
-    const QString wearId = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")).toString();
     QZ_NewHomeSchoolManager *manager = QZ_NewHomeSchoolManager::shareManager();
-    if (wearId.isEmpty() || manager->serverManagerMode()) {
-        mDone();
-        return;
-    }
-    QZ_NewHomeSchoolConfigModel &config = manager->getConfigDicByWearId(wearId);
-    mWearId = wearId;
-    mWorldPeriods = config.homeSchoolTimeInfo;
-    const int shift = minuteOf(QZ_Clock::now().time()) - kMorningStartedMinutes - wireMinutes(mWorldPeriods.morningInSchoolTime.startTime);
+    QZ_NewHomeSchoolConfigModel &config = manager->getConfigDicByWearId(vq71WearId());
+    state.worldPeriods = config.homeSchoolTimeInfo;
+    const int shift = minuteOf(QZ_Clock::now().time()) - kMorningStartedMinutes
+                      - wireMinutes(state.worldPeriods.morningInSchoolTime.startTime);
     for (PeriodInfo *period : {&config.homeSchoolTimeInfo.morningInSchoolTime, &config.homeSchoolTimeInfo.noonRestTime,
                                &config.homeSchoolTimeInfo.afternoonInSchoolTime, &config.homeSchoolTimeInfo.lastReachHomeTime}) {
         period->startTime = shifted(period->startTime, shift);
@@ -62,30 +62,23 @@ void QZ_HomeSchoolDemo::start()
     }
     manager->resetHomeShoolManagerOf(config);
     manager->socketCall_Loc(config.imei);
-    waitForArrival(kTries);
 }
+} // namespace
 
-void QZ_HomeSchoolDemo::waitForArrival(int triesLeft)
+QZ_DemoTour QZ_HomeSchoolDemo::tour(const QZ_DemoStage &)
 {
-    const QString wearId = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")).toString();
-    if (QZ_NewHomeSchoolManager::shareManager()->getChildStatusByWearID(wearId) == kArrivedAtSchool) {
-        QTimer::singleShot(kToastSettleMsecs, this, [this] {
-            mScreenshot(QStringLiteral("230-homeschool-arrived-toast.png"));
-            finish();
+    const auto state = std::make_shared<State>();
+    return QZ_DemoTour(QStringLiteral("home-school reminder"))
+        .require(QStringLiteral("a vq71 bound, its arrivals judged by the app"),
+                 [] { return !vq71WearId().isEmpty() && !QZ_NewHomeSchoolManager::shareManager()->serverManagerMode(); })
+        .settle(kToastSettleMsecs)
+        .act(QStringLiteral("school started a quarter of an hour ago, the watch asked where it is"),
+             [state] { locateInTheMorningPeriod(*state); })
+        .waitFor(QStringLiteral("the watch's arrival at school"),
+                 [] { return QZ_NewHomeSchoolManager::shareManager()->getChildStatusByWearID(vq71WearId()) == kArrivedAtSchool; },
+                 kAttempts)
+        .shootWithToast(QStringLiteral("230-homeschool-arrived-toast.png"))
+        .act(QStringLiteral("the world's own periods again"), [state] {
+            QZ_NewHomeSchoolManager::shareManager()->getConfigDicByWearId(vq71WearId()).homeSchoolTimeInfo = state->worldPeriods;
         });
-        return;
-    }
-    if (triesLeft <= 0) {
-        qWarning("home-school demo: no arrival at school was reported");
-        finish();
-        return;
-    }
-    QTimer::singleShot(kPollMsecs, this, [this, triesLeft] { waitForArrival(triesLeft - 1); });
-}
-
-void QZ_HomeSchoolDemo::finish()
-{
-    // The world's own periods again, for the home-school pages that follow.
-    QZ_NewHomeSchoolManager::shareManager()->getConfigDicByWearId(mWearId).homeSchoolTimeInfo = mWorldPeriods;
-    mDone();
 }

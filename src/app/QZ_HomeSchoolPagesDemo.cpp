@@ -10,146 +10,182 @@
 #include "QZ_NewHomeSchoolTimeSetPageTableViewCell.h"
 #include "QZ_NewHomeSchoolTimeSetPageViewController.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_PickerWheel.h"
 #include "RVZPromptView.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
-#include <QTime>
-#include <QWidget>
+
+#include <algorithm>
 
 namespace {
+using MainPage = QZ_NewHomeSchoolMainPageViewController;
+using TimeSetPage = QZ_NewHomeSchoolTimeSetPageViewController;
+
 QZ_NavigationController *flow()
 {
     return QZLib::shareQZ()->getLibNavi();
 }
 
-QZ_NewHomeSchoolMainPageViewController *mainPage()
+template<class Screen>
+Screen *top()
 {
-    return QZ_Demo::topOf<QZ_NewHomeSchoolMainPageViewController>(flow());
+    return QZ_Demo::topOf<Screen>(flow());
 }
 
-QZ_NewHomeSchoolTimeSetPageViewController *timeSetPage()
+QZ_PickerPanel *shownPicker()
 {
-    return QZ_Demo::topOf<QZ_NewHomeSchoolTimeSetPageViewController>(flow());
+    TimeSetPage *page = top<TimeSetPage>();
+    QZ_PickerPanel *picker = page ? page->mDatePickerView() : nullptr;
+    return picker && picker->isUp() ? picker : nullptr;
+}
+
+// No picker over the page's rows, a closing one slid down too.
+bool pickerGone()
+{
+    TimeSetPage *page = top<TimeSetPage>();
+    if (!page)
+        return false;
+    const QList<QZ_PickerPanel *> panels = page->findChildren<QZ_PickerPanel *>();
+    return std::all_of(panels.cbegin(), panels.cend(),
+                       [page](const QZ_PickerPanel *panel) { return !panel->isVisible() || panel->y() >= page->height(); });
+}
+
+bool weekdaySheetUp(bool up)
+{
+    TimeSetPage *page = top<TimeSetPage>();
+    if (!page)
+        return false;
+    const QRect sheet = page->customActionSheetView()->geometry();
+    return up ? sheet.bottom() < page->height() : sheet.top() >= page->height();
+}
+
+QWidget *timeRow(int row)
+{
+    TimeSetPage *page = top<TimeSetPage>();
+    return page ? page->cellForRow(row) : nullptr;
+}
+
+// A stroke on one of the picker's wheels (0 hours, 1 minutes) that brings the row of this text
+// into its middle: a row's height of finger travel a row.
+QZ_DemoTour turnWheel(int wheelIndex, const QString &text)
+{
+    const auto wheel = [wheelIndex]() -> QZ_PickerWheel * {
+        QZ_PickerPanel *picker = shownPicker();
+        return picker ? picker->wheels().value(wheelIndex) : nullptr;
+    };
+    QZ_PickerWheel *shown = wheel();
+    const int rows = shown ? int(shown->rows().indexOf(text)) - shown->currentRow() : 0;
+    QZ_DemoTour stroke(QString{});
+    if (rows != 0)
+        stroke.drag(QStringLiteral("the picker's wheel %1 turned to %2").arg(wheelIndex).arg(text), wheel,
+                    QPoint(0, -rows * QZ_PickerWheel::kRowHeight));
+    return stroke;
+}
+
+QZ_DemoTour closePicker()
+{
+    return QZ_DemoTour(QStringLiteral("close the picker"))
+        .tapAt(QStringLiteral("the dim above the picker"), [] { return shownPicker(); },
+               [](QWidget *panel) {
+                   const int pickerTop = static_cast<QZ_PickerPanel *>(panel)->pickerView()->y();
+                   return QPoint(panel->width() / 2, pickerTop / 2);
+               })
+        .waitFor(QStringLiteral("the picker gone"), pickerGone);
+}
+
+// A time row tapped, its picker turned to the time and closed by a tap above it.
+QZ_DemoTour setTime(int row, const QString &time)
+{
+    const QStringList hourAndMinute = time.split(QLatin1Char(':'));
+    return QZ_DemoTour(time)
+        .tap(QStringLiteral("the time row %1").arg(row), [row] { return timeRow(row); })
+        .waitFor(QStringLiteral("the time picker up"), [] { return shownPicker() != nullptr; })
+        .then(QStringLiteral("the hour wheel"), [hourAndMinute] { return turnWheel(0, hourAndMinute.value(0)); })
+        .then(QStringLiteral("the minute wheel"), [hourAndMinute] { return turnWheel(1, hourAndMinute.value(1)); })
+        .waitFor(QStringLiteral("the row showing ") + time,
+                 [row, time] {
+                     TimeSetPage *page = top<TimeSetPage>();
+                     return page && page->cellForRow(row)->contentLabel()->text() == time;
+                 })
+        .append(closePicker());
+}
+
+bool savedToastShown(QWidget *window)
+{
+    const QList<RVZPromptView *> toasts = window->findChildren<RVZPromptView *>();
+    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
 }
 } // namespace
 
-QZ_HomeSchoolPagesDemo::QZ_HomeSchoolPagesDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                               QObject *parent)
-    : QObject(parent),
-      mWindow(window),
-      mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("home-school pages"), std::move(done), this))
+QZ_DemoTour QZ_HomeSchoolPagesDemo::tour(const QZ_DemoStage &stage)
 {
-    mSteps->setBeforeEachStep([window] { QZ_Demo::answerWorldAlerts(window); });
-}
-
-void QZ_HomeSchoolPagesDemo::closeFlow()
-{
-    if (QZ_NavigationController *navigation = flow())
-        navigation->dismissViewController();
-}
-
-void QZ_HomeSchoolPagesDemo::start()
-{
-    const QVariantMap vq71 = QZ_Demo::watchOf(QStringLiteral("vq71"));
-    if (vq71.isEmpty()) {
-        mSteps->finish(QStringLiteral("no vq71 is bound"));
-        return;
-    }
-    QZ_GlobalData::shareQZData()->setMCurDeviceInfo(vq71);
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::HomeSchool, mWindow, vq71);
-    mSteps->waitFor(
-        QStringLiteral("the main page with the vq71's running reminder and its latest event"),
-        [] {
-            QZ_NewHomeSchoolMainPageViewController *page = mainPage();
-            return page && page->noticeView()->isVisible() && !page->noticeLabel()->text().isEmpty()
-                   && page->onOffButton()->isEnabled();
-        },
-        [this] {
-            mScreenshot(QStringLiteral("290-homeschool-main.png"));
-            showEvents();
-        });
-}
-
-void QZ_HomeSchoolPagesDemo::showEvents()
-{
-    emit mainPage()->noticeButton()->clicked();
-    mSteps->waitFor(
-        QStringLiteral("the event list"),
-        [] { return QZ_Demo::topOf<QZ_NewHomeSchoolNotifyListPageViewController>(flow()) != nullptr; },
-        [this] {
-            mScreenshot(QStringLiteral("291-homeschool-events.png"));
-            QZ_Demo::topOf<QZ_NewHomeSchoolNotifyListPageViewController>(flow())->naviBackBtnAction();
-            mSteps->waitFor(QStringLiteral("back on the main page"), [] { return mainPage() != nullptr; },
-                            [this] { showTimeSet(); });
-        });
-}
-
-void QZ_HomeSchoolPagesDemo::showTimeSet()
-{
-    emit mainPage()->setTimeButton()->clicked();
-    mSteps->waitFor(
-        QStringLiteral("the time-set page"), [] { return timeSetPage() != nullptr; },
-        [this] {
-            emit timeSetPage()->cellForRow(0)->tapped();
-            mSteps->waitFor(
-                QStringLiteral("the time picker up"),
-                [] { return timeSetPage() && timeSetPage()->mDatePickerView() && timeSetPage()->mDatePickerView()->isUp(); },
-                [this] {
-                    mScreenshot(QStringLiteral("292-homeschool-time-picker.png"));
-                    showWeekdays();
-                });
-        });
-}
-
-void QZ_HomeSchoolPagesDemo::showWeekdays()
-{
-    emit timeSetPage()->cellForRow(QZ_HomeSchoolTimeBuffer::RowCount)->tapped();
-    mSteps->waitFor(
-        QStringLiteral("the weekday sheet up"),
-        [] {
-            QZ_NewHomeSchoolTimeSetPageViewController *page = timeSetPage();
-            return page && page->customActionSheetView()->geometry().bottom() < page->height();
-        },
-        [this] {
-            mScreenshot(QStringLiteral("293-homeschool-weekdays.png"));
-            emit timeSetPage()->customActionSheetView()->addButton()->clicked();
-            mSteps->later([this] { saveTimes(); });
-        });
-}
-
-void QZ_HomeSchoolPagesDemo::saveTimes()
-{
-    // An earlier start in the morning and a longer afternoon than the world's, saved.
-    QZ_NewHomeSchoolTimeSetPageViewController *page = timeSetPage();
-    if (!page) {
-        mSteps->finish(QStringLiteral("the time-set page went away"));
-        return;
-    }
+    QWidget *window = stage.window;
+    QZ_DemoTour tour(QStringLiteral("home-school pages"));
+    tour.require(QStringLiteral("a vq71 bound"), [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty(); })
+        .act(QStringLiteral("open the vq71's home-school reminder"),
+             [window] {
+                 const QVariantMap vq71 = QZ_Demo::watchOf(QStringLiteral("vq71"));
+                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(vq71);
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::HomeSchool, window, vq71);
+             })
+        .waitFor(QStringLiteral("the main page with the vq71's running reminder and its latest event"),
+                 [] {
+                     MainPage *page = top<MainPage>();
+                     return page && page->noticeView()->isVisible() && !page->noticeLabel()->text().isEmpty()
+                            && page->onOffButton()->isEnabled();
+                 })
+        .shoot(QStringLiteral("290-homeschool-main.png"))
+        .tap(QStringLiteral("the latest event"),
+             []() -> QWidget * {
+                 MainPage *page = top<MainPage>();
+                 return page ? page->noticeButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("the event list"), [] { return top<QZ_NewHomeSchoolNotifyListPageViewController>() != nullptr; })
+        .shoot(QStringLiteral("291-homeschool-events.png"))
+        .tap(QStringLiteral("the event list's back button"),
+             []() -> QWidget * {
+                 auto *list = top<QZ_NewHomeSchoolNotifyListPageViewController>();
+                 return list ? list->leftBarItems().value(0) : nullptr;
+             })
+        .waitFor(QStringLiteral("back on the main page"), [] { return top<MainPage>() != nullptr; })
+        .tap(QStringLiteral("\"编辑时间\""),
+             []() -> QWidget * {
+                 MainPage *page = top<MainPage>();
+                 return page ? page->setTimeButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("the time-set page"), [] { return top<TimeSetPage>() != nullptr; })
+        .tap(QStringLiteral("the morning's time row"), [] { return timeRow(0); })
+        .waitFor(QStringLiteral("the time picker up"), [] { return shownPicker() != nullptr; })
+        .shoot(QStringLiteral("292-homeschool-time-picker.png"))
+        .append(closePicker())
+        .tap(QStringLiteral("the \"重复\" row"), [] { return timeRow(QZ_HomeSchoolTimeBuffer::RowCount); })
+        .waitFor(QStringLiteral("the weekday sheet up"), [] { return weekdaySheetUp(true); })
+        .shoot(QStringLiteral("293-homeschool-weekdays.png"))
+        .tap(QStringLiteral("the sheet's \"添加\""),
+             []() -> QWidget * {
+                 TimeSetPage *page = top<TimeSetPage>();
+                 return page ? page->customActionSheetView()->addButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("the weekday sheet down"), [] { return weekdaySheetUp(false); });
+    // An earlier start in the morning and a longer afternoon than the world's.
     const QStringList day{QStringLiteral("07:30"), QStringLiteral("11:30"), QStringLiteral("14:00"), QStringLiteral("17:00"),
                           QStringLiteral("18:00")};
-    for (int row = 0; row < day.size(); ++row) {
-        emit page->cellForRow(row)->tapped();
-        if (QZ_PickerPanel *picker = page->mDatePickerView()) {
-            picker->setTime(QTime::fromString(day.at(row), QStringLiteral("HH:mm")));
-            emit picker->valueChanged();
-        }
-    }
-    emit page->saveButton()->clicked();
-    mSteps->waitFor(
-        QStringLiteral("\"保存成功\" on the redrawn main page"),
-        [this] {
-            bool toast = false;
-            for (RVZPromptView *shown : mWindow->findChildren<RVZPromptView *>())
-                toast = toast || shown->isVisible();
-            return mainPage() && toast;
-        },
-        [this] {
-            mScreenshot(QStringLiteral("294-homeschool-saved.png"));
-            closeFlow();
-            mSteps->later([this] { mSteps->finish(); });
-        },
-        QZ_DemoSteps::kAttempts);
+    for (int row = 0; row < day.size(); ++row)
+        tour.append(setTime(row, day.at(row)));
+    // The toast of the save lasts a second: a short settle from here on.
+    return tour.settle(QZ_DemoTour::kPollMsecs)
+        .tap(QStringLiteral("\"保存\""),
+             []() -> QWidget * {
+                 TimeSetPage *page = top<TimeSetPage>();
+                 return page ? page->saveButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("\"保存成功\" on the redrawn main page"),
+                 [window] { return top<MainPage>() && savedToastShown(window); })
+        .shootWithToast(QStringLiteral("294-homeschool-saved.png"))
+        .act(QStringLiteral("close the flow"), [] {
+            if (QZ_NavigationController *navigation = flow())
+                navigation->dismissViewController();
+        });
 }

@@ -1,30 +1,10 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <functional>
-
-class QZ_DemoSteps;
+#include "QZ_DemoTour.h"
 
 // The demo's home-school pages: function 12 on the vq71 (the main page, complete and on, with its
-// latest event), the time-set page with its picker up and its weekday sheet, the event list over
-// three days, and a save of the times that the redrawn main page confirms with "保存成功".
-class QZ_HomeSchoolPagesDemo : public QObject {
-    Q_OBJECT
-public:
-    using Screenshot = std::function<void(const QString &name)>;
-
-    QZ_HomeSchoolPagesDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent = nullptr);
-    void start();
-
-private:
-    void showTimeSet();
-    void showWeekdays();
-    void saveTimes();
-    void showEvents();
-    void closeFlow();
-
-    QWidget *mWindow;
-    Screenshot mScreenshot;
-    QZ_DemoSteps *mSteps;
-};
+// latest event), the event list, the time-set page with its picker up and its weekday sheet, and
+// times turned on the picker and saved, which the redrawn main page confirms with "保存成功".
+namespace QZ_HomeSchoolPagesDemo {
+QZ_DemoTour tour(const QZ_DemoStage &stage);
+}

@@ -1,7 +1,6 @@
 #include "QZ_HomeSchoolPlacesDemo.h"
 
 #include "QZLib.h"
-#include "QZ_DemoPointer.h"
 #include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolAroundTableView.h"
@@ -20,7 +19,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
+using MainPage = QZ_NewHomeSchoolMainPageViewController;
 using ListPage = QZ_NewHomeSchoolHomeAddressListPageViewController;
 using HomePage = QZ_NewHomeSchoolHomeAddressInfoPageViewController;
 using SchoolPage = QZ_NewHomeSchoolSchoolAddressInfoPageViewController;
@@ -31,7 +33,7 @@ QZ_NavigationController *flow()
     return QZLib::shareQZ()->getLibNavi();
 }
 
-template <class Screen>
+template<class Screen>
 Screen *top()
 {
     return QZ_Demo::topOf<Screen>(flow());
@@ -56,147 +58,124 @@ bool stripsAt(ListPage *list, bool shown)
             return false;
     return true;
 }
-} // namespace
 
-QZ_HomeSchoolPlacesDemo::QZ_HomeSchoolPlacesDemo(QWidget *window, Screenshot screenshot, std::function<void()> done,
-                                                 QObject *parent)
-    : QObject(parent),
-      mWindow(window),
-      mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("home-school places"), std::move(done), this))
+QWidget *placeRow(int row)
 {
-    mSteps->setBeforeEachStep([window] { QZ_Demo::answerWorldAlerts(window); });
+    MainPage *page = top<MainPage>();
+    return page ? page->homeSchoolRow(row) : nullptr;
 }
 
-void QZ_HomeSchoolPlacesDemo::closeFlow()
-{
-    if (QZ_NavigationController *navigation = flow())
-        navigation->dismissViewController();
-}
-
-void QZ_HomeSchoolPlacesDemo::start()
-{
-    const QVariantMap vq71 = QZ_Demo::watchOf(QStringLiteral("vq71"));
-    if (vq71.isEmpty()) {
-        mSteps->finish(QStringLiteral("no vq71 is bound"));
-        return;
-    }
-    QZ_GlobalData::shareQZData()->setMCurDeviceInfo(vq71);
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::HomeSchool, mWindow, vq71);
-    mSteps->waitFor(
-        QStringLiteral("the main page with the vq71's places"),
-        [] {
-            auto *page = top<QZ_NewHomeSchoolMainPageViewController>();
-            return page && !page->homeSchoolRow(1)->contentLabel()->text().isEmpty();
-        },
-        [this] { showSchool(); });
-}
-
-void QZ_HomeSchoolPlacesDemo::showSchool()
-{
-    QZ_DemoPointer::tap(top<QZ_NewHomeSchoolMainPageViewController>()->homeSchoolRow(1));
-    mSteps->waitFor(
-        QStringLiteral("the school page with the schools around it"),
-        [this] {
-            auto *page = top<SchoolPage>();
-            return page && !page->aroundTableView()->rows().isEmpty() && noToast(mWindow);
-        },
-        [this] {
-            mScreenshot(QStringLiteral("320-homeschool-school-nearby.png"));
-            top<SchoolPage>()->naviBackBtnAction();
-            mSteps->waitFor(QStringLiteral("back on the main page"),
-                            [] { return top<QZ_NewHomeSchoolMainPageViewController>() != nullptr; }, [this] { showHomes(); });
-        });
-}
-
-void QZ_HomeSchoolPlacesDemo::showHomes()
-{
-    QZ_DemoPointer::tap(top<QZ_NewHomeSchoolMainPageViewController>()->homeSchoolRow(0));
-    mSteps->waitFor(
-        QStringLiteral("the vq71's two homes"),
-        [this] {
-            auto *list = top<ListPage>();
-            return list && list->rows().size() == 2 && stripsAt(list, false) && noToast(mWindow);
-        },
-        [this] {
-            mScreenshot(QStringLiteral("321-homeschool-homes.png"));
-            showDeleteMode();
-        });
-}
-
-void QZ_HomeSchoolPlacesDemo::showDeleteMode()
-{
-    QZ_DemoPointer::tap(top<ListPage>()->deleteButton());
-    mSteps->waitFor(
-        QStringLiteral("the delete strips in"), [this] { return stripsAt(top<ListPage>(), true) && noToast(mWindow); },
-        [this] {
-            mScreenshot(QStringLiteral("322-homeschool-homes-delete.png"));
-            // A tap on a row in delete mode only ends it.
-            QZ_DemoPointer::tap(top<ListPage>()->rows().first()->addressLabel());
-            mSteps->waitFor(QStringLiteral("the delete strips out"), [] { return stripsAt(top<ListPage>(), false); },
-                            [this] { showHome(); });
-        });
-}
-
-void QZ_HomeSchoolPlacesDemo::showHome()
+// The home that is not on the demo's network.
+QWidget *grandmasHome()
 {
     ListPage *list = top<ListPage>();
-    QZ_NewHomeSchoolHomeAddressListPageTableViewCell *grandma = nullptr;
+    if (!list)
+        return nullptr;
     for (QZ_NewHomeSchoolHomeAddressListPageTableViewCell *row : list->rows())
         if (row->wifiContentLabel()->text() != QLatin1String("xiaoming-home"))
-            grandma = row;
-    QZ_DemoPointer::tap(grandma ? grandma->addressLabel() : nullptr);
-    mSteps->waitFor(
-        QStringLiteral("grandma's home with the residences around it"),
-        [this] {
-            auto *page = top<HomePage>();
-            return page && !page->aroundTableView()->rows().isEmpty() && noToast(mWindow);
-        },
-        [this] {
-            mScreenshot(QStringLiteral("323-homeschool-home-nearby.png"));
-            showWifi();
-        });
+            return row->addressLabel();
+    return nullptr;
 }
 
-void QZ_HomeSchoolPlacesDemo::showWifi()
+bool savedToastShown(QWidget *window)
 {
-    QZ_DemoPointer::tap(top<HomePage>()->wifiRow());
-    mSteps->waitFor(
-        QStringLiteral("the WiFi page on the demo's network"),
-        [this] {
-            auto *page = top<WifiPage>();
-            return page && !page->rows().isEmpty() && noToast(mWindow);
-        },
-        [this] {
-            mScreenshot(QStringLiteral("324-homeschool-wifi.png"));
-            QZ_DemoPointer::tap(top<WifiPage>()->saveButton());
-            mSteps->waitFor(
-                QStringLiteral("the home with the network"),
-                [this] {
-                    auto *page = top<HomePage>();
-                    return page && !page->homePostion().value(QStringLiteral("ssid")).toString().isEmpty() && noToast(mWindow);
-                },
-                [this] {
-                    mScreenshot(QStringLiteral("325-homeschool-home-wifi.png"));
-                    saveHome();
-                });
-        });
+    const QList<RVZPromptView *> toasts = window->findChildren<RVZPromptView *>();
+    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) {
+        return toast->isVisible() && toast->info() == QZ_Localizable::text("保存成功");
+    });
 }
+} // namespace
 
-void QZ_HomeSchoolPlacesDemo::saveHome()
+QZ_DemoTour QZ_HomeSchoolPlacesDemo::tour(const QZ_DemoStage &stage)
 {
-    QZ_DemoPointer::tap(top<HomePage>()->saveButton());
-    mSteps->waitFor(
-        QStringLiteral("\"保存成功\" on the home list"),
-        [this] {
-            bool saved = false;
-            for (RVZPromptView *shown : mWindow->findChildren<RVZPromptView *>())
-                saved = saved || (shown->isVisible() && shown->info() == QZ_Localizable::text("保存成功"));
-            return top<ListPage>() && saved;
-        },
-        [this] {
-            mScreenshot(QStringLiteral("326-homeschool-home-saved.png"));
-            closeFlow();
-            mSteps->later([this] { mSteps->finish(); });
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("home-school places"))
+        .require(QStringLiteral("a vq71 bound"), [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty(); })
+        .act(QStringLiteral("open the vq71's home-school reminder"),
+             [window] {
+                 const QVariantMap vq71 = QZ_Demo::watchOf(QStringLiteral("vq71"));
+                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(vq71);
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::HomeSchool, window, vq71);
+             })
+        .waitFor(QStringLiteral("the main page with the vq71's places"),
+                 [] {
+                     MainPage *page = top<MainPage>();
+                     return page && !page->homeSchoolRow(1)->contentLabel()->text().isEmpty();
+                 })
+        .tap(QStringLiteral("the school row"), [] { return placeRow(1); })
+        .waitFor(QStringLiteral("the school page with the schools around it"),
+                 [window] {
+                     SchoolPage *page = top<SchoolPage>();
+                     return page && !page->aroundTableView()->rows().isEmpty() && noToast(window);
+                 })
+        .shoot(QStringLiteral("320-homeschool-school-nearby.png"))
+        .tap(QStringLiteral("the school page's back button"),
+             []() -> QWidget * {
+                 SchoolPage *page = top<SchoolPage>();
+                 return page ? page->leftBarItems().value(0) : nullptr;
+             })
+        .waitFor(QStringLiteral("back on the main page"), [] { return top<MainPage>() != nullptr; })
+        .tap(QStringLiteral("the home row"), [] { return placeRow(0); })
+        .waitFor(QStringLiteral("the vq71's two homes"),
+                 [window] {
+                     ListPage *list = top<ListPage>();
+                     return list && list->rows().size() == 2 && stripsAt(list, false) && noToast(window);
+                 })
+        .shoot(QStringLiteral("321-homeschool-homes.png"))
+        .tap(QStringLiteral("the list's delete button"),
+             []() -> QWidget * {
+                 ListPage *list = top<ListPage>();
+                 return list ? list->deleteButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("the delete strips in"), [window] { return stripsAt(top<ListPage>(), true) && noToast(window); })
+        .shoot(QStringLiteral("322-homeschool-homes-delete.png"))
+        // A tap on a row in delete mode only ends it.
+        .tap(QStringLiteral("the first home's address"),
+             []() -> QWidget * {
+                 ListPage *list = top<ListPage>();
+                 return list && !list->rows().isEmpty() ? list->rows().constFirst()->addressLabel() : nullptr;
+             })
+        .waitFor(QStringLiteral("the delete strips out"), [] { return stripsAt(top<ListPage>(), false); })
+        .tap(QStringLiteral("grandma's home"), grandmasHome)
+        .waitFor(QStringLiteral("grandma's home with the residences around it"),
+                 [window] {
+                     HomePage *page = top<HomePage>();
+                     return page && !page->aroundTableView()->rows().isEmpty() && noToast(window);
+                 })
+        .shoot(QStringLiteral("323-homeschool-home-nearby.png"))
+        .tap(QStringLiteral("the home's WiFi row"),
+             []() -> QWidget * {
+                 HomePage *page = top<HomePage>();
+                 return page ? page->wifiRow() : nullptr;
+             })
+        .waitFor(QStringLiteral("the WiFi page on the demo's network"),
+                 [window] {
+                     WifiPage *page = top<WifiPage>();
+                     return page && !page->rows().isEmpty() && noToast(window);
+                 })
+        .shoot(QStringLiteral("324-homeschool-wifi.png"))
+        .tap(QStringLiteral("the WiFi page's save"),
+             []() -> QWidget * {
+                 WifiPage *page = top<WifiPage>();
+                 return page ? page->saveButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("the home with the network"),
+                 [window] {
+                     HomePage *page = top<HomePage>();
+                     return page && !page->homePostion().value(QStringLiteral("ssid")).toString().isEmpty() && noToast(window);
+                 })
+        .shoot(QStringLiteral("325-homeschool-home-wifi.png"))
+        // The toast of the save is the next picture's point: a short settle.
+        .settle(QZ_DemoTour::kPollMsecs)
+        .tap(QStringLiteral("the home's save"),
+             []() -> QWidget * {
+                 HomePage *page = top<HomePage>();
+                 return page ? page->saveButton() : nullptr;
+             })
+        .waitFor(QStringLiteral("\"保存成功\" on the home list"), [window] { return top<ListPage>() && savedToastShown(window); })
+        .shootWithToast(QStringLiteral("326-homeschool-home-saved.png"))
+        .act(QStringLiteral("close the flow"), [] {
+            if (QZ_NavigationController *navigation = flow())
+                navigation->dismissViewController();
         });
 }

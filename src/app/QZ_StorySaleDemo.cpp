@@ -4,97 +4,81 @@
 #include "BTLECentralManager.h"
 #include "BTMachineWebviewController.h"
 #include "BTWebToolBar.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_DemoPageTap.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationBar.h"
 
 #include <QPushButton>
 
+
 namespace {
 const QString kSaleTitle = QStringLiteral("vaz故事机");
 const QString kDetailTitle = QStringLiteral("vaz详情");
-} // namespace
 
-QZ_StorySaleDemo::QZ_StorySaleDemo(QWidget *window, Screenshot screenshot, std::function<void()> done, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("story sale page"), std::move(done), this))
+BTMachineWebviewController *sale(QWidget *window)
 {
-    mSteps->setBeforeEachStep([this] { QZ_Demo::answerWorldAlerts(mWindow); });
-}
-
-BTMachineWebviewController *QZ_StorySaleDemo::sale() const
-{
-    auto *screen = mWindow ? mWindow->findChild<BTMachineWebviewController *>() : nullptr;
+    auto *screen = window->findChild<BTMachineWebviewController *>();
     return screen && screen->isVisible() ? screen : nullptr;
 }
 
-bool QZ_StorySaleDemo::showsPage(const QString &title) const
+QZ_WebView *pageOf(QWidget *window)
 {
-    BTMachineWebviewController *screen = sale();
-    QZ_WebView *page = screen ? screen->theWebView()->webView() : nullptr;
-    return page && page->title() == title && !screen->theWebView()->loadingView();
+    BTMachineWebviewController *screen = sale(window);
+    return screen ? screen->theWebView()->webView() : nullptr;
 }
 
-void QZ_StorySaleDemo::start()
+BTWebToolBar *toolBar(QWidget *window)
 {
-    // The module pushes its pages on the home tab's stack.
-    if (!BTHelper::selectedNavigationController()) {
-        auto *home = mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-        if (home)
-            BTHelper::getInstance()->setSelectedNav(home->navigationController());
-    }
-    // Nothing in the application offers the page: it opens by name, as the link would open it.
-    BTLECentralManager::shared()->gotoSale(QString());
-    mSteps->waitFor(QStringLiteral("the sale page"), [this] { return showsPage(kSaleTitle); }, [this] {
-        mScreenshot(QStringLiteral("400-story-sale-page.png"));
-        followLink();
-    });
+    BTMachineWebviewController *screen = sale(window);
+    return screen ? screen->theWebView()->webToolBar() : nullptr;
 }
 
-void QZ_StorySaleDemo::followLink()
+bool showsPage(QWidget *window, const QString &title)
 {
-    BTMachineWebviewController *screen = sale();
-    if (!screen) {
-        mSteps->finish(QStringLiteral("the sale page went"));
-        return;
-    }
-    screen->theWebView()->webView()->evaluateJavaScript(QStringLiteral("document.getElementById('detail').click()"), {});
-    mSteps->waitFor(QStringLiteral("the detail page with back enabled"), [this] {
-        BTWebToolBar *bar = sale() ? sale()->theWebView()->webToolBar() : nullptr;
-        return showsPage(kDetailTitle) && bar && bar->goBackBtn()->isEnabled();
-    }, [this] {
-        mScreenshot(QStringLiteral("401-story-sale-detail-back-enabled.png"));
-        toolBarBack();
-    });
+    QZ_WebView *page = pageOf(window);
+    return page && page->title() == title && !sale(window)->theWebView()->loadingView();
 }
+} // namespace
 
-void QZ_StorySaleDemo::toolBarBack()
+QZ_DemoTour QZ_StorySaleDemo::tour(const QZ_DemoStage &stage)
 {
-    BTWebToolBar *bar = sale() ? sale()->theWebView()->webToolBar() : nullptr;
-    if (!bar) {
-        mSteps->finish(QStringLiteral("no tool bar"));
-        return;
-    }
-    QZ_DemoPointer::tap(bar->goBackBtn());
-    mSteps->waitFor(QStringLiteral("the sale page with forward enabled"), [this] {
-        BTWebToolBar *bar = sale() ? sale()->theWebView()->webToolBar() : nullptr;
-        return showsPage(kSaleTitle) && bar && bar->goForwardBtn()->isEnabled();
-    }, [this] {
-        mScreenshot(QStringLiteral("402-story-sale-forward-enabled.png"));
-        leave();
-    });
-}
-
-void QZ_StorySaleDemo::leave()
-{
-    BTMachineWebviewController *screen = sale();
-    QZ_NavigationBar *bar = screen ? screen->navigationBar() : nullptr;
-    QPushButton *back = bar ? bar->findChild<QPushButton *>(QStringLiteral("BTNavBackButton")) : nullptr;
-    if (!back) {
-        mSteps->finish(QStringLiteral("no back button on the sale page"));
-        return;
-    }
-    QZ_DemoPointer::tap(back);
-    mSteps->waitFor(QStringLiteral("the sale page closed"), [this] { return !sale(); }, [this] { mSteps->finish(); });
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("story sale page"))
+        .act(QStringLiteral("open the sale page by name, as the link would"),
+             [window] {
+                 // The module pushes its pages on the home tab's stack.
+                 if (!BTHelper::selectedNavigationController())
+                     if (auto *home = window->findChild<QZ_MainViewController *>())
+                         BTHelper::getInstance()->setSelectedNav(home->navigationController());
+                 // Nothing in the application offers the page.
+                 BTLECentralManager::shared()->gotoSale(QString());
+             })
+        .waitFor(QStringLiteral("the sale page"), [window] { return showsPage(window, kSaleTitle); })
+        .shoot(QStringLiteral("400-story-sale-page.png"))
+        .append(QZ_DemoPageTap::tap(QStringLiteral("the page's detail link"), [window] { return pageOf(window); },
+                                    QStringLiteral("detail")))
+        .waitFor(QStringLiteral("the detail page with back enabled"),
+                 [window] {
+                     BTWebToolBar *bar = toolBar(window);
+                     return showsPage(window, kDetailTitle) && bar && bar->goBackBtn()->isEnabled();
+                 })
+        .shoot(QStringLiteral("401-story-sale-detail-back-enabled.png"))
+        .tap(QStringLiteral("the tool bar's back"),
+             [window]() -> QWidget * {
+                 BTWebToolBar *bar = toolBar(window);
+                 return bar ? bar->goBackBtn() : nullptr;
+             })
+        .waitFor(QStringLiteral("the sale page with forward enabled"),
+                 [window] {
+                     BTWebToolBar *bar = toolBar(window);
+                     return showsPage(window, kSaleTitle) && bar && bar->goForwardBtn()->isEnabled();
+                 })
+        .shoot(QStringLiteral("402-story-sale-forward-enabled.png"))
+        .tap(QStringLiteral("the bar's back button"),
+             [window]() -> QWidget * {
+                 BTMachineWebviewController *screen = sale(window);
+                 QZ_NavigationBar *bar = screen ? screen->navigationBar() : nullptr;
+                 return bar ? bar->findChild<QPushButton *>(QStringLiteral("BTNavBackButton")) : nullptr;
+             })
+        .waitFor(QStringLiteral("the sale page closed"), [window] { return !sale(window); });
 }
