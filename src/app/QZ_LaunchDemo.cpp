@@ -21,6 +21,8 @@
 namespace {
 // The splash's 3 s and the guide's transition, with room.
 constexpr int kTabsAttempts = 40;
+// The simulator's second ad is the one that opens a page.
+constexpr int kAdWithPage = 1;
 
 QZ_DemoTour untilTabs(AppDelegate *app)
 {
@@ -103,16 +105,25 @@ QZ_DemoTour QZ_LaunchDemo::ads(const QZ_DemoStage &stage)
     return QZ_DemoTour(QStringLiteral("ads"))
         .waitFor(QStringLiteral("the simulator's ads in the banner"),
                  [window] { return banner(window) && !banner(window)->mAdInfoArr().isEmpty(); })
-        // A drag by hand over half the banner turns it to its next ad.
-        .then(QStringLiteral("a swipe over half the banner"),
+        // Drags by hand over half the banner turn it to its second ad, the one with a page: the
+        // banner turns on its own every few seconds, so where it stands now decides the way.
+        .then(QStringLiteral("swipes to the banner's second ad"),
               [window] {
-                  QWidget *strip = banner(window)->mAdScrollView()->viewport();
-                  return QZ_DemoTour(QStringLiteral("swipe"))
-                      .drag(QStringLiteral("a swipe over half the banner"), [strip] { return strip; },
-                            QPoint(-strip->width() / 2, 0));
+                  QZ_PagedScrollArea *pager = banner(window)->mAdScrollView();
+                  QWidget *strip = pager->viewport();
+                  const QPoint onward(-strip->width() / 2, 0);
+                  QZ_DemoTour swipes(QStringLiteral("swipes"));
+                  const auto swipe = [&swipes, strip](const QString &what, const QPoint &by) {
+                      swipes.drag(what, [strip] { return strip; }, by);
+                  };
+                  if (pager->currentPage() >= kAdWithPage)
+                      swipe(QStringLiteral("a swipe back over the banner"), -onward);
+                  if (pager->currentPage() <= kAdWithPage)
+                      swipe(QStringLiteral("a swipe over the banner"), onward);
+                  return swipes;
               })
-        .waitFor(QStringLiteral("the banner on its next ad"),
-                 [window] { return banner(window)->mAdScrollView()->currentPage() > 0; })
+        .waitFor(QStringLiteral("the banner on its second ad"),
+                 [window] { return banner(window)->mAdScrollView()->currentPage() == kAdWithPage; })
         .shoot(QStringLiteral("22-home-ads.png"))
         .tap(QStringLiteral("the ad the banner shows"),
              [window]() -> QWidget * {
