@@ -2,13 +2,11 @@
 
 #include "QZLib.h"
 #include "QZ_BaseViewController.h"
-#include "QZ_CustomTabbar.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
-#include "QZ_MineFunctionCell.h"
-#include "QZ_MineViewController.h"
 #include "QZ_NavigationController.h"
 
+#include <QCheckBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,28 +52,6 @@ T *child(QWidget *parent, const char *name)
 QZ_DemoTour::Finder onLoginFlow(const char *name)
 {
     return [name] { return child(topOfLoginFlow(), name); };
-}
-
-// The root tab bar's last item.
-QWidget *mineTab(QWidget *window)
-{
-    auto *bar = window->findChild<QZ_CustomTabbar *>();
-    return bar ? bar->findChild<QPushButton *>(
-                     QStringLiteral("tabItem%1").arg(QZ_CustomTabbar::kItemTagBase + bar->mTotalItemCount() - 1))
-               : nullptr;
-}
-
-QWidget *mineRow(QWidget *window, int rowId)
-{
-    auto *mine = window->findChild<QZ_MineViewController *>();
-    const QVariantList sections = mine ? mine->mTableData() : QVariantList();
-    for (int section = 0; section < sections.size(); ++section) {
-        const QVariantList rows = sections.at(section).toList();
-        for (int row = 0; row < rows.size(); ++row)
-            if (rows.at(row).toMap().value(QStringLiteral("id")).toInt() == rowId)
-                return mine->cellForRowAtIndexPath(section, row);
-    }
-    return nullptr;
 }
 
 QZ_DemoTour::Finder inWindow(QWidget *window, const char *name)
@@ -173,12 +149,12 @@ QZ_DemoTour QZ_AccountDemo::accountScreens(const QZ_DemoStage &stage)
         .act(QStringLiteral("tell of the new account"),
              [codes] { QTextStream(stdout) << "demo: registered " << codes->phone << " and logged in with it\n"; })
         .pause(kFollowUpMsecs)
-        // The demo's own account logs in next: the new one leaves by the Mine tab's logout.
-        .waitFor(QStringLiteral("the tab bar after the login"), [window] { return !topOfLoginFlow() && mineTab(window); })
-        .tap(QStringLiteral("the Mine tab"), [window] { return mineTab(window); })
-        .tap(QStringLiteral("the Mine tab's \"退出\""), [window] { return mineRow(window, QZ_MineViewController::Logout); })
-        .waitForAlert(QStringLiteral("the logout's question"), "确认退出吗?")
-        .answerAlert(QStringLiteral("\"确定\""), "确认退出吗?", 1)
+        // The demo's own account logs in next: the new one leaves by the library's logout.
+        .act(QStringLiteral("log out and open the login screen"),
+             [window] {
+                 QZLib::shareQZ()->qzSureLogout();
+                 QZLib::shareQZ()->gotoLoginWithLastUI(window);
+             })
         .waitFor(QStringLiteral("the login screen after the logout"), [] { return onTop("QZ_LoginViewController"); })
         .tap(QStringLiteral("the reset password button"), onLoginFlow("mResetPasswordBtn"))
         .waitFor(QStringLiteral("the reset screen"), [] { return onTop("QZ_ResetPassFirstViewController"); })

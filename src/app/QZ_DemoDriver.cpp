@@ -56,18 +56,11 @@ void QZ_DemoDriver::runAfterLogin()
         end(false);
         return;
     }
-    const QZ_DemoStage window{mApp->window(), nullptr, nullptr, [this](const QString &name) { saveScreenshot(name); }};
-    runInTurn(window, {[window] { return QZ_HomeTabDemo::loggedIn(window); }}, [this] { runList(); });
-}
-
-void QZ_DemoDriver::runList()
-{
-    // The list's tours start on the home tab that the one before left shown.
     auto *tabs = qobject_cast<QZ_CustomTabbarViewController *>(mApp->rootViewController());
     const QList<QZ_NavigationController *> stacks = tabs ? tabs->viewControllers() : QList<QZ_NavigationController *>();
     QPointer<QZ_NavigationController> stack = stacks.isEmpty() ? nullptr : stacks.at(tabs->selectedIndex());
     const QZ_DemoStage stage{mApp->window(), tabs, stack, [this](const QString &name) { saveScreenshot(name); }};
-    QList<Later> tours;
+    QList<Later> tours{[stage] { return QZ_HomeTabDemo::loggedIn(stage); }};
     for (const QZ_DemoTourList::Entry &entry : std::as_const(mTours))
         tours << [stage, build = entry.build] { return build(stage); };
     runInTurn(stage, tours, [this] { end(true); });

@@ -33,9 +33,7 @@ private:
     // A tour built when its turn comes, from what the screens show then.
     using Later = std::function<QZ_DemoTour()>;
 
-    // The home tab logged in, then the list's tours.
     void runAfterLogin();
-    void runList();
     // Runs the tours one after another on the stage, then last.
     void runInTurn(const QZ_DemoStage &stage, QList<Later> tours, std::function<void()> last);
     void end(bool loggedIn, bool loginExpected = true);

@@ -85,8 +85,6 @@ QZ_DemoTour QZ_HomeTabDemo::loggedIn(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("home tab logged in"))
-        // The account screens' tour left the Mine tab shown.
-        .append(tapRootTab(window, QStringLiteral("the home tab"), 0))
         .tap(QStringLiteral("the first watch's tab"), [window] { return deviceTab(window, 0); })
         .shoot(QStringLiteral("18-home-watches.png"))
         // The banner dragged by hand to its next picture, as a finger swipes it.
