@@ -2,202 +2,183 @@
 
 #include "QZLib.h"
 #include "QZ_BaseViewController.h"
-#include "QZ_DemoSteps.h"
 #include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 
 #include <QCheckBox>
+#include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextStream>
+#include <algorithm>
+#include <memory>
 
 namespace {
-constexpr int kNetworkAttempts = 80; // 20 s for the simulated services to answer
-constexpr int kSettleMsecs = 3000;
+// The login's follow-up requests answer before the logout; they show nothing to wait on.
+constexpr int kFollowUpMsecs = 3000;
 
-template<typename T>
-T *child(QWidget *parent, const char *name)
-{
-    return parent ? parent->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-}
+// The new account: a phone number of its own for each run, so a simulator that already served a
+// demo registers it too; the codes are the ones the demo world fixes for the account service
+// (demo-world.json).
+struct Codes {
+    QString phone = QStringLiteral("139%1").arg(QDateTime::currentSecsSinceEpoch() % 100000000, 8, 10, QLatin1Char('0'));
+    QString password = QStringLiteral("newpass1");
+    QString imageCode = QStringLiteral("7315");
+    QString smsCode = QStringLiteral("482916");
+    QString resetCode = QStringLiteral("918273");
+};
 
-void click(QWidget *screen, const char *button)
-{
-    if (auto *b = child<QPushButton>(screen, button))
-        b->click();
-}
-} // namespace
-
-QZ_AccountDemo::QZ_AccountDemo(QWidget *window, Codes codes, Screenshot screenshot, std::function<void(bool)> done,
-                               QObject *parent)
-    : QObject(parent), mWindow(window), mCodes(std::move(codes)), mScreenshot(std::move(screenshot)),
-      mDone(std::move(done)),
-      mSteps(new QZ_DemoSteps(QStringLiteral("account"), [this] { mDone(mLoggedIn); }, this))
-{
-}
-
-QZ_BaseViewController *QZ_AccountDemo::topOfLoginFlow() const
+QZ_BaseViewController *topOfLoginFlow()
 {
     QZ_NavigationController *flow = QZLib::shareQZ()->loginNavigation();
     return flow && flow->isPresented() ? flow->topViewController() : nullptr;
 }
 
-void QZ_AccountDemo::start()
+bool onTop(const char *screen)
 {
-    QZ_BaseViewController *login = topOfLoginFlow();
-    if (!login || login->objectName() != QLatin1String("QZ_LoginViewController")) {
-        mSteps->finish(QStringLiteral("no login screen"));
-        return;
-    }
-    // Logging in with an empty form is refused before anything is sent.
-    click(login, "mLoginBtn");
-    mSteps->waitForAlert(QStringLiteral("the empty form's alert"), "请输入用户名", [this] {
-        mScreenshot(QStringLiteral("09a-login-check.png"));
-        QZ_Demo::dismissAlerts(mWindow);
-        openRegistrationScreen();
+    QZ_BaseViewController *top = topOfLoginFlow();
+    return top && top->objectName() == QLatin1String(screen);
+}
+
+template<typename T = QWidget>
+T *child(QWidget *parent, const char *name)
+{
+    return parent ? parent->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+}
+
+// A widget of the screen on top of the login flow.
+QZ_DemoTour::Finder onLoginFlow(const char *name)
+{
+    return [name] { return child(topOfLoginFlow(), name); };
+}
+
+QZ_DemoTour::Finder inWindow(QWidget *window, const char *name)
+{
+    return [window, name] { return child(window, name); };
+}
+} // namespace
+
+bool QZ_AccountDemo::watchesLocated()
+{
+    QZ_GlobalData *data = QZ_GlobalData::shareQZData();
+    const QVariantList devices = data->getTotalDeviceArray();
+    if (!data->mLoginSuccess || devices.isEmpty())
+        return false;
+    return std::all_of(devices.cbegin(), devices.cend(), [data](const QVariant &device) {
+        return !data->getOneDeviceLatestData(device.toMap().value(QStringLiteral("imei")).toString()).isEmpty();
     });
 }
 
-void QZ_AccountDemo::openRegistrationScreen()
+QZ_DemoTour QZ_AccountDemo::openLogin(const QZ_DemoStage &stage)
 {
-    click(topOfLoginFlow(), "mRegisterBtn");
-    mSteps->waitFor(
-        QStringLiteral("registration screen"),
-        [this] { return topOfLoginFlow() && topOfLoginFlow()->objectName() == "QZ_RegisterViewController"; },
-        [this] { openRegistration(); }, 20);
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("login screen"))
+        .tap(QStringLiteral("the home tab's \"登录\""),
+             [window]() -> QWidget * {
+                 const QList<QPushButton *> buttons = window->findChildren<QPushButton *>(QStringLiteral("naviRightBtn"));
+                 const auto login = std::find_if(buttons.cbegin(), buttons.cend(), [](QPushButton *button) {
+                     return button->isVisible() && button->text() == QZ_Localizable::text("登录");
+                 });
+                 return login == buttons.cend() ? nullptr : *login;
+             })
+        .waitFor(QStringLiteral("the login screen"), [] { return onTop("QZ_LoginViewController"); });
 }
 
-void QZ_AccountDemo::openRegistration()
+QZ_DemoTour QZ_AccountDemo::accountScreens(const QZ_DemoStage &stage)
 {
-    QZ_BaseViewController *screen = topOfLoginFlow();
-    QZ_Demo::type(screen, "mUsernameField", mCodes.phone);
-    mScreenshot(QStringLiteral("10-register.png"));
-    click(screen, "mVerifyCodeBtn");
-    // The pop-up's picture comes from the account service.
-    mSteps->waitFor(
-        QStringLiteral("image code"),
-        [this] {
-            auto *image = child<QLabel>(mWindow, "mVertifyCodeImg");
-            return image && !image->pixmap().isNull();
-        },
-        [this] { typeImageCode(); }, kNetworkAttempts);
+    QWidget *window = stage.window;
+    const auto codes = std::make_shared<const Codes>();
+    const QString newPassword = codes->password + QStringLiteral("x");
+    return QZ_DemoTour(QStringLiteral("account"))
+        .require(QStringLiteral("the login screen"), [] { return onTop("QZ_LoginViewController"); })
+        // Logging in with an empty form is refused before anything is sent.
+        .tap(QStringLiteral("\"登录\" on the empty form"), onLoginFlow("mLoginBtn"))
+        .waitForAlert(QStringLiteral("the empty form's alert"), "请输入用户名")
+        .shoot(QStringLiteral("09a-login-check.png"))
+        .answerAlert(QStringLiteral("the alert's button"), "请输入用户名", 0)
+        .tap(QStringLiteral("\"注册\""), onLoginFlow("mRegisterBtn"))
+        .waitFor(QStringLiteral("the registration screen"), [] { return onTop("QZ_RegisterViewController"); })
+        .type(QStringLiteral("the new phone number"), onLoginFlow("mUsernameField"), codes->phone)
+        .shoot(QStringLiteral("10-register.png"))
+        .tap(QStringLiteral("the code button"), onLoginFlow("mVerifyCodeBtn"))
+        // The pop-up's picture comes from the account service.
+        .waitFor(QStringLiteral("the image code"),
+                 [window] {
+                     auto *image = child<QLabel>(window, "mVertifyCodeImg");
+                     return image && !image->pixmap().isNull();
+                 })
+        .type(QStringLiteral("the image code"), inWindow(window, "mVertifyCodeTF"), codes->imageCode)
+        .shoot(QStringLiteral("11-captcha.png"))
+        .tap(QStringLiteral("the pop-up's confirm button"), inWindow(window, "commitBtn"))
+        .waitFor(QStringLiteral("the SMS code sent"),
+                 [] {
+                     auto *button = child<QPushButton>(topOfLoginFlow(), "mVerifyCodeBtn");
+                     return button && !button->isEnabled();
+                 })
+        .type(QStringLiteral("the password"), onLoginFlow("mPasswordField"), codes->password)
+        .type(QStringLiteral("the SMS code"), onLoginFlow("mEmailField"), codes->smsCode)
+        .tap(QStringLiteral("the agreement's box"), onLoginFlow("mCheckBtn"))
+        // A confirmation that differs is refused on the phone.
+        .type(QStringLiteral("a confirmation that differs"), onLoginFlow("mConfirmField"), codes->password + QStringLiteral("0"))
+        .tap(QStringLiteral("\"注册\" with the differing confirmation"), onLoginFlow("mRegisterBtn"))
+        .waitForAlert(QStringLiteral("the confirmation's alert"), "两次密码输入不一致,请重新输入")
+        .shoot(QStringLiteral("12a-register-check.png"))
+        .answerAlert(QStringLiteral("the alert's button"), "两次密码输入不一致,请重新输入", 0)
+        .type(QStringLiteral("the confirmation"), onLoginFlow("mConfirmField"), codes->password)
+        .shoot(QStringLiteral("12-register-filled.png"))
+        .tap(QStringLiteral("\"注册\""), onLoginFlow("mRegisterBtn"))
+        .waitFor(QStringLiteral("the login screen with the new account"),
+                 [codes] {
+                     auto *name = child<QLineEdit>(topOfLoginFlow(), "mUsernameField");
+                     return onTop("QZ_LoginViewController") && name && name->text() == codes->phone;
+                 })
+        .shoot(QStringLiteral("13-login-filled.png"))
+        // Without a keyring the new password could not be kept: the guardian types it.
+        .then(QStringLiteral("the password, unless it was kept"),
+              [codes] {
+                  QZ_DemoTour password(QStringLiteral("password"));
+                  auto *field = child<QLineEdit>(topOfLoginFlow(), "mPasswordField");
+                  if (field && field->text().isEmpty())
+                      password.type(QStringLiteral("the new password"), onLoginFlow("mPasswordField"), codes->password);
+                  return password;
+              })
+        .tap(QStringLiteral("\"登录\""), onLoginFlow("mLoginBtn"))
+        .waitFor(QStringLiteral("the login of the new account"), [] { return QZ_GlobalData::shareQZData()->mLoginSuccess; })
+        .act(QStringLiteral("tell of the new account"),
+             [codes] { QTextStream(stdout) << "demo: registered " << codes->phone << " and logged in with it\n"; })
+        .pause(kFollowUpMsecs)
+        // The demo's own account logs in next: the new one leaves by the library's logout.
+        .act(QStringLiteral("log out and open the login screen"),
+             [window] {
+                 QZLib::shareQZ()->qzSureLogout();
+                 QZLib::shareQZ()->gotoLoginWithLastUI(window);
+             })
+        .waitFor(QStringLiteral("the login screen after the logout"), [] { return onTop("QZ_LoginViewController"); })
+        .tap(QStringLiteral("the reset password button"), onLoginFlow("mResetPasswordBtn"))
+        .waitFor(QStringLiteral("the reset screen"), [] { return onTop("QZ_ResetPassFirstViewController"); })
+        .type(QStringLiteral("the account to reset"), onLoginFlow("mAccountField"), codes->phone)
+        .shoot(QStringLiteral("14-reset-first.png"))
+        .tap(QStringLiteral("the reset screen's next button"), onLoginFlow("mNextBtn"))
+        .waitFor(QStringLiteral("the reset code sent"), [] { return onTop("QZ_ResetPasswordViewController"); })
+        .type(QStringLiteral("the new password"), onLoginFlow("mNewPassField"), newPassword)
+        .type(QStringLiteral("the new password again"), onLoginFlow("mConfirmPassField"), newPassword)
+        .type(QStringLiteral("the reset code"), onLoginFlow("mVerifyCodeField"), codes->resetCode)
+        .shoot(QStringLiteral("15-reset-second.png"))
+        .tap(QStringLiteral("the reset's confirm button"), onLoginFlow("mModifyBtn"))
+        .waitFor(QStringLiteral("the password reset"), [] { return onTop("QZ_LoginViewController"); })
+        .act(QStringLiteral("tell of the reset"),
+             [codes] { QTextStream(stdout) << "demo: reset the password of " << codes->phone << "\n"; });
 }
 
-void QZ_AccountDemo::typeImageCode()
+QZ_DemoTour QZ_AccountDemo::logIn(const QZ_DemoStage &, const QString &name, const QString &password)
 {
-    QWidget *popUp = child<QWidget>(mWindow, "QZ_RegistStaticVertifyCodeAlert");
-    QZ_Demo::type(popUp, "mVertifyCodeTF", mCodes.imageCode);
-    mScreenshot(QStringLiteral("11-captcha.png"));
-    click(popUp, "commitBtn");
-    mSteps->waitFor(
-        QStringLiteral("SMS code sent"),
-        [this] {
-            auto *button = child<QPushButton>(topOfLoginFlow(), "mVerifyCodeBtn");
-            return button && !button->isEnabled();
-        },
-        [this] { fillAndRegister(); }, kNetworkAttempts);
-}
-
-void QZ_AccountDemo::fillAndRegister()
-{
-    QZ_BaseViewController *screen = topOfLoginFlow();
-    QZ_Demo::type(screen, "mPasswordField", mCodes.password);
-    QZ_Demo::type(screen, "mEmailField", mCodes.smsCode);
-    if (auto *agree = child<QCheckBox>(screen, "mCheckBtn"))
-        agree->setChecked(true);
-    // A confirmation that differs is refused on the phone.
-    QZ_Demo::type(screen, "mConfirmField", mCodes.password + QStringLiteral("0"));
-    click(screen, "mRegisterBtn");
-    mSteps->waitForAlert(QStringLiteral("the confirmation's alert"), "两次密码输入不一致,请重新输入", [this] {
-        mScreenshot(QStringLiteral("12a-register-check.png"));
-        QZ_Demo::dismissAlerts(mWindow);
-        registerFilledForm();
-    });
-}
-
-void QZ_AccountDemo::registerFilledForm()
-{
-    QZ_BaseViewController *screen = topOfLoginFlow();
-    QZ_Demo::type(screen, "mConfirmField", mCodes.password);
-    mScreenshot(QStringLiteral("12-register-filled.png"));
-    click(screen, "mRegisterBtn");
-    mSteps->waitFor(
-        QStringLiteral("registration"),
-        [this] {
-            QZ_BaseViewController *top = topOfLoginFlow();
-            auto *name = child<QLineEdit>(top, "mUsernameField");
-            return top && top->objectName() == "QZ_LoginViewController" && name && name->text() == mCodes.phone;
-        },
-        [this] { logInAsNewAccount(); }, kNetworkAttempts);
-}
-
-void QZ_AccountDemo::logInAsNewAccount()
-{
-    QZ_BaseViewController *login = topOfLoginFlow();
-    mScreenshot(QStringLiteral("13-login-filled.png"));
-    // Without a keyring the new password could not be kept: the guardian types it.
-    if (auto *password = child<QLineEdit>(login, "mPasswordField"); password && password->text().isEmpty())
-        password->setText(mCodes.password);
-    click(login, "mLoginBtn");
-    mSteps->waitFor(
-        QStringLiteral("login of the new account"), [] { return QZ_GlobalData::shareQZData()->mLoginSuccess; },
-        [this] {
-            mLoggedIn = QZ_GlobalData::shareQZData()->mUserNameStr == mCodes.phone;
-            QTextStream(stdout) << "demo: registered " << mCodes.phone << " and logged in with it\n";
-            // The login's follow-up requests answer before the logout.
-            mSteps->later([this] { logOutAndOpenReset(); }, kSettleMsecs);
-        },
-        kNetworkAttempts);
-}
-
-void QZ_AccountDemo::logOutAndOpenReset()
-{
-    QZLib::shareQZ()->qzSureLogout();
-    QZLib::shareQZ()->gotoLoginWithLastUI(mWindow);
-    mSteps->waitFor(
-        QStringLiteral("login screen after logout"), [this] { return topOfLoginFlow() != nullptr; },
-        [this] {
-            click(topOfLoginFlow(), "mResetPasswordBtn");
-            mSteps->waitFor(
-                QStringLiteral("reset screen"),
-                [this] {
-                    return topOfLoginFlow() && topOfLoginFlow()->objectName() == "QZ_ResetPassFirstViewController";
-                },
-                [this] {
-                    QZ_Demo::type(topOfLoginFlow(), "mAccountField", mCodes.phone);
-                    mScreenshot(QStringLiteral("14-reset-first.png"));
-                    click(topOfLoginFlow(), "mNextBtn");
-                    mSteps->waitFor(
-                        QStringLiteral("reset code sent"),
-                        [this] {
-                            return topOfLoginFlow() &&
-                                   topOfLoginFlow()->objectName() == "QZ_ResetPasswordViewController";
-                        },
-                        [this] { resetStepTwo(); }, kNetworkAttempts);
-                },
-                20);
-        },
-        20);
-}
-
-void QZ_AccountDemo::resetStepTwo()
-{
-    QZ_BaseViewController *screen = topOfLoginFlow();
-    const QString newPassword = mCodes.password + QStringLiteral("x");
-    QZ_Demo::type(screen, "mNewPassField", newPassword);
-    QZ_Demo::type(screen, "mConfirmPassField", newPassword);
-    QZ_Demo::type(screen, "mVerifyCodeField", mCodes.resetCode);
-    mScreenshot(QStringLiteral("15-reset-second.png"));
-    click(screen, "mModifyBtn");
-    mSteps->waitFor(
-        QStringLiteral("password reset"),
-        [this] { return topOfLoginFlow() && topOfLoginFlow()->objectName() == "QZ_LoginViewController"; },
-        [this] { finishReset(); }, kNetworkAttempts);
-}
-
-void QZ_AccountDemo::finishReset()
-{
-    QTextStream(stdout) << "demo: reset the password of " << mCodes.phone << "\n";
-    mSteps->finish();
+    return QZ_DemoTour(QStringLiteral("login"))
+        .waitFor(QStringLiteral("the login screen"), [] { return onTop("QZ_LoginViewController"); })
+        .type(QStringLiteral("the demo account's name"), onLoginFlow("mUsernameField"), name)
+        .type(QStringLiteral("the demo account's password"), onLoginFlow("mPasswordField"), password)
+        .shoot(QStringLiteral("01-login.png"))
+        .tap(QStringLiteral("\"登录\""), onLoginFlow("mLoginBtn"))
+        .waitFor(QStringLiteral("the watches of the demo account located"), watchesLocated);
 }

@@ -1,50 +1,17 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <functional>
+#include "QZ_DemoTour.h"
 
-class QWidget;
-class QZ_BaseViewController;
-class QZ_DemoSteps;
-
-// The demo's tour of the account screens, from the login screen on the login flow and back to it,
-// logged out: registration of a new phone account through the image-code pop-up and the SMS code
-// the simulated service sends (codes fixed by the demo world), a login with that account over the
-// device server, then both steps of a password reset for it. A screenshot of each screen; then
-// done() runs with whether the new account logged in.
-class QZ_AccountDemo : public QObject {
-    Q_OBJECT
-public:
-    using Screenshot = std::function<void(const QString &name)>;
-    struct Codes {
-        QString phone;     // the new account
-        QString password;
-        QString imageCode;
-        QString smsCode;
-        QString resetCode;
-    };
-
-    QZ_AccountDemo(QWidget *window, Codes codes, Screenshot screenshot, std::function<void(bool loggedIn)> done,
-                   QObject *parent = nullptr);
-    void start();
-
-private:
-    void openRegistrationScreen();
-    void openRegistration();
-    void typeImageCode();
-    void fillAndRegister();
-    void registerFilledForm();
-    void logInAsNewAccount();
-    void logOutAndOpenReset();
-    void resetStepTwo();
-    void finishReset();
-    QZ_BaseViewController *topOfLoginFlow() const;
-
-    QWidget *mWindow;
-    Codes mCodes;
-    Screenshot mScreenshot;
-    std::function<void(bool)> mDone;
-    bool mLoggedIn = false;
-    QZ_DemoSteps *mSteps;
-};
+// The demo's account screens on the login flow, logged out. openLogin: the home tab's login
+// button and the login screen it opens. accountScreens: from the login screen and back to it, an
+// empty form refused, the registration of a new phone account through the image-code pop-up and
+// the SMS code the simulated service sends (codes fixed by the demo world), a login with that
+// account over the device server, then both steps of a password reset for it. logIn: the demo
+// account typed and logged in, until every watch's position is known. A screenshot of each screen.
+namespace QZ_AccountDemo {
+QZ_DemoTour openLogin(const QZ_DemoStage &stage);
+QZ_DemoTour accountScreens(const QZ_DemoStage &stage);
+QZ_DemoTour logIn(const QZ_DemoStage &stage, const QString &name, const QString &password);
+// Logged in, with every watch's latest position known.
+bool watchesLocated();
+} // namespace QZ_AccountDemo

@@ -4,27 +4,24 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QObject>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 
 class AppDelegate;
-class QZ_HomeTabDemo;
 
-// The demo run: tours the launch (splash or first-run guide) and the home tab's ads, opens the
-// login screen, tours the account screens (registration, reset), types the demo account, logs in
-// and saves a screenshot of each screen it reaches (the home tab logged out, login screen, tab
-// controller after the login, the home tab's watches and story toy, the chat messages arriving
-// from a watch, the page screen's tour, the settings hub and the Mine tab). A start on the splash
-// is a returning user's: it shows the splash, then the home tab and the Mine tab, and ends. Each
-// picture is what the window's next repaint shows, after the world's own alerts are answered; a
-// picture equal to any earlier one shows nothing new and is reported as an error. The run ends
-// with a line that counts the screenshots, the layout findings, the repeated pictures and the
-// tours that stopped early. The tours after the login are the list's (QZ_DemoTourList), or some
-// of them for a quick look (then without the account screens' tour). With quitWhenDone the
-// application ends after the last screenshot (no display to look at), failing on a repeated
-// picture, a stopped tour or a tap that missed.
+// The demo run: tours the launch (splash or first-run guide), the home tab logged out and its
+// ads, opens the login screen, tours the account screens (registration, reset), types the demo
+// account, logs in, then runs the tours after the login: the home tab logged in and the list's
+// (QZ_DemoTourList), or some of them for a quick look (then without the account screens' tour).
+// A start on the splash is a returning user's: it shows the splash, then the home tab and the Mine
+// tab, and ends. Each picture is what the window's next repaint shows, after the world's own
+// alerts are answered; a picture equal to any earlier one shows nothing new and is reported as an
+// error. The run ends with a line that counts the screenshots, the layout findings, the repeated
+// pictures, the tours that stopped early and the taps that missed. With quitWhenDone the
+// application ends after the last screenshot (no display to look at), failing on a login that did
+// not complete, a repeated picture, a stopped tour or a tap that missed.
 class QZ_DemoDriver : public QObject {
     Q_OBJECT
 public:
@@ -33,21 +30,14 @@ public:
     void start();
 
 private:
-    using Next = std::function<void()>;
-    using Tour = std::function<void(Next next)>;
+    // A tour built when its turn comes, from what the screens show then.
+    using Later = std::function<QZ_DemoTour()>;
 
-    void openLogin();
-    void tourAccountScreens();
-    void typeAndLogIn();
-    void waitForLogin(int attemptsLeft);
-    void tourReturningUser();
-    void finish(bool loggedIn);
-    void finishWithTabs(bool loggedIn);
-    // Runs the tours one after another, then last.
-    static void runInTurn(const QList<Tour> &tours, Next last);
+    void runAfterLogin();
+    // Runs the tours one after another on the stage, then last.
+    void runInTurn(const QZ_DemoStage &stage, QList<Later> tours, std::function<void()> last);
     void end(bool loggedIn, bool loginExpected = true);
     void saveScreenshot(const QString &name);
-    QZ_HomeTabDemo *homeTabDemo();
 
     AppDelegate *mApp;
     QString mLoginName;
@@ -56,7 +46,6 @@ private:
     bool mQuitWhenDone;
     QList<QZ_DemoTourList::Entry> mTours; // run after the login, in turn
     bool mAllTours;
-    QZ_HomeTabDemo *mHomeTabDemo = nullptr;
     QHash<QByteArray, QString> mShotNames; // by a digest of the picture's pixels
     int mScreenshots = 0;
     int mRepeatedShots = 0;

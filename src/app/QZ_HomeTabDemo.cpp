@@ -1,107 +1,142 @@
 #include "QZ_HomeTabDemo.h"
 
+#include "QZ_AccountDemo.h"
 #include "QZ_CustomTabbar.h"
-#include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
 #include "QZ_DeviceTabStrip.h"
-#include "QZ_HomeDeviceEntries.h"
+#include "QZ_GlobalData.h"
 #include "QZ_HomeAdBanner.h"
+#include "QZ_HomeDeviceEntries.h"
 #include "QZ_HomeGuideView.h"
 #include "QZ_MainViewController.h"
 #include "QZ_PagedScrollArea.h"
 
 #include <QPushButton>
-#include <QTimer>
+#include <memory>
 
 namespace {
-constexpr int kPaintMsecs = 600;
+QZ_MainViewController *home(QWidget *window)
+{
+    return window->findChild<QZ_MainViewController *>();
+}
+
+// An item of the root tab bar; -1 is the last (Mine).
+QWidget *rootTab(QWidget *window, int index)
+{
+    auto *bar = window->findChild<QZ_CustomTabbar *>();
+    const int count = bar ? int(bar->mTotalItemCount()) : 0;
+    const int item = index < 0 ? count - 1 : index;
+    return bar && item >= 0 ? bar->findChild<QPushButton *>(QStringLiteral("tabItem%1").arg(QZ_CustomTabbar::kItemTagBase + item))
+                            : nullptr;
+}
+
+QZ_DemoTour tapRootTab(QWidget *window, const QString &what, int index)
+{
+    return QZ_DemoTour(what).tap(what, [window, index] { return rootTab(window, index); });
+}
+
+// A tab of the home tab's device strip.
+QWidget *deviceTab(QWidget *window, int index)
+{
+    QZ_MainViewController *tab = home(window);
+    const QList<QPushButton *> buttons = tab && tab->mIconScrollview() ? tab->mIconScrollview()->buttons() : QList<QPushButton *>();
+    return index >= 0 && index < buttons.size() ? buttons.at(index) : nullptr;
+}
+
+int storyToyTab(QWidget *window)
+{
+    QZ_MainViewController *tab = home(window);
+    const QVariantList devices = tab ? tab->mWearArray() : QVariantList();
+    for (int i = 0; i < devices.size(); ++i)
+        if (QZ_HomeDeviceEntries::type(devices.at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy)
+            return i;
+    return -1;
+}
+
+QZ_HomeGuideView *homeGuide(QWidget *window)
+{
+    QZ_MainViewController *tab = home(window);
+    return tab ? tab->mGuideView() : nullptr;
+}
 } // namespace
 
-QZ_HomeTabDemo::QZ_HomeTabDemo(QWidget *window, Screenshot screenshot, QObject *parent)
-    : QObject(parent), mWindow(window), mScreenshot(std::move(screenshot))
+QZ_DemoTour QZ_HomeTabDemo::loggedOut(const QZ_DemoStage &stage)
 {
-}
-
-QZ_MainViewController *QZ_HomeTabDemo::home() const
-{
-    return mWindow ? mWindow->findChild<QZ_MainViewController *>() : nullptr;
-}
-
-void QZ_HomeTabDemo::later(std::function<void()> step)
-{
-    QTimer::singleShot(kPaintMsecs, this, std::move(step));
-}
-
-void QZ_HomeTabDemo::selectTab(int index)
-{
-    QZ_MainViewController *tab = home();
-    if (!tab || !tab->mIconScrollview() || index < 0 || index >= tab->mIconScrollview()->buttons().size())
-        return;
-    tab->mIconScrollview()->buttons().at(index)->click();
-}
-
-void QZ_HomeTabDemo::showLoggedOut(std::function<void()> done)
-{
-    QZ_MainViewController *tab = home();
-    if (QZ_HomeGuideView *guide = tab ? tab->mGuideView() : nullptr) {
-        mScreenshot(QStringLiteral("16-home-guide.png"));
-        guide->guideAction();
-        guide->guideAction();
-    }
-    later([this, done = std::move(done)]() mutable {
-        mScreenshot(QStringLiteral("17-home-logged-out.png"));
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("home tab logged out"))
+        .waitFor(QStringLiteral("the home tab"), [window] { return home(window) != nullptr; })
+        .then(QStringLiteral("the home guide, on its first showing"),
+              [window] {
+                  QZ_DemoTour guide(QStringLiteral("home guide"));
+                  if (homeGuide(window))
+                      guide.shoot(QStringLiteral("16-home-guide.png"))
+                          .tap(QStringLiteral("the guide's tab bar picture"), [window] { return homeGuide(window); })
+                          .tap(QStringLiteral("the guide's check picture"), [window] { return homeGuide(window); })
+                          .waitFor(QStringLiteral("the guide closed"), [window] { return !homeGuide(window); });
+                  return guide;
+              })
+        .shoot(QStringLiteral("17-home-logged-out.png"))
         // The Mine tab before any login: only the rows a visitor has.
-        tapRootTab(-1);
-        later([this, done = std::move(done)] {
-            mScreenshot(QStringLiteral("17a-mine-logged-out.png"));
-            tapRootTab(0);
-            later(done);
-        });
-    });
+        .append(tapRootTab(window, QStringLiteral("the Mine tab"), -1))
+        .shoot(QStringLiteral("17a-mine-logged-out.png"))
+        .append(tapRootTab(window, QStringLiteral("the home tab"), 0));
 }
 
-void QZ_HomeTabDemo::tapRootTab(int index)
+QZ_DemoTour QZ_HomeTabDemo::loggedIn(const QZ_DemoStage &stage)
 {
-    QZ_CustomTabbar *bar = mWindow ? mWindow->findChild<QZ_CustomTabbar *>() : nullptr;
-    const int count = bar ? int(bar->mTotalItemCount()) : 0;
-    if (count == 0)
-        return;
-    const int item = index < 0 ? count - 1 : index;
-    const QPoint middle(bar->width() * (2 * item + 1) / (2 * count), bar->height() / 2);
-    QZ_DemoPointer::click(bar->window(), bar->mapTo(bar->window(), middle));
-}
-
-void QZ_HomeTabDemo::showLoggedIn(std::function<void()> done)
-{
-    selectTab(0);
-    later([this, done = std::move(done)]() mutable {
-        mScreenshot(QStringLiteral("18-home-watches.png"));
+    QWidget *window = stage.window;
+    return QZ_DemoTour(QStringLiteral("home tab logged in"))
+        .tap(QStringLiteral("the first watch's tab"), [window] { return deviceTab(window, 0); })
+        .shoot(QStringLiteral("18-home-watches.png"))
         // The banner dragged by hand to its next picture, as a finger swipes it.
-        if (QZ_MainViewController *tab = home())
-            QZ_DemoPointer::drag(tab->mTopView()->mAdScrollView(), QPoint(-tab->mTopView()->mAdScrollView()->width() * 3 / 5, 0));
-        later([this, done = std::move(done)]() mutable { showStoryToyTab(std::move(done)); });
-    });
+        .then(QStringLiteral("a swipe over the banner"),
+              [window] {
+                  QWidget *pager = home(window)->mTopView()->mAdScrollView();
+                  return QZ_DemoTour(QStringLiteral("swipe"))
+                      .drag(QStringLiteral("a swipe over the banner"), [pager] { return pager; },
+                            QPoint(-pager->width() * 3 / 5, 0));
+              })
+        .shoot(QStringLiteral("18a-home-banner-dragged.png"))
+        .tap(QStringLiteral("the story toy's tab"), [window] { return deviceTab(window, storyToyTab(window)); })
+        .shoot(QStringLiteral("19-home-story-toy.png"))
+        .tap(QStringLiteral("the first watch's tab"), [window] { return deviceTab(window, 0); })
+        // The add button asks which kind of device to add.
+        .tap(QStringLiteral("the add button"),
+             [window]() -> QWidget * {
+                 QZ_MainViewController *tab = home(window);
+                 return tab ? tab->findChild<QPushButton *>(QStringLiteral("mAddDeviceBtn")) : nullptr;
+             })
+        .waitForAlert(QStringLiteral("the question of the device's kind"), "添加类型")
+        .shoot(QStringLiteral("19a-home-add-type.png"))
+        .answerAlert(QStringLiteral("\"取消\""), "添加类型", 0);
 }
 
-void QZ_HomeTabDemo::showStoryToyTab(std::function<void()> done)
+QZ_DemoTour QZ_HomeTabDemo::returningUser(const QZ_DemoStage &stage)
 {
-    mScreenshot(QStringLiteral("18a-home-banner-dragged.png"));
-    QZ_MainViewController *tab = home();
-    int toy = -1;
-    for (int i = 0; tab && i < tab->mWearArray().size(); ++i)
-        if (QZ_HomeDeviceEntries::type(tab->mWearArray().at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy)
-            toy = i;
-    selectTab(toy);
-    later([this, done = std::move(done)]() mutable {
-        mScreenshot(QStringLiteral("19-home-story-toy.png"));
-        selectTab(0);
-        // The add button asks which kind of device to add.
-        if (QZ_MainViewController *tab = home())
-            QZ_DemoPointer::tap(tab->findChild<QPushButton *>(QStringLiteral("mAddDeviceBtn")));
-        later([this, done = std::move(done)] {
-            mScreenshot(QStringLiteral("19a-home-add-type.png"));
-            QZ_Demo::dismissAlerts(mWindow); // "取消"
-            done();
-        });
-    });
+    QWidget *window = stage.window;
+    // Without a keyring the password was not kept and the guardian comes back logged out.
+    struct Kept {
+        bool read = false;
+        bool password = false;
+    };
+    const auto kept = std::make_shared<Kept>();
+    return QZ_DemoTour(QStringLiteral("returning user"))
+        .act(QStringLiteral("look for the kept password"),
+             [kept] {
+                 QZ_GlobalData::shareQZData()->readSavedPassword([kept](const QString &password) {
+                     kept->password = !password.isEmpty();
+                     kept->read = true;
+                 });
+             })
+        .waitFor(QStringLiteral("the kept password read"), [kept] { return kept->read; })
+        .then(QStringLiteral("the automatic login, with a kept password"),
+              [kept] {
+                  QZ_DemoTour login(QStringLiteral("automatic login"));
+                  if (kept->password)
+                      login.waitFor(QStringLiteral("the automatic login's watches located"), QZ_AccountDemo::watchesLocated);
+                  return login;
+              })
+        .waitFor(QStringLiteral("the home tab"), [window] { return home(window) != nullptr; })
+        .shoot(QStringLiteral("130-returning-home.png"))
+        .append(tapRootTab(window, QStringLiteral("the Mine tab"), -1))
+        .shoot(QStringLiteral("131-returning-mine.png"));
 }
