@@ -5,7 +5,7 @@
 #include "QZ_BlueToothEngine.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_GlobalData.h"
 #include "QZ_LocationViewController.h"

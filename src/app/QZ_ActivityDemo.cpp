@@ -6,7 +6,7 @@
 #include "QZ_ActivityTargetEditing.h"
 #include "QZ_ActivityTargetPanel.h"
 #include "QZ_ActivityViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 

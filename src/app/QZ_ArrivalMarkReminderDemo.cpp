@@ -7,7 +7,7 @@
 #include "QZ_ArrivalMarkReminderSettingViewController.h"
 #include "QZ_ArrivalMarkReminderViewController.h"
 #include "QZ_CustomTitleAlertView.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"

@@ -4,7 +4,7 @@
 #include "QZ_ChatBottomBar.h"
 #include "QZ_ChatMessageTable.h"
 #include "QZ_CustomTitleAlertView.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_TellCpatureView.h"

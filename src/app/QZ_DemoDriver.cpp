@@ -4,7 +4,7 @@
 #include "QZ_AccountDemo.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoReport.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DemoTourRun.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeTabDemo.h"

@@ -2,7 +2,7 @@
 
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoReport.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DemoTourRun.h"
 #include "QZ_SimulatorControl.h"
 #include "RVZPromptView.h"
@@ -281,17 +281,4 @@ QZ_DemoTour &QZ_DemoTour::then(const QString &what, std::function<QZ_DemoTour()>
         run.insert(steps().steps());
         run.nextNow();
     });
-}
-
-QZ_DemoTour QZ_DemoTour::oldStyle(const QString &name,
-                                  std::function<void(const QZ_DemoStage &, QObject *, std::function<void()>)> start)
-{
-    QZ_DemoTour tour(name);
-    tour.add(QStringLiteral("the whole tour"), [start = std::move(start)](QZ_DemoTourRun &run) {
-        start(run.stage(), &run, [run = QPointer<QZ_DemoTourRun>(&run)] {
-            if (run)
-                run->nextNow();
-        });
-    });
-    return tour;
 }

@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class QObject;
 class QWidget;
 class QZ_CustomTabbarViewController;
 class QZ_DemoTourRun;
@@ -121,9 +120,6 @@ public:
     QZ_DemoTour &append(const QZ_DemoTour &part);
     // Steps decided when this step comes, from what the screen shows then, run next.
     QZ_DemoTour &then(const QString &what, std::function<QZ_DemoTour()> steps);
-    // A tour written the older way: it is started with done(), which it calls at its end.
-    static QZ_DemoTour oldStyle(const QString &name,
-                                std::function<void(const QZ_DemoStage &stage, QObject *owner, std::function<void()> done)> start);
 
 private:
     QZ_DemoTour &add(const QString &what, std::function<void(QZ_DemoTourRun &run)> perform);

@@ -41,27 +41,6 @@
 #include "QZ_WatchProfileDemo.h"
 #include "QZ_WebPagesDemo.h"
 
-namespace {
-using Entry = QZ_DemoTourList::Entry;
-using Done = std::function<void()>;
-
-// A tour written the older way, as a QObject started with its done(), until it is rewritten in
-// steps.
-Entry older(const QString &name, std::function<void(const QZ_DemoStage &, QObject *, Done)> start)
-{
-    return {name, [name, start](const QZ_DemoStage &) { return QZ_DemoTour::oldStyle(name, start); }};
-}
-
-template<class Tour>
-Entry older(const QString &name)
-{
-    return older(name, [](const QZ_DemoStage &stage, QObject *owner, Done done) {
-        (new Tour(stage.window, stage.screenshot, std::move(done), owner))->start();
-    });
-}
-
-} // namespace
-
 const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
 {
     static const QList<Entry> tours{

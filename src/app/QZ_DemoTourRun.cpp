@@ -1,7 +1,7 @@
 #include "QZ_DemoTourRun.h"
 
 #include "QZ_DemoReport.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_Timing.h"
 
 #include <utility>

@@ -4,7 +4,7 @@
 #include "QZ_AreaAlertDrawView.h"
 #include "QZ_AreaAlertName.h"
 #include "QZ_AreaAlertViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 

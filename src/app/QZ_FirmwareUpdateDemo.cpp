@@ -2,7 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_BleCentral.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_LoopbackBleWorld.h"

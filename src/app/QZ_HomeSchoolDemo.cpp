@@ -2,7 +2,7 @@
 
 #include "HomeShoolTimeInfo.h"
 #include "QZ_Clock.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_NewHomeSchoolManager.h"
 
 #include <QTime>

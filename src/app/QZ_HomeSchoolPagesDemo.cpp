@@ -2,7 +2,7 @@
 
 #include "GVXMedicationRemindActionSheetView.h"
 #include "QZLib.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NewHomeSchoolMainPageViewController.h"

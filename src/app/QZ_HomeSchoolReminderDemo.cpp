@@ -2,7 +2,7 @@
 
 #include "HomeSchoolReminderManager.h"
 #include "QZ_Clock.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 
 #include <QDateTime>
 #include <QTime>

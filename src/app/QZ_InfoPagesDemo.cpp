@@ -5,7 +5,7 @@
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoPageTap.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DiscoveryViewController.h"
 #include "QZ_FeedbackViewController.h"
 #include "QZ_MineFunctionCell.h"

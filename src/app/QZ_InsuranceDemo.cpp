@@ -4,7 +4,7 @@
 #include "QZ_AddIssuranceViewController.h"
 #include "QZ_AddressPickerView.h"
 #include "QZ_CheckIssuranceViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_IssuranceViewController.h"
 #include "QZ_IssuranceWebViewController.h"

@@ -3,7 +3,7 @@
 #include "AppDelegate.h"
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DynamicLaunchViewController.h"
 #include "QZ_HomeAdBanner.h"
 #include "QZ_MainViewController.h"

@@ -2,7 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_ArrivalMarkLocationViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_MakePhoneCallPopView.h"

@@ -5,7 +5,7 @@
 #include "QZ_CustomMapView.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocateIndicator.h"

@@ -5,7 +5,7 @@
 #include "QZ_ContLocInterval.h"
 #include "QZ_ContLocIntervalSlider.h"
 #include "QZ_ContLocViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HistoryLocationViewController.h"
 #include "QZ_Localizable.h"

@@ -3,7 +3,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_CustomMapView.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
 #include "QZ_Localizable.h"

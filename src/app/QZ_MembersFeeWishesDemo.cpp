@@ -1,7 +1,7 @@
 #include "QZ_MembersFeeWishesDemo.h"
 
 #include "QZLib.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_QueryTeleChargeViewController.h"

@@ -6,7 +6,7 @@
 #include "QZ_BlueBuddyViewController.h"
 #include "QZ_ContactTableViewCell.h"
 #include "QZ_ContactViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_InputBuddyNameView.h"
 #include "QZ_NavigationController.h"

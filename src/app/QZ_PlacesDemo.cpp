@@ -8,7 +8,7 @@
 #include "QZ_CustomCallOutBtn.h"
 #include "QZ_CustomMapView.h"
 #include "QZ_DemoPointer.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocationViewController.h"

@@ -1,7 +1,7 @@
 #include "QZ_QrCodeDemo.h"
 
 #include "QZ_AddDeviceViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DeviceQRCodeViewController.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_MainViewController.h"

@@ -6,7 +6,7 @@
 #include "QZ_AlarmTableViewCell.h"
 #include "QZ_AlarmViewController.h"
 #include "QZ_AutoPowerViewController.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"

@@ -1,7 +1,7 @@
 #include "QZ_SecondFamilyContactsPlansDemo.h"
 
 #include "GVXMedicationRemindActionSheetView.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"

@@ -3,7 +3,7 @@
 #include "QZLib.h"
 #include "QZ_BindRX27ViewController.h"
 #include "QZ_CustomTitleAlertView.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_MainViewController.h"
 #include "QZ_PushService.h"
 #include "QZ_RX27ShortcutView.h"

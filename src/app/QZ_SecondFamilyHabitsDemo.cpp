@@ -1,7 +1,7 @@
 #include "QZ_SecondFamilyHabitsDemo.h"
 
 #include "QZ_AddBtnTableViewCell.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_RX27AddCustomHabitViewController.h"

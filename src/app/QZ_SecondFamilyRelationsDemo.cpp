@@ -1,6 +1,6 @@
 #include "QZ_SecondFamilyRelationsDemo.h"
 
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_RX27EditViewController.h"

@@ -1,6 +1,6 @@
 #include "QZ_SecondFamilyUsageDemo.h"
 
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_NavigationController.h"
 #include "QZ_RX27DayRecordViewController.h"
 #include "QZ_RX27MsgViewController.h"

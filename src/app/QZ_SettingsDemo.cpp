@@ -1,7 +1,7 @@
 #include "QZ_SettingsDemo.h"
 
 #include "QZLib.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"

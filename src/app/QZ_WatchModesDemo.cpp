@@ -2,7 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_CustomTitleAlertView.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
 #include "QZ_RestoreFactorySettingViewController.h"

@@ -4,7 +4,7 @@
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_CustomTitleAlertView.h"
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GuardianInfoViewController.h"
 #include "QZ_GuardianRelationSection.h"

@@ -1,4 +1,4 @@
-#include "QZ_DemoSteps.h"
+#include "QZ_Demo.h"
 
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DemoPointer.h"
@@ -24,102 +24,6 @@
 #include <QTimer>
 #include <utility>
 
-QZ_DemoSteps::QZ_DemoSteps(QString tour, std::function<void()> done, QObject *parent)
-    : QObject(parent), mTour(std::move(tour)), mDone(std::move(done))
-{
-}
-
-void QZ_DemoSteps::later(std::function<void()> step, int msecs)
-{
-    QTimer::singleShot(msecs < 0 ? mStepMsecs : msecs, this, std::move(step));
-}
-
-void QZ_DemoSteps::waitFor(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts)
-{
-    waitUntil(what, std::move(ready), std::move(then), attempts, true);
-}
-
-void QZ_DemoSteps::waitForAlert(const QString &what, const char *chineseKey, std::function<void()> then)
-{
-    // The pause before each step would answer the very alert the step shows: left out here.
-    waitUntil(
-        what,
-        [chineseKey] {
-            QWidget *window = QZ_KeyWindow::window();
-            QZ_Demo::answerWorldAlerts(window);
-            return QZ_Demo::shownAlert(window, chineseKey) != nullptr;
-        },
-        std::move(then), kAttempts, false);
-}
-
-void QZ_DemoSteps::waitUntil(const QString &what, std::function<bool()> ready, std::function<void()> then, int attempts,
-                             bool beforeEachStep)
-{
-    if (!mDone)
-        return;
-    if (ready()) {
-        if (beforeEachStep && mBeforeEachStep)
-            mBeforeEachStep();
-        later(std::move(then));
-        return;
-    }
-    if (attempts <= 0) {
-        finish(what);
-        return;
-    }
-    QTimer::singleShot(kPollMsecs, this, [this, what, ready = std::move(ready), then = std::move(then), attempts, beforeEachStep] {
-        waitUntil(what, ready, then, attempts - 1, beforeEachStep);
-    });
-}
-
-void QZ_DemoSteps::control(const QString &line, std::function<void(const QStringList &)> answered)
-{
-    QZ_SimulatorControl::send(line, this, std::move(answered));
-}
-
-void QZ_DemoSteps::pickAlbumPicture(QWidget *trigger, const QString &path, std::function<void()> then,
-                                    std::function<void()> sheetShown)
-{
-    QWidget *window = trigger ? trigger->window() : nullptr;
-    if (!window) {
-        finish(QStringLiteral("no photo button"));
-        return;
-    }
-    QZ_Demo::answerWorldAlerts(window); // one popping up now would take the tap
-    QZ_DemoPointer::tap(trigger);
-    const auto sheet = [window] { return window->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet")); };
-    const auto dialog = [window]() -> QFileDialog * {
-        for (QFileDialog *open : window->findChildren<QFileDialog *>())
-            if (open->isVisible())
-                return open;
-        return nullptr;
-    };
-    // The sheet is the steps' own alert: no step pause may answer it first.
-    waitUntil(
-        QStringLiteral("the photo sheet"), [sheet] { return sheet() && sheet()->buttons().size() > 2; },
-        [this, sheet, dialog, path, then = std::move(then), sheetShown = std::move(sheetShown)] {
-            if (sheetShown)
-                sheetShown();
-            QZ_DemoPointer::tap(sheet()->buttons().at(2)); // "从相册中选择"
-            waitFor(QStringLiteral("the photo dialog"), [dialog] { return dialog() != nullptr; }, [dialog, path, then] {
-                QFileDialog *open = dialog();
-                emit open->fileSelected(path);
-                open->close();
-                then();
-            });
-        },
-        kAttempts, false);
-}
-
-void QZ_DemoSteps::finish(const QString &why)
-{
-    if (!mDone)
-        return;
-    if (!why.isEmpty())
-        QZ_DemoReport::tourStopped(mTour, why);
-    std::exchange(mDone, nullptr)();
-}
-
 namespace QZ_Demo {
 QImage portraitPicture()
 {
@@ -134,23 +38,6 @@ QImage portraitPicture()
     painter.setBrush(QColor(70, 130, 180));
     painter.drawRect(QRect(100, 330, 280, 150));
     return picture;
-}
-
-void type(QWidget *screen, const char *field, const QString &text)
-{
-    if (auto *edit = screen ? screen->findChild<QLineEdit *>(QString::fromLatin1(field)) : nullptr)
-        edit->setText(text);
-}
-
-bool answerAlert(int tag, int index)
-{
-    const auto alerts = QZ_KeyWindow::window()->findChildren<QZ_CustomTitleAlertView *>();
-    for (auto it = alerts.crbegin(); it != alerts.crend(); ++it)
-        if ((*it)->tag() == tag && index < (*it)->buttons().size()) {
-            (*it)->buttons().at(index)->click();
-            return true;
-        }
-    return false;
 }
 
 QString alertText(QZ_CustomTitleAlertView *alert)
