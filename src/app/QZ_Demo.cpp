@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
-#include <QTimer>
 #include <utility>
 
 namespace QZ_Demo {
