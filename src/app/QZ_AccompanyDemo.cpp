@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <memory>
 
 namespace {
@@ -105,8 +106,15 @@ QZ_DemoTour QZ_AccompanyDemo::tour(const QZ_DemoStage &stage)
                              : nullptr;
              })
         .tap(QStringLiteral("the vq71's tab"), [window, state] { return deviceTab(window, state->watch); })
+        // The home tab's own choice: the grid's tap hands its device to the function it opens.
         .waitFor(QStringLiteral("the vq71 selected"),
-                 [state] { return imeiOf(QZ_GlobalData::shareQZData()->mCurDeviceInfo()) == imeiOf(state->watch); })
+                 [window, state] {
+                     auto *home = window->findChild<QZ_MainViewController *>();
+                     const int index = homeIndexOf(state->watch);
+                     return home && index >= 0 && home->mCurWearIndex() == index
+                            && home->mShortcutScrollview()->horizontalScrollBar()->value()
+                                   == index * home->mShortcutScrollview()->width();
+                 })
         .settle(kConnectingShotMsecs)
         .tap(QStringLiteral("\"亲子随行\""), [window, state] { return gridButton(window, state->watch, QZ_FunctionId::BluetoothAccompany); })
         .waitFor(QStringLiteral("the radar"), [] { return radar() != nullptr; })
