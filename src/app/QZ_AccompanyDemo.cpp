@@ -38,10 +38,7 @@ struct State {
     QString address;
 };
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
 
 QZ_BlueToothAccompanyViewController *radar()
 {

@@ -20,10 +20,8 @@ namespace {
 constexpr int kRepliesMsecs = 1500;
 constexpr int kDaysBack = 7;
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
+using QZ_Demo::closeFlow;
 
 QZ_ActivityViewController *page()
 {
@@ -39,12 +37,6 @@ QVariantMap firstWatch()
 {
     const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
     return devices.isEmpty() ? QVariantMap() : devices.first().toMap();
-}
-
-void closeFlow()
-{
-    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
-        shown->dismissViewController();
 }
 
 QZ_DemoTour tapArrow(bool right, int times)

@@ -159,6 +159,29 @@ QWidget *backButton(QZ_NavigationController *navigation)
     return nullptr;
 }
 
+QZ_DemoTour fromHub(QWidget *window, const QString &productId, const QString &what, int settingId)
+{
+    return QZ_DemoTour(what)
+        .act(QStringLiteral("open the %1's settings hub").arg(productId),
+             [window, productId] {
+                 const QVariantMap watch = QZ_Demo::watchOf(productId);
+                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), window, watch);
+             })
+        .tap(QStringLiteral("the hub's row of ") + what, [settingId] { return QZ_Demo::hubRow(settingId); });
+}
+
+QZ_NavigationController *flow()
+{
+    return QZLib::shareQZ()->getLibNavi();
+}
+
+void closeFlow()
+{
+    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
+        shown->dismissViewController();
+}
+
 QVariantMap watchOf(const QString &productId)
 {
     for (const QVariant &entry : QZ_GlobalData::shareQZData()->getTotalDeviceArray())

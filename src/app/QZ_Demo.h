@@ -38,6 +38,12 @@ QZ_DemoTour fileChosen(const QString &path);
 QWidget *hubRow(int settingId);
 // The back arrow of the screen on top of a navigation stack; null when it has none.
 QWidget *backButton(QZ_NavigationController *navigation);
+// The watch's settings hub, opened as its function does, and the row of a setting tapped.
+QZ_DemoTour fromHub(QWidget *window, const QString &productId, const QString &what, int settingId);
+// The navigation the library's functions open their screens in (a watch's hub, its pages).
+QZ_NavigationController *flow();
+// That navigation taken off the screen when it is presented.
+void closeFlow();
 // The screen on top of a navigation stack when it is of this kind, else null.
 template<class Screen>
 Screen *topOf(QZ_NavigationController *navigation)

@@ -19,11 +19,8 @@ void openFunction(QWidget *window, const QString &productId, QZ_FunctionId id)
     QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(id), window, watch);
 }
 
-void closeFlow()
-{
-    if (QZ_NavigationController *navigation = QZLib::shareQZ()->getLibNavi())
-        navigation->dismissViewController();
-}
+using QZ_Demo::closeFlow;
+
 } // namespace
 
 QZ_DemoTour QZ_FamilyNumbersDemo::tour(const QZ_DemoStage &stage)

@@ -20,10 +20,7 @@ namespace {
 constexpr int kStepMsecs = 1800;
 constexpr int kStrokeMoves = 90;
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
 
 QZ_AreaAlertViewController *fenceScreen()
 {

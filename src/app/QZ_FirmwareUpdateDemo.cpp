@@ -19,10 +19,7 @@ constexpr int kTransferAttempts = 160; // 40 s: the boot loader takes its time o
 constexpr auto kRestartFeedback = "由于手机功能限制，请重启手机蓝牙开关并等待手表重新启动后，再次点击[开始升级]按钮！";
 constexpr auto kSuccess = "升级成功，由于手机功能限制，请重启手机蓝牙开关以确保蓝牙功能使用正常！";
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
 
 QZ_WatchUpgradeDetailViewController *page()
 {

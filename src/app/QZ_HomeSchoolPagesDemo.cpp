@@ -23,10 +23,7 @@ namespace {
 using MainPage = QZ_NewHomeSchoolMainPageViewController;
 using TimeSetPage = QZ_NewHomeSchoolTimeSetPageViewController;
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
 
 template<class Screen>
 Screen *top()

@@ -28,10 +28,7 @@ using HomePage = QZ_NewHomeSchoolHomeAddressInfoPageViewController;
 using SchoolPage = QZ_NewHomeSchoolSchoolAddressInfoPageViewController;
 using WifiPage = QZ_NewHomeSchoolHomeWifiPageViewController;
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
 
 template<class Screen>
 Screen *top()

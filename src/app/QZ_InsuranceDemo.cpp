@@ -37,21 +37,13 @@ QVariantMap insuredWatch()
     return QZ_Demo::watchOf(QStringLiteral("vq18w"));
 }
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
+using QZ_Demo::closeFlow;
 
 template<class Screen>
 Screen *top()
 {
     return QZ_Demo::topOf<Screen>(flow());
-}
-
-void closeFlow()
-{
-    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
-        shown->dismissViewController();
 }
 
 QWidget *backButton()

@@ -83,11 +83,8 @@ std::optional<QPoint> uncoveredPinHead(QZ_CustomMapView *map)
     return std::nullopt;
 }
 
-void closeFlow()
-{
-    if (QZ_NavigationController *flow = QZLib::shareQZ()->getLibNavi())
-        flow->dismissViewController();
-}
+using QZ_Demo::closeFlow;
+
 } // namespace
 
 QZ_DemoTour QZ_LiveLocationDemo::tour(const QZ_DemoStage &stage)

@@ -22,10 +22,8 @@
 namespace {
 constexpr int kIntervalStop = 1;
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
+using QZ_Demo::closeFlow;
 
 QZ_DemoTour open(QWidget *window, QZ_FunctionId id, const QString &what)
 {
@@ -34,12 +32,6 @@ QZ_DemoTour open(QWidget *window, QZ_FunctionId id, const QString &what)
         QZ_GlobalData::shareQZData()->setMCurDeviceInfo(device);
         QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(id), window, device);
     });
-}
-
-void closeFlow()
-{
-    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
-        shown->dismissViewController();
 }
 
 QZ_HistoryLocationViewController *history()

@@ -16,29 +16,8 @@
 namespace {
 using QZ_Demo::topOf;
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
-
-void closeFlow()
-{
-    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
-        shown->dismissViewController();
-}
-
-// The watch's settings hub, opened as its function does, and the row of a setting tapped.
-QZ_DemoTour fromHub(QWidget *window, const QString &productId, const QString &what, int settingId)
-{
-    return QZ_DemoTour(what)
-        .act(QStringLiteral("open the %1's settings hub").arg(productId),
-             [window, productId] {
-                 const QVariantMap watch = QZ_Demo::watchOf(productId);
-                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
-                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), window, watch);
-             })
-        .tap(QStringLiteral("the hub's row of ") + what, [settingId] { return QZ_Demo::hubRow(settingId); });
-}
+using QZ_Demo::flow;
+using QZ_Demo::closeFlow;
 
 QWidget *backButton()
 {
@@ -56,20 +35,20 @@ QZ_DemoTour QZ_MembersFeeWishesDemo::tour(const QZ_DemoStage &stage)
     return QZ_DemoTour(QStringLiteral("members, fee and wishes"))
         .require(QStringLiteral("a vq71 and a p3708 bound"),
                  [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty() && !QZ_Demo::watchOf(QStringLiteral("p3708")).isEmpty(); })
-        .append(fromHub(window, QStringLiteral("vq71"), QStringLiteral("members"), kSettingMembers))
+        .append(QZ_Demo::fromHub(window, QStringLiteral("vq71"), QStringLiteral("members"), kSettingMembers))
         .waitFor(QStringLiteral("the members"), [members] { return members() && !members()->isBusy() && members()->cellForRow(0); })
         .shoot(QStringLiteral("180-members.png"))
         .tap(QStringLiteral("\"编辑\""), [members] { return members()->rightBarItems().value(0); })
         .waitFor(QStringLiteral("edit mode"), [members] { return members()->mIsEditing(); })
         .shoot(QStringLiteral("181-members-editing.png"))
         .act(QStringLiteral("close the flow"), closeFlow)
-        .append(fromHub(window, QStringLiteral("vq71"), QStringLiteral("fee query"), kSettingFeeQuery))
+        .append(QZ_Demo::fromHub(window, QStringLiteral("vq71"), QStringLiteral("fee query"), kSettingFeeQuery))
         .tap(QStringLiteral("\"查询余额\""), [fee] { return fee() ? fee()->mBalanceBtn() : nullptr; })
         .waitFor(QStringLiteral("the balance"),
                  [fee] { return !fee()->isPending(QZ_QueryTeleChargeViewController::kBalanceType) && fee()->mCurTime() != QLatin1String("0"); })
         .shoot(QStringLiteral("182-fee-balance.png"))
         .act(QStringLiteral("close the flow"), closeFlow)
-        .append(fromHub(window, QStringLiteral("p3708"), QStringLiteral("wishes"), kSettingWishes))
+        .append(QZ_Demo::fromHub(window, QStringLiteral("p3708"), QStringLiteral("wishes"), kSettingWishes))
         // The text wish is opened (and read); the voice wish stays unread.
         .tap(QStringLiteral("the text wish"), [wishes] { return wishes() ? wishes()->cellForRow(0) : nullptr; })
         .waitForAlert(QStringLiteral("the wish's text"), "TA的心愿")

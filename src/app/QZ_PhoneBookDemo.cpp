@@ -28,16 +28,8 @@ constexpr int kHoldMsecs = 300;
 
 using QZ_Demo::topOf;
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
-
-void closeFlow()
-{
-    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
-        shown->dismissViewController();
-}
+using QZ_Demo::flow;
+using QZ_Demo::closeFlow;
 
 QZ_ContactViewController *book()
 {
@@ -47,19 +39,6 @@ QZ_ContactViewController *book()
 QZ_BlueBuddyViewController *friends()
 {
     return topOf<QZ_BlueBuddyViewController>(flow());
-}
-
-// The watch's settings hub, opened as its function does, and the row of a setting tapped.
-QZ_DemoTour fromHub(QWidget *window, const QString &productId, const QString &what, int settingId)
-{
-    return QZ_DemoTour(what)
-        .act(QStringLiteral("open the %1's settings hub").arg(productId),
-             [window, productId] {
-                 const QVariantMap watch = QZ_Demo::watchOf(productId);
-                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
-                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::Settings), window, watch);
-             })
-        .tap(QStringLiteral("the hub's row of ") + what, [settingId] { return QZ_Demo::hubRow(settingId); });
 }
 
 // Strokes of half the book, up towards its last row (direction -1) or down back to its first
@@ -86,7 +65,7 @@ QZ_DemoTour QZ_PhoneBookDemo::tour(const QZ_DemoStage &stage)
         .settle(kStepMsecs)
         .require(QStringLiteral("a p3708 and a vq71 bound"),
                  [] { return !QZ_Demo::watchOf(QStringLiteral("p3708")).isEmpty() && !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty(); })
-        .append(fromHub(window, QStringLiteral("p3708"), QStringLiteral("the phone book"), kSettingFamilyNumbers))
+        .append(QZ_Demo::fromHub(window, QStringLiteral("p3708"), QStringLiteral("the phone book"), kSettingFamilyNumbers))
         .waitFor(QStringLiteral("the book's contacts"),
                  [] { return book() && !book()->isBusy() && book()->cellForRow(kPhotoContactRow); })
         .shoot(QStringLiteral("170-phone-book.png"))
@@ -97,7 +76,7 @@ QZ_DemoTour QZ_PhoneBookDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the contact editor"), [] { return topOf<QZ_AddContactViewController>(flow()) != nullptr; })
         .shoot(QStringLiteral("171-contact-editor-photo.png"))
         .act(QStringLiteral("close the flow"), closeFlow)
-        .append(fromHub(window, QStringLiteral("vq71"), QStringLiteral("the watch's friends"), kSettingBlueBuddy))
+        .append(QZ_Demo::fromHub(window, QStringLiteral("vq71"), QStringLiteral("the watch's friends"), kSettingBlueBuddy))
         .waitFor(QStringLiteral("the friends"), [] { return friends() && !friends()->isBusy() && friends()->cellForRow(0); })
         .shoot(QStringLiteral("172-watch-friends.png"))
         .tap(QStringLiteral("the first friend"), [] { return friends()->cellForRow(0); })

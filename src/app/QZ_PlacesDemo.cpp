@@ -26,10 +26,8 @@ namespace {
 const auto kSpareImei = QStringLiteral("860000000000052");
 constexpr int kWiFiCorrection = 18;
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
+using QZ_Demo::closeFlow;
 
 QZ_ArrivalMarkViewController *placeList()
 {
@@ -61,12 +59,6 @@ QWidget *ringButton(QWidget *window, int functionId)
         if (button->isVisible() && button->tag() == functionId)
             return button;
     return nullptr;
-}
-
-void closeFlow()
-{
-    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
-        shown->dismissViewController();
 }
 
 QZ_DemoTour openFunction(QWidget *window, QZ_FunctionId id, const QString &imei)

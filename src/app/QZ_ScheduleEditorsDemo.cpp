@@ -23,16 +23,8 @@ namespace {
 // Long enough for a screen's query to the watch and its reply.
 constexpr int kRepliesMsecs = 1500;
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
-
-void closeFlow()
-{
-    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
-        shown->dismissViewController();
-}
+using QZ_Demo::flow;
+using QZ_Demo::closeFlow;
 
 QZ_DemoTour backToHub()
 {

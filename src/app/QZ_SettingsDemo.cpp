@@ -32,10 +32,7 @@ struct State {
     bool switchBefore = false;
 };
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
 
 QZ_DeviceSettingViewController *hub()
 {

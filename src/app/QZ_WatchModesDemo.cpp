@@ -21,20 +21,12 @@ QVariantMap firstWatch()
     return devices.isEmpty() ? QVariantMap() : devices.first().toMap();
 }
 
-QZ_NavigationController *flow()
-{
-    return QZLib::shareQZ()->getLibNavi();
-}
+using QZ_Demo::flow;
+using QZ_Demo::closeFlow;
 
 void open(QWidget *window, QZ_FunctionId id)
 {
     QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(id, window, firstWatch());
-}
-
-void closeFlow()
-{
-    if (QZ_NavigationController *shown = flow(); shown && shown->isPresented())
-        shown->dismissViewController();
 }
 
 // The hub of the first watch, then the row of a setting tapped.
