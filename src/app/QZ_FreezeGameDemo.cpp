@@ -59,10 +59,10 @@ QZ_DemoTour oneGame(QWidget *window, const std::shared_ptr<Games> &games)
         .waitFor(QStringLiteral("the game's result"), QZ_StoryGameTour::gameOverShown, kGameAttempts)
         .then(QStringLiteral("who moved"), [window, games] {
             QZ_DemoTour result(QStringLiteral("the result"));
+            // The game-over dialog reads the same whichever side moved (shot 372): the toy's
+            // move ends the games without a shot, back on the home tab as shot 282 shows it.
             if (parentWins(window) > games->parentWinsBefore)
-                return result.shoot(QStringLiteral("373-freeze-game-parent-wins.png"))
-                    // The home tab as the radish game's tour left it (shot 345): no shot of its own.
-                    .append(QZ_StoryGameTour::backHome(window, [window] { return shownGame(window); }));
+                return result.append(QZ_StoryGameTour::backHome(window, [window] { return shownGame(window); }));
             if (!games->childWinShown) {
                 games->childWinShown = true;
                 result.shoot(QStringLiteral("372-freeze-game-child-wins.png"));

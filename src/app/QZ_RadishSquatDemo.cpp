@@ -48,6 +48,6 @@ QZ_DemoTour QZ_RadishSquatDemo::tour(const QZ_DemoStage &stage)
         .shoot(QStringLiteral("343-radish-squat-turn.png"))
         .waitFor(QStringLiteral("the game's result"), QZ_StoryGameTour::gameOverShown, kGameAttempts)
         .shoot(QStringLiteral("344-radish-squat-game-over.png"))
-        .append(QZ_StoryGameTour::backHome(window, game))
-        .shoot(QStringLiteral("345-home-after-radish-squat.png"));
+        // Back on the home tab, which shows the toy's panel as shot 282 does: no shot of its own.
+        .append(QZ_StoryGameTour::backHome(window, game));
 }
