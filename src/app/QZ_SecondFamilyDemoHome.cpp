@@ -30,7 +30,7 @@ QZ_NavigationController *navigation(QWidget *window)
     return tab ? tab->navigationController() : nullptr;
 }
 
-QWidget *deviceTab(QWidget *window, const QString &imei)
+QWidget *deviceTabWhere(QWidget *window, const std::function<bool(const QVariantMap &entry)> &matches)
 {
     QZ_MainViewController *tab = home(window);
     if (!tab || !tab->mIconScrollview())
@@ -38,9 +38,14 @@ QWidget *deviceTab(QWidget *window, const QString &imei)
     const QVariantList entries = tab->mWearArray();
     const QList<QPushButton *> buttons = tab->mIconScrollview()->buttons();
     for (int i = 0; i < entries.size() && i < buttons.size(); ++i)
-        if (QZ_HomeDeviceEntries::imei(entries.at(i).toMap()) == imei)
+        if (matches(entries.at(i).toMap()))
             return buttons.at(i);
     return nullptr;
+}
+
+QWidget *deviceTab(QWidget *window, const QString &imei)
+{
+    return deviceTabWhere(window, [&imei](const QVariantMap &entry) { return QZ_HomeDeviceEntries::imei(entry) == imei; });
 }
 
 QWidget *gridButton(QWidget *window, int tag)

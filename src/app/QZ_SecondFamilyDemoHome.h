@@ -3,6 +3,7 @@
 #include "QZ_DemoTour.h"
 
 #include <QString>
+#include <QVariantMap>
 
 #include <functional>
 
@@ -19,6 +20,8 @@ inline const QString kAdministered = QStringLiteral("868000000000017");
 
 QZ_MainViewController *home(QWidget *window);
 QZ_NavigationController *navigation(QWidget *window);
+// The strip's tab of the first entry that matches; null while the strip lists none.
+QWidget *deviceTabWhere(QWidget *window, const std::function<bool(const QVariantMap &entry)> &matches);
 // The strip's tab of the device of this IMEI; null while the strip does not list it.
 QWidget *deviceTab(QWidget *window, const QString &imei);
 // The grid button of the selected device's page while it is under the finger; null while none is

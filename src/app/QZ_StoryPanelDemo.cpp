@@ -6,6 +6,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_MainViewController.h"
 #include "QZ_ScriptedAudioRoute.h"
+#include "QZ_SecondFamilyDemoHome.h"
 #include "QZ_ShortcutButton.h"
 #include "QZ_StoryToy.h"
 
@@ -14,10 +15,7 @@
 namespace {
 constexpr int kConnectButtonId = 1100;
 
-QZ_MainViewController *home(QWidget *window)
-{
-    return window ? window->findChild<QZ_MainViewController *>() : nullptr;
-}
+using QZ_SecondFamilyDemoHome::home;
 
 QZ_ScriptedAudioRoute *scriptedRoute()
 {
@@ -27,15 +25,9 @@ QZ_ScriptedAudioRoute *scriptedRoute()
 // The strip's tab of the story toy; null while the strip does not list one.
 QWidget *toyTab(QWidget *window)
 {
-    QZ_MainViewController *tab = home(window);
-    if (!tab || !tab->mIconScrollview())
-        return nullptr;
-    const QVariantList entries = tab->mWearArray();
-    const QList<QPushButton *> buttons = tab->mIconScrollview()->buttons();
-    for (int i = 0; i < entries.size() && i < buttons.size(); ++i)
-        if (QZ_HomeDeviceEntries::type(entries.at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy)
-            return buttons.at(i);
-    return nullptr;
+    return QZ_SecondFamilyDemoHome::deviceTabWhere(window, [](const QVariantMap &entry) {
+        return QZ_HomeDeviceEntries::type(entry) == QZ_HomeDeviceEntries::StoryToy;
+    });
 }
 
 QZ_ShortcutButton *connectButton(QWidget *window)
