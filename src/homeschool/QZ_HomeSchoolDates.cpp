@@ -3,7 +3,6 @@
 #include "QZ_Clock.h"
 
 #include <QLocale>
-#include <QTimeZone>
 
 QDateTime QZ_HomeSchoolDates::strToDate(const QString &text, const char *format)
 {
@@ -16,17 +15,19 @@ QDateTime QZ_HomeSchoolDates::strToDate(const QString &text, const char *format)
     const QDateTime read = QLocale::c().toDateTime(text, pattern);
     if (!read.isValid())
         return {};
-    return QDateTime(read.date(), read.time(), QTimeZone::systemTimeZone());
+    // Local time rather than a named zone: the preferences keep dates in a format that has no
+    // room for a zone, and read one back with a warning.
+    return QDateTime(read.date(), read.time(), Qt::LocalTime);
 }
 
 QString QZ_HomeSchoolDates::dateToStr(const QDateTime &date, const char *format)
 {
     if (!date.isValid())
         return {};
-    return QLocale::c().toString(date.toTimeZone(QTimeZone::systemTimeZone()), QString::fromLatin1(format));
+    return QLocale::c().toString(date.toLocalTime(), QString::fromLatin1(format));
 }
 
 QDateTime QZ_HomeSchoolDates::now()
 {
-    return QZ_Clock::now().toTimeZone(QTimeZone::systemTimeZone());
+    return QZ_Clock::now().toLocalTime();
 }
