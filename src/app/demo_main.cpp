@@ -11,6 +11,26 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTextStream>
+#include <cstdio>
+
+namespace {
+
+QtMessageHandler nextMessageHandler = nullptr;
+
+// Offscreen, every window the tours open makes the platform say it cannot raise it, grab the
+// keyboard or pass on size hints: true of any offscreen run and no news to whoever reads the
+// terminal. Every other message passes on.
+void quietOffscreenPlatformNotices(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("This plugin does not support ")))
+        return;
+    if (nextMessageHandler)
+        nextMessageHandler(type, context, message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+}
+
+} // namespace
 
 // The demo: the application on this machine's stand-ins for a phone (the deployment's scripted
 // Bluetooth watches and story toy, a fixed WiFi network, a replayed walk and a squatting parent),
@@ -25,6 +45,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QZ_PhoneApplication::describe(app);
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        nextMessageHandler = qInstallMessageHandler(quietOffscreenPlatformNotices);
 
     QCommandLineParser parser;
     const QCommandLineOption loginOption(QStringLiteral("demo-login"),
