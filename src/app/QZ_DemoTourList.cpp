@@ -2,6 +2,7 @@
 
 #include "QZ_AccompanyDemo.h"
 #include "QZ_ActivityDemo.h"
+#include "QZ_AlbumStoriesDemo.h"
 #include "QZ_ArrivalMarkReminderDemo.h"
 #include "QZ_ChatComposingDemo.h"
 #include "QZ_ChatScreenDemo.h"
@@ -77,6 +78,7 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("story-sale"), QZ_StorySaleDemo::tour},
         {QStringLiteral("story-guide"), QZ_StoryGuideDemo::tour},
         {QStringLiteral("guide-story-list"), QZ_GuideStoryListDemo::tour},
+        {QStringLiteral("album-stories"), QZ_AlbumStoriesDemo::tour},
         {QStringLiteral("home-school-pages"), QZ_HomeSchoolPagesDemo::tour},
         {QStringLiteral("home-school-places"), QZ_HomeSchoolPlacesDemo::tour},
         {QStringLiteral("arrival-mark-reminder"), QZ_ArrivalMarkReminderDemo::tour},

@@ -1,16 +1,13 @@
 #include "QZ_GuideStoryListDemo.h"
 
 #include "BTBaseActionDelegate.h"
-#include "BTGVMatchPlayer.h"
 #include "BTGetGuideListAction.h"
 #include "BTGuideAlbumData.h"
-#include "BTMachineCGCell.h"
 #include "BTMachineGuideCGViewController.h"
 #include "BTStoryServices.h"
+#include "QZ_GuideTourSteps.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
-#include "QZ_OnDemandStreamAudio.h"
-#include "QZ_RecordingPcmOutput.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
 
@@ -18,9 +15,10 @@
 #include <QScrollBar>
 
 #include <memory>
-#include <optional>
 
 namespace {
+using namespace QZ_GuideTourSteps;
+
 constexpr int kFirstRow = 1; // two stories with long audio, one after the other
 constexpr int kSecondRow = 2;
 constexpr int kPlayAttempts = 80;
@@ -32,20 +30,6 @@ constexpr int kMaxStrokes = 30;
 // A stroke may carry the list a little further than the finger went.
 constexpr int kClearOfTheEnd = 40;
 
-// The sound library's decoder, and an output that plays in real time on no device: the demo
-// machine has no speaker, and the story is heard on the toy anyway.
-class DemoStreamAudio : public QZ_StreamAudioBackend {
-public:
-    std::unique_ptr<QZ_Mp3StreamDecoder> createDecoder() override { return QZ_OnDemandStreamAudio::instance().createDecoder(); }
-    std::unique_ptr<QZ_PcmStreamOutput> createOutput() override { return std::make_unique<QZ_RecordingPcmOutput>(); }
-};
-
-DemoStreamAudio &demoAudio()
-{
-    static DemoStreamAudio audio;
-    return audio;
-}
-
 // The guide's albums as the story service listed them: the first one, and the first of more than
 // a page.
 struct State {
@@ -54,19 +38,6 @@ struct State {
     BTGuideAlbumData album;
     BTGuideAlbumData longAlbum;
 };
-
-BTMachineGuideCGViewController *storyList(QWidget *window)
-{
-    auto *list = window->findChild<BTMachineGuideCGViewController *>();
-    return list && list->isVisible() ? list : nullptr;
-}
-
-int rowState(QWidget *window, int row)
-{
-    BTMachineGuideCGViewController *list = storyList(window);
-    BTMachineCGCell *cell = list ? list->cellAt(row) : nullptr;
-    return cell ? cell->audioState() : -1;
-}
 
 QZ_NavigationController *homeStack(QWidget *window)
 {
@@ -106,36 +77,6 @@ void push(QWidget *window, const BTGuideAlbumData &album)
     homeStack(window)->pushViewController(QZ_ScreenFactoryTable::shared().createNamedScreen(
         BTMachineGuideCGViewController::kScreenName,
         {{BTMachineGuideCGViewController::kGuideDataArgument, QVariant::fromValue(album)}}));
-}
-
-QZ_DemoTour back(QWidget *window)
-{
-    return QZ_DemoTour(QStringLiteral("back"))
-        .tap(QStringLiteral("the story list's back button"),
-             [window]() -> QWidget * {
-                 BTMachineGuideCGViewController *list = storyList(window);
-                 return list ? list->backButton() : nullptr;
-             })
-        .waitFor(QStringLiteral("back on the home tab"), [window] { return !storyList(window); });
-}
-
-// The cells let touches through to the list, which finds the row under the finger: the row is
-// touched on the list at its cell's rectangle.
-QZ_DemoTour tapRow(QWidget *window, int row)
-{
-    return QZ_DemoTour(QString()).tapAt(
-        QStringLiteral("the story in row %1").arg(row),
-        [window]() -> QWidget * {
-            BTMachineGuideCGViewController *list = storyList(window);
-            return list ? list->tableView()->viewport() : nullptr;
-        },
-        [window, row](QWidget *viewport) -> std::optional<QPoint> {
-            BTMachineGuideCGViewController *list = storyList(window);
-            BTMachineCGCell *cell = list ? list->cellAt(row) : nullptr;
-            if (!cell)
-                return std::nullopt;
-            return cell->mapTo(viewport, cell->rect().center());
-        });
 }
 
 // Strokes of half the list, each left to come to rest, bring its end near, the header going up
@@ -187,17 +128,15 @@ QZ_DemoTour QZ_GuideStoryListDemo::tour(const QZ_DemoStage &stage)
                      return list && list->itemArray().size() > kSecondRow;
                  })
         .act(QStringLiteral("the stories played on the demo's silent output"),
-             [window] {
-                 storyList(window)->mpm()->setPlayerFactory([] { return new BTGVMatchPlayer(nullptr, {}, &demoAudio()); });
-             })
+             [window] { playOnSilentOutput(storyList(window)); })
         .shoot(QStringLiteral("390-guide-story-list.png"))
         // A waiting row shows the playing mark already, so the next picture is the one that counts.
         .settle(QZ_DemoTour::kPollMsecs)
-        .append(tapRow(window, kFirstRow))
+        .append(tapStory(window, kFirstRow))
         .waitFor(QStringLiteral("the first story playing"),
                  [window] { return rowState(window, kFirstRow) == BTGVMatchPlayerManager::Playing; }, kPlayAttempts)
         .shoot(QStringLiteral("392-guide-story-playing.png"))
-        .append(tapRow(window, kSecondRow))
+        .append(tapStory(window, kSecondRow))
         .waitFor(QStringLiteral("the second story playing, the first stopped"),
                  [window] {
                      return rowState(window, kSecondRow) == BTGVMatchPlayerManager::Playing
@@ -205,7 +144,7 @@ QZ_DemoTour QZ_GuideStoryListDemo::tour(const QZ_DemoStage &stage)
                  },
                  kPlayAttempts)
         .shoot(QStringLiteral("393-guide-story-switched.png"))
-        .append(back(window))
+        .append(backFromStoryList(window))
         .act(QStringLiteral("open the long album's story list by name"), [window, state] { push(window, state->longAlbum); })
         .waitFor(QStringLiteral("the first page of a long album"),
                  [window] {
@@ -214,5 +153,5 @@ QZ_DemoTour QZ_GuideStoryListDemo::tour(const QZ_DemoStage &stage)
                  })
         .settle(kStrokeRestMsecs)
         .then(QStringLiteral("the strokes toward the end"), [stage] { return towardTheEnd(stage, kMaxStrokes); })
-        .append(back(window));
+        .append(backFromStoryList(window));
 }

@@ -3,24 +3,13 @@
 #include "BTGuideListCell.h"
 #include "BTMachineGuideViewController.h"
 #include "BTNetImageView.h"
-#include "QZ_MainViewController.h"
+#include "QZ_GuideTourSteps.h"
 #include "QZ_ShortcutButton.h"
 
 namespace {
-constexpr int kGuideButtonId = 1103;
 constexpr int kFadeShotMsecs = 700; // the icons have faded in
 
-QZ_ShortcutButton *guideButton(QWidget *window)
-{
-    auto *home = window->findChild<QZ_MainViewController *>();
-    return home ? home->findChild<QZ_ShortcutButton *>(QStringLiteral("function_%1").arg(kGuideButtonId)) : nullptr;
-}
-
-BTMachineGuideViewController *guide(QWidget *window)
-{
-    auto *screen = window->findChild<BTMachineGuideViewController *>();
-    return screen && screen->isVisible() ? screen : nullptr;
-}
+using namespace QZ_GuideTourSteps;
 
 // Every album row in sight shows its icon.
 bool albumsWithIcons(QWidget *window)
