@@ -3333,7 +3333,7 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
   或者去听听本地故事吧！</source>
         <translation>No network.
 Tap the screen to refresh,
-  or listen to a story on the phone!</translation>
+or listen to a story on the phone!</translation>
     </message>
     <message>
         <source>抱歉
@@ -3351,7 +3351,7 @@ nothing here yet.
   或者去听听本地故事吧！</source>
         <translation>Could not read from the network.
 Tap the screen to try again,
-  or listen to a story on the phone!</translation>
+or listen to a story on the phone!</translation>
     </message>
     <message>
         <source>上拉加载更多</source>

@@ -16,9 +16,11 @@ bool in(int value, int from, int to)
     return value >= from && value <= to;
 }
 
+// An event of the server's log comes without the home it names: it reads as just "home".
 QString homeName(const HomeShoolEventInfo &event)
 {
-    return QZ_NewHomeSchoolConfigModel::safeGetDicStr(event.info, QStringLiteral("name"));
+    const QString name = QZ_NewHomeSchoolConfigModel::safeGetDicStr(event.info, QStringLiteral("name"));
+    return name.isEmpty() ? QZ_Localizable::text("家") : name;
 }
 
 QString both(const char *first, const char *second)

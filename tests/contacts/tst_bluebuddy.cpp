@@ -77,7 +77,8 @@ private slots:
         QTest::newRow("empty") << QVariant("") << "小伙伴" << "伴";
         QTest::newRow("missing") << QVariant() << "小伙伴" << "伴";
         QTest::newRow("not text") << QVariant(5) << "小伙伴" << "伴";
-        QTest::newRow("a letter of two code points") << QVariant("Zoe\u0308") << "Zoe\u0308" << "e\u0308";
+        QTest::newRow("a name in letters: its capital initial") << QVariant("zoe\u0308") << "zoe\u0308" << "Z";
+        QTest::newRow("an initial of two code points") << QVariant("e\u0301mile") << "e\u0301mile" << "E\u0301";
         QTest::newRow("an emoji with its skin tone") << QVariant("Li\U0001F44D\U0001F3FD") << "Li\U0001F44D\U0001F3FD"
                                                      << "\U0001F44D\U0001F3FD";
     }

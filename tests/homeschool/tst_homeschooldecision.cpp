@@ -218,17 +218,20 @@ private slots:
         QTest::addColumn<int>("sub");
         QTest::addColumn<bool>("noon");
         QTest::addColumn<QString>("text");
-        QTest::newRow("3") << 3 << 0 << true << "早上仍未到校，请您关注";
-        QTest::newRow("4") << 4 << 0 << false << "早上已到达学校";
-        QTest::newRow("4.1 has none") << 4 << 1 << true << "";
-        QTest::newRow("7 with the home's name") << 7 << 0 << true << "中午已到达家";
-        QTest::newRow("7 noon off") << 7 << 0 << false << "";
-        QTest::newRow("9.3") << 9 << 3 << true << "中午没有回家并且下午仍未到校，请您关注";
-        QTest::newRow("10.4") << 10 << 4 << true << "中午没有回家并且下午已到达学校";
-        QTest::newRow("10 noon off") << 10 << 0 << false << "";
-        QTest::newRow("13") << 13 << 0 << false << "晚上仍未到家，请您关注";
-        QTest::newRow("14") << 14 << 0 << true << "晚上已到达家";
-        QTest::newRow("5 has none") << 5 << 0 << true << "";
+        QTest::addColumn<QString>("home");
+        QTest::newRow("3") << 3 << 0 << true << "早上仍未到校，请您关注" << "家";
+        QTest::newRow("4") << 4 << 0 << false << "早上已到达学校" << "家";
+        QTest::newRow("4.1 has none") << 4 << 1 << true << "" << "家";
+        QTest::newRow("7 with the home's name") << 7 << 0 << true << "中午已到达家" << "家";
+        QTest::newRow("7 noon off") << 7 << 0 << false << "" << "家";
+        QTest::newRow("9.3") << 9 << 3 << true << "中午没有回家并且下午仍未到校，请您关注" << "家";
+        QTest::newRow("10.4") << 10 << 4 << true << "中午没有回家并且下午已到达学校" << "家";
+        QTest::newRow("10 noon off") << 10 << 0 << false << "" << "家";
+        QTest::newRow("13") << 13 << 0 << false << "晚上仍未到家，请您关注" << "家";
+        QTest::newRow("14") << 14 << 0 << true << "晚上已到达奶奶家" << "奶奶家";
+        QTest::newRow("14 of the server's log, no home named") << 14 << 0 << true << "晚上已到达家" << "";
+        QTest::newRow("7 of the server's log, no home named") << 7 << 0 << true << "中午已到达家" << "";
+        QTest::newRow("5 has none") << 5 << 0 << true << "" << "家";
     }
     void reminderTexts()
     {
@@ -236,12 +239,14 @@ private slots:
         QFETCH(int, sub);
         QFETCH(bool, noon);
         QFETCH(QString, text);
+        QFETCH(QString, home);
         QZ_NewHomeSchoolConfigModel config;
         config.noonReminderSwitch = noon;
         HomeShoolEventInfo event;
         event.eventCode = code;
         event.eventSubCode = sub;
-        event.info = {{"name", "家"}};
+        if (!home.isEmpty())
+            event.info = {{"name", home}};
         QCOMPARE(D::remindInfo(event, config), text);
     }
 };

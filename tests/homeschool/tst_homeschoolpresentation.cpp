@@ -257,6 +257,27 @@ private slots:
         cell.setContentText("到校 07:30");
         QCOMPARE(cell.contentLines(), QStringList{"到校 07:30"});
     }
+
+    void latinEventTextBreaksBetweenWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("afternoon") << "Arrived at school this afternoon 14:15";
+        QTest::newRow("comma") << "Not at school this morning yet, please check 08:10";
+        QTest::newRow("home") << "Arrived at grandma's home this evening 17:45";
+    }
+    void latinEventTextBreaksBetweenWords()
+    {
+        QFETCH(QString, text);
+        phoneOfWidth(320);
+        QZ_NewHomeSchoolNotifyListPageTableViewCell cell;
+        cell.setContentText(text);
+        const QStringList lines = cell.contentLines();
+        QCOMPARE(lines.size(), 2);
+        // Each line ends at a space: the words come back whole, none starts a line with its comma.
+        QCOMPARE(lines.join(QLatin1Char(' ')), text);
+        for (const QString &line : lines)
+            QVERIFY(QFontMetricsF(cell.contentLabel()->font()).horizontalAdvance(line) <= 185);
+    }
 };
 
 QZ_TEST_REGISTER(TstHomeSchoolPresentation)

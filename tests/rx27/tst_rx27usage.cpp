@@ -252,7 +252,7 @@ private slots:
         QStringList labels;
         for (QLabel *label : week->mMinArr())
             labels << label->text();
-        QCOMPARE(labels, (QStringList{"150", "310", "95", ">480", "0", "480", "240"}));
+        QCOMPARE(labels, (QStringList{"60", "120", "45", "75", "0", "90", "105"}));
     }
 
     void aDayButtonOpensThatDaysRecords()

@@ -16,12 +16,21 @@ GVXCustomActionSheetTableViewCell::GVXCustomActionSheetTableViewCell(QWidget *pa
     mLineImg->setObjectName(QStringLiteral("lineImg"));
     mLineImg->setAttribute(Qt::WA_StyledBackground);
     initLocalizable();
+    setChecked(false);
 }
 
 void GVXCustomActionSheetTableViewCell::initLocalizable()
 {
-    mTitleLabel->setStyleSheet(QStringLiteral("color: #A7A7A7;"));
     mLineImg->setStyleSheet(QStringLiteral("background-color: #DEDEDE;"));
+}
+
+void GVXCustomActionSheetTableViewCell::setChecked(bool checked)
+{
+    mCheckImageView->setVisible(checked);
+    QFont font = mTitleLabel->font();
+    font.setBold(checked);
+    mTitleLabel->setFont(font);
+    mTitleLabel->setStyleSheet(checked ? QStringLiteral("color: #333333;") : QStringLiteral("color: #A7A7A7;"));
 }
 
 void GVXCustomActionSheetTableViewCell::resizeEvent(QResizeEvent *event)

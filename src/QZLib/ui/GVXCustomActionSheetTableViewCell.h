@@ -4,7 +4,8 @@
 
 class QLabel;
 
-// A 35-point row of an action sheet: the title, a check mark and a line along the bottom.
+// A 35-point row of an action sheet: the title, a check mark and a line along the bottom. A
+// checked row's title is dark and bold, the others' grey.
 class GVXCustomActionSheetTableViewCell : public QWidget {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
     QLabel *titleLabel() const { return mTitleLabel; }
     QLabel *checkImageView() const { return mCheckImageView; }
     QWidget *lineImg() const { return mLineImg; }
+    void setChecked(bool checked);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -44,5 +44,13 @@ QString QZ_BlueBuddyTableViewCell::badgeLetterOf(const QString &name)
     finder.toEnd();
     const qsizetype end = finder.position();
     const qsizetype start = finder.toPreviousBoundary();
-    return start < 0 ? name : name.mid(start, end - start);
+    const QString last = start < 0 ? name : name.mid(start, end - start);
+    // A Chinese name shows its last character ("刚" of "小刚"); a name in letters that have a
+    // capital ("Task", "Zoë") its capital initial, as a reader of that script expects.
+    if (last.front().isLetter() && last.front().toUpper() != last.front().toLower()) {
+        finder.toStart();
+        const qsizetype firstEnd = finder.toNextBoundary();
+        return name.left(firstEnd < 0 ? name.size() : firstEnd).toUpper();
+    }
+    return last;
 }

@@ -55,7 +55,7 @@ QZ_HomeSchoolPresentation QZ_HomeSchoolPresentation::of(const QZ_NewHomeSchoolCo
     shown.times = {timeText(periods.morningInSchoolTime.startTime), timeText(periods.morningInSchoolTime.endTime),
                    timeText(periods.afternoonInSchoolTime.startTime), timeText(periods.afternoonInSchoolTime.endTime),
                    timeText(home)};
-    shown.repeatText = qzFillFormat(QStringLiteral("%@:%@"),
+    shown.repeatText = qzFillFormat(QZ_Localizable::text("%@:%@"),
                                     {QZ_Localizable::text("重复"),
                                      QZ_CommonMethod::repeatTimeToRepeatTextFromDay(maskOrDefault(config.weekType), 0)});
     shown.homeAddress = config.homePostionArray.isEmpty() ? QZ_Localizable::text("请设置地址") : addressOr(config.homePostionArray.first());

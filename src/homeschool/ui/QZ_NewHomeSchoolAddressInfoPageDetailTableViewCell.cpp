@@ -5,7 +5,11 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_TextInputFilter.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
+#include <QtMath>
+
+#include <algorithm>
 #include <QMouseEvent>
 
 namespace Parts = QZ_HomeSchoolCellParts;
@@ -51,12 +55,21 @@ void QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::layoutSubviews()
     const int screenWidth = QZ_KeyWindow::screenSize().width();
     // The icon sits on half points: rounded to the pixel grid.
     mIcon->setGeometry(5, 7, 37, 37);
-    mTitle->setGeometry(mIcon->geometry().right() + 1 + 10, 0, 56, kRowHeight);
+    // A title longer than Chinese's four characters ("Home label") keeps to one line: the field
+    // moves right for it, as far as a third of the row.
+    const int titleWidth = std::clamp(qCeil(QFontMetricsF(mTitle->font()).horizontalAdvance(mTitle->text())), 56, 84);
+    mTitle->setGeometry(mIcon->geometry().right() + 1 + 10, 0, titleWidth, kRowHeight);
     const QRect content(mTitle->geometry().right() + 1 + 10, 0, 150, kRowHeight);
     mField->setGeometry(content);
     mSub->setGeometry(content);
     mArrow->setGeometry(screenWidth - 44, 13, 24, 24);
     mLine->setGeometry(110, 49, screenWidth - 110, 1);
+}
+
+void QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::setTitle(const QString &title)
+{
+    mTitle->setText(title);
+    layoutSubviews();
 }
 
 void QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::textFieldEditChanged()

@@ -30,6 +30,8 @@ public:
 
     QLabel *iconImageView() const { return mIcon; }
     QLabel *titleLabel() const { return mTitle; }
+    // Sets the title and makes room for it.
+    void setTitle(const QString &title);
     // Null in the address row, which has neither.
     QLineEdit *contentTextField() const { return mField; }
     QLabel *subLabel() const { return mSub; }

@@ -49,7 +49,7 @@ int QZ_NewHomeSchoolHomeAddressInfoPageViewController::addDetailRows(QWidget *ta
     mNameRow = new QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell(table);
     mNameRow->setObjectName(QStringLiteral("HomeSchoolAddressInfoPageDetailTableView"));
     mNameRow->iconImageView()->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzhs_schooliconsmall")));
-    mNameRow->titleLabel()->setText(QZ_Localizable::text("家的标签"));
+    mNameRow->setTitle(QZ_Localizable::text("家的标签"));
     mNameRow->subLabel()->hide();
     mNameRow->arrowImageView()->hide();
     mNameRow->setAddressInfoPageDetailCellDelegate(this);
@@ -67,7 +67,7 @@ int QZ_NewHomeSchoolHomeAddressInfoPageViewController::addDetailRows(QWidget *ta
     mWifiRow->setObjectName(QStringLiteral("HomeSchoolAddressInfoPageDetailTableView"));
     mWifiRow->move(0, mAddressRow->geometry().bottom() + 1);
     mWifiRow->iconImageView()->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzhs_wifiiconcircle")));
-    mWifiRow->titleLabel()->setText(QZ_Localizable::text("家的WiFi"));
+    mWifiRow->setTitle(QZ_Localizable::text("家的WiFi"));
     mWifiRow->contentTextField()->hide();
     mWifiRow->contentTextField()->setEnabled(false);
     mWifiRow->separateLineImageView()->hide();

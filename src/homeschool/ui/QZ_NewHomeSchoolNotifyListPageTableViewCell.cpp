@@ -10,7 +10,9 @@ namespace Parts = QZ_HomeSchoolCellParts;
 namespace {
 constexpr int kMaxLines = 2;
 
-// Breaks between any two characters, as many as fit a line; the last line is elided.
+// Breaks where the line's width ends: between any two Chinese characters, but a word of a
+// Latin text goes whole to the next line when the line holds a break before it. The last line
+// is elided.
 QStringList breakAnywhere(const QString &text, const QFont &font, qreal width)
 {
     const QFontMetricsF metrics(font);
@@ -24,8 +26,17 @@ QStringList breakAnywhere(const QString &text, const QFont &font, qreal width)
         qsizetype to = from + 1;
         while (to < text.size() && metrics.horizontalAdvance(text.mid(from, to + 1 - from)) <= width)
             ++to;
-        lines << text.mid(from, to - from);
+        // A Latin word or its punctuation ("yet,") keeps together.
+        const auto inWord = [&text](qsizetype at) { return !text.at(at).isSpace() && text.at(at).unicode() < 0x2e80; };
+        if (to < text.size() && inWord(to) && inWord(to - 1)) {
+            const qsizetype space = text.lastIndexOf(QLatin1Char(' '), to - 1);
+            if (space > from)
+                to = space;
+        }
+        lines << text.mid(from, to - from).trimmed();
         from = to;
+        while (from < text.size() && text.at(from) == QLatin1Char(' '))
+            ++from;
     }
     return lines;
 }

@@ -15,9 +15,15 @@ namespace {
 QStringList tickedDays(GVXMedicationRemindActionSheetView &sheet)
 {
     QStringList days;
-    for (int row = 0; row < 7; ++row)
-        if (!sheet.cellForRow(row)->checkImageView()->isHidden())
+    for (int row = 0; row < 7; ++row) {
+        const GVXCustomActionSheetTableViewCell *cell = sheet.cellForRow(row);
+        const bool ticked = !cell->checkImageView()->isHidden();
+        // A ticked day stands out by its bold title, an unticked one does not.
+        if (ticked != cell->titleLabel()->font().bold())
+            return {QStringLiteral("the title's weight differs from the tick of row %1").arg(row)};
+        if (ticked)
             days << QString::number(row + 1);
+    }
     return days;
 }
 

@@ -5,7 +5,6 @@
 #include "BundleUtil.h"
 #include "KPScreen.h"
 #include "QZ_KeyWindow.h"
-#include "QZ_LayoutCheck.h"
 #include "QZ_Localizable.h"
 #include "QZ_ViewStyle.h"
 
@@ -29,7 +28,8 @@ BTMachineGameOverView::BTMachineGameOverView(QWidget *parent) : QWidget(parent)
     card->setPixmap(BundleUtil::imageFromBundleImageNamed(QStringLiteral("hardware_game_over_bg.png")));
     const int margin = qRound(KPScreen::transToKPSize(10));
     auto *text = new QLabel(QZ_Localizable::text("请根据vaz的语音提示内容进行奖惩。"), card);
-    text->setGeometry(2 * margin, 0, 265 - 4 * margin, 240);
+    // Centred in the card's room above its button, where the message reads as the card's own.
+    text->setGeometry(2 * margin, 2 * margin, 265 - 4 * margin, 171 - 2 * margin);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: black; font-size: 16px; background: transparent;"));
@@ -42,8 +42,6 @@ BTMachineGameOverView::BTMachineGameOverView(QWidget *parent) : QWidget(parent)
     ok->setObjectName(QStringLiteral("btOkButton"));
     ok->setTitleColor(QColor(224, 241, 208));
     ok->setFont(QZ_ViewStyle::systemFont(16));
-    // The message's box spans the card; the button lies on its lower part.
-    ok->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
     connect(ok, &QPushButton::clicked, this, &BTMachineGameOverView::btOkPressed);
 }
 
