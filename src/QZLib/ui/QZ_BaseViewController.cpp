@@ -19,6 +19,9 @@ constexpr int kHintMargin = 10;
 constexpr int kHintYOffset = 180;
 
 // A clear container of the button's size, as the bar lays out containers.
+// The least room on either side of a right button's title.
+constexpr int kBarTitleRoom = 12;
+
 QWidget *barItemFor(QPushButton *button, int width)
 {
     auto *container = new QWidget;
@@ -225,7 +228,10 @@ QPushButton *QZ_BaseViewController::createNaviRightBtnWithSelectedTitleWithSelec
                                                                                    std::function<void()> selector)
 {
     const QFont font = QZ_ViewStyle::systemFont(QZ_SystemConfig::shareSystemConfig()->isOverseaType() ? 14 : 16);
-    const int width = naviRightBtnWidthForTitleWidth(getStringDrawSizeWithFont(title, font).width());
+    // The bar sets the button flush with the screen's edge: a title that nearly fills its button
+    // (an English one) gets the room a short one has on each side, so that it never meets the edge.
+    const qreal titleWidth = getStringDrawSizeWithFont(title, font).width();
+    const int width = qMax(naviRightBtnWidthForTitleWidth(titleWidth), qCeil(titleWidth + 2 * kBarTitleRoom));
     auto *button = new QZ_BarButton(title);
     button->setObjectName(QStringLiteral("naviRightBtn"));
     button->setFont(font);
