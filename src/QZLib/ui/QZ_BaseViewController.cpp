@@ -228,10 +228,12 @@ QPushButton *QZ_BaseViewController::createNaviRightBtnWithSelectedTitleWithSelec
                                                                                    std::function<void()> selector)
 {
     const QFont font = QZ_ViewStyle::systemFont(QZ_SystemConfig::shareSystemConfig()->isOverseaType() ? 14 : 16);
-    // The bar sets the button flush with the screen's edge: a title that nearly fills its button
-    // (an English one) gets the room a short one has on each side, so that it never meets the edge.
+    // The bar sets the button flush with the screen's edge: a title that nearly fills the default
+    // width (an English one) gets the room a short one has on each side, so that it never meets
+    // the edge. A wider title keeps its narrower button, for the bar's own title to fit.
     const qreal titleWidth = getStringDrawSizeWithFont(title, font).width();
-    const int width = qMax(naviRightBtnWidthForTitleWidth(titleWidth), qCeil(titleWidth + 2 * kBarTitleRoom));
+    const int width = titleWidth > kBarButtonDefaultWidth ? naviRightBtnWidthForTitleWidth(titleWidth)
+                                                          : qMax(kBarButtonDefaultWidth, qCeil(titleWidth + 2 * kBarTitleRoom));
     auto *button = new QZ_BarButton(title);
     button->setObjectName(QStringLiteral("naviRightBtn"));
     button->setFont(font);
