@@ -18,10 +18,10 @@ constexpr qint64 kHintMsecs = 2000;
 constexpr int kHintMargin = 10;
 constexpr int kHintYOffset = 180;
 
-// A clear container of the button's size, as the bar lays out containers.
 // The least room on either side of a right button's title.
 constexpr int kBarTitleRoom = 12;
 
+// A clear container of the button's size, as the bar lays out containers.
 QWidget *barItemFor(QPushButton *button, int width)
 {
     auto *container = new QWidget;
