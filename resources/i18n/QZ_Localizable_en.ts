@@ -2377,7 +2377,7 @@
     </message>
     <message>
         <source>停止升级</source>
-        <translation>Update stopped</translation>
+        <translation>Stop update</translation>
     </message>
     <message>
         <source>升级成功</source>
@@ -2632,8 +2632,24 @@
         <translation>Places need the watch's continuous location. Turn on the place and continuous location?</translation>
     </message>
     <message>
+        <source>%1 迟到</source>
+        <translation>%1 is late</translation>
+    </message>
+    <message>
+        <source>%1 到校</source>
+        <translation>%1 is at school</translation>
+    </message>
+    <message>
+        <source>%1 没有到家</source>
+        <translation>%1 is not home yet</translation>
+    </message>
+    <message>
+        <source>%1 到家</source>
+        <translation>%1 is home</translation>
+    </message>
+    <message>
         <source>迟到</source>
-        <translation>is late</translation>
+        <translation>Late</translation>
     </message>
     <message>
         <source>到校</source>
@@ -2641,7 +2657,7 @@
     </message>
     <message>
         <source>没有到家</source>
-        <translation>is not home yet</translation>
+        <translation>Not home yet</translation>
     </message>
     <message>
         <source>到家</source>

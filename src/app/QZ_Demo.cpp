@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <algorithm>
 #include <utility>
 
 namespace QZ_Demo {
@@ -51,11 +52,14 @@ QZ_CustomTitleAlertView *shownAlert(QWidget *window, const char *chineseKey)
 {
     if (!window)
         return nullptr;
-    const QString wanted = QZ_Localizable::text(chineseKey);
+    // A key with a filler ("%1 迟到") matches by the words around it.
+    const QStringList wanted = QZ_Localizable::text(chineseKey).split(QStringLiteral("%1"), Qt::SkipEmptyParts);
     const auto alerts = window->findChildren<QZ_CustomTitleAlertView *>();
-    for (auto it = alerts.crbegin(); it != alerts.crend(); ++it)
-        if ((*it)->isVisible() && alertText(*it).contains(wanted))
+    for (auto it = alerts.crbegin(); it != alerts.crend(); ++it) {
+        const QString text = alertText(*it);
+        if ((*it)->isVisible() && std::all_of(wanted.cbegin(), wanted.cend(), [&text](const QString &part) { return text.contains(part); }))
             return *it;
+    }
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "QZ_DemoPointer.h"
 #include "QZ_Demo.h"
 #include "QZ_DemoTourRun.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_SimulatorControl.h"
 #include "RVZPromptView.h"
 
@@ -43,6 +44,16 @@ bool toastShown(QWidget *window)
         return false;
     const auto toasts = window->findChildren<RVZPromptView *>();
     return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
+}
+
+// A pager caught between two pages (the home banner's automatic turn) shows halves of both.
+bool pagerSliding(QWidget *window)
+{
+    if (!window)
+        return false;
+    const auto pagers = window->findChildren<QZ_PagedScrollArea *>();
+    return std::any_of(pagers.cbegin(), pagers.cend(),
+                       [](const QZ_PagedScrollArea *pager) { return pager->isVisible() && pager->isSliding(); });
 }
 } // namespace
 
@@ -262,7 +273,7 @@ QZ_DemoTour &QZ_DemoTour::shootAfter(const QString &name, bool waitForToasts)
     return add(QStringLiteral("the shot ") + name, [name, waitForToasts](QZ_DemoTourRun &run) {
         QWidget *window = run.stage().window;
         // A toast an earlier step raised tells of that step, not of the screen shot.
-        run.poll([window, waitForToasts] { return !waitForToasts || !toastShown(window); }, kAttempts, [&run, name] {
+        run.poll([window, waitForToasts] { return (!waitForToasts || !toastShown(window)) && !pagerSliding(window); }, kAttempts, [&run, name] {
                      run.stage().screenshot(name);
                      run.nextNow();
                  });

@@ -69,11 +69,11 @@ QZ_DemoTour QZ_HomeSchoolReminderDemo::tour(const QZ_DemoStage &)
                  schoolAroundNow();
                  positionAt("homePostion", 0);
              })
-        .waitForAlert(QStringLiteral("the late alert"), "迟到")
+        .waitForAlert(QStringLiteral("the late alert"), "%1 迟到")
         .shoot(QStringLiteral("260-older-homeschool-late-alert.png"))
-        .answerAlert(QStringLiteral("the late alert's button"), "迟到", 0)
+        .answerAlert(QStringLiteral("the late alert's button"), "%1 迟到", 0)
         .act(QStringLiteral("the watch at school"), [] { positionAt("schoolPosition", 1); })
-        .waitForAlert(QStringLiteral("the at-school alert"), "到校")
+        .waitForAlert(QStringLiteral("the at-school alert"), "%1 到校")
         .shoot(QStringLiteral("261-older-homeschool-at-school-alert.png"))
-        .answerAlert(QStringLiteral("the at-school alert's button"), "到校", 0);
+        .answerAlert(QStringLiteral("the at-school alert's button"), "%1 到校", 0);
 }

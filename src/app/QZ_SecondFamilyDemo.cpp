@@ -4,6 +4,7 @@
 #include "QZ_BindRX27ViewController.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_Demo.h"
+#include "QZ_Localizable.h"
 #include "QZ_MainViewController.h"
 #include "QZ_PushService.h"
 #include "QZ_RX27ShortcutView.h"
@@ -145,8 +146,9 @@ QZ_DemoTour QZ_SecondFamilyDemo::tour(const QZ_DemoStage &stage)
         .type(QStringLiteral("the spare device's IMEI"),
               [window]() -> QWidget * { return bindScreen(window) ? bindScreen(window)->mImeiField() : nullptr; }, kSpare)
         .type(QStringLiteral("the relation"),
+              // The guardian's own words, in the language the phone speaks, as the relation picker gives them.
               [window]() -> QWidget * { return bindScreen(window) ? bindScreen(window)->mRelationField() : nullptr; },
-              QStringLiteral("爸爸"))
+              QZ_Localizable::text("爸爸"))
         .append(pickPortrait(window, binding))
         .shoot(QStringLiteral("214-rx27-bind-filled.png"))
         .tap(QStringLiteral("the bind screen's submit button"),

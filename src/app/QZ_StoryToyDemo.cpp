@@ -10,6 +10,8 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 BTPopupDialog *shownDialog(QWidget *window)
 {
@@ -18,6 +20,13 @@ BTPopupDialog *shownDialog(QWidget *window)
         if ((*dialog)->isVisible() && !(*dialog)->testAttribute(Qt::WA_TransparentForMouseEvents))
             return *dialog;
     return nullptr;
+}
+
+// Any of the module's dialogs on screen, one shrinking away with its dim among them.
+bool dialogOnScreen(QWidget *window)
+{
+    const QList<BTPopupDialog *> dialogs = window->findChildren<BTPopupDialog *>();
+    return std::any_of(dialogs.cbegin(), dialogs.cend(), [](const BTPopupDialog *dialog) { return dialog->isVisible(); });
 }
 
 // The dialog shown, and whether it is the guide to the system's Bluetooth settings (else the
@@ -58,13 +67,14 @@ QZ_DemoTour QZ_StoryToyDemo::tour(const QZ_DemoStage &stage)
              })
         // The guardian picks the toy as the phone's speaker in the system's Bluetooth settings.
         .act(QStringLiteral("the toy chosen as the phone's speaker"), [] { scriptedRoute()->routeTo(QStringLiteral("VedeVeve")); })
-        // The waiting dialog is up from 0.5 s until the toy answers, and the success toast, the last
-        // shot's point, lasts one second: short pauses from here on.
-        .settle(QZ_DemoTour::kPollMsecs)
+        // The waiting dialog is up from 0.5 s until the toy answers (its script's 2.5 s): a full
+        // pause lets the dialog finish popping in before its shot.
         .act(QStringLiteral("a link started with the toy as the output"), [] { BTLECentralManager::shared()->startConnectBT(); })
         .waitFor(QStringLiteral("the waiting dialog"), [window] { return dialogShown(window, false); })
-        // At once: a toy that answers quickly takes the dialog away with its success toast.
         .shootWithToast(QStringLiteral("251-story-toy-waiting.png"))
+        // The success toast, the last shot's point, fades after one second: short pauses from here on.
+        .settle(QZ_DemoTour::kPollMsecs)
         .waitFor(QStringLiteral("the toy connected"), [] { return BTLECentralManager::shared()->isConnectBTCanPlay(); })
+        .waitFor(QStringLiteral("the waiting dialog and its dim gone"), [window] { return !dialogOnScreen(window); })
         .shootWithToast(QStringLiteral("252-story-toy-connected.png"));
 }

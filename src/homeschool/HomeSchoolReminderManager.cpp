@@ -51,6 +51,24 @@ QVariantList listOf(const QList<QVariantMap> &records)
     return list;
 }
 
+// The alert's sentence for an event: a whole sentence per event, not the log's word after the name,
+// so that each language words and cases it its own way ("到校" alone is also a ruler caption).
+QString eventSentence(int type, const QString &name)
+{
+    switch (type) {
+    case Judge::Late:
+        return QZ_Localizable::text("%1 迟到").arg(name);
+    case Judge::ReachedSchool:
+        return QZ_Localizable::text("%1 到校").arg(name);
+    case Judge::NotHome:
+        return QZ_Localizable::text("%1 没有到家").arg(name);
+    case Judge::ReachedHome:
+        return QZ_Localizable::text("%1 到家").arg(name);
+    default:
+        return {};
+    }
+}
+
 QList<QVariantMap> recordsOf(const QVariantList &list)
 {
     QList<QVariantMap> records;
@@ -451,13 +469,12 @@ QVariantMap HomeSchoolReminderManager::handleLogdataPeriodStatusOriginalLogImeiT
 
 void HomeSchoolReminderManager::tell(const QString &imei, int type)
 {
-    const QString info = logInfoBylogType(type);
-    if (info.isNull())
-        return;
     const QString name = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(imei).value(QStringLiteral("wearName")).toString();
     if (name.isEmpty())
         return;
-    const QString text = name + QLatin1Char(' ') + info;
+    const QString text = eventSentence(type, name);
+    if (text.isEmpty())
+        return;
     if (QZ_GlobalData::shareQZData()->ApplicationState()) {
         QZ_GlobalData::shareQZData()->localNotificationWithAlertAction(text, QString());
         return;

@@ -5,6 +5,7 @@
 #include "QZ_ApplicationState.h"
 #include "QZ_Clock.h"
 #include "QZ_GeoArea.h"
+#include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
 
 #include <QTimeZone>
@@ -69,6 +70,7 @@ private slots:
     }
     void cleanup()
     {
+        QZ_Localizable::useLanguage(QStringLiteral("zh"));
         QZ_ApplicationState::shared()->setForcedBackground(false);
         QZ_Clock::reset();
         app.tearDown();
@@ -123,6 +125,18 @@ private slots:
         report(at(kMonday, 8, 15), home);
         QCOMPARE(app.notifier.textsOfKind("local"), QStringList{"小明 迟到"});
         QCOMPARE(alerts().size(), 2);
+    }
+
+    // English words each event as a sentence of its own, not the log's caption after the name.
+    void inEnglishEachEventIsASentence()
+    {
+        QVERIFY(QZ_Localizable::useLanguage(QStringLiteral("en")));
+        report(at(kMonday, 8, 15), home);
+        QVERIFY(app.notifier.pressAlertButton(0));
+        report(at(kMonday, 9, 0), school);
+        QVERIFY(app.notifier.pressAlertButton(0));
+        report(at(kMonday, 17, 0), home);
+        QCOMPARE(alerts(), (QStringList{"小明 is late", "小明 is at school", "小明 is home"}));
     }
 
     void anEarlierOrEqualTimeOnlyRenewsThePosition()

@@ -18,6 +18,9 @@ constexpr qint64 kHintMsecs = 2000;
 constexpr int kHintMargin = 10;
 constexpr int kHintYOffset = 180;
 
+// The least room on either side of a right button's title.
+constexpr int kBarTitleRoom = 12;
+
 // A clear container of the button's size, as the bar lays out containers.
 QWidget *barItemFor(QPushButton *button, int width)
 {
@@ -225,7 +228,12 @@ QPushButton *QZ_BaseViewController::createNaviRightBtnWithSelectedTitleWithSelec
                                                                                    std::function<void()> selector)
 {
     const QFont font = QZ_ViewStyle::systemFont(QZ_SystemConfig::shareSystemConfig()->isOverseaType() ? 14 : 16);
-    const int width = naviRightBtnWidthForTitleWidth(getStringDrawSizeWithFont(title, font).width());
+    // The bar sets the button flush with the screen's edge: a title that nearly fills the default
+    // width (an English one) gets the room a short one has on each side, so that it never meets
+    // the edge. A wider title keeps its narrower button, for the bar's own title to fit.
+    const qreal titleWidth = getStringDrawSizeWithFont(title, font).width();
+    const int width = titleWidth > kBarButtonDefaultWidth ? naviRightBtnWidthForTitleWidth(titleWidth)
+                                                          : qMax(kBarButtonDefaultWidth, qCeil(titleWidth + 2 * kBarTitleRoom));
     auto *button = new QZ_BarButton(title);
     button->setObjectName(QStringLiteral("naviRightBtn"));
     button->setFont(font);

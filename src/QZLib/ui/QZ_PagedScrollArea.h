@@ -29,6 +29,8 @@ public:
     int pageCount() const { return int(mPages.size()); }
     int currentPage() const { return mPage; }
     bool isDragging() const { return mDragging; }
+    // A slide to a page under way (a gesture settling, an automatic turn).
+    bool isSliding() const { return !mSettling.isNull(); }
     // Slides there in `slideMsecs`, or jumps with 0 (and while hidden).
     void scrollToPage(int page, int slideMsecs = 0);
 

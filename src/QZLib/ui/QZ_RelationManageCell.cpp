@@ -16,6 +16,8 @@ const QColor kBorderGrey(204, 204, 204);
 constexpr int kPanelWidth = 320;
 constexpr int kCaptionTop = 36;
 constexpr int kCaptionPoints = 11;
+constexpr int kSmallestCaptionPoints = 8;
+constexpr int kCaptionInset = 2;
 // The column's icon stands above its caption.
 const QString kColumnButtonStyle = QStringLiteral("QPushButton { border: none; background: transparent; padding-bottom: %1px; }")
                                        .arg(QZ_RelationManageCell::kRowHeight - kCaptionTop);
@@ -36,9 +38,9 @@ void setIconOf(QPushButton *button, const QString &image)
 // A column's caption under its icon, in type that reads; a longer one (English) takes two lines.
 QLabel *caption(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
+    auto *label = new QLabel(parent);
     label->setGeometry(0, kCaptionTop, QZ_RelationManageCell::kColumnWidth, QZ_RelationManageCell::kRowHeight - kCaptionTop);
-    label->setFont(QZ_ViewStyle::systemFont(kCaptionPoints));
+    QZ_RelationManageCell::setCaption(label, text);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -101,6 +103,20 @@ QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
 
     setSelectedLook(false);
     setIsEditing(false);
+}
+
+void QZ_RelationManageCell::setCaption(QLabel *caption, const QString &text)
+{
+    // Lines break between words only: a Chinese caption is one word and shrinks to one line
+    // rather than leaving its last character alone, cut, on a second.
+    QFont font = QZ_ViewStyle::systemFont(kCaptionPoints);
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QFont fitting = QZ_ViewStyle::systemFontFitting(word, kColumnWidth - kCaptionInset, kCaptionPoints, kSmallestCaptionPoints);
+        if (fitting.pixelSize() < font.pixelSize())
+            font = fitting;
+    }
+    caption->setFont(font);
+    caption->setText(text);
 }
 
 void QZ_RelationManageCell::setIsEditing(bool editing)

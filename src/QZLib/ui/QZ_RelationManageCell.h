@@ -28,6 +28,9 @@ public:
     QPushButton *mUnbindBtn() const { return mUnbindBtn_; }
     QLabel *rightTitleLabel() const { return mRightTitleLabel_; }
 
+    // Sets a column's caption in the largest type in which each of its words fits the column.
+    static void setCaption(QLabel *caption, const QString &text);
+
     bool isEditing() const { return mIsEditing; }
     // Editing shows the transfer and unbind columns and moves the member panel right.
     virtual void setIsEditing(bool editing);

@@ -13,7 +13,9 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kButtonWidth = 100;
+constexpr int kButtonWidth = 120;
+// The pill's round ends hold no text.
+constexpr int kButtonTextInset = 28;
 constexpr int kButtonHeight = 40;
 constexpr int kButtonGap = 10;
 constexpr int kButtonsBelowCentre = 150;
@@ -25,7 +27,7 @@ QPushButton *buttonIn(QWidget *box, const QString &title)
     auto *button = new QPushButton(title, box);
     button->setObjectName(QStringLiteral("accompanyButton"));
     button->setGeometry(0, 0, kButtonWidth, kButtonHeight);
-    button->setFont(QZ_ViewStyle::systemFontFitting(title, kButtonWidth - 8, 16, 11));
+    button->setFont(QZ_ViewStyle::systemFontFitting(title, kButtonWidth - kButtonTextInset, 16, 11));
     button->setStyleSheet(QStringLiteral(
         "QPushButton { border: none; color: white; border-image: url(:/images/qz_blueBtnBack.svg); }"));
     return button;

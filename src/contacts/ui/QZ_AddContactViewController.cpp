@@ -191,7 +191,8 @@ void QZ_AddContactViewController::initViewElements(bool showPhone)
     mTopView->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(kBorderGrey.name()));
 
     // The captions' column is as wide as the widest caption needs, in any language.
-    const QString nameTitle = QStringLiteral("%1:").arg(QZ_Localizable::text("联系人"));
+    // The caption names one contact; the bare key is the screens' plural title.
+    const QString nameTitle = QZ_Localizable::text("联系人:");
     const QString phoneTitle = QStringLiteral("%1:").arg(QZ_Localizable::text("电话号码"));
     const QString shortTitle = QZ_Localizable::text("亲情短号");
     const QFontMetrics metrics(QZ_ViewStyle::systemFont(14));

@@ -139,8 +139,9 @@ void QZ_ArrivalMarkLocationViewController::createAddressView()
     bar->setGeometry(0, 0, width, kBarHeight);
     auto *background = new QLabel(bar);
     background->setGeometry(bar->rect());
-    background->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzloc_infobg.png")));
-    background->setScaledContents(true);
+    // Sliced, not scaled: the card's one-point edge stays one point wide across the screen.
+    background->setObjectName(QStringLiteral("mAddressBarBack"));
+    background->setStyleSheet(QStringLiteral("#mAddressBarBack { border-image: url(:/images/qzloc_infobg.svg) 0 1 0 1 stretch stretch; }"));
 
     mAddressLabel_ = new QLabel(localized("当前地理位置未知"), bar);
     mAddressLabel_->setObjectName(QStringLiteral("mAddressLabel"));

@@ -280,7 +280,7 @@ void QZ_RX27RelationViewController::fillCell(QWidget *widget, int row)
     const RowLook look = rowLookOf(entry);
     cell->mIndexLabel()->setText(QString::number(row + 2));
     cell->setIndexColor(look.badge.value_or(kOrange));
-    cell->mLeftTitleLabel()->setText(look.leftTitle.value_or(QZ_Localizable::text("设为管理员")));
+    QZ_RelationManageCell::setCaption(cell->mLeftTitleLabel(), look.leftTitle.value_or(QZ_Localizable::text("设为管理员")));
     cell->mNameLabel()->setText(entry.relationshipName);
     cell->mPhoneLabel()->setText(entry.relationshipMobile);
     cell->mTypeImageview()->setPixmap(look.typeIcon.isEmpty() ? QPixmap() : QZ_ViewStyle::image(look.typeIcon));

@@ -193,6 +193,28 @@ private slots:
         QVERIFY(screen->leftBarItems().isEmpty());
     }
 
+    // A title that nearly fills the default width (an English "Submit") keeps clear of the screen's
+    // edge, as far as a short one does.
+    void rightButtonTitleKeepsClearOfTheEdge_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("short") << "保存";
+        QTest::newRow("nearly the default width") << "Submit";
+    }
+    void rightButtonTitleKeepsClearOfTheEdge()
+    {
+        QFETCH(QString, title);
+        auto window = makeKeyWindow();
+        auto *screen = new ProbeScreen;
+        auto *navi = new QZ_NavigationController(screen, window.get());
+        navi->resize(window->size());
+        navi->show();
+        QPushButton *button = screen->createNaviRightBtnWithSelector(title, {});
+        const int titleWidth = button->fontMetrics().horizontalAdvance(title);
+        const int titleRight = button->mapTo(navi, QPoint(button->width(), 0)).x() - (button->width() - titleWidth) / 2;
+        QVERIFY2(navi->width() - titleRight >= 12, qPrintable(QString::number(navi->width() - titleRight)));
+    }
+
     void barShowsTheTopScreensItemsAndGivesThemBack()
     {
         auto window = makeKeyWindow();
