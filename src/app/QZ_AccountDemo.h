@@ -9,8 +9,8 @@
 // account over the device server, then both steps of a password reset for it. socialLogin: from
 // the login screen and back to it, a Sina Weibo account the share service lets in (on this
 // machine its answer is scripted: no vendor sheet), registered as a derived account and logged in,
-// then logged out. logIn: the demo
-// account typed and logged in, until every watch's position is known. A screenshot of each screen.
+// then logged out. logIn: the demo account typed and logged in, until every watch's position is
+// known. A screenshot of each screen.
 namespace QZ_AccountDemo {
 QZ_DemoTour openLogin(const QZ_DemoStage &stage);
 QZ_DemoTour accountScreens(const QZ_DemoStage &stage);
