@@ -5,6 +5,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
+#include "QZ_ShareService.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -170,6 +171,34 @@ QZ_DemoTour QZ_AccountDemo::accountScreens(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the password reset"), [] { return onTop("QZ_LoginViewController"); })
         .act(QStringLiteral("tell of the reset"),
              [codes] { QTextStream(stdout) << "demo: reset the password of " << codes->phone << "\n"; });
+}
+
+QZ_DemoTour QZ_AccountDemo::socialLogin(const QZ_DemoStage &stage)
+{
+    QWidget *window = stage.window;
+    // A Weibo user of its own for each run: the first login of a simulator registers it.
+    const QString weiboUser = QStringLiteral("58%1").arg(QDateTime::currentSecsSinceEpoch() % 100000000, 8, 10, QLatin1Char('0'));
+    return QZ_DemoTour(QStringLiteral("social login"))
+        .require(QStringLiteral("the login screen with its Weibo button"),
+                 [] {
+                     auto *weibo = child<QPushButton>(topOfLoginFlow(), "mSinaLoginBtn");
+                     return onTop("QZ_LoginViewController") && weibo && weibo->isVisible();
+                 })
+        .act(QStringLiteral("the Weibo user's consent, as the share service would give it"),
+             [weiboUser] { QZ_ShareService::shared()->scriptAuthorization(QZ_ShareService::Sina, QZ_ShareService::kResponseSuccess, weiboUser); })
+        .tap(QStringLiteral("\"微博\""), onLoginFlow("mSinaLoginBtn"))
+        .waitFor(QStringLiteral("the login of the Weibo account"),
+                 [] { return QZ_GlobalData::shareQZData()->mLoginSuccess && !topOfLoginFlow(); })
+        .pause(kFollowUpMsecs)
+        .shoot(QStringLiteral("530-social-login-signed-in.png"))
+        .act(QStringLiteral("tell of the Weibo account"),
+             [] { QTextStream(stdout) << "demo: logged in as " << QZ_GlobalData::shareQZData()->mUserNameStr << " through Weibo\n"; })
+        .act(QStringLiteral("log out and open the login screen"),
+             [window] {
+                 QZLib::shareQZ()->qzSureLogout();
+                 QZLib::shareQZ()->gotoLoginWithLastUI(window);
+             })
+        .waitFor(QStringLiteral("the login screen after the logout"), [] { return onTop("QZ_LoginViewController"); });
 }
 
 QZ_DemoTour QZ_AccountDemo::logIn(const QZ_DemoStage &, const QString &name, const QString &password)

@@ -14,6 +14,9 @@
 #include <QPushButton>
 
 namespace {
+// Long enough for a voice the chat sends and for the microphone's pictures to cycle.
+constexpr int kTalkMsecs = 2500;
+
 QZ_VoiceViewController *chat()
 {
     return QZ_Demo::topOf<QZ_VoiceViewController>(QZLib::shareQZ()->getLibNavi());
@@ -49,6 +52,19 @@ QZ_CustomTitleAlertView *recordingAlert(QWidget *window)
     return alert ? alert : QZ_Demo::shownAlert(window, "无法录音");
 }
 
+bool newestIsSent(const char *sourceType)
+{
+    const auto &messages = chat()->tableView()->messages();
+    return !messages.isEmpty() && messages.last().mSourceType == QLatin1String(sourceType) && !messages.last().mIsRecieved;
+}
+
+// The sheet the picture button raises: camera or album.
+QZ_CustomTitleAlertView *photoSheet(QWidget *window)
+{
+    auto *sheet = window->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet"));
+    return sheet && sheet->isVisible() ? sheet : nullptr;
+}
+
 QZ_TellCpatureView *snapshotHint(QWidget *window)
 {
     return window->findChild<QZ_TellCpatureView *>();
@@ -75,6 +91,12 @@ QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
                  QZ_CustomTitleAlertView *alert = recordingAlert(window);
                  return alert && !alert->buttons().isEmpty() ? alert->buttons().constFirst() : nullptr;
              })
+        .waitFor(QStringLiteral("the recording's alert gone"), [window] { return recordingAlert(window) == nullptr; })
+        // Shot while the finger still holds the button: the microphone in the middle of the chat.
+        .dragAndHold(QStringLiteral("the talk button, held"), [] { return bar()->recordButton(); }, QPoint(), kTalkMsecs,
+                     [screenshot = stage.screenshot] { screenshot(QStringLiteral("111b-chat-recording.png")); })
+        .waitFor(QStringLiteral("the voice in the conversation"), [] { return newestIsSent("DF"); })
+        .shoot(QStringLiteral("111c-chat-voice-sent.png"))
         .act(QStringLiteral("close the chat"), closeChat)
         .append(openChat(window, 1))
         .require(QStringLiteral("the second watch's text functions"), [] { return bar()->chatTypeButton() != nullptr; })
@@ -84,12 +106,19 @@ QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
         .type(QStringLiteral("the text"), [] { return bar()->textField(); }, QStringLiteral("放学在校门口等你"))
         .shoot(QStringLiteral("112-chat-text-and-function-panel.png"))
         .pressKey(QStringLiteral("Return in the text field"), [] { return bar()->textField(); }, Qt::Key_Return)
-        .waitFor(QStringLiteral("the text in the conversation"),
-                 [] {
-                     const auto &messages = chat()->tableView()->messages();
-                     return !messages.isEmpty() && messages.last().mSourceType == QLatin1String("TX") && !messages.last().mIsRecieved;
-                 })
+        .waitFor(QStringLiteral("the text in the conversation"), [] { return newestIsSent("TX"); })
         .shoot(QStringLiteral("113-chat-text-sent.png"))
+        .tap(QStringLiteral("the picture button"), [] { return bar()->pictureButton(); })
+        .waitFor(QStringLiteral("the photo sheet"), [window] { return photoSheet(window) != nullptr; })
+        .shoot(QStringLiteral("113a-chat-photo-sheet.png"))
+        .tap(QStringLiteral("the sheet's \"取消\""),
+             [window]() -> QWidget * {
+                 QZ_CustomTitleAlertView *sheet = photoSheet(window);
+                 return sheet ? sheet->buttons().constFirst() : nullptr;
+             })
+        .waitFor(QStringLiteral("the photo sheet gone"), [window] { return photoSheet(window) == nullptr; })
+        // A choice of the panel puts the panel away.
+        .tap(QStringLiteral("the more button again"), [] { return bar()->moreButton(); })
         .tap(QStringLiteral("the snapshot button"), [] { return bar()->cameraButton(); })
         .waitFor(QStringLiteral("the snapshot hint"), [window] { return snapshotHint(window) != nullptr; })
         .shoot(QStringLiteral("114-chat-snapshot-request-hint.png"))

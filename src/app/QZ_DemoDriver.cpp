@@ -45,7 +45,8 @@ void QZ_DemoDriver::start()
                        [stage] { return QZ_AccountDemo::openLogin(stage); }};
     // A run of chosen tours is a quick look at them: the account screens are not among them.
     if (mAllTours)
-        tours << [stage] { return QZ_AccountDemo::accountScreens(stage); };
+        tours << [stage] { return QZ_AccountDemo::accountScreens(stage); }
+              << [stage] { return QZ_AccountDemo::socialLogin(stage); };
     tours << [stage, name = mLoginName, password = mPassword] { return QZ_AccountDemo::logIn(stage, name, password); };
     runInTurn(stage, tours, [this] { runAfterLogin(); });
 }

@@ -3,6 +3,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_CustomerServiceChat.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_MineFunctionCell.h"
@@ -127,6 +128,7 @@ QZ_DemoTour QZ_MineTabDemo::tour(const QZ_DemoStage &stage)
     const auto row = [tabs](int rowId) { return [tabs, rowId] { return tabs->row(rowId); }; };
     const auto topIs = [tabs](const char *screen) { return [tabs, screen] { return tabs->topIs(screen); }; };
     const auto backAtMine = [tabs] { return tabs->mine() && tabs->top() == tabs->mine(); };
+    const auto chatsAsked = std::make_shared<int>(0);
     return QZ_DemoTour(QStringLiteral("Mine tab"))
         .require(QStringLiteral("a Mine tab, logged in"), [tabs] { return tabs->mine() && QZ_GlobalData::shareQZData()->mLoginSuccess; })
         .act(QStringLiteral("the guardian's login noted"),
@@ -148,6 +150,13 @@ QZ_DemoTour QZ_MineTabDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the Mine tab's item"), [tabs] { return tabs->mineItem(); })
         .waitFor(QStringLiteral("the Mine tab"), [tabs] { return tabs->mine() && tabs->mine()->isVisible(); })
         .shoot(QStringLiteral("30-mine-tab.png"))
+        // The customer-service chat is the vendor's own screen, and this machine has no library
+        // for it: the row is followed as far as the service being asked for its chat.
+        .act(QStringLiteral("the customer-service chats asked so far noted"),
+             [chatsAsked] { *chatsAsked = QZ_CustomerServiceChat::shared()->chatScreensShown(); })
+        .tap(QStringLiteral("\"在线客服\""), row(QZ_MineViewController::CustomerService))
+        .waitFor(QStringLiteral("the customer-service chat asked for"),
+                 [chatsAsked] { return QZ_CustomerServiceChat::shared()->chatScreensShown() > *chatsAsked; })
         .tap(QStringLiteral("\"个人信息\""), row(QZ_MineViewController::PersonalInfo))
         .waitFor(QStringLiteral("the profile"), [tabs] { return !tabs->fieldText("mNickTF").isEmpty(); })
         .shoot(QStringLiteral("31-personal-info.png"))

@@ -110,7 +110,7 @@ void QZ_PhoneApplication::installPhoneLayers(const StandIns &standIns)
     QZ_AudioPlayer::setInstance(&mAudio);
     QZ_AudioRoute::setInstance(standIns.audioRoute ? standIns.audioRoute : &mAudioRoute);
     QZ_AudioFilePlayerSource::install(&mFilePlayers);
-    QZ_AudioRecorder::setInstance(&mRecorder);
+    QZ_AudioRecorder::setInstance(standIns.recorder ? standIns.recorder : &mRecorder);
     QZ_PhotoSource::install(&mPhotos);
     QZ_ShareService::shared()->setSharesThroughClipboard(true);
     QZ_CurrentWifi::install(standIns.wifi ? standIns.wifi : &mSystemWifi);

@@ -19,6 +19,7 @@
 
 class QCommandLineParser;
 class QCoreApplication;
+class QZ_AudioRecorder;
 class QZ_AudioRoute;
 class QZ_BleCentralSource;
 class QZ_CurrentWifi;
@@ -34,6 +35,7 @@ public:
         QZ_CurrentWifi *wifi = nullptr;
         QZ_BleCentralSource *bluetooth = nullptr;
         QZ_AudioRoute *audioRoute = nullptr;
+        QZ_AudioRecorder *recorder = nullptr;
         QZ_MotionSources *motion = nullptr;
         QString positionReplayFile; // NMEA; else the system's position source
     };

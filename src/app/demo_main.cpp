@@ -1,6 +1,7 @@
 #include "QZ_DemoDriver.h"
 #include "QZ_DemoTourList.h"
 #include "QZ_DeploymentConfig.h"
+#include "QZ_FixtureAudioRecorder.h"
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_LoopbackStoryToy.h"
 #include "QZ_PhoneApplication.h"
@@ -33,7 +34,8 @@ void quietOffscreenPlatformNotices(QtMsgType type, const QMessageLogContext &con
 } // namespace
 
 // The demo: the application on this machine's stand-ins for a phone (the deployment's scripted
-// Bluetooth watches and story toy, a fixed WiFi network, a replayed walk and a squatting parent),
+// Bluetooth watches and story toy, a fixed WiFi network, a replayed walk, a squatting parent and a
+// microphone that hears a quiet tone),
 // logged in and toured screen by screen, with a screenshot of each.
 int main(int argc, char *argv[])
 {
@@ -96,6 +98,10 @@ int main(int argc, char *argv[])
         scriptedMotion.script = QZ_ScriptedMotionSources::scriptFromJson(phoneMotion);
         standIns.motion = &scriptedMotion;
     }
+
+    // A machine without a microphone (a server, CI) still records the guardian's held voice.
+    QZ_FixtureAudioRecorder microphone;
+    standIns.recorder = &microphone;
 
     QList<QZ_DemoTourList::Entry> tours = QZ_DemoTourList::all();
     if (parser.isSet(toursOption)) {

@@ -127,6 +127,32 @@ private slots:
         QVERIFY(mWorld.authenticate("13800000000", "demo1234"));
     }
 
+    // A social login's derived account registers on the plain form with the digest of its id as
+    // its password; a typed password keeps its 6 to 16 characters.
+    void plainRegistrationPasswords_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("ret");
+        QTest::newRow("digest of a derived account") << "0f3e5a9c27b14d6e8a1c3b5d7f902468" << 0;
+        QTest::newRow("typed") << "secret1" << 0;
+        QTest::newRow("too long to be typed") << "secret1secret1sec" << 1;
+        QTest::newRow("digest in capitals") << "0F3E5A9C27B14D6E8A1C3B5D7F902468" << 1;
+        QTest::newRow("digest one digit short") << "0f3e5a9c27b14d6e8a1c3b5d7f90246" << 1;
+    }
+
+    void plainRegistrationPasswords()
+    {
+        QFETCH(QString, password);
+        const QString name = QStringLiteral("WB_5812345678");
+        const QJsonObject reply = json(mFlows->answer("/registration", {{"loginName", name},
+                                                                         {"password", password},
+                                                                         {"confirmPassword", password},
+                                                                         {"email", "5812345678@luvetra.example"},
+                                                                         {"source", "4"}}));
+        QTEST(reply.value("ret").toInt(), "ret");
+        QCOMPARE(bool(mWorld.authenticate(name, password)), reply.value("ret").toInt() == 0);
+    }
+
     void registrationCreatesALoginAccount()
     {
         mFlows->answer("/registration_img", {{"loginName", "13911112222"}});

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 namespace {
 using DevServerFormFields::infoRepeats;
@@ -18,6 +19,14 @@ DevServerAccountFlows::Reply json(int ret, const QString &msg, const QJsonObject
 }
 
 const QString kBadRequest = QStringLiteral("参数错误");
+
+// A password typed on a form has 6 to 16 characters; a derived account (a social login's, a host
+// application's) registers the lower-case MD5 digest the app makes of its id.
+bool isAcceptedPassword(const QString &password)
+{
+    static const QRegularExpression digest(QStringLiteral("^[0-9a-f]{32}$"));
+    return (password.size() >= 6 && password.size() <= 16) || digest.match(password).hasMatch();
+}
 } // namespace
 
 std::optional<DevServerAccountFlows::Reply> DevServerAccountFlows::answer(const QString &path, const Fields &fields,
@@ -82,7 +91,7 @@ DevServerAccountFlows::Reply DevServerAccountFlows::createAccount(const QString 
 {
     if (mWorld.account(loginName))
         return json(3, QStringLiteral("该用户已注册"));
-    if (loginName.size() < 2 || loginName.size() > 20 || password.size() < 6 || password.size() > 16)
+    if (loginName.size() < 2 || loginName.size() > 20 || !isAcceptedPassword(password))
         return json(1, kBadRequest);
     qint64 highest = 10000;
     for (const DevServerWorld::Account &account : mWorld.accounts())
