@@ -3,6 +3,7 @@
 #include "BTLinkDialogs.h"
 #include "QZLib.h"
 #include "QZ_AccountScreens.h"
+#include "QZ_AlertEnigne.h"
 #include "QZ_AppStyle.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_BlueToothEngine.h"
@@ -90,6 +91,9 @@ QZ_PhoneApplication::~QZ_PhoneApplication()
 {
     QZLib::destoryLib();
     QZ_BlueToothEngine::destroyShareQZBlueTooth();
+    // Its judgement thread ends while the application still runs: a thread started just before a
+    // quick exit would otherwise open its event loop with no application left.
+    QZ_AlertEnigne::destroyShareQZAlert();
     QZ_BleCentralSource::install(nullptr);
     QZ_CurrentWifi::install(nullptr);
     QZ_StoryToy::install(nullptr);
