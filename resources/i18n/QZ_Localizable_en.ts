@@ -521,7 +521,7 @@
     </message>
     <message>
         <source>请输入6-16位确认密码</source>
-        <translation>Enter the new password again</translation>
+        <translation>Repeat new password</translation>
     </message>
     <message>
         <source>确认修改</source>
@@ -1717,7 +1717,7 @@
     </message>
     <message>
         <source>将二维码图像置于矩形方框内,离手机摄像头10CM左右,系统会自动识别.</source>
-        <translation>Hold the QR code inside the frame, about 10 cm from the camera; it is recognised automatically.</translation>
+        <translation>Hold the QR code inside the frame, about 10 cm from the camera; it is recognised automatically.</translation>
     </message>
     <message>
         <source>北京</source>

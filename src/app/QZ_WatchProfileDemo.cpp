@@ -1,6 +1,7 @@
 #include "QZ_WatchProfileDemo.h"
 
 #include "QZ_AddDeviceViewController.h"
+#include "QZ_Clock.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_CustomTitleAlertView.h"
@@ -11,6 +12,7 @@
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_PickerWheel.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SelectRelationViewController.h"
 
@@ -24,6 +26,8 @@ namespace {
 // The demo world's spare watch and the code a watch shows (demo-world.json).
 const QString kSpareImei = QStringLiteral("860000000000052");
 const QString kWatchCode = QStringLiteral("246810");
+// The added child's age, in years back on the birthday's year wheel.
+constexpr int kYearsBack = 6;
 const char *const kWatchCodeHint = "发送验证码之前,请先确保您的手表退回到主界面,才能正常收到验证码!";
 
 struct Profile {
@@ -164,6 +168,28 @@ QZ_DemoTour QZ_WatchProfileDemo::tour(const QZ_DemoStage &stage)
               QStringLiteral("小亮"))
         .type(QStringLiteral("the watch's code"),
               [profile] { return profile->screen()->findChild<QWidget *>(QStringLiteral("mVerifyCodeField")); }, kWatchCode)
+        // A child some years old, with a child's height and weight, rather than the form's
+        // birthday of today and empty measures.
+        .tap(QStringLiteral("the birthday"), [profile] { return profile->child("mBirthdaySelectBtn"); })
+        .waitFor(QStringLiteral("the birthday picker"),
+                 [profile] { return profile->panel("mBirthdayPickerview") && profile->panel("mBirthdayPickerview")->isUp(); })
+        .drag(QStringLiteral("the year wheel back some years"),
+              [profile]() -> QWidget * {
+                  QZ_PickerPanel *panel = profile->panel("mBirthdayPickerview");
+                  return panel ? panel->wheels().value(0) : nullptr;
+              },
+              QPoint(0, kYearsBack * QZ_PickerWheel::kRowHeight))
+        .waitFor(QStringLiteral("a birthday years ago"),
+                 [profile] {
+                     auto *birthday = qobject_cast<QPushButton *>(profile->child("mBirthdaySelectBtn"));
+                     return birthday && birthday->text().left(4).toInt() < QZ_Clock::now().date().year() - 1;
+                 })
+        .tap(QStringLiteral("the backdrop above the picker"), [profile] { return profile->panel("mBirthdayPickerview"); })
+        .waitFor(QStringLiteral("the picker down"), [profile] { return !profile->panel("mBirthdayPickerview")->isUp(); })
+        .type(QStringLiteral("the height"), [profile] { return profile->screen()->findChild<QWidget *>(QStringLiteral("mHeightField")); },
+              QStringLiteral("115"))
+        .type(QStringLiteral("the weight"), [profile] { return profile->screen()->findChild<QWidget *>(QStringLiteral("mWeightField")); },
+              QStringLiteral("20"))
         .shoot(QStringLiteral("28-add-watch.png"))
         .tap(QStringLiteral("\"添加\""), [profile] { return profile->rightButton(); })
         .waitFor(QStringLiteral("the new watch's tab"),

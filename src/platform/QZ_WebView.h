@@ -100,6 +100,9 @@ public:
     virtual void goForward() = 0;
     virtual QUrl url() const = 0;
     virtual QString title() const = 0;
+    // The language pages are asked for ("Accept-Language") from the next load on: the one the
+    // application shows, so a host that writes a page in it sends that edition.
+    virtual void setPageLanguage(const QString &language) = 0;
     // Runs the script in the page; the result arrives later on the main loop.
     virtual void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result) = 0;
 

@@ -1,5 +1,6 @@
 #include "QZ_WebViewFactory.h"
 
+#include "QZ_Localizable.h"
 #include "QZ_ModuleLibrary.h"
 
 #include <QDebug>
@@ -28,10 +29,15 @@ EngineEntry loadEngine()
 
 std::unique_ptr<QZ_WebView> QZ_WebViewFactory::create()
 {
-    if (installedMaker())
-        return installedMaker()();
-    EngineEntry entry = loadEngine();
-    return entry ? std::unique_ptr<QZ_WebView>(entry()) : nullptr;
+    std::unique_ptr<QZ_WebView> view;
+    if (installedMaker()) {
+        view = installedMaker()();
+    } else if (EngineEntry entry = loadEngine()) {
+        view.reset(entry());
+    }
+    if (view)
+        view->setPageLanguage(QZ_Localizable::currentLanguage());
+    return view;
 }
 
 void QZ_WebViewFactory::install(Maker maker)

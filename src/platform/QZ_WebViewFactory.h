@@ -12,7 +12,8 @@ class QZ_WebViewFactory {
 public:
     using Maker = std::function<std::unique_ptr<QZ_WebView>()>;
 
-    // nullptr when the engine library cannot be loaded; the reason is logged.
+    // nullptr when the engine library cannot be loaded; the reason is logged. The view asks its
+    // pages in the application's language.
     static std::unique_ptr<QZ_WebView> create();
     // A maker used in place of the engine; an empty maker returns to the engine.
     static void install(Maker maker);

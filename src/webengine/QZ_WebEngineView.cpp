@@ -164,6 +164,11 @@ QUrl QZ_WebEngineView::url() const
     return mPage->url();
 }
 
+void QZ_WebEngineView::setPageLanguage(const QString &language)
+{
+    mProfile->setHttpAcceptLanguage(language);
+}
+
 QString QZ_WebEngineView::title() const
 {
     return mPage->title();

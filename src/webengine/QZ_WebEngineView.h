@@ -33,6 +33,7 @@ public:
     void goForward() override;
     QUrl url() const override;
     QString title() const override;
+    void setPageLanguage(const QString &language) override;
     void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result) override;
     void setBridgeReceiver(QZ_WebBridgeReceiver *receiver) override;
     void callPageHandler(const QString &name, const QVariant &data) override;

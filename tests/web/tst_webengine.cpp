@@ -1,11 +1,13 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_BusyIndicatorView.h"
+#include "QZ_Localizable.h"
 #include "QZ_Reachability.h"
 #include "WebEngineWorld.h"
 #include "WebScreenFixture.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 // Real page loads run on the event loop; a slow machine under the sanitizers needs its time.
@@ -84,6 +86,31 @@ private slots:
         clickInPage(screen, QStringLiteral("first"));
         QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), QStringLiteral("系统维护通知"), kLoadMsecs);
         QCOMPARE(screen->title(), QStringLiteral("公告"));
+    }
+
+    // The host writes some pages in English too: the page comes in the language the application
+    // shows, the first load and the link's alike.
+    void pagesComeInTheLanguageShown_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("listTitle");
+        QTest::addColumn<QString>("noticeTitle");
+        QTest::newRow("Chinese") << "zh" << "公告" << "系统维护通知";
+        QTest::newRow("English") << "en" << "Notices" << "Server maintenance";
+    }
+    void pagesComeInTheLanguageShown()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, listTitle);
+        QFETCH(QString, noticeTitle);
+        QVERIFY(mWorld->deploy());
+        QVERIFY(QZ_Localizable::useLanguage(language));
+        const auto restore = qScopeGuard([] { QZ_Localizable::useLanguage(QStringLiteral("zh")); });
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->page(QStringLiteral("messageList.html")), QStringLiteral("公告"), 0, {}});
+        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), listTitle, kLoadMsecs);
+        clickInPage(screen, QStringLiteral("first"));
+        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), noticeTitle, kLoadMsecs);
     }
 
     void pageRestrictions_data()

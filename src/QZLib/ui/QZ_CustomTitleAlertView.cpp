@@ -105,7 +105,11 @@ void QZ_CustomTitleAlertView::layoutForSize(const QSize &screen)
     mMessageLabel->setGeometry(10, y, cardWidth - 20, labelHeight);
 
     // An empty message leaves its empty 20-point label in place; the line sits right under it.
-    const int lineY = mMessage.isEmpty() ? y + 20 : y + labelHeight + 20;
+    // A sheet of choices alone has neither: its buttons start at the card's top.
+    const bool choicesAlone = mChoicesOnly && !mTitleLabel && mMessage.isEmpty();
+    mMessageLabel->setHidden(choicesAlone);
+    mLine->setHidden(choicesAlone);
+    const int lineY = choicesAlone ? 0 : mMessage.isEmpty() ? y + 20 : y + labelHeight + 20;
     mLine->setGeometry(0, lineY, cardWidth, 1);
     const int count = int(mButtons.size());
     int cardHeight = lineY + kButtonRowHeight;
@@ -200,6 +204,12 @@ void QZ_CustomTitleAlertView::hide()
         QWidget::hide();
         deleteLater();
     }, {});
+}
+
+void QZ_CustomTitleAlertView::showChoicesOnly()
+{
+    mChoicesOnly = true;
+    layoutForSize(size());
 }
 
 void QZ_CustomTitleAlertView::buttonAction(int index)

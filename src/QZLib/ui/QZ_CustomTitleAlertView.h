@@ -27,6 +27,9 @@ public:
     void show();
     // Shrinks and fades the card; the alert removes itself when the fade ends.
     void hide();
+    // Makes the alert an action sheet: with neither title nor message its buttons stand alone,
+    // without the empty message band an alert keeps above them.
+    void showChoicesOnly();
 
     // The cards of the alerts and pop-ups open over the widget's window, in the widget's coordinates.
     static QList<QRect> openCardsOver(const QWidget *widget);
@@ -56,4 +59,5 @@ private:
     QString mMessage;
     int mTag = 0;
     bool mHiding = false;
+    bool mChoicesOnly = false;
 };

@@ -11,6 +11,7 @@ void QZ_PhotoPicking::showSourceSheet(QObject *context, std::function<void(int i
     auto *sheet = new QZ_CustomTitleAlertView(QString(), QString(), QZ_Localizable::text("取消"),
                                               {QZ_Localizable::text("拍照"), QZ_Localizable::text("从相册中选择")});
     sheet->setObjectName(QStringLiteral("mPhotoSheet"));
+    sheet->showChoicesOnly();
     // The alert counts its cancel button as 0; the photo choices are 0 (camera) and 1 (album).
     QObject::connect(sheet, &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton, context,
                      [chosen = std::move(chosen)](int index) {

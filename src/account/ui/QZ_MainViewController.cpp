@@ -20,12 +20,14 @@
 #include "QZ_ViewStyle.h"
 #include "QZ_WatchPortrait.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 constexpr int kPortraitSide = 44;
@@ -46,6 +48,24 @@ QScrollArea *newClearScrollArea(QWidget *parent)
     page->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     page->viewport()->setAutoFillBackground(false);
     return page;
+}
+
+// The largest font at which each word of the name fits the label's width and the name, wrapped
+// between its words, its height: "Smart watch" stands on two lines rather than shrink to a whisper.
+QFont nameFontFitting(const QString &name, QSize label)
+{
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int points = kNameFontPoints; points > kNameSmallestPoints; --points) {
+        const QFont font = QZ_ViewStyle::systemFont(points);
+        const QFontMetrics metrics(font);
+        const bool wordsFit = std::all_of(words.cbegin(), words.cend(),
+                                          [&](const QString &word) { return metrics.horizontalAdvance(word) <= label.width(); });
+        if (wordsFit
+            && metrics.boundingRect(QRect(0, 0, label.width(), 10 * label.height()), Qt::TextWordWrap, name).height()
+                   <= label.height())
+            return font;
+    }
+    return QZ_ViewStyle::systemFont(kNameSmallestPoints);
 }
 } // namespace
 
@@ -80,6 +100,7 @@ void QZ_MainViewController::viewDidLoad()
     mDeviceNameLabel_ = new QLabel(mMidView_);
     mDeviceNameLabel_->setObjectName(QStringLiteral("mDeviceNameLabel"));
     mDeviceNameLabel_->setFont(QZ_ViewStyle::systemFont(kNameFontPoints));
+    mDeviceNameLabel_->setWordWrap(true);
     mDeviceNameLabel_->setCursor(Qt::PointingHandCursor);
     mIconBackview_ = new QWidget(mMidView_);
     mIconBackview_->setObjectName(QStringLiteral("mIconBackview"));
@@ -284,8 +305,8 @@ void QZ_MainViewController::updateDeviceInfoView()
     const QVariantMap entry = hasCurrentEntry() ? currentEntry() : mWearArray_.first().toMap();
     const QVariantMap value = QZ_HomeDeviceEntries::value(entry);
     const QString name = QZ_HomeDeviceEntries::displayName(entry);
-    // A long name takes a smaller font rather than run under the device tabs.
-    mDeviceNameLabel_->setFont(QZ_ViewStyle::systemFontFitting(name, kNameWidth, kNameFontPoints, kNameSmallestPoints));
+    // A long name wraps between its words, then takes a smaller font, rather than run under the device tabs.
+    mDeviceNameLabel_->setFont(nameFontFitting(name, QSize(kNameWidth, kMidViewHeight)));
     mDeviceNameLabel_->setText(name);
     const int type = QZ_HomeDeviceEntries::type(entry);
     QString picture;

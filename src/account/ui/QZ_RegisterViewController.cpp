@@ -101,6 +101,9 @@ void QZ_RegisterViewController::initViewElements()
     auto *agreement = new QHBoxLayout;
     mCheckBtn = new QCheckBox(this);
     mCheckBtn->setObjectName(QStringLiteral("mCheckBtn"));
+    // The application's own box and tick, as the other agreement rows draw them, not the desktop's.
+    mCheckBtn->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 18px; height: 18px; image: url(:/images/qzlogin_check.svg); }"
+                                            " QCheckBox::indicator:checked { image: url(:/images/qzlogin_checked.svg); }"));
     mReadLabel = new QLabel(QZ_Localizable::text("我已阅读并同意"), this);
     mReadLabel->setObjectName(QStringLiteral("mReadLabel"));
     mViewProtocolBtn = new QPushButton(QZ_Localizable::text("用户协议"), this);

@@ -27,6 +27,7 @@ public:
     void goForward() override;
     QUrl url() const override { return mIndex < 0 ? QUrl() : mHistory.at(mIndex); }
     QString title() const override { return mTitles.value(url()); }
+    void setPageLanguage(const QString &language) override { mPageLanguage = language; }
     void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> result) override;
     void setBridgeReceiver(QZ_WebBridgeReceiver *receiver) override;
     void callPageHandler(const QString &name, const QVariant &data) override { mPageCalls.append({name, data}); }
@@ -46,6 +47,7 @@ public:
     QStringList htmlLoads() const { return mHtml; }
     QStringList scripts() const { return mScripts; }
     int stops() const { return mStops; }
+    QString pageLanguage() const { return mPageLanguage; }
     bool bridgeOffered() const { return mBridgeOffered; }
     bool bridgeHeard() const { return mReceiver; }
     // The page handlers called, in order.
@@ -67,6 +69,7 @@ private:
     QStringList mHtml;
     QStringList mScripts;
     int mStops = 0;
+    QString mPageLanguage;
     bool mBridgeOffered = false;
     QZ_WebBridgeReceiver *mReceiver = nullptr;
     QList<QPair<QString, QVariant>> mPageCalls;

@@ -20,9 +20,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocument>
 
 namespace {
 Q_LOGGING_CATEGORY(lcWeb, "qz.web", QtWarningMsg)
+
+constexpr int kTextMargin = 15;
 
 // A bundled text is named by a plain resource name: no folders, no way out of the bundle.
 bool isPlainResourceName(const QString &name)
@@ -110,6 +113,8 @@ void QZ_WebViewController::loadLocalFile()
     mTextview_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTextview_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTextview_->setFont(QZ_ViewStyle::systemFont(14));
+    // The text keeps the page margin of the other screens instead of running along the glass's edge.
+    mTextview_->document()->setDocumentMargin(kTextMargin);
     mTextview_->setPlainText(bundledText(mLocalFile_));
     mTextview_->show();
     layoutPage();

@@ -2,6 +2,7 @@
 #include "QZ_CardAnimation.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "ViewTestSupport.h"
+#include "WindowInput.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -82,6 +83,37 @@ private slots:
         QTest::mouseClick(buttons.at(0), Qt::LeftButton);
         QCOMPARE(answers.size(), 1);
         QCOMPARE(answers.first().first().toInt(), 0);
+    }
+
+    // A sheet of choices (the photo source) has no empty band above its buttons: its card is its
+    // buttons, and a tap at the card's very top picks the first choice.
+    void aSheetOfChoicesIsItsButtons_data()
+    {
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QStringList>("choices");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("topAnswer");
+        QTest::newRow("choices in a row") << QString("取消") << QStringList{"拍照", "相册"} << 50 << 0;
+        QTest::newRow("choices standing") << QString("Cancel") << QStringList{"Take a photo", "Choose from album"} << 150 << 1;
+    }
+    void aSheetOfChoicesIsItsButtons()
+    {
+        QFETCH(QString, cancel);
+        QFETCH(QStringList, choices);
+        QFETCH(int, height);
+        QFETCH(int, topAnswer);
+        auto window = makeKeyWindow();
+        QPointer<QZ_CustomTitleAlertView> sheet = new QZ_CustomTitleAlertView(QString(), QString(), cancel, choices);
+        sheet->showChoicesOnly();
+        sheet->show();
+        passTime(QZ_CardAnimation::kPopInMsecs);
+        QWidget *card = sheet->mContentView();
+        QCOMPARE(card->height(), height);
+        QVERIFY(qAbs(card->geometry().center().y() - window->rect().center().y()) <= 1);
+        QSignalSpy answers(sheet.data(), &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton);
+        WindowInput::tap(card, QPoint(card->width() / 4, 3));
+        QCOMPARE(answers.size(), 1);
+        QCOMPARE(answers.first().first().toInt(), topAnswer);
     }
 
     void tappingAButtonAnswersItsIndexAndRemovesTheAlert_data()

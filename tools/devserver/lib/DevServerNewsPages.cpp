@@ -12,6 +12,15 @@ QByteArray page(const QString &title, const QString &body, const QString &script
     return DevServerPageStyle::page(title, body, script);
 }
 
+// A request whose browser puts English first.
+bool asksEnglish(const QHttpServerRequest &request)
+{
+    for (const auto &[name, value] : request.headers())
+        if (name.compare("Accept-Language", Qt::CaseInsensitive) == 0)
+            return value.trimmed().startsWith("en");
+    return false;
+}
+
 QString instructions(const QString &model)
 {
     return DevServerPageStyle::band(QStringLiteral("使用说明"), model)
@@ -149,8 +158,45 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
               QStringLiteral("<a id=\"bottom\" class=\"bottom\" href=\"%1test/second.html\">bottom</a>").arg(prefix))},
     };
 
-    auto serve = [this](const QString &name) {
+    mEnglishPages = {
+        {"user_protocol.html",
+         page(QStringLiteral("User agreement"),
+              DevServerPageStyle::band(QStringLiteral("User agreement"), QStringLiteral("Updated 1 January 2026"))
+                  + DevServerPageStyle::card(QStringLiteral(
+                      "<p>Welcome to the Luvetra watch. This agreement sets out your rights and duties when you use "
+                      "this application and the watch service.</p>"
+                      "<h2>1. Your account</h2><p>Keep your account and password to yourself.</p>"
+                      "<h2>2. Personal data</h2><p>The watch's positions and voice messages are used only to serve you.</p>"
+                      "<h2>3. Fair use</h2><p>Do not follow anyone without their guardian's consent.</p>")))},
+        {"messageList.html",
+         page(QStringLiteral("Notices"),
+              DevServerPageStyle::band(QStringLiteral("Notices"))
+                  + DevServerPageStyle::card(
+                      QStringLiteral("<ul class=\"list\"><li><a id=\"first\" href=\"%1message.html\">Server maintenance</a>"
+                                     "<div class=\"meta\">14 December</div></li>"
+                                     "<li><a href=\"%1message.html\">What is new in this version</a>"
+                                     "<div class=\"meta\">1 December</div></li></ul>")
+                          .arg(prefix)))},
+        {"message.html",
+         page(QStringLiteral("Server maintenance"),
+              DevServerPageStyle::band(QStringLiteral("Server maintenance"), QStringLiteral("14 December · Luvetra service"))
+                  + DevServerPageStyle::card(QStringLiteral("<p>The servers are serviced this Sunday from 2 to 4 a.m.; "
+                                                            "positions may arrive late meanwhile.</p>"
+                                                            "<p>We are sorry for the trouble.</p>")))},
+        {"position.html", mPages.value(QStringLiteral("position_en.html"))},
+        {"partner/radio.html",
+         page(QStringLiteral("Radio"),
+              QStringLiteral("<div class=\"band\"><h1>Kids' radio</h1></div><div class=\"card\"><ul class=\"list\">"
+                             "<li>Bedtime stories</li><li>Favourite songs</li><li>Little science questions</li></ul></div>"
+                             "<a class=\"bottom\" href=\"%1partner/app.html\">Get the partner's app</a>")
+                  .arg(prefix))},
+    };
+
+    auto serve = [this](const QString &name, const QHttpServerRequest &request) {
         mRequests.append(QLatin1String(kPrefix) + name);
+        const auto english = mEnglishPages.constFind(name);
+        if (english != mEnglishPages.constEnd() && asksEnglish(request))
+            return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), english.value());
         const auto found = mPages.constFind(name);
         if (found != mPages.constEnd())
             return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), found.value());
@@ -158,10 +204,12 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
             return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), *more);
         return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
     };
-    server.route(prefix + QStringLiteral("<arg>"), [serve](const QString &name) { return serve(name); });
-    server.route(prefix + QStringLiteral("partner/<arg>"),
-                 [serve](const QString &name) { return serve(QStringLiteral("partner/") + name); });
-    server.route(prefix + QStringLiteral("test/<arg>"), [this, serve](const QString &name) {
+    server.route(prefix + QStringLiteral("<arg>"),
+                 [serve](const QString &name, const QHttpServerRequest &request) { return serve(name, request); });
+    server.route(prefix + QStringLiteral("partner/<arg>"), [serve](const QString &name, const QHttpServerRequest &request) {
+        return serve(QStringLiteral("partner/") + name, request);
+    });
+    server.route(prefix + QStringLiteral("test/<arg>"), [this, serve](const QString &name, const QHttpServerRequest &request) {
         // A redirect out of the web, which the page must not follow.
         if (name == QLatin1String("file-redirect")) {
             mRequests.append(QLatin1String(kPrefix) + QStringLiteral("test/file-redirect"));
@@ -169,6 +217,6 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
             response.setHeader(QByteArrayLiteral("Location"), QByteArrayLiteral("file:///etc/passwd"));
             return response;
         }
-        return serve(QStringLiteral("test/") + name);
+        return serve(QStringLiteral("test/") + name, request);
     });
 }
