@@ -39,8 +39,8 @@ QZ_DemoTour QZ_KickOutDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the app logged out"), [] { return !QZ_GlobalData::shareQZData()->mLoginSuccess; })
         .shoot(QStringLiteral("520-kickout-alert.png"))
         .answerAlert(QStringLiteral("\"确定\""), kKickedOut, 0)
-        // Behind it the login screen with the account it keeps: the picture of the demo's first
-        // login, so the next shot is of the guardian back in.
+        // The login screen left showing keeps the account: the picture of the demo's first login,
+        // so the next shot is of the guardian back in.
         .then(QStringLiteral("the guardian logs in again"),
               [guardian] { return QZ_AccountDemo::logInAgain(guardian->name, guardian->password); })
         .append(QZ_SecondFamilyDemoHome::showHomeTabSteps(window))

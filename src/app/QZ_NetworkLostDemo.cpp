@@ -14,7 +14,7 @@
 #include <optional>
 
 namespace {
-// Modes other than the one the watch had, so each save's picture differs from the others.
+// Precise, normal and power-saving.
 constexpr int kModesCount = 3;
 
 QZ_CillObserveViewController *collision()
@@ -37,11 +37,14 @@ bool linked()
     return QZ_SocketEngine::shareQZSocket()->getSocketConnectable() && QZ_GlobalData::shareQZData()->mLoginSuccess;
 }
 
+// Each save picks a mode other than the one the watch had, so no two pictures are alike; the last
+// puts the watch's own back.
 struct State {
     int originalMode = 0;
     int otherMode(int step) const { return (originalMode + step) % kModesCount; }
 };
 
+// The location mode opened again from the hub it went back to.
 QZ_DemoTour reopened()
 {
     return QZ_DemoTour(QStringLiteral("reopened"))
