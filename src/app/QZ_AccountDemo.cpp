@@ -59,6 +59,18 @@ QZ_DemoTour::Finder inWindow(QWidget *window, const char *name)
 {
     return [window, name] { return child(window, name); };
 }
+
+// Without a keyring the password could not be kept: the guardian types it.
+QZ_DemoTour passwordUnlessKept(const QString &password)
+{
+    return QZ_DemoTour(QStringLiteral("password")).then(QStringLiteral("the password, unless it was kept"), [password] {
+        QZ_DemoTour typed(QStringLiteral("password"));
+        auto *field = child<QLineEdit>(topOfLoginFlow(), "mPasswordField");
+        if (field && field->text().isEmpty())
+            typed.type(QStringLiteral("the password"), onLoginFlow("mPasswordField"), password);
+        return typed;
+    });
+}
 } // namespace
 
 bool QZ_AccountDemo::watchesLocated()
@@ -136,15 +148,7 @@ QZ_DemoTour QZ_AccountDemo::accountScreens(const QZ_DemoStage &stage)
                      return onTop("QZ_LoginViewController") && name && name->text() == codes->phone;
                  })
         .shoot(QStringLiteral("13-login-filled.png"))
-        // Without a keyring the new password could not be kept: the guardian types it.
-        .then(QStringLiteral("the password, unless it was kept"),
-              [codes] {
-                  QZ_DemoTour password(QStringLiteral("password"));
-                  auto *field = child<QLineEdit>(topOfLoginFlow(), "mPasswordField");
-                  if (field && field->text().isEmpty())
-                      password.type(QStringLiteral("the new password"), onLoginFlow("mPasswordField"), codes->password);
-                  return password;
-              })
+        .append(passwordUnlessKept(codes->password))
         .tap(QStringLiteral("\"登录\""), onLoginFlow("mLoginBtn"))
         .waitFor(QStringLiteral("the login of the new account"), [] { return QZ_GlobalData::shareQZData()->mLoginSuccess; })
         .act(QStringLiteral("tell of the new account"),
@@ -210,4 +214,21 @@ QZ_DemoTour QZ_AccountDemo::logIn(const QZ_DemoStage &, const QString &name, con
         .shoot(QStringLiteral("01-login.png"))
         .tap(QStringLiteral("\"登录\""), onLoginFlow("mLoginBtn"))
         .waitFor(QStringLiteral("the watches of the demo account located"), watchesLocated);
+}
+
+QZ_DemoTour QZ_AccountDemo::logInAgain(const QString &name, const QString &password)
+{
+    return QZ_DemoTour(QStringLiteral("login again"))
+        .waitFor(QStringLiteral("the login screen"), [] { return onTop("QZ_LoginViewController"); })
+        .then(QStringLiteral("the account's name, unless it was kept"),
+              [name] {
+                  QZ_DemoTour typed(QStringLiteral("name"));
+                  auto *field = child<QLineEdit>(topOfLoginFlow(), "mUsernameField");
+                  if (field && field->text() != name)
+                      typed.type(QStringLiteral("the account's name"), onLoginFlow("mUsernameField"), name);
+                  return typed;
+              })
+        .append(passwordUnlessKept(password))
+        .tap(QStringLiteral("\"登录\""), onLoginFlow("mLoginBtn"))
+        .waitFor(QStringLiteral("the watches located again"), watchesLocated);
 }

@@ -16,6 +16,9 @@ QZ_DemoTour openLogin(const QZ_DemoStage &stage);
 QZ_DemoTour accountScreens(const QZ_DemoStage &stage);
 QZ_DemoTour socialLogin(const QZ_DemoStage &stage);
 QZ_DemoTour logIn(const QZ_DemoStage &stage, const QString &name, const QString &password);
+// The login screen the app opened after a logout of its own: the account's name and password typed
+// where they were not kept, "登录" tapped, until every watch's position is known. No screenshot.
+QZ_DemoTour logInAgain(const QString &name, const QString &password);
 // Logged in, with every watch's latest position known.
 bool watchesLocated();
 } // namespace QZ_AccountDemo

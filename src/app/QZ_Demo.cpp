@@ -12,6 +12,7 @@
 
 #include "QZ_Localizable.h"
 #include "QZ_SimulatorControl.h"
+#include "RVZPromptView.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -49,6 +50,11 @@ QString alertText(QZ_CustomTitleAlertView *alert)
 }
 
 QZ_CustomTitleAlertView *shownAlert(QWidget *window, const char *chineseKey)
+{
+    return shownAlert(window, QString::fromUtf8(chineseKey));
+}
+
+QZ_CustomTitleAlertView *shownAlert(QWidget *window, const QString &chineseKey)
 {
     if (!window)
         return nullptr;
@@ -92,6 +98,14 @@ void answerWorldAlerts(QWidget *window)
             return;
         QCoreApplication::sendPostedEvents();
     }
+}
+
+bool toastShown(QWidget *window)
+{
+    if (!window)
+        return false;
+    const auto toasts = window->findChildren<RVZPromptView *>();
+    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
 }
 
 void dismissAlerts(QWidget *window)

@@ -22,10 +22,13 @@ void dismissAlerts(QWidget *window);
 QString alertText(QZ_CustomTitleAlertView *alert);
 // The newest alert shown over the window whose text holds the strings-table text of chineseKey.
 QZ_CustomTitleAlertView *shownAlert(QWidget *window, const char *chineseKey);
+QZ_CustomTitleAlertView *shownAlert(QWidget *window, const QString &chineseKey);
 // Answers the alerts the living world raises on its own (a low battery, a fence left, a place
 // reached, a strap taken off) and takes them off the screen at once; a tour's own alerts stay.
 // The world keeps raising them, so every screenshot answers them first.
 void answerWorldAlerts(QWidget *window);
+// Whether a toast shows over the window, fading ones among them.
+bool toastShown(QWidget *window);
 // A child's portrait as a camera would give it: the picture the tours choose from the album.
 QImage portraitPicture();
 // The first bound watch of this product ("vq71", "p3708", ...); empty when none is bound.

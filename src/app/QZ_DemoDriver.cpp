@@ -4,7 +4,6 @@
 #include "QZ_AccountDemo.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_DemoReport.h"
-#include "QZ_Demo.h"
 #include "QZ_DemoTourRun.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeTabDemo.h"
@@ -107,7 +106,6 @@ void QZ_DemoDriver::saveScreenshot(const QString &name)
     QWidget *window = mApp->window();
     if (!window)
         return;
-    QZ_Demo::answerWorldAlerts(window);
     // The picture the next repaint shows: pending layouts first, then the window paints.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window->repaint();

@@ -16,8 +16,8 @@ class AppDelegate;
 // account, logs in, then runs the tours after the login: the home tab logged in and the list's
 // (QZ_DemoTourList), or some of them for a quick look (then without the account screens' tour).
 // A start on the splash is a returning user's: it shows the splash, then the home tab and the Mine
-// tab, and ends. Each picture is what the window's next repaint shows, after the world's own
-// alerts are answered; a picture equal to any earlier one shows nothing new and is reported as an
+// tab, and ends. Each picture is what the window's next repaint shows (the tour's shot step has
+// answered the world's own alerts unless one is its point); a picture equal to any earlier one shows nothing new and is reported as an
 // error. The run ends with a line that counts the screenshots, the layout findings, the repeated
 // pictures, the tours that stopped early and the taps that missed. With quitWhenDone the
 // application ends after the last screenshot (no display to look at), failing on a login that did

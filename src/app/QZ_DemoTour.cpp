@@ -6,7 +6,6 @@
 #include "QZ_DemoTourRun.h"
 #include "QZ_PagedScrollArea.h"
 #include "QZ_SimulatorControl.h"
-#include "RVZPromptView.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -36,14 +35,6 @@ QString bringIntoReach(QWidget *widget)
         break;
     }
     return {};
-}
-
-bool toastShown(QWidget *window)
-{
-    if (!window)
-        return false;
-    const auto toasts = window->findChildren<RVZPromptView *>();
-    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
 }
 
 // A pager caught between two pages (the home banner's automatic turn) shows halves of both.
@@ -273,11 +264,30 @@ QZ_DemoTour &QZ_DemoTour::shootAfter(const QString &name, bool waitForToasts)
     return add(QStringLiteral("the shot ") + name, [name, waitForToasts](QZ_DemoTourRun &run) {
         QWidget *window = run.stage().window;
         // A toast an earlier step raised tells of that step, not of the screen shot.
-        run.poll([window, waitForToasts] { return (!waitForToasts || !toastShown(window)) && !pagerSliding(window); }, kAttempts, [&run, name] {
+        run.poll([window, waitForToasts] { return (!waitForToasts || !QZ_Demo::toastShown(window)) && !pagerSliding(window); },
+                 kAttempts, [&run, window, name] {
+                     // The world's alarms raised meanwhile would cover the screen shot.
+                     QZ_Demo::answerWorldAlerts(window);
                      run.stage().screenshot(name);
                      run.nextNow();
                  });
     });
+}
+
+QZ_DemoTour &QZ_DemoTour::shootWorldAlert(const QString &name, const QString &text)
+{
+    add(QStringLiteral("the shot ") + name + QStringLiteral(" of the alert \"") + text + QLatin1Char('"'), [name, text](QZ_DemoTourRun &run) {
+        QWidget *window = run.stage().window;
+        run.poll([window, text] { return QZ_Demo::shownAlert(window, text) != nullptr; }, kAttempts, [&run, name] {
+            // Until its card has popped in; no step runs meanwhile, so none answers it.
+            run.later(kSettleMsecs, [&run, name] {
+                run.stage().screenshot(name);
+                run.nextNow();
+            });
+        });
+    });
+    mSteps.last().keepsWorldAlerts = true;
+    return *this;
 }
 
 QZ_DemoTour &QZ_DemoTour::append(const QZ_DemoTour &part)

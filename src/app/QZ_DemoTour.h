@@ -15,8 +15,9 @@ class QZ_CustomTabbarViewController;
 class QZ_DemoTourRun;
 
 // What every tour is given: the window it taps on, the tab controller after the login, the
-// navigation stack of the tab shown then, and the driver's screenshot (which answers the world's
-// alerts, repaints, saves, flags a repeated picture and runs the layout check).
+// navigation stack of the tab shown then, and the driver's screenshot (which repaints, saves,
+// flags a repeated picture and runs the layout check; the shot steps answer the world's alerts
+// before it).
 struct QZ_DemoStage {
     QWidget *window = nullptr;
     QZ_CustomTabbarViewController *tabs = nullptr;
@@ -61,9 +62,10 @@ struct QZ_DemoStage {
 // holding a strings-table text. pause() waits a fixed time, for what has nothing to poll (an
 // animation's frame).
 //
-// How it shoots: shoot(name) waits until no toast shows, then takes the picture; a shot whose
-// point is a toast uses shootWithToast(name). Every pause and poll goes through QZ_Timing, so a
-// test can run a tour on virtual time.
+// How it shoots: shoot(name) waits until no toast shows, answers the world's alerts, then takes
+// the picture; a shot whose point is a toast uses shootWithToast(name), and one whose point is an
+// alert of the living world (a watch's alarm) shootWorldAlert(name, text). Every pause and poll
+// goes through QZ_Timing, so a test can run a tour on virtual time.
 class QZ_DemoTour {
 public:
     static constexpr int kPollMsecs = 250;
@@ -79,6 +81,8 @@ public:
         QString what;
         // Does the step and then calls run.next(), run.nextNow() or run.fail(reason).
         std::function<void(QZ_DemoTourRun &run)> perform;
+        // The run answers the world's alerts before each step, save one that shoots such an alert.
+        bool keepsWorldAlerts = false;
     };
 
     explicit QZ_DemoTour(QString name);
@@ -116,6 +120,10 @@ public:
     QZ_DemoTour &settle(int msecs);
     QZ_DemoTour &shoot(const QString &name);
     QZ_DemoTour &shootWithToast(const QString &name);
+    // Waits for an alert of the living world holding text (a strings-table key or the world's own
+    // words), lets it come in and shoots it: the one shot that keeps such an alert. The next step
+    // answers it, as it answers every alert of the world.
+    QZ_DemoTour &shootWorldAlert(const QString &name, const QString &text);
     // Another tour's steps, as a part these steps share (the hub opened and a row tapped, say).
     QZ_DemoTour &append(const QZ_DemoTour &part);
     // Steps decided when this step comes, from what the screen shows then, run next.

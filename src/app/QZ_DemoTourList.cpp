@@ -17,11 +17,13 @@
 #include "QZ_HomeSchoolReminderDemo.h"
 #include "QZ_InfoPagesDemo.h"
 #include "QZ_InsuranceDemo.h"
+#include "QZ_KickOutDemo.h"
 #include "QZ_ListeningDemo.h"
 #include "QZ_LiveLocationDemo.h"
 #include "QZ_MapDemo.h"
 #include "QZ_MembersFeeWishesDemo.h"
 #include "QZ_MineTabDemo.h"
+#include "QZ_NetworkLostDemo.h"
 #include "QZ_PhoneBookDemo.h"
 #include "QZ_PlacesDemo.h"
 #include "QZ_QrCodeDemo.h"
@@ -38,6 +40,7 @@
 #include "QZ_StorySaleDemo.h"
 #include "QZ_StoryToyDemo.h"
 #include "QZ_VoiceChatDemo.h"
+#include "QZ_WatchAlarmDemo.h"
 #include "QZ_WatchModesDemo.h"
 #include "QZ_WatchProfileDemo.h"
 #include "QZ_WebPagesDemo.h"
@@ -86,6 +89,10 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("second-family-contacts-plans"), QZ_SecondFamilyContactsPlansDemo::tour},
         {QStringLiteral("second-family-call"), QZ_SecondFamilyCallDemo::tour},
         {QStringLiteral("second-family-relations"), QZ_SecondFamilyRelationsDemo::tour},
+        {QStringLiteral("watch-alarm"), QZ_WatchAlarmDemo::tour},
+        {QStringLiteral("network-lost"), QZ_NetworkLostDemo::tour},
+        // Last: it logs the guardian out, and in again.
+        {QStringLiteral("kick-out"), QZ_KickOutDemo::tour},
     };
     return tours;
 }

@@ -27,8 +27,10 @@ void QZ_DemoTourRun::runStep()
         return;
     }
     // The living world's alarms (a low battery, a fence left) would cover what the step looks for.
-    QZ_Demo::answerWorldAlerts(mStage.window);
-    mSteps.at(mCurrent).perform(*this);
+    const QZ_DemoTour::Step step = mSteps.at(mCurrent);
+    if (!step.keepsWorldAlerts)
+        QZ_Demo::answerWorldAlerts(mStage.window);
+    step.perform(*this);
 }
 
 void QZ_DemoTourRun::next()

@@ -5,6 +5,7 @@
 #include "BTGuideAlbumData.h"
 #include "BTMachineGuideCGViewController.h"
 #include "BTStoryServices.h"
+#include "QZ_Demo.h"
 #include "QZ_GuideTourSteps.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
@@ -103,7 +104,10 @@ QZ_DemoTour towardTheEnd(const QZ_DemoStage &stage, int strokesLeft)
     return steps
         .dragAndHold(QStringLiteral("the last pull, past the end"), viewport,
                      QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kHoldMsecs,
-                     [screenshot = stage.screenshot] { screenshot(QStringLiteral("394-guide-story-list-end.png")); })
+                     [window, screenshot = stage.screenshot] {
+                         QZ_Demo::answerWorldAlerts(window);
+                         screenshot(QStringLiteral("394-guide-story-list-end.png"));
+                     })
         .waitFor(QStringLiteral("the next page of stories"), [window, firstPage] {
             BTMachineGuideCGViewController *shown = storyList(window);
             return shown && shown->itemArray().size() > firstPage;

@@ -7,7 +7,6 @@
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_QrCodeImage.h"
-#include "RVZPromptView.h"
 #include "ZXingScannerViewController.h"
 
 #include <QLabel>
@@ -79,12 +78,6 @@ QWidget *profileButton(QWidget *window, const char *name)
     return profile ? profile->findChild<QPushButton *>(QString::fromLatin1(name)) : nullptr;
 }
 
-bool toastShown(QWidget *window)
-{
-    const auto toasts = window->findChildren<RVZPromptView *>();
-    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
-}
-
 void closeFlowOf(QWidget *screen)
 {
     if (auto *base = qobject_cast<QZ_BaseViewController *>(screen))
@@ -151,10 +144,10 @@ QZ_DemoTour QZ_QrCodeDemo::tour(const QZ_DemoStage &stage)
         // short pauses until its shot.
         .settle(kHintShownMsecs)
         .append(photoPicked(window, scan->path("no-code.png")))
-        .waitFor(QStringLiteral("the hint that no code was found"), [window] { return toastShown(window); })
+        .waitFor(QStringLiteral("the hint that no code was found"), [window] { return QZ_Demo::toastShown(window); })
         .shootWithToast(QStringLiteral("09-scanner-photo-without-code.png"))
         .settle(QZ_DemoTour::kSettleMsecs)
-        .waitFor(QStringLiteral("the hint gone"), [window] { return !toastShown(window); })
+        .waitFor(QStringLiteral("the hint gone"), [window] { return !QZ_Demo::toastShown(window); })
         .append(photoPicked(window, scan->path("family-qr.png")))
         .waitFor(QStringLiteral("the scanned watch's tab"),
                  [window, scan] { return !scanner(window) && homeTabCount(window) > scan->tabsBefore; })

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -243,6 +244,54 @@ private slots:
 
         QCOMPARE(outcome.shots, QStringList{QStringLiteral("shot.png")});
         QCOMPARE(*toastAtShot, withToast);
+    }
+
+    // The world's alarms never cover a shot, save the one shot whose point is such an alarm: it
+    // waits for it to come, shoots it shown, and the step after answers it.
+    void aShotAnswersTheWorldsAlarmsUnlessItsPointIsOne_data()
+    {
+        QTest::addColumn<bool>("alarmShot");
+        QTest::addColumn<int>("alarmAfterMsecs"); // after the step before the shot
+        QTest::newRow("shoot, alarm before the step") << false << 0;
+        QTest::newRow("shootWorldAlert, alarm before the step") << true << 0;
+        QTest::newRow("shootWorldAlert, alarm while it waits") << true << 3 * QZ_DemoTour::kSettleMsecs;
+    }
+
+    void aShotAnswersTheWorldsAlarmsUnlessItsPointIsOne()
+    {
+        QFETCH(bool, alarmShot);
+        QFETCH(int, alarmAfterMsecs);
+        Screen screen;
+        screen.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        QPointer<QZ_CustomTitleAlertView> alert;
+        const auto raise = [&screen, &alert] {
+            alert = new QZ_CustomTitleAlertView(QStringLiteral("温馨提示"), QStringLiteral("\"小明\"离开了学校"),
+                                                QStringLiteral("确定"), {}, &screen.window);
+            alert->show();
+        };
+        const auto alarmShown = [&alert] { return alert && alert->isVisible(); };
+        bool shownAtShot = false;
+        bool shownAfter = true;
+        QZ_DemoTour tour(QStringLiteral("sample"));
+        tour.act(QStringLiteral("the world's alarm on its way"), [&screen, raise, alarmAfterMsecs] {
+            if (alarmAfterMsecs == 0)
+                raise();
+            else
+                QZ_Timing::singleShot(alarmAfterMsecs, &screen.window, raise);
+        });
+        if (alarmShot)
+            tour.shootWorldAlert(QStringLiteral("shot.png"), QStringLiteral("离开了学校"));
+        else
+            tour.shoot(QStringLiteral("shot.png"));
+        tour.act(QStringLiteral("after the shot"), [&shownAfter, alarmShown] { shownAfter = alarmShown(); });
+
+        const Outcome outcome = run(screen, tour, [&shownAtShot, alarmShown](const QString &) { shownAtShot = alarmShown(); });
+
+        QCOMPARE(outcome.stopped, QStringList());
+        QCOMPARE(outcome.shots, QStringList{QStringLiteral("shot.png")});
+        QCOMPARE(shownAtShot, alarmShot);
+        QCOMPARE(shownAfter, false);
     }
 };
 
