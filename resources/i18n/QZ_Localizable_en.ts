@@ -944,6 +944,18 @@
         <translation>Online service</translation>
     </message>
     <message>
+        <source>您好，客服人员稍后会回复您，请稍候。</source>
+        <translation>Hello! An agent will answer you soon, please wait.</translation>
+    </message>
+    <message>
+        <source>请输入您要咨询的问题</source>
+        <translation>Type your question</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
         <source>关于</source>
         <translation>About</translation>
     </message>

@@ -3,12 +3,13 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
-#include "QZ_CustomerServiceChat.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
 #include "QZ_MineFunctionCell.h"
 #include "QZ_MineViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_SocketSession.h"
 #include "QZ_SystemConfig.h"
 
@@ -33,6 +34,13 @@ const QString kNewPhone = QStringLiteral("13800000009");
 const QString kNickname = QStringLiteral("小明的爸爸");
 const char *const kCleanCacheQuestion = "清除缓存将删除您与手表的语音聊天等信息,确认删除吗?";
 const char *const kLogoutQuestion = "确认退出吗?";
+
+// What the guardian asks the service, in the language the phone speaks.
+QString serviceQuestion()
+{
+    return QZ_Localizable::currentLanguage() == QLatin1String("en") ? QStringLiteral("How do I set the class hours?")
+                                                                    : QStringLiteral("手表怎么设置上课禁用时间?");
+}
 
 // The login the tour began with, and what the simulator last said of the login line's map.
 struct Guardian {
@@ -128,7 +136,6 @@ QZ_DemoTour QZ_MineTabDemo::tour(const QZ_DemoStage &stage)
     const auto row = [tabs](int rowId) { return [tabs, rowId] { return tabs->row(rowId); }; };
     const auto topIs = [tabs](const char *screen) { return [tabs, screen] { return tabs->topIs(screen); }; };
     const auto backAtMine = [tabs] { return tabs->mine() && tabs->top() == tabs->mine(); };
-    const auto chatsAsked = std::make_shared<int>(0);
     return QZ_DemoTour(QStringLiteral("Mine tab"))
         .require(QStringLiteral("a Mine tab, logged in"), [tabs] { return tabs->mine() && QZ_GlobalData::shareQZData()->mLoginSuccess; })
         .act(QStringLiteral("the guardian's login noted"),
@@ -150,13 +157,21 @@ QZ_DemoTour QZ_MineTabDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the Mine tab's item"), [tabs] { return tabs->mineItem(); })
         .waitFor(QStringLiteral("the Mine tab"), [tabs] { return tabs->mine() && tabs->mine()->isVisible(); })
         .shoot(QStringLiteral("30-mine-tab.png"))
-        // The customer-service chat is the vendor's own screen, and this machine has no library
-        // for it: the row is followed as far as the service being asked for its chat.
-        .act(QStringLiteral("the customer-service chats asked so far noted"),
-             [chatsAsked] { *chatsAsked = QZ_CustomerServiceChat::shared()->chatScreensShown(); })
+        // No agent answers on this machine: the page opens with the service's note, and the
+        // guardian's question joins the conversation under it.
         .tap(QStringLiteral("\"在线客服\""), row(QZ_MineViewController::CustomerService))
-        .waitFor(QStringLiteral("the customer-service chat asked for"),
-                 [chatsAsked] { return QZ_CustomerServiceChat::shared()->chatScreensShown() > *chatsAsked; })
+        .waitFor(QStringLiteral("the customer-service chat"), topIs("QZ_CustomerServiceViewController"))
+        .type(QStringLiteral("a question"), [tabs] { return tabs->child("messageField"); },
+              serviceQuestion())
+        .tap(QStringLiteral("\"发送\""), [tabs] { return tabs->child("sendButton"); })
+        .waitFor(QStringLiteral("the question in the conversation"),
+                 [tabs] {
+                     auto *list = tabs->child<QZ_RecycledRowList>("messageList");
+                     return list && list->rowCount() == 2 && list->cellForRow(1);
+                 })
+        .shoot(QStringLiteral("30a-customer-service.png"))
+        .tap(QStringLiteral("the chat's back button"), [tabs] { return tabs->backButton(); })
+        .waitFor(QStringLiteral("the Mine tab again"), backAtMine)
         .tap(QStringLiteral("\"个人信息\""), row(QZ_MineViewController::PersonalInfo))
         .waitFor(QStringLiteral("the profile"), [tabs] { return !tabs->fieldText("mNickTF").isEmpty(); })
         .shoot(QStringLiteral("31-personal-info.png"))

@@ -96,6 +96,7 @@ QZ_PhoneApplication::~QZ_PhoneApplication()
     QZ_AlertEnigne::destroyShareQZAlert();
     QZ_BleCentralSource::install(nullptr);
     QZ_CurrentWifi::install(nullptr);
+    QZ_CustomerServicePages::install(nullptr);
     QZ_StoryToy::install(nullptr);
     QZ_VoiceManagerment::destroyInstance();
     QZ_HomeSchoolScreens::unregisterScreens();
@@ -116,6 +117,7 @@ void QZ_PhoneApplication::installPhoneLayers(const StandIns &standIns)
     QZ_AudioFilePlayerSource::install(&mFilePlayers);
     QZ_AudioRecorder::setInstance(standIns.recorder ? standIns.recorder : &mRecorder);
     QZ_PhotoSource::install(&mPhotos);
+    QZ_CustomerServicePages::install(&mServicePages);
     QZ_ShareService::shared()->setSharesThroughClipboard(true);
     QZ_CurrentWifi::install(standIns.wifi ? standIns.wifi : &mSystemWifi);
     QZ_BleCentralSource::install(standIns.bluetooth ? standIns.bluetooth

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppDelegate.h"
+#include "QZ_DesktopCustomerServicePages.h"
 #include "QZ_DesktopPhotoSource.h"
 #include "QZ_NetworkManagerWifi.h"
 #include "QZ_OnDemandAudioFilePlayers.h"
@@ -82,6 +83,7 @@ private:
     QZ_OnDemandAudioFilePlayers mFilePlayers;
     QZ_OnDemandAudioRecorder mRecorder;
     QZ_DesktopPhotoSource mPhotos;
+    QZ_DesktopCustomerServicePages mServicePages;
     QZ_NetworkManagerWifi mSystemWifi;
     QZ_OnDemandBleCentralSource mBluetoothAdapter;
     QZ_OnDemandMotionSources mMotionSensors;

@@ -1,5 +1,7 @@
 #include "QZ_CustomerServiceChat.h"
 
+#include "QZ_CustomerServicePages.h"
+
 #include <QTimer>
 
 QZ_CustomerServiceChat *QZ_CustomerServiceChat::shared()
@@ -27,13 +29,16 @@ void QZ_CustomerServiceChat::setClientOnline(MessageReceiver receiver)
 
 void QZ_CustomerServiceChat::showChatScreen(QObject *navigation)
 {
-    Q_UNUSED(navigation);
     ++mShown;
+    if (QZ_CustomerServicePages *pages = QZ_CustomerServicePages::installed())
+        pages->pushPage(navigation);
 }
 
 void QZ_CustomerServiceChat::removeChatScreen()
 {
     ++mRemoved;
+    if (QZ_CustomerServicePages *pages = QZ_CustomerServicePages::installed())
+        pages->removePage();
 }
 
 void QZ_CustomerServiceChat::feedNewMessage()
@@ -48,6 +53,7 @@ void QZ_CustomerServiceChat::reset()
     mStartError.clear();
     mReceiver = nullptr;
     mToken.clear();
+    mSentTexts.clear();
     mShown = 0;
     mRemoved = 0;
 }

@@ -3,12 +3,15 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The customer-service chat service. There is no Linux library for it: this layer answers a start
-// with a client id of its own, keeps the online receiver and the device token, and counts the
-// chat screens it is asked to show and take away. A test (or the embedding program) can feed in
-// a new message, which reaches the receiver as the real service's callback would.
+// with a client id of its own, keeps the online receiver and the device token, shows the chat page
+// the application installed (QZ_CustomerServicePages) and counts the chat screens it is asked to
+// show and take away. No agent answers on this machine: the texts the user sends are kept. A test
+// (or the embedding program) can feed in a new message, which reaches the receiver as the real
+// service's callback would.
 class QZ_CustomerServiceChat : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +26,7 @@ public:
     void registerDeviceToken(const QByteArray &token) { mToken = token; }
     void showChatScreen(QObject *navigation);
     void removeChatScreen();
+    void sendText(const QString &text) { mSentTexts << text; }
 
     // What the service would deliver.
     void feedNewMessage();
@@ -34,6 +38,7 @@ public:
     QByteArray registeredToken() const { return mToken; }
     int chatScreensShown() const { return mShown; }
     int chatScreensRemoved() const { return mRemoved; }
+    QStringList sentTexts() const { return mSentTexts; }
     void reset();
 
 private:
@@ -43,6 +48,7 @@ private:
     QString mStartError;
     MessageReceiver mReceiver;
     QByteArray mToken;
+    QStringList mSentTexts;
     int mShown = 0;
     int mRemoved = 0;
 };

@@ -49,8 +49,11 @@ int QZ_FunctionRouter::gotoModelFunctionWithLastUIWithDeviceInfo(int functionId,
     }
     case QZ_FunctionId::CustomerService: {
         openMechatVC();
-        QZ_BaseViewController *caller = qobject_cast<QZ_BaseViewController *>(lastUI);
-        QZ_CustomerServiceChat::shared()->showChatScreen(caller ? caller->navigationController() : nullptr);
+        // The caller is a screen, or (the mine tab) its navigation flow itself.
+        QZ_NavigationController *flow = qobject_cast<QZ_NavigationController *>(lastUI);
+        if (auto *caller = qobject_cast<QZ_BaseViewController *>(lastUI))
+            flow = caller->navigationController();
+        QZ_CustomerServiceChat::shared()->showChatScreen(flow);
         return 0;
     }
     case QZ_FunctionId::Password:
