@@ -24,6 +24,15 @@ void GVXCustomActionSheetTableViewCell::initLocalizable()
     mLineImg->setStyleSheet(QStringLiteral("background-color: #DEDEDE;"));
 }
 
+void GVXCustomActionSheetTableViewCell::setChecked(bool checked)
+{
+    mCheckImageView->setVisible(checked);
+    QFont font = mTitleLabel->font();
+    font.setBold(checked);
+    mTitleLabel->setFont(font);
+    mTitleLabel->setStyleSheet(checked ? QStringLiteral("color: #333333;") : QStringLiteral("color: #A7A7A7;"));
+}
+
 void GVXCustomActionSheetTableViewCell::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -108,7 +108,7 @@ GVXCustomActionSheetTableViewCell *GVXCustomActionSheetView::cellForRow(int row)
 void GVXCustomActionSheetView::tableViewCellForRow(GVXCustomActionSheetTableViewCell *cell, int row) const
 {
     cell->titleLabel()->setText(mDataArray.value(row));
-    cell->checkImageView()->setVisible(row == mCheckRow);
+    cell->setChecked(row == mCheckRow);
 }
 
 void GVXCustomActionSheetView::tableViewDidSelectRow(int row)

@@ -32,7 +32,7 @@ void GVXMedicationRemindActionSheetView::setDefaultSelect(const QStringList &day
 void GVXMedicationRemindActionSheetView::tableViewCellForRow(GVXCustomActionSheetTableViewCell *cell, int row) const
 {
     cell->titleLabel()->setText(dataArray().value(row));
-    cell->checkImageView()->setVisible(mCheckRowArray.contains(QString::number(row + 1)));
+    cell->setChecked(mCheckRowArray.contains(QString::number(row + 1)));
 }
 
 void GVXMedicationRemindActionSheetView::tableViewDidSelectRow(int row)
