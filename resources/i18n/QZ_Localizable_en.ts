@@ -1329,7 +1329,7 @@
     </message>
     <message>
         <source>法定人</source>
-        <translation>Legal guardian</translation>
+        <translation>Legal heir</translation>
     </message>
     <message>
         <source>投保人签名:</source>
@@ -3436,6 +3436,10 @@ Tap the screen to try again,
     <message>
         <source>、</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>:</source>
+        <translation>: </translation>
     </message>
     <message>
         <source>&quot;%1&quot;,%2</source>
