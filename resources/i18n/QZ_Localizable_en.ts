@@ -1333,7 +1333,7 @@
     </message>
     <message>
         <source>投保人签名:</source>
-        <translation>Applicant's signature:</translation>
+        <translation>Holder's signature:</translation>
     </message>
     <message>
         <source>保单审核后生效</source>
@@ -1485,7 +1485,7 @@
     </message>
     <message>
         <source>投保人声明: 我已阅读并同意接受该学生幼儿意外伤害保险产品.</source>
-        <translation>Applicant's statement: I have read and accept this student accident insurance.</translation>
+        <translation>Holder's statement: I have read and accept this student accident insurance.</translation>
     </message>
     <message>
         <source>获取手机系统时间</source>
