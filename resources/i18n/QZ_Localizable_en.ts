@@ -1341,11 +1341,11 @@
     </message>
     <message>
         <source>法定人</source>
-        <translation>Legal guardian</translation>
+        <translation>Legal heir</translation>
     </message>
     <message>
         <source>投保人签名:</source>
-        <translation>Applicant's signature:</translation>
+        <translation>Holder's signature:</translation>
     </message>
     <message>
         <source>保单审核后生效</source>
@@ -1497,7 +1497,7 @@
     </message>
     <message>
         <source>投保人声明: 我已阅读并同意接受该学生幼儿意外伤害保险产品.</source>
-        <translation>Applicant's statement: I have read and accept this student accident insurance.</translation>
+        <translation>Holder's statement: I have read and accept this student accident insurance.</translation>
     </message>
     <message>
         <source>获取手机系统时间</source>
@@ -3464,6 +3464,10 @@ or listen to a story on the phone!</translation>
     <message>
         <source>、</source>
         <translation>, </translation>
+    </message>
+    <message>
+        <source>:</source>
+        <translation>: </translation>
     </message>
     <message>
         <source>&quot;%1&quot;,%2</source>

@@ -103,7 +103,7 @@ QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
         // The panel first: a tap on the bar while typing ends the editing, and that sends the text.
         .tap(QStringLiteral("the more button"), [] { return bar()->moreButton(); })
         .tap(QStringLiteral("the chat-type button"), [] { return bar()->chatTypeButton(); })
-        .type(QStringLiteral("the text"), [] { return bar()->textField(); }, QStringLiteral("放学在校门口等你"))
+        .type(QStringLiteral("the text"), [] { return bar()->textField(); }, QZ_Demo::guardianText(QStringLiteral("放学在校门口等你"), QStringLiteral("I will wait at the school gate")))
         .shoot(QStringLiteral("112-chat-text-and-function-panel.png"))
         .pressKey(QStringLiteral("Return in the text field"), [] { return bar()->textField(); }, Qt::Key_Return)
         .waitFor(QStringLiteral("the text in the conversation"), [] { return newestIsSent("TX"); })

@@ -26,6 +26,11 @@
 #include <utility>
 
 namespace QZ_Demo {
+QString guardianText(const QString &chinese, const QString &english)
+{
+    return QZ_Localizable::currentLanguage() == QLatin1String("en") ? english : chinese;
+}
+
 QImage portraitPicture()
 {
     QImage picture(480, 480, QImage::Format_RGB32);

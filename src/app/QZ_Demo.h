@@ -31,6 +31,8 @@ void answerWorldAlerts(QWidget *window);
 bool toastShown(QWidget *window);
 // A child's portrait as a camera would give it: the picture the tours choose from the album.
 QImage portraitPicture();
+// What the demo's guardian writes: in the language the application shows, as its user would.
+QString guardianText(const QString &chinese, const QString &english);
 // The first bound watch of this product ("vq71", "p3708", ...); empty when none is bound.
 QVariantMap watchOf(const QString &productId);
 // Steps that choose the file at path in the open dialog a step before raised (the desktop's

@@ -140,7 +140,8 @@ QZ_DemoTour QZ_InfoPagesDemo::tour(const QZ_DemoStage &stage)
              [window] { QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Feedback, window, QVariant()); })
         .waitFor(QStringLiteral("the feedback form"), [feedbackForm] { return feedbackForm() && feedbackForm()->isVisible(); })
         .type(QStringLiteral("the feedback"), [feedbackForm] { return feedbackForm()->mContentTextview(); },
-              QStringLiteral("定位很准，希望增加更多表盘。"))
+              QZ_Demo::guardianText(QStringLiteral("定位很准，希望增加更多表盘。"),
+                                    QStringLiteral("Accurate positions; more watch faces, please.")))
         .type(QStringLiteral("the phone number"), [feedbackForm] { return feedbackForm()->mPhoneNumField(); }, QStringLiteral("13800000000"))
         .shoot(QStringLiteral("96-feedback.png"))
         .tap(QStringLiteral("\"提交\""),

@@ -1,6 +1,7 @@
 #include "QZ_VoiceChatDemo.h"
 
 #include "QZ_Clock.h"
+#include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_VoiceManagerment.h"
@@ -41,7 +42,7 @@ QZ_DemoTour QZ_VoiceChatDemo::tour(const QZ_DemoStage &)
         .act(QStringLiteral("the guardian asks the watch for a snapshot"),
              [chat] {
                  chat->unreadBefore = chat->unread();
-                 QZ_VoiceManagerment::shareInstance()->sendText(chat->imei, QStringLiteral("拍张照片给妈妈看看"),
+                 QZ_VoiceManagerment::shareInstance()->sendText(chat->imei, QZ_Demo::guardianText(QStringLiteral("拍张照片给妈妈看看"), QStringLiteral("Take a photo for Mum")),
                                                                 QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmsszzz")));
                  QZ_SocketWatchDo::packageWatchDo_Capture(chat->imei);
              })

@@ -1,5 +1,6 @@
 #include "QZ_IssurancePolicyText.h"
 
+#include "QZ_IssuranceApplication.h"
 #include "QZ_Localizable.h"
 
 namespace {
@@ -43,4 +44,9 @@ QString QZ_IssurancePolicyText::relation(const QVariant &phRelateship)
     bool number = false;
     const int value = text.toInt(&number);
     return number && value == 0 ? QZ_Localizable::text("爸爸") : QZ_Localizable::text("妈妈");
+}
+
+QString QZ_IssurancePolicyText::province(const QString &address)
+{
+    return QZ_IssuranceApplication::provinces().contains(address) ? QZ_Localizable::text(address) : address;
 }

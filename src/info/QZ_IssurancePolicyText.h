@@ -3,7 +3,8 @@
 #include <QString>
 #include <QVariantMap>
 
-// What the policy view shows of a policy record: its state, its period, the holder's relation.
+// What the policy view shows of a policy record: its state, its period, the holder's relation
+// and the child's province.
 class QZ_IssurancePolicyText {
 public:
     static constexpr int kValid = 2;
@@ -17,4 +18,6 @@ public:
     static QString period(const QVariantMap &policy);
     // "爸爸" for 0, as a number or as the text "0"; "妈妈" otherwise.
     static QString relation(const QVariant &phRelateship);
+    // A province of the application's list in the language shown; any other text as it came.
+    static QString province(const QString &address);
 };

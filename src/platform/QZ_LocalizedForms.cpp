@@ -14,3 +14,8 @@ QString QZ_LocalizedForms::list(const QStringList &items)
 {
     return items.join(QZ_Localizable::text("、"));
 }
+
+QString QZ_LocalizedForms::labelled(const QString &label, const QString &value)
+{
+    return label + QZ_Localizable::text(":") + value;
+}

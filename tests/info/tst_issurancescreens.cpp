@@ -12,6 +12,7 @@
 #include "QZ_CheckIssuranceViewController.h"
 #include "QZ_InfoScreens.h"
 #include "QZ_IssurancePolicyText.h"
+#include "QZ_Localizable.h"
 #include "QZ_IssuranceSignFile.h"
 #include "QZ_LookIssuranceViewController.h"
 #include "QZ_NavigationController.h"
@@ -449,6 +450,18 @@ private slots:
         QCOMPARE(QZ_IssurancePolicyText::relation(0), "爸爸");
         QCOMPARE(QZ_IssurancePolicyText::relation("0"), "爸爸");
         QCOMPARE(QZ_IssurancePolicyText::relation(1), "妈妈");
+    }
+
+    // A province of the picker's list reads in the language shown; any other text as it came.
+    void theProvinceReadsInTheLanguageShown()
+    {
+        QVERIFY(QZ_Localizable::useLanguage(QStringLiteral("en")));
+        const QString listed = QZ_IssurancePolicyText::province("广东");
+        const QString other = QZ_IssurancePolicyText::province("广东省深圳市");
+        QZ_Localizable::useLanguage(QStringLiteral("zh"));
+        QCOMPARE(listed, "Guangdong");
+        QCOMPARE(other, "广东省深圳市");
+        QCOMPARE(QZ_IssurancePolicyText::province("广东"), "广东");
     }
 
     void theDetailsShowTheValidPolicy()

@@ -129,30 +129,34 @@ private slots:
         QVERIFY(counting > 0);
     }
 
-    void countsAndListsInEachLanguage_data()
+    void countsListsAndLabelsInEachLanguage_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("counted");
         QTest::addColumn<QString>("listed");
-        QTest::newRow("Chinese, one") << "zh" << 1 << "您的孩子已经点亮了1颗星" << "周一、周三";
-        QTest::newRow("Chinese, three") << "zh" << 3 << "您的孩子已经点亮了3颗星" << "周一、周三";
-        QTest::newRow("English, none") << "en" << 0 << "Your child has lit 0 stars" << "Mon, Wed";
-        QTest::newRow("English, one") << "en" << 1 << "Your child has lit 1 star" << "Mon, Wed";
-        QTest::newRow("English, three") << "en" << 3 << "Your child has lit 3 stars" << "Mon, Wed";
+        QTest::addColumn<QString>("labelled");
+        QTest::newRow("Chinese, one") << "zh" << 1 << "您的孩子已经点亮了1颗星" << "周一、周三" << "将回拨到:13800000000";
+        QTest::newRow("Chinese, three") << "zh" << 3 << "您的孩子已经点亮了3颗星" << "周一、周三" << "将回拨到:13800000000";
+        QTest::newRow("English, none") << "en" << 0 << "Your child has lit 0 stars" << "Mon, Wed" << "Calls back to: 13800000000";
+        QTest::newRow("English, one") << "en" << 1 << "Your child has lit 1 star" << "Mon, Wed" << "Calls back to: 13800000000";
+        QTest::newRow("English, three") << "en" << 3 << "Your child has lit 3 stars" << "Mon, Wed" << "Calls back to: 13800000000";
     }
-    void countsAndListsInEachLanguage()
+    void countsListsAndLabelsInEachLanguage()
     {
         QFETCH(QString, language);
         QFETCH(int, count);
         QFETCH(QString, counted);
         QFETCH(QString, listed);
+        QFETCH(QString, labelled);
         QVERIFY(QZ_Localizable::useLanguage(language));
         const QString text = QZ_LocalizedForms::counted("您的孩子已经点亮了%n颗星", count);
         const QString list = QZ_LocalizedForms::list({QZ_Localizable::text("周一"), QZ_Localizable::text("周三")});
+        const QString label = QZ_LocalizedForms::labelled(QZ_Localizable::text("将回拨到"), QStringLiteral("13800000000"));
         QZ_Localizable::useLanguage(QStringLiteral("zh"));
         QCOMPARE(text, counted);
         QCOMPARE(list, listed);
+        QCOMPARE(label, labelled);
     }
 };
 

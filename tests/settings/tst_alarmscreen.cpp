@@ -107,6 +107,29 @@ private slots:
         QVERIFY(!mEditor.isOpen());
     }
 
+    // One panel at a time: the time picker sends the weekday sheet and its dim away, and the
+    // sheet the picker.
+    void theTimePickerAndTheWeekdaySheetTakeTurns()
+    {
+        auto *screen = mEditor.open<QZ_AlarmViewController>("QZ_AlarmViewController");
+        QVERIFY(mApp.waitForRead("R_Q_ALARM_RING"));
+        QZ_AlarmTableViewCell *alarm = screen->cellForRow(0);
+        QVERIFY(alarm);
+        QTest::mouseClick(alarm->mRepeatTimeBtn(), Qt::LeftButton);
+        auto *dim = screen->findChild<QWidget *>(QStringLiteral("sheetBackdrop"));
+        QVERIFY(dim && dim->isVisible());
+
+        QTest::mouseClick(alarm->mAlarmTimeBtn(), Qt::LeftButton);
+        QVERIFY(screen->timePanel());
+        QVERIFY(!dim->isVisible());
+        EditorFixture::finishSlide();
+
+        QTest::mouseClick(alarm->mRepeatTimeBtn(), Qt::LeftButton);
+        QVERIFY(dim->isVisible());
+        EditorFixture::finishSlide();
+        QTRY_VERIFY(!screen->timePanel());
+    }
+
     void noDayIsSentAndReopensWithEveryDay()
     {
         auto *screen = mEditor.open<QZ_AlarmViewController>("QZ_AlarmViewController");

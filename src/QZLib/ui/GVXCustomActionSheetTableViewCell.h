@@ -16,6 +16,7 @@ public:
     QLabel *titleLabel() const { return mTitleLabel; }
     QLabel *checkImageView() const { return mCheckImageView; }
     QWidget *lineImg() const { return mLineImg; }
+    // A checked row shows the check mark and stands out in dark, bold text from the grey others.
     void setChecked(bool checked);
 
 protected:

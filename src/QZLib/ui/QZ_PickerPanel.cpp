@@ -98,15 +98,46 @@ void QZ_PickerPanel::makeWheels(int count)
     layoutWheels();
 }
 
+QList<int> QZ_PickerPanel::columnWidths(int available) const
+{
+    // Equal columns, unless a column's rows need more than an equal share (a full date beside
+    // hours and minutes): such a column gets what it needs and the others share the rest.
+    QList<int> widths(mWheels.size(), 0);
+    int open = int(mWheels.size());
+    int left = available;
+    bool grew = true;
+    while (grew && open > 0) {
+        grew = false;
+        const int share = left / open;
+        for (int column = 0; column < mWheels.size(); ++column) {
+            const int needed = mWheels[column]->naturalWidth();
+            if (widths[column] == 0 && needed > share && open > 1) {
+                widths[column] = std::min(needed, left - (open - 1));
+                left -= widths[column];
+                --open;
+                grew = true;
+            }
+        }
+    }
+    const int share = open > 0 ? left / open : 0;
+    for (int &width : widths)
+        if (width == 0)
+            width = share;
+    return widths;
+}
+
 void QZ_PickerPanel::layoutWheels()
 {
     mPickerView->setGeometry(0, pickerTop(), width(), mPickerHeight);
     if (!mWheels.isEmpty()) {
         // The wheels end before the close button in the corner.
         const int rightMargin = mCloseButton ? std::max(kSideMargin, kCloseButtonSize + 12) : kSideMargin;
-        const int columnWidth = (width() - kSideMargin - rightMargin) / int(mWheels.size());
-        for (int column = 0; column < mWheels.size(); ++column)
-            mWheels[column]->setGeometry(kSideMargin + column * columnWidth, 0, columnWidth, mPickerHeight);
+        const QList<int> widths = columnWidths(width() - kSideMargin - rightMargin);
+        int left = kSideMargin;
+        for (int column = 0; column < mWheels.size(); ++column) {
+            mWheels[column]->setGeometry(left, 0, widths.at(column), mPickerHeight);
+            left += widths.at(column);
+        }
     }
     mTopLine->setGeometry(0, 0, width(), mTopLine->height());
     mTopLine->raise();
@@ -169,6 +200,7 @@ void QZ_PickerPanel::setColumns(const QList<QStringList> &columns)
     makeWheels(int(columns.size()));
     for (int column = 0; column < columns.size(); ++column)
         mWheels[column]->setRows(columns.at(column));
+    layoutWheels();
 }
 
 void QZ_PickerPanel::selectRow(int column, int row)

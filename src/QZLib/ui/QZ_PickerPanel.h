@@ -77,6 +77,7 @@ protected:
 private:
     void makeWheels(int count);
     void layoutWheels();
+    QList<int> columnWidths(int available) const;
     void showDate();
     void dateWheelTurned();
     QTime clampedTime(const QTime &time) const;

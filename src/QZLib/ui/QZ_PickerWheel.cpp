@@ -4,6 +4,7 @@
 #include "QZ_TouchScrolling.h"
 #include "QZ_ViewStyle.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,13 @@ namespace {
 constexpr int kDragThreshold = 4;
 // The neighbours of the chosen row, before they fade with their distance.
 const QColor kNeighbourGrey(Qt::gray);
+// Room on either side of a row's text.
+constexpr int kTextPadding = 6;
+
+QFont chosenRowFont()
+{
+    return QZ_ViewStyle::boldSystemFont(20);
+}
 } // namespace
 
 QZ_PickerWheel::QZ_PickerWheel(QWidget *parent) : QWidget(parent)
@@ -64,6 +72,15 @@ QColor QZ_PickerWheel::chosenRowColor() const
     return mTint.alpha() == 255 && luma(mTint) < luma(kNeighbourGrey) ? mTint : QColor(Qt::black);
 }
 
+int QZ_PickerWheel::naturalWidth() const
+{
+    const QFontMetrics metrics(chosenRowFont());
+    int widest = 0;
+    for (const QString &row : mRows)
+        widest = std::max(widest, metrics.horizontalAdvance(row));
+    return widest + 2 * kTextPadding;
+}
+
 void QZ_PickerWheel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -82,7 +99,7 @@ void QZ_PickerWheel::paintEvent(QPaintEvent *)
             continue;
         const QRect band(0, middleTop + offset * kRowHeight, width(), kRowHeight);
         if (offset == 0) {
-            painter.setFont(QZ_ViewStyle::boldSystemFont(20));
+            painter.setFont(chosenRowFont());
             painter.setPen(chosenRowColor());
         } else {
             painter.setFont(QZ_ViewStyle::systemFont(17));

@@ -24,6 +24,8 @@ public:
     void setTint(const QColor &tint);
     // What the chosen row is drawn in.
     QColor chosenRowColor() const;
+    // The width its widest row needs when chosen (the chosen row's font is the largest).
+    int naturalWidth() const;
 
 signals:
     // The user turned the wheel to another row.

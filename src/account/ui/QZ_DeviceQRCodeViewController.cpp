@@ -5,6 +5,7 @@
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocalizedForms.h"
+#include "QZ_LocalizedForms.h"
 #include "QZ_Notifier.h"
 #include "QZ_QrCodeImage.h"
 #include "QZ_ShareService.h"
@@ -162,7 +163,7 @@ void QZ_DeviceQRCodeViewController::codeAnswered(const QVariantMap &para)
     generateQrcode(code);
     const QString created = creationTimeText(para.value(QStringLiteral("createdTime")).toString());
     if (!created.isEmpty())
-        mTimeLabel->setText(QZ_Localizable::text("二维码生成时间") + QStringLiteral(":") + created);
+        mTimeLabel->setText(QZ_LocalizedForms::labelled(QZ_Localizable::text("二维码生成时间"), created));
     mPromptLabel->setText(promptText(validMinutes(para.value(QStringLiteral("survival")))));
 }
 

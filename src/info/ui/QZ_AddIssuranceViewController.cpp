@@ -6,6 +6,7 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_GlobalData.h"
+#include "QZ_IssuranceFieldStyle.h"
 #include "QZ_IssuranceSignFile.h"
 #include "QZ_IssuranceWebViewController.h"
 #include "QZ_KeyWindow.h"
@@ -89,6 +90,8 @@ void QZ_AddIssuranceViewController::viewDidLoad()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Moved by the finger like every page of the application, without a desktop bar at its edge.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(buildForm());
     column->addWidget(scroll);
 
@@ -109,6 +112,7 @@ QWidget *QZ_AddIssuranceViewController::buildForm()
     const auto field = [form](const QString &name) {
         auto *edit = new QLineEdit(form);
         edit->setObjectName(name);
+        edit->setStyleSheet(issuranceFieldStyle());
         return edit;
     };
     const auto addRow = [&](const char *label, QWidget *input, const char *hint = nullptr) {

@@ -72,7 +72,7 @@ void QZ_CheckIssuranceViewController::viewDidLoad()
     title("宝贝信息");
     line("宝贝:", policy.value(QStringLiteral("insuredName")).toString());
     line("宝贝IMEI号:", policy.value(QStringLiteral("imei")).toString());
-    line("孩子现居住省份:", policy.value(QStringLiteral("address")).toString());
+    line("孩子现居住省份:", QZ_IssurancePolicyText::province(policy.value(QStringLiteral("address")).toString()));
     title("投保人信息");
     line("投保人与宝贝关系:", QZ_IssurancePolicyText::relation(policy.value(QStringLiteral("phRelateship"))));
     line("投保人:", policy.value(QStringLiteral("phName")).toString());

@@ -2,6 +2,7 @@
 
 #include "QZ_AnalyticsService.h"
 #include "QZ_CheckIssuranceViewController.h"
+#include "QZ_IssuranceFieldStyle.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
@@ -33,6 +34,7 @@ void QZ_LookIssuranceViewController::viewDidLoad()
     mIDCardField->setPlaceholderText(QZ_Localizable::text("请输入身份证号码后六位"));
     QZ_TextInputFilter::install(mIDCardField, kEntryLength, QZ_TextInputFilter::Characters::IdCard);
     adoptTextField(mIDCardField);
+    mIDCardField->setStyleSheet(issuranceFieldStyle());
     column->addWidget(mIDCardField);
     auto *hint = new QLabel(QZ_Localizable::text("请输入宝贝身份证号码后六位查看"), this);
     hint->setObjectName(QStringLiteral("mCardIDNotiLb"));

@@ -39,7 +39,7 @@ void QZLL_HealthyViewController::viewDidLoad()
         button->setCheckable(true);
         button->setFixedHeight(30);
         button->setStyleSheet(QStringLiteral(
-            "QPushButton { border: 1px solid #0994ff; color: #0994ff; background: white; font-size: 13pt; }"
+            "QPushButton { border: 1px solid #0994ff; color: #0994ff; background: white; font-size: 14px; padding: 0 4px; }"
             "QPushButton:checked { background: #0994ff; color: white; }"));
         mSegHealthy_->addButton(button, i);
         segments->addWidget(button);
@@ -47,7 +47,7 @@ void QZLL_HealthyViewController::viewDidLoad()
     layout->addLayout(segments);
     mSegmentText = new QLabel(this);
     mSegmentText->setWordWrap(true);
-    mSegmentText->setStyleSheet(QStringLiteral("color: #8c8c8c; font-size: 13pt;"));
+    mSegmentText->setStyleSheet(QStringLiteral("color: #8c8c8c; font-size: 14px;"));
     layout->addWidget(mSegmentText);
     layout->addStretch();
     connect(mSegHealthy_, &QButtonGroup::idClicked, this, &QZLL_HealthyViewController::showSegment);

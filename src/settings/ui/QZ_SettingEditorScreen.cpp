@@ -105,6 +105,8 @@ QZ_PickerPanel *QZ_SettingEditorScreen::openTimePanel(const QTime &start, std::f
 {
     if (isTimePanelOpen())
         return mTimePanel;
+    // One panel at a time: the weekday sheet would stay under the picker, dimming the rows.
+    hideWeekdaySheet();
     if (mTimePanel)
         mTimePanel->deleteLater(); // still sliding down
     mClosingPanel = false;
@@ -143,6 +145,7 @@ void QZ_SettingEditorScreen::closeTimePanel()
 void QZ_SettingEditorScreen::showWeekdaySheet(const QString &mask, std::function<void(const QString &mask)> chosen)
 {
     mWeekChosen = std::move(chosen);
+    closeTimePanel();
     if (!mSelectRepeatView_) {
         mSelectRepeatView_ = new GVXMedicationRemindActionSheetView(QRect(0, height(), width(), kSheetHeight), this);
         connect(mSelectRepeatView_, &GVXMedicationRemindActionSheetView::medicationRemindActionSheetAddButtonDelegateAction,

@@ -120,6 +120,27 @@ private slots:
         QCOMPARE(panel.selectedRow(2), -1);
     }
 
+    // A column whose rows are wider than an equal share (a full date beside hours and minutes)
+    // gets the room its chosen row needs, and the columns still fill the panel side by side;
+    // columns that fit keep equal shares.
+    void wideColumnsGetTheRoomTheyNeed()
+    {
+        QWidget screen;
+        screen.resize(375, 603);
+        QZ_PickerPanel panel(QZ_PickerPanel::Form::List, 216, 300, &screen);
+        panel.setColumns({{"2026-12-16", "2026-12-17", "2026-12-18"}, {"13", "14"}, {"40", "41"}});
+        const QList<QZ_PickerWheel *> wheels = panel.wheels();
+        for (QZ_PickerWheel *wheel : wheels)
+            QVERIFY2(wheel->width() >= wheel->naturalWidth(), qPrintable(wheel->objectName()));
+        QCOMPARE(wheels.at(0)->geometry().right() + 1, wheels.at(1)->x());
+        QCOMPARE(wheels.at(1)->geometry().right() + 1, wheels.at(2)->x());
+        QCOMPARE(wheels.at(1)->width(), wheels.at(2)->width());
+        QVERIFY(wheels.at(0)->width() > wheels.at(1)->width());
+
+        QZ_PickerPanel time(QZ_PickerPanel::Form::Time, 216, 300, &screen);
+        QCOMPARE(time.wheels().at(0)->width(), time.wheels().at(1)->width());
+    }
+
     // Whatever colours a screen gives the panel, the chosen row is drawn darker than the rows
     // beside it.
     void chosenRowIsTheBoldest_data()
