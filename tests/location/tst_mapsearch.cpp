@@ -1,6 +1,7 @@
 #include "MapTestFixture.h"
 #include "QZTest.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
 #include "QZ_MapSearchDelegate.h"
 #include "QZ_MapSearchRowDelegate.h"
 #include "QZ_MapSearchViewController.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 
 using namespace MapTestFixture;
 
@@ -199,6 +201,33 @@ private slots:
         WindowInput::tap(table->viewport(), row.center());
         QCOMPARE(delegate.results.size(), 1);
         QCOMPARE(delegate.results.first().address, QString("深圳市路 1"));
+    }
+
+    void theFieldStaysClearOfTheCancelButton_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Chinese") << "zh";
+        QTest::newRow("English, a wider button") << "en";
+    }
+    void theFieldStaysClearOfTheCancelButton()
+    {
+        QFETCH(QString, language);
+        QVERIFY(QZ_Localizable::useLanguage(language));
+        QZ_NavigationController navigation(new QZ_BaseViewController);
+        navigation.resize(QZ_KeyWindow::screenSize());
+        navigation.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigation, QZTest::kEventMsecs));
+        RecordingSearchDelegate delegate;
+        QZ_MapSearchViewController *search = open(navigation, delegate);
+        auto *cancel = navigation.findChild<QPushButton *>(QStringLiteral("naviRightBtn"));
+        QVERIFY(cancel);
+        QTRY_VERIFY(cancel->isVisible() && search->searchField()->isVisible());
+        const QWidget *field = search->searchField();
+        const QRect fieldArea(field->mapTo(&navigation, QPoint(0, 0)), field->size());
+        const QRect cancelArea(cancel->mapTo(&navigation, QPoint(0, 0)), cancel->size());
+        QZ_Localizable::useLanguage(QStringLiteral("zh"));
+        QVERIFY2(fieldArea.right() < cancelArea.left(),
+                 qPrintable(QStringLiteral("field ends at %1, cancel starts at %2").arg(fieldArea.right()).arg(cancelArea.left())));
     }
 
     void googleRowTexts_data()

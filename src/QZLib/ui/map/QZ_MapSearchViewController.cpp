@@ -32,7 +32,9 @@ void QZ_MapSearchViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
     setTitle(QString());
-    const int barWidth = QZ_KeyWindow::screenSize().width() - 60 - 2 * QZ_NavigationBar::kEdgeMargin;
+    const QPushButton *cancel = createNaviRightBtnWithSelector(QZ_Localizable::text("取消"), [this] { cancelAction(); });
+    // The field takes the bar beside the cancel button, which is as wide as its title needs.
+    const int barWidth = QZ_KeyWindow::screenSize().width() - cancel->width() - 2 * QZ_NavigationBar::kEdgeMargin;
     auto *titleView = new QWidget;
     titleView->resize(barWidth, QZ_NavigationBar::kHeight);
     auto *icon = new QLabel(titleView);
@@ -55,7 +57,6 @@ void QZ_MapSearchViewController::viewDidLoad()
     line->setGeometry(0, 37, barWidth, 1);
     line->setStyleSheet(QStringLiteral("background: #309ed0;"));
     setLeftBarItems({titleView});
-    createNaviRightBtnWithSelector(QZ_Localizable::text("取消"), [this] { cancelAction(); });
 
     mTable = new QListWidget(this);
     mTable->setObjectName(QStringLiteral("searchTableView"));
