@@ -7,10 +7,10 @@
 
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QtMath>
 
 #include <algorithm>
-#include <QMouseEvent>
 
 namespace Parts = QZ_HomeSchoolCellParts;
 
