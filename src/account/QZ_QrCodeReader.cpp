@@ -56,6 +56,9 @@ void luminanceRow(const QRgb *in, uchar *out, int width)
 }
 } // namespace
 
+// The switch is this file's alone: a batched build compiles other files after it in one unit.
+#undef QZ_LUMINANCE_SSSE3
+
 QImage QZ_QrCodeReader::centreLuminance(const QImage &frame, int side)
 {
     const QRect crop = QRect((frame.width() - side) / 2, (frame.height() - side) / 2, side, side) & frame.rect();

@@ -33,7 +33,7 @@ constexpr int kOutOfRangeAttempts = 6 * 30000 / QZ_DemoTour::kPollMsecs; // five
 constexpr auto kLinkLost = "手表连接断开,正在努力搜索";
 constexpr auto kOutOfRange = "手表超出您的亲子跟随范围，请及时关注";
 
-struct State {
+struct AccompanyTourState {
     QVariantMap watch;
     QString address;
 };
@@ -70,7 +70,7 @@ int homeIndexOf(const QVariantMap &watch)
     return -1;
 }
 
-QWidget *deviceTab(QWidget *window, const QVariantMap &watch)
+QWidget *accompanyDeviceTab(QWidget *window, const QVariantMap &watch)
 {
     auto *home = window->findChild<QZ_MainViewController *>();
     return home && home->mIconScrollview() ? home->mIconScrollview()->buttons().value(homeIndexOf(watch)) : nullptr;
@@ -90,7 +90,7 @@ QZ_DemoTour QZ_AccompanyDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     const QPointer<QZ_CustomTabbarViewController> tabs(stage.tabs);
-    const auto state = std::make_shared<State>();
+    const auto state = std::make_shared<AccompanyTourState>();
     return QZ_DemoTour(QStringLiteral("accompany"))
         .require(QStringLiteral("a vq71, a tab bar and scripted Bluetooth in the deployment"),
                  [tabs] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty() && tabs && world(); })
@@ -102,7 +102,7 @@ QZ_DemoTour QZ_AccompanyDemo::tour(const QZ_DemoStage &stage)
                                    QStringLiteral("tabItem%1").arg(QZ_CustomTabbar::kItemTagBase))
                              : nullptr;
              })
-        .tap(QStringLiteral("the vq71's tab"), [window, state] { return deviceTab(window, state->watch); })
+        .tap(QStringLiteral("the vq71's tab"), [window, state] { return accompanyDeviceTab(window, state->watch); })
         // The home tab's own choice: the grid's tap hands its device to the function it opens.
         .waitFor(QStringLiteral("the vq71 selected"),
                  [window, state] {

@@ -17,13 +17,13 @@
 
 namespace {
 // Longer than a day's slide (the old day's picture covers the arrows meanwhile) and the replies.
-constexpr int kRepliesMsecs = 1500;
+constexpr int kActivityRepliesMsecs = 1500;
 constexpr int kDaysBack = 7;
 
 using QZ_Demo::flow;
 using QZ_Demo::closeFlow;
 
-QZ_ActivityViewController *page()
+QZ_ActivityViewController *activityScreen()
 {
     return QZ_Demo::topOf<QZ_ActivityViewController>(flow());
 }
@@ -33,7 +33,7 @@ QZLL_HealthyViewController *health()
     return QZ_Demo::topOf<QZLL_HealthyViewController>(flow());
 }
 
-QVariantMap firstWatch()
+QVariantMap activityWatch()
 {
     const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
     return devices.isEmpty() ? QVariantMap() : devices.first().toMap();
@@ -44,7 +44,7 @@ QZ_DemoTour tapArrow(bool right, int times)
     QZ_DemoTour taps(right ? QStringLiteral("days forward") : QStringLiteral("days back"));
     for (int day = 0; day < times; ++day)
         taps.tap(right ? QStringLiteral("the right arrow") : QStringLiteral("the left arrow"), [right]() -> QWidget * {
-            QZ_ActivityViewController *activity = page();
+            QZ_ActivityViewController *activity = activityScreen();
             if (!activity)
                 return nullptr;
             return right ? activity->dayPage()->rightButton() : activity->dayPage()->leftButton();
@@ -52,11 +52,11 @@ QZ_DemoTour tapArrow(bool right, int times)
     return taps;
 }
 
-QZ_DemoTour openFunction(QWidget *window, QZ_FunctionId id)
+QZ_DemoTour openActivityFunction(QWidget *window, QZ_FunctionId id)
 {
     return QZ_DemoTour(QStringLiteral("open a function"))
         .act(QStringLiteral("open the first watch's function %1").arg(int(id)),
-             [window, id] { QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(id), window, firstWatch()); });
+             [window, id] { QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(id), window, activityWatch()); });
 }
 
 QWidget *healthTab(int index)
@@ -69,29 +69,33 @@ QZ_DemoTour QZ_ActivityDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("activity"))
-        .settle(kRepliesMsecs)
-        .require(QStringLiteral("a bound watch"), [] { return !firstWatch().isEmpty(); })
-        .append(openFunction(window, QZ_FunctionId::Activity))
-        .waitFor(QStringLiteral("the activity page"), [] { return page() != nullptr; })
+        .settle(kActivityRepliesMsecs)
+        .require(QStringLiteral("a bound watch"), [] { return !activityWatch().isEmpty(); })
+        .append(openActivityFunction(window, QZ_FunctionId::Activity))
+        .waitFor(QStringLiteral("the activity page"), [] { return activityScreen() != nullptr; })
         // A whole past week, where the stars of the days that reached their target are lit.
         .append(tapArrow(false, kDaysBack))
         .shoot(QStringLiteral("80-activity-week.png"))
         .append(tapArrow(true, kDaysBack))
-        .tap(QStringLiteral("today's target"), [] { return page() ? page()->dayPage()->targetButton() : nullptr; })
+        .tap(QStringLiteral("today's target"), [] { return activityScreen() ? activityScreen()->dayPage()->targetButton() : nullptr; })
         .waitFor(QStringLiteral("the target panel"),
                  [] {
-                     QZ_ActivityTargetPanel *panel = page() ? page()->targetEditing()->targetPanel() : nullptr;
+                     QZ_ActivityTargetPanel *panel = activityScreen() ? activityScreen()->targetEditing()->targetPanel() : nullptr;
                      return panel && panel->isVisible();
                  })
         .type(QStringLiteral("a new target"),
-              [] { return page() && page()->targetEditing()->targetPanel() ? page()->targetEditing()->targetPanel()->field() : nullptr; },
+              [] {
+                  return activityScreen() && activityScreen()->targetEditing()->targetPanel()
+                             ? activityScreen()->targetEditing()->targetPanel()->field()
+                             : nullptr;
+              },
               QStringLiteral("10000"))
         .shoot(QStringLiteral("81-activity-target.png"))
         // "日历" puts the target panel away and slides the date panel up.
-        .tap(QStringLiteral("\"日历\""), [] { return page() ? page()->calendarButton() : nullptr; })
+        .tap(QStringLiteral("\"日历\""), [] { return activityScreen() ? activityScreen()->calendarButton() : nullptr; })
         .shoot(QStringLiteral("79-activity-date-panel.png"))
         .act(QStringLiteral("close the flow"), closeFlow)
-        .append(openFunction(window, QZ_FunctionId::Health))
+        .append(openActivityFunction(window, QZ_FunctionId::Health))
         .waitFor(QStringLiteral("the health screen"), [] { return health() != nullptr; })
         .tap(QStringLiteral("the sleep tab"), [] { return healthTab(1); })
         .shoot(QStringLiteral("79a-health-sleep.png"))

@@ -24,11 +24,11 @@ constexpr int kAlbumSection = 0;
 constexpr int kAlbumRow = 1;
 // Every other story of an album carries a second, long resource, the one played: the rows 1, 3, 5…
 constexpr int kLongStoryStep = 2;
-constexpr int kPlayAttempts = 80;
+constexpr int kAlbumPlayAttempts = 80;
 // The finger rests at the stroke's end, so the list stops where it was let go.
-constexpr int kHoldMsecs = 300;
+constexpr int kAlbumHoldMsecs = 300;
 
-struct State {
+struct AlbumStoriesTourState {
     qint64 albumId = 0;
     int firstRow = -1;
     int secondRow = -1;
@@ -77,7 +77,7 @@ QZ_DemoTour strokeUp(QWidget *window)
     if (!viewport)
         return steps.require(QStringLiteral("the album's list"), [] { return false; });
     return steps.dragAndHold(QStringLiteral("a stroke of half the list up"), [window] { return viewportOf(storyList(window)); },
-                             QPoint(0, -viewport->height() / 2), kHoldMsecs);
+                             QPoint(0, -viewport->height() / 2), kAlbumHoldMsecs);
 }
 
 bool paused(QWidget *window, int row)
@@ -88,7 +88,7 @@ bool paused(QWidget *window, int row)
 }
 
 // Two long stories in sight after the stroke, tapped one after the other, the second once more.
-QZ_DemoTour playedInSight(QWidget *window, const std::shared_ptr<State> &state)
+QZ_DemoTour playedInSight(QWidget *window, const std::shared_ptr<AlbumStoriesTourState> &state)
 {
     QZ_DemoTour steps(QStringLiteral("stories in sight"));
     state->firstRow = firstLongStoryInSight(window);
@@ -102,7 +102,7 @@ QZ_DemoTour playedInSight(QWidget *window, const std::shared_ptr<State> &state)
     const int next = state->secondRow;
     return steps.append(tapStory(window, first))
         .waitFor(QStringLiteral("the story playing on the toy"),
-                 [window, first] { return rowState(window, first) == BTGVMatchPlayerManager::Playing; }, kPlayAttempts)
+                 [window, first] { return rowState(window, first) == BTGVMatchPlayerManager::Playing; }, kAlbumPlayAttempts)
         .shoot(QStringLiteral("397-album-story-playing.png"))
         .append(tapStory(window, next))
         .waitFor(QStringLiteral("the next story playing, the first resting"),
@@ -110,7 +110,7 @@ QZ_DemoTour playedInSight(QWidget *window, const std::shared_ptr<State> &state)
                      return rowState(window, next) == BTGVMatchPlayerManager::Playing
                             && rowState(window, first) == BTGVMatchPlayerManager::Stopped;
                  },
-                 kPlayAttempts)
+                 kAlbumPlayAttempts)
         .shoot(QStringLiteral("398-album-story-switched.png"))
         .append(tapStory(window, next))
         .waitFor(QStringLiteral("the story paused, its row resting"), [window, next] { return paused(window, next); });
@@ -120,7 +120,7 @@ QZ_DemoTour playedInSight(QWidget *window, const std::shared_ptr<State> &state)
 QZ_DemoTour QZ_AlbumStoriesDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const auto state = std::make_shared<State>();
+    const auto state = std::make_shared<AlbumStoriesTourState>();
     return QZ_DemoTour(QStringLiteral("album stories"))
         .require(QStringLiteral("the story panel with the habit guide, the toy linked as the phone's speaker"),
                  [window] {

@@ -30,7 +30,7 @@ constexpr int kDaysRow = 1006;
 const char *const kContinuousLocating = "家校提醒开启同时需要您开启手表连续定位,确定开启吗?";
 
 // The status screen's flow of its own.
-struct State {
+struct ArrivalMarkTourState {
     QPointer<QZ_NavigationController> flow;
 };
 
@@ -62,13 +62,13 @@ bool storedOn(bool on)
     return stored && stored->value(QStringLiteral("onoff")).toBool() == on;
 }
 
-QString vq18wImei()
+QString arrivalVq18wImei()
 {
     return QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QStringLiteral("imei")).toString();
 }
 
 // The status screen, opened by name as the selected watch's, in a flow of its own.
-QZ_DemoTour openStatus(QWidget *window, const std::shared_ptr<State> &state, const QString &productId)
+QZ_DemoTour openStatus(QWidget *window, const std::shared_ptr<ArrivalMarkTourState> &state, const QString &productId)
 {
     return QZ_DemoTour(productId)
         .act(QStringLiteral("open the ") + productId + QStringLiteral("'s status screen by name"),
@@ -81,7 +81,7 @@ QZ_DemoTour openStatus(QWidget *window, const std::shared_ptr<State> &state, con
         .waitFor(QStringLiteral("the status screen"), [state] { return QZ_Demo::topOf<Status>(state->flow) != nullptr; });
 }
 
-QZ_DemoTour closeStatus(const std::shared_ptr<State> &state)
+QZ_DemoTour closeStatus(const std::shared_ptr<ArrivalMarkTourState> &state)
 {
     return QZ_DemoTour(QStringLiteral("close"))
         .act(QStringLiteral("close the status screen's flow"), [state] {
@@ -91,7 +91,7 @@ QZ_DemoTour closeStatus(const std::shared_ptr<State> &state)
 }
 
 // Monday to Friday on the weekday sheet: a tap on each row that differs.
-QZ_DemoTour tickSchoolDays(const std::shared_ptr<State> &state)
+QZ_DemoTour tickSchoolDays(const std::shared_ptr<ArrivalMarkTourState> &state)
 {
     QZ_DemoTour taps(QStringLiteral("school days"));
     Settings *settings = QZ_Demo::topOf<Settings>(state->flow);
@@ -111,7 +111,7 @@ QZ_DemoTour tickSchoolDays(const std::shared_ptr<State> &state)
     return taps;
 }
 
-QZ_DemoTour tapRow(const std::shared_ptr<State> &state, const QString &what, int tag)
+QZ_DemoTour tapRow(const std::shared_ptr<ArrivalMarkTourState> &state, const QString &what, int tag)
 {
     return QZ_DemoTour(what).tap(what, [state, tag]() -> QWidget * {
         Settings *settings = QZ_Demo::topOf<Settings>(state->flow);
@@ -123,12 +123,12 @@ QZ_DemoTour tapRow(const std::shared_ptr<State> &state, const QString &what, int
 QZ_DemoTour QZ_ArrivalMarkReminderDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const auto state = std::make_shared<State>();
+    const auto state = std::make_shared<ArrivalMarkTourState>();
     const auto status = [state] { return QZ_Demo::topOf<Status>(state->flow); };
     const auto settings = [state] { return QZ_Demo::topOf<Settings>(state->flow); };
     return QZ_DemoTour(QStringLiteral("older home-school reminder screens"))
         .require(QStringLiteral("a vq71 and a vq18w bound"),
-                 [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty() && !vq18wImei().isEmpty(); })
+                 [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty() && !arrivalVq18wImei().isEmpty(); })
         .append(openStatus(window, state, QStringLiteral("vq71")))
         .shoot(QStringLiteral("310-older-reminder-not-set.png"))
         .append(closeStatus(state))
@@ -138,7 +138,7 @@ QZ_DemoTour QZ_ArrivalMarkReminderDemo::tour(const QZ_DemoStage &stage)
                      QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QStringLiteral("wearID")));
              })
         .waitFor(QStringLiteral("the vq18w's reminder"),
-                 [] { return HomeSchoolReminderManager::shareManager()->getConfigDicByImei(vq18wImei()).has_value(); })
+                 [] { return HomeSchoolReminderManager::shareManager()->getConfigDicByImei(arrivalVq18wImei()).has_value(); })
         .append(openStatus(window, state, QStringLiteral("vq18w")))
         .shoot(QStringLiteral("311-older-reminder-status.png"))
         .tap(QStringLiteral("\"设置\""), [status] { return rightButton(status()); })

@@ -59,7 +59,7 @@ bool newestIsSent(const char *sourceType)
 }
 
 // The sheet the picture button raises: camera or album.
-QZ_CustomTitleAlertView *photoSheet(QWidget *window)
+QZ_CustomTitleAlertView *chatPhotoSheet(QWidget *window)
 {
     auto *sheet = window->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet"));
     return sheet && sheet->isVisible() ? sheet : nullptr;
@@ -109,14 +109,14 @@ QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the text in the conversation"), [] { return newestIsSent("TX"); })
         .shoot(QStringLiteral("113-chat-text-sent.png"))
         .tap(QStringLiteral("the picture button"), [] { return bar()->pictureButton(); })
-        .waitFor(QStringLiteral("the photo sheet"), [window] { return photoSheet(window) != nullptr; })
+        .waitFor(QStringLiteral("the photo sheet"), [window] { return chatPhotoSheet(window) != nullptr; })
         .shoot(QStringLiteral("113a-chat-photo-sheet.png"))
         .tap(QStringLiteral("the sheet's \"取消\""),
              [window]() -> QWidget * {
-                 QZ_CustomTitleAlertView *sheet = photoSheet(window);
+                 QZ_CustomTitleAlertView *sheet = chatPhotoSheet(window);
                  return sheet ? sheet->buttons().constFirst() : nullptr;
              })
-        .waitFor(QStringLiteral("the photo sheet gone"), [window] { return photoSheet(window) == nullptr; })
+        .waitFor(QStringLiteral("the photo sheet gone"), [window] { return chatPhotoSheet(window) == nullptr; })
         // A choice of the panel puts the panel away.
         .tap(QStringLiteral("the more button again"), [] { return bar()->moreButton(); })
         .tap(QStringLiteral("the snapshot button"), [] { return bar()->cameraButton(); })

@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kStepMsecs = 1200;
+constexpr int kChatStepMsecs = 1200;
 // Long enough for the voice to start playing, short enough to catch it playing.
 constexpr int kPlayingMsecs = 700;
 
@@ -55,7 +55,7 @@ QZ_DemoTour QZ_ChatScreenDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("chat screen"))
-        .settle(kStepMsecs)
+        .settle(kChatStepMsecs)
         .require(QStringLiteral("a bound watch"), [] { return !QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty(); })
         .act(QStringLiteral("open the first watch's chat by its function"),
              [window] {
@@ -67,7 +67,7 @@ QZ_DemoTour QZ_ChatScreenDemo::tour(const QZ_DemoStage &stage)
         .settle(kPlayingMsecs)
         .tap(QStringLiteral("the newest voice message"), [] { return newestCellOf(QStringLiteral("DF")); })
         .shoot(QStringLiteral("53-chat-voice-playing.png"))
-        .settle(kStepMsecs)
+        .settle(kChatStepMsecs)
         .tap(QStringLiteral("the newest snapshot"),
              []() -> QWidget * {
                  auto *cell = qobject_cast<QZ_VoiceCapturePicCell *>(newestCellOf(QStringLiteral("DI")));

@@ -10,9 +10,9 @@
 
 namespace {
 // Long enough for the list's query a second after opening and its reply.
-constexpr int kStepMsecs = 1800;
+constexpr int kFamilyNumbersStepMsecs = 1800;
 
-void openFunction(QWidget *window, const QString &productId, QZ_FunctionId id)
+void openProductFunction(QWidget *window, const QString &productId, QZ_FunctionId id)
 {
     const QVariantMap watch = QZ_Demo::watchOf(productId);
     QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
@@ -27,11 +27,11 @@ QZ_DemoTour QZ_FamilyNumbersDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("family numbers"))
-        .settle(kStepMsecs)
+        .settle(kFamilyNumbersStepMsecs)
         .require(QStringLiteral("a vq71 and a vq18w bound"),
                  [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty() && !QZ_Demo::watchOf(QStringLiteral("vq18w")).isEmpty(); })
         .act(QStringLiteral("open the vq71's family numbers"),
-             [window] { openFunction(window, QStringLiteral("vq71"), QZ_FunctionId::FamilyNumbers); })
+             [window] { openProductFunction(window, QStringLiteral("vq71"), QZ_FunctionId::FamilyNumbers); })
         .shoot(QStringLiteral("160-family-numbers.png"))
         .tap(QStringLiteral("the list's first entry"),
              [] {
@@ -41,7 +41,7 @@ QZ_DemoTour QZ_FamilyNumbersDemo::tour(const QZ_DemoStage &stage)
         .shoot(QStringLiteral("161-family-number-editor.png"))
         .act(QStringLiteral("close the flow"), closeFlow)
         .act(QStringLiteral("open the vq18w's settings hub"),
-             [window] { openFunction(window, QStringLiteral("vq18w"), QZ_FunctionId::Settings); })
+             [window] { openProductFunction(window, QStringLiteral("vq18w"), QZ_FunctionId::Settings); })
         .tap(QStringLiteral("the hub's family-number row"), [] { return QZ_Demo::hubRow(kSettingFamilyNumbers); })
         .shoot(QStringLiteral("162-old-family-numbers.png"))
         .act(QStringLiteral("close the flow"), closeFlow);

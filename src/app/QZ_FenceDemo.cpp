@@ -17,7 +17,7 @@
 
 namespace {
 // Long enough for the map's tiles and the region's fitting.
-constexpr int kStepMsecs = 1800;
+constexpr int kFenceStepMsecs = 1800;
 constexpr int kStrokeMoves = 90;
 
 using QZ_Demo::flow;
@@ -63,7 +63,7 @@ QZ_DemoTour QZ_FenceDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("fence"))
-        .settle(kStepMsecs)
+        .settle(kFenceStepMsecs)
         .require(QStringLiteral("a vq71 bound"), [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty(); })
         .act(QStringLiteral("open the vq71's fences"),
              [window] {

@@ -21,19 +21,19 @@ constexpr auto kSuccess = "升级成功，由于手机功能限制，请重启�
 
 using QZ_Demo::flow;
 
-QZ_WatchUpgradeDetailViewController *page()
+QZ_WatchUpgradeDetailViewController *updatePage()
 {
     return QZ_Demo::topOf<QZ_WatchUpgradeDetailViewController>(flow());
 }
 
 bool pageReady()
 {
-    return page() && page()->upgradeButton()->isEnabled();
+    return updatePage() && updatePage()->upgradeButton()->isEnabled();
 }
 
 int shownPercent()
 {
-    QZ_WatchUpgradeDetailViewController *shown = page();
+    QZ_WatchUpgradeDetailViewController *shown = updatePage();
     return shown ? shown->progressLabel()->text().section(QLatin1Char(' '), 0, 0).toInt() : -1;
 }
 } // namespace
@@ -56,12 +56,12 @@ QZ_DemoTour QZ_FirmwareUpdateDemo::tour(const QZ_DemoStage &stage)
         // The hub checks for an image, downloads it and hands it over to the update page.
         .waitFor(QStringLiteral("the idle update page"), pageReady)
         .shoot(QStringLiteral("241-firmware-idle-page.png"))
-        .tap(QStringLiteral("\"开始升级\""), [] { return page() ? page()->upgradeButton() : nullptr; })
+        .tap(QStringLiteral("\"开始升级\""), [] { return updatePage() ? updatePage()->upgradeButton() : nullptr; })
         .waitForAlert(QStringLiteral("the feedback alert after the restart"), kRestartFeedback)
         .shoot(QStringLiteral("242-firmware-restart-feedback.png"))
         .answerAlert(QStringLiteral("the feedback alert's button"), kRestartFeedback, 0)
         .waitFor(QStringLiteral("the page ready again"), pageReady)
-        .tap(QStringLiteral("\"开始升级\" again"), [] { return page() ? page()->upgradeButton() : nullptr; })
+        .tap(QStringLiteral("\"开始升级\" again"), [] { return updatePage() ? updatePage()->upgradeButton() : nullptr; })
         .waitFor(QStringLiteral("the transfer mid-way"), [] { return shownPercent() >= kMidwayPercent && shownPercent() < 100; },
                  kTransferAttempts)
         .shoot(QStringLiteral("243-firmware-transfer-midway.png"))
@@ -69,7 +69,7 @@ QZ_DemoTour QZ_FirmwareUpdateDemo::tour(const QZ_DemoStage &stage)
         .shoot(QStringLiteral("244-firmware-success.png"))
         .answerAlert(QStringLiteral("the success alert's button"), kSuccess, 0)
         // The page leaves on its own after the success; the hub goes too, for the tours after this one.
-        .waitFor(QStringLiteral("the update page closed"), [] { return !page(); })
+        .waitFor(QStringLiteral("the update page closed"), [] { return !updatePage(); })
         .act(QStringLiteral("close the hub"), [] {
             if (QZ_Demo::topOf<QZ_DeviceSettingViewController>(flow()))
                 flow()->dismissViewController();

@@ -7,9 +7,9 @@
 #include <memory>
 
 namespace {
-constexpr int kGameButtonId = 1105;
-constexpr int kGames = 3;          // the phone loses one, the toy the next; one more to spare
-constexpr int kGameAttempts = 480; // a freeze lasts 60 s at most, after the tips
+constexpr int kFreezeGameButtonId = 1105;
+constexpr int kGames = 3;                // the phone loses one, the toy the next; one more to spare
+constexpr int kFreezeGameAttempts = 480; // a freeze lasts 60 s at most, after the tips
 
 // What the games played so far have shown.
 struct Games {
@@ -19,7 +19,7 @@ struct Games {
     qint64 parentWinsBefore = 0;
 };
 
-BTMachineMuTouRenViewController *shownGame(QWidget *window)
+BTMachineMuTouRenViewController *shownFreezeGame(QWidget *window)
 {
     auto *screen = window ? window->findChild<BTMachineMuTouRenViewController *>() : nullptr;
     return screen && screen->isVisible() ? screen : nullptr;
@@ -27,7 +27,7 @@ BTMachineMuTouRenViewController *shownGame(QWidget *window)
 
 qint64 parentWins(QWidget *window)
 {
-    return shownGame(window) ? shownGame(window)->judge().parentWinCount() : 0;
+    return shownFreezeGame(window) ? shownFreezeGame(window)->judge().parentWinCount() : 0;
 }
 
 // One game: started, its freeze call shown the first time, and its result: the toy moving ends the
@@ -41,7 +41,7 @@ QZ_DemoTour oneGame(QWidget *window, const std::shared_ptr<Games> &games)
             games->parentWinsBefore = parentWins(window);
         })
         .tap(QStringLiteral("\"开始游戏\""),
-             [window]() -> QWidget * { return shownGame(window) ? shownGame(window)->startGameBtn() : nullptr; })
+             [window]() -> QWidget * { return shownFreezeGame(window) ? shownFreezeGame(window)->startGameBtn() : nullptr; })
         .then(QStringLiteral("the freeze call, the first time"), [window, games] {
             QZ_DemoTour call(QStringLiteral("the freeze call"));
             if (games->callShown)
@@ -50,19 +50,19 @@ QZ_DemoTour oneGame(QWidget *window, const std::shared_ptr<Games> &games)
             return call
                 .waitFor(QStringLiteral("the freeze call"),
                          [window] {
-                             BTMachineMuTouRenViewController *screen = shownGame(window);
+                             BTMachineMuTouRenViewController *screen = shownFreezeGame(window);
                              const qint64 tip = screen ? screen->judge().currentTipID() : 0;
                              return screen && screen->judge().isStarted() && (tip == 3 || tip == 4);
                          })
                 .shoot(QStringLiteral("371-freeze-game-call.png"));
         })
-        .waitFor(QStringLiteral("the game's result"), QZ_StoryGameTour::gameOverShown, kGameAttempts)
+        .waitFor(QStringLiteral("the game's result"), QZ_StoryGameTour::gameOverShown, kFreezeGameAttempts)
         .then(QStringLiteral("who moved"), [window, games] {
             QZ_DemoTour result(QStringLiteral("the result"));
             // The game-over dialog reads the same whichever side moved (shot 372): the toy's
             // move ends the games without a shot, back on the home tab as shot 282 shows it.
             if (parentWins(window) > games->parentWinsBefore)
-                return result.append(QZ_StoryGameTour::backHome(window, [window] { return shownGame(window); }));
+                return result.append(QZ_StoryGameTour::backHome(window, [window] { return shownFreezeGame(window); }));
             if (!games->childWinShown) {
                 games->childWinShown = true;
                 result.shoot(QStringLiteral("372-freeze-game-child-wins.png"));
@@ -78,11 +78,11 @@ QZ_DemoTour QZ_FreezeGameDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("freeze game"))
-        .append(QZ_StoryGameTour::openGame(window, kGameButtonId, QStringLiteral("the freeze game")))
+        .append(QZ_StoryGameTour::openGame(window, kFreezeGameButtonId, QStringLiteral("the freeze game")))
         // The tips are fetched as the screen opens; the music starts once they are in.
         .waitFor(QStringLiteral("the freeze game's tips"),
                  [window] {
-                     BTMachineMuTouRenViewController *screen = shownGame(window);
+                     BTMachineMuTouRenViewController *screen = shownFreezeGame(window);
                      return screen && (!screen->HUD() || !screen->HUD()->isVisible());
                  })
         .shoot(QStringLiteral("370-freeze-game-scene.png"))

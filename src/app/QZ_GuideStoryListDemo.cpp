@@ -22,18 +22,18 @@ using namespace QZ_GuideTourSteps;
 
 constexpr int kFirstRow = 1; // two stories with long audio, one after the other
 constexpr int kSecondRow = 2;
-constexpr int kPlayAttempts = 80;
+constexpr int kStoryListPlayAttempts = 80;
 // The finger rests at a stroke's end (the list follows it frame by frame); after the let-go the
-// momentum and overshoot settle within kStrokeRestMsecs.
-constexpr int kHoldMsecs = 300;
-constexpr int kStrokeRestMsecs = 900;
-constexpr int kMaxStrokes = 30;
+// momentum and overshoot settle within kStoryListStrokeRestMsecs.
+constexpr int kStoryListHoldMsecs = 300;
+constexpr int kStoryListStrokeRestMsecs = 900;
+constexpr int kStoryListMaxStrokes = 30;
 // A stroke may carry the list a little further than the finger went.
 constexpr int kClearOfTheEnd = 40;
 
 // The guide's albums as the story service listed them: the first one, and the first of more than
 // a page.
-struct State {
+struct GuideStoryListTourState {
     bool answered = false;
     bool failed = false;
     BTGuideAlbumData album;
@@ -47,7 +47,7 @@ QZ_NavigationController *homeStack(QWidget *window)
 }
 
 // The album comes from the story service, as the guide screen gets it.
-void askForTheGuide(QWidget *window, const std::shared_ptr<State> &state)
+void askForTheGuide(QWidget *window, const std::shared_ptr<GuideStoryListTourState> &state)
 {
     auto *action = new BTGetGuideListAction(0, 0, window);
     auto *delegate = new BTBaseActionDelegate(action);
@@ -98,12 +98,12 @@ QZ_DemoTour towardTheEnd(const QZ_DemoStage &stage, int strokesLeft)
     const int stroke = table->viewport()->height() / 2;
     const int toTheEnd = table->verticalScrollBar()->maximum() - table->verticalScrollBar()->value();
     if (strokesLeft > 0 && toTheEnd > stroke + kClearOfTheEnd)
-        return steps.dragAndHold(QStringLiteral("a stroke of half the list"), viewport, QPoint(0, -stroke), kHoldMsecs)
+        return steps.dragAndHold(QStringLiteral("a stroke of half the list"), viewport, QPoint(0, -stroke), kStoryListHoldMsecs)
             .then(QStringLiteral("the next stroke"), [stage, strokesLeft] { return towardTheEnd(stage, strokesLeft - 1); });
     const qsizetype firstPage = list->itemArray().size();
     return steps
         .dragAndHold(QStringLiteral("the last pull, past the end"), viewport,
-                     QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kHoldMsecs,
+                     QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kStoryListHoldMsecs,
                      [window, screenshot = stage.screenshot] {
                          QZ_Demo::answerWorldAlerts(window);
                          screenshot(QStringLiteral("394-guide-story-list-end.png"));
@@ -118,7 +118,7 @@ QZ_DemoTour towardTheEnd(const QZ_DemoStage &stage, int strokesLeft)
 QZ_DemoTour QZ_GuideStoryListDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const auto state = std::make_shared<State>();
+    const auto state = std::make_shared<GuideStoryListTourState>();
     return QZ_DemoTour(QStringLiteral("guide story list"))
         .require(QStringLiteral("the home tab's stack"), [window] { return homeStack(window) != nullptr; })
         .act(QStringLiteral("ask the story service for the guide's albums"), [window, state] { askForTheGuide(window, state); })
@@ -138,7 +138,7 @@ QZ_DemoTour QZ_GuideStoryListDemo::tour(const QZ_DemoStage &stage)
         .settle(QZ_DemoTour::kPollMsecs)
         .append(tapStory(window, kFirstRow))
         .waitFor(QStringLiteral("the first story playing"),
-                 [window] { return rowState(window, kFirstRow) == BTGVMatchPlayerManager::Playing; }, kPlayAttempts)
+                 [window] { return rowState(window, kFirstRow) == BTGVMatchPlayerManager::Playing; }, kStoryListPlayAttempts)
         .shoot(QStringLiteral("392-guide-story-playing.png"))
         .append(tapStory(window, kSecondRow))
         .waitFor(QStringLiteral("the second story playing, the first stopped"),
@@ -146,7 +146,7 @@ QZ_DemoTour QZ_GuideStoryListDemo::tour(const QZ_DemoStage &stage)
                      return rowState(window, kSecondRow) == BTGVMatchPlayerManager::Playing
                             && rowState(window, kFirstRow) == BTGVMatchPlayerManager::Stopped;
                  },
-                 kPlayAttempts)
+                 kStoryListPlayAttempts)
         .shoot(QStringLiteral("393-guide-story-switched.png"))
         .append(backFromStoryList(window))
         .act(QStringLiteral("open the long album's story list by name"), [window, state] { push(window, state->longAlbum); })
@@ -155,7 +155,7 @@ QZ_DemoTour QZ_GuideStoryListDemo::tour(const QZ_DemoStage &stage)
                      BTMachineGuideCGViewController *list = storyList(window);
                      return list && !list->itemArray().isEmpty() && list->loadMoreFooterView();
                  })
-        .settle(kStrokeRestMsecs)
-        .then(QStringLiteral("the strokes toward the end"), [stage] { return towardTheEnd(stage, kMaxStrokes); })
+        .settle(kStoryListStrokeRestMsecs)
+        .then(QStringLiteral("the strokes toward the end"), [stage] { return towardTheEnd(stage, kStoryListMaxStrokes); })
         .append(backFromStoryList(window));
 }

@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace {
-constexpr int kAttempts = 60; // the watch answers a locate within a few seconds
+constexpr int kLocateAttempts = 60; // the watch answers a locate within a few seconds
 constexpr int kToastSettleMsecs = 400;
 constexpr int kArrivedAtSchool = 4;
 constexpr int kMorningStartedMinutes = 15;
@@ -43,12 +43,12 @@ QString vq71WearId()
 }
 
 // The world's own periods, put back for the home-school pages that follow.
-struct State {
+struct HomeSchoolTourState {
     HomeShoolTimeInfo worldPeriods;
 };
 
 // Moves the engine's periods so that school started a quarter of an hour ago, and asks the watch.
-void locateInTheMorningPeriod(State &state)
+void locateInTheMorningPeriod(HomeSchoolTourState &state)
 {
     QZ_NewHomeSchoolManager *manager = QZ_NewHomeSchoolManager::shareManager();
     QZ_NewHomeSchoolConfigModel &config = manager->getConfigDicByWearId(vq71WearId());
@@ -67,7 +67,7 @@ void locateInTheMorningPeriod(State &state)
 
 QZ_DemoTour QZ_HomeSchoolDemo::tour(const QZ_DemoStage &)
 {
-    const auto state = std::make_shared<State>();
+    const auto state = std::make_shared<HomeSchoolTourState>();
     return QZ_DemoTour(QStringLiteral("home-school reminder"))
         .require(QStringLiteral("a vq71 bound, its arrivals judged by the app"),
                  [] { return !vq71WearId().isEmpty() && !QZ_NewHomeSchoolManager::shareManager()->serverManagerMode(); })
@@ -76,7 +76,7 @@ QZ_DemoTour QZ_HomeSchoolDemo::tour(const QZ_DemoStage &)
              [state] { locateInTheMorningPeriod(*state); })
         .waitFor(QStringLiteral("the watch's arrival at school"),
                  [] { return QZ_NewHomeSchoolManager::shareManager()->getChildStatusByWearID(vq71WearId()) == kArrivedAtSchool; },
-                 kAttempts)
+                 kLocateAttempts)
         .shootWithToast(QStringLiteral("230-homeschool-arrived-toast.png"))
         .act(QStringLiteral("the world's own periods again"), [state] {
             QZ_NewHomeSchoolManager::shareManager()->getConfigDicByWearId(vq71WearId()).homeSchoolTimeInfo = state->worldPeriods;

@@ -26,14 +26,14 @@ using TimeSetPage = QZ_NewHomeSchoolTimeSetPageViewController;
 using QZ_Demo::flow;
 
 template<class Screen>
-Screen *top()
+Screen *topSchoolPage()
 {
     return QZ_Demo::topOf<Screen>(flow());
 }
 
-QZ_PickerPanel *shownPicker()
+QZ_PickerPanel *shownSchoolTimePicker()
 {
-    TimeSetPage *page = top<TimeSetPage>();
+    TimeSetPage *page = topSchoolPage<TimeSetPage>();
     QZ_PickerPanel *picker = page ? page->mDatePickerView() : nullptr;
     return picker && picker->isUp() ? picker : nullptr;
 }
@@ -41,7 +41,7 @@ QZ_PickerPanel *shownPicker()
 // No picker over the page's rows, a closing one slid down too.
 bool pickerGone()
 {
-    TimeSetPage *page = top<TimeSetPage>();
+    TimeSetPage *page = topSchoolPage<TimeSetPage>();
     if (!page)
         return false;
     const QList<QZ_PickerPanel *> panels = page->findChildren<QZ_PickerPanel *>();
@@ -51,7 +51,7 @@ bool pickerGone()
 
 bool weekdaySheetUp(bool up)
 {
-    TimeSetPage *page = top<TimeSetPage>();
+    TimeSetPage *page = topSchoolPage<TimeSetPage>();
     if (!page)
         return false;
     const QRect sheet = page->customActionSheetView()->geometry();
@@ -60,7 +60,7 @@ bool weekdaySheetUp(bool up)
 
 QWidget *timeRow(int row)
 {
-    TimeSetPage *page = top<TimeSetPage>();
+    TimeSetPage *page = topSchoolPage<TimeSetPage>();
     return page ? page->cellForRow(row) : nullptr;
 }
 
@@ -69,7 +69,7 @@ QWidget *timeRow(int row)
 QZ_DemoTour turnWheel(int wheelIndex, const QString &text)
 {
     const auto wheel = [wheelIndex]() -> QZ_PickerWheel * {
-        QZ_PickerPanel *picker = shownPicker();
+        QZ_PickerPanel *picker = shownSchoolTimePicker();
         return picker ? picker->wheels().value(wheelIndex) : nullptr;
     };
     QZ_PickerWheel *shown = wheel();
@@ -84,7 +84,7 @@ QZ_DemoTour turnWheel(int wheelIndex, const QString &text)
 QZ_DemoTour closePicker()
 {
     return QZ_DemoTour(QStringLiteral("close the picker"))
-        .tapAt(QStringLiteral("the dim above the picker"), [] { return shownPicker(); },
+        .tapAt(QStringLiteral("the dim above the picker"), [] { return shownSchoolTimePicker(); },
                [](QWidget *panel) {
                    const int pickerTop = static_cast<QZ_PickerPanel *>(panel)->pickerView()->y();
                    return QPoint(panel->width() / 2, pickerTop / 2);
@@ -98,18 +98,18 @@ QZ_DemoTour setTime(int row, const QString &time)
     const QStringList hourAndMinute = time.split(QLatin1Char(':'));
     return QZ_DemoTour(time)
         .tap(QStringLiteral("the time row %1").arg(row), [row] { return timeRow(row); })
-        .waitFor(QStringLiteral("the time picker up"), [] { return shownPicker() != nullptr; })
+        .waitFor(QStringLiteral("the time picker up"), [] { return shownSchoolTimePicker() != nullptr; })
         .then(QStringLiteral("the hour wheel"), [hourAndMinute] { return turnWheel(0, hourAndMinute.value(0)); })
         .then(QStringLiteral("the minute wheel"), [hourAndMinute] { return turnWheel(1, hourAndMinute.value(1)); })
         .waitFor(QStringLiteral("the row showing ") + time,
                  [row, time] {
-                     TimeSetPage *page = top<TimeSetPage>();
+                     TimeSetPage *page = topSchoolPage<TimeSetPage>();
                      return page && page->cellForRow(row)->contentLabel()->text() == time;
                  })
         .append(closePicker());
 }
 
-bool savedToastShown(QWidget *window)
+bool mainSavedToastShown(QWidget *window)
 {
     const QList<RVZPromptView *> toasts = window->findChildren<RVZPromptView *>();
     return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
@@ -129,32 +129,32 @@ QZ_DemoTour QZ_HomeSchoolPagesDemo::tour(const QZ_DemoStage &stage)
              })
         .waitFor(QStringLiteral("the main page with the vq71's running reminder and its latest event"),
                  [] {
-                     MainPage *page = top<MainPage>();
+                     MainPage *page = topSchoolPage<MainPage>();
                      return page && page->noticeView()->isVisible() && !page->noticeLabel()->text().isEmpty()
                             && page->onOffButton()->isEnabled();
                  })
         .shoot(QStringLiteral("290-homeschool-main.png"))
         .tap(QStringLiteral("the latest event"),
              []() -> QWidget * {
-                 MainPage *page = top<MainPage>();
+                 MainPage *page = topSchoolPage<MainPage>();
                  return page ? page->noticeButton() : nullptr;
              })
-        .waitFor(QStringLiteral("the event list"), [] { return top<QZ_NewHomeSchoolNotifyListPageViewController>() != nullptr; })
+        .waitFor(QStringLiteral("the event list"), [] { return topSchoolPage<QZ_NewHomeSchoolNotifyListPageViewController>() != nullptr; })
         .shoot(QStringLiteral("291-homeschool-events.png"))
         .tap(QStringLiteral("the event list's back button"),
              []() -> QWidget * {
-                 auto *list = top<QZ_NewHomeSchoolNotifyListPageViewController>();
+                 auto *list = topSchoolPage<QZ_NewHomeSchoolNotifyListPageViewController>();
                  return list ? list->leftBarItems().value(0) : nullptr;
              })
-        .waitFor(QStringLiteral("back on the main page"), [] { return top<MainPage>() != nullptr; })
+        .waitFor(QStringLiteral("back on the main page"), [] { return topSchoolPage<MainPage>() != nullptr; })
         .tap(QStringLiteral("\"编辑时间\""),
              []() -> QWidget * {
-                 MainPage *page = top<MainPage>();
+                 MainPage *page = topSchoolPage<MainPage>();
                  return page ? page->setTimeButton() : nullptr;
              })
-        .waitFor(QStringLiteral("the time-set page"), [] { return top<TimeSetPage>() != nullptr; })
+        .waitFor(QStringLiteral("the time-set page"), [] { return topSchoolPage<TimeSetPage>() != nullptr; })
         .tap(QStringLiteral("the morning's time row"), [] { return timeRow(0); })
-        .waitFor(QStringLiteral("the time picker up"), [] { return shownPicker() != nullptr; })
+        .waitFor(QStringLiteral("the time picker up"), [] { return shownSchoolTimePicker() != nullptr; })
         .shoot(QStringLiteral("292-homeschool-time-picker.png"))
         .append(closePicker())
         .tap(QStringLiteral("the \"重复\" row"), [] { return timeRow(QZ_HomeSchoolTimeBuffer::RowCount); })
@@ -162,7 +162,7 @@ QZ_DemoTour QZ_HomeSchoolPagesDemo::tour(const QZ_DemoStage &stage)
         .shoot(QStringLiteral("293-homeschool-weekdays.png"))
         .tap(QStringLiteral("the sheet's \"添加\""),
              []() -> QWidget * {
-                 TimeSetPage *page = top<TimeSetPage>();
+                 TimeSetPage *page = topSchoolPage<TimeSetPage>();
                  return page ? page->customActionSheetView()->addButton() : nullptr;
              })
         .waitFor(QStringLiteral("the weekday sheet down"), [] { return weekdaySheetUp(false); });
@@ -175,11 +175,11 @@ QZ_DemoTour QZ_HomeSchoolPagesDemo::tour(const QZ_DemoStage &stage)
     return tour.settle(QZ_DemoTour::kPollMsecs)
         .tap(QStringLiteral("\"保存\""),
              []() -> QWidget * {
-                 TimeSetPage *page = top<TimeSetPage>();
+                 TimeSetPage *page = topSchoolPage<TimeSetPage>();
                  return page ? page->saveButton() : nullptr;
              })
         .waitFor(QStringLiteral("\"保存成功\" on the redrawn main page"),
-                 [window] { return top<MainPage>() && savedToastShown(window); })
+                 [window] { return topSchoolPage<MainPage>() && mainSavedToastShown(window); })
         .shootWithToast(QStringLiteral("294-homeschool-saved.png"))
         .act(QStringLiteral("close the flow"), [] {
             if (QZ_NavigationController *navigation = flow())

@@ -31,7 +31,7 @@ using WifiPage = QZ_NewHomeSchoolHomeWifiPageViewController;
 using QZ_Demo::flow;
 
 template<class Screen>
-Screen *top()
+Screen *topPlacePage()
 {
     return QZ_Demo::topOf<Screen>(flow());
 }
@@ -58,14 +58,14 @@ bool stripsAt(ListPage *list, bool shown)
 
 QWidget *placeRow(int row)
 {
-    MainPage *page = top<MainPage>();
+    MainPage *page = topPlacePage<MainPage>();
     return page ? page->homeSchoolRow(row) : nullptr;
 }
 
 // The home that is not on the demo's network.
 QWidget *grandmasHome()
 {
-    ListPage *list = top<ListPage>();
+    ListPage *list = topPlacePage<ListPage>();
     if (!list)
         return nullptr;
     for (QZ_NewHomeSchoolHomeAddressListPageTableViewCell *row : list->rows())
@@ -74,7 +74,7 @@ QWidget *grandmasHome()
     return nullptr;
 }
 
-bool savedToastShown(QWidget *window)
+bool listSavedToastShown(QWidget *window)
 {
     const QList<RVZPromptView *> toasts = window->findChildren<RVZPromptView *>();
     return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) {
@@ -96,69 +96,69 @@ QZ_DemoTour QZ_HomeSchoolPlacesDemo::tour(const QZ_DemoStage &stage)
              })
         .waitFor(QStringLiteral("the main page with the vq71's places"),
                  [] {
-                     MainPage *page = top<MainPage>();
+                     MainPage *page = topPlacePage<MainPage>();
                      return page && !page->homeSchoolRow(1)->contentLabel()->text().isEmpty();
                  })
         .tap(QStringLiteral("the school row"), [] { return placeRow(1); })
         .waitFor(QStringLiteral("the school page with the schools around it"),
                  [window] {
-                     SchoolPage *page = top<SchoolPage>();
+                     SchoolPage *page = topPlacePage<SchoolPage>();
                      return page && !page->aroundTableView()->rows().isEmpty() && noToast(window);
                  })
         .shoot(QStringLiteral("320-homeschool-school-nearby.png"))
         .tap(QStringLiteral("the school page's back button"),
              []() -> QWidget * {
-                 SchoolPage *page = top<SchoolPage>();
+                 SchoolPage *page = topPlacePage<SchoolPage>();
                  return page ? page->leftBarItems().value(0) : nullptr;
              })
-        .waitFor(QStringLiteral("back on the main page"), [] { return top<MainPage>() != nullptr; })
+        .waitFor(QStringLiteral("back on the main page"), [] { return topPlacePage<MainPage>() != nullptr; })
         .tap(QStringLiteral("the home row"), [] { return placeRow(0); })
         .waitFor(QStringLiteral("the vq71's two homes"),
                  [window] {
-                     ListPage *list = top<ListPage>();
+                     ListPage *list = topPlacePage<ListPage>();
                      return list && list->rows().size() == 2 && stripsAt(list, false) && noToast(window);
                  })
         .shoot(QStringLiteral("321-homeschool-homes.png"))
         .tap(QStringLiteral("the list's delete button"),
              []() -> QWidget * {
-                 ListPage *list = top<ListPage>();
+                 ListPage *list = topPlacePage<ListPage>();
                  return list ? list->deleteButton() : nullptr;
              })
-        .waitFor(QStringLiteral("the delete strips in"), [window] { return stripsAt(top<ListPage>(), true) && noToast(window); })
+        .waitFor(QStringLiteral("the delete strips in"), [window] { return stripsAt(topPlacePage<ListPage>(), true) && noToast(window); })
         .shoot(QStringLiteral("322-homeschool-homes-delete.png"))
         // A tap on a row in delete mode only ends it.
         .tap(QStringLiteral("the first home's address"),
              []() -> QWidget * {
-                 ListPage *list = top<ListPage>();
+                 ListPage *list = topPlacePage<ListPage>();
                  return list && !list->rows().isEmpty() ? list->rows().constFirst()->addressLabel() : nullptr;
              })
-        .waitFor(QStringLiteral("the delete strips out"), [] { return stripsAt(top<ListPage>(), false); })
+        .waitFor(QStringLiteral("the delete strips out"), [] { return stripsAt(topPlacePage<ListPage>(), false); })
         .tap(QStringLiteral("grandma's home"), grandmasHome)
         .waitFor(QStringLiteral("grandma's home with the residences around it"),
                  [window] {
-                     HomePage *page = top<HomePage>();
+                     HomePage *page = topPlacePage<HomePage>();
                      return page && !page->aroundTableView()->rows().isEmpty() && noToast(window);
                  })
         .shoot(QStringLiteral("323-homeschool-home-nearby.png"))
         .tap(QStringLiteral("the home's WiFi row"),
              []() -> QWidget * {
-                 HomePage *page = top<HomePage>();
+                 HomePage *page = topPlacePage<HomePage>();
                  return page ? page->wifiRow() : nullptr;
              })
         .waitFor(QStringLiteral("the WiFi page on the demo's network"),
                  [window] {
-                     WifiPage *page = top<WifiPage>();
+                     WifiPage *page = topPlacePage<WifiPage>();
                      return page && !page->rows().isEmpty() && noToast(window);
                  })
         .shoot(QStringLiteral("324-homeschool-wifi.png"))
         .tap(QStringLiteral("the WiFi page's save"),
              []() -> QWidget * {
-                 WifiPage *page = top<WifiPage>();
+                 WifiPage *page = topPlacePage<WifiPage>();
                  return page ? page->saveButton() : nullptr;
              })
         .waitFor(QStringLiteral("the home with the network"),
                  [window] {
-                     HomePage *page = top<HomePage>();
+                     HomePage *page = topPlacePage<HomePage>();
                      return page && !page->homePostion().value(QStringLiteral("ssid")).toString().isEmpty() && noToast(window);
                  })
         .shoot(QStringLiteral("325-homeschool-home-wifi.png"))
@@ -166,10 +166,10 @@ QZ_DemoTour QZ_HomeSchoolPlacesDemo::tour(const QZ_DemoStage &stage)
         .settle(QZ_DemoTour::kPollMsecs)
         .tap(QStringLiteral("the home's save"),
              []() -> QWidget * {
-                 HomePage *page = top<HomePage>();
+                 HomePage *page = topPlacePage<HomePage>();
                  return page ? page->saveButton() : nullptr;
              })
-        .waitFor(QStringLiteral("\"保存成功\" on the home list"), [window] { return top<ListPage>() && savedToastShown(window); })
+        .waitFor(QStringLiteral("\"保存成功\" on the home list"), [window] { return topPlacePage<ListPage>() && listSavedToastShown(window); })
         .shootWithToast(QStringLiteral("326-homeschool-home-saved.png"))
         .act(QStringLiteral("close the flow"), [] {
             if (QZ_NavigationController *navigation = flow())

@@ -17,7 +17,7 @@ QDateTime clockAt(const QTime &now, int minutesFromNow)
     return QDateTime(QDate(2000, 1, 1), QTime(minute / 60, minute % 60));
 }
 
-QString vq18wImei()
+QString reminderVq18wImei()
 {
     return QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QStringLiteral("imei")).toString();
 }
@@ -26,7 +26,7 @@ QString vq18wImei()
 void schoolAroundNow()
 {
     HomeSchoolReminderManager *engine = HomeSchoolReminderManager::shareManager();
-    const QString imei = vq18wImei();
+    const QString imei = reminderVq18wImei();
     QVariantMap config = engine->getConfigDicByImei(imei).value_or(QVariantMap());
     const QTime now = QZ_Clock::now().time();
     config.insert(QStringLiteral("onoff"), true);
@@ -42,7 +42,7 @@ void schoolAroundNow()
 void positionAt(const char *placeKey, int secondsFromNow)
 {
     HomeSchoolReminderManager *engine = HomeSchoolReminderManager::shareManager();
-    const QString imei = vq18wImei();
+    const QString imei = reminderVq18wImei();
     const QVariantMap place = engine->getConfigDicByImei(imei).value_or(QVariantMap()).value(QString::fromLatin1(placeKey)).toMap();
     const QVariantMap record{
         {QStringLiteral("imei"), imei},
@@ -56,14 +56,14 @@ void positionAt(const char *placeKey, int secondsFromNow)
 QZ_DemoTour QZ_HomeSchoolReminderDemo::tour(const QZ_DemoStage &)
 {
     return QZ_DemoTour(QStringLiteral("older home-school reminder"))
-        .require(QStringLiteral("a vq18w bound"), [] { return !vq18wImei().isEmpty(); })
+        .require(QStringLiteral("a vq18w bound"), [] { return !reminderVq18wImei().isEmpty(); })
         .act(QStringLiteral("ask the server for the vq18w's marks"),
              [] {
                  HomeSchoolReminderManager::shareManager()->socketCallQueryHSMinder(
                      QZ_Demo::watchOf(QStringLiteral("vq18w")).value(QStringLiteral("wearID")));
              })
         .waitFor(QStringLiteral("the vq18w's home and school marks"),
-                 [] { return HomeSchoolReminderManager::shareManager()->getConfigDicByImei(vq18wImei()).has_value(); })
+                 [] { return HomeSchoolReminderManager::shareManager()->getConfigDicByImei(reminderVq18wImei()).has_value(); })
         .act(QStringLiteral("school hours around now, the watch at home"),
              [] {
                  schoolAroundNow();

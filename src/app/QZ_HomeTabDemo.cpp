@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace {
-QZ_MainViewController *home(QWidget *window)
+QZ_MainViewController *homeTabScreen(QWidget *window)
 {
     return window->findChild<QZ_MainViewController *>();
 }
@@ -35,16 +35,16 @@ QZ_DemoTour tapRootTab(QWidget *window, const QString &what, int index)
 }
 
 // A tab of the home tab's device strip.
-QWidget *deviceTab(QWidget *window, int index)
+QWidget *stripTab(QWidget *window, int index)
 {
-    QZ_MainViewController *tab = home(window);
+    QZ_MainViewController *tab = homeTabScreen(window);
     const QList<QPushButton *> buttons = tab && tab->mIconScrollview() ? tab->mIconScrollview()->buttons() : QList<QPushButton *>();
     return index >= 0 && index < buttons.size() ? buttons.at(index) : nullptr;
 }
 
 int storyToyTab(QWidget *window)
 {
-    QZ_MainViewController *tab = home(window);
+    QZ_MainViewController *tab = homeTabScreen(window);
     const QVariantList devices = tab ? tab->mWearArray() : QVariantList();
     for (int i = 0; i < devices.size(); ++i)
         if (QZ_HomeDeviceEntries::type(devices.at(i).toMap()) == QZ_HomeDeviceEntries::StoryToy)
@@ -54,7 +54,7 @@ int storyToyTab(QWidget *window)
 
 QZ_HomeGuideView *homeGuide(QWidget *window)
 {
-    QZ_MainViewController *tab = home(window);
+    QZ_MainViewController *tab = homeTabScreen(window);
     return tab ? tab->mGuideView() : nullptr;
 }
 } // namespace
@@ -63,7 +63,7 @@ QZ_DemoTour QZ_HomeTabDemo::loggedOut(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("home tab logged out"))
-        .waitFor(QStringLiteral("the home tab"), [window] { return home(window) != nullptr; })
+        .waitFor(QStringLiteral("the home tab"), [window] { return homeTabScreen(window) != nullptr; })
         .then(QStringLiteral("the home guide, on its first showing"),
               [window] {
                   QZ_DemoTour guide(QStringLiteral("home guide"));
@@ -85,24 +85,24 @@ QZ_DemoTour QZ_HomeTabDemo::loggedIn(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("home tab logged in"))
-        .tap(QStringLiteral("the first watch's tab"), [window] { return deviceTab(window, 0); })
+        .tap(QStringLiteral("the first watch's tab"), [window] { return stripTab(window, 0); })
         .shoot(QStringLiteral("18-home-watches.png"))
         // The banner dragged by hand to its next picture, as a finger swipes it.
         .then(QStringLiteral("a swipe over the banner"),
               [window] {
-                  QWidget *pager = home(window)->mTopView()->mAdScrollView();
+                  QWidget *pager = homeTabScreen(window)->mTopView()->mAdScrollView();
                   return QZ_DemoTour(QStringLiteral("swipe"))
                       .drag(QStringLiteral("a swipe over the banner"), [pager] { return pager; },
                             QPoint(-pager->width() * 3 / 5, 0));
               })
         .shoot(QStringLiteral("18a-home-banner-dragged.png"))
-        .tap(QStringLiteral("the story toy's tab"), [window] { return deviceTab(window, storyToyTab(window)); })
+        .tap(QStringLiteral("the story toy's tab"), [window] { return stripTab(window, storyToyTab(window)); })
         .shoot(QStringLiteral("19-home-story-toy.png"))
-        .tap(QStringLiteral("the first watch's tab"), [window] { return deviceTab(window, 0); })
+        .tap(QStringLiteral("the first watch's tab"), [window] { return stripTab(window, 0); })
         // The add button asks which kind of device to add.
         .tap(QStringLiteral("the add button"),
              [window]() -> QWidget * {
-                 QZ_MainViewController *tab = home(window);
+                 QZ_MainViewController *tab = homeTabScreen(window);
                  return tab ? tab->findChild<QPushButton *>(QStringLiteral("mAddDeviceBtn")) : nullptr;
              })
         .waitForAlert(QStringLiteral("the question of the device's kind"), "添加类型")
@@ -135,7 +135,7 @@ QZ_DemoTour QZ_HomeTabDemo::returningUser(const QZ_DemoStage &stage)
                       login.waitFor(QStringLiteral("the automatic login's watches located"), QZ_AccountDemo::watchesLocated);
                   return login;
               })
-        .waitFor(QStringLiteral("the home tab"), [window] { return home(window) != nullptr; })
+        .waitFor(QStringLiteral("the home tab"), [window] { return homeTabScreen(window) != nullptr; })
         .shoot(QStringLiteral("130-returning-home.png"))
         .append(tapRootTab(window, QStringLiteral("the Mine tab"), -1))
         .shoot(QStringLiteral("131-returning-mine.png"));

@@ -24,8 +24,8 @@
 
 namespace {
 // The web engine takes its time to paint a loaded page.
-constexpr int kPaintMsecs = 1200;
-using Tabs = QZ_CustomTabbarViewController;
+constexpr int kInfoPagePaintMsecs = 1200;
+using TabController = QZ_CustomTabbarViewController;
 
 bool pageShown(QZ_WebView *view)
 {
@@ -38,7 +38,7 @@ QZ_WebView *topPage(QZ_NavigationController *navigation)
     return page ? page->mWebview() : nullptr;
 }
 
-QWidget *tabButton(Tabs *tabs, int index)
+QWidget *tabButton(TabController *tabs, int index)
 {
     for (QPushButton *button : tabs->mTabBarView()->findChildren<QPushButton *>())
         if (button->property("tag").toInt() == QZ_CustomTabbar::kItemTagBase + index)
@@ -47,7 +47,7 @@ QWidget *tabButton(Tabs *tabs, int index)
 }
 
 // A button of the stack's bar ("naviBackBtn", "naviRightBtn") as it shows now.
-QWidget *barButton(QZ_NavigationController *navigation, const char *name)
+QWidget *infoBarButton(QZ_NavigationController *navigation, const char *name)
 {
     for (QPushButton *button : navigation->navigationBar()->findChildren<QPushButton *>(QLatin1String(name)))
         if (button->isVisible())
@@ -90,22 +90,22 @@ QZ_DemoTour tapAboutRow(QZ_NavigationController *mineFlow, const QString &what, 
 QZ_DemoTour QZ_InfoPagesDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    QPointer<Tabs> tabs = stage.tabs;
+    QPointer<TabController> tabs = stage.tabs;
     const auto tab = [tabs](int index) -> QZ_NavigationController * {
         return tabs && index < tabs->viewControllers().size() ? tabs->viewControllers().at(index) : nullptr;
     };
-    QZ_NavigationController *newsFlow = tab(Tabs::NewsTab);
-    QZ_NavigationController *discoveryFlow = tab(Tabs::DiscoveryTab);
-    QZ_NavigationController *mineFlow = tab(Tabs::MineTab);
+    QZ_NavigationController *newsFlow = tab(TabController::NewsTab);
+    QZ_NavigationController *discoveryFlow = tab(TabController::DiscoveryTab);
+    QZ_NavigationController *mineFlow = tab(TabController::MineTab);
     const auto news = [newsFlow] { return qobject_cast<QZ_NewsViewController *>(newsFlow->viewControllers().value(0)); };
     const auto feedbackForm = [window] { return window->findChild<QZ_FeedbackViewController *>(); };
     const auto back = [](QZ_NavigationController *flow, const QString &what) {
-        return QZ_DemoTour(what).tap(what, [flow] { return barButton(flow, "naviBackBtn"); });
+        return QZ_DemoTour(what).tap(what, [flow] { return infoBarButton(flow, "naviBackBtn"); });
     };
     return QZ_DemoTour(QStringLiteral("information pages"))
-        .settle(kPaintMsecs)
+        .settle(kInfoPagePaintMsecs)
         .require(QStringLiteral("the news, discovery and Mine tabs"), [newsFlow, discoveryFlow, mineFlow] { return newsFlow && discoveryFlow && mineFlow; })
-        .tap(QStringLiteral("the news tab"), [tabs] { return tabButton(tabs, Tabs::NewsTab); })
+        .tap(QStringLiteral("the news tab"), [tabs] { return tabButton(tabs, TabController::NewsTab); })
         .waitFor(QStringLiteral("the news list"), [news] { return news() && news()->isVisible() && pageShown(news()->mShowWebView()); })
         .shoot(QStringLiteral("90-news.png"))
         .append(QZ_DemoPageTap::tap(QStringLiteral("the first article's link"), [news] { return news()->mShowWebView(); },
@@ -113,7 +113,7 @@ QZ_DemoTour QZ_InfoPagesDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the article"), [newsFlow] { return pageShown(topPage(newsFlow)); })
         .shoot(QStringLiteral("91-news-article.png"))
         .append(back(newsFlow, QStringLiteral("back to the news")))
-        .tap(QStringLiteral("the discovery tab"), [tabs] { return tabButton(tabs, Tabs::DiscoveryTab); })
+        .tap(QStringLiteral("the discovery tab"), [tabs] { return tabButton(tabs, TabController::DiscoveryTab); })
         // The page for the number the account service answered.
         .waitFor(QStringLiteral("the discovery page"),
                  [discoveryFlow] {
@@ -122,7 +122,7 @@ QZ_DemoTour QZ_InfoPagesDemo::tour(const QZ_DemoStage &stage)
                          && discovery->mShowWebView()->url().toString().contains(discovery->mPhoneStr());
                  })
         .shoot(QStringLiteral("92-discovery.png"))
-        .tap(QStringLiteral("the Mine tab"), [tabs] { return tabButton(tabs, Tabs::MineTab); })
+        .tap(QStringLiteral("the Mine tab"), [tabs] { return tabButton(tabs, TabController::MineTab); })
         .tap(QStringLiteral("the about row"), [mineFlow] { return mineRow(mineFlow, QZ_MineViewController::About); })
         .waitFor(QStringLiteral("the about page"), [mineFlow] { return QZ_Demo::topOf<QZ_AboutViewController>(mineFlow) != nullptr; })
         .shoot(QStringLiteral("93-about.png"))
@@ -147,7 +147,7 @@ QZ_DemoTour QZ_InfoPagesDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("\"提交\""),
              [feedbackForm]() -> QWidget * {
                  QZ_NavigationController *flow = feedbackForm() ? feedbackForm()->navigationController() : nullptr;
-                 return flow ? barButton(flow, "naviRightBtn") : nullptr;
+                 return flow ? infoBarButton(flow, "naviRightBtn") : nullptr;
              })
         .waitFor(QStringLiteral("the feedback reply closing the form"), [feedbackForm] { return !feedbackForm() || !feedbackForm()->isVisible(); })
         .act(QStringLiteral("report the feedback sent"),

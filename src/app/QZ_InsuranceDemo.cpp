@@ -41,12 +41,12 @@ using QZ_Demo::flow;
 using QZ_Demo::closeFlow;
 
 template<class Screen>
-Screen *top()
+Screen *topInsuranceScreen()
 {
     return QZ_Demo::topOf<Screen>(flow());
 }
 
-QWidget *backButton()
+QWidget *insuranceBackButton()
 {
     QZ_BaseViewController *screen = flow() ? flow()->topViewController() : nullptr;
     return screen ? screen->leftBarItems().value(0) : nullptr;
@@ -54,7 +54,7 @@ QWidget *backButton()
 
 QZ_AddIssuranceViewController *form()
 {
-    return top<QZ_AddIssuranceViewController>();
+    return topInsuranceScreen<QZ_AddIssuranceViewController>();
 }
 
 // The entry, opened from the vq18w's settings hub, once its offer shows.
@@ -67,7 +67,7 @@ QZ_DemoTour entryOpened(QWidget *window)
              })
         .tap(QStringLiteral("\"保障计划\""), [] { return QZ_Demo::hubRow(kSettingInsurance); })
         .waitFor(QStringLiteral("the insurance offer"), [] {
-            auto *entry = top<QZ_IssuranceViewController>();
+            auto *entry = topInsuranceScreen<QZ_IssuranceViewController>();
             return entry && !entry->isBusy() && !entry->imgView()->pixmap().isNull();
         });
 }
@@ -80,11 +80,11 @@ QZ_DemoTour insurerPage(const QString &what, QPushButton *(QZ_AddIssuranceViewCo
         .tap(QStringLiteral("the link to ") + what, [link] { return form() ? (form()->*link)() : nullptr; })
         .waitFor(what,
                  [title] {
-                     auto *page = top<QZ_IssuranceWebViewController>();
+                     auto *page = topInsuranceScreen<QZ_IssuranceWebViewController>();
                      return page && page->webView() && page->webView()->title() == title && !page->netHud();
                  })
         .shoot(shot)
-        .tap(QStringLiteral("the back button"), backButton);
+        .tap(QStringLiteral("the back button"), insuranceBackButton);
 }
 
 QZ_PickerWheel *provinceWheel()
@@ -112,14 +112,14 @@ QZ_DemoTour turnedToProvince(int strokesLeft)
 QZ_DemoTour policyShown(const QString &gateShot, const QString &policyShot)
 {
     QZ_DemoTour tour(QStringLiteral("the policy"));
-    tour.tap(QStringLiteral("\"查看保单\""), [] { return top<QZ_IssuranceViewController>()->jionBtn(); })
-        .waitFor(QStringLiteral("the identity gate"), [] { return top<QZ_LookIssuranceViewController>() != nullptr; })
-        .type(QStringLiteral("the child's number's end"), [] { return top<QZ_LookIssuranceViewController>()->mIDCardTextField(); },
+    tour.tap(QStringLiteral("\"查看保单\""), [] { return topInsuranceScreen<QZ_IssuranceViewController>()->jionBtn(); })
+        .waitFor(QStringLiteral("the identity gate"), [] { return topInsuranceScreen<QZ_LookIssuranceViewController>() != nullptr; })
+        .type(QStringLiteral("the child's number's end"), [] { return topInsuranceScreen<QZ_LookIssuranceViewController>()->mIDCardTextField(); },
               kChildIdCard.right(QZ_LookIssuranceViewController::kEntryLength));
     if (!gateShot.isEmpty())
         tour.shoot(gateShot);
-    return tour.tap(QStringLiteral("the gate's button"), [] { return top<QZ_LookIssuranceViewController>()->mDetailBtn(); })
-        .waitFor(QStringLiteral("the policy"), [] { return top<QZ_CheckIssuranceViewController>() != nullptr; })
+    return tour.tap(QStringLiteral("the gate's button"), [] { return topInsuranceScreen<QZ_LookIssuranceViewController>()->mDetailBtn(); })
+        .waitFor(QStringLiteral("the policy"), [] { return topInsuranceScreen<QZ_CheckIssuranceViewController>() != nullptr; })
         .shoot(policyShot)
         .act(QStringLiteral("close the flow"), closeFlow);
 }
@@ -138,7 +138,7 @@ QZ_DemoTour QZ_InsuranceDemo::tour(const QZ_DemoStage &stage)
         .append(entryOpened(window))
         .shoot(QStringLiteral("120-insurance-entry.png"))
         // On a desktop the share puts its text on the clipboard and succeeds: the form comes.
-        .tap(QStringLiteral("\"分享参加\""), [] { return top<QZ_IssuranceViewController>()->jionBtn(); })
+        .tap(QStringLiteral("\"分享参加\""), [] { return topInsuranceScreen<QZ_IssuranceViewController>()->jionBtn(); })
         .waitFor(QStringLiteral("the application form"), [] { return form() != nullptr; })
         .shoot(QStringLiteral("121-insurance-share.png"))
         .type(QStringLiteral("the holder's name"), field(&QZ_AddIssuranceViewController::nameTextField), QStringLiteral("王大刚"))
@@ -182,7 +182,7 @@ QZ_DemoTour QZ_InsuranceDemo::tour(const QZ_DemoStage &stage)
         .answerAlert(QStringLiteral("\"确定\""), kConfirmation, 1)
         .waitFor(QStringLiteral("the joined entry"),
                  [] {
-                     auto *entry = top<QZ_IssuranceViewController>();
+                     auto *entry = topInsuranceScreen<QZ_IssuranceViewController>();
                      return entry && entry->isParticipated();
                  })
         .shoot(QStringLiteral("127-insurance-joined.png"))

@@ -13,7 +13,7 @@ namespace {
 const char *const kKickedOut = "您的账号在其他地方登录";
 
 // The login the tour began with: the one the guardian types again.
-struct Guardian {
+struct KickedOutGuardian {
     QString name;
     QString password;
 };
@@ -22,7 +22,7 @@ struct Guardian {
 QZ_DemoTour QZ_KickOutDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const auto guardian = std::make_shared<Guardian>();
+    const auto guardian = std::make_shared<KickedOutGuardian>();
     return QZ_DemoTour(QStringLiteral("kick-out"))
         .require(QStringLiteral("logged in"), [] { return QZ_GlobalData::shareQZData()->mLoginSuccess; })
         .act(QStringLiteral("the guardian's login noted"),

@@ -50,20 +50,20 @@ QZ_DemoTour guidePages(AppDelegate *app)
         .tap(QStringLiteral("\"立即体验\""), [app]() -> QWidget * { return guide(app) ? guide(app)->enterButton() : nullptr; });
 }
 
-QZ_MainViewController *home(QWidget *window)
+QZ_MainViewController *launchedHome(QWidget *window)
 {
     return window->findChild<QZ_MainViewController *>();
 }
 
 QZ_HomeAdBanner *banner(QWidget *window)
 {
-    QZ_MainViewController *tab = home(window);
+    QZ_MainViewController *tab = launchedHome(window);
     return tab ? tab->mTopView() : nullptr;
 }
 
 QZ_WebViewController *adPage(QWidget *window)
 {
-    QZ_MainViewController *tab = home(window);
+    QZ_MainViewController *tab = launchedHome(window);
     QZ_NavigationController *navigation = tab ? tab->navigationController() : nullptr;
     return navigation ? qobject_cast<QZ_WebViewController *>(navigation->topViewController()) : nullptr;
 }

@@ -21,8 +21,8 @@
 #include <QScrollBar>
 
 namespace {
-constexpr int kStepMsecs = 1200;
-constexpr int kHoldMsecs = 300;
+constexpr int kListeningStepMsecs = 1200;
+constexpr int kListeningHoldMsecs = 300;
 constexpr int kMostStrokes = 12;
 
 struct Notices {
@@ -72,7 +72,7 @@ bool positionShown(const Notices &notices)
 
 // Up to the first page's end with its "更多" row, a finger's stroke of half the list at a time,
 // each held a moment as a hand does; the last a little past the end, which settles back there.
-QZ_DemoTour strokesToTheEnd(const std::shared_ptr<Notices> &notices, int strokesLeft)
+QZ_DemoTour strokesToNoticesEnd(const std::shared_ptr<Notices> &notices, int strokesLeft)
 {
     QScrollArea *table = notices->table();
     const int stroke = table->viewport()->height() / 2;
@@ -80,10 +80,10 @@ QZ_DemoTour strokesToTheEnd(const std::shared_ptr<Notices> &notices, int strokes
     const auto viewport = [notices] { return notices->table()->viewport(); };
     QZ_DemoTour strokes(QStringLiteral("strokes"));
     if (strokesLeft > 0 && toTheEnd > stroke + stroke / 2)
-        return strokes.dragAndHold(QStringLiteral("the notices up by half"), viewport, QPoint(0, -stroke), kHoldMsecs)
-            .then(QStringLiteral("the next stroke"), [notices, strokesLeft] { return strokesToTheEnd(notices, strokesLeft - 1); });
+        return strokes.dragAndHold(QStringLiteral("the notices up by half"), viewport, QPoint(0, -stroke), kListeningHoldMsecs)
+            .then(QStringLiteral("the next stroke"), [notices, strokesLeft] { return strokesToNoticesEnd(notices, strokesLeft - 1); });
     return strokes.dragAndHold(QStringLiteral("the notices up past their end"), viewport,
-                               QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kHoldMsecs);
+                               QPoint(0, -(toTheEnd + table->viewport()->height() / 5)), kListeningHoldMsecs);
 }
 
 QWidget *cancelButton(QZ_MakePhoneCallPopView *popup)
@@ -101,7 +101,7 @@ QZ_DemoTour QZ_ListeningDemo::tour(const QZ_DemoStage &stage)
     QWidget *window = stage.window;
     const auto notices = std::make_shared<Notices>();
     return QZ_DemoTour(QStringLiteral("listening"))
-        .settle(kStepMsecs)
+        .settle(kListeningStepMsecs)
         .require(QStringLiteral("a bound watch"), [] { return !QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty(); })
         .act(QStringLiteral("open the first watch's remote listening by its function"),
              [window, notices] {
@@ -124,7 +124,7 @@ QZ_DemoTour QZ_ListeningDemo::tour(const QZ_DemoStage &stage)
                  notices->flow->presentIn(window);
              })
         .waitFor(QStringLiteral("the first page of notices"), [notices] { return notices->list() && notices->list()->moreRow(); })
-        .then(QStringLiteral("the drag to the page's end"), [notices] { return strokesToTheEnd(notices, kMostStrokes); })
+        .then(QStringLiteral("the drag to the page's end"), [notices] { return strokesToNoticesEnd(notices, kMostStrokes); })
         .waitFor(QStringLiteral("the page's end"), [notices] { return notices->moreRowInView(); })
         .shoot(QStringLiteral("57-notices-first-page.png"))
         .tap(QStringLiteral("the \"更多\" row"),

@@ -34,7 +34,7 @@ QZ_LocationViewController *screen()
     return QZ_Demo::topOf<QZ_LocationViewController>(QZLib::shareQZ()->getLibNavi());
 }
 
-bool tilesShown()
+bool liveTilesShown()
 {
     QZ_LocationViewController *live = screen();
     if (!live)
@@ -104,7 +104,7 @@ QZ_DemoTour QZ_LiveLocationDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the watch on the map with its address"),
                  [unknown] {
                      QZ_LocationViewController *live = screen();
-                     return live && live->isVisible() && tilesShown() && !locating()
+                     return live && live->isVisible() && liveTilesShown() && !locating()
                          && live->infoPanel()->mNotiBackView()->mNotiDetailLb()->text() != unknown;
                  })
         .shoot(QStringLiteral("100-live-watch.png"))
@@ -118,13 +118,13 @@ QZ_DemoTour QZ_LiveLocationDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the phone mode"), [] { return modeButton(2); })
         .waitFor(QStringLiteral("the phone's replayed position and its address"),
                  [unknown] {
-                     return screen() && tilesShown()
+                     return screen() && liveTilesShown()
                          && screen()->infoPanel()->mCurPhoneDic().value(QStringLiteral("loc")).toMap().value(QStringLiteral("address")).toString()
                          != unknown;
                  })
         .shoot(QStringLiteral("102-live-phone.png"))
         .tap(QStringLiteral("the all-watches mode"), [] { return modeButton(0); })
-        .waitFor(QStringLiteral("every watch's latest position"), [] { return screen() && !locating() && tilesShown(); })
+        .waitFor(QStringLiteral("every watch's latest position"), [] { return screen() && !locating() && liveTilesShown(); })
         .shoot(QStringLiteral("103-live-all-watches.png"))
         .tapAt(QStringLiteral("a watch pin's head"), [] { return screen()->mMapView(); },
                [](QWidget *map) { return uncoveredPinHead(static_cast<QZ_CustomMapView *>(map)); })
@@ -139,7 +139,7 @@ QZ_DemoTour QZ_LiveLocationDemo::tour(const QZ_DemoStage &stage)
                  QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::LocationMap, window, QVariant());
                  config->setIsSdkVersion(sdk);
              })
-        .waitFor(QStringLiteral("the wearer slide list"), [] { return screen() && screen()->mSlideView() && tilesShown(); })
+        .waitFor(QStringLiteral("the wearer slide list"), [] { return screen() && screen()->mSlideView() && liveTilesShown(); })
         .tap(QStringLiteral("the slide list's switch"), [] { return screen()->mSlideView()->mSwitchBtn(); })
         .shoot(QStringLiteral("105-live-slide-list.png"))
         .act(QStringLiteral("close the host's main screen"), closeFlow);

@@ -25,7 +25,7 @@ constexpr int kIntervalStop = 1;
 using QZ_Demo::flow;
 using QZ_Demo::closeFlow;
 
-QZ_DemoTour open(QWidget *window, QZ_FunctionId id, const QString &what)
+QZ_DemoTour openLocationFunction(QWidget *window, QZ_FunctionId id, const QString &what)
 {
     return QZ_DemoTour(what).act(QStringLiteral("open the first watch's ") + what + QStringLiteral(" by its function"), [window, id] {
         const QVariantMap device = QZ_GlobalData::shareQZData()->getTotalDeviceArray().value(0).toMap();
@@ -44,7 +44,7 @@ QZ_ContLocViewController *continuous()
     return QZ_Demo::topOf<QZ_ContLocViewController>(flow());
 }
 
-QZ_SetLocTypeViewController *locationMode()
+QZ_SetLocTypeViewController *locationModeScreen()
 {
     return QZ_Demo::topOf<QZ_SetLocTypeViewController>(flow());
 }
@@ -63,7 +63,7 @@ QZ_DemoTour QZ_LocationDemo::tour(const QZ_DemoStage &stage)
     const QString unknown = QZ_Localizable::text("当前地理位置未知");
     return QZ_DemoTour(QStringLiteral("location screens"))
         .require(QStringLiteral("a bound watch"), [] { return !QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty(); })
-        .append(open(window, QZ_FunctionId::History, QStringLiteral("history")))
+        .append(openLocationFunction(window, QZ_FunctionId::History, QStringLiteral("history")))
         .waitFor(QStringLiteral("the day's points, the first one's address and the map's tiles"),
                  [unknown] {
                      QZ_HistoryLocationViewController *screen = history();
@@ -79,7 +79,7 @@ QZ_DemoTour QZ_LocationDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the day picker down"), [] { return !history()->mDatePickerview()->isUp(); })
         .pause(QZ_PickerPanel::kSlideMsecs)
         .act(QStringLiteral("close the history"), closeFlow)
-        .append(open(window, QZ_FunctionId::ContinuousLocation, QStringLiteral("continuous location")))
+        .append(openLocationFunction(window, QZ_FunctionId::ContinuousLocation, QStringLiteral("continuous location")))
         .waitFor(QStringLiteral("the watch's work mode"),
                  [] { return continuous() && continuous()->saveButton()->isEnabled() && !continuous()->isBusy(); })
         .then(QStringLiteral("the switch on"),
@@ -99,12 +99,12 @@ QZ_DemoTour QZ_LocationDemo::tour(const QZ_DemoStage &stage)
         // The toast comes with the accepted work mode, the shot's point; the screen goes back a second later.
         .shootWithToast(QStringLiteral("76-contloc-saved.png"))
         .act(QStringLiteral("close continuous location"), closeFlow)
-        .append(open(window, QZ_FunctionId::LocationMode, QStringLiteral("location mode")))
+        .append(openLocationFunction(window, QZ_FunctionId::LocationMode, QStringLiteral("location mode")))
         .waitFor(QStringLiteral("the watch's location mode"),
-                 [] { return locationMode() && locationMode()->saveButton()->isEnabled() && !locationMode()->isBusy(); })
+                 [] { return locationModeScreen() && locationModeScreen()->saveButton()->isEnabled() && !locationModeScreen()->isBusy(); })
         .shoot(QStringLiteral("77-location-mode.png"))
-        .tap(QStringLiteral("the first mode"), [] { return locationMode()->mBtnArr().value(0); })
-        .tap(QStringLiteral("the save button"), [] { return locationMode()->saveButton(); })
+        .tap(QStringLiteral("the first mode"), [] { return locationModeScreen()->mBtnArr().value(0); })
+        .tap(QStringLiteral("the save button"), [] { return locationModeScreen()->saveButton(); })
         .shootWithToast(QStringLiteral("78-location-mode-saved.png"))
         .pause(QZ_DemoTour::kSettleMsecs)
         .act(QStringLiteral("close the location mode"), closeFlow);

@@ -53,7 +53,7 @@ QVariantList watchRecords()
 }
 
 // The map's tiles in view all in, and no busy sign over it (an address on its way).
-bool tilesShown(const MapStage &stage)
+bool mapTilesShown(const MapStage &stage)
 {
     // The screen lays out first: a map without its size paints no tile and misses none.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -66,7 +66,7 @@ bool tilesShown(const MapStage &stage)
 }
 
 // A button of the stack's bar ("naviBackBtn", "naviRightBtn") as it shows now.
-QWidget *barButton(QZ_NavigationController *stack, const char *name)
+QWidget *mapBarButton(QZ_NavigationController *stack, const char *name)
 {
     for (QPushButton *button : stack ? stack->navigationBar()->findChildren<QPushButton *>(QLatin1String(name)) : QList<QPushButton *>())
         if (button->isVisible())
@@ -81,7 +81,7 @@ QZ_DemoTour vocabulary(const std::shared_ptr<MapStage> &stage, int mapType, int 
     const auto shot = [firstShot, name](int index, const char *what) {
         return QStringLiteral("%1-map-%2-%3.png").arg(firstShot + index).arg(name, QLatin1String(what));
     };
-    const auto shown = [stage] { return tilesShown(*stage); };
+    const auto shown = [stage] { return mapTilesShown(*stage); };
     return QZ_DemoTour(name)
         .act(QStringLiteral("a screen with the ") + name + QStringLiteral(" map and the current watch"),
              [stage, mapType, google] {
@@ -127,7 +127,7 @@ QZ_DemoTour vocabulary(const std::shared_ptr<MapStage> &stage, int mapType, int 
                                       [](QWidget *) { return std::optional<QPoint>(QPoint(1, 1)); });
                   return close;
               })
-        .tap(QStringLiteral("the back button"), [stage] { return barButton(stage->stack, "naviBackBtn"); });
+        .tap(QStringLiteral("the back button"), [stage] { return mapBarButton(stage->stack, "naviBackBtn"); });
 }
 
 QZ_MapSearchViewController *searchScreen(const MapStage &stage)
@@ -152,6 +152,6 @@ QZ_DemoTour QZ_MapDemo::tour(const QZ_DemoStage &stage)
               QStringLiteral("公园"))
         .waitFor(QStringLiteral("the simulator's suggestions"), [map] { return searchScreen(*map)->searchTableView()->count() > 0; })
         .shoot(QStringLiteral("48-map-search.png"))
-        .tap(QStringLiteral("\"取消\""), [map] { return barButton(map->stack, "naviRightBtn"); })
+        .tap(QStringLiteral("\"取消\""), [map] { return mapBarButton(map->stack, "naviRightBtn"); })
         .append(QZ_LocationDemo::tour(stage));
 }

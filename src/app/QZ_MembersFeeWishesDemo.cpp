@@ -19,7 +19,7 @@ using QZ_Demo::topOf;
 using QZ_Demo::flow;
 using QZ_Demo::closeFlow;
 
-QWidget *backButton()
+QWidget *membersBackButton()
 {
     QZ_BaseViewController *top = flow() ? flow()->topViewController() : nullptr;
     return top ? top->leftBarItems().value(0) : nullptr;
@@ -54,7 +54,7 @@ QZ_DemoTour QZ_MembersFeeWishesDemo::tour(const QZ_DemoStage &stage)
         .waitForAlert(QStringLiteral("the wish's text"), "TA的心愿")
         .answerAlert(QStringLiteral("\"我知道了\""), "TA的心愿", 0)
         // Opened again, the list shows the wish's new read mark.
-        .tap(QStringLiteral("the back button"), backButton)
+        .tap(QStringLiteral("the back button"), membersBackButton)
         .tap(QStringLiteral("the hub's row of wishes again"), [] { return QZ_Demo::hubRow(kSettingWishes); })
         .waitFor(QStringLiteral("the wishes again"), [wishes] { return wishes() && wishes()->cellForRow(1); })
         .shoot(QStringLiteral("183-wishes.png"))

@@ -43,13 +43,13 @@ QString serviceQuestion()
 }
 
 // The login the tour began with, and what the simulator last said of the login line's map.
-struct Guardian {
+struct MineTabGuardian {
     QString name;
     QString password;
     QString provider;
 };
 
-struct Tabs {
+struct MineTabs {
     QPointer<QZ_CustomTabbarViewController> controller;
     QPointer<QWidget> window;
 
@@ -107,14 +107,14 @@ struct Tabs {
 };
 
 // Without a keyring no password was saved for the automatic login: the guardian types it.
-void logInAgainWhereAsked(const Guardian &guardian)
+void logInAgainWhereAsked(const MineTabGuardian &guardian)
 {
     if (!QZ_GlobalData::shareQZData()->hasAutoLoginCredentials())
         QZ_SocketSession::shared().startLogin(guardian.name, guardian.password, kLoginMsecs);
 }
 
 // The new login line may still be on its way: the simulator is asked again until it names Google Maps.
-QZ_DemoTour providerAsked(const std::shared_ptr<Guardian> &guardian, int attemptsLeft)
+QZ_DemoTour providerAsked(const std::shared_ptr<MineTabGuardian> &guardian, int attemptsLeft)
 {
     return QZ_DemoTour(QStringLiteral("the provider"))
         .control(QStringLiteral("mapof %1").arg(guardian->name),
@@ -131,8 +131,8 @@ QZ_DemoTour providerAsked(const std::shared_ptr<Guardian> &guardian, int attempt
 
 QZ_DemoTour QZ_MineTabDemo::tour(const QZ_DemoStage &stage)
 {
-    const auto tabs = std::make_shared<Tabs>(Tabs{stage.tabs, stage.window});
-    const auto guardian = std::make_shared<Guardian>();
+    const auto tabs = std::make_shared<MineTabs>(MineTabs{stage.tabs, stage.window});
+    const auto guardian = std::make_shared<MineTabGuardian>();
     const auto row = [tabs](int rowId) { return [tabs, rowId] { return tabs->row(rowId); }; };
     const auto topIs = [tabs](const char *screen) { return [tabs, screen] { return tabs->topIs(screen); }; };
     const auto backAtMine = [tabs] { return tabs->mine() && tabs->top() == tabs->mine(); };

@@ -22,14 +22,14 @@ QZ_CillObserveViewController *collision()
     return QZ_Demo::topOf<QZ_CillObserveViewController>(QZ_Demo::flow());
 }
 
-QZ_SetLocTypeViewController *locationMode()
+QZ_SetLocTypeViewController *modeSettingScreen()
 {
     return QZ_Demo::topOf<QZ_SetLocTypeViewController>(QZ_Demo::flow());
 }
 
 bool ready()
 {
-    return locationMode() && locationMode()->saveButton()->isEnabled() && !locationMode()->isBusy();
+    return modeSettingScreen() && modeSettingScreen()->saveButton()->isEnabled() && !modeSettingScreen()->isBusy();
 }
 
 bool linked()
@@ -39,7 +39,7 @@ bool linked()
 
 // Each save picks a mode other than the one the watch had, so no two pictures are alike; the last
 // puts the watch's own back.
-struct State {
+struct NetworkLostTourState {
     int originalMode = 0;
     int otherMode(int step) const { return (originalMode + step) % kModesCount; }
 };
@@ -54,17 +54,17 @@ QZ_DemoTour reopened()
 
 // A mode chosen with a tap and "保存" tapped; the toast of its answer shot where a name is given.
 // The screen goes back to the hub on its own a moment later.
-QZ_DemoTour savedAndBack(const std::shared_ptr<State> &state, int step, const QString &shot)
+QZ_DemoTour savedAndBack(const std::shared_ptr<NetworkLostTourState> &state, int step, const QString &shot)
 {
     return QZ_DemoTour(QStringLiteral("saved")).then(QStringLiteral("a mode chosen and saved"), [state, step, shot] {
         const int mode = state->otherMode(step);
         QZ_DemoTour steps(QStringLiteral("a mode saved"));
-        steps.tap(QStringLiteral("mode %1").arg(mode), [mode] { return locationMode()->mBtnArr().value(mode); })
-            .tap(QStringLiteral("\"保存\""), [] { return locationMode()->saveButton(); });
+        steps.tap(QStringLiteral("mode %1").arg(mode), [mode] { return modeSettingScreen()->mBtnArr().value(mode); })
+            .tap(QStringLiteral("\"保存\""), [] { return modeSettingScreen()->saveButton(); });
         if (!shot.isEmpty())
             steps.shootWithToast(shot);
         return steps.waitFor(QStringLiteral("the hub again"),
-                             [] { return !locationMode() && QZ_Demo::hubRow(kSettingLocationMode) != nullptr; });
+                             [] { return !modeSettingScreen() && QZ_Demo::hubRow(kSettingLocationMode) != nullptr; });
     });
 }
 } // namespace
@@ -72,7 +72,7 @@ QZ_DemoTour savedAndBack(const std::shared_ptr<State> &state, int step, const QS
 QZ_DemoTour QZ_NetworkLostDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const auto state = std::make_shared<State>();
+    const auto state = std::make_shared<NetworkLostTourState>();
     const auto linkClosed = [] { return !QZ_SocketEngine::shareQZSocket()->getSocketConnectable(); };
     const auto noToast = [window] { return !QZ_Demo::toastShown(window); };
     return QZ_DemoTour(QStringLiteral("network lost"))
@@ -101,7 +101,7 @@ QZ_DemoTour QZ_NetworkLostDemo::tour(const QZ_DemoStage &stage)
         .pause(2 * QZ_DemoTour::kSettleMsecs)
         .append(QZ_Demo::fromHub(window, QStringLiteral("vq71"), QStringLiteral("the location mode"), kSettingLocationMode))
         .waitFor(QStringLiteral("the watch's location mode"), ready)
-        .act(QStringLiteral("note the watch's mode"), [state] { state->originalMode = locationMode()->mLocType(); })
+        .act(QStringLiteral("note the watch's mode"), [state] { state->originalMode = modeSettingScreen()->mLocType(); })
         .append(savedAndBack(state, 1, QStringLiteral("511-network-back-saved.png")))
         .then(QStringLiteral("the simulator closes the connection"),
               [] {

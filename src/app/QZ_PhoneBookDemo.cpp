@@ -18,13 +18,13 @@
 
 namespace {
 // Long enough for a query, its reply and the pictures the rows load.
-constexpr int kStepMsecs = 1800;
+constexpr int kPhoneBookStepMsecs = 1800;
 // The p3708's contact with an uploaded photo, in the demo world.
 constexpr int kPhotoContactRow = 1;
 // Enough strokes of half a list for the longest book the demo world holds.
-constexpr int kMaxStrokes = 12;
+constexpr int kPhoneBookMaxStrokes = 12;
 // How long the finger rests at a stroke's end: the list follows a finger frame by frame.
-constexpr int kHoldMsecs = 300;
+constexpr int kPhoneBookHoldMsecs = 300;
 
 using QZ_Demo::topOf;
 
@@ -53,7 +53,7 @@ QZ_DemoTour strokes(int direction, int left)
         return tour;
     return tour
         .dragAndHold(QStringLiteral("a stroke of half the book"), [list] { return list->viewport(); },
-                     QPoint(0, direction * list->viewport()->height() / 2), kHoldMsecs)
+                     QPoint(0, direction * list->viewport()->height() / 2), kPhoneBookHoldMsecs)
         .then(QStringLiteral("the next stroke"), [direction, left] { return strokes(direction, left - 1); });
 }
 } // namespace
@@ -62,16 +62,16 @@ QZ_DemoTour QZ_PhoneBookDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("phone book"))
-        .settle(kStepMsecs)
+        .settle(kPhoneBookStepMsecs)
         .require(QStringLiteral("a p3708 and a vq71 bound"),
                  [] { return !QZ_Demo::watchOf(QStringLiteral("p3708")).isEmpty() && !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty(); })
         .append(QZ_Demo::fromHub(window, QStringLiteral("p3708"), QStringLiteral("the phone book"), kSettingFamilyNumbers))
         .waitFor(QStringLiteral("the book's contacts"),
                  [] { return book() && !book()->isBusy() && book()->cellForRow(kPhotoContactRow); })
         .shoot(QStringLiteral("170-phone-book.png"))
-        .then(QStringLiteral("strokes to the book's end"), [] { return strokes(-1, kMaxStrokes); })
+        .then(QStringLiteral("strokes to the book's end"), [] { return strokes(-1, kPhoneBookMaxStrokes); })
         .shoot(QStringLiteral("170-phone-book-end.png"))
-        .then(QStringLiteral("strokes back to the book's start"), [] { return strokes(1, kMaxStrokes); })
+        .then(QStringLiteral("strokes back to the book's start"), [] { return strokes(1, kPhoneBookMaxStrokes); })
         .tap(QStringLiteral("the contact with a photo"), [] { return book() ? book()->cellForRow(kPhotoContactRow) : nullptr; })
         .waitFor(QStringLiteral("the contact editor"), [] { return topOf<QZ_AddContactViewController>(flow()) != nullptr; })
         .shoot(QStringLiteral("171-contact-editor-photo.png"))

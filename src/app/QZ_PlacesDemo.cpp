@@ -23,7 +23,7 @@
 
 namespace {
 // The spare vq71 the watch-profile tour binds.
-const auto kSpareImei = QStringLiteral("860000000000052");
+const auto kPlacesSpareImei = QStringLiteral("860000000000052");
 constexpr int kWiFiCorrection = 18;
 
 using QZ_Demo::flow;
@@ -61,7 +61,7 @@ QWidget *ringButton(QWidget *window, int functionId)
     return nullptr;
 }
 
-QZ_DemoTour openFunction(QWidget *window, QZ_FunctionId id, const QString &imei)
+QZ_DemoTour openPlacesFunction(QWidget *window, QZ_FunctionId id, const QString &imei)
 {
     return QZ_DemoTour(QStringLiteral("open a function"))
         .act(QStringLiteral("open function %1 of %2").arg(int(id)).arg(imei), [window, id, imei] {
@@ -75,7 +75,7 @@ QZ_DemoTour openFunction(QWidget *window, QZ_FunctionId id, const QString &imei)
 QZ_DemoTour emptyPlaces(QWidget *window, const QString &vq71Imei)
 {
     return QZ_DemoTour(QStringLiteral("no places"))
-        .append(openFunction(window, QZ_FunctionId::ArrivalMarks, kSpareImei))
+        .append(openPlacesFunction(window, QZ_FunctionId::ArrivalMarks, kPlacesSpareImei))
         .waitFor(QStringLiteral("the empty saved places"),
                  [] { return placeList() && placeList()->mShowNoArrivaView() && placeList()->mShowNoArrivaView()->isVisible(); })
         .shoot(QStringLiteral("225-saved-places-empty.png"))
@@ -92,7 +92,7 @@ QZ_DemoTour QZ_PlacesDemo::tour(const QZ_DemoStage &stage)
     const QString imei = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("imei")).toString();
     return QZ_DemoTour(QStringLiteral("places"))
         .require(QStringLiteral("a vq71 bound"), [imei] { return !imei.isEmpty(); })
-        .append(openFunction(window, QZ_FunctionId::ArrivalMarks, imei))
+        .append(openPlacesFunction(window, QZ_FunctionId::ArrivalMarks, imei))
         .waitFor(QStringLiteral("the saved places"), [] { return placeList() && placeList()->cellForRow(1); })
         .shoot(QStringLiteral("220-saved-places.png"))
         .tap(QStringLiteral("the first saved place"), [] { return placeList() ? placeList()->cellForRow(0) : nullptr; })
@@ -113,7 +113,7 @@ QZ_DemoTour QZ_PlacesDemo::tour(const QZ_DemoStage &stage)
                  [] { return picker() && !picker()->mGoHomeDic().isEmpty() && hasAddress(picker()->mAddressLabel()); })
         .shoot(QStringLiteral("223-go-home.png"))
         .act(QStringLiteral("close the flow"), closeFlow)
-        .append(openFunction(window, QZ_FunctionId::LocationMap, imei))
+        .append(openPlacesFunction(window, QZ_FunctionId::LocationMap, imei))
         .waitFor(QStringLiteral("the location screen"), [] { return QZ_Demo::topOf<QZ_LocationViewController>(flow()) != nullptr; })
         .waitFor(QStringLiteral("the vq71's pin"), [imei] { return pinHead(imei).has_value(); })
         // Its ring opens by a click on the pin's head, as a user opens it; its WiFi button then.
@@ -131,7 +131,7 @@ QZ_DemoTour QZ_PlacesDemo::tour(const QZ_DemoStage &stage)
         .shoot(QStringLiteral("224-wifi-correction.png"))
         .act(QStringLiteral("close the flow"), closeFlow)
         .then(QStringLiteral("the spare vq71's places, when it is bound"), [window, imei] {
-            if (QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(kSpareImei).isEmpty())
+            if (QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(kPlacesSpareImei).isEmpty())
                 return QZ_DemoTour(QStringLiteral("no spare vq71"));
             return emptyPlaces(window, imei);
         });

@@ -43,24 +43,24 @@ QImage photoWith(const QImage &picture)
     return photo;
 }
 
-QZ_MainViewController *home(QWidget *window)
+QZ_MainViewController *qrCodeHome(QWidget *window)
 {
     return window->findChild<QZ_MainViewController *>();
 }
 
-int homeTabCount(QWidget *window)
+int qrCodeHomeTabCount(QWidget *window)
 {
-    return home(window) ? int(home(window)->mWearArray().size()) : -1;
+    return qrCodeHome(window) ? int(qrCodeHome(window)->mWearArray().size()) : -1;
 }
 
-ZXingScannerViewController *scanner(QWidget *window)
+ZXingScannerViewController *qrScanner(QWidget *window)
 {
     return window->findChild<ZXingScannerViewController *>();
 }
 
 bool scannerShown(QWidget *window)
 {
-    return scanner(window) && scanner(window)->isVisible();
+    return qrScanner(window) && qrScanner(window)->isVisible();
 }
 
 // A profile closed before may still wait for its deletion: the one shown counts.
@@ -90,7 +90,9 @@ QZ_DemoTour photoPicked(QWidget *window, const QString &path)
 {
     return QZ_DemoTour(QStringLiteral("a photo picked"))
         .tap(QStringLiteral("\"从相册中选择\""),
-             [window]() -> QWidget * { return scanner(window) ? scanner(window)->findChild<QToolButton *>(QStringLiteral("phontBtn")) : nullptr; })
+             [window]() -> QWidget * {
+                 return qrScanner(window) ? qrScanner(window)->findChild<QToolButton *>(QStringLiteral("phontBtn")) : nullptr;
+             })
         .append(QZ_Demo::fileChosen(path));
 }
 } // namespace
@@ -101,15 +103,15 @@ QZ_DemoTour QZ_QrCodeDemo::tour(const QZ_DemoStage &stage)
     const auto scan = std::make_shared<Scan>();
     return QZ_DemoTour(QStringLiteral("QR code"))
         .require(QStringLiteral("the home tab and a folder for the photos"),
-                 [window, scan] { return home(window) && scan->pictures.isValid(); })
+                 [window, scan] { return qrCodeHome(window) && scan->pictures.isValid(); })
         .act(QStringLiteral("the photos taken"),
              [scan] {
                  photoWith({}).save(scan->path("no-code.png"));
                  photoWith(QZ_QrCodeImage::render(QZ_DeviceQRCodeViewController::qrText(kSecondFamilyCode), 360))
                      .save(scan->path("family-qr.png"));
              })
-        .act(QStringLiteral("the home tab's watches counted"), [window, scan] { scan->tabsBefore = homeTabCount(window); })
-        .tap(QStringLiteral("the watch's portrait"), [window] { return home(window)->mChildrenImgview(); })
+        .act(QStringLiteral("the home tab's watches counted"), [window, scan] { scan->tabsBefore = qrCodeHomeTabCount(window); })
+        .tap(QStringLiteral("the watch's portrait"), [window] { return qrCodeHome(window)->mChildrenImgview(); })
         .waitFor(QStringLiteral("the watch profile"), [window] { return shownProfile(window) != nullptr; })
         .tap(QStringLiteral("\"生成二维码\""), [window] { return profileButton(window, "mGetQrcodeBtn"); })
         .waitFor(QStringLiteral("the family QR code"),
@@ -122,7 +124,7 @@ QZ_DemoTour QZ_QrCodeDemo::tour(const QZ_DemoStage &stage)
              [window] { closeFlowOf(window->findChild<QZ_DeviceQRCodeViewController *>()); })
         .waitFor(QStringLiteral("the home tab again"), [window] { return !shownProfile(window); })
         .tap(QStringLiteral("the home tab's add button"),
-             [window] { return home(window)->findChild<QPushButton *>(QStringLiteral("mAddDeviceBtn")); })
+             [window] { return qrCodeHome(window)->findChild<QPushButton *>(QStringLiteral("mAddDeviceBtn")); })
         .then(QStringLiteral("a watch as the kind to add, where asked"),
               [window] {
                   QZ_DemoTour answer(QStringLiteral("the kind"));
@@ -132,7 +134,7 @@ QZ_DemoTour QZ_QrCodeDemo::tour(const QZ_DemoStage &stage)
               })
         .waitFor(QStringLiteral("the scanner"), [window] { return scannerShown(window); })
         .shoot(QStringLiteral("71-scanner-no-camera.png"))
-        .tap(QStringLiteral("\"手动添加\""), [window] { return scanner(window)->rightBarItems().value(0); })
+        .tap(QStringLiteral("\"手动添加\""), [window] { return qrScanner(window)->rightBarItems().value(0); })
         .waitFor(QStringLiteral("manual entry"), [window] { return shownProfile(window) != nullptr; })
         .shoot(QStringLiteral("72-scanner-manual-entry.png"))
         .tap(QStringLiteral("the back button"), [window] { return shownProfile(window)->leftBarItems().value(0); })
@@ -150,8 +152,8 @@ QZ_DemoTour QZ_QrCodeDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the hint gone"), [window] { return !QZ_Demo::toastShown(window); })
         .append(photoPicked(window, scan->path("family-qr.png")))
         .waitFor(QStringLiteral("the scanned watch's tab"),
-                 [window, scan] { return !scanner(window) && homeTabCount(window) > scan->tabsBefore; })
-        .act(QStringLiteral("the watch shown noted"), [window, scan] { scan->entryBefore = home(window)->mCurWearIndex(); })
+                 [window, scan] { return !qrScanner(window) && qrCodeHomeTabCount(window) > scan->tabsBefore; })
+        .act(QStringLiteral("the watch shown noted"), [window, scan] { scan->entryBefore = qrCodeHome(window)->mCurWearIndex(); })
         .waitForAlert(QStringLiteral("the prompt to complete the scanned watch's profile"), kCompletePrompt)
         .shoot(QStringLiteral("73-scanned-watch-profile-prompt.png"))
         .answerAlert(QStringLiteral("\"完善资料\""), kCompletePrompt, 1)
@@ -170,12 +172,12 @@ QZ_DemoTour QZ_QrCodeDemo::tour(const QZ_DemoStage &stage)
                       .answerAlert(QStringLiteral("\"取消\""), kUnbindQuestion, 0);
               })
         .act(QStringLiteral("close the profile's flow"), [window] { closeFlowOf(shownProfile(window)); })
-        .waitFor(QStringLiteral("the home tab on the scanned watch"), [window] { return !shownProfile(window) && home(window); })
+        .waitFor(QStringLiteral("the home tab on the scanned watch"), [window] { return !shownProfile(window) && qrCodeHome(window); })
         .shoot(QStringLiteral("73c-home-scanned-watch.png"))
         // The tours after this one start from the watch shown before.
         .tap(QStringLiteral("the tab of the watch shown before"),
              [window, scan]() -> QWidget * {
-                 QZ_DeviceTabStrip *strip = home(window)->mIconScrollview();
+                 QZ_DeviceTabStrip *strip = qrCodeHome(window)->mIconScrollview();
                  return strip ? strip->buttons().value(scan->entryBefore) : nullptr;
              });
 }

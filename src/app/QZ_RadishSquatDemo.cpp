@@ -7,12 +7,12 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kGameButtonId = 1104;
-constexpr int kBusyShotMsecs = 120;   // the pack comes from the simulator within a moment
-constexpr int kCloudsShotMsecs = 700; // the clouds have closed over the scene
-constexpr int kGameAttempts = 480;    // a game lasts 60 s at most, then its result tip
+constexpr int kRadishSquatButtonId = 1104;
+constexpr int kBusyShotMsecs = 120;       // the pack comes from the simulator within a moment
+constexpr int kCloudsShotMsecs = 700;     // the clouds have closed over the scene
+constexpr int kRadishSquatAttempts = 480; // a game lasts 60 s at most, then its result tip
 
-BTMachineLuoboDunViewController *shownGame(QWidget *window)
+BTMachineLuoboDunViewController *shownRadishSquat(QWidget *window)
 {
     auto *screen = window ? window->findChild<BTMachineLuoboDunViewController *>() : nullptr;
     return screen && screen->isVisible() ? screen : nullptr;
@@ -22,11 +22,11 @@ BTMachineLuoboDunViewController *shownGame(QWidget *window)
 QZ_DemoTour QZ_RadishSquatDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const auto game = [window] { return shownGame(window); };
+    const auto game = [window] { return shownRadishSquat(window); };
     return QZ_DemoTour(QStringLiteral("radish squat"))
         // The tips are fetched as the screen opens: its first picture comes at once.
         .settle(kBusyShotMsecs)
-        .append(QZ_StoryGameTour::openGame(window, kGameButtonId, QStringLiteral("the squat game")))
+        .append(QZ_StoryGameTour::openGame(window, kRadishSquatButtonId, QStringLiteral("the squat game")))
         .waitFor(QStringLiteral("the squat game"), [game] { return game() != nullptr; })
         .shoot(QStringLiteral("340-radish-squat-tips-downloading.png"))
         .settle(QZ_DemoTour::kSettleMsecs)
@@ -46,7 +46,7 @@ QZ_DemoTour QZ_RadishSquatDemo::tour(const QZ_DemoStage &stage)
                      return game() && game()->turns().isStarted() && (tip == 3 || tip == 6 || tip == 7);
                  })
         .shoot(QStringLiteral("343-radish-squat-turn.png"))
-        .waitFor(QStringLiteral("the game's result"), QZ_StoryGameTour::gameOverShown, kGameAttempts)
+        .waitFor(QStringLiteral("the game's result"), QZ_StoryGameTour::gameOverShown, kRadishSquatAttempts)
         .shoot(QStringLiteral("344-radish-squat-game-over.png"))
         // Back on the home tab, which shows the toy's panel as shot 282 does: no shot of its own.
         .append(QZ_StoryGameTour::backHome(window, game));

@@ -21,7 +21,7 @@
 
 namespace {
 // Long enough for a screen's query to the watch and its reply.
-constexpr int kRepliesMsecs = 1500;
+constexpr int kEditorRepliesMsecs = 1500;
 
 using QZ_Demo::flow;
 using QZ_Demo::closeFlow;
@@ -65,7 +65,7 @@ QZ_DemoTour QZ_ScheduleEditorsDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("schedule editors"))
-        .settle(kRepliesMsecs)
+        .settle(kEditorRepliesMsecs)
         .append(QZ_SettingsDemo::openHub(window, QStringLiteral("vq71")))
         .tap(QStringLiteral("the hub's silent-period row"), [] { return QZ_Demo::hubRow(kSettingSilentRanges); })
         .waitFor(QStringLiteral("the first silent period"), [] { return firstSilentPeriod() != nullptr; })

@@ -31,7 +31,7 @@ struct Counts {
 };
 
 template<class Screen>
-Screen *top(QWidget *window)
+Screen *topContactsPlansScreen(QWidget *window)
 {
     return QZ_Demo::topOf<Screen>(Home::navigation(window));
 }
@@ -62,13 +62,13 @@ bool openContacts(QWidget *window)
 
 QWidget *addContactField(QWidget *window, const char *name)
 {
-    auto *add = top<QZ_RX27AddContactViewController>(window);
+    auto *add = topContactsPlansScreen<QZ_RX27AddContactViewController>(window);
     return add ? add->findChild<QLineEdit *>(QLatin1String(name)) : nullptr;
 }
 
 bool planListLoaded(QWidget *window)
 {
-    auto *list = top<QZ_RX27PlanViewController>(window);
+    auto *list = topContactsPlansScreen<QZ_RX27PlanViewController>(window);
     return list && !list->mHttpHandler();
 }
 } // namespace
@@ -87,30 +87,30 @@ QZ_DemoTour QZ_SecondFamilyContactsPlansDemo::tour(const QZ_DemoStage &stage)
         .require(QStringLiteral("a contact list for the administered device"), [opened] { return *opened; })
         .waitFor(QStringLiteral("the contact list"),
                  [window] {
-                     auto *list = top<QZ_RX27ContactListViewController>(window);
+                     auto *list = topContactsPlansScreen<QZ_RX27ContactListViewController>(window);
                      return list && !list->mContactArr().isEmpty() && !list->mHttpHandler();
                  })
         .shoot(QStringLiteral("360-rx27-contacts.png"))
         .act(QStringLiteral("the contacts counted"),
-             [window, counts] { counts->contacts = top<QZ_RX27ContactListViewController>(window)->mContactArr().size(); })
+             [window, counts] { counts->contacts = topContactsPlansScreen<QZ_RX27ContactListViewController>(window)->mContactArr().size(); })
         .tap(QStringLiteral("the contact list's add button"),
              [window]() -> QWidget * {
-                 auto *list = top<QZ_RX27ContactListViewController>(window);
+                 auto *list = topContactsPlansScreen<QZ_RX27ContactListViewController>(window);
                  return list ? list->mAddBtn() : nullptr;
              })
-        .waitFor(QStringLiteral("the add-contact screen"), [window] { return top<QZ_RX27AddContactViewController>(window) != nullptr; })
+        .waitFor(QStringLiteral("the add-contact screen"), [window] { return topContactsPlansScreen<QZ_RX27AddContactViewController>(window) != nullptr; })
         .type(QStringLiteral("the contact's name"), [window] { return addContactField(window, "mNameFiled"); }, QStringLiteral("姑姑"))
         .type(QStringLiteral("the contact's number"), [window] { return addContactField(window, "mPhoneFiled"); },
               QStringLiteral("13900001111"))
         .shoot(QStringLiteral("361-rx27-add-contact.png"))
         .tap(QStringLiteral("the add-contact screen's save button"),
              [window]() -> QWidget * {
-                 auto *add = top<QZ_RX27AddContactViewController>(window);
+                 auto *add = topContactsPlansScreen<QZ_RX27AddContactViewController>(window);
                  return add ? add->mSaveBtn() : nullptr;
              })
         .waitFor(QStringLiteral("the new contact listed"),
                  [window, counts] {
-                     auto *list = top<QZ_RX27ContactListViewController>(window);
+                     auto *list = topContactsPlansScreen<QZ_RX27ContactListViewController>(window);
                      return list && list->mContactArr().size() > counts->contacts && !list->mHttpHandler();
                  })
         .shoot(QStringLiteral("362-rx27-contact-added.png"))
@@ -118,38 +118,38 @@ QZ_DemoTour QZ_SecondFamilyContactsPlansDemo::tour(const QZ_DemoStage &stage)
         .append(Home::tapAdministeredGrid(window, kPlansTag, QStringLiteral("the plans button")))
         .waitFor(QStringLiteral("the plan list"),
                  [window] {
-                     auto *list = top<QZ_RX27PlanViewController>(window);
+                     auto *list = topContactsPlansScreen<QZ_RX27PlanViewController>(window);
                      return planListLoaded(window) && list->mPlanArr().size() > kWeekdayPlanRow;
                  })
         .shoot(QStringLiteral("363-rx27-plans.png"))
         .act(QStringLiteral("the plans counted"),
-             [window, counts] { counts->plans = top<QZ_RX27PlanViewController>(window)->mPlanArr().size(); })
+             [window, counts] { counts->plans = topContactsPlansScreen<QZ_RX27PlanViewController>(window)->mPlanArr().size(); })
         .tap(QStringLiteral("the weekday plan's row"),
              [window]() -> QWidget * {
-                 auto *list = top<QZ_RX27PlanViewController>(window);
+                 auto *list = topContactsPlansScreen<QZ_RX27PlanViewController>(window);
                  return list ? list->cellForRow(kWeekdayPlanRow) : nullptr;
              })
-        .waitFor(QStringLiteral("the plan's editor"), [window] { return top<QZ_RX27PlanAddViewController>(window) != nullptr; })
+        .waitFor(QStringLiteral("the plan's editor"), [window] { return topContactsPlansScreen<QZ_RX27PlanAddViewController>(window) != nullptr; })
         .tap(QStringLiteral("the editor's repeat button"),
              [window]() -> QWidget * {
-                 auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                 auto *editor = topContactsPlansScreen<QZ_RX27PlanAddViewController>(window);
                  return editor ? editor->mRepeatBtn() : nullptr;
              })
         .waitFor(QStringLiteral("the weekday sheet"),
                  [window] {
-                     auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                     auto *editor = topContactsPlansScreen<QZ_RX27PlanAddViewController>(window);
                      GVXMedicationRemindActionSheetView *sheet = editor ? editor->mSelectRepeatView() : nullptr;
                      return sheet && sheet->geometry() == sheet->frame() && sheet->frame().top() < editor->height();
                  })
         .shoot(QStringLiteral("364-rx27-plan-weekdays.png"))
         .tap(QStringLiteral("the weekday sheet's cancel button"),
              [window]() -> QWidget * {
-                 auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                 auto *editor = topContactsPlansScreen<QZ_RX27PlanAddViewController>(window);
                  return editor && editor->mSelectRepeatView() ? editor->mSelectRepeatView()->cancelButton() : nullptr;
              })
         .waitFor(QStringLiteral("the weekday sheet slid out"),
                  [window] {
-                     auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                     auto *editor = topContactsPlansScreen<QZ_RX27PlanAddViewController>(window);
                      GVXMedicationRemindActionSheetView *sheet = editor ? editor->mSelectRepeatView() : nullptr;
                      return sheet && sheet->geometry() == sheet->frame() && sheet->frame().top() >= editor->height();
                  })
@@ -157,36 +157,36 @@ QZ_DemoTour QZ_SecondFamilyContactsPlansDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("back on the plan list"), [window] { return planListLoaded(window); })
         .tap(QStringLiteral("the plan list's add button"),
              [window]() -> QWidget * {
-                 auto *list = top<QZ_RX27PlanViewController>(window);
+                 auto *list = topContactsPlansScreen<QZ_RX27PlanViewController>(window);
                  return list ? list->mAddBtn() : nullptr;
              })
-        .waitFor(QStringLiteral("a new plan's editor"), [window] { return top<QZ_RX27PlanAddViewController>(window) != nullptr; })
+        .waitFor(QStringLiteral("a new plan's editor"), [window] { return topContactsPlansScreen<QZ_RX27PlanAddViewController>(window) != nullptr; })
         .type(QStringLiteral("the plan's name"),
               [window]() -> QWidget * {
-                  auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                  auto *editor = topContactsPlansScreen<QZ_RX27PlanAddViewController>(window);
                   return editor ? editor->mNameField() : nullptr;
               },
               QStringLiteral("练琴"))
         .tap(QStringLiteral("the editor's time button"),
              [window]() -> QWidget * {
-                 auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                 auto *editor = topContactsPlansScreen<QZ_RX27PlanAddViewController>(window);
                  return editor ? editor->mTimeBtn() : nullptr;
              })
         .waitFor(QStringLiteral("the time panel"),
                  [window] {
-                     auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                     auto *editor = topContactsPlansScreen<QZ_RX27PlanAddViewController>(window);
                      QZ_PickerPanel *panel = editor ? editor->mDatePickerBackView() : nullptr;
                      return panel && panel->isUp() && panel->y() == editor->height() - panel->height();
                  })
         .shoot(QStringLiteral("365-rx27-plan-time.png"))
         .tap(QStringLiteral("the editor's save button"),
              [window]() -> QWidget * {
-                 auto *editor = top<QZ_RX27PlanAddViewController>(window);
+                 auto *editor = topContactsPlansScreen<QZ_RX27PlanAddViewController>(window);
                  return editor ? editor->mSaveBtn() : nullptr;
              })
         .waitFor(QStringLiteral("the new plan listed"),
                  [window, counts] {
-                     auto *list = top<QZ_RX27PlanViewController>(window);
+                     auto *list = topContactsPlansScreen<QZ_RX27PlanViewController>(window);
                      return planListLoaded(window) && list->mPlanArr().size() > counts->plans;
                  })
         .shoot(QStringLiteral("366-rx27-plan-added.png"))

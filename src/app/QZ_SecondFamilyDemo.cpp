@@ -41,7 +41,7 @@ struct Binding {
     QString portraitPath() const { return pictures.filePath(QStringLiteral("portrait.png")); }
 };
 
-int homeTabCount(QWidget *window)
+int bindingHomeTabCount(QWidget *window)
 {
     return Home::home(window) ? int(Home::home(window)->mWearArray().size()) : -1;
 }
@@ -53,7 +53,7 @@ bool gridShown(QWidget *window)
     return std::any_of(grids.cbegin(), grids.cend(), [](QZ_RX27ShortcutView *grid) { return grid->isVisible(); });
 }
 
-ZXingScannerViewController *scanner(QWidget *window)
+ZXingScannerViewController *shownScanner(QWidget *window)
 {
     auto *shown = window->findChild<ZXingScannerViewController *>();
     return shown && shown->isVisible() ? shown : nullptr;
@@ -67,13 +67,13 @@ QZ_BindRX27ViewController *bindScreen(QWidget *window)
 
 QWidget *manualEntryButton(QWidget *window)
 {
-    for (QWidget *item : scanner(window) ? scanner(window)->rightBarItems() : QList<QWidget *>())
+    for (QWidget *item : shownScanner(window) ? shownScanner(window)->rightBarItems() : QList<QWidget *>())
         if (auto *button = item->findChild<QPushButton *>(QStringLiteral("manualButton")))
             return button;
     return nullptr;
 }
 
-QZ_CustomTitleAlertView *photoSheet(QWidget *window)
+QZ_CustomTitleAlertView *portraitSheet(QWidget *window)
 {
     auto *sheet = window->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet"));
     return sheet && sheet->isVisible() && sheet->buttons().size() > 2 ? sheet : nullptr;
@@ -96,9 +96,9 @@ QZ_DemoTour pickPortrait(QWidget *window, const std::shared_ptr<Binding> &bindin
              [binding] { QZ_Demo::portraitPicture().save(binding->portraitPath()); })
         .tap(QStringLiteral("the portrait button"),
              [window]() -> QWidget * { return bindScreen(window) ? bindScreen(window)->mPortraitBtn() : nullptr; })
-        .waitFor(QStringLiteral("the photo sheet"), [window] { return photoSheet(window) != nullptr; })
+        .waitFor(QStringLiteral("the photo sheet"), [window] { return portraitSheet(window) != nullptr; })
         .tap(QStringLiteral("\"从相册中选择\""),
-             [window]() -> QWidget * { return photoSheet(window) ? photoSheet(window)->buttons().at(2) : nullptr; })
+             [window]() -> QWidget * { return portraitSheet(window) ? portraitSheet(window)->buttons().at(2) : nullptr; })
         .waitFor(QStringLiteral("the photo dialog"), [window] { return photoDialogFileName(window) != nullptr; })
         .type(QStringLiteral("the portrait's path"), [window] { return photoDialogFileName(window); }, binding->portraitPath())
         .act(QStringLiteral("Return in the photo dialog"), [window] {
@@ -133,7 +133,7 @@ QZ_DemoTour QZ_SecondFamilyDemo::tour(const QZ_DemoStage &stage)
         .answerAlert(QStringLiteral("the approval alert's button"), "请联系管理员审核您的绑定请求", 0)
         .act(QStringLiteral("open the scanner in the second family's add mode"),
              [window, binding] {
-                 binding->tabsBefore = homeTabCount(window);
+                 binding->tabsBefore = bindingHomeTabCount(window);
                  // As the home tab's placeholder starts it.
                  QZ_SecondFamilyAccess::setMIsScanAddRX27(true);
                  QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::ScanQRCode), window, QVariant());
@@ -158,7 +158,7 @@ QZ_DemoTour QZ_SecondFamilyDemo::tour(const QZ_DemoStage &stage)
         .answerAlert(QStringLiteral("the success alert's button"), "添加成功", 0)
         .waitFor(QStringLiteral("the new device's tab"),
                  [window, binding] {
-                     return !scanner(window) && homeTabCount(window) > binding->tabsBefore && Home::deviceTab(window, kSpare);
+                     return !shownScanner(window) && bindingHomeTabCount(window) > binding->tabsBefore && Home::deviceTab(window, kSpare);
                  })
         .tap(QStringLiteral("the new device's tab"), [window] { return Home::deviceTab(window, kSpare); })
         .shoot(QStringLiteral("216-rx27-new-tab.png"))

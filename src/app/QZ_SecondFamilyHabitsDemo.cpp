@@ -26,7 +26,7 @@ constexpr int kHabitsTag = 2205;
 constexpr int kEditableCategory = 2;
 
 template<class Screen>
-Screen *top(QWidget *window)
+Screen *topHabitsScreen(QWidget *window)
 {
     return QZ_Demo::topOf<Screen>(Home::navigation(window));
 }
@@ -39,14 +39,14 @@ bool toastShows(QWidget *window)
 
 QZ_RecycledRowList *habitRows(QWidget *window)
 {
-    auto *habits = top<QZ_RX27HabitSubListViewController>(window);
+    auto *habits = topHabitsScreen<QZ_RX27HabitSubListViewController>(window);
     return habits ? habits->mHabitsTableview() : nullptr;
 }
 
 // The picker panel of the anti-addiction screen, and whether it stands wholly up (else wholly down).
 bool timePanelAt(QWidget *window, bool up)
 {
-    auto *screen = top<QZ_RX27SettingViewController>(window);
+    auto *screen = topHabitsScreen<QZ_RX27SettingViewController>(window);
     QZ_PickerPanel *panel = screen ? screen->mDatePickerBackView() : nullptr;
     if (!panel)
         return !up;
@@ -64,26 +64,26 @@ QZ_DemoTour QZ_SecondFamilyHabitsDemo::tour(const QZ_DemoStage &stage)
         .append(Home::tapAdministeredGrid(window, kAntiAddictionTag, QStringLiteral("the anti-addiction button")))
         .waitFor(QStringLiteral("the loaded anti-addiction set"),
                  [window] {
-                     auto *screen = top<QZ_RX27SettingViewController>(window);
+                     auto *screen = topHabitsScreen<QZ_RX27SettingViewController>(window);
                      return screen && screen->mSaveBtn()->isEnabled();
                  })
         .shoot(QStringLiteral("270-rx27-anti-addiction.png"))
         .tap(QStringLiteral("the start time"),
              [window]() -> QWidget * {
-                 auto *screen = top<QZ_RX27SettingViewController>(window);
+                 auto *screen = topHabitsScreen<QZ_RX27SettingViewController>(window);
                  return screen ? screen->mStartTimeBtn() : nullptr;
              })
         .waitFor(QStringLiteral("the time panel"), [window] { return timePanelAt(window, true); })
         .shoot(QStringLiteral("271-rx27-time-panel.png"))
         .tap(QStringLiteral("the time panel's close button"),
              [window]() -> QWidget * {
-                 auto *screen = top<QZ_RX27SettingViewController>(window);
+                 auto *screen = topHabitsScreen<QZ_RX27SettingViewController>(window);
                  return screen && screen->mDatePickerBackView() ? screen->mDatePickerBackView()->closeButton() : nullptr;
              })
         .waitFor(QStringLiteral("the time panel gone"), [window] { return timePanelAt(window, false); })
         .tap(QStringLiteral("\"保存\""),
              [window]() -> QWidget * {
-                 auto *screen = top<QZ_RX27SettingViewController>(window);
+                 auto *screen = topHabitsScreen<QZ_RX27SettingViewController>(window);
                  return screen ? screen->mSaveBtn() : nullptr;
              })
         .waitForAlert(QStringLiteral("the save's success"), "设置成功")
@@ -93,24 +93,24 @@ QZ_DemoTour QZ_SecondFamilyHabitsDemo::tour(const QZ_DemoStage &stage)
         .append(Home::tapGridSteps(window, kHabitsTag, QStringLiteral("the habits button")))
         .waitFor(QStringLiteral("the habit categories"),
                  [window] {
-                     auto *list = top<QZ_RX27HabitListViewController>(window);
+                     auto *list = topHabitsScreen<QZ_RX27HabitListViewController>(window);
                      return list && list->mHabitsTableview()->rowCount() > kEditableCategory;
                  })
         .shoot(QStringLiteral("273-rx27-habit-categories.png"))
         .append(Home::rowIntoSight(
             [window]() -> QZ_RecycledRowList * {
-                auto *list = top<QZ_RX27HabitListViewController>(window);
+                auto *list = topHabitsScreen<QZ_RX27HabitListViewController>(window);
                 return list ? list->mHabitsTableview() : nullptr;
             },
             [] { return kEditableCategory; }, QStringLiteral("the editable category")))
         .tap(QStringLiteral("the editable category"),
              [window]() -> QWidget * {
-                 auto *list = top<QZ_RX27HabitListViewController>(window);
+                 auto *list = topHabitsScreen<QZ_RX27HabitListViewController>(window);
                  return list ? list->mHabitsTableview()->cellForRow(kEditableCategory) : nullptr;
              })
         .waitFor(QStringLiteral("the editable category's habits"),
                  [window] {
-                     auto *habits = top<QZ_RX27HabitSubListViewController>(window);
+                     auto *habits = topHabitsScreen<QZ_RX27HabitSubListViewController>(window);
                      return habits && habits->isEditable();
                  })
         .shoot(QStringLiteral("274-rx27-editable-habits.png"))
@@ -119,7 +119,7 @@ QZ_DemoTour QZ_SecondFamilyHabitsDemo::tour(const QZ_DemoStage &stage)
                                    QStringLiteral("the add row")))
         .act(QStringLiteral("the habits counted"),
              [window, habitsBefore] {
-                 auto *habits = top<QZ_RX27HabitSubListViewController>(window);
+                 auto *habits = topHabitsScreen<QZ_RX27HabitSubListViewController>(window);
                  *habitsBefore = habits ? habits->mHabitsListArr().size() : 0;
              })
         .tap(QStringLiteral("the add row's button"),
@@ -128,22 +128,22 @@ QZ_DemoTour QZ_SecondFamilyHabitsDemo::tour(const QZ_DemoStage &stage)
                  auto *addRow = rows ? qobject_cast<QZ_AddBtnTableViewCell *>(rows->cellForRow(rows->rowCount() - 1)) : nullptr;
                  return addRow ? addRow->mAddBtn() : nullptr;
              })
-        .waitFor(QStringLiteral("the add screen"), [window] { return top<QZ_RX27AddCustomHabitViewController>(window) != nullptr; })
+        .waitFor(QStringLiteral("the add screen"), [window] { return topHabitsScreen<QZ_RX27AddCustomHabitViewController>(window) != nullptr; })
         .type(QStringLiteral("the habit's name"),
               [window]() -> QWidget * {
-                  auto *add = top<QZ_RX27AddCustomHabitViewController>(window);
+                  auto *add = topHabitsScreen<QZ_RX27AddCustomHabitViewController>(window);
                   return add ? add->mNameField() : nullptr;
               },
               QStringLiteral("睡前整理玩具"))
         .shoot(QStringLiteral("275-rx27-add-habit.png"))
         .tap(QStringLiteral("the add screen's save button"),
              [window]() -> QWidget * {
-                 auto *add = top<QZ_RX27AddCustomHabitViewController>(window);
+                 auto *add = topHabitsScreen<QZ_RX27AddCustomHabitViewController>(window);
                  return add ? add->mSaveBtn() : nullptr;
              })
         .waitFor(QStringLiteral("the new habit's row"),
                  [window, habitsBefore] {
-                     auto *habits = top<QZ_RX27HabitSubListViewController>(window);
+                     auto *habits = topHabitsScreen<QZ_RX27HabitSubListViewController>(window);
                      return habits && habits->mHabitsListArr().size() > *habitsBefore && !toastShows(window);
                  })
         .append(Home::rowIntoSight([window] { return habitRows(window); }, [] { return 0; }, QStringLiteral("the first habit")))

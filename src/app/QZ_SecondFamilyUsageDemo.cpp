@@ -19,10 +19,10 @@ constexpr int kMessagesTag = 2203;
 constexpr int kUsageTag = 2206;
 constexpr int kPullPoints = 120;
 // The finger stays still at a stroke's end this long before it lifts (the list follows it frame
-// by frame); after the let-go the glide and overshoot settle within kStrokeRestMsecs.
-constexpr int kHoldMsecs = 300;
-constexpr int kStrokeRestMsecs = 900;
-constexpr int kMaxStrokes = 20;
+// by frame); after the let-go the glide and overshoot settle within kUsageStrokeRestMsecs.
+constexpr int kUsageHoldMsecs = 300;
+constexpr int kUsageStrokeRestMsecs = 900;
+constexpr int kUsageMaxStrokes = 20;
 
 QZ_RX27MsgViewController *messages(QWidget *window)
 {
@@ -35,7 +35,7 @@ QWidget *messageList(QWidget *window)
 }
 
 // Strokes inside the list, each left to come to rest, until its end is in view.
-QZ_DemoTour strokesToTheEnd(QWidget *window, int strokesLeft)
+QZ_DemoTour strokesToUsageEnd(QWidget *window, int strokesLeft)
 {
     return QZ_DemoTour(QStringLiteral("to the list's end")).then(QStringLiteral("the list's end in view"), [window, strokesLeft] {
         QZ_DemoTour steps(QStringLiteral("to the list's end"));
@@ -48,9 +48,9 @@ QZ_DemoTour strokesToTheEnd(QWidget *window, int strokesLeft)
             return steps;
         return steps
             .dragAndHold(QStringLiteral("a stroke up the list"), [window] { return messageList(window); },
-                         QPoint(0, -qMin(list->height() / 3, bar->maximum() - bar->value())), kHoldMsecs)
-            .pause(kStrokeRestMsecs)
-            .append(strokesToTheEnd(window, strokesLeft - 1));
+                         QPoint(0, -qMin(list->height() / 3, bar->maximum() - bar->value())), kUsageHoldMsecs)
+            .pause(kUsageStrokeRestMsecs)
+            .append(strokesToUsageEnd(window, strokesLeft - 1));
     });
 }
 } // namespace
@@ -69,12 +69,12 @@ QZ_DemoTour QZ_SecondFamilyUsageDemo::tour(const QZ_DemoStage &stage)
                      return list && list->mMsgArray().size() > 0 && !list->mHttpHandler();
                  })
         .shoot(QStringLiteral("300-rx27-messages.png"))
-        .append(strokesToTheEnd(window, kMaxStrokes))
+        .append(strokesToUsageEnd(window, kUsageMaxStrokes))
         .act(QStringLiteral("the first page counted"),
              [window, firstPage] { *firstPage = messages(window) ? messages(window)->mMsgArray().size() : 0; })
         // The let-go past the end asks for the next page.
         .dragAndHold(QStringLiteral("a pull up past the list's end"), [window] { return messageList(window); },
-                     QPoint(0, -kPullPoints), kHoldMsecs)
+                     QPoint(0, -kPullPoints), kUsageHoldMsecs)
         .waitFor(QStringLiteral("the second page of messages"),
                  [window, firstPage] {
                      QZ_RX27MsgViewController *list = messages(window);

@@ -17,17 +17,17 @@
 
 namespace {
 // Long enough for the hub's replies to fill its rows.
-constexpr int kRepliesMsecs = 1500;
+constexpr int kHubRepliesMsecs = 1500;
 // The web engine takes its time to paint a loaded page.
-constexpr int kPaintMsecs = 1200;
+constexpr int kInstructionsPaintMsecs = 1200;
 // The finger stays still before it lifts, so the list stops where it is instead of gliding on.
-constexpr int kHoldMsecs = 300;
+constexpr int kHubHoldMsecs = 300;
 // A long stroke for the list's end; a short one (half a row) stops as soon as a row shows, short
 // of the end when the row is not among the last.
 constexpr int kLongStroke = 200;
 constexpr int kShortStroke = 30;
 
-struct State {
+struct SettingsTourState {
     QString imei;
     bool switchBefore = false;
 };
@@ -67,7 +67,7 @@ QZ_DemoTour scrollHubUntil(const QString &what, QZ_DemoTour::Condition reached, 
             return QZ_DemoTour(QStringLiteral("a stroke"))
                 .dragAndHold(QStringLiteral("a stroke up the hub's list"),
                              [] { return hub() ? hub()->mSettingTableview()->viewport() : nullptr; },
-                             QPoint(0, -stroke), kHoldMsecs)
+                             QPoint(0, -stroke), kHubHoldMsecs)
                 .append(scrollHubUntil(what, reached, stroke));
         });
 }
@@ -101,9 +101,9 @@ QZ_DemoTour QZ_SettingsDemo::scrollHubToRow(int settingId)
 QZ_DemoTour QZ_SettingsDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
-    const auto state = std::make_shared<State>();
+    const auto state = std::make_shared<SettingsTourState>();
     return QZ_DemoTour(QStringLiteral("settings"))
-        .settle(kRepliesMsecs)
+        .settle(kHubRepliesMsecs)
         .require(QStringLiteral("a vq71 and a p3708 bound"),
                  [] { return !QZ_Demo::watchOf(QStringLiteral("vq71")).isEmpty() && !QZ_Demo::watchOf(QStringLiteral("p3708")).isEmpty(); })
         .append(openHub(window, QStringLiteral("vq71")))
@@ -111,14 +111,14 @@ QZ_DemoTour QZ_SettingsDemo::tour(const QZ_DemoStage &stage)
         .append(scrollHubToEnd())
         .shoot(QStringLiteral("61-settings-vq71-end.png"))
         .tap(QStringLiteral("the hub's \"使用说明\" row"), [] { return QZ_Demo::hubRow(kSettingHelpDocument); })
-        .settle(kPaintMsecs)
+        .settle(kInstructionsPaintMsecs)
         .waitFor(QStringLiteral("the watch's instructions"),
                  [] {
                      auto *page = QZ_Demo::topOf<QZ_WebViewController>(flow());
                      return page && page->mWebview() && !page->mWebview()->title().isEmpty();
                  })
         .shoot(QStringLiteral("61a-settings-help.png"))
-        .settle(kRepliesMsecs)
+        .settle(kHubRepliesMsecs)
         .tap(QStringLiteral("the instructions' back arrow"), [] { return QZ_Demo::backButton(flow()); })
         .waitFor(QStringLiteral("the hub again"), [] { return hub() != nullptr; })
         .act(QStringLiteral("note the watch and its wrist-flip answer"),

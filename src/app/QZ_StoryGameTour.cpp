@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kConnectButtonId = 1100;
+constexpr int kGameConnectButtonId = 1100;
 } // namespace
 
 QZ_ShortcutButton *QZ_StoryGameTour::panelButton(QWidget *window, int id)
@@ -23,7 +23,7 @@ QZ_ShortcutButton *QZ_StoryGameTour::panelButton(QWidget *window, int id)
 
 bool QZ_StoryGameTour::homeFollowsToy(QWidget *window)
 {
-    QZ_ShortcutButton *connect = panelButton(window, kConnectButtonId);
+    QZ_ShortcutButton *connect = panelButton(window, kGameConnectButtonId);
     return connect && connect->text() == QZ_Localizable::text("连接成功");
 }
 

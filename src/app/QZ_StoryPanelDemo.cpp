@@ -13,11 +13,11 @@
 #include <QPushButton>
 
 namespace {
-constexpr int kConnectButtonId = 1100;
+constexpr int kPanelConnectButtonId = 1100;
 
 using QZ_SecondFamilyDemoHome::home;
 
-QZ_ScriptedAudioRoute *scriptedRoute()
+QZ_ScriptedAudioRoute *panelScriptedRoute()
 {
     return dynamic_cast<QZ_ScriptedAudioRoute *>(&QZ_AudioRoute::instance());
 }
@@ -33,7 +33,7 @@ QWidget *toyTab(QWidget *window)
 QZ_ShortcutButton *connectButton(QWidget *window)
 {
     QZ_MainViewController *tab = home(window);
-    return tab ? tab->findChild<QZ_ShortcutButton *>(QStringLiteral("function_%1").arg(kConnectButtonId)) : nullptr;
+    return tab ? tab->findChild<QZ_ShortcutButton *>(QStringLiteral("function_%1").arg(kPanelConnectButtonId)) : nullptr;
 }
 
 bool connectSays(QWidget *window, const char *chineseKey)
@@ -48,12 +48,12 @@ QZ_DemoTour QZ_StoryPanelDemo::tour(const QZ_DemoStage &stage)
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("story panel"))
         .require(QStringLiteral("a story toy facade, a scripted sound route and a home tab with its strip"),
-                 [window] { return scriptedRoute() && QZ_StoryToy::installed() && home(window) && home(window)->mIconScrollview(); })
+                 [window] { return panelScriptedRoute() && QZ_StoryToy::installed() && home(window) && home(window)->mIconScrollview(); })
         .act(QStringLiteral("the toy of the tour before unlinked, the sound left on it"),
              [] {
                  // As a guardian leaves it: the toy stays the phone's speaker.
                  BTLECentralManager::shared()->stopConnectBT();
-                 scriptedRoute()->routeTo(QStringLiteral("VedeVeve"));
+                 panelScriptedRoute()->routeTo(QStringLiteral("VedeVeve"));
              })
         .tap(QStringLiteral("the story toy's tab in the home strip"), [window] { return toyTab(window); })
         .waitFor(QStringLiteral("the story panel"), [window] { return connectSays(window, "连接故事机"); })

@@ -38,7 +38,7 @@ bool dialogShown(QWidget *window, bool guide)
         && (dialog->btOtherView()->objectName() == QLatin1String("BTGuidePicture")) == guide;
 }
 
-QZ_ScriptedAudioRoute *scriptedRoute()
+QZ_ScriptedAudioRoute *toyScriptedRoute()
 {
     return dynamic_cast<QZ_ScriptedAudioRoute *>(&QZ_AudioRoute::instance());
 }
@@ -49,13 +49,13 @@ QZ_DemoTour QZ_StoryToyDemo::tour(const QZ_DemoStage &stage)
     QWidget *window = stage.window;
     return QZ_DemoTour(QStringLiteral("story toy"))
         .require(QStringLiteral("a scripted Bluetooth and audio route in the deployment"),
-                 [] { return scriptedRoute() && dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed()); })
+                 [] { return toyScriptedRoute() && dynamic_cast<QZ_LoopbackBleWorld *>(QZ_BleCentralSource::installed()); })
         .act(QStringLiteral("a link started, the sound still on the phone"),
              [] {
                  // The module's switch is on, as the story facade sets it.
                  BTUserDefaults::setBool(true, BTSettingKeys::doorOpen);
                  BTUserDefaults::setBool(false, BTSettingKeys::a2dpConnected);
-                 scriptedRoute()->routeTo({});
+                 toyScriptedRoute()->routeTo({});
                  BTLECentralManager::shared()->startConnectBT();
              })
         .waitFor(QStringLiteral("the Bluetooth dialog"), [window] { return dialogShown(window, true); })
@@ -66,7 +66,7 @@ QZ_DemoTour QZ_StoryToyDemo::tour(const QZ_DemoStage &stage)
                  return dialog && !dialog->buttons().isEmpty() ? dialog->buttons().constFirst() : nullptr;
              })
         // The guardian picks the toy as the phone's speaker in the system's Bluetooth settings.
-        .act(QStringLiteral("the toy chosen as the phone's speaker"), [] { scriptedRoute()->routeTo(QStringLiteral("VedeVeve")); })
+        .act(QStringLiteral("the toy chosen as the phone's speaker"), [] { toyScriptedRoute()->routeTo(QStringLiteral("VedeVeve")); })
         // The waiting dialog is up from 0.5 s until the toy answers (its script's 2.5 s): a full
         // pause lets the dialog finish popping in before its shot.
         .act(QStringLiteral("a link started with the toy as the output"), [] { BTLECentralManager::shared()->startConnectBT(); })

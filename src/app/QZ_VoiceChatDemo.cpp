@@ -9,8 +9,8 @@
 #include <memory>
 
 namespace {
-constexpr int kAttempts = 80; // 20 s: the watch speaks up a few seconds after the login
-constexpr int kPaintMsecs = 400;
+constexpr int kVoiceChatAttempts = 80; // 20 s: the watch speaks up a few seconds after the login
+constexpr int kVoiceChatPaintMsecs = 400;
 
 struct Chat {
     QString imei;
@@ -35,9 +35,9 @@ QZ_DemoTour QZ_VoiceChatDemo::tour(const QZ_DemoStage &)
     const auto chat = std::make_shared<Chat>();
     // The toasts of the arriving messages are what the shots show.
     return QZ_DemoTour(QStringLiteral("voice chat"))
-        .settle(kPaintMsecs)
+        .settle(kVoiceChatPaintMsecs)
         .require(QStringLiteral("a bound watch"), [chat] { return chat->takeFirstWatch(); })
-        .waitFor(QStringLiteral("the watch's first messages"), [chat] { return chat->unread() > 0; }, kAttempts)
+        .waitFor(QStringLiteral("the watch's first messages"), [chat] { return chat->unread() > 0; }, kVoiceChatAttempts)
         .shootWithToast(QStringLiteral("50-chat-received.png"))
         .act(QStringLiteral("the guardian asks the watch for a snapshot"),
              [chat] {
@@ -46,6 +46,6 @@ QZ_DemoTour QZ_VoiceChatDemo::tour(const QZ_DemoStage &)
                                                                 QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmsszzz")));
                  QZ_SocketWatchDo::packageWatchDo_Capture(chat->imei);
              })
-        .waitFor(QStringLiteral("the snapshot"), [chat] { return chat->unread() > chat->unreadBefore; }, kAttempts)
+        .waitFor(QStringLiteral("the snapshot"), [chat] { return chat->unread() > chat->unreadBefore; }, kVoiceChatAttempts)
         .shootWithToast(QStringLiteral("51-chat-snapshot.png"));
 }

@@ -15,7 +15,7 @@
 namespace {
 constexpr int kShownMsecs = 1200;
 
-QVariantMap firstWatch()
+QVariantMap modesWatch()
 {
     const QVariantList devices = QZ_GlobalData::shareQZData()->getTotalDeviceArray();
     return devices.isEmpty() ? QVariantMap() : devices.first().toMap();
@@ -24,16 +24,16 @@ QVariantMap firstWatch()
 using QZ_Demo::flow;
 using QZ_Demo::closeFlow;
 
-void open(QWidget *window, QZ_FunctionId id)
+void openModesFunction(QWidget *window, QZ_FunctionId id)
 {
-    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(id, window, firstWatch());
+    QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(id, window, modesWatch());
 }
 
 // The hub of the first watch, then the row of a setting tapped.
 QZ_DemoTour fromHub(QWidget *window, const QString &what, int settingId)
 {
     return QZ_DemoTour(what)
-        .act(QStringLiteral("open the first watch's settings hub"), [window] { open(window, QZ_FunctionId::Settings); })
+        .act(QStringLiteral("open the first watch's settings hub"), [window] { openModesFunction(window, QZ_FunctionId::Settings); })
         .tap(QStringLiteral("the hub's row of ") + what, [settingId] { return QZ_Demo::hubRow(settingId); });
 }
 } // namespace
@@ -46,22 +46,22 @@ QZ_DemoTour QZ_WatchModesDemo::tour(const QZ_DemoStage &stage)
     };
     return QZ_DemoTour(QStringLiteral("watch modes"))
         .settle(kShownMsecs)
-        .require(QStringLiteral("a bound watch"), [] { return !firstWatch().isEmpty(); })
+        .require(QStringLiteral("a bound watch"), [] { return !modesWatch().isEmpty(); })
         .append(fromHub(window, QStringLiteral("ring mode"), kSettingRingMode))
         .append(shootAndClose(QStringLiteral("82-ring-mode.png")))
         .act(QStringLiteral("push the connection mode screen on the hub"),
              [window] {
-                 open(window, QZ_FunctionId::Settings);
+                 openModesFunction(window, QZ_FunctionId::Settings);
                  if (QZ_NavigationController *shown = flow())
                      shown->pushViewController(
                          QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_WatchworkModelViewController")));
              })
         .append(shootAndClose(QStringLiteral("83-connection-mode.png")))
-        .act(QStringLiteral("open the games by its function"), [window] { open(window, QZ_FunctionId::Game); })
+        .act(QStringLiteral("open the games by its function"), [window] { openModesFunction(window, QZ_FunctionId::Game); })
         .append(shootAndClose(QStringLiteral("84-games.png")))
-        .act(QStringLiteral("open collision by its function"), [window] { open(window, QZ_FunctionId::Collision); })
+        .act(QStringLiteral("open collision by its function"), [window] { openModesFunction(window, QZ_FunctionId::Collision); })
         .append(shootAndClose(QStringLiteral("85-collision.png")))
-        .act(QStringLiteral("open strap drop by its function"), [window] { open(window, QZ_FunctionId::Belt); })
+        .act(QStringLiteral("open strap drop by its function"), [window] { openModesFunction(window, QZ_FunctionId::Belt); })
         .append(shootAndClose(QStringLiteral("86-strap-drop.png")))
         .append(fromHub(window, QStringLiteral("factory reset"), kSettingRestoreFactory))
         .shoot(QStringLiteral("87-factory-reset.png"))

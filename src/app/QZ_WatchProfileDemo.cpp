@@ -24,7 +24,7 @@
 
 namespace {
 // The demo world's spare watch and the code a watch shows (demo-world.json).
-const QString kSpareImei = QStringLiteral("860000000000052");
+const QString kProfileSpareImei = QStringLiteral("860000000000052");
 const QString kWatchCode = QStringLiteral("246810");
 // The added child's age, in years back on the birthday's year wheel.
 constexpr int kYearsBack = 6;
@@ -69,7 +69,7 @@ QZ_DemoTour pickerShown(const std::shared_ptr<Profile> &profile, const char *but
 }
 
 template<class Picker>
-Picker *shownPicker(QWidget *window)
+Picker *shownProfilePicker(QWidget *window)
 {
     auto *picker = window ? window->findChild<Picker *>() : nullptr;
     return picker && picker->isVisible() ? picker : nullptr;
@@ -83,8 +83,8 @@ QZ_DemoTour QZ_WatchProfileDemo::tour(const QZ_DemoStage &stage)
     QZ_CustomTabbarViewController *tabs = stage.tabs;
     const auto profile = std::make_shared<Profile>();
     profile->window = window;
-    const auto relationPicker = [window] { return shownPicker<QZ_SelectRelationViewController>(window); };
-    const auto guardianPicker = [window] { return shownPicker<QZ_GuardianInfoViewController>(window); };
+    const auto relationPicker = [window] { return shownProfilePicker<QZ_SelectRelationViewController>(window); };
+    const auto guardianPicker = [window] { return shownProfilePicker<QZ_GuardianInfoViewController>(window); };
     const auto photoSheet = [window] { return window->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet")); };
     return QZ_DemoTour(QStringLiteral("watch profile"))
         .require(QStringLiteral("a tab bar and a folder for the photo"), [tabs, profile] { return tabs && profile->pictures.isValid(); })
@@ -155,7 +155,7 @@ QZ_DemoTour QZ_WatchProfileDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the guardian's \"保存\""), [guardianPicker] { return guardianPicker()->rightBarItems().value(0); })
         .waitFor(QStringLiteral("the guardian picker gone"), [guardianPicker] { return guardianPicker() == nullptr; })
         .type(QStringLiteral("the spare watch's IMEI"), [profile] { return profile->screen()->findChild<QWidget *>(QStringLiteral("mImeiField")); },
-              kSpareImei)
+              kProfileSpareImei)
         .tap(QStringLiteral("\"获取验证码\""), [profile] { return profile->child("mGetVerifyBtn"); })
         .waitForAlert(QStringLiteral("the hint to bring the watch home"), kWatchCodeHint)
         .answerAlert(QStringLiteral("\"确定\""), kWatchCodeHint, 0)

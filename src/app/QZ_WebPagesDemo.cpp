@@ -15,7 +15,7 @@
 
 namespace {
 // The engine paints its frame a moment after the load ends.
-constexpr int kPaintMsecs = 800;
+constexpr int kWebPagePaintMsecs = 800;
 
 struct Pages {
     QPointer<QZ_NavigationController> stack;
@@ -38,7 +38,7 @@ QZ_WebViewController *pushPayloadPage(QWidget *window)
     return nullptr;
 }
 
-QWidget *backButton(QZ_WebViewController *page)
+QWidget *pageBackButton(QZ_WebViewController *page)
 {
     QZ_NavigationController *flow = page ? page->navigationController() : nullptr;
     for (QPushButton *button : flow ? flow->navigationBar()->findChildren<QPushButton *>(QStringLiteral("naviBackBtn")) : QList<QPushButton *>())
@@ -64,7 +64,7 @@ QZ_DemoTour showPushed(const std::shared_ptr<Pages> &pages, const QZ_WebPage &en
 QZ_DemoTour leave(const std::shared_ptr<Pages> &pages)
 {
     return QZ_DemoTour(QStringLiteral("leave"))
-        .tap(QStringLiteral("the back button"), [pages] { return backButton(pages->current); })
+        .tap(QStringLiteral("the back button"), [pages] { return pageBackButton(pages->current); })
         .waitFor(QStringLiteral("the page gone"), [pages] { return !pages->current || !pages->current->isVisible(); });
 }
 } // namespace
@@ -76,7 +76,7 @@ QZ_DemoTour QZ_WebPagesDemo::tour(const QZ_DemoStage &stage)
     pages->stack = stage.stack;
     const auto pageAt = [](const char *file) { return QZ_NewsWebHost::pageUrl(QString::fromLatin1(file)); };
     return QZ_DemoTour(QStringLiteral("web pages"))
-        .settle(kPaintMsecs)
+        .settle(kWebPagePaintMsecs)
         .act(QStringLiteral("a stack for the pages"),
              [window, pages] {
                  // Without the tabs (a login that never completed) the pages go on a stack of their own.

@@ -1,11 +1,8 @@
 #include "GVXBluetoothManager.h"
 
-#include <QDebug>
-#include <QLoggingCategory>
+#include "QZ_FirmwareLog.h"
 
-namespace {
-Q_LOGGING_CATEGORY(lcFirmware, "qz.firmware", QtWarningMsg)
-} // namespace
+#include <QDebug>
 
 GVXBluetoothManager::GVXBluetoothManager(QObject *parent) : QObject(parent)
 {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAccompany, "qz.accompany", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAccompanyDistance, "qz.accompany", QtWarningMsg)
 
 constexpr int kUnavailableRssi = 127;
 } // namespace
@@ -37,7 +37,7 @@ bool QZ_AccompanyDistance::checkAtTick(const QString &name, qint64 previousTickM
         mSilentSince.insert(name, since);
         if (nowMsecs - since >= kSilentMsecs && !mSilenceLogged.contains(name)) {
             mSilenceLogged.insert(name);
-            qCDebug(lcAccompany).noquote() << "accompany: no signal reading from watch" << name << "for" << (nowMsecs - since) / 1000
+            qCDebug(lcAccompanyDistance).noquote() << "accompany: no signal reading from watch" << name << "for" << (nowMsecs - since) / 1000
                               << "s; its distance is not judged";
         }
         return false;

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAccompany, "qz.accompany", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAccompanyEngine, "qz.accompany", QtWarningMsg)
 
 using SharedEngine = QZ_SharedInstance<QZ_BlueToothEngine, QZ_AtExit::Keep>;
 
@@ -108,7 +108,7 @@ bool QZ_BlueToothEngine::makeCentral()
     QZ_BleCentralSource *source = QZ_BleCentralSource::installed();
     std::unique_ptr<QZ_BleCentral> central = source ? source->makeCentral() : nullptr;
     if (!central || central->state() == QZ_BleAdapterState::Unsupported) {
-        qCWarning(lcAccompany).noquote() << "accompany mode refused: no Bluetooth LE adapter:"
+        qCWarning(lcAccompanyEngine).noquote() << "accompany mode refused: no Bluetooth LE adapter:"
                           << (central ? central->unsupportedReason() : QStringLiteral("no Bluetooth layer"));
         return false;
     }
@@ -394,7 +394,7 @@ void QZ_BlueToothEngine::centralDidFailToConnect(QZ_BlePeripheral peripheral, co
     const QZ_AccompanyEntry *entry = entryOf(name);
     if (!entry)
         return;
-    qCDebug(lcAccompany).noquote() << "watch" << name << "did not connect:" << error;
+    qCDebug(lcAccompanyEngine).noquote() << "watch" << name << "did not connect:" << error;
     mWillConnectArr.removeOne(peripheral);
     mConnectedArr.removeOne(peripheral);
     mLinkedAddress.remove(name);

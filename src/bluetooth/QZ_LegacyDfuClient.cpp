@@ -1,14 +1,11 @@
 #include "QZ_LegacyDfuClient.h"
 
+#include "QZ_FirmwareLog.h"
+
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QtEndian>
 
 #include <utility>
-
-namespace {
-Q_LOGGING_CATEGORY(lcFirmware, "qz.firmware", QtWarningMsg)
-} // namespace
 
 std::optional<QZ_DfuResponse> QZ_DfuResponse::decode(const QByteArray &value)
 {

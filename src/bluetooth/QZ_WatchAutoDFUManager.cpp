@@ -1,6 +1,7 @@
 #include "QZ_WatchAutoDFUManager.h"
 
 #include "GVXBluetoothManager.h"
+#include "QZ_FirmwareLog.h"
 #include "QZ_LegacyDfuClient.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -12,12 +13,9 @@
 
 #include <QDebug>
 
-#include <QLoggingCategory>
 #include <utility>
 
 namespace {
-Q_LOGGING_CATEGORY(lcFirmware, "qz.firmware", QtWarningMsg)
-
 using SharedManager = QZ_SharedInstance<QZ_WatchAutoDFUManager, QZ_AtExit::Keep>;
 
 const char kFeedbackText[] = "由于手机功能限制，请重启手机蓝牙开关并等待手表重新启动后，再次点击[开始升级]按钮！";

@@ -8,7 +8,7 @@ namespace {
 const QString kNo = QStringLiteral("no");
 const QString kIndex = QStringLiteral("index");
 
-QString textOf(const QVariantMap &entry, const QString &key)
+QString entryTextOf(const QVariantMap &entry, const QString &key)
 {
     const QVariant value = entry.value(key);
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
@@ -84,8 +84,8 @@ bool QZ_ExtendedFamilyList::differ(const QVariantList &cached, const QVariantLis
         const QVariantMap a = cached.at(i).toMap();
         const QVariantMap b = working.at(i).toMap();
         if (numberOf(a.value(kNo)) != numberOf(b.value(kNo))
-            || textOf(a, QStringLiteral("mobile")) != textOf(b, QStringLiteral("mobile"))
-            || textOf(a, QStringLiteral("name")) != textOf(b, QStringLiteral("name")))
+            || entryTextOf(a, QStringLiteral("mobile")) != entryTextOf(b, QStringLiteral("mobile"))
+            || entryTextOf(a, QStringLiteral("name")) != entryTextOf(b, QStringLiteral("name")))
             return true;
     }
     return false;

@@ -3,7 +3,7 @@
 #include "QZ_ExtendedFamilyList.h"
 
 namespace {
-const QString kNo = QStringLiteral("no");
+const QString kContactNo = QStringLiteral("no");
 
 QString keyOf(const QVariant &value)
 {
@@ -25,7 +25,7 @@ QVariantList QZ_PhoneBookList::numbered(const QVariantList &contacts)
     list.reserve(contacts.size());
     for (int i = 0; i < contacts.size(); ++i) {
         QVariantMap contact = contacts.at(i).toMap();
-        contact.insert(kNo, i + 1);
+        contact.insert(kContactNo, i + 1);
         list << contact;
     }
     return list;
@@ -34,7 +34,7 @@ QVariantList QZ_PhoneBookList::numbered(const QVariantList &contacts)
 QVariantList QZ_PhoneBookList::withEdited(const QVariantList &contacts, const QVariantMap &edited)
 {
     QVariantList list = contacts;
-    const std::optional<qint64> no = QZ_ExtendedFamilyList::numberOf(edited.value(kNo));
+    const std::optional<qint64> no = QZ_ExtendedFamilyList::numberOf(edited.value(kContactNo));
     if (no && *no >= 1 && *no <= list.size())
         list[int(*no - 1)] = edited;
     else

@@ -5,9 +5,9 @@
 #include "QZ_WearerKey.h"
 
 namespace {
-const QString kId = QStringLiteral("id");
-const QString kEnabled = QStringLiteral("enabled");
-const QString kNotice = QStringLiteral("notice");
+const QString kPlaceId = QStringLiteral("id");
+const QString kPlaceEnabled = QStringLiteral("enabled");
+const QString kPlaceNotice = QStringLiteral("notice");
 
 QVariantMap common(const QString &name, const QString &address, const QGeoCoordinate &point, const QVariantMap &watch)
 {
@@ -26,10 +26,10 @@ QVariantMap common(const QString &name, const QString &address, const QGeoCoordi
 
 QVariantList QZ_SavedPlaceRules::others(const QVariantList &places, const QVariantMap &changed)
 {
-    const QString own = changed.value(kId).toString();
+    const QString own = changed.value(kPlaceId).toString();
     QVariantList rest;
     for (const QVariant &place : places)
-        if (place.toMap().value(kId).toString() != own)
+        if (place.toMap().value(kPlaceId).toString() != own)
             rest.append(place);
     return rest;
 }
@@ -59,7 +59,7 @@ std::optional<QVariantMap> QZ_SavedPlaceRules::tooClose(const QVariantList &plac
 
 QVariantMap QZ_SavedPlaceRules::newNotice(bool enabled)
 {
-    return {{kEnabled, enabled},
+    return {{kPlaceEnabled, enabled},
             {QStringLiteral("noticeTrigger"), QString()},
             {QStringLiteral("inTime"), QString()},
             {QStringLiteral("outTime"), QString()},
@@ -70,8 +70,8 @@ QVariantMap QZ_SavedPlaceRules::createRecord(const QString &name, const QString 
                                              const QVariantMap &watch)
 {
     QVariantMap record = common(name, address, point, watch);
-    record.insert(kEnabled, false);
-    record.insert(kNotice, newNotice(false));
+    record.insert(kPlaceEnabled, false);
+    record.insert(kPlaceNotice, newNotice(false));
     const QString imei = watch.value(QStringLiteral("imei")).toString();
     if (!imei.isEmpty())
         record.insert(QStringLiteral("imei"), imei);
@@ -82,9 +82,10 @@ QVariantMap QZ_SavedPlaceRules::updateRecord(const QVariantMap &saved, const QSt
                                              const QGeoCoordinate &point, const QVariantMap &watch)
 {
     QVariantMap record = common(name, address, point, watch);
-    record.insert(kId, saved.value(kId));
-    if (saved.contains(kEnabled))
-        record.insert(kEnabled, saved.value(kEnabled));
-    record.insert(kNotice, saved.contains(kNotice) ? saved.value(kNotice) : QVariant(newNotice(saved.value(kEnabled).toBool())));
+    record.insert(kPlaceId, saved.value(kPlaceId));
+    if (saved.contains(kPlaceEnabled))
+        record.insert(kPlaceEnabled, saved.value(kPlaceEnabled));
+    record.insert(kPlaceNotice,
+                  saved.contains(kPlaceNotice) ? saved.value(kPlaceNotice) : QVariant(newNotice(saved.value(kPlaceEnabled).toBool())));
     return record;
 }

@@ -5,7 +5,7 @@
 #include <QLocale>
 
 namespace {
-using Instance = QZ_SharedInstance<CommonFunction>;
+using CommonFunctionInstance = QZ_SharedInstance<CommonFunction>;
 
 QLocale formatterLocale()
 {
@@ -15,12 +15,12 @@ QLocale formatterLocale()
 
 CommonFunction *CommonFunction::shareManager()
 {
-    return Instance::get([] { return new CommonFunction; });
+    return CommonFunctionInstance::get([] { return new CommonFunction; });
 }
 
 void CommonFunction::destroyShareManager()
 {
-    Instance::destroy();
+    CommonFunctionInstance::destroy();
 }
 
 void CommonFunction::useZoneAndFormat(const QTimeZone &zone, const QString &format)

@@ -22,7 +22,7 @@
 #include <utility>
 
 namespace {
-using Instance = QZ_SharedInstance<HomeSchoolReminderManager>;
+using ReminderManagerInstance = QZ_SharedInstance<HomeSchoolReminderManager>;
 using Judge = HomeSchoolReminderJudge;
 
 const QString kImei = QStringLiteral("imei");
@@ -167,12 +167,12 @@ bool hasServerId(const QVariantMap &config, const QString &placeKey)
 
 HomeSchoolReminderManager *HomeSchoolReminderManager::shareManager()
 {
-    return Instance::get([] { return new HomeSchoolReminderManager; });
+    return ReminderManagerInstance::get([] { return new HomeSchoolReminderManager; });
 }
 
 void HomeSchoolReminderManager::destroyShareManager()
 {
-    Instance::destroy();
+    ReminderManagerInstance::destroy();
 }
 
 HomeSchoolReminderManager::HomeSchoolReminderManager()

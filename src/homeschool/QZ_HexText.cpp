@@ -1,10 +1,10 @@
 #include "QZ_HexText.h"
 
 #include "CommonFunction.h"
+#include "QZ_HomeSchoolLog.h"
 
 #include <QDateTime>
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <QTimeZone>
@@ -14,8 +14,6 @@
 #include <limits>
 
 namespace {
-Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
-
 int hexDigit(QChar c)
 {
     const char16_t u = c.unicode();

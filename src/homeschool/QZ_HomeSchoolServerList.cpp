@@ -6,17 +6,17 @@
 #include <algorithm>
 
 namespace {
-using Instance = QZ_SharedInstance<QZ_HomeSchoolServerList>;
+using ServerListInstance = QZ_SharedInstance<QZ_HomeSchoolServerList>;
 } // namespace
 
 QZ_HomeSchoolServerList *QZ_HomeSchoolServerList::shareManager()
 {
-    return Instance::get([] { return new QZ_HomeSchoolServerList; });
+    return ServerListInstance::get([] { return new QZ_HomeSchoolServerList; });
 }
 
 void QZ_HomeSchoolServerList::destroyShareManager()
 {
-    Instance::destroy();
+    ServerListInstance::destroy();
 }
 
 void QZ_HomeSchoolServerList::addValidServerAddresssUrl(const QVariantMap &entry)

@@ -1,16 +1,14 @@
 #include "QZ_NewHomeSchoolConfigModel.h"
 
 #include "QZ_HomeSchoolDates.h"
+#include "QZ_HomeSchoolLog.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QTimeZone>
 
 #include <cmath>
 
 namespace {
-Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
-
 const QString kId = QStringLiteral("id");
 const QString kType = QStringLiteral("type");
 const QString kLastUpdate = QStringLiteral("lastUpdateTime");

@@ -5,6 +5,7 @@
 #include "QZ_HomeSchoolDates.h"
 #include "QZ_HomeSchoolDecision.h"
 #include "QZ_HomeSchoolEventsListener.h"
+#include "QZ_HomeSchoolLog.h"
 #include "QZ_HomeSchoolReplyItems.h"
 #include "QZ_HomeSchoolText.h"
 #include "QZ_LatestReportListeners.h"
@@ -20,22 +21,19 @@
 #include "QZ_WatchCacheEvents.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
-
-using Instance = QZ_SharedInstance<QZ_NewHomeSchoolManager>;
+using ManagerInstance = QZ_SharedInstance<QZ_NewHomeSchoolManager>;
 using Model = QZ_NewHomeSchoolConfigModel;
 
 const QString kStatus = QStringLiteral("status");
 const QString kSucceeded = QStringLiteral("succeeded");
 const QString kData = QStringLiteral("data");
 const QString kOrder = QStringLiteral("order");
-const QString kId = QStringLiteral("id");
+const QString kManagerId = QStringLiteral("id");
 const QString kWearerId = QStringLiteral("wearerId");
-const QString kImei = QStringLiteral("imei");
-const QString kType = QStringLiteral("type");
+const QString kManagerImei = QStringLiteral("imei");
+const QString kManagerType = QStringLiteral("type");
 
 QString text(const QVariantMap &record, const QString &key)
 {
@@ -47,7 +45,7 @@ QString storeKey(const QString &uid)
     return QStringLiteral("homeSchoolConfig") + uid;
 }
 
-QVariantList listOf(const QList<QVariantMap> &records)
+QVariantList asVariantList(const QList<QVariantMap> &records)
 {
     QVariantList list;
     for (const QVariantMap &record : records)
@@ -67,7 +65,7 @@ QList<QVariantMap> deletable(const QList<QVariantMap> &records)
 {
     QList<QVariantMap> kept;
     for (const QVariantMap &record : records)
-        if (!text(record, kWearerId).isEmpty() && !text(record, kImei).isEmpty() && !text(record, kId).isEmpty())
+        if (!text(record, kWearerId).isEmpty() && !text(record, kManagerImei).isEmpty() && !text(record, kManagerId).isEmpty())
             kept.append(record);
     return kept;
 }
@@ -75,18 +73,18 @@ QList<QVariantMap> deletable(const QList<QVariantMap> &records)
 
 QZ_NewHomeSchoolManager *QZ_NewHomeSchoolManager::shareManager()
 {
-    return Instance::get([] { return new QZ_NewHomeSchoolManager; });
+    return ManagerInstance::get([] { return new QZ_NewHomeSchoolManager; });
 }
 
 void QZ_NewHomeSchoolManager::destroyShareManager()
 {
-    if (!Instance::exists())
+    if (!ManagerInstance::exists())
         return;
     QZ_NewHomeSchoolManager *manager = shareManager();
     if (QZ_HomeSchoolReminders::installed() == manager)
         QZ_HomeSchoolReminders::install(nullptr);
     QZ_SocketSession::setHomeSchoolQuery(nullptr);
-    Instance::destroy();
+    ManagerInstance::destroy();
 }
 
 void QZ_NewHomeSchoolManager::install()
@@ -303,7 +301,7 @@ void QZ_NewHomeSchoolManager::queryUsrConfig(const QString &wearerId, const QStr
     resetHomeSchoolManagerStatus();
     QVariantMap request;
     if (!wearerId.isEmpty() && !imei.isEmpty())
-        request = {{kWearerId, wearerId}, {kImei, imei}};
+        request = {{kWearerId, wearerId}, {kManagerImei, imei}};
     QZ_SocketLocMark::queryLacationData(request);
 }
 
@@ -315,8 +313,8 @@ void QZ_NewHomeSchoolManager::addLocation(const QVariantMap &place, const QStrin
     QVariantMap record = place;
     record.insert(kOrder, nextOrder());
     record.insert(kWearerId, wearId);
-    record.insert(kImei, imei);
-    record.insert(kType, homeOrSchool);
+    record.insert(kManagerImei, imei);
+    record.insert(kManagerType, homeOrSchool);
     record.insert(QStringLiteral("coordinateType"), 4);
     mWillHandlePostion.append(record);
     QZ_SocketLocMark::createLocationInfo({record});
@@ -330,8 +328,8 @@ void QZ_NewHomeSchoolManager::updateLocation(const QVariantMap &place, const QSt
     QVariantMap record = place;
     record.insert(kOrder, nextOrder());
     record.insert(kWearerId, wearId);
-    record.insert(kImei, imei);
-    record.insert(kType, homeOrSchool);
+    record.insert(kManagerImei, imei);
+    record.insert(kManagerType, homeOrSchool);
     record.insert(QStringLiteral("coordinateType"), 4);
     mWillHandlePostion.append(record);
     QZ_SocketLocMark::updateLocationInfo({record});
@@ -341,7 +339,7 @@ void QZ_NewHomeSchoolManager::delLocationWithWearID(const QString &wearId, const
 {
     if (wearId.isEmpty() || imei.isEmpty() || sid.isEmpty())
         return;
-    const QVariantMap record{{kWearerId, wearId}, {kImei, imei}, {kId, sid}};
+    const QVariantMap record{{kWearerId, wearId}, {kManagerImei, imei}, {kManagerId, sid}};
     mWillHandlePostion.append(record);
     QZ_SocketLocMark::delLocationInfo({record});
 }
@@ -353,7 +351,7 @@ void QZ_NewHomeSchoolManager::delLocations(const QList<QVariantMap> &places, boo
         return;
     if (isNeedHandleResponse)
         mWillHandlePostion.append(kept);
-    QZ_SocketLocMark::delLocationInfo(listOf(kept));
+    QZ_SocketLocMark::delLocationInfo(asVariantList(kept));
 }
 
 void QZ_NewHomeSchoolManager::savePeriodToServer(const HomeShoolTimeInfo &periods)
@@ -361,7 +359,7 @@ void QZ_NewHomeSchoolManager::savePeriodToServer(const HomeShoolTimeInfo &period
     QList<QVariantMap> creates;
     QList<QVariantMap> updates;
     for (QVariantMap record : periodRecords(periods)) {
-        if (!text(record, kId).isEmpty()) {
+        if (!text(record, kManagerId).isEmpty()) {
             updates.append(record);
         } else {
             record.insert(kOrder, nextOrder());
@@ -373,9 +371,9 @@ void QZ_NewHomeSchoolManager::savePeriodToServer(const HomeShoolTimeInfo &period
     mWillHandleTime.append(creates);
     mWillHandleTime.append(updates);
     if (!creates.isEmpty())
-        QZ_SocketLocMark::createLocationTimes(listOf(creates));
+        QZ_SocketLocMark::createLocationTimes(asVariantList(creates));
     if (!updates.isEmpty())
-        QZ_SocketLocMark::updateLocationTimes(listOf(updates));
+        QZ_SocketLocMark::updateLocationTimes(asVariantList(updates));
 }
 
 void QZ_NewHomeSchoolManager::addTimePeriod(const HomeShoolTimeInfo &periods)
@@ -388,7 +386,7 @@ void QZ_NewHomeSchoolManager::addTimePeriod(const HomeShoolTimeInfo &periods)
     mTimeRequestCount = 1;
     mPeriodRefusal.reset();
     mWillHandleTime.append(creates);
-    QZ_SocketLocMark::createLocationTimes(listOf(creates));
+    QZ_SocketLocMark::createLocationTimes(asVariantList(creates));
 }
 
 void QZ_NewHomeSchoolManager::updateTimePeriod(const HomeShoolTimeInfo &periods)
@@ -400,14 +398,14 @@ void QZ_NewHomeSchoolManager::updateTimePeriod(const HomeShoolTimeInfo &periods)
     }
     mTimeRequestCount = 1;
     mPeriodRefusal.reset();
-    QZ_SocketLocMark::updateLocationTimes(listOf(updates));
+    QZ_SocketLocMark::updateLocationTimes(asVariantList(updates));
 }
 
 void QZ_NewHomeSchoolManager::delTimePeriodWithWearID(const QString &wearId, const QString &imei, const QString &sid)
 {
     if (wearId.isEmpty() || imei.isEmpty() || sid.isEmpty())
         return;
-    const QVariantMap record{{kWearerId, wearId}, {kImei, imei}, {kId, sid}};
+    const QVariantMap record{{kWearerId, wearId}, {kManagerImei, imei}, {kManagerId, sid}};
     mWillHandleTime.append(record);
     QZ_SocketLocMark::delLocationTimes({record});
 }
@@ -419,7 +417,7 @@ void QZ_NewHomeSchoolManager::delTimePeriods(const QList<QVariantMap> &periods, 
         return;
     if (isNeedHandleResponse)
         mWillHandleTime.append(kept);
-    QZ_SocketLocMark::delLocationTimes(listOf(kept));
+    QZ_SocketLocMark::delLocationTimes(asVariantList(kept));
 }
 
 void QZ_NewHomeSchoolManager::socketCall_Loc(const QString &imei)
@@ -542,7 +540,7 @@ void QZ_NewHomeSchoolManager::synchroConfigInfo(const QVariant &data)
             continue;
         const QVariantMap first = (infos.isEmpty() ? times : infos).first().toMap();
         const QString wearerId = text(first, kWearerId);
-        const QString imei = text(first, kImei);
+        const QString imei = text(first, kManagerImei);
         if (wearerId.isEmpty() || imei.isEmpty())
             continue;
         Model &config = getConfigDicByWearId(wearerId);
@@ -559,22 +557,22 @@ void QZ_NewHomeSchoolManager::placeCreatedOrUpdated(const QVariantList &items, b
     for (const QVariant &entry : items) {
         const QVariantMap item = entry.toMap();
         const std::optional<QVariantMap> request =
-            takeRequest(mWillHandlePostion, created ? kOrder : kId, text(item, created ? kOrder : kId));
+            takeRequest(mWillHandlePostion, created ? kOrder : kManagerId, text(item, created ? kOrder : kManagerId));
         if (!request)
             continue;
         QString wearerId = text(item, kWearerId);
         if (wearerId.isEmpty())
             wearerId = text(*request, kWearerId);
-        const QString id = text(item, kId);
+        const QString id = text(item, kManagerId);
         if (wearerId.isEmpty() || id.isEmpty())
             continue;
         QVariantMap record = *request;
-        record.insert(kId, item.value(kId));
+        record.insert(kManagerId, item.value(kManagerId));
         const QString lastUpdate = text(item, QStringLiteral("lastUpdateTime"));
         if (!lastUpdate.isEmpty())
             record.insert(QStringLiteral("lastUpdateTime"), lastUpdate);
         Model &config = getConfigDicByWearId(wearerId);
-        const QString type = text(record, kType);
+        const QString type = text(record, kManagerType);
         if (type == QLatin1String("1") && created) {
             config.addHomePostion(record);
         } else if (type == QLatin1String("1")) {
@@ -592,8 +590,8 @@ void QZ_NewHomeSchoolManager::placesDeleted(const QVariantList &items)
     bool removed = false;
     for (const QVariant &entry : items) {
         const QVariantMap item = entry.toMap();
-        const QString id = text(item, kId);
-        const std::optional<QVariantMap> request = takeRequest(mWillHandlePostion, kId, id);
+        const QString id = text(item, kManagerId);
+        const std::optional<QVariantMap> request = takeRequest(mWillHandlePostion, kManagerId, id);
         if (!request)
             continue;
         QString wearerId = text(item, kWearerId);
@@ -615,17 +613,17 @@ void QZ_NewHomeSchoolManager::periodsCreatedOrUpdated(const QVariantList &items,
         if (!created && text(item, QStringLiteral("result")).toInt() < 1)
             continue;
         const std::optional<QVariantMap> request =
-            takeRequest(mWillHandleTime, created ? kOrder : kId, text(item, created ? kOrder : kId));
+            takeRequest(mWillHandleTime, created ? kOrder : kManagerId, text(item, created ? kOrder : kManagerId));
         if (!request)
             continue;
         QString wearerId = text(item, kWearerId);
         if (wearerId.isEmpty())
             wearerId = text(*request, kWearerId);
-        const QString id = text(item, kId);
+        const QString id = text(item, kManagerId);
         if (wearerId.isEmpty() || id.isEmpty())
             continue;
         QVariantMap record = *request;
-        record.insert(kId, id);
+        record.insert(kManagerId, id);
         Model &config = getConfigDicByWearId(wearerId);
         config.homeSchoolTimeInfo.updateFromNetDic(record);
         // Every period carries the same switches; the morning's stand for them all.
@@ -641,8 +639,8 @@ void QZ_NewHomeSchoolManager::periodsDeleted(const QVariantList &items)
 {
     for (const QVariant &entry : items) {
         const QVariantMap item = entry.toMap();
-        const QString id = text(item, kId);
-        const std::optional<QVariantMap> request = takeRequest(mWillHandleTime, kId, id);
+        const QString id = text(item, kManagerId);
+        const std::optional<QVariantMap> request = takeRequest(mWillHandleTime, kManagerId, id);
         if (!request)
             continue;
         QString wearerId = text(item, kWearerId);
@@ -737,9 +735,9 @@ void QZ_NewHomeSchoolManager::trakerLocationUpdate(const QVariantList &records)
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     for (const QVariant &entry : records) {
         const QVariantMap record = entry.toMap();
-        QString imei = text(record, kImei);
+        QString imei = text(record, kManagerImei);
         if (imei.isEmpty())
-            imei = text(data->mCurDeviceInfo(), kImei);
+            imei = text(data->mCurDeviceInfo(), kManagerImei);
         const QString wearerId = data->imeiToWearID(imei);
         if (wearerId.isEmpty())
             continue;
@@ -806,10 +804,10 @@ void QZ_NewHomeSchoolManager::sendEventInfoToServer(const HomeShoolEventInfo &ev
 {
     if (wearerId.isEmpty() || imei.isEmpty())
         return;
-    QZ_SocketLocMark::createPushMessage({{kImei, imei},
+    QZ_SocketLocMark::createPushMessage({{kManagerImei, imei},
                                          {kWearerId, wearerId},
                                          {QStringLiteral("content"), content},
-                                         {kType, QStringLiteral("1")},
+                                         {kManagerType, QStringLiteral("1")},
                                          {QStringLiteral("tldTime"), event.time},
                                          {QStringLiteral("pushFrom"), QStringLiteral("iOS")},
                                          {QStringLiteral("alertMsgCode"), event.eventCode},

@@ -7,7 +7,7 @@
 #include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAudioFiles, "qz.audio", QtWarningMsg)
 
 // Stands in where no sound can be played: a file that exists "plays" without end.
 class SilentFilePlayer : public QZ_AudioFilePlayer {
@@ -16,7 +16,7 @@ public:
     {
         mPlaying = QFileInfo(file).isFile();
         if (mPlaying)
-            qCDebug(lcAudio).noquote() << "sound file (no player):" << file;
+            qCDebug(lcAudioFiles).noquote() << "sound file (no player):" << file;
         return mPlaying;
     }
     void stop() override { mPlaying = false; }

@@ -5,20 +5,20 @@
 #include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAudioPlayer, "qz.audio", QtWarningMsg)
 
 class SilentPlayer : public QZ_AudioPlayer {
 public:
-    void play(const QString &file, bool) override { qCDebug(lcAudio).noquote() << "sound (no player installed):" << file; }
+    void play(const QString &file, bool) override { qCDebug(lcAudioPlayer).noquote() << "sound (no player installed):" << file; }
     void playSamples(const QString &source, const QVector<qint16> &, int) override
     {
-        qCDebug(lcAudio).noquote() << "voice (no player installed):" << source;
+        qCDebug(lcAudioPlayer).noquote() << "voice (no player installed):" << source;
     }
     void stop() override {}
     bool isPlaying() const override { return false; }
 };
 
-QZ_AudioPlayer *gInstalled = nullptr;
+QZ_AudioPlayer *gInstalledPlayer = nullptr;
 float gApplicationVolume = 1.0f;
 
 QHash<const void *, std::function<void(float)>> &followers()
@@ -31,12 +31,12 @@ QHash<const void *, std::function<void(float)>> &followers()
 QZ_AudioPlayer &QZ_AudioPlayer::instance()
 {
     static SilentPlayer silent;
-    return gInstalled ? *gInstalled : silent;
+    return gInstalledPlayer ? *gInstalledPlayer : silent;
 }
 
 void QZ_AudioPlayer::setInstance(QZ_AudioPlayer *player)
 {
-    gInstalled = player;
+    gInstalledPlayer = player;
     if (player)
         player->setVolume(gApplicationVolume);
 }

@@ -4,13 +4,13 @@
 #include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAudioRecorder, "qz.audio", QtWarningMsg)
 
 class NoMicrophone : public QZ_AudioRecorder {
 public:
     bool record(const QString &) override
     {
-        qCDebug(lcAudio) << "recording (no recorder installed)";
+        qCDebug(lcAudioRecorder) << "recording (no recorder installed)";
         return false;
     }
     bool isRecording() const override { return false; }
@@ -18,16 +18,16 @@ public:
     void stop() override {}
 };
 
-QZ_AudioRecorder *gInstalled = nullptr;
+QZ_AudioRecorder *gInstalledRecorder = nullptr;
 } // namespace
 
 QZ_AudioRecorder &QZ_AudioRecorder::instance()
 {
     static NoMicrophone none;
-    return gInstalled ? *gInstalled : none;
+    return gInstalledRecorder ? *gInstalledRecorder : none;
 }
 
 void QZ_AudioRecorder::setInstance(QZ_AudioRecorder *recorder)
 {
-    gInstalled = recorder;
+    gInstalledRecorder = recorder;
 }

@@ -6,16 +6,16 @@ public:
     QList<QZ_AudioOutputPort> currentOutputs() const override { return {}; }
 };
 
-QZ_AudioRoute *gInstalled = nullptr;
+QZ_AudioRoute *gInstalledRoute = nullptr;
 } // namespace
 
 QZ_AudioRoute &QZ_AudioRoute::instance()
 {
     static NoRoute none;
-    return gInstalled ? *gInstalled : none;
+    return gInstalledRoute ? *gInstalledRoute : none;
 }
 
 void QZ_AudioRoute::setInstance(QZ_AudioRoute *route)
 {
-    gInstalled = route;
+    gInstalledRoute = route;
 }

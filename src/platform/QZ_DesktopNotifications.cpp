@@ -9,7 +9,7 @@
 #include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcNotifier, "qz.notifier", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcDesktopNotifier, "qz.notifier", QtWarningMsg)
 } // namespace
 
 QZ_DesktopNotifications::QZ_DesktopNotifications(QObject *parent) : QObject(parent) {}
@@ -61,7 +61,7 @@ void QZ_DesktopNotifications::deliver(const QZ_LocalNotification &notification)
 
 void QZ_DesktopNotifications::record(const QZ_LocalNotification &notification, const QString &reason)
 {
-    qCDebug(lcNotifier).noquote() << "notification kept locally (" + reason + "):" << notification.title << "-"
+    qCDebug(lcDesktopNotifier).noquote() << "notification kept locally (" + reason + "):" << notification.title << "-"
                       << notification.body;
     mRecorded.append(notification);
     emit recordedLocally(notification);

@@ -31,18 +31,18 @@ private:
     int mLastBusyId = 0;
 };
 
-QZ_Notifier *gInstalled = nullptr;
+QZ_Notifier *gInstalledNotifier = nullptr;
 } // namespace
 
 QZ_Notifier &QZ_Notifier::instance()
 {
     static LogNotifier fallback;
-    return gInstalled ? *gInstalled : fallback;
+    return gInstalledNotifier ? *gInstalledNotifier : fallback;
 }
 
 void QZ_Notifier::setInstance(QZ_Notifier *notifier)
 {
-    gInstalled = notifier;
+    gInstalledNotifier = notifier;
 }
 
 void QZ_Notifier::showPlainAlert(const QString &message, const AlertOrder &order)

@@ -3,11 +3,11 @@
 #include "QZ_SoundLibrary.h"
 
 namespace {
-using PlayerEntry = QZ_AudioFilePlayer *(*)();
+using FilePlayerEntry = QZ_AudioFilePlayer *(*)();
 } // namespace
 
 std::unique_ptr<QZ_AudioFilePlayer> QZ_OnDemandAudioFilePlayers::createPlayer()
 {
-    const auto entry = reinterpret_cast<PlayerEntry>(QZ_SoundLibrary::resolve("qz_createMediaFilePlayer"));
+    const auto entry = reinterpret_cast<FilePlayerEntry>(QZ_SoundLibrary::resolve("qz_createMediaFilePlayer"));
     return std::unique_ptr<QZ_AudioFilePlayer>(entry ? entry() : nullptr);
 }

@@ -3,7 +3,7 @@
 #include "QZ_SoundLibrary.h"
 
 namespace {
-using PlayerEntry = QZ_AudioPlayer *(*)();
+using SoundPlayerEntry = QZ_AudioPlayer *(*)();
 } // namespace
 
 QZ_OnDemandAudioPlayer::QZ_OnDemandAudioPlayer() = default;
@@ -13,7 +13,7 @@ bool QZ_OnDemandAudioPlayer::loadPlayer()
 {
     if (mPlayer)
         return true;
-    const auto entry = reinterpret_cast<PlayerEntry>(QZ_SoundLibrary::resolve("qz_createSoundEffectPlayer"));
+    const auto entry = reinterpret_cast<SoundPlayerEntry>(QZ_SoundLibrary::resolve("qz_createSoundEffectPlayer"));
     if (!entry)
         return false;
     mPlayer.reset(entry());

@@ -11,7 +11,7 @@ namespace {
 using ImCloudEntry = QZ_ImCloud *(*)();
 const QString kLibrary = QStringLiteral("qz_imcloud");
 
-QZ_ImCloud *gInstalled = nullptr;
+QZ_ImCloud *gInstalledCloud = nullptr;
 } // namespace
 
 QZ_ImCloud &QZ_ImCloud::instance()
@@ -19,12 +19,12 @@ QZ_ImCloud &QZ_ImCloud::instance()
     // Never destroyed: the IM library's cloud goes when the application quits (below), and the
     // link may still leave it after that.
     static auto *onDemand = new QZ_OnDemandImCloud;
-    return gInstalled ? *gInstalled : *onDemand;
+    return gInstalledCloud ? *gInstalledCloud : *onDemand;
 }
 
 void QZ_ImCloud::setInstance(QZ_ImCloud *cloud)
 {
-    gInstalled = cloud;
+    gInstalledCloud = cloud;
 }
 
 QZ_OnDemandImCloud::QZ_OnDemandImCloud() = default;

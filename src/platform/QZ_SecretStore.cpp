@@ -3,16 +3,16 @@
 #include "QZ_OnDemandSecretStore.h"
 
 namespace {
-QZ_SecretStore *gInstalled = nullptr;
+QZ_SecretStore *gInstalledStore = nullptr;
 }
 
 QZ_SecretStore &QZ_SecretStore::instance()
 {
     static QZ_OnDemandSecretStore keychain;
-    return gInstalled ? *gInstalled : keychain;
+    return gInstalledStore ? *gInstalledStore : keychain;
 }
 
 void QZ_SecretStore::setInstance(QZ_SecretStore *store)
 {
-    gInstalled = store;
+    gInstalledStore = store;
 }

@@ -9,14 +9,14 @@
 #include <QMediaDevices>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAudioOutput, "qz.audio", QtWarningMsg)
 
 // An output that fails is a fault, told once.
 void warnOnce(const char *why)
 {
     static bool warned = false;
     if (!warned)
-        qCWarning(lcAudio) << "voice messages cannot be heard:" << why;
+        qCWarning(lcAudioOutput) << "voice messages cannot be heard:" << why;
     warned = true;
 }
 
@@ -69,7 +69,7 @@ void QZ_PcmSinkOutput::play(const QVector<qint16> &samples, int sampleRate)
     const QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) {
         // A machine without a sound output plays voice messages to no one.
-        qCDebug(lcAudio) << "voice messages cannot be heard: no audio output";
+        qCDebug(lcAudioOutput) << "voice messages cannot be heard: no audio output";
         return;
     }
     const QAudioFormat format = formatFor(device, sampleRate);

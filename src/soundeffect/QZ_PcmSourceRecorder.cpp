@@ -9,7 +9,7 @@
 #include <QMediaDevices>
 
 namespace {
-Q_LOGGING_CATEGORY(lcAudio, "qz.audio", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcAudioInput, "qz.audio", QtWarningMsg)
 
 constexpr int kVoiceRate = 8000;
 
@@ -42,16 +42,16 @@ bool QZ_PcmSourceRecorder::record(const QString &wavPath)
     // A machine without a microphone records nothing, and the screen says so; a microphone that
     // fails is a fault.
     if (device.isNull()) {
-        qCDebug(lcAudio) << "Init audioRecorder error: no audio input";
+        qCDebug(lcAudioInput) << "Init audioRecorder error: no audio input";
         return false;
     }
     if (!format.isValid()) {
-        qCWarning(lcAudio) << "Init audioRecorder error: no mono 16-bit input";
+        qCWarning(lcAudioInput) << "Init audioRecorder error: no mono 16-bit input";
         return false;
     }
     mFile.setFileName(wavPath);
     if (!mFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qCWarning(lcAudio) << "Init audioRecorder error:" << mFile.errorString();
+        qCWarning(lcAudioInput) << "Init audioRecorder error:" << mFile.errorString();
         return false;
     }
     mSampleRate = format.sampleRate();
@@ -59,12 +59,12 @@ bool QZ_PcmSourceRecorder::record(const QString &wavPath)
     mSource = std::make_unique<QAudioSource>(device, format);
     mSource->start(&mFile);
     if (mSource->error() != QAudio::NoError) {
-        qCWarning(lcAudio) << "Init audioRecorder error: the input did not start";
+        qCWarning(lcAudioInput) << "Init audioRecorder error: the input did not start";
         stop();
         mFile.remove();
         return false;
     }
-    qCDebug(lcAudio) << "已经开始录音了";
+    qCDebug(lcAudioInput) << "已经开始录音了";
     return true;
 }
 

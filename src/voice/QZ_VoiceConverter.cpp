@@ -1,6 +1,7 @@
 #include "QZ_VoiceConverter.h"
 
 #include "QZ_AmrFormat.h"
+#include "QZ_ChatLog.h"
 #include "QZ_FolderFile.h"
 #include "QZ_GlobalData.h"
 #include "QZ_WavFormat.h"
@@ -9,13 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <QLoggingCategory>
 #include <filesystem>
 #include <system_error>
 
 namespace {
-Q_LOGGING_CATEGORY(lcChat, "qz.chat", QtWarningMsg)
-
 QByteArray readAll(const QString &path)
 {
     QFile file(path);

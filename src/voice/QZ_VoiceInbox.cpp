@@ -1,5 +1,6 @@
 #include "QZ_VoiceInbox.h"
 
+#include "QZ_ChatLog.h"
 #include "QZ_Clock.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -31,10 +31,8 @@
 #include <algorithm>
 
 namespace {
-Q_LOGGING_CATEGORY(lcChat, "qz.chat", QtWarningMsg)
-
-constexpr qint64 kReceiving = 11;
-constexpr qint64 kReceived = 12;
+constexpr qint64 kInboxReceiving = 11;
+constexpr qint64 kInboxReceived = 12;
 
 bool isPicture(const QString &type)
 {
@@ -125,7 +123,7 @@ void QZ_VoiceInbox::parseRAU(const QString &payload)
         voice.voiceSegment = announced->segments;
         voice.mVoiceDuration = float(announced->seconds);
         voice.mSourceType = announced->type;
-        voice.mVoiceState = kReceiving;
+        voice.mVoiceState = kInboxReceiving;
         voice.mIsRecieved = true;
         voice.mVoiceTime = announced->time.isEmpty() ? QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"))
                                                      : announced->time;
@@ -263,7 +261,7 @@ void QZ_VoiceInbox::finish(const QZ_LuvetraVoiceMode &voice, bool isNew)
 bool QZ_VoiceInbox::storeVoice(QZ_LuvetraVoiceMode &voice, const QByteArray &amr, const QByteArray &wav)
 {
     const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
-    voice.mVoiceState = kReceived;
+    voice.mVoiceState = kInboxReceived;
     voice.mVoiceAmrPath = writeNewFile(folder, QZ_SocketObject::getCurrentDate(), QStringLiteral(".amr"), amr,
                                        {QStringLiteral(".wav")});
     if (voice.mVoiceAmrPath.isEmpty()) {
@@ -294,7 +292,7 @@ bool QZ_VoiceInbox::store(QZ_LuvetraVoiceMode &voice)
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     const QString stamp = QZ_SocketObject::getCurrentDate();
     const QByteArray payload = voice.combineVoiceData();
-    voice.mVoiceState = kReceived;
+    voice.mVoiceState = kInboxReceived;
     if (isPicture(voice.mSourceType)) {
         voice.mVoiceAmrPath = writeNewFile(data->getLuvetraPhotoPath(), stamp, QStringLiteral(".jpg"), payload, {});
         voice.mVoiceWavPath = voice.mVoiceAmrPath;

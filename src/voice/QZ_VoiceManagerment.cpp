@@ -1,6 +1,7 @@
 #include "QZ_VoiceManagerment.h"
 
 #include "QZ_ChatFiles.h"
+#include "QZ_ChatLog.h"
 #include "QZ_Clock.h"
 #include "QZ_EmoticonPack.h"
 #include "QZ_FMDBEngine.h"
@@ -20,11 +21,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcChat, "qz.chat", QtWarningMsg)
-
 using Instance = QZ_SharedInstance<QZ_VoiceManagerment>;
 
 // A file of the folder by a plain name; -1 when it is missing or the name leaves the folder.

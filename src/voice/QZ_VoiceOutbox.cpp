@@ -1,5 +1,6 @@
 #include "QZ_VoiceOutbox.h"
 
+#include "QZ_ChatLog.h"
 #include "QZ_Clock.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_FolderFile.h"
@@ -14,16 +15,13 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QStringList>
 
 namespace {
-Q_LOGGING_CATEGORY(lcChat, "qz.chat", QtWarningMsg)
-
-constexpr qint64 kQueued = 1;
-constexpr qint64 kSending = 2;
-constexpr qint64 kSent = 3;
-constexpr qint64 kFailed = 4;
+constexpr qint64 kOutboxQueued = 1;
+constexpr qint64 kOutboxSending = 2;
+constexpr qint64 kOutboxSent = 3;
+constexpr qint64 kOutboxFailed = 4;
 constexpr qint64 kMaxVoiceSeconds = 12;
 
 QByteArray readFile(const QString &folder, const QString &name)
@@ -69,14 +67,14 @@ qint64 QZ_VoiceOutbox::announcedSeconds(const QZ_LuvetraVoiceMode &voice)
 void QZ_VoiceOutbox::enqueue(QZ_LuvetraVoiceMode voice)
 {
     // Queued first: it goes out at once only when nothing is before it and the link is open.
-    voice.mVoiceState = kQueued;
+    voice.mVoiceState = kOutboxQueued;
     mInFlight.append(voice);
     sendTheSuspendVoice();
 }
 
 void QZ_VoiceOutbox::sendTheSuspendVoice()
 {
-    if (mInFlight.firstOutgoing(kSending) || !mLink.isOpen())
+    if (mInFlight.firstOutgoing(kOutboxSending) || !mLink.isOpen())
         return;
     // Another account's messages wait for that account's next login.
     if (QZ_LuvetraVoiceMode *next = mInFlight.firstQueuedOf(QZ_GlobalData::shareQZData()->mLoginUidStr))
@@ -85,7 +83,7 @@ void QZ_VoiceOutbox::sendTheSuspendVoice()
 
 void QZ_VoiceOutbox::announce(QZ_LuvetraVoiceMode &voice)
 {
-    voice.mVoiceState = kSending;
+    voice.mVoiceState = kOutboxSending;
     mResendRounds = 0;
     if (voice.mUserId.isEmpty())
         voice.mUserId = QZ_GlobalData::shareQZData()->mLoginUidStr;
@@ -97,7 +95,7 @@ void QZ_VoiceOutbox::announce(QZ_LuvetraVoiceMode &voice)
 
 QStringList QZ_VoiceOutbox::answerFields(const QString &payload)
 {
-    if (!mInFlight.firstOutgoing(kSending))
+    if (!mInFlight.firstOutgoing(kOutboxSending))
         return {};
     const QStringList fields = payload.split(QLatin1Char('&'));
     if (fields.size() >= 3)
@@ -111,7 +109,7 @@ void QZ_VoiceOutbox::parseARA(const QString &payload)
     const QStringList fields = answerFields(payload);
     if (fields.isEmpty())
         return;
-    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(kSending);
+    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(kOutboxSending);
     const QString status = fields.at(1);
     if (status == QLatin1String("1")) {
         // "ARA&1&<id>&<text>" names its message; "ARA&1&<text>" is about the one being sent.
@@ -140,7 +138,7 @@ void QZ_VoiceOutbox::parseASA(const QString &payload)
     const QStringList fields = answerFields(payload);
     if (fields.isEmpty())
         return;
-    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(kSending);
+    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(kOutboxSending);
     if (fields.at(2) != sending->mVoiceId)
         return;
     const QString status = fields.at(1);
@@ -189,17 +187,17 @@ void QZ_VoiceOutbox::sendSegments(const QZ_LuvetraVoiceMode &voice, const QList<
 
 void QZ_VoiceOutbox::linkLost()
 {
-    if (mInFlight.firstOutgoing(kSending))
+    if (mInFlight.firstOutgoing(kOutboxSending))
         fail(false);
 }
 
 void QZ_VoiceOutbox::fail(bool refused)
 {
     mAnswerTimer.stop();
-    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(kSending);
+    QZ_LuvetraVoiceMode *sending = mInFlight.firstOutgoing(kOutboxSending);
     if (!sending)
         return;
-    sending->mVoiceState = kFailed;
+    sending->mVoiceState = kOutboxFailed;
     // A refused picture leaves the conversation; other failed messages stay to be seen.
     if (refused && (sending->mSourceType == QLatin1String("EI") || sending->mSourceType == QLatin1String("DI")))
         mInFlight.remove(sending->mVoiceId, false);
@@ -210,8 +208,8 @@ void QZ_VoiceOutbox::fail(bool refused)
 void QZ_VoiceOutbox::finish()
 {
     mAnswerTimer.stop();
-    QZ_LuvetraVoiceMode sent = *mInFlight.firstOutgoing(kSending);
-    sent.mVoiceState = kSent;
+    QZ_LuvetraVoiceMode sent = *mInFlight.firstOutgoing(kOutboxSending);
+    sent.mVoiceState = kOutboxSent;
     sent.mSource = QStringLiteral("T");
     sent.mVoiceTime = QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"));
     mInFlight.remove(sent.mVoiceId, false);

@@ -15,12 +15,12 @@
 #include <QPushButton>
 
 namespace {
-const QVariantMap kVq71{{"imei", "860000000000011"}, {"wearID", "5001"}, {"wearName", "小明"},
-                        {"productId", "vq71"}, {"sVer", "VQ71_SV74_SMS_20261201"}, {"relationShip", 0},
-                        {"relationShipPic", 0}, {"userMobile", "13800000000"}};
-const QVariantMap kP3708{{"imei", "860000000000029"}, {"wearID", "5002"}, {"wearName", "小红"},
-                         {"productId", "p3708"}, {"sVer", "P3708_SV10_20261201"}, {"relationShip", 1},
-                         {"relationShipPic", 1}, {"userMobile", "13800000000"}};
+const QVariantMap kVq71Record{{"imei", "860000000000011"}, {"wearID", "5001"}, {"wearName", "小明"},
+                              {"productId", "vq71"}, {"sVer", "VQ71_SV74_SMS_20261201"}, {"relationShip", 0},
+                              {"relationShipPic", 0}, {"userMobile", "13800000000"}};
+const QVariantMap kP3708Record{{"imei", "860000000000029"}, {"wearID", "5002"}, {"wearName", "小红"},
+                               {"productId", "p3708"}, {"sVer", "P3708_SV10_20261201"}, {"relationShip", 1},
+                               {"relationShipPic", 1}, {"userMobile", "13800000000"}};
 
 QVariantMap relationInfo(const QVariantMap &record, const QString &taken)
 {
@@ -79,8 +79,8 @@ private slots:
     {
         QFETCH(QString, taken);
         QFETCH(int, number);
-        openEdit(kVq71);
-        answerRelations(relationInfo(kVq71, taken));
+        openEdit(kVq71Record);
+        answerRelations(relationInfo(kVq71Record, taken));
         QCOMPARE(mScreen->guardianSection()->getValidateRelationIndex(), number);
         QCOMPARE(mScreen->guardianSection()->mRelationShipId(), number - 1);
         QCOMPARE(mScreen->guardianSection()->mRelationPicId(), number - 1);
@@ -89,8 +89,8 @@ private slots:
 
     void informationWithoutSVerOpensTheGuardianInformation()
     {
-        openEdit(kVq71);
-        QVariantMap info = relationInfo(kVq71, "110000");
+        openEdit(kVq71Record);
+        QVariantMap info = relationInfo(kVq71Record, "110000");
         info.remove("sVer");
         answerRelations(info);
         QVERIFY(mScreen->guardianSection()->mTrackerBindedRS().isEmpty());
@@ -102,8 +102,8 @@ private slots:
 
     void knownInformationOpensTheRelationPicker()
     {
-        openEdit(kVq71);
-        answerRelations(relationInfo(kVq71, "110100"));
+        openEdit(kVq71Record);
+        answerRelations(relationInfo(kVq71Record, "110100"));
         mScreen->guardianSection()->selectRelationAction();
         auto *picker = shownScreen<QZ_SelectRelationViewController>();
         QVERIFY(picker);
@@ -118,9 +118,9 @@ private slots:
     {
         auto *picker = new QZ_SelectRelationViewController;
         picker->setMRelationStr("110100");
-        picker->setMImeiStr(kVq71.value("imei").toString());
+        picker->setMImeiStr(kVq71Record.value("imei").toString());
         picker->setMSelectedRelationId(1);
-        picker->setMPreInfoDic(kVq71);
+        picker->setMPreInfoDic(kVq71Record);
         (new QZ_NavigationController(picker))->presentIn(mWindow.get());
         QList<bool> enabled;
         for (int number = 1; number <= 9; ++number)
@@ -180,8 +180,8 @@ private slots:
             opened = args;
             return new QZ_BaseViewController;
         });
-        openEdit(kP3708);
-        answerRelations(relationInfo(kP3708, "110000"));
+        openEdit(kP3708Record);
+        answerRelations(relationInfo(kP3708Record, "110000"));
         mScreen->guardianSection()->selectRelationAction();
         QCOMPARE(opened.value("picId").toInt(), 2);
         QCOMPARE(opened.value("name").toString(), mScreen->guardianSection()->mRelationName());

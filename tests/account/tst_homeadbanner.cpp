@@ -18,14 +18,14 @@
 #include <QScrollBar>
 
 namespace {
-QByteArray json(const QJsonObject &object)
+QByteArray compactJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
 QByteArray adsReply(const QJsonArray &ads)
 {
-    return json({{"ret", 0}, {"msg", ""}, {"key", ""}, {"result", ads}});
+    return compactJson({{"ret", 0}, {"msg", ""}, {"key", ""}, {"result", ads}});
 }
 
 QImage placeholder()
@@ -113,12 +113,12 @@ private slots:
             << adsReply({QJsonObject{{"imgUrl", "https://127.0.0.1:1/a.png"}, {"title", "a"}, {"link", ""}}})
             << QList<int>{0} << false << "" << "";
         QTest::newRow("ret 0 without result: default picture")
-            << json({{"ret", 0}, {"msg", ""}}) << byDefault << false << "" << "";
+            << compactJson({{"ret", 0}, {"msg", ""}}) << byDefault << false << "" << "";
         QTest::newRow("stale key: key renewed, alert, default picture")
-            << json({{"ret", -107}, {"msg", "verify failed"}, {"key", "Rk3Vb8Nw2Qx6Zt0Lm4Hs7Pc1Jd5Fy9Ga"}}) << byDefault
+            << compactJson({{"ret", -107}, {"msg", "verify failed"}, {"key", "Rk3Vb8Nw2Qx6Zt0Lm4Hs7Pc1Jd5Fy9Ga"}}) << byDefault
             << false << "网络请求失败,请重试" << "verify key expired";
         QTest::newRow("another ret: silently the default")
-            << json({{"ret", 5}, {"msg", "维护中"}}) << byDefault << false << "" << "维护中";
+            << compactJson({{"ret", 5}, {"msg", "维护中"}}) << byDefault << false << "" << "维护中";
         QTest::newRow("not JSON: silently the default")
             << QByteArray("<html>502</html>") << byDefault << false << "" << "not a JSON object";
     }

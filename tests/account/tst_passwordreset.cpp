@@ -9,7 +9,7 @@
 
 namespace {
 const QString kKey = QStringLiteral("Rk2Vn8Qs4Lm6Zt0Wp3Jd7Hc1Xb5Fy9Ga");
-const QString kGuardian = QStringLiteral("13800000000");
+const QString kResettingGuardian = QStringLiteral("13800000000");
 } // namespace
 
 // Both steps of a password reset against the simulated account service: the common reply rule of
@@ -42,7 +42,7 @@ class TstPasswordReset : public QObject {
     void secondStepFromFirst()
     {
         mWorld.account.scriptReply(9, QJsonObject{{"ret", 0}, {"msg", "验证码已发送"}, {"data", 1}});
-        requestCode(kGuardian);
+        requestCode(kResettingGuardian);
         QTRY_VERIFY(qobject_cast<QZ_ResetPasswordViewController *>(mWorld.top()));
         mWorld.account.clearReceived();
         mWorld.notifier.clear();
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(QZTestWorld::secrets().contains("qz_loginPassword"), !reset);
         QCOMPARE(QZ_Preferences::standard().boolValue("qz_autoLogin"), !reset);
         if (auto *next = qobject_cast<QZ_ResetPasswordViewController *>(mWorld.top()); next && step == 1)
-            QCOMPARE(next->mLoginId(), kGuardian); // trimmed
+            QCOMPARE(next->mLoginId(), kResettingGuardian); // trimmed
     }
 
     void secondStepChecks_data()
@@ -205,9 +205,9 @@ private slots:
         QTRY_COMPARE(mWorld.account.received().size(), 1);
         const AccountServiceSimulator::Received posted = mWorld.account.received().first();
         QCOMPARE(posted.opt(), 5);
-        QCOMPARE(posted.field("loginName"), kGuardian);
+        QCOMPARE(posted.field("loginName"), kResettingGuardian);
         const QJsonObject info = QJsonDocument::fromJson(posted.infoText).object();
-        QCOMPARE(info.value(idKey).toString(), kGuardian);
+        QCOMPARE(info.value(idKey).toString(), kResettingGuardian);
         QStringList keys{idKey, "captcha", "password"};
         keys.sort();
         QCOMPARE(info.keys(), keys);
@@ -216,14 +216,14 @@ private slots:
     void resetPasswordLogsIn()
     {
         openFirstStep();
-        requestCode(kGuardian);
+        requestCode(kResettingGuardian);
         QTRY_VERIFY(qobject_cast<QZ_ResetPasswordViewController *>(mWorld.top()));
-        fillSecondStep("fresh-pw1", "fresh-pw1", mWorld.account.flows()->resetCode(kGuardian));
+        fillSecondStep("fresh-pw1", "fresh-pw1", mWorld.account.flows()->resetCode(kResettingGuardian));
         QTRY_COMPARE(mWorld.top(), mWorld.login.data());
         QCOMPARE(mWorld.shown("toast").last(), QStringLiteral("密码已重置"));
-        QVERIFY(!mWorld.server.world().authenticate(kGuardian, "demo1234"));
+        QVERIFY(!mWorld.server.world().authenticate(kResettingGuardian, "demo1234"));
 
-        AccountServicesWorld::field(mWorld.login, "mUsernameField")->setText(kGuardian);
+        AccountServicesWorld::field(mWorld.login, "mUsernameField")->setText(kResettingGuardian);
         AccountServicesWorld::field(mWorld.login, "mPasswordField")->setText("fresh-pw1");
         QTest::mouseClick(AccountServicesWorld::button(mWorld.login, "mLoginBtn"), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(QZ_GlobalData::shareQZData()->mLoginSuccess, QZTest::kEventMsecs);

@@ -9,8 +9,8 @@
 #include <QLabel>
 
 namespace {
-const QString kGuardian = QStringLiteral("13800000000");
-const QString kNewPhone = QStringLiteral("13800000009");
+const QString kGuardianPhone = QStringLiteral("13800000000");
+const QString kChangedPhone = QStringLiteral("13800000009");
 } // namespace
 
 // Personal information and the mobile number change against the simulated account service, which
@@ -31,7 +31,7 @@ class TstPersonalInfo : public QObject {
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         data->setMLoginSuccess(true);
         data->setMLoginUidStr(QStringLiteral("10001"));
-        data->setMUserNameStr(kGuardian);
+        data->setMUserNameStr(kGuardianPhone);
         mScreen = new QZ_PersonalInfoViewController;
         mWorld.flow->pushViewController(mScreen);
         QTRY_COMPARE(mWorld.account.received().size(), 1);
@@ -83,16 +83,16 @@ private slots:
         QTest::addColumn<QByteArray>("reply"); // empty: the world's profile
         QTest::addColumn<QStringList>("shown"); // user name, nickname, e-mail, QQ, number
         QTest::newRow("the world's") << QByteArray()
-                                     << QStringList{kGuardian, "小明爸爸", "xiaoming.dad@example.com", "10001001", kGuardian};
+                                     << QStringList{kGuardianPhone, "小明爸爸", "xiaoming.dad@example.com", "10001001", kGuardianPhone};
         QTest::newRow("a numeric qq: only QQ empty")
             << QByteArray(R"({"ret":0,"data":{"name":"N","email":"a@b.cn","qq":12345,"phone":"13900000000"}})")
-            << QStringList{kGuardian, "N", "a@b.cn", "", "13900000000"};
+            << QStringList{kGuardianPhone, "N", "a@b.cn", "", "13900000000"};
         QTest::newRow("a null name: only the nickname empty")
             << QByteArray(R"({"ret":0,"data":{"name":null,"email":"a@b.cn","qq":"12345","phone":"13900000000"}})")
-            << QStringList{kGuardian, "", "a@b.cn", "12345", "13900000000"};
+            << QStringList{kGuardianPhone, "", "a@b.cn", "12345", "13900000000"};
         QTest::newRow("a listed phone: only the number empty")
             << QByteArray(R"({"ret":0,"data":{"name":"N","email":"a@b.cn","qq":"12345","phone":["1"]}})")
-            << QStringList{kGuardian, "N", "a@b.cn", "12345", ""};
+            << QStringList{kGuardianPhone, "N", "a@b.cn", "12345", ""};
         QTest::newRow("data not a record: nothing filled")
             << QByteArray(R"({"ret":0,"data":"none"})") << QStringList{"", "", "", "", ""};
     }
@@ -144,8 +144,8 @@ private slots:
         QCOMPARE(mWorld.shown("toast"), QStringList{"保存成功"});
         const auto post = posted(8).value(0);
         QCOMPARE(post.field("name"), QStringLiteral("新昵称"));
-        QCOMPARE(info(post).value("phone").toString(), kGuardian);
-        QCOMPARE(mWorld.server.world().account(kGuardian)->profile.value("name").toString(), QStringLiteral("新昵称"));
+        QCOMPARE(info(post).value("phone").toString(), kGuardianPhone);
+        QCOMPARE(mWorld.server.world().account(kGuardianPhone)->profile.value("name").toString(), QStringLiteral("新昵称"));
     }
 
     void backInEditModeAndCancelLeavesUnsaved()
@@ -205,11 +205,11 @@ private slots:
         QZ_ModifyTeleNumViewController *change = openNumberChange();
         QPushButton *code = AccountServicesWorld::button(change, "mAuthCodeBtn");
         QCOMPARE(code->text(), QStringLiteral("点击获取验证码"));
-        AccountServicesWorld::field(change, "mNewNumTF")->setText(kNewPhone);
+        AccountServicesWorld::field(change, "mNewNumTF")->setText(kChangedPhone);
         QTest::mouseClick(code, Qt::LeftButton);
         QTRY_COMPARE(code->text(), QStringLiteral("60s"));
         QCOMPARE(mWorld.shown("toast"), QStringList{"验证码已发送"});
-        QCOMPARE(mWorld.account.profiles()->changeCode(kNewPhone), QStringLiteral("527364"));
+        QCOMPARE(mWorld.account.profiles()->changeCode(kChangedPhone), QStringLiteral("527364"));
         QVERIFY(!code->isEnabled());
         QZ_Timing::advance(1000);
         QCOMPARE(code->text(), QStringLiteral("59s"));
@@ -237,20 +237,20 @@ private slots:
     {
         open();
         QZ_ModifyTeleNumViewController *change = openNumberChange();
-        QCOMPARE(AccountServicesWorld::field(change, "mOriginalNumTF")->text(), kGuardian);
-        AccountServicesWorld::field(change, "mNewNumTF")->setText(kNewPhone);
+        QCOMPARE(AccountServicesWorld::field(change, "mOriginalNumTF")->text(), kGuardianPhone);
+        AccountServicesWorld::field(change, "mNewNumTF")->setText(kChangedPhone);
         QTest::mouseClick(AccountServicesWorld::button(change, "mAuthCodeBtn"), Qt::LeftButton);
-        QTRY_VERIFY(!mWorld.account.profiles()->changeCode(kNewPhone).isEmpty());
-        AccountServicesWorld::field(change, "mAuthCodeTF")->setText(mWorld.account.profiles()->changeCode(kNewPhone));
+        QTRY_VERIFY(!mWorld.account.profiles()->changeCode(kChangedPhone).isEmpty());
+        AccountServicesWorld::field(change, "mAuthCodeTF")->setText(mWorld.account.profiles()->changeCode(kChangedPhone));
         QTest::mouseClick(AccountServicesWorld::button(change, "mCommitBtn"), Qt::LeftButton);
         QTRY_COMPARE(mWorld.top(), mScreen.data());
         QCOMPARE(mWorld.shown("toast").last(), QStringLiteral("手机号修改成功"));
-        QCOMPARE(number(), kNewPhone);
-        QCOMPARE(mWorld.server.world().account(kGuardian)->profile.value("phone").toString(), kNewPhone);
+        QCOMPARE(number(), kChangedPhone);
+        QCOMPARE(mWorld.server.world().account(kGuardianPhone)->profile.value("phone").toString(), kChangedPhone);
 
         save("N", "a@b.cn");
         QTRY_COMPARE(posted(8).size(), 1);
-        QCOMPARE(info(posted(8).first()).value("phone").toString(), kNewPhone);
+        QCOMPARE(info(posted(8).first()).value("phone").toString(), kChangedPhone);
     }
 
     void confirmWithoutAskingSendsAsTyped()
@@ -259,7 +259,7 @@ private slots:
         auto *change = new QZ_ModifyTeleNumViewController;
         change->setMOldPhoneStr(QString()); // the profile had no number
         mWorld.flow->pushViewController(change);
-        AccountServicesWorld::field(change, "mNewNumTF")->setText(kNewPhone);
+        AccountServicesWorld::field(change, "mNewNumTF")->setText(kChangedPhone);
         AccountServicesWorld::field(change, "mAuthCodeTF")->setText("111111");
         QTest::mouseClick(AccountServicesWorld::button(change, "mCommitBtn"), Qt::LeftButton);
         QTRY_COMPARE(posted(4).size(), 1);

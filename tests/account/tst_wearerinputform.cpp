@@ -2,10 +2,10 @@
 #include "QZ_WearerInputForm.h"
 
 namespace {
-const QString kImei = QStringLiteral("860000000000011");
-const QVariantMap kRecord{{"imei", kImei}, {"wearName", "小明"}, {"userMobile", "13800000000"},
-                          {"relationShipPic", 1}, {"avatarFn", ""}};
-const QVariantList kDevices{kRecord, QVariantMap{{"imei", "860000000000029"}, {"wearName", "小红"}}};
+const QString kWearerImei = QStringLiteral("860000000000011");
+const QVariantMap kWearerRecord{{"imei", kWearerImei}, {"wearName", "小明"}, {"userMobile", "13800000000"},
+                                {"relationShipPic", 1}, {"avatarFn", ""}};
+const QVariantList kDevices{kWearerRecord, QVariantMap{{"imei", "860000000000029"}, {"wearName", "小红"}}};
 } // namespace
 
 // The wearer profile built from the watch screen's form: each check in its turn, and the guardian's
@@ -28,19 +28,19 @@ private slots:
         QTest::addColumn<int>("sentPicId");
 
         const QString user = "13800000000";
-        QTest::newRow("add: another watch's name") << 0 << "小红" << "12" << user << kImei << 1 << "" << "该昵称已经存在" << QVariant() << 0;
-        QTest::newRow("edit: the watch's own name") << 2 << "小明" << "12" << user << kImei << 1 << "" << "" << QVariant() << 1;
-        QTest::newRow("empty name") << 0 << "" << "12" << user << kImei << 1 << "" << "请输入名称" << QVariant() << 0;
-        QTest::newRow("watch number of one digit") << 0 << "小刚" << "1" << user << kImei << 1 << "" << "请输入正确的手表电话号码" << QVariant() << 0;
+        QTest::newRow("add: another watch's name") << 0 << "小红" << "12" << user << kWearerImei << 1 << "" << "该昵称已经存在" << QVariant() << 0;
+        QTest::newRow("edit: the watch's own name") << 2 << "小明" << "12" << user << kWearerImei << 1 << "" << "" << QVariant() << 1;
+        QTest::newRow("empty name") << 0 << "" << "12" << user << kWearerImei << 1 << "" << "请输入名称" << QVariant() << 0;
+        QTest::newRow("watch number of one digit") << 0 << "小刚" << "1" << user << kWearerImei << 1 << "" << "请输入正确的手表电话号码" << QVariant() << 0;
         QTest::newRow("watch number of two digits") << 0 << "小刚" << "12" << user << "860000000000052" << 1 << "" << "" << QVariant() << 1;
-        QTest::newRow("guardian number of one digit") << 0 << "小刚" << "12" << "1" << kImei << 1 << "" << "请输入正确的本机电话号码" << QVariant() << 0;
+        QTest::newRow("guardian number of one digit") << 0 << "小刚" << "12" << "1" << kWearerImei << 1 << "" << "请输入正确的本机电话号码" << QVariant() << 0;
         QTest::newRow("IMEI of 14 digits") << 0 << "小刚" << "12" << user << "86000000000005" << 1 << "" << "请输入手表的15位IMEI号码" << QVariant() << 0;
         QTest::newRow("add: a new number sends no previous one") << 0 << "小刚" << "12" << "13911112222" << "860000000000052" << 1 << "" << "" << QVariant() << 1;
-        QTest::newRow("edit: nothing changed") << 2 << "小明" << "12" << user << kImei << 1 << "" << "" << QVariant() << 1;
-        QTest::newRow("edit: the guardian number changed") << 2 << "小明" << "12" << "13911112222" << kImei << 1 << "" << "" << QVariant(user) << 1;
-        QTest::newRow("edit: the picture changed") << 2 << "小明" << "12" << user << kImei << 3 << "" << "" << QVariant(user) << 3;
+        QTest::newRow("edit: nothing changed") << 2 << "小明" << "12" << user << kWearerImei << 1 << "" << "" << QVariant() << 1;
+        QTest::newRow("edit: the guardian number changed") << 2 << "小明" << "12" << "13911112222" << kWearerImei << 1 << "" << "" << QVariant(user) << 1;
+        QTest::newRow("edit: the picture changed") << 2 << "小明" << "12" << user << kWearerImei << 3 << "" << "" << QVariant(user) << 3;
         QTest::newRow("add: custom portrait gives an empty previous number") << 0 << "小刚" << "12" << "13911112222" << "860000000000052" << 1 << "a1.png" << "" << QVariant(QString()) << 11;
-        QTest::newRow("edit: custom portrait, same number") << 2 << "小明" << "12" << user << kImei << 1 << "a1.png" << "" << QVariant() << 11;
+        QTest::newRow("edit: custom portrait, same number") << 2 << "小明" << "12" << user << kWearerImei << 1 << "a1.png" << "" << QVariant() << 11;
     }
     void getInputDic()
     {
@@ -65,7 +65,7 @@ private slots:
         form.relationPicId = picId;
         form.imageName = imageName;
         // In add mode the record stays empty until the bind.
-        const QZ_WearerInputForm::Result result = QZ_WearerInputForm::getInputDic(form, mode == 0 ? QVariantMap() : kRecord, kDevices);
+        const QZ_WearerInputForm::Result result = QZ_WearerInputForm::getInputDic(form, mode == 0 ? QVariantMap() : kWearerRecord, kDevices);
         QCOMPARE(result.problem, problem);
         if (!problem.isEmpty()) {
             QVERIFY(result.record.isEmpty());

@@ -33,9 +33,9 @@
 #include <functional>
 
 namespace {
-const QString kVq71 = QStringLiteral("860000000000011");
-const QString kP3708 = QStringLiteral("860000000000029");
-const QString kVq18w = QStringLiteral("860000000000045");
+const QString kVq71Imei = QStringLiteral("860000000000011");
+const QString kP3708Imei = QStringLiteral("860000000000029");
+const QString kVq18wImei = QStringLiteral("860000000000045");
 const QString kProtocolFloor = QStringLiteral(QZ_SOURCE_DIR "/src/QZLib/SocketEngine/");
 
 // What can reach a subscriber: the words the table decodes, and the emoticon pack, which the
@@ -135,53 +135,53 @@ class TstReplyWords : public QObject {
     static QList<Opening> openings()
     {
         const QVariantMap programme{{"termsUrl", "https://127.0.0.1:1/insurance/terms.html"}};
-        const QVariantMap watch{{"mHandleDevice", device(kVq71)}};
+        const QVariantMap watch{{"mHandleDevice", device(kVq71Imei)}};
         QList<Opening> all = {
-            {"login", kVq71, [] { return QZ_ScreenFactoryTable::shared().createLoginScreen(); }},
-            {"QZ_MainViewController", kVq71, named("QZ_MainViewController")},
-            {"QZ_AddDeviceViewController", kVq71, named("QZ_AddDeviceViewController", {{"mShowType", 1}, {"mDeviceInfo", device(kVq71)}})},
-            {"QZ_DeviceQRCodeViewController", kVq71, named("QZ_DeviceQRCodeViewController", device(kVq71))},
-            {"ZXingScannerViewController", kVq71, function(QZ_FunctionId::ScanQRCode, kVq71)},
-            {"QZ_ModifyPasswordViewController", kVq71, function(QZ_FunctionId::Password, kVq71)},
-            {"QZ_VoiceViewController", kVq71, named("QZ_VoiceViewController", {{"device", device(kVq71)}})},
-            {"QZ_MonitorViewController", kVq71, named("QZ_MonitorViewController", {{"device", device(kVq71)}})},
-            {"QZ_PushMsgViewController", kVq71, named("QZ_PushMsgViewController")},
-            {"QZ_LocationViewController", kVq71, named("QZ_LocationViewController")},
-            {"QZ_HistoryLocationViewController", kVq71, named("QZ_HistoryLocationViewController")},
-            {"QZ_ContLocViewController", kVq71, named("QZ_ContLocViewController")},
-            {"QZ_SetLocTypeViewController", kVq71, named("QZ_SetLocTypeViewController")},
-            {"QZ_NewFamilyNumViewController", kVq71, named("QZ_NewFamilyNumViewController", watch)},
-            {"QZ_SetFamilyPhoneViewController", kVq71, named("QZ_SetFamilyPhoneViewController", watch)},
-            {"QZ_ContactViewController", kVq71, named("QZ_ContactViewController", watch)},
-            {"QZ_BlueBuddyViewController", kVq71, named("QZ_BlueBuddyViewController")},
-            {"QZ_RelationManageViewController", kVq71, named("QZ_RelationManageViewController")},
-            {"QZ_QueryTeleChargeViewController", kVq71, named("QZ_QueryTeleChargeViewController")},
-            {"QZ_WishListViewController", kVq71, named("QZ_WishListViewController")},
-            {"QZ_DeviceSettingViewController", kP3708, named("QZ_DeviceSettingViewController")},
-            {"QZ_ActivityViewController", kP3708, named("QZ_ActivityViewController")},
-            {"QZ_SetGameViewController", kP3708, named("QZ_SetGameViewController")},
-            {"QZ_CillObserveViewController", kP3708, named("QZ_CillObserveViewController")},
-            {"QZ_SetWatchBeltViewController", kP3708, named("QZ_SetWatchBeltViewController")},
-            {"QZ_WatchBellTypeViewController", kP3708, named("QZ_WatchBellTypeViewController")},
-            {"QZ_WatchworkModelViewController", kP3708, named("QZ_WatchworkModelViewController")},
-            {"QZ_RestoreFactorySettingViewController", kP3708, named("QZ_RestoreFactorySettingViewController")},
-            {"QZ_TimeCalibratorViewController", kP3708, named("QZ_TimeCalibratorViewController")},
-            {"QZ_SetSilentTimeViewController", kP3708, named("QZ_SetSilentTimeViewController")},
-            {"QZ_AlarmViewController", kP3708, named("QZ_AlarmViewController")},
-            {"QZ_SetSleepPeriodViewController", kP3708, named("QZ_SetSleepPeriodViewController")},
-            {"QZ_AutoPowerViewController", kP3708, named("QZ_AutoPowerViewController")},
-            {"QZLL_SitAlarmViewController", kP3708, named("QZLL_SitAlarmViewController")},
-            {"QZ_AreaAlertViewController", kVq71, named("QZ_AreaAlertViewController")},
-            {"QZ_ArrivalMarkViewController", kVq71, named("QZ_ArrivalMarkViewController")},
-            {"QZ_ArrivalMarkLocationViewController", kVq71,
+            {"login", kVq71Imei, [] { return QZ_ScreenFactoryTable::shared().createLoginScreen(); }},
+            {"QZ_MainViewController", kVq71Imei, named("QZ_MainViewController")},
+            {"QZ_AddDeviceViewController", kVq71Imei, named("QZ_AddDeviceViewController", {{"mShowType", 1}, {"mDeviceInfo", device(kVq71Imei)}})},
+            {"QZ_DeviceQRCodeViewController", kVq71Imei, named("QZ_DeviceQRCodeViewController", device(kVq71Imei))},
+            {"ZXingScannerViewController", kVq71Imei, function(QZ_FunctionId::ScanQRCode, kVq71Imei)},
+            {"QZ_ModifyPasswordViewController", kVq71Imei, function(QZ_FunctionId::Password, kVq71Imei)},
+            {"QZ_VoiceViewController", kVq71Imei, named("QZ_VoiceViewController", {{"device", device(kVq71Imei)}})},
+            {"QZ_MonitorViewController", kVq71Imei, named("QZ_MonitorViewController", {{"device", device(kVq71Imei)}})},
+            {"QZ_PushMsgViewController", kVq71Imei, named("QZ_PushMsgViewController")},
+            {"QZ_LocationViewController", kVq71Imei, named("QZ_LocationViewController")},
+            {"QZ_HistoryLocationViewController", kVq71Imei, named("QZ_HistoryLocationViewController")},
+            {"QZ_ContLocViewController", kVq71Imei, named("QZ_ContLocViewController")},
+            {"QZ_SetLocTypeViewController", kVq71Imei, named("QZ_SetLocTypeViewController")},
+            {"QZ_NewFamilyNumViewController", kVq71Imei, named("QZ_NewFamilyNumViewController", watch)},
+            {"QZ_SetFamilyPhoneViewController", kVq71Imei, named("QZ_SetFamilyPhoneViewController", watch)},
+            {"QZ_ContactViewController", kVq71Imei, named("QZ_ContactViewController", watch)},
+            {"QZ_BlueBuddyViewController", kVq71Imei, named("QZ_BlueBuddyViewController")},
+            {"QZ_RelationManageViewController", kVq71Imei, named("QZ_RelationManageViewController")},
+            {"QZ_QueryTeleChargeViewController", kVq71Imei, named("QZ_QueryTeleChargeViewController")},
+            {"QZ_WishListViewController", kVq71Imei, named("QZ_WishListViewController")},
+            {"QZ_DeviceSettingViewController", kP3708Imei, named("QZ_DeviceSettingViewController")},
+            {"QZ_ActivityViewController", kP3708Imei, named("QZ_ActivityViewController")},
+            {"QZ_SetGameViewController", kP3708Imei, named("QZ_SetGameViewController")},
+            {"QZ_CillObserveViewController", kP3708Imei, named("QZ_CillObserveViewController")},
+            {"QZ_SetWatchBeltViewController", kP3708Imei, named("QZ_SetWatchBeltViewController")},
+            {"QZ_WatchBellTypeViewController", kP3708Imei, named("QZ_WatchBellTypeViewController")},
+            {"QZ_WatchworkModelViewController", kP3708Imei, named("QZ_WatchworkModelViewController")},
+            {"QZ_RestoreFactorySettingViewController", kP3708Imei, named("QZ_RestoreFactorySettingViewController")},
+            {"QZ_TimeCalibratorViewController", kP3708Imei, named("QZ_TimeCalibratorViewController")},
+            {"QZ_SetSilentTimeViewController", kP3708Imei, named("QZ_SetSilentTimeViewController")},
+            {"QZ_AlarmViewController", kP3708Imei, named("QZ_AlarmViewController")},
+            {"QZ_SetSleepPeriodViewController", kP3708Imei, named("QZ_SetSleepPeriodViewController")},
+            {"QZ_AutoPowerViewController", kP3708Imei, named("QZ_AutoPowerViewController")},
+            {"QZLL_SitAlarmViewController", kP3708Imei, named("QZLL_SitAlarmViewController")},
+            {"QZ_AreaAlertViewController", kVq71Imei, named("QZ_AreaAlertViewController")},
+            {"QZ_ArrivalMarkViewController", kVq71Imei, named("QZ_ArrivalMarkViewController")},
+            {"QZ_ArrivalMarkLocationViewController", kVq71Imei,
              named("QZ_ArrivalMarkLocationViewController", {{"state", int(QZ_PlacePickerState::GoHome)}})},
-            {"QZ_AddLocMarkViewController", kVq71, [] { return new QZ_AddLocMarkViewController; }},
-            {"QZ_WiFiLocModifyViewController", kVq71, named("QZ_WiFiLocModifyViewController")},
-            {"QZ_ArrivalMarkReminderSettingViewController", kVq18w, [] { return new QZ_ArrivalMarkReminderSettingViewController; }},
-            {"QZ_FeedbackViewController", kVq18w, function(QZ_FunctionId::Feedback, kVq18w)},
-            {"QZ_IssuranceViewController", kVq18w, named("QZ_IssuranceViewController")},
-            {"QZ_AddIssuranceViewController", kVq18w, named("QZ_AddIssuranceViewController", programme)},
-            {"QZ_MMShortcutView", kVq71, [] { return new QZ_MMShortcutView(QRect(0, 0, 320, 160)); }},
+            {"QZ_AddLocMarkViewController", kVq71Imei, [] { return new QZ_AddLocMarkViewController; }},
+            {"QZ_WiFiLocModifyViewController", kVq71Imei, named("QZ_WiFiLocModifyViewController")},
+            {"QZ_ArrivalMarkReminderSettingViewController", kVq18wImei, [] { return new QZ_ArrivalMarkReminderSettingViewController; }},
+            {"QZ_FeedbackViewController", kVq18wImei, function(QZ_FunctionId::Feedback, kVq18wImei)},
+            {"QZ_IssuranceViewController", kVq18wImei, named("QZ_IssuranceViewController")},
+            {"QZ_AddIssuranceViewController", kVq18wImei, named("QZ_AddIssuranceViewController", programme)},
+            {"QZ_MMShortcutView", kVq71Imei, [] { return new QZ_MMShortcutView(QRect(0, 0, 320, 160)); }},
         };
         return all;
     }

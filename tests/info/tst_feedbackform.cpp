@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kGuardian = QStringLiteral("13800000000");
+const QString kSenderGuardian = QStringLiteral("13800000000");
 const QString kPassword = QStringLiteral("demo1234");
 const QString kPrompt = QStringLiteral("请输入您的建议或遇到的问题");
 } // namespace
@@ -34,7 +34,7 @@ class TstFeedbackForm : public QObject {
 
     QZ_FeedbackViewController *openLoggedIn()
     {
-        if (!app.logIn(kGuardian, kPassword))
+        if (!app.logIn(kSenderGuardian, kPassword))
             return nullptr;
         return open();
     }

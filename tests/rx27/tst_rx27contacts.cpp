@@ -22,8 +22,8 @@
 
 namespace {
 // The demo world: the guardian administers the first device and only follows the second.
-const QString kAdministered = QStringLiteral("868000000000017");
-const QString kFollowed = QStringLiteral("868000000000025");
+const QString kContactsAdministered = QStringLiteral("868000000000017");
+const QString kContactsFollowed = QStringLiteral("868000000000025");
 const QColor kGreen(151, 223, 45);
 const QColor kBlue(0, 148, 255);
 const QColor kYellow(252, 217, 0);
@@ -40,7 +40,7 @@ class TstRX27Contacts : public QObject {
     RX27PhoneWindow phone;
     QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
 
-    QZ_RX27ContactListViewController *openList(const QString &imei = kAdministered)
+    QZ_RX27ContactListViewController *openList(const QString &imei = kContactsAdministered)
     {
         return phone.push<QZ_RX27ContactListViewController>(QStringLiteral("QZ_RX27ContactListViewController"),
                                                             RX27PhoneWindow::deviceRecord(world, imei));
@@ -120,8 +120,8 @@ private slots:
     void init()
     {
         world.setUp();
-        world.service.setRelationsOf(kAdministered, administeredRelations());
-        world.service.setRelationsOf(kFollowed, QJsonArray{
+        world.service.setRelationsOf(kContactsAdministered, administeredRelations());
+        world.service.setRelationsOf(kContactsFollowed, QJsonArray{
             QJsonObject{{"memberId", "10002"}, {"relationshipName", "妈妈"}, {"relationshipMobile", "13800000002"},
                         {"relationshipEnable", 1}, {"isAdmin", true}},
             QJsonObject{{"memberId", RX27ServiceWorld::kGuardianUid}, {"relationshipName", "叔叔"},
@@ -144,11 +144,11 @@ private slots:
         QTest::addColumn<QString>("imei");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<bool>("adds");
-        QTest::newRow("administrator") << kAdministered
+        QTest::newRow("administrator") << kContactsAdministered
                                        << QStringList{"爸 爸爸   13800000000", "奶 奶奶   13900001004 x", "爷 爷爷   13900001015 x",
                                                       "人 联系人   13900001026 x", "明 小明   13900001037"}
                                        << true;
-        QTest::newRow("follower") << kFollowed
+        QTest::newRow("follower") << kContactsFollowed
                                   << QStringList{"妈 妈妈   13800000002", "叔 叔叔   13800000000", "婆 外婆   13900002061"}
                                   << false;
     }
@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(lastPost(3).info, (QJsonObject{{"imei", imei}, {"relationshipId", RX27ServiceWorld::kGuardianUid}}));
         QCOMPARE(shownRows(list), rows);
         QCOMPARE(list->mAddBtn() != nullptr, adds);
-        if (imei != kAdministered)
+        if (imei != kContactsAdministered)
             return;
         // App user, phone contact and friend show their own icons, side by side with the button.
         QZ_RX27ContactTableViewCell *contact = list->cellForRow(1);
@@ -212,7 +212,7 @@ private slots:
     // Only phone contacts open the editor, for a follower too, who may change one.
     void aPhoneContactOpensTheEditorForAnyGuardian()
     {
-        QZ_RX27ContactListViewController *list = openList(kAdministered);
+        QZ_RX27ContactListViewController *list = openList(kContactsAdministered);
         WindowInput::tap(list->cellForRow(4)); // a friend
         WindowInput::tap(list->cellForRow(0)); // an app user
         RX27PhoneWindow::settle();
@@ -220,7 +220,7 @@ private slots:
         phone.base->popViewController();
         RX27PhoneWindow::settle();
 
-        list = openList(kFollowed);
+        list = openList(kContactsFollowed);
         WindowInput::tap(list->cellForRow(2));
         RX27PhoneWindow::settle();
         QZ_RX27AddContactViewController *editor = topEditor();
@@ -231,7 +231,7 @@ private slots:
         type(editor->mNameFiled(), QStringLiteral("奶"));
         WindowInput::tap(editor->mSaveBtn());
         QVERIFY(RX27PhoneWindow::waitForSlot(editor));
-        QCOMPARE(lastPost(26).info, (QJsonObject{{"imei", kFollowed},
+        QCOMPARE(lastPost(26).info, (QJsonObject{{"imei", kContactsFollowed},
                                                  {"relationshipId", RX27ServiceWorld::kGuardianUid},
                                                  {"relationshipName", "外婆奶"},
                                                  {"relationshipMobile", "13900002061"},
@@ -266,7 +266,7 @@ private slots:
         type(editor->mPhoneFiled(), mobile);
         WindowInput::tap(editor->mSaveBtn());
         QVERIFY(RX27PhoneWindow::waitForSlot(editor));
-        QCOMPARE(lastPost(25).info, (QJsonObject{{"imei", kAdministered},
+        QCOMPARE(lastPost(25).info, (QJsonObject{{"imei", kContactsAdministered},
                                                  {"relationshipId", RX27ServiceWorld::kGuardianUid},
                                                  {"relationshipName", name},
                                                  {"relationshipMobile", mobile}}));
@@ -298,7 +298,7 @@ private slots:
         openList();
         auto *editor = qobject_cast<QZ_RX27AddContactViewController *>(
             QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_RX27AddContactViewController"),
-                                                              {{"device", RX27PhoneWindow::deviceRecord(world, kAdministered)}}));
+                                                              {{"device", RX27PhoneWindow::deviceRecord(world, kContactsAdministered)}}));
         phone.base->pushViewController(editor);
         RX27PhoneWindow::settle();
         for (QLineEdit *field : {editor->mNameFiled(), editor->mPhoneFiled()}) {
@@ -331,7 +331,7 @@ private slots:
         QCOMPARE(list->mContactArr().size(), 5);
         QVERIFY(RX27PhoneWindow::waitForSlot(list)); // the delete
         QCOMPARE(lastPost(27).info,
-                 (QJsonObject{{"imei", kAdministered}, {"relationshipId", RX27ServiceWorld::kGuardianUid}, {"id", 4}}));
+                 (QJsonObject{{"imei", kContactsAdministered}, {"relationshipId", RX27ServiceWorld::kGuardianUid}, {"id", 4}}));
         QVERIFY(RX27PhoneWindow::waitForSlot(list)); // the list again
         QCOMPARE(receivedOpts(), (QList<int>{3, 27, 3}));
         QCOMPARE(shownRows(list).size(), 4);
@@ -347,7 +347,7 @@ private slots:
         // Meanwhile 奶奶 goes, and the list comes back from the editor without her.
         QJsonArray administered = administeredRelations();
         administered.removeAt(1);
-        world.service.setRelationsOf(kAdministered, administered);
+        world.service.setRelationsOf(kContactsAdministered, administered);
         WindowInput::tap(list->mAddBtn());
         RX27PhoneWindow::settle();
         phone.base->topViewController()->naviBackBtnAction();
@@ -386,12 +386,12 @@ private slots:
     // An operation missing a value it must send sends nothing.
     void missingValuesSendNothing()
     {
-        QVariantMap device = RX27PhoneWindow::deviceRecord(world, kAdministered);
+        QVariantMap device = RX27PhoneWindow::deviceRecord(world, kContactsAdministered);
         device.remove("imei");
         phone.push<QZ_RX27ContactListViewController>(QStringLiteral("QZ_RX27ContactListViewController"), device, false);
         auto *editor = qobject_cast<QZ_RX27AddContactViewController *>(QZ_ScreenFactoryTable::shared().createNamedScreen(
             QStringLiteral("QZ_RX27AddContactViewController"),
-            {{"device", RX27PhoneWindow::deviceRecord(world, kAdministered)}, {"contact", QVariantMap{{"relationshipName", "甲"}}}}));
+            {{"device", RX27PhoneWindow::deviceRecord(world, kContactsAdministered)}, {"contact", QVariantMap{{"relationshipName", "甲"}}}}));
         phone.base->pushViewController(editor);
         RX27PhoneWindow::settle();
         QCOMPARE(editor->mNameFiled()->text(), QStringLiteral("甲"));
@@ -406,8 +406,8 @@ private slots:
     {
         QTest::addColumn<QString>("unbound");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("this device") << kAdministered << true;
-        QTest::newRow("another device") << kFollowed << false;
+        QTest::newRow("this device") << kContactsAdministered << true;
+        QTest::newRow("another device") << kContactsFollowed << false;
     }
     void anUnbindingPushForThisDeviceClosesTheFlow()
     {

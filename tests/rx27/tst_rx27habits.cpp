@@ -23,8 +23,8 @@
 
 namespace {
 // The demo world's devices: the guardian administers the first and only follows the second.
-const QString kAdministered = QStringLiteral("868000000000017");
-const QString kFollowed = QStringLiteral("868000000000025");
+const QString kHabitsAdministered = QStringLiteral("868000000000017");
+const QString kHabitsFollowed = QStringLiteral("868000000000025");
 // The demo world's categories: two fixed ones, then "我的习惯" (type 1) with three habits.
 constexpr int kEditableCategory = 2;
 } // namespace
@@ -65,7 +65,7 @@ class TstRX27Habits : public QObject {
         return {};
     }
 
-    QZ_RX27HabitListViewController *openCategories(const QString &imei = kAdministered)
+    QZ_RX27HabitListViewController *openCategories(const QString &imei = kHabitsAdministered)
     {
         QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createNamedScreen(
             QStringLiteral("QZ_RX27HabitListViewController"), {{"device", deviceRecord(imei)}});
@@ -167,7 +167,7 @@ private slots:
         QZ_RX27HabitListViewController *categories = openCategories();
         QVERIFY(categories);
         QCOMPARE(categories->title(), QStringLiteral("好习惯"));
-        QCOMPARE(world.service.received().first().info, (QJsonObject{{"imei", kAdministered}}));
+        QCOMPARE(world.service.received().first().info, (QJsonObject{{"imei", kHabitsAdministered}}));
         QStringList titles;
         for (auto *row : rowsOf<QZ_RX27HabitTableViewCell>(categories->mHabitsTableview()))
             titles << row->mTitleLabel()->text();
@@ -186,9 +186,9 @@ private slots:
         QTest::addColumn<QString>("imei");
         QTest::addColumn<int>("category");
         QTest::addColumn<bool>("editable");
-        QTest::newRow("administrator, fixed category") << kAdministered << 0 << false;
-        QTest::newRow("administrator, editable category") << kAdministered << kEditableCategory << true;
-        QTest::newRow("follower, editable category") << kFollowed << kEditableCategory << false;
+        QTest::newRow("administrator, fixed category") << kHabitsAdministered << 0 << false;
+        QTest::newRow("administrator, editable category") << kHabitsAdministered << kEditableCategory << true;
+        QTest::newRow("follower, editable category") << kHabitsFollowed << kEditableCategory << false;
     }
     void editingOnlyForTheAdministratorInAnEditableCategory()
     {
@@ -301,8 +301,8 @@ private slots:
         const DevServerSecondFamily::Received del = world.service.received().last();
         QCOMPARE(del.opt, 18);
         QCOMPARE(del.info.value("id").toInt(), 302);
-        QCOMPARE(del.info.value("memberId").toString(), deviceRecord(kAdministered).value("relationshipId").toString());
-        QCOMPARE(del.info.value("imei").toString(), kAdministered);
+        QCOMPARE(del.info.value("memberId").toString(), deviceRecord(kHabitsAdministered).value("relationshipId").toString());
+        QCOMPARE(del.info.value("imei").toString(), kHabitsAdministered);
     }
 
     void cancelledDeleteSendsNothing()
@@ -358,8 +358,8 @@ private slots:
         QCOMPARE(added.problem, QString());
         QCOMPARE(added.info.value("habitName").toString(), QStringLiteral("read 30 min"));
         QCOMPARE(added.info.value("parentId").toInt(), 3);
-        QCOMPARE(added.info.value("imei").toString(), kAdministered);
-        QCOMPARE(added.info.value("creater").toString(), deviceRecord(kAdministered).value("relationshipId").toString());
+        QCOMPARE(added.info.value("imei").toString(), kHabitsAdministered);
+        QCOMPARE(added.info.value("creater").toString(), deviceRecord(kHabitsAdministered).value("relationshipId").toString());
         QCOMPARE(shownHabits(habits).last(), QStringLiteral("4 read 30 min"));
         QCOMPARE(habits->mHabitsListArr().last().id.isPresent(), answersId);
 
@@ -399,8 +399,8 @@ private slots:
     {
         QTest::addColumn<QString>("imei");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("this device") << kAdministered << true;
-        QTest::newRow("another device") << kFollowed << false;
+        QTest::newRow("this device") << kHabitsAdministered << true;
+        QTest::newRow("another device") << kHabitsFollowed << false;
     }
     void deletePushClosesTheFlowForThisDevice()
     {

@@ -22,8 +22,8 @@
 #include <QLabel>
 
 namespace {
-const QString kDevice = QStringLiteral("868000000000017");
-const QDateTime kNow(QDate(2026, 12, 15), QTime(10, 0));
+const QString kHostileListsDevice = QStringLiteral("868000000000017");
+const QDateTime kHostileListsNow(QDate(2026, 12, 15), QTime(10, 0));
 constexpr int kHostileItems = 10000;
 
 // A reply whose list under key holds the item many times over, each with an id of its own where
@@ -51,7 +51,7 @@ class TstRX27HostileLists : public QObject {
 
     QZ_BaseViewController *open(const QString &screen, int dayColumn)
     {
-        const QVariantMap device = RX27PhoneWindow::deviceRecord(world, kDevice);
+        const QVariantMap device = RX27PhoneWindow::deviceRecord(world, kHostileListsDevice);
         if (dayColumn < 0)
             return phone.push<QZ_BaseHttpViewController>(screen, device);
         auto *week = phone.push<QZ_RX27OperateLogViewController>(screen, device);
@@ -70,7 +70,7 @@ private slots:
     void init()
     {
         world.setUp();
-        QZ_Clock::setFixedNow(kNow);
+        QZ_Clock::setFixedNow(kHostileListsNow);
         RX27ServiceWorld::logIn();
         QZ_RX27Screens::registerScreens();
         phone.open();

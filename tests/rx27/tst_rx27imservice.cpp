@@ -25,7 +25,7 @@
 #include <QtEndian>
 
 namespace {
-const QString kLeLe = QStringLiteral("rx868000000000017");
+const QString kLeLeAccount = QStringLiteral("rx868000000000017");
 const QString kUnreachable = QStringLiteral("视频通话服务暂时无法连接,请稍后再试");
 constexpr int kWait = QZTest::kEventMsecs;
 // A short keep-alive, so that a silent link is noticed within seconds. The link's timers run on the
@@ -152,7 +152,7 @@ private slots:
     }
     void init()
     {
-        im->setAnswer(kLeLe, DevServerImCloud::Answer::Accept);
+        im->setAnswer(kLeLeAccount, DevServerImCloud::Answer::Accept);
         im->setStalled(false);
         im->setSounding(true);
         world.imKeepAliveMsecs = 0;
@@ -169,7 +169,7 @@ private slots:
     void placedCallIsAcceptedThenHungUp()
     {
         startPhone();
-        link()->wantToVideoCall(kLeLe, "10001");
+        link()->wantToVideoCall(kLeLeAccount, "10001");
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
         QVERIFY(im->calls().contains("10001 -> rx868000000000017 accepted"));
         // No camera here: the call still connects, and the device's picture reaches the screen.
@@ -205,7 +205,7 @@ private slots:
         world.imSilentSound = silent;
         startPhone();
         QVERIFY(loggedIn());
-        link()->makeCallWithUsernameIsVideo(kLeLe, true);
+        link()->makeCallWithUsernameIsVideo(kLeLeAccount, true);
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(screen()->soundLabel()->text(), expected, kWait);
         QCOMPARE(screen()->soundLabel()->isVisible(), !expected.isEmpty());
@@ -229,7 +229,7 @@ private slots:
         im->setSounding(sounding);
         startPhone();
         QVERIFY(loggedIn());
-        link()->makeCallWithUsernameIsVideo(kLeLe, true);
+        link()->makeCallWithUsernameIsVideo(kLeLeAccount, true);
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(screen()->remoteMeter()->isVisible(), kWait);
         QCOMPARE(screen()->soundLabel()->text(), QStringLiteral("本机没有麦克风和扬声器,通话没有声音"));
@@ -263,7 +263,7 @@ private slots:
         photos.setLiveCamera(&camera);
         QZ_PhotoSource::install(&photos);
         QVERIFY(loggedIn());
-        link()->makeCallWithUsernameIsVideo(kLeLe, true);
+        link()->makeCallWithUsernameIsVideo(kLeLeAccount, true);
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(camera.isPreviewing(), kWait);
         const int before = im->framesFromPhones();
@@ -294,9 +294,9 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, alert);
         startPhone();
-        im->setAnswer(kLeLe, DevServerImCloud::Answer(answer));
+        im->setAnswer(kLeLeAccount, DevServerImCloud::Answer(answer));
         QVERIFY(loggedIn());
-        link()->makeCallWithUsernameIsVideo(kLeLe, true);
+        link()->makeCallWithUsernameIsVideo(kLeLeAccount, true);
         QVERIFY(screen());
         QTRY_VERIFY_WITH_TIMEOUT(!screen(), kWait);
         QCOMPARE(QZTestWorld::notifier().textsOfKind("alert"), QStringList{alert});
@@ -307,7 +307,7 @@ private slots:
     {
         startPhone();
         QVERIFY(loggedIn());
-        QCOMPARE(im->ring(kLeLe), 1);
+        QCOMPARE(im->ring(kLeLeAccount), 1);
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->answerButton()->isVisible(), kWait);
         QCOMPARE(screen()->nameLabel()->text(), QStringLiteral("乐乐"));
         WindowInput::tap(screen()->answerButton());
@@ -343,7 +343,7 @@ private slots:
     {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("IM service certificate refused"));
         startPhone(QString());
-        link()->wantToVideoCall(kLeLe, "10001");
+        link()->wantToVideoCall(kLeLeAccount, "10001");
         QTRY_VERIFY_WITH_TIMEOUT(!QZTestWorld::notifier().textsOfKind("alert").isEmpty(), kWait);
         QCOMPARE(QZTestWorld::notifier().textsOfKind("alert"), QStringList{kUnreachable});
         QVERIFY(im->loggedIn().isEmpty() && !cloud->isLoggedIn());
@@ -378,7 +378,7 @@ private slots:
         QZ_Timing::advance(1);
         QTRY_VERIFY_WITH_TIMEOUT(cloud->isLoggedIn() && im->loggedIn() == QStringList{"10001"}, kWait);
         QVERIFY(!link()->isRetryScheduled());
-        QCOMPARE(im->ring(kLeLe), 1);
+        QCOMPARE(im->ring(kLeLeAccount), 1);
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->answerButton()->isVisible(), kWait);
         QVERIFY(QZTestWorld::notifier().textsOfKind("alert").isEmpty());
     }
@@ -392,7 +392,7 @@ private slots:
         QVERIFY(loggedIn());
         im->setStalled(true);
         QTRY_VERIFY_WITH_TIMEOUT(!cloud->isLoggedIn() && link()->isRetryScheduled(), kWait);
-        link()->wantToVideoCall(kLeLe, "10001");
+        link()->wantToVideoCall(kLeLeAccount, "10001");
         QTRY_COMPARE_WITH_TIMEOUT(QZTestWorld::notifier().textsOfKind("alert"), QStringList{kUnreachable}, kWait);
         QVERIFY(!screen());
         QVERIFY(link()->waitCallUser.isEmpty());
@@ -484,7 +484,7 @@ private slots:
     {
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression("no IM endpoint is deployed"));
         startPhone(DevServerCertificates::sharedCaFile(), QStringLiteral(""));
-        link()->wantToVideoCall(kLeLe, "10001");
+        link()->wantToVideoCall(kLeLeAccount, "10001");
         QTRY_COMPARE_WITH_TIMEOUT(QZTestWorld::notifier().textsOfKind("alert"), QStringList{"呼叫失败"}, kWait);
         QVERIFY(!screen());
     }

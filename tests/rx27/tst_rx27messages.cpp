@@ -23,7 +23,7 @@
 
 namespace {
 // The demo world's device the guardian administers; its 65 messages are paged.
-const QString kDevice = QStringLiteral("868000000000017");
+const QString kMessagesDevice = QStringLiteral("868000000000017");
 const QString kOtherDevice = QStringLiteral("868000000000025");
 
 QByteArray page(const QJsonArray &list)
@@ -47,7 +47,7 @@ class TstRX27Messages : public QObject {
     RX27PhoneWindow phone;
     QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
 
-    QZ_RX27MsgViewController *open(const QString &imei = kDevice, bool wait = true)
+    QZ_RX27MsgViewController *open(const QString &imei = kMessagesDevice, bool wait = true)
     {
         return phone.push<QZ_RX27MsgViewController>("QZ_RX27MsgViewController", RX27PhoneWindow::deviceRecord(world, imei),
                                                     wait);
@@ -190,7 +190,7 @@ private slots:
         QCOMPARE(screen->hintLabel()->text(), QStringLiteral("上拉刷新"));
         const auto &first = world.service.received().first();
         QCOMPARE(first.problem, QString());
-        QCOMPARE(first.info.value("imei").toString(), kDevice);
+        QCOMPARE(first.info.value("imei").toString(), kMessagesDevice);
         QCOMPARE(first.info.value("relationshipId").toString(), RX27ServiceWorld::kGuardianUid);
         QCOMPARE(screen->mMsgArray().size(), 20);
         QVERIFY(pullAndWait(screen));
@@ -344,7 +344,7 @@ private slots:
 
     void aPullWhileAPageIsOnItsWaySendsNothing()
     {
-        QZ_RX27MsgViewController *screen = open(kDevice, false);
+        QZ_RX27MsgViewController *screen = open(kMessagesDevice, false);
         QVERIFY(screen->mHttpHandler());
         QZ_HttpJob *running = screen->mHttpHandler();
         // Let go at once, before the list has moved: the page on its way has not come either.
@@ -400,7 +400,7 @@ private slots:
     {
         QTest::addColumn<QString>("unbound");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("this device") << kDevice << true;
+        QTest::newRow("this device") << kMessagesDevice << true;
         QTest::newRow("another device") << kOtherDevice << false;
     }
     void anUnbindingPushForThisDeviceClosesTheList()

@@ -24,11 +24,11 @@
 #include <QPushButton>
 
 namespace {
-const QString kDevice = QStringLiteral("868000000000017");
-const QColor kGreen(151, 223, 45);
-const QColor kBlue(0, 148, 255);
-const QColor kYellow(252, 217, 0);
-const QColor kRed(233, 71, 54);
+const QString kPlansDevice = QStringLiteral("868000000000017");
+const QColor kBadgeGreen(151, 223, 45);
+const QColor kBadgeBlue(0, 148, 255);
+const QColor kBadgeYellow(252, 217, 0);
+const QColor kBadgeRed(233, 71, 54);
 } // namespace
 
 // The second family's plan list and plan editor in a phone window, opened by name against the
@@ -41,7 +41,7 @@ class TstRX27Plans : public QObject {
     RX27PhoneWindow phone;
     QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
 
-    QVariantMap device() const { return RX27PhoneWindow::deviceRecord(world, kDevice); }
+    QVariantMap device() const { return RX27PhoneWindow::deviceRecord(world, kPlansDevice); }
 
     QZ_RX27PlanViewController *openList()
     {
@@ -142,9 +142,9 @@ private slots:
         QZ_RX27PlanViewController *list = openList();
         QVERIFY(list);
         QCOMPARE(list->title(), QStringLiteral("计划任务"));
-        QCOMPARE(lastInfo(32), (QJsonObject{{"imei", kDevice}}));
+        QCOMPARE(lastInfo(32), (QJsonObject{{"imei", kPlansDevice}}));
         QCOMPARE(shownRows(list), (QStringList{"床 起床", "读 晨读", "务 任务", "觉 睡觉"}));
-        const QList<QColor> colours{kBlue, kRed, kGreen, kYellow}; // ids 15, 27, 14, 6
+        const QList<QColor> colours{kBadgeBlue, kBadgeRed, kBadgeGreen, kBadgeYellow}; // ids 15, 27, 14, 6
         for (int row = 0; row < 4; ++row) {
             QCOMPARE(list->cellForRow(row)->badgeColor(), colours.at(row));
             QVERIFY(list->cellForRow(row)->mDeleteBtn()->isVisible());
@@ -182,8 +182,8 @@ private slots:
                                          R"({"id":-7,"title":"午睡","executionTime":"13:00"}]})");
         QZ_RX27PlanViewController *list = openList();
         QCOMPARE(shownRows(list), (QStringList{"睡 午睡", "务 任务"}));
-        QCOMPARE(list->cellForRow(0)->badgeColor(), kRed);
-        QCOMPARE(list->cellForRow(1)->badgeColor(), kGreen);
+        QCOMPARE(list->cellForRow(0)->badgeColor(), kBadgeRed);
+        QCOMPARE(list->cellForRow(1)->badgeColor(), kBadgeGreen);
     }
 
     // Deleting asks first, sends the plan's id, tells "删除成功" and asks for the list again.
@@ -199,7 +199,7 @@ private slots:
         WindowInput::tap(list->cellForRow(0)->mDeleteBtn());
         QVERIFY(notifier.pressAlertButton(1));
         QVERIFY(RX27PhoneWindow::waitForSlot(list));
-        QCOMPARE(lastInfo(35), (QJsonObject{{"imei", kDevice}, {"memberId", RX27ServiceWorld::kGuardianUid}, {"id", 15}}));
+        QCOMPARE(lastInfo(35), (QJsonObject{{"imei", kPlansDevice}, {"memberId", RX27ServiceWorld::kGuardianUid}, {"id", 15}}));
         QCOMPARE(notifier.textsOfKind("toast"), QStringList{"删除成功"});
         QVERIFY(RX27PhoneWindow::waitForSlot(list));
         QCOMPARE(receivedOpts(), (QList<int>{32, 35, 32}));
@@ -218,7 +218,7 @@ private slots:
         QVERIFY(editor);
         type(editor->mNameField(), QStringLiteral("吃早饭"));
         save(editor);
-        QCOMPARE(lastInfo(33), (QJsonObject{{"imei", kDevice},
+        QCOMPARE(lastInfo(33), (QJsonObject{{"imei", kPlansDevice},
                                             {"creater", RX27ServiceWorld::kGuardianUid},
                                             {"title", "吃早饭"},
                                             {"frequency", "1111111"},
@@ -286,7 +286,7 @@ private slots:
         slide();
         QVERIFY(!panel->isUp());
         save(editor);
-        QCOMPARE(lastInfo(34), (QJsonObject{{"imei", kDevice},
+        QCOMPARE(lastInfo(34), (QJsonObject{{"imei", kPlansDevice},
                                             {"updater", RX27ServiceWorld::kGuardianUid},
                                             {"title", "晨读"},
                                             {"frequency", "1111100"},
@@ -399,7 +399,7 @@ private slots:
     void theListIgnoresAnUnbindingPush()
     {
         QZ_RX27PlanViewController *list = openList();
-        const QStringList answer = DevServerSecondFamilyControl::execute(world.service, {"unbind", kDevice, "10001"});
+        const QStringList answer = DevServerSecondFamilyControl::execute(world.service, {"unbind", kPlansDevice, "10001"});
         const QJsonObject push = QJsonDocument::fromJson(answer.first().toUtf8()).object();
         AppDelegate delegate;
         QZ_PushService::shared()->feedRemoteNotification(push.value("payload").toObject().toVariantMap());

@@ -22,11 +22,11 @@
 namespace {
 // The demo world's device the guardian administers: a waiting (奶奶), an approved (妈妈) and a
 // refused (舅舅) guardian, a friend (小明) and two phone contacts (王老师, 李阿姨).
-const QString kDevice = QStringLiteral("868000000000017");
+const QString kRelationsDevice = QStringLiteral("868000000000017");
 // Administered by another guardian; this guardian is an approved member.
-const QString kMemberDevice = QStringLiteral("868000000000025");
+const QString kRelationsMemberDevice = QStringLiteral("868000000000025");
 const QColor kOrange(254, 109, 15);
-const QColor kBlue(55, 169, 248);
+const QColor kRelationBlue(55, 169, 248);
 const QColor kGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
 
 QByteArray listReply(const QJsonArray &list)
@@ -46,7 +46,7 @@ QColor colorOf(QLabel *label)
     return QColor(color.match(label->styleSheet()).captured(1));
 }
 
-QVariantMap push(const QString &key, const QString &imei)
+QVariantMap customPush(const QString &key, const QString &imei)
 {
     return {{"key1", "go_custom"}, {"key2", key + ":" + imei}};
 }
@@ -63,7 +63,7 @@ class TstRX27Relations : public QObject {
     QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     QList<QPair<QString, QVariantMap>> mOpened;
 
-    QVariantMap device(const QString &imei = kDevice) const { return RX27PhoneWindow::deviceRecord(world, imei); }
+    QVariantMap device(const QString &imei = kRelationsDevice) const { return RX27PhoneWindow::deviceRecord(world, imei); }
 
     QZ_RX27RelationViewController *open(const QVariantMap &record)
     {
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(queries.first().problem, QString());
         QCOMPARE(queries.first().info.value("relationshipId").toString(), RX27ServiceWorld::kGuardianUid);
         QCOMPARE(screen->mNameLabel()->text(), QStringLiteral("乐乐"));
-        QCOMPARE(screen->mImeiLabel()->text(), kDevice);
+        QCOMPARE(screen->mImeiLabel()->text(), kRelationsDevice);
         QCOMPARE(screen->mRelationNameLabel()->text(), QStringLiteral("爸爸"));
         QCOMPARE(screen->mRelationStatusLabel()->text(), QStringLiteral("管理员"));
         QCOMPARE(backgroundOf(screen->mIndexLabel()), kOrange);
@@ -180,16 +180,16 @@ private slots:
         QTest::newRow("waiting") << QJsonObject{{"relationshipId", "9001"}, {"relationshipType", 1}, {"relationshipEnable", 0}}
                                  << kGrey << "审批" << "(待审核)" << accent << true << true;
         QTest::newRow("approved") << QJsonObject{{"relationshipId", "9001"}, {"relationshipType", 1}, {"relationshipEnable", 1}}
-                                  << kBlue << "转让" << "(审核通过)" << accent << true << true;
+                                  << kRelationBlue << "转让" << "(审核通过)" << accent << true << true;
         QTest::newRow("refused") << QJsonObject{{"relationshipId", "9001"}, {"relationshipType", "1"}, {"relationshipEnable", "2"}}
                                  << kGrey << "无效" << "(无效关系)" << accent << true << true;
         QTest::newRow("another state keeps the row's defaults")
             << QJsonObject{{"relationshipId", "9001"}, {"relationshipType", 1}, {"relationshipEnable", 7}} << kOrange << "设为管理员" << ""
             << accent << true << true;
-        QTest::newRow("friend") << QJsonObject{{"id", 11}, {"relationshipType", 2}} << kBlue << "" << "(联系人)" << accent << false << true;
-        QTest::newRow("phone contact") << QJsonObject{{"id", 12}, {"relationshipType", 3}} << kBlue << "" << "(联系人)" << accent << false
+        QTest::newRow("friend") << QJsonObject{{"id", 11}, {"relationshipType", 2}} << kRelationBlue << "" << "(联系人)" << accent << false << true;
+        QTest::newRow("phone contact") << QJsonObject{{"id", 12}, {"relationshipType", 3}} << kRelationBlue << "" << "(联系人)" << accent << false
                                        << true;
-        QTest::newRow("no type at all") << QJsonObject{{"id", 13}} << kBlue << "" << "(联系人)" << accent << false << true;
+        QTest::newRow("no type at all") << QJsonObject{{"id", 13}} << kRelationBlue << "" << "(联系人)" << accent << false << true;
     }
     void eachKindHasItsLook()
     {
@@ -308,7 +308,7 @@ private slots:
         const DevServerSecondFamily::Received sent = receivedOf(opt).first();
         QCOMPARE(sent.problem, QString());
         QCOMPARE(sent.info.keys(), fields);
-        QCOMPARE(sent.info.value("imei").toString(), kDevice);
+        QCOMPARE(sent.info.value("imei").toString(), kRelationsDevice);
         const QString ownId = record.value("relationshipId").toString();
         switch (opt) {
         case 6:
@@ -392,7 +392,7 @@ private slots:
         if (stillListed)
             more.append(grandma);
         world.service.scriptRawReply(3, listReply(ownAnd(record, more)));
-        QZ_NotificationCenter::defaultCenter()->postNotification("RX27APNSAction", {{"key", "RX27Auth"}, {"value", kDevice}});
+        QZ_NotificationCenter::defaultCenter()->postNotification("RX27APNSAction", {{"key", "RX27Auth"}, {"value", kRelationsDevice}});
         QVERIFY(RX27PhoneWindow::waitForSlot(screen));
         QCOMPARE(screen->mRelationArray().first().relationshipName, QStringLiteral("姑姑"));
         world.service.clearReceived();
@@ -432,7 +432,7 @@ private slots:
         QCOMPARE(row(screen, rowNamed(screen, "奶奶"))->mStatusLabel()->text(), QStringLiteral("(审核通过)"));
         const QList<DevServerSecondFamily::Push> pushes = world.service.takeOutbox();
         QCOMPARE(pushes.size(), 1);
-        QCOMPARE(pushes.first().payload.value("key2").toString(), "RX27Approval:" + kDevice);
+        QCOMPARE(pushes.first().payload.value("key2").toString(), "RX27Approval:" + kRelationsDevice);
     }
 
     void deletingAContactReadsTheListAgain()
@@ -470,7 +470,7 @@ private slots:
         const QList<DevServerSecondFamily::Push> pushes = world.service.takeOutbox();
         QCOMPARE(pushes.size(), 1);
         QCOMPARE(pushes.first().memberId, QStringLiteral("10004"));
-        QCOMPARE(pushes.first().payload.value("key2").toString(), "RX27Auth:" + kDevice);
+        QCOMPARE(pushes.first().payload.value("key2").toString(), "RX27Auth:" + kRelationsDevice);
     }
 
     void rowsAndTheAddRowOpenTheAddContactScreenByName_data()
@@ -496,7 +496,7 @@ private slots:
         QCOMPARE(mOpened.size(), 1);
         QCOMPARE(mOpened.first().second.keys(), (QStringList{"contact", "device"}));
         QCOMPARE(mOpened.first().second.value("contact").toMap(), entry);
-        QCOMPARE(mOpened.first().second.value("device").toMap().value("imei").toString(), kDevice);
+        QCOMPARE(mOpened.first().second.value("device").toMap().value("imei").toString(), kRelationsDevice);
         QCOMPARE(phone.base->viewControllers().size(), 3);
         phone.base->popViewController();
         RX27PhoneWindow::waitForSlot(screen);
@@ -519,15 +519,15 @@ private slots:
         auto *edit = qobject_cast<QZ_RX27EditViewController *>(phone.base->topViewController());
         QVERIFY(edit);
         QCOMPARE(edit->mLastVC(), screen);
-        QCOMPARE(edit->mHandleDic().value("imei").toString(), kDevice);
+        QCOMPARE(edit->mHandleDic().value("imei").toString(), kRelationsDevice);
         QCOMPARE(edit->mHandleDic().value("relationshipName").toString(), QStringLiteral("爸爸"));
     }
 
     void aMembersHeader()
     {
-        QZ_RX27RelationViewController *screen = open(device(kMemberDevice));
+        QZ_RX27RelationViewController *screen = open(device(kRelationsMemberDevice));
         QCOMPARE(screen->mRelationStatusLabel()->text(), QStringLiteral("审核通过"));
-        QCOMPARE(backgroundOf(screen->mIndexLabel()), kBlue);
+        QCOMPARE(backgroundOf(screen->mIndexLabel()), kRelationBlue);
         QVERIFY(!screen->mEditBtn());
         QVERIFY(screen->rightBarItems().isEmpty());
         QCOMPARE(screen->numberOfRows(), 1); // the administrator, no add row
@@ -551,11 +551,11 @@ private slots:
         QTest::addColumn<bool>("leaves");
         QTest::addColumn<bool>("asksAgain");
         QTest::addColumn<bool>("becomesAdmin");
-        QTest::newRow("authorised: this device, as member") << "RX27Auth" << kMemberDevice << false << false << true << true;
-        QTest::newRow("authorised: another device") << "RX27Auth" << kDevice << false << false << false << false;
-        QTest::newRow("unbound: this device") << "RX27Delete" << kMemberDevice << false << true << false << false;
-        QTest::newRow("unbound: another device") << "RX27Delete" << kDevice << false << false << false << false;
-        QTest::newRow("approved: stays open") << "RX27Approval" << kMemberDevice << false << false << false << false;
+        QTest::newRow("authorised: this device, as member") << "RX27Auth" << kRelationsMemberDevice << false << false << true << true;
+        QTest::newRow("authorised: another device") << "RX27Auth" << kRelationsDevice << false << false << false << false;
+        QTest::newRow("unbound: this device") << "RX27Delete" << kRelationsMemberDevice << false << true << false << false;
+        QTest::newRow("unbound: another device") << "RX27Delete" << kRelationsDevice << false << false << false << false;
+        QTest::newRow("approved: stays open") << "RX27Approval" << kRelationsMemberDevice << false << false << false << false;
     }
     void pushesThroughThePushLayer()
     {
@@ -565,13 +565,13 @@ private slots:
         QFETCH(bool, asksAgain);
         QFETCH(bool, becomesAdmin);
         AppDelegate delegate;
-        QZ_RX27RelationViewController *screen = open(device(kMemberDevice));
+        QZ_RX27RelationViewController *screen = open(device(kRelationsMemberDevice));
         QPointer<QZ_RX27RelationViewController> guard(screen);
         // The service made the guardian the administrator before it pushed.
         if (becomesAdmin)
-            QVERIFY(!world.service.transferAdmin(kMemberDevice, RX27ServiceWorld::kGuardianUid).isEmpty());
+            QVERIFY(!world.service.transferAdmin(kRelationsMemberDevice, RX27ServiceWorld::kGuardianUid).isEmpty());
         world.service.clearReceived();
-        QZ_PushService::shared()->feedRemoteNotification(push(key, imei));
+        QZ_PushService::shared()->feedRemoteNotification(customPush(key, imei));
         RX27PhoneWindow::settle();
         QCOMPARE(!guard || phone.base->topViewController() != screen, leaves);
         if (leaves)

@@ -26,7 +26,7 @@
 namespace {
 // The demo world's device the guardian administers; its stored set runs 08:00-20:00, 30 minutes
 // of use, a rest of 90 (no stop) and the password "1234".
-const QString kDevice = QStringLiteral("868000000000017");
+const QString kSettingDevice = QStringLiteral("868000000000017");
 
 QByteArray loadReply(const QJsonObject &set)
 {
@@ -63,7 +63,7 @@ class TstRX27Setting : public QObject {
     }
 
     // Opened as the home tab opens it, with the loaded set shown.
-    QZ_RX27SettingViewController *open(const QString &imei = kDevice)
+    QZ_RX27SettingViewController *open(const QString &imei = kSettingDevice)
     {
         QVariantMap device{{"imei", imei}, {"isAdmin", true}};
         QZ_BaseViewController *screen = QZ_ScreenFactoryTable::shared().createNamedScreen(
@@ -161,7 +161,7 @@ private slots:
         QCOMPARE(queries.size(), 1);
         QCOMPARE(queries.first().problem, QString());
         QVERIFY(queries.first().info.value("imeis").isString());
-        QCOMPARE(queries.first().info.value("imeis").toString(), kDevice);
+        QCOMPARE(queries.first().info.value("imeis").toString(), kSettingDevice);
         QCOMPARE(queries.first().info.value("relationshipId").toString(), RX27ServiceWorld::kGuardianUid);
         QVERIFY(screen->mSaveBtn()->isEnabled());
         QCOMPARE(screen->mSavedSetDic().id.text(), QStringLiteral("301"));
@@ -485,7 +485,7 @@ private slots:
         const DevServerSecondFamily::Received save = receivedOf(11).first();
         QCOMPARE(save.problem, QString());
         QCOMPARE(save.info.keys(), (QStringList{"imei", "relationshipId", "sets"}));
-        QCOMPARE(save.info.value("imei").toString(), kDevice);
+        QCOMPARE(save.info.value("imei").toString(), kSettingDevice);
         const QJsonArray sets = save.info.value("sets").toArray();
         QCOMPARE(sets.size(), 1);
         const QJsonObject sent = sets.first().toObject();
@@ -511,7 +511,7 @@ private slots:
         settle();
         QVERIFY(!guard);
         QCOMPARE(notifier.textsOfKind("alert"), QStringList{"设置成功"});
-        QCOMPARE(world.service.antiAddictionSetOf(kDevice).value("restTime").toInt(), 15);
+        QCOMPARE(world.service.antiAddictionSetOf(kSettingDevice).value("restTime").toInt(), 15);
     }
 
     void passwordKeepsFourCharacters_data()
@@ -569,9 +569,9 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("imei");
         QTest::addColumn<bool>("leaves");
-        QTest::newRow("this device") << "RX27Delete" << kDevice << true;
+        QTest::newRow("this device") << "RX27Delete" << kSettingDevice << true;
         QTest::newRow("another device") << "RX27Delete" << "868000000000025" << false;
-        QTest::newRow("another push") << "RX27Auth" << kDevice << false;
+        QTest::newRow("another push") << "RX27Auth" << kSettingDevice << false;
     }
     void deletePushForThisDeviceLeaves()
     {

@@ -20,7 +20,7 @@
 
 namespace {
 // The device the guardian administers; its record holds the guardian's relation id.
-const QString kDevice = QStringLiteral("868000000000017");
+const QString kTypedCallsDevice = QStringLiteral("868000000000017");
 const QString kFailed = QStringLiteral("网络请求失败");
 
 // Runs a call of the operation on a forced reply body, as a screen would send it.
@@ -191,7 +191,7 @@ private slots:
         QFETCH(int, opt);
         QFETCH(QString, key);
         QFETCH(bool, asNumber);
-        QVariantMap device = RX27PhoneWindow::deviceRecord(world, kDevice);
+        QVariantMap device = RX27PhoneWindow::deviceRecord(world, kTypedCallsDevice);
         const QString digits = device.value("relationshipId").toString();
         QVERIFY(!digits.isEmpty());
         device.insert("relationshipId", asNumber ? QVariant(digits.toLongLong()) : QVariant(digits));
@@ -206,13 +206,13 @@ private slots:
         case 7:
             family()->httpCallSetChatMonitorPasswordWithPassword(device, QStringLiteral("lele2026"));
             QVERIFY(waitForFamily());
-            QCOMPARE(world.service.chatPasswordOf(kDevice), QStringLiteral("lele2026"));
+            QCOMPARE(world.service.chatPasswordOf(kTypedCallsDevice), QStringLiteral("lele2026"));
             break;
         case 31:
             family()->addOneNewRX27(device);
             family()->httpRequestUploadVideoResultWithChatId(1, device.value("chatId").toString());
             QVERIFY(waitForFamily());
-            QCOMPARE(world.service.callResults(), QStringList{kDevice + " 1 1"});
+            QCOMPARE(world.service.callResults(), QStringList{kTypedCallsDevice + " 1 1"});
             break;
         case 22: {
             auto *week = phone.push<QZ_RX27OperateLogViewController>("QZ_RX27OperateLogViewController", device);

@@ -23,10 +23,10 @@
 #include <ctime>
 
 namespace {
-const QString kDevice = QStringLiteral("868000000000017");
-const QString kOtherDevice = QStringLiteral("868000000000025");
+const QString kUsageDevice = QStringLiteral("868000000000017");
+const QString kUsageOtherDevice = QStringLiteral("868000000000025");
 // A Tuesday: the week runs from Wednesday 9 to Tuesday 15, Saturday and Sunday in columns 3 and 4.
-const QDateTime kNow(QDate(2026, 12, 15), QTime(10, 0));
+const QDateTime kUsageNow(QDate(2026, 12, 15), QTime(10, 0));
 
 QByteArray reply(const QJsonArray &data)
 {
@@ -69,7 +69,7 @@ class TstRX27Usage : public QObject {
     RX27ServiceWorld world;
     RX27PhoneWindow phone;
 
-    QVariantMap device(const QString &imei = kDevice) const { return RX27PhoneWindow::deviceRecord(world, imei); }
+    QVariantMap device(const QString &imei = kUsageDevice) const { return RX27PhoneWindow::deviceRecord(world, imei); }
 
     QZ_RX27OperateLogViewController *openWeek(const QVariantMap &record)
     {
@@ -110,7 +110,7 @@ private slots:
     {
         world.setUp();
         // The world's set-up puts the real clock back: the day is fixed after it.
-        QZ_Clock::setFixedNow(kNow);
+        QZ_Clock::setFixedNow(kUsageNow);
         RX27ServiceWorld::logIn();
         QZ_RX27Screens::registerScreens();
         phone.open();
@@ -130,7 +130,7 @@ private slots:
         const auto asked = receivedOf(22);
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().problem, QString());
-        QCOMPARE(asked.first().info, (QJsonObject{{"imei", kDevice},
+        QCOMPARE(asked.first().info, (QJsonObject{{"imei", kUsageDevice},
                                                   {"opratorId", device().value("relationshipId").toString()},
                                                   {"queryDate", "2026-12-15"}}));
         QCOMPARE(week->mDayStrArr(), (QStringList{"2026-12-09", "2026-12-10", "2026-12-11", "2026-12-12", "2026-12-13",
@@ -265,7 +265,7 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().problem, QString());
         QCOMPARE(asked.first().info.value("queryDate").toString(), QStringLiteral("2026-12-11"));
-        QCOMPARE(asked.first().info.value("imei").toString(), kDevice);
+        QCOMPARE(asked.first().info.value("imei").toString(), kUsageDevice);
         QCOMPARE(rows(day).size(), 4);
         QCOMPARE(rows(day).first()->mDateLabel()->text(), QStringLiteral("  07:20:00-07:45:30  "));
         QCOMPARE(rows(day).first()->mTitleLabel()->text(), QStringLiteral("故事"));
@@ -366,9 +366,9 @@ private slots:
         QTest::addColumn<QString>("unbound");
         QTest::addColumn<bool>("withWeek");
         QTest::addColumn<bool>("closes");
-        QTest::newRow("this device, week and day") << kDevice << true << true;
-        QTest::newRow("another device") << kOtherDevice << true << false;
-        QTest::newRow("a day screen alone") << kDevice << false << false;
+        QTest::newRow("this device, week and day") << kUsageDevice << true << true;
+        QTest::newRow("another device") << kUsageOtherDevice << true << false;
+        QTest::newRow("a day screen alone") << kUsageDevice << false << false;
     }
     void anUnbindingPushTakesTheWeekBackToTheRoot()
     {

@@ -11,7 +11,7 @@ QString day(int year, int month, int dayOfMonth)
     return QZ_ActivityDays::dayText(QDate(year, month, dayOfMonth));
 }
 
-QVariantMap record(const QString &dayText, const QVariant &steps, const QVariant &target = {})
+QVariantMap dayRecord(const QString &dayText, const QVariant &steps, const QVariant &target = {})
 {
     QVariantMap map{{"activeDate", dayText}, {"steps", steps}};
     if (target.isValid())
@@ -57,13 +57,13 @@ private slots:
     void stars()
     {
         const QStringList week = QZ_ActivityWeek::getOneWeekDateStr(day(2026, 12, 9), true); // 7th to 13th
-        const QVariantList days{record(day(2026, 12, 7), 1200, 1000),   // reached
-                                record(day(2026, 12, 8), 999, 1000),    // short by one
-                                record(day(2026, 12, 9), 0, 1000),      // the shown day's stored record
-                                record(day(2026, 12, 10), 500, 0),      // a target of 0 is never reached
-                                record(day(2026, 12, 12), 9000, 8000)}; // after today
+        const QVariantList days{dayRecord(day(2026, 12, 7), 1200, 1000),   // reached
+                                dayRecord(day(2026, 12, 8), 999, 1000),    // short by one
+                                dayRecord(day(2026, 12, 9), 0, 1000),      // the shown day's stored record
+                                dayRecord(day(2026, 12, 10), 500, 0),      // a target of 0 is never reached
+                                dayRecord(day(2026, 12, 12), 9000, 8000)}; // after today
         // The shown record is taken as handed over; a day without target needs 1000.
-        const QVariantMap shown = record(day(2026, 12, 9), 1000);
+        const QVariantMap shown = dayRecord(day(2026, 12, 9), 1000);
         const QList<bool> lit = QZ_ActivityWeek::calculateOneWeekStar(week, shown, days, day(2026, 12, 11));
         QCOMPARE(lit, (QList<bool>{true, false, true, false, false, false, false}));
     }
@@ -74,7 +74,7 @@ private slots:
         QSignalSpy spy(&evaluator, &QZ_ActivityStarEvaluator::evaluated);
         const QString today = day(2026, 12, 13);
         for (int i = 1; i <= 20; ++i)
-            evaluator.schedule({record(day(2026, 11, i), 2000, 1000), {}, today, true});
+            evaluator.schedule({dayRecord(day(2026, 11, i), 2000, 1000), {}, today, true});
         evaluator.waitForDone();
         QCoreApplication::sendPostedEvents(&evaluator);
         QCOMPARE(spy.size(), 20);
@@ -85,8 +85,8 @@ private slots:
     void daysAreKeptOncePerDay()
     {
         QZ_ActivityDays days;
-        days.mergeSpan({record(day(2026, 12, 12), 100), record(day(2026, 12, 10), 50), record(day(2026, 12, 11), 70)});
-        days.mergeSpan({record(day(2026, 12, 11), 80), record(day(2026, 12, 12), 120)});
+        days.mergeSpan({dayRecord(day(2026, 12, 12), 100), dayRecord(day(2026, 12, 10), 50), dayRecord(day(2026, 12, 11), 70)});
+        days.mergeSpan({dayRecord(day(2026, 12, 11), 80), dayRecord(day(2026, 12, 12), 120)});
         QCOMPARE(days.records().size(), 3);
         QCOMPARE(days.records().first().toMap().value("activeDate").toString(), day(2026, 12, 10));
         QCOMPARE(QZ_ActivityDays::stepsOf(days.recordOfDay(day(2026, 12, 11))), 80);
@@ -95,11 +95,11 @@ private slots:
         QVERIFY(!days.raiseSteps(day(2026, 12, 13), 500)); // not held
         QVERIFY(days.raiseSteps(day(2026, 12, 12), 130));
         QCOMPARE(QZ_ActivityDays::stepsOf(days.recordOfDay(day(2026, 12, 12))), 130);
-        QVERIFY(!days.replaceDay(record(day(2026, 12, 9), 1)));
+        QVERIFY(!days.replaceDay(dayRecord(day(2026, 12, 9), 1)));
         QCOMPARE(days.records().size(), 3);
         // A record held without figures reads as no steps against 1000.
         QCOMPARE(QZ_ActivityDays::targetOf(days.recordOfDay(day(2026, 12, 1))), 1000);
-        QCOMPARE(QZ_ActivityDays::stepsOf(record(day(2026, 12, 1), "many")), 0);
+        QCOMPARE(QZ_ActivityDays::stepsOf(dayRecord(day(2026, 12, 1), "many")), 0);
     }
 };
 

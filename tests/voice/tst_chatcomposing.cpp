@@ -24,7 +24,7 @@
 #include <QTest>
 
 namespace {
-QZ_GlobalData *data()
+QZ_GlobalData *globalData()
 {
     return QZ_GlobalData::shareQZData();
 }
@@ -45,9 +45,9 @@ void writeEmoticons(const QStringList &names)
     QImage picture(20, 20, QImage::Format_ARGB32);
     picture.fill(Qt::yellow);
     for (const QString &name : names) {
-        QVERIFY(picture.save(data()->getChatEmoPath() + name));
+        QVERIFY(picture.save(globalData()->getChatEmoPath() + name));
         // The animation the watch is sent.
-        ChatFixture::writeFile(data()->getChatEmoPath() + QString(name).replace(".png", ".gif"), "GIF89a");
+        ChatFixture::writeFile(globalData()->getChatEmoPath() + QString(name).replace(".png", ".gif"), "GIF89a");
     }
 }
 } // namespace
@@ -61,14 +61,14 @@ class TstChatComposing : public QObject {
 
     void useModel(const QString &imei, const QString &productId)
     {
-        QVariantList devices = data()->getTotalDeviceArray();
+        QVariantList devices = globalData()->getTotalDeviceArray();
         for (QVariant &entry : devices) {
             QVariantMap device = entry.toMap();
             if (device.value("imei") == imei)
                 device.insert("productId", productId);
             entry = device;
         }
-        data()->saveNewDeviceArray(devices);
+        globalData()->saveNewDeviceArray(devices);
     }
 
 private slots:
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(alerts, alert.isEmpty() ? QStringList() : QStringList{alert});
         if (sentSeconds == 0) {
             QVERIFY(outgoing().isEmpty());
-            QVERIFY(filesIn(data()->getLuvetraVoicePath()).isEmpty());
+            QVERIFY(filesIn(globalData()->getLuvetraVoicePath()).isEmpty());
             return;
         }
         QCOMPARE(outgoing().size(), 1);
@@ -146,7 +146,7 @@ private slots:
         QCOMPARE(voice.mSourceType, QStringLiteral("DF"));
         QCOMPARE(voice.mVoiceDuration, qint64(sentSeconds));
         QCOMPARE(voice.mImei, ChatFixture::kImei);
-        QVERIFY(filesIn(data()->getLuvetraVoicePath()).contains(voice.mVoiceAmrPath));
+        QVERIFY(filesIn(globalData()->getLuvetraVoicePath()).contains(voice.mVoiceAmrPath));
         // The list was rebuilt with the new message.
         QCOMPARE(world->ids().last(), voice.mVoiceId);
     }
@@ -225,7 +225,7 @@ private slots:
         bar->emoticonButton()->click();
         QCOMPARE(bar->height(), QZ_ChatBottomBar::emoticonBarHeight(2));
         QCOMPARE(chat->tableView()->height(), chat->height() - bar->height());
-        const int index = data()->getAllEmoticonImgFileName().indexOf("smile.png");
+        const int index = globalData()->getAllEmoticonImgFileName().indexOf("smile.png");
         bar->emoticonButtonAt(index)->click();
         QCOMPARE(outgoing().size(), 1);
         QCOMPARE(outgoing().first().mSourceType, QStringLiteral("EI"));
@@ -321,7 +321,7 @@ private slots:
         const QZ_LuvetraVoiceMode photo = outgoing().first();
         QCOMPARE(photo.mSourceType, QStringLiteral("DI"));
         QVERIFY(QRegularExpression("^\\d{17}\\.png$").match(photo.mVoiceAmrPath).hasMatch());
-        const QImage written(data()->getLuvetraPhotoPath() + photo.mVoiceAmrPath);
+        const QImage written(globalData()->getLuvetraPhotoPath() + photo.mVoiceAmrPath);
         const int side = qRound(QZ_ChatPhotoSender::kPhotoSide * chat->devicePixelRatioF());
         QCOMPARE(written.size(), QSize(side, side));
     }

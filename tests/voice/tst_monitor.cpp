@@ -9,7 +9,7 @@
 namespace {
 const QString kGuardian = QStringLiteral("13800000000");
 
-bool waitFor(const std::function<bool()> &condition)
+bool waitForExchange(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, QZTest::kEventMsecs);
 }
@@ -111,7 +111,7 @@ private slots:
         open(device)->startMonitorBtnAction();
         const QString imei = device.value("imei").toString();
         if (sends) {
-            QVERIFY(waitFor([&] { return !framesOf("CMD").isEmpty(); }));
+            QVERIFY(waitForExchange([&] { return !framesOf("CMD").isEmpty(); }));
             QCOMPARE(framesOf("CMD").first().section('&', 1), QStringLiteral("8008&%1&vq*dhjt*%2*1*%1*").arg(imei, kGuardian));
             QVERIFY(!monitor->startButton()->isEnabled());
             QVERIFY(monitor->isBusy());
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(framesOf("Q_FN_EX").isEmpty());
         QZ_Timing::advance(1);
         QVERIFY(monitor->isBusy());
-        QVERIFY(waitFor([&] { return app.readWords.contains("R_Q_FN_EX"); }));
+        QVERIFY(waitForExchange([&] { return app.readWords.contains("R_Q_FN_EX"); }));
         QVERIFY(!monitor->isBusy());
         // The demo world's family numbers hold the guardian's number: no prompt.
         QVERIFY(alertTexts().isEmpty());
@@ -152,7 +152,7 @@ private slots:
         QZ_Timing::advance(QZ_MonitorViewController::kCheckDelayMsecs);
         if (covered)
             navigation->pushViewController(new QZ_BaseViewController);
-        QVERIFY(waitFor([&] { return app.readWords.contains("R_Q_FN_EX"); }));
+        QVERIFY(waitForExchange([&] { return app.readWords.contains("R_Q_FN_EX"); }));
         QCOMPARE(alertTexts(), covered ? QStringList() : QStringList{kFnsPrompt});
     }
 

@@ -29,7 +29,7 @@ QByteArray bytesOf(qsizetype size)
     return bytes;
 }
 
-bool waitFor(const std::function<bool()> &condition)
+bool waitForChat(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, QZTest::kEventMsecs);
 }
@@ -107,7 +107,7 @@ private slots:
         QFETCH(int, segments);
         writeFile(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath() + "p.png", bytesOf(size));
         voice->sendImage(kImei, QStringLiteral("p.png"), QStringLiteral("20261214081500123"));
-        QVERIFY(waitFor([&] { return voice->voiceInfoArray().isEmpty(); }));
+        QVERIFY(waitForChat([&] { return voice->voiceInfoArray().isEmpty(); }));
         QCOMPARE(framesOf("RAU"), QStringList{QStringLiteral("RAU&T%1&20261214081500123&%2&%3&1&DI").arg(kImei).arg(size).arg(segments)});
         QCOMPARE(framesOf("SAU").size(), segments);
         QCOMPARE(chat().kept().size(), 1);
@@ -123,7 +123,7 @@ private slots:
         const QString photos = QZ_GlobalData::shareQZData()->getLuvetraPhotoPath();
         writeFile(photos + "p.png", bytesOf(2048));
         voice->sendImage(kImei, QStringLiteral("p.png"), QStringLiteral("20261214081500123"));
-        QVERIFY(waitFor([&] { return voice->voiceInfoArray().isEmpty(); }));
+        QVERIFY(waitForChat([&] { return voice->voiceInfoArray().isEmpty(); }));
         writeFile(photos + "20261214081600000.png", bytesOf(2048));
         QZ_VoiceManagerment::destroyInstance();
         QZ_VoiceManagerment::install();
@@ -139,7 +139,7 @@ private slots:
             pcm[i] = qint16(8000 * std::sin(i * 0.2));
         writeFile(QZ_GlobalData::shareQZData()->getLuvetraVoicePath() + "rec.wav", QZ_WavFormat::write(pcm));
         voice->sendVoiceTo(kImei, QStringLiteral("rec.wav"), QStringLiteral("v1"), 15);
-        QVERIFY(waitFor([&] { return chat().kept().size() == 1; }));
+        QVERIFY(waitForChat([&] { return chat().kept().size() == 1; }));
         QFile amr(QZ_GlobalData::shareQZData()->getLuvetraVoicePath() + "rec.amr");
         QVERIFY(amr.open(QIODevice::ReadOnly));
         const QByteArray amrBytes = amr.readAll();
@@ -151,7 +151,7 @@ private slots:
     void aTextGoesAsAPositionAndIsStoredAsText()
     {
         voice->sendText(kImei, QStringLiteral("放学了吗"), QStringLiteral("t1"));
-        QVERIFY(waitFor([&] { return stored().size() == 1; }));
+        QVERIFY(waitForChat([&] { return stored().size() == 1; }));
         QVERIFY(framesOf("RAU").value(0).endsWith("&1&PO"));
         QCOMPARE(chat().kept().first().type, QStringLiteral("PO"));
         QCOMPARE(QJsonDocument::fromJson(chat().kept().first().payload).object().value("content").toString(), QStringLiteral("放学了吗"));
@@ -163,7 +163,7 @@ private slots:
         voice->sendText(kImei, QStringLiteral("one"), QStringLiteral("a"));
         voice->sendText(kImei, QStringLiteral("two"), QStringLiteral("b"));
         QCOMPARE(outgoingStates(), (QList<qint64>{2, 1}));
-        QVERIFY(waitFor([&] { return chat().kept().size() == 2; }));
+        QVERIFY(waitForChat([&] { return chat().kept().size() == 2; }));
         QStringList exchange;
         for (const DevServerFrame &frame : app.server.receivedFrames())
             if (QStringList{"RAU", "SAU", "SAE"}.contains(frame.word()))
@@ -176,14 +176,14 @@ private slots:
         chat().setAnswer({DevServerChat::Answer::Lose, {1, 3}, {}});
         writeFile(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath() + "p.png", bytesOf(4 * 10240 + 7));
         voice->sendImage(kImei, QStringLiteral("p.png"), QStringLiteral("p1"));
-        QVERIFY(waitFor([&] { return chat().kept().size() == 1; }));
+        QVERIFY(waitForChat([&] { return chat().kept().size() == 1; }));
         QStringList indexes;
         for (const DevServerFrame &frame : app.server.receivedFrames())
             if (frame.word() == "SAU" || frame.word() == "SAE")
                 indexes << (frame.word() == "SAE" ? QStringLiteral("end") : frame.field(2));
         QCOMPARE(indexes, (QStringList{"0", "1", "2", "3", "4", "end", "1", "3", "end"}));
         QCOMPARE(chat().kept().first().payload, bytesOf(4 * 10240 + 7));
-        QVERIFY(waitFor([&] { return stored().size() == 1; }));
+        QVERIFY(waitForChat([&] { return stored().size() == 1; }));
     }
 
     void refusalsShowTheServersText_data()
@@ -209,7 +209,7 @@ private slots:
             writeFile(data->getLuvetraVoicePath() + "rec.wav", QZ_WavFormat::write(QVector<qint16>(8000, 1000)));
             voice->sendVoiceTo(kImei, "rec.wav", "r1", 1);
         }
-        QVERIFY(waitFor([&] { return !app.alertTexts().isEmpty(); }));
+        QVERIFY(waitForChat([&] { return !app.alertTexts().isEmpty(); }));
         QCOMPARE(app.alertTexts(), QStringList{QStringLiteral("|手表不在线,请稍后再试")});
         QTEST(outgoingStates(), "left");
     }
@@ -290,7 +290,7 @@ private slots:
         if (storedType.isEmpty())
             settle();
         else
-            QVERIFY(waitFor([&] { return chat().delivered().size() == 1; }));
+            QVERIFY(waitForChat([&] { return chat().delivered().size() == 1; }));
         QCOMPARE(app.server.countOf("ARA"), acceptances);
         QCOMPARE(stored().size(), storedType.isEmpty() ? 0 : 1);
         if (storedType.isEmpty()) {
@@ -334,9 +334,9 @@ private slots:
         const QString id = chat().sendFromWatch(kImei, kind, fault);
         QVERIFY(!id.isEmpty());
         if (storedRows == 0)
-            QVERIFY(waitFor([&] { return chat().refused().size() == 1; }));
+            QVERIFY(waitForChat([&] { return chat().refused().size() == 1; }));
         else
-            QVERIFY(waitFor([&] { return chat().delivered().size() == 2; }));
+            QVERIFY(waitForChat([&] { return chat().delivered().size() == 2; }));
         settle();
         QCOMPARE(app.server.countOf("ASA"), receipts);
         QCOMPARE(stored().size(), storedRows);
@@ -350,7 +350,7 @@ private slots:
         QVERIFY(QZ_SocketWatchDo::packageWatchDo_Capture(kImei));
         QVERIFY(app.server.waitForWord("CMD"));
         QZ_Timing::advance(DevServerChat::kSnapshotDelayMs);
-        QVERIFY(waitFor([&] { return stored().size() == 1; }));
+        QVERIFY(waitForChat([&] { return stored().size() == 1; }));
         QCOMPARE(stored().first().mSourceType, QStringLiteral("DI"));
         QImage snapshot(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath() + stored().first().mVoiceAmrPath, "JPG");
         QVERIFY(!snapshot.isNull());

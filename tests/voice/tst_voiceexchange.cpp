@@ -20,10 +20,10 @@
 #include <QThreadPool>
 
 namespace {
-const QString kImei = QStringLiteral("860000000000011");
+const QString kExchangeImei = QStringLiteral("860000000000011");
 const QString kWearId = QStringLiteral("7001");
 
-QByteArray bytesOf(qsizetype size)
+QByteArray exchangeBytes(qsizetype size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     for (qsizetype i = 0; i < size; ++i)
@@ -57,13 +57,13 @@ class TstVoiceExchange : public QObject {
     {
         QFile file(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath() + name);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytesOf(size));
+        file.write(exchangeBytes(size));
     }
     // A watch's message through announcement, segments and end frame.
     void receive(const QString &id, const QString &type, const QByteArray &payload, int seconds = 1)
     {
         const qint64 segments = (payload.size() + 10239) / 10240;
-        voice->parseRAU(QStringLiteral("RAU&T%1&%2&%3&%4&%5&%6").arg(kImei, id).arg(payload.size()).arg(segments).arg(seconds).arg(type));
+        voice->parseRAU(QStringLiteral("RAU&T%1&%2&%3&%4&%5&%6").arg(kExchangeImei, id).arg(payload.size()).arg(segments).arg(seconds).arg(type));
         for (qint64 i = 0; i < segments; ++i)
             voice->parseSAU("SAU&" + id.toUtf8() + '&' + QByteArray::number(i) + '&' + payload.mid(i * 10240, 10240));
         voice->parseSAE("SAE&" + id);
@@ -83,8 +83,8 @@ private slots:
         QZTestWorld::reset();
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         data->setMLoginUidStr(QStringLiteral("10001"));
-        data->saveNewDeviceArray({QVariantMap{{"imei", kImei}, {"wearID", kWearId}, {"wearName", QStringLiteral("小明")}}});
-        data->setMCurDeviceInfo(data->getOneDeviceInfoByImei(kImei));
+        data->saveNewDeviceArray({QVariantMap{{"imei", kExchangeImei}, {"wearID", kWearId}, {"wearName", QStringLiteral("小明")}}});
+        data->setMCurDeviceInfo(data->getOneDeviceInfoByImei(kExchangeImei));
         open = true;
         texts.clear();
         binaries.clear();
@@ -100,9 +100,9 @@ private slots:
 
     void eachMessageGetsItsOwnTimeAfterItsAnnouncement()
     {
-        voice->sendText(kImei, "first", "a");
+        voice->sendText(kExchangeImei, "first", "a");
         writePhoto("p.png", 100);
-        voice->sendImage(kImei, "p.png", "b");
+        voice->sendImage(kExchangeImei, "p.png", "b");
         QCOMPARE(texts, QStringList{"RAU&T860000000000011&a&31&1&1&PO"});
         QCOMPARE(statesOf(false), (QList<qint64>{2, 1}));
 
@@ -125,7 +125,7 @@ private slots:
 
     void answersNamingAnotherMessageChangeNothing()
     {
-        voice->sendText(kImei, "late", "a");
+        voice->sendText(kExchangeImei, "late", "a");
         voice->parseARA("ARA&0&timed-out-one");
         voice->parseASA("ASA&0&timed-out-one");
         voice->parseASA("ASA&1&timed-out-one&0");
@@ -140,7 +140,7 @@ private slots:
         voice->parseASA("ASA&0&a");
         QVERIFY(voice->voiceInfoArray().isEmpty());
         QCOMPARE(notices, QStringList{"sendMsgFinshed"});
-        voice->initDeviceImeiWithWearId(kImei, kWearId);
+        voice->initDeviceImeiWithWearId(kExchangeImei, kWearId);
         const QList<QZ_LuvetraVoiceMode> stored = voice->getVoiceInfoArray();
         QCOMPARE(stored.size(), 1);
         QCOMPARE(stored.first().mVoiceState, qint64(3));
@@ -164,7 +164,7 @@ private slots:
         QFETCH(QString, list);
         QFETCH(QList<qint64>, resent);
         writePhoto("p.png", 3 * 10240 + 5);
-        voice->sendImage(kImei, "p.png", "a");
+        voice->sendImage(kExchangeImei, "p.png", "a");
         voice->parseARA("ARA&0&a");
         QCOMPARE(binaries.size(), 4);
         binaries.clear();
@@ -174,7 +174,7 @@ private slots:
             QVERIFY(binaries.isEmpty());
             return;
         }
-        const QByteArray payload = bytesOf(3 * 10240 + 5);
+        const QByteArray payload = exchangeBytes(3 * 10240 + 5);
         QCOMPARE(binaries.size(), resent.size());
         for (int i = 0; i < resent.size(); ++i)
             QCOMPARE(binaries.at(i), "SAU&a&" + QByteArray::number(resent.at(i)) + '&' + payload.mid(resent.at(i) * 10240, 10240));
@@ -187,7 +187,7 @@ private slots:
     void resendsAreBoundedPerMessage()
     {
         writePhoto("p.png", 3 * 10240 + 5);
-        voice->sendImage(kImei, "p.png", "a");
+        voice->sendImage(kExchangeImei, "p.png", "a");
         voice->parseARA("ARA&0&a");
         binaries.clear();
         for (int round = 0; round < 2000 && statesOf(false) == QList<qint64>{2}; ++round)
@@ -198,7 +198,7 @@ private slots:
 
         // The next message has its own rounds.
         writePhoto("q.png", 100);
-        voice->sendImage(kImei, "q.png", "b");
+        voice->sendImage(kExchangeImei, "q.png", "b");
         voice->parseARA("ARA&0&b");
         binaries.clear();
         voice->parseASA("ASA&1&b&0");
@@ -219,10 +219,10 @@ private slots:
         QFETCH(bool, photo);
         writePhoto("p.png", 10);
         if (photo)
-            voice->sendImage(kImei, "p.png", "a");
+            voice->sendImage(kExchangeImei, "p.png", "a");
         else
-            voice->sendText(kImei, "hello", "a");
-        voice->sendText(kImei, "next", "b");
+            voice->sendText(kExchangeImei, "hello", "a");
+        voice->sendText(kExchangeImei, "next", "b");
         voice->parseARA(answer);
         QTEST(statesOf(false), "states");
         const auto alerts = QZTestWorld::notifier().shownOfKind("alert");
@@ -234,12 +234,12 @@ private slots:
 
     void aLostLinkFailsTheMessageBeingSentAndTheQueueWaitsForLogin()
     {
-        voice->sendText(kImei, "one", "a");
-        voice->sendText(kImei, "two", "b");
+        voice->sendText(kExchangeImei, "one", "a");
+        voice->sendText(kExchangeImei, "two", "b");
         open = false;
         QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketDisconnect");
         QCOMPARE(statesOf(false), (QList<qint64>{4, 1}));
-        voice->sendText(kImei, "three", "c");
+        voice->sendText(kExchangeImei, "three", "c");
         QCOMPARE(statesOf(false), (QList<qint64>{4, 1, 1}));
         QZ_Timing::advance(10 * QZ_VoiceOutbox::kAnswerTimeoutMsecs);
         QCOMPARE(statesOf(false), (QList<qint64>{4, 1, 1}));
@@ -256,21 +256,21 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("imei");
         QTest::addColumn<QString>("id");
-        QTest::newRow("empty text") << "emptyText" << kImei << "x";
-        QTest::newRow("id with &") << "text" << kImei << "x&RAU";
-        QTest::newRow("imei with &") << "text" << kImei + "&x" << "x";
-        QTest::newRow("id already sending") << "text" << kImei << "a";
-        QTest::newRow("position without address") << "position" << kImei << "x";
-        QTest::newRow("photo that is not there") << "photo" << kImei << "x";
-        QTest::newRow("photo outside its folder") << "escapingPhoto" << kImei << "x";
-        QTest::newRow("voice whose WAV is not there") << "voice" << kImei << "x";
+        QTest::newRow("empty text") << "emptyText" << kExchangeImei << "x";
+        QTest::newRow("id with &") << "text" << kExchangeImei << "x&RAU";
+        QTest::newRow("imei with &") << "text" << kExchangeImei + "&x" << "x";
+        QTest::newRow("id already sending") << "text" << kExchangeImei << "a";
+        QTest::newRow("position without address") << "position" << kExchangeImei << "x";
+        QTest::newRow("photo that is not there") << "photo" << kExchangeImei << "x";
+        QTest::newRow("photo outside its folder") << "escapingPhoto" << kExchangeImei << "x";
+        QTest::newRow("voice whose WAV is not there") << "voice" << kExchangeImei << "x";
     }
     void inputThatMakesNoMessage()
     {
         QFETCH(QString, kind);
         QFETCH(QString, imei);
         QFETCH(QString, id);
-        voice->sendText(kImei, "in flight", "a");
+        voice->sendText(kExchangeImei, "in flight", "a");
         if (kind == "emptyText")
             voice->sendText(imei, "", id);
         else if (kind == "text")
@@ -308,17 +308,17 @@ private slots:
         voice->parseSAU("SAU&m1&0&hello");
         voice->parseSAE("SAE&m1");
         QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
-        voice->initDeviceImeiWithWearId(kImei, kWearId);
+        voice->initDeviceImeiWithWearId(kExchangeImei, kWearId);
         QCOMPARE(voice->getVoiceInfoArray().size(), 1);
-        QCOMPARE(voice->getVoiceInfoArray().first().mImei, kImei);
+        QCOMPARE(voice->getVoiceInfoArray().first().mImei, kExchangeImei);
     }
 
     void segmentsThatDoNotFitAreDropped()
     {
         voice->parseRAU("RAU&T860000000000011&m1&10245&2&1&DI");
-        voice->parseSAU("SAU&m1&0&" + bytesOf(10240));
+        voice->parseSAU("SAU&m1&0&" + exchangeBytes(10240));
         voice->parseSAU("SAU&m1&2&stray");             // index past the last
-        voice->parseSAU("SAU&m1&1&" + bytesOf(10241)); // over a segment
+        voice->parseSAU("SAU&m1&1&" + exchangeBytes(10241)); // over a segment
         voice->parseSAU("SAU&m2&1&other");             // no such transfer
         voice->parseRAU("RAU&T860000000000011&m1&10245&2&1&DI"); // a repeat keeps what came
         voice->parseSAE("SAE&m1");
@@ -329,11 +329,11 @@ private slots:
         QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
         QCOMPARE(texts.size(), 4);
         const QString photo
-            = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei).value(0).mVoiceAmrPath;
+            = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kExchangeImei).value(0).mVoiceAmrPath;
         QFile file(QZ_GlobalData::shareQZData()->getLuvetraPhotoPath() + photo);
         QVERIFY(photo.endsWith(".jpg"));
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), bytesOf(10240) + "abcde");
+        QCOMPARE(file.readAll(), exchangeBytes(10240) + "abcde");
     }
 
     void aFailedWriteSendsNoReceiptAndKeepsTheSegments()
@@ -371,7 +371,7 @@ private slots:
         QFETCH(QByteArray, amr);
         QFETCH(bool, taken);
         receive("m1", "DF", amr, 5);
-        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei);
+        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kExchangeImei);
         QVERIFY(statesOf(true).isEmpty());
         const QString folder = QZ_GlobalData::shareQZData()->getLuvetraVoicePath();
         if (!taken) {
@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(notices, QStringList{"recievVoiceFinished"});
         QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").size(), 1);
         QCOMPARE(shortcuts, 1);
-        QCOMPARE(QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei).size(), 1);
+        QCOMPARE(QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kExchangeImei).size(), 1);
         QCOMPARE(filesIn(QZ_GlobalData::shareQZData()->getLuvetraVoicePath()), voiceFiles);
         QVERIFY(statesOf(true).isEmpty());
     }
@@ -438,7 +438,7 @@ private slots:
         receive("m2", "DF", "#!AMR\n");
         receive("m3", "DI", "jpeg one");
         receive("m4", "DI", "jpeg two");
-        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei);
+        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kExchangeImei);
         QCOMPARE(rows.size(), 4);
         QSet<QString> names;
         for (const QZ_LuvetraVoiceMode &row : rows) {
@@ -479,7 +479,7 @@ private slots:
             devices << QVariantMap{{"imei", QString("86000000000%1").arg(1000 + w)}, {"wearID", 7100 + w}, {"wearName", "w"}};
         QZ_GlobalData::shareQZData()->saveNewDeviceArray(devices);
         const qint64 segments = (size + 10239) / 10240;
-        const QByteArray segment = bytesOf(10240);
+        const QByteArray segment = exchangeBytes(10240);
         QStringList ids;
         for (int n = 0; n < perWatch; ++n) {
             for (int w = 0; w < watches; ++w) {
@@ -513,7 +513,7 @@ private slots:
     {
         voice->parseRAU("RAU&T860000000000011&m1&20000&2&5&DF");
         QZ_Timing::advance(QZ_VoiceInbox::kIdleTimeoutMsecs - 1);
-        voice->parseSAU("SAU&m1&0&" + bytesOf(10240));
+        voice->parseSAU("SAU&m1&0&" + exchangeBytes(10240));
         QZ_Timing::advance(QZ_VoiceInbox::kIdleTimeoutMsecs - 1);
         QCOMPARE(statesOf(true), QList<qint64>{11});
         QZ_Timing::advance(1);
@@ -549,7 +549,7 @@ private slots:
             shortcuts += n.userInfo.value("key") == QLatin1String("shortcut");
         });
         receive("m1", type, payload);
-        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kImei);
+        const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kExchangeImei);
         QCOMPARE(rows.size(), 1);
         QTEST(rows.first().mSourceType, "storedType");
         const auto toasts = QZTestWorld::notifier().shownOfKind("toast");
@@ -565,19 +565,19 @@ private slots:
         receive("m1", "PO", "{\"txtType\":1,\"content\":\"one\"}");
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
         receive("m0", "PO", "{\"txtType\":1,\"content\":\"older by the watch's time\"}");
-        voice->sendText(kImei, "sending", "a");
+        voice->sendText(kExchangeImei, "sending", "a");
         voice->parseRAU("RAU&T860000000000011&m2&20000&2&5&DF&0&{\"t\":\"20200101000000\"}");
-        voice->initDeviceImeiWithWearId(kImei, kWearId);
+        voice->initDeviceImeiWithWearId(kExchangeImei, kWearId);
         QStringList ids;
         for (const QZ_LuvetraVoiceMode &m : voice->getVoiceInfoArray())
             ids << m.mVoiceId;
         QCOMPARE(ids, (QStringList{"m0", "m1", "a", "m2"}));
 
-        QCOMPARE(voice->getUnreadMsgCount(kImei, kWearId), 2);
-        QCOMPARE(voice->getUnreadMsgCount(kImei, ""), 0);
+        QCOMPARE(voice->getUnreadMsgCount(kExchangeImei, kWearId), 2);
+        QCOMPARE(voice->getUnreadMsgCount(kExchangeImei, ""), 0);
         voice->signAreadyRead("m1");
         voice->signAreadyRead("m2"); // still being received: not stored
-        QCOMPARE(voice->getUnreadMsgCount(kImei, kWearId), 1);
+        QCOMPARE(voice->getUnreadMsgCount(kExchangeImei, kWearId), 1);
     }
 };
 

@@ -10,14 +10,14 @@
 #include <algorithm>
 
 namespace {
-const QString kImei = QStringLiteral("860000000000011");
+const QString kPopupImei = QStringLiteral("860000000000011");
 
-bool waitFor(const std::function<bool()> &condition)
+bool waitForServer(const std::function<bool()> &condition)
 {
     return QTest::qWaitFor(condition, QZTest::kEventMsecs);
 }
 
-QStringList alertTexts()
+QStringList alertsShown()
 {
     return QZTestWorld::notifier().textsOfKind(QStringLiteral("alert"));
 }
@@ -44,7 +44,7 @@ private slots:
     void init()
     {
         app.setUp();
-        pop = QZ_MakePhoneCallPopView::customPopViewWithDelegateWithImei(nullptr, kImei);
+        pop = QZ_MakePhoneCallPopView::customPopViewWithDelegateWithImei(nullptr, kPopupImei);
     }
     void cleanup()
     {
@@ -88,7 +88,7 @@ private slots:
         QZ_SystemConfig::shareSystemConfig()->setVersionType(edition);
         pop->mNumberTF()->setText(number);
         pop->commitBtnAction();
-        QCOMPARE(alertTexts(), valid ? QStringList() : QStringList{QStringLiteral("请输入正确的手表电话号码")});
+        QCOMPARE(alertsShown(), valid ? QStringList() : QStringList{QStringLiteral("请输入正确的手表电话号码")});
     }
 
     void networkOffSendsNothingAndLeavesNothingPending()
@@ -116,7 +116,7 @@ private slots:
         QFETCH(QString, refusal);
         QVERIFY(app.logIn("13800000000", "demo1234"));
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        const QVariantMap cached = data->getOneDeviceInfoByImei(kImei);
+        const QVariantMap cached = data->getOneDeviceInfoByImei(kPopupImei);
         QVERIFY(!cached.contains("markPicID"));
         const QString oldMobile = cached.value("mobile").toString();
         if (!refusal.isEmpty()) {
@@ -126,20 +126,20 @@ private slots:
         }
         pop->mNumberTF()->setText("13900000009");
         pop->commitBtnAction();
-        QVERIFY(waitFor([this] { return !wearerUpdates().isEmpty(); }));
+        QVERIFY(waitForServer([this] { return !wearerUpdates().isEmpty(); }));
         const QString sent = wearerUpdates().first();
         QVERIFY(sent.contains("\"mobile\":\"13900000009\""));
         QVERIFY(sent.contains("\"markPicId\":0"));
-        QVERIFY(sent.contains("\"imei\":\"" + kImei + "\""));
-        QVERIFY(waitFor([] { return QZ_GlobalData::shareQZData()->mNewDeviceInfo().isEmpty(); }));
-        const QString mobile = data->getOneDeviceInfoByImei(kImei).value("mobile").toString();
+        QVERIFY(sent.contains("\"imei\":\"" + kPopupImei + "\""));
+        QVERIFY(waitForServer([] { return QZ_GlobalData::shareQZData()->mNewDeviceInfo().isEmpty(); }));
+        const QString mobile = data->getOneDeviceInfoByImei(kPopupImei).value("mobile").toString();
         if (refusal.isEmpty()) {
-            QVERIFY(waitFor([] {
-                return QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(kImei).value("mobile").toString() == "13900000009";
+            QVERIFY(waitForServer([] {
+                return QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(kPopupImei).value("mobile").toString() == "13900000009";
             }));
-            QVERIFY(alertTexts().isEmpty());
+            QVERIFY(alertsShown().isEmpty());
         } else {
-            QVERIFY(waitFor([&] { return alertTexts().contains(refusal); }));
+            QVERIFY(waitForServer([&] { return alertsShown().contains(refusal); }));
             QCOMPARE(mobile, oldMobile);
         }
         for (QZ_BusyIndicatorView *indicator : QZ_KeyWindow::window()->findChildren<QZ_BusyIndicatorView *>())
@@ -152,7 +152,7 @@ private slots:
         app.server.on("U_WEARER", [](const DevServerFrame &) { return QByteArrayList{}; });
         pop->mNumberTF()->setText("13900000009");
         pop->commitBtnAction();
-        QVERIFY(waitFor([this] { return !wearerUpdates().isEmpty(); }));
+        QVERIFY(waitForServer([this] { return !wearerUpdates().isEmpty(); }));
         const auto shown = [] {
             const auto indicators = QZ_KeyWindow::window()->findChildren<QZ_BusyIndicatorView *>();
             return std::any_of(indicators.cbegin(), indicators.cend(), [](auto *indicator) { return indicator->isShown(); });

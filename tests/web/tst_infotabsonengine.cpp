@@ -6,11 +6,6 @@
 #include "WebEngineWorld.h"
 #include "WebScreenFixture.h"
 
-namespace {
-// Real page loads run on the event loop; a slow machine under the sanitizers needs its time.
-constexpr int kLoadMsecs = QZTest::kEventMsecs;
-} // namespace
-
 // The news and discovery tabs on QtWebEngine against the simulator's news host: their pages load
 // for real and their analytics page views begin on appearance and end on leaving.
 class TestInfoTabsOnEngine : public QObject {
@@ -42,7 +37,7 @@ private slots:
         fixture.navigation()->pushViewController(screen);
         fixture.settle();
         QVERIFY(screen->mShowWebView());
-        QTRY_COMPARE_WITH_TIMEOUT(screen->mShowWebView()->title(), pageTitle, kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->mShowWebView()->title(), pageTitle, QZTest::kEventMsecs);
         QVERIFY(world.requests().contains(request));
         QVERIFY(QZ_AnalyticsService::shared().pageViews().contains("begin " + code));
 

@@ -10,9 +10,6 @@
 #include <QScopeGuard>
 
 namespace {
-// Real page loads run on the event loop; a slow machine under the sanitizers needs its time.
-constexpr int kLoadMsecs = QZTest::kEventMsecs;
-
 bool busyShown(QWidget *screen)
 {
     for (auto *hud : screen->findChildren<QZ_BusyIndicatorView *>())
@@ -47,18 +44,18 @@ private slots:
         WebScreenFixture fixture;
         auto *screen = fixture.push({mWorld->page(QStringLiteral("test/links.html")), {}, 0, {}});
         QVERIFY(screen->mWebview());
-        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Links"), kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Links"), QZTest::kEventMsecs);
         QVERIFY(!screen->mCloseBtn());
         QVERIFY(mWorld->requests().contains(QStringLiteral("/news/test/links.html")));
 
         // After a link: the close button, and the back button walks the history before it leaves.
         clickInPage(screen, QStringLiteral("next"));
-        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Second"), kLoadMsecs);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->mCloseBtn() && screen->mCloseBtn()->isVisible(), kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Second"), QZTest::kEventMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->mCloseBtn() && screen->mCloseBtn()->isVisible(), QZTest::kEventMsecs);
         screen->naviBackBtnAction();
-        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Links"), kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Links"), QZTest::kEventMsecs);
         QVERIFY(screen->mCloseBtn()->isVisible());
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->mWebview()->canGoBack(), kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->mWebview()->canGoBack(), QZTest::kEventMsecs);
         screen->naviBackBtnAction();
         fixture.settle();
         QCOMPARE(fixture.navigation()->topViewController(), fixture.root());
@@ -71,7 +68,7 @@ private slots:
         QVERIFY(mWorld->deploy(other));
         WebScreenFixture fixture;
         auto *screen = fixture.push({mWorld->page(QStringLiteral("test/links.html")), {}, 0, {}});
-        QTRY_VERIFY_WITH_TIMEOUT(!busyShown(screen), kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(!busyShown(screen), QZTest::kEventMsecs);
         QVERIFY(!mWorld->requests().contains(QStringLiteral("/news/test/links.html")));
         QVERIFY(screen->title().isEmpty() || screen->title() != QStringLiteral("Links"));
     }
@@ -81,10 +78,10 @@ private slots:
         QVERIFY(mWorld->deploy());
         WebScreenFixture fixture;
         auto *screen = fixture.push({mWorld->page(QStringLiteral("messageList.html")), QStringLiteral("公告"), 0, {}});
-        QTRY_VERIFY_WITH_TIMEOUT(mWorld->requests().contains(QStringLiteral("/news/messageList.html")), kLoadMsecs);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->mWebview()->title() == QStringLiteral("公告"), kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(mWorld->requests().contains(QStringLiteral("/news/messageList.html")), QZTest::kEventMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->mWebview()->title() == QStringLiteral("公告"), QZTest::kEventMsecs);
         clickInPage(screen, QStringLiteral("first"));
-        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), QStringLiteral("系统维护通知"), kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), QStringLiteral("系统维护通知"), QZTest::kEventMsecs);
         QCOMPARE(screen->title(), QStringLiteral("公告"));
     }
 
@@ -108,9 +105,9 @@ private slots:
         const auto restore = qScopeGuard([] { QZ_Localizable::useLanguage(QStringLiteral("zh")); });
         WebScreenFixture fixture;
         auto *screen = fixture.push({mWorld->page(QStringLiteral("messageList.html")), QStringLiteral("公告"), 0, {}});
-        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), listTitle, kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), listTitle, QZTest::kEventMsecs);
         clickInPage(screen, QStringLiteral("first"));
-        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), noticeTitle, kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), noticeTitle, QZTest::kEventMsecs);
     }
 
     void pageRestrictions_data()
@@ -128,7 +125,7 @@ private slots:
         QVERIFY(mWorld->deploy());
         WebScreenFixture fixture;
         auto *screen = fixture.push({mWorld->page(page), {}, 0, {}});
-        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), title, kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), title, QZTest::kEventMsecs);
     }
 
     void positionIsNeverGiven()
@@ -140,10 +137,10 @@ private slots:
         // before the page's own timer gives up: either way no position may ever come.
         QTRY_VERIFY_WITH_TIMEOUT(screen->title() == QLatin1String("probing")
                                      || screen->title().startsWith(QLatin1String("position-")),
-                                 kLoadMsecs);
+                                 QZTest::kEventMsecs);
         // A verdict may come or not: only a granted one fails.
         (void)QTest::qWaitFor([screen] { return screen->title().startsWith(QLatin1String("position-")); },
-                              kLoadMsecs);
+                              QZTest::kEventMsecs);
         QVERIFY(screen->title() != QLatin1String("position-granted"));
     }
 
@@ -153,7 +150,7 @@ private slots:
         WebScreenFixture fixture;
         const QString page = mWorld->page(QStringLiteral("test/alert.html"));
         auto *screen = fixture.push({page, {}, 0, {}});
-        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("after-alert"), kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("after-alert"), QZTest::kEventMsecs);
         const auto alerts = QZTestWorld::notifier().shownOfKind(QStringLiteral("alert"));
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.first().text, QStringLiteral("来自页面的提示"));
@@ -166,13 +163,13 @@ private slots:
         QVERIFY(mWorld->deploy());
         WebScreenFixture fixture;
         auto *screen = fixture.push({mWorld->page(QStringLiteral("test/blank-target.html")), {}, 0, {}});
-        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Blank target"), kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Blank target"), QZTest::kEventMsecs);
         // A user's tap (a script's click may not open windows at all).
         QWidget *input = screen->mWebview()->widget()->focusProxy();
         QVERIFY(input);
         QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(50, 50));
-        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Second"), kLoadMsecs);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->mWebview()->canGoBack(), kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Second"), QZTest::kEventMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->mWebview()->canGoBack(), QZTest::kEventMsecs);
     }
 
     void redirectToFileIsNotFollowed()
@@ -180,8 +177,8 @@ private slots:
         QVERIFY(mWorld->deploy());
         WebScreenFixture fixture;
         auto *screen = fixture.push({mWorld->page(QStringLiteral("test/file-redirect")), {}, 0, {}});
-        QTRY_VERIFY_WITH_TIMEOUT(mWorld->requests().contains(QStringLiteral("/news/test/file-redirect")), kLoadMsecs);
-        QTRY_VERIFY_WITH_TIMEOUT(!busyShown(screen), kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(mWorld->requests().contains(QStringLiteral("/news/test/file-redirect")), QZTest::kEventMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(!busyShown(screen), QZTest::kEventMsecs);
         QVERIFY(screen->mWebview()->url().scheme() != QLatin1String("file"));
     }
 
@@ -190,7 +187,7 @@ private slots:
         QVERIFY(mWorld->deploy());
         WebScreenFixture fixture;
         auto *screen = fixture.push({mWorld->page(QStringLiteral("test/bottom-link.html")), {}, 3, {}});
-        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Bottom link"), kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Bottom link"), QZTest::kEventMsecs);
         QZ_Timing::advance(QZ_BusyIndicatorView::kAnimationMsecs);
         fixture.settle();
         const QPoint inStrip(screen->width() / 2, screen->height() - 20);
@@ -199,7 +196,7 @@ private slots:
         QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(screen, inStrip));
         // The link under the strip would load "Second"; a later load shows the click went nowhere.
         screen->mWebview()->load(QUrl(mWorld->page(QStringLiteral("test/third.html"))));
-        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Third"), kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->title(), QStringLiteral("Third"), QZTest::kEventMsecs);
         QVERIFY(!mWorld->requests().contains(QStringLiteral("/news/test/second.html")));
     }
 

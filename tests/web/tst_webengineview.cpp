@@ -8,8 +8,6 @@
 #include <QWidget>
 
 namespace {
-constexpr int kLoadMsecs = QZTest::kEventMsecs;
-
 struct RecordingDelegate : QZ_WebViewDelegate {
     int finished = 0;
     int pulls = 0;
@@ -56,7 +54,7 @@ struct LinksPage {
         view->widget()->resize(375, 600);
         view->widget()->show();
         view->load(QUrl(world.page(QStringLiteral("test/links.html"))));
-        return QTest::qWaitFor([this] { return delegate.finished == 1; }, kLoadMsecs);
+        return QTest::qWaitFor([this] { return delegate.finished == 1; }, QZTest::kEventMsecs);
     }
     ~LinksPage()
     {
@@ -83,10 +81,10 @@ private slots:
         QVERIFY(input);
         wheel(input, -120); // scrolling on: no pull
         wheel(input, 120);
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.pulls, 1, kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.pulls, 1, QZTest::kEventMsecs);
 
         QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(50, 50));
-        QTRY_COMPARE_WITH_TIMEOUT(delegate.finished, 2, kLoadMsecs);
+        QTRY_COMPARE_WITH_TIMEOUT(delegate.finished, 2, QZTest::kEventMsecs);
         QCOMPARE(delegate.asked.size(), 2);
         QVERIFY(delegate.asked.last().second);
         QCOMPARE(view->title(), QStringLiteral("Second"));
@@ -114,7 +112,7 @@ private slots:
         QVERIFY(page.open());
         QZ_WebView *view = page.view.get();
         RecordingDelegate &delegate = page.delegate;
-        QTRY_VERIFY_WITH_TIMEOUT(view->widget()->focusProxy(), kLoadMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(view->widget()->focusProxy(), QZTest::kEventMsecs);
         QWidget *input = view->widget()->focusProxy();
         const QPoint notch(0, 120);
         if (hand.startsWith("notches") || hand.startsWith("slow")) {

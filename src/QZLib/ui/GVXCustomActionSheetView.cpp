@@ -17,7 +17,7 @@
 #include <QPushButton>
 
 namespace {
-Q_LOGGING_CATEGORY(lcSheet, "qz.ui.sheet", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcCustomSheet, "qz.ui.sheet", QtWarningMsg)
 
 const QColor kButtonColor(10, 148, 255);
 
@@ -113,7 +113,7 @@ void GVXCustomActionSheetView::tableViewCellForRow(GVXCustomActionSheetTableView
 
 void GVXCustomActionSheetView::tableViewDidSelectRow(int row)
 {
-    qCDebug(lcSheet).noquote() << QStringLiteral("didSelectRowAtIndexPath:%1").arg(row);
+    qCDebug(lcCustomSheet).noquote() << QStringLiteral("didSelectRowAtIndexPath:%1").arg(row);
     mCheckRow = row;
     reloadData();
 }

@@ -8,7 +8,7 @@
 #include <QLoggingCategory>
 
 namespace {
-Q_LOGGING_CATEGORY(lcSheet, "qz.ui.sheet", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcMedicationSheet, "qz.ui.sheet", QtWarningMsg)
 
 const QStringList kAllDays{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
@@ -43,7 +43,7 @@ void GVXMedicationRemindActionSheetView::tableViewDidSelectRow(int row)
         mCheckRowArray.removeAll(day);
     else
         mCheckRowArray.append(day);
-    qCDebug(lcSheet) << mCheckRowArray;
+    qCDebug(lcMedicationSheet) << mCheckRowArray;
     reloadData();
 }
 

@@ -9,12 +9,12 @@
 namespace {
 constexpr int kFontPoints = 15;
 constexpr int kRowMargin = 8;   // above and below the bubble
-constexpr int kSideMargin = 12; // between the bubble and the list's edge
+constexpr int kBubbleSideMargin = 12; // between the bubble and the list's edge
 constexpr int kPadding = 10;    // between the bubble's edge and its text
 // A bubble leaves a quarter of the row free on the other sender's side.
 int maxTextWidth(int listWidth)
 {
-    return qMax(40, listWidth * 3 / 4 - kSideMargin - 2 * kPadding);
+    return qMax(40, listWidth * 3 / 4 - kBubbleSideMargin - 2 * kPadding);
 }
 
 QRect textRect(const QString &text, int listWidth)
@@ -69,6 +69,6 @@ void QZ_CustomerServiceMessageCell::placeBubble()
     const QRect text = textRect(mBubble->text(), width());
     // One extra point keeps the measured lines from wrapping again inside the label.
     const int bubbleWidth = text.width() + 2 * kPadding + 1;
-    const int x = mSender == User ? width() - kSideMargin - bubbleWidth : kSideMargin;
+    const int x = mSender == User ? width() - kBubbleSideMargin - bubbleWidth : kBubbleSideMargin;
     mBubble->setGeometry(x, kRowMargin, bubbleWidth, text.height() + 2 * kPadding);
 }

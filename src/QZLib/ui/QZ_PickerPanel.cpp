@@ -13,7 +13,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kSideMargin = 20;
+constexpr int kPickerSideMargin = 20;
 constexpr int kCloseButtonSize = 30;
 
 QStringList numbers(int from, int to, int width)
@@ -131,9 +131,9 @@ void QZ_PickerPanel::layoutWheels()
     mPickerView->setGeometry(0, pickerTop(), width(), mPickerHeight);
     if (!mWheels.isEmpty()) {
         // The wheels end before the close button in the corner.
-        const int rightMargin = mCloseButton ? std::max(kSideMargin, kCloseButtonSize + 12) : kSideMargin;
-        const QList<int> widths = columnWidths(width() - kSideMargin - rightMargin);
-        int left = kSideMargin;
+        const int rightMargin = mCloseButton ? std::max(kPickerSideMargin, kCloseButtonSize + 12) : kPickerSideMargin;
+        const QList<int> widths = columnWidths(width() - kPickerSideMargin - rightMargin);
+        int left = kPickerSideMargin;
         for (int column = 0; column < mWheels.size(); ++column) {
             mWheels[column]->setGeometry(left, 0, widths.at(column), mPickerHeight);
             left += widths.at(column);

@@ -30,7 +30,7 @@
 #include <algorithm>
 
 namespace {
-constexpr int kPortraitSide = 44;
+constexpr int kChildPortraitSide = 44;
 constexpr int kNameWidth = 72;
 constexpr int kNameFontPoints = 15;
 constexpr int kNameSmallestPoints = 10;
@@ -147,9 +147,9 @@ void QZ_MainViewController::layoutViews()
     // Every layout pass starts the strip over at its first picture.
     mTopView_->mAdScrollView()->scrollToPage(0);
     mMidView_->setGeometry(frames.mid);
-    const int middle = (kMidViewHeight - kPortraitSide) / 2;
-    mChildrenImgview_->setGeometry(8, middle, kPortraitSide, kPortraitSide);
-    mDeviceNameLabel_->setGeometry(8 + kPortraitSide + 6, 0, kNameWidth, kMidViewHeight);
+    const int middle = (kMidViewHeight - kChildPortraitSide) / 2;
+    mChildrenImgview_->setGeometry(8, middle, kChildPortraitSide, kChildPortraitSide);
+    mDeviceNameLabel_->setGeometry(8 + kChildPortraitSide + 6, 0, kNameWidth, kMidViewHeight);
     const int holderLeft = mDeviceNameLabel_->geometry().right() + 1;
     mIconBackview_->setGeometry(holderLeft, 0, width - kAddButtonWidth - holderLeft, kMidViewHeight);
     mAddDeviceBtn->setGeometry(width - kAddButtonWidth, 0, kAddButtonWidth, kMidViewHeight);
@@ -311,7 +311,7 @@ void QZ_MainViewController::updateDeviceInfoView()
     const int type = QZ_HomeDeviceEntries::type(entry);
     QString picture;
     if (type == QZ_HomeDeviceEntries::Watch) {
-        const QPixmap photo = QZ_WatchPortrait::roundPhoto(value, kPortraitSide, mChildrenImgview_->devicePixelRatioF());
+        const QPixmap photo = QZ_WatchPortrait::roundPhoto(value, kChildPortraitSide, mChildrenImgview_->devicePixelRatioF());
         if (photo.isNull())
             picture = QZ_WatchPortrait::defaultHeadName(value);
         else

@@ -24,7 +24,7 @@ constexpr int kSingleSectionRowsRoom = 150;
 constexpr int kHeader = 1;
 constexpr int kFooter = 14;
 
-QVariantMap row(int id, const char *title, const char *image)
+QVariantMap menuRow(int id, const char *title, const char *image)
 {
     return {{QStringLiteral("title"), QZ_Localizable::text(title)},
             {QStringLiteral("image"), QString::fromLatin1(image)},
@@ -97,28 +97,28 @@ QVariantList QZ_MineViewController::sectionsFor(bool logged, int loginType)
     const bool oversea = config->isOverseaType();
     QVariantList information;
     if (!oversea)
-        information << row(Notice, "公告", "qzmine_messageti.png");
+        information << menuRow(Notice, "公告", "qzmine_messageti.png");
     if (logged && !oversea)
-        information << row(CustomerService, "在线客服", "qzmine_onLine.png");
-    information << row(About, "关于", "qzmine_about.png");
+        information << menuRow(CustomerService, "在线客服", "qzmine_onLine.png");
+    information << menuRow(About, "关于", "qzmine_about.png");
     if (!logged)
         return {information};
 
     const bool ownAccount = loginType == kOwnAccount;
     QVariantList functions;
     if (config->getVersionType() != QZ_SystemConfig::kEditionCustomer4)
-        functions << row(MyMessages, "我的消息", "qzmine_mymessage.png");
-    functions << row(CleanCache, "清除缓存", "qzmine_cleanBuf.png");
+        functions << menuRow(MyMessages, "我的消息", "qzmine_mymessage.png");
+    functions << menuRow(CleanCache, "清除缓存", "qzmine_cleanBuf.png");
     if (ownAccount)
-        functions << row(ChangePassword, "修改密码", "qzmine_change_password.png");
+        functions << menuRow(ChangePassword, "修改密码", "qzmine_change_password.png");
     if (config->watchHasSelectMapFunction(QVariantMap()))
-        functions << row(SelectMap, "选择地图类型", "qzmine_selectMap.png");
+        functions << menuRow(SelectMap, "选择地图类型", "qzmine_selectMap.png");
 
     QVariantList sections;
     if (ownAccount)
-        sections << QVariant(QVariantList{row(PersonalInfo, "个人信息", "qzmine_perinfomation.png")});
+        sections << QVariant(QVariantList{menuRow(PersonalInfo, "个人信息", "qzmine_perinfomation.png")});
     sections << QVariant(functions) << QVariant(information)
-             << QVariant(QVariantList{row(Logout, "退出", "qzmine_esc.png")});
+             << QVariant(QVariantList{menuRow(Logout, "退出", "qzmine_esc.png")});
     return sections;
 }
 

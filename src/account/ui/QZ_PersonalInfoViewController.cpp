@@ -32,7 +32,7 @@ constexpr int kFieldPoints = 15;
 constexpr int kSmallestFieldPoints = 11;
 constexpr int kFieldPadding = 8;
 
-bool isOversea()
+bool isOverseaProfile()
 {
     return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
 }
@@ -115,7 +115,7 @@ void QZ_PersonalInfoViewController::initLocalizable()
     connect(telephoneBtn, &QPushButton::clicked, this, &QZ_PersonalInfoViewController::telephoneBtnAction);
     layout->addWidget(mBottomBaseView);
     layout->addStretch();
-    mBottomBaseView->setVisible(!isOversea());
+    mBottomBaseView->setVisible(!isOverseaProfile());
 }
 
 void QZ_PersonalInfoViewController::viewWillAppear()
@@ -259,7 +259,7 @@ void QZ_PersonalInfoViewController::fillSubViews(const QVariantMap &profile)
         mEmailTF->setStyleSheet(QStringLiteral("QLineEdit { font-size: %1px; }").arg(fitted.pixelSize()));
     });
     fill("qq", [this](const QString &text) { mQQNumTF->setText(text); });
-    if (isOversea())
+    if (isOverseaProfile())
         return;
     mBottomBaseView->show();
     fill("phone", [this](const QString &text) { mTeleNumberLb->setText(text); });

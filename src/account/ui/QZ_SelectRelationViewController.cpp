@@ -20,7 +20,7 @@
 namespace {
 constexpr int kButtonSide = 92;
 constexpr int kBorderInset = 4;
-const QColor kBorderColor(254, 109, 15);
+const QColor kSelectionBorder(254, 109, 15);
 } // namespace
 
 QZ_SelectRelationViewController::QZ_SelectRelationViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
@@ -88,7 +88,7 @@ void QZ_SelectRelationViewController::initSelectBorder()
     mSelectBgImgview->setObjectName(QStringLiteral("mSelectBgImgview"));
     mSelectBgImgview->setAttribute(Qt::WA_TransparentForMouseEvents);
     mSelectBgImgview->setAttribute(Qt::WA_StyledBackground);
-    mSelectBgImgview->setStyleSheet(QStringLiteral("#mSelectBgImgview { border: 2px solid %1; }").arg(kBorderColor.name()));
+    mSelectBgImgview->setStyleSheet(QStringLiteral("#mSelectBgImgview { border: 2px solid %1; }").arg(kSelectionBorder.name()));
     mSelectBgImgview->setGeometry(7, 35, kButtonSide + 2 * kBorderInset, kButtonSide + 2 * kBorderInset);
 }
 

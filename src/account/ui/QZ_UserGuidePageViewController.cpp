@@ -24,7 +24,7 @@ constexpr int kPictureWidth = 320;
 constexpr int kPageControlHeight = 30;
 constexpr int kPageControlBottom = 20;
 
-bool isOversea()
+bool isOverseaGuide()
 {
     return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
 }
@@ -71,7 +71,7 @@ void QZ_UserGuidePageViewController::viewDidLoad()
     connect(mEnterButton, &QPushButton::clicked, this, [this] { enterButtonAction(); });
     mEnterButton->show();
 
-    const bool oversea = isOversea();
+    const bool oversea = isOverseaGuide();
     mPageCount = oversea ? 2 : 3;
     mMainPageControl->setHidden(oversea);
     for (int i = 0; i < mPageCount; ++i) {
@@ -107,7 +107,7 @@ void QZ_UserGuidePageViewController::layoutPages()
 
     // A 480-point window takes the short pictures; every other height the tall ones, which are
     // drawn for 568 points and scale to the page.
-    const bool oversea = isOversea();
+    const bool oversea = isOverseaGuide();
     const int pictureHeight = pageHeight == kShortHeight ? kShortHeight : kTallHeight;
     const QString pattern = QStringLiteral("qz_userguide%1_") + (pictureHeight == kShortHeight ? QStringLiteral("960")
                                                                                                : QStringLiteral("1136"))

@@ -2,6 +2,7 @@
 
 #include "QZ_AddContact_Delegate.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_ContactsPalette.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -29,9 +30,9 @@
 #include <utility>
 
 namespace {
-const QColor kBorderGrey(179, 179, 179);
-const QColor kTextGrey(71, 71, 71);
-const QColor kOrange(254, 109, 15);
+using QZ_ContactsPalette::kBorderGrey;
+using QZ_ContactsPalette::kTextGrey;
+using QZ_ContactsPalette::kOrange;
 constexpr int kPanelTop = 15;
 constexpr int kFieldRow = 45;
 constexpr int kTitleWidth = 90;

@@ -3,6 +3,7 @@
 #include "QZ_AddBtnTableViewCell.h"
 #include "QZ_AddContactViewController.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_ContactsPalette.h"
 #include "QZ_ExtendedFamilyList.h"
 #include "QZ_ContactTableViewCell.h"
 #include "QZ_GlobalData.h"
@@ -26,9 +27,9 @@
 #include <algorithm>
 
 namespace {
-const QColor kPageBeige(242, 240, 218);
-const QColor kOrange(254, 109, 15);
-const QColor kBlue(55, 169, 248);
+using QZ_ContactsPalette::kPageBeige;
+using QZ_ContactsPalette::kOrange;
+using QZ_ContactsPalette::kBlue;
 constexpr int kEntryKind = 0;
 constexpr int kAddKind = 1;
 

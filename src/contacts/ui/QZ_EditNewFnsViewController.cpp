@@ -2,6 +2,7 @@
 
 #include "QZ_AnalyticsService.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_ContactsPalette.h"
 #include "QZ_EditNewFnsDelegate.h"
 #include "QZ_ExtendedEntryCheck.h"
 #include "QZ_ExtendedFamilyList.h"
@@ -25,19 +26,19 @@
 #include <algorithm>
 
 namespace {
-const QColor kPageBeige(242, 240, 218);
-const QColor kOrange(254, 109, 15);
-const QColor kBorderGrey(179, 179, 179);
-const QColor kTextGrey(71, 71, 71);
-constexpr int kPanelTop = 15;
-constexpr int kFieldRow = 45;
-constexpr int kTitleWidth = 90;
-constexpr int kHeadTitleHeight = 44;
+using QZ_ContactsPalette::kPageBeige;
+using QZ_ContactsPalette::kOrange;
+using QZ_ContactsPalette::kBorderGrey;
+using QZ_ContactsPalette::kTextGrey;
+constexpr int kEntryPanelTop = 15;
+constexpr int kEntryFieldRow = 45;
+constexpr int kEntryTitleWidth = 90;
+constexpr int kEntryHeadTitleHeight = 44;
 constexpr int kBottomHeight = 420;
 constexpr int kMarkInset = 5;
 constexpr int kMarkSide = 24; // a badge in the head's corner, not a cover over it
 
-QLabel *titleLabel(const char *key, const QRect &frame, QWidget *parent)
+QLabel *entryTitleLabel(const char *key, const QRect &frame, QWidget *parent)
 {
     auto *label = new QLabel(QZ_Localizable::text(key), parent);
     label->setGeometry(frame);
@@ -46,7 +47,7 @@ QLabel *titleLabel(const char *key, const QRect &frame, QWidget *parent)
     return label;
 }
 
-QWidget *sepline(const QRect &frame, QWidget *parent)
+QWidget *entrySepline(const QRect &frame, QWidget *parent)
 {
     auto *line = new QWidget(parent);
     line->setGeometry(frame.x(), frame.y(), frame.width(), 1);
@@ -121,21 +122,21 @@ void QZ_EditNewFnsViewController::initViewElements()
     mTopView->setObjectName(QStringLiteral("mTopView"));
     mTopView->setAttribute(Qt::WA_StyledBackground);
     mTopView->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(kBorderGrey.name()));
-    mTopView->setGeometry(0, kPanelTop, width, 2 * kFieldRow + 1);
+    mTopView->setGeometry(0, kEntryPanelTop, width, 2 * kEntryFieldRow + 1);
     const QString fieldStyle = QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }").arg(kTextGrey.name());
     // The captions' column is as wide as the wider caption needs, in any language.
     const QFontMetrics captionMetrics(QZ_ViewStyle::systemFont(14));
-    const int titleWidth = std::max({kTitleWidth, captionMetrics.horizontalAdvance(QZ_Localizable::text("联系人")) + 8,
+    const int titleWidth = std::max({kEntryTitleWidth, captionMetrics.horizontalAdvance(QZ_Localizable::text("联系人")) + 8,
                                      captionMetrics.horizontalAdvance(QZ_Localizable::text("电话号码")) + 8});
-    titleLabel("联系人", QRect(15, 0, titleWidth, kFieldRow), mTopView);
+    entryTitleLabel("联系人", QRect(15, 0, titleWidth, kEntryFieldRow), mTopView);
     mNameField_ = new QLineEdit(mTopView);
     mNameField_->setObjectName(QStringLiteral("mNameField"));
-    mNameField_->setGeometry(15 + titleWidth, 0, width - titleWidth - 30, kFieldRow);
-    sepline(QRect(15, kFieldRow, width - 30, 1), mTopView);
-    titleLabel("电话号码", QRect(15, kFieldRow + 1, titleWidth, kFieldRow), mTopView);
+    mNameField_->setGeometry(15 + titleWidth, 0, width - titleWidth - 30, kEntryFieldRow);
+    entrySepline(QRect(15, kEntryFieldRow, width - 30, 1), mTopView);
+    entryTitleLabel("电话号码", QRect(15, kEntryFieldRow + 1, titleWidth, kEntryFieldRow), mTopView);
     mPhoneField_ = new QLineEdit(mTopView);
     mPhoneField_->setObjectName(QStringLiteral("mPhoneField"));
-    mPhoneField_->setGeometry(15 + titleWidth, kFieldRow + 1, width - titleWidth - 30, kFieldRow);
+    mPhoneField_->setGeometry(15 + titleWidth, kEntryFieldRow + 1, width - titleWidth - 30, kEntryFieldRow);
     for (QLineEdit *field : {mNameField_, mPhoneField_}) {
         field->setFont(QZ_ViewStyle::systemFont(14));
         field->setStyleSheet(fieldStyle);
@@ -152,9 +153,9 @@ void QZ_EditNewFnsViewController::initViewElements()
     mBottomView->setObjectName(QStringLiteral("mBottomView"));
     mBottomView->setAttribute(Qt::WA_StyledBackground);
     mBottomView->setStyleSheet(QStringLiteral("#mBottomView { background: white; }"));
-    mBottomView->setGeometry(0, mTopView->geometry().bottom() + 1 + kPanelTop, width, kBottomHeight);
-    titleLabel("联系人头像", QRect(15, 0, width - 30, kHeadTitleHeight), mBottomView);
-    mBottomSepline = sepline(QRect(0, kHeadTitleHeight, width, 1), mBottomView);
+    mBottomView->setGeometry(0, mTopView->geometry().bottom() + 1 + kEntryPanelTop, width, kBottomHeight);
+    entryTitleLabel("联系人头像", QRect(15, 0, width - 30, kEntryHeadTitleHeight), mBottomView);
+    mBottomSepline = entrySepline(QRect(0, kEntryHeadTitleHeight, width, 1), mBottomView);
     mTotalView->resize(width, mBottomView->geometry().bottom() + 1);
 }
 

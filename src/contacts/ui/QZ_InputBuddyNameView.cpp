@@ -16,15 +16,15 @@
 #include <QPushButton>
 
 namespace {
-const QString kTextGrey = QStringLiteral("rgb(71, 71, 71)");
-const QString kLineGrey = QStringLiteral("rgb(204, 204, 204)");
+const QString kTextGreyCss = QStringLiteral("rgb(71, 71, 71)");
+const QString kLineGreyCss = QStringLiteral("rgb(204, 204, 204)");
 
-void line(QWidget *parent, const QRect &frame)
+void cardLine(QWidget *parent, const QRect &frame)
 {
     auto *view = new QWidget(parent);
     view->setGeometry(frame);
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("background: %1;").arg(kLineGrey));
+    view->setStyleSheet(QStringLiteral("background: %1;").arg(kLineGreyCss));
 }
 
 int nameMaxLen()
@@ -64,20 +64,20 @@ void QZ_InputBuddyNameView::createSubView()
     auto *title = new QLabel(QZ_Localizable::text("小伙伴名称"), card);
     title->setGeometry(20, 10, w - 40, 20);
     title->setFont(QZ_ViewStyle::systemFont(14));
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTextGrey));
-    line(card, QRect(0, 40, w, 1));
+    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTextGreyCss));
+    cardLine(card, QRect(0, 40, w, 1));
     mInputFiled_ = new QLineEdit(card);
     mInputFiled_->setObjectName(QStringLiteral("mInputFiled"));
     mInputFiled_->setGeometry(20, 71, w - 40, 35);
     mInputFiled_->setFont(QZ_ViewStyle::systemFont(14));
     mInputFiled_->setPlaceholderText(QZ_Localizable::text("小伙伴"));
     mInputFiled_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: 1px solid %2; border-radius: 4px; padding: 0 6px; }")
-                                    .arg(kTextGrey, kLineGrey));
+                                    .arg(kTextGreyCss, kLineGreyCss));
     QZ_TextInputFilter::install(mInputFiled_, nameMaxLen());
     connect(mInputFiled_, &QLineEdit::textChanged, this, [this] { QZ_CommonViewMethod::limitInputWithField(nameMaxLen(), mInputFiled_); });
     connect(mInputFiled_, &QLineEdit::returnPressed, mInputFiled_, &QLineEdit::clearFocus);
     mInputFiled_->installEventFilter(this);
-    line(card, QRect(0, 136, w, 1));
+    cardLine(card, QRect(0, 136, w, 1));
     const auto button = [&](const char *text, int x) {
         auto *pressable = new QPushButton(QZ_Localizable::text(text), card);
         pressable->setGeometry(x, 137, w / 2, 40);
@@ -88,7 +88,7 @@ void QZ_InputBuddyNameView::createSubView()
     };
     mCancelBtn = button("取消", 0);
     mConfirmBtn = button("确定", w / 2);
-    line(card, QRect(w / 2, 137, 1, 40));
+    cardLine(card, QRect(w / 2, 137, 1, 40));
     connect(mCancelBtn, &QPushButton::clicked, this, [this] { cancel(); });
     connect(mConfirmBtn, &QPushButton::clicked, this, [this] { confirm(); });
 }

@@ -3,6 +3,7 @@
 #include "QZ_AddBtnTableViewCell.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_ContactsPalette.h"
 #include "QZ_EditNewFnsViewController.h"
 #include "QZ_ExtendedFamilyList.h"
 #include "QZ_GlobalData.h"
@@ -26,10 +27,10 @@
 #include <algorithm>
 
 namespace {
-const QColor kPageBeige(242, 240, 218);
-const QColor kOrange(254, 109, 15);
-const QColor kBlue(55, 169, 248);
-const QColor kBorderGrey(179, 179, 179);
+using QZ_ContactsPalette::kPageBeige;
+using QZ_ContactsPalette::kOrange;
+using QZ_ContactsPalette::kBlue;
+using QZ_ContactsPalette::kBorderGrey;
 } // namespace
 
 QZ_NewFamilyNumViewController::QZ_NewFamilyNumViewController(QWidget *parent) : QZ_BaseViewController(parent)

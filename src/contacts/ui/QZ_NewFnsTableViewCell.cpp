@@ -1,5 +1,6 @@
 #include "QZ_NewFnsTableViewCell.h"
 
+#include "QZ_ContactsPalette.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 
@@ -15,7 +16,7 @@ constexpr int kHeadSide = 45;
 constexpr int kTextX = kHeadX + kHeadSide + 9;
 constexpr int kTextHeight = 20;
 constexpr int kClearSide = 63;
-const QColor kBorderGrey(179, 179, 179);
+using QZ_ContactsPalette::kBorderGrey;
 
 // The head frame's corner: the configured portrait radius (a circle from 100 on), else 1.
 qreal frameRadius()

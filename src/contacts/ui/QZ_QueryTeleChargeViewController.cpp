@@ -1,6 +1,7 @@
 #include "QZ_QueryTeleChargeViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_ContactsPalette.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -16,9 +17,9 @@
 #include <algorithm>
 
 namespace {
-const QColor kTextGrey(71, 71, 71);
+using QZ_ContactsPalette::kLineGrey;
+using QZ_ContactsPalette::kTextGrey;
 const QColor kPlaceholderGrey(153, 153, 153);
-const QColor kLineGrey(204, 204, 204);
 const QColor kButtonBlue(9, 148, 255);
 constexpr int kHeaderHeight = 50;
 constexpr int kPanelHeight = 100;

@@ -1,6 +1,7 @@
 #include "QZ_RelationManageViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_ContactsPalette.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -21,11 +22,11 @@
 #include <algorithm>
 
 namespace {
-const QColor kPageBeige(242, 240, 218);
-const QColor kOrange(254, 109, 15);
-const QColor kBlue(55, 169, 248);
-const QColor kTextGrey(71, 71, 71);
-const QColor kBorderGrey(204, 204, 204);
+using QZ_ContactsPalette::kPageBeige;
+using QZ_ContactsPalette::kOrange;
+using QZ_ContactsPalette::kBlue;
+using QZ_ContactsPalette::kTextGrey;
+const QColor kOutlineGrey(204, 204, 204);
 constexpr int kTopHeight = 110;
 constexpr int kGap = 10;
 constexpr int kTableTitleHeight = 36;
@@ -133,7 +134,7 @@ void QZ_RelationManageViewController::initSubViews()
     mTopView_ = new QWidget(this);
     mTopView_->setObjectName(QStringLiteral("mTopView"));
     mTopView_->setAttribute(Qt::WA_StyledBackground);
-    mTopView_->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(kBorderGrey.name()));
+    mTopView_->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(kOutlineGrey.name()));
     mTopView_->setGeometry(0, 0, width, kTopHeight);
 
     mManageIndexLabel = new QLabel(QStringLiteral("1"), mTopView_);
@@ -145,7 +146,7 @@ void QZ_RelationManageViewController::initSubViews()
     mManagePotraitImgview_->setObjectName(QStringLiteral("mManagePotraitImgview"));
     mManagePotraitImgview_->setGeometry(40, 20, 44, 44);
     mManagePotraitImgview_->setScaledContents(true);
-    mManagePotraitImgview_->setStyleSheet(QStringLiteral("background: transparent; border: 1px solid %1;").arg(kBorderGrey.name()));
+    mManagePotraitImgview_->setStyleSheet(QStringLiteral("background: transparent; border: 1px solid %1;").arg(kOutlineGrey.name()));
     const int textWidth = width - 96 - kWatchSide - 40;
     mManageNameLabel_ = styledLabel(mTopView_, QRect(96, 20, textWidth, 22), 16);
     mManagePhoneLabel_ = styledLabel(mTopView_, QRect(96, 44, textWidth, 20), 14);
@@ -177,7 +178,7 @@ void QZ_RelationManageViewController::initSubViews()
     mTableTitleLabel->setGeometry(0, 0, width, kTableTitleHeight);
     mTableTitleLabel->setFont(QZ_ViewStyle::systemFont(14));
     mTableTitleLabel->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: 1px solid %2;").arg(kTextGrey.name(), kBorderGrey.name()));
+        QStringLiteral("color: %1; background: transparent; border: 1px solid %2;").arg(kTextGrey.name(), kOutlineGrey.name()));
 
     mRelationTableview_ = new QScrollArea(mBottomView);
     mRelationTableview_->setObjectName(QStringLiteral("mRelationTableview"));

@@ -29,7 +29,7 @@ const QColor kRead(204, 204, 204);
 constexpr qint64 kShortestPlayMsecs = 500;
 constexpr qint64 kLongestPlayMsecs = 5 * 60 * 1000;
 
-QString textOf(const QVariantMap &record, const char *key)
+QString wishTextOf(const QVariantMap &record, const char *key)
 {
     const QVariant value = record.value(QLatin1String(key));
     return value.typeId() == QMetaType::QString || value.canConvert<double>() ? value.toString() : QString();
@@ -147,12 +147,12 @@ void QZ_WishListViewController::reloadTable()
 QZ_WishTableCell *QZ_WishListViewController::makeCell(int row, int width)
 {
     const QVariantMap entry = wishes().at(row).toMap();
-    const QString name = textOf(mDevice, "wearName");
-    const QString title = QZ_Localizable::text("%1 许愿说").arg(textOf(entry, "datetime"));
+    const QString name = wishTextOf(mDevice, "wearName");
+    const QString title = QZ_Localizable::text("%1 许愿说").arg(wishTextOf(entry, "datetime"));
     QZ_WishTableCell *cell = nullptr;
     if (entry.value(QStringLiteral("wishesType")).toInt() == kTextWish) {
         auto *text = new QZ_WishTextTableCell(width, mRows);
-        text->fillContentWithNameWithTitleWithDetail(name, title, textOf(entry, "wishesTxt"));
+        text->fillContentWithNameWithTitleWithDetail(name, title, wishTextOf(entry, "wishesTxt"));
         cell = text;
     } else {
         auto *voice = new QZ_WishVoiceTableViewCell(width, mRows);
@@ -182,7 +182,7 @@ void QZ_WishListViewController::didSelectRow(int row)
     }
     const QVariantMap entry = wishes().at(row).toMap();
     if (entry.value(QStringLiteral("wishesType")).toInt() != kVoiceWish) {
-        const QString text = textOf(entry, "wishesTxt");
+        const QString text = wishTextOf(entry, "wishesTxt");
         if (!text.isEmpty())
             QZ_Notifier::instance().showAlert(title(), text, {QZ_Localizable::text("我知道了")});
         reloadTable();
@@ -198,7 +198,7 @@ void QZ_WishListViewController::didSelectRow(int row)
 bool QZ_WishListViewController::wantToPlayOneWishVoice(const QVariantMap &entry, int row)
 {
     const auto baseName = QZ_WishVoiceDownload::baseNameOf(entry.value(QStringLiteral("id")));
-    if (textOf(mWishDic, "imageServerUrl").isEmpty() || textOf(entry, "wishesUrl").isEmpty() || !baseName)
+    if (wishTextOf(mWishDic, "imageServerUrl").isEmpty() || wishTextOf(entry, "wishesUrl").isEmpty() || !baseName)
         return false;
     const QString wav = QDir(voiceFolder()).filePath(*baseName + QStringLiteral(".wav"));
     if (!QFileInfo(wav).isFile())
@@ -221,8 +221,8 @@ void QZ_WishListViewController::cancelDownload()
 
 void QZ_WishListViewController::httpRequest_DownloadWishVoice(const QVariantMap &entry)
 {
-    const QString server = textOf(mWishDic, "imageServerUrl");
-    const QString path = textOf(entry, "wishesUrl");
+    const QString server = wishTextOf(mWishDic, "imageServerUrl");
+    const QString path = wishTextOf(entry, "wishesUrl");
     const auto baseName = QZ_WishVoiceDownload::baseNameOf(entry.value(QStringLiteral("id")));
     if (server.isEmpty() || path.isEmpty() || !baseName)
         return;

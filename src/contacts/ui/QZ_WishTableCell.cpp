@@ -1,5 +1,6 @@
 #include "QZ_WishTableCell.h"
 
+#include "QZ_ContactsPalette.h"
 #include "QZ_ViewStyle.h"
 
 #include <QFontMetrics>
@@ -8,9 +9,9 @@
 #include <algorithm>
 
 namespace {
-const QColor kBlue(55, 169, 248);
+using QZ_ContactsPalette::kBlue;
 const QColor kDarkGrey(77, 77, 77);
-const QColor kLineGrey(204, 204, 204);
+using QZ_ContactsPalette::kLineGrey;
 } // namespace
 
 QZ_WishTableCell::QZ_WishTableCell(int contentWidth, QWidget *parent)

@@ -22,9 +22,9 @@
 
 namespace {
 
-const QString kTextStyle = QStringLiteral("color: rgb(71, 71, 71); background: transparent;");
+const QString kEditorTextStyle = QStringLiteral("color: rgb(71, 71, 71); background: transparent;");
 
-QString localized(const char *text)
+QString localizedEditorText(const char *text)
 {
     return QZ_Localizable::text(text);
 }
@@ -39,10 +39,10 @@ void addLine(QWidget *parent, int y, int width)
 
 QLabel *addCaption(QWidget *parent, const char *text, int y)
 {
-    auto *caption = new QLabel(localized(text), parent);
+    auto *caption = new QLabel(localizedEditorText(text), parent);
     caption->setGeometry(20, y, 70, 20);
     caption->setFont(QZ_ViewStyle::systemFont(14));
-    caption->setStyleSheet(kTextStyle);
+    caption->setStyleSheet(kEditorTextStyle);
     return caption;
 }
 } // namespace
@@ -55,10 +55,10 @@ QZ_AddLocMarkViewController::QZ_AddLocMarkViewController(QWidget *parent) : QZ_B
 void QZ_AddLocMarkViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    setTitle(localized("常用位置"));
+    setTitle(localizedEditorText("常用位置"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_AddLocMarkViewController { background: white; }"));
-    mSaveBtn = createNaviRightBtnWithSelector(localized("保存"), [this] { saveAction(); });
+    mSaveBtn = createNaviRightBtnWithSelector(localizedEditorText("保存"), [this] { saveAction(); });
     mWatch = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     initViewElement();
     initViewData();
@@ -88,7 +88,7 @@ void QZ_AddLocMarkViewController::initViewElement()
     mLocNameField_->setGeometry(90, 40, width - 110, 50);
     mLocNameField_->setFont(QZ_ViewStyle::systemFont(14));
     mLocNameField_->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(71, 71, 71); border: none; background: transparent; }"));
-    mLocNameField_->setPlaceholderText(localized("请输入常用位置名称"));
+    mLocNameField_->setPlaceholderText(localizedEditorText("请输入常用位置名称"));
     adoptTextField(mLocNameField_);
     QZ_TextInputFilter::install(mLocNameField_, QZ_SavedPlaceRules::kNameMaxLength);
     connect(mLocNameField_, &QLineEdit::textChanged, this,
@@ -99,7 +99,7 @@ void QZ_AddLocMarkViewController::initViewElement()
     mAddressLabel_->setObjectName(QStringLiteral("mAddressLabel"));
     mAddressLabel_->setGeometry(20, 125, width - 40, 40);
     mAddressLabel_->setFont(QZ_ViewStyle::systemFont(12));
-    mAddressLabel_->setStyleSheet(kTextStyle);
+    mAddressLabel_->setStyleSheet(kEditorTextStyle);
     mAddressLabel_->setWordWrap(true);
     mAddressBtn = new QPushButton(this);
     mAddressBtn->setObjectName(QStringLiteral("selectAddressBtn"));
@@ -161,11 +161,11 @@ void QZ_AddLocMarkViewController::saveAction()
     textFieldDidEndEditing(mLocNameField_);
     const QString name = mLocNameField_->text();
     if (name.isEmpty()) {
-        QZ_Notifier::instance().showToast(localized("请输入常用位置名称"));
+        QZ_Notifier::instance().showToast(localizedEditorText("请输入常用位置名称"));
         return;
     }
     if (mAddressLabel_->text().isEmpty() || !mPoint.isValid()) {
-        QZ_Notifier::instance().showToast(localized("请选择常用位置地址"));
+        QZ_Notifier::instance().showToast(localizedEditorText("请选择常用位置地址"));
         return;
     }
     const QVariantList places = isEditing() ? QZ_SavedPlaceRules::others(mExitArivlMarkArr, mSavedLocDic) : mExitArivlMarkArr;
@@ -186,7 +186,8 @@ bool QZ_AddLocMarkViewController::judgeIsExitName(const QVariantList &places)
 {
     if (!QZ_SavedPlaceRules::nameTaken(places, mLocNameField_->text()))
         return false;
-    QZ_Notifier::instance().showAlert(localized("温馨提示"), localized("当前常用位置名称已存在,换一个吧!"), {localized("确定")});
+    QZ_Notifier::instance().showAlert(localizedEditorText("温馨提示"), localizedEditorText("当前常用位置名称已存在,换一个吧!"),
+                                      {localizedEditorText("确定")});
     return true;
 }
 
@@ -195,9 +196,9 @@ bool QZ_AddLocMarkViewController::judgeDistanceFromExitArrivalMarkTooClose(const
     const std::optional<QVariantMap> close = QZ_SavedPlaceRules::tooClose(places, mPoint);
     if (!close)
         return false;
-    const QString message = localized("当前位置距离常用位置") + QLatin1Char('"') + close->value(QStringLiteral("name")).toString()
-                            + QLatin1Char('"') + localized("小于200米,无需设置");
-    QZ_Notifier::instance().showAlert(localized("温馨提示"), message, {localized("确定")});
+    const QString message = localizedEditorText("当前位置距离常用位置") + QLatin1Char('"') + close->value(QStringLiteral("name")).toString()
+                            + QLatin1Char('"') + localizedEditorText("小于200米,无需设置");
+    QZ_Notifier::instance().showAlert(localizedEditorText("温馨提示"), message, {localizedEditorText("确定")});
     return true;
 }
 
@@ -215,13 +216,13 @@ void QZ_AddLocMarkViewController::saved(const QZ_ReplyEvent &reply, bool created
 {
     mNetHud.hide();
     if (reply.succeeded()) {
-        QZ_Notifier::instance().showToast(localized(created ? "常用位置创建成功" : "常用位置更新成功"));
+        QZ_Notifier::instance().showToast(localizedEditorText(created ? "常用位置创建成功" : "常用位置更新成功"));
         naviBackBtnAction();
         return;
     }
     // With a message the command layer has shown it already.
     if (!reply.para().contains(QStringLiteral("msg")))
-        QZ_Notifier::instance().showToast(localized(created ? "常用位置创建失败" : "常用位置更新失败"));
+        QZ_Notifier::instance().showToast(localizedEditorText(created ? "常用位置创建失败" : "常用位置更新失败"));
 }
 
 void QZ_AddLocMarkViewController::handleSocketDisconnect(const QZ_Notification &)

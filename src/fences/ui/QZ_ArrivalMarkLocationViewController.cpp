@@ -23,15 +23,15 @@
 namespace {
 using QZ_FenceNet::canSend;
 
-const QString kImei = QStringLiteral("imei");
-const QString kWearId = QStringLiteral("wearID");
+const QString kPickerImei = QStringLiteral("imei");
+const QString kPickerWearId = QStringLiteral("wearID");
 const QString kLat = QStringLiteral("lat");
 const QString kLon = QStringLiteral("lon");
-constexpr int kNaviHeight = 64;
+constexpr int kPickerNaviHeight = 64;
 constexpr int kGoHomeType = 3;
 constexpr int kCoordinateType = 4;
 
-QString localized(const char *text)
+QString localizedPickerText(const char *text)
 {
     return QZ_Localizable::text(text);
 }
@@ -74,11 +74,11 @@ void QZ_ArrivalMarkLocationViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
     const QZ_PlacePickerState mode = QZ_PlacePickerState::of(mState);
-    setTitle(localized(mode.title));
+    setTitle(localizedPickerText(mode.title));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_ArrivalMarkLocationViewController { background: white; }"));
     if (mode.saves)
-        mSaveBtn = createNaviRightBtnWithSelector(localized("保存"), [this] { saveBtnAction(); });
+        mSaveBtn = createNaviRightBtnWithSelector(localizedPickerText("保存"), [this] { saveBtnAction(); });
     createMapView();
     createAddressView();
     if (!mode.touchable) {
@@ -107,9 +107,9 @@ void QZ_ArrivalMarkLocationViewController::createMapView()
     const int mapType = QZ_SystemConfig::shareSystemConfig()->mapType();
     mMapView = new QZ_MapView(mapType, this);
     mMapView->setObjectName(QStringLiteral("mMapView"));
-    const int height = screen.height() - kNaviHeight;
+    const int height = screen.height() - kPickerNaviHeight;
     // The Google map leaves the height of a bar free below it.
-    mMapView->setGeometry(0, 0, screen.width(), mapType == QZ_SystemConfig::kMapTypeGoogle ? height - kNaviHeight : height);
+    mMapView->setGeometry(0, 0, screen.width(), mapType == QZ_SystemConfig::kMapTypeGoogle ? height - kPickerNaviHeight : height);
     mMapView->setCamera({QGeoCoordinate(0, 0), kZoom});
     mAddress = new QZ_CentreAddress(mMapView, this);
     connect(mAddress, &QZ_CentreAddress::addressChanged, this, &QZ_ArrivalMarkLocationViewController::showAddress);
@@ -143,7 +143,7 @@ void QZ_ArrivalMarkLocationViewController::createAddressView()
     background->setObjectName(QStringLiteral("mAddressBarBack"));
     background->setStyleSheet(QStringLiteral("#mAddressBarBack { border-image: url(:/images/qzloc_infobg.svg) 0 1 0 1 stretch stretch; }"));
 
-    mAddressLabel_ = new QLabel(localized("当前地理位置未知"), bar);
+    mAddressLabel_ = new QLabel(localizedPickerText("当前地理位置未知"), bar);
     mAddressLabel_->setObjectName(QStringLiteral("mAddressLabel"));
     mAddressLabel_->setWordWrap(true);
     // Dark on the light bar, where white would not read.
@@ -200,7 +200,7 @@ void QZ_ArrivalMarkLocationViewController::viewDidAppear()
 
 void QZ_ArrivalMarkLocationViewController::chooseStartCentre()
 {
-    const QVariantMap watch = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(device().value(kImei).toString());
+    const QVariantMap watch = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(device().value(kPickerImei).toString());
     const QZ_PlacePickerState::Start start = QZ_PlacePickerState::startCentre(mState, mLocationCoordinate, watch);
     if (start.coordinate.isValid())
         moveMapTo(start.coordinate);
@@ -239,7 +239,7 @@ void QZ_ArrivalMarkLocationViewController::showAddress()
 {
     const QString address = formattedAddress();
     if (address.isEmpty())
-        mAddressLabel_->setText(localized("当前地理位置未知"));
+        mAddressLabel_->setText(localizedPickerText("当前地理位置未知"));
     else if (mState == QZ_PlacePickerState::ShowPushPosition)
         mAddressLabel_->setText(QStringLiteral("%1 %2").arg(mExternalStr, address));
     else
@@ -284,7 +284,7 @@ void QZ_ArrivalMarkLocationViewController::queryGoHome()
 {
     if (!canSend())
         return;
-    const QVariantMap query{{kImei, device().value(kImei).toString()}, {QStringLiteral("locationType"), kGoHomeType}};
+    const QVariantMap query{{kPickerImei, device().value(kPickerImei).toString()}, {QStringLiteral("locationType"), kGoHomeType}};
     if (QZ_SocketLocMark::packageQueryLocMark(query))
         mNetHud.show();
 }
@@ -295,7 +295,7 @@ void QZ_ArrivalMarkLocationViewController::goHomeFound(const QZ_ReplyEvent &repl
     if (!reply.succeeded())
         return;
     const QVariantMap mark = reply.para().value(QStringLiteral("locationMarks")).toList().value(0).toMap();
-    const QVariant own = device().value(kWearId);
+    const QVariant own = device().value(kPickerWearId);
     if (mark.isEmpty() || QZ_WearerKey::isNull(own) || QZ_WearerKey::int64Of(mark.value(QStringLiteral("wearerId"))) != QZ_WearerKey::int64Of(own))
         return;
     const QGeoCoordinate home = QZ_PlacePickerState::coordinateOf(mark);
@@ -311,7 +311,7 @@ void QZ_ArrivalMarkLocationViewController::saveGoHomeAddress()
 {
     const QString address = formattedAddress();
     if (address.isEmpty()) {
-        QZ_Notifier::instance().showToast(localized("请等待地图地址解析！"));
+        QZ_Notifier::instance().showToast(localizedPickerText("请等待地图地址解析！"));
         return;
     }
     const QVariantMap watch = device();
@@ -322,9 +322,9 @@ void QZ_ArrivalMarkLocationViewController::saveGoHomeAddress()
                      {kLon, centre.longitude()},
                      {QStringLiteral("locationType"), kGoHomeType},
                      {QStringLiteral("coordinateType"), kCoordinateType},
-                     {kImei, watch.value(kImei).toString()}};
-    if (!QZ_WearerKey::isNull(watch.value(kWearId)))
-        mark.insert(QStringLiteral("wearerId"), watch.value(kWearId).toString());
+                     {kPickerImei, watch.value(kPickerImei).toString()}};
+    if (!QZ_WearerKey::isNull(watch.value(kPickerWearId)))
+        mark.insert(QStringLiteral("wearerId"), watch.value(kPickerWearId).toString());
     if (!canSend())
         return;
     bool sent = false;
@@ -343,7 +343,7 @@ void QZ_ArrivalMarkLocationViewController::goHomeSaved(bool saved)
     mNetHud.hide();
     if (!saved)
         return;
-    QZ_Notifier::instance().showToast(localized("设置成功"));
+    QZ_Notifier::instance().showToast(localizedPickerText("设置成功"));
     naviBackBtnAction();
 }
 

@@ -30,9 +30,9 @@ const QString kId = QStringLiteral("id");
 const QString kMarkId = QStringLiteral("locationMarkID");
 const QString kEnabled = QStringLiteral("enabled");
 const QString kNotice = QStringLiteral("notice");
-const QString kWearId = QStringLiteral("wearID");
+const QString kPlacesWearId = QStringLiteral("wearID");
 
-QString localized(const char *text)
+QString localizedPlacesText(const char *text)
 {
     return QZ_Localizable::text(text);
 }
@@ -65,13 +65,13 @@ QZ_ArrivalMarkViewController::QZ_ArrivalMarkViewController(QWidget *parent) : QZ
 void QZ_ArrivalMarkViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    setTitle(localized("常用位置"));
+    setTitle(localizedPlacesText("常用位置"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_ArrivalMarkViewController { background: white; }"));
-    mAddBtn = createNaviRightBtnWithSelector(localized("添加"), [this] { openEditor({}); });
+    mAddBtn = createNaviRightBtnWithSelector(localizedPlacesText("添加"), [this] { openEditor({}); });
     mWatchInfoDic = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     initArrivalTableview();
-    mStandarKey = QStringLiteral("arrivalMarkState") + QZ_WearerKey::keyOf(mWatchInfoDic.value(kWearId))
+    mStandarKey = QStringLiteral("arrivalMarkState") + QZ_WearerKey::keyOf(mWatchInfoDic.value(kPlacesWearId))
                   + QZ_GlobalData::shareQZData()->mLoginUidStr;
     refillFromCache();
     reloadTable();
@@ -114,7 +114,7 @@ void QZ_ArrivalMarkViewController::showNoArrivalList(bool show)
         image->setGeometry((screen.width() - 140) / 2, middle - 100 - 88, 140, 176);
         image->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzset_noarrival.png")));
         image->setScaledContents(true);
-        auto *text = new QLabel(localized("未设置常用位置"), mEmptyView);
+        auto *text = new QLabel(localizedPlacesText("未设置常用位置"), mEmptyView);
         text->setObjectName(QStringLiteral("mNoArrivalLabel"));
         text->setGeometry(0, image->geometry().bottom() + 1 + 20, screen.width(), 30);
         text->setAlignment(Qt::AlignCenter);
@@ -151,7 +151,7 @@ void QZ_ArrivalMarkViewController::reloadTable()
 void QZ_ArrivalMarkViewController::refillFromCache()
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    mMarks = data->getOneDeviceArrivaMark(mWatchInfoDic.value(kWearId));
+    mMarks = data->getOneDeviceArrivaMark(mWatchInfoDic.value(kPlacesWearId));
     mOpen = QZ_Preferences::standard().value(mStandarKey).toList();
 }
 
@@ -190,7 +190,7 @@ void QZ_ArrivalMarkViewController::viewDidDisappear()
 
 void QZ_ArrivalMarkViewController::scoket_QueryArrival()
 {
-    const QVariant wearId = mWatchInfoDic.value(kWearId);
+    const QVariant wearId = mWatchInfoDic.value(kPlacesWearId);
     const QVariantMap query{{QStringLiteral("wearerId"), QZ_WearerKey::keyOf(wearId)}, {QStringLiteral("locationTypes"), QVariantList{0}}};
     if (canSend() && QZ_SocketLocMark::packageQueryLocMark(query))
         mNetHud.show();
@@ -218,13 +218,13 @@ void QZ_ArrivalMarkViewController::hearReplies()
         const QVariantMap para = reply.para();
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         if (reply.succeeded()) {
-            data->updateOneDeviceArrivalMarkDataWithWearId(mMarks, mWatchInfoDic.value(kWearId));
-            QZ_Notifier::instance().showToast(localized("常用位置删除成功"));
+            data->updateOneDeviceArrivalMarkDataWithWearId(mMarks, mWatchInfoDic.value(kPlacesWearId));
+            QZ_Notifier::instance().showToast(localizedPlacesText("常用位置删除成功"));
         } else if (!para.contains(QStringLiteral("msg"))) {
-            QZ_Notifier::instance().showToast(localized("常用位置删除失败"));
+            QZ_Notifier::instance().showToast(localizedPlacesText("常用位置删除失败"));
         }
         // A refused delete brings the row back from the cache.
-        mMarks = data->getOneDeviceArrivaMark(mWatchInfoDic.value(kWearId));
+        mMarks = data->getOneDeviceArrivaMark(mWatchInfoDic.value(kPlacesWearId));
         showNoArrivalList(mMarks.isEmpty());
         reloadTable();
     });
@@ -317,7 +317,7 @@ bool QZ_ArrivalMarkViewController::socketCall_UpdateLocMark(const QVariantMap &m
     for (const char *key : {"name", "address", "lat", "lon"})
         if (mark.contains(QString::fromLatin1(key)))
             record.insert(QString::fromLatin1(key), mark.value(QString::fromLatin1(key)));
-    const QVariant wearId = mWatchInfoDic.value(kWearId);
+    const QVariant wearId = mWatchInfoDic.value(kPlacesWearId);
     if (!QZ_WearerKey::isNull(wearId))
         record.insert(QStringLiteral("wearerId"), QZ_WearerKey::keyOf(wearId));
     QVariantMap notice = mark.contains(kNotice) ? mark.value(kNotice).toMap() : QZ_SavedPlaceRules::newNotice(on);
@@ -354,7 +354,7 @@ void QZ_ArrivalMarkViewController::socket_D_LOC_MARK(const QVariantMap &mark)
     if (!mark.contains(kId))
         return;
     QVariantMap request{{QStringLiteral("ids"), QVariantList{QZ_WearerKey::int64Of(mark.value(kId))}}};
-    const QVariant wearId = mWatchInfoDic.value(kWearId);
+    const QVariant wearId = mWatchInfoDic.value(kPlacesWearId);
     if (!QZ_WearerKey::isNull(wearId))
         request.insert(QStringLiteral("wearerId"), QZ_WearerKey::keyOf(wearId));
     if (QZ_SocketLocMark::packageDeleteLocMark(request))

@@ -23,12 +23,12 @@
 namespace {
 using QZ_FenceNet::canSend;
 
-const QString kImei = QStringLiteral("imei");
+const QString kFixImei = QStringLiteral("imei");
 const QString kLoc = QStringLiteral("loc");
 const QString kWifis = QStringLiteral("wifis");
-constexpr int kNaviHeight = 64;
+constexpr int kFixNaviHeight = 64;
 
-QString localized(const char *text)
+QString localizedFixText(const char *text)
 {
     return QZ_Localizable::text(text);
 }
@@ -68,7 +68,7 @@ void QZ_WiFiLocModifyViewController::setArguments(const QVariantMap &args)
 
 QString QZ_WiFiLocModifyViewController::imei() const
 {
-    return mDeviceInfo.value(kImei).toString();
+    return mDeviceInfo.value(kFixImei).toString();
 }
 
 // ---- building ------------------------------------------------------------------------------
@@ -76,18 +76,18 @@ QString QZ_WiFiLocModifyViewController::imei() const
 void QZ_WiFiLocModifyViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
-    setTitle(localized("位置修正"));
+    setTitle(localizedFixText("位置修正"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_WiFiLocModifyViewController { background: white; }"));
-    mSaveBtn = createNaviRightBtnWithSelector(localized("保存"), [this] { socket_WiFiLocModify(); });
+    mSaveBtn = createNaviRightBtnWithSelector(localizedFixText("保存"), [this] { socket_WiFiLocModify(); });
 
     const QSize screen = QZ_KeyWindow::screenSize();
     const int mapType = QZ_SystemConfig::shareSystemConfig()->mapType();
     const bool google = mapType == QZ_SystemConfig::kMapTypeGoogle;
     mMapView = new QZ_MapView(mapType, this);
     mMapView->setObjectName(QStringLiteral("mMapView"));
-    const int height = screen.height() - kNaviHeight;
-    mMapView->setGeometry(0, 0, screen.width(), google ? height - kNaviHeight : height);
+    const int height = screen.height() - kFixNaviHeight;
+    mMapView->setGeometry(0, 0, screen.width(), google ? height - kFixNaviHeight : height);
     mMapView->setCamera({QGeoCoordinate(0, 0), kZoom});
     if (!google && !(mCoordinate.latitude() == 0 && mCoordinate.longitude() == 0))
         mMapView->setRegion({mCoordinate, 0.015, 0.015});
@@ -107,7 +107,7 @@ void QZ_WiFiLocModifyViewController::viewDidLoad()
     hearReply(QZ_SocketModifyWiFi::kGetWifiWord, [this](const QZ_ReplyEvent &reply) {
         mNetHud.hide();
         const QVariantMap para = reply.para();
-        if (reply.succeeded() && para.value(kImei).toString() == imei())
+        if (reply.succeeded() && para.value(kFixImei).toString() == imei())
             mDeviceWiFi_ = para.value(kWifis).toList();
     }, imei());
     scoket_G_TRACKER_WIFI();
@@ -132,7 +132,7 @@ void QZ_WiFiLocModifyViewController::createAddressView()
     mSearchBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left;"
                                               " padding-left: 20px; }"));
     connect(mSearchBtn_, &QPushButton::clicked, this, &QZ_WiFiLocModifyViewController::searchAction);
-    mAddressLabel_ = new QLabel(localized("当前地理位置未知"), bar);
+    mAddressLabel_ = new QLabel(localizedFixText("当前地理位置未知"), bar);
     mAddressLabel_->setObjectName(QStringLiteral("mAddressLabel"));
     mAddressLabel_->setGeometry(60, 5, width - 80, kBarHeight - 10);
     mAddressLabel_->setFont(QZ_ViewStyle::systemFont(14));
@@ -177,7 +177,7 @@ void QZ_WiFiLocModifyViewController::viewDidAppear()
 
 void QZ_WiFiLocModifyViewController::showAddress(const QString &address)
 {
-    mAddressLabel_->setText(address.isEmpty() ? localized("当前地理位置未知") : address);
+    mAddressLabel_->setText(address.isEmpty() ? localizedFixText("当前地理位置未知") : address);
 }
 
 void QZ_WiFiLocModifyViewController::searchAction()
@@ -203,14 +203,14 @@ void QZ_WiFiLocModifyViewController::socket_WiFiLocModify()
 {
     const QVariantList cached = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(imei()).value(kWifis).toList();
     if (cached.isEmpty()) {
-        QZ_Notifier::instance().showToast(localized("设备周围未发现WiFi"));
+        QZ_Notifier::instance().showToast(localizedFixText("设备周围未发现WiFi"));
         return;
     }
     QVariantList wifis;
     for (const QVariant &entry : cached)
         wifis.append(networkOf(entry.toMap()));
     const QGeoCoordinate centre = mMapView->camera().target;
-    const QVariantMap para{{kImei, imei()}, {QStringLiteral("latitude"), centre.latitude()},
+    const QVariantMap para{{kFixImei, imei()}, {QStringLiteral("latitude"), centre.latitude()},
                            {QStringLiteral("longitude"), centre.longitude()}, {kWifis, wifis}};
     if (!canSend())
         return;
@@ -228,10 +228,10 @@ void QZ_WiFiLocModifyViewController::corrected(const QZ_ReplyEvent &reply)
     if (!reply.succeeded()) {
         // With a message the command layer has shown it already.
         if (!reply.para().contains(QStringLiteral("msg")))
-            QZ_Notifier::instance().showToast(localized("WiFi修正不成功"));
+            QZ_Notifier::instance().showToast(localizedFixText("WiFi修正不成功"));
         return;
     }
-    QZ_Notifier::instance().showToast(localized("WiFi修正成功"));
+    QZ_Notifier::instance().showToast(localizedFixText("WiFi修正成功"));
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     QVariantMap latest = data->getOneDeviceLatestData(imei());
     QVariantMap loc = latest.value(kLoc).toMap();
@@ -250,7 +250,7 @@ void QZ_WiFiLocModifyViewController::scoket_G_TRACKER_WIFI()
         return;
     if (QZ_SocketPackageSender::sendRecord({{QStringLiteral("id"), QZ_SocketModifyWiFi::kGetWifiId},
                                             {QStringLiteral("cmd"), QStringLiteral("G_TRACKER_WIFI")},
-                                            {QStringLiteral("para"), QVariantMap{{kImei, imei()}}}}))
+                                            {QStringLiteral("para"), QVariantMap{{kFixImei, imei()}}}}))
         mNetHud.show();
 }
 

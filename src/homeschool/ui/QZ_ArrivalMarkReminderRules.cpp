@@ -10,11 +10,11 @@
 namespace {
 constexpr int kMondayFirst = 1;
 constexpr qint64 kMinuteSecs = 60;
-const QString kHomePlace = QStringLiteral("homePostion");
-const QString kSchoolPlace = QStringLiteral("schoolPosition");
-const QString kReachHome = QStringLiteral("reachHomeTime");
-const QString kReachSchool = QStringLiteral("reachSchoolTime");
-const QString kLeaveSchool = QStringLiteral("leaveSchoolTime");
+const QString kRuleHomePlace = QStringLiteral("homePostion");
+const QString kRuleSchoolPlace = QStringLiteral("schoolPosition");
+const QString kRuleReachHome = QStringLiteral("reachHomeTime");
+const QString kRuleReachSchool = QStringLiteral("reachSchoolTime");
+const QString kRuleLeaveSchool = QStringLiteral("leaveSchoolTime");
 
 bool hasTime(const QVariantMap &config, const QString &key)
 {
@@ -76,19 +76,19 @@ QString QZ_ArrivalMarkReminderRules::repeatText(const QStringList &days)
 
 QString QZ_ArrivalMarkReminderRules::firstProblem(const QVariantMap &config, const QStringList &days)
 {
-    if (!config.contains(kHomePlace))
+    if (!config.contains(kRuleHomePlace))
         return QZ_Localizable::text("您还没有设置家的位置。");
-    if (!hasTime(config, kReachHome))
+    if (!hasTime(config, kRuleReachHome))
         return QZ_Localizable::text("您还没有设置到家时间。");
-    if (!config.contains(kSchoolPlace))
+    if (!config.contains(kRuleSchoolPlace))
         return QZ_Localizable::text("您还没有设置学校的位置。");
-    if (!hasTime(config, kReachSchool))
+    if (!hasTime(config, kRuleReachSchool))
         return QZ_Localizable::text("您还没有设置到校时间。");
-    if (!hasTime(config, kLeaveSchool))
+    if (!hasTime(config, kRuleLeaveSchool))
         return QZ_Localizable::text("您还没有设置放学时间。");
-    const int reachSchool = minutesOf(config.value(kReachSchool));
-    const int leaveSchool = minutesOf(config.value(kLeaveSchool));
-    const int reachHome = minutesOf(config.value(kReachHome));
+    const int reachSchool = minutesOf(config.value(kRuleReachSchool));
+    const int leaveSchool = minutesOf(config.value(kRuleLeaveSchool));
+    const int reachHome = minutesOf(config.value(kRuleReachHome));
     if (!(reachSchool < leaveSchool && leaveSchool < reachHome))
         return QZ_Localizable::text("请设置合理时间。");
     if (days.isEmpty())
@@ -107,9 +107,9 @@ QDateTime QZ_ArrivalMarkReminderRules::today(const QVariant &time)
 
 QZ_ArrivalMarkReminderRules::Limits QZ_ArrivalMarkReminderRules::limitsOf(int row, const QVariantMap &config)
 {
-    const QDateTime reachHome = today(config.value(kReachHome));
-    const QDateTime reachSchool = today(config.value(kReachSchool));
-    const QDateTime leaveSchool = today(config.value(kLeaveSchool));
+    const QDateTime reachHome = today(config.value(kRuleReachHome));
+    const QDateTime reachSchool = today(config.value(kRuleReachSchool));
+    const QDateTime leaveSchool = today(config.value(kRuleLeaveSchool));
     switch (row) {
     case kReachHomeRow: return {firstShifted({leaveSchool, reachSchool}, kMinuteSecs), {}};
     case kReachSchoolRow: return {{}, firstShifted({leaveSchool, reachHome}, -kMinuteSecs)};

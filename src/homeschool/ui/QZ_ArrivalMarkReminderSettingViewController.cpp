@@ -34,16 +34,16 @@ const QColor kPlaceholderGrey(180, 180, 180);
 constexpr int kRowHeight = 50;
 constexpr int kConfirmIndex = 1;
 constexpr int kGeocodeRadiusMetres = 1000;
-constexpr qint64 kBusyMsecs = 60 * 1000;
+constexpr qint64 kSettingBusyMsecs = 60 * 1000;
 constexpr int kLeaveAfterCreateMsecs = 300;
 constexpr int kPlacePickerState = 1001;
-const QString kId = QStringLiteral("id");
+const QString kSettingId = QStringLiteral("id");
 const QString kLat = QStringLiteral("lat");
 const QString kLon = QStringLiteral("lon");
 const QString kAddress = QStringLiteral("address");
 const QString kOnOff = QStringLiteral("onoff");
-const QString kHomePlace = QStringLiteral("homePostion");
-const QString kSchoolPlace = QStringLiteral("schoolPosition");
+const QString kSettingHomePlace = QStringLiteral("homePostion");
+const QString kSettingSchoolPlace = QStringLiteral("schoolPosition");
 
 QString localized(const char *text)
 {
@@ -62,7 +62,7 @@ QVariantMap device()
 
 QString placeKeyOf(int tag)
 {
-    return tag == Rules::kHomeRow ? kHomePlace : kSchoolPlace;
+    return tag == Rules::kHomeRow ? kSettingHomePlace : kSettingSchoolPlace;
 }
 
 QString timeKeyOf(int tag)
@@ -76,7 +76,7 @@ QString timeKeyOf(int tag)
 
 bool hasPlaceId(const QVariantMap &config, const QString &key)
 {
-    return config.value(key).toMap().contains(kId);
+    return config.value(key).toMap().contains(kSettingId);
 }
 
 QLabel *label(const QString &text, const QColor &colour, QWidget *parent)
@@ -324,8 +324,8 @@ void QZ_ArrivalMarkReminderSettingViewController::arrivalMarkLocationBackWithFor
     QVariantMap place{{kAddress, address}, {kLat, latitude}, {kLon, longitude}};
     // The server knows the place by its id: a replaced place keeps it.
     const QVariantMap replaced = mConfigDic.value(key).toMap();
-    if (replaced.contains(kId))
-        place.insert(kId, replaced.value(kId));
+    if (replaced.contains(kSettingId))
+        place.insert(kSettingId, replaced.value(kSettingId));
     mConfigDic.insert(key, place);
     mFoundAddresses.remove(tag);
     showInRow(tag, address);
@@ -409,7 +409,7 @@ void QZ_ArrivalMarkReminderSettingViewController::saveBtnAction()
 void QZ_ArrivalMarkReminderSettingViewController::socketCallUpdateJXTXAskLocSwh()
 {
     const QVariantMap watch = device();
-    if (hasPlaceId(mConfigDic, kHomePlace) || hasPlaceId(mConfigDic, kSchoolPlace)
+    if (hasPlaceId(mConfigDic, kSettingHomePlace) || hasPlaceId(mConfigDic, kSettingSchoolPlace)
         || QZ_ContinuousLocationGate::hasContinuousLocation(watch)) {
         mAskLocSwh = true;
         socketCallUpdateJXTX();
@@ -437,7 +437,7 @@ QVariantList QZ_ArrivalMarkReminderSettingViewController::marksToSend(bool updat
         if (place.value(kAddress).toString().isEmpty() && mFoundAddresses.contains(tag))
             place.insert(kAddress, mFoundAddresses.value(tag));
         if (!update)
-            place.remove(kId);
+            place.remove(kSettingId);
         config.insert(placeKeyOf(tag), place);
     }
     if (!update)
@@ -448,7 +448,7 @@ QVariantList QZ_ArrivalMarkReminderSettingViewController::marksToSend(bool updat
 void QZ_ArrivalMarkReminderSettingViewController::socketCallUpdateJXTX()
 {
     // Both places known to the server: an update; otherwise both are created anew.
-    const bool update = hasPlaceId(mConfigDic, kHomePlace) && hasPlaceId(mConfigDic, kSchoolPlace);
+    const bool update = hasPlaceId(mConfigDic, kSettingHomePlace) && hasPlaceId(mConfigDic, kSettingSchoolPlace);
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
     const QVariantList marks = marksToSend(update);
@@ -457,7 +457,7 @@ void QZ_ArrivalMarkReminderSettingViewController::socketCallUpdateJXTX()
     if (!sent)
         return;
     hideBusy();
-    mBusyId = QZ_Notifier::instance().showBusy(QString(), kBusyMsecs);
+    mBusyId = QZ_Notifier::instance().showBusy(QString(), kSettingBusyMsecs);
 }
 
 void QZ_ArrivalMarkReminderSettingViewController::hideBusy()

@@ -5,6 +5,7 @@
 #include "QZ_ContinuousLocationGate.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolDates.h"
+#include "QZ_HomeSchoolLog.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
@@ -17,30 +18,27 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
-Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
-
-const QColor kTextGrey(71, 71, 71);
+const QColor kOverviewTextGrey(71, 71, 71);
 const QColor kIdleGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
 const QColor kDoneOrange(254, 109, 15);
 constexpr int kDiscSide = 26;
-constexpr int kRowHeight = 34;
-constexpr int kConfirmIndex = 1;
-const QString kOnOff = QStringLiteral("onoff");
-const QString kHomePlace = QStringLiteral("homePostion");
-const QString kSchoolPlace = QStringLiteral("schoolPosition");
+constexpr int kLogRowHeight = 34;
+constexpr int kOverviewConfirmIndex = 1;
+const QString kOverviewOnOff = QStringLiteral("onoff");
+const QString kOverviewHomePlace = QStringLiteral("homePostion");
+const QString kOverviewSchoolPlace = QStringLiteral("schoolPosition");
 
-QString localized(const char *text)
+QString overviewLocalized(const char *text)
 {
     return QZ_Localizable::text(text);
 }
 
-HomeSchoolReminderManager *engine()
+HomeSchoolReminderManager *overviewEngine()
 {
     return HomeSchoolReminderManager::shareManager();
 }
@@ -72,7 +70,7 @@ QLabel *greyLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kTextGrey);
+    palette.setColor(QPalette::WindowText, kOverviewTextGrey);
     label->setPalette(palette);
     return label;
 }
@@ -97,10 +95,10 @@ QString todayText()
     static const char *const weekdays[] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
     const QDateTime now = QZ_HomeSchoolDates::now();
     return QStringLiteral("%1(%2)").arg(QZ_HomeSchoolDates::dateToStr(now, "yyyy-MM-dd"),
-                                        localized(weekdays[now.date().dayOfWeek() % 7]));
+                                        overviewLocalized(weekdays[now.date().dayOfWeek() % 7]));
 }
 
-bool hasPlaceId(const QVariantMap &config, const QString &key)
+bool overviewHasPlaceId(const QVariantMap &config, const QString &key)
 {
     return config.value(key).toMap().contains(QStringLiteral("id"));
 }
@@ -121,10 +119,10 @@ QString QZ_ArrivalMarkReminderViewController::currentImei() const
 void QZ_ArrivalMarkReminderViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    setTitle(localized("家校提醒"));
+    setTitle(overviewLocalized("家校提醒"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("QZ_ArrivalMarkReminderViewController { background: white; }"));
-    createNaviRightBtnWithSelector(localized("设置"), [this] { settingBtnAction(); });
+    createNaviRightBtnWithSelector(overviewLocalized("设置"), [this] { settingBtnAction(); });
     buildView();
     // The day the screen opened on stays, even past midnight.
     mTimeLabel->setText(todayText());
@@ -137,7 +135,7 @@ void QZ_ArrivalMarkReminderViewController::viewDidLoad()
                         });
     // The server's read-back of freshly created marks may come after the settings screen has
     // left: show what the engine stored of it (the engine hears the reply first).
-    engine();
+    overviewEngine();
     hearReply(QZ_SocketLocMark::kQueryWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.succeeded())
             handleLogdataAction();
@@ -160,7 +158,7 @@ void QZ_ArrivalMarkReminderViewController::buildView()
     top->addWidget(mControlSwitch);
     layout->addLayout(top);
 
-    mReminderLabel = greyLabel(localized("提示：您还没有为孩子设置家校提醒，请点右上角设置按钮进行设置。"), this);
+    mReminderLabel = greyLabel(overviewLocalized("提示：您还没有为孩子设置家校提醒，请点右上角设置按钮进行设置。"), this);
     mReminderLabel->setObjectName(QStringLiteral("reminderLabel"));
     mReminderLabel->setWordWrap(true);
     layout->addWidget(mReminderLabel);
@@ -171,7 +169,7 @@ void QZ_ArrivalMarkReminderViewController::buildView()
     status->setContentsMargins(0, 0, 0, 0);
     status->addWidget(buildSteps());
     status->addWidget(filled(mTrakerStatusView, QStringLiteral("lineImageView1"), {0, 1}));
-    auto *heading = greyLabel(localized("状态提示"), mTrakerStatusView);
+    auto *heading = greyLabel(overviewLocalized("状态提示"), mTrakerStatusView);
     heading->setObjectName(QStringLiteral("statusReminderLabel"));
     status->addWidget(heading);
     status->addWidget(filled(mTrakerStatusView, QStringLiteral("lineImageView2"), {0, 1}));
@@ -209,7 +207,7 @@ QWidget *QZ_ArrivalMarkReminderViewController::buildSteps()
             mLines[step - 1] = line;
             grid->addWidget(line, 0, step * 2 - 1);
         }
-        QLabel *caption = greyLabel(localized(captions[step]), steps);
+        QLabel *caption = greyLabel(overviewLocalized(captions[step]), steps);
         caption->setObjectName(QString::fromLatin1(captionNames[step]));
         caption->setAlignment(Qt::AlignCenter);
         grid->addWidget(caption, 1, step * 2, Qt::AlignCenter);
@@ -232,9 +230,9 @@ void QZ_ArrivalMarkReminderViewController::viewWillAppear()
 void QZ_ArrivalMarkReminderViewController::handleLogdataAction()
 {
     const QString imei = currentImei();
-    mLoginfoArray = engine()->getDisplayLogByImei(imei);
-    mConfig = engine()->getConfigDicByImei(imei);
-    mStatus = QZ_ArrivalMarkReminderRules::progressOfLog(engine()->getHomeSchoolReminderLogByImei(imei));
+    mLoginfoArray = overviewEngine()->getDisplayLogByImei(imei);
+    mConfig = overviewEngine()->getConfigDicByImei(imei);
+    mStatus = QZ_ArrivalMarkReminderRules::progressOfLog(overviewEngine()->getHomeSchoolReminderLogByImei(imei));
     reloadLog();
     updateTrakerStatus(mStatus);
     mReminderLabel->setVisible(!mConfig);
@@ -242,8 +240,8 @@ void QZ_ArrivalMarkReminderViewController::handleLogdataAction()
     mControlSwitch->setEnabled(mConfig.has_value());
     if (mConfig) {
         // A record without "onoff" leaves the switch as it is.
-        if (mConfig->contains(kOnOff))
-            mControlSwitch->setChecked(mConfig->value(kOnOff).toBool());
+        if (mConfig->contains(kOverviewOnOff))
+            mControlSwitch->setChecked(mConfig->value(kOverviewOnOff).toBool());
         updateStatusView();
     } else {
         mControlSwitch->setChecked(false);
@@ -282,8 +280,8 @@ void QZ_ArrivalMarkReminderViewController::reloadLog()
         const QVariantMap record = entry.toMap();
         auto *item = new QListWidgetItem(QStringLiteral("%1 %2").arg(record.value(QStringLiteral("time")).toString(),
                                                                      record.value(QStringLiteral("loginfo")).toString()));
-        item->setSizeHint({0, kRowHeight});
-        item->setForeground(kTextGrey);
+        item->setSizeHint({0, kLogRowHeight});
+        item->setForeground(kOverviewTextGrey);
         mReminderTableView->addItem(item);
     }
 }
@@ -293,7 +291,7 @@ void QZ_ArrivalMarkReminderViewController::reloadLog()
 void QZ_ArrivalMarkReminderViewController::controlSwitchAction(bool on)
 {
     // The engine may have stored the ids of freshly created marks since the last refresh.
-    if (const std::optional<QVariantMap> stored = engine()->getConfigDicByImei(currentImei()))
+    if (const std::optional<QVariantMap> stored = overviewEngine()->getConfigDicByImei(currentImei()))
         mConfig = stored;
     if (!mConfig)
         return;
@@ -308,11 +306,11 @@ void QZ_ArrivalMarkReminderViewController::askForContinuousLocation()
 {
     QPointer<QZ_ArrivalMarkReminderViewController> screen(this);
     const QString imei = currentImei();
-    QZ_Notifier::instance().showAlert(localized("温馨提示"), localized("家校提醒开启同时需要您开启手表连续定位,确定开启吗?"),
-                                      {localized("取消"), localized("确定")}, [screen, imei](int index) {
+    QZ_Notifier::instance().showAlert(overviewLocalized("温馨提示"), overviewLocalized("家校提醒开启同时需要您开启手表连续定位,确定开启吗?"),
+                                      {overviewLocalized("取消"), overviewLocalized("确定")}, [screen, imei](int index) {
                                           if (!screen)
                                               return;
-                                          if (index != kConfirmIndex) {
+                                          if (index != kOverviewConfirmIndex) {
                                               screen->mControlSwitch->setChecked(false);
                                               return;
                                           }
@@ -326,34 +324,34 @@ void QZ_ArrivalMarkReminderViewController::sendSwitch(bool on)
     if (!mConfig)
         return;
     // Checked here so that the engine's refusal can only mean the link was closed.
-    if (!hasPlaceId(*mConfig, kHomePlace) && !hasPlaceId(*mConfig, kSchoolPlace)) {
+    if (!overviewHasPlaceId(*mConfig, kOverviewHomePlace) && !overviewHasPlaceId(*mConfig, kOverviewSchoolPlace)) {
         mControlSwitch->setChecked(!on);
-        QZ_Notifier::instance().showAlert(localized("温馨提示"), localized("位置信息异常，请重新设置。"), {localized("确定")});
+        QZ_Notifier::instance().showAlert(overviewLocalized("温馨提示"), overviewLocalized("位置信息异常，请重新设置。"), {overviewLocalized("确定")});
         return;
     }
     QVariantMap changed = *mConfig;
-    changed.insert(kOnOff, on);
+    changed.insert(kOverviewOnOff, on);
     // The switch never shows a state that did not go out; the send gate has told why.
-    if (!engine()->socketCallUpdateJXTXSwitch(changed))
+    if (!overviewEngine()->socketCallUpdateJXTXSwitch(changed))
         mControlSwitch->setChecked(!on);
 }
 
 void QZ_ArrivalMarkReminderViewController::updateArrivalNotificationAction(const QVariant &success, const QVariantMap &userInfo)
 {
     if (success.toBool()) {
-        RVZPromptView::showInfo(localized("保存成功"), Qt::black, this, true, 0);
+        RVZPromptView::showInfo(overviewLocalized("保存成功"), Qt::black, this, true, 0);
         if (userInfo.value(QStringLiteral("id")).toInt() == QZ_SocketLocMark::kUpdateHomeId && mConfig) {
             QVariantMap changed = *mConfig;
-            changed.insert(kOnOff, mControlSwitch->isChecked());
+            changed.insert(kOverviewOnOff, mControlSwitch->isChecked());
             mConfig = changed;
-            engine()->updateHomeSchoolReminderConfig(changed);
+            overviewEngine()->updateHomeSchoolReminderConfig(changed);
         }
         handleLogdataAction();
         return;
     }
-    const std::optional<QVariantMap> stored = engine()->getConfigDicByImei(currentImei());
-    if (stored && stored->contains(kOnOff))
-        mControlSwitch->setChecked(stored->value(kOnOff).toBool());
+    const std::optional<QVariantMap> stored = overviewEngine()->getConfigDicByImei(currentImei());
+    if (stored && stored->contains(kOverviewOnOff))
+        mControlSwitch->setChecked(stored->value(kOverviewOnOff).toBool());
 }
 
 // ---- settings ------------------------------------------------------------------------------
@@ -361,7 +359,7 @@ void QZ_ArrivalMarkReminderViewController::updateArrivalNotificationAction(const
 void QZ_ArrivalMarkReminderViewController::settingBtnAction()
 {
     // The engine may have stored the ids of freshly created marks since the last refresh.
-    if (const std::optional<QVariantMap> stored = engine()->getConfigDicByImei(currentImei()))
+    if (const std::optional<QVariantMap> stored = overviewEngine()->getConfigDicByImei(currentImei()))
         mConfig = stored;
     auto *settings = new QZ_ArrivalMarkReminderSettingViewController;
     settings->setReminderSettingDelegate(this);
@@ -372,5 +370,5 @@ void QZ_ArrivalMarkReminderViewController::settingBtnAction()
 void QZ_ArrivalMarkReminderViewController::homeSchoolReminderSettingFinished(const QVariantMap &config)
 {
     mConfig = config;
-    engine()->updateHomeSchoolReminderConfig(config);
+    overviewEngine()->updateHomeSchoolReminderConfig(config);
 }

@@ -1,13 +1,9 @@
 #include "QZ_HomeSchoolNearbySearch.h"
 
 #include "QZ_Geocoder.h"
+#include "QZ_HomeSchoolLog.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
-
-namespace {
-Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
-} // namespace
 
 QZ_HomeSchoolNearbySearch::QZ_HomeSchoolNearbySearch(const QString &kind, QObject *parent) : QObject(parent), mKind(kind) {}
 

@@ -16,11 +16,11 @@ namespace Places = QZ_HomeSchoolPlaces;
 
 namespace {
 const QString kName = QStringLiteral("name");
-const QString kAddress = QStringLiteral("address");
-const QString kSsid = QStringLiteral("ssid");
+const QString kHomeAddress = QStringLiteral("address");
+const QString kHomeSsid = QStringLiteral("ssid");
 const QString kMac = QStringLiteral("mac");
 
-QString textOf(const QVariantMap &place, const QString &key)
+QString homeTextOf(const QVariantMap &place, const QString &key)
 {
     return QZ_NewHomeSchoolConfigModel::safeGetDicStr(place, key);
 }
@@ -37,8 +37,8 @@ void QZ_NewHomeSchoolHomeAddressInfoPageViewController::viewDidLoad()
     if (mPlace.isEmpty())
         mPlace = {{QStringLiteral("id"), QString()},
                   {kName, QZ_Localizable::text("自己家")},
-                  {kAddress, QString()},
-                  {kSsid, QString()},
+                  {kHomeAddress, QString()},
+                  {kHomeSsid, QString()},
                   {kMac, QString()}};
     loadPage({QZ_Localizable::text("家的地址"), QZ_Geocoder::kNearbyResidential, QZ_Localizable::text("附近的小区"),
               kDetailTableTag, kAroundTableTag});
@@ -77,10 +77,10 @@ int QZ_NewHomeSchoolHomeAddressInfoPageViewController::addDetailRows(QWidget *ta
 
 void QZ_NewHomeSchoolHomeAddressInfoPageViewController::viewWillAppear()
 {
-    const QString address = textOf(mPlace, kAddress);
-    const QString ssid = textOf(mPlace, kSsid);
+    const QString address = homeTextOf(mPlace, kHomeAddress);
+    const QString ssid = homeTextOf(mPlace, kHomeSsid);
     // An emptied label shows as empty, the default only as a hint: what shows is what is saved.
-    mNameRow->contentTextField()->setText(textOf(mPlace, kName));
+    mNameRow->contentTextField()->setText(homeTextOf(mPlace, kName));
     mAddressRow->contentLabel()->setText(address.isEmpty() ? QZ_Localizable::text("地图选点") : address);
     mWifiRow->subLabel()->setText(ssid.isEmpty() ? QZ_Localizable::text("选择WiFi准确判断是否到家") : ssid);
     searchAroundPlace(QZ_HomeSchoolNearbySearch::kRadiusMetres);
@@ -88,13 +88,13 @@ void QZ_NewHomeSchoolHomeAddressInfoPageViewController::viewWillAppear()
 
 void QZ_NewHomeSchoolHomeAddressInfoPageViewController::addressInfoPageDetailCellTextFieldEditChanged(QLineEdit *textField)
 {
-    if (textField && textField->text() != textOf(mPlace, kName))
+    if (textField && textField->text() != homeTextOf(mPlace, kName))
         mPlace.insert(kName, textField->text());
 }
 
 void QZ_NewHomeSchoolHomeAddressInfoPageViewController::saveHomeWifiSSID(const QString &ssid, const QString &macId)
 {
-    mPlace.insert(kSsid, ssid);
+    mPlace.insert(kHomeSsid, ssid);
     mPlace.insert(kMac, macId);
 }
 
@@ -126,16 +126,16 @@ bool QZ_NewHomeSchoolHomeAddressInfoPageViewController::checkAndPackageSaveLocat
         QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text(message), {QZ_Localizable::text("确定")});
         return false;
     };
-    if (textOf(home, kName).isEmpty())
+    if (homeTextOf(home, kName).isEmpty())
         return refuse("请设置家的标签。");
     if (!Places::hasCoordinate(home))
         return refuse("请设置家的地址。");
     // A home WiFi goes with both its name and its address, or not at all.
-    if (textOf(home, kSsid).isEmpty()) {
-        home.insert(kSsid, QString());
+    if (homeTextOf(home, kHomeSsid).isEmpty()) {
+        home.insert(kHomeSsid, QString());
         home.insert(kMac, QString());
-    } else if (textOf(home, kMac).isEmpty()) {
-        home.insert(kSsid, QString());
+    } else if (homeTextOf(home, kMac).isEmpty()) {
+        home.insert(kHomeSsid, QString());
     }
     savePlace(home, mPageState == kEditState, QStringLiteral("1"));
     return true;

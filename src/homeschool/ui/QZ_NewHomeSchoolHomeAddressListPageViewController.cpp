@@ -1,6 +1,7 @@
 #include "QZ_NewHomeSchoolHomeAddressListPageViewController.h"
 
 #include "QZ_HomeSchoolCellParts.h"
+#include "QZ_HomeSchoolLog.h"
 #include "QZ_HomeSchoolPlaces.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -12,16 +13,11 @@
 #include "RVZPromptView.h"
 
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 
 #include <algorithm>
-
-namespace {
-Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
-} // namespace
 
 namespace Parts = QZ_HomeSchoolCellParts;
 namespace Places = QZ_HomeSchoolPlaces;

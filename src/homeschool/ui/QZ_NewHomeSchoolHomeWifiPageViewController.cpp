@@ -2,6 +2,7 @@
 
 #include "QZ_CurrentWifi.h"
 #include "QZ_HomeSchoolCellParts.h"
+#include "QZ_HomeSchoolLog.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolHomeWifiPageTableViewCell.h"
@@ -9,12 +10,7 @@
 
 #include <QDebug>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
-
-namespace {
-Q_LOGGING_CATEGORY(lcHomeSchool, "qz.homeschool", QtWarningMsg)
-} // namespace
 
 namespace Parts = QZ_HomeSchoolCellParts;
 

@@ -37,8 +37,8 @@ constexpr int kBarWidth = 282;
 constexpr int kBarHeight = 9;
 constexpr int kBarTop = 172;
 constexpr int kBoxTop = 190;
-constexpr int kButtonHeight = 44;
-constexpr int kConfirm = 1;
+constexpr int kOnOffButtonHeight = 44;
+constexpr int kMainPageConfirm = 1;
 // Where each caption and time box stands on the bar: the ends of the progress widths.
 constexpr int kMarks[5] = {40, 143, 189, 246, 282};
 
@@ -213,7 +213,7 @@ void QZ_NewHomeSchoolMainPageViewController::initView()
 
     mOnOffButton = new QPushButton(mContent);
     mOnOffButton->setObjectName(QStringLiteral("onOffButton"));
-    mOnOffButton->setGeometry(20, 0, width - 40, kButtonHeight);
+    mOnOffButton->setGeometry(20, 0, width - 40, kOnOffButtonHeight);
     mOnOffButton->setFont(QZ_ViewStyle::systemFont(16));
     mOnOffButton->setEnabled(false);
     connect(mOnOffButton, &QPushButton::clicked, this, [this] { onOffButtonAction(); });
@@ -368,7 +368,7 @@ void QZ_NewHomeSchoolMainPageViewController::canShowOpenAlert()
                                           if (!self)
                                               return;
                                           self->mOpenAlertUp = false;
-                                          if (index == kConfirm)
+                                          if (index == kMainPageConfirm)
                                               self->onOffButtonAction();
                                       });
 }
@@ -418,7 +418,7 @@ void QZ_NewHomeSchoolMainPageViewController::onOffButtonAction()
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"),
                                       QZ_Localizable::text("家校提醒开启同时需要您开启手表连续定位,确定开启吗?"),
                                       {QZ_Localizable::text("取消"), QZ_Localizable::text("确定")}, [self](int index) {
-                                          if (self && index == kConfirm)
+                                          if (self && index == kMainPageConfirm)
                                               self->switchOnAnswered(index);
                                       });
 }

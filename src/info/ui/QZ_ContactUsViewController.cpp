@@ -14,10 +14,10 @@
 #include <QPushButton>
 
 namespace {
-const QString kPageCode = QStringLiteral("CU");
+const QString kContactUsPageCode = QStringLiteral("CU");
 constexpr int kBoxMargin = 10;
 constexpr int kBoxTop = 20;
-constexpr int kRowHeight = 44;
+constexpr int kContactUsRowHeight = 44;
 constexpr int kLabelWidth = 90;
 constexpr int kPromptBottomGap = 90;
 
@@ -26,7 +26,7 @@ QString contact(const char *name)
     return QZ_DeploymentConfig::shared().makerContact(QString::fromLatin1(name));
 }
 
-bool isOversea()
+bool isOverseaContactUs()
 {
     return QZ_SystemConfig::shareSystemConfig()->isOverseaType();
 }
@@ -52,7 +52,7 @@ QPushButton *QZ_ContactUsViewController::addRow(int index, const char *title, co
     auto *label = new QLabel(QStringLiteral("%1:").arg(QZ_Localizable::text(title)), mBackView_);
     label->setFont(QZ_ViewStyle::systemFont(14));
     label->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
-    label->setGeometry(kBoxMargin, index * kRowHeight, kLabelWidth, kRowHeight);
+    label->setGeometry(kBoxMargin, index * kContactUsRowHeight, kLabelWidth, kContactUsRowHeight);
     auto *button = new QPushButton(value, mBackView_);
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(QZ_ViewStyle::systemFont(14));
@@ -61,7 +61,7 @@ QPushButton *QZ_ContactUsViewController::addRow(int index, const char *title, co
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; color: %1; %2 }")
                               .arg(QZ_ViewStyle::accentColor().name(),
                                    underlined ? QStringLiteral("text-decoration: underline;") : QString()));
-    button->setGeometry(kBoxMargin + kLabelWidth, index * kRowHeight, 200, kRowHeight);
+    button->setGeometry(kBoxMargin + kLabelWidth, index * kContactUsRowHeight, 200, kContactUsRowHeight);
     if (index == 3)
         mPhoneTitleLabel = label;
     return button;
@@ -78,7 +78,7 @@ void QZ_ContactUsViewController::viewDidLoad()
     mBackView_->setAttribute(Qt::WA_StyledBackground);
     mBackView_->setStyleSheet(QStringLiteral("#mBackView { background: white; border: 0.5px solid rgb(204, 204, 204); }"));
 
-    const QString microblog = isOversea() ? contact("microblogNameLatin") : contact("microblogName");
+    const QString microblog = isOverseaContactUs() ? contact("microblogNameLatin") : contact("microblogName");
     mWebBtn = addRow(0, "官方网站", contact("siteHost"), "mWebBtn", true);
     mSinaBtn = addRow(1, "新浪微博", QStringLiteral("@") + microblog, "mSinaBtn", true);
     mWechatBtn = addRow(2, "官方微信", contact("wechatAccount"), "mWechatBtn", true);
@@ -92,7 +92,7 @@ void QZ_ContactUsViewController::viewDidLoad()
         *lines[i] = new QWidget(mBackView_);
         QZ_CommonViewMethod::formatLineView(*lines[i]);
     }
-    if (isOversea()) {
+    if (isOverseaContactUs()) {
         mPhoneTitleLabel->hide();
         mPhoneTitleBtn->hide();
     }
@@ -119,10 +119,10 @@ void QZ_ContactUsViewController::resizeEvent(QResizeEvent *event)
     const int boxWidth = width() - 2 * kBoxMargin;
     for (int i = 0; i < 3; ++i) {
         QWidget *line = i == 0 ? mSepLine1 : i == 1 ? mSepLine2 : mSepLine3;
-        line->setGeometry(0, (i + 1) * kRowHeight, boxWidth, 1);
+        line->setGeometry(0, (i + 1) * kContactUsRowHeight, boxWidth, 1);
     }
     // Without the phone row the box ends at the third line.
-    const int boxHeight = isOversea() ? mSepLine3->y() + 1 : 4 * kRowHeight;
+    const int boxHeight = isOverseaContactUs() ? mSepLine3->y() + 1 : 4 * kContactUsRowHeight;
     mBackView_->setGeometry(kBoxMargin, kBoxTop, boxWidth, boxHeight);
     const int promptTop = height() - kPromptBottomGap;
     mPromptLabel1_->setGeometry(0, promptTop, width(), 24);
@@ -140,13 +140,13 @@ void QZ_ContactUsViewController::viewWillAppear()
 {
     QZ_BaseViewController::viewWillAppear();
     layoutQrPicture();
-    QZ_AnalyticsService::shared().beginLogPageView(kPageCode);
+    QZ_AnalyticsService::shared().beginLogPageView(kContactUsPageCode);
 }
 
 void QZ_ContactUsViewController::viewWillDisappear()
 {
     QZ_BaseViewController::viewWillDisappear();
-    QZ_AnalyticsService::shared().endLogPageView(kPageCode);
+    QZ_AnalyticsService::shared().endLogPageView(kContactUsPageCode);
 }
 
 void QZ_ContactUsViewController::servicePhoneAction()

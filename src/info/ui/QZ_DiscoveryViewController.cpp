@@ -12,7 +12,7 @@
 #include <QRegularExpression>
 
 namespace {
-const QString kPageCode = QStringLiteral("F");
+const QString kDiscoveryPageCode = QStringLiteral("F");
 } // namespace
 
 QZ_DiscoveryViewController::QZ_DiscoveryViewController(QWidget *parent) : QZ_InfoTabWebScreen(parent)
@@ -56,13 +56,13 @@ void QZ_DiscoveryViewController::viewWillAppear()
     mWebUrlStr_ = pageAddress(mPhoneStr_);
     if (loadWhenReachable(mWebUrlStr_) && loggedIn)
         callNet_GetPersonalInfomation();
-    QZ_AnalyticsService::shared().beginLogPageView(kPageCode);
+    QZ_AnalyticsService::shared().beginLogPageView(kDiscoveryPageCode);
 }
 
 void QZ_DiscoveryViewController::viewDidDisappear()
 {
     QZ_InfoTabWebScreen::viewDidDisappear();
-    QZ_AnalyticsService::shared().endLogPageView(kPageCode);
+    QZ_AnalyticsService::shared().endLogPageView(kDiscoveryPageCode);
 }
 
 QString QZ_DiscoveryViewController::linkTitle(const QUrl &url) const

@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 
 namespace {
-const QString kPageCode = QStringLiteral("FB");
+const QString kFeedbackPageCode = QStringLiteral("FB");
 const QString kFieldStyle = QStringLiteral("%1 { color: gray; border: 1px solid rgb(9, 148, 255); border-radius: 4px;"
                                            " background: white; }");
 } // namespace
@@ -78,13 +78,13 @@ void QZ_FeedbackViewController::resizeEvent(QResizeEvent *event)
 void QZ_FeedbackViewController::viewWillAppear()
 {
     QZ_BaseEditViewController::viewWillAppear();
-    QZ_AnalyticsService::shared().beginLogPageView(kPageCode);
+    QZ_AnalyticsService::shared().beginLogPageView(kFeedbackPageCode);
 }
 
 void QZ_FeedbackViewController::viewWillDisappear()
 {
     QZ_BaseEditViewController::viewWillDisappear();
-    QZ_AnalyticsService::shared().endLogPageView(kPageCode);
+    QZ_AnalyticsService::shared().endLogPageView(kFeedbackPageCode);
 }
 
 void QZ_FeedbackViewController::commitAction()

@@ -13,7 +13,7 @@
 #include <QWidget>
 
 namespace {
-Q_LOGGING_CATEGORY(lcWeb, "qz.web", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcInfoTabWeb, "qz.web", QtWarningMsg)
 } // namespace
 
 QZ_InfoTabWebScreen::QZ_InfoTabWebScreen(QWidget *parent) : QZ_BaseViewController(parent) {}
@@ -82,7 +82,7 @@ void QZ_InfoTabWebScreen::webViewDidFinishLoad()
 
 void QZ_InfoTabWebScreen::webViewDidFailLoad(const QString &error)
 {
-    qCDebug(lcWeb) << "tab page load failed:" << error;
+    qCDebug(lcInfoTabWeb) << "tab page load failed:" << error;
     mLoadIndicator.drop();
 }
 

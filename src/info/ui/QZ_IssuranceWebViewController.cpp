@@ -10,7 +10,7 @@
 #include <QUrl>
 
 namespace {
-Q_LOGGING_CATEGORY(lcWeb, "qz.web", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcIssuranceWeb, "qz.web", QtWarningMsg)
 } // namespace
 
 QZ_IssuranceWebViewController::QZ_IssuranceWebViewController(QWidget *parent) : QZ_BaseViewController(parent)
@@ -81,7 +81,7 @@ void QZ_IssuranceWebViewController::webViewDidFinishLoad()
 
 void QZ_IssuranceWebViewController::webViewDidFailLoad(const QString &error)
 {
-    qCDebug(lcWeb) << "insurance page load failed:" << error;
+    qCDebug(lcIssuranceWeb) << "insurance page load failed:" << error;
     mNetHud.drop();
 }
 

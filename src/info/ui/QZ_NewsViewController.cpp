@@ -7,7 +7,7 @@
 #include "QZ_Reachability.h"
 
 namespace {
-const QString kPageCode = QStringLiteral("Z");
+const QString kNewsPageCode = QStringLiteral("Z");
 constexpr int kArticleShowType = 2; // with the share button
 } // namespace
 
@@ -27,7 +27,7 @@ void QZ_NewsViewController::viewDidLoad()
 void QZ_NewsViewController::viewWillAppear()
 {
     QZ_InfoTabWebScreen::viewWillAppear();
-    QZ_AnalyticsService::shared().beginLogPageView(kPageCode);
+    QZ_AnalyticsService::shared().beginLogPageView(kNewsPageCode);
     if (isLoadSuccess_ && lastLoadTime_.secsTo(QZ_Clock::now()) <= kReloadAfterSecs)
         return;
     loadWhenReachable(mWebUrlStr_);
@@ -36,7 +36,7 @@ void QZ_NewsViewController::viewWillAppear()
 void QZ_NewsViewController::viewDidDisappear()
 {
     QZ_InfoTabWebScreen::viewDidDisappear();
-    QZ_AnalyticsService::shared().endLogPageView(kPageCode);
+    QZ_AnalyticsService::shared().endLogPageView(kNewsPageCode);
 }
 
 QString QZ_NewsViewController::linkTitle(const QUrl &) const

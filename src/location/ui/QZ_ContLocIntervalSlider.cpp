@@ -12,7 +12,7 @@
 namespace {
 constexpr int kTrackHeight = 6;
 constexpr int kMarkSize = 15;
-constexpr int kSide = 30;
+constexpr int kTrackSide = 30;
 } // namespace
 
 QZ_ContLocIntervalSlider::QZ_ContLocIntervalSlider(int width, QWidget *parent) : QWidget(parent)
@@ -20,17 +20,17 @@ QZ_ContLocIntervalSlider::QZ_ContLocIntervalSlider(int width, QWidget *parent) :
     resize(width, kLabelHeight + 8 + kMarkSize + 8);
     // A drag moves the mark, never the page the slider sits in.
     QZ_TouchScrolling::keepOwnDrag(this);
-    const int trackWidth = width - 2 * kSide;
+    const int trackWidth = width - 2 * kTrackSide;
     const int trackTop = kLabelHeight + 8 + (kMarkSize - kTrackHeight) / 2;
     mTrack = new QLabel(this);
     static_cast<QLabel *>(mTrack)->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzcontloc_sep.png")));
     static_cast<QLabel *>(mTrack)->setScaledContents(true);
-    mTrack->setGeometry(kSide, trackTop, trackWidth, kTrackHeight);
+    mTrack->setGeometry(kTrackSide, trackTop, trackWidth, kTrackHeight);
     // Left-aligned and clipped: only the part up to the mark shows.
     mFilled = new QLabel(this);
     mFilled->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzcontloc_sep_h.png")).scaled(trackWidth, kTrackHeight));
     mFilled->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    mFilled->setGeometry(kSide, trackTop, 0, kTrackHeight);
+    mFilled->setGeometry(kTrackSide, trackTop, 0, kTrackHeight);
     mMark = new QLabel(this);
     mMark->setObjectName(QStringLiteral("intervalMark"));
     mMark->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // the knob rides on the track
@@ -44,7 +44,7 @@ QZ_ContLocIntervalSlider::QZ_ContLocIntervalSlider(int width, QWidget *parent) :
         label->setFont(QZ_ViewStyle::systemFont(12));
         label->setStyleSheet(QStringLiteral("color: rgb(9, 148, 255);"));
         label->setAlignment(Qt::AlignCenter);
-        const double centre = kSide + QZ_ContLocInterval::stopPosition(i, trackWidth) + kMarkSize / 2.0;
+        const double centre = kTrackSide + QZ_ContLocInterval::stopPosition(i, trackWidth) + kMarkSize / 2.0;
         label->setGeometry(int(centre) - 30, 0, 60, kLabelHeight);
     }
     setStop(0);

@@ -27,7 +27,7 @@
 #include <QTime>
 
 namespace {
-const QString kImei = QStringLiteral("imei");
+const QString kContLocImei = QStringLiteral("imei");
 const QString kInterval = QStringLiteral("interval");
 const QString kIntervalRange = QStringLiteral("intervalRange");
 constexpr int kSide = 15;
@@ -71,7 +71,7 @@ QVariantMap QZ_ContLocViewController::device() const
 
 QString QZ_ContLocViewController::imei() const
 {
-    return QZ_WearerKey::keyOf(device().value(kImei));
+    return QZ_WearerKey::keyOf(device().value(kContLocImei));
 }
 
 bool QZ_ContLocViewController::isWeekly() const

@@ -27,8 +27,8 @@
 namespace {
 Q_LOGGING_CATEGORY(lcHistory, "qz.location.history", QtWarningMsg)
 
-const QString kLoc = QStringLiteral("loc");
-const QString kAddress = QStringLiteral("address");
+const QString kHistoryLoc = QStringLiteral("loc");
+const QString kHistoryAddress = QStringLiteral("address");
 constexpr int kNaviHeight = 64;
 constexpr int kPanelMargin = 10;
 constexpr int kPanelHeight = 66;
@@ -56,7 +56,7 @@ QString QZ_HistoryLocationViewController::getDayString(const QDate &date)
 
 QGeoCoordinate QZ_HistoryLocationViewController::coordinateOf(const QVariantMap &point)
 {
-    const QVariantMap loc = point.value(kLoc).toMap();
+    const QVariantMap loc = point.value(kHistoryLoc).toMap();
     return QGeoCoordinate(QZ_WatchLocation::degrees(loc.value(QStringLiteral("lat"))).value_or(0),
                           QZ_WatchLocation::degrees(loc.value(QStringLiteral("lon"))).value_or(0));
 }
@@ -117,7 +117,7 @@ void QZ_HistoryLocationViewController::centreOnLatestLocation()
     const QVariantMap latest = QZ_GlobalData::shareQZData()->getDeviceLatestLocation(device().value(QStringLiteral("imei")).toString());
     if (!QZ_WatchLocation::isValidLocation(latest))
         return;
-    centreOn(coordinateOf({{kLoc, latest}}), false);
+    centreOn(coordinateOf({{kHistoryLoc, latest}}), false);
 }
 
 void QZ_HistoryLocationViewController::centreOn(const QGeoCoordinate &point, bool keepZoom)
@@ -380,14 +380,14 @@ void QZ_HistoryLocationViewController::showSelectInfo(int index)
     if (index < 0 || index >= mPoints.size())
         return;
     const QVariantMap point = mPoints.at(index).toMap();
-    const QVariantMap loc = point.value(kLoc).toMap();
+    const QVariantMap loc = point.value(kHistoryLoc).toMap();
     const QString icon = QZ_HistoryDay::locTypeImage(loc.value(QStringLiteral("locType")));
     if (!icon.isEmpty())
         mTypeIcon->setPixmap(QZ_ViewStyle::image(icon));
     const QString time = point.value(QStringLiteral("time")).toString();
     if (!time.isEmpty())
         mTime->setText(QZ_HistoryDay::formatLocTimeStr(time));
-    const QString address = point.value(kAddress).toString();
+    const QString address = point.value(kHistoryAddress).toString();
     if (!address.isEmpty()) {
         mAddress->setText(address);
     } else {
@@ -466,7 +466,7 @@ void QZ_HistoryLocationViewController::searchAddressFromLoc(const QVariantMap &l
     QZ_Geocoder *geocoder = QZ_Geocoder::installed();
     if (!geocoder)
         return;
-    const QGeoCoordinate point = coordinateOf({{kLoc, loc}});
+    const QGeoCoordinate point = coordinateOf({{kHistoryLoc, loc}});
     // The answer belongs to the day on show now: another day drawn since drops it with mDayLookups.
     geocoder->reverseGeocode(point, kReverseRadiusMetres, mDayLookups,
                              [this, index](bool ok, const std::optional<QZ_PlaceDetails> &place, const QString &error) {
@@ -480,7 +480,7 @@ void QZ_HistoryLocationViewController::searchAddressFromLoc(const QVariantMap &l
                                  // AMap keeps the address with the point; Google asks again each time.
                                  if (!isGoogle()) {
                                      QVariantMap updated = mPoints.at(index).toMap();
-                                     updated.insert(kAddress, place->formattedAddress);
+                                     updated.insert(kHistoryAddress, place->formattedAddress);
                                      mPoints[index] = updated;
                                  }
                                  if (mSelected == index)

@@ -12,7 +12,7 @@
 #include "QZ_Timer.h"
 
 namespace {
-const QString kImei = QStringLiteral("imei");
+const QString kLinkImei = QStringLiteral("imei");
 } // namespace
 
 QZ_LiveLocationLink::QZ_LiveLocationLink(std::function<QString()> currentImei, QObject *parent)
@@ -27,7 +27,7 @@ void QZ_LiveLocationLink::socketCall_Loc(const QVariantMap &record)
 {
     if (!QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    if (QZ_SocketWatchDo::packageWatchDo_Loc(record.value(kImei).toString()))
+    if (QZ_SocketWatchDo::packageWatchDo_Loc(record.value(kLinkImei).toString()))
         emit locatingStarted();
 }
 
@@ -48,7 +48,7 @@ void QZ_LiveLocationLink::socketSetLocationAction(int locate)
     QZ_SocketPackageSender::sendRecord(
         {{QStringLiteral("id"), QZ_SocketTLD::kLocateActionId},
          {QStringLiteral("cmd"), QStringLiteral("SET_LOCATE_ACTION")},
-         {QStringLiteral("para"), QVariantMap{{QStringLiteral("locate"), QString::number(locate)}, {kImei, imei}}}});
+         {QStringLiteral("para"), QVariantMap{{QStringLiteral("locate"), QString::number(locate)}, {kLinkImei, imei}}}});
 }
 
 void QZ_LiveLocationLink::keepReporting()

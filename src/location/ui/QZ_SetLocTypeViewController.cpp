@@ -18,10 +18,10 @@
 
 namespace {
 const QString kMode = QStringLiteral("mode");
-constexpr int kSide = 15;
+constexpr int kModeSide = 15;
 const QColor kTitleColor(71, 71, 71);
 
-void greyLine(QWidget *parent, int y, int width)
+void modeGreyLine(QWidget *parent, int y, int width)
 {
     QZ_CommonViewMethod::drawHorizontalSepLineInBackViewWithLineColor(QRectF(0, y, width, 1), parent, QColor(204, 204, 204));
 }
@@ -84,14 +84,14 @@ void QZ_SetLocTypeViewController::initViewElement()
 
     auto *icon = new QLabel(this);
     icon->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzset_icon_loc.png")));
-    icon->setGeometry(kSide, 12, 20, 20);
+    icon->setGeometry(kModeSide, 12, 20, 20);
     icon->setScaledContents(true);
     auto *header = new QLabel(QZ_Localizable::text("选择定位方式"), this);
     header->setFont(QZ_ViewStyle::systemFont(14));
     header->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
-    header->setGeometry(kSide + 28, 8, width - 2 * kSide - 28, 28);
+    header->setGeometry(kModeSide + 28, 8, width - 2 * kModeSide - 28, 28);
     int y = 44;
-    greyLine(this, y, width);
+    modeGreyLine(this, y, width);
 
     const bool noWifi = QZ_SystemConfig::shareSystemConfig()->watchNotHasWifiLocFunction(device());
     for (int mode = 0; mode < rows().size(); ++mode) {
@@ -99,14 +99,14 @@ void QZ_SetLocTypeViewController::initViewElement()
         auto *title = new QLabel(QZ_Localizable::text(row.title), this);
         title->setFont(QZ_ViewStyle::systemFont(14));
         title->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
-        title->setGeometry(kSide, y + 10, width - 2 * kSide - 30, 20);
+        title->setGeometry(kModeSide, y + 10, width - 2 * kModeSide - 30, 20);
         auto *description = new QLabel(QZ_Localizable::text(noWifi ? row.descriptionWithoutWifi : row.description), this);
         description->setFont(QZ_ViewStyle::systemFont(12));
         description->setStyleSheet(QStringLiteral("color: rgb(170, 170, 170);"));
         description->setWordWrap(true);
-        const int textWidth = width - 2 * kSide - 30;
+        const int textWidth = width - 2 * kModeSide - 30;
         const int textHeight = std::max(16, int(getStringDrawHeightWithFontWithShowWidth(description->text(), description->font(), textWidth)) + 2);
-        description->setGeometry(kSide, y + 32, textWidth, textHeight);
+        description->setGeometry(kModeSide, y + 32, textWidth, textHeight);
         const int rowHeight = 32 + textHeight + 10;
 
         auto *button = new QPushButton(this);
@@ -120,13 +120,13 @@ void QZ_SetLocTypeViewController::initViewElement()
         const QPixmap checked = QZ_ViewStyle::image(QStringLiteral("qzset_checked.png"));
         tick->setPixmap(checked);
         const QSize tickSize = checked.deviceIndependentSize().toSize();
-        tick->setGeometry(width - kSide - tickSize.width(), (rowHeight - tickSize.height()) / 2, tickSize.width(), tickSize.height());
+        tick->setGeometry(width - kModeSide - tickSize.width(), (rowHeight - tickSize.height()) / 2, tickSize.width(), tickSize.height());
         tick->setVisible(false);
         connect(button, &QPushButton::toggled, tick, &QLabel::setVisible);
         connect(button, &QPushButton::clicked, this, [this, button] { setTypeAction(button); });
         mBtnArr_ << button;
         y += rowHeight;
-        greyLine(this, y, width);
+        modeGreyLine(this, y, width);
     }
     selectModeOfRecord();
 }

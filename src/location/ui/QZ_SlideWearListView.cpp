@@ -13,7 +13,7 @@
 #include <QScrollBar>
 
 namespace {
-const QString kImei = QStringLiteral("imei");
+const QString kWearImei = QStringLiteral("imei");
 constexpr int kBackgroundLess = 5;
 const QColor kCurrentName(254, 109, 15);
 } // namespace
@@ -85,7 +85,7 @@ void QZ_SlideWearListView::initTableData()
     const QVariantMap current = data->mCurDeviceInfo();
     if (!current.isEmpty()) {
         for (int row = 0; row < mWatches.size(); ++row) {
-            if (mWatches.at(row).toMap().value(kImei) == current.value(kImei)) {
+            if (mWatches.at(row).toMap().value(kWearImei) == current.value(kWearImei)) {
                 mSelect = row;
                 break;
             }
@@ -122,7 +122,7 @@ void QZ_SlideWearListView::fillRow(int row)
     if (!stored.isNull())
         view->setPortrait(QPixmap::fromImage(stored), true);
     else
-        view->setPortrait(QZ_ViewStyle::image(data->getDefaultBorderHeadImg(watch.value(kImei).toString())), false);
+        view->setPortrait(QZ_ViewStyle::image(data->getDefaultBorderHeadImg(watch.value(kWearImei).toString())), false);
     const QColor colour = row == mSelect ? kCurrentName : QZ_SystemConfig::shareSystemConfig()->mCustomTextBlueColor;
     view->mNameLabel()->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
 }

@@ -24,7 +24,7 @@ Q_LOGGING_CATEGORY(lcHx, "qz.rx27.im", QtWarningMsg)
 namespace {
 const QString kLoginStateChange = QStringLiteral("loginStateChange");
 
-std::unique_ptr<QZ_HxGlobal> &instance()
+std::unique_ptr<QZ_HxGlobal> &sharedHxGlobal()
 {
     static std::unique_ptr<QZ_HxGlobal> shared;
     return shared;
@@ -71,14 +71,14 @@ QZ_HxGlobal::Credential QZ_HxGlobal::credentialFor(const QString &uid)
 QZ_HxGlobal *QZ_HxGlobal::shareInstance()
 {
     // Created and used on the main thread only.
-    if (!instance())
-        instance().reset(new QZ_HxGlobal);
-    return instance().get();
+    if (!sharedHxGlobal())
+        sharedHxGlobal().reset(new QZ_HxGlobal);
+    return sharedHxGlobal().get();
 }
 
 void QZ_HxGlobal::destoryInstance()
 {
-    instance().reset();
+    sharedHxGlobal().reset();
 }
 
 QZ_HxGlobal::QZ_HxGlobal()

@@ -6,19 +6,17 @@
 #include "QZ_RX27ContactOps.h"
 #include "QZ_RX27Device.h"
 #include "QZ_RX27RelationOps.h"
+#include "QZ_RX27UiLog.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
 
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 
 namespace {
-Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
-
-const QString kGrey = QStringLiteral("color: rgb(71, 71, 71);");
+const QString kCaptionGrey = QStringLiteral("color: rgb(71, 71, 71);");
 } // namespace
 
 QZ_RX27AddContactViewController::QZ_RX27AddContactViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
@@ -30,7 +28,7 @@ QLabel *QZ_RX27AddContactViewController::makeCaption(const QString &text)
 {
     auto *caption = new QLabel(text, this);
     caption->setFont(QZ_ViewStyle::systemFont(16));
-    caption->setStyleSheet(kGrey);
+    caption->setStyleSheet(kCaptionGrey);
     return caption;
 }
 

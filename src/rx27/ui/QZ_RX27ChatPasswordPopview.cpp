@@ -15,15 +15,15 @@
 #include <QPushButton>
 
 namespace {
-const QString kTextGrey = QStringLiteral("rgb(71, 71, 71)");
-const QString kLineGrey = QStringLiteral("rgb(204, 204, 204)");
+const QString kPopviewTextGrey = QStringLiteral("rgb(71, 71, 71)");
+const QString kPopviewLineGrey = QStringLiteral("rgb(204, 204, 204)");
 
 QWidget *line(QWidget *parent, const QRect &frame)
 {
     auto *view = new QWidget(parent);
     view->setGeometry(frame);
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("background: %1;").arg(kLineGrey));
+    view->setStyleSheet(QStringLiteral("background: %1;").arg(kPopviewLineGrey));
     return view;
 }
 
@@ -50,7 +50,7 @@ QLineEdit *QZ_RX27ChatPasswordPopview::makeField(int y, const QString &placehold
     field->setEchoMode(QLineEdit::Password);
     field->setPlaceholderText(placeholder);
     field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: 1px solid %2; border-radius: 4px; padding: 0 6px; }")
-                             .arg(kTextGrey, kLineGrey));
+                             .arg(kPopviewTextGrey, kPopviewLineGrey));
     QZ_TextInputFilter::install(field, kMaxLength);
     connect(field, &QLineEdit::textChanged, this, [field] { QZ_CommonViewMethod::limitInputWithField(kMaxLength, field); });
     connect(field, &QLineEdit::returnPressed, field, &QLineEdit::clearFocus);
@@ -69,7 +69,7 @@ void QZ_RX27ChatPasswordPopview::createSubView()
     mTitleLabel_->setObjectName(QStringLiteral("mTitleLabel"));
     mTitleLabel_->setGeometry(20, 10, w - 40, 20);
     mTitleLabel_->setFont(QZ_ViewStyle::systemFont(14));
-    mTitleLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTextGrey));
+    mTitleLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kPopviewTextGrey));
     line(card, QRect(0, 40, w, 1));
     mInputFiled_ = makeField(51, QZ_Localizable::text("请输入监控密码"), "mInputFiled");
     mConfirmField_ = makeField(106, QZ_Localizable::text("确认密码"), "mConfirmField");

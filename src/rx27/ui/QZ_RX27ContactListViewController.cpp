@@ -9,19 +9,17 @@
 #include "QZ_RX27ContactTableViewCell.h"
 #include "QZ_RX27ContactOps.h"
 #include "QZ_RX27Device.h"
+#include "QZ_RX27UiLog.h"
 
 #include <QDebug>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 
 namespace {
-Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
-
 constexpr int kPhoneContact = 3;
 
-int typeOf(const QZ_RX27RelationEntry &contact)
+int contactTypeOf(const QZ_RX27RelationEntry &contact)
 {
     return int(contact.relationshipType.value_or(0));
 }
@@ -121,7 +119,7 @@ void QZ_RX27ContactListViewController::fillCell(QZ_RX27ContactTableViewCell *cel
     const QZ_RX27RelationEntry &contact = mContactArr_.at(row);
     const QString name = contact.relationshipName.isEmpty() ? QZ_Localizable::text("联系人") : contact.relationshipName;
     cell->showName(name, QStringLiteral("%1   %2").arg(name, contact.relationshipMobile), contact.id);
-    const int type = typeOf(contact);
+    const int type = contactTypeOf(contact);
     cell->showType(type);
     cell->mDeleteBtn()->setVisible(type == kPhoneContact && mIsAdmin_);
 }
@@ -131,7 +129,7 @@ void QZ_RX27ContactListViewController::didSelectRow(int row)
     if (row < 0 || row >= mContactArr_.size())
         return;
     const QZ_RX27RelationEntry &contact = mContactArr_.at(row);
-    if (typeOf(contact) != kPhoneContact)
+    if (contactTypeOf(contact) != kPhoneContact)
         return;
     auto *editor = new QZ_RX27AddContactViewController;
     editor->setMRX27Dic(mHandleDevice_);

@@ -13,6 +13,7 @@
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27RelationViewController.h"
 #include "QZ_RX27Device.h"
+#include "QZ_RX27UiLog.h"
 #include "QZ_Reachability.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_TextInputFilter.h"
@@ -23,24 +24,21 @@
 #include <QDebug>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QScrollArea>
 
 namespace {
-Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
-
-const QColor kGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
-const QColor kTextGrey(71, 71, 71);
+const QColor kEditGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
+const QColor kEditTextGrey(71, 71, 71);
 const QColor kBackdrop(0, 0, 0, 26);
-const QColor kLineGrey(211, 211, 211);
+const QColor kEditLineGrey(211, 211, 211);
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 constexpr int kRowHeight = 44;
 constexpr int kCaptionWidth = 96;
 constexpr int kSide = 16;
 constexpr int kFirstRows = 5;
 
-void showTipAlert(const QString &message)
+void showEditTipAlert(const QString &message)
 {
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
 }
@@ -110,7 +108,7 @@ QLabel *QZ_RX27EditViewController::makeCaption(QWidget *panel, const QString &te
 {
     auto *label = new QLabel(text, panel);
     label->setFont(QZ_ViewStyle::systemFont(15));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTextGrey.name()));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kEditTextGrey.name()));
     return label;
 }
 
@@ -119,7 +117,7 @@ void QZ_RX27EditViewController::lock(QWidget *control)
     control->setAttribute(Qt::WA_TransparentForMouseEvents);
     control->setFocusPolicy(Qt::NoFocus);
     const QString type = qobject_cast<QLineEdit *>(control) ? QStringLiteral("QLineEdit") : QStringLiteral("QPushButton");
-    control->setStyleSheet(control->styleSheet() + QStringLiteral(" %1 { color: %2; }").arg(type, kGrey.name()));
+    control->setStyleSheet(control->styleSheet() + QStringLiteral(" %1 { color: %2; }").arg(type, kEditGrey.name()));
 }
 
 void QZ_RX27EditViewController::initViewElments()
@@ -150,7 +148,7 @@ void QZ_RX27EditViewController::initViewElments()
     // The IMEI names the device: it is shown, not edited.
     mImeiField_->setReadOnly(true);
     mImeiField_->setFocusPolicy(Qt::NoFocus);
-    mImeiField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(kGrey.name()));
+    mImeiField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(kEditGrey.name()));
     mMobileField_ = makeField("mMobileField", kFieldMaxLen);
     mMobileField_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     mGenderBtn_ = makeValueButton("mGenderBtn");
@@ -269,8 +267,8 @@ QZ_PickerPanel *QZ_RX27EditViewController::makePanel(int form, const char *name)
     auto *panel = new QZ_PickerPanel(QZ_PickerPanel::Form(form), kPickerHeight, height(), this);
     panel->setObjectName(QString::fromLatin1(name));
     panel->setBackdropColor(kBackdrop);
-    panel->setPickerColors(Qt::white, kLineGrey);
-    panel->setTopLine(kLineGrey, 1);
+    panel->setPickerColors(Qt::white, kEditLineGrey);
+    panel->setTopLine(kEditLineGrey, 1);
     panel->setClosesOnBackdropTap(true);
     connect(panel, &QZ_PickerPanel::closeRequested, panel, &QZ_PickerPanel::slideDown);
     return panel;
@@ -349,7 +347,7 @@ void QZ_RX27EditViewController::portraitTaken(const QImage &picture)
 void QZ_RX27EditViewController::httpUploadSelectedImage(const QImage &portrait)
 {
     if (!QZ_Reachability::shared()->isReachable()) {
-        showTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        showEditTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return;
     }
     auto *upload = new QZ_PortraitUpload(QZ_SystemConfig::shareSystemConfig()->getHttpUploadImagesUrl(), portrait,
@@ -381,11 +379,11 @@ void QZ_RX27EditViewController::saveAction()
         return;
     }
     if (mRelationField_->text().isEmpty()) {
-        showTipAlert(QZ_Localizable::text("请输入关系名称"));
+        showEditTipAlert(QZ_Localizable::text("请输入关系名称"));
         return;
     }
     if (mNickNameField_->text().isEmpty()) {
-        showTipAlert(QZ_Localizable::text("请输入设备昵称"));
+        showEditTipAlert(QZ_Localizable::text("请输入设备昵称"));
         return;
     }
     httpCallEditRX27();
@@ -428,7 +426,7 @@ void QZ_RX27EditViewController::editRX27RequestFinished(const QZ_RX27Call<QZ_RX2
     if (!request.status().good())
         return;
     const QString msg = request.message();
-    showTipAlert(msg.isEmpty() ? QZ_Localizable::text("修改成功") : msg);
+    showEditTipAlert(msg.isEmpty() ? QZ_Localizable::text("修改成功") : msg);
     const QVariantMap edited = request.info().appliedTo(mHandleDic_);
     mHandleDic_ = edited;
     if (auto *relations = qobject_cast<QZ_RX27RelationViewController *>(mLastVC_.data()))
@@ -464,7 +462,7 @@ void QZ_RX27EditViewController::deleteBindRequestFinished(const QZ_RX27Call<QZ_R
     if (!request.status().good())
         return;
     const QString msg = request.message();
-    showTipAlert(msg.isEmpty() ? QZ_Localizable::text("解绑成功") : msg);
+    showEditTipAlert(msg.isEmpty() ? QZ_Localizable::text("解绑成功") : msg);
     QZ_RX27GlobalData::shareRX27Data()->deleteOneRX27(request.info().imei);
     if (QZ_NavigationController *navigation = navigationController()) {
         const QList<QZ_BaseViewController *> stack = navigation->viewControllers();

@@ -10,6 +10,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_RX27Device.h"
+#include "QZ_RX27UiLog.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
 
@@ -17,18 +18,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 
 namespace {
-Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
-
 const QString kEveryDay = QStringLiteral("1111111");
 // The mask starts on Monday.
 constexpr int kFromDay = 1;
-const QColor kTextGrey(71, 71, 71);
+const QColor kPlanTextGrey(71, 71, 71);
 
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {

@@ -6,17 +6,13 @@
 #include "QZ_RX27ContactTableViewCell.h"
 #include "QZ_RX27PlanAddViewController.h"
 #include "QZ_RX27Device.h"
+#include "QZ_RX27UiLog.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 
 #include <algorithm>
-
-namespace {
-Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
-} // namespace
 
 QZ_RX27PlanViewController::QZ_RX27PlanViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
 {

@@ -8,6 +8,7 @@
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27RelationTableViewCell.h"
 #include "QZ_RX27Device.h"
+#include "QZ_RX27UiLog.h"
 #include "QZ_Reachability.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -18,26 +19,23 @@
 
 #include <QDebug>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <algorithm>
 
 namespace {
-Q_LOGGING_CATEGORY(lcRx27Ui, "qz.rx27.ui", QtWarningMsg)
-
 const QColor kOrange(254, 109, 15);
 const QColor kBlue(55, 169, 248);
-const QColor kGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
-const QColor kTextGrey(71, 71, 71);
+const QColor kRelationGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
+const QColor kRelationTextGrey(71, 71, 71);
 constexpr int kEntryKind = 0;
 constexpr int kAddKind = 1;
 
-void showTipAlert(const QString &message)
+void showRelationTipAlert(const QString &message)
 {
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
 }
 
-int typeOf(const QZ_RX27RelationEntry &entry)
+int relationTypeOf(const QZ_RX27RelationEntry &entry)
 {
     return int(entry.relationshipType.value_or(0));
 }
@@ -55,7 +53,7 @@ QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(
     RowLook look;
     look.placeholder = QStringLiteral("qz_rx27_binddefault.png");
     look.statusColor = accent;
-    const int type = typeOf(entry);
+    const int type = relationTypeOf(entry);
     if (type == 1)
         look.typeIcon = QStringLiteral("qz_rx27_fntype_app.png");
     else if (type == 2)
@@ -80,7 +78,7 @@ QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(
     look.buttons = RowLook::Buttons::LeftAndDelete;
     const std::optional<qint64> enable = entry.relationshipEnable;
     if (enable == 0) {
-        look.badge = kGrey;
+        look.badge = kRelationGrey;
         look.leftTitle = QZ_Localizable::text("审批");
         look.status = QZ_Localizable::text("(待审核)");
     } else if (enable == 1) {
@@ -88,7 +86,7 @@ QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(
         look.leftTitle = QZ_Localizable::text("转让");
         look.status = QZ_Localizable::text("(审核通过)");
     } else if (enable == 2) {
-        look.badge = kGrey;
+        look.badge = kRelationGrey;
         look.leftTitle = QZ_Localizable::text("无效");
         look.status = QZ_Localizable::text("(无效关系)");
     }
@@ -161,17 +159,17 @@ void QZ_RX27RelationViewController::buildHeader()
     mIndexLabel_->setFont(QZ_ViewStyle::boldSystemFont(14));
     mIndexLabel_->setText(QStringLiteral("1"));
     mIndexLabel_->setAlignment(Qt::AlignCenter);
-    mPortraitImgview_ = label("mPortraitImgview", 12, kTextGrey);
+    mPortraitImgview_ = label("mPortraitImgview", 12, kRelationTextGrey);
     mPortraitImgview_->setScaledContents(true);
     mPortraitImgview_->setStyleSheet(QStringLiteral("border: 1px solid rgb(204, 204, 204); background: white;"));
     mPortraitImgview_->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_rx27_binddefault.png")));
     mNameLabel_ = label("mNameLabel", 17, QColor(51, 51, 51));
-    mImeiLabel_ = label("mImeiLabel", 13, kTextGrey);
+    mImeiLabel_ = label("mImeiLabel", 13, kRelationTextGrey);
     mRelationNameLabel_ = label("mRelationNameLabel", 15, QColor(51, 51, 51));
     mRelationNameLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mRelationStatusLabel_ = label("mRelationStatusLabel", 13, kOrange);
     mRelationStatusLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mArrowView = label("mArrowView", 12, kTextGrey);
+    mArrowView = label("mArrowView", 12, kRelationTextGrey);
     mArrowView->setScaledContents(true);
     mArrowView->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_arrow_right.png")));
 }
@@ -339,7 +337,7 @@ void QZ_RX27RelationViewController::didSelectRow(int row)
     if (row < 0 || row >= mRelationArray_.size())
         return;
     const QZ_RX27RelationEntry &entry = mRelationArray_.at(row);
-    if (typeOf(entry) != 3)
+    if (relationTypeOf(entry) != 3)
         return;
     pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(
         QStringLiteral("QZ_RX27AddContactViewController"),
@@ -368,7 +366,7 @@ void QZ_RX27RelationViewController::unbundAction(int row)
         return;
     const QZ_RX27RelationEntry &entry = mRelationArray_.at(row);
     confirm(QString(), QZ_Localizable::text("确定删除\"%@\"吗?").replace(QStringLiteral("%@"), entry.relationshipName),
-            typeOf(entry) == 1 ? Action::DeleteMember : Action::DeleteContact, entry);
+            relationTypeOf(entry) == 1 ? Action::DeleteMember : Action::DeleteContact, entry);
 }
 
 void QZ_RX27RelationViewController::confirm(const QString &title, const QString &message, Action action,
@@ -389,7 +387,7 @@ void QZ_RX27RelationViewController::confirmed(Action action, const QZ_RX27Id &ke
     const bool contact = action == Action::DeleteContact;
     const QZ_RX27RelationEntry *found = nullptr;
     for (const QZ_RX27RelationEntry &candidate : std::as_const(mRelationArray_)) {
-        if ((typeOf(candidate) != 1) == contact && key.isPresent() && keyOf(candidate, contact) == key) {
+        if ((relationTypeOf(candidate) != 1) == contact && key.isPresent() && keyOf(candidate, contact) == key) {
             found = &candidate;
             break;
         }
@@ -431,7 +429,7 @@ QZ_RX27Id QZ_RX27RelationViewController::ownRelationId() const
 bool QZ_RX27RelationViewController::hasMemberIds(const QZ_RX27RelationEntry &entry) const
 {
     if (!QZ_Reachability::shared()->isReachable()) {
-        showTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        showRelationTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return false;
     }
     if (!entry.relationshipId.isPresent() || !ownRelationId().isPresent()) {
@@ -504,7 +502,7 @@ void QZ_RX27RelationViewController::queryRelationRequestFinished(const QZ_RX27Ca
         others << entry;
     }
     std::stable_sort(others.begin(), others.end(),
-                     [](const QZ_RX27RelationEntry &a, const QZ_RX27RelationEntry &b) { return typeOf(a) < typeOf(b); });
+                     [](const QZ_RX27RelationEntry &a, const QZ_RX27RelationEntry &b) { return relationTypeOf(a) < relationTypeOf(b); });
     mRelationArray_ = others;
     reloadTable();
 }
@@ -514,7 +512,7 @@ void QZ_RX27RelationViewController::approveBindRequestFinished(const QZ_RX27Call
     if (!request.status().good())
         return;
     const QString msg = request.message();
-    showTipAlert(msg.isEmpty() ? QZ_Localizable::text("审批成功") : msg);
+    showRelationTipAlert(msg.isEmpty() ? QZ_Localizable::text("审批成功") : msg);
     httpCallQueryRelation();
     doneAction();
 }
@@ -542,7 +540,7 @@ void QZ_RX27RelationViewController::transferAdminRequestFinished(const QZ_RX27Ca
     if (!request.status().good())
         return;
     const QString msg = request.message();
-    showTipAlert(msg.isEmpty() ? QZ_Localizable::text("转让成功") : msg);
+    showRelationTipAlert(msg.isEmpty() ? QZ_Localizable::text("转让成功") : msg);
     if (QZ_RX27GlobalData *family = QZ_RX27GlobalData::shareRX27Data())
         family->loadRX27Array();
     QZ_Timing::singleShot(kLeaveAfterTransferMsecs, this, [this] { naviBackBtnAction(); });

@@ -26,7 +26,7 @@ const QStringList kUseMinArray{"10", "15", "20", "25", "30", "45"};
 const QStringList kResetMinArray{"15", "30", "45", "60", "120", "180"};
 const QColor kBackground(242, 240, 218);
 
-void showTipAlert(const QString &message)
+void showSettingTipAlert(const QString &message)
 {
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")});
 }
@@ -218,7 +218,7 @@ void QZ_RX27SettingViewController::saveAction()
     // Ends editing, so the cleaned password is what is checked and sent.
     setFocus();
     if (mPasswordFiled_->text().isEmpty()) {
-        showTipAlert(QZ_Localizable::text("请输入解锁密码!"));
+        showSettingTipAlert(QZ_Localizable::text("请输入解锁密码!"));
         return;
     }
     httpCallSaveSettingInfo();
@@ -230,13 +230,13 @@ void QZ_RX27SettingViewController::httpCallSaveSettingInfo()
     if (imei.isEmpty())
         return;
     if (!QZ_Reachability::shared()->isReachable()) {
-        showTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
+        showSettingTipAlert(QZ_Localizable::text("网络连接不可用,请检查设置"));
         return;
     }
     const QString usingStart = mTimeRange_->usingStart();
     const QString usingEnd = mTimeRange_->usingEnd();
     if (usingStart.toInt() >= usingEnd.toInt()) {
-        showTipAlert(QZ_Localizable::text("请设置有效的时间段"));
+        showSettingTipAlert(QZ_Localizable::text("请设置有效的时间段"));
         return;
     }
     const QString uid = QZLib::shareQZ()->getLoginUidStr();
@@ -260,7 +260,7 @@ void QZ_RX27SettingViewController::saveSettingInfoRequestFinished(QZ_HttpJob *jo
     if (!job->status().good())
         return;
     const QString msg = static_cast<QZ_RX27Request *>(job)->message();
-    showTipAlert(msg.isEmpty() ? QZ_Localizable::text("设置成功") : msg);
+    showSettingTipAlert(msg.isEmpty() ? QZ_Localizable::text("设置成功") : msg);
     naviBackBtnAction();
 }
 

@@ -9,7 +9,7 @@ namespace {
 constexpr int kTrackY = 14;
 constexpr int kKnobRadius = 11;
 const QColor kFillColor(55, 169, 248);
-const QColor kTrackColor(210, 206, 180);
+const QColor kSliderTrackColor(210, 206, 180);
 } // namespace
 
 QZ_RX27StopSlider::QZ_RX27StopSlider(const QStringList &stops, QWidget *parent) : QZ_RX27TouchTrack(parent), mStops(stops) {}
@@ -68,7 +68,7 @@ void QZ_RX27StopSlider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kTrackColor, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(kSliderTrackColor, 8, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(origin(), kTrackY, origin() + kLength, kTrackY);
     painter.setPen(QPen(kFillColor, 8, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(origin(), kTrackY), QPointF(origin() + mKnob, kTrackY));

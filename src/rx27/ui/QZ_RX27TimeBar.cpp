@@ -10,7 +10,7 @@ namespace {
 constexpr int kLabelWidth = 50;
 constexpr int kLabelHeight = 20;
 const QColor kSpanColor(55, 169, 248);
-const QColor kTrackColor(210, 206, 180);
+const QColor kBarTrackColor(210, 206, 180);
 
 QLabel *makeLabel(const char *name, QWidget *parent)
 {
@@ -161,7 +161,7 @@ void QZ_RX27TimeBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int y = trackY();
-    painter.setPen(QPen(kTrackColor, 6, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(kBarTrackColor, 6, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(origin(), y, origin() + kLength, y);
     painter.setPen(QPen(kSpanColor, 6, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(origin() + mStartCenter, y, origin() + mEndCenter, y);

@@ -17,7 +17,7 @@
 #include <QLabel>
 
 namespace {
-const QString kImei = QStringLiteral("imei");
+const QString kSitAlarmImei = QStringLiteral("imei");
 
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {
@@ -168,7 +168,7 @@ void QZLL_SitAlarmViewController::SocketCall_SitAlarmClicked()
     const QString imei = selectedImei();
     if (imei.isEmpty())
         return;
-    QVariantMap record{{kImei, imei}, {QStringLiteral("sitHourEnable"), mSwitch_->isChecked()}};
+    QVariantMap record{{kSitAlarmImei, imei}, {QStringLiteral("sitHourEnable"), mSwitch_->isChecked()}};
     const QString start = QZ_ClockText::wireFromTitle(mStartTimeBtn_->text());
     const QString end = QZ_ClockText::wireFromTitle(mEndTimeBtn_->text());
     record.insert(QStringLiteral("sitHourStartTime"), start.isEmpty() ? QStringLiteral("0000") : start);
@@ -206,7 +206,7 @@ void QZLL_SitAlarmViewController::hearWatchReplies()
         if (para.contains(QStringLiteral("content"))) {
             const QVariant content = para.value(QStringLiteral("content"));
             const QVariantMap record = content.typeId() == QMetaType::QVariantList ? content.toList().value(0).toMap() : content.toMap();
-            if (selectedImei().isEmpty() || record.value(kImei).toString() != selectedImei())
+            if (selectedImei().isEmpty() || record.value(kSitAlarmImei).toString() != selectedImei())
                 return;
             mSavedSetDic_ = record;
             refreshViewWithNetDic();
@@ -223,7 +223,7 @@ void QZLL_SitAlarmViewController::hearWatchReplies()
     hearReply(QZLL_SocketSetting::kSaveSitAlarmWord, [this](const QZ_ReplyEvent &reply) {
         // Only the answer that names the watch of the pending save.
         const QVariantMap para = reply.para();
-        if (mPendingSaveImei.isEmpty() || para.value(kImei).toString() != mPendingSaveImei)
+        if (mPendingSaveImei.isEmpty() || para.value(kSitAlarmImei).toString() != mPendingSaveImei)
             return;
         mPendingSaveImei.clear();
         hideNetHud();

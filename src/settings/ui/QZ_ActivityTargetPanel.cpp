@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kDim(0, 0, 0, 51);
+const QColor kTargetPanelDim(0, 0, 0, 51);
 constexpr int kCardWidth = 290;
 }
 
@@ -74,7 +74,7 @@ QZ_ActivityTargetPanel::QZ_ActivityTargetPanel(QWidget *page) : QWidget(page)
 
 void QZ_ActivityTargetPanel::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), kDim);
+    QPainter(this).fillRect(rect(), kTargetPanelDim);
 }
 
 bool QZ_ActivityTargetPanel::eventFilter(QObject *watched, QEvent *event)

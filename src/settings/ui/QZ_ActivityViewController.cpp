@@ -24,7 +24,7 @@ namespace {
 const QColor kHeaderColor(9, 148, 253);
 constexpr int kHeadSide = 56;
 
-QVariantMap selectedDevice()
+QVariantMap shownDevice()
 {
     return QZ_GlobalData::shareQZData()->mCurDeviceInfo();
 }
@@ -84,7 +84,7 @@ void QZ_ActivityViewController::getOneMonthDataFromNow()
     setTitle(QZ_Localizable::text("运动量"));
     mDayPage->clearViewContent();
     mDayPage->rightButton()->setVisible(false);
-    if (QZ_SystemConfig::shareSystemConfig()->watchHasStepSyncFunction(selectedDevice()))
+    if (QZ_SystemConfig::shareSystemConfig()->watchHasStepSyncFunction(shownDevice()))
         mRequests->socketCall_notifyWatchUploadStep();
 }
 
@@ -116,7 +116,7 @@ QWidget *QZ_ActivityViewController::buildHeader()
     headView->setFixedSize(kHeadSide, kHeadSide);
     headView->setScaledContents(true);
     headView->setMask(QRegion(0, 0, kHeadSide, kHeadSide, QRegion::Ellipse));
-    const QVariantMap device = selectedDevice();
+    const QVariantMap device = shownDevice();
     headView->setPixmap(QZ_WatchPortrait::of(device, kHeadSide, headView->devicePixelRatioF()));
     auto *nameLabel = new QLabel(device.value(QStringLiteral("wearName")).toString(), header);
     nameLabel->setFont(QZ_ViewStyle::systemFont(17));
@@ -140,7 +140,7 @@ void QZ_ActivityViewController::showActivity()
     mDayPage->leftButton()->setVisible(mShowTimeStr_ != mLastRequestTime_);
 
     const qint64 target = QZ_ActivityDays::targetOf(record);
-    mDayPage->showFigures(QZ_ActivityDays::stepsOf(record), target, selectedDevice());
+    mDayPage->showFigures(QZ_ActivityDays::stepsOf(record), target, shownDevice());
     if (target == 0 && todayPage)
         editBtnAction();
     mDayPage->weekStars()->showWeekFinishStars(record, mActivityArr_.records(), today());

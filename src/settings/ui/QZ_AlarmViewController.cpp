@@ -16,7 +16,7 @@
 
 namespace {
 constexpr int kTimeTagBase = 100;
-constexpr int kRepeatTagBase = 200;
+constexpr int kAlarmRepeatTagBase = 200;
 } // namespace
 
 QZ_AlarmViewController::QZ_AlarmViewController(QWidget *parent) : QZ_SettingEditorScreen(parent) {}
@@ -88,10 +88,10 @@ void QZ_AlarmViewController::reloadRows()
         cell->mEnableSwitch()->setChecked(alarm.value(QStringLiteral("enabled")).toBool());
         cell->mEnableSwitch()->setProperty("tag", row);
         cell->mAlarmTimeBtn()->setProperty("tag", kTimeTagBase + row);
-        cell->mRepeatTimeBtn()->setProperty("tag", kRepeatTagBase + row);
+        cell->mRepeatTimeBtn()->setProperty("tag", kAlarmRepeatTagBase + row);
         cell->setRepeatText(QZ_CommonMethod::repeatTimeToRepeatTextFromDay(alarm.value(QStringLiteral("week")).toString(), 1));
         connect(cell->mAlarmTimeBtn(), &QPushButton::clicked, this, [this, row] { setNewAlarmAction(kTimeTagBase + row); });
-        connect(cell->mRepeatTimeBtn(), &QPushButton::clicked, this, [this, row] { selectRepeatTimeAction(kRepeatTagBase + row); });
+        connect(cell->mRepeatTimeBtn(), &QPushButton::clicked, this, [this, row] { selectRepeatTimeAction(kAlarmRepeatTagBase + row); });
         connect(cell->mEnableSwitch(), &QAbstractButton::clicked, this, [this, row](bool on) { modifySwithAction(row, on); });
         mRowsLayout->addWidget(cell);
         mCells << cell;
@@ -147,9 +147,9 @@ void QZ_AlarmViewController::mouseReleaseEvent(QMouseEvent *event)
 void QZ_AlarmViewController::selectRepeatTimeAction(int tag)
 {
     mSelectTimeTag = tag;
-    const QString week = mSetArr_.alarm(tag - kRepeatTagBase).value(QStringLiteral("week")).toString();
+    const QString week = mSetArr_.alarm(tag - kAlarmRepeatTagBase).value(QStringLiteral("week")).toString();
     showWeekdaySheet(week, [this](const QString &mask) {
-        mSetArr_.setWeek(mSelectTimeTag - kRepeatTagBase, mask);
+        mSetArr_.setWeek(mSelectTimeTag - kAlarmRepeatTagBase, mask);
         reloadRows();
     });
 }

@@ -15,7 +15,7 @@
 #include <QMouseEvent>
 
 namespace {
-const QString kImei = QStringLiteral("imei");
+const QString kAutoPowerImei = QStringLiteral("imei");
 
 QHBoxLayout *labelledRow(QWidget *owner, const QString &text, QWidget *trailing)
 {
@@ -37,7 +37,7 @@ QLabel *QZ_AutoPowerViewController::mRepeatTimeLabel() const
 
 bool QZ_AutoPowerViewController::hasWatchRecord() const
 {
-    return !selectedImei().isEmpty() && mSettingInfo_.value(kImei).toString() == selectedImei();
+    return !selectedImei().isEmpty() && mSettingInfo_.value(kAutoPowerImei).toString() == selectedImei();
 }
 
 void QZ_AutoPowerViewController::viewDidLoad()
@@ -188,7 +188,7 @@ void QZ_AutoPowerViewController::socketCall_saveAutoPower()
     const QString imei = selectedImei();
     if (imei.isEmpty() || !QZ_SocketEngine::shareQZSocket()->getNetcallAvailable(true))
         return;
-    QVariantMap record{{kImei, imei}, {QStringLiteral("enable"), mAutoSwitch_->isChecked() ? 1 : 0}};
+    QVariantMap record{{kAutoPowerImei, imei}, {QStringLiteral("enable"), mAutoSwitch_->isChecked() ? 1 : 0}};
     const QString boot = QZ_ClockText::wireFromTitle(mPowerTimeBtn_->text());
     if (!boot.isEmpty())
         record.insert(QStringLiteral("bootTime"), boot);
@@ -206,7 +206,7 @@ QVariantMap QZ_AutoPowerViewController::firstRecordOfWatch(const QVariant &conte
 {
     for (const QVariant &element : content.toList()) {
         const QVariantMap record = element.toMap();
-        if (!selectedImei().isEmpty() && record.value(kImei).toString() == selectedImei())
+        if (!selectedImei().isEmpty() && record.value(kAutoPowerImei).toString() == selectedImei())
             return record;
     }
     return {};
@@ -225,7 +225,7 @@ void QZ_AutoPowerViewController::hearWatchReplies()
     hearReply(QZ_SocketSetTracker::kSaveAutoPowerWord, [this](const QZ_ReplyEvent &reply) {
         const QVariantMap para = reply.para();
         // The reply echoes the record it saved: another watch's is no answer to this screen.
-        const QString echoed = para.value(QStringLiteral("content")).toMap().value(kImei).toString();
+        const QString echoed = para.value(QStringLiteral("content")).toMap().value(kAutoPowerImei).toString();
         if (mPendingSaveImei.isEmpty() || (!echoed.isEmpty() && echoed != mPendingSaveImei))
             return;
         mPendingSaveImei.clear();

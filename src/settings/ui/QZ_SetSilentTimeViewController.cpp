@@ -24,7 +24,7 @@ namespace {
 constexpr int kSwitchTagBase = 0;
 constexpr int kStartTagBase = 100;
 constexpr int kEndTagBase = 200;
-constexpr int kRepeatTagBase = 300;
+constexpr int kSilentRepeatTagBase = 300;
 } // namespace
 
 QZ_SetSilentTimeViewController::QZ_SetSilentTimeViewController(QWidget *parent) : QZ_SettingEditorScreen(parent) {}
@@ -120,12 +120,12 @@ void QZ_SetSilentTimeViewController::reloadRows()
         cell->mEnableSwitch()->setProperty("tag", kSwitchTagBase + row);
         cell->mStartBtn()->setProperty("tag", kStartTagBase + row);
         cell->mEndBtn()->setProperty("tag", kEndTagBase + row);
-        cell->mRepeatTimeBtn()->setProperty("tag", kRepeatTagBase + row);
+        cell->mRepeatTimeBtn()->setProperty("tag", kSilentRepeatTagBase + row);
         if (isWeekly())
             cell->setRepeatText(QZ_CommonMethod::repeatTimeToRepeatTextFromDay(period.value(QStringLiteral("week")).toString(), 1));
         connect(cell->mStartBtn(), &QPushButton::clicked, this, [this, row] { setNewPeriodAction(kStartTagBase + row); });
         connect(cell->mEndBtn(), &QPushButton::clicked, this, [this, row] { setNewPeriodAction(kEndTagBase + row); });
-        connect(cell->mRepeatTimeBtn(), &QPushButton::clicked, this, [this, row] { selectRepeatTimeAction(kRepeatTagBase + row); });
+        connect(cell->mRepeatTimeBtn(), &QPushButton::clicked, this, [this, row] { selectRepeatTimeAction(kSilentRepeatTagBase + row); });
         connect(cell->mEnableSwitch(), &QAbstractButton::clicked, this, [this, row](bool on) { modifySwithAction(row, on); });
         connect(cell, &QZ_ScheduleRowCell::swipedOpen, this, [this, row] { swipeRowOpen(row); });
         connect(cell->deleteButton(), &QPushButton::clicked, this, [this, row] { tableViewCommitEditingStyleForRow(row); });
@@ -195,7 +195,7 @@ void QZ_SetSilentTimeViewController::datePickerValueChanged()
     if (!timePanel())
         return;
     const QString wire = QZ_ClockText::wireOf(timePanel()->time());
-    if (mSelectTimeTag >= kEndTagBase && mSelectTimeTag < kRepeatTagBase)
+    if (mSelectTimeTag >= kEndTagBase && mSelectTimeTag < kSilentRepeatTagBase)
         mSilentArr_.setTime(mSelectTimeTag - kEndTagBase, QStringLiteral("muteEd"), wire);
     else if (mSelectTimeTag >= kStartTagBase && mSelectTimeTag < kEndTagBase)
         mSilentArr_.setTime(mSelectTimeTag - kStartTagBase, QStringLiteral("muteBg"), wire);
@@ -221,9 +221,9 @@ void QZ_SetSilentTimeViewController::selectRepeatTimeAction(int tag)
     if (isDeleteMode())
         return;
     mSelectTimeTag = tag;
-    const QString week = mSilentArr_.period(tag - kRepeatTagBase).value(QStringLiteral("week")).toString();
+    const QString week = mSilentArr_.period(tag - kSilentRepeatTagBase).value(QStringLiteral("week")).toString();
     showWeekdaySheet(week, [this](const QString &mask) {
-        mSilentArr_.setWeek(mSelectTimeTag - kRepeatTagBase, mask);
+        mSilentArr_.setWeek(mSelectTimeTag - kSilentRepeatTagBase, mask);
         reloadRows();
     });
 }

@@ -17,12 +17,12 @@
 #include "QZ_Timing.h"
 
 namespace {
-const QString kImei = QStringLiteral("imei");
+const QString kHubImei = QStringLiteral("imei");
 const QString kSuccessMsg = QStringLiteral("successMsg");
 
 QString selectedImei()
 {
-    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(kImei).toString();
+    return QZ_GlobalData::shareQZData()->mCurDeviceInfo().value(kHubImei).toString();
 }
 
 void showToast(const QString &text)
@@ -105,7 +105,7 @@ QVariantMap QZ_SettingHubRequests::firstRecordOfSelectedWatch(const QVariantList
     const QString imei = selectedImei();
     for (const QVariant &entry : records) {
         const QVariantMap record = entry.toMap();
-        if (!imei.isEmpty() && record.value(kImei).toString() == imei)
+        if (!imei.isEmpty() && record.value(kHubImei).toString() == imei)
             return record;
     }
     return {};
@@ -124,7 +124,7 @@ void QZ_SettingHubRequests::commitPending(PendingSettings &pending, bool success
 bool QZ_SettingHubRequests::namesSelectedWatch(const QVariantMap &para) const
 {
     const QString imei = selectedImei();
-    return !imei.isEmpty() && para.value(kImei).toString() == imei;
+    return !imei.isEmpty() && para.value(kHubImei).toString() == imei;
 }
 
 void QZ_SettingHubRequests::hearWatchReplies()
@@ -191,7 +191,7 @@ void QZ_SettingHubRequests::hearWatchReplies()
     router.subscribe(this, QZ_SocketWishes::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {
         // The push names its watch beside the status, without para.
         const QString imei = selectedImei();
-        if (!imei.isEmpty() && reply.userInfo.value(kImei).toString() == imei)
+        if (!imei.isEmpty() && reply.userInfo.value(kHubImei).toString() == imei)
             emit menuStale();
     });
     const auto autoPowerAnswer = [this](const QZ_ReplyEvent &reply) {
@@ -210,7 +210,7 @@ void QZ_SettingHubRequests::qzSocketCmdSetWatchParamafterDelay(const QVariantMap
     // A change of another watch is not this one's work mode.
     const QVariantMap set = para.value(QStringLiteral("set")).toMap();
     const QString imei = selectedImei();
-    if (imei.isEmpty() || set.value(kImei).toString() != imei)
+    if (imei.isEmpty() || set.value(kHubImei).toString() != imei)
         return;
     emit workModeArrived(set);
 }

@@ -11,7 +11,7 @@
 #include <QTextLayout>
 
 namespace {
-constexpr qint64 kFailed = 4;
+constexpr qint64 kChatTextFailed = 4;
 // The height of one line the rule was made for; our font's line is taller, and a text of one
 // line of it still counts as one line.
 constexpr qreal kNominalLine = 18;
@@ -22,7 +22,7 @@ qreal oneLine()
                                                      QStringLiteral("国"), QZ_ChatTextTableViewCell::textFont(), 160));
     return line;
 }
-constexpr int kBubbleY = 20;
+constexpr int kChatTextBubbleY = 20;
 constexpr int kSideInset = 45;
 constexpr int kPortraitBottom = 21 + QZ_ChatCellBase::kPortraitSide;
 // Space below the lower of the portrait and the bubble, so the text never touches the bubble's edge.
@@ -89,7 +89,7 @@ qreal QZ_ChatTextTableViewCell::calculateChatTextCellHeight(const QString &conte
     const QString text = shownText(content);
     const qreal h = QZ_CommonViewMethod::getStringDrawHeightWithFontWithShowWidth(text, textFont(), kTextWidth);
     // One line's 49 points would cut the portrait: the row holds whichever ends lower.
-    return qMax<qreal>(kPortraitBottom, kBubbleY + bubbleHeightFor(h)) + kRowGap;
+    return qMax<qreal>(kPortraitBottom, kChatTextBubbleY + bubbleHeightFor(h)) + kRowGap;
 }
 
 void QZ_ChatTextTableViewCell::layoutMessage()
@@ -106,7 +106,7 @@ void QZ_ChatTextTableViewCell::layoutMessage()
     const int bubbleWidth = labelWidth + kSidePadding;
     const int bubbleX = voice.mIsRecieved ? kSideInset : width() - kSideInset - bubbleWidth;
     mBubble->setParent(visibleHalf());
-    mBubble->setGeometry(bubbleX, kBubbleY, bubbleWidth, bubbleHeight);
+    mBubble->setGeometry(bubbleX, kChatTextBubbleY, bubbleWidth, bubbleHeight);
     mBubble->setImageName(voice.mIsRecieved ? QStringLiteral("qzvoice_normalback_left")
                                             : QStringLiteral("qzvoice_normalback_right.png"));
     mBubble->show();
@@ -115,7 +115,7 @@ void QZ_ChatTextTableViewCell::layoutMessage()
     mText->setGeometry(voice.mIsRecieved ? kTailSidePadding : kFarSidePadding, kVerticalPadding, labelWidth, labelHeight);
 
     mFailure->setParent(visibleHalf());
-    mFailure->setGeometry(voice.mIsRecieved ? bubbleX + bubbleWidth + 5 : bubbleX - 15, kBubbleY, 10, 10);
-    mFailure->setVisible(voice.mVoiceState == kFailed);
+    mFailure->setGeometry(voice.mIsRecieved ? bubbleX + bubbleWidth + 5 : bubbleX - 15, kChatTextBubbleY, 10, 10);
+    mFailure->setVisible(voice.mVoiceState == kChatTextFailed);
     markReadOnDisplay();
 }

@@ -9,7 +9,7 @@
 #include <QLabel>
 
 namespace {
-constexpr qint64 kQueued = 1, kSending = 2, kFailed = 4;
+constexpr qint64 kEmojiQueued = 1, kEmojiSending = 2, kEmojiFailed = 4;
 constexpr int kSide = 47;
 const QPointF kMarkCentre(200, 40);
 } // namespace
@@ -45,8 +45,8 @@ void QZ_EmojiTableViewCell::layoutMessage()
         mImage->setGeometry(width() - 50 - bubbleWidth, 21 - 7, kSide, kSide);
         mImage->setPixmap(QPixmap::fromImage(QZ_ChatPicture::read(data->getChatEmoPath() + voice.mVoiceWavPath)));
         mStatusImage->setGeometry(qRound(kMarkCentre.x()) - 11, qRound(kMarkCentre.y()) - 11, 22, 22);
-        mStatusImage->setVisible(voice.mVoiceState == kFailed);
-        if (voice.mVoiceState == kQueued || voice.mVoiceState == kSending) {
+        mStatusImage->setVisible(voice.mVoiceState == kEmojiFailed);
+        if (voice.mVoiceState == kEmojiQueued || voice.mVoiceState == kEmojiSending) {
             mSending = new QZ_GifView(QStringLiteral("qzvoice_sendingVoice"), kMarkCentre, visibleHalf());
             mSending->startAnimating();
         }

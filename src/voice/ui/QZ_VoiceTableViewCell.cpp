@@ -9,8 +9,8 @@
 #include <cmath>
 
 namespace {
-constexpr qint64 kQueued = 1, kSending = 2, kFailed = 4, kReceiving = 11;
-constexpr int kBubbleY = 21;
+constexpr qint64 kVoiceQueued = 1, kVoiceSending = 2, kVoiceFailed = 4, kVoiceReceiving = 11;
+constexpr int kVoiceBubbleY = 21;
 constexpr int kBubbleHeight = 32;
 constexpr double kLabelY = 26.5;
 constexpr int kLabelWidth = 22;
@@ -93,7 +93,7 @@ void QZ_VoiceTableViewCell::layoutMessage()
     const Half &half = visible();
     // The sent bubble ends 50 points from the right edge.
     const int bubbleX = received ? 50 : w - 50 - bubbleWidth;
-    half.bubble->setGeometry(bubbleX, kBubbleY, bubbleWidth, kBubbleHeight);
+    half.bubble->setGeometry(bubbleX, kVoiceBubbleY, bubbleWidth, kBubbleHeight);
     half.bubble->setImageName(received ? QStringLiteral("qzvoice_normalback_left")
                                        : QStringLiteral("qzvoice_normalback_right.png"));
     const int speakerX = received ? 12 : bubbleWidth - 12 - kSpeakerSide;
@@ -106,13 +106,13 @@ void QZ_VoiceTableViewCell::layoutMessage()
     if (received) {
         mUnreadDot->setGeometry(qRound(labelX) + kLabelWidth + 5, qRound(kLabelY), 10, 10);
         mUnreadDot->setVisible(!voice.mIsPlayed);
-        if (voice.mVoiceState == kReceiving)
+        if (voice.mVoiceState == kVoiceReceiving)
             showSendingAnimationAt(QPointF(labelX + 25, 40));
         return;
     }
     mStatusImage->setGeometry(qRound(labelX) - 10 - 22, qRound(kLabelY), 22, 22);
-    mStatusImage->setVisible(voice.mVoiceState == kFailed);
-    if (voice.mVoiceState == kQueued || voice.mVoiceState == kSending)
+    mStatusImage->setVisible(voice.mVoiceState == kVoiceFailed);
+    if (voice.mVoiceState == kVoiceQueued || voice.mVoiceState == kVoiceSending)
         showSendingAnimationAt(QPointF(labelX - 25, 40));
 }
 

@@ -20,8 +20,8 @@
 #include <QTemporaryDir>
 
 namespace {
-const QString kMing = "860000000000011"; // two of the demo world's watches
-const QString kHong = "860000000000029";
+const QString kMingWatch = "860000000000011"; // two of the demo world's watches
+const QString kHongWatch = "860000000000029";
 } // namespace
 
 // The latest-data commands against the simulated device server over real TLS on 127.0.0.1.
@@ -77,8 +77,8 @@ private slots:
         results.clear();
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         data->mLoginUidStr = "10001";
-        data->saveNewDeviceArray({QVariantMap{{"wearID", 5001}, {"imei", kMing}, {"wearName", "小明"}},
-                                  QVariantMap{{"wearID", 5002}, {"imei", kHong}, {"wearName", "小红"}}});
+        data->saveNewDeviceArray({QVariantMap{{"wearID", 5001}, {"imei", kMingWatch}, {"wearName", "小明"}},
+                                  QVariantMap{{"wearID", 5002}, {"imei", kHongWatch}, {"wearName", "小红"}}});
         QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketReadData",
                                                             [this](const QZ_Notification &n) { results << n.userInfo; });
     }
@@ -102,24 +102,24 @@ private slots:
         QCOMPARE(server.receivedFrames().first().field(2), QString()); // the query names no watch
 
         const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        QCOMPARE(data->getDeviceLatestPower(kMing), 85);
-        QCOMPARE(data->getDeviceLatestPower(kHong), 18);
-        const QVariantMap loc = data->getDeviceLatestLocation(kMing);
+        QCOMPARE(data->getDeviceLatestPower(kMingWatch), 85);
+        QCOMPARE(data->getDeviceLatestPower(kHongWatch), 18);
+        const QVariantMap loc = data->getDeviceLatestLocation(kMingWatch);
         QCOMPARE(loc.value("lat").toDouble(), 22.543096);
         QCOMPARE(loc.value("lon").toDouble(), 114.057865);
         QCOMPARE(loc.value("address").toString(), QStringLiteral("深圳市福田区福中三路"));
-        QCOMPARE(data->getOneDeviceSetWithKey(kMing, "hourTime24").value("value"), QVariant(true));
+        QCOMPARE(data->getOneDeviceSetWithKey(kMingWatch, "hourTime24").value("value"), QVariant(true));
         QVERIFY(notifier.shownOfKind("alert").isEmpty()); // first reports raise no battery alarm
     }
 
     void oneWatchAfterBinding()
     {
-        const QString sent = QZ_SocketTLD::packageQTLDForImei(kHong);
+        const QString sent = QZ_SocketTLD::packageQTLDForImei(kHongWatch);
         QTRY_COMPARE(words(), QStringList{"R_Q_TLD"});
         QCOMPARE(QString::fromUtf8(server.receivedFrames().first().payload), sent);
         QCOMPARE(server.receivedFrames().first().field(2, true), QStringLiteral(R"({"imei":"860000000000029"})"));
-        QCOMPARE(QZ_GlobalData::shareQZData()->getDeviceLatestPower(kHong), 18);
-        QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceLatestData(kMing).isEmpty());
+        QCOMPARE(QZ_GlobalData::shareQZData()->getDeviceLatestPower(kHongWatch), 18);
+        QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceLatestData(kMingWatch).isEmpty());
     }
 
     void pushedReportRaisesTheBatteryAlarm()
@@ -127,17 +127,17 @@ private slots:
         QZ_SocketPackageSender::send(QZ_SocketTLD::packageQTLDData());
         QTRY_COMPARE(words(), QStringList{"R_Q_TLD"});
 
-        QVariantMap report = server.world().latestData(kHong);
+        QVariantMap report = server.world().latestData(kHongWatch);
         report["st"] = QStringLiteral("000000000000009000000000");
         QVariantMap fix = report.value("lct").toMap();
         fix["address"] = QStringLiteral("福华路 & 益田路");
         report["lct"] = fix;
-        server.world().setLatestData(kHong, report);
-        latest->pushLatestData(kHong);
+        server.world().setLatestData(kHongWatch, report);
+        latest->pushLatestData(kHongWatch);
         QTRY_COMPARE(words(), (QStringList{"R_Q_TLD", "TLD"}));
         const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-        QCOMPARE(data->getDeviceLatestPower(kHong), 9);
-        QCOMPARE(data->getDeviceLatestLocation(kHong).value("address").toString(), QStringLiteral("福华路 & 益田路"));
+        QCOMPARE(data->getDeviceLatestPower(kHongWatch), 9);
+        QCOMPARE(data->getDeviceLatestLocation(kHongWatch).value("address").toString(), QStringLiteral("福华路 & 益田路"));
         const auto alerts = notifier.shownOfKind("alert");
         QCOMPARE(alerts.size(), 1);
         QCOMPARE(alerts.first().text, QStringLiteral("\"小红\"的手表电量低于10%"));
@@ -149,25 +149,25 @@ private slots:
         QTRY_COMPARE(words(), QStringList{"R_Q_TLL"});
         const QVariantList locs = results.first().value("para").toMap().value("locs").toList();
         QCOMPARE(locs.size(), server.world().boundImeis().size()); // every bound watch of the world
-        QCOMPARE(locs.first().toMap().value("imei").toString(), kMing);
+        QCOMPARE(locs.first().toMap().value("imei").toString(), kMingWatch);
         // The demo world's vq71 reports a WiFi fix.
         QCOMPARE(locs.first().toMap().value("loc").toMap().value("locType").toString(), QStringLiteral("2"));
 
         QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", QZ_SocketTLD::kLocateActionId},
                                                 {"cmd", "SET_LOCATE_ACTION"},
-                                                {"para", QVariantMap{{"locate", 1}, {"imei", kMing}}}}));
+                                                {"para", QVariantMap{{"locate", 1}, {"imei", kMingWatch}}}}));
         QTRY_COMPARE(words(), (QStringList{"R_Q_TLL", "TLD"}));
         const QVariantMap asked =
             QJsonDocument::fromJson(server.receivedFrames().last().field(2, true).toUtf8()).object().toVariantMap();
         QCOMPARE(asked.value("mapType").toString(), QStringLiteral("4"));
-        QCOMPARE(asked.value("imei").toString(), kMing);
-        QCOMPARE(QZ_GlobalData::shareQZData()->getDeviceLatestPower(kMing), 85);
+        QCOMPARE(asked.value("imei").toString(), kMingWatch);
+        QCOMPARE(QZ_GlobalData::shareQZData()->getDeviceLatestPower(kMingWatch), 85);
     }
 
     void memberNoticeLandsInThePushTable()
     {
         latest->pushMemberNotice({{"id", "n-1"},
-                                  {"imei", kMing},
+                                  {"imei", kMingWatch},
                                   {"title", "到校提醒"},
                                   {"content", "小明 & 同学 已到校"},
                                   {"operationTime", "20261213080000"}});
@@ -175,7 +175,7 @@ private slots:
         const QVariantList rows = QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgWithRowNum(0, 30);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().toMap().value("content").toString(), QStringLiteral("小明 & 同学 已到校"));
-        QCOMPARE(QZ_FMDBEngine::shareQZFMDBEngine()->queryUnreadPushMsg(), kMing);
+        QCOMPARE(QZ_FMDBEngine::shareQZFMDBEngine()->queryUnreadPushMsg(), kMingWatch);
     }
 };
 

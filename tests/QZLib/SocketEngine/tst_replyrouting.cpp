@@ -22,7 +22,7 @@ constexpr QZ_ReplyWord kSilentQuery = QZ_SocketSilentTime::kQuerySilentTimeWord;
 constexpr QZ_ReplyWord kSilentSave = QZ_SocketSilentTime::kSetSilentTimeWord;
 constexpr QZ_ReplyWord kLatest = QZ_SocketTLD::kLatestDataPushWord;
 
-QByteArray frame(const QString &payload)
+QByteArray replyFrame(const QString &payload)
 {
     return QZ_FrameWriter::frameForPayload(payload.toUtf8());
 }
@@ -122,7 +122,7 @@ private slots:
         subscriber("latestB", {kLatest, kPostsFirst}, kWatchB);
         delete subscriber("closed", {kSilentQuery, kSilentSave, kLatest, kPostsFirst}, {});
 
-        engine->socketReadData(frame(payload));
+        engine->socketReadData(replyFrame(payload));
 
         heard.sort();
         QCOMPARE(heard, expected);
@@ -136,7 +136,7 @@ private slots:
         QZ_ReplyRouter::shared().subscribe(&second, kSilentSave, [this](const QZ_ReplyEvent &reply) { heard << reply.cmd(); });
 
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("R_S_MUTE_RANGE.*broken screen"));
-        engine->socketReadData(frame("R_S_MUTE_RANGE&0&1&&ok"));
+        engine->socketReadData(replyFrame("R_S_MUTE_RANGE&0&1&&ok"));
 
         QCOMPARE(heard, QStringList{"R_S_MUTE_RANGE"});
     }
@@ -151,7 +151,7 @@ private slots:
 
         delete screen;
         QZ_ReplyRouter::shared().unsubscribe(&stays, "R_S_MUTE_RANGE");
-        engine->socketReadData(frame("R_S_MUTE_RANGE&0&1&&ok"));
+        engine->socketReadData(replyFrame("R_S_MUTE_RANGE&0&1&&ok"));
 
         QVERIFY(heard.isEmpty());
         QCOMPARE(QZ_ReplyRouter::shared().subscriberCount("R_S_MUTE_RANGE"), 0);

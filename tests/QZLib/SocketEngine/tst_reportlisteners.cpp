@@ -12,7 +12,7 @@ namespace {
 const QString kImei = "860000000000011";
 
 // A status string with the given collision switch, belt switch and taken-off flag.
-QString status(char collision, char belt, char takenOff)
+QString statusWithFlags(char collision, char belt, char takenOff)
 {
     return QStringLiteral("000000000000085000") + QLatin1Char(collision) + "10" + QLatin1Char(belt) + QLatin1Char(takenOff) + "0";
 }
@@ -78,9 +78,9 @@ private slots:
         QTest::addColumn<QVariant>("worn"); // the cached "beltStatus"; invalid: none cached
 
         const QStringList dropped{"alert:\"小明\"的手表脱落了"};
-        QTest::newRow("push taken off: strap-drop alarm and settings") << status('0', '1', '1') << true << dropped << QVariant(false);
-        QTest::newRow("reply taken off: settings only") << status('0', '1', '1') << false << QStringList() << QVariant(false);
-        QTest::newRow("push worn: settings only") << status('0', '1', '0') << true << QStringList() << QVariant(true);
+        QTest::newRow("push taken off: strap-drop alarm and settings") << statusWithFlags('0', '1', '1') << true << dropped << QVariant(false);
+        QTest::newRow("reply taken off: settings only") << statusWithFlags('0', '1', '1') << false << QStringList() << QVariant(false);
+        QTest::newRow("push worn: settings only") << statusWithFlags('0', '1', '0') << true << QStringList() << QVariant(true);
         QTest::newRow("short status: nothing") << QString("0000000000000850") << true << QStringList() << QVariant();
         QTest::newRow("no status: nothing") << QString() << true << QStringList() << QVariant();
     }

@@ -10,7 +10,7 @@
 #include "SettingsCommandFixture.h"
 
 namespace {
-const QString X = QString::fromLatin1(SettingsCommandFixture::kImei);
+const QString kParsedWatch = QString::fromLatin1(SettingsCommandFixture::kImei);
 const QString kDataNotice = QStringLiteral("有流量查询信息,请到'更多-话费查询'中查看");
 const QString kBalanceNotice = QStringLiteral("有余额查询信息,请到'更多-话费查询'中查看");
 } // namespace
@@ -26,7 +26,7 @@ class TstSettingsParsers : public QObject {
 
     void parse(QString payload)
     {
-        payload.replace("{imei}", X);
+        payload.replace("{imei}", kParsedWatch);
         const QString word = payload.section('&', 0, 0);
         const auto parser = table.parser(word);
         QVERIFY2(parser, qPrintable(word));
@@ -40,14 +40,14 @@ class TstSettingsParsers : public QObject {
 
     QVariant setting(const QString &key) const
     {
-        return QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(X, key).value("value");
+        return QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(kParsedWatch, key).value("value");
     }
 
 private slots:
     void init()
     {
         QZTestWorld::reset();
-        QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", X}, {"wearName", "小明"}}});
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", kParsedWatch}, {"wearName", "小明"}}});
         SettingsCommandFixture::fixClock();
         table.clear();
         QZ_SocketCommandRegistry::registerAll(table);
@@ -263,10 +263,10 @@ private slots:
     {
         bool feeScreenOnTop = true;
         QZ_SocketFeeAlertNet::setFeeScreenOnTopCheck([&] { return feeScreenOnTop; });
-        QZ_GlobalData::shareQZData()->setMCurDeviceInfo({{"imei", X}});
+        QZ_GlobalData::shareQZData()->setMCurDeviceInfo({{"imei", kParsedWatch}});
         parse(R"(P_TARIFFS&{"imei":"{imei}","selType":0,"result":"10元","currentTime":"t1"})");
         QVERIFY(alerts().isEmpty());
-        QCOMPARE(QZ_GlobalData::shareQZData()->getDeviceLastChargeContentWithType(X, 0).toMap().value("result"), QVariant("10元"));
+        QCOMPARE(QZ_GlobalData::shareQZData()->getDeviceLastChargeContentWithType(kParsedWatch, 0).toMap().value("result"), QVariant("10元"));
         QCOMPARE(fixture->posted.size(), 1);
 
         feeScreenOnTop = false;
@@ -359,35 +359,35 @@ private slots:
     void sleepPeriodKeepsItsSwitch()
     {
         parse(R"(P_WORK_MODE&[{"imei":"{imei}","sleepStartTime":"2200","sleepEndTime":"0630","sleepEnabled":false}])");
-        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(X, "sleepPeriod").value("enabled"), QVariant(false));
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(kParsedWatch, "sleepPeriod").value("enabled"), QVariant(false));
     }
 
     void silentPeriodsAreCachedPerWatch()
     {
         parse(R"(P_MUTE_RANGE&[{"imei":"{imei}","mrs":[{"no":1,"enabled":1,"range":"08001600"}]}])");
-        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(X),
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(kParsedWatch),
                  SettingsCommandFixture::json(R"([{"no":1,"enabled":1,"range":"08001600"}])"));
         // A record with an empty imei is published but not cached; a failed reply changes nothing.
         parse(R"(R_Q_FORBID_RANGE&0&e&[{"imei":"","mrs":[]}])");
         parse(R"(R_Q_FORBID_RANGE&1&e&[{"imei":"{imei}","mrs":[]}])");
-        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(X).toList().size(), 1);
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(kParsedWatch).toList().size(), 1);
         parse(R"(P_FORBID_RANGE&[{"imei":"{imei}","mrs":[]}])");
-        QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(X).toList().isEmpty());
+        QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(kParsedWatch).toList().isEmpty());
     }
 
     void gameStateIsStoredOnlyWhenConfirmed()
     {
         parse("R_SET_GAME&0&{imei}_101&m");
-        QVariantMap stored = QZ_SocketSetTracker::getLocalGameStatus(X);
+        QVariantMap stored = QZ_SocketSetTracker::getLocalGameStatus(kParsedWatch);
         QCOMPARE(stored.value("game"), QVariant(1));
         QCOMPARE(stored.value("enable"), QVariant(true));
         QCOMPARE(stored.value("date").toDateTime(), QZ_Clock::now());
 
         parse("R_SET_GAME&1&{imei}_200&失败");
-        QCOMPARE(QZ_SocketSetTracker::getLocalGameStatus(X).value("game"), QVariant(1));
+        QCOMPARE(QZ_SocketSetTracker::getLocalGameStatus(kParsedWatch).value("game"), QVariant(1));
 
         parse(R"(SEND_GAME_STATUS&{"imei":"{imei}","game":2,"hand":1,"enable":false})");
-        stored = QZ_SocketSetTracker::getLocalGameStatus(X);
+        stored = QZ_SocketSetTracker::getLocalGameStatus(kParsedWatch);
         QCOMPARE(stored.value("game").toInt(), 2);
         QCOMPARE(stored.value("hand").toInt(), 1);
     }
@@ -403,13 +403,13 @@ private slots:
     void insuranceStatusIsFiledUnderTheWatchAsked()
     {
         QZ_GlobalData::shareQZData()->setMCurDeviceInfo({{"imei", "860000000000002"}});
-        QVERIFY(QZ_SocketInSurancePolicy::sendCheckInsuranceInfo(X, "深圳", "广东"));
+        QVERIFY(QZ_SocketInSurancePolicy::sendCheckInsuranceInfo(kParsedWatch, "深圳", "广东"));
         const QString request = fixture->sent.value(0);
         const QString stamp = request.section('&', 1, 1);
-        QCOMPARE(request, "CHECK_INSURANCE_INFO&" + stamp + R"(&{"city":"深圳","imei":")" + X + R"(","provice":"广东"})");
+        QCOMPARE(request, "CHECK_INSURANCE_INFO&" + stamp + R"(&{"city":"深圳","imei":")" + kParsedWatch + R"(","provice":"广东"})");
 
         parse("R_CHECK_INSURANCE_INFO&0&" + stamp + "&{}");
-        QCOMPARE(fixture->posted.value(0).userInfo.value("para").toMap().value("imei").toString(), X);
+        QCOMPARE(fixture->posted.value(0).userInfo.value("para").toMap().value("imei").toString(), kParsedWatch);
         // The echo is used once; an unknown one is the selected watch's.
         parse("R_CHECK_INSURANCE_INFO&0&" + stamp + "&{}");
         QCOMPARE(fixture->posted.value(1).userInfo.value("para").toMap().value("imei").toString(), QString("860000000000002"));

@@ -22,7 +22,7 @@
 #include <QTemporaryDir>
 
 namespace {
-const QString X = QString::fromLatin1(SettingsCommandFixture::kImei); // a watch of the simulator's demo world
+const QString kDemoWatch = QString::fromLatin1(SettingsCommandFixture::kImei); // a watch of the simulator's demo world
 const QString kSecondWatch = QStringLiteral("860000000000029");
 } // namespace
 
@@ -97,10 +97,10 @@ private slots:
 
     void immediateCommand()
     {
-        QVERIFY(QZ_SocketWatchDo::packageWatchDo_SetBeltSwithWithImei(true, X));
+        QVERIFY(QZ_SocketWatchDo::packageWatchDo_SetBeltSwithWithImei(true, kDemoWatch));
         QTRY_VERIFY(hasPosted("ACM"));
         QCOMPARE(lastPosted("ACM"), SettingsCommandFixture::json(R"({"cmd":"ACM","id":8009,"para":{"status":"0","imei":"{imei}"}})").toMap());
-        QCOMPARE(words->state(X).value("beltSwh"), QVariant(1));
+        QCOMPARE(words->state(kDemoWatch).value("beltSwh"), QVariant(1));
 
         // A watch the server does not know is offline: the reply's message is rewritten and shown.
         QVERIFY(QZ_SocketWatchDo::packageWatchDo_SetCillSwithWithImei(true, "860000000000999"));
@@ -111,43 +111,43 @@ private slots:
 
     void smsLocationReplyAndPush()
     {
-        QVERIFY(QZ_SocketFeeAlertNet::socketPackageSetSmsLocWithFlag(X, 1));
+        QVERIFY(QZ_SocketFeeAlertNet::socketPackageSetSmsLocWithFlag(kDemoWatch, 1));
         QTRY_VERIFY(hasPosted("R_S_SMS_LOC", 8075));
         QCOMPARE(lastPosted("R_S_SMS_LOC").value("para").toMap().value("status"), QVariant("0"));
 
-        words->push("P_SMS_LOC", X);
+        words->push("P_SMS_LOC", kDemoWatch);
         QTRY_VERIFY(hasPosted("R_S_SMS_LOC", 8076));
-        QCOMPARE(setting(X, "smsSwh"), QVariant(1));
+        QCOMPARE(setting(kDemoWatch, "smsSwh"), QVariant(1));
     }
 
     void feeQueryIsAnsweredByPush()
     {
-        QVERIFY(QZ_SocketFeeAlertNet::packetQueryTrackerFeeWithContent(X, "1"));
+        QVERIFY(QZ_SocketFeeAlertNet::packetQueryTrackerFeeWithContent(kDemoWatch, "1"));
         QTRY_VERIFY(hasPosted("P_TARIFFS"));
         QCOMPARE(lastPosted("R_Q_TARIFFS").value("para").toMap().value("status"), QVariant("0"));
-        QCOMPARE(QZ_GlobalData::shareQZData()->getDeviceLastChargeContentWithType(X, 1).toMap().value("result"),
+        QCOMPARE(QZ_GlobalData::shareQZData()->getDeviceLastChargeContentWithType(kDemoWatch, 1).toMap().value("result"),
                  QVariant("本月剩余流量1.2GB"));
     }
 
     void silentPeriodsThroughTheRequestIds()
     {
         const QVariantList periods{QVariantMap{{"muteBg", "0930"}, {"muteEd", "1015"}, {"index", "0"}, {"enabled", 1}}};
-        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8044}, {"cmd", "S_MUTE_RANGE"}, {"para", QVariantMap{{"imei", X}, {"mrs", periods}}}}));
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8044}, {"cmd", "S_MUTE_RANGE"}, {"para", QVariantMap{{"imei", kDemoWatch}, {"mrs", periods}}}}));
         QTRY_VERIFY(hasPosted("R_S_MUTE_RANGE"));
-        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8045}, {"cmd", "Q_MUTE_RANGE"}, {"para", QVariantMap{{"imei", X}}}}));
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8045}, {"cmd", "Q_MUTE_RANGE"}, {"para", QVariantMap{{"imei", kDemoWatch}}}}));
         QTRY_VERIFY(hasPosted("R_Q_MUTE_RANGE"));
         QCOMPARE(lastPosted("R_Q_MUTE_RANGE").value("para").toMap().value("mrs"),
                  SettingsCommandFixture::json(R"([{"muteBg":"0930","muteEd":"1015","index":"0","enabled":1}])"));
-        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(X),
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(kDemoWatch),
                  SettingsCommandFixture::json(R"([{"no":1,"enabled":1,"range":"09301015"}])"));
     }
 
     void clockModeReplyAndPush()
     {
-        QVERIFY(QZ_SocketSetTracker::packageSetDateTimeModeWith24TimeMode(X, false));
+        QVERIFY(QZ_SocketSetTracker::packageSetDateTimeModeWith24TimeMode(kDemoWatch, false));
         QTRY_VERIFY(hasPosted("R_SET_TIME_MODE", 8099));
-        QCOMPARE(setting(X, "hourTime24"), QVariant(0));
-        QCOMPARE(words->state(X).value("hourTime24"), QVariant(0));
+        QCOMPARE(setting(kDemoWatch, "hourTime24"), QVariant(0));
+        QCOMPARE(words->state(kDemoWatch).value("hourTime24"), QVariant(0));
 
         QVERIFY(QZ_SocketSetTracker::packageSetDateTimeModeWith24TimeMode(kSecondWatch, true));
         QTRY_COMPARE(words->state(kSecondWatch).value("hourTime24"), QVariant(1));
@@ -158,22 +158,22 @@ private slots:
 
     void weeklyWorkModeForEveryWatch()
     {
-        QVERIFY(QZ_SocketWatchTC::packageNewSetQueryWorkMode({{"imei", X}, {"mode", 2}, {"interval", 3600}}));
+        QVERIFY(QZ_SocketWatchTC::packageNewSetQueryWorkMode({{"imei", kDemoWatch}, {"mode", 2}, {"interval", 3600}}));
         QTRY_VERIFY(hasPosted("R_S_WORK_MODE_HV", 8103));
         QVERIFY(QZ_SocketWatchTC::packageNewQueryWorkMode(""));
         QTRY_VERIFY(hasPosted("R_Q_WORK_MODE_HV", 8102));
         QCOMPARE(lastPosted("R_Q_WORK_MODE_HV").value("para").toMap().value("sets").toList().size(),
                  server.world().boundImeis().size()); // every bound watch of the world
-        QCOMPARE(setting(X, "locMode"), QVariant(2));
-        QCOMPARE(setting(X, "locInterval"), QVariant(3)); // 60 s on the watch: the 3-minute floor
+        QCOMPARE(setting(kDemoWatch, "locMode"), QVariant(2));
+        QCOMPARE(setting(kDemoWatch, "locInterval"), QVariant(3)); // 60 s on the watch: the 3-minute floor
         QCOMPARE(setting(kSecondWatch, "locInterval"), QVariant(10));
 
         // The full-day form's reply is dropped.
         fixture->posted.clear();
-        QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", X}, {"productId", "p3902"}, {"sVer", "sv5_1"}}});
-        QVERIFY(QZ_SocketWatchTC::packageSetFullTimeContinueLoc(X));
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", kDemoWatch}, {"productId", "p3902"}, {"sVer", "sv5_1"}}});
+        QVERIFY(QZ_SocketWatchTC::packageSetFullTimeContinueLoc(kDemoWatch));
         QVERIFY(server.waitForWord("S_WORK_MODE_HV"));
-        QVERIFY(QZ_SocketWatchTC::packageQueryWorkmodeData(X)); // a later reply proves the earlier one was read
+        QVERIFY(QZ_SocketWatchTC::packageQueryWorkmodeData(kDemoWatch)); // a later reply proves the earlier one was read
         QTRY_VERIFY(hasPosted("R_Q_WORK_MODE"));
         QVERIFY(lastPosted("R_S_WORK_MODE_HV").isEmpty());
     }
@@ -182,7 +182,7 @@ private slots:
     {
         QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8048}, {"cmd", "S_ACT_CFG"}, {"para", QVariantMap{{"wearID", 5001}, {"targetSteps", 9000}}}}));
         QTRY_VERIFY(hasPosted("R_S_ACT_CFG"));
-        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8049}, {"cmd", "G_ACT_CFG"}, {"para", QVariantMap{{"imei", X}}}}));
+        QVERIFY(QZ_SocketPackageSender::sendRecord({{"id", 8049}, {"cmd", "G_ACT_CFG"}, {"para", QVariantMap{{"imei", kDemoWatch}}}}));
         QTRY_VERIFY(hasPosted("R_G_ACT_CFG"));
         QCOMPARE(lastPosted("R_G_ACT_CFG").value("para").toMap().value("targetSteps"), QVariant(9000));
 
@@ -195,19 +195,19 @@ private slots:
 
     void healthSettingsAndSleepHistory()
     {
-        QVERIFY(QZLL_SocketSetting::packageLLSocketSaveSitAlarm({{"imei", X}, {"sitHourEnable", "1"}, {"sitHourInterval", "45"}}));
+        QVERIFY(QZLL_SocketSetting::packageLLSocketSaveSitAlarm({{"imei", kDemoWatch}, {"sitHourEnable", "1"}, {"sitHourInterval", "45"}}));
         QTRY_VERIFY(hasPosted("AM_SLS_YN"));
-        QVERIFY(QZLL_SocketSetting::packageLLSocketQuerySetting(X));
+        QVERIFY(QZLL_SocketSetting::packageLLSocketQuerySetting(kDemoWatch));
         QTRY_VERIFY(hasPosted("AM_QS_YN"));
         const QVariantMap settings = lastPosted("AM_QS_YN").value("para").toMap().value("content").toMap();
         QCOMPARE(settings.value("sitHourInterval"), QVariant("45"));
         QCOMPARE(lastPosted("AM_QS_YN").value("id"), QVariant(0));
 
-        QVERIFY(QZLL_SocketSetting::packageLLSocketQuerySleepHistory({{"imei", X}}));
+        QVERIFY(QZLL_SocketSetting::packageLLSocketQuerySleepHistory({{"imei", kDemoWatch}}));
         QTRY_VERIFY(hasPosted(QZLL_SocketSetting::kSleepHistoryReplyWord));
         QCOMPARE(lastPosted(QZLL_SocketSetting::kSleepHistoryReplyWord).value("para").toMap().value("content").toList().size(), 1);
 
-        words->push("PM_SLS_YN", X);
+        words->push("PM_SLS_YN", kDemoWatch);
         QTRY_VERIFY(hasPosted("PM_SLS_YN"));
         QCOMPARE(notifier.shownOfKind("alert").value(0).text, QString("宝贝已经坐了很久了,该起来活动一下"));
     }
@@ -215,13 +215,13 @@ private slots:
     void everyPushWordReachesItsParser()
     {
         for (const QString &word : DevServerSettingsWords::pushWords())
-            words->push(word, X);
+            words->push(word, kDemoWatch);
         // SEND_GAME_STATUS posts nothing but stores the watch's game record.
-        QTRY_VERIFY(!QZ_SocketSetTracker::getLocalGameStatus(X).isEmpty());
+        QTRY_VERIFY(!QZ_SocketSetTracker::getLocalGameStatus(kDemoWatch).isEmpty());
         QTRY_COMPARE(fixture->posted.size(), DevServerSettingsWords::pushWords().size() - 1);
-        QCOMPARE(setting(X, "ring_mode"), QVariant("1"));
-        QCOMPARE(setting(X, "sleepPeriod"), QVariant("22000630"));
-        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(X).toList().value(0).toMap().value("week"), QVariant("1111100"));
+        QCOMPARE(setting(kDemoWatch, "ring_mode"), QVariant("1"));
+        QCOMPARE(setting(kDemoWatch, "sleepPeriod"), QVariant("22000630"));
+        QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceSlientTime(kDemoWatch).toList().value(0).toMap().value("week"), QVariant("1111100"));
     }
 };
 

@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 namespace {
-QByteArray frame(const QByteArray &payload)
+QByteArray serverFrame(const QByteArray &payload)
 {
     return QZ_FrameWriter::frameForPayload(payload);
 }
@@ -107,7 +107,7 @@ private slots:
     {
         QFETCH(QByteArray, payload);
         QFETCH(QStringList, expected);
-        engine->handleSocketReadData(frame(payload));
+        engine->handleSocketReadData(serverFrame(payload));
         QCOMPARE(parsed + voice.calls, expected);
         QVERIFY(notifier.shown().isEmpty());
     }
@@ -126,7 +126,7 @@ private slots:
         } logout;
         QZ_SureLogout::install(&logout);
 
-        engine->handleSocketReadData(frame("KOT&20240613"));
+        engine->handleSocketReadData(serverFrame("KOT&20240613"));
         QZ_SureLogout::install(nullptr);
         QCOMPARE(logout.calls, 1);
         const auto alerts = notifier.shownOfKind("alert");
@@ -141,7 +141,7 @@ private slots:
         QZ_ApplicationState::shared()->setForcedBackground(true);
         QZ_GlobalData::shareQZData()->mLoginSuccess = true;
 
-        engine->handleSocketReadData(frame("KOT"));
+        engine->handleSocketReadData(serverFrame("KOT"));
         QVERIFY(!QZ_GlobalData::shareQZData()->mLoginSuccess); // logged out without a facade installed
         QVERIFY(notifier.shownOfKind("alert").isEmpty());
         const auto local = notifier.shownOfKind("local");
@@ -153,7 +153,7 @@ private slots:
     void aThrowingParserEndsOnlyItsOwnFrame()
     {
         PayloadCommands::add(table, QZ_ReplyWord("R_BAD"), [](const QString &) -> QVariant { throw std::runtime_error("broken record"); });
-        engine->socketReadData(frame("R_BAD&0&1&{}") + frame("TLD&{}"));
+        engine->socketReadData(serverFrame("R_BAD&0&1&{}") + serverFrame("TLD&{}"));
         QCOMPARE(parsed, QStringList{"TLD:TLD&{}"});
     }
 

@@ -22,14 +22,14 @@ const QString kMing = "860000000000011";
 const QString kHong = "860000000000029";
 const QString kNameless = "860000000000037";
 
-QString canonical(const QVariantMap &map)
+QString canonicalJson(const QVariantMap &map)
 {
     return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(map)).toJson(QJsonDocument::Compact));
 }
 
-QString canonical(const QByteArray &json)
+QString canonicalJson(const QByteArray &json)
 {
-    return canonical(QJsonDocument::fromJson(json).object().toVariantMap());
+    return canonicalJson(QJsonDocument::fromJson(json).object().toVariantMap());
 }
 
 // A status string with the given battery, collision switch, belt switch and taken-off flag.
@@ -160,9 +160,9 @@ private slots:
             QVERIFY(results.isEmpty());
         } else {
             QCOMPARE(results.size(), 1);
-            QCOMPARE(canonical(results.first()), canonical(posted));
+            QCOMPARE(canonicalJson(results.first()), canonicalJson(posted));
         }
-        QCOMPARE(canonical(QZ_GlobalData::shareQZData()->getOneDeviceLatestData(kMing)), canonical(cached));
+        QCOMPARE(canonicalJson(QZ_GlobalData::shareQZData()->getOneDeviceLatestData(kMing)), canonicalJson(cached));
         QCOMPARE(alertTexts(), alerts);
     }
 
@@ -373,7 +373,7 @@ private slots:
             QVERIFY(results.isEmpty());
         } else {
             QCOMPARE(results.size(), 1);
-            QCOMPARE(canonical(results.first()), canonical(posted));
+            QCOMPARE(canonicalJson(results.first()), canonicalJson(posted));
         }
         QCOMPARE(alertTexts(), alerts);
     }
@@ -384,8 +384,8 @@ private slots:
             R"({"id":"m1","imei":"860000000000011","title":"提醒","content":"到校了 & 'ok' ../x","operationTime":"20261213083000","type":3})";
         const QVariantMap returned = QZ_SocketTLD::parsePushMsgData("P_TRACKER_NOTICE_TO_MEMBER&" + notice);
         QCOMPARE(results.size(), 1);
-        QCOMPARE(canonical(results.first()), canonical(returned));
-        QCOMPARE(canonical(returned), canonical(QVariantMap{
+        QCOMPARE(canonicalJson(results.first()), canonicalJson(returned));
+        QCOMPARE(canonicalJson(returned), canonicalJson(QVariantMap{
                                           {"cmd", "P_TRACKER_NOTICE_TO_MEMBER"},
                                           {"para", QJsonDocument::fromJson(notice.toUtf8()).object().toVariantMap()}}));
         QVERIFY(!results.first().contains("id"));
@@ -425,7 +425,7 @@ private slots:
             {{"id", 8067}, {"cmd", "SET_LOCATE_ACTION"}, {"para", QVariantMap{{"locate", 1}, {"imei", kMing}}}});
         const QStringList fields = QZ_SocketTLD::splitPayload(locate, 3);
         QCOMPARE(fields.mid(0, 2), (QStringList{"SET_LOCATE_ACTION", "20261213083000045"}));
-        QCOMPARE(canonical(fields.at(2).toUtf8()), canonical(R"({"locate":1,"imei":"860000000000011","mapType":"4"})"));
+        QCOMPARE(canonicalJson(fields.at(2).toUtf8()), canonicalJson(R"({"locate":1,"imei":"860000000000011","mapType":"4"})"));
         QVERIFY(QZ_SocketTLD::packageQTLDForImei(QString()).isEmpty());
     }
 

@@ -17,12 +17,12 @@
 #include <QtEndian>
 
 namespace {
-QString headFolder()
+QString portraitFolder()
 {
     return QZ_Paths::documentsFolder() + "/qzPortrait/";
 }
 
-QByteArray png(const QSize &size, QRgb colour)
+QByteArray portraitPng(const QSize &size, QRgb colour)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
@@ -37,7 +37,7 @@ QByteArray png(const QSize &size, QRgb colour)
 QByteArray pngWithAmpersand(bool wanted)
 {
     for (QRgb colour = 0; colour < 0xffffff; colour += 0x010203) {
-        const QByteArray bytes = png(QSize(2, 2), colour);
+        const QByteArray bytes = portraitPng(QSize(2, 2), colour);
         if (bytes.contains('&') == wanted)
             return bytes;
     }
@@ -46,7 +46,7 @@ QByteArray pngWithAmpersand(bool wanted)
 
 QString headFile(const QString &name)
 {
-    return headFolder() + name;
+    return portraitFolder() + name;
 }
 } // namespace
 
@@ -77,7 +77,7 @@ private slots:
         QTest::newRow("wearer id ../x is refused") << "R_G_WEARER_AVATAR&0&../x_1&{}&" + plain << "";
         QTest::newRow("header of three fields") << QByteArray("R_G_WEARER_AVATAR&0&7_1&{}") << "";
         QTest::newRow("bytes that are no image") << QByteArray("R_G_WEARER_AVATAR&0&7_1&{}&not a picture") << "";
-        QTest::newRow("image wider than allowed") << "R_G_WEARER_AVATAR&0&7_1&{}&" + png(QSize(5000, 1), 0xff) << "";
+        QTest::newRow("image wider than allowed") << "R_G_WEARER_AVATAR&0&7_1&{}&" + portraitPng(QSize(5000, 1), 0xff) << "";
     }
 
     void avatarReply()
@@ -89,7 +89,7 @@ private slots:
             QVERIFY(userInfo.isEmpty());
             QVERIFY(capture.posted.isEmpty());
             QVERIFY(!QFile::exists(headFile("7")));
-            QVERIFY(!QFile::exists(headFolder() + "../x"));
+            QVERIFY(!QFile::exists(portraitFolder() + "../x"));
             QVERIFY(!QZ_PreferenceDictionary("portraitId").contains("863000000000007"));
             return;
         }

@@ -8,7 +8,7 @@
 #include <functional>
 
 namespace {
-const QString kImei = QStringLiteral("860000000000001");
+const QString kCheckedImei = QStringLiteral("860000000000001");
 
 using Check = std::function<bool(const QZ_SystemConfig &, const QVariantMap &record, const QString &imei)>;
 
@@ -190,7 +190,7 @@ private slots:
 
         QVariantMap record;
         if (known) {
-            record.insert("imei", kImei);
+            record.insert("imei", kCheckedImei);
             if (productId.isValid())
                 record.insert("productId", productId);
             if (sVer.isValid())
@@ -202,7 +202,7 @@ private slots:
         c->setVersionType(edition);
 
         for (const auto &[name, check] : allChecks())
-            QVERIFY2(check(*c, record, kImei) == yes.contains(name),
+            QVERIFY2(check(*c, record, kCheckedImei) == yes.contains(name),
                      qPrintable(QString("%1 should answer %2").arg(name, yes.contains(name) ? "YES" : "NO")));
         for (const QString &name : yes)
             QVERIFY2(std::any_of(allChecks().begin(), allChecks().end(), [&](auto &c) { return c.first == name; }),
@@ -256,11 +256,11 @@ private slots:
     {
         QFETCH(QString, productId);
         QFETCH(QList<int>, refused);
-        QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", kImei}, {"productId", productId}}});
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", kCheckedImei}, {"productId", productId}}});
         for (int number = 0; number <= 40; ++number) {
             const std::optional<QZ_FunctionId> function = qzFunctionFromNumber(number);
             if (function)
-                QVERIFY2(config()->watchCanOpenFunction(*function, kImei) != refused.contains(number),
+                QVERIFY2(config()->watchCanOpenFunction(*function, kCheckedImei) != refused.contains(number),
                          qPrintable(QString::number(number)));
         }
     }

@@ -24,9 +24,9 @@ const char *const kPushCreate =
     "0, title TEXT DEFAULT NULL, isReaded Boolen DEFAULT 0, jsonData TEXT DEFAULT NULL, type int DEFAULT 0);";
 const char *const kPushAddAccount = "ALTER TABLE qz_pushmsg ADD COLUMN userId TEXT DEFAULT NULL";
 
-const QString kImei = QStringLiteral("861234567890123");
+const QString kOldRowsImei = QStringLiteral("861234567890123");
 
-void logIn(const QString &uid)
+void logInAs(const QString &uid)
 {
     QZ_GlobalData::shareQZData()->mLoginUidStr = uid;
 }
@@ -42,10 +42,10 @@ void writeUnnumberedFile()
         const QByteArray uid = i % 4 ? "1001" : "2002";
         file.exec("INSERT INTO luvetra_voice (mUserId, mWearId, mImei, mVoiceTime, mVoiceDuration, mSource, mVoiceId, "
                   "mSourceType, mVoiceState, mVoiceAmrPath, mIsRecieved) VALUES ('" + uid + "', '77', '"
-                  + kImei.toUtf8() + "', '2024010112" + QByteArray::number(1000 + i) + "', 3.5, 'T', 'v"
+                  + kOldRowsImei.toUtf8() + "', '2024010112" + QByteArray::number(1000 + i) + "', 3.5, 'T', 'v"
                   + QByteArray::number(i) + "', 'DF', 12, 'v" + QByteArray::number(i) + ".amr', 1)");
         file.exec("INSERT INTO qz_pushmsg (msgId, imei, content, operationTime, type, userId) VALUES ("
-                  + QByteArray::number(500 + i) + ", '" + kImei.toUtf8() + "', 'notice " + QByteArray::number(i)
+                  + QByteArray::number(500 + i) + ", '" + kOldRowsImei.toUtf8() + "', 'notice " + QByteArray::number(i)
                   + "', " + QByteArray::number(1700000000000LL + i) + ", 3, '" + uid + "')");
     }
 }
@@ -72,7 +72,7 @@ private slots:
     {
         QZ_FMDBEngine::destoryShareQZFMDBEngine();
         QFile::remove(QZ_FMDBEngine::databasePath());
-        logIn("1001");
+        logInAs("1001");
     }
     void cleanupTestCase() { QZ_FMDBEngine::destoryShareQZFMDBEngine(); }
 
@@ -81,16 +81,16 @@ private slots:
         writeUnnumberedFile();
         QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
 
-        QCOMPARE(db->getLuvetraVoiceWithWearIDWithImei("77", kImei).size(), 30);
+        QCOMPARE(db->getLuvetraVoiceWithWearIDWithImei("77", kOldRowsImei).size(), 30);
         QCOMPARE(db->readPushMsgWithRowNum(0, 100).size(), 30);
         const QVariantMap newest = db->readPushMsgWithRowNum(0, 1).first().toMap();
         QCOMPARE(newest.value("content").toString(), QString("notice 39"));
-        QCOMPARE(db->getLuvetraVoiceWithWearIDWithImeiWithViceID("77", kImei, "v1").first().mVoiceAmrPath,
+        QCOMPARE(db->getLuvetraVoiceWithWearIDWithImeiWithViceID("77", kOldRowsImei, "v1").first().mVoiceAmrPath,
                  QString("v1.amr"));
-        logIn("2002");
-        QCOMPARE(db->getLuvetraVoiceWithWearIDWithImei("77", kImei).size(), 10);
+        logInAs("2002");
+        QCOMPARE(db->getLuvetraVoiceWithWearIDWithImei("77", kOldRowsImei).size(), 10);
         QCOMPARE(db->readPushMsgWithRowNum(0, 100).size(), 10);
-        QCOMPARE(db->queryUnreadPushMsg(), kImei);
+        QCOMPARE(db->queryUnreadPushMsg(), kOldRowsImei);
 
         RawDatabaseFile file;
         QCOMPARE(file.text("PRAGMA user_version"), QString::number(QZ_FMDBSchema::latestVersion()));

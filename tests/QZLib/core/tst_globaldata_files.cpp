@@ -14,7 +14,7 @@
 #include <QImage>
 
 namespace {
-const QString kImei = "861234567890123";
+const QString kListedImei = "861234567890123";
 const QString kOtherImei = "869999999999999";
 
 QZ_GlobalData *data()
@@ -31,7 +31,7 @@ void touch(const QString &path)
 }
 
 QZ_LuvetraVoiceMode row(const QString &id, const QString &type, const QString &amr, const QString &wav,
-                        const QString &imei = kImei, const QString &wearId = "123")
+                        const QString &imei = kListedImei, const QString &wearId = "123")
 {
     QZ_LuvetraVoiceMode v;
     v.mUserId = "1001";
@@ -59,7 +59,7 @@ class TstGlobalDataFiles : public QObject {
 
     QString documents() const { return QZ_Paths::documentsFolder(); }
     QString voiceFolder() const { return data()->getLuvetraVoicePath(); }
-    int voiceRows(const QString &imei = kImei, const QString &wearId = "123")
+    int voiceRows(const QString &imei = kListedImei, const QString &wearId = "123")
     {
         return int(QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(wearId, imei).size());
     }
@@ -69,7 +69,7 @@ private slots:
     {
         QZTestWorld::reset();
         data()->mLoginUidStr = "1001";
-        const QVariantMap watch{{"imei", kImei}, {"wearID", 123}, {"wearName", "Tom"}, {"wearPicID", 5}};
+        const QVariantMap watch{{"imei", kListedImei}, {"wearID", 123}, {"wearName", "Tom"}, {"wearPicID", 5}};
         const QVariantMap other{{"imei", kOtherImei}, {"wearID", 456}, {"wearName", "Ann"}};
         data()->saveNewDeviceArray({watch, other});
         data()->setMCurDeviceInfo(watch);
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(data()->needDownloadHeadImg(123));
         QVERIFY(data()->saveOneDeviceHeadImgWithWearID(redSquare(), 123));
         QVERIFY(QFileInfo::exists(documents() + "/qzPortrait/123"));
-        QCOMPARE(QZ_Preferences::standard().value("portraitId").toMap().value(kImei).toInt(), 5);
+        QCOMPARE(QZ_Preferences::standard().value("portraitId").toMap().value(kListedImei).toInt(), 5);
         QVERIFY(!data()->needDownloadHeadImg(123));
         QVERIFY(!data()->needDownloadHeadImg("123"));
 
@@ -90,9 +90,9 @@ private slots:
         QCOMPARE(read.pixelColor(0, 0), QColor(Qt::red));
         QVERIFY(data()->headImageStore().mDevicePortraitImgDic.contains("123"));
 
-        QVariantMap changed = data()->getOneDeviceInfoByImei(kImei);
+        QVariantMap changed = data()->getOneDeviceInfoByImei(kListedImei);
         changed["wearPicID"] = 6;
-        data()->updateOneDeviceInfoWithImei(changed, kImei);
+        data()->updateOneDeviceInfoWithImei(changed, kListedImei);
         QVERIFY(data()->needDownloadHeadImg(123));
     }
 
@@ -151,11 +151,11 @@ private slots:
         QFETCH(QVariant, gender);
         QFETCH(bool, listed);
         QFETCH(QString, variant);
-        QVariantMap watch{{"imei", kImei}, {"wearID", 123}, {"wearName", "Tom"}};
+        QVariantMap watch{{"imei", kListedImei}, {"wearID", 123}, {"wearName", "Tom"}};
         if (gender.isValid())
             watch.insert("gender", gender);
         data()->saveNewDeviceArray({watch});
-        const QString imei = listed ? kImei : kOtherImei;
+        const QString imei = listed ? kListedImei : kOtherImei;
         QCOMPARE(data()->getDefaultHeadImg(imei), "qz_defaultHead" + variant + ".png");
         QCOMPARE(data()->getDefaultBorderHeadImg(imei), "qz_defaultHead" + variant + "_border.png");
         QCOMPARE(data()->getDefaultLocHeadImg(imei), "qz_defaultHead" + variant + "_hb.png");
@@ -326,7 +326,7 @@ private slots:
     void customRelationEntryGoesWithTheWatch()
     {
         QZ_Preferences::standard().setValue("qz_customrs", QVariantMap{{"123", "Coach"}, {"456", "Nanny"}});
-        data()->deleteTrackerCustomRelation(kImei);
+        data()->deleteTrackerCustomRelation(kListedImei);
         data()->deleteTrackerCustomRelation("");
         data()->deleteTrackerCustomRelation("860000000000000");
         QCOMPARE(QZ_Preferences::standard().value("qz_customrs").toMap(), (QVariantMap{{"456", "Nanny"}}));

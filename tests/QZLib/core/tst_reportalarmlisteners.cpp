@@ -11,7 +11,7 @@
 #include <memory>
 
 namespace {
-const QString kImei = "860000000000011";
+const QString kReportingImei = "860000000000011";
 
 // The cache's devices, and a count of the fences and marks the alarm engine asks for.
 class CountingSource : public QZ_GlobalDataAlertSource {
@@ -33,8 +33,8 @@ public:
 QZ_LatestReport report(int previousPower, std::optional<int> power, bool push = true)
 {
     QZ_LatestReport report;
-    report.imei = kImei;
-    report.stored = {{"imei", kImei}, {"loc", QVariantMap{{"lat", 22.5}, {"lon", 114.0}}}};
+    report.imei = kReportingImei;
+    report.stored = {{"imei", kReportingImei}, {"loc", QVariantMap{{"lat", 22.5}, {"lon", 114.0}}}};
     report.power = power;
     report.previousPower = previousPower;
     report.push = push;
@@ -56,7 +56,7 @@ private slots:
         source.fenceLookups = source.markLookups = 0;
         QZ_AlertEnigne::shareQZAlert()->setDataSource(&source);
         QZ_GlobalData::shareQZData()->saveNewDeviceArray(
-            {QVariantMap{{"wearID", 5001}, {"imei", kImei}, {"wearName", "小明"}}});
+            {QVariantMap{{"wearID", 5001}, {"imei", kReportingImei}, {"wearName", "小明"}}});
     }
 
     void cleanup() { QZ_AlertEnigne::destroyShareQZAlert(); }
@@ -91,7 +91,7 @@ private slots:
         QFETCH(bool, background);
         QFETCH(QString, kind);
         QFETCH(QString, text);
-        QZ_GlobalData::shareQZData()->updateOneDeviceInfoWithImei({{"imei", kImei}, {"wearName", wearName}}, kImei);
+        QZ_GlobalData::shareQZData()->updateOneDeviceInfoWithImei({{"imei", kReportingImei}, {"wearName", wearName}}, kReportingImei);
         QZ_ApplicationState::shared()->setForcedBackground(background);
         QZ_LowBatteryListener().latestReportArrived(report(previous, power < 0 ? std::nullopt : std::optional<int>(power)));
 

@@ -10,7 +10,7 @@ using Segments = QList<QPair<qint64, qint64>>; // index, length
 namespace {
 constexpr qint64 kSegment = QZ_LuvetraVoiceMode::kSegmentSize;
 
-void touch(const QString &path)
+void createEmptyFile(const QString &path)
 {
     QFile file(path);
     file.open(QIODevice::WriteOnly);
@@ -105,7 +105,7 @@ private slots:
         const QStringList all{voice + "1.amr", voice + "1.wav", photo + "2.jpg", photo + "3.jpg", photo + "4.jpg",
                               photo + "4.png", photo + "5.jpg", data->getLuvetraVoicePath() + "../6.jpg"};
         for (const QString &path : all)
-            touch(path);
+            createEmptyFile(path);
 
         QZ_LuvetraVoiceMode message;
         message.mSourceType = type;
@@ -123,7 +123,7 @@ private slots:
     void deleteWithContentPath()
     {
         const QString path = QZTestWorld::path() + "/old.amr";
-        touch(path);
+        createEmptyFile(path);
         QVERIFY(QZ_LuvetraVoiceMode::deleteWithContentPath(path));
         QVERIFY(!QFile::exists(path));
         QVERIFY(QZ_LuvetraVoiceMode::deleteWithContentPath(path)); // no file is no error

@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 
 namespace {
-constexpr qint64 kNow = 1765000000;
+constexpr qint64 kDownloadsNow = 1765000000;
 
 class RecordingRadishDelegate : public LuoBoDunDownloadDelegate {
 public:
@@ -62,7 +62,7 @@ private slots:
     void init()
     {
         QZTestWorld::reset();
-        QZ_Clock::setFixedNow(QDateTime::fromSecsSinceEpoch(kNow));
+        QZ_Clock::setFixedNow(QDateTime::fromSecsSinceEpoch(kDownloadsNow));
         w = std::make_unique<ContentWorld>();
         QVERIFY(w->setUp());
     }
@@ -87,7 +87,7 @@ private slots:
         QFETCH(bool, seventhKey);
         QFETCH(bool, fresh);
         w->content.setSeventhKey(seventhKey);
-        w->writeList(w->content.list(), kNow - age);
+        w->writeList(w->content.list(), kDownloadsNow - age);
         QCOMPARE(w->manager->checkLinkListReady(), fresh);
         w->manager->checkUpdateInfo();
         QTRY_COMPARE(w->requestsOf(BTMachineDownloadManager::kListFile), fresh ? 0 : 1);
@@ -100,23 +100,23 @@ private slots:
         QVERIFY(w->manager->bNeedDownMutou());
         QVERIFY(w->manager->bNeedDownMP3());
         QVERIFY(BTUserDefaults::boolForKey(BTMachineDownloadManager::kUpdateLuoBoDu));
-        QCOMPARE(BTUserDefaults::integerForKey(BTSettingKeys::linkListTime), kNow);
+        QCOMPARE(BTUserDefaults::integerForKey(BTSettingKeys::linkListTime), kDownloadsNow);
         QVERIFY(w->manager->checkLinkListReady());
     }
 
     void theSameStampLeavesTheFlags()
     {
-        w->writeList(w->content.list(), kNow - 86400);
+        w->writeList(w->content.list(), kDownloadsNow - 86400);
         QVERIFY(!w->manager->checkLinkListReady());
         w->manager->checkUpdateInfo();
-        QTRY_COMPARE(BTUserDefaults::integerForKey(BTSettingKeys::linkListTime), kNow);
+        QTRY_COMPARE(BTUserDefaults::integerForKey(BTSettingKeys::linkListTime), kDownloadsNow);
         QVERIFY(!w->manager->bNeedDownLubo());
         QVERIFY(!BTUserDefaults::boolForKey(BTMachineDownloadManager::kUpdateLuoBoDu));
     }
 
     void aPackQueuedTwiceRunsOnceAndLands()
     {
-        w->writeList(w->content.list(), kNow);
+        w->writeList(w->content.list(), kDownloadsNow);
         RecordingRadishDelegate delegate;
         w->manager->setLuoBoDunDelegate(&delegate);
         QVERIFY(w->manager->needDownLoadLuoBoDun());
@@ -142,7 +142,7 @@ private slots:
     void refusedPacksWriteNothing()
     {
         QFETCH(QString, fault);
-        w->writeList(w->content.list(), kNow);
+        w->writeList(w->content.list(), kDownloadsNow);
         QCOMPARE(w->content.execute({fault}).constLast(), QStringLiteral("ok"));
         RecordingRadishDelegate delegate;
         w->manager->setLuoBoDunDelegate(&delegate);

@@ -19,7 +19,7 @@ using FieldCheck = std::function<bool()>;
 Q_DECLARE_METATYPE(FieldCheck)
 
 namespace {
-BTMaSStory storyWithId(qint64 id)
+BTMaSStory listedStory(qint64 id)
 {
     BTMaSStory story;
     story.uID = id;
@@ -64,9 +64,9 @@ private slots:
     {
         BTListInfo<BTMaSStory> list;
         for (qint64 id : {1, 2, 3})
-            list.result().append(storyWithId(id));
+            list.result().append(listedStory(id));
         list.filteredResult().removeFirst();
-        list.filteredResult().append(storyWithId(9));
+        list.filteredResult().append(listedStory(9));
         QList<BTMaSStory> &filtered = list.filteredResult();
         filtered.clear();
         const QList<BTMaSStory> again = list.filteredResult();

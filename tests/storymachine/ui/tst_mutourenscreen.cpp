@@ -28,7 +28,7 @@ using Judge = BTMuTouRenJudge;
 constexpr qint64 kTipMsecs = QZ_VirtualAudioFilePlayers::kDefaultMsecs;
 
 // Draws answered from a list; 0 once it is used up (the call 3, the first result tip of a pair).
-struct Draws {
+struct ScreenDraws {
     QList<int> values;
     Judge::Random random()
     {
@@ -77,7 +77,7 @@ QWidget *gameOver()
 class TestMuTouRenScreen : public QObject {
     Q_OBJECT
     StoryScreenWorld w;
-    Draws draws;
+    ScreenDraws draws;
     QPointer<BTMachineMuTouRenViewController> screen;
 
     void open()

@@ -26,7 +26,7 @@ namespace {
 const QString kLockToast = QStringLiteral("\n游戏过程中请不要锁屏哦~\n");
 
 // Draws answered from a list; 0 once it is used up.
-struct Draws {
+struct TurnDraws {
     QList<int> values;
     BTLuoboDunTurns::Random random()
     {
@@ -46,7 +46,7 @@ QStringList played()
 class TestRadishSquatScreen : public QObject {
     Q_OBJECT
     StoryScreenWorld w;
-    Draws draws;
+    TurnDraws draws;
     QPointer<BTMachineLuoboDunViewController> screen;
 
     void open(bool connected = true)

@@ -11,12 +11,12 @@
 #include <QUrl>
 
 namespace {
-QByteArray md5Hex(const QByteArray &bytes)
+QByteArray accountMd5Hex(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
 
-QByteArray json(const QJsonObject &object)
+QByteArray accountJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -69,7 +69,7 @@ QString AccountServiceSimulator::baseUrl() const
 
 void AccountServiceSimulator::scriptReply(int opt, const QJsonObject &reply)
 {
-    mScripts[opt].enqueue({Action::Reply, json(reply)});
+    mScripts[opt].enqueue({Action::Reply, accountJson(reply)});
 }
 
 void AccountServiceSimulator::scriptRawReply(int opt, const QByteArray &body)
@@ -79,7 +79,7 @@ void AccountServiceSimulator::scriptRawReply(int opt, const QByteArray &body)
 
 void AccountServiceSimulator::scriptReply(const QString &path, const QJsonObject &reply)
 {
-    mPathScripts[path].enqueue({Action::Reply, json(reply)});
+    mPathScripts[path].enqueue({Action::Reply, accountJson(reply)});
 }
 
 void AccountServiceSimulator::scriptRawReply(const QString &path, const QByteArray &body, const QByteArray &contentType)
@@ -121,9 +121,9 @@ QString AccountServiceSimulator::expectedCrc(const QJsonObject &auth, const QByt
     // The family block carries no device id or uid; those posts are not checked here.
     const QByteArray text = auth.value(QStringLiteral("time_stamp")).toString().toUtf8()
                             + auth.value(QStringLiteral("imei")).toString().toUtf8()
-                            + auth.value(QStringLiteral("uid")).toString().toUtf8() + md5Hex(verifyKey.toUtf8())
+                            + auth.value(QStringLiteral("uid")).toString().toUtf8() + accountMd5Hex(verifyKey.toUtf8())
                             + infoText;
-    return QString::fromLatin1(md5Hex(text));
+    return QString::fromLatin1(accountMd5Hex(text));
 }
 
 QList<QPair<QString, QString>> AccountServiceSimulator::parseForm(const QByteArray &body)
@@ -169,7 +169,7 @@ bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, Q
     // Plain forms (registration, the image code) carry no auth block to check.
     if (!in.crcValid && in.opt() != -1) {
         const QJsonObject stale{{"ret", -107}, {"msg", "crc error"}, {"key", mVerifyKey}};
-        makeResponder(request, socket).write(json(stale), "application/json");
+        makeResponder(request, socket).write(accountJson(stale), "application/json");
         return true;
     }
     // A client without a session gets one with this answer, as its cookie.
@@ -177,7 +177,7 @@ bool AccountServiceSimulator::handleRequest(const QHttpServerRequest &request, Q
     const bool newSession = session.isEmpty();
     if (newSession)
         session = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
-    Scripted next{Action::Reply, json(QJsonObject{{"ret", 0}, {"msg", ""}})};
+    Scripted next{Action::Reply, accountJson(QJsonObject{{"ret", 0}, {"msg", ""}})};
     if (QQueue<Scripted> *queue = scriptFor(in)) {
         next = queue->head().action == Action::Drop ? queue->head() : queue->dequeue();
     } else if (mFlows) {

@@ -13,12 +13,12 @@ using DevServerFormFields::isPhone;
 using DevServerFormFields::namesOf;
 using DevServerFormFields::valueOf;
 
-DevServerAccountFlows::Reply json(int ret, const QString &msg, const QJsonObject &extra = {})
+DevServerAccountFlows::Reply flowJsonReply(int ret, const QString &msg, const QJsonObject &extra = {})
 {
     return {DevServerFormFields::json(ret, msg, extra), "application/json"};
 }
 
-const QString kBadRequest = QStringLiteral("参数错误");
+const QString kFlowBadRequest = QStringLiteral("参数错误");
 
 // A password typed on a form has 6 to 16 characters; a derived account (a social login's, a host
 // application's) registers the lower-case MD5 digest the app makes of its id.
@@ -64,7 +64,7 @@ DevServerAccountFlows::Reply DevServerAccountFlows::registrationImage(const Fiel
 {
     const QString phone = valueOf(fields, QStringLiteral("loginName"));
     if (namesOf(fields) != QStringList{"loginName"} || phone.isEmpty())
-        return json(1, kBadRequest);
+        return flowJsonReply(1, kFlowBadRequest);
     const QString drawn = code(QStringLiteral("imageCode"), 4);
     mImageCodes.insert(sessionKey(mSession, phone), drawn);
     mImageSessions.insert(phone, mSession);
@@ -74,25 +74,25 @@ DevServerAccountFlows::Reply DevServerAccountFlows::registrationImage(const Fiel
 DevServerAccountFlows::Reply DevServerAccountFlows::imageCodeCheck(const Fields &fields)
 {
     if (namesOf(fields) != QStringList{"loginName", "code"})
-        return json(1, kBadRequest);
+        return flowJsonReply(1, kFlowBadRequest);
     const QString phone = valueOf(fields, QStringLiteral("loginName"));
     const QString key = sessionKey(mSession, phone);
     const QString expected = mImageCodes.value(key);
     if (expected.isEmpty() || expected.compare(valueOf(fields, QStringLiteral("code")), Qt::CaseInsensitive) != 0)
-        return json(2, QStringLiteral("图片验证码错误"));
+        return flowJsonReply(2, QStringLiteral("图片验证码错误"));
     // An image code serves once; the SMS code is what the phone now receives.
     mImageCodes.remove(key);
     mSmsCodes.insert(key, code(QStringLiteral("smsCode"), 6));
     mSmsSessions.insert(phone, mSession);
-    return json(0, QStringLiteral("验证码已发送"));
+    return flowJsonReply(0, QStringLiteral("验证码已发送"));
 }
 
 DevServerAccountFlows::Reply DevServerAccountFlows::createAccount(const QString &loginName, const QString &password)
 {
     if (mWorld.account(loginName))
-        return json(3, QStringLiteral("该用户已注册"));
+        return flowJsonReply(3, QStringLiteral("该用户已注册"));
     if (loginName.size() < 2 || loginName.size() > 20 || !isAcceptedPassword(password))
-        return json(1, kBadRequest);
+        return flowJsonReply(1, kFlowBadRequest);
     qint64 highest = 10000;
     for (const DevServerWorld::Account &account : mWorld.accounts())
         highest = qMax(highest, account.userId.toLongLong());
@@ -104,7 +104,7 @@ DevServerAccountFlows::Reply DevServerAccountFlows::createAccount(const QString 
     if (isPhone(loginName))
         account.profile.insert(QStringLiteral("phone"), loginName);
     mWorld.addAccount(account);
-    return json(0, QStringLiteral("注册成功"));
+    return flowJsonReply(0, QStringLiteral("注册成功"));
 }
 
 DevServerAccountFlows::Reply DevServerAccountFlows::phoneRegistration(const Fields &fields)
@@ -113,14 +113,14 @@ DevServerAccountFlows::Reply DevServerAccountFlows::phoneRegistration(const Fiel
     if (namesOf(fields) != expected || valueOf(fields, QStringLiteral("source")) != QLatin1String("6")
         || !infoRepeats(fields, {{"loginId", "loginName"}, {"password", "password"}, {"clientId", "clientId"},
                                  {"captcha", "captcha"}}))
-        return json(1, kBadRequest);
+        return flowJsonReply(1, kFlowBadRequest);
     const QString phone = valueOf(fields, QStringLiteral("loginName"));
     if (!isPhone(phone))
-        return json(1, QStringLiteral("请输入11位手机号"));
+        return flowJsonReply(1, QStringLiteral("请输入11位手机号"));
     const QString key = sessionKey(mSession, phone);
     const QString sms = mSmsCodes.value(key);
     if (sms.isEmpty() || sms != valueOf(fields, QStringLiteral("captcha")))
-        return json(4, QStringLiteral("验证码错误"));
+        return flowJsonReply(4, QStringLiteral("验证码错误"));
     const Reply reply = createAccount(phone, valueOf(fields, QStringLiteral("password")));
     mSmsCodes.remove(key);
     return reply;
@@ -134,20 +134,20 @@ DevServerAccountFlows::Reply DevServerAccountFlows::plainRegistration(const Fiel
         expected.append(QStringLiteral("clientId"));
     if (namesOf(fields) != expected
         || valueOf(fields, QStringLiteral("password")) != valueOf(fields, QStringLiteral("confirmPassword")))
-        return json(1, kBadRequest);
+        return flowJsonReply(1, kFlowBadRequest);
     return createAccount(valueOf(fields, QStringLiteral("loginName")), valueOf(fields, QStringLiteral("password")));
 }
 
 DevServerAccountFlows::Reply DevServerAccountFlows::resetRequest(const Fields &fields)
 {
     if (namesOf(fields) != QStringList{"param", "opt", "auth", "info"} || !infoRepeats(fields, {{"loginId", "param"}}))
-        return json(1, kBadRequest);
+        return flowJsonReply(1, kFlowBadRequest);
     const QString loginId = valueOf(fields, QStringLiteral("param"));
     if (!mWorld.account(loginId))
-        return json(5, QStringLiteral("该用户不存在"));
+        return flowJsonReply(5, QStringLiteral("该用户不存在"));
     mResetCodes.insert(loginId, code(QStringLiteral("resetCode"), 6));
     // A code goes by SMS to a phone account (data 1); any other account gets its link by e-mail.
-    return json(0, QStringLiteral("验证码已发送"), {{"data", isPhone(loginId) ? 1 : 0}});
+    return flowJsonReply(0, QStringLiteral("验证码已发送"), {{"data", isPhone(loginId) ? 1 : 0}});
 }
 
 DevServerAccountFlows::Reply DevServerAccountFlows::reset(const Fields &fields)
@@ -157,16 +157,16 @@ DevServerAccountFlows::Reply DevServerAccountFlows::reset(const Fields &fields)
     const bool idRepeated = infoRepeats(fields, {{"phone", "loginName"}}) || infoRepeats(fields, {{"email", "loginName"}});
     if (namesOf(fields) != QStringList{"loginName", "password", "captcha", "opt", "auth", "info"} || !idRepeated
         || !infoRepeats(fields, {{"password", "password"}, {"captcha", "captcha"}}))
-        return json(1, kBadRequest);
+        return flowJsonReply(1, kFlowBadRequest);
     std::optional<DevServerWorld::Account> account = mWorld.account(loginId);
     const QString expected = mResetCodes.value(loginId);
     if (!account || expected.isEmpty() || expected != valueOf(fields, QStringLiteral("captcha")))
-        return json(4, QStringLiteral("验证码错误"));
+        return flowJsonReply(4, QStringLiteral("验证码错误"));
     const QString password = valueOf(fields, QStringLiteral("password"));
     if (password.size() < 6 || password.size() > 16)
-        return json(1, kBadRequest);
+        return flowJsonReply(1, kFlowBadRequest);
     account->password = password;
     mWorld.updateAccount(*account);
     mResetCodes.remove(loginId);
-    return json(0, QStringLiteral("密码已重置"));
+    return flowJsonReply(0, QStringLiteral("密码已重置"));
 }

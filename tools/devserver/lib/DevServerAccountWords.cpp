@@ -15,7 +15,7 @@ namespace {
 // REQ&1&<protocol>&<name>&<password>&<client>&<language>&<client id>&<device token>&<map provider>
 constexpr int kMapProviderField = 9;
 
-QVariantMap jsonObject(const QString &text)
+QVariantMap accountJsonObject(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
 }
@@ -158,7 +158,7 @@ QByteArray DevServerAccountWords::bind(const DevServerFrame &frame)
     const auto account = session(frame);
     if (!account)
         return textReply("R_C_WEARER", "E001", echo, QStringLiteral("未登录"));
-    const QVariantMap request = jsonObject(frame.field(2, true));
+    const QVariantMap request = accountJsonObject(frame.field(2, true));
     QString imei;
     QVariantMap form;
     if (echo == QLatin1String("8021")) {
@@ -182,7 +182,7 @@ QByteArray DevServerAccountWords::updateWearer(const DevServerFrame &frame)
     const auto account = session(frame);
     if (!account)
         return textReply("R_U_WEARER", "E001", echo, QStringLiteral("未登录"));
-    const QVariantMap request = jsonObject(frame.field(2, true));
+    const QVariantMap request = accountJsonObject(frame.field(2, true));
     const QString imei = request.value("imei").toString();
     if (!account->imeis.contains(imei))
         return textReply("R_U_WEARER", "E301", echo, QStringLiteral("手表不存在"));
@@ -216,7 +216,7 @@ QByteArray DevServerAccountWords::bindingCode(const DevServerFrame &frame)
 {
     const QString echo = frame.field(1);
     const auto account = session(frame);
-    const QString imei = jsonObject(frame.field(2, true)).value("imei").toString();
+    const QString imei = accountJsonObject(frame.field(2, true)).value("imei").toString();
     if (!account || !account->imeis.contains(imei))
         return textReply("R_G_BINDING_VALIDATION_CODE", "E301", echo, QStringLiteral("手表不存在"));
     const QString code = newCode(QStringLiteral("bindingCode"));
@@ -232,7 +232,7 @@ QByteArray DevServerAccountWords::showWatchCode(const DevServerFrame &frame)
     const QString echo = frame.field(1);
     if (!session(frame))
         return textReply("R_G_TRACKER_VALIDATION_CODE", "E001", echo, QStringLiteral("未登录"));
-    const QString imei = jsonObject(frame.field(2, true)).value("imei").toString();
+    const QString imei = accountJsonObject(frame.field(2, true)).value("imei").toString();
     if (imei.isEmpty())
         return textReply("R_G_TRACKER_VALIDATION_CODE", "E302", echo, QStringLiteral("手表编号无效"));
     mWatchCodes.insert(imei, newCode(QStringLiteral("watchCode")));
@@ -247,7 +247,7 @@ QByteArray DevServerAccountWords::trackerInfo(const DevServerFrame &frame)
 {
     const QString echo = frame.field(1);
     const auto account = session(frame);
-    const QString imei = jsonObject(frame.field(2, true)).value("imei").toString();
+    const QString imei = accountJsonObject(frame.field(2, true)).value("imei").toString();
     if (!account || !account->imeis.contains(imei))
         return textReply("R_Q_TRACKER_INFO", "E301", echo, QStringLiteral("手表不存在"));
     QVariantMap info = product(imei);
@@ -261,7 +261,7 @@ QByteArray DevServerAccountWords::changePassword(const DevServerFrame &frame)
     auto account = session(frame);
     if (!account)
         return textReply("R_U_PASSWORD", "E001", echo, QStringLiteral("未登录"));
-    const QVariantMap request = jsonObject(frame.field(2, true));
+    const QVariantMap request = accountJsonObject(frame.field(2, true));
     if (request.value("oldPassword").toString() != account->password)
         return textReply("R_U_PASSWORD", "E401", echo, QStringLiteral("原密码错误"));
     const QString newPassword = request.value("newPassword").toString();
@@ -278,7 +278,7 @@ QByteArray DevServerAccountWords::registerToy(const DevServerFrame &frame)
     const auto account = session(frame);
     if (!account)
         return textReply("R_C_TELLER_MEMBER", "E001", echo, QStringLiteral("未登录"));
-    const QVariantMap toy = jsonObject(frame.field(2, true));
+    const QVariantMap toy = accountJsonObject(frame.field(2, true));
     if (mToyStatus == QLatin1String("1"))
         return textReply("R_C_TELLER_MEMBER", mToyStatus, echo, QStringLiteral("该故事机已绑定其他账号"));
     if (mToyStatus != QLatin1String("0"))

@@ -28,12 +28,12 @@ qint64 segmentsFor(qint64 size)
     return (size + kSegmentSize - 1) / kSegmentSize;
 }
 
-QByteArray utf8(const QString &text)
+QByteArray chatUtf8(const QString &text)
 {
     return text.toUtf8();
 }
 
-QByteArray json(const QJsonObject &object)
+QByteArray chatJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -75,7 +75,7 @@ QByteArray wireType(DevServerChat::Kind kind)
 
 QByteArray segmentFrame(const QString &voiceId, qint64 index, const QByteArray &bytes)
 {
-    return "SAU&" + utf8(voiceId) + '&' + QByteArray::number(index) + '&' + bytes;
+    return "SAU&" + chatUtf8(voiceId) + '&' + QByteArray::number(index) + '&' + bytes;
 }
 } // namespace
 
@@ -107,17 +107,17 @@ QByteArrayList DevServerChat::phoneAnnounces(const DevServerFrame &frame)
     const QStringList fields = frame.text().split(QLatin1Char('&'));
     if (fields.size() < 7 || mAnswer.mode == Answer::Silent)
         return {};
-    const QByteArray id = utf8(fields.at(2));
+    const QByteArray id = chatUtf8(fields.at(2));
     if (mAnswer.mode == Answer::Refuse)
-        return {"ARA&1&" + id + '&' + utf8(mAnswer.text)};
+        return {"ARA&1&" + id + '&' + chatUtf8(mAnswer.text)};
     const QString imei = fields.at(1).mid(1);
     const auto account = mServer.world().account(loginOf(frame.connectionId));
     bool sizeOk = false;
     const qint64 size = fields.at(3).toLongLong(&sizeOk);
     if (!fields.at(1).startsWith(QLatin1Char('T')) || !account || !account->imeis.contains(imei))
-        return {"ARA&1&" + id + '&' + utf8(QStringLiteral("设备不存在"))};
+        return {"ARA&1&" + id + '&' + chatUtf8(QStringLiteral("设备不存在"))};
     if (!sizeOk || size < 0 || size > kMaxSize || fields.at(4).toLongLong() != segmentsFor(size))
-        return {"ARA&1&" + id + '&' + utf8(QStringLiteral("消息太大"))};
+        return {"ARA&1&" + id + '&' + chatUtf8(QStringLiteral("消息太大"))};
     Transfer transfer;
     transfer.message = {frame.connectionId, imei, fields.at(2), fields.at(6), fields.at(5).toLongLong(), {}};
     transfer.segments = segmentsFor(size);
@@ -155,12 +155,12 @@ QByteArrayList DevServerChat::phoneEnds(const DevServerFrame &frame)
             payload += found->received.value(index);
     }
     if (!missing.isEmpty())
-        return {"ASA&1&" + utf8(id) + '&' + utf8(missing.join(QLatin1Char('-')))};
+        return {"ASA&1&" + chatUtf8(id) + '&' + chatUtf8(missing.join(QLatin1Char('-')))};
     Message kept = found->message;
     kept.payload = payload;
     mKept.append(kept);
     mFromPhone.erase(found);
-    return {"ASA&0&" + utf8(id), "ARD&0&" + utf8(id)};
+    return {"ASA&0&" + chatUtf8(id), "ARD&0&" + chatUtf8(id)};
 }
 
 // ---- the watch's messages ----------------------------------------------------------------------
@@ -273,7 +273,7 @@ QString DevServerChat::sendFromWatch(const QString &imei, Kind kind, WatchFault 
 void DevServerChat::startTransfer(int connectionId, const QString &imei, Kind kind, WatchFault fault, const QString &voiceId)
 {
     if (fault == WatchFault::UnknownEnd) {
-        mServer.pushTo(connectionId, "SAE&" + utf8(voiceId));
+        mServer.pushTo(connectionId, "SAE&" + chatUtf8(voiceId));
         return;
     }
     QByteArray payload = fault == WatchFault::TinyFrames ? tinyFrames(kMaxSize) : payloadOf(kind, imei);
@@ -281,28 +281,28 @@ void DevServerChat::startTransfer(int connectionId, const QString &imei, Kind ki
         const QVariantMap report = mServer.world().latestData(imei);
         const QVariantMap fix = report.value(QStringLiteral("lct")).toMap();
         payload = kind == Kind::Text
-                      ? json({{"txtType", 1}, {"content", QStringLiteral("我到学校了,放学来接我哦")}})
-                      : json({{"txtType", 0},
+                      ? chatJson({{"txtType", 1}, {"content", QStringLiteral("我到学校了,放学来接我哦")}})
+                      : chatJson({{"txtType", 0},
                               {"lat", DevServerReport::latitude(report)},
                               {"lon", DevServerReport::longitude(report)},
                               {"address", fix.value(QStringLiteral("address")).toString()}});
     }
     const qint64 seconds = kind == Kind::Voice ? kVoiceSeconds : 1;
     qint64 size = payload.size();
-    QByteArray address = "T" + utf8(imei);
+    QByteArray address = "T" + chatUtf8(imei);
     if (fault == WatchFault::ByWearer)
-        address = "M" + utf8(mServer.world().wearer(imei).value(QStringLiteral("id")).toString());
+        address = "M" + chatUtf8(mServer.world().wearer(imei).value(QStringLiteral("id")).toString());
     else if (fault == WatchFault::UnknownWatch)
         address = QByteArray("T") + kUnknownImei;
     else if (fault == WatchFault::Oversize)
         size = kMaxSize + 1;
-    QByteArray announcement = "RAU&" + address + '&' + utf8(voiceId) + '&' + QByteArray::number(size) + '&'
+    QByteArray announcement = "RAU&" + address + '&' + chatUtf8(voiceId) + '&' + QByteArray::number(size) + '&'
                               + QByteArray::number(segmentsFor(size)) + '&' + QByteArray::number(seconds) + '&'
                               + wireType(kind);
     if (fault == WatchFault::Short) {
         announcement.truncate(announcement.lastIndexOf('&'));
     } else {
-        announcement += "&0&" + json({{"t", QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"))}});
+        announcement += "&0&" + chatJson({{"t", QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"))}});
     }
     mServer.pushTo(connectionId, announcement);
     if (fault == WatchFault::Repeat)
@@ -376,7 +376,7 @@ void DevServerChat::sendSegments(int connectionId, Transfer &transfer, const QLi
     for (qint64 index : indexes)
         mServer.pushTo(connectionId, segmentFrame(transfer.message.voiceId, index,
                                                   transfer.message.payload.mid(index * kSegmentSize, kSegmentSize)));
-    mServer.pushTo(connectionId, "SAE&" + utf8(transfer.message.voiceId));
+    mServer.pushTo(connectionId, "SAE&" + chatUtf8(transfer.message.voiceId));
 }
 
 void DevServerChat::watchFrame(int connectionId, bool incoming, const QByteArray &payload)

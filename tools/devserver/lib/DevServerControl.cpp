@@ -16,7 +16,7 @@
 #include <functional>
 
 namespace {
-const QString kOk = QStringLiteral("ok");
+const QString kControlOk = QStringLiteral("ok");
 
 QStringList failed(const QString &why)
 {
@@ -113,14 +113,14 @@ QStringList DevServerControl::execute(const QString &line)
     DevServerWorldEvents &events = mSimulation.events();
 
     if (verb == QLatin1String("help") && argumentCount(0))
-        return help().split(QLatin1Char('\n')) << kOk;
+        return help().split(QLatin1Char('\n')) << kControlOk;
     if (verb == QLatin1String("world") && argumentCount(0))
-        return describeWorld() << kOk;
+        return describeWorld() << kControlOk;
     if (verb == QLatin1String("mapof") && argumentCount(1)) {
         const QString provider = mSimulation.accounts().mapProviderOf(words.at(1));
         if (provider.isEmpty())
             return failed(QStringLiteral("guardian %1 has not logged in").arg(words.at(1)));
-        return {provider, kOk};
+        return {provider, kControlOk};
     }
     if (verb == QLatin1String("push") && words.size() >= 3) {
         QString error;
@@ -131,7 +131,7 @@ QStringList DevServerControl::execute(const QString &line)
         const QString payload = command.section(QLatin1Char(' '), 2, -1, QString::SectionSkipEmpty);
         for (int id : *ids)
             mServer.pushTo(id, payload.toUtf8());
-        return {kOk};
+        return {kControlOk};
     }
     if ((verb == QLatin1String("step") && argumentCount(1)) || (verb == QLatin1String("sim") && argumentCount(2))
         || (verb == QLatin1String("offline") && argumentCount(2))) {
@@ -151,12 +151,12 @@ QStringList DevServerControl::execute(const QString &line)
                 return failed(QStringLiteral("offline takes on or off"));
             events.setOffline(imei, *on);
         }
-        return {kOk};
+        return {kControlOk};
     }
     if ((verb == QLatin1String("remove") || verb == QLatin1String("admin")) && argumentCount(2)) {
         const bool done = verb == QLatin1String("remove") ? events.removeMember(words.at(1), words.at(2))
                                                           : events.makeAdministrator(words.at(1), words.at(2));
-        return done ? QStringList{kOk}
+        return done ? QStringList{kControlOk}
                     : failed(QStringLiteral("guardian %1 has no watch %2").arg(words.at(1), words.at(2)));
     }
     if (verb == QLatin1String("switch") && argumentCount(2)) {
@@ -170,7 +170,7 @@ QStringList DevServerControl::execute(const QString &line)
             mSimulation.accounts().setKickOut(*on);
         else
             events.setEnabled(switches.value(words.at(1)), *on);
-        return {kOk};
+        return {kControlOk};
     }
     if (verb == QLatin1String("period") && argumentCount(1)) {
         bool ok = false;
@@ -178,7 +178,7 @@ QStringList DevServerControl::execute(const QString &line)
         if (!ok || ms < 0 || ms > 24LL * 3600 * 1000)
             return failed(QStringLiteral("period takes milliseconds, 0 to one day"));
         events.setPeriodMs(ms);
-        return {kOk};
+        return {kControlOk};
     }
     if (verb == QLatin1String("tariffs") && argumentCount(1)) {
         bool ok = false;
@@ -186,29 +186,29 @@ QStringList DevServerControl::execute(const QString &line)
         if (words.at(1) != QLatin1String("never") && (!ok || ms < 0 || ms > 24LL * 3600 * 1000))
             return failed(QStringLiteral("tariffs takes milliseconds, 0 to one day, or never"));
         mSimulation.settings().setTariffDelayMs(ok ? ms : DevServerSettingsWords::kNever);
-        return {kOk};
+        return {kControlOk};
     }
     if (verb == QLatin1String("insurance") && argumentCount(2) && words.at(1) == QLatin1String("approve")) {
         if (!mSimulation.insurance().approve(words.at(2)))
             return failed(QStringLiteral("watch %1 has no policy").arg(words.at(2)));
-        return {kOk};
+        return {kControlOk};
     }
     if (verb == QLatin1String("marks") && words.size() >= 2) {
         if (words.at(1) == QLatin1String("accept") && argumentCount(1)) {
             mSimulation.peoplePlaces().setMarkRefusal(QString());
-            return {kOk};
+            return {kControlOk};
         }
         if (words.at(1) != QLatin1String("refuse") || words.size() < 3)
             return failed(QStringLiteral("marks takes refuse <message> or accept"));
         // The message is the rest of the line as typed, spaces and all.
         mSimulation.peoplePlaces().setMarkRefusal(command.section(QLatin1Char(' '), 2, -1, QString::SectionSkipEmpty));
-        return {kOk};
+        return {kControlOk};
     }
     if (verb == QLatin1String("periods") && argumentCount(1)) {
         // "accept", or the status a refused period save answers with.
         const QString status = words.at(1);
         mSimulation.peoplePlaces().setPeriodRefusal(status == QLatin1String("accept") ? QString() : status);
-        return {kOk};
+        return {kControlOk};
     }
     if (verb == QLatin1String("emoticons") && argumentCount(1)) {
         static const QHash<QString, DevServerEmoticonPack::Answer> answers{
@@ -219,7 +219,7 @@ QStringList DevServerControl::execute(const QString &line)
         if (!answers.contains(words.at(1)))
             return failed(QStringLiteral("emoticons takes pack, refused, corrupt or escaping"));
         mSimulation.emoticons().setAnswer(answers.value(words.at(1)));
-        return {kOk};
+        return {kControlOk};
     }
     if (verb == QLatin1String("chat"))
         return DevServerChatControl::execute(mSimulation.chat(), words.mid(1), command);
@@ -269,7 +269,7 @@ QStringList DevServerControl::execute(const QString &line)
             else
                 perConnection.value(verb)(id);
         }
-        return {kOk};
+        return {kControlOk};
     }
     return failed(QStringLiteral("unknown command or wrong arguments: %1; try help").arg(verb.left(40)));
 }

@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 namespace {
-QByteArray reply(const QString &status, const QString &stamp, const QString &message)
+QByteArray feedbackReply(const QString &status, const QString &stamp, const QString &message)
 {
     return QStringLiteral("R_C_FEEDBACK&%1&%2&%3").arg(status, stamp, message).toUtf8();
 }
@@ -33,11 +33,11 @@ QByteArrayList DevServerFeedbackWords::answer(const DevServerFrame &frame)
                             && QStringList(para.keys()) == QStringList{"contact", "content"}
                             && para.value("contact").isString() && para.value("content").isString();
     if (!wellFormed)
-        return {reply(QStringLiteral("1"), stamp, QStringLiteral("参数错误"))};
+        return {feedbackReply(QStringLiteral("1"), stamp, QStringLiteral("参数错误"))};
     mReceived.append(para.toVariantMap());
     if (mSilent)
         return {};
     if (!mRefusal.isEmpty())
-        return {reply(QStringLiteral("1"), stamp, mRefusal)};
-    return {reply(QStringLiteral("0"), stamp, QString::fromUtf8(kThanks))};
+        return {feedbackReply(QStringLiteral("1"), stamp, mRefusal)};
+    return {feedbackReply(QStringLiteral("0"), stamp, QString::fromUtf8(kThanks))};
 }

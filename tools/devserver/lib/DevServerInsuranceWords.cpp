@@ -10,7 +10,7 @@
 #include <QRegularExpression>
 
 namespace {
-QByteArray reply(const QString &word, const QString &status, const QString &stamp, const QString &last)
+QByteArray insuranceReply(const QString &word, const QString &status, const QString &stamp, const QString &last)
 {
     return QStringLiteral("R_%1&%2&%3&%4").arg(word, status, stamp, last).toUtf8();
 }
@@ -82,9 +82,9 @@ QByteArrayList DevServerInsuranceWords::check(const DevServerFrame &frame)
     if (mSilent || dropLinkOf(frame))
         return {};
     if (!mRefusal.isEmpty())
-        return {reply("CHECK_INSURANCE_INFO", "1", stamp, mRefusal)};
+        return {insuranceReply("CHECK_INSURANCE_INFO", "1", stamp, mRefusal)};
     if (!knows(imei))
-        return {reply("CHECK_INSURANCE_INFO", "1", stamp, QStringLiteral("设备不存在"))};
+        return {insuranceReply("CHECK_INSURANCE_INFO", "1", stamp, QStringLiteral("设备不存在"))};
     const QVariantMap policy = mPolicies.value(imei);
     const QVariantMap info{
         {"canInsure", policy.isEmpty() ? 1 : 0},
@@ -92,7 +92,7 @@ QByteArrayList DevServerInsuranceWords::check(const DevServerFrame &frame)
                                              {"insuranceCompanyCode", "1"}, {"insuranceCompanyName", QStringLiteral("示例保险")}}},
         {"insurancePolicy", policy},
     };
-    return {reply("CHECK_INSURANCE_INFO", "0", stamp, QString::fromUtf8(DevServerWire::json(info)))};
+    return {insuranceReply("CHECK_INSURANCE_INFO", "0", stamp, QString::fromUtf8(DevServerWire::json(info)))};
 }
 
 QByteArrayList DevServerInsuranceWords::apply(const DevServerFrame &frame)
@@ -108,18 +108,18 @@ QByteArrayList DevServerInsuranceWords::apply(const DevServerFrame &frame)
         texts = texts && para.value(key).isString();
     const QString imei = para.value("imei").toString();
     if (keys != expected || !texts || !knows(imei) || !isPngHex(para.value("signature").toString()))
-        return {reply("C_INSURANCE_POLICY", "1", stamp, QStringLiteral("参数错误"))};
+        return {insuranceReply("C_INSURANCE_POLICY", "1", stamp, QStringLiteral("参数错误"))};
     mApplications.append(para.toVariantMap());
     if (mSilent || dropLinkOf(frame))
         return {};
     if (!mRefusal.isEmpty())
-        return {reply("C_INSURANCE_POLICY", "1", stamp, mRefusal)};
+        return {insuranceReply("C_INSURANCE_POLICY", "1", stamp, mRefusal)};
     QVariantMap policy = para.toVariantMap();
     policy.insert("id", QString::number(mApplications.size()));
     policy.insert("status", 1);
     policy.insert("createdTime", QDateTime::currentDateTime().toString("yyyyMMddHHmmss"));
     mPolicies.insert(imei, policy);
-    return {reply("C_INSURANCE_POLICY", "0", stamp, QStringLiteral("保单创建成功"))};
+    return {insuranceReply("C_INSURANCE_POLICY", "0", stamp, QStringLiteral("保单创建成功"))};
 }
 
 bool DevServerInsuranceWords::approve(const QString &imei)

@@ -10,7 +10,7 @@
 using DevServerWire::reply;
 
 namespace {
-QByteArray json(const QJsonValue &value)
+QByteArray latestDataJson(const QJsonValue &value)
 {
     return value.isArray() ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
                            : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
@@ -55,7 +55,7 @@ QByteArray DevServerLatestDataWords::latestData(const DevServerFrame &frame) con
             return reply("R_Q_TLD", "E003", stamp, QStringLiteral("手表不存在").toUtf8());
         reports.append(QJsonObject::fromVariantMap(report));
     }
-    return reply("R_Q_TLD", "0", stamp, json(reports));
+    return reply("R_Q_TLD", "0", stamp, latestDataJson(reports));
 }
 
 QByteArray DevServerLatestDataWords::latestLocations(const DevServerFrame &frame) const
@@ -73,7 +73,7 @@ QByteArray DevServerLatestDataWords::latestLocations(const DevServerFrame &frame
                                      {"lat", fix.value(QStringLiteral("u")).toDouble()},
                                      {"t", fix.value(QStringLiteral("t")).toInt()}});
     }
-    return reply("R_Q_TLL", "0", frame.field(1), json(positions));
+    return reply("R_Q_TLL", "0", frame.field(1), latestDataJson(positions));
 }
 
 QByteArray DevServerLatestDataWords::locate(const DevServerFrame &frame) const
@@ -88,12 +88,12 @@ QByteArray DevServerLatestDataWords::latestDataPush(const QString &imei) const
     if (report.isEmpty())
         return {};
     const QJsonObject data{{"data", QJsonArray{QJsonObject::fromVariantMap(report)}}};
-    return QByteArrayLiteral("TLD&") + json(data);
+    return QByteArrayLiteral("TLD&") + latestDataJson(data);
 }
 
 QByteArray DevServerLatestDataWords::memberNoticePush(const QVariantMap &notice)
 {
-    return QByteArrayLiteral("P_TRACKER_NOTICE_TO_MEMBER&") + json(QJsonObject::fromVariantMap(notice));
+    return QByteArrayLiteral("P_TRACKER_NOTICE_TO_MEMBER&") + latestDataJson(QJsonObject::fromVariantMap(notice));
 }
 
 void DevServerLatestDataWords::pushLatestData(const QString &imei)

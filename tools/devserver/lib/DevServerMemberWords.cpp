@@ -11,19 +11,19 @@
 #include <QJsonObject>
 
 namespace {
-QVariantMap body(const DevServerFrame &request)
+QVariantMap memberBody(const DevServerFrame &request)
 {
     return QJsonDocument::fromJson(request.field(2, true).toUtf8()).object().toVariantMap();
 }
 
-QString keyOf(const QVariant &value)
+QString memberKeyOf(const QVariant &value)
 {
     return value.typeId() == QMetaType::QString ? value.toString() : QString::number(value.toLongLong());
 }
 
 QString memberIdOf(const QVariantMap &member)
 {
-    return keyOf(member.value("member").toMap().value("id"));
+    return memberKeyOf(member.value("member").toMap().value("id"));
 }
 
 QByteArrayList answer(const DevServerFrame &request, const QString &status, const QString &message)
@@ -73,7 +73,7 @@ qsizetype DevServerMemberWords::indexOfMember(const QVariantList &members, const
 {
     for (qsizetype i = 0; i < members.size(); ++i) {
         const QVariantMap member = members.at(i).toMap();
-        if (keyOf(member.value("wearerId")) == keyOf(wearerId) && memberIdOf(member) != askerId)
+        if (memberKeyOf(member.value("wearerId")) == memberKeyOf(wearerId) && memberIdOf(member) != askerId)
             return i;
     }
     return -1;
@@ -81,7 +81,7 @@ qsizetype DevServerMemberWords::indexOfMember(const QVariantList &members, const
 
 QByteArrayList DevServerMemberWords::changeAdmin(const DevServerFrame &request)
 {
-    const QVariantMap change = body(request);
+    const QVariantMap change = memberBody(request);
     const QString imei = change.value("imei").toString();
     const auto asker = userIdOf(request.connectionId);
     if (!asker || !administers(*asker, imei))
@@ -111,14 +111,14 @@ QByteArrayList DevServerMemberWords::changeAdmin(const DevServerFrame &request)
 
 QByteArrayList DevServerMemberWords::removeMember(const DevServerFrame &request)
 {
-    const QVariantMap removal = body(request);
+    const QVariantMap removal = memberBody(request);
     const QString imei = removal.value("imei").toString();
     const auto asker = userIdOf(request.connectionId);
     if (!asker || !administers(*asker, imei))
         return answer(request, QStringLiteral("1"), QStringLiteral("您不是该手表的管理员"));
     QVariantList members = mPeople.members(imei);
     const qsizetype index = indexOfMember(members, removal.value("wearerId"), *asker);
-    if (index < 0 || memberIdOf(members.at(index).toMap()) != keyOf(removal.value("memberId")))
+    if (index < 0 || memberIdOf(members.at(index).toMap()) != memberKeyOf(removal.value("memberId")))
         return answer(request, QStringLiteral("1"), QStringLiteral("该成员不存在"));
     const QString removedId = memberIdOf(members.takeAt(index).toMap());
     mPeople.setMembers(imei, members);

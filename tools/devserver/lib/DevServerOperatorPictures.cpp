@@ -14,7 +14,7 @@
 #include <QUrlQuery>
 
 namespace {
-QByteArray json(const QJsonObject &object)
+QByteArray pictureJson(const QJsonObject &object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
@@ -105,7 +105,7 @@ void DevServerOperatorPictures::registerRoutes(QHttpServer &server)
 
 void DevServerOperatorPictures::scriptReply(const QString &path, const QJsonObject &reply)
 {
-    mScripts[path].enqueue(json(reply));
+    mScripts[path].enqueue(pictureJson(reply));
 }
 
 void DevServerOperatorPictures::scriptRawReply(const QString &path, const QByteArray &body)
@@ -140,10 +140,10 @@ QHttpServerResponse DevServerOperatorPictures::splash(const QHttpServerRequest &
     const bool known = post.field(QStringLiteral("mobileType")) == QLatin1String("IOS");
     const QString ratio = post.field(QStringLiteral("imageRatio"));
     if (!known || (ratio != QLatin1String("16:9") && ratio != QLatin1String("4:3")))
-        return jsonResponse(json({{"ret", 1}, {"msg", "unknown mobileType or imageRatio"}}));
+        return jsonResponse(pictureJson({{"ret", 1}, {"msg", "unknown mobileType or imageRatio"}}));
     const QString picture = ratio == QLatin1String("4:3") ? QStringLiteral("splash-4x3.png")
                                                           : QStringLiteral("splash-16x9.png");
-    return jsonResponse(json({{"ret", 0},
+    return jsonResponse(pictureJson({{"ret", 0},
                               {"data", QJsonObject{{"appVersion", QLatin1String(kSplashVersion)},
                                                    {"fileUrl", pictureUrl(picture)}}}}));
 }
@@ -167,10 +167,10 @@ QHttpServerResponse DevServerOperatorPictures::adList(const QHttpServerRequest &
         names << field.first;
     if (names != QStringList{"opt", "auth", "info"} || post.field(QStringLiteral("opt")) != QLatin1String("10")
         || info != "{}")
-        return jsonResponse(json({{"ret", 1}, {"msg", "expected opt 10, auth and an empty info, in this order"}}));
+        return jsonResponse(pictureJson({{"ret", 1}, {"msg", "expected opt 10, auth and an empty info, in this order"}}));
     // A stale key gets the service's current one, as the account service answers.
     if (!post.crcValid)
-        return jsonResponse(json({{"ret", -107}, {"msg", "verify failed"}, {"key", mVerifyKey}}));
+        return jsonResponse(pictureJson({{"ret", -107}, {"msg", "verify failed"}, {"key", mVerifyKey}}));
     const QJsonArray ads{
         QJsonObject{{"imgUrl", pictureUrl(QStringLiteral("ad-1.png"))}, {"title", "暑期手表特惠"},
                     {"link", mBase + QStringLiteral("/news/messageList.html")}},
@@ -178,7 +178,7 @@ QHttpServerResponse DevServerOperatorPictures::adList(const QHttpServerRequest &
                     {"link", mBase + QStringLiteral("/news/message.html")}},
         QJsonObject{{"imgUrl", pictureUrl(QStringLiteral("ad-3.png"))}, {"title", "新功能介绍"}, {"link", ""}},
     };
-    return jsonResponse(json({{"ret", 0}, {"msg", ""}, {"key", ""}, {"result", ads}}));
+    return jsonResponse(pictureJson({{"ret", 0}, {"msg", ""}, {"key", ""}, {"result", ads}}));
 }
 
 QHttpServerResponse DevServerOperatorPictures::picture(const QString &name)

@@ -16,19 +16,19 @@
 using DevServerWire::json;
 
 namespace {
-QVariant decode(const QString &text)
+QVariant peopleDecode(const QString &text)
 {
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8());
     return document.isArray() ? QVariant(document.array().toVariantList()) : QVariant(document.object().toVariantMap());
 }
 
 // The request's JSON: its third field to the end of the payload.
-QVariantMap body(const DevServerFrame &request)
+QVariantMap peopleBody(const DevServerFrame &request)
 {
-    return decode(request.field(2, true)).toMap();
+    return peopleDecode(request.field(2, true)).toMap();
 }
 
-QByteArrayList reply(const DevServerFrame &request, const char *status, const QByteArray &rest = {})
+QByteArrayList peopleReply(const DevServerFrame &request, const char *status, const QByteArray &rest = {})
 {
     QByteArray payload = "R_" + request.word().toUtf8() + '&' + status + '&' + request.field(1).toUtf8();
     if (!rest.isNull())
@@ -36,7 +36,7 @@ QByteArrayList reply(const DevServerFrame &request, const char *status, const QB
     return {payload};
 }
 
-QString keyOf(const QVariant &value)
+QString peopleKeyOf(const QVariant &value)
 {
     return value.typeId() == QMetaType::QString ? value.toString() : QString::number(value.toLongLong());
 }
@@ -44,7 +44,7 @@ QString keyOf(const QVariant &value)
 // A body that is one record or a list of them.
 QVariantList records(const QString &text)
 {
-    const QVariant decoded = decode(text);
+    const QVariant decoded = peopleDecode(text);
     return decoded.typeId() == QMetaType::QVariantList ? decoded.toList() : QVariantList{decoded};
 }
 } // namespace
@@ -138,7 +138,7 @@ void DevServerPeoplePlaces::loadHomeSchool(const QString &imei, const QString &w
         const QDate day = QDate::currentDate().addDays(-entry.take("daysAgo").toInt());
         entry.insert("tldTime", day.toString(QStringLiteral("yyyyMMdd")) + entry.take("time").toString());
         entry.insert("wearerId", wearerId);
-        mAlertLogs[keyOf(wearerId)] << entry;
+        mAlertLogs[peopleKeyOf(wearerId)] << entry;
     }
     for (const QVariant &item : block.value("periods").toList()) {
         const QVariantMap period = item.toMap();
@@ -172,97 +172,97 @@ void DevServerPeoplePlaces::installPeople()
         for (int i = 0; i < 3 && (at = request.payload.indexOf('&', at + 1)) >= 0; ++i) {
         }
         if (at < 0)
-            return reply(request, "1", "bad upload");
-        const QVariantMap info = decode(request.field(2)).toMap();
+            return peopleReply(request, "1", "bad upload");
+        const QVariantMap info = peopleDecode(request.field(2)).toMap();
         const QByteArray image = request.payload.mid(at + 1);
         if (info.value("dataLength").toString() != QString::number(image.size()))
-            return reply(request, "1", "length mismatch");
-        const QString wearerId = keyOf(info.value("wearerId"));
+            return peopleReply(request, "1", "length mismatch");
+        const QString wearerId = peopleKeyOf(info.value("wearerId"));
         mAvatars.insert(wearerId, image);
-        return reply(request, "0", json(QVariantMap{{"wearerId", info.value("wearerId")}, {"lut", info.value("lut")}}));
+        return peopleReply(request, "0", json(QVariantMap{{"wearerId", info.value("wearerId")}, {"lut", info.value("lut")}}));
     });
     mServer.on("WEARER_GET_ALL_BINDINGS", [this](const DevServerFrame &request) {
-        return reply(request, "0", json(mMembers.value(request.field(2))));
+        return peopleReply(request, "0", json(mMembers.value(request.field(2))));
     });
     mServer.on("Q_WISHES", [this](const DevServerFrame &request) {
-        const QString imei = body(request).value("imei").toString();
-        return reply(request, "0", json(QVariantMap{{"list", mWishes.value(imei)}, {"imageServerUrl", mImageServerUrl}}));
+        const QString imei = peopleBody(request).value("imei").toString();
+        return peopleReply(request, "0", json(QVariantMap{{"list", mWishes.value(imei)}, {"imageServerUrl", mImageServerUrl}}));
     });
 }
 
 void DevServerPeoplePlaces::installNumbers()
 {
     mServer.on("Q_FN", [this](const DevServerFrame &request) {
-        const QString imei = body(request).value("imei").toString();
-        return reply(request, "0", json(QVariantList{QVariantMap{{"imei", imei}, {"fns", mFamily.value(imei)}}}));
+        const QString imei = peopleBody(request).value("imei").toString();
+        return peopleReply(request, "0", json(QVariantList{QVariantMap{{"imei", imei}, {"fns", mFamily.value(imei)}}}));
     });
     mServer.on("S_FN", [this](const DevServerFrame &request) {
-        const QVariantMap saved = body(request);
+        const QVariantMap saved = peopleBody(request);
         mFamily.insert(saved.value("imei").toString(), saved.value("fns").toList());
-        return reply(request, "0", "ok&saved");
+        return peopleReply(request, "0", "ok&saved");
     });
     mServer.on("Q_FN_EX", [this](const DevServerFrame &request) {
-        const QString imei = body(request).value("imei").toString();
-        return reply(request, "0", json(QVariantList{QVariantMap{{"imei", imei}, {"fns", mExtended.value(imei)}}}));
+        const QString imei = peopleBody(request).value("imei").toString();
+        return peopleReply(request, "0", json(QVariantList{QVariantMap{{"imei", imei}, {"fns", mExtended.value(imei)}}}));
     });
     mServer.on("S_FN_EX", [this](const DevServerFrame &request) {
-        const QVariantMap saved = body(request);
+        const QVariantMap saved = peopleBody(request);
         if (saved.value("fns").toList().size() > kMaxExtendedNumbers)
-            return reply(request, "1", "too many numbers");
+            return peopleReply(request, "1", "too many numbers");
         mExtended.insert(saved.value("imei").toString(), saved.value("fns").toList());
-        return reply(request, "0", "ok"); // no message: the phone says "设置成功" itself
+        return peopleReply(request, "0", "ok"); // no message: the phone says "设置成功" itself
     });
     mServer.on("E_WL", [this](const DevServerFrame &request) {
-        const QVariantMap change = body(request);
+        const QVariantMap change = peopleBody(request);
         mWhiteList.insert(change.value("imei").toString(), change.value("on").toInt() != 0);
-        return reply(request, "0", json(change) + "&switched");
+        return peopleReply(request, "0", json(change) + "&switched");
     });
     const auto contactQuery = [this](const DevServerFrame &request) {
-        const QString imei = body(request).value("imei").toString();
+        const QString imei = peopleBody(request).value("imei").toString();
         QVariantList list;
         for (auto it = mContacts.cbegin(); it != mContacts.cend(); ++it) {
             if (imei.isEmpty() || it.key() == imei)
                 list << QVariantMap{{"imei", it.key()}, {"imageServer", mImageServer}, {"ctts", it.value()},
                                     {"friends", mFriends.value(it.key())}};
         }
-        return reply(request, "0", json(list));
+        return peopleReply(request, "0", json(list));
     };
     mServer.on("MG_CTTS", contactQuery);
     mServer.on("MG_ALL_CTTS", contactQuery);
     mServer.on("MS_CTTS", [this](const DevServerFrame &request) {
-        const QVariantMap saved = body(request);
+        const QVariantMap saved = peopleBody(request);
         if (saved.value("ctts").toList().size() > kMaxContacts)
-            return reply(request, "1", QStringLiteral("联系人不能超过%1个").arg(kMaxContacts).toUtf8());
+            return peopleReply(request, "1", QStringLiteral("联系人不能超过%1个").arg(kMaxContacts).toUtf8());
         mContacts.insert(saved.value("imei").toString(), saved.value("ctts").toList());
-        return reply(request, "0", "saved");
+        return peopleReply(request, "0", "saved");
     });
     mServer.on("Q_FRI", [this](const DevServerFrame &request) {
         QVariantList lists;
         for (auto it = mFriends.cbegin(); it != mFriends.cend(); ++it)
             lists << QVariantMap{{"imei", it.key()}, {"friends", it.value()}};
-        return reply(request, "0", json(lists));
+        return peopleReply(request, "0", json(lists));
     });
     mServer.on("U_FRI", [this](const DevServerFrame &request) {
-        const QVariantMap rename = body(request);
+        const QVariantMap rename = peopleBody(request);
         QVariantList friends = mFriends.value(rename.value("imei").toString());
         for (QVariant &item : friends) {
             QVariantMap buddy = item.toMap();
-            if (keyOf(buddy.value("id")) == keyOf(rename.value("id"))) {
+            if (peopleKeyOf(buddy.value("id")) == peopleKeyOf(rename.value("id"))) {
                 buddy.insert("name", rename.value("name"));
                 item = buddy;
                 mFriends.insert(rename.value("imei").toString(), friends);
-                return reply(request, "0", "ok&renamed");
+                return peopleReply(request, "0", "ok&renamed");
             }
         }
-        return reply(request, "1", "no such friend");
+        return peopleReply(request, "1", "no such friend");
     });
     mServer.on("D_FRI", [this](const DevServerFrame &request) {
-        const QVariantMap removal = body(request);
+        const QVariantMap removal = peopleBody(request);
         const QStringList gone = removal.value("friend").toStringList();
         QVariantList friends = mFriends.value(removal.value("imei").toString());
         friends.removeIf([&](const QVariant &f) { return gone.contains(f.toMap().value("imei").toString()); });
         mFriends.insert(removal.value("imei").toString(), friends);
-        return reply(request, "0", "removed");
+        return peopleReply(request, "0", "removed");
     });
 }
 
@@ -283,14 +283,14 @@ void DevServerPeoplePlaces::installPlaces()
 {
     mServer.on("Q_LOC_MARK", [this](const DevServerFrame &request) {
         if (!mMarkRefusal.isNull())
-            return reply(request, "1", mMarkRefusal.toUtf8());
-        const QVariantMap query = body(request);
+            return peopleReply(request, "1", mMarkRefusal.toUtf8());
+        const QVariantMap query = peopleBody(request);
         QVariantList types = query.value("locationTypes").toList();
         if (types.isEmpty())
             types << query.value("locationType", 0);
         QVariantList found;
         for (const QVariantMap &mark : std::as_const(mMarks)) {
-            const bool wearer = query.contains("wearerId") ? keyOf(mark.value("wearerId")) == keyOf(query.value("wearerId"))
+            const bool wearer = query.contains("wearerId") ? peopleKeyOf(mark.value("wearerId")) == peopleKeyOf(query.value("wearerId"))
                                                            : mark.value("imei").toString() == query.value("imei").toString();
             bool typed = false;
             for (const QVariant &type : types)
@@ -298,40 +298,40 @@ void DevServerPeoplePlaces::installPlaces()
             if (wearer && typed)
                 found << mark;
         }
-        return reply(request, "0", json(found));
+        return peopleReply(request, "0", json(found));
     });
     mServer.on("C_LOC_MARK", [this](const DevServerFrame &request) {
         if (!mMarkRefusal.isNull())
-            return reply(request, "1", mMarkRefusal.toUtf8());
+            return peopleReply(request, "1", mMarkRefusal.toUtf8());
         for (const QVariant &mark : records(request.field(2, true)))
             addMark(mark.toMap());
-        return reply(request, "0");
+        return peopleReply(request, "0");
     });
     mServer.on("U_LOC_MARK", [this](const DevServerFrame &request) {
         if (!mMarkRefusal.isNull())
-            return reply(request, "1", mMarkRefusal.toUtf8());
+            return peopleReply(request, "1", mMarkRefusal.toUtf8());
         for (const QVariant &item : records(request.field(2, true))) {
             const QVariantMap mark = item.toMap();
             // A mark sent without an id is new (a home or school place the server never had).
             if (mark.contains("id") && !mMarks.contains(mark.value("id").toLongLong()))
-                return reply(request, "1", "no such mark");
+                return peopleReply(request, "1", "no such mark");
             addMark(mark);
         }
-        return reply(request, "0");
+        return peopleReply(request, "0");
     });
     mServer.on("D_LOC_MARK", [this](const DevServerFrame &request) {
-        const QVariantMap removal = body(request);
+        const QVariantMap removal = peopleBody(request);
         for (const QVariant &id : removal.value("ids").toList())
             mMarks.remove(id.toLongLong());
-        return reply(request, "0", json(QVariantMap{{"ids", removal.value("ids")}}));
+        return peopleReply(request, "0", json(QVariantMap{{"ids", removal.value("ids")}}));
     });
     mServer.on("C_LOCATION_INFO", [this](const DevServerFrame &request) {
-        return reply(request, "0", json(createHomeSchool(mPlaces, request)));
+        return peopleReply(request, "0", json(createHomeSchool(mPlaces, request)));
     });
     mServer.on("C_LOCATION_TIMES", [this](const DevServerFrame &request) {
         if (!mPeriodRefusal.isNull())
-            return reply(request, mPeriodRefusal.toUtf8().constData(), "[]");
-        return reply(request, "0", json(createHomeSchool(mTimes, request)));
+            return peopleReply(request, mPeriodRefusal.toUtf8().constData(), "[]");
+        return peopleReply(request, "0", json(createHomeSchool(mTimes, request)));
     });
     mServer.on("U_LOCATION_INFO", [this](const DevServerFrame &request) {
         QVariantList done;
@@ -344,11 +344,11 @@ void DevServerPeoplePlaces::installPlaces()
             mPlaces.insert(id, place);
             done << QVariantMap{{"id", id}, {"wearerId", place.value("wearerId")}, {"lastUpdateTime", place.value("lastUpdateTime")}};
         }
-        return reply(request, "0", json(done));
+        return peopleReply(request, "0", json(done));
     });
     mServer.on("U_LOCATION_TIMES", [this](const DevServerFrame &request) {
         if (!mPeriodRefusal.isNull())
-            return reply(request, mPeriodRefusal.toUtf8().constData(), "[]");
+            return peopleReply(request, mPeriodRefusal.toUtf8().constData(), "[]");
         QVariantList done;
         for (const QVariant &item : records(request.field(2, true))) {
             QVariantMap period = item.toMap();
@@ -363,7 +363,7 @@ void DevServerPeoplePlaces::installPlaces()
             }
             done << QVariantMap{{"id", id}, {"wearerId", period.value("wearerId")}, {"result", known ? 1 : 0}};
         }
-        return reply(request, "0", json(done));
+        return peopleReply(request, "0", json(done));
     });
     const auto removeHomeSchool = [](QMap<qint64, QVariantMap> &store) {
         return [&store](const DevServerFrame &request) {
@@ -373,7 +373,7 @@ void DevServerPeoplePlaces::installPlaces()
                 store.remove(record.value("id").toLongLong());
                 done << QVariantMap{{"id", record.value("id")}, {"wearerId", record.value("wearerId")}};
             }
-            return reply(request, "0", json(done));
+            return peopleReply(request, "0", json(done));
         };
     };
     mServer.on("D_LOCATION_INFO", removeHomeSchool(mPlaces));
@@ -381,14 +381,14 @@ void DevServerPeoplePlaces::installPlaces()
     mServer.on("Q_LOCATION_DATA", [this](const DevServerFrame &request) {
         const QStringList watches = mWatchesOf ? mWatchesOf(request.connectionId) : QStringList();
         if (mWatchesOf && watches.isEmpty())
-            return reply(request, "0", "[]");
-        return reply(request, "0", json(homeSchoolData(body(request), watches)));
+            return peopleReply(request, "0", "[]");
+        return peopleReply(request, "0", json(homeSchoolData(peopleBody(request), watches)));
     });
     mServer.on("C_PUSH_MESSAGE_HIS", [this](const DevServerFrame &request) {
-        const QVariantMap event = body(request);
+        const QVariantMap event = peopleBody(request);
         mPushMessages << event;
-        mAlertLogs[keyOf(event.value("wearerId"))] << event;
-        return reply(request, "0", "{}");
+        mAlertLogs[peopleKeyOf(event.value("wearerId"))] << event;
+        return peopleReply(request, "0", "{}");
     });
 }
 
@@ -432,43 +432,43 @@ void DevServerPeoplePlaces::installFencesAndTracks()
     mServer.on("G_ALERT_AREA", [this](const DevServerFrame &request) {
         const qint64 id = request.field(2).toLongLong();
         if (!mFences.contains(id))
-            return reply(request, "1", "no such area");
-        return reply(request, "0", json(fenceWire(id)));
+            return peopleReply(request, "1", "no such area");
+        return peopleReply(request, "0", json(fenceWire(id)));
     });
     mServer.on("C_ALERT_AREA", [this](const DevServerFrame &request) {
         const qint64 id = mNextId++;
-        QVariantMap fence = body(request);
+        QVariantMap fence = peopleBody(request);
         fence.insert("enabled", false);
         setFence(id, fence);
         joinWearerAreas(fence.value("wearerId").toString(), id);
-        return reply(request, "0", json(QVariantMap{{"id", id}}));
+        return peopleReply(request, "0", json(QVariantMap{{"id", id}}));
     });
     mServer.on("U_ALERT_AREA", [this](const DevServerFrame &request) {
-        QVariantMap fence = body(request);
+        QVariantMap fence = peopleBody(request);
         const qint64 id = fence.value("id").toLongLong();
         if (!mFences.contains(id))
-            return reply(request, "1", "no such area");
+            return peopleReply(request, "1", "no such area");
         fence.insert("enabled", mFences.value(id).value("enabled"));
         setFence(id, fence);
-        return reply(request, "0", json(QVariantMap{{"id", id}}));
+        return peopleReply(request, "0", json(QVariantMap{{"id", id}}));
     });
     mServer.on("ENABLE_ALERT_AREA", [this](const DevServerFrame &request) {
-        const QVariantMap change = body(request);
+        const QVariantMap change = peopleBody(request);
         const qint64 id = change.value("id").toString().toLongLong();
         if (!mFences.contains(id))
-            return reply(request, "1", "no such area");
+            return peopleReply(request, "1", "no such area");
         mFences[id].insert("enabled", change.value("enable").toBool());
-        return reply(request, "0", "switched");
+        return peopleReply(request, "0", "switched");
     });
     mServer.on("G_TRACKER_WIFI", [this](const DevServerFrame &request) {
-        return reply(request, "0", json(mWifis.value(body(request).value("imei").toString())));
+        return peopleReply(request, "0", json(mWifis.value(peopleBody(request).value("imei").toString())));
     });
     mServer.on("U_WIFI_LOCATION", [this](const DevServerFrame &request) {
-        mCorrections << body(request);
-        return reply(request, "0", "{}");
+        mCorrections << peopleBody(request);
+        return peopleReply(request, "0", "{}");
     });
     mServer.on("Q_LOCATION", [this](const DevServerFrame &request) {
-        const QVariantMap query = body(request);
+        const QVariantMap query = peopleBody(request);
         const QString from = query.value("fromTime").toString();
         const QString to = query.value("toTime").toString();
         QVariantList points;
@@ -477,7 +477,7 @@ void DevServerPeoplePlaces::installFencesAndTracks()
             if (time >= from && time < to)
                 points << item;
         }
-        return reply(request, "0", json(QVariantMap{{"list", points}}));
+        return peopleReply(request, "0", json(QVariantMap{{"list", points}}));
     });
 }
 
@@ -547,7 +547,7 @@ QByteArray DevServerPeoplePlaces::fenceAlarmPush(const QString &imei, const QStr
 void DevServerPeoplePlaces::pushHomeSchool(const QVariantList &entries)
 {
     for (const QVariant &entry : entries)
-        mAlertLogs[keyOf(entry.toMap().value("wearerId"))] << entry;
+        mAlertLogs[peopleKeyOf(entry.toMap().value("wearerId"))] << entry;
     mServer.push("P_HS&" + json(entries));
 }
 
@@ -584,14 +584,14 @@ QVariantList DevServerPeoplePlaces::createHomeSchool(QMap<qint64, QVariantMap> &
 
 QVariantList DevServerPeoplePlaces::homeSchoolData(const QVariantMap &filter, const QStringList &onlyWatches) const
 {
-    const QString onlyWearer = keyOf(filter.value("wearerId"));
+    const QString onlyWearer = peopleKeyOf(filter.value("wearerId"));
     const QString onlyImei = filter.value("imei").toString();
     const bool filtered = filter.contains("wearerId") && filter.contains("imei");
     // One item per wearer with places or periods, in wearer-id order.
     QMap<QString, QVariantMap> byWearer;
     const auto gather = [&](const QMap<qint64, QVariantMap> &store, const char *list) {
         for (const QVariantMap &record : store) {
-            const QString wearer = keyOf(record.value("wearerId"));
+            const QString wearer = peopleKeyOf(record.value("wearerId"));
             if (filtered && (wearer != onlyWearer || record.value("imei").toString() != onlyImei))
                 continue;
             if (!onlyWatches.isEmpty() && !onlyWatches.contains(record.value("imei").toString()))

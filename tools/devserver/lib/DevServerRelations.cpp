@@ -12,7 +12,7 @@
 namespace {
 const QStringList kFixedNames{"爸爸", "妈妈", "爷爷", "奶奶", "外公", "外婆"};
 
-QVariantMap jsonObject(const QByteArray &text)
+QVariantMap relationsJsonObject(const QByteArray &text)
 {
     return QJsonDocument::fromJson(text).object().toVariantMap();
 }
@@ -23,7 +23,7 @@ QVariantMap replyJson(const QByteArray &payload)
     qsizetype at = -1;
     for (int i = 0; i < 3 && (at = payload.indexOf('&', at + 1)) >= 0; ++i) {
     }
-    return at < 0 ? QVariantMap() : jsonObject(payload.mid(at + 1));
+    return at < 0 ? QVariantMap() : relationsJsonObject(payload.mid(at + 1));
 }
 
 QString memberId(const QVariantMap &member)
@@ -98,7 +98,7 @@ void DevServerRelations::observe(int connectionId, bool incoming, const QByteArr
     const QString word = frame.word();
     if (incoming) {
         if (word == QLatin1String("C_WEARER") || word == QLatin1String("U_WEARER"))
-            mPendingBinds.insert(connectionId, jsonObject(frame.field(2, true).toUtf8()));
+            mPendingBinds.insert(connectionId, relationsJsonObject(frame.field(2, true).toUtf8()));
         else if (word == QLatin1String("D_WEARER"))
             mPendingUnbinds.insert(connectionId, frame.field(2));
         return;

@@ -19,10 +19,10 @@ using namespace DevServerSecondFamilyReplies;
 
 namespace {
 const QString kApiPath = QStringLiteral("/story-teller/api");
-const QString kImei = QStringLiteral("imei");
-const QString kMember = QStringLiteral("memberId");
+const QString kStoryTellerImei = QStringLiteral("imei");
+const QString kStoryTellerMember = QStringLiteral("memberId");
 
-QByteArray md5Hex(const QByteArray &bytes)
+QByteArray storyTellerMd5Hex(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex();
 }
@@ -127,8 +127,8 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
         // The monitor password is the administrator's to know: it is not part of the device.
         const QString password = record.take(QStringLiteral("chatPassword")).toString();
         if (!password.isEmpty())
-            mChatPasswords.insert(record.value(kImei).toString(), password);
-        mDevices.insert(record.value(kImei).toString(), record);
+            mChatPasswords.insert(record.value(kStoryTellerImei).toString(), password);
+        mDevices.insert(record.value(kStoryTellerImei).toString(), record);
     }
     for (const QJsonValue &relation : section.value(QStringLiteral("relations")).toArray())
         addWorldRelation(relation.toObject());
@@ -147,7 +147,7 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
     mDevicePlans.clear();
     mAddedHabitAnswersId = true;
     if (!mSpareImei.isEmpty() && !mDevices.contains(mSpareImei))
-        mDevices.insert(mSpareImei, QJsonObject{{kImei, mSpareImei}, {"nickName", "新设备"}, {"chatId", "rx" + mSpareImei}});
+        mDevices.insert(mSpareImei, QJsonObject{{kStoryTellerImei, mSpareImei}, {"nickName", "新设备"}, {"chatId", "rx" + mSpareImei}});
 }
 
 void DevServerSecondFamily::checkCrc(const QString &deviceId, const QString &verifyKey)
@@ -232,7 +232,7 @@ QByteArray DevServerSecondFamily::answer(Received &in)
     case 1:
         return bind(in.info);
     case 2:
-        return json({{"error", 0}, {"msg", ""}, {"list", devicesOf(in.info.value(kMember).toString())}});
+        return json({{"error", 0}, {"msg", ""}, {"list", devicesOf(in.info.value(kStoryTellerMember).toString())}});
     case 10:
         return messagesPage(in.info);
     case 11:
@@ -245,7 +245,7 @@ QByteArray DevServerSecondFamily::answer(Received &in)
         return json({{"error", 0}, {"msg", ""}, {"data", data}});
     }
     case 16:
-        return json({{"error", 0}, {"msg", ""}, {"data", habitCategoriesOf(in.info.value(kImei).toString())}});
+        return json({{"error", 0}, {"msg", ""}, {"data", habitCategoriesOf(in.info.value(kStoryTellerImei).toString())}});
     case 17:
         return addHabit(in.info);
     case 18:
@@ -258,7 +258,7 @@ QByteArray DevServerSecondFamily::answer(Received &in)
         return setChatPassword(in.info);
     case 31:
         mCallResults << QStringLiteral("%1 %2 %3")
-                            .arg(in.info.value(kImei).toString())
+                            .arg(in.info.value(kStoryTellerImei).toString())
                             .arg(in.info.value(QStringLiteral("type")).toInt())
                             .arg(in.info.value(QStringLiteral("resultType")).toInt());
         return json({{"error", 0}, {"msg", ""}});
@@ -303,13 +303,13 @@ QString DevServerSecondFamily::crcProblem(const Received &in) const
     const QString crc = in.auth.value(QStringLiteral("crc")).toString();
     const QString stamp = in.auth.value(QStringLiteral("time_stamp")).toString();
     // The signed-in uid is not sent: any guardian of the world, or "-1" before login.
-    QStringList uids{QStringLiteral("-1"), in.info.value(kMember).toString(),
+    QStringList uids{QStringLiteral("-1"), in.info.value(kStoryTellerMember).toString(),
                      idText(in.info.value(QStringLiteral("relationshipId")))};
     for (const QJsonObject &relation : mRelations)
-        uids << relation.value(kMember).toString();
+        uids << relation.value(kStoryTellerMember).toString();
     for (const QString &uid : uids) {
-        const QByteArray text = stamp.toUtf8() + mDeviceId.toUtf8() + uid.toUtf8() + md5Hex(mVerifyKey.toUtf8()) + in.infoText;
-        if (!uid.isEmpty() && QString::fromLatin1(md5Hex(text)) == crc)
+        const QByteArray text = stamp.toUtf8() + mDeviceId.toUtf8() + uid.toUtf8() + storyTellerMd5Hex(mVerifyKey.toUtf8()) + in.infoText;
+        if (!uid.isEmpty() && QString::fromLatin1(storyTellerMd5Hex(text)) == crc)
             return {};
     }
     return QStringLiteral("crc does not verify");
@@ -349,7 +349,7 @@ QByteArray DevServerSecondFamily::saveAntiAddiction(const QJsonObject &info)
         || start.toInt() >= end.toInt() || password.isEmpty() || password.size() > 4
         || !set.value(QStringLiteral("updateUser")).isString())
         return failure(kErrorBadRequest, QStringLiteral("the set's values are not valid"));
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kStoryTellerImei).toString();
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
     if (set.value(QStringLiteral("id")).toVariant().toString().isEmpty())
@@ -366,11 +366,11 @@ QJsonArray DevServerSecondFamily::habitCategoriesOf(const QString &imei) const
 
 QByteArray DevServerSecondFamily::requestChat(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kStoryTellerImei).toString();
     const QString relationshipId = idText(info.value(QStringLiteral("relationshipId")));
     const QJsonObject *relation = nullptr;
     for (const QJsonObject &candidate : std::as_const(mRelations)) {
-        if (candidate.value(kImei).toString() == imei && candidate.value(QStringLiteral("relationshipId")).toString() == relationshipId)
+        if (candidate.value(kStoryTellerImei).toString() == imei && candidate.value(QStringLiteral("relationshipId")).toString() == relationshipId)
             relation = &candidate;
     }
     if (!mDevices.contains(imei) || !relation)
@@ -394,7 +394,7 @@ QByteArray DevServerSecondFamily::requestChat(const QJsonObject &info)
 
 QByteArray DevServerSecondFamily::setChatPassword(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kStoryTellerImei).toString();
     const QString password = info.value(QStringLiteral("chatPassword")).toString();
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
@@ -409,7 +409,7 @@ QByteArray DevServerSecondFamily::setChatPassword(const QJsonObject &info)
 bool DevServerSecondFamily::isAdminRelation(const QString &imei, const QString &relationshipId) const
 {
     for (const QJsonObject &relation : mRelations) {
-        if (relation.value(kImei).toString() == imei && relation.value(QStringLiteral("relationshipId")).toString() == relationshipId)
+        if (relation.value(kStoryTellerImei).toString() == imei && relation.value(QStringLiteral("relationshipId")).toString() == relationshipId)
             return relation.value(QStringLiteral("isAdmin")).toBool();
     }
     return false;
@@ -417,7 +417,7 @@ bool DevServerSecondFamily::isAdminRelation(const QString &imei, const QString &
 
 QByteArray DevServerSecondFamily::addHabit(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kStoryTellerImei).toString();
     const QString name = info.value(QStringLiteral("habitName")).toString().trimmed();
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
@@ -449,8 +449,8 @@ QByteArray DevServerSecondFamily::addHabit(const QJsonObject &info)
 
 QByteArray DevServerSecondFamily::deleteHabit(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
-    if (!isAdminRelation(imei, info.value(kMember).toVariant().toString()))
+    const QString imei = info.value(kStoryTellerImei).toString();
+    if (!isAdminRelation(imei, info.value(kStoryTellerMember).toVariant().toString()))
         return failure(5, QStringLiteral("只有管理员可以删除习惯"));
     QJsonArray categories = habitCategoriesOf(imei);
     const QString id = info.value(QStringLiteral("id")).toVariant().toString();
@@ -474,7 +474,7 @@ QByteArray DevServerSecondFamily::deleteHabit(const QJsonObject &info)
 
 QByteArray DevServerSecondFamily::sendHabit(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kStoryTellerImei).toString();
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
     mSentHabits << QStringLiteral("%1 %2 %3").arg(imei, info.value(QStringLiteral("habitId")).toVariant().toString(),
@@ -484,7 +484,7 @@ QByteArray DevServerSecondFamily::sendHabit(const QJsonObject &info)
 
 QByteArray DevServerSecondFamily::messagesPage(const QJsonObject &info) const
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kStoryTellerImei).toString();
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
     const int first = info.value(QStringLiteral("firstResult")).toInt(-1);
@@ -500,7 +500,7 @@ QByteArray DevServerSecondFamily::messagesPage(const QJsonObject &info) const
 
 QByteArray DevServerSecondFamily::weekUsage(const QJsonObject &info) const
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kStoryTellerImei).toString();
     const QDate day = QDate::fromString(info.value(QStringLiteral("queryDate")).toString(), QStringLiteral("yyyy-MM-dd"));
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
@@ -518,7 +518,7 @@ QByteArray DevServerSecondFamily::weekUsage(const QJsonObject &info) const
 
 QByteArray DevServerSecondFamily::dayRecords(const QJsonObject &info) const
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kStoryTellerImei).toString();
     const QDate day = QDate::fromString(info.value(QStringLiteral("queryDate")).toString(), QStringLiteral("yyyy-MM-dd"));
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
@@ -541,15 +541,15 @@ QByteArray DevServerSecondFamily::dayRecords(const QJsonObject &info) const
 
 QByteArray DevServerSecondFamily::bind(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kStoryTellerImei).toString();
     const QString member = info.value(QStringLiteral("relationshipId")).toString();
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
     if (relationIndex(imei, member) >= 0)
         return failure(3, QStringLiteral("您已绑定该设备"));
     const QString admin = adminOf(imei);
-    QJsonObject relation{{kImei, imei},
-                         {kMember, member},
+    QJsonObject relation{{kStoryTellerImei, imei},
+                         {kStoryTellerMember, member},
                          {"relationshipId", QString::number(mNextRelationId++)},
                          {"relationshipType", 1},
                          {"relationshipName", info.value("relationshipName")},
@@ -567,7 +567,7 @@ QJsonArray DevServerSecondFamily::devicesOf(const QString &memberId) const
 {
     QJsonArray list;
     for (const QJsonObject &relation : mRelations) {
-        if (relation.value(kMember).toString() == memberId)
+        if (relation.value(kStoryTellerMember).toString() == memberId)
             list.append(recordOf(relation));
     }
     return list;
@@ -575,14 +575,14 @@ QJsonArray DevServerSecondFamily::devicesOf(const QString &memberId) const
 
 QJsonObject DevServerSecondFamily::recordOf(const QJsonObject &relation) const
 {
-    QJsonObject record = mDevices.value(relation.value(kImei).toString());
+    QJsonObject record = mDevices.value(relation.value(kStoryTellerImei).toString());
     for (auto it = relation.begin(); it != relation.end(); ++it) {
-        if (it.key() != kMember)
+        if (it.key() != kStoryTellerMember)
             record.insert(it.key(), it.value());
     }
-    record.insert(QStringLiteral("relationshipChatId"), QStringLiteral("u") + relation.value(kMember).toString());
-    if (relation.value(QStringLiteral("isAdmin")).toBool() && mChatPasswords.contains(relation.value(kImei).toString()))
-        record.insert(QStringLiteral("chatPassword"), mChatPasswords.value(relation.value(kImei).toString()));
+    record.insert(QStringLiteral("relationshipChatId"), QStringLiteral("u") + relation.value(kStoryTellerMember).toString());
+    if (relation.value(QStringLiteral("isAdmin")).toBool() && mChatPasswords.contains(relation.value(kStoryTellerImei).toString()))
+        record.insert(QStringLiteral("chatPassword"), mChatPasswords.value(relation.value(kStoryTellerImei).toString()));
     record.insert(QStringLiteral("imgServer"), mImageServer);
     return record;
 }
@@ -590,7 +590,7 @@ QJsonObject DevServerSecondFamily::recordOf(const QJsonObject &relation) const
 int DevServerSecondFamily::relationIndex(const QString &imei, const QString &memberId) const
 {
     for (int i = 0; i < mRelations.size(); ++i) {
-        if (mRelations.at(i).value(kImei).toString() == imei && mRelations.at(i).value(kMember).toString() == memberId)
+        if (mRelations.at(i).value(kStoryTellerImei).toString() == imei && mRelations.at(i).value(kStoryTellerMember).toString() == memberId)
             return i;
     }
     return -1;
@@ -599,8 +599,8 @@ int DevServerSecondFamily::relationIndex(const QString &imei, const QString &mem
 QString DevServerSecondFamily::adminOf(const QString &imei) const
 {
     for (const QJsonObject &relation : mRelations) {
-        if (relation.value(kImei).toString() == imei && relation.value(QStringLiteral("isAdmin")).toBool())
-            return relation.value(kMember).toString();
+        if (relation.value(kStoryTellerImei).toString() == imei && relation.value(QStringLiteral("isAdmin")).toBool())
+            return relation.value(kStoryTellerMember).toString();
     }
     return {};
 }
@@ -637,11 +637,11 @@ QList<DevServerSecondFamily::Push> DevServerSecondFamily::transferAdmin(const QS
         return {};
     QList<Push> pushes;
     for (QJsonObject &relation : mRelations) {
-        if (relation.value(kImei).toString() != imei)
+        if (relation.value(kStoryTellerImei).toString() != imei)
             continue;
-        const bool admin = relation.value(kMember).toString() == toMemberId;
+        const bool admin = relation.value(kStoryTellerMember).toString() == toMemberId;
         relation.insert(QStringLiteral("isAdmin"), admin);
-        pushes.append(pushFor(relation.value(kMember).toString(), QStringLiteral("RX27Approval:") + imei,
+        pushes.append(pushFor(relation.value(kStoryTellerMember).toString(), QStringLiteral("RX27Approval:") + imei,
                               QStringLiteral("设备管理员已变更")));
     }
     return pushes;
@@ -651,8 +651,8 @@ QList<DevServerSecondFamily::Push> DevServerSecondFamily::videoCall(const QStrin
 {
     QList<Push> pushes;
     for (const QJsonObject &relation : std::as_const(mRelations)) {
-        if (relation.value(kImei).toString() == imei && relation.value(QStringLiteral("relationshipEnable")).toInt() == 1)
-            pushes.append(pushFor(relation.value(kMember).toString(), QStringLiteral("RX27Video:") + imei,
+        if (relation.value(kStoryTellerImei).toString() == imei && relation.value(QStringLiteral("relationshipEnable")).toInt() == 1)
+            pushes.append(pushFor(relation.value(kStoryTellerMember).toString(), QStringLiteral("RX27Video:") + imei,
                                   QStringLiteral("设备正在呼叫您")));
     }
     return pushes;

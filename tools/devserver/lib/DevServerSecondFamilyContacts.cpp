@@ -8,10 +8,10 @@
 using namespace DevServerSecondFamilyReplies;
 
 namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kMember = QStringLiteral("memberId");
+const QString kContactsImei = QStringLiteral("imei");
+const QString kContactsMember = QStringLiteral("memberId");
 const QString kId = QStringLiteral("id");
-const QString kType = QStringLiteral("relationshipType");
+const QString kContactsType = QStringLiteral("relationshipType");
 const QString kName = QStringLiteral("relationshipName");
 const QString kMobile = QStringLiteral("relationshipMobile");
 constexpr int kPhoneContact = 3;
@@ -90,7 +90,7 @@ QByteArray DevServerSecondFamily::contactsAndPlans(int opt, const QJsonObject &i
 {
     if (!contactAndPlanShapes().contains(opt))
         return {};
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kContactsImei).toString();
     if (!mDevices.contains(imei))
         return failure(2, QStringLiteral("设备不存在"));
     switch (opt) {
@@ -123,14 +123,14 @@ bool DevServerSecondFamily::isAdminMember(const QString &imei, const QString &me
 
 QByteArray DevServerSecondFamily::addContact(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kContactsImei).toString();
     if (!isAdminMember(imei, info.value(QStringLiteral("relationshipId")).toString()))
         return failure(5, QStringLiteral("只有管理员可以添加联系人"));
     if (const QString problem = contactProblem(info); !problem.isEmpty())
         return failure(7, problem);
-    mRelations.append(QJsonObject{{kImei, imei},
+    mRelations.append(QJsonObject{{kContactsImei, imei},
                                   {QStringLiteral("relationshipId"), QString::number(mNextRelationId++)},
-                                  {kType, kPhoneContact},
+                                  {kContactsType, kPhoneContact},
                                   {kName, info.value(kName).toString().trimmed()},
                                   {kMobile, info.value(kMobile)},
                                   {QStringLiteral("relationshipPicture"), QString()}});
@@ -139,13 +139,13 @@ QByteArray DevServerSecondFamily::addContact(const QJsonObject &info)
 
 QByteArray DevServerSecondFamily::modifyContact(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kContactsImei).toString();
     if (!isGuardian(imei, info.value(QStringLiteral("relationshipId")).toString()))
         return failure(5, QStringLiteral("您未绑定该设备"));
     const int index = relationById(imei, idText(info.value(kId)));
-    if (index < 0 || mRelations.at(index).contains(kMember))
+    if (index < 0 || mRelations.at(index).contains(kContactsMember))
         return failure(4, QStringLiteral("联系人不存在"));
-    if (mRelations.at(index).value(kType).toInt() != kPhoneContact)
+    if (mRelations.at(index).value(kContactsType).toInt() != kPhoneContact)
         return failure(6, QStringLiteral("只能修改电话联系人"));
     if (const QString problem = contactProblem(info); !problem.isEmpty())
         return failure(7, problem);
@@ -156,7 +156,7 @@ QByteArray DevServerSecondFamily::modifyContact(const QJsonObject &info)
 
 QByteArray DevServerSecondFamily::savePlan(const QJsonObject &info, bool add)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kContactsImei).toString();
     if (!isGuardian(imei, info.value(add ? QStringLiteral("creater") : QStringLiteral("updater")).toString()))
         return failure(5, QStringLiteral("您未绑定该设备"));
     if (const QString problem = planProblem(info); !problem.isEmpty())
@@ -179,8 +179,8 @@ QByteArray DevServerSecondFamily::savePlan(const QJsonObject &info, bool add)
 
 QByteArray DevServerSecondFamily::deletePlan(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
-    if (!isGuardian(imei, info.value(kMember).toString()))
+    const QString imei = info.value(kContactsImei).toString();
+    if (!isGuardian(imei, info.value(kContactsMember).toString()))
         return failure(5, QStringLiteral("您未绑定该设备"));
     QJsonArray plans = plansOf(imei);
     const qsizetype index = indexOfId(plans, info.value(kId));

@@ -13,16 +13,16 @@
 using namespace DevServerSecondFamilyReplies;
 
 namespace {
-const QString kImei = QStringLiteral("imei");
-const QString kMember = QStringLiteral("memberId");
+const QString kRelationsImei = QStringLiteral("imei");
+const QString kRelationsMember = QStringLiteral("memberId");
 const QString kRelationId = QStringLiteral("relationshipId");
-const QString kType = QStringLiteral("relationshipType");
+const QString kRelationsType = QStringLiteral("relationshipType");
 const QString kEnable = QStringLiteral("relationshipEnable");
 const QString kAdmin = QStringLiteral("isAdmin");
 
 int typeOf(const QJsonObject &relation)
 {
-    return relation.contains(kType) ? relation.value(kType).toInt() : 1;
+    return relation.contains(kRelationsType) ? relation.value(kRelationsType).toInt() : 1;
 }
 
 struct Shape {
@@ -115,7 +115,7 @@ QString DevServerSecondFamily::relationInfoProblem(int opt, const QJsonObject &i
 
 QByteArray DevServerSecondFamily::answerRelations(int opt, const QJsonObject &info)
 {
-    if (!mDevices.contains(info.value(kImei).toString()))
+    if (!mDevices.contains(info.value(kRelationsImei).toString()))
         return failure(2, QStringLiteral("设备不存在"));
     switch (opt) {
     case 3:
@@ -138,7 +138,7 @@ QByteArray DevServerSecondFamily::answerRelations(int opt, const QJsonObject &in
 int DevServerSecondFamily::relationById(const QString &imei, const QString &relationshipId) const
 {
     for (int i = 0; i < mRelations.size(); ++i) {
-        if (mRelations.at(i).value(kImei).toString() == imei && mRelations.at(i).value(kRelationId).toString() == relationshipId)
+        if (mRelations.at(i).value(kRelationsImei).toString() == imei && mRelations.at(i).value(kRelationId).toString() == relationshipId)
             return i;
     }
     return -1;
@@ -147,17 +147,17 @@ int DevServerSecondFamily::relationById(const QString &imei, const QString &rela
 void DevServerSecondFamily::addWorldRelation(QJsonObject record)
 {
     // A contact may bring its own id (its badge colour follows it); the others are numbered.
-    const bool ownId = !record.contains(kMember) && record.contains(QStringLiteral("id"));
+    const bool ownId = !record.contains(kRelationsMember) && record.contains(QStringLiteral("id"));
     record.insert(kRelationId, ownId ? idText(record.take(QStringLiteral("id"))) : QString::number(mNextRelationId++));
     mRelations.append(record);
 }
 
 void DevServerSecondFamily::setRelationsOf(const QString &imei, const QJsonArray &relations)
 {
-    mRelations.removeIf([&imei](const QJsonObject &relation) { return relation.value(kImei).toString() == imei; });
+    mRelations.removeIf([&imei](const QJsonObject &relation) { return relation.value(kRelationsImei).toString() == imei; });
     for (const QJsonValue &relation : relations) {
         QJsonObject record = relation.toObject();
-        record.insert(kImei, imei);
+        record.insert(kRelationsImei, imei);
         addWorldRelation(record);
     }
 }
@@ -166,10 +166,10 @@ QJsonArray DevServerSecondFamily::relationsOf(const QString &imei) const
 {
     QJsonArray list;
     for (const QJsonObject &relation : mRelations) {
-        if (relation.value(kImei).toString() != imei)
+        if (relation.value(kRelationsImei).toString() != imei)
             continue;
         QJsonObject entry{{kRelationId, relation.value(kRelationId)},
-                          {kType, typeOf(relation)},
+                          {kRelationsType, typeOf(relation)},
                           {"relationshipName", relation.value("relationshipName")},
                           {"relationshipMobile", relation.value("relationshipMobile")},
                           {"relationshipPicture", relation.value("relationshipPicture").toString()},
@@ -186,7 +186,7 @@ QJsonArray DevServerSecondFamily::relationsOf(const QString &imei) const
 
 QByteArray DevServerSecondFamily::queryRelations(const QJsonObject &info) const
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kRelationsImei).toString();
     if (relationIndex(imei, info.value(kRelationId).toString()) < 0)
         return failure(7, QStringLiteral("您未绑定该设备"));
     return json({{"error", 0}, {"msg", ""}, {"list", relationsOf(imei)}});
@@ -194,7 +194,7 @@ QByteArray DevServerSecondFamily::queryRelations(const QJsonObject &info) const
 
 QByteArray DevServerSecondFamily::approveBinding(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kRelationsImei).toString();
     if (!isAdminRelation(imei, idText(info.value("adminId"))))
         return failure(5, QStringLiteral("只有管理员可以审批"));
     if (info.value(kEnable).toString() != QLatin1String("1"))
@@ -205,14 +205,14 @@ QByteArray DevServerSecondFamily::approveBinding(const QJsonObject &info)
     if (mRelations.at(index).value(kEnable).toInt() != 0)
         return failure(6, QStringLiteral("该成员无需审批"));
     mRelations[index].insert(kEnable, 1);
-    mOutbox.append(pushFor(mRelations.at(index).value(kMember).toString(), QStringLiteral("RX27Approval:") + imei,
+    mOutbox.append(pushFor(mRelations.at(index).value(kRelationsMember).toString(), QStringLiteral("RX27Approval:") + imei,
                            QStringLiteral("管理员已通过您的绑定请求")));
     return success();
 }
 
 QByteArray DevServerSecondFamily::editInfo(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kRelationsImei).toString();
     const int index = relationIndex(imei, info.value(kRelationId).toString());
     if (index < 0)
         return failure(7, QStringLiteral("您未绑定该设备"));
@@ -247,7 +247,7 @@ QByteArray DevServerSecondFamily::editInfo(const QJsonObject &info)
 
 QByteArray DevServerSecondFamily::deleteRelation(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kRelationsImei).toString();
     const QString target = idText(info.value(kRelationId));
     const QString operatorId = idText(info.value("opratorId"));
     const int index = relationById(imei, target);
@@ -258,15 +258,15 @@ QByteArray DevServerSecondFamily::deleteRelation(const QJsonObject &info)
         return failure(5, QStringLiteral("只有管理员可以删除成员"));
     const QJsonObject removed = mRelations.takeAt(index);
     if (target != operatorId)
-        mOutbox.append(pushFor(removed.value(kMember).toString(), QStringLiteral("RX27Delete:") + imei,
+        mOutbox.append(pushFor(removed.value(kRelationsMember).toString(), QStringLiteral("RX27Delete:") + imei,
                                QStringLiteral("您已被解除与设备的绑定")));
     return success();
 }
 
 QByteArray DevServerSecondFamily::transferAdminRole(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
-    const QString from = idText(info.value(kMember));
+    const QString imei = info.value(kRelationsImei).toString();
+    const QString from = idText(info.value(kRelationsMember));
     if (!isAdminRelation(imei, from))
         return failure(5, QStringLiteral("只有管理员可以转让管理员"));
     const int to = relationById(imei, idText(info.value("targetId")));
@@ -274,14 +274,14 @@ QByteArray DevServerSecondFamily::transferAdminRole(const QJsonObject &info)
         return failure(4, QStringLiteral("只能转让给审核通过的成员"));
     mRelations[relationById(imei, from)].insert(kAdmin, false);
     mRelations[to].insert(kAdmin, true);
-    mOutbox.append(pushFor(mRelations.at(to).value(kMember).toString(), QStringLiteral("RX27Auth:") + imei,
+    mOutbox.append(pushFor(mRelations.at(to).value(kRelationsMember).toString(), QStringLiteral("RX27Auth:") + imei,
                            QStringLiteral("您已成为设备的管理员")));
     return success();
 }
 
 QByteArray DevServerSecondFamily::deleteContact(const QJsonObject &info)
 {
-    const QString imei = info.value(kImei).toString();
+    const QString imei = info.value(kRelationsImei).toString();
     const int caller = relationIndex(imei, info.value(kRelationId).toString());
     if (caller < 0 || !mRelations.at(caller).value(kAdmin).toBool())
         return failure(5, QStringLiteral("只有管理员可以删除联系人"));

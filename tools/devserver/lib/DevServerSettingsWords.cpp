@@ -12,7 +12,7 @@
 using DevServerWire::json;
 
 namespace {
-QVariant decode(const QString &text)
+QVariant settingsDecode(const QString &text)
 {
     return QJsonDocument::fromJson(text.toUtf8()).toVariant();
 }
@@ -25,7 +25,7 @@ QByteArray join(const QList<QByteArray> &fields)
     return out;
 }
 
-QByteArray utf8(const QString &text)
+QByteArray settingsUtf8(const QString &text)
 {
     return text.toUtf8();
 }
@@ -59,10 +59,10 @@ QVariantMap defaults(const QString &imei)
 }
 
 // Statuses and messages the server answers with.
-const QByteArray kOk = "0";
+const QByteArray kSettingsOk = "0";
 const QByteArray kFailed = "1";
-const QByteArray kUnknownWatch = utf8(QStringLiteral("设备不存在"));
-const QByteArray kSaved = utf8(QStringLiteral("设置成功"));
+const QByteArray kUnknownWatch = settingsUtf8(QStringLiteral("设备不存在"));
+const QByteArray kSaved = settingsUtf8(QStringLiteral("设置成功"));
 } // namespace
 
 DevServerSettingsWords::DevServerSettingsWords(DevServer &server)
@@ -126,11 +126,11 @@ QString DevServerSettingsWords::imeiOfWearer(const QString &wearerId) const
 QByteArrayList DevServerSettingsWords::watchCommand(const DevServerFrame &frame)
 {
     // CMD&<id>&<imei>&vq*<sub-command>*...*<imei>*
-    const QByteArray id = utf8(frame.field(1));
+    const QByteArray id = settingsUtf8(frame.field(1));
     const QString imei = frame.field(2);
     const QStringList items = frame.field(3, true).split('*');
     if (!knows(imei) || items.size() < 3 || items[0] != QLatin1String("vq"))
-        return {"ACM&2&" + id + "&" + utf8(imei)};
+        return {"ACM&2&" + id + "&" + settingsUtf8(imei)};
     QVariantMap &watch = stateRef(imei);
     const QString sub = items[1];
     const bool on = items[2] == QLatin1String("kq");
@@ -142,7 +142,7 @@ QByteArrayList DevServerSettingsWords::watchCommand(const DevServerFrame &frame)
         watch.insert("cillLevel", items.value(3));
     else if (sub == QLatin1String("pzjc"))
         watch.insert("cillSwh", on ? 1 : 0);
-    return {"ACM&0&" + id + "&" + utf8(imei) + "&" + utf8(sub)};
+    return {"ACM&0&" + id + "&" + settingsUtf8(imei) + "&" + settingsUtf8(sub)};
 }
 
 // ---- tariff, ring, connect mode, SMS location, auto answer -------------------------------------
@@ -150,10 +150,10 @@ QByteArrayList DevServerSettingsWords::watchCommand(const DevServerFrame &frame)
 QByteArrayList DevServerSettingsWords::feeAndModes(const DevServerFrame &frame)
 {
     const QString word = frame.word();
-    const QByteArray echo = utf8(frame.field(1));
-    const QByteArray reply = "R_" + utf8(word);
+    const QByteArray echo = settingsUtf8(frame.field(1));
+    const QByteArray reply = "R_" + settingsUtf8(word);
     const bool jsonRequest = word == QLatin1String("S_CONNECT_MODE") || word == QLatin1String("S_SMS_LOC");
-    const QVariantMap body = jsonRequest ? decode(frame.field(2, true)).toMap() : QVariantMap{};
+    const QVariantMap body = jsonRequest ? settingsDecode(frame.field(2, true)).toMap() : QVariantMap{};
     const QString imei = jsonRequest ? body.value("imei").toString() : frame.field(2);
     if (!knows(imei))
         return {join({reply, kFailed, echo, kUnknownWatch})};
@@ -162,7 +162,7 @@ QByteArrayList DevServerSettingsWords::feeAndModes(const DevServerFrame &frame)
         // The operator's answer arrives later as a push, after the scripted delay.
         const int selType = frame.field(3).toInt();
         watch.insert("lastTariffType", selType);
-        const QByteArray accepted = join({reply, kOk, echo, utf8(QStringLiteral("查询已提交"))});
+        const QByteArray accepted = join({reply, kSettingsOk, echo, settingsUtf8(QStringLiteral("查询已提交"))});
         if (mTariffDelayMs == 0)
             return {accepted, pushPayload("P_TARIFFS", imei)};
         if (mTariffDelayMs > 0) {
@@ -182,9 +182,9 @@ QByteArrayList DevServerSettingsWords::feeAndModes(const DevServerFrame &frame)
     else if (word == QLatin1String("S_AUTO_ANSWER")) {
         watch.insert("autoType", frame.field(3).toInt());
         watch.insert("autoTime", frame.field(4).toInt());
-        return {join({reply, kOk, echo, kSaved})};
+        return {join({reply, kSettingsOk, echo, kSaved})};
     }
-    return {join({reply, kOk, echo, "", kSaved})};
+    return {join({reply, kSettingsOk, echo, "", kSaved})};
 }
 
 // ---- silent periods, forbid ranges, alarms ------------------------------------------------------
@@ -192,9 +192,9 @@ QByteArrayList DevServerSettingsWords::feeAndModes(const DevServerFrame &frame)
 QByteArrayList DevServerSettingsWords::silentAndAlarms(const DevServerFrame &frame)
 {
     const QString word = frame.word();
-    const QByteArray echo = utf8(frame.field(1));
-    const QByteArray reply = "R_" + utf8(word);
-    const QVariantMap body = decode(frame.field(2, true)).toMap();
+    const QByteArray echo = settingsUtf8(frame.field(1));
+    const QByteArray reply = "R_" + settingsUtf8(word);
+    const QVariantMap body = settingsDecode(frame.field(2, true)).toMap();
     const QString imei = body.value("imei").toString();
 
     if (word == QLatin1String("Q_ALARM_RING") || word == QLatin1String("Q_FORBID_RANGE")) {
@@ -209,13 +209,13 @@ QByteArrayList DevServerSettingsWords::silentAndAlarms(const DevServerFrame &fra
             else
                 lists << QVariantMap{{"imei", one}, {"mrs", stateRef(one).value("forbidRanges")}};
         }
-        return {join({reply, kOk, echo, json(lists)})};
+        return {join({reply, kSettingsOk, echo, json(lists)})};
     }
     if (!knows(imei))
         return {join({reply, kFailed, echo, kUnknownWatch})};
     QVariantMap &watch = stateRef(imei);
     if (word == QLatin1String("Q_MUTE_RANGE"))
-        return {join({reply, kOk, echo, json(QVariantList{QVariantMap{{"imei", imei}, {"mrs", watch.value("muteRanges")}}})})};
+        return {join({reply, kSettingsOk, echo, json(QVariantList{QVariantMap{{"imei", imei}, {"mrs", watch.value("muteRanges")}}})})};
     if (word == QLatin1String("S_MUTE_RANGE")) {
         // Requests say "enable" and number as text; the watch keeps the reply form.
         QVariantList periods;
@@ -224,14 +224,14 @@ QByteArrayList DevServerSettingsWords::silentAndAlarms(const DevServerFrame &fra
             periods << QVariantMap{{"no", period.value("no").toInt()}, {"enabled", period.value("enable")}, {"range", period.value("range")}};
         }
         watch.insert("muteRanges", periods);
-        return {join({reply, kOk, echo, "", kSaved})};
+        return {join({reply, kSettingsOk, echo, "", kSaved})};
     }
     if (word == QLatin1String("S_FORBID_RANGE")) {
         watch.insert("forbidRanges", body.value("mrs"));
-        return {join({reply, kOk, echo, "", kSaved})};
+        return {join({reply, kSettingsOk, echo, "", kSaved})};
     }
     watch.insert("alarms", body.value("ars")); // S_ALARM_RING
-    return {join({reply, kOk, echo, kSaved})};
+    return {join({reply, kSettingsOk, echo, kSaved})};
 }
 
 // ---- tracker settings ---------------------------------------------------------------------------
@@ -239,44 +239,44 @@ QByteArrayList DevServerSettingsWords::silentAndAlarms(const DevServerFrame &fra
 QByteArrayList DevServerSettingsWords::trackerSettings(const DevServerFrame &frame)
 {
     const QString word = frame.word();
-    const QByteArray echo = utf8(frame.field(1));
+    const QByteArray echo = settingsUtf8(frame.field(1));
     if (word == QLatin1String("U_TRACKER_LATEST_LOCATION"))
         return {}; // no reply is expected
     if (word == QLatin1String("SET_GAME")) {
-        const QVariantMap game = decode(frame.field(2, true)).toMap();
+        const QVariantMap game = settingsDecode(frame.field(2, true)).toMap();
         const QString imei = game.value("imei").toString();
         if (!knows(imei))
             return {join({"R_SET_GAME", kFailed, echo, kUnknownWatch})};
         stateRef(imei).insert("game", game);
-        return {join({"R_SET_GAME", kOk, echo, kSaved})};
+        return {join({"R_SET_GAME", kSettingsOk, echo, kSaved})};
     }
     if (word == QLatin1String("S_TIME_MODE")) {
         const QString imei = frame.field(2);
         if (!knows(imei))
             return {join({"R_SET_TIME_MODE", kFailed, echo, kUnknownWatch})};
         stateRef(imei).insert("hourTime24", frame.field(3).toInt());
-        return {join({"R_SET_TIME_MODE", kOk, echo, kSaved})};
+        return {join({"R_SET_TIME_MODE", kSettingsOk, echo, kSaved})};
     }
     if (word == QLatin1String("RESET_TRACKER") || word == QLatin1String("S_DATETIME")) {
         const QString imei = frame.field(2);
-        const QByteArray reply = "R_" + utf8(word);
+        const QByteArray reply = "R_" + settingsUtf8(word);
         if (!knows(imei))
             return {join({reply, kFailed, echo, kUnknownWatch})};
         if (word == QLatin1String("RESET_TRACKER"))
             mStates.remove(imei);
         else
             stateRef(imei).insert("dateTime", frame.field(3) + frame.field(4)); // "yyyyMMddHHmmss+0800"
-        return {join({reply, kOk, echo, kSaved})};
+        return {join({reply, kSettingsOk, echo, kSaved})};
     }
-    const QVariantMap body = decode(frame.field(2, true)).toMap();
+    const QVariantMap body = settingsDecode(frame.field(2, true)).toMap();
     const QString imei = body.value("imei").toString();
     const QByteArray reply = word == QLatin1String("MQ_AUTO_POWER") ? "R_MQ_AUTO_POWER" : "R_S_AUTO_POWER";
     if (!knows(imei))
         return {join({reply, kFailed, echo, kUnknownWatch})};
     if (word == QLatin1String("MQ_AUTO_POWER"))
-        return {join({reply, kOk, echo, json(QVariantList{stateRef(imei).value("autoPower")})})};
+        return {join({reply, kSettingsOk, echo, json(QVariantList{stateRef(imei).value("autoPower")})})};
     stateRef(imei).insert("autoPower", body);
-    return {join({reply, kOk, echo, json(body), kSaved})};
+    return {join({reply, kSettingsOk, echo, json(body), kSaved})};
 }
 
 // ---- work mode ----------------------------------------------------------------------------------
@@ -286,9 +286,9 @@ QByteArrayList DevServerSettingsWords::workMode(const DevServerFrame &frame)
     const QString word = frame.word();
     const bool weekly = word.endsWith(QLatin1String("_HV"));
     const QString key = weekly ? QStringLiteral("weeklyWorkMode") : QStringLiteral("workMode");
-    const QByteArray echo = utf8(frame.field(1));
-    const QByteArray reply = "R_" + utf8(word);
-    const QVariantMap body = decode(frame.field(2, true)).toMap();
+    const QByteArray echo = settingsUtf8(frame.field(1));
+    const QByteArray reply = "R_" + settingsUtf8(word);
+    const QVariantMap body = settingsDecode(frame.field(2, true)).toMap();
     const QString imei = body.value("imei").toString();
     if (word.startsWith(QLatin1String("Q_"))) {
         if (!imei.isEmpty() && !knows(imei))
@@ -296,12 +296,12 @@ QByteArrayList DevServerSettingsWords::workMode(const DevServerFrame &frame)
         QVariantList records;
         for (const QString &one : imei.isEmpty() ? mServer.world().boundImeis() : QStringList{imei})
             records << stateRef(one).value(key);
-        return {join({reply, kOk, echo, json(records)})};
+        return {join({reply, kSettingsOk, echo, json(records)})};
     }
     if (!knows(imei))
         return {join({reply, kFailed, echo, kUnknownWatch})};
     stateRef(imei).insert(key, body);
-    return {join({reply, kOk, echo, json(body), kSaved})};
+    return {join({reply, kSettingsOk, echo, json(body), kSaved})};
 }
 
 // ---- activity -----------------------------------------------------------------------------------
@@ -309,19 +309,19 @@ QByteArrayList DevServerSettingsWords::workMode(const DevServerFrame &frame)
 QByteArrayList DevServerSettingsWords::activity(const DevServerFrame &frame)
 {
     const QString word = frame.word();
-    const QByteArray echo = utf8(frame.field(1));
-    const QByteArray reply = "R_" + utf8(word);
-    const QVariantMap body = decode(frame.field(2, true)).toMap();
+    const QByteArray echo = settingsUtf8(frame.field(1));
+    const QByteArray reply = "R_" + settingsUtf8(word);
+    const QVariantMap body = settingsDecode(frame.field(2, true)).toMap();
     const QString imei = body.contains("wearerId") ? imeiOfWearer(body.value("wearerId").toString()) : body.value("imei").toString();
     if (!knows(imei))
         return {join({reply, kFailed, echo, kUnknownWatch})};
     QVariantMap &watch = stateRef(imei);
     if (word == QLatin1String("S_ACT_CFG")) {
         watch.insert("stepsTarget", body.value("stepsTarget").toInt());
-        return {join({reply, kOk, echo, kSaved})};
+        return {join({reply, kSettingsOk, echo, kSaved})};
     }
     if (word == QLatin1String("G_ACT_CFG"))
-        return {join({reply, kOk, echo, json(QVariantMap{{"wearerId", wearerIdOf(imei)}, {"stepsTarget", watch.value("stepsTarget")}})})};
+        return {join({reply, kSettingsOk, echo, json(QVariantMap{{"wearerId", wearerIdOf(imei)}, {"stepsTarget", watch.value("stepsTarget")}})})};
     if (word == QLatin1String("G_DAILY_ACTIVITY")) {
         // One record per day of the range; the last day carries the watch's latest step count.
         const QDate from = QDate::fromString(body.value("dateFrom").toString(), "yyyyMMdd");
@@ -334,7 +334,7 @@ QByteArrayList DevServerSettingsWords::activity(const DevServerFrame &frame)
                                                : DevServerStepHistory::stepsOn(imei, day, watch.value("stepsTarget").toInt())},
                                 {"stepsTarget", watch.value("stepsTarget")}};
         }
-        return {join({reply, kOk, echo, json(days)})};
+        return {join({reply, kSettingsOk, echo, json(days)})};
     }
     return {}; // only the three words above come here
 }
@@ -344,33 +344,33 @@ QByteArrayList DevServerSettingsWords::activity(const DevServerFrame &frame)
 QByteArrayList DevServerSettingsWords::health(const DevServerFrame &frame)
 {
     const QString word = frame.word();
-    const QByteArray second = utf8(frame.field(1));
-    const QVariantMap body = decode(frame.field(2, true)).toMap();
+    const QByteArray second = settingsUtf8(frame.field(1));
+    const QVariantMap body = settingsDecode(frame.field(2, true)).toMap();
     const QString imei = body.value("imei").toString();
-    const QByteArray reply = "A" + utf8(word);
+    const QByteArray reply = "A" + settingsUtf8(word);
     const bool historyLayout = word.startsWith(QLatin1String("MQ_"));
     if (!knows(imei)) {
         return {historyLayout ? join({reply, kFailed, second, kUnknownWatch})
-                              : join({reply, kFailed, utf8(imei), "", kUnknownWatch})};
+                              : join({reply, kFailed, settingsUtf8(imei), "", kUnknownWatch})};
     }
     QVariantMap &watch = stateRef(imei);
     QVariantMap settings = watch.value("health").toMap();
     if (word == QLatin1String("M_QS_YN"))
-        return {join({reply, kOk, utf8(imei), "", "", json(settings)})};
+        return {join({reply, kSettingsOk, settingsUtf8(imei), "", "", json(settings)})};
     if (word == QLatin1String("M_SLS_YN") || word == QLatin1String("M_SPS_YN")) {
         for (auto it = body.cbegin(); it != body.cend(); ++it)
             settings.insert(it.key(), it.value());
         watch.insert("health", settings);
-        return {join({reply, kOk, utf8(imei), "", kSaved})};
+        return {join({reply, kSettingsOk, settingsUtf8(imei), "", kSaved})};
     }
     if (word == QLatin1String("M_RT_YN")) {
-        return {join({reply, kOk, utf8(imei), "", utf8(QStringLiteral("已发送"))}), pushPayload("PM_RT_YN", imei)};
+        return {join({reply, kSettingsOk, settingsUtf8(imei), "", settingsUtf8(QStringLiteral("已发送"))}), pushPayload("PM_RT_YN", imei)};
     }
     const QString today = QDate::currentDate().toString("yyyyMMdd");
     if (word == QLatin1String("MQ_RT_YN"))
-        return {join({reply, kOk, second, json(QVariantList{QVariantMap{{"imei", imei}, {"heartRate", 78}, {"time", today + "0800"}}})})};
+        return {join({reply, kSettingsOk, second, json(QVariantList{QVariantMap{{"imei", imei}, {"heartRate", 78}, {"time", today + "0800"}}})})};
     // MQ_SPS_YN: answered in the history layout under AMQ_SPS_YN.
-    return {join({reply, kOk, second, json(QVariantList{QVariantMap{{"imei", imei}, {"date", today}, {"deepSleep", 320}, {"lightSleep", 150}}})})};
+    return {join({reply, kSettingsOk, second, json(QVariantList{QVariantMap{{"imei", imei}, {"date", today}, {"deepSleep", 320}, {"lightSleep", 150}}})})};
 }
 
 // ---- pushes -------------------------------------------------------------------------------------
@@ -386,7 +386,7 @@ const QStringList &DevServerSettingsWords::pushWords()
 QByteArray DevServerSettingsWords::pushPayload(const QString &word, const QString &imei) const
 {
     const QVariantMap watch = mStates.value(imei, withWorldSettings(imei));
-    const QByteArray head = utf8(word) + "&";
+    const QByteArray head = settingsUtf8(word) + "&";
     const auto one = [&imei](const QVariantMap &fields) {
         QVariantMap record = fields;
         record.insert("imei", imei);
@@ -424,12 +424,12 @@ QByteArray DevServerSettingsWords::pushPayload(const QString &word, const QStrin
         return head + json(watch.value("game"));
     // The *_YN pushes carry their JSON in the third field.
     if (word == QLatin1String("PM_SLS_YN"))
-        return head + utf8(imei) + "&" + json(one({{"msg", QStringLiteral("宝贝已经坐了很久了,该起来活动一下")}}));
+        return head + settingsUtf8(imei) + "&" + json(one({{"msg", QStringLiteral("宝贝已经坐了很久了,该起来活动一下")}}));
     if (word == QLatin1String("PM_RT_YN"))
-        return head + utf8(imei) + "&" + json(QVariantMap{{"imei", imei}, {"heartRate", 78},
+        return head + settingsUtf8(imei) + "&" + json(QVariantMap{{"imei", imei}, {"heartRate", 78},
                                                           {"time", QDateTime::currentDateTime().toString("yyyyMMddHHmmss")}});
     if (word == QLatin1String("PM_SPS_YN"))
-        return head + utf8(imei) + "&" + json(one({{"deepSleep", 320}, {"lightSleep", 150}}));
+        return head + settingsUtf8(imei) + "&" + json(one({{"deepSleep", 320}, {"lightSleep", 150}}));
     return {};
 }
 

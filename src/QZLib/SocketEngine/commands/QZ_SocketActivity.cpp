@@ -79,7 +79,7 @@ const QString kStepTargets = QStringLiteral("stepTargets");
 
 // R_WORD&<status>&<echo>&<message or JSON>: the fields, or none without a status; the record of
 // a failure carries its message to show.
-QStringList statusFields(const QString &payload)
+QStringList activityStatusFields(const QString &payload)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, 4);
     return parts.size() < 2 || parts[1].isEmpty() ? QStringList() : parts;
@@ -93,7 +93,7 @@ QVariantMap withFailure(const QVariantMap &record, const QStringList &parts)
 
 QZ_SocketDecoded QZ_SocketActivity::decodeSetTargetStep(const QString &payload)
 {
-    const QStringList parts = statusFields(payload);
+    const QStringList parts = activityStatusFields(payload);
     if (parts.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     return QZ_SocketDecoded::of(withFailure(QZ_SocketReply::record(parts[0], {{kStatus, parts[1]}}), parts));
@@ -101,7 +101,7 @@ QZ_SocketDecoded QZ_SocketActivity::decodeSetTargetStep(const QString &payload)
 
 QZ_SocketDecoded QZ_SocketActivity::decodeGetTargetStep(const QString &payload)
 {
-    const QStringList parts = statusFields(payload);
+    const QStringList parts = activityStatusFields(payload);
     if (parts.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
@@ -115,7 +115,7 @@ QZ_SocketDecoded QZ_SocketActivity::decodeGetTargetStep(const QString &payload)
 
 QZ_SocketDecoded QZ_SocketActivity::decodeGetActivity(const QString &payload)
 {
-    const QStringList parts = statusFields(payload);
+    const QStringList parts = activityStatusFields(payload);
     if (parts.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};

@@ -10,7 +10,7 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-bool present(const QVariant &value)
+bool buddyFieldPresent(const QVariant &value)
 {
     return value.isValid() && !value.isNull();
 }
@@ -50,7 +50,7 @@ bool QZ_SocketBlueBuddy::socketUpdateBlueBuddyWithBuddyInfoWithSelfImei(const QV
     Q_UNUSED(unused)
     const QVariant name = buddy.value(QStringLiteral("name"));
     const QString self = QZ_WearerKey::keyOf(selfImei);
-    if (!present(buddy.value(QStringLiteral("id"))) || !present(buddy.value(QStringLiteral("imei")))
+    if (!buddyFieldPresent(buddy.value(QStringLiteral("id"))) || !buddyFieldPresent(buddy.value(QStringLiteral("imei")))
         || !QZ_SocketCommandSupport::isNonEmptyText(name) || self.isEmpty() || self.contains(QLatin1Char('&')))
         return false;
     QVariantMap body{{QStringLiteral("id"), buddy.value(QStringLiteral("id"))},

@@ -14,7 +14,7 @@
 
 namespace {
 const QString kTimeFormat = QStringLiteral("yyyyMMddHHmmss");
-const QString kEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
+const QString kHistoryEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
 } // namespace
 
 using namespace QZ_SocketKeys;
@@ -93,11 +93,11 @@ void QZ_SocketHistoryLoc::applyHistoryLoc(const QVariantMap &record)
 {
     QVariantMap reply = record;
     QVariantMap para = record.value(kPara).toMap();
-    if (record.contains(kEcho))
-        para.insert(kEcho, record.value(kEcho));
+    if (record.contains(kHistoryEcho))
+        para.insert(kHistoryEcho, record.value(kHistoryEcho));
     // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
     if (kHistoryWord.succeeded(record))
-        para.insert(kImei, record.contains(kEcho) ? pendingRequests().take(record.value(kEcho).toString()) : QString());
+        para.insert(kImei, record.contains(kHistoryEcho) ? pendingRequests().take(record.value(kHistoryEcho).toString()) : QString());
     reply.insert(kPara, para);
     QZ_SocketReply::post(reply);
 }

@@ -72,7 +72,7 @@ QByteArray QZ_SocketInSurancePolicy::stringToHexData(const QString &hex)
 }
 
 namespace {
-const QString kEcho = QStringLiteral("echo");
+const QString kInsuranceEcho = QStringLiteral("echo");
 const QString kSignature = QStringLiteral("signature");
 } // namespace
 
@@ -109,7 +109,7 @@ QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCheckInSurancePolicy(const QStr
     }
     QVariantMap record = QZ_SocketReply::record(kCheckPolicyWord, kCheckPolicyId, para);
     if (parts.size() >= 3)
-        record.insert(kEcho, parts[2]);
+        record.insert(kInsuranceEcho, parts[2]);
     if (!signature.isEmpty())
         record.insert(kSignature, signature);
     if (parts[1] != QLatin1String("0") && parts.size() >= 4)
@@ -128,7 +128,7 @@ QZ_SocketDecoded QZ_SocketInSurancePolicy::decodeCreateInSurancePolicy(const QSt
 QVariantMap QZ_SocketInSurancePolicy::applyCheckInSurancePolicy(const QVariantMap &decoded)
 {
     QVariantMap record = decoded;
-    const QString askedImei = record.contains(kEcho) ? pendingChecks().take(record.value(kEcho).toString()) : QString();
+    const QString askedImei = record.contains(kInsuranceEcho) ? pendingChecks().take(record.value(kInsuranceEcho).toString()) : QString();
     QVariantMap para = record.value(kPara).toMap();
     if (kCheckPolicyWord.succeeded(record)) {
         // The watch the query was about; without a known query (one sent before the link dropped)

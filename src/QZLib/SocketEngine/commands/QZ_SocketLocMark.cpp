@@ -18,7 +18,7 @@ namespace {
 const QString kLocationType = QStringLiteral("locationType");
 const QString kLocationMarks = QStringLiteral("locationMarks");
 const QString kSavedPlaces = QStringLiteral("savedPlaces");
-const QString kEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
+const QString kLocMarkEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
 constexpr int kMaxPendingQueries = 64;
 
 // A mark query in flight, by its echo token. Only the reply to a saved-place query may replace a
@@ -316,7 +316,7 @@ QZ_SocketDecoded QZ_SocketLocMark::decodeHomeSchoolPush(const QString &payload)
 
 void QZ_SocketLocMark::applyQueryLocMark(const QVariantMap &record)
 {
-    const QString echo = record.value(kEcho).toString();
+    const QString echo = record.value(kLocMarkEcho).toString();
     const auto pending = pendingQueries().constFind(echo);
     // A reply to a query this application did not send counts as a saved-place reply only when
     // it holds nothing but saved places.

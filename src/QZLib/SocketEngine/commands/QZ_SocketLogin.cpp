@@ -144,7 +144,7 @@ const QString kUid = QStringLiteral("uid");
 const QString kToken = QStringLiteral("token");
 const QString kDevices = QStringLiteral("devices");
 const QString kFamilyNumbers = QStringLiteral("familyNumbers");
-const QString kSilentRanges = QStringLiteral("silentRanges");
+const QString kLoginSilentRanges = QStringLiteral("silentRanges");
 const QString kToyUserInfo = QStringLiteral("toyUserInfo");
 } // namespace
 
@@ -192,7 +192,7 @@ QZ_SocketDecoded QZ_SocketLogin::decodeLoginData(const QString &payload)
     }
     record.insert(kDevices, devices);
     record.insert(kFamilyNumbers, familyNumbers);
-    record.insert(kSilentRanges, silentRanges);
+    record.insert(kLoginSilentRanges, silentRanges);
     return QZ_SocketDecoded::of(record);
 }
 
@@ -211,7 +211,7 @@ bool QZ_SocketLogin::applyLoginData(const QVariantMap &decoded)
             const QVariantMap numbers = element.toMap();
             data->addOneDeviceFamilyNumWithImei(numbers.value(QStringLiteral("fns")).toList(), numbers.value(QStringLiteral("imei")));
         }
-        for (const QVariant &element : record.value(kSilentRanges).toList()) {
+        for (const QVariant &element : record.value(kLoginSilentRanges).toList()) {
             const QVariantMap ranges = element.toMap();
             data->saveOneDeviceSilentTimeWithSilentArr(ranges.value(QStringLiteral("imei")).toString(), ranges.value(QStringLiteral("mrs")).toList());
         }

@@ -11,7 +11,7 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-const QString kEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
+const QString kWiFiEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
 } // namespace
 
 QZ_SocketRequestImeis &QZ_SocketModifyWiFi::pendingRequests()
@@ -70,7 +70,7 @@ QZ_SocketDecoded QZ_SocketModifyWiFi::decodeGetTrackerWifi(const QString &payloa
 void QZ_SocketModifyWiFi::applyGetTrackerWifi(const QVariantMap &record)
 {
     // The watch that was asked, by the echoed stamp: never whichever watch is selected now.
-    const QString imei = record.contains(kEcho) ? pendingRequests().take(record.value(kEcho).toString()) : QString();
+    const QString imei = record.contains(kWiFiEcho) ? pendingRequests().take(record.value(kWiFiEcho).toString()) : QString();
     QVariantMap reply = record;
     QVariantMap para = record.value(kPara).toMap();
     if (para.contains(QStringLiteral("wifis"))) {

@@ -161,7 +161,7 @@ namespace {
 const QString kGameStatus = QStringLiteral("gameStatus");
 
 // R_WORD&<status>&<echo>&<message or JSON>: the fields, or none without a status.
-QStringList statusFields(const QString &payload, int fieldCount = 4)
+QStringList trackerStatusFields(const QString &payload, int fieldCount = 4)
 {
     const QStringList parts = QZ_SocketObject::splitPayload(payload, fieldCount);
     return parts.size() < 2 || parts[1].isEmpty() ? QStringList() : parts;
@@ -189,7 +189,7 @@ QVariantMap autoPowerRecord(const QString &word, int id, const QString &status, 
 
 QZ_SocketDecoded QZ_SocketSetTracker::decodeResetWatch(const QString &payload)
 {
-    const QStringList parts = statusFields(payload);
+    const QStringList parts = trackerStatusFields(payload);
     if (parts.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     const QVariantMap record = QZ_SocketReply::record(parts[0], {{kStatus, parts[1]}});
@@ -200,7 +200,7 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeResetWatch(const QString &payload)
 
 QZ_SocketDecoded QZ_SocketSetTracker::decodeSetGameStatus(const QString &payload)
 {
-    const QStringList parts = statusFields(payload);
+    const QStringList parts = trackerStatusFields(payload);
     if (parts.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, parts[1]}};
@@ -241,7 +241,7 @@ QZ_SocketDecoded QZ_SocketSetTracker::decodeSetDataTime(const QString &payload)
 
 QZ_SocketDecoded QZ_SocketSetTracker::decodeSetDateTimeMode(const QString &payload)
 {
-    const QStringList parts = statusFields(payload);
+    const QStringList parts = trackerStatusFields(payload);
     if (parts.isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap record = QZ_SocketReply::record(parts[0], kTimeModeId, {{kStatus, parts[1]}});

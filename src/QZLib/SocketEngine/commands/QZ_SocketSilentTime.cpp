@@ -109,7 +109,7 @@ bool QZ_SocketSilentTime::packageSetWatchAlarmWithImei(const QVariantList &alarm
 // ---- decoders --------------------------------------------------------------------------------
 
 namespace {
-const QString kSilentRanges = QStringLiteral("silentRanges");
+const QString kSilentTimeRanges = QStringLiteral("silentRanges");
 
 // The first record of a period list; empty when the JSON holds none.
 QVariantMap firstPeriodList(const QString &json)
@@ -124,7 +124,7 @@ void putSilentRanges(QVariantMap &record, const QVariantMap &first)
     const QString imei = first.value(kImei).toString();
     const QVariant periods = first.value(kMrs);
     if (!imei.isEmpty() && periods.typeId() == QMetaType::QVariantList)
-        record.insert(kSilentRanges, QVariantMap{{kImei, imei}, {kMrs, periods}});
+        record.insert(kSilentTimeRanges, QVariantMap{{kImei, imei}, {kMrs, periods}});
 }
 
 // A range list as content of the record, cached too.
@@ -258,7 +258,7 @@ QZ_SocketDecoded QZ_SocketSilentTime::decodePushWatchAlarm(const QString &payloa
 
 QVariantMap QZ_SocketSilentTime::applySilentRanges(const QVariantMap &record)
 {
-    const QVariantMap ranges = record.value(kSilentRanges).toMap();
+    const QVariantMap ranges = record.value(kSilentTimeRanges).toMap();
     if (!ranges.isEmpty())
         QZ_GlobalData::shareQZData()->saveOneDeviceSilentTimeWithSilentArr(ranges.value(kImei).toString(), ranges.value(kMrs).toList());
     return QZ_SocketReply::post(record);

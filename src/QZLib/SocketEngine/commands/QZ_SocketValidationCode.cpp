@@ -13,7 +13,7 @@ using namespace QZ_SocketKeys;
 
 namespace {
 const QString kOffline = QStringLiteral("offline");
-const QString kZero = QStringLiteral("0");
+const QString kValidationCodeOk = QStringLiteral("0");
 
 QString imeiRequest(const QString &word, const QVariantMap &record, const char *operation)
 {
@@ -37,7 +37,7 @@ QZ_SocketDecoded decodeValidationCodeReply(const QString &payload, const QString
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.size() < 4)
         return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
-    if (fields.at(1) == kZero) {
+    if (fields.at(1) == kValidationCodeOk) {
         const QVariantMap reply = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
         for (auto it = reply.cbegin(); it != reply.cend(); ++it)
             if (keptKeys.isEmpty() || keptKeys.contains(it.key()))

@@ -31,8 +31,8 @@ const QString kWearers = QStringLiteral("wearers");
 const QString kWireList = QStringLiteral("wireList");
 const QString kListed = QStringLiteral("listed");
 const QString kReplyWearId = QStringLiteral("replyWearID");
-const QString kEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
-const QString kZero = QStringLiteral("0");
+const QString kWearerEcho = QString::fromLatin1(QZ_SocketReply::kEcho);
+const QString kWearerOk = QStringLiteral("0");
 
 // Wearer ids of unbind requests in flight, by the stamp their replies echo.
 QZ_SocketRequestImeis &pendingUnbinds()
@@ -115,7 +115,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeWearerListPackage(const QString &payload
     const QStringList fields = splitPayload(payload, 4);
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::of({});
-    if (fields.at(1) != kZero) // a refusal is shown and not posted
+    if (fields.at(1) != kWearerOk) // a refusal is shown and not posted
         return QZ_SocketDecoded::of(fields.size() >= 4 ? QZ_SocketReply::withAlert({}, fields.at(3)) : QVariantMap());
     QVariantMap record = QZ_SocketReply::record(kWearerListWord, kWearerListId, {{kStatus, fields.at(1)}});
     if (fields.size() < 4)
@@ -194,7 +194,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeAddWearData(const QString &payload)
     QVariantMap para{{kStatus, fields.at(1)}};
     if (fields.size() < 4)
         return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), para));
-    if (fields.at(1) != kZero) { // the add screen shows the message itself
+    if (fields.at(1) != kWearerOk) { // the add screen shows the message itself
         para.insert(kMsg, fields.at(3));
         return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), fields.at(2), para));
     }
@@ -257,7 +257,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeUpdateWearData(const QString &payload)
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap record = QZ_SocketReply::record(fields.at(0), {{kStatus, fields.at(1)}});
-    if (fields.at(1) == kZero)
+    if (fields.at(1) == kWearerOk)
         record.insert(kWearer, QZ_WearerRecord::changeWearInfoNetDicToSaveDic(QZ_SocketCommandSupport::decodeJson(fields.value(3)).toMap()));
     else if (fields.size() >= 4)
         record = QZ_SocketReply::withAlert(record, fields.at(3));
@@ -300,7 +300,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeDeleteDevice(const QString &payload)
     if (fields.size() < 2 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap record = QZ_SocketReply::record(fields.at(0), {{kStatus, fields.at(1)}});
-    if (fields.at(1) != kZero && fields.size() >= 4)
+    if (fields.at(1) != kWearerOk && fields.size() >= 4)
         record = QZ_SocketReply::withAlert(record, fields.at(3));
     return QZ_SocketReply::withEcho(QZ_SocketDecoded::of(record), payload);
 }
@@ -308,7 +308,7 @@ QZ_SocketDecoded QZ_SocketWearer::decodeDeleteDevice(const QString &payload)
 QVariantMap QZ_SocketWearer::applyDeleteDevice(const QVariantMap &record)
 {
     // The request's stamp names the watch: the reply removes exactly that one.
-    const QString named = record.contains(kEcho) ? pendingUnbinds().take(record.value(kEcho).toString()) : QString();
+    const QString named = record.contains(kWearerEcho) ? pendingUnbinds().take(record.value(kWearerEcho).toString()) : QString();
     if (kDeleteWearerWord.succeeded(record) && !named.isEmpty()) {
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         data->deleteOneDeviceInfo(named);

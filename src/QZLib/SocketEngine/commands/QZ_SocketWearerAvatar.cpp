@@ -16,7 +16,7 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-const QString kZero = QStringLiteral("0");
+const QString kWearerAvatarOk = QStringLiteral("0");
 const QString kImage = QStringLiteral("image");
 const QString kPortrait = QStringLiteral("portrait");
 
@@ -63,7 +63,7 @@ QZ_SocketDecoded QZ_SocketWearerAvatar::decodeDownloadDeviceHeadImg(const QByteA
     if (fields.size() < 5)
         return QZ_SocketDecoded::failure(QStringLiteral("no image"));
     const QString status = QString::fromLatin1(fields.at(1));
-    if (status != kZero)
+    if (status != kWearerAvatarOk)
         return QZ_SocketDecoded::of({}); // a refused download stores and posts nothing
     const QString wearId = QString::fromLatin1(fields.at(2)).section(QLatin1Char('_'), 0, 0);
     if (!isPlainWearerId(wearId))
@@ -101,7 +101,7 @@ QZ_SocketDecoded QZ_SocketWearerAvatar::decodeUploadDeviceHeadImg(const QString 
         return QZ_SocketDecoded::failure(QStringLiteral("no status"));
     QVariantMap para{{kStatus, fields.at(1)}};
     QVariantMap portrait;
-    if (fields.at(1) == kZero && fields.size() >= 4) {
+    if (fields.at(1) == kWearerAvatarOk && fields.size() >= 4) {
         const QVariantMap answer = QZ_SocketCommandSupport::decodeJson(fields.at(3)).toMap();
         const QString lut = answer.value(QStringLiteral("lut")).toString();
         if (answer.contains(QStringLiteral("wearerId")) && !lut.isEmpty())

@@ -12,7 +12,7 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-const QString kZero = QStringLiteral("0");
+const QString kWearerMembersOk = QStringLiteral("0");
 const QString kFormerAdminOf = QStringLiteral("formerAdminOf");
 
 bool sendable(const QString &imei)
@@ -20,7 +20,7 @@ bool sendable(const QString &imei)
     return !imei.isEmpty() && !imei.contains(QLatin1Char('&'));
 }
 
-bool present(const QVariant &value)
+bool idPresent(const QVariant &value)
 {
     return value.isValid() && !value.isNull() && !QZ_WearerKey::keyOf(value).isEmpty();
 }
@@ -57,7 +57,7 @@ QZ_SocketDecoded QZ_SocketWearerMembers::decodeGetTrackerRelationBinding(const Q
     if (fields.size() < 4 || fields.at(1).isEmpty())
         return QZ_SocketDecoded::failure(QStringLiteral("no relation"));
     QVariantMap para{{kStatus, fields.at(1)}};
-    if (fields.at(1) == kZero)
+    if (fields.at(1) == kWearerMembersOk)
         para.insert(QStringLiteral("relationship"), QZ_SocketCommandSupport::decodeJson(fields.at(3)));
     return QZ_SocketDecoded::of(QZ_SocketReply::record(fields.at(0), kRelationId, para));
 }
@@ -82,7 +82,7 @@ QZ_SocketDecoded QZ_SocketWearerMembers::decodeGetTrackerBindMemeberList(const Q
     const QVariantMap record = QZ_SocketReply::record(kMembersWord, kMembersId, para);
     if (fields.size() < 4)
         return QZ_SocketDecoded::of(record);
-    if (fields.at(1) != kZero)
+    if (fields.at(1) != kWearerMembersOk)
         return QZ_SocketDecoded::of(QZ_SocketReply::withReplyMessage(record, fields.at(3)));
     const QVariant content = QZ_SocketCommandSupport::decodeJson(fields.at(3));
     if (content.typeId() == QMetaType::QVariantList)
@@ -97,7 +97,7 @@ QVariantMap QZ_SocketWearerMembers::parseGetTrackerBindMemeberList(const QString
 
 bool QZ_SocketWearerMembers::packageTrackerChangeAdminWithNewAdmin(const QString &imei, const QVariant &newAdminWearerId)
 {
-    if (!sendable(imei) || !present(newAdminWearerId))
+    if (!sendable(imei) || !idPresent(newAdminWearerId))
         return false;
     // The imei stands where the stamp would, so the reply names the watch.
     return QZ_SocketPackageSender::send(QStringLiteral("WEARER_CHANGE_ADMIN&") + imei + QLatin1Char('&')
@@ -110,7 +110,7 @@ QZ_SocketDecoded QZ_SocketWearerMembers::decodeTrackerChangeAdmin(const QString 
     QZ_SocketDecoded decoded = decodeMemberReply(payload, kChangeAdminWord, kChangeAdminId);
     // The request put the imei where the stamp would be: the watch this guardian no longer runs.
     const QStringList fields = splitPayload(payload, 4);
-    if (decoded.ok() && fields.at(1) == kZero && fields.size() >= 3)
+    if (decoded.ok() && fields.at(1) == kWearerMembersOk && fields.size() >= 3)
         decoded.record.insert(kFormerAdminOf, fields.at(2));
     return decoded;
 }
@@ -142,7 +142,7 @@ QVariantMap QZ_SocketWearerMembers::parseTrackerChangeAdmin(const QString &paylo
 bool QZ_SocketWearerMembers::packageTrackerAdminUnbundDeleteWearIdDeleteMemeberId(const QString &imei, const QVariant &wearerId,
                                                                                   const QVariant &memberId)
 {
-    if (!sendable(imei) || !present(wearerId) || !present(memberId))
+    if (!sendable(imei) || !idPresent(wearerId) || !idPresent(memberId))
         return false;
     const QVariantMap body{{kImei, imei}, {QStringLiteral("wearerId"), wearerId}, {QStringLiteral("memberId"), memberId}};
     return QZ_SocketPackageSender::send(QStringLiteral("WEARER_ADMIN_DELETE&") + getCurrentDate() + QLatin1Char('&')

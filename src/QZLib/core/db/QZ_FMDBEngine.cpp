@@ -1,6 +1,7 @@
 #include "QZ_FMDBEngine.h"
 
 #include "QZ_DatabaseAccount.h"
+#include "QZ_DatabaseLog.h"
 #include "QZ_DatabaseQueue.h"
 #include "QZ_FMDBSchema.h"
 #include "QZ_Paths.h"
@@ -8,15 +9,11 @@
 #include "QZ_SqlConnection.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QVariantMap>
 
 #include <algorithm>
 
 namespace {
-// The database's course (opened, rows written), for whoever follows it.
-Q_LOGGING_CATEGORY(lcDatabase, "qz.db", QtWarningMsg)
-
 const char *const kVoiceColumns = "mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
                                   "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType";
 

@@ -1,16 +1,13 @@
 #include "QZ_FMDBSchema.h"
 
+#include "QZ_DatabaseLog.h"
 #include "QZ_SchemaMigration.h"
 #include "QZ_SqlConnection.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <array>
 
 namespace {
-// The database's course, for whoever follows it.
-Q_LOGGING_CATEGORY(lcDatabase, "qz.db", QtWarningMsg)
-
 // The account that received a push notice. Files made before it existed gain it on upgrade; their
 // old rows keep NULL there and belong to no account.
 const QString kPushAccountColumn = QStringLiteral("userId");

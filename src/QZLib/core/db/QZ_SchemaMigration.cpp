@@ -1,14 +1,9 @@
 #include "QZ_SchemaMigration.h"
 
+#include "QZ_DatabaseLog.h"
 #include "QZ_SqlConnection.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
-
-namespace {
-// The database's course, for whoever follows it.
-Q_LOGGING_CATEGORY(lcDatabase, "qz.db", QtWarningMsg)
-} // namespace
 
 bool QZ_SchemaMigration::apply(QZ_SqlConnection &db, std::span<const QZ_SchemaStep> steps)
 {

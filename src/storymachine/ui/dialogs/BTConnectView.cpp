@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 namespace {
-QLabel *picture(const QString &name, const QRect &frame, QWidget *parent)
+QLabel *connectPicture(const QString &name, const QRect &frame, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setGeometry(frame);
@@ -19,9 +19,9 @@ QLabel *picture(const QString &name, const QRect &frame, QWidget *parent)
 
 BTConnectView::BTConnectView(const QRect &frame, QWidget *parent)
     : QWidget(parent),
-      mToy(picture(QStringLiteral("hardware_conn_vedeveve_icon_blue.png"),
-                   QRect(frame.width() - 90, 10, 40, 57), this)),
-      mPhone(picture(QStringLiteral("hardware_conn_phone_icon_blue.png"), QRect(50, 13, 31, 51), this)),
+      mToy(connectPicture(QStringLiteral("hardware_conn_vedeveve_icon_blue.png"),
+                          QRect(frame.width() - 90, 10, 40, 57), this)),
+      mPhone(connectPicture(QStringLiteral("hardware_conn_phone_icon_blue.png"), QRect(50, 13, 31, 51), this)),
       mAction(new QPushButton(this)), mBuy(new QPushButton(QZ_Localizable::text("还没有vaz？去购买？"), this))
 {
     setGeometry(frame);

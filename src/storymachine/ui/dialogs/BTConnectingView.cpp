@@ -12,7 +12,7 @@
 namespace {
 constexpr int kSlideMsecs = 500;
 
-QLabel *picture(const QString &name, const QRect &frame, QWidget *parent)
+QLabel *connectingPicture(const QString &name, const QRect &frame, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setGeometry(frame);
@@ -40,8 +40,10 @@ BTConnectingView::BTConnectingView(const QRect &frame, QWidget *parent) : QWidge
     const int h = frame.height();
     mVedeveve = new BTAlphaAnimView(QRect(w - 45, (h - 57) / 2, 40, 57), {0.3, 1.0}, 1.0, true, this);
     mVedeveve->setPixmap(BundleUtil::imageFromBundleImageNamed(QStringLiteral("hardware_conn_vedeveve_icon_blue.png")));
-    mPhone = picture(QStringLiteral("hardware_conn_phone_icon_blue.png"), QRect(5, (h - 51) / 2, 31, 51), this);
-    mConLine = picture(QStringLiteral("hardware_conn_line_blue.png"), QRect((w - 69) / 2, (h - 3) / 2, 69, 3), this);
+    mPhone = connectingPicture(QStringLiteral("hardware_conn_phone_icon_blue.png"),
+                               QRect(5, (h - 51) / 2, 31, 51), this);
+    mConLine = connectingPicture(QStringLiteral("hardware_conn_line_blue.png"),
+                                 QRect((w - 69) / 2, (h - 3) / 2, 69, 3), this);
     mConLabel = new QLabel(this);
     mConLabel->setGeometry(63, mConLine->geometry().bottom() + 1 + 18, w - 126, 19);
     QFont font = mConLabel->font();

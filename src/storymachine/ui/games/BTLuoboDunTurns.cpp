@@ -1,17 +1,14 @@
 #include "BTLuoboDunTurns.h"
 
+#include "BTStoryGameLog.h"
 #include "MLog.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <cstdlib>
 
 namespace {
-// The game's motion readings, for whoever tunes it.
-Q_LOGGING_CATEGORY(lcStoryGame, "qz.story.game", QtWarningMsg)
-
 qint64 gPlayerRepeatCount = 0;
 } // namespace
 

@@ -1,17 +1,14 @@
 #include "BTMachineLuoboDunViewController.h"
 
 #include "AccelerationProtocol.h"
+#include "BTStoryGameLog.h"
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
 
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QPushButton>
 
 namespace {
-// The game's motion readings, for whoever tunes it.
-Q_LOGGING_CATEGORY(lcStoryGame, "qz.story.game", QtWarningMsg)
-
 BTMachineGameViewController::Look radishLook()
 {
     BTMachineGameViewController::Look look;

@@ -1,15 +1,13 @@
 #include "BTMuTouRenJudge.h"
 
+#include "BTStoryGameLog.h"
+
 #include <QDebug>
-#include <QLoggingCategory>
 #include <QRandomGenerator>
 
 #include <cstdlib>
 
 namespace {
-// The game's motion readings, for whoever tunes it.
-Q_LOGGING_CATEGORY(lcStoryGame, "qz.story.game", QtWarningMsg)
-
 // The result tips by the drawn choice, mother first: the phone moved (the child wins) and the toy
 // moved (the parent wins). In the toy's last pair the mother's file has the odd number.
 constexpr qint64 kPhoneMovedTips[3][2] = {{6, 7}, {10, 11}, {14, 15}};

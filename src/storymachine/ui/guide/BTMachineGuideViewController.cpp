@@ -20,7 +20,7 @@
 #include <QPushButton>
 
 namespace {
-int S(double value)
+int guideKp(double value)
 {
     return int(KPScreen::transToKPSize(value));
 }
@@ -133,19 +133,19 @@ QWidget *BTMachineGuideViewController::viewForHeader()
     const int width = QZ_KeyWindow::screenSize().width();
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("BTGuideHeader"));
-    header->resize(width, S(kHeaderHeight));
+    header->resize(width, guideKp(kHeaderHeight));
     header->setAttribute(Qt::WA_StyledBackground);
     header->setStyleSheet(QStringLiteral("#BTGuideHeader { background: rgb(240, 236, 230); }"));
     auto *label = new QLabel(header);
     label->setObjectName(QStringLiteral("BTGuideHeaderText"));
-    label->setGeometry(S(10), 0, width - S(10) - S(10), S(kHeaderHeight));
+    label->setGeometry(guideKp(10), 0, width - guideKp(10) - guideKp(10), guideKp(kHeaderHeight));
     QFont font = label->font();
-    font.setPixelSize(S(14));
+    font.setPixelSize(guideKp(14));
     label->setFont(font);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setStyleSheet(QStringLiteral("color: rgb(106, 128, 80); background: transparent;"));
     auto *line = new QWidget(header);
-    line->setGeometry(0, S(kHeaderHeight) - 1, width, 1);
+    line->setGeometry(0, guideKp(kHeaderHeight) - 1, width, 1);
     line->setStyleSheet(QStringLiteral("background: rgb(221, 218, 213);"));
     return header;
 }
@@ -183,7 +183,7 @@ int BTMachineGuideViewController::kindOfRow(int row) const
 
 int BTMachineGuideViewController::heightForRowAtIndexPath(int row) const
 {
-    return S(kindOfRow(row) == kHeaderKind ? kHeaderHeight : kRowHeight);
+    return guideKp(kindOfRow(row) == kHeaderKind ? kHeaderHeight : kRowHeight);
 }
 
 QWidget *BTMachineGuideViewController::tableViewCellOfKind(int kind)

@@ -10,7 +10,7 @@
 #include <QtEndian>
 
 namespace {
-QByteArray hex(const char *text) { return QByteArray::fromHex(text); }
+QByteArray hexBytes(const char *text) { return QByteArray::fromHex(text); }
 
 QByteArray validReply()
 {
@@ -92,22 +92,22 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         // SGetCGtorysResp: uStamp, then a list of stories whose count is forged.
-        QTest::newRow("a list count of 2^31") << hex("0c29030000000080000000") + QByteArray(16, '\x0c');
-        QTest::newRow("a list count of 2^31 - 1") << hex("0c29027fffffff") + QByteArray(16, '\x0c');
-        QTest::newRow("a negative list count") << hex("0c2900ff0c");
-        QTest::newRow("a list count one beyond the bytes") << hex("0c2900050a0b0a0b");
+        QTest::newRow("a list count of 2^31") << hexBytes("0c29030000000080000000") + QByteArray(16, '\x0c');
+        QTest::newRow("a list count of 2^31 - 1") << hexBytes("0c29027fffffff") + QByteArray(16, '\x0c');
+        QTest::newRow("a negative list count") << hexBytes("0c2900ff0c");
+        QTest::newRow("a list count one beyond the bytes") << hexBytes("0c2900050a0b0a0b");
         // MaSPFile: its text's length is forged.
-        QTest::newRow("a long text's length of 2^31 - 1") << hex("077fffffff616263");
-        QTest::newRow("a negative long text length") << hex("07ffffffff616263");
-        QTest::newRow("a short text's length beyond the bytes") << hex("0605616263");
+        QTest::newRow("a long text's length of 2^31 - 1") << hexBytes("077fffffff616263");
+        QTest::newRow("a negative long text length") << hexBytes("07ffffffff616263");
+        QTest::newRow("a short text's length beyond the bytes") << hexBytes("0605616263");
         // SGetCGtorysResp with an unknown byte string after uStamp, skipped when the record nests.
-        QTest::newRow("a byte string's length beyond the bytes") << hex("0c290001" "0a" "00011600" "2c360040" "505c" "fd1000017fff" "0b");
-        QTest::newRow("a byte string's element head that is no byte") << hex("0c290001" "0a" "00011600" "2c3600405c5c" "fd10060001ab" "0b");
-        QTest::newRow("an unknown type code") << hex("0c290001" "0a" "00011600" "2c3600405c5c" "fe10" "0b");
-        QTest::newRow("a map count of 2^31 being skipped") << hex("0c290001" "0a" "00011600" "2c3600405c5c" "f810030000000080000000" "0b");
+        QTest::newRow("a byte string's length beyond the bytes") << hexBytes("0c290001" "0a" "00011600" "2c360040" "505c" "fd1000017fff" "0b");
+        QTest::newRow("a byte string's element head that is no byte") << hexBytes("0c290001" "0a" "00011600" "2c3600405c5c" "fd10060001ab" "0b");
+        QTest::newRow("an unknown type code") << hexBytes("0c290001" "0a" "00011600" "2c3600405c5c" "fe10" "0b");
+        QTest::newRow("a map count of 2^31 being skipped") << hexBytes("0c290001" "0a" "00011600" "2c3600405c5c" "f810030000000080000000" "0b");
         QTest::newRow("records nested 65 deep being skipped")
-            << hex("0c290001" "0a" "00011600" "2c3600405c5c") + QByteArray(65, '\xca') + QByteArray(66, '\x0b');
-        QTest::newRow("no closing head") << hex("0c290001" "0a" "00011600" "2c3600405c5c");
+            << hexBytes("0c290001" "0a" "00011600" "2c3600405c5c") + QByteArray(65, '\xca') + QByteArray(66, '\x0b');
+        QTest::newRow("no closing head") << hexBytes("0c290001" "0a" "00011600" "2c3600405c5c");
     }
     void forgedCountsAndLengths()
     {
@@ -122,7 +122,7 @@ private slots:
     {
         // 64 records deep inside an unknown field of a nested story: skipped, and the reply reads.
         const QByteArray deep = QByteArray(62, '\xca') + QByteArray(62, '\x0b');
-        const QByteArray bytes = hex("0c290001" "0a" "00011600" "2c3600405c5c" "ca") + deep + hex("0b" "0b");
+        const QByteArray bytes = hexBytes("0c290001" "0a" "00011600" "2c3600405c5c" "ca") + deep + hexBytes("0b" "0b");
         const JceResult<SGetCGtorysResp> reply = JceObject::fromData<SGetCGtorysResp>(bytes);
         QVERIFY2(reply.ok(), qPrintable(reply.error));
         QCOMPARE(reply->vecStorys->size(), 1);

@@ -13,7 +13,7 @@
 #include <QFile>
 
 namespace {
-QByteArray fixture(const char *name)
+QByteArray soundFixture(const char *name)
 {
     QFile file(QStringLiteral(QZ_TEST_FIXTURES "/mp3/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(qint64, arrived);
         QFETCH(QStringList, script);
-        const QByteArray bytes = fixture(qPrintable(file));
+        const QByteArray bytes = soundFixture(qPrintable(file));
         QVERIFY(!bytes.isEmpty());
         SteppedPlayer run(bytes, arrived, !script.contains(QStringLiteral("nodevice")));
         if (script.contains(QStringLiteral("unknownlength")))
@@ -161,7 +161,7 @@ private slots:
     // encoder's Info frame before them (208 bytes) is no audio and never reaches the codec.
     void theWholeAudioIsPlayedOnce()
     {
-        SteppedPlayer run(fixture("long.mp3"));
+        SteppedPlayer run(soundFixture("long.mp3"));
         run.player->start();
         QVERIFY(run.until(5));
         QVERIFY(run.until(8));
@@ -174,7 +174,7 @@ private slots:
     void playingStoryFollowsTheVolume()
     {
         QZ_AudioPlayer::setApplicationVolume(0.5f);
-        SteppedPlayer run(fixture("long.mp3"));
+        SteppedPlayer run(soundFixture("long.mp3"));
         run.player->start();
         QVERIFY(run.until(5));
         QVERIFY(run.audio.lastOutput);
@@ -189,7 +189,7 @@ private slots:
 
     void secondFailureKeepsTheFirst()
     {
-        SteppedPlayer run(fixture("long.mp3"));
+        SteppedPlayer run(soundFixture("long.mp3"));
         run.player->start();
         QVERIFY(run.until(5));
         run.player->failWithErrorCode(10);
@@ -243,7 +243,7 @@ private slots:
     void seek()
     {
         QFETCH(double, fromEnd);
-        const QByteArray tone = fixture("long.mp3");
+        const QByteArray tone = soundFixture("long.mp3");
         SteppedPlayer run(tone + tone);
         run.player->start();
         QVERIFY(run.until(5));
@@ -269,7 +269,7 @@ private slots:
     // Stopped while a seek waits for its restart: the player ends, it does not restart.
     void stopBetweenASeekAndItsRestart()
     {
-        const QByteArray tone = fixture("long.mp3");
+        const QByteArray tone = soundFixture("long.mp3");
         SteppedPlayer run(tone + tone);
         run.player->start();
         QVERIFY(run.until(5));
@@ -313,7 +313,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(quint32, bitRate);
-        SteppedPlayer run(fixture(qPrintable(file)));
+        SteppedPlayer run(soundFixture(qPrintable(file)));
         run.player->setIsLowStory(bitRate == 32000u);
         run.player->start();
         QVERIFY(run.until(5));
@@ -327,7 +327,7 @@ private slots:
     // 15 buffers queued when the output is told to start: full.
     void bufferFillAtTheStart()
     {
-        SteppedPlayer run(fixture("long.mp3"));
+        SteppedPlayer run(soundFixture("long.mp3"));
         double fill = -1;
         run.heard->onState = [&](int state) {
             if (state == NetSoundPlayer::WaitingForQueueToStart)
@@ -355,7 +355,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(int, channel);
         QFETCH(double, peak);
-        SteppedPlayer run(fixture("long.mp3"));
+        SteppedPlayer run(soundFixture("long.mp3"));
         run.player->setMeteringEnabled(enabled);
         run.player->start();
         QVERIFY(run.until(5));
@@ -367,7 +367,7 @@ private slots:
     // An interruption pauses the playing player registered for them; its end resumes it.
     void interruptionPausesAndResumes()
     {
-        SteppedPlayer run(fixture("long.mp3"));
+        SteppedPlayer run(soundFixture("long.mp3"));
         QVERIFY(!NetSoundPlayer::interruptionReceiver());
         run.player->start();
         QVERIFY(run.until(5));
@@ -399,7 +399,7 @@ private slots:
         VirtualStreamAudio audio;
         audio.realTime = true;
         auto player = std::make_unique<NetSoundPlayer>(nullptr, std::unique_ptr<NetSoundPlayerDriver>(), &audio);
-        player->setTempAudioData(fixture("long.mp3"));
+        player->setTempAudioData(soundFixture("long.mp3"));
         player->setFileLength(player->tempAudioData().size());
         player->start();
         QTRY_COMPARE_WITH_TIMEOUT(player->state(), 5, QZTest::kEventMsecs);

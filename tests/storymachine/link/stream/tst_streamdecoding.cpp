@@ -17,7 +17,7 @@
 #include <atomic>
 
 namespace {
-QByteArray fixture(const char *name)
+QByteArray streamFixture(const char *name)
 {
     QFile file(QStringLiteral(QZ_TEST_FIXTURES "/mp3/") + QLatin1String(name));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -51,7 +51,7 @@ private slots:
 
     void realCodecPlaysThroughAStall()
     {
-        const QByteArray mp3 = fixture("long.mp3");
+        const QByteArray mp3 = streamFixture("long.mp3");
         QVERIFY(!mp3.isEmpty());
         RealCodecRecordingOutput backend;
         NetSoundPlayer player(nullptr, {}, &backend);
@@ -98,7 +98,7 @@ private slots:
         if (QZ_OnDemandStreamAudio::instance().createOutput()->open(22050, 1))
             QSKIP("this machine has an audio output");
         NetSoundPlayer player;
-        player.setTempAudioData(fixture("long.mp3"));
+        player.setTempAudioData(streamFixture("long.mp3"));
         player.setFileLength(player.tempAudioData().size());
         player.start();
         QTRY_COMPARE_WITH_TIMEOUT(player.state(), int(NetSoundPlayer::Stopped), QZTest::kEventMsecs);

@@ -1,0 +1,3 @@
+#include "QZ_DatabaseLog.h"
+
+Q_LOGGING_CATEGORY(lcDatabase, "qz.db", QtWarningMsg)

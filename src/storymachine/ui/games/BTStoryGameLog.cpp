@@ -1,0 +1,3 @@
+#include "BTStoryGameLog.h"
+
+Q_LOGGING_CATEGORY(lcStoryGame, "qz.story.game", QtWarningMsg)
