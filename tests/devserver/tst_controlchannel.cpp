@@ -201,7 +201,12 @@ private slots:
         QCOMPARE(lastAnswer("stall 13800000000 on"), "ok");
         const int before = int(app.readWords.count("R_Q_TLL"));
         QZ_SocketPackageSender::send("Q_TLL&1");
-        QVERIFY(!app.waitForRead("R_Q_TLL", before + 1)); // the wait is the stall being seen
+        // The request has reached the server, which holds it unread and so unanswered.
+        QVERIFY(QTest::qWaitFor([&] {
+            const QStringList held = control.run("stall 13800000000 held");
+            return held.size() == 2 && !held.first().endsWith(": 0 bytes held");
+        }, QZTest::kEventMsecs));
+        QCOMPARE(app.readWords.count("R_Q_TLL"), before);
         QCOMPARE(lastAnswer("stall 13800000000 off"), "ok");
         QVERIFY(app.waitForRead("R_Q_TLL", before + 1));
     }

@@ -153,6 +153,12 @@ void DevServer::setConnectionStalled(int connectionId, bool stalled)
         client->setStalled(stalled);
 }
 
+qint64 DevServer::unreadBytes(int connectionId) const
+{
+    const QPointer<DevServerClient> client = mClients.value(connectionId);
+    return client ? client->unreadBytes() : 0;
+}
+
 void DevServer::writeRawTo(int connectionId, const QByteArray &bytes)
 {
     const QPointer<DevServerClient> client = mClients.value(connectionId);

@@ -108,6 +108,7 @@ public:
     QList<int> connectionIds() const { return mClients.keys(); }
     void dropConnection(int connectionId);
     void setConnectionStalled(int connectionId, bool stalled);
+    qint64 unreadBytes(int connectionId) const;
     void writeRawTo(int connectionId, const QByteArray &bytes);
     void splitNextFrame(int connectionId);  // its next answer or push goes out one byte a write
     void mergeNextFrames(int connectionId); // its next two go out as one write

@@ -56,6 +56,11 @@ void DevServerClient::setStalled(bool stalled)
         onReadyRead();
 }
 
+qint64 DevServerClient::unreadBytes() const
+{
+    return mClosed ? 0 : mSocket->bytesAvailable();
+}
+
 void DevServerClient::send(const QByteArray &bytes, int pauseMs)
 {
     if (mClosed)

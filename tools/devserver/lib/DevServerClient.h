@@ -26,6 +26,8 @@ public:
 
     // Stalled: neither the handshake nor any frame is read; unstalling catches up.
     void setStalled(bool stalled);
+    // What the peer sent that is not read yet (what a stall holds back).
+    qint64 unreadBytes() const;
     // Refusing: the connection is closed as soon as the client's hello arrives.
     void setRefusingHandshake(bool refusing) { mRefusing = refusing; }
     // Queues bytes behind everything queued before; pauseMs is waited before writing them. A peer

@@ -62,6 +62,7 @@ QString DevServerControl::help()
         "  insurance approve <imei>        the insurer accepts the watch's policy for a year from today\n"
         "  drop <guardian|all>             close the connections\n"
         "  stall <guardian|all> on|off     stop reading and answering the connections, or go on\n"
+        "  stall <guardian|all> held       print what each connection holds unread (\"<id>: <n> bytes held\")\n"
         "  garbage <guardian|all>          send bytes that are not a frame\n"
         "  split <guardian|all>            send the next frame one byte a write\n"
         "  merge <guardian|all>            send the next two frames as one write\n"
@@ -255,10 +256,20 @@ QStringList DevServerControl::execute(const QString &line)
         {"merge", [this](int id) { mServer.mergeNextFrames(id); }},
     };
     const bool stall = verb == QLatin1String("stall") && argumentCount(2);
+    if (stall && words.at(2) == QLatin1String("held")) {
+        QString error;
+        const auto ids = connections(words.at(1), &error);
+        if (!ids)
+            return failed(error);
+        QStringList lines;
+        for (int id : *ids)
+            lines << QStringLiteral("%1: %2 bytes held").arg(id).arg(mServer.unreadBytes(id));
+        return lines << kControlOk;
+    }
     if (stall || (perConnection.contains(verb) && argumentCount(1))) {
         const auto on = stall ? onOff(words.at(2)) : std::optional<bool>(true);
         if (!on)
-            return failed(QStringLiteral("stall takes on or off"));
+            return failed(QStringLiteral("stall takes on, off or held"));
         QString error;
         const auto ids = connections(words.at(1), &error);
         if (!ids)
