@@ -1,9 +1,9 @@
 #include "QZ_RX27GlobalData.h"
 
 #include "QZLib.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HxGlobal.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_RX27Device.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
@@ -273,7 +273,7 @@ void QZ_RX27GlobalData::getBindsRequestFinished(const QZ_RX27Call<QZ_RX27ListBin
     mRX27Array_.clear();
     for (const QVariantMap &device : request->result().list)
         mRX27Array_.append(QZ_RX27Device::withWearName(device));
-    postDeviceUpdate(QStringLiteral("add"));
+    postDeviceUpdate(QZ_DeviceChanged::What::Added);
     if (mRX27Array_.isEmpty())
         return;
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
@@ -301,7 +301,7 @@ void QZ_RX27GlobalData::addOneNewRX27(const QVariantMap &device)
         mRX27Array_[index] = record;
     else
         mRX27Array_.append(record);
-    postDeviceUpdate(QStringLiteral("add"));
+    postDeviceUpdate(QZ_DeviceChanged::What::Added);
 }
 
 void QZ_RX27GlobalData::deleteOneRX27(const QString &imei)
@@ -310,7 +310,7 @@ void QZ_RX27GlobalData::deleteOneRX27(const QString &imei)
     if (index < 0)
         return;
     mRX27Array_.removeAt(index);
-    postDeviceUpdate(QStringLiteral("delete"));
+    postDeviceUpdate(QZ_DeviceChanged::What::Deleted);
 }
 
 void QZ_RX27GlobalData::updateRX27Info(const QVariantMap &device)
@@ -319,7 +319,7 @@ void QZ_RX27GlobalData::updateRX27Info(const QVariantMap &device)
     if (index < 0)
         return;
     mRX27Array_[index] = device;
-    postDeviceUpdate(QStringLiteral("update"));
+    postDeviceUpdate(QZ_DeviceChanged::What::Modified);
 }
 
 void QZ_RX27GlobalData::transferAdminForImei(const QString &imei)
@@ -328,7 +328,7 @@ void QZ_RX27GlobalData::transferAdminForImei(const QString &imei)
     if (index < 0)
         return;
     mRX27Array_[index] = QZ_RX27Device::withAdmin(mRX27Array_.at(index).toMap(), false);
-    postDeviceUpdate(QStringLiteral("update"));
+    postDeviceUpdate(QZ_DeviceChanged::What::Modified);
 }
 
 int QZ_RX27GlobalData::indexOfImei(const QString &imei) const
@@ -340,8 +340,7 @@ int QZ_RX27GlobalData::indexOfImei(const QString &imei) const
     return -1;
 }
 
-void QZ_RX27GlobalData::postDeviceUpdate(const QString &key)
+void QZ_RX27GlobalData::postDeviceUpdate(QZ_DeviceChanged::What what)
 {
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
-                                                             {{QStringLiteral("key"), key}});
+    QZ_DeviceNotices::publish({what, {}, {}});
 }

@@ -2,6 +2,7 @@
 
 #include "QZ_SecondFamily.h"
 
+#include "QZ_DeviceNotices.h"
 #include "QZ_RX27ChatOps.h"
 #include "QZ_RX27DeviceOps.h"
 
@@ -14,8 +15,8 @@
 // The second device family's state for the whole process: the devices bound to the signed-in
 // guardian (records as the service sends them, each with "wearName" copied from "nickName"), the
 // scan-add flag, and the hooks through which start-up, the life cycle, login, pushes and logout
-// reach the family and its instant-messaging link. Every change of the list posts "deviceUpdate"
-// {"key": "add" | "delete" | "update"}; records are replaced whole, never changed in place.
+// reach the family and its instant-messaging link. Every change of the list publishes a
+// QZ_DeviceChanged (Added, Deleted or Modified); records are replaced whole, never changed in place.
 class QZ_RX27GlobalData : public QObject, public QZ_SecondFamily {
     Q_OBJECT
 public:
@@ -88,7 +89,7 @@ private:
     void setMonitorPasswordRequestFinished(const QZ_RX27Request *request);
     void showPasswordPopup(bool isAdmin);
     int indexOfImei(const QString &imei) const;
-    void postDeviceUpdate(const QString &key);
+    void postDeviceUpdate(QZ_DeviceChanged::What what);
 
     QVariantList mRX27Array_;
     bool mIsScanAddRX27_ = false;

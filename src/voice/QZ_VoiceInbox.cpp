@@ -2,6 +2,7 @@
 
 #include "QZ_ChatLog.h"
 #include "QZ_Clock.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -324,8 +325,7 @@ void QZ_VoiceInbox::notifyGuardian(const QZ_LuvetraVoiceMode &voice) const
         data->localPushNotificationWithPushStr(notice);
     else
         QZ_Notifier::instance().showToast(notice);
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
-                                                             {{QStringLiteral("key"), QStringLiteral("shortcut")}});
+    QZ_DeviceNotices::publish({QZ_DeviceChanged::What::Shortcut, {}, {}});
 }
 
 void QZ_VoiceInbox::touch(const QString &voiceId)

@@ -16,7 +16,8 @@ struct QZ_VoiceLink;
 // The receiving side of the chat exchange. An announcement (RAU) of a watch of this account is
 // accepted ("ARA&0&<id>") and the message is received (state 11); segments (SAU) collect in it;
 // the end frame (SAE) is answered "ASA&1&<id>&<missing>" or, once its file and row are written,
-// "ASA&0&<id>", followed by the chat's reload notice, the guardian's notice and "deviceUpdate".
+// "ASA&0&<id>", followed by the chat's reload notice, the guardian's notice and a QZ_DeviceChanged
+// (Shortcut).
 // A voice is decoded on a worker thread first; one that would decode past the longest voice
 // taken (QZ_AmrFormat::kMaxFrames) is refused: nothing is stored and the watch hears
 // "ASA&1&<id>&", as for a transfer that broke. A repeat of a message taken already (a new transfer

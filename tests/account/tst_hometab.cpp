@@ -2,6 +2,7 @@
 #include "QZLib.h"
 #include "QZTest.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_HomeGuideView.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_NotificationCenter.h"
@@ -27,6 +28,7 @@ class TstHomeTab : public QObject {
     {
         QZ_NotificationCenter::defaultCenter()->postNotification(name, userInfo, object);
     }
+    static void changed(QZ_DeviceChanged::What what, const QString &imei = {}) { QZ_DeviceNotices::publish({what, imei, {}}); }
     static void reply(const QVariantMap &userInfo) { QZ_SocketObject::postSocketReadNotification(userInfo); }
     QZ_ShortcutView *grid(int page) const { return home()->mShortcutViewArr().at(page)->findChild<QZ_ShortcutView *>(); }
     QStringList normalIcons() const
@@ -161,30 +163,30 @@ private slots:
         HomeTabFixture::logIn(HomeTabFixture::demoWatches());
         f.show();
         f.tabs().at(1)->click();
-        // "add" keeps the current watch where it went.
+        // An addition keeps the current watch where it went.
         QZ_GlobalData::shareQZData()->saveNewDeviceArray(QVariantList{extra} + HomeTabFixture::demoWatches());
-        post("deviceUpdate", {{"key", "add"}});
+        changed(QZ_DeviceChanged::What::Added);
         QCOMPARE(f.tabs().size(), 6);
         QCOMPARE(home()->mCurWearIndex(), 2);
         QCOMPARE(home()->mDeviceNameLabel()->text(), "小红");
         QCOMPARE(home()->mIconScrollview()->selectedButton(), f.tabs().at(2));
-        // "beltSet" of another watch changes nothing; of the current one it refreshes its grid.
+        // Settings of another watch change nothing; of the current one they refresh its grid.
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(HomeTabFixture::kP3708, {QVariantMap{{"key", "beltSwh"}, {"value", "1"}}});
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(HomeTabFixture::kVq71, {QVariantMap{{"key", "beltSwh"}, {"value", "1"}}});
-        post("deviceUpdate", {{"key", "beltSet"}, {"imei", HomeTabFixture::kVq71}});
+        changed(QZ_DeviceChanged::What::Settings, HomeTabFixture::kVq71);
         QCOMPARE(grid(1)->buttonForId(10)->currentImageName(), "qzicon_drop_u.png");
         QCOMPARE(grid(2)->buttonForId(10)->currentImageName(), "qzicon_drop_u.png");
-        post("deviceUpdate", {{"key", "beltSet"}, {"imei", HomeTabFixture::kP3708}});
+        changed(QZ_DeviceChanged::What::Settings, HomeTabFixture::kP3708);
         QCOMPARE(grid(2)->buttonForId(10)->currentImageName(), "qzicon_drop_n.png");
         QCOMPARE(grid(1)->buttonForId(10)->currentImageName(), "qzicon_drop_u.png");
-        // "shortcut" rebuilds the pages and keeps the current one.
+        // A shortcut change rebuilds the pages and keeps the current one.
         QScrollArea *before = home()->mShortcutViewArr().at(2);
-        post("deviceUpdate", {{"key", "shortcut"}});
+        changed(QZ_DeviceChanged::What::Shortcut);
         QVERIFY(home()->mShortcutViewArr().at(2) != before);
         QCOMPARE(home()->mShortcutScrollview()->horizontalScrollBar()->value(), 2 * home()->width());
-        // "delete" of the current watch falls back to entry 0.
+        // A deletion of the current watch falls back to entry 0.
         QZ_GlobalData::shareQZData()->saveNewDeviceArray({extra});
-        post("deviceUpdate", {{"key", "delete"}});
+        changed(QZ_DeviceChanged::What::Deleted);
         QCOMPARE(home()->mCurWearIndex(), 0);
         QCOMPARE(home()->mDeviceNameLabel()->text(), "小亮");
         QCOMPARE(f.tabs().size(), 3);
@@ -238,7 +240,7 @@ private slots:
         QVERIFY(f.opened.isEmpty());
         f.family.devices = {QVariantMap{{"imei", "869000000000001"}, {"wearName", "飞飞"}, {"relationshipEnable", 1}}};
         HomeTabFixture::logIn(HomeTabFixture::demoWatches());
-        post("deviceUpdate", {{"key", "add"}});
+        changed(QZ_DeviceChanged::What::Added);
         home()->checkOneWatchInfoAction();
         f.tabs().at(3)->click();
         home()->checkOneWatchInfoAction();

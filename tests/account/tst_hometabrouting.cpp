@@ -1,9 +1,9 @@
 #include "HomeTabFixture.h"
 #include "QZTest.h"
 #include "QZ_DeploymentConfig.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_NewsWebHost.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_ShortcutButton.h"
 #include "QZTestDeployment.h"
 
@@ -145,18 +145,19 @@ private slots:
     void authorisationPush()
     {
         showDevice(1);
-        const auto push = [](const QString &key, const QString &imei) {
-            QZ_NotificationCenter::defaultCenter()->postNotification("RX27APNSAction", {{"key", key}, {"value", imei}});
+        const auto push = [](QZ_SecondFamilyPush::Kind kind, const QString &imei) {
+            QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish({kind, imei});
         };
+        using Kind = QZ_SecondFamilyPush::Kind;
         tapGrid(2202);
-        push("RX27Auth", kDevice);
+        push(Kind::Auth, kDevice);
         QCOMPARE(f.opened.size(), 1);
         f.navigation->popViewController();
         QCOMPARE(home()->mRX27FunctionId(), 0);
-        push("RX27Delete", kDevice);
-        push("RX27Auth", "869999999999999");
+        push(Kind::Delete, kDevice);
+        push(Kind::Auth, "869999999999999");
         QCOMPARE(f.opened.size(), 1);
-        push("RX27Auth", kDevice);
+        push(Kind::Auth, kDevice);
         QCOMPARE(f.openedNames(), (QStringList{"QZ_RX27RelationViewController", "QZ_RX27RelationViewController"}));
         QCOMPARE(f.opened.last()->args.value("device").toMap().value("isAdmin"), QVariant(true));
         QVERIFY(presentedFlow());

@@ -28,6 +28,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <functional>
@@ -345,6 +346,52 @@ private slots:
                     if (ids.contains(match.captured(1)))
                         faults << where(file, n) + QStringLiteral(": request id ") + match.captured(1);
             }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The second family's push is a typed record once the push layer has read it: its payload's
+    // words stay in that layer, and no screen matches a notification by them.
+    void secondFamilyPushWordsStayInThePushLayer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("notification name") << QStringLiteral("RX27APNSAction");
+        QTest::newRow("delete word") << QStringLiteral("RX27Delete");
+    }
+    void secondFamilyPushWordsStayInThePushLayer()
+    {
+        QFETCH(QString, text);
+        const QString pushLayer = QStringLiteral(QZ_SOURCE_DIR "/src/QZLib/shell/QZ_RemoteNotifications.cpp");
+        static const QRegularExpression literal(QStringLiteral("\"(\\\\.|[^\"\\\\])*\""));
+        // The word itself, not a longer name that starts with it (a class, its header).
+        const QRegularExpression word(QStringLiteral("\\b") + QRegularExpression::escape(text) + QStringLiteral("\\b"));
+        QStringList faults;
+        for (const SourceFile &file : sources()) {
+            if (QFileInfo(file.path).canonicalFilePath() == QFileInfo(pushLayer).canonicalFilePath())
+                continue;
+            for (qsizetype n = 0; n < file.lines.size(); ++n)
+                for (const auto &match : literal.globalMatch(file.lines.at(n)))
+                    if (word.match(match.captured()).hasMatch())
+                        faults << where(file, n);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The screens hear a device change as a record; the host's named notice for it is written
+    // only where it is posted, so no screen can go back to matching its name.
+    void theHostDeviceNoticeIsNamedOnlyWhereItIsPosted()
+    {
+        const QString home = QFileInfo(QStringLiteral(QZ_SOURCE_DIR "/src/QZLib/core/cache")).canonicalFilePath();
+        static const QRegularExpression literal(QStringLiteral("\"(\\\\.|[^\"\\\\])*\""));
+        QStringList faults;
+        for (const SourceFile &file : sources()) {
+            const QFileInfo info(file.path);
+            if (info.canonicalPath() == home && info.completeBaseName() == QLatin1String("QZ_DeviceNotices"))
+                continue;
+            for (qsizetype n = 0; n < file.lines.size(); ++n)
+                for (const auto &match : literal.globalMatch(file.lines.at(n)))
+                    if (match.captured().contains(QLatin1String("deviceUpdate")))
+                        faults << where(file, n);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }

@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 #include "DevServerSecondFamilyControl.h"
 #include "QZTest.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_HxGlobal.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_PushService.h"
@@ -11,6 +12,8 @@
 #include <QJsonObject>
 
 namespace {
+using What = QZ_DeviceChanged::What;
+
 QStringList imeisOf(const QVariantList &devices)
 {
     QStringList imeis;
@@ -26,7 +29,7 @@ class TstRX27GlobalData : public QObject {
     Q_OBJECT
 
     RX27ServiceWorld world;
-    QStringList mUpdates;
+    QList<What> mUpdates;
     std::unique_ptr<QObject> mObserver;
 
     QZ_RX27GlobalData *family() { return QZ_RX27GlobalData::shareRX27Data(); }
@@ -55,9 +58,7 @@ private slots:
         RX27ServiceWorld::logIn();
         mUpdates.clear();
         mObserver = std::make_unique<QObject>();
-        QZ_NotificationCenter::defaultCenter()->addObserver(mObserver.get(), "deviceUpdate", [this](const QZ_Notification &n) {
-            mUpdates << n.userInfo.value("key").toString();
-        });
+        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(mObserver.get(), [this](const QZ_DeviceChanged &change) { mUpdates << change.what; });
     }
     void cleanup()
     {
@@ -71,7 +72,7 @@ private slots:
         QTest::addColumn<QByteArray>("scripted");
         QTest::addColumn<QVariantMap>("current");
         QTest::addColumn<QStringList>("imeis");
-        QTest::addColumn<QStringList>("updates");
+        QTest::addColumn<QList<What>>("updates");
         QTest::addColumn<bool>("imLogin");
         QTest::addColumn<QVariantMap>("currentAfter");
         QTest::addColumn<QString>("failure"); // what the failed reload logs
@@ -79,21 +80,21 @@ private slots:
         const QVariantMap staleDevice{{"imei", "868000000000017"}, {"wearName", "旧名"}};
         const QStringList demo{"868000000000017", "868000000000025", "868000000000033"};
         QTest::newRow("the guardian's devices; a current watch stays current")
-            << "10001" << QByteArray() << watch << demo << QStringList{"add"} << true << watch << "";
+            << "10001" << QByteArray() << watch << demo << QList{What::Added} << true << watch << "";
         QTest::newRow("a current device of the family is refreshed")
-            << "10001" << QByteArray() << staleDevice << demo << QStringList{"add"} << true
+            << "10001" << QByteArray() << staleDevice << demo << QList{What::Added} << true
             << QVariantMap{{"wearName", "乐乐"}, {"relationshipName", "爸爸"}} << "";
         QTest::newRow("an empty list still posts add, no messaging login")
-            << "10077" << QByteArray() << watch << QStringList() << QStringList{"add"} << false << watch << "";
+            << "10077" << QByteArray() << watch << QStringList() << QList{What::Added} << false << watch << "";
         QTest::newRow("error 1 keeps the list and posts nothing")
-            << "10001" << QByteArray(R"({"error":1,"msg":"忙"})") << watch << QStringList{"868000000000099"} << QStringList()
+            << "10001" << QByteArray(R"({"error":1,"msg":"忙"})") << watch << QStringList{"868000000000099"} << QList<What>()
             << false << watch << "failed: error 1";
         QTest::newRow("a record without nickName gets no wearName")
             << "10001" << QByteArray(R"({"error":0,"list":[{"imei":"868000000000058"}]})") << watch
-            << QStringList{"868000000000058"} << QStringList{"add"} << true << watch << "";
+            << QStringList{"868000000000058"} << QList{What::Added} << true << watch << "";
         QTest::newRow("a list holding what is no record keeps the list and posts nothing")
             << "10001" << QByteArray(R"({"error":0,"list":[{"imei":"868000000000058"},7,"x"]})") << watch
-            << QStringList{"868000000000099"} << QStringList() << false << watch
+            << QStringList{"868000000000099"} << QList<What>() << false << watch
             << "failed: reply of operation 2: \"list\\[1\\]\" is a number, not a record$";
     }
     void reloadOutcomes()
@@ -102,7 +103,7 @@ private slots:
         QFETCH(QByteArray, scripted);
         QFETCH(QVariantMap, current);
         QFETCH(QStringList, imeis);
-        QFETCH(QStringList, updates);
+        QFETCH(QList<What>, updates);
         QFETCH(bool, imLogin);
         QFETCH(QVariantMap, currentAfter);
         QFETCH(QString, failure);
@@ -154,12 +155,12 @@ private slots:
         family()->deleteOneRX27("860000000000000");
         family()->updateRX27Info({{"imei", "860000000000000"}});
         family()->transferAdminForImei("860000000000000");
-        QCOMPARE(mUpdates, QStringList({"add", "add", "add"}));
+        QCOMPARE(mUpdates, QList({What::Added, What::Added, What::Added}));
         family()->transferAdminForImei("868000000000058");
         QCOMPARE(family()->getDeviceInfoByImei("868000000000058").value("isAdmin"), QVariant(false));
         family()->deleteOneRX27("868000000000041");
         QCOMPARE(imeisOf(family()->getRX27Array()), QStringList({"868000000000058"}));
-        QCOMPARE(mUpdates, QStringList({"add", "add", "add", "update", "delete"}));
+        QCOMPARE(mUpdates, QList({What::Added, What::Added, What::Added, What::Modified, What::Deleted}));
     }
 
     void anAuthorisationPushThroughThePushLayerReloads()

@@ -1,8 +1,8 @@
 #include "QZTest.h"
 #include "QZ_AddBtnTableViewCell.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_RX27AddCustomHabitViewController.h"
 #include "QZ_RX27HabitListViewController.h"
 #include "QZ_RX27HabitSubListViewController.h"
@@ -408,7 +408,7 @@ private slots:
         QFETCH(bool, closes);
         QZ_RX27AddCustomHabitViewController *add = openAddScreen(openEditable());
         QVERIFY(add);
-        QZ_NotificationCenter::defaultCenter()->postNotification("RX27APNSAction", {{"key", "RX27Delete"}, {"value", imei}});
+        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish({QZ_SecondFamilyPush::Kind::Delete, imei});
         settle();
         QCOMPARE(mBase->viewControllers().size(), closes ? 1 : 4);
     }

@@ -1,7 +1,7 @@
 #include "AppDelegate.h"
 #include "QZ_AddBtnTableViewCell.h"
-#include "QZ_NotificationCenter.h"
 #include "QZTest.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_PushService.h"
 #include "QZ_RX27EditViewController.h"
 #include "QZ_RX27RelationTableViewCell.h"
@@ -392,7 +392,7 @@ private slots:
         if (stillListed)
             more.append(grandma);
         world.service.scriptRawReply(3, listReply(ownAnd(record, more)));
-        QZ_NotificationCenter::defaultCenter()->postNotification("RX27APNSAction", {{"key", "RX27Auth"}, {"value", kRelationsDevice}});
+        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish({QZ_SecondFamilyPush::Kind::Auth, kRelationsDevice});
         QVERIFY(RX27PhoneWindow::waitForSlot(screen));
         QCOMPARE(screen->mRelationArray().first().relationshipName, QStringLiteral("姑姑"));
         world.service.clearReceived();

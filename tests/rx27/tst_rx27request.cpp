@@ -1,5 +1,6 @@
 #include "QZTest.h"
 #include "QZ_Clock.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_RX27Request.h"
 #include "QZ_Reachability.h"
@@ -164,7 +165,7 @@ private slots:
             family->addOneNewRX27({{"imei", "868000000000099"}, {"nickName", "旧"}});
             int updates = 0;
             QObject observer;
-            QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "deviceUpdate", [&](const QZ_Notification &) { ++updates; });
+            QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(&observer, [&](const QZ_DeviceChanged &) { ++updates; });
             if (code != QZ_HttpJob::StatusCode::Success)
                 QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^http second family /story-teller/api failed: "));
             family->loadRX27Array();

@@ -1,8 +1,8 @@
 #include "DevServerSecondFamilyControl.h"
 #include "QZTest.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_PickerWheel.h"
 #include "QZ_RX27Screens.h"
@@ -566,22 +566,27 @@ private slots:
 
     void deletePushForThisDeviceLeaves_data()
     {
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("deleted"); // a delete push, else an authorisation
         QTest::addColumn<QString>("imei");
         QTest::addColumn<bool>("leaves");
-        QTest::newRow("this device") << "RX27Delete" << kSettingDevice << true;
-        QTest::newRow("another device") << "RX27Delete" << "868000000000025" << false;
-        QTest::newRow("another push") << "RX27Auth" << kSettingDevice << false;
+        QTest::newRow("this device") << true << kSettingDevice << true;
+        QTest::newRow("another device") << true << "868000000000025" << false;
+        QTest::newRow("another push") << false << kSettingDevice << false;
     }
     void deletePushForThisDeviceLeaves()
     {
-        QFETCH(QString, key);
+        QFETCH(bool, deleted);
         QFETCH(QString, imei);
         QFETCH(bool, leaves);
         QZ_RX27SettingViewController *screen = open();
-        QZ_NotificationCenter::defaultCenter()->postNotification("RX27APNSAction", {{"key", key}, {"value", imei}});
+        // A screen above it goes too: the whole flow of the device is cut back to the root.
+        auto *above = new QZ_BaseViewController;
+        mBase->pushViewController(above);
+        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish(
+            {deleted ? QZ_SecondFamilyPush::Kind::Delete : QZ_SecondFamilyPush::Kind::Auth, imei});
         settle();
-        QCOMPARE(mBase->topViewController() != screen, leaves);
+        QCOMPARE(mBase->viewControllers().size(), leaves ? 1 : 3);
+        QCOMPARE(mBase->viewControllers().contains(screen), !leaves);
     }
 };
 

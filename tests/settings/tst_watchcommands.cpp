@@ -1,3 +1,4 @@
+#include "DeviceChangeCapture.h"
 #include "HubFixture.h"
 #include "QZTest.h"
 #include "QZ_CillObserveViewController.h"
@@ -130,13 +131,11 @@ private slots:
         mScreen.cache(vq71, "beltSwh", "1");
         auto *screen = mScreen.open<QZ_SetWatchBeltViewController>("QZ_SetWatchBeltViewController", vq71);
         QVERIFY(screen->mWatchDropSwitch()->isChecked());
-        QVariantMap announced;
-        QZ_NotificationCenter::defaultCenter()->addObserver(screen, "deviceUpdate",
-                                                            [&announced](const QZ_Notification &n) { announced = n.userInfo; });
+        DeviceChangeCapture announced;
         screen->saveAction();
         QVERIFY(mApp.waitForRead("ACM"));
         QCOMPARE(mScreen.sent("CMD"), QStringList{"CMD&8009&" + vq71 + "&vq*bdjc*kq*" + vq71 + "*"});
-        QCOMPARE(announced, (QVariantMap{{"key", "beltSet"}, {"imei", vq71}}));
+        QCOMPARE(announced.changes, (QList<QZ_DeviceChanged>{{QZ_DeviceChanged::What::Settings, vq71, {}}}));
         QCOMPARE(mScreen.cached(vq71, "beltSwh").toString(), "1");
         QCOMPARE(toastTexts(), QStringList{"设置成功"});
     }

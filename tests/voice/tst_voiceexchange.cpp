@@ -1,4 +1,5 @@
 #include "DevServerChat.h"
+#include "DeviceChangeCapture.h"
 #include "QZTest.h"
 #include "QZ_AmrFormat.h"
 #include "QZTestWorld.h"
@@ -409,10 +410,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QByteArray, payload);
         QFETCH(bool, wholeTransfer);
-        int shortcuts = 0;
-        QZ_NotificationCenter::defaultCenter()->addObserver(this, "deviceUpdate", [&](const QZ_Notification &n) {
-            shortcuts += n.userInfo.value("key") == QLatin1String("shortcut");
-        });
+        DeviceChangeCapture changes;
         receive("m1", type, payload);
         const QStringList voiceFiles = filesIn(QZ_GlobalData::shareQZData()->getLuvetraVoicePath());
         if (wholeTransfer) {
@@ -425,7 +423,7 @@ private slots:
         QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
         QCOMPARE(notices, QStringList{"recievVoiceFinished"});
         QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").size(), 1);
-        QCOMPARE(shortcuts, 1);
+        QCOMPARE(changes.whats().count(QZ_DeviceChanged::What::Shortcut), 1);
         QCOMPARE(QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kExchangeImei).size(), 1);
         QCOMPARE(filesIn(QZ_GlobalData::shareQZData()->getLuvetraVoicePath()), voiceFiles);
         QVERIFY(statesOf(true).isEmpty());
@@ -544,10 +542,7 @@ private slots:
         QFETCH(bool, background);
         QFETCH(QString, notice);
         QZ_ApplicationState::shared()->setForcedBackground(background);
-        int shortcuts = 0;
-        QZ_NotificationCenter::defaultCenter()->addObserver(this, "deviceUpdate", [&](const QZ_Notification &n) {
-            shortcuts += n.userInfo.value("key") == QLatin1String("shortcut");
-        });
+        DeviceChangeCapture changes;
         receive("m1", type, payload);
         const auto rows = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kExchangeImei);
         QCOMPARE(rows.size(), 1);
@@ -556,7 +551,7 @@ private slots:
         const auto scheduled = QZTestWorld::notifier().shownOfKind("local");
         QCOMPARE(background ? scheduled.value(0).text : toasts.value(0).text, notice);
         QCOMPARE(background ? toasts.size() : scheduled.size(), 0);
-        QCOMPARE(shortcuts, 1);
+        QCOMPARE(changes.whats().count(QZ_DeviceChanged::What::Shortcut), 1);
         QCOMPARE(notices, QStringList{"recievVoiceFinished"});
     }
 

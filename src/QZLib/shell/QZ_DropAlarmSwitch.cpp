@@ -1,8 +1,8 @@
 #include "QZ_DropAlarmSwitch.h"
 
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SocketEngine.h"
@@ -21,8 +21,7 @@ QZ_DropAlarmSwitch::QZ_DropAlarmSwitch()
             QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(imei, {mNewSetDic_});
             QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
             mNewSetDic_.clear();
-            QZ_NotificationCenter::defaultCenter()->postNotification(
-                QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), imei}});
+            QZ_DeviceNotices::publish({QZ_DeviceChanged::What::Settings, imei, {}});
         }
     });
 }

@@ -2,10 +2,10 @@
 
 #include "QZ_BaseViewController.h"
 #include "QZ_CustomerServiceChat.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_PushService.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -17,6 +17,11 @@
 #include <QUrl>
 
 namespace {
+// The second family's push targets, "<word>:<imei>", as the service writes them.
+const QLatin1String kSecondFamilyAuth("RX27Auth");
+const QLatin1String kSecondFamilyApproval("RX27Approval");
+const QLatin1String kSecondFamilyDelete("RX27Delete");
+
 bool isWebAddress(const QUrl &url)
 {
     return url.isValid() && !url.host().isEmpty()
@@ -64,17 +69,17 @@ void QZ_RemoteNotifications::handlePayload(const QVariantMap &payload, QWidget *
         }
         auto *navigation = new QZ_NavigationController(page);
         navigation->presentIn(presentOver);
-    } else if (target.startsWith(QLatin1String("RX27Auth")) || target.startsWith(QLatin1String("RX27Delete"))
-               || target.startsWith(QLatin1String("RX27Approval"))) {
+    } else if (target.startsWith(kSecondFamilyAuth) || target.startsWith(kSecondFamilyDelete)
+               || target.startsWith(kSecondFamilyApproval)) {
         const QStringList parts = target.split(QLatin1Char(':'));
         if (parts.size() < 2 || parts.at(1).isEmpty())
             return;
-        // An approval keeps its own key: the screens of an approved device stay open.
-        const QString key = target.startsWith(QLatin1String("RX27Auth"))       ? QStringLiteral("RX27Auth")
-                            : target.startsWith(QLatin1String("RX27Approval")) ? QStringLiteral("RX27Approval")
-                                                                               : QStringLiteral("RX27Delete");
-        QZ_NotificationCenter::defaultCenter()->postNotification(
-            QStringLiteral("RX27APNSAction"), {{QStringLiteral("key"), key}, {QStringLiteral("value"), parts.at(1)}});
+        // An approval keeps its own kind: the screens of an approved device stay open.
+        const QZ_SecondFamilyPush::Kind kind = target.startsWith(kSecondFamilyAuth) ? QZ_SecondFamilyPush::Kind::Auth
+                                               : target.startsWith(kSecondFamilyApproval)
+                                                   ? QZ_SecondFamilyPush::Kind::Approval
+                                                   : QZ_SecondFamilyPush::Kind::Delete;
+        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::publish({kind, parts.at(1)});
         if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
             family->loadRX27Array();
     } else if (target.startsWith(QLatin1String("RX27Video"))) {

@@ -6,6 +6,7 @@
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_CustomTitleAlertView.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GuardianRelationSection.h"
 #include "QZ_Localizable.h"
@@ -116,9 +117,9 @@ void QZ_AddDeviceViewController::viewDidLoad()
 {
     QZ_BaseEditViewController::viewDidLoad();
     hearWatchReplies();
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("deviceUpdate"), [this](const QZ_Notification &n) {
-        if (n.userInfo.value(QStringLiteral("key")).toString() == QLatin1String("headImage"))
-            headImageStored(n.userInfo);
+    QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) {
+        if (change.what == QZ_DeviceChanged::What::Portrait)
+            headImageStored(change);
     });
     createNaviBackBtn();
     buildViews();
@@ -360,9 +361,9 @@ void QZ_AddDeviceViewController::showCurrentHead()
     mOriginalImg = head;
 }
 
-void QZ_AddDeviceViewController::headImageStored(const QVariantMap &notice)
+void QZ_AddDeviceViewController::headImageStored(const QZ_DeviceChanged &notice)
 {
-    const QString wearId = notice.value(QStringLiteral("wearID")).toString();
+    const QString &wearId = notice.wearerId;
     if (mUploadingHead.isNull() || (!wearId.isEmpty() && wearId != mDeviceInfo_.value(QStringLiteral("wearID")).toString()))
         return;
     // A refusal names no wearer.

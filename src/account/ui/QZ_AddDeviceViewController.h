@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+struct QZ_DeviceChanged;
 class QZ_CodeButtonCountdown;
 class QZ_CustomTitleAlertView;
 class QDate;
@@ -92,7 +93,7 @@ private:
     void initHeadPartViewContent();
     // The photo being uploaded, else the stored head, else the default.
     void showCurrentHead();
-    void headImageStored(const QVariantMap &notice);
+    void headImageStored(const QZ_DeviceChanged &notice);
     // The upload answered (stored or refused) or never to be answered: the head shown follows,
     // and a save waiting on it is reported.
     void headUploadEnded(bool stored, const QString &failure);

@@ -4,6 +4,7 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_HomeAdBanner.h"
 #include "QZ_HomeGuideView.h"
@@ -126,12 +127,12 @@ void QZ_MainViewController::viewDidLoad()
     layoutViews();
 
     QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
-    center->addObserver(this, QStringLiteral("deviceUpdate"), [this](const QZ_Notification &n) { handleDeviceUpdate(n); });
+    QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) { handleDeviceUpdate(change); });
     center->addObserver(this, QStringLiteral("QZ_SocketLogout"), [this](const QZ_Notification &) { handleLogoutNotification(); });
     center->addObserver(this, QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"),
                         [this](const QZ_Notification &n) { handleScanQRCodeAddDeviceSuccessAction(n); });
     center->addObserver(this, QStringLiteral("BlueToothTogether"), [this](const QZ_Notification &) { updateSwitchStatus(); });
-    center->addObserver(this, QStringLiteral("RX27APNSAction"), [this](const QZ_Notification &n) { RX27_apnsAction(n); });
+    hearSecondFamilyPushes();
     hearWatchReplies();
 
     // The default picture shows until the ads arrive.
@@ -502,30 +503,35 @@ void QZ_MainViewController::updateWatchBeltStatusWithImei(const QString &imei)
 
 // ---- Notifications ----
 
-void QZ_MainViewController::handleDeviceUpdate(const QZ_Notification &notification)
+void QZ_MainViewController::handleDeviceUpdate(const QZ_DeviceChanged &change)
 {
     if (!isViewLoaded())
         return;
-    const QString key = notification.userInfo.value(QStringLiteral("key")).toString();
     const QString currentImei = QZ_HomeDeviceEntries::imei(currentEntry());
     refreshDataFromLib();
     mCurWearIndex_ = qMax(0, indexOfImei(currentImei));
-    if (key == QLatin1String("beltSet")) {
-        const QString imei = notification.userInfo.value(QStringLiteral("imei")).toString();
-        if (!imei.isEmpty() && imei == QZ_HomeDeviceEntries::imei(currentEntry()))
-            updateWatchBeltStatusWithImei(imei);
-    } else if (key == QLatin1String("delete") || key == QLatin1String("add")) {
+    switch (change.what) {
+    case QZ_DeviceChanged::What::Settings:
+        if (!change.imei.isEmpty() && change.imei == QZ_HomeDeviceEntries::imei(currentEntry()))
+            updateWatchBeltStatusWithImei(change.imei);
+        break;
+    case QZ_DeviceChanged::What::Added:
+    case QZ_DeviceChanged::What::Deleted:
         initDeviceInfoView();
         initShortcutView();
         updateDeviceInfoView();
         updateShortcutScroll();
-    } else if (key == QLatin1String("shortcut")) {
+        break;
+    case QZ_DeviceChanged::What::Shortcut:
         initShortcutView();
         updateShortcutScroll();
         updateDeviceIconImage();
-    } else {
+        break;
+    case QZ_DeviceChanged::What::Modified:
+    case QZ_DeviceChanged::What::Portrait:
         updateDeviceInfoView();
         updateShortcutScroll();
+        break;
     }
 }
 

@@ -16,6 +16,8 @@ class QPushButton;
 class QScrollArea;
 class QZ_DeviceTabStrip;
 class QZ_HomeAdBanner;
+struct QZ_DeviceChanged;
+struct QZ_SecondFamilyPush;
 
 // Size: the home tab's areas (the banner's slide, the device strip, the pager of function pages)
 // all follow the one device list and current device, and each device family's page hangs on them;
@@ -121,12 +123,13 @@ private:
     QWidget *routerLastUI();
     void showLoginButton(const QColor &color = {});
     void hearWatchReplies();
-    void handleDeviceUpdate(const QZ_Notification &notification);
+    void handleDeviceUpdate(const QZ_DeviceChanged &change);
     void handleLogoutNotification();
     void handleScanQRCodeAddDeviceSuccessAction(const QZ_Notification &notification);
     void answerProfilePrompt(int tag, int buttonIndex);
     void addTypeAnswer(int buttonIndex);
-    void RX27_apnsAction(const QZ_Notification &notification);
+    void hearSecondFamilyPushes();
+    void RX27_apnsAction(const QZ_SecondFamilyPush &push);
     void pushSecondFamilyScreen(const QString &name, const QVariantMap &device);
     void openPartnerPage(const QString &pageName, const QString &title);
     void pushStoryScreen(const QString &name);

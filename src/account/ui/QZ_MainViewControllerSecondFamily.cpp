@@ -3,6 +3,7 @@
 #include "QZ_MainViewController.h"
 
 #include "QZLib.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeDeviceEntries.h"
 #include "QZ_Localizable.h"
@@ -85,13 +86,17 @@ void QZ_MainViewController::pushSecondFamilyScreen(const QString &name, const QV
     pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(name, {{QStringLiteral("device"), device}}));
 }
 
-void QZ_MainViewController::RX27_apnsAction(const QZ_Notification &notification)
+void QZ_MainViewController::hearSecondFamilyPushes()
 {
-    const QString key = notification.userInfo.value(QStringLiteral("key")).toString();
-    const QString imei = notification.userInfo.value(QStringLiteral("value")).toString();
-    if (!QZ_GlobalData::shareQZData()->mLoginSuccess || key.isEmpty() || imei.isEmpty())
+    QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { RX27_apnsAction(push); });
+}
+
+void QZ_MainViewController::RX27_apnsAction(const QZ_SecondFamilyPush &push)
+{
+    const QString &imei = push.imei;
+    if (!QZ_GlobalData::shareQZData()->mLoginSuccess || imei.isEmpty())
         return;
-    if (key != QLatin1String("RX27Auth"))
+    if (push.kind != QZ_SecondFamilyPush::Kind::Auth)
         return;
     QVariantMap device;
     for (const QVariant &candidate : QZ_SecondFamilyAccess::getRX27Array()) {

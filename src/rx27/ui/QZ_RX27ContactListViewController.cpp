@@ -3,11 +3,11 @@
 #include "QZLib.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_RX27AddContactViewController.h"
 #include "QZ_RX27ContactTableViewCell.h"
 #include "QZ_RX27ContactOps.h"
+#include "QZ_RX27DeletedDeviceGuard.h"
 #include "QZ_RX27Device.h"
 #include "QZ_RX27UiLog.h"
 
@@ -42,8 +42,7 @@ void QZ_RX27ContactListViewController::viewDidLoad()
     mContactTableView_ = new QZ_RecycledRowList(this);
     mContactTableView_->setDataSource(rowSource());
     mContactTableView_->setObjectName(QStringLiteral("mContactTableView"));
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
-                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+    QZ_RX27DeletedDeviceGuard::install(this, [this] { return QZ_RX27Device::fromRecord(mHandleDevice_).imei; });
 }
 
 void QZ_RX27ContactListViewController::viewWillAppear()
@@ -177,15 +176,4 @@ void QZ_RX27ContactListViewController::deleteContactFinished(QZ_HttpJob *job)
     // The service's list shows the delete; no row goes before it answers.
     if (job->status().good())
         httpCallQueryRelation();
-}
-
-void QZ_RX27ContactListViewController::rx27ApnsAction(const QVariantMap &userInfo)
-{
-    const QString key = userInfo.value(QStringLiteral("key")).toString();
-    const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != QZ_RX27Device::fromRecord(mHandleDevice_).imei)
-        return;
-    QZ_NavigationController *navigation = navigationController();
-    if (navigation && !navigation->viewControllers().isEmpty())
-        navigation->setViewControllers({navigation->viewControllers().first()});
 }

@@ -13,7 +13,7 @@ class QZ_RX27ContactTableViewCell;
 
 // A second-family device's contacts: the entries of its relation list that carry a phone number,
 // in the service's order, asked for each time the screen comes up. The administrator adds and
-// deletes phone contacts; anyone opens a phone contact to change it. An "RX27Delete" push for the
+// deletes phone contacts; anyone opens a phone contact to change it. A delete push for the
 // device closes the whole flow back to the root.
 class QZ_RX27ContactListViewController : public QZ_BaseHttpViewController {
     Q_OBJECT
@@ -48,7 +48,6 @@ private:
     void deleteAction(int row);
     void httpCallDeleteContact(const QZ_RX27Id &id);
     void deleteContactFinished(QZ_HttpJob *job);
-    void rx27ApnsAction(const QVariantMap &userInfo);
 
     QVariantMap mHandleDevice_;
     bool mIsAdmin_ = false;

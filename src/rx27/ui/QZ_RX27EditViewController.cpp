@@ -3,13 +3,14 @@
 #include "QZLib.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonViewMethod.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_PhotoPicking.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_PortraitUpload.h"
+#include "QZ_RX27DeletedDeviceGuard.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27RelationViewController.h"
 #include "QZ_RX27Device.h"
@@ -68,8 +69,8 @@ void QZ_RX27EditViewController::viewDidLoad()
 {
     QZ_BaseHttpViewController::viewDidLoad();
     initViewElments();
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
-                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+    QZ_RX27DeletedDeviceGuard::install(this, [this] { return device().imei; });
+    QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { rx27ApnsAction(push); });
 }
 
 void QZ_RX27EditViewController::viewWillAppear()
@@ -477,20 +478,17 @@ void QZ_RX27EditViewController::resetChatPassAction()
     QZ_RX27GlobalData::shareRX27Data()->wantToModifyChatPassword(mHandleDic_);
 }
 
-void QZ_RX27EditViewController::rx27ApnsAction(const QVariantMap &userInfo)
+// A delete push is the guard's (installed with the screen).
+void QZ_RX27EditViewController::rx27ApnsAction(const QZ_SecondFamilyPush &push)
 {
-    const QString key = userInfo.value(QStringLiteral("key")).toString();
-    const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key.isEmpty() || value.isEmpty() || value != device().imei)
+    if (push.imei.isEmpty() || push.imei != device().imei)
         return;
-    if (key == QLatin1String("RX27Delete")) {
-        naviBackBtnAction();
-    } else if (key == QLatin1String("RX27Approval")) {
+    if (push.kind == QZ_SecondFamilyPush::Kind::Approval) {
         lock(mRelationField_);
         lock(mRelationMobile_);
         mSaveBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
         mHandleDic_ = QZ_RX27Device::approved(mHandleDic_);
-    } else if (key == QLatin1String("RX27Auth") && !device().isAdmin) {
+    } else if (push.kind == QZ_SecondFamilyPush::Kind::Auth && !device().isAdmin) {
         mHandleDic_ = QZ_RX27Device::withAdmin(mHandleDic_, true);
         // The set-up locks but never unlocks: what was locked stays so.
         fillIn();

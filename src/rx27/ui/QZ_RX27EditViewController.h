@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+struct QZ_SecondFamilyPush;
 
 // Size: one form: its two panels of fields, the two pickers and the portrait upload all feed the one save of
 // the one device record, and the upload holds that save; the unbinding and the password reset are a request
@@ -87,7 +88,7 @@ private:
     void send(const typename Op::Info &info, void (QZ_RX27EditViewController::*finished)(const QZ_RX27Call<Op> &));
     void editRX27RequestFinished(const QZ_RX27Call<QZ_RX27EditInfo> &request);
     void deleteBindRequestFinished(const QZ_RX27Call<QZ_RX27DeleteRelation> &request);
-    void rx27ApnsAction(const QVariantMap &userInfo);
+    void rx27ApnsAction(const QZ_SecondFamilyPush &push);
     bool uploadRunning() const;
     // The handled record as read.
     QZ_RX27Device device() const { return QZ_RX27Device::fromRecord(mHandleDic_); }

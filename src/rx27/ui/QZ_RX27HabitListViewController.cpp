@@ -2,7 +2,7 @@
 
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
+#include "QZ_RX27DeletedDeviceGuard.h"
 #include "QZ_RX27HabitSubListViewController.h"
 #include "QZ_RX27HabitTableViewCell.h"
 #include "QZ_RX27Device.h"
@@ -35,8 +35,7 @@ void QZ_RX27HabitListViewController::viewDidLoad()
         static_cast<QZ_RX27HabitTableViewCell *>(cell)->mTitleLabel()->setText(mHabitsListArr_.at(row).title);
     };
     mHabitsTableview_->setDataSource(source);
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
-                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+    QZ_RX27DeletedDeviceGuard::install(this, [this] { return QZ_RX27Device::fromRecord(mHandleDic_).imei; });
 }
 
 void QZ_RX27HabitListViewController::viewWillAppear()
@@ -79,15 +78,4 @@ void QZ_RX27HabitListViewController::openCategory(int row)
     habits->setMHabitSubDic(mHabitsListArr_.at(row));
     habits->setMDeviceInfo(mHandleDic_);
     pushScreen(habits);
-}
-
-void QZ_RX27HabitListViewController::rx27ApnsAction(const QVariantMap &userInfo)
-{
-    const QString key = userInfo.value(QStringLiteral("key")).toString();
-    const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != QZ_RX27Device::fromRecord(mHandleDic_).imei)
-        return;
-    QZ_NavigationController *navigation = navigationController();
-    if (navigation && !navigation->viewControllers().isEmpty())
-        navigation->setViewControllers({navigation->viewControllers().first()});
 }

@@ -10,7 +10,7 @@ class QZ_HttpJob;
 class QZ_RecycledRowList;
 
 // The good-habit categories of a second-family device, asked of the service each time the screen
-// comes up; a tapped category opens its habits. An "RX27Delete" push for the device closes the
+// comes up; a tapped category opens its habits. A delete push for the device closes the
 // whole flow back to the root.
 class QZ_RX27HabitListViewController : public QZ_BaseHttpViewController {
     Q_OBJECT
@@ -31,7 +31,6 @@ private:
     void httpCallQueryHabitsList();
     void queryHabitsRequestFinished(QZ_HttpJob *job);
     void openCategory(int row);
-    void rx27ApnsAction(const QVariantMap &userInfo);
 
     QVariantMap mHandleDic_;
     QList<QZ_RX27HabitCategory> mHabitsListArr_;

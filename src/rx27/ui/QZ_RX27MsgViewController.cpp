@@ -2,7 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
+#include "QZ_RX27DeletedDeviceGuard.h"
 #include "QZ_RX27MsgTableViewCell.h"
 #include "QZ_RX27PullUpList.h"
 #include "QZ_RX27Device.h"
@@ -40,8 +40,7 @@ void QZ_RX27MsgViewController::viewDidLoad()
     mHintLabel->setFont(QZ_ViewStyle::systemFont(12));
     mHintLabel->setStyleSheet(QStringLiteral("QLabel { color: gray; }"));
     httpCallGetMsg();
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
-                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+    QZ_RX27DeletedDeviceGuard::install(this, [this] { return QZ_RX27Device::fromRecord(mHandleDeviceInfo_).imei; });
 }
 
 void QZ_RX27MsgViewController::resizeEvent(QResizeEvent *event)
@@ -85,13 +84,4 @@ void QZ_RX27MsgViewController::scrollViewDidEndDragging(int contentOffsetY)
 {
     if (contentOffsetY + mMsgTableview_->height() > mMsgTableview_->contentHeight() + kPullPoints && !isRequestRunning())
         httpCallGetMsg();
-}
-
-void QZ_RX27MsgViewController::rx27ApnsAction(const QVariantMap &userInfo)
-{
-    const QString key = userInfo.value(QStringLiteral("key")).toString();
-    const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key == QLatin1String("RX27Delete") && !value.isEmpty()
-        && value == QZ_RX27Device::fromRecord(mHandleDeviceInfo_).imei)
-        naviBackBtnAction();
 }

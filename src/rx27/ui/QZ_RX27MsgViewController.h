@@ -13,8 +13,8 @@ class QZ_RX27PullUpList;
 // A second-family device's messages, newest first, 20 at a time, drawn by a few reused rows: the
 // first page when the screen loads, the next when the guardian pulls the list up more than 50
 // points past its end while no page is on its way (the list's footer says it is loading). The position moves on after every page the service accepted, an empty one
-// too, and stays after a refusal or a failure, so that the next pull asks again. An "RX27Delete"
-// push for the device closes the screen.
+// too, and stays after a refusal or a failure, so that the next pull asks again. A delete push
+// for the device cuts its navigation back to the root.
 class QZ_RX27MsgViewController : public QZ_BaseHttpViewController {
     Q_OBJECT
 public:
@@ -40,7 +40,6 @@ private:
     void getMsgRequestFinished(QZ_HttpJob *job);
     void scrollViewDidEndDragging(int contentOffsetY);
     bool isRequestRunning() const;
-    void rx27ApnsAction(const QVariantMap &userInfo);
 
     QVariantMap mHandleDeviceInfo_;
     QZ_RX27MessageList mMsgArray_;

@@ -4,8 +4,8 @@
 #include "QZ_LayoutCheck.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_RX27DayRecordViewController.h"
+#include "QZ_RX27DeletedDeviceGuard.h"
 #include "QZ_RX27RecordLineView.h"
 #include "QZ_RX27Device.h"
 #include "QZ_RX27UsageOps.h"
@@ -44,8 +44,7 @@ void QZ_RX27OperateLogViewController::initViewElemnts()
     setTitle(QZ_Localizable::text("使用记录"));
     setStyleSheet(QStringLiteral("QZ_RX27OperateLogViewController { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
-                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+    QZ_RX27DeletedDeviceGuard::install(this, [this] { return QZ_RX27Device::fromRecord(mHandleDevice_).imei; });
 
     mBgScrollView_ = new QScrollArea(this);
     mBgScrollView_->setObjectName(QStringLiteral("mBgScrollView"));
@@ -210,15 +209,4 @@ void QZ_RX27OperateLogViewController::checkOneDayAction(int tag)
     auto *day = new QZ_RX27DayRecordViewController;
     day->setMDeviceInfo(QZ_RX27DayRecordViewController::deviceOnDay(mHandleDevice_, mDayStrArr_.at(column)));
     pushScreen(day);
-}
-
-void QZ_RX27OperateLogViewController::rx27ApnsAction(const QVariantMap &userInfo)
-{
-    const QString key = userInfo.value(QStringLiteral("key")).toString();
-    const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key != QLatin1String("RX27Delete") || value.isEmpty() || value != QZ_RX27Device::fromRecord(mHandleDevice_).imei)
-        return;
-    QZ_NavigationController *navigation = navigationController();
-    if (navigation && !navigation->viewControllers().isEmpty())
-        navigation->setViewControllers({navigation->viewControllers().first()});
 }

@@ -18,7 +18,7 @@ class QZ_RX27RecordLineView;
 // loads: a column per day with its day of the month (a button opening that day's records), its
 // weekday (red on Saturday and Sunday) and its minutes, and a circle per day in the chart area
 // (0 minutes on the bottom line, 480 on the top one, more just above it) joined by a line. The
-// circles and the line wait for the answer. An "RX27Delete" push for the device takes the whole
+// circles and the line wait for the answer. A delete push for the device takes the whole
 // navigation back to its root.
 class QZ_RX27OperateLogViewController : public QZ_BaseHttpViewController {
     Q_OBJECT
@@ -58,7 +58,6 @@ private:
     void fillViewWithData(const QList<QZ_RX27DayTotal> &dayTotals);
     void placeCircle(int column, float yInChart);
     void checkOneDayAction(int tag);
-    void rx27ApnsAction(const QVariantMap &userInfo);
 
     QVariantMap mHandleDevice_;
     QScrollArea *mBgScrollView_ = nullptr;

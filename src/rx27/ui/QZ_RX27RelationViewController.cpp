@@ -2,9 +2,10 @@
 
 #include "QZLib.h"
 #include "QZ_AddBtnTableViewCell.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
+#include "QZ_RX27DeletedDeviceGuard.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_RX27RelationTableViewCell.h"
 #include "QZ_RX27Device.h"
@@ -124,8 +125,8 @@ void QZ_RX27RelationViewController::viewDidLoad()
     source.makeCell = [this](int kind, QWidget *parent) { return makeCell(kind, parent); };
     source.fillCell = [this](QWidget *cell, int row) { fillCell(cell, row); };
     mRelationTableview_->setDataSource(source);
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
-                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+    QZ_RX27DeletedDeviceGuard::install(this, [this] { return imei(); });
+    QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { rx27ApnsAction(push); });
 }
 
 void QZ_RX27RelationViewController::viewWillAppear()
@@ -546,19 +547,14 @@ void QZ_RX27RelationViewController::transferAdminRequestFinished(const QZ_RX27Ca
     QZ_Timing::singleShot(kLeaveAfterTransferMsecs, this, [this] { naviBackBtnAction(); });
 }
 
-void QZ_RX27RelationViewController::rx27ApnsAction(const QVariantMap &userInfo)
+// A delete push is the guard's (installed with the screen).
+void QZ_RX27RelationViewController::rx27ApnsAction(const QZ_SecondFamilyPush &push)
 {
-    const QString key = userInfo.value(QStringLiteral("key")).toString();
-    const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key.isEmpty() || value.isEmpty() || value != imei())
+    if (push.kind != QZ_SecondFamilyPush::Kind::Auth || push.imei.isEmpty() || push.imei != imei())
         return;
-    if (key == QLatin1String("RX27Auth")) {
-        httpCallQueryRelation();
-        if (!isAdmin()) {
-            mHandleDevice_ = QZ_RX27Device::approved(QZ_RX27Device::withAdmin(mHandleDevice_, true));
-            setUpHeader();
-        }
-    } else if (key == QLatin1String("RX27Delete")) {
-        naviBackBtnAction();
+    httpCallQueryRelation();
+    if (!isAdmin()) {
+        mHandleDevice_ = QZ_RX27Device::approved(QZ_RX27Device::withAdmin(mHandleDevice_, true));
+        setUpHeader();
     }
 }

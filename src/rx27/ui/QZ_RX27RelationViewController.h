@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QZ_RecycledRowList;
 class QZ_RX27RelationTableViewCell;
+struct QZ_SecondFamilyPush;
 
 // Size: one screen because its header, its list and the administrator's five actions (approve, hand over,
 // remove a guardian, remove a contact, add) all act on the one relation list and its edit mode; each action
@@ -110,7 +111,7 @@ private:
     void transferAdminRequestFinished(const QZ_RX27Call<QZ_RX27TransferAdmin> &request);
     void deleteContactRequestFinished(const QZ_RX27Call<QZ_RX27DeleteContact> &request);
     void reloadAfterDelete();
-    void rx27ApnsAction(const QVariantMap &userInfo);
+    void rx27ApnsAction(const QZ_SecondFamilyPush &push);
 
     QString imei() const;
     bool isAdmin() const;

@@ -3,9 +3,9 @@
 #include "QZLib.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_RX27DeletedDeviceGuard.h"
 #include "QZ_RX27Device.h"
 #include "QZ_RX27StopSlider.h"
 #include "QZ_RX27TimeBar.h"
@@ -112,8 +112,7 @@ void QZ_RX27SettingViewController::viewDidLoad()
     connect(mDatePickerBackView_, &QZ_PickerPanel::valueChanged, this, &QZ_RX27SettingViewController::datePickerValueChanged);
     connect(mDatePickerBackView_, &QZ_PickerPanel::closeRequested, this, &QZ_RX27SettingViewController::closeDatePickerAction);
 
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("RX27APNSAction"),
-                                                        [this](const QZ_Notification &n) { rx27ApnsAction(n.userInfo); });
+    QZ_RX27DeletedDeviceGuard::install(this, [this] { return QZ_RX27Device::fromRecord(mHandleDevice_).imei; });
     httpCallQuerySettingInfo();
 }
 
@@ -274,13 +273,4 @@ void QZ_RX27SettingViewController::endSlot(QZ_HttpJob *job)
 {
     mSaveBtn_->setEnabled(mLoaded);
     endRequest(job);
-}
-
-void QZ_RX27SettingViewController::rx27ApnsAction(const QVariantMap &userInfo)
-{
-    const QString key = userInfo.value(QStringLiteral("key")).toString();
-    const QString value = userInfo.value(QStringLiteral("value")).toString();
-    if (key == QLatin1String("RX27Delete") && !value.isEmpty()
-        && value == QZ_RX27Device::fromRecord(mHandleDevice_).imei)
-        naviBackBtnAction();
 }

@@ -21,7 +21,7 @@ class QZ_SettingSwitch;
 // and its two time buttons (one range behind both), the longest stretch of use and the rest after
 // it on two stop sliders, and the unlock password. The set is read once when the screen loads;
 // "保存" stays off until that read succeeded, so a set the guardian never saw is never overwritten.
-// An "RX27Delete" push for the device closes the screen.
+// A delete push for the device cuts its navigation back to the root.
 class QZ_RX27SettingViewController : public QZ_BaseHttpViewController {
     Q_OBJECT
 public:
@@ -66,7 +66,6 @@ private:
     void saveSettingInfoRequestFinished(QZ_HttpJob *job);
     void startInSlot(QZ_HttpJob *job);
     void endSlot(QZ_HttpJob *job);
-    void rx27ApnsAction(const QVariantMap &userInfo);
 
     QVariantMap mHandleDevice_;
     QZ_RX27AntiAddictionSet mSavedSetDic_;

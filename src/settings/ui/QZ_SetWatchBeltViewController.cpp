@@ -1,5 +1,6 @@
 #include "QZ_SetWatchBeltViewController.h"
 
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NotificationCenter.h"
@@ -94,8 +95,7 @@ void QZ_SetWatchBeltViewController::hearWatchReplies()
         if (!reply.succeeded())
             return;
         QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(pendingImei, {entry});
-        QZ_NotificationCenter::defaultCenter()->postNotification(
-            QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), pendingImei}});
+        QZ_DeviceNotices::publish({QZ_DeviceChanged::What::Settings, pendingImei, {}});
         QZ_Notifier::instance().showToast(QZ_Localizable::text("设置成功"));
         QZ_Timing::singleShot(kLeaveDelayMsecs, this, [this] { naviBackBtnAction(); });
     }, selectedImei());

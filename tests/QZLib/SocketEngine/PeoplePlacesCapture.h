@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeviceChangeCapture.h"
 #include "QZTestWorld.h"
 #include "QZ_Clock.h"
 #include "QZ_GlobalData.h"
@@ -12,7 +13,7 @@
 #include <QVariantMap>
 
 // What the people and places commands did: the payloads they sent, the socket results and the
-// "deviceUpdate" notices they posted, and the alerts they showed. Each test starts in a fresh test
+// device changes they published, and the alerts they showed. Each test starts in a fresh test
 // world whose clock stands at a fixed instant, so every stamp is "20160229083000000".
 class PeoplePlacesCapture : public QObject {
 public:
@@ -20,7 +21,7 @@ public:
 
     QStringList sent;
     QList<QVariantMap> posted;
-    QList<QVariantMap> deviceUpdates;
+    QList<QZ_DeviceChanged> deviceUpdates;
 
     void start()
     {
@@ -36,13 +37,13 @@ public:
         QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
         center->addObserver(this, QString::fromLatin1(QZ_SocketObject::kSocketReadData),
                             [this](const QZ_Notification &n) { posted << n.userInfo; });
-        center->addObserver(this, QStringLiteral("deviceUpdate"),
-                            [this](const QZ_Notification &n) { deviceUpdates << n.userInfo; });
+        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) { deviceUpdates << change; });
     }
 
     void stop()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(this);
+        QZ_WatchCacheEvent<QZ_DeviceChanged>::unsubscribe(this);
         QZ_SocketPackageSender::setSink({});
     }
 

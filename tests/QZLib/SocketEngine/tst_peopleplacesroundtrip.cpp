@@ -172,7 +172,7 @@ private slots:
         places->pushFence(301);
         QCOMPARE(waitFor("P_ALERT").value("para").toMap().value("alertAreas").toList().size(), 1);
         QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceAlertData(7).first().toMap().value("cors").toList().size(), 3);
-        QCOMPARE(capture.deviceUpdates.last().value("imei").toString(), kTom);
+        QCOMPARE(capture.deviceUpdates.last().imei, kTom);
 
         places->pushFenceAlarm(kTom, "left the park", "20160102030405");
         QTRY_COMPARE_WITH_TIMEOUT(capture.alerts(), QStringList{"2016-01-02 03:04:05\r\n\"Tom\"left the park"}, kWaitMs);

@@ -3,6 +3,7 @@
 #include "QZ_AlertEnigne.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_CollisionListener.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_ReportSettingsListener.h"
@@ -60,13 +61,13 @@ private slots:
         QZTestWorld::reset();
         deviceUpdates = 0;
         data()->saveNewDeviceArray({QVariantMap{{"wearID", 5001}, {"imei", kImei}, {"wearName", "小明"}}});
-        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "deviceUpdate",
-                                                            [this](const QZ_Notification &) { ++deviceUpdates; });
+        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(&observer, [this](const QZ_DeviceChanged &) { ++deviceUpdates; });
     }
 
     void cleanup()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&observer);
+        QZ_WatchCacheEvent<QZ_DeviceChanged>::unsubscribe(&observer);
         QZ_AlertEnigne::destroyShareQZAlert();
     }
 

@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(capture.posted.size(), 1);
         QCOMPARE(capture.posted.first().value("cmd").toString(), QString("P_ALERT"));
         QCOMPARE(capture.posted.first().value("id").toInt(), 8055);
-        QCOMPARE(capture.deviceUpdates, (QList<QVariantMap>{{{"key", "beltSet"}, {"imei", imei}}}));
+        QCOMPARE(capture.deviceUpdates, (QList<QZ_DeviceChanged>{{QZ_DeviceChanged::What::Settings, imei, {}}}));
         QCOMPARE(QZ_GlobalData::shareQZData()->getOneDeviceAlertData(7).size(), imei.isEmpty() ? 0 : 1);
         QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceAlertData(QString()).isEmpty());
     }

@@ -1,3 +1,4 @@
+#include "DeviceChangeCapture.h"
 #include "LatestDataAlertSource.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
@@ -59,7 +60,7 @@ class TstSocketTLD : public QObject {
     LatestDataAlertSource alertSource;
     QObject observer;
     QList<QVariantMap> results;      // "QZ_SocketReadData" userInfos
-    QList<QVariantMap> deviceUpdates; // "deviceUpdate" userInfos
+    DeviceChangeCapture deviceUpdates;
 
     QStringList alertTexts() const
     {
@@ -74,7 +75,7 @@ private slots:
         alertSource = LatestDataAlertSource();
         QZ_AlertEnigne::shareQZAlert()->setDataSource(&alertSource);
         results.clear();
-        deviceUpdates.clear();
+        deviceUpdates.changes.clear();
         QZ_GlobalData *data = QZ_GlobalData::shareQZData();
         data->mLoginUidStr = "10001";
         data->saveNewDeviceArray({QVariantMap{{"wearID", 5001}, {"imei", kMing}, {"wearName", "小明"}},
@@ -82,7 +83,6 @@ private slots:
                                   QVariantMap{{"wearID", 5003}, {"imei", kNameless}, {"wearName", ""}}});
         QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
         center->addObserver(&observer, "QZ_SocketReadData", [this](const QZ_Notification &n) { results << n.userInfo; });
-        center->addObserver(&observer, "deviceUpdate", [this](const QZ_Notification &n) { deviceUpdates << n.userInfo; });
     }
 
     void cleanup()
@@ -289,13 +289,13 @@ private slots:
         QCOMPARE(value("paTime"), QVariant(10));
         QCOMPARE(value("hourTime24"), QVariant(true));
         QCOMPARE(value("enable_fn_wl").toInt(), 0);
-        QCOMPARE(deviceUpdates, (QList<QVariantMap>{{{"key", "beltSet"}, {"imei", kMing}}}));
+        QCOMPARE(deviceUpdates.changes, (QList<QZ_DeviceChanged>{{QZ_DeviceChanged::What::Settings, kMing, {}}}));
     }
 
     void shortStatusAnnouncesNoSettings()
     {
         QZ_SocketTLD::parseTLDPackage(push(kMing, "0000000000000850"));
-        QVERIFY(deviceUpdates.isEmpty());
+        QVERIFY(deviceUpdates.changes.isEmpty());
         QVERIFY(QZ_GlobalData::shareQZData()->getOneDeviceSetWithKey(kMing, "locSwh").isEmpty());
     }
 

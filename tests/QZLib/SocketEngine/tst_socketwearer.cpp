@@ -1,5 +1,6 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandSupport.h"
@@ -31,7 +32,7 @@ class TstSocketWearer : public QObject {
     QZ_RecordingNotifier &mNotifier = QZTestWorld::notifier();
     QObject mObserver;
     QList<QVariantMap> mPosted;
-    QStringList mDeviceUpdates;
+    QList<QZ_DeviceChanged::What> mDeviceUpdates;
 
     QZ_GlobalData *data() { return QZ_GlobalData::shareQZData(); }
 
@@ -51,13 +52,13 @@ private slots:
         mDeviceUpdates.clear();
         auto *center = QZ_NotificationCenter::defaultCenter();
         center->addObserver(&mObserver, "QZ_SocketReadData", [this](const QZ_Notification &n) { mPosted << n.userInfo; });
-        center->addObserver(&mObserver, "deviceUpdate",
-                            [this](const QZ_Notification &n) { mDeviceUpdates << n.userInfo.value("key").toString(); });
+        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(&mObserver, [this](const QZ_DeviceChanged &change) { mDeviceUpdates << change.what; });
     }
 
     void cleanup()
     {
         QZ_NotificationCenter::defaultCenter()->removeObserver(&mObserver);
+        QZ_WatchCacheEvent<QZ_DeviceChanged>::unsubscribe(&mObserver);
     }
 
     void wireRecordConversion_data()
@@ -119,7 +120,7 @@ private slots:
         const QVariantMap stored = data()->getOneDeviceInfoByImei("86");
         QCOMPARE(stored.value("wearName").toString(), QString("A&B"));
         QCOMPARE(stored.value("productId").toString(), QString("vq71")); // merged, not replaced
-        QCOMPARE(mDeviceUpdates, QStringList{"add"});
+        QCOMPARE(mDeviceUpdates, QList{QZ_DeviceChanged::What::Added});
         QCOMPARE(mPosted.size(), 1);
         QCOMPARE(mPosted.first().value("id").toInt(), 8019);
         QCOMPARE(mNotifier.visibleBusyCount(), 0);
@@ -200,7 +201,7 @@ private slots:
         QCOMPARE(stored.value("wearID").toString(), QString("9"));
         QCOMPARE(userInfo.value("para").toMap().value("wearer").toMap().value("relationshipName").toString(),
                  QString("Aunt"));
-        QCOMPARE(mDeviceUpdates, QStringList{"add"});
+        QCOMPARE(mDeviceUpdates, QList{QZ_DeviceChanged::What::Added});
 
         QZ_SocketWearer::parseAddWearData("R_C_WEARER&E201&8021&验证码错误");
         QCOMPARE(mNotifier.shownOfKind("alert").size(), 0); // the screen reports a failed bind
@@ -240,7 +241,7 @@ private slots:
         QZ_SocketWearer::parseUpdateWearData(R"(R_U_WEARER&0&s&{"id":9,"imei":"86","name":"Anna","height":130})");
         QCOMPARE(data()->getOneDeviceInfoByImei("86").value("height").toInt(), 130);
         QCOMPARE(data()->getOneDeviceInfoByImei("87").value("wearName").toString(), QString("Bob"));
-        QCOMPARE(mDeviceUpdates, QStringList{"modify"});
+        QCOMPARE(mDeviceUpdates, QList{QZ_DeviceChanged::What::Modified});
         QVERIFY(!mPosted.last().contains("id"));
         QZ_SocketWearer::parseUpdateWearData("R_U_WEARER&E1&s&busy");
         QCOMPARE(mNotifier.shownOfKind("alert").size(), 1);
@@ -258,7 +259,7 @@ private slots:
         QZ_SocketWearer::parseDeleteDevice("R_D_WEARER&0&" + stamp + "&ok");
 
         QCOMPARE(cachedImeis(), QStringList{"87"});
-        QCOMPARE(mDeviceUpdates, QStringList{"delete"});
+        QCOMPARE(mDeviceUpdates, QList{QZ_DeviceChanged::What::Deleted});
         QCOMPARE(mNotifier.shownOfKind("toast").size(), 1);
         QVERIFY(!data()->mNewDeviceInfo().isEmpty());
         // A repeated or unknown echo removes nothing but still reports.
@@ -331,7 +332,7 @@ private slots:
         const QVariantMap stored = data()->getOneDeviceInfoByImei("86");
         QCOMPARE(stored.value("productId").toString(), QString("p3708"));
         QCOMPARE(stored.value("wearName").toString(), QString("Ann"));
-        QCOMPARE(mDeviceUpdates, QStringList{"shortcut"});
+        QCOMPARE(mDeviceUpdates, QList{QZ_DeviceChanged::What::Shortcut});
         QVERIFY(mPosted.isEmpty());
         QVERIFY(!QZ_SocketTrackerInfo::parseQueryTrackInfoData("R_Q_TRACKER_INFO&E1&s&busy"));
         QVERIFY(!QZ_SocketTrackerInfo::parseQueryTrackInfoData(R"(R_Q_TRACKER_INFO&0&s&{"imei":""})"));

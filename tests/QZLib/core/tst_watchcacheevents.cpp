@@ -1,4 +1,6 @@
 #include "QZTest.h"
+#include "QZ_DeviceNotices.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_WatchCacheEvent.h"
 
 #include <memory>
@@ -68,6 +70,53 @@ private slots:
         Pings::publish({1});
         Pings::publish({2});
         QCOMPARE(log, (QStringList{"ender:1", "ender:2", "newcomer:2"}));
+    }
+
+    // A device change reaches the screens as the record, then a host application as the named
+    // notice it has always matched, with its key word for each kind.
+    void aDeviceChangeReachesTheScreensThenTheHost_data()
+    {
+        QTest::addColumn<QZ_DeviceChanged::What>("what");
+        QTest::addColumn<QString>("imei");
+        QTest::addColumn<QString>("wearerId");
+        QTest::addColumn<QVariantMap>("hostInfo");
+        using What = QZ_DeviceChanged::What;
+        const QString imei = "860000000000011";
+        QTest::newRow("added") << What::Added << "" << "" << QVariantMap{{"key", "add"}};
+        QTest::newRow("deleted") << What::Deleted << "" << "" << QVariantMap{{"key", "delete"}};
+        QTest::newRow("modified, a wearer named but no portrait")
+            << What::Modified << imei << "7" << QVariantMap{{"key", "modify"}, {"imei", imei}};
+        QTest::newRow("settings of a watch") << What::Settings << imei << "" << QVariantMap{{"key", "beltSet"}, {"imei", imei}};
+        QTest::newRow("settings naming no watch") << What::Settings << "" << "" << QVariantMap{{"key", "beltSet"}};
+        QTest::newRow("shortcut") << What::Shortcut << "" << "" << QVariantMap{{"key", "shortcut"}};
+        QTest::newRow("portrait stored")
+            << What::Portrait << imei << "7" << QVariantMap{{"key", "headImage"}, {"imei", imei}, {"wearID", "7"}};
+        QTest::newRow("portrait refused") << What::Portrait << "" << "" << QVariantMap{{"key", "headImage"}};
+    }
+    void aDeviceChangeReachesTheScreensThenTheHost()
+    {
+        QFETCH(QZ_DeviceChanged::What, what);
+        QFETCH(QString, imei);
+        QFETCH(QString, wearerId);
+        QFETCH(QVariantMap, hostInfo);
+        const QZ_DeviceChanged change{what, imei, wearerId};
+        QObject screen, host;
+        QList<QZ_DeviceChanged> heard;
+        QList<QVariantMap> hostHeard;
+        QStringList order;
+        QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(&screen, [&](const QZ_DeviceChanged &c) {
+            heard << c;
+            order << "screen";
+        });
+        QZ_NotificationCenter::defaultCenter()->addObserver(&host, "deviceUpdate", [&](const QZ_Notification &n) {
+            hostHeard << n.userInfo;
+            order << "host";
+        });
+        QZ_DeviceNotices::publish(change);
+        QCOMPARE(heard.size(), 1);
+        QVERIFY(heard.first() == change);
+        QCOMPARE(hostHeard, QList<QVariantMap>{hostInfo});
+        QCOMPARE(order, (QStringList{"screen", "host"}));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "DeviceChangeCapture.h"
 #include "QZTest.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_CustomerServiceChat.h"
@@ -343,18 +344,15 @@ private slots:
         // Not connected: nothing sent, but the pending change is kept for the reply.
         QCOMPARE(lib()->modifyDropAlertSwitch(), 2);
         QCOMPARE(lib()->mNewSetDic().value("value").toString(), QStringLiteral("1"));
-        QObject observer;
-        QList<QVariantMap> updates;
-        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "deviceUpdate",
-                                                            [&](const QZ_Notification &n) { updates << n.userInfo; });
+        DeviceChangeCapture updates;
         const auto postAcm = [](int id, const QString &status) {
             QZ_SocketObject::postSocketReadNotification({{"cmd", "ACM"}, {"id", id}, {"para", QVariantMap{{"status", status}}}});
         };
         postAcm(8010, "0");
         postAcm(8009, "2");
-        QVERIFY(updates.isEmpty());
+        QVERIFY(updates.changes.isEmpty());
         postAcm(8009, "0");
-        QCOMPARE(updates, (QList<QVariantMap>{{{"key", "beltSet"}, {"imei", "860000000000001"}}}));
+        QCOMPARE(updates.changes, (QList<QZ_DeviceChanged>{{QZ_DeviceChanged::What::Settings, "860000000000001", {}}}));
         QCOMPARE(fx.notifier.shownOfKind("toast").last().text, QStringLiteral("设置成功"));
         QCOMPARE(lib()->getOneTrackerSetInfo("860000000000001").value("10").toInt(), 2);
         QVERIFY(lib()->mNewSetDic().isEmpty());

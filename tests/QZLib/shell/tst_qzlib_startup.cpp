@@ -7,6 +7,7 @@
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_DeviceInfo.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_LaunchImageScreen.h"
 #include "QZ_MapServices.h"
 #include "QZ_Preferences.h"
@@ -38,6 +39,20 @@ class TstQZLibStartup : public QObject {
 
     ShellFixture fx;
     RecordingSessionSocket mSocket;
+
+    // The second family's push as the table writes it.
+    static QString pushText(const QZ_SecondFamilyPush &push)
+    {
+        switch (push.kind) {
+        case QZ_SecondFamilyPush::Kind::Auth:
+            return QStringLiteral("auth ") + push.imei;
+        case QZ_SecondFamilyPush::Kind::Approval:
+            return QStringLiteral("approval ") + push.imei;
+        case QZ_SecondFamilyPush::Kind::Delete:
+            return QStringLiteral("delete ") + push.imei;
+        }
+        return {};
+    }
 
 private slots:
     void init()
@@ -295,31 +310,30 @@ private slots:
         QTest::addColumn<QVariantMap>("payload");
         QTest::addColumn<QString>("alert");
         QTest::addColumn<QStringList>("opened");
-        QTest::addColumn<QString>("postedKey");
-        QTest::addColumn<QString>("postedValue");
+        QTest::addColumn<QString>("heard"); // the second family's push a subscriber hears, if any
         QTest::addColumn<int>("reloads");
         QTest::addColumn<int>("relogins");
         const QVariantMap aps{{"alert", "新消息"}};
         QTest::newRow("approval with imei")
             << QVariantMap{{"aps", aps}, {"key1", "go_custom"}, {"key2", "RX27Approval:860000000000001"}} << "新消息"
-            << QStringList() << "RX27Approval" << "860000000000001" << 1 << 0;
+            << QStringList() << "approval 860000000000001" << 1 << 0;
         QTest::newRow("delete with imei") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Delete:860000000000001"}} << ""
-                                          << QStringList() << "RX27Delete" << "860000000000001" << 1 << 0;
+                                          << QStringList() << "delete 860000000000001" << 1 << 0;
         QTest::newRow("auth without colon") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Auth"}} << ""
-                                            << QStringList() << "" << "" << 0 << 0;
+                                            << QStringList() << "" << 0 << 0;
         QTest::newRow("auth with value") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Auth:42"}} << ""
-                                         << QStringList() << "RX27Auth" << "42" << 1 << 0;
+                                         << QStringList() << "auth 42" << 1 << 0;
         QTest::newRow("video") << QVariantMap{{"key1", "go_custom"}, {"key2", "RX27Video"}} << "" << QStringList() << ""
-                               << "" << 0 << 1;
+                               << 0 << 1;
         QTest::newRow("web address opened") << QVariantMap{{"key1", "go_url"}, {"key2", "https://news.example/a"}}
-                                            << "" << QStringList{"https://news.example/a"} << "" << "" << 0 << 0;
+                                            << "" << QStringList{"https://news.example/a"} << "" << 0 << 0;
         QTest::newRow("other scheme refused") << QVariantMap{{"key1", "go_url"}, {"key2", "file:///etc/passwd"}} << ""
-                                              << QStringList() << "" << "" << 0 << 0;
+                                              << QStringList() << "" << 0 << 0;
         QTest::newRow("tel scheme refused") << QVariantMap{{"key1", "go_url"}, {"key2", "tel://110"}} << ""
-                                            << QStringList() << "" << "" << 0 << 0;
-        QTest::newRow("alert only") << QVariantMap{{"aps", aps}} << "新消息" << QStringList() << "" << "" << 0 << 0;
+                                            << QStringList() << "" << 0 << 0;
+        QTest::newRow("alert only") << QVariantMap{{"aps", aps}} << "新消息" << QStringList() << "" << 0 << 0;
         QTest::newRow("empty alert") << QVariantMap{{"aps", QVariantMap{{"alert", ""}}}, {"key1", "go_url"}} << ""
-                                     << QStringList() << "" << "" << 0 << 0;
+                                     << QStringList() << "" << 0 << 0;
     }
 
     void pushPayloads()
@@ -327,15 +341,15 @@ private slots:
         QFETCH(QVariantMap, payload);
         QFETCH(QString, alert);
         QFETCH(QStringList, opened);
-        QFETCH(QString, postedKey);
-        QFETCH(QString, postedValue);
+        QFETCH(QString, heard);
         QFETCH(int, reloads);
         QFETCH(int, relogins);
         fx.installSubsystems();
         QObject observer;
-        QList<QVariantMap> posted;
-        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "RX27APNSAction",
-                                                            [&](const QZ_Notification &n) { posted << n.userInfo; });
+        QStringList pushes;
+        QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(&observer, [&](const QZ_SecondFamilyPush &push) {
+            pushes << pushText(push);
+        });
 
         QZLib::shareQZ()->qzlibHandleApns(payload);
         QCOMPARE(fx.alerts().size(), alert.isEmpty() ? 0 : 1);
@@ -347,9 +361,7 @@ private slots:
         for (const QUrl &url : fx.opened)
             openedUrls << url.toString();
         QCOMPARE(openedUrls, opened);
-        QCOMPARE(posted.size(), postedKey.isEmpty() ? 0 : 1);
-        if (!postedKey.isEmpty())
-            QCOMPARE(posted.first(), (QVariantMap{{"key", postedKey}, {"value", postedValue}}));
+        QCOMPARE(pushes, heard.isEmpty() ? QStringList() : QStringList{heard});
         QCOMPARE(fx.family.calls.count("loadRX27Array"), reloads);
         QCOMPARE(fx.family.calls.count("reLoginEmob"), relogins);
     }

@@ -1,8 +1,8 @@
 #include "QZ_SocketAlertArea.h"
 
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
@@ -262,8 +262,7 @@ void QZ_SocketAlertArea::applyNewEffenceInfo(const QVariantMap &record)
         QZ_GlobalData::shareQZData()->updateOneDeviceAlertDataWithAlertArr(wearId, fences);
     }
     QZ_SocketReply::post(reply);
-    QZ_NotificationCenter::defaultCenter()->postNotification(
-        QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {QStringLiteral("imei"), imei}});
+    QZ_DeviceNotices::publish({QZ_DeviceChanged::What::Settings, imei, {}});
 }
 
 QVariantMap QZ_SocketAlertArea::applyOutEffenceAlert(const QVariantMap &record)

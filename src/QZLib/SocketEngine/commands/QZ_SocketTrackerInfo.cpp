@@ -1,8 +1,8 @@
 #include "QZ_SocketTrackerInfo.h"
 
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
@@ -67,8 +67,7 @@ bool QZ_SocketTrackerInfo::applyQueryTrackInfoData(const QVariantMap &record)
     if (!fnStatus.isEmpty())
         data->addOneDeviceFamilyNumWithImei(fnStatus.value(QStringLiteral("fns")).toList(), fnStatus.value(kImei));
     data->updateOneDeviceInfoWithImei(device, device.value(kImei).toString());
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
-                                                             {{QStringLiteral("key"), QStringLiteral("shortcut")}});
+    QZ_DeviceNotices::publish({QZ_DeviceChanged::What::Shortcut, {}, {}});
     return true;
 }
 

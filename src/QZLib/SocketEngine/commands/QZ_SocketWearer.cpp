@@ -1,9 +1,9 @@
 #include "QZ_SocketWearer.h"
 
 #include "QZ_CustomerHooks.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
@@ -41,10 +41,9 @@ QZ_SocketRequestImeis &pendingUnbinds()
     return pending;
 }
 
-void postDeviceUpdate(const QString &key)
+void postDeviceUpdate(QZ_DeviceChanged::What what)
 {
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
-                                                             {{QStringLiteral("key"), key}});
+    QZ_DeviceNotices::publish({what, {}, {}});
 }
 
 // The screen's record of the watch being added or edited wins over the reply's values.
@@ -155,7 +154,7 @@ QVariant QZ_SocketWearer::applyWearerList(const QVariantMap &record)
     }
     if (record.value(kListed).toBool())
         forgetUnlisted(listed);
-    postDeviceUpdate(QStringLiteral("add"));
+    postDeviceUpdate(QZ_DeviceChanged::What::Added);
     if (QZ_CustomerHooks *hooks = QZ_CustomerHooks::installed())
         hooks->handleQWear(record.value(kWireList).toList());
     QZ_SocketReply::post(record);
@@ -221,7 +220,7 @@ QVariantMap QZ_SocketWearer::applyAddWearData(const QVariantMap &record)
     reply.insert(kPara, para);
     const QString imei = Key::keyOf(device.value(kImei));
     QZ_GlobalData::shareQZData()->updateOneDeviceInfoWithImei(device, imei);
-    postDeviceUpdate(QStringLiteral("add"));
+    postDeviceUpdate(QZ_DeviceChanged::What::Added);
     if (!imei.isEmpty()) {
         QZ_SocketTrackerInfo::packageQueryTrackInfo(imei);
         QZ_SocketTLD::packageQTLDForImei(imei);
@@ -272,7 +271,7 @@ QVariantMap QZ_SocketWearer::applyUpdateWearData(const QVariantMap &record)
         const QString imei = Key::keyOf(device.value(kImei));
         if (!imei.isEmpty())
             QZ_GlobalData::shareQZData()->updateOneDeviceInfoWithImei(device, imei);
-        postDeviceUpdate(QStringLiteral("modify"));
+        postDeviceUpdate(QZ_DeviceChanged::What::Modified);
     }
     return QZ_SocketReply::post(record);
 }
@@ -314,7 +313,7 @@ QVariantMap QZ_SocketWearer::applyDeleteDevice(const QVariantMap &record)
         data->deleteOneDeviceInfo(named);
         if (Key::keyOf(data->mNewDeviceInfo().value(kWearID)) == named)
             data->setMNewDeviceInfo({});
-        postDeviceUpdate(QStringLiteral("delete"));
+        postDeviceUpdate(QZ_DeviceChanged::What::Deleted);
         QZ_Notifier::instance().showToast(QZ_Localizable::text("删除成功"));
     }
     return QZ_SocketReply::post(record);

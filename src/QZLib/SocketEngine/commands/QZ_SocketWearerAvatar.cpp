@@ -1,8 +1,8 @@
 #include "QZ_SocketWearerAvatar.h"
 
 #include "QZ_BoundedImageDecoder.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_PreferenceDictionary.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
@@ -136,12 +136,12 @@ QVariantMap QZ_SocketWearerAvatar::applyUploadDeviceHeadImg(const QVariantMap &r
     // Whoever shows the head (the home tab, the watch screen with the photo it sent) draws it
     // again: the stored one after a success, the one from before after a refusal. A refusal names
     // no wearer.
-    QVariantMap notice{{QStringLiteral("key"), QStringLiteral("headImage")}};
+    QZ_DeviceChanged notice{QZ_DeviceChanged::What::Portrait, {}, {}};
     if (accepted && !heldKey.isEmpty()) {
-        notice.insert(kWearID, heldKey);
-        notice.insert(kImei, QZ_GlobalData::shareQZData()->wearIdToImei(heldKey));
+        notice.wearerId = heldKey;
+        notice.imei = QZ_GlobalData::shareQZData()->wearIdToImei(heldKey);
     }
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"), notice);
+    QZ_DeviceNotices::publish(notice);
     const QVariantMap portrait = record.value(kPortrait).toMap();
     const QString imei = portrait.isEmpty() ? QString()
                                             : QZ_GlobalData::shareQZData()->wearIdToImei(portrait.value(QStringLiteral("wearerId")));

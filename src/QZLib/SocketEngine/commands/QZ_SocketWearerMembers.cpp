@@ -1,7 +1,7 @@
 #include "QZ_SocketWearerMembers.h"
 
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketKeys.h"
@@ -183,8 +183,7 @@ QVariantMap QZ_SocketWearerMembers::applyTrackerChangeMemeberPush(const QVariant
             wearName = device.value(QStringLiteral("wearName")).toString();
             named = true;
             data->deleteOneDeviceInfo(device.value(kWearID));
-            QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("deviceUpdate"),
-                                                                     {{QStringLiteral("key"), QStringLiteral("delete")}});
+            QZ_DeviceNotices::publish({QZ_DeviceChanged::What::Deleted, {}, {}});
         }
     } else if (action == 2 && !imei.isEmpty()) {
         QVariantList devices = data->getTotalDeviceArray();

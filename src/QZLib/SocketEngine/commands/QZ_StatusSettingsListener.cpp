@@ -1,9 +1,9 @@
 #include "QZ_StatusSettingsListener.h"
 
 #include "QZ_AlertEnigne.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_LatestDataRecord.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_SocketKeys.h"
 
 using namespace QZ_SocketKeys;
@@ -22,6 +22,5 @@ void QZ_StatusSettingsListener::latestReportArrived(const QZ_LatestReport &repor
     if (entries.isEmpty())
         return;
     QZ_GlobalData::shareQZData()->saveOneDeviceSetWithSetArr(report.imei, entries);
-    QZ_NotificationCenter::defaultCenter()->postNotification(
-        QStringLiteral("deviceUpdate"), {{QStringLiteral("key"), QStringLiteral("beltSet")}, {kImei, report.imei}});
+    QZ_DeviceNotices::publish({QZ_DeviceChanged::What::Settings, report.imei, {}});
 }
