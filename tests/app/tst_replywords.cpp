@@ -28,7 +28,6 @@
 
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
 #include <functional>
@@ -350,47 +349,35 @@ private slots:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
-    // The second family's push is a typed record once the push layer has read it: its payload's
-    // words stay in that layer, and no screen matches a notification by them.
-    void secondFamilyPushWordsStayInThePushLayer_data()
+    // A notice the screens hear as a typed record keeps its words where the record is made: the
+    // host's named device notice where it is posted, the second family's push words in the push
+    // layer. No screen can go back to matching a notification by its name.
+    void noticeWordsStayWhereTheirRecordIsMade_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("notification name") << QStringLiteral("RX27APNSAction");
-        QTest::newRow("delete word") << QStringLiteral("RX27Delete");
-    }
-    void secondFamilyPushWordsStayInThePushLayer()
-    {
-        QFETCH(QString, text);
-        const QString pushLayer = QStringLiteral(QZ_SOURCE_DIR "/src/QZLib/shell/QZ_RemoteNotifications.cpp");
-        static const QRegularExpression literal(QStringLiteral("\"(\\\\.|[^\"\\\\])*\""));
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("home"); // the files (by path prefix) allowed to write it
+        QTest::newRow("host device notice") << QStringLiteral("deviceUpdate")
+                                            << QStringLiteral("src/QZLib/core/cache/QZ_DeviceNotices.");
         // The word itself, not a longer name that starts with it (a class, its header).
-        const QRegularExpression word(QStringLiteral("\\b") + QRegularExpression::escape(text) + QStringLiteral("\\b"));
+        QTest::newRow("second-family notification name") << QStringLiteral("\\bRX27APNSAction\\b")
+                                                         << QStringLiteral("src/QZLib/shell/QZ_RemoteNotifications.cpp");
+        QTest::newRow("second-family delete word") << QStringLiteral("\\bRX27Delete\\b")
+                                                   << QStringLiteral("src/QZLib/shell/QZ_RemoteNotifications.cpp");
+    }
+    void noticeWordsStayWhereTheirRecordIsMade()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, home);
+        static const QRegularExpression literal(QStringLiteral("\"(\\\\.|[^\"\\\\])*\""));
+        const QRegularExpression word(pattern);
+        const QString homePrefix = QStringLiteral(QZ_SOURCE_DIR "/") + home;
         QStringList faults;
         for (const SourceFile &file : sources()) {
-            if (QFileInfo(file.path).canonicalFilePath() == QFileInfo(pushLayer).canonicalFilePath())
+            if (file.path.startsWith(homePrefix))
                 continue;
             for (qsizetype n = 0; n < file.lines.size(); ++n)
                 for (const auto &match : literal.globalMatch(file.lines.at(n)))
                     if (word.match(match.captured()).hasMatch())
-                        faults << where(file, n);
-        }
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-    }
-
-    // The screens hear a device change as a record; the host's named notice for it is written
-    // only where it is posted, so no screen can go back to matching its name.
-    void theHostDeviceNoticeIsNamedOnlyWhereItIsPosted()
-    {
-        const QString home = QFileInfo(QStringLiteral(QZ_SOURCE_DIR "/src/QZLib/core/cache")).canonicalFilePath();
-        static const QRegularExpression literal(QStringLiteral("\"(\\\\.|[^\"\\\\])*\""));
-        QStringList faults;
-        for (const SourceFile &file : sources()) {
-            const QFileInfo info(file.path);
-            if (info.canonicalPath() == home && info.completeBaseName() == QLatin1String("QZ_DeviceNotices"))
-                continue;
-            for (qsizetype n = 0; n < file.lines.size(); ++n)
-                for (const auto &match : literal.globalMatch(file.lines.at(n)))
-                    if (match.captured().contains(QLatin1String("deviceUpdate")))
                         faults << where(file, n);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
