@@ -215,12 +215,20 @@ private slots:
     {
         QFETCH(QString, answer);
         QFETCH(QString, message);
-        if (answer != "stored")
-            f.app.server.on("C_WEARER_AVATAR", [answer](const DevServerFrame &request) {
-                if (answer == "link lost")
-                    return QByteArrayList{};
-                return QByteArrayList{"R_C_WEARER_AVATAR&1&" + request.field(1).toUtf8() + "&refused"};
-            });
+        // The server holds its answer until the screen has been seen waiting for it: answered at
+        // once, a busy machine could show the outcome before the first look.
+        QByteArray heldAnswer;
+        f.app.server.on("C_WEARER_AVATAR", [answer, &heldAnswer](const DevServerFrame &request) {
+            const QByteArray echo = request.field(1).toUtf8();
+            if (answer == "refused") {
+                heldAnswer = "R_C_WEARER_AVATAR&1&" + echo + "&refused";
+            } else if (answer == "stored") {
+                const QJsonObject info = QJsonDocument::fromJson(request.field(2).toUtf8()).object();
+                const QJsonObject stored{{"wearerId", info.value("wearerId")}, {"lut", info.value("lut")}};
+                heldAnswer = "R_C_WEARER_AVATAR&0&" + echo + "&" + QJsonDocument(stored).toJson(QJsonDocument::Compact);
+            }
+            return QByteArrayList{};
+        });
         QVERIFY(f.open(QZ_AddDeviceViewController::Edit, WatchProfileFixture::kVq71));
         QVERIFY(f.app.waitForRead("R_G_TRACKER_INFO"));
         const QVariant wearId = QZ_GlobalData::shareQZData()->getOneDeviceInfoByImei(WatchProfileFixture::kVq71).value("wearID");
@@ -239,10 +247,12 @@ private slots:
         QVERIFY(f.app.waitForRead("R_U_WEARER"));
         QVERIFY(f.app.server.waitForWord("C_WEARER_AVATAR", QZTest::kEventMsecs));
         QVERIFY(!f.shown("toast").contains("保存成功")); // the photo is not stored yet
-        if (answer == "link lost")
+        if (answer == "link lost") {
             f.app.server.dropConnections();
-        else
+        } else {
+            f.app.server.push(heldAnswer);
             QVERIFY(f.app.roundTrip("Q_WEARER&1", "R_Q_WEARER")); // the avatar reply has been read
+        }
         QTRY_VERIFY(f.shown("toast").contains(message));
         const QImage storedAfter = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(wearId);
         if (answer == "stored") {
