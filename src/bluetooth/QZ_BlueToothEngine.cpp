@@ -3,7 +3,7 @@
 #include "QZ_AlertEnigne.h"
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_Notifier.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_Timing.h"
@@ -99,7 +99,7 @@ int QZ_BlueToothEngine::getConnectStatusByImei(const QString &imei) const
 
 void QZ_BlueToothEngine::postBlueNoitfication()
 {
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("BlueToothTogether"));
+    QZ_DeviceNotices::publish(QZ_AccompanyChanged{});
 }
 
 // The gate: a phone without a Bluetooth LE adapter cannot accompany.

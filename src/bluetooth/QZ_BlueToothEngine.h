@@ -28,7 +28,7 @@ struct QZ_AccompanyEntry {
 // found by the watch's Bluetooth name, connects on sight, gives a connection 5 s, retries a lost
 // link 20 times 5 s apart and says what happens (toasts, a weak alert at a loss, a strong one when
 // it gives up). One continuous scan runs while some watch is connecting or connected; every step
-// runs on the main loop. After each change of a watch's state it posts "BlueToothTogether".
+// runs on the main loop. After each change of a watch's state it publishes QZ_AccompanyChanged.
 // Every 30 s each linked watch's signal becomes a distance (five far readings in a row warn the
 // guardian) and the phone's position stands in for the watch's (QZ_PhonePositionRelay).
 class QZ_BlueToothEngine : public QObject, public QZ_BluetoothAccompany, public QZ_BleCentralDelegate {

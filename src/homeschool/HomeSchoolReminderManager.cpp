@@ -8,6 +8,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
 #include "QZ_ReplyRouter.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketLocMark.h"
@@ -188,8 +189,7 @@ HomeSchoolReminderManager::HomeSchoolReminderManager()
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
     for (const QZ_ReplyWord word : {QZ_SocketLocMark::kQueryWord, QZ_SocketLocMark::kUpdateWord})
         router.subscribe(this, word, [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_SocketDisconnect"),
-                                                        [this](const QZ_Notification &) { hideBusy(); });
+    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &) { hideBusy(); });
 }
 
 HomeSchoolReminderManager::~HomeSchoolReminderManager()

@@ -14,6 +14,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
 #include "QZ_ReplyRouter.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketLocMark.h"
 #include "QZ_SocketSession.h"
@@ -113,9 +114,8 @@ void QZ_NewHomeSchoolManager::hearServer()
                                     Words::kDeleteLocationInfoWord, Words::kCreateLocationTimesWord, Words::kUpdateLocationTimesWord,
                                     Words::kDeleteLocationTimesWord, Words::kHomeSchoolPushWord})
         router.subscribe(this, word, [this](const QZ_ReplyEvent &reply) { handleReply(reply); });
-    QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
     // Replies to what was sent on a lost link never come.
-    center->addObserver(this, QStringLiteral("QZ_SocketDisconnect"), [this](const QZ_Notification &) {
+    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &) {
         mTimeRequestCount = 0;
         mWillHandlePostion.clear();
         mWillHandleTime.clear();

@@ -7,11 +7,10 @@
 #include "QZ_FMDBEngine.h"
 #include "QZ_FolderFile.h"
 #include "QZ_GlobalData.h"
-#include "QZ_NotificationCenter.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_ReplyRouter.h"
 #include "QZ_SharedInstance.h"
 #include "QZ_SocketLogin.h"
-#include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_VoiceConverter.h"
 #include "QZ_VoiceSegments.h"
@@ -70,9 +69,7 @@ QZ_VoiceManagerment::QZ_VoiceManagerment()
     const QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     data->getLuvetraVoicePath(); // both folders exist from now on
     data->getLuvetraPhotoPath();
-    QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
-    center->addObserver(this, QString::fromLatin1(QZ_SocketObject::kSocketDisconnect),
-                        [this](const QZ_Notification &) { mOutbox.linkLost(); });
+    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &) { mOutbox.linkLost(); });
     // A login opens the link again: the queued messages go on.
     QZ_ReplyRouter::shared().subscribe(this, QZ_SocketLogin::kLoginReplyWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.succeeded())

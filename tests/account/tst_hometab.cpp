@@ -5,8 +5,8 @@
 #include "QZ_DeviceNotices.h"
 #include "QZ_HomeGuideView.h"
 #include "QZ_MMShortcutView.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_ShortcutButton.h"
 #include "QZ_ShortcutView.h"
 #include "QZ_SocketObject.h"
@@ -24,10 +24,7 @@ class TstHomeTab : public QObject {
     HomeTabFixture f;
 
     QZ_MainViewController *home() const { return f.home; }
-    static void post(const QString &name, const QVariantMap &userInfo = {}, const QVariant &object = {})
-    {
-        QZ_NotificationCenter::defaultCenter()->postNotification(name, userInfo, object);
-    }
+    static void offer(int flowState, const QString &message = {}) { QZ_SessionNotices::publish(QZ_CompleteProfileOffer{flowState, message}); }
     static void changed(QZ_DeviceChanged::What what, const QString &imei = {}) { QZ_DeviceNotices::publish({what, imei, {}}); }
     static void reply(const QVariantMap &userInfo) { QZ_SocketObject::postSocketReadNotification(userInfo); }
     QZ_ShortcutView *grid(int page) const { return home()->mShortcutViewArr().at(page)->findChild<QZ_ShortcutView *>(); }
@@ -256,10 +253,10 @@ private slots:
     {
         HomeTabFixture::logIn(HomeTabFixture::demoWatches());
         f.show();
-        post("QZ_ScanQRCodeAddDevice_Notification", {}, 10002); // another object: no prompt
+        offer(10002); // another flow: no prompt
         QVERIFY(alerts().isEmpty());
         // After a bind: the newest watch becomes current and its profile opens.
-        post("QZ_ScanQRCodeAddDevice_Notification", {}, QZLib::kBindWatchState);
+        offer(QZLib::kBindWatchState);
         QCOMPARE(alerts().last().title, "完善资料");
         QCOMPARE(alerts().last().text, "完善宝贝资料,可以使用更多功能哟!");
         QVERIFY(QZTestWorld::notifier().pressAlertButton(1));
@@ -268,12 +265,12 @@ private slots:
         QCOMPARE(f.opened.last()->args.value("imei").toString(), HomeTabFixture::kVq18w);
         // With a message: the current watch's profile, and "取消" does nothing.
         f.tabs().at(1)->click();
-        post("QZ_ScanQRCodeAddDevice_Notification", {{"msg", "未设置手表的电话号码"}}, QZLib::kBindWatchState);
+        offer(QZLib::kBindWatchState, "未设置手表的电话号码");
         QCOMPARE(alerts().last().text, "未设置手表的电话号码");
         QVERIFY(QZTestWorld::notifier().pressAlertButton(0));
         QCOMPARE(f.opened.size(), 1);
         // "完善资料" opens the profile of the watch shown, the newest one staying where it is.
-        post("QZ_ScanQRCodeAddDevice_Notification", {{"msg", "未设置手表的电话号码"}}, QZLib::kBindWatchState);
+        offer(QZLib::kBindWatchState, "未设置手表的电话号码");
         QCOMPARE(alerts().last().buttons, (QStringList{"取消", "完善资料"}));
         QVERIFY(QZTestWorld::notifier().pressAlertButton(1));
         QCOMPARE(f.openedNames(), (QStringList{"function 17", "function 17"}));
@@ -286,7 +283,7 @@ private slots:
         HomeTabFixture::logIn(HomeTabFixture::demoWatches());
         f.show();
         QZ_GlobalData::shareQZData()->setMLoginSuccess(false);
-        post("QZ_SocketLogout");
+        QZ_SessionNotices::publish(QZ_LogoutDone{});
         QCOMPARE(normalIcons().first(), "qzmain_watch4_g.png");
         QCOMPARE(f.tabs().size(), 3);
         QCOMPARE(home()->rightBarItems().size(), 1);

@@ -4,6 +4,7 @@
 #include "QZ_MineCustomTableViewCell.h"
 #include "QZ_PersonalInfoViewController.h"
 #include "QZ_SelectMapViewController.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_ViewStyle.h"
 
 #include <QFile>
@@ -87,8 +88,7 @@ private slots:
         mTab.setUp(20001, MineTabFixture::OwnAccount);
         mTab.show();
         int logouts = 0;
-        QZ_NotificationCenter::defaultCenter()->addObserver(mTab.window.get(), "QZ_SocketLogout",
-                                                            [&logouts](const QZ_Notification &) { ++logouts; });
+        QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(mTab.window.get(), [&logouts](const QZ_LogoutDone &) { ++logouts; });
         QVERIFY(mTab.tap(QZ_MineViewController::Logout));
         QCOMPARE(shown("alert"), QStringList{"确认退出吗?"});
         QVERIFY(mNotifier.pressAlertButton(1));

@@ -2,6 +2,7 @@
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
 #include "QZ_ModifyPasswordViewController.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketObject.h"
 
 #include <QLineEdit>
@@ -23,8 +24,7 @@ class TstPasswordChange : public QObject {
     QZ_ModifyPasswordViewController *open()
     {
         QZ_AccountScreens::registerScreens();
-        QZ_NotificationCenter::defaultCenter()->addObserver(QZ_KeyWindow::window(), "QZ_SocketLogout",
-                                                            [this](const QZ_Notification &) { ++mLogouts; });
+        QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(QZ_KeyWindow::window(), [this](const QZ_LogoutDone &) { ++mLogouts; });
         QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Password, QZ_KeyWindow::window(),
                                                                     QVariant());
         return QZ_KeyWindow::window()->findChild<QZ_ModifyPasswordViewController *>();

@@ -9,6 +9,7 @@
 #include "QZ_QrCodeImage.h"
 #include "QZ_Reachability.h"
 #include "QZ_ScanCodeText.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketPackageSender.h"
 #include "ZXingScannerViewController.h"
 
@@ -83,20 +84,19 @@ private slots:
         QVERIFY(camera.isPreviewing());
         QVERIFY(scanner->isScanning());
         // The notification marks its moment on the wire: the locate-now must be ahead of it.
-        QVariant object;
-        QZ_NotificationCenter::defaultCenter()->addObserver(this, "QZ_ScanQRCodeAddDevice_Notification",
-                                                            [&object](const QZ_Notification &n) {
-                                                                object = n.object;
-                                                                QZ_SocketPackageSender::send("Q_WEARER&1");
-                                                            });
+        int flowState = 0;
+        QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::subscribe(this, [&flowState](const QZ_CompleteProfileOffer &offer) {
+            flowState = offer.flowState;
+            QZ_SocketPackageSender::send("Q_WEARER&1");
+        });
         camera.feedFrame(frameShowing(familyQrText()));
         camera.feedFrame(frameShowing(familyQrText()));
         QVERIFY(!scanner->isDecoding());
         QVERIFY(app.waitForRead("R_C_WEARER"));
         QVERIFY(QTest::qWaitFor([this] { return app.server.countOf("Q_WEARER") == 1; }, QZTest::kEventMsecs));
-        QZ_NotificationCenter::defaultCenter()->removeObserver(this);
+        QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::unsubscribe(this);
         QCOMPARE(codeBinds(), 1);
-        QCOMPARE(object.toInt(), 10001);
+        QCOMPARE(flowState, 10001);
         const QStringList words = app.server.wordsReceived();
         const int locate = words.indexOf("CMD");
         QVERIFY(locate >= 0);

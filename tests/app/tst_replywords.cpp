@@ -350,29 +350,62 @@ private slots:
     }
 
     // A notice the screens hear as a typed record keeps its words where the record is made: the
-    // host's named device notice where it is posted, the second family's push words in the push
-    // layer. No screen can go back to matching a notification by its name.
+    // names a host application hears where they are posted beside the record, the second family's
+    // push words in the push layer. No screen can go back to matching a notification by its name.
+    // Each row first shows the check finding a planted literal of its word.
     void noticeWordsStayWhereTheirRecordIsMade_data()
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("home"); // the files (by path prefix) allowed to write it
-        QTest::newRow("host device notice") << QStringLiteral("deviceUpdate")
-                                            << QStringLiteral("src/QZLib/core/cache/QZ_DeviceNotices.");
+        QTest::addColumn<QString>("planted");
+        const QString deviceNotices = QStringLiteral("src/QZLib/core/cache/QZ_DeviceNotices.");
+        const QString sessionNotices = QStringLiteral("src/QZLib/core/cache/QZ_SessionNotices.");
+        const QString pushLayer = QStringLiteral("src/QZLib/shell/QZ_RemoteNotifications.cpp");
+        QTest::newRow("device changed") << QStringLiteral("deviceUpdate") << deviceNotices
+                                        << QStringLiteral("center->addObserver(this, \"deviceUpdate\", hear);");
+        QTest::newRow("device settings kind") << QStringLiteral("\\bbeltSet\\b") << deviceNotices
+                                              << QStringLiteral("if (key == QLatin1String(\"beltSet\"))");
+        QTest::newRow("accompany changed") << QStringLiteral("\\bBlueToothTogether\\b") << deviceNotices
+                                           << QStringLiteral("post(QStringLiteral(\"BlueToothTogether\"));");
         // The word itself, not a longer name that starts with it (a class, its header).
-        QTest::newRow("second-family notification name") << QStringLiteral("\\bRX27APNSAction\\b")
-                                                         << QStringLiteral("src/QZLib/shell/QZ_RemoteNotifications.cpp");
-        QTest::newRow("second-family delete word") << QStringLiteral("\\bRX27Delete\\b")
-                                                   << QStringLiteral("src/QZLib/shell/QZ_RemoteNotifications.cpp");
+        QTest::newRow("second-family push") << QStringLiteral("\\bRX27APNSAction\\b") << pushLayer
+                                            << QStringLiteral("observe(\"RX27APNSAction\");");
+        QTest::newRow("second-family delete") << QStringLiteral("\\bRX27Delete\\b") << pushLayer
+                                              << QStringLiteral("if (kind == \"RX27Delete\")");
+        QTest::newRow("link dropped") << QStringLiteral("\\bQZ_SocketDisconnect\\b") << sessionNotices
+                                      << QStringLiteral("observe(QStringLiteral(\"QZ_SocketDisconnect\"));");
+        QTest::newRow("link dropped reason") << QStringLiteral("\\bNSLocalizedDescription\\b") << sessionNotices
+                                             << QStringLiteral("info.value(\"NSLocalizedDescription\")");
+        QTest::newRow("logout done") << QStringLiteral("\\bQZ_SocketLogout\\b") << sessionNotices
+                                     << QStringLiteral("observe(\"QZ_SocketLogout\");");
+        QTest::newRow("complete the profile") << QStringLiteral("\\bQZ_ScanQRCodeAddDevice_Notification\\b") << sessionNotices
+                                              << QStringLiteral("post(\"QZ_ScanQRCodeAddDevice_Notification\", {}, 10001);");
+        QTest::newRow("account identified") << QStringLiteral("\\bUserLoginInfo\\b")
+                                            << QStringLiteral("src/QZLib/session/QZ_SocketSession.cpp")
+                                            << QStringLiteral("post(\"UserLoginInfo\");");
+        QTest::newRow("host hooks") << QStringLiteral("\\bqznoti_") << QStringLiteral("src/QZLib/shell/QZ_SorvikCustom.cpp")
+                                    << QStringLiteral("observe(\"qznoti_updateWearLoc\");");
     }
     void noticeWordsStayWhereTheirRecordIsMade()
     {
         QFETCH(QString, pattern);
         QFETCH(QString, home);
-        static const QRegularExpression literal(QStringLiteral("\"(\\\\.|[^\"\\\\])*\""));
+        QFETCH(QString, planted);
         const QRegularExpression word(pattern);
+        const SourceFile fixture{QStringLiteral(QZ_SOURCE_DIR "/src/feature/ui/PlantedScreen.cpp"),
+                                 {QStringLiteral("#include \"PlantedScreen.h\""), planted}};
+        QCOMPARE(literalsOutsideHome({fixture}, word, home), QStringList{where(fixture, 1)});
+        const QStringList faults = literalsOutsideHome(sources(), word, home);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+private:
+    static QStringList literalsOutsideHome(const QList<SourceFile> &files, const QRegularExpression &word, const QString &home)
+    {
+        static const QRegularExpression literal(QStringLiteral("\"(\\\\.|[^\"\\\\])*\""));
         const QString homePrefix = QStringLiteral(QZ_SOURCE_DIR "/") + home;
         QStringList faults;
-        for (const SourceFile &file : sources()) {
+        for (const SourceFile &file : files) {
             if (file.path.startsWith(homePrefix))
                 continue;
             for (qsizetype n = 0; n < file.lines.size(); ++n)
@@ -380,7 +413,7 @@ private slots:
                     if (word.match(match.captured()).hasMatch())
                         faults << where(file, n);
         }
-        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        return faults;
     }
 };
 

@@ -2,8 +2,8 @@
 
 #include "QZTestWorld.h"
 #include "QZ_BlueToothEngine.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_LoopbackBleWorld.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Timing.h"
 
 #include <QObject>
@@ -11,7 +11,7 @@
 
 // The accompany engine on a loopback world with the demo's vq71 ("A5856D", 小明) in reach at
 // -60 dBm (or its own signal), connecting 500 ms after a request, and the vq18w ("FF27A1", 小刚) registered but
-// silent. Counts the "BlueToothTogether" notifications.
+// silent. Counts the accompany changes it hears.
 struct AccompanyFixture {
     static inline const QString vq71Imei = QStringLiteral("860000000000011");
     static inline const QString vq71Address = QStringLiteral("AC:00:00:00:00:11");
@@ -40,13 +40,12 @@ struct AccompanyFixture {
         engine->updateDeviceWithInfo(device(vq71Imei, QStringLiteral("小明")));
         engine->updateDeviceWithInfo(device(vq18wImei, QStringLiteral("小刚")));
         notifications = 0;
-        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, QStringLiteral("BlueToothTogether"),
-                                                            [this](const QZ_Notification &) { ++notifications; });
+        QZ_WatchCacheEvent<QZ_AccompanyChanged>::subscribe(&observer, [this](const QZ_AccompanyChanged &) { ++notifications; });
     }
 
     void tearDown()
     {
-        QZ_NotificationCenter::defaultCenter()->removeObserver(&observer);
+        QZ_WatchCacheEvent<QZ_AccompanyChanged>::unsubscribe(&observer);
         QZ_BlueToothEngine::destroyShareQZBlueTooth();
         QZ_BleCentralSource::install(nullptr);
         world.reset();

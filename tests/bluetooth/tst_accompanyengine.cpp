@@ -30,7 +30,7 @@ const QString kBluetoothOff = QStringLiteral("打开手机蓝牙,定位更准确
 //   state <n>        the vq71's accompany state
 //   toasts <texts>   every toast so far, "|" between them ("-" for none)
 //   alerts <texts>   every foreground alert so far, the same way
-//   notes <n>        "BlueToothTogether" posted so far
+//   notes <n>        accompany changes published so far
 //   linked <0|1>     the loopback sees a link to the vq71
 //   request <0|1>    a connect request to the vq71 is outstanding
 class TstAccompanyEngine : public QObject {

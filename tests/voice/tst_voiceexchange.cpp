@@ -8,6 +8,7 @@
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketObject.h"
 #include "QZ_Timing.h"
 #include "QZ_VoiceManagerment.h"
@@ -238,7 +239,7 @@ private slots:
         voice->sendText(kExchangeImei, "one", "a");
         voice->sendText(kExchangeImei, "two", "b");
         open = false;
-        QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketDisconnect");
+        QZ_SessionNotices::publish(QZ_LinkDropped{});
         QCOMPARE(statesOf(false), (QList<qint64>{4, 1}));
         voice->sendText(kExchangeImei, "three", "c");
         QCOMPARE(statesOf(false), (QList<qint64>{4, 1, 1}));

@@ -9,7 +9,7 @@
 #include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_ProtocolSetup.h"
 #include "QZ_RemoteNotifications.h"
 #include "QZ_ReplyRouter.h"
@@ -210,7 +210,7 @@ void QZLib::qzSureLogout()
     data->setMLoginTokenStr(QString());
     QZ_SocketEngine::shareQZSocket()->disconnectSocket();
     mRouter.dismissFeatureFlow();
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_SocketLogout"));
+    QZ_SessionNotices::publish(QZ_LogoutDone{});
     if (QZ_SecondFamily *family = QZ_SecondFamily::installed())
         family->emobLogout();
 }

@@ -8,7 +8,7 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SystemConfig.h"
@@ -138,8 +138,7 @@ bool QZ_FunctionRouter::watchNumbersAllowMonitoring(const QVariantMap &device)
 
 void QZ_FunctionRouter::postProfilePrompt(const QString &message)
 {
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"),
-                                                             {{QStringLiteral("msg"), message}}, kBindWatchState);
+    QZ_SessionNotices::publish(QZ_CompleteProfileOffer{kBindWatchState, message});
 }
 
 void QZ_FunctionRouter::gotoLoginWithLastUI(QWidget *lastUI)

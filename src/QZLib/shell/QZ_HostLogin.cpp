@@ -7,7 +7,7 @@
 #include "QZ_JsonNumber.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_Notifier.h"
 #include "QZ_Reachability.h"
 #include "QZ_ReplyRouter.h"
@@ -190,5 +190,5 @@ void QZ_HostLogin::afterAddDevice()
 
 void QZ_HostLogin::postNotificationAfterScancode()
 {
-    QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"));
+    QZ_SessionNotices::publish(QZ_CompleteProfileOffer{});
 }

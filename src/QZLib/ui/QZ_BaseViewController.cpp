@@ -4,6 +4,7 @@
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 
@@ -50,6 +51,7 @@ QZ_BaseViewController::QZ_BaseViewController(QWidget *parent) : QWidget(parent)
 QZ_BaseViewController::~QZ_BaseViewController()
 {
     QZ_NotificationCenter::defaultCenter()->removeObserver(this);
+    QZ_WatchCacheEvent<QZ_LinkDropped>::unsubscribe(this);
     QZ_ReplyRouter::shared().unsubscribe(this);
     deleteItems(mLeftItems, {});
     deleteItems(mRightItems, {});
@@ -73,8 +75,7 @@ void QZ_BaseViewController::loadViewIfNeeded()
 void QZ_BaseViewController::viewDidLoad()
 {
     createNaviBackBtn();
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_SocketDisconnect"),
-                                                        [this](const QZ_Notification &n) { handleSocketDisconnect(n); });
+    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(this, [this](const QZ_LinkDropped &dropped) { handleSocketDisconnect(dropped); });
 }
 
 void QZ_BaseViewController::viewDidAppear()
@@ -85,7 +86,7 @@ void QZ_BaseViewController::viewDidAppear()
     mCleanViewStack_ = false;
 }
 
-void QZ_BaseViewController::handleSocketDisconnect(const QZ_Notification &) {}
+void QZ_BaseViewController::handleSocketDisconnect(const QZ_LinkDropped &) {}
 
 void QZ_BaseViewController::hearReply(QZ_ReplyWord word, QZ_ReplyRouter::Handler handler, const QString &imei)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QZ_BusyIndicatorView.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_ReplyRouter.h"
+#include "QZ_SessionNotices.h"
 
 #include <QList>
 #include <QPixmap>
@@ -98,8 +98,8 @@ protected:
     virtual void viewDidAppear();
     virtual void viewWillDisappear() {}
     virtual void viewDidDisappear() {}
-    // Every "QZ_SocketDisconnect" while the screen lives, also while another screen covers it.
-    virtual void handleSocketDisconnect(const QZ_Notification &notification);
+    // Every drop of the device server's link while the screen lives, also while another screen covers it.
+    virtual void handleSocketDisconnect(const QZ_LinkDropped &dropped);
     // Hears one reply or push word while the screen lives, also while another screen covers it,
     // once its command has updated the cache; with an imei, only that watch's replies and the
     // replies that name no watch. Screens subscribe in viewDidLoad, naming the word's constant in

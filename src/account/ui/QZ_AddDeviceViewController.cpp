@@ -370,7 +370,7 @@ void QZ_AddDeviceViewController::headImageStored(const QZ_DeviceChanged &notice)
     headUploadEnded(!wearId.isEmpty(), QZ_Localizable::text("请求失败"));
 }
 
-void QZ_AddDeviceViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_AddDeviceViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     if (mUploadingHead.isNull())
         return;

@@ -84,7 +84,7 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     // Building the form (QZ_AddDeviceViewController.cpp).

@@ -13,6 +13,7 @@
 #include "QZ_Reachability.h"
 #include "QZ_RegisterViewController.h"
 #include "QZ_ResetPassFirstViewController.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketSession.h"
 #include "QZ_ShareService.h"
@@ -436,10 +437,9 @@ void QZ_LoginViewController::loginAnswered(const QZ_ReplyEvent &reply)
     }
 }
 
-void QZ_LoginViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_LoginViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    const QString description = notification.userInfo.value(QStringLiteral("NSLocalizedDescription")).toString();
-    if (description.contains(QLatin1String("timed out")) && !QZ_SystemConfig::shareSystemConfig()->isOverseaType())
+    if (dropped.reason.contains(QLatin1String("timed out")) && !QZ_SystemConfig::shareSystemConfig()->isOverseaType())
         return;
     hideLoginHud();
 }

@@ -14,6 +14,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_PagedScrollArea.h"
 #include "QZ_SecondFamily.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_ShortcutView.h"
 #include "QZ_SocketLogin.h"
 #include "QZ_SocketWearerAvatar.h"
@@ -126,12 +127,11 @@ void QZ_MainViewController::viewDidLoad()
     mShortcutTopSepView = new QWidget(this);
     layoutViews();
 
-    QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
     QZ_WatchCacheEvent<QZ_DeviceChanged>::subscribe(this, [this](const QZ_DeviceChanged &change) { handleDeviceUpdate(change); });
-    center->addObserver(this, QStringLiteral("QZ_SocketLogout"), [this](const QZ_Notification &) { handleLogoutNotification(); });
-    center->addObserver(this, QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"),
-                        [this](const QZ_Notification &n) { handleScanQRCodeAddDeviceSuccessAction(n); });
-    center->addObserver(this, QStringLiteral("BlueToothTogether"), [this](const QZ_Notification &) { updateSwitchStatus(); });
+    QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(this, [this](const QZ_LogoutDone &) { handleLogoutNotification(); });
+    QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::subscribe(
+        this, [this](const QZ_CompleteProfileOffer &offer) { handleScanQRCodeAddDeviceSuccessAction(offer); });
+    QZ_WatchCacheEvent<QZ_AccompanyChanged>::subscribe(this, [this](const QZ_AccompanyChanged &) { updateSwitchStatus(); });
     hearSecondFamilyPushes();
     hearWatchReplies();
 

@@ -125,7 +125,7 @@ private:
     void hearWatchReplies();
     void handleDeviceUpdate(const QZ_DeviceChanged &change);
     void handleLogoutNotification();
-    void handleScanQRCodeAddDeviceSuccessAction(const QZ_Notification &notification);
+    void handleScanQRCodeAddDeviceSuccessAction(const QZ_CompleteProfileOffer &offer);
     void answerProfilePrompt(int tag, int buttonIndex);
     void addTypeAnswer(int buttonIndex);
     void hearSecondFamilyPushes();

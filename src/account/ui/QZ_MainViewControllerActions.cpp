@@ -108,11 +108,11 @@ int QZ_MainViewController::QZ_ShortcutView_ClickFunciton(int functionId)
 
 // ---- Complete-profile prompt ----
 
-void QZ_MainViewController::handleScanQRCodeAddDeviceSuccessAction(const QZ_Notification &notification)
+void QZ_MainViewController::handleScanQRCodeAddDeviceSuccessAction(const QZ_CompleteProfileOffer &offer)
 {
-    if (notification.object.toInt() != QZLib::kBindWatchState)
+    if (offer.flowState != QZLib::kBindWatchState)
         return;
-    const QString message = notification.userInfo.value(QStringLiteral("msg")).toString();
+    const QString &message = offer.message;
     const int tag = message.isEmpty() ? kProfileTagAfterBind : kProfileTagWithMessage;
     QPointer<QZ_MainViewController> self(this);
     QZ_Notifier::instance().showAlert(

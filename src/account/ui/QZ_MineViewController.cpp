@@ -11,6 +11,7 @@
 #include "QZ_PersonalInfoViewController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SelectMapViewController.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 
@@ -64,8 +65,7 @@ void QZ_MineViewController::viewDidLoad()
     mTableview_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     mTableview_->viewport()->setAutoFillBackground(false);
 
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_SocketLogout"),
-                                                        [this](const QZ_Notification &) { modifyViewDisplay(); });
+    QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(this, [this](const QZ_LogoutDone &) { modifyViewDisplay(); });
 }
 
 void QZ_MineViewController::viewWillAppear()

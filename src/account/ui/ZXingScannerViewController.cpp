@@ -12,6 +12,7 @@
 #include "QZ_ScanCodeText.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamily.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketWatchDo.h"
@@ -329,9 +330,9 @@ void ZXingScannerViewController::hideNetHud()
     mNetHud = 0;
 }
 
-void ZXingScannerViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void ZXingScannerViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     hideNetHud();
 }
 
@@ -350,8 +351,7 @@ void ZXingScannerViewController::bindAnswered(const QZ_ReplyEvent &reply)
         if (!mNewImei.isEmpty())
             QZ_SocketWatchDo::packageWatchDo_Loc(mNewImei);
         if (id == QZ_SocketWearer::kBindByCodeId) {
-            QZ_NotificationCenter::defaultCenter()->postNotification(QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"),
-                                                                     {}, mState);
+            QZ_SessionNotices::publish(QZ_CompleteProfileOffer{mState, {}});
             naviBackBtnAction();
         }
         return;

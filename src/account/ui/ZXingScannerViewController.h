@@ -16,7 +16,7 @@ class QZ_Timer;
 // Adds a watch by scanning a QR code: the family QR code another guardian shows, from the live
 // camera inside the 200 x 200 frame or from a picked photo. The code goes to the device server as
 // a bind (C_WEARER 8021); on success the new watch is asked to locate itself, the home tab hears
-// "QZ_ScanQRCodeAddDevice_Notification" and the flow closes. "手动添加" pushes add mode of the
+// the offer to complete its profile (QZ_CompleteProfileOffer) and the flow closes. "手动添加" pushes add mode of the
 // watch screen. While the second family adds a device, the scanned IMEI goes to its bind screen.
 // Router id 1 opens it at the root of a presented flow.
 class ZXingScannerViewController : public QZ_BaseViewController {
@@ -57,7 +57,7 @@ protected:
     void viewDidAppear() override;
     void viewWillDisappear() override;
     void viewDidDisappear() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -4,7 +4,7 @@
 #include "QZ_BlueToothEngine.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NotificationCenter.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_RadarSweepView.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WatchPortrait.h"
@@ -41,7 +41,7 @@ QZ_BlueToothAccompanyViewController::QZ_BlueToothAccompanyViewController(const Q
 
 QZ_BlueToothAccompanyViewController::~QZ_BlueToothAccompanyViewController()
 {
-    QZ_NotificationCenter::defaultCenter()->removeObserver(this, QStringLiteral("BlueToothTogether"));
+    QZ_WatchCacheEvent<QZ_AccompanyChanged>::unsubscribe(this);
 }
 
 void QZ_BlueToothAccompanyViewController::viewDidLoad()
@@ -51,8 +51,7 @@ void QZ_BlueToothAccompanyViewController::viewDidLoad()
         navigation->setNavigationBarHidden(true);
     mScanImageView = new QZ_RadarSweepView(this);
     initUI();
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("BlueToothTogether"),
-                                                        [this](const QZ_Notification &) { updateChildStatus(); });
+    QZ_WatchCacheEvent<QZ_AccompanyChanged>::subscribe(this, [this](const QZ_AccompanyChanged &) { updateChildStatus(); });
     mScanImageView->setAnimationSwitch(true);
     updateChildStatus();
     layoutControls();

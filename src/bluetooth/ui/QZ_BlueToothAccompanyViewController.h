@@ -10,7 +10,7 @@ class QZ_RadarSweepView;
 
 // The page shown while accompany mode runs for one watch: the radar sweep, the wearer's head while
 // the watch is connected, "关闭" (stop accompany mode and leave) and "后台运行" (leave, accompany
-// mode goes on). It starts nothing itself; it follows the engine's "BlueToothTogether".
+// mode goes on). It starts nothing itself; it follows the engine's QZ_AccompanyChanged.
 class QZ_BlueToothAccompanyViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:

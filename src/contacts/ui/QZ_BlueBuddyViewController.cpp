@@ -223,9 +223,9 @@ void QZ_BlueBuddyViewController::hearReplies()
         imei());
 }
 
-void QZ_BlueBuddyViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_BlueBuddyViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
 }
 

@@ -410,8 +410,8 @@ void QZ_ContactViewController::hearReplies()
         imei());
 }
 
-void QZ_ContactViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_ContactViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
 }

@@ -260,9 +260,9 @@ void QZ_NewFamilyNumViewController::hearReplies()
     });
 }
 
-void QZ_NewFamilyNumViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_NewFamilyNumViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
     mSavePending = false;
 }

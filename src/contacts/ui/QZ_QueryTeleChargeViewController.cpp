@@ -279,8 +279,8 @@ void QZ_QueryTeleChargeViewController::hearReplies()
     });
 }
 
-void QZ_QueryTeleChargeViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_QueryTeleChargeViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
 }

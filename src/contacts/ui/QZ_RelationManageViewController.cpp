@@ -411,8 +411,8 @@ void QZ_RelationManageViewController::hearReplies()
     });
 }
 
-void QZ_RelationManageViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_RelationManageViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
 }

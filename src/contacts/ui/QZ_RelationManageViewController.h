@@ -52,7 +52,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void viewWillAppear() override;
     void viewWillDisappear() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     QString imei() const;

@@ -234,9 +234,9 @@ void QZ_SetFamilyPhoneViewController::hearReplies()
     });
 }
 
-void QZ_SetFamilyPhoneViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_SetFamilyPhoneViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseEditViewController::handleSocketDisconnect(notification);
+    QZ_BaseEditViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
     mSavePending = false;
 }

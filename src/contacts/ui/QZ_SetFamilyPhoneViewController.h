@@ -45,7 +45,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void handleKeyboardShow() override;
     void handleKeyboardHide() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     QString imei() const;

@@ -225,7 +225,7 @@ void QZ_AddLocMarkViewController::saved(const QZ_ReplyEvent &reply, bool created
         QZ_Notifier::instance().showToast(localizedEditorText(created ? "常用位置创建失败" : "常用位置更新失败"));
 }
 
-void QZ_AddLocMarkViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_AddLocMarkViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     mNetHud.hide();
 }

@@ -36,7 +36,7 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     void initViewElement();

@@ -521,7 +521,7 @@ void QZ_AreaAlertViewController::hideBusy()
     mNetHud.clear();
 }
 
-void QZ_AreaAlertViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_AreaAlertViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     hideBusy();
 }

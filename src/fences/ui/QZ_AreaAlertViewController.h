@@ -58,7 +58,7 @@ protected:
     void viewWillAppear() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     void initMapView();

@@ -347,7 +347,7 @@ void QZ_ArrivalMarkLocationViewController::goHomeSaved(bool saved)
     naviBackBtnAction();
 }
 
-void QZ_ArrivalMarkLocationViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_ArrivalMarkLocationViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     mNetHud.hide();
 }

@@ -369,7 +369,7 @@ void QZ_ArrivalMarkViewController::openEditor(const QVariantMap &mark)
     pushScreen(editor);
 }
 
-void QZ_ArrivalMarkViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_ArrivalMarkViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     mNetHud.hide();
 }

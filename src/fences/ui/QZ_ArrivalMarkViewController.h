@@ -34,7 +34,7 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void viewDidDisappear() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     void initArrivalTableview();

@@ -254,7 +254,7 @@ void QZ_WiFiLocModifyViewController::scoket_G_TRACKER_WIFI()
         mNetHud.show();
 }
 
-void QZ_WiFiLocModifyViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_WiFiLocModifyViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     mNetHud.hide();
 }

@@ -466,9 +466,9 @@ void QZ_ArrivalMarkReminderSettingViewController::hideBusy()
         QZ_Notifier::instance().hideBusy(std::exchange(mBusyId, 0));
 }
 
-void QZ_ArrivalMarkReminderSettingViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_ArrivalMarkReminderSettingViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     hideBusy();
 }
 

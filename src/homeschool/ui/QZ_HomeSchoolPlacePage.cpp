@@ -119,8 +119,8 @@ void QZ_HomeSchoolPlacePage::homeSchoolResponse(const QZ_Notification &notificat
         naviBackBtnAction();
 }
 
-void QZ_HomeSchoolPlacePage::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_HomeSchoolPlacePage::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
 }

@@ -4,6 +4,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_HomeSchoolNearbySearch.h"
 #include "QZ_NetHud.h"
+#include "QZ_NotificationCenter.h"
 
 #include <QVariantMap>
 
@@ -55,7 +56,7 @@ protected:
     // Hands the record over as a place of the type ("1" home, "2" school), busy until the answer.
     void savePlace(const QVariantMap &place, bool edit, const QString &type);
 
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
 

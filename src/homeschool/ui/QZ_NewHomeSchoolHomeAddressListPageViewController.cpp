@@ -245,8 +245,8 @@ void QZ_NewHomeSchoolHomeAddressListPageViewController::homeSchoolResponse(const
     refresh();
 }
 
-void QZ_NewHomeSchoolHomeAddressListPageViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_NewHomeSchoolHomeAddressListPageViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
 }

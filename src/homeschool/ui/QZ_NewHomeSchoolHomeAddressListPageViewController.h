@@ -3,6 +3,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_NetHud.h"
 #include "QZ_NewHomeSchoolHomeAddressListPageTableViewCell.h"
+#include "QZ_NotificationCenter.h"
 
 #include <QVariantMap>
 
@@ -40,7 +41,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -476,9 +476,9 @@ void QZ_NewHomeSchoolMainPageViewController::homeSchoolResponse(const QZ_Notific
     }
 }
 
-void QZ_NewHomeSchoolMainPageViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_NewHomeSchoolMainPageViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
 }
 

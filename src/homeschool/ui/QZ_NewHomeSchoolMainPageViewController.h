@@ -2,6 +2,7 @@
 
 #include "QZ_BaseViewController.h"
 #include "QZ_NetHud.h"
+#include "QZ_NotificationCenter.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -52,7 +53,7 @@ protected:
     void viewWillAppear() override;
     void viewDidAppear() override;
     void viewWillDisappear() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -244,8 +244,8 @@ void QZ_NewHomeSchoolTimeSetPageViewController::naviBackBtnAction()
     QZ_BaseViewController::naviBackBtnAction();
 }
 
-void QZ_NewHomeSchoolTimeSetPageViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_NewHomeSchoolTimeSetPageViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
 }

@@ -3,6 +3,7 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_HomeSchoolTimeBuffer.h"
 #include "QZ_NetHud.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_PickerPanel.h"
 
 #include <QPointer>
@@ -32,7 +33,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
     void naviBackBtnAction() override;
     void mousePressEvent(QMouseEvent *event) override;
 

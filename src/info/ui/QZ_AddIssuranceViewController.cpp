@@ -412,8 +412,8 @@ void QZ_AddIssuranceViewController::policyAnswered(const QZ_ReplyEvent &reply)
     naviBackBtnAction();
 }
 
-void QZ_AddIssuranceViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_AddIssuranceViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseEditViewController::handleSocketDisconnect(notification);
+    QZ_BaseEditViewController::handleSocketDisconnect(dropped);
     hideNetHud();
 }

@@ -146,9 +146,9 @@ void QZ_IssuranceViewController::insuranceAnswered(const QZ_ReplyEvent &reply)
     showinitUI();
 }
 
-void QZ_IssuranceViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_IssuranceViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     hideNetHud();
 }
 

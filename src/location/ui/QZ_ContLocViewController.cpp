@@ -449,9 +449,9 @@ void QZ_ContLocViewController::hearWatchReplies()
     hearReply(QZ_SocketWatchTC::kQueryWorkModeWord, workModeArrived);
 }
 
-void QZ_ContLocViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_ContLocViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mWaiting = Waiting::Nothing;
     mNetHud.hide();
 }

@@ -303,9 +303,9 @@ void QZ_HistoryLocationViewController::hearWatchReplies()
     }, device().value(QStringLiteral("imei")).toString());
 }
 
-void QZ_HistoryLocationViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_HistoryLocationViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mPendingStamp.clear();
     mNetHud.hide();
 }

@@ -23,6 +23,7 @@
 #include "QZ_Notifier.h"
 #include "QZ_PhonePosition.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
@@ -70,12 +71,12 @@ void QZ_LocationViewController::viewDidLoad()
     connect(mCallouts, &QZ_LocationCallouts::dialled, this, &QZ_LocationViewController::reenterSelectedMode);
     setTitle(QZ_Localizable::text("定位"));
     const bool sdk = QZ_SystemConfig::shareSystemConfig()->isSDkVersion();
-    const auto offerProfileOnTop = [this](const QZ_Notification &) {
+    const auto offerProfileOnTop = [this](const QZ_CompleteProfileOffer &) {
         if (QZ_NavigationController *navigation = navigationController(); navigation && navigation->topViewController() == this)
             mCallouts->offerToCompleteProfile();
     };
     if (sdk)
-        QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("QZ_ScanQRCodeAddDevice_Notification"), offerProfileOnTop);
+        QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::subscribe(this, offerProfileOnTop);
     judgeLocationManager();
     const QSize screen = QZ_KeyWindow::screenSize();
     mMap = new QZ_CustomMapView(QRect(QPoint(0, 0), screen), this);
@@ -333,9 +334,9 @@ void QZ_LocationViewController::followLink()
     connect(mLink, &QZ_LiveLocationLink::watchBound, this, &QZ_LocationViewController::handleWatchBound);
 }
 
-void QZ_LocationViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_LocationViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     if (isViewLoaded())
         mIndicator->stopRotateAnimation();
 }

@@ -228,9 +228,9 @@ void QZ_SetLocTypeViewController::hearWatchReplies()
     });
 }
 
-void QZ_SetLocTypeViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_SetLocTypeViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mSaving = false;
     mNetHud.hide();
 }

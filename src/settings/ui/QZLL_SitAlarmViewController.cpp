@@ -187,9 +187,9 @@ void QZLL_SitAlarmViewController::SocketCall_SitAlarmClicked()
     }
 }
 
-void QZLL_SitAlarmViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZLL_SitAlarmViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_SettingEditorScreen::handleSocketDisconnect(notification);
+    QZ_SettingEditorScreen::handleSocketDisconnect(dropped);
     mQueryPending = false;
 }
 

@@ -40,7 +40,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     void hearWatchReplies();

@@ -186,9 +186,9 @@ void QZ_AlarmViewController::socketCall_saveWatchAlarm()
     }
 }
 
-void QZ_AlarmViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_AlarmViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_SettingEditorScreen::handleSocketDisconnect(notification);
+    QZ_SettingEditorScreen::handleSocketDisconnect(dropped);
     mQueryPending = false;
     mPendingSaveImei.clear();
 }

@@ -39,7 +39,7 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     void hearWatchReplies();

@@ -212,9 +212,9 @@ QVariantMap QZ_AutoPowerViewController::firstRecordOfWatch(const QVariant &conte
     return {};
 }
 
-void QZ_AutoPowerViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_AutoPowerViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_SettingEditorScreen::handleSocketDisconnect(notification);
+    QZ_SettingEditorScreen::handleSocketDisconnect(dropped);
     mQueryPending = false;
     mPendingSaveImei.clear();
 }

@@ -206,7 +206,7 @@ void QZ_CillObserveViewController::saveAction()
     showNetHud();
 }
 
-void QZ_CillObserveViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_CillObserveViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     hideNetHud();
 }

@@ -3,6 +3,7 @@
 #include "QZ_AnalyticsService.h"
 #include "QZ_BluetoothAccompany.h"
 #include "QZ_BluetoothFirmwareUpdate.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
@@ -81,8 +82,7 @@ void QZ_DeviceSettingViewController::viewDidLoad()
     layout->addWidget(mSettingTableview_);
 
     if (QZ_SystemConfig::shareSystemConfig()->isSDkVersion())
-        QZ_NotificationCenter::defaultCenter()->addObserver(this, QStringLiteral("BlueToothTogether"),
-                                                            [this](const QZ_Notification &) { duetoBlueUpdateView(); });
+        QZ_WatchCacheEvent<QZ_AccompanyChanged>::subscribe(this, [this](const QZ_AccompanyChanged &) { duetoBlueUpdateView(); });
 }
 
 void QZ_DeviceSettingViewController::viewWillAppear()
@@ -280,9 +280,9 @@ void QZ_DeviceSettingViewController::followRequests()
     });
 }
 
-void QZ_DeviceSettingViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_DeviceSettingViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseViewController::handleSocketDisconnect(notification);
+    QZ_BaseViewController::handleSocketDisconnect(dropped);
     mNetHud.hide();
 }
 

@@ -195,7 +195,7 @@ void QZ_RestoreFactorySettingViewController::socketCall_ResetWatch()
     mNetHud = QZ_Notifier::instance().showBusy(QString(), kNetHudTimeoutMsecs);
 }
 
-void QZ_RestoreFactorySettingViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_RestoreFactorySettingViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     hideNetHud();
 }

@@ -35,7 +35,7 @@ protected:
     void viewWillAppear() override;
     void viewWillDisappear() override;
     void resizeEvent(QResizeEvent *event) override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     QString selectedImei() const;

@@ -74,7 +74,7 @@ void QZ_SetWatchBeltViewController::socketCall_setWatchParam()
     }
 }
 
-void QZ_SetWatchBeltViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_SetWatchBeltViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     hideNetHud();
 }

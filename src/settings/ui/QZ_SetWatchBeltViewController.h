@@ -26,7 +26,7 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     QString selectedImei() const;

@@ -63,7 +63,7 @@ void QZ_SettingEditorScreen::hideNetHud()
     mNetHud = 0;
 }
 
-void QZ_SettingEditorScreen::handleSocketDisconnect(const QZ_Notification &)
+void QZ_SettingEditorScreen::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     hideNetHud();
 }

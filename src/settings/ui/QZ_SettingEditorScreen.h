@@ -59,7 +59,7 @@ protected:
     void showWeekdaySheet(const QString &mask, std::function<void(const QString &mask)> chosen);
     void hideWeekdaySheet();
 
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     int mNetHud = 0;

@@ -196,7 +196,7 @@ void QZ_WatchOptionViewController::save()
     mForm.send({{QZ_SocketKeys::kPara, QVariantMap{{QStringLiteral("imei"), imei}, {QStringLiteral("set"), mNewSetDic}}}});
 }
 
-void QZ_WatchOptionViewController::handleSocketDisconnect(const QZ_Notification &)
+void QZ_WatchOptionViewController::handleSocketDisconnect(const QZ_LinkDropped &)
 {
     hideNetHud();
 }

@@ -8,6 +8,7 @@
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
 #include "QZ_Reachability.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SessionSocket.h"
 #include "QZ_SocketEngine.h"
@@ -46,7 +47,7 @@ class TstSocketEngine : public QObject {
     QZ_RecordingNotifier &notifier = QZTestWorld::notifier();
     QStringList parsed;
     int disconnects = 0;
-    QVariantMap lastDisconnectInfo;
+    QString lastDisconnectReason;
     QObject observer;
     std::unique_ptr<QZ_SocketEngine> engine;
 
@@ -116,11 +117,10 @@ private slots:
                 parsed << payload;
                 return QVariant();
             });
-        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketDisconnect",
-                                                            [this](const QZ_Notification &n) {
-                                                                ++disconnects;
-                                                                lastDisconnectInfo = n.userInfo;
-                                                            });
+        QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(&observer, [this](const QZ_LinkDropped &dropped) {
+            ++disconnects;
+            lastDisconnectReason = dropped.reason;
+        });
         useDeployment();
         newEngine();
     }
@@ -580,7 +580,7 @@ private slots:
         QCOMPARE(toasts.size(), toastsAndLogouts);
         if (refused) {
             QCOMPARE(toasts.first().text, QStringLiteral("网络连接不可用,请检查设置"));
-            QVERIFY(lastDisconnectInfo.isEmpty());
+            QVERIFY(lastDisconnectReason.isEmpty());
         }
         QCOMPARE(notifier.visibleBusyCount(), 0); // the login screen is idle again
         QZ_Timing::advance(QZ_SocketEngine::kReconnectDelayMsecs);

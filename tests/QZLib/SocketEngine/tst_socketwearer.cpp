@@ -3,6 +3,7 @@
 #include "QZ_DeviceNotices.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
@@ -273,7 +274,7 @@ private slots:
     {
         data()->saveNewDeviceArray({device("86", "9", "Ann")});
         const QString request = QZ_SocketWearer::packageDeleteDevice({{"id", 8023}, {"para", QVariantMap{{"wearID", 9}}}});
-        QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketDisconnect");
+        QZ_SessionNotices::publish(QZ_LinkDropped{});
         // A reply echoing the old stamp after a reconnect names no watch any more.
         QZ_SocketWearer::parseDeleteDevice("R_D_WEARER&0&" + request.section('&', 1, 1) + "&ok");
         QCOMPARE(cachedImeis(), QStringList{"86"});

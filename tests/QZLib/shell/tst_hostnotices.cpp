@@ -2,15 +2,19 @@
 #include "PartnerServer.h"
 #include "QZTest.h"
 #include "QZTestDeployment.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_DeploymentConfig.h"
 #include "ShellFixture.h"
 #include "QZ_FrameWriter.h"
 #include "QZ_QuenbyCustom.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SystemConfig.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -92,6 +96,37 @@ private slots:
         QZ_NotificationCenter::defaultCenter()->removeObserver(&mObserver);
         QZ_SocketPackageSender::setSink({});
         fx.tearDown();
+    }
+
+    // The screens hear typed records; a host application still hears each by the name and the
+    // words it matches.
+    void typedNoticesReachAHostByTheirNames()
+    {
+        QStringList heard;
+        QObject host;
+        for (const char *name : {"QZ_SocketDisconnect", "QZ_SocketLogout", "QZ_ScanQRCodeAddDevice_Notification",
+                                 "BlueToothTogether", "deviceUpdate"})
+            QZ_NotificationCenter::defaultCenter()->addObserver(&host, name, [&heard](const QZ_Notification &n) {
+                const QByteArray info = QJsonDocument(QJsonObject::fromVariantMap(n.userInfo)).toJson(QJsonDocument::Compact);
+                heard << n.name + ' ' + QString::fromUtf8(info) + ' ' + n.object.toString();
+            });
+        QZ_SessionNotices::publish(QZ_LinkDropped{"The operation timed out."});
+        QZ_SessionNotices::publish(QZ_LinkDropped{});
+        QZ_SessionNotices::publish(QZ_LogoutDone{});
+        QZ_SessionNotices::publish(QZ_CompleteProfileOffer{QZLib::kBindWatchState, "未设置手表的电话号码"});
+        QZ_SessionNotices::publish(QZ_CompleteProfileOffer{});
+        QZ_DeviceNotices::publish(QZ_AccompanyChanged{});
+        QZ_DeviceNotices::publish(QZ_DeviceChanged{QZ_DeviceChanged::What::Settings, kP3708, {}});
+        QCOMPARE(heard, (QStringList{
+                            R"(QZ_SocketDisconnect {"NSLocalizedDescription":"The operation timed out."} )",
+                            "QZ_SocketDisconnect {} ",
+                            "QZ_SocketLogout {} ",
+                            R"(QZ_ScanQRCodeAddDevice_Notification {"msg":"未设置手表的电话号码"} 10001)",
+                            "QZ_ScanQRCodeAddDevice_Notification {} ",
+                            "BlueToothTogether {} ",
+                            R"(deviceUpdate {"imei":"860000000000029","key":"beltSet"} )",
+                        }));
+        QZ_NotificationCenter::defaultCenter()->removeObserver(&host);
     }
 
     void wearerListTellsTheHostAndQueriesTheWeeklyRangesOfModelsThatHaveThem()

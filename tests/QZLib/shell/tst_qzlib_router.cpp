@@ -4,6 +4,7 @@
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Preferences.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
@@ -242,13 +243,12 @@ private slots:
         device["userMobile"] = userMobile;
         ShellFixture::logIn({device});
         QObject observer;
-        QList<QZ_Notification> posted;
-        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_ScanQRCodeAddDevice_Notification",
-                                                            [&](const QZ_Notification &n) { posted << n; });
+        QList<QZ_CompleteProfileOffer> offers;
+        QZ_WatchCacheEvent<QZ_CompleteProfileOffer>::subscribe(&observer, [&](const QZ_CompleteProfileOffer &offer) { offers << offer; });
         QCOMPARE(lib()->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, fx.window.get(), QVariant()), 0);
-        QCOMPARE(posted.size(), 1);
-        QCOMPARE(posted.first().object.toInt(), 10001);
-        QCOMPARE(posted.first().userInfo.value("msg").toString(), message);
+        QCOMPARE(offers.size(), 1);
+        QCOMPARE(offers.first().flowState, 10001);
+        QCOMPARE(offers.first().message, message);
         QVERIFY(fx.created.isEmpty());
         QVERIFY(fx.opened.isEmpty());
     }
@@ -283,8 +283,7 @@ private slots:
         QPointer<QZ_NavigationController> flow = lib()->getLibNavi();
         QObject observer;
         int logouts = 0;
-        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketLogout",
-                                                            [&](const QZ_Notification &) { ++logouts; });
+        QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(&observer, [&](const QZ_LogoutDone &) { ++logouts; });
         lib()->qzLogout();
         QCOMPARE(fx.alerts().last().text, QStringLiteral("确认退出吗?"));
         QVERIFY(fx.notifier.pressAlertButton(0)); // "取消"
@@ -329,7 +328,7 @@ private slots:
                          .arg(data->mLoginSuccess ? "on" : "off")
                          .arg(data->getTotalDeviceArray().size());
         });
-        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "QZ_SocketLogout", [&](const QZ_Notification &) {
+        QZ_WatchCacheEvent<QZ_LogoutDone>::subscribe(&observer, [&](const QZ_LogoutDone &) {
             trace << QStringLiteral("notification: login %1").arg(QZ_GlobalData::shareQZData()->mLoginSuccess ? "on" : "off");
         });
         lib()->qzSureLogout();

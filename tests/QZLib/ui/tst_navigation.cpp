@@ -6,6 +6,7 @@
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Preferences.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SocketSilentTime.h"
 #include "QZ_SystemConfig.h"
@@ -37,7 +38,7 @@ protected:
         calls << "didAppear";
     }
     void viewDidDisappear() override { calls << "didDisappear"; }
-    void handleSocketDisconnect(const QZ_Notification &) override { ++disconnects; }
+    void handleSocketDisconnect(const QZ_LinkDropped &) override { ++disconnects; }
 };
 
 QPushButton *backButtonOf(QZ_BaseViewController *screen)
@@ -147,7 +148,7 @@ private slots:
 
         const QVariantMap reply{{"cmd", "R_Q_MUTE_RANGE"}, {"para", QVariantMap{{"status", "0"}}}};
         QZ_SocketObject::postSocketReadNotification(reply);
-        QZ_NotificationCenter::defaultCenter()->postNotification("QZ_SocketDisconnect");
+        QZ_SessionNotices::publish(QZ_LinkDropped{});
         QCOMPARE(root->readData, QList<QVariantMap>{reply});
         QCOMPARE(top->readData, QList<QVariantMap>{reply});
         QCOMPARE(root->disconnects, 1);

@@ -16,6 +16,7 @@
 #include "DevServerStoryService.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationBar.h"
+#include "QZ_NotificationCenter.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_StoryScreens.h"

@@ -1,12 +1,10 @@
 #include "QZ_SocketRequestImeis.h"
 
-#include "QZ_NotificationCenter.h"
-#include "QZ_SocketObject.h"
+#include "QZ_SessionNotices.h"
 
 QZ_SocketRequestImeis::QZ_SocketRequestImeis()
 {
-    QZ_NotificationCenter::defaultCenter()->addObserver(&mLinkObserver, QString::fromLatin1(QZ_SocketObject::kSocketDisconnect),
-                                                        [this](const QZ_Notification &) { clear(); });
+    QZ_WatchCacheEvent<QZ_LinkDropped>::subscribe(&mLinkObserver, [this](const QZ_LinkDropped &) { clear(); });
 }
 
 void QZ_SocketRequestImeis::remember(const QString &stamp, const QString &imei)

@@ -4,7 +4,7 @@
 #include "QZ_FrameWriter.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
+#include "QZ_SessionNotices.h"
 #include "QZ_Notifier.h"
 #include "QZ_Reachability.h"
 #include "QZ_SharedInstance.h"
@@ -214,7 +214,7 @@ void QZ_SocketEngine::connectFailed(const QString &description)
     showNetworkToast();
     sureLogout();
     QZ_GlobalData::shareQZData()->hideLoginHud();
-    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketDisconnect));
+    QZ_SessionNotices::publish(QZ_LinkDropped{});
 }
 
 void QZ_SocketEngine::sureLogout()
@@ -239,9 +239,7 @@ void QZ_SocketEngine::connectionLost(bool timedOut, const QString &description)
 
     QZ_GlobalData::shareQZData()->hideLoginHud();
     mHeartTimer.stop();
-    QZ_NotificationCenter::defaultCenter()->postNotification(
-        QString::fromLatin1(QZ_SocketObject::kSocketDisconnect),
-        {{QStringLiteral("NSLocalizedDescription"), description}});
+    QZ_SessionNotices::publish(QZ_LinkDropped{description});
 
     if (QZ_GlobalData::shareQZData()->mLoginSuccess && hasCredentials()) {
         mReconnectTimer.start(kReconnectDelayMsecs);
@@ -281,7 +279,7 @@ void QZ_SocketEngine::networkReachabilityChanged(bool reachable)
     }
     qCDebug(lcSocket) << "networkReachabilityChanged unreachable";
     disconnectSocket();
-    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_SocketObject::kSocketDisconnect));
+    QZ_SessionNotices::publish(QZ_LinkDropped{});
     QZ_GlobalData::shareQZData()->hideLoginHud();
 }
 

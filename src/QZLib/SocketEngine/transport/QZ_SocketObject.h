@@ -11,10 +11,9 @@
 // same notification names, stamp and split.
 class QZ_SocketObject {
 public:
-    // Names of the connection notifications.
+    // The notification a host application hears every reply and push under (the link's other
+    // notices are QZ_SessionNotices).
     static constexpr char kSocketReadData[] = "QZ_SocketReadData";
-    static constexpr char kSocketDisconnect[] = "QZ_SocketDisconnect";
-    static constexpr char kSocketLogout[] = "QZ_SocketLogout";
 
     // "yyyyMMddHHmmssSSS" of the current local time: the second field of most requests.
     static QString getCurrentDate();

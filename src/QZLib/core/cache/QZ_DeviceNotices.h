@@ -25,11 +25,16 @@ struct QZ_DeviceChanged {
     friend bool operator==(const QZ_DeviceChanged &, const QZ_DeviceChanged &) = default;
 };
 
+// A watch's Bluetooth accompany state changed (QZ_BluetoothAccompany says which state it is in).
+struct QZ_AccompanyChanged {};
+
 namespace QZ_DeviceNotices {
 // Tells the screens through QZ_WatchCacheEvent<QZ_DeviceChanged>, then a host application that
 // embeds the core through its named notification "deviceUpdate" {"key", "imei", "wearID"}: the
 // one place its words are written.
 void publish(const QZ_DeviceChanged &change);
+// Tells the screens, then a host through "BlueToothTogether" (no object, no userInfo).
+void publish(const QZ_AccompanyChanged &change);
 } // namespace QZ_DeviceNotices
 
 // A push about a second-family device, opened by the user or arrived while the app is in front.

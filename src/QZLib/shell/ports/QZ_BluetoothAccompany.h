@@ -12,7 +12,7 @@ class QZ_BlueToothUpdateLocDelegate;
 // and each watch's accompany state for the home tab (the logout it hears from the watch cache).
 // The Bluetooth feature implements it and installs it at start-up; with none installed nothing is
 // scanned, nothing connects, every watch is off and no phone position is known. After every change
-// of the accompany state it posts "BlueToothTogether".
+// of the accompany state it publishes QZ_AccompanyChanged.
 class QZ_BluetoothAccompany : public QZ_PortSlot<QZ_BluetoothAccompany> {
 public:
     virtual ~QZ_BluetoothAccompany() = default;

@@ -218,8 +218,8 @@ void QZ_MapSearchViewController::viewDidDisappear()
     dropHud();
 }
 
-void QZ_MapSearchViewController::handleSocketDisconnect(const QZ_Notification &notification)
+void QZ_MapSearchViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)
 {
-    QZ_BaseEditViewController::handleSocketDisconnect(notification);
+    QZ_BaseEditViewController::handleSocketDisconnect(dropped);
     dropHud();
 }

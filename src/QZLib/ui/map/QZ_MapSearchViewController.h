@@ -45,7 +45,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewDidDisappear() override;
-    void handleSocketDisconnect(const QZ_Notification &notification) override;
+    void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
 
 private:
     bool isGoogle() const;
