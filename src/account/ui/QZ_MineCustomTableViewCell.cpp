@@ -1,6 +1,6 @@
 #include "QZ_MineCustomTableViewCell.h"
 
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -30,7 +30,7 @@ QZ_MineCustomTableViewCell::QZ_MineCustomTableViewCell(const QString &imageName,
     mHeadImgview_->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_defaultHead_border.png")));
     auto *dot = new QWidget(mRedDotView_);
     dot->setObjectName(QStringLiteral("redDot"));
-    dot->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // a badge on the picture's corner
+    dot->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // a badge on the picture's corner
     dot->setGeometry(kDotLeft, 0, kDotSide, kDotSide);
     dot->setStyleSheet(QStringLiteral("background: rgb(255, 62, 62); border-radius: 4px;"));
     mRedDotView_->hide();

@@ -1,7 +1,7 @@
 #include "QZ_SelectMapViewController.h"
 
 #include "QZLib.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_SystemConfig.h"
@@ -105,7 +105,7 @@ void QZ_SelectMapViewController::initViewElements()
 
     mCheckedImgview_ = new QLabel(this);
     mCheckedImgview_->setObjectName(QStringLiteral("mCheckedImgview"));
-    mCheckedImgview_->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // the mark on the chosen option
+    mCheckedImgview_->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // the mark on the chosen option
     mCheckedImgview_->setScaledContents(true);
     mCheckedImgview_->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzset_checked.png")));
     mCheckedImgview_->resize(kCheckWidth, kCheckHeight);

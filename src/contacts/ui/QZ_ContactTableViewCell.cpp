@@ -1,6 +1,6 @@
 #include "QZ_ContactTableViewCell.h"
 
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -16,7 +16,7 @@ QZ_ContactTableViewCell::QZ_ContactTableViewCell(const QSize &contentSize, QWidg
     mTypeImgview_->setGeometry(signLeft - kBadgeSide - 4, (height() - kBadgeSide) / 2, kBadgeSide, kBadgeSide);
     mTypeImgview_->setScaledContents(true);
     mTypeImgview_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mTypeImgview_->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // at the end of the text column
+    mTypeImgview_->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // at the end of the text column
     auto *separator = new QWidget(this);
     separator->setGeometry(0, height() - 1, width(), 1);
     separator->setAttribute(Qt::WA_StyledBackground);

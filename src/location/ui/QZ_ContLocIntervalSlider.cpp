@@ -2,7 +2,7 @@
 
 #include "QZ_ContLocInterval.h"
 #include "QZ_Localizable.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_TouchScrolling.h"
 #include "QZ_ViewStyle.h"
 
@@ -33,7 +33,7 @@ QZ_ContLocIntervalSlider::QZ_ContLocIntervalSlider(int width, QWidget *parent) :
     mFilled->setGeometry(kTrackSide, trackTop, 0, kTrackHeight);
     mMark = new QLabel(this);
     mMark->setObjectName(QStringLiteral("intervalMark"));
-    mMark->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // the knob rides on the track
+    mMark->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // the knob rides on the track
     mMark->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzcontloc_mark.png")));
     mMark->setScaledContents(true);
     mMark->resize(kMarkSize, kMarkSize);

@@ -1,7 +1,7 @@
 #include "QZ_HistoryAnnotationView.h"
 
 #include "QZ_GlobalData.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_PortraitImage.h"
 #include "QZ_ViewStyle.h"
 
@@ -19,7 +19,7 @@ QZ_HistoryAnnotationView::QZ_HistoryAnnotationView(const QVariant &wearId, const
 {
     setObjectName(QStringLiteral("QZ_HistoryAnnotationView"));
     mLocHeadImgview->setScaledContents(true);
-    mLocMarkImgview->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // the bubble's tip stands on the dot
+    mLocMarkImgview->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // the bubble's tip stands on the dot
     layOut();
 }
 

@@ -1,7 +1,7 @@
 #include "QZ_SlideWearListView.h"
 
 #include "QZ_GlobalData.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_SlideListCellView.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
@@ -22,7 +22,7 @@ QZ_SlideWearListView::QZ_SlideWearListView(const QRect &frame, QWidget *parent)
     : QWidget(parent), mListTableview(new QListWidget(this)), mAdd(new QPushButton(this)), mSwitch(new QPushButton(this))
 {
     setObjectName(QStringLiteral("QZ_SlideWearListView"));
-    setProperty(QZ_LayoutCheck::kOverlayProperty, true); // a drawer over the map
+    setProperty(QZ_LayoutIntent::kOverlayProperty, true); // a drawer over the map
     setGeometry(frame.x(), frame.y(), kPanelWidth, frame.height());
     setAttribute(Qt::WA_StyledBackground);
     const QPixmap background = QZ_ViewStyle::image(QStringLiteral("qzslidelist_bg.png"));
@@ -60,7 +60,7 @@ QZ_SlideWearListView::QZ_SlideWearListView(const QRect &frame, QWidget *parent)
     handle.addPixmap(QZ_ViewStyle::image(QStringLiteral("qzslidelist_leftout.png")), QIcon::Normal, QIcon::Off);
     handle.addPixmap(in, QIcon::Normal, QIcon::On);
     mSwitch->setObjectName(QStringLiteral("mSwitchBtn"));
-    mSwitch->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // the handle stands out of the drawer
+    mSwitch->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // the handle stands out of the drawer
     mSwitch->setCheckable(true);
     mSwitch->setIcon(handle);
     mSwitch->setIconSize(in.size());

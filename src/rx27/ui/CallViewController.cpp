@@ -2,7 +2,7 @@
 
 #include "QZ_AudioPlayer.h"
 #include "QZ_HxGlobal.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Preferences.h"
@@ -159,7 +159,7 @@ void CallViewController::viewDidLoad()
 
     mTopPanel = new QWidget(this);
     mTopPanel->setObjectName(QStringLiteral("topPanel"));
-    mTopPanel->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+    mTopPanel->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
     mStatusLabel = whiteLabel(mTopPanel, 15, Qt::AlignHCenter, "statusLabel");
     mStatusLabel->setText(mStatusText);
     mTimeLabel = whiteLabel(mTopPanel, 12, Qt::AlignHCenter, "timeLabel");
@@ -191,14 +191,14 @@ void CallViewController::viewDidLoad()
         connect(mCameraButton, &QPushButton::clicked, this, &CallViewController::switchCameraAction);
         mLocalView = new FrameView(this);
         mLocalView->setObjectName(QStringLiteral("localVideoView"));
-        mLocalView->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+        mLocalView->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
         // Shown with the first picture the phone sends: monitoring sends none.
         mLocalView->hide();
     }
 
     mActionPanel = new QWidget(this);
     mActionPanel->setObjectName(QStringLiteral("actionPanel"));
-    mActionPanel->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+    mActionPanel->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
     mMuteButton = switchButton(mActionPanel, QStringLiteral("call_silence"), QStringLiteral("call_silence_h"), "muteButton");
     mMuteLabel = whiteLabel(mActionPanel, 13, Qt::AlignHCenter, "muteLabel");
     mMuteLabel->setText(QZ_Localizable::text("静音"));

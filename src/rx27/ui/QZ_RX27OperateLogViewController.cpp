@@ -1,7 +1,7 @@
 #include "QZ_RX27OperateLogViewController.h"
 
 #include "QZ_Clock.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_RX27DayRecordViewController.h"
@@ -72,7 +72,7 @@ void QZ_RX27OperateLogViewController::initViewElemnts()
         auto *button = new QPushButton(QString::number(day.day()), mContentView_);
         button->setObjectName(QStringLiteral("dayButton%1").arg(i));
         button->setProperty("tag", kDayButtonTag + i);
-        button->setProperty(QZ_LayoutCheck::kRoundProperty, true);
+        button->setProperty(QZ_LayoutIntent::kRoundProperty, true);
         button->setFont(QZ_ViewStyle::systemFont(14));
         button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(55, 169, 248); background: white;"
                                              " border: 1px solid rgb(55, 169, 248); border-radius: %1px; }"
@@ -101,7 +101,7 @@ void QZ_RX27OperateLogViewController::initViewElemnts()
         auto *circle = new QWidget(mContentView_);
         circle->setObjectName(QStringLiteral("circleView%1").arg(i));
         circle->setProperty("tag", 400 + i);
-        circle->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+        circle->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
         circle->setAttribute(Qt::WA_StyledBackground);
         circle->setStyleSheet(QStringLiteral("QWidget { background: white; border: 2px solid rgb(55, 169, 248);"
                                              " border-radius: %1px; }")

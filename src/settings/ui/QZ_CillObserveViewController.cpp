@@ -10,7 +10,7 @@
 #include "QZ_SocketKeys.h"
 #include "QZ_SocketWatchDo.h"
 #include "QZ_Timing.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_ViewStyle.h"
 #include "QZ_WearerKey.h"
 
@@ -92,7 +92,7 @@ void QZ_CillObserveViewController::initViewElements()
     mProgressImgview_ = new QLabel(area);
     mProgressImgview_->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzcontloc_mark.png")));
     mProgressImgview_->setScaledContents(true);
-    mProgressImgview_->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // the knob rides on the bar
+    mProgressImgview_->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // the knob rides on the bar
     const QString blue = QZ_ViewStyle::accentColor().name();
     for (int i = 0; i < mLevelArr.size(); ++i) {
         auto *label = new QLabel(mLevelArr.at(i), area);

@@ -1,6 +1,6 @@
 #include "QZ_SettingCustomTableCell.h"
 
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_ViewStyle.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ QZ_SettingCustomTableCell::QZ_SettingCustomTableCell(const QString &reuseIdentif
     mRedDot = new QWidget(mPromptView_);
     mRedDot->setGeometry(25, 5, 10, 10);
     mRedDot->setStyleSheet(QStringLiteral("background-color: rgb(255, 62, 62); border-radius: 5px;"));
-    mRedDot->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // a badge on the portrait's corner
+    mRedDot->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // a badge on the portrait's corner
     mPromptView_->hide();
     layoutParts();
 }

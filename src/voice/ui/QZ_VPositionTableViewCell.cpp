@@ -1,7 +1,7 @@
 #include "QZ_VPositionTableViewCell.h"
 
 #include "QZ_ChatBubbleView.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_ViewStyle.h"
 
 #include <QJsonDocument>
@@ -16,7 +16,7 @@ QZ_VPositionTableViewCell::QZ_VPositionTableViewCell(QWidget *parent)
     mAddress->setAttribute(Qt::WA_TransparentForMouseEvents);
     mMark->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzloc_locmark.png")));
     // The mark sits over the address's right end by design.
-    mMark->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+    mMark->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
     mMark->setScaledContents(true);
     mMark->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

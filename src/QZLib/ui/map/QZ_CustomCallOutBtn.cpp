@@ -1,6 +1,6 @@
 #include "QZ_CustomCallOutBtn.h"
 
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_PopInAnimation.h"
 
 #include <QPainter>
@@ -10,7 +10,7 @@ QZ_CustomCallOutBtn::QZ_CustomCallOutBtn(int tag, const QImage &image, QWidget *
 {
     resize(kSide, kSide);
     setCursor(Qt::PointingHandCursor);
-    setProperty(QZ_LayoutCheck::kRoundProperty, true);
+    setProperty(QZ_LayoutIntent::kRoundProperty, true);
     connect(mPop, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     mPop->start();
 }

@@ -3,7 +3,7 @@
 #include "BTAlphaAnimView.h"
 #include "BTFrameAnimView.h"
 #include "BundleUtil.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
 
 #include <QLabel>
@@ -56,7 +56,7 @@ BTConnectingView::BTConnectingView(const QRect &frame, QWidget *parent) : QWidge
                                          QStringLiteral("hardware_bluetooth_conning_2_blue.png"),
                                          QStringLiteral("hardware_bluetooth_conning_3_blue.png")},
                                         1.5, true, this);
-    mBtConnecting->setProperty(QZ_LayoutCheck::kOverlayProperty, true); // the frames blink over the line's middle
+    mBtConnecting->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // the frames blink over the line's middle
     btHideAllView();
 }
 

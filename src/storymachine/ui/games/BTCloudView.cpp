@@ -4,7 +4,7 @@
 #include "KPScreen.h"
 #include "QZ_AudioFilePlayer.h"
 #include "QZ_KeyWindow.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 
 #include <QDir>
 #include <QLabel>
@@ -40,7 +40,7 @@ QWidget *BTCloudView::cloudViewWithFrame(const QRect &frame, double angle, QWidg
     auto *cloud = new QWidget(parent);
     cloud->setGeometry(frame);
     // The clouds drift over each other.
-    cloud->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+    cloud->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
     auto *picture = new QLabel(cloud);
     picture->setGeometry(0, 0, frame.width(), frame.height());
     picture->setScaledContents(true);

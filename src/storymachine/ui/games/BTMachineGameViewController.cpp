@@ -12,7 +12,7 @@
 #include "KPScreen.h"
 #include "MLog.h"
 #include "QZ_KeyWindow.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenAwake.h"
@@ -238,7 +238,7 @@ void BTMachineGameViewController::initMyUI()
     mParentSelected = picture(QStringLiteral("hardware_parent_selected.png"), QRect(), this);
     mParentSelected->setObjectName(QStringLiteral("BTGameSelected"));
     mParentSelected->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mParentSelected->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+    mParentSelected->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
     selectParent(0);
 
     QList<QLabel *> layers{mChildView, mMotherView};
@@ -248,7 +248,7 @@ void BTMachineGameViewController::initMyUI()
         view->setParent(this);
         view->setAttribute(Qt::WA_TransparentForMouseEvents);
         // The scene is drawn in layers over the background on purpose.
-        view->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+        view->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
         view->show();
     }
 

@@ -85,7 +85,7 @@ class TstLayoutCheck : public QObject {
         } else if (fixture == "label narrower than its text") {
             label(window, "Smart watch", QRect(20, 100, 60, 30));
         } else if (fixture == "label elided on purpose") {
-            label(window, "Smart watch…", QRect(20, 100, 60, 30))->setProperty(QZ_LayoutCheck::kElidesProperty, true);
+            label(window, "Smart watch…", QRect(20, 100, 60, 30))->setProperty(QZ_LayoutIntent::kElidesProperty, true);
         } else if (fixture == "wrapped text taller than its label") {
             label(window, "设置成功,手表将在下次联网时更新设置成功,手表将在下次联网时更新", QRect(20, 100, 150, 24), true);
         } else if (fixture == "wrapped English word wider than its label") {
@@ -129,7 +129,7 @@ class TstLayoutCheck : public QObject {
         } else if (fixture == "sheet parked below the screen") {
             QWidget *screen = box(window, QRect(0, 64, 375, 603));
             QWidget *sheet = box(screen, QRect(0, 603, 375, 200));
-            sheet->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+            sheet->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
             label(sheet, "周日", QRect(30, 35, 200, 34));
         } else if (fixture == "row scrolled partly out of its list") {
             auto *list = new QScrollArea(window);
@@ -161,11 +161,11 @@ class TstLayoutCheck : public QObject {
             label(window, "定位", QRect(40, 100, 100, 30));
         } else if (fixture == "badge over an icon") {
             box(window, QRect(20, 100, 40, 40));
-            box(window, QRect(50, 95, 16, 16))->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+            box(window, QRect(50, 95, 16, 16))->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
         } else if (fixture == "round buttons meeting at their corners" || fixture == "round buttons overlapping") {
             const int gap = fixture == "round buttons overlapping" ? 30 : 46;
             for (const QPoint &at : {QPoint(20, 100), QPoint(20 + gap, 100 + gap)})
-                box(window, QRect(at, QSize(55, 55)))->setProperty(QZ_LayoutCheck::kRoundProperty, true);
+                box(window, QRect(at, QSize(55, 55)))->setProperty(QZ_LayoutIntent::kRoundProperty, true);
         } else if (fixture == "widget past the right edge") {
             label(window, "保存", QRect(340, 10, 60, 30));
         } else if (fixture == "row scrolled out of its clipped list") {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_LayoutIntent.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -28,15 +30,6 @@ public:
         QRect rect;     // in window coordinates
         QString toString() const;
     };
-
-    // A label that shortens its text with an ellipsis on purpose carries this property set to true.
-    static constexpr const char *kElidesProperty = "qzElides";
-    // A widget meant to lie over its siblings (badges, floating buttons, pins) carries this
-    // property set to true.
-    static constexpr const char *kOverlayProperty = "qzOverlay";
-    // A widget drawn as the disc inscribed in its rectangle (a round button): two such overlap only
-    // where their discs do.
-    static constexpr const char *kRoundProperty = "qzRound";
 
     static QList<Finding> check(QWidget *window);
     static QString kindName(Kind kind);

@@ -1,7 +1,7 @@
 #include "QZ_CustomTabbar.h"
 
 #include "QZ_BaseViewController.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_SystemConfig.h"
@@ -62,7 +62,7 @@ private:
 QZ_CustomTabbar::QZ_CustomTabbar(const QRect &frame, QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("QZ_CustomTabbar"));
-    setProperty(QZ_LayoutCheck::kOverlayProperty, true); // it rises 11 points over the page above it
+    setProperty(QZ_LayoutIntent::kOverlayProperty, true); // it rises 11 points over the page above it
     setGeometry(frame);
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -55,7 +55,7 @@ QRect rectInWindow(const QWidget *widget, const QWidget *window)
 
 bool isOverlay(const QWidget *widget)
 {
-    return widget->property(QZ_LayoutCheck::kOverlayProperty).toBool() || qobject_cast<const RVZPromptView *>(widget)
+    return widget->property(QZ_LayoutIntent::kOverlayProperty).toBool() || qobject_cast<const RVZPromptView *>(widget)
            || qobject_cast<const QZ_BusyIndicatorView *>(widget) || qobject_cast<const QZ_CustomTitleAlertView *>(widget)
            || qobject_cast<const QZ_CustomBasePopView *>(widget) || qobject_cast<const GVXCustomActionSheetView *>(widget)
            || qobject_cast<const QZ_PickerPanel *>(widget);
@@ -132,7 +132,7 @@ void checkLabel(const QLabel *label, const QWidget *window, QList<Finding> &find
 {
     if (label->textFormat() != Qt::PlainText)
         findings << Finding{Kind::ReadsMarkup, describe(label), rectInWindow(label, window)};
-    if (label->text().isEmpty() || label->property(QZ_LayoutCheck::kElidesProperty).toBool())
+    if (label->text().isEmpty() || label->property(QZ_LayoutIntent::kElidesProperty).toBool())
         return;
     const int margin = label->margin();
     const QRectF box = QRectF(label->contentsRect()).adjusted(margin, margin, -margin, -margin);
@@ -164,7 +164,7 @@ void checkButton(const QPushButton *button, const QWidget *window, QList<Finding
 
 bool isRound(const QWidget *widget)
 {
-    return widget->property(QZ_LayoutCheck::kRoundProperty).toBool();
+    return widget->property(QZ_LayoutIntent::kRoundProperty).toBool();
 }
 
 // Two round widgets whose discs do not meet, though their rectangles do.
@@ -257,7 +257,7 @@ bool checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QW
 QRectF textRect(const QWidget *widget)
 {
     if (const auto *label = qobject_cast<const QLabel *>(widget)) {
-        if (label->text().isEmpty() || label->property(QZ_LayoutCheck::kElidesProperty).toBool())
+        if (label->text().isEmpty() || label->property(QZ_LayoutIntent::kElidesProperty).toBool())
             return {};
         const int margin = label->margin();
         const QRectF box = QRectF(label->contentsRect()).adjusted(margin, margin, -margin, -margin);

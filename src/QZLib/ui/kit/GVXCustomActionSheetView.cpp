@@ -3,7 +3,7 @@
 #include "GVXCustomActionSheetTableViewCell.h"
 #include "QZ_AppStyle.h"
 #include "QZ_KeyWindow.h"
-#include "QZ_LayoutCheck.h"
+#include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
 #include "QZ_ViewStyle.h"
 
@@ -176,7 +176,7 @@ void GVXCustomActionSheetView::showBackdrop(bool shown)
                                      .arg(dim.green())
                                      .arg(dim.blue())
                                      .arg(dim.alpha()));
-        mBackdrop->setProperty(QZ_LayoutCheck::kOverlayProperty, true);
+        mBackdrop->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
     }
     mBackdrop->setGeometry(screen->rect());
     mBackdrop->setVisible(shown);
