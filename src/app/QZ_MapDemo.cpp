@@ -6,6 +6,7 @@
 #include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleMarkerCustomWindowView.h"
+#include "QZ_LiveLocationRecords.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocationDemo.h"
 #include "QZ_MapSearchViewController.h"
@@ -31,25 +32,25 @@ struct MapStage {
     QPointer<QWidget> window;
     QPointer<QZ_NavigationController> stack;
     QPointer<QZ_CustomMapView> map;
-    QVariantList watches;
+    QList<QZ_CustomAnotation> watches;
     int savedMapType = 0;
 
-    QVariantMap current() const { return watches.value(0).toMap(); }
+    QZ_CustomAnotation current() const { return watches.value(0); }
 };
 
-// Each watch's record with its latest position, as the location screen passes them.
-QVariantList watchRecords()
+// Each watch's pin at its latest position, as the location screen passes them.
+QList<QZ_CustomAnotation> watchPins()
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
-    QVariantList records;
+    QList<QZ_CustomAnotation> pins;
     for (const QVariant &item : data->getTotalDeviceArray()) {
         QVariantMap record = item.toMap();
         const QVariantMap latest = data->getOneDeviceLatestData(record.value(QStringLiteral("imei")).toString());
         if (QZ_CustomMapView::isValidLocation(latest.value(QStringLiteral("loc"))))
             record.insert(QStringLiteral("loc"), latest.value(QStringLiteral("loc")));
-        records.append(record);
+        pins.append(QZ_LiveLocationRecords::pinOf(record));
     }
-    return records;
+    return pins;
 }
 
 // The map's tiles in view all in, and no busy sign over it (an address on its way).
@@ -95,7 +96,7 @@ QZ_DemoTour vocabulary(const std::shared_ptr<MapStage> &stage, int mapType, int 
                  auto *layout = new QVBoxLayout(screen);
                  layout->setContentsMargins(0, 0, 0, 0);
                  layout->addWidget(stage->map);
-                 stage->watches = watchRecords();
+                 stage->watches = watchPins();
                  stage->map->showCurWatchLocation(stage->current(), false, std::nullopt);
              })
         .waitFor(QStringLiteral("the watch's tiles"), shown)
@@ -113,7 +114,7 @@ QZ_DemoTour vocabulary(const std::shared_ptr<MapStage> &stage, int mapType, int 
              [stage] { stage->map->showCurWatchLocation(stage->current(), false, std::nullopt); })
         .pause(kCameraMsecs)
         .tapAt(QStringLiteral("the watch pin's head"), [stage] { return stage->map.data(); },
-               [stage](QWidget *) { return stage->map->pinHeadPoint(stage->current().value(QStringLiteral("imei")).toString()); })
+               [stage](QWidget *) { return stage->map->pinHeadPoint(stage->current().mDeviceID); })
         .pause(kCameraMsecs)
         .waitFor(QStringLiteral("the callout's tiles"), shown)
         .shoot(shot(3, "callout"))

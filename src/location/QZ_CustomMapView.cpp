@@ -13,13 +13,6 @@
 namespace {
 // The pins' heads are round; their middle lies this fraction of the pin's width below its top.
 constexpr double kHeadDepth = 0.47;
-
-QZ_CustomAnotation annotationOf(const QVariantMap &watch, const QZ_WatchLocation &location)
-{
-    return {location.coordinate, watch.value(QStringLiteral("imei")).toString(),
-            QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(watch.value(QStringLiteral("wearID"))),
-            QString::number(location.locType)};
-}
 } // namespace
 
 QZ_CustomMapView::QZ_CustomMapView(const QRect &frame, QWidget *parent)
@@ -109,14 +102,14 @@ double QZ_CustomMapView::distanceOfTwoPosition(const QGeoCoordinate &pos1, const
     return pos1.distanceTo(pos2);
 }
 
-void QZ_CustomMapView::addWatch(const QZ_CustomAnotation &watch, double radius)
+void QZ_CustomMapView::addWatch(const QZ_CustomAnotation &watch)
 {
     // Google's circles are outlined in their own colour.
     if (isGoogle()) {
         mMarkers->addGoogleMarker(watch);
-        mCircles.add(watch.coordinate, radius, watch.mLocTypeStr.toInt(), true);
+        mCircles.add(watch.coordinate, watch.accuracy, watch.mLocTypeStr.toInt(), true);
     } else {
-        mCircles.add(watch.coordinate, radius, watch.mLocTypeStr.toInt(), false);
+        mCircles.add(watch.coordinate, watch.accuracy, watch.mLocTypeStr.toInt(), false);
     }
 }
 
@@ -140,58 +133,55 @@ std::optional<QPoint> QZ_CustomMapView::pinHeadPoint(const QString &deviceID) co
     return mMap->mapTo(this, QPointF(pin->center().x(), pin->top() + kHeadDepth * pin->width()).toPoint());
 }
 
-void QZ_CustomMapView::showCurWatchLocation(const QVariantMap &watch, bool hasRegioned,
+void QZ_CustomMapView::showCurWatchLocation(const QZ_CustomAnotation &watch, bool hasRegioned,
                                             const std::optional<QZ_CameraPosition> &gCamera)
 {
     mContentType = CurWatch;
     clearAllButPins();
     mCanMoveWithUserloc = !hasRegioned;
-    // The shown record is this watch's alone: a watch without "loc" must not keep another's.
-    mDevice = watch;
-    const bool valid = isValidLocation(watch.value(QStringLiteral("loc")));
-    const QZ_WatchLocation location = QZ_WatchLocation::of(watch);
-    const QZ_CustomAnotation pin = annotationOf(watch, location);
+    // The watch shown is this one alone: a watch without a position must not keep another's.
+    mShown = watch;
     if (isGoogle()) {
-        if (!valid) {
+        if (!watch.isLocated()) {
             mMarkers->setGoogleMyPostionEnable(true, true, true);
             return;
         }
         mMarkers->setGoogleMyPostionEnable(false, false, false);
-        addWatch(pin, location.radius);
-        mMap->setCamera({location.coordinate, gCamera ? gCamera->zoom : kWatchZoom});
+        addWatch(watch);
+        mMap->setCamera({watch.coordinate, gCamera ? gCamera->zoom : kWatchZoom});
         return;
     }
-    if (!valid) {
+    if (!watch.isLocated()) {
         showPins({});
         setShowsUserLocation(true);
         return;
     }
     setShowsUserLocation(false);
     mCanMoveWithUserloc = false;
-    addWatch(pin, location.radius);
-    showPins({pin});
-    later([this, center = location.coordinate, hasRegioned] {
+    addWatch(watch);
+    showPins({watch});
+    later([this, center = watch.coordinate, hasRegioned] {
         const QZ_CoordinateRegion current = mMap->region();
         mMap->setRegion({center, hasRegioned ? current.latitudeDelta : kSpan, hasRegioned ? current.longitudeDelta : kSpan});
     });
 }
 
-void QZ_CustomMapView::showPhoneLocation(const QVariantMap &watch, bool hasRegioned)
+void QZ_CustomMapView::showPhoneLocation(const QZ_CustomAnotation &watch, bool hasRegioned)
 {
     mCanMoveWithUserloc = true;
     mContentType = Phone;
     clearAllAnotationAndPath();
-    mDevice = watch;
+    mShown = watch;
     if (isGoogle()) {
         mMarkers->setGoogleMyPostionEnable(true, true, false);
         return;
     }
     setShowsUserLocation(true);
     mMap->setFollowsUserLocation(true);
-    const bool watchLocated = isValidLocation(watch.value(QStringLiteral("loc")));
+    const bool watchLocated = watch.isLocated();
     if (!watchLocated && !mMap->userLocation().isValid())
         return; // the phone's first fix centres the map: it is followed
-    const QGeoCoordinate watchCentre = QZ_WatchLocation::of(watch).coordinate;
+    const QGeoCoordinate watchCentre = watch.coordinate;
     later([this, watchCentre, watchLocated, hasRegioned] {
         // Following the phone: on it as soon as its position is known, else on the watch until
         // the phone's first fix.
@@ -213,24 +203,20 @@ void QZ_CustomMapView::followPhoneAgain()
     mMap->setCenter(mMap->userLocation());
 }
 
-void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const QVariantMap &curWatch,
+void QZ_CustomMapView::showAllDeviceLocation(const QList<QZ_CustomAnotation> &watches, const QZ_CustomAnotation &curWatch,
                                              bool hasReginoned, const std::optional<QZ_CameraPosition> &gCamera)
 {
     mCanMoveWithUserloc = false;
     mContentType = AllWatches;
-    mDevice = curWatch;
-    mAllDevices = watches;
+    mShown = curWatch;
     clearAllButPins();
 
     if (isGoogle()) {
         mMarkers->setGoogleMyPostionEnable(true, false, false);
-        for (const QVariant &item : watches) {
-            const QVariantMap watch = item.toMap();
-            if (!isValidLocation(watch.value(QStringLiteral("loc"))))
-                continue;
-            const QZ_WatchLocation location = QZ_WatchLocation::of(watch);
+        for (const QZ_CustomAnotation &watch : watches) {
             // A watch whose accuracy is unknown still gets its marker, without a circle.
-            addWatch(annotationOf(watch, location), location.radius);
+            if (watch.isLocated())
+                addWatch(watch);
         }
         if (gCamera)
             mMap->setCamera(*gCamera);
@@ -241,20 +227,18 @@ void QZ_CustomMapView::showAllDeviceLocation(const QVariantList &watches, const 
 
     setShowsUserLocation(true);
     std::optional<QGeoCoordinate> center;
-    if (isValidLocation(curWatch.value(QStringLiteral("loc"))))
-        center = QZ_WatchLocation::of(curWatch).coordinate;
+    if (curWatch.isLocated())
+        center = curWatch.coordinate;
     QList<QGeoCoordinate> shown;
     QList<QZ_CustomAnotation> pins;
-    for (const QVariant &item : watches) {
-        const QVariantMap watch = item.toMap();
-        if (!isValidLocation(watch.value(QStringLiteral("loc"))))
+    for (const QZ_CustomAnotation &watch : watches) {
+        if (!watch.isLocated())
             continue;
-        const QZ_WatchLocation location = QZ_WatchLocation::of(watch);
-        if (!isValidLocation(curWatch.value(QStringLiteral("loc"))))
-            center = location.coordinate; // the last valid watch in list order
-        pins.append(annotationOf(watch, location));
-        addWatch(pins.constLast(), location.radius);
-        shown.append(location.coordinate);
+        if (!curWatch.isLocated())
+            center = watch.coordinate; // the last valid watch in list order
+        pins.append(watch);
+        addWatch(watch);
+        shown.append(watch.coordinate);
     }
     showPins(pins);
     if (!center)
@@ -308,8 +292,8 @@ void QZ_CustomMapView::setShowsUserLocation(bool shows)
 
 void QZ_CustomMapView::placePhonePin(const QGeoCoordinate &position)
 {
-    // The phone's pin, while a watch record is shown.
-    if (!mDevice.isEmpty())
+    // The phone's pin, while a watch is shown.
+    if (!mShown.mDeviceID.isEmpty())
         mPins.placePhonePin(position);
 }
 
@@ -332,7 +316,7 @@ void QZ_CustomMapView::onAMapUserLocation(const QGeoCoordinate &position)
             mDelegate->mMapViewDidUpdateUserLocation(this, position);
         return;
     }
-    if (!isValidLocation(mDevice.value(QStringLiteral("loc"))) && mCanMoveWithUserloc) {
+    if (!mShown.isLocated() && mCanMoveWithUserloc) {
         setShowsUserLocation(false);
         later([this, position] {
             const QZ_CoordinateRegion current = mMap->region();

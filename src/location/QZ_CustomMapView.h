@@ -1,11 +1,13 @@
 #pragma once
 
 #include "QZ_AccuracyCircles.h"
+#include "QZ_CustomAnotation.h"
 #include "QZ_CustomAnotationView.h"
 #include "QZ_MapGeometry.h"
 #include "QZ_MapPinLayer.h"
 
-#include <QVariantMap>
+#include <QList>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -16,10 +18,10 @@ class QZ_MapView;
 
 // One map for both map vocabularies, chosen by the configured map type (10001 AMap: regions and
 // annotation views; 10002 Google: cameras and markers). It shows one watch, the phone or all
-// watches, each watch as a pin with its round portrait and an accuracy circle coloured by how it
-// was located; fits the map to all watches; and reports selections, taps, region or camera
-// changes and phone positions to its delegate.
-// One class over ~400 lines: the three modes on both vocabularies share the shown record and
+// watches, each located watch as a pin with its round portrait and an accuracy circle coloured by
+// how it was located; fits the map to all watches; and reports selections, taps, region or camera
+// changes and phone positions to its delegate. The watches come as their pin records.
+// One class over ~400 lines: the three modes on both vocabularies share the watch shown and
 // whether the map still follows the phone; the pins, markers and circles are parts of their own.
 class QZ_CustomMapView : public QWidget {
     Q_OBJECT
@@ -32,10 +34,11 @@ public:
     explicit QZ_CustomMapView(const QRect &frame, QWidget *parent = nullptr);
     ~QZ_CustomMapView() override;
 
-    void showCurWatchLocation(const QVariantMap &watch, bool hasRegioned, const std::optional<QZ_CameraPosition> &gCamera);
-    void showPhoneLocation(const QVariantMap &watch, bool hasRegioned);
-    void showAllDeviceLocation(const QVariantList &watches, const QVariantMap &curWatch, bool hasReginoned,
-                               const std::optional<QZ_CameraPosition> &gCamera);
+    void showCurWatchLocation(const QZ_CustomAnotation &watch, bool hasRegioned, const std::optional<QZ_CameraPosition> &gCamera);
+    void showPhoneLocation(const QZ_CustomAnotation &watch, bool hasRegioned);
+    // The located watches in the list's order, each with its pin.
+    void showAllDeviceLocation(const QList<QZ_CustomAnotation> &watches, const QZ_CustomAnotation &curWatch,
+                               bool hasReginoned, const std::optional<QZ_CameraPosition> &gCamera);
     void clearAllAnotationAndPath();
     // Phone mode again after the user dragged the map away: back on the phone, following it.
     void followPhoneAgain();
@@ -52,8 +55,9 @@ public:
     QZ_MapView *googleMapView() const;
     void setMDelegate(QZ_CustomMapViewDelegate *delegate);
 
-    // What is on the map, for the client and tests: the AMap pins, the Google markers, the circles.
-    QVariantMap mDeviceInfo() const { return mDevice; }
+    // What is on the map, for the client and tests: the watch shown last (the current one in the
+    // all-watches mode), the AMap pins, the Google markers, the circles.
+    const QZ_CustomAnotation &shownWatch() const { return mShown; }
     QZ_MapPinLayer &pinLayer() { return mPins; }
     const QZ_MapPinLayer &pinLayer() const { return mPins; }
     QZ_GoogleMarkerLayer *markerLayer() const { return mMarkers; }
@@ -67,7 +71,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void addWatch(const QZ_CustomAnotation &watch, double radius);
+    void addWatch(const QZ_CustomAnotation &watch);
     // Circles and Google markers drawn anew; the pins are kept to be updated by showPins.
     void clearAllButPins();
     // The watch pins of the AMap vocabulary, updated in place: a selected pin keeps its ring open.
@@ -85,8 +89,7 @@ private:
     QZ_MapPinLayer mPins;
     QZ_GoogleMarkerLayer *mMarkers;
     QZ_AccuracyCircles mCircles;
-    QVariantMap mDevice;
-    QVariantList mAllDevices;
+    QZ_CustomAnotation mShown;
     int mContentType = CurWatch;
     bool mCanMoveWithUserloc = false;
     QZ_CustomMapViewDelegate *mDelegate = nullptr;

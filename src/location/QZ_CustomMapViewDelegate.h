@@ -1,18 +1,15 @@
 #pragma once
 
-#include "QZ_CustomCallOutViewDelegate.h"
 #include "QZ_MapGeometry.h"
+#include "QZ_MapPinDelegate.h"
 
 class QZ_CustomMapView;
 class QZ_MapView;
 
-// What the map facade reports to its client (the live location screen). Every callback is
-// optional: the defaults do nothing.
-class QZ_CustomMapViewDelegate : public QZ_CustomCallOutViewDelegate {
+// What the map facade reports to its client (the live location screen): its pins' selections and
+// callouts, and the map's own moves. Every callback is optional: the defaults do nothing.
+class QZ_CustomMapViewDelegate : public QZ_MapPinDelegate {
 public:
-    // The pin's imei; "iPhone" for the phone's pin on AMap; a null text for the phone's marker on
-    // Google.
-    virtual void customMapViewSelectDevice(const QString &deviceID) { Q_UNUSED(deviceID) }
     virtual void mMapViewUpdateRegion(QZ_CustomMapView *map, const QZ_CoordinateRegion &region)
     {
         Q_UNUSED(map) Q_UNUSED(region)
@@ -34,9 +31,5 @@ public:
     {
         Q_UNUSED(map) Q_UNUSED(marker)
         return false;
-    }
-    void customCallOutView(QZ_CustomCallOutView *callOut, const QString &deviceID, int functionID) override
-    {
-        Q_UNUSED(callOut) Q_UNUSED(deviceID) Q_UNUSED(functionID)
     }
 };

@@ -31,16 +31,42 @@ bool QZ_LiveLocationRecords::judgeCurLocationIsValid(const QVariantMap &record)
     return QZ_WatchLocation::isValidLocation(record.value(kLoc));
 }
 
-QVariantMap QZ_LiveLocationRecords::merged(QVariantMap device)
+QZ_CustomAnotation QZ_LiveLocationRecords::pinOf(const QVariantMap &watch, const std::optional<QZ_WatchLocation> &position)
+{
+    QZ_CustomAnotation pin;
+    pin.mDeviceID = watch.value(kImei).toString();
+    pin.mMortrait = QZ_GlobalData::shareQZData()->getOneDeviceHeadImg(watch.value(QStringLiteral("wearID")));
+    if (position) {
+        pin.coordinate = position->coordinate;
+        pin.accuracy = position->radius;
+        pin.mLocTypeStr = QString::number(position->locType);
+    }
+    return pin;
+}
+
+QZ_CustomAnotation QZ_LiveLocationRecords::pinOf(const QVariantMap &watch)
+{
+    return pinOf(watch, located(watch).position);
+}
+
+QZ_LiveLocationRecords::Watch QZ_LiveLocationRecords::located(QVariantMap record)
+{
+    std::optional<QZ_WatchLocation> position;
+    if (judgeCurLocationIsValid(record))
+        position = QZ_WatchLocation::of(record);
+    return {std::move(record), position};
+}
+
+QZ_LiveLocationRecords::Watch QZ_LiveLocationRecords::merged(QVariantMap device)
 {
     const QVariantMap latest = QZ_GlobalData::shareQZData()->getOneDeviceLatestData(device.value(kImei).toString());
-    return judgeCurLocationIsValid(latest) ? mergedInto(device, latest) : device;
+    return located(judgeCurLocationIsValid(latest) ? mergedInto(device, latest) : device);
 }
 
 void QZ_LiveLocationRecords::initCurDeviceInfo()
 {
     const QVariantMap device = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
-    mCur = device.isEmpty() ? QVariantMap{} : merged(device);
+    mCur = device.isEmpty() ? Watch{} : merged(device);
 }
 
 void QZ_LiveLocationRecords::initAllDeviceInfo()
@@ -61,18 +87,21 @@ void QZ_LiveLocationRecords::initAllDeviceInfo()
 
 QString QZ_LiveLocationRecords::curImei() const
 {
-    return mCur.value(kImei).toString();
+    return mCur.record.value(kImei).toString();
 }
 
 QVariantList QZ_LiveLocationRecords::mAllWatchInfoArr() const
 {
-    return mAll;
+    QVariantList records;
+    for (const Watch &watch : mAll)
+        records.append(watch.record);
+    return records;
 }
 
 int QZ_LiveLocationRecords::indexOf(const QString &imei) const
 {
     for (int i = 0; i < mAll.size(); ++i)
-        if (mAll.at(i).toMap().value(kImei).toString() == imei)
+        if (mAll.at(i).record.value(kImei).toString() == imei)
             return i;
     return -1;
 }
@@ -80,7 +109,20 @@ int QZ_LiveLocationRecords::indexOf(const QString &imei) const
 QVariantMap QZ_LiveLocationRecords::entry(const QString &imei) const
 {
     const int index = indexOf(imei);
-    return index < 0 ? QVariantMap{} : mAll.at(index).toMap();
+    return index < 0 ? QVariantMap{} : mAll.at(index).record;
+}
+
+QZ_CustomAnotation QZ_LiveLocationRecords::curWatchPin() const
+{
+    return pinOf(mCur.record, mCur.position);
+}
+
+QList<QZ_CustomAnotation> QZ_LiveLocationRecords::allWatchPins() const
+{
+    QList<QZ_CustomAnotation> pins;
+    for (const Watch &watch : mAll)
+        pins.append(pinOf(watch.record, watch.position));
+    return pins;
 }
 
 void QZ_LiveLocationRecords::mirrorCurrent()
@@ -89,18 +131,19 @@ void QZ_LiveLocationRecords::mirrorCurrent()
         mAll[mCurSlot] = mCur;
 }
 
-bool QZ_LiveLocationRecords::applyLatestData(const QVariantMap &para)
+bool QZ_LiveLocationRecords::applyLatestReport(const QZ_LatestReport &report)
 {
-    const QString imei = para.value(kImei).toString();
-    if (imei.isEmpty() || !judgeCurLocationIsValid(para))
+    if (report.imei.isEmpty() || !report.location)
         return false;
-    if (imei == curImei()) {
-        mCur = mergedInto(mCur, para);
+    // The record takes the report's data for the info bar; the pin goes where the report put it.
+    const auto reported = [&report](const Watch &watch) { return Watch{mergedInto(watch.record, report.stored), report.location}; };
+    if (report.imei == curImei()) {
+        mCur = reported(mCur);
         mirrorCurrent();
     }
-    const int index = indexOf(imei);
+    const int index = indexOf(report.imei);
     if (index >= 0 && index != mCurSlot)
-        mAll[index] = mergedInto(mAll.at(index).toMap(), para);
+        mAll[index] = reported(mAll.at(index));
     return true;
 }
 
@@ -112,7 +155,7 @@ void QZ_LiveLocationRecords::applyAllLocations(const QVariantList &locs)
         if (imei.isEmpty() || !judgeCurLocationIsValid(element) || imei == curImei())
             continue;
         for (int i = 0; i < mAll.size(); ++i) {
-            QVariantMap watch = mAll.at(i).toMap();
+            QVariantMap watch = mAll.at(i).record;
             if (i == mCurSlot || watch.value(kImei).toString() != imei)
                 continue;
             if (watch.contains(kLoc)) {
@@ -123,7 +166,7 @@ void QZ_LiveLocationRecords::applyAllLocations(const QVariantList &locs)
             } else {
                 watch = mergedInto(watch, element);
             }
-            mAll[i] = watch;
+            mAll[i] = located(watch);
         }
     }
 }
@@ -132,37 +175,37 @@ void QZ_LiveLocationRecords::applyAddress(const QString &imei, const QGeoCoordin
 {
     if (imei.isEmpty() || address.isEmpty())
         return;
+    // An address labels a fix: the pins stay where they are.
     if (imei == curImei()) {
-        QVariantMap loc = mCur.value(kLoc).toMap();
+        QVariantMap loc = mCur.record.value(kLoc).toMap();
         if (QZ_WatchLocation::coordinateOfLoc(loc) == asked) {
             loc.insert(kAddress, address);
-            mCur.insert(kLoc, loc);
+            mCur.record.insert(kLoc, loc);
             mirrorCurrent();
         }
     }
     const int index = indexOf(imei);
     if (index < 0 || index == mCurSlot)
         return;
-    QVariantMap watch = mAll.at(index).toMap();
+    QVariantMap &watch = mAll[index].record;
     QVariantMap loc = watch.value(kLoc).toMap();
     if (QZ_WatchLocation::coordinateOfLoc(loc) != asked)
         return;
     loc.insert(kAddress, address);
     watch.insert(kLoc, loc);
-    mAll[index] = watch;
 }
 
 void QZ_LiveLocationRecords::moveWatch(const QString &imei, const std::function<QVariantMap(const QVariantMap &)> &movedLoc,
                                        const QString &now)
 {
     if (imei == curImei()) {
-        mCur = withLoc(mCur, movedLoc(mCur), now);
+        mCur = located(withLoc(mCur.record, movedLoc(mCur.record), now));
         mirrorCurrent();
     }
     for (int i = 0; i < mAll.size(); ++i) {
-        const QVariantMap watch = mAll.at(i).toMap();
+        const QVariantMap watch = mAll.at(i).record;
         if (i != mCurSlot && watch.value(kImei).toString() == imei)
-            mAll[i] = withLoc(watch, movedLoc(watch), now);
+            mAll[i] = located(withLoc(watch, movedLoc(watch), now));
     }
 }
 

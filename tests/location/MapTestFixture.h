@@ -3,6 +3,7 @@
 #include "QZTestWorld.h"
 #include "QZ_CustomMapViewDelegate.h"
 #include "QZ_GlobalData.h"
+#include "QZ_LiveLocationRecords.h"
 #include "QZ_PhonePosition.h"
 #include "QZ_ScriptedPhonePosition.h"
 #include "QZ_SystemConfig.h"
@@ -31,6 +32,20 @@ inline QVariantMap watch(const QString &imei, const QVariant &location, const QS
     if (location.isValid())
         record.insert("loc", location);
     return record;
+}
+
+// The pin records the location screen hands the map for watch records.
+inline QZ_CustomAnotation pinOf(const QVariantMap &record)
+{
+    return QZ_LiveLocationRecords::pinOf(record);
+}
+
+inline QList<QZ_CustomAnotation> pinsOf(const QVariantList &records)
+{
+    QList<QZ_CustomAnotation> pins;
+    for (const QVariant &record : records)
+        pins.append(pinOf(record.toMap()));
+    return pins;
 }
 
 struct RecordingMapDelegate : QZ_CustomMapViewDelegate {

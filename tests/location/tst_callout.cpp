@@ -132,7 +132,7 @@ private slots:
         RecordingMapDelegate delegate;
         facade.setMDelegate(&delegate);
         facade.show();
-        facade.showCurWatchLocation(a, false, std::nullopt);
+        facade.showCurWatchLocation(pinOf(a), false, std::nullopt);
         nextTurns();
         QZ_CustomAnotationView *pin = facade.pinLayer().annotationViews().value(0);
         QVERIFY(pin);
@@ -169,7 +169,7 @@ private slots:
         RecordingMapDelegate delegate;
         facade->setMDelegate(&delegate);
         window.show();
-        facade->showCurWatchLocation(a, false, std::nullopt);
+        facade->showCurWatchLocation(pinOf(a), false, std::nullopt);
         nextTurns();
         const int marker = facade->markerLayer()->googleMarkerArray().first()->googleMarker;
         facade->markerLayer()->tapMarker(marker);

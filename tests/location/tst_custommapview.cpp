@@ -12,7 +12,7 @@
 using namespace MapTestFixture;
 
 // The map facade on both vocabularies: what each mode puts on the map, where it turns the map,
-// the all-watches fit, the callout's shift rule and the phone position.
+// the all-watches fit and the phone position.
 class TstCustomMapView : public QObject {
     Q_OBJECT
 
@@ -99,7 +99,7 @@ private slots:
         if (savedView && google)
             saved = QZ_CameraPosition{QGeoCoordinate(10, 10), 12};
 
-        facade.showCurWatchLocation(shown, savedView, saved);
+        facade.showCurWatchLocation(pinOf(shown), savedView, saved);
         nextTurns();
 
         QCOMPARE(facade.mCurContentType(), 0);
@@ -124,14 +124,14 @@ private slots:
         const QVariantMap located = watch(kWatchA, loc(22.5431, 114.0579, 60, 2));
         reset(mPhone, QZ_SystemConfig::kMapTypeAMap, {located});
         QZ_CustomMapView facade(QRect(0, 0, 375, 667));
-        facade.showCurWatchLocation(located, false, std::nullopt);
+        facade.showCurWatchLocation(pinOf(located), false, std::nullopt);
         nextTurns();
-        facade.showCurWatchLocation(watch(kWatchB, QVariant()), false, std::nullopt);
+        facade.showCurWatchLocation(pinOf(watch(kWatchB, QVariant())), false, std::nullopt);
         nextTurns();
-        // The second watch has no position of its own: neither the first's pin nor its loc stay.
+        // The second watch has no position of its own: neither the first's pin nor its position stay.
         QVERIFY(facade.pinLayer().annotations().isEmpty());
-        QVERIFY(!facade.mDeviceInfo().contains("loc"));
-        QCOMPARE(facade.mDeviceInfo().value("imei").toString(), kWatchB);
+        QVERIFY(!facade.shownWatch().isLocated());
+        QCOMPARE(facade.shownWatch().mDeviceID, kWatchB);
         QVERIFY(facade.mMapView()->showsUserLocation());
     }
 
@@ -148,7 +148,7 @@ private slots:
         const QVariantMap lost = watch(kWatchA, QVariant());
         reset(mPhone, mapType, {lost});
         QZ_CustomMapView facade(QRect(0, 0, 375, 667));
-        facade.showCurWatchLocation(lost, false, std::nullopt);
+        facade.showCurWatchLocation(pinOf(lost), false, std::nullopt);
         nextTurns();
         QVERIFY(mPhone.isRunning());
         const QGeoCoordinate phone(22.5300, 114.0500);
@@ -199,7 +199,7 @@ private slots:
         facade.show();
         // The map already looks at the watches' town, as it does after the current watch was shown.
         facade.setMRegion({center, QZ_CustomMapView::kSpan, QZ_CustomMapView::kSpan});
-        facade.showAllDeviceLocation(watches, current, false, std::nullopt);
+        facade.showAllDeviceLocation(pinsOf(watches), pinOf(current), false, std::nullopt);
         nextTurns();
         QZ_MapView *map = facade.mMapView();
         QCOMPARE(facade.pinLayer().annotations().size(), pins);
@@ -223,7 +223,7 @@ private slots:
             QZ_CustomMapView facade(QRect(0, 0, 375, 667));
             nextTurns();
             const QZ_CameraPosition before = mapOf(facade)->camera();
-            facade.showAllDeviceLocation(lost, lost.first().toMap(), false, std::nullopt);
+            facade.showAllDeviceLocation(pinsOf(lost), pinOf(lost.first().toMap()), false, std::nullopt);
             nextTurns();
             QCOMPARE(pinCount(facade), 0);
             QCOMPARE(mapOf(facade)->camera().target, before.target);
@@ -255,7 +255,7 @@ private slots:
         reset(mPhone, QZ_SystemConfig::kMapTypeGoogle, watches);
         QZ_CustomMapView facade(QRect(0, 0, 375, 667));
         facade.show();
-        facade.showAllDeviceLocation(watches, watches.first().toMap(), false, std::nullopt);
+        facade.showAllDeviceLocation(pinsOf(watches), pinOf(watches.first().toMap()), false, std::nullopt);
         nextTurns();
         QZ_MapView *map = facade.googleMapView();
         QCOMPARE(facade.markerLayer()->googleMarkerArray().size(), markers);
@@ -284,7 +284,7 @@ private slots:
         reset(mPhone, QZ_SystemConfig::kMapTypeGoogle, watches);
         QZ_CustomMapView facade(QRect(0, 0, 375, 667));
         const QZ_CameraPosition saved{QGeoCoordinate(22.5, 114.0), 13.5};
-        facade.showAllDeviceLocation(watches, watches.first().toMap(), true, saved);
+        facade.showAllDeviceLocation(pinsOf(watches), pinOf(watches.first().toMap()), true, saved);
         nextTurns();
         QCOMPARE(facade.googleMapView()->camera().target, saved.target);
         QCOMPARE(facade.googleMapView()->camera().zoom, saved.zoom);
@@ -295,12 +295,12 @@ private slots:
         const QVariantList watches{watch(kWatchA, loc(22.5431, 114.0579, 50)), watch(kWatchB, loc(22.5330, 114.0551, 50))};
         reset(mPhone, QZ_SystemConfig::kMapTypeGoogle, watches);
         QZ_CustomMapView facade(QRect(0, 0, 375, 667));
-        facade.showAllDeviceLocation(watches, watches.first().toMap(), false, std::nullopt);
+        facade.showAllDeviceLocation(pinsOf(watches), pinOf(watches.first().toMap()), false, std::nullopt);
         nextTurns();
         mPhone.moveTo(QGeoCoordinate(22.53, 114.05));
         nextTurns();
         QVERIFY(facade.markerLayer()->selfPostionMarker());
-        facade.showPhoneLocation(watches.first().toMap(), false);
+        facade.showPhoneLocation(pinOf(watches.first().toMap()), false);
         QCOMPARE(facade.mCurContentType(), 1);
         QVERIFY(facade.markerLayer()->googleMarkerArray().isEmpty());
         QVERIFY(facade.circleOverlays().isEmpty());
@@ -315,7 +315,7 @@ private slots:
         QZ_CustomMapView facade(QRect(0, 0, 375, 667));
         RecordingMapDelegate delegate;
         facade.setMDelegate(&delegate);
-        facade.showPhoneLocation(watch(kWatchA, loc(22.5431, 114.0579)), false);
+        facade.showPhoneLocation(pinOf(watch(kWatchA, loc(22.5431, 114.0579))), false);
         nextTurns();
         const QGeoCoordinate first(22.5400, 114.0500);
         const QGeoCoordinate near = first.atDistanceAndAzimuth(49, 90);
@@ -347,7 +347,7 @@ private slots:
         QZ_CustomMapView facade(QRect(0, 0, 375, 667));
         RecordingMapDelegate delegate;
         facade.setMDelegate(&delegate);
-        facade.showPhoneLocation(a, false);
+        facade.showPhoneLocation(pinOf(a), false);
         nextTurns();
         mPhone.moveTo(QGeoCoordinate(0, 0)); // no position
         mPhone.moveTo(QGeoCoordinate(22.54, 114.05));
@@ -362,28 +362,6 @@ private slots:
         QCOMPARE(delegate.selected, QStringList{"iPhone"});
         // Following the phone: the map keeps it in the middle.
         QVERIFY(facade.mMapView()->camera().target.distanceTo(QGeoCoordinate(22.54, 114.05)) < 0.01);
-    }
-
-    void offsetToContainRect_data()
-    {
-        QTest::addColumn<QRectF>("inner");
-        QTest::addColumn<QSizeF>("offset");
-        // The outer rectangle is (0, 0, 375, 667).
-        QTest::newRow("inside") << QRectF(10, 10, 100, 100) << QSizeF(0, 0);
-        QTest::newRow("past the right edge") << QRectF(300, 200, 100, 100) << QSizeF(-25, 0);
-        QTest::newRow("past the left edge") << QRectF(-30, 200, 100, 100) << QSizeF(30, 0);
-        QTest::newRow("above the top") << QRectF(100, -12.5, 100, 100) << QSizeF(0, 12.5);
-        QTest::newRow("below the bottom") << QRectF(100, 600, 100, 100) << QSizeF(0, -33);
-        QTest::newRow("top-right corner") << QRectF(320, -40, 100, 100) << QSizeF(-45, 40);
-        QTest::newRow("wider and taller: right and top win") << QRectF(-10, -10, 400, 700) << QSizeF(-15, 10);
-        QTest::newRow("single precision") << QRectF(0.1, 0, 375.2, 10) << QSizeF(float(375.0f - float(375.3)), 0);
-    }
-
-    void offsetToContainRect()
-    {
-        QFETCH(QRectF, inner);
-        QFETCH(QSizeF, offset);
-        QCOMPARE(QZ_MapPinLayer::offsetToContainRect(inner, QRectF(0, 0, 375, 667)), offset);
     }
 
     void isValidLocation_data()

@@ -28,6 +28,7 @@
 #include "QZ_SocketCommandSupport.h"
 #include "QZ_SocketEngine.h"
 #include "QZ_UrlOpener.h"
+#include "QZ_WatchLocation.h"
 #include "RecordingBluetoothAccompany.h"
 
 #include <QLabel>
@@ -192,7 +193,7 @@ private slots:
         QVERIFY(mApp.waitForRead("TLD", pushes + 1));
         const QVariantMap after = screen->mCurWatchInfo().value("loc").toMap();
         QVERIFY(after.value("lat").toDouble() != before.value("lat").toDouble());
-        QCOMPARE(screen->mMapView()->mDeviceInfo().value("loc").toMap().value("lat"), after.value("lat"));
+        QCOMPARE(screen->mMapView()->shownWatch().coordinate.latitude(), after.value("lat").toDouble());
     }
 
     void latestDataOfTheCurrentAndAnotherWatch()
@@ -222,12 +223,12 @@ private slots:
         QVERIFY(!screen->mLocProgressBackView()->isVisible());
         QCOMPARE(timeOf(screen->mCurWatchInfo()), QStringLiteral("20261214101112"));
         QCOMPARE(title(screen), QStringLiteral("小明  2026-12-14 10:11:12"));
-        QCOMPARE(timeOf(screen->mMapView()->mDeviceInfo()), QStringLiteral("20261214101112"));
+        QCOMPARE(screen->mMapView()->shownWatch().coordinate, QZ_WatchLocation::of(screen->mCurWatchInfo()).coordinate);
         QCOMPARE(entry(screen, vq71), screen->mCurWatchInfo());
 
         // Another watch's report: its entry changes, the map and the info bar stay.
         const QString shownTitle = title(screen);
-        const QVariantMap mapRecord = screen->mMapView()->mDeviceInfo();
+        const QGeoCoordinate shownPin = screen->mMapView()->shownWatch().coordinate;
         screen->refreshBtn()->click();
         QVERIFY(screen->indicator()->isIndicatorRunning());
         QVariantMap report = mApp.server.world().latestData(p3708);
@@ -239,7 +240,54 @@ private slots:
         QVERIFY(!screen->indicator()->isIndicatorRunning());
         QCOMPARE(timeOf(entry(screen, p3708)), QStringLiteral("20261214111111"));
         QCOMPARE(title(screen), shownTitle);
-        QCOMPARE(screen->mMapView()->mDeviceInfo(), mapRecord);
+        QCOMPARE(screen->mMapView()->shownWatch().mDeviceID, vq71);
+        QCOMPARE(screen->mMapView()->shownWatch().coordinate, shownPin);
+    }
+
+    // The watch's pushed report reaches its pin record, and the pin and circle drawn from it, as
+    // the watch reported it.
+    void pushedReportReachesThePinTyped_data()
+    {
+        QTest::addColumn<QVariant>("type");
+        QTest::addColumn<QVariant>("radius"); // null: none sent
+        QTest::addColumn<double>("accuracy");
+        QTest::addColumn<QString>("locType");
+        QTest::newRow("GPS with its radius") << QVariant(0) << QVariant(45) << 45.0 << "0";
+        QTest::newRow("WiFi without a radius: 200 m") << QVariant(2) << QVariant() << 200.0 << "2";
+        QTest::newRow("base station in texts") << QVariant("1") << QVariant("150") << 150.0 << "1";
+    }
+    void pushedReportReachesThePinTyped()
+    {
+        QFETCH(QVariant, type);
+        QFETCH(QVariant, radius);
+        QFETCH(double, accuracy);
+        QFETCH(QString, locType);
+        QZ_LocationViewController *screen = openOn(vq71);
+        QVERIFY(screen);
+        const QGeoCoordinate reported(22.5512, 114.0631);
+        QVariantMap report = mApp.server.world().latestData(vq71);
+        QVariantMap fix = report.value("lct").toMap();
+        fix["u"] = reported.latitude();
+        fix["o"] = reported.longitude();
+        fix["t"] = type;
+        fix["radius"] = radius;
+        report["lct"] = fix;
+        mApp.server.world().setLatestData(vq71, report);
+        QVERIFY(pushAndRead(mApp.simulation->latestData().latestDataPush(vq71), "TLD"));
+
+        QZ_CustomMapView *facade = screen->mMapView();
+        const QZ_CustomAnotation &shown = facade->shownWatch();
+        QCOMPARE(shown.mDeviceID, vq71);
+        QCOMPARE(shown.coordinate, reported);
+        QCOMPARE(shown.accuracy, accuracy);
+        QCOMPARE(shown.mLocTypeStr, locType);
+        const QList<QZ_CustomAnotationView *> pins = facade->pinLayer().annotationViews();
+        QCOMPARE(pins.size(), 1);
+        QCOMPARE(pins.first()->coordinate(), reported);
+        QCOMPARE(pins.first()->mLocType(), locType);
+        QCOMPARE(facade->mMapView()->overlays().size(), 1);
+        QCOMPARE(facade->mMapView()->overlays().first().points, QList<QGeoCoordinate>{reported});
+        QCOMPARE(facade->mMapView()->overlays().first().radiusMetres, accuracy);
     }
 
     void locateNowAcceptedAndRefused_data()
@@ -657,7 +705,7 @@ private slots:
         QCOMPARE(timeOf(screen->mCurWatchInfo()), QStringLiteral("20261214090000"));
         QCOMPARE(address(screen), QStringLiteral("家里"));
         QVERIFY(mGeocoder.calls().isEmpty());
-        QCOMPARE(screen->mMapView()->mDeviceInfo().value("loc").toMap().value("lat").toDouble(), 22.52);
+        QCOMPARE(screen->mMapView()->shownWatch().coordinate.latitude(), 22.52);
         QZ_Clock::setFixedNow({});
     }
 

@@ -89,11 +89,11 @@ private slots:
         window.show();
         const QVariantList watches = demoWatches();
         if (mode == 0)
-            facade.showCurWatchLocation(watches.first().toMap(), false, std::nullopt);
+            facade.showCurWatchLocation(pinOf(watches.first().toMap()), false, std::nullopt);
         else if (mode == 1)
-            facade.showPhoneLocation(watches.first().toMap(), false);
+            facade.showPhoneLocation(pinOf(watches.first().toMap()), false);
         else
-            facade.showAllDeviceLocation(watches, watches.first().toMap(), false, std::nullopt);
+            facade.showAllDeviceLocation(pinsOf(watches), pinOf(watches.first().toMap()), false, std::nullopt);
         nextTurns();
         mPhone.moveTo(QGeoCoordinate(22.5405, 114.0575));
         nextTurns();
@@ -122,7 +122,7 @@ private slots:
         QZ_KeyWindow::setWindow(&window);
         QZ_CustomMapView facade(QRect(0, 0, 375, 667), &window);
         window.show();
-        facade.showCurWatchLocation(demoWatches().first().toMap(), false, std::nullopt);
+        facade.showCurWatchLocation(pinOf(demoWatches().first().toMap()), false, std::nullopt);
         nextTurns();
         QZ_CustomCallOutView *ring = nullptr;
         if (mapType == QZ_SystemConfig::kMapTypeGoogle) {

@@ -199,7 +199,7 @@ private slots:
             records << watch(imeis.at(i), loc(watches.at(i).latitude(), watches.at(i).longitude(), 0, 0));
         reset(mPhone, mapType, records);
         Stage stage;
-        stage.facade->showAllDeviceLocation(records, records.first().toMap(), false, std::nullopt);
+        stage.facade->showAllDeviceLocation(pinsOf(records), pinOf(records.first().toMap()), false, std::nullopt);
         nextTurns();
         if (withPhone) {
             mPhone.moveTo(QGeoCoordinate(22.5440, 114.0565));
@@ -323,7 +323,7 @@ private slots:
                                    watch(kWatchB, loc(22.5431, 114.0579 + 0.0011, 0, 0))};
         reset(mPhone, QZ_SystemConfig::kMapTypeAMap, records);
         Stage stage;
-        stage.facade->showAllDeviceLocation(records, records.first().toMap(), false, std::nullopt);
+        stage.facade->showAllDeviceLocation(pinsOf(records), pinOf(records.first().toMap()), false, std::nullopt);
         nextTurns();
         QZ_MapView *map = stage.map();
         const QPoint headA = stage.headOf(kWatchA);

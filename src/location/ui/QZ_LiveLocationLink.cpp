@@ -76,7 +76,8 @@ void QZ_LiveLocationLink::hearWatchReplies()
     QZ_ReplyRouter &router = QZ_ReplyRouter::shared();
     const auto positionArrived = [this](const QZ_ReplyEvent &reply) {
         emit locatingEnded();
-        emit positionReported(reply.para());
+        for (const QZ_LatestReport &report : reply.reports)
+            emit positionReported(report);
     };
     router.subscribe(this, QZ_SocketTLD::kLatestDataPushWord, positionArrived);
     router.subscribe(this, QZ_SocketTLD::kLatestDataWord, positionArrived);

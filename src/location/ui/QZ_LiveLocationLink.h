@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_LatestReport.h"
+
 #include <QObject>
 #include <QVariantMap>
 #include <functional>
@@ -32,8 +34,8 @@ signals:
     // A locate or the positions of all watches were asked for: until the answer, or none.
     void locatingStarted();
     void locatingEnded();
-    // The newest data of a watch, pushed or asked for.
-    void positionReported(const QVariantMap &para);
+    // The newest data of a watch, pushed or asked for: each report of the message in its order.
+    void positionReported(const QZ_LatestReport &report);
     void allLocationsReported(const QVariantMap &para);
     void wearersChanged();
     // A watch was bound, in the SDK build, which follows the new watch.

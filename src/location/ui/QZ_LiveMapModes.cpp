@@ -54,7 +54,7 @@ bool QZ_LiveMapModes::restoreRegion(int mode)
     return true;
 }
 
-void QZ_LiveMapModes::showCurWatch(int mode, const QVariantMap &watch)
+void QZ_LiveMapModes::showCurWatch(int mode, const QZ_CustomAnotation &watch)
 {
     const bool restored = restoreRegion(mode);
     // A mode entered anew starts with no pin selected.
@@ -62,24 +62,24 @@ void QZ_LiveMapModes::showCurWatch(int mode, const QVariantMap &watch)
     mMap->showCurWatchLocation(watch, restored, googleCamera(QZ_LocationModeBar::WatchMode));
 }
 
-void QZ_LiveMapModes::showPhone(int mode, const QVariantMap &watch)
+void QZ_LiveMapModes::showPhone(int mode, const QZ_CustomAnotation &watch)
 {
     mMap->showPhoneLocation(watch, restoreRegion(mode));
 }
 
-void QZ_LiveMapModes::showAllWatches(int mode, const QVariantList &watches, const QVariantMap &curWatch)
+void QZ_LiveMapModes::showAllWatches(int mode, const QList<QZ_CustomAnotation> &watches, const QZ_CustomAnotation &curWatch)
 {
     const bool restored = restoreRegion(mode);
     mMap->clearAllAnotationAndPath();
     mMap->showAllDeviceLocation(watches, curWatch, restored, googleCamera(QZ_LocationModeBar::AllMode));
 }
 
-void QZ_LiveMapModes::redrawCurWatch(const QVariantMap &watch)
+void QZ_LiveMapModes::redrawCurWatch(const QZ_CustomAnotation &watch)
 {
     mMap->showCurWatchLocation(watch, hasSavedRegion(QZ_LocationModeBar::WatchMode), cameraFor(QZ_LocationModeBar::WatchMode));
 }
 
-void QZ_LiveMapModes::redrawAllWatches(const QVariantList &watches, const QVariantMap &curWatch)
+void QZ_LiveMapModes::redrawAllWatches(const QList<QZ_CustomAnotation> &watches, const QZ_CustomAnotation &curWatch)
 {
     mMap->showAllDeviceLocation(watches, curWatch, hasSavedRegion(QZ_LocationModeBar::AllMode), cameraFor(QZ_LocationModeBar::AllMode));
 }

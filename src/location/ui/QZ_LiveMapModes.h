@@ -1,10 +1,11 @@
 #pragma once
 
+#include "QZ_CustomAnotation.h"
 #include "QZ_MapGeometry.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
-#include <QVariantMap>
 #include <optional>
 
 class QZ_CustomMapView;
@@ -29,12 +30,12 @@ public:
 
     // Entering a mode: with the mode's button (mode 0 for the screen's own re-entries, which
     // restore nothing) the view saved for it comes back.
-    void showCurWatch(int mode, const QVariantMap &watch);
-    void showPhone(int mode, const QVariantMap &watch);
-    void showAllWatches(int mode, const QVariantList &watches, const QVariantMap &curWatch);
+    void showCurWatch(int mode, const QZ_CustomAnotation &watch);
+    void showPhone(int mode, const QZ_CustomAnotation &watch);
+    void showAllWatches(int mode, const QList<QZ_CustomAnotation> &watches, const QZ_CustomAnotation &curWatch);
     // The mode's view again after positions moved, keeping a saved region's span.
-    void redrawCurWatch(const QVariantMap &watch);
-    void redrawAllWatches(const QVariantList &watches, const QVariantMap &curWatch);
+    void redrawCurWatch(const QZ_CustomAnotation &watch);
+    void redrawAllWatches(const QList<QZ_CustomAnotation> &watches, const QZ_CustomAnotation &curWatch);
 
     // The map's reports, kept for the mode shown.
     void saveRegion(int mode, const QZ_CoordinateRegion &region);

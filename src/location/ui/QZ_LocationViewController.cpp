@@ -212,7 +212,7 @@ void QZ_LocationViewController::showDeviceRegionBtnAction(QPushButton *button)
     mRefresh->show();
     mInfo->mNotiBackView()->show();
     mInfo->showCurWatch();
-    mMapModes->showCurWatch(button ? QZ_LocationModeBar::WatchMode : 0, mRecords.mCurWatchInfo());
+    mMapModes->showCurWatch(button ? QZ_LocationModeBar::WatchMode : 0, mRecords.curWatchPin());
 }
 
 void QZ_LocationViewController::showPhoneRegionBtnAction(QPushButton *button)
@@ -227,7 +227,7 @@ void QZ_LocationViewController::showPhoneRegionBtnAction(QPushButton *button)
     mIndicator->mRefreshIV()->hide();
     mInfo->mNotiBackView()->show();
     mInfo->showPhone();
-    mMapModes->showPhone(button ? QZ_LocationModeBar::PhoneMode : 0, mRecords.mCurWatchInfo());
+    mMapModes->showPhone(button ? QZ_LocationModeBar::PhoneMode : 0, mRecords.curWatchPin());
 }
 
 void QZ_LocationViewController::showAllRegionBtnAction(QPushButton *button)
@@ -241,7 +241,7 @@ void QZ_LocationViewController::showAllRegionBtnAction(QPushButton *button)
     mRefresh->hide();
     mIndicator->mRefreshIV()->hide();
     mInfo->mNotiBackView()->hide();
-    mMapModes->showAllWatches(button ? QZ_LocationModeBar::AllMode : 0, mRecords.mAllWatchInfoArr(), mRecords.mCurWatchInfo());
+    mMapModes->showAllWatches(button ? QZ_LocationModeBar::AllMode : 0, mRecords.allWatchPins(), mRecords.curWatchPin());
     mLink->socketCall_GetAllLoc();
 }
 
@@ -370,29 +370,28 @@ void QZ_LocationViewController::handleWatchBound()
     mLink->keepReporting();
 }
 
-void QZ_LocationViewController::handleSocket_WatchNewestInfo(const QVariantMap &para)
+void QZ_LocationViewController::handleSocket_WatchNewestInfo(const QZ_LatestReport &report)
 {
-    if (!mRecords.applyLatestData(para))
+    if (!mRecords.applyLatestReport(report))
         return;
-    const QString imei = para.value(QStringLiteral("imei")).toString();
-    mInfo->refreshShownWatch(imei);
-    redrawAfterPosition(imei);
+    mInfo->refreshShownWatch(report.imei);
+    redrawAfterPosition(report.imei);
 }
 
 void QZ_LocationViewController::redrawAfterPosition(const QString &imei)
 {
     const int mode = selectedMode();
     if (mode == QZ_LocationModeBar::AllMode)
-        mMapModes->redrawAllWatches(mRecords.mAllWatchInfoArr(), mRecords.mCurWatchInfo());
+        mMapModes->redrawAllWatches(mRecords.allWatchPins(), mRecords.curWatchPin());
     else if (mode == QZ_LocationModeBar::WatchMode && imei == mRecords.curImei())
-        mMapModes->redrawCurWatch(mRecords.mCurWatchInfo());
+        mMapModes->redrawCurWatch(mRecords.curWatchPin());
 }
 
 void QZ_LocationViewController::handleSocket_AllDevLoc(const QVariantMap &para)
 {
     mRecords.applyAllLocations(para.value(QStringLiteral("locs")).toList());
     if (selectedMode() == QZ_LocationModeBar::AllMode)
-        mMapModes->redrawAllWatches(mRecords.mAllWatchInfoArr(), mRecords.mCurWatchInfo());
+        mMapModes->redrawAllWatches(mRecords.allWatchPins(), mRecords.curWatchPin());
 }
 
 // ---- watches chosen, and positions relayed over Bluetooth ---------------------------------------

@@ -91,7 +91,7 @@ private:
     void followLink();
     void reenterSelectedMode();
     void changeCurrentWatch(const std::function<void()> &makeCurrent);
-    void handleSocket_WatchNewestInfo(const QVariantMap &para);
+    void handleSocket_WatchNewestInfo(const QZ_LatestReport &report);
     void handleSocket_AllDevLoc(const QVariantMap &para);
     void handleWearerList();
     void handleWatchBound();

@@ -9,6 +9,7 @@
 #include "QZ_LatestReportListeners.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NotificationCenter.h"
+#include "QZ_ReplyRouter.h"
 #include "QZ_SocketCommandRegistry.h"
 #include "QZ_SocketCommandTable.h"
 #include "QZ_SocketEngine.h"
@@ -164,6 +165,55 @@ private slots:
         }
         QCOMPARE(canonicalJson(QZ_GlobalData::shareQZData()->getOneDeviceLatestData(kMing)), canonicalJson(cached));
         QCOMPARE(alertTexts(), alerts);
+    }
+
+    // Each watch's report reaches the word's subscribers as the decoder read it, its position
+    // typed, whatever the notification's merged record says.
+    void subscribersHearEachReportTyped_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QStringList>("reports"); // "<imei> <lat>,<lon> ±<metres> type <n>", or "<imei> nowhere"
+
+        QTest::newRow("push: the fix as read")
+            << QString(R"(TLD&{"data":[{"imei":"860000000000011","lct":{"t":2,"u":22.5,"o":114.1,"radius":20}}]})")
+            << QStringList{"860000000000011 22.5,114.1 ±20 type 2"};
+        QTest::newRow("numeric texts; no radius on a base-station fix: 100 m")
+            << QString(R"(TLD&{"data":[{"imei":"860000000000011","lct":{"t":"1","u":"22.5","o":"114.1"}}]})")
+            << QStringList{"860000000000011 22.5,114.1 ±100 type 1"};
+        QTest::newRow("reply: two watches, each its own")
+            << QString(R"(R_Q_TLD&0&1&[{"imei":"860000000000011","lct":{"u":1,"o":2}},{"imei":"860000000000029","act":{"ss":2}}])")
+            << QStringList{"860000000000011 1,2 ±30 type 0", "860000000000029 nowhere"};
+        QTest::newRow("a fix at 0, 0 is no position")
+            << QString(R"(TLD&{"data":[{"imei":"860000000000011","lct":{"u":0,"o":0,"radius":20}}]})")
+            << QStringList{"860000000000011 nowhere"};
+        QTest::newRow("failed reply: no report") << QString("R_Q_TLD&E001&1&busy") << QStringList{};
+    }
+
+    void subscribersHearEachReportTyped()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QStringList, reports);
+        QObject subscriber;
+        QStringList heard;
+        const auto hear = [&heard](const QZ_ReplyEvent &reply) {
+            for (const QZ_LatestReport &report : reply.reports) {
+                if (!report.location) {
+                    heard << report.imei + " nowhere";
+                    continue;
+                }
+                const QZ_WatchLocation &at = *report.location;
+                heard << QStringLiteral("%1 %2,%3 ±%4 type %5")
+                             .arg(report.imei)
+                             .arg(at.coordinate.latitude())
+                             .arg(at.coordinate.longitude())
+                             .arg(at.radius)
+                             .arg(at.locType);
+            }
+        };
+        QZ_ReplyRouter::shared().subscribe(&subscriber, QZ_SocketTLD::kLatestDataPushWord, hear);
+        QZ_ReplyRouter::shared().subscribe(&subscriber, QZ_SocketTLD::kLatestDataWord, hear);
+        QZ_SocketTLD::parseTLDPackage(payload);
+        QCOMPARE(heard, reports);
     }
 
     void resultTellsWhetherWifiCame()

@@ -107,6 +107,16 @@ QVariantMap QZ_SocketReply::post(const QVariantMap &record)
 
 QVariantMap QZ_SocketReply::postWithObject(const QVariantMap &record, const QVariant &object)
 {
+    return postRecord(record, object, {});
+}
+
+QVariantMap QZ_SocketReply::postWithReports(const QVariantMap &record, const QList<QZ_LatestReport> &reports)
+{
+    return postRecord(record, QVariant(), reports);
+}
+
+QVariantMap QZ_SocketReply::postRecord(const QVariantMap &record, const QVariant &object, const QList<QZ_LatestReport> &reports)
+{
     showAlert(record);
     if (const auto empty = record.constFind(QString::fromLatin1(kEmptyNotice)); empty != record.cend()) {
         QZ_ReplyRouter::shared().deliver({{kCmd, empty->toString()}});
@@ -116,6 +126,6 @@ QVariantMap QZ_SocketReply::postWithObject(const QVariantMap &record, const QVar
     if (!record.contains(kCmd))
         return {};
     const QVariantMap userInfo = QZ_SocketObject::socketResult(record.value(kCmd).toString(), record.value(kId), record.value(kPara).toMap());
-    QZ_SocketObject::postSocketReadNotification(userInfo, object);
+    QZ_SocketObject::postSocketReadNotification(userInfo, object, reports);
     return userInfo;
 }

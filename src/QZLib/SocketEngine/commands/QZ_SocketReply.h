@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_LatestReport.h"
 #include "QZ_SocketDecoded.h"
 
 #include <QString>
@@ -59,6 +60,8 @@ public:
     static QVariantMap post(const QVariantMap &record);
     // The same with an object on the notification (bytes that do not belong in the record's para).
     static QVariantMap postWithObject(const QVariantMap &record, const QVariant &object);
+    // The same for a latest-data word: its subscribers also get the typed reports its decoder read.
+    static QVariantMap postWithReports(const QVariantMap &record, const QList<QZ_LatestReport> &reports);
     // For the few words whose notification is not {cmd, id, para} (a status beside para, no para):
     // shows the record's alert and posts those of the keys named that the record has, as they
     // stand; returns what it posted.
@@ -67,5 +70,7 @@ public:
     static void showAlert(const QVariantMap &record);
 
 private:
+    static QVariantMap postRecord(const QVariantMap &record, const QVariant &object, const QList<QZ_LatestReport> &reports);
+
     static constexpr char kEmptyNotice[] = "emptyNotice";
 };

@@ -16,6 +16,7 @@
 #include "QZ_SocketPackageSender.h"
 #include "QZ_SocketReply.h"
 #include "QZ_StatusSettingsListener.h"
+#include "QZ_WatchLocation.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,6 +52,8 @@ QZ_LatestReport reportOf(const QVariantMap &wire, bool push)
     QZ_LatestReport report;
     report.imei = QZ_LatestDataRecord::imeiOf(wire);
     report.stored = QZ_LatestDataRecord::storedRecord(wire);
+    if (QZ_WatchLocation::isValidLocation(report.stored.value(QStringLiteral("loc"))))
+        report.location = QZ_WatchLocation::of(report.stored);
     if (report.stored.contains(QStringLiteral("power")))
         report.power = report.stored.value(QStringLiteral("power")).toInt();
     report.status = wire.value(QStringLiteral("st")).toString();
@@ -143,7 +146,8 @@ int QZ_SocketTLD::applyTLDPackage(const QVariantMap &record)
 {
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     int withWifi = 0;
-    for (QZ_LatestReport report : record.value(kReports).value<QList<QZ_LatestReport>>()) {
+    QList<QZ_LatestReport> reports = record.value(kReports).value<QList<QZ_LatestReport>>();
+    for (QZ_LatestReport &report : reports) {
         // Read before the record is stored: the low-battery alarm compares with the previous report.
         report.previousPower = data->getDeviceLatestPower(report.imei);
         data->saveLatestReport(report);
@@ -151,7 +155,7 @@ int QZ_SocketTLD::applyTLDPackage(const QVariantMap &record)
         if (report.hasWifi)
             withWifi = 1;
     }
-    QZ_SocketReply::post(record);
+    QZ_SocketReply::postWithReports(record, reports);
     return withWifi;
 }
 

@@ -63,7 +63,8 @@ public:
     static QZ_SocketDecoded decodeTLLPackage(const QString &payload);
     static QZ_SocketDecoded decodePushMsgData(const QString &payload);
     // Stores each report in the cache (the stages before storage hear it there) and hands it to
-    // the stages after, then posts; 1 when a stored record carried WiFi networks.
+    // the stages after, then posts, the reports going on typed to the word's subscribers; 1 when a
+    // stored record carried WiFi networks.
     static int applyTLDPackage(const QVariantMap &record);
     // Stores the notices of the records in one transaction, then posts each new one in order.
     static QVariantList applyPushMsgData(const QList<QVariantMap> &records);

@@ -30,9 +30,10 @@ QString QZ_SocketObject::getCurrentDate()
     return QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
 }
 
-void QZ_SocketObject::postSocketReadNotification(const QVariantMap &userInfo, const QVariant &object)
+void QZ_SocketObject::postSocketReadNotification(const QVariantMap &userInfo, const QVariant &object,
+                                                 const QList<QZ_LatestReport> &reports)
 {
-    QZ_ReplyRouter::shared().deliver(userInfo, object);
+    QZ_ReplyRouter::shared().deliver(userInfo, object, reports);
     QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kSocketReadData), userInfo, object);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_LatestReport.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -17,9 +19,11 @@ public:
 
     // "yyyyMMddHHmmssSSS" of the current local time: the second field of most requests.
     static QString getCurrentDate();
-    // Hands the record {cmd, id, para} to the subscribers of its word, then posts it as
-    // "QZ_SocketReadData" (with the object, when there is one) for the host application.
-    static void postSocketReadNotification(const QVariantMap &userInfo, const QVariant &object = {});
+    // Hands the record {cmd, id, para} (and a latest-data word's typed reports) to the subscribers
+    // of its word, then posts the record as "QZ_SocketReadData" (with the object, when there is
+    // one) for the host application.
+    static void postSocketReadNotification(const QVariantMap &userInfo, const QVariant &object = {},
+                                           const QList<QZ_LatestReport> &reports = {});
     // The result record of a reply, {cmd, id, para}; without an id (an invalid QVariant) it is {cmd, para}.
     static QVariantMap socketResult(const QString &cmd, const QVariant &id, const QVariantMap &para);
     // Posts socketResult(cmd, id, para) as "QZ_SocketReadData" and returns it to the parser's caller.

@@ -1,25 +1,29 @@
 #pragma once
 
+#include "QZ_LatestReport.h"
 #include "QZ_ReplyWord.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
 
 // One parsed reply or push as its command posted it: the record {cmd, id, para} with its wire keys,
-// the bytes some replies carry beside it (an avatar's picture), and the word it came under, whose
-// rule says whether it succeeded.
+// the bytes some replies carry beside it (an avatar's picture), the typed reports of a latest-data
+// word as its decoder read them, and the word it came under, whose rule says whether it succeeded.
 struct QZ_ReplyEvent {
-    QZ_ReplyEvent(QZ_ReplyWord replyWord, QVariantMap record, QVariant bytes = {})
+    QZ_ReplyEvent(QZ_ReplyWord replyWord, QVariantMap record, QVariant bytes = {}, QList<QZ_LatestReport> latest = {})
         : word(replyWord)
         , userInfo(std::move(record))
         , object(std::move(bytes))
+        , reports(std::move(latest))
     {
     }
 
     QZ_ReplyWord word;
     QVariantMap userInfo;
     QVariant object;
+    QList<QZ_LatestReport> reports; // one per watch, in the message's order; empty for other words
 
     QString cmd() const { return userInfo.value(QStringLiteral("cmd")).toString(); }
     QVariant id() const { return userInfo.value(QStringLiteral("id")); }

@@ -39,12 +39,12 @@ void QZ_ReplyRouter::forget(QObject *owner)
     unsubscribe(owner);
 }
 
-void QZ_ReplyRouter::deliver(const QVariantMap &userInfo, const QVariant &object)
+void QZ_ReplyRouter::deliver(const QVariantMap &userInfo, const QVariant &object, const QList<QZ_LatestReport> &reports)
 {
-    Posted reply{userInfo, object};
+    Posted reply{userInfo, object, reports};
     QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
-        QMetaObject::invokeMethod(this, [this, reply] { deliver(reply.userInfo, reply.object); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, reply] { deliver(reply.userInfo, reply.object, reply.reports); }, Qt::QueuedConnection);
         return;
     }
     if (!mByWord.contains(userInfo.value(QStringLiteral("cmd")).toString()))
@@ -73,7 +73,7 @@ void QZ_ReplyRouter::deliverNow(const Posted &posted)
         if (it == found->cend() || it->owner.isNull())
             continue;
         const Handler handler = it->handler; // the subscription may end while it runs
-        const QZ_ReplyEvent reply(it->word, posted.userInfo, posted.object);
+        const QZ_ReplyEvent reply(it->word, posted.userInfo, posted.object, posted.reports);
         try {
             handler(reply);
         } catch (const std::exception &e) {

@@ -29,8 +29,9 @@ public:
     void unsubscribe(QObject *owner, const QString &word = {});
 
     // Delivers now, or, while a Hold lives, once the last Hold ends. A handler that throws is
-    // logged and the others still get the reply.
-    void deliver(const QVariantMap &userInfo, const QVariant &object = {});
+    // logged and the others still get the reply. reports: a latest-data word's typed reports,
+    // handed on beside the record.
+    void deliver(const QVariantMap &userInfo, const QVariant &object = {}, const QList<QZ_LatestReport> &reports = {});
 
     // Keeps deliveries waiting, in order, while it lives: the dispatcher holds a frame's replies
     // until its command has finished updating the cache.
@@ -64,6 +65,7 @@ private:
     struct Posted {
         QVariantMap userInfo;
         QVariant object;
+        QList<QZ_LatestReport> reports;
     };
 
     void deliverNow(const Posted &reply);

@@ -2,7 +2,7 @@
 
 #include "QZ_CustomAnotationView.h"
 #include "QZ_CustomCallOutView.h"
-#include "QZ_CustomMapViewDelegate.h"
+#include "QZ_MapPinDelegate.h"
 #include "QZ_MapView.h"
 
 QSizeF QZ_MapPinLayer::offsetToContainRect(const QRectF &inner, const QRectF &outer)
@@ -18,12 +18,6 @@ QSizeF QZ_MapPinLayer::offsetToContainRect(const QRectF &inner, const QRectF &ou
     if (y == 0)
         y = std::min(0.0f, outerMaxY - innerMaxY);
     return {x, y};
-}
-
-void QZ_MapPinLayer::addAnnotation(const QZ_CustomAnotation &annotation)
-{
-    mAnnotations.append(annotation);
-    mViews.append(viewForAnnotation(annotation));
 }
 
 QZ_CustomAnotationView *QZ_MapPinLayer::viewForAnnotation(const QZ_CustomAnotation &annotation)

@@ -10,11 +10,12 @@
 class QSizeF;
 class QWidget;
 class QZ_CustomAnotationView;
-class QZ_CustomMapViewDelegate;
+class QZ_MapPinDelegate;
 class QZ_MapView;
 
-// The map's pins on the AMap vocabulary: a pin with the round portrait for each watch shown, the
-// phone's pin, and the pin selected, whose callout ring is kept on the map.
+// The map's pins on the AMap vocabulary, drawn from the pin records given: a pin with the round
+// portrait for each watch, the phone's pin, and the pin selected, whose callout ring is kept on
+// the map. Which watches are shown, and where, is the caller's to decide.
 class QZ_MapPinLayer {
 public:
     static constexpr double kCalloutMargin = 8;
@@ -25,11 +26,10 @@ public:
     // How far to move inner so that it lies inside outer: nothing along an axis where it does.
     static QSizeF offsetToContainRect(const QRectF &inner, const QRectF &outer);
 
-    void setDelegate(QZ_CustomMapViewDelegate *delegate) { mDelegate = delegate; }
-    void addAnnotation(const QZ_CustomAnotation &annotation);
-    // The watches' pins as given: a watch's pin already on the map moves to its new place and
-    // stays selected, its ring open; a pin located another way is rebuilt (its ring offers other
-    // functions); the pins of watches no longer given go.
+    void setDelegate(QZ_MapPinDelegate *delegate) { mDelegate = delegate; }
+    // The watches' pins as given, each located: a watch's pin already on the map moves to its new
+    // place and stays selected, its ring open; a pin located another way is rebuilt (its ring
+    // offers other functions); the pins of watches no longer given go.
     void showAnnotations(const QList<QZ_CustomAnotation> &annotations);
     // Every watch's pin and the phone's.
     void clear();
@@ -54,7 +54,7 @@ private:
 
     QZ_MapView *mMap;
     QWidget *mHost;
-    QZ_CustomMapViewDelegate *mDelegate = nullptr;
+    QZ_MapPinDelegate *mDelegate = nullptr;
     QList<QZ_CustomAnotation> mAnnotations;
     QList<QPointer<QZ_CustomAnotationView>> mViews;
     QPointer<QZ_CustomAnotationView> mSelected;
