@@ -3,7 +3,6 @@
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -22,7 +21,7 @@ QPixmap scaledImage(const QString &name, int side)
 } // namespace
 
 QZ_MineFunctionCell::QZ_MineFunctionCell(const QString &imageName, const QString &title, int height, QWidget *parent)
-    : QWidget(parent), mImageView(new QLabel(this)), mTitleLabel(new QLabel(title, this)), mArrowView(new QLabel(this))
+    : QZ_TapRow(parent), mImageView(new QLabel(this)), mTitleLabel(new QLabel(title, this)), mArrowView(new QLabel(this))
 {
     setObjectName(QStringLiteral("QZ_MineFunctionCell"));
     setFixedHeight(height);
@@ -41,7 +40,7 @@ QString QZ_MineFunctionCell::title() const
 
 void QZ_MineFunctionCell::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QZ_TapRow::resizeEvent(event);
     mImageView->setGeometry(kImageLeft, (height() - kImageSide) / 2, kImageSide, kImageSide);
     mTitleLabel->setGeometry(kTitleLeft, 0, qMax(0, width() - kTitleLeft - kArrowSide - kArrowRight), height());
     mArrowView->setGeometry(width() - kArrowRight - kArrowSide, (height() - kArrowSide) / 2, kArrowSide, kArrowSide);
@@ -50,24 +49,11 @@ void QZ_MineFunctionCell::resizeEvent(QResizeEvent *event)
 void QZ_MineFunctionCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), mPressed ? kSelectedGround : QColor(Qt::white));
+    painter.fillRect(rect(), isPressed() ? kSelectedGround : QColor(Qt::white));
     painter.fillRect(QRectF(kSeparatorInset, height() - 0.5, width() - 2 * kSeparatorInset, 0.5), kSeparator);
 }
 
-void QZ_MineFunctionCell::mousePressEvent(QMouseEvent *event)
+void QZ_MineFunctionCell::pressChanged(bool)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    mPressed = true;
     update();
-}
-
-void QZ_MineFunctionCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (!mPressed || event->button() != Qt::LeftButton)
-        return;
-    mPressed = false;
-    update();
-    if (rect().contains(event->position().toPoint()))
-        emit tapped();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 
 // A row of the Mine tab's list: the function's image and title on white, the right arrow, a
-// separator inset 10 points on both sides, and the pale yellow ground while pressed. A press
-// released inside the row is a tap.
-class QZ_MineFunctionCell : public QWidget {
+// separator inset 10 points on both sides, and the pale yellow ground while pressed.
+class QZ_MineFunctionCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kArrowSide = 18;
@@ -17,18 +16,13 @@ public:
 
     QString title() const;
 
-signals:
-    void tapped();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void pressChanged(bool pressed) override;
 
 private:
     QLabel *mImageView;
     QLabel *mTitleLabel;
     QLabel *mArrowView;
-    bool mPressed = false;
 };

@@ -49,7 +49,7 @@ void QZ_BlueBuddyViewController::viewDidLoad()
     source.kindOf = [](int) { return 0; };
     source.makeCell = [this](int, QWidget *parent) -> QWidget * {
         auto *cell = new QZ_BlueBuddyTableViewCell(QSize(QZ_KeyWindow::screenSize().width(), QZ_BlueBuddyTableViewCell::kRowHeight), parent);
-        connect(cell->swipe(), &QZ_SwipeDeleteRow::tapped, this, [this, cell] { selectRow(mBuddyTableview_->rowOfCell(cell)); });
+        connect(cell, &QZ_BlueBuddyTableViewCell::tapped, this, [this, cell] { selectRow(mBuddyTableview_->rowOfCell(cell)); });
         connect(cell->swipe(), &QZ_SwipeDeleteRow::deleteRequested, this, [this, cell] {
             cell->swipe()->conceal();
             removeRow(mBuddyTableview_->rowOfCell(cell));

@@ -6,7 +6,6 @@
 
 #include <QIcon>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -29,7 +28,7 @@ qreal frameRadius()
 } // namespace
 
 QZ_NewFnsTableViewCell::QZ_NewFnsTableViewCell(const QSize &contentSize, QWidget *parent)
-    : QWidget(parent),
+    : QZ_TapRow(parent),
       mIndexLabel_(new QLabel(this)),
       mHeadImgview_(new QLabel(this)),
       mNameLabel_(new QLabel(this)),
@@ -77,11 +76,4 @@ QZ_NewFnsTableViewCell::QZ_NewFnsTableViewCell(const QSize &contentSize, QWidget
 void QZ_NewFnsTableViewCell::setIndexColor(const QColor &color)
 {
     mIndexLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(color.name()));
-}
-
-void QZ_NewFnsTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
 }

@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 class QPushButton;
 
 // One row of a numbers list: the row number on its coloured badge, the head picture in its frame,
 // the name, the number and the clear button. The owner of the list fills it and connects the
-// button; the phone book's contact row derives from it.
-class QZ_NewFnsTableViewCell : public QWidget {
+// button; a tap on the row outside the button reports tapped(). The phone book's contact row
+// derives from it.
+class QZ_NewFnsTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 63;
@@ -28,13 +29,6 @@ public:
 
     // The badge's colour behind the row number.
     void setIndexColor(const QColor &color);
-
-signals:
-    // A tap on the row outside its clear button.
-    void tapped();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QLabel *mIndexLabel_;

@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMouseEvent>
 #include <algorithm>
 
 namespace {
@@ -15,7 +14,7 @@ using QZ_ContactsPalette::kLineGrey;
 } // namespace
 
 QZ_WishTableCell::QZ_WishTableCell(int contentWidth, QWidget *parent)
-    : QWidget(parent)
+    : QZ_TapRow(parent)
     , mReadMarkView_(new QWidget(this))
     , mNameLabel(new QLabel(this))
     , mTitleLabel(new QLabel(this))
@@ -58,11 +57,4 @@ void QZ_WishTableCell::fillNameAndTitle(const QString &name, const QString &titl
     mTitleLabel->setText(title);
     const int titleX = mNameLabel->x() + nameWidth + 5;
     mTitleLabel->setGeometry(titleX, mTitleLabel->y(), std::max(0, width() - titleX), mTitleLabel->height());
-}
-
-void QZ_WishTableCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
 }

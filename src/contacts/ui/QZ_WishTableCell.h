@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 
 // What both wish rows share, 108 points high: the read mark, the watch's name on its blue tag,
 // the title after it, the head picture and the line at the bottom.
-class QZ_WishTableCell : public QWidget {
+class QZ_WishTableCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 108;
@@ -20,13 +20,9 @@ public:
     void setReadMarkColor(const QColor &color);
     QColor readMarkColor() const { return mReadColor; }
 
-signals:
-    void tapped();
-
 protected:
     // The name tag as wide as the name, the title right after it.
     void fillNameAndTitle(const QString &name, const QString &title);
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QWidget *mReadMarkView_;

@@ -7,7 +7,7 @@
 #include <QLabel>
 
 QZ_ArrivalMarkTableViewCell::QZ_ArrivalMarkTableViewCell(int width, QWidget *parent)
-    : QWidget(parent), mType(new QLabel(this)), mName(new QLabel(this)), mState(new QZ_SettingSwitch(this)),
+    : QZ_TapRow(parent), mType(new QLabel(this)), mName(new QLabel(this)), mState(new QZ_SettingSwitch(this)),
       mSwipe(new QZ_SwipeDeleteRow(this, {}))
 {
     setObjectName(QStringLiteral("QZ_ArrivalMarkTableViewCell"));

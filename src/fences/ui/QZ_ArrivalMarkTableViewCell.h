@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 class QZ_SettingSwitch;
@@ -8,7 +8,7 @@ class QZ_SwipeDeleteRow;
 
 // A saved place's row: the place icon, its name and its switch. A tap opens the place, a swipe to
 // the left offers "删除".
-class QZ_ArrivalMarkTableViewCell : public QWidget {
+class QZ_ArrivalMarkTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 60;

@@ -141,7 +141,7 @@ void QZ_ArrivalMarkViewController::reloadTable()
         cell->mArrivalMarkName()->setText(mark.value(QStringLiteral("name")).toString());
         cell->mArrivalMarkState()->setChecked(isOpen(mark));
         connect(cell->mArrivalMarkState(), &QZ_SettingSwitch::clicked, this, [this, row](bool on) { cellSwitchAction(row, on); });
-        connect(cell->swipe(), &QZ_SwipeDeleteRow::tapped, this, [this, row] { openEditor(mMarks.value(row).toMap()); });
+        connect(cell, &QZ_ArrivalMarkTableViewCell::tapped, this, [this, row] { openEditor(mMarks.value(row).toMap()); });
         connect(cell->swipe(), &QZ_SwipeDeleteRow::deleteRequested, this, [this, row] { deleteRow(row); });
         mRows->insertWidget(row, cell);
         mCells.append(cell);

@@ -3,14 +3,13 @@
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
-#include <QMouseEvent>
 
 #include <algorithm>
 
 namespace Parts = QZ_HomeSchoolCellParts;
 
 QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell(QWidget *parent)
-    : QWidget(parent),
+    : QZ_TapRow(parent),
       mIcon(Parts::image(this, QStringLiteral("qzhs_locationicon"))),
       mTitle(Parts::label(this, 14)),
       mLine(Parts::line(this))
@@ -32,17 +31,6 @@ void QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::layoutSubviews()
 
 void QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QZ_TapRow::resizeEvent(event);
     layoutSubviews();
-}
-
-void QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::mousePressEvent(QMouseEvent *event)
-{
-    event->accept(); // the row takes the touch, not the page under it
-}
-
-void QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        emit tapped();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 
 // A nearby place's row (40 points): the location icon and the place's name.
-class QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell : public QWidget {
+class QZ_NewHomeSchoolAddressInfoPageAroundTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 40;
@@ -16,13 +16,8 @@ public:
     QLabel *titleLabel() const { return mTitle; }
     QLabel *separateLineImageView() const { return mLine; }
 
-signals:
-    void tapped();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void layoutSubviews();

@@ -7,7 +7,6 @@
 
 #include <QFontMetricsF>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QtMath>
 
 #include <algorithm>
@@ -38,7 +37,7 @@ QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::QZ_NewHomeSchoolAddressInfoP
 
 QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell(AddressLayout,
                                                                                                        QWidget *parent)
-    : QWidget(parent),
+    : QZ_TapRow(parent),
       mIcon(Parts::image(this)),
       mTitle(Parts::label(this, 14)),
       mArrow(Parts::image(this, QStringLiteral("qzhs_rightarrow"))),
@@ -83,17 +82,6 @@ void QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::textFieldEditChanged()
 
 void QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QZ_TapRow::resizeEvent(event);
     layoutSubviews();
-}
-
-void QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::mousePressEvent(QMouseEvent *event)
-{
-    event->accept(); // the row takes the touch, not the page under it
-}
-
-void QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        emit tapped();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "QZ_TapRow.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class QLineEdit;
@@ -20,7 +21,7 @@ Q_DECLARE_INTERFACE(NewHomeSchoolAddressInfoPageDetailCellDelegate, NewHomeSchoo
 // text field of at most 20 characters ("&" refused) or a two-line sub label, an arrow and the
 // bottom line. The pages fill it; it keeps no data. Each edit of the field is cut to 20
 // characters once composing has ended and told to the delegate, when there is one.
-class QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell : public QWidget {
+class QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 50;
@@ -41,17 +42,12 @@ public:
     // A QObject implementing NewHomeSchoolAddressInfoPageDetailCellDelegate, kept weakly.
     void setAddressInfoPageDetailCellDelegate(QObject *delegate) { mDelegate = delegate; }
 
-signals:
-    void tapped();
-
 protected:
     struct AddressLayout {};
     // The address row's parts: no field, no sub label.
     QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell(AddressLayout, QWidget *parent);
 
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     virtual void layoutSubviews();
 
     QLabel *mIcon;

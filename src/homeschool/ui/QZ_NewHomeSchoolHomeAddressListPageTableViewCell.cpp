@@ -3,14 +3,13 @@
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
-#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
 
 namespace Parts = QZ_HomeSchoolCellParts;
 
 QZ_NewHomeSchoolHomeAddressListPageTableViewCell::QZ_NewHomeSchoolHomeAddressListPageTableViewCell(QWidget *parent)
-    : QWidget(parent),
+    : QZ_TapRow(parent),
       mDeleteView(new QWidget(this)),
       mDeleteIcon(Parts::image(mDeleteView, QStringLiteral("qzhs_deleteicon"))),
       mDeleteButton(new QPushButton(mDeleteView)),
@@ -93,15 +92,4 @@ void QZ_NewHomeSchoolHomeAddressListPageTableViewCell::deleteButtonAction()
 {
     if (auto *delegate = qobject_cast<HomeAddressListPageCellDelegate *>(mDelegate.data()))
         delegate->homeAddressListPageCellDeleteButtonAction(mRow);
-}
-
-void QZ_NewHomeSchoolHomeAddressListPageTableViewCell::mousePressEvent(QMouseEvent *event)
-{
-    event->accept(); // the row takes the touch, not the page under it
-}
-
-void QZ_NewHomeSchoolHomeAddressListPageTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        emit tapped();
 }

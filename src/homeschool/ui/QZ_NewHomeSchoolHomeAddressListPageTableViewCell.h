@@ -1,8 +1,9 @@
 #pragma once
 
+#include "QZ_TapRow.h"
+
 #include <QObject>
 #include <QPointer>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
@@ -19,7 +20,7 @@ Q_DECLARE_INTERFACE(HomeAddressListPageCellDelegate, HomeAddressListPageCellDele
 // A home's row of the home address list (80 points): the delete strip at the left edge, out of
 // sight until delete mode slides it in (0.5 s, moving the rest 40 points right), the home's number,
 // its label and address, its WiFi under them and an arrow. Filled by its owner.
-class QZ_NewHomeSchoolHomeAddressListPageTableViewCell : public QWidget {
+class QZ_NewHomeSchoolHomeAddressListPageTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 80;
@@ -48,13 +49,6 @@ public:
     void setRow(int row) { mRow = row; }
     // A QObject implementing HomeAddressListPageCellDelegate, kept weakly.
     void setHomeAddressListPageCellDelegate(QObject *delegate) { mDelegate = delegate; }
-
-signals:
-    void tapped();
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void layoutSubviews(bool animated);

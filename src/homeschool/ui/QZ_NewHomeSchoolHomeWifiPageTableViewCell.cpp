@@ -3,12 +3,11 @@
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
-#include <QMouseEvent>
 
 namespace Parts = QZ_HomeSchoolCellParts;
 
 QZ_NewHomeSchoolHomeWifiPageTableViewCell::QZ_NewHomeSchoolHomeWifiPageTableViewCell(QWidget *parent)
-    : QWidget(parent),
+    : QZ_TapRow(parent),
       mRadio(Parts::image(this)),
       mTitle(Parts::label(this, 14)),
       mContent(Parts::label(this, 12, Parts::grey77())),
@@ -31,17 +30,6 @@ void QZ_NewHomeSchoolHomeWifiPageTableViewCell::layoutSubviews()
 
 void QZ_NewHomeSchoolHomeWifiPageTableViewCell::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QZ_TapRow::resizeEvent(event);
     layoutSubviews();
-}
-
-void QZ_NewHomeSchoolHomeWifiPageTableViewCell::mousePressEvent(QMouseEvent *event)
-{
-    event->accept(); // the row takes the touch, not the page under it
-}
-
-void QZ_NewHomeSchoolHomeWifiPageTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        emit tapped();
 }

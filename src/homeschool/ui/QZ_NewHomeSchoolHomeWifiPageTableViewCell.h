@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 
 // A WiFi network's row of the home WiFi page (90 points): the radio image, the network's name
 // and a status line under it. Filled by its owner.
-class QZ_NewHomeSchoolHomeWifiPageTableViewCell : public QWidget {
+class QZ_NewHomeSchoolHomeWifiPageTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 90;
@@ -18,13 +18,8 @@ public:
     QLabel *contentLabel() const { return mContent; }
     QLabel *separateLineImageView() const { return mLine; }
 
-signals:
-    void tapped();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void layoutSubviews();

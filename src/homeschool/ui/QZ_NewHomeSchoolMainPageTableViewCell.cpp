@@ -3,12 +3,11 @@
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
-#include <QMouseEvent>
 
 namespace Parts = QZ_HomeSchoolCellParts;
 
 QZ_NewHomeSchoolMainPageTableViewCell::QZ_NewHomeSchoolMainPageTableViewCell(QWidget *parent)
-    : QWidget(parent),
+    : QZ_TapRow(parent),
       mIcon(Parts::image(this)),
       mTitle(Parts::label(this, 14)),
       mContent(Parts::label(this, 12, Parts::grey77())),
@@ -35,17 +34,6 @@ void QZ_NewHomeSchoolMainPageTableViewCell::layoutSubviews()
 
 void QZ_NewHomeSchoolMainPageTableViewCell::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QZ_TapRow::resizeEvent(event);
     layoutSubviews();
-}
-
-void QZ_NewHomeSchoolMainPageTableViewCell::mousePressEvent(QMouseEvent *event)
-{
-    event->accept(); // the row takes the touch, not the page under it
-}
-
-void QZ_NewHomeSchoolMainPageTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        emit tapped();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 
 // The place row of the home-school main page (80 points): icon, title, the place's address on
 // one line under it and an arrow 15 points from the screen's right edge. Filled by its owner.
-class QZ_NewHomeSchoolMainPageTableViewCell : public QWidget {
+class QZ_NewHomeSchoolMainPageTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 80;
@@ -19,13 +19,8 @@ public:
     QLabel *arrowImageView() const { return mArrow; }
     QLabel *separateLineImageView() const { return mLine; }
 
-signals:
-    void tapped();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void layoutSubviews();

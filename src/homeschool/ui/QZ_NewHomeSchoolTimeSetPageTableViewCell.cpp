@@ -3,12 +3,11 @@
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
-#include <QMouseEvent>
 
 namespace Parts = QZ_HomeSchoolCellParts;
 
 QZ_NewHomeSchoolTimeSetPageTableViewCell::QZ_NewHomeSchoolTimeSetPageTableViewCell(QWidget *parent)
-    : QWidget(parent),
+    : QZ_TapRow(parent),
       mTitle(Parts::label(this, 14)),
       mContent(Parts::label(this, 12, Parts::grey77())),
       mArrow(Parts::image(this, QStringLiteral("qzhs_rightarrow"))),
@@ -37,23 +36,12 @@ void QZ_NewHomeSchoolTimeSetPageTableViewCell::layoutSubviews()
 
 void QZ_NewHomeSchoolTimeSetPageTableViewCell::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QZ_TapRow::resizeEvent(event);
     layoutSubviews();
 }
 
 void QZ_NewHomeSchoolTimeSetPageTableViewCell::showEvent(QShowEvent *event)
 {
-    QWidget::showEvent(event);
+    QZ_TapRow::showEvent(event);
     layoutSubviews(); // the title's text is set after the cell is made
-}
-
-void QZ_NewHomeSchoolTimeSetPageTableViewCell::mousePressEvent(QMouseEvent *event)
-{
-    event->accept(); // the row takes the touch, not the page under it
-}
-
-void QZ_NewHomeSchoolTimeSetPageTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        emit tapped();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 
 // A row of the time-set page (50 points): the caption, the value right-aligned before the arrow
 // and the bottom line, which the page hides on a group's last row.
-class QZ_NewHomeSchoolTimeSetPageTableViewCell : public QWidget {
+class QZ_NewHomeSchoolTimeSetPageTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 50;
@@ -18,14 +18,9 @@ public:
     QLabel *arrowImageView() const { return mArrow; }
     QLabel *separateLineImageView() const { return mLine; }
 
-signals:
-    void tapped();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void layoutSubviews();

@@ -12,7 +12,6 @@ QZ_RX27ContactTableViewCell::QZ_RX27ContactTableViewCell(const QSize &contentSiz
     setObjectName(QStringLiteral("QZ_RX27ContactTableViewCell"));
     // These lists delete with their own button: the friend row's swipe offers nothing.
     swipe()->setDeletable([] { return false; });
-    connect(swipe(), &QZ_SwipeDeleteRow::tapped, this, &QZ_RX27ContactTableViewCell::tapped);
     mDeleteBtn_->setObjectName(QStringLiteral("mDeleteBtn"));
     mDeleteBtn_->setGeometry(contentSize.width() - kDeleteSide, 0, kDeleteSide, kDeleteSide);
     mDeleteBtn_->setFlat(true);

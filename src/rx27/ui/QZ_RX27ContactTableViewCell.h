@@ -29,9 +29,6 @@ public:
     // green, blue, yellow and red; an id that is no whole number counts as 0.
     static QColor badgeColorOf(const QZ_RX27Id &id);
 
-signals:
-    void tapped();
-
 private:
     QPushButton *mDeleteBtn_;
     QLabel *mTypeImgview_;

@@ -3,11 +3,10 @@
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 QZ_RX27HabitSubTableViewCell::QZ_RX27HabitSubTableViewCell(QWidget *parent)
-    : QWidget(parent), mIndexLabel_(new QLabel(this)), mNameLabel_(new QLabel(this)), mDeleteBtn_(new QPushButton(this))
+    : QZ_TapRow(parent), mIndexLabel_(new QLabel(this)), mNameLabel_(new QLabel(this)), mDeleteBtn_(new QPushButton(this))
 {
     setObjectName(QStringLiteral("QZ_RX27HabitSubTableViewCell"));
     resize(375, kHeight);
@@ -47,16 +46,4 @@ void QZ_RX27HabitSubTableViewCell::layoutContents()
     const int nameRight = mDeleteBtn_->isVisibleTo(this) ? width() - kHeight : width() - 10;
     mNameLabel_->setGeometry(34, 20, nameRight - 34, 20);
     mDeleteBtn_->setGeometry(width() - kHeight, 0, kHeight, kHeight);
-}
-
-// The row takes the press, so that its release comes back to it.
-void QZ_RX27HabitSubTableViewCell::mousePressEvent(QMouseEvent *event)
-{
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
-
-void QZ_RX27HabitSubTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QPushButton;
 // A habit's row, 60 points high: its number on a blue badge at the left edge, its name, and a
 // delete button at the right edge that only an editable category shows. A tap on the row (not on
 // the button) reports tapped(). The list fills it again for each habit it comes to show.
-class QZ_RX27HabitSubTableViewCell : public QWidget {
+class QZ_RX27HabitSubTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kHeight = 60;
@@ -21,12 +21,7 @@ public:
     QLabel *mNameLabel() const { return mNameLabel_; }
     QPushButton *mDeleteBtn() const { return mDeleteBtn_; }
 
-signals:
-    void tapped();
-
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

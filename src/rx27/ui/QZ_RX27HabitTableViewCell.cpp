@@ -3,10 +3,9 @@
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 
 QZ_RX27HabitTableViewCell::QZ_RX27HabitTableViewCell(const QString &title, QWidget *parent)
-    : QWidget(parent), mTitleLabel_(new QLabel(title, this))
+    : QZ_TapRow(parent), mTitleLabel_(new QLabel(title, this))
 {
     setObjectName(QStringLiteral("QZ_RX27HabitTableViewCell"));
     resize(375, kHeight);
@@ -21,16 +20,4 @@ QZ_RX27HabitTableViewCell::QZ_RX27HabitTableViewCell(const QString &title, QWidg
 void QZ_RX27HabitTableViewCell::resizeEvent(QResizeEvent *)
 {
     mTitleLabel_->setGeometry(15, 10, width() - 30, kHeight - 10);
-}
-
-// The row takes the press, so that its release comes back to it.
-void QZ_RX27HabitTableViewCell::mousePressEvent(QMouseEvent *event)
-{
-    event->setAccepted(event->button() == Qt::LeftButton);
-}
-
-void QZ_RX27HabitTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped();
 }

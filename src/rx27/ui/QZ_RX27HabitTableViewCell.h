@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 
 // A habit category's row, 90 points high: its title in white on a blue rounded card. A tap on
 // the row reports tapped().
-class QZ_RX27HabitTableViewCell : public QWidget {
+class QZ_RX27HabitTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kHeight = 90;
@@ -14,12 +14,7 @@ public:
     explicit QZ_RX27HabitTableViewCell(const QString &title, QWidget *parent = nullptr);
     QLabel *mTitleLabel() const { return mTitleLabel_; }
 
-signals:
-    void tapped();
-
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -4,7 +4,6 @@
 #include "QZ_SettingSwitch.h"
 #include "QZ_ViewStyle.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -22,7 +21,7 @@ QLabel *greyLabel(QWidget *parent, qreal points)
 } // namespace
 
 QZ_SettingTableViewCell::QZ_SettingTableViewCell(const QString &reuseIdentifier, QWidget *parent)
-    : QWidget(parent), mReuseIdentifier(reuseIdentifier)
+    : QZ_TapRow(parent), mReuseIdentifier(reuseIdentifier)
 {
     setFixedHeight(kRowHeight);
     setAttribute(Qt::WA_StyledBackground, false);
@@ -92,7 +91,7 @@ void QZ_SettingTableViewCell::setSeparatorShown(bool shown)
 
 void QZ_SettingTableViewCell::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QZ_TapRow::resizeEvent(event);
     layoutParts();
 }
 
@@ -106,26 +105,7 @@ void QZ_SettingTableViewCell::paintEvent(QPaintEvent *)
     }
 }
 
-bool QZ_SettingTableViewCell::event(QEvent *event)
+void QZ_SettingTableViewCell::pressChanged(bool pressed)
 {
-    // A press the list took for a scroll is no tap: the pressed look goes.
-    if (event->type() == QEvent::UngrabMouse)
-        setSelected(false);
-    return QWidget::event(event);
-}
-
-void QZ_SettingTableViewCell::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton)
-        setSelected(true);
-}
-
-void QZ_SettingTableViewCell::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !mSelected)
-        return;
-    if (rect().contains(event->position().toPoint()))
-        emit tapped();
-    else
-        setSelected(false);
+    setSelected(pressed);
 }

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "QZ_TapRow.h"
+
 #include <QLabel>
-#include <QWidget>
 
 class QZ_SettingSwitch;
 
 // One row of the settings menu, 60 points high: icon, title, and at the right either a switch or
 // a detail text before the arrow. Cells are reused under their identifier: whoever binds a row
 // sets every part (see QZ_DeviceSettingViewController::tableViewCellForRowAtIndexPath).
-class QZ_SettingTableViewCell : public QWidget {
+class QZ_SettingTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 60;
@@ -29,15 +30,11 @@ public:
     // Whether the cell draws its separator (the last row of a section does not).
     void setSeparatorShown(bool shown);
 
-signals:
-    void tapped();
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
-    bool event(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    // The selected look shows the press.
+    void pressChanged(bool pressed) override;
     // Places the parts that hang off the right edge.
     virtual void layoutParts();
     // Where the row's texts must end: before the switch or the arrow, or a part a row adds there.

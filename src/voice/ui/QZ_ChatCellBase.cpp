@@ -19,7 +19,7 @@ const QString kFullPattern = QStringLiteral("yyyyMMddHHmmsszzz");
 } // namespace
 
 QZ_ChatCellBase::QZ_ChatCellBase(QWidget *parent)
-    : QWidget(parent), mLeft(new QWidget(this)), mRight(new QWidget(this)), mLeftPortrait(new QLabel(mLeft)),
+    : QZ_TapRow(parent), mLeft(new QWidget(this)), mRight(new QWidget(this)), mLeftPortrait(new QLabel(mLeft)),
       mRightPortrait(new QLabel(mRight)), mDateLabel(new QLabel(this)),
       mSwipe(new QZ_SwipeDeleteRow(this, [this] { return QZ_VoiceManagerment::canDelete(mVoice); }))
 {
@@ -28,7 +28,6 @@ QZ_ChatCellBase::QZ_ChatCellBase(QWidget *parent)
     mDateLabel->setAlignment(Qt::AlignCenter);
     for (QLabel *portrait : {mLeftPortrait, mRightPortrait})
         portrait->setScaledContents(true);
-    connect(mSwipe, &QZ_SwipeDeleteRow::tapped, this, &QZ_ChatCellBase::selected);
     connect(mSwipe, &QZ_SwipeDeleteRow::deleteRequested, this, &QZ_ChatCellBase::deleteRequested);
 }
 
@@ -132,6 +131,6 @@ void QZ_ChatCellBase::revealDeleteButton()
 
 void QZ_ChatCellBase::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QZ_TapRow::resizeEvent(event);
     layoutRow();
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "QZ_LuvetraVoiceMode.h"
+#include "QZ_TapRow.h"
 
 #include <QLocale>
 #include <QVariantMap>
-#include <QWidget>
 
 class QLabel;
 class QPushButton;
@@ -14,7 +14,7 @@ class QZ_SwipeDeleteRow;
 // (right, sent messages) of which one shows, their portraits, the date line, the read mark on
 // display, and the row gestures: a tap selects the row, a swipe to the left offers "删除" for a
 // message that can be deleted. Each setMLuvetraVoice lays the row out from that message alone.
-class QZ_ChatCellBase : public QWidget {
+class QZ_ChatCellBase : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kPortraitSide = 35;
@@ -45,7 +45,6 @@ public:
     void revealDeleteButton();
 
 signals:
-    void selected();
     void deleteRequested();
 
 protected:

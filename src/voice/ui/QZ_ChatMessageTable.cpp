@@ -93,7 +93,7 @@ QWidget *QZ_ChatMessageTable::makeCell(int kind, QWidget *parent)
     case PositionKind: cell = new QZ_VPositionTableViewCell(parent); break;
     case VoiceKind: cell = new QZ_VoiceTableViewCell(parent); break;
     }
-    connect(cell, &QZ_ChatCellBase::selected, this, [this, cell] { emit rowTapped(rowOfCell(cell)); });
+    connect(cell, &QZ_ChatCellBase::tapped, this, [this, cell] { emit rowTapped(rowOfCell(cell)); });
     connect(cell, &QZ_ChatCellBase::deleteRequested, this, [this, cell] { commitDeleteRow(rowOfCell(cell)); });
     return cell;
 }

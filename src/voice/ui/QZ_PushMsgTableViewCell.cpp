@@ -8,7 +8,7 @@
 #include <QPainter>
 
 QZ_PushMsgTableViewCell::QZ_PushMsgTableViewCell(QWidget *parent)
-    : QWidget(parent), mTitle(new QLabel(this)), mDate(new QLabel(this)), mContent(new QLabel(this)),
+    : QZ_TapRow(parent), mTitle(new QLabel(this)), mDate(new QLabel(this)), mContent(new QLabel(this)),
       mArrow(new QLabel(this)), mSwipe(new QZ_SwipeDeleteRow(this, {}))
 {
     mTitle->setFont(QZ_ViewStyle::systemFont(14));
@@ -49,7 +49,7 @@ void QZ_PushMsgTableViewCell::setMessage(const QVariantMap &record)
 
 void QZ_PushMsgTableViewCell::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    QZ_TapRow::resizeEvent(event);
     const int w = width();
     // The title ends a few points before the date.
     mDate->setGeometry(w - 175, 8, 145, 20);

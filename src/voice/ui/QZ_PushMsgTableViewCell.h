@@ -1,14 +1,15 @@
 #pragma once
 
+#include "QZ_TapRow.h"
+
 #include <QVariantMap>
-#include <QWidget>
 
 class QLabel;
 class QZ_SwipeDeleteRow;
 
 // One notice of the list: its read dot, "functionName" as the title, the time, and "content"
-// (else "title") in up to three lines.
-class QZ_PushMsgTableViewCell : public QWidget {
+// (else "title") in up to three lines. A tap opens it, a swipe to the left offers "删除".
+class QZ_PushMsgTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 70;

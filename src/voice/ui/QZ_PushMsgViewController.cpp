@@ -88,7 +88,7 @@ void QZ_PushMsgViewController::reloadTable()
         delete mCells.takeLast();
     while (mCells.size() < mMsgArr_.size()) {
         auto *cell = new QZ_PushMsgTableViewCell(mRows);
-        connect(cell->swipe(), &QZ_SwipeDeleteRow::tapped, this, [this, cell] { tableViewDidSelectRow(int(mCells.indexOf(cell))); });
+        connect(cell, &QZ_PushMsgTableViewCell::tapped, this, [this, cell] { tableViewDidSelectRow(int(mCells.indexOf(cell))); });
         connect(cell->swipe(), &QZ_SwipeDeleteRow::deleteRequested, this,
                 [this, cell] { commitDeleteRow(int(mCells.indexOf(cell))); });
         mCells.append(cell);

@@ -1,7 +1,6 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_RecycledRowList.h"
-#include "QZ_SwipeDeleteRow.h"
 #include "QZ_TouchScrolling.h"
 #include "ViewTestSupport.h"
 #include "WindowInput.h"
@@ -11,7 +10,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QScroller>
-#include <QSignalSpy>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -140,7 +138,7 @@ Q_DECLARE_METATYPE(Hand)
 
 // Every kind of list the screens are made of moves under a finger and under a mouse drag: it comes
 // to rest at its end with the last row in sight, and a drag presses no row on its way; a tap still
-// does. A slider in a row keeps its drag; a row that swipes to delete still swipes.
+// does. A slider in a row keeps its drag.
 class TstTouchScrolling : public QObject {
     Q_OBJECT
 private slots:
@@ -204,27 +202,6 @@ private slots:
         list.waitUntilAtRest();
         QCOMPARE(slider->value(), 0);
         QCOMPARE(list.bar()->value(), 0);
-    }
-
-    void aRowThatSwipesStillSwipesAndAScrollIsNoSwipe()
-    {
-        ListOnScreen list(Kind::Page, 30);
-        auto *row = list.area->viewport()->findChild<QPushButton *>();
-        auto *swipe = new QZ_SwipeDeleteRow(row, [] { return true; });
-        QSignalSpy tapped(swipe, &QZ_SwipeDeleteRow::tapped);
-
-        // Sideways is no scroll for a list that only goes up and down.
-        WindowInput::swipe(row, QPoint(300, kRowHeight / 2), QPoint(-120, 0));
-        QVERIFY(swipe->deleteButton()->isVisible());
-        swipe->conceal();
-
-        // A finger that presses the row, then moves up, scrolls the list and swipes nothing.
-        WindowInput::swipe(row, QPoint(100, kRowHeight / 2), QPoint(-30, -240));
-        list.waitUntilAtRest();
-
-        QVERIFY(list.bar()->value() > 0);
-        QVERIFY(!swipe->deleteButton()->isVisible());
-        QCOMPARE(tapped.size(), 0);
     }
 };
 

@@ -7,7 +7,7 @@
 #include <QTextBoundaryFinder>
 
 QZ_BlueBuddyTableViewCell::QZ_BlueBuddyTableViewCell(const QSize &contentSize, QWidget *parent)
-    : QWidget(parent), mAbnameLabel_(new QLabel(this)), mNicknameLabel_(new QLabel(this)), mSwipe(new QZ_SwipeDeleteRow(this, {}))
+    : QZ_TapRow(parent), mAbnameLabel_(new QLabel(this)), mNicknameLabel_(new QLabel(this)), mSwipe(new QZ_SwipeDeleteRow(this, {}))
 {
     setObjectName(QStringLiteral("QZ_BlueBuddyTableViewCell"));
     resize(contentSize);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 class QZ_SwipeDeleteRow;
 
-// A friend row: a round badge with the name's last character, then the name. A swipe to the left
-// offers "删除". The second family's contact cell derives from it.
-class QZ_BlueBuddyTableViewCell : public QWidget {
+// A friend row: a round badge with the name's last character, then the name. A tap reports
+// tapped(); a swipe to the left offers "删除". The second family's contact cell derives from it.
+class QZ_BlueBuddyTableViewCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 44;

@@ -5,7 +5,6 @@
 
 #include <QIcon>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 
 namespace {
@@ -49,7 +48,7 @@ QLabel *caption(const QString &text, QWidget *parent)
 } // namespace
 
 QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
-    : QWidget(parent)
+    : QZ_TapRow(parent)
     , mLeftView_(new QWidget(this))
     , mLeftTitleLabel_(nullptr)
     , mTransferBtn_(new QPushButton(mLeftView_))
@@ -148,9 +147,7 @@ void QZ_RelationManageCell::setIndexColor(const QColor &color)
     mIndexLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(color.name()));
 }
 
-void QZ_RelationManageCell::mouseReleaseEvent(QMouseEvent *event)
+bool QZ_RelationManageCell::isTapArea(const QPoint &point) const
 {
-    QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && mMiddelView_->geometry().contains(event->position().toPoint()))
-        emit tapped();
+    return mMiddelView_->geometry().contains(point);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "QZ_TapRow.h"
 
 class QLabel;
 class QPushButton;
@@ -8,7 +8,7 @@ class QPushButton;
 // One member row of a watch's member list: the transfer column left of the row (shown while
 // editing), the member panel (number badge, relation picture, name, phone) and the unbind column.
 // The second device family's member row derives from it and reaches its parts by the getters.
-class QZ_RelationManageCell : public QWidget {
+class QZ_RelationManageCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 64;
@@ -38,12 +38,9 @@ public:
     void setSelectedLook(bool selected);
     void setIndexColor(const QColor &color);
 
-signals:
-    // A tap on the member panel.
-    void tapped();
-
 protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
+    // A tap counts on the member panel.
+    bool isTapArea(const QPoint &point) const override;
 
 private:
     QWidget *mLeftView_;
