@@ -15,6 +15,7 @@
 #include "BTGVMatchPlayer.h"
 #include "BTGetGuideListAction.h"
 #include "BTMachineGuideViewController.h"
+#include "BTMatchAudioCacheFile.h"
 #include "BTSettingKeys.h"
 #include "BTUserDefaults.h"
 #include "BenchWorld.h"
@@ -252,7 +253,7 @@ bool runStreamCases(const QTemporaryDir &dir)
     std::unique_ptr<BTGVMatchPlayer> player;
     auto play = [&](const QString &fault) {
         content.executeAudio({fault});
-        QDir(BTGVMatchPlayer::cacheFolder()).removeRecursively();
+        QDir(BTMatchAudioCacheFile::cacheFolder()).removeRecursively();
         player = std::make_unique<BTGVMatchPlayer>(nullptr, nullptr, &backend);
         player->setAudioWith({url, 7, BTNetAudioData::MatchAudio});
     };

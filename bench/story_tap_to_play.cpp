@@ -6,6 +6,7 @@
 
 #include "BTGVMatchPlayer.h"
 #include "BTGVMatchPlayerManager.h"
+#include "BTMatchAudioCacheFile.h"
 #include "BenchTiming.h"
 #include "DevServerCertificates.h"
 #include "DevServerDeployment.h"
@@ -55,7 +56,7 @@ double untilPlaying(const std::function<NetSoundPlayer *()> &begin)
 
 double tapToPlay(const QString &url, RealCodecBackend &backend)
 {
-    QDir(BTGVMatchPlayer::cacheFolder()).removeRecursively();
+    QDir(BTMatchAudioCacheFile::cacheFolder()).removeRecursively();
     BTGVMatchPlayerManager manager;
     manager.setPlayerFactory([&] { return new BTGVMatchPlayer(nullptr, {}, &backend); });
     return untilPlaying([&] {

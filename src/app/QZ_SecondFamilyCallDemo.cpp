@@ -33,7 +33,7 @@ QZ_RX27ChatPasswordPopview *popup(QWidget *window)
 
 CallViewController *callScreen()
 {
-    CallViewController *screen = QZ_HxGlobal::shareInstance()->callController();
+    auto *screen = qobject_cast<CallViewController *>(QZ_HxGlobal::shareInstance()->callController());
     return screen && screen->isVisible() ? screen : nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "QZ_Notifier.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -40,6 +41,8 @@ void QZ_RX27GlobalData::destoryData()
 {
     if (QZ_SecondFamily::installed() == instance().get())
         QZ_SecondFamily::install(nullptr);
+    if (QZ_HxCallFamily::installed() == instance().get())
+        QZ_HxCallFamily::install(nullptr);
     instance().reset();
     QZ_HxGlobal::destoryInstance();
 }
@@ -248,6 +251,13 @@ void QZ_RX27GlobalData::httpRequestUploadVideoResultWithChatId(int resultType, c
     auto *request = new QZ_RX27Call<QZ_RX27ReportCallResult>(info, QZ_RX27Request::Feedback::Silent, this);
     showBusyUntilFinished(request);
     request->start();
+}
+
+bool QZ_RX27GlobalData::isBoundDevice(const QString &chatId)
+{
+    const QVariantList devices = getRX27Array();
+    return std::any_of(devices.cbegin(), devices.cend(),
+                       [&](const QVariant &device) { return QZ_RX27Device::fromRecord(device.toMap()).chatId == chatId; });
 }
 
 QWidget *QZ_RX27GlobalData::createShortcutView(const QRect &frame, GridTap onTap)

@@ -3,6 +3,7 @@
 #include "QZ_SecondFamily.h"
 
 #include "QZ_DeviceNotices.h"
+#include "QZ_HxCallFamily.h"
 #include "QZ_RX27ChatOps.h"
 #include "QZ_RX27DeviceOps.h"
 
@@ -15,9 +16,10 @@
 // The second device family's state for the whole process: the devices bound to the signed-in
 // guardian (records as the service sends them, each with "wearName" copied from "nickName"), the
 // scan-add flag, and the hooks through which start-up, the life cycle, login, pushes and logout
-// reach the family and its instant-messaging link. Every change of the list publishes a
-// QZ_DeviceChanged (Added, Deleted or Modified); records are replaced whole, never changed in place.
-class QZ_RX27GlobalData : public QObject, public QZ_SecondFamily {
+// reach the family and its instant-messaging link, and what that link asks of the family about
+// calls. Every change of the list publishes a QZ_DeviceChanged (Added, Deleted or Modified);
+// records are replaced whole, never changed in place.
+class QZ_RX27GlobalData : public QObject, public QZ_SecondFamily, public QZ_HxCallFamily {
     Q_OBJECT
 public:
     static QZ_RX27GlobalData *shareRX27Data();
@@ -71,12 +73,14 @@ public:
     // The edit screen's reset of the device's monitor password (administrators only).
     void wantToModifyChatPassword(const QVariantMap &device);
     void QZ_RX27ChatPasswordPopview_Close(bool confirmed, const QString &text);
-    bool isMonitorVideoChat() const { return mVideoChatType_ == 2; }
+    bool isMonitorVideoChat() const override { return mVideoChatType_ == 2; }
     int mVideoChatType() const { return mVideoChatType_; }
     const QVariantMap &mCurRequestChatDevice() const { return mCurRequestChatDevice_; }
     bool hasRequestChatDevice() const { return !mCurRequestChatDevice_.isEmpty(); }
     // Reports how a call the phone placed ended (operation 31): 1 normal, 2 not set up, 3 other.
-    void httpRequestUploadVideoResultWithChatId(int resultType, const QString &chatId);
+    void httpRequestUploadVideoResultWithChatId(int resultType, const QString &chatId) override;
+    // One of the devices listed while logged in.
+    bool isBoundDevice(const QString &chatId) override;
 
 private:
     QZ_RX27GlobalData();

@@ -1,5 +1,6 @@
 #include "QZ_RX27Screens.h"
 
+#include "CallViewController.h"
 #include "QZ_BindRX27ViewController.h"
 #include "QZ_RX27AddContactViewController.h"
 #include "QZ_RX27ChatPasswordPopview.h"
@@ -30,6 +31,10 @@ void QZ_RX27Screens::registerScreens()
                           popup->popShow(isAdmin);
                       }});
     QZ_SecondFamily::install(QZ_RX27GlobalData::shareRX27Data());
+    QZ_HxCallFamily::install(QZ_RX27GlobalData::shareRX27Data());
+    QZ_HxCallScreen::setFactory([](const QZ_ImCall &call, bool isCaller, const QString &status) -> QZ_HxCallScreen * {
+        return new CallViewController(call, isCaller, status);
+    });
     QZ_ScreenFactoryTable::shared().registerNamedScreen(QStringLiteral("QZ_BindRX27ViewController"),
                                                         [](const QVariantMap &args) {
                                                             auto *screen = new QZ_BindRX27ViewController;

@@ -8,6 +8,8 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HomeSecondFamilyPanel.h"
+#include "QZ_HomeStoryToyPanel.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"

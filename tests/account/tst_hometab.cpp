@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(home()->portraitName(), "qzmain_vedeveve.png");
         QCOMPARE(home()->mDeviceNameLabel()->text(), "智能故事机");
         QCOMPARE(home()->mShortcutScrollview()->horizontalScrollBar()->value(), 2 * home()->width());
-        QVERIFY(home()->mShortcutViewArr().at(2)->widget() == home()->mMMFunctionView());
+        QVERIFY(home()->mShortcutViewArr().at(2)->widget() == home()->storyToyPanel()->mMMFunctionView());
         // A swipe back to the first page makes it current.
         home()->mShortcutScrollview()->horizontalScrollBar()->setValue(home()->width() + 3);
         home()->scrollViewDidEndDecelerating();

@@ -67,7 +67,7 @@ private slots:
         tapGrid(2202);
         QCOMPARE(alertTexts(), alerts);
         QVERIFY(f.opened.isEmpty());
-        QCOMPARE(home()->mRX27FunctionId(), 0);
+        QCOMPARE(home()->secondFamilyPanel()->mRX27FunctionId(), 0);
     }
 
     void approvedDeviceOpensByTag_data()
@@ -96,7 +96,7 @@ private slots:
             QCOMPARE(f.opened.first()->args.value("device").toMap().value("imei").toString(), kDevice);
         else
             QCOMPARE(f.opened.first()->args.value("title").toString(), "使用说明");
-        QCOMPARE(home()->mRX27FunctionId(), tag + 1);
+        QCOMPARE(home()->secondFamilyPanel()->mRX27FunctionId(), tag + 1);
         QCOMPARE(QZ_GlobalData::shareQZData()->mCurDeviceInfo().value("imei").toString(), kDevice);
     }
 
@@ -153,7 +153,7 @@ private slots:
         push(Kind::Auth, kDevice);
         QCOMPARE(f.opened.size(), 1);
         f.navigation->popViewController();
-        QCOMPARE(home()->mRX27FunctionId(), 0);
+        QCOMPARE(home()->secondFamilyPanel()->mRX27FunctionId(), 0);
         push(Kind::Delete, kDevice);
         push(Kind::Auth, "869999999999999");
         QCOMPARE(f.opened.size(), 1);
@@ -197,11 +197,11 @@ private slots:
         f.show();
         f.toy.link = ScriptedStoryToy::Connected;
         f.tabs().at(2)->click();
-        home()->mMMFunctionView()->buttonForId(id)->click();
+        home()->storyToyPanel()->mMMFunctionView()->buttonForId(id)->click();
         QCOMPARE(f.openedNames(), opened);
-        QCOMPARE(home()->mHasInitVedeveve(), moduleStarted);
+        QCOMPARE(home()->storyToyPanel()->mHasInitVedeveve(), moduleStarted);
         QCOMPARE(f.toy.calls.contains("initVedeVeve"), moduleStarted);
-        QCOMPARE(f.toy.delegate, moduleStarted ? static_cast<QZ_StoryToyDelegate *>(home()) : nullptr);
+        QCOMPARE(f.toy.delegate, moduleStarted ? static_cast<QZ_StoryToyDelegate *>(home()->storyToyPanel()) : nullptr);
         if (id == 1101)
             QCOMPARE(f.opened.first()->args, (QVariantMap{{"title", "点播电台"}, {"showType", 3}}));
         QZ_DeploymentConfig::shared().loadDefaults();
@@ -211,7 +211,7 @@ private slots:
     {
         f.show();
         f.tabs().at(2)->click();
-        home()->mMMFunctionView()->buttonForId(1104)->click();
+        home()->storyToyPanel()->mMMFunctionView()->buttonForId(1104)->click();
         QCOMPARE(f.openedNames(), QStringList{"login"});
     }
 
@@ -220,15 +220,15 @@ private slots:
     {
         HomeTabFixture::logIn({});
         f.show();
-        home()->initVedeveveSDK();
-        home()->initVedeveveSDK();
+        home()->storyToyPanel()->initVedeveveSDK();
+        home()->storyToyPanel()->initVedeveveSDK();
         QCOMPARE(f.toy.calls, (QStringList{"initVedeVeve", "monitorVedeVeve"}));
         f.toy.changeLink(ScriptedStoryToy::Connecting);
-        QCOMPARE(home()->mMMFunctionView()->mConnectBtn()->text(), "连接中");
+        QCOMPARE(home()->storyToyPanel()->mMMFunctionView()->mConnectBtn()->text(), "连接中");
         f.toy.calls.clear();
         f.navigation->hide();
         QCOMPARE(f.toy.calls, QStringList{"unmonitorVedeVeve"});
-        home()->appWillEnterForegroundNotification();
+        home()->storyToyPanel()->appWillEnterForegroundNotification();
         QCOMPARE(f.toy.calls, (QStringList{"unmonitorVedeVeve", "monitorVedeVeve", "autoConn"}));
     }
 
@@ -238,13 +238,13 @@ private slots:
     {
         HomeTabFixture::logIn({});
         f.show();
-        home()->initVedeveveSDK();
+        home()->storyToyPanel()->initVedeveveSDK();
         f.toy.calls.clear();
         f.navigation->pushViewController(new QZ_BaseViewController);
         f.navigation->popViewController();
         QCOMPARE(f.toy.calls, (QStringList{"unmonitorVedeVeve", "monitorVedeVeve"}));
         f.toy.changeLink(ScriptedStoryToy::Connected);
-        QCOMPARE(home()->mMMFunctionView()->mConnectBtn()->text(), "连接成功");
+        QCOMPARE(home()->storyToyPanel()->mMMFunctionView()->mConnectBtn()->text(), "连接成功");
     }
 };
 

@@ -8,6 +8,7 @@
 #include "QZ_AddDeviceViewController.h"
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_FixturePhotoSource.h"
+#include "QZ_HomeStoryToyPanel.h"
 #include "QZ_DeviceTabStrip.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_MainViewController.h"
@@ -179,11 +180,11 @@ private slots:
         QVERIFY(mApp.logIn("13800000000", "demo1234"));
         showHome();
         mHome->mIconScrollview()->buttons().at(tabOf("qz_vedeveve"))->click();
-        QZ_MMShortcutView *panel = mHome->mMMFunctionView();
+        QZ_MMShortcutView *panel = mHome->storyToyPanel()->mMMFunctionView();
         mToy.btName = "VedeVeve-01";
         mToy.mac = "0a:1b:2c:3d:4e:5f";
         mApp.simulation->accounts().setToyStatus("1");
-        mHome->initVedeveveSDK();
+        mHome->storyToyPanel()->initVedeveveSDK();
         mToy.changeLink(ScriptedStoryToy::Connected);
         QVERIFY(mApp.waitForRead("R_C_TELLER_MEMBER"));
         QCOMPARE(panel->mConnectBtn()->text(), "连接成功");

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "CallViewController.h"
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_BaseHttpViewController.h"
 #include "QZ_HttpJob.h"
+#include "QZ_HxGlobal.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -62,6 +64,12 @@ public:
         QInputMethodEvent commit;
         commit.setCommitString(text);
         QCoreApplication::sendEvent(field, &commit);
+    }
+
+    // The call screen the IM link shows; nullptr when none.
+    static CallViewController *callScreen()
+    {
+        return qobject_cast<CallViewController *>(QZ_HxGlobal::shareInstance()->callController());
     }
 
     static void settle()

@@ -3,6 +3,7 @@
 #include "QZTest.h"
 #include "QZ_HxGlobal.h"
 #include "QZ_Preferences.h"
+#include "QZ_RX27Screens.h"
 #include "QZ_SoundLevelMeter.h"
 #include "QZ_ViewStyle.h"
 #include "RX27PhoneWindow.h"
@@ -35,7 +36,7 @@ class TstRX27CallScreen : public QObject {
     {
         mCall = cloud().ring(from, type);
         settle();
-        return link()->callController();
+        return RX27PhoneWindow::callScreen();
     }
 
     QZ_ImCall mCall;
@@ -47,6 +48,7 @@ private slots:
         world.setUp();
         RX27ServiceWorld::logInAfterTheFacadeStarts();
         phone.open();
+        QZ_RX27Screens::registerScreens();
         QZ_RX27GlobalData::shareRX27Data()->addOneNewRX27(RX27PhoneWindow::deviceRecord(world, "868000000000017"));
         QZ_RX27GlobalData::shareRX27Data()->setAppRootController(phone.base);
         link();

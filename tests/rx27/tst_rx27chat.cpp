@@ -167,7 +167,7 @@ private slots:
         QVERIFY(!family()->hasRequestChatDevice());
         // Logged in with the list's reload: the call goes out at once.
         QCOMPARE(cloud().calls, QStringList{placed});
-        QPointer<CallViewController> screen = QZ_HxGlobal::shareInstance()->callController();
+        QPointer<CallViewController> screen = RX27PhoneWindow::callScreen();
         QVERIFY(screen && screen->isVisible());
         QCOMPARE(screen->statusLabel()->text(), QStringLiteral("正在呼叫..."));
         QVERIFY(screen->cancelButton()->isVisible());

@@ -2,9 +2,11 @@
 #include "QZLib.h"
 #include "QZTest.h"
 #include "QZ_ApplicationState.h"
+#include "QZ_HxCallFamily.h"
 #include "QZ_HxGlobal.h"
 #include "QZ_ScreenAwake.h"
 #include "QZ_RX27Request.h"
+#include "QZ_RX27Screens.h"
 #include "RX27PhoneWindow.h"
 #include "WindowInput.h"
 
@@ -71,6 +73,7 @@ private slots:
         world.setUp();
         RX27ServiceWorld::logInAfterTheFacadeStarts();
         phone.open();
+        QZ_RX27Screens::registerScreens();
         for (const char *imei : {"868000000000017", "868000000000025"})
             family()->addOneNewRX27(RX27PhoneWindow::deviceRecord(world, imei));
         family()->setAppRootController(phone.base);
@@ -117,7 +120,7 @@ private slots:
         QFETCH(int, resultType);
         const QZ_ImCall call = placed ? placeLoggedIn() : cloud().ring(kLeLe);
         settle();
-        QPointer<CallViewController> screen = link()->callController();
+        QPointer<CallViewController> screen = RX27PhoneWindow::callScreen();
         QVERIFY(screen && screen->isVisible());
         QCOMPARE(screen->isCaller(), placed);
         QVERIFY(QZ_ScreenAwake::shared()->isHeld());
@@ -149,7 +152,7 @@ private slots:
         QZ_Timing::advance(1);
         settle();
         QVERIFY(cloud().calls.contains(QStringLiteral("end %1 1").arg(call.callId)));
-        QVERIFY(!link()->callController());
+        QVERIFY(!RX27PhoneWindow::callScreen());
         QCOMPARE(alertsAs("alert"), QStringList{"|对方没有回应"});
         // The cloud's end event for it came back: still nothing is reported.
         QVERIFY(!family()->findChild<QZ_RX27Request *>());
@@ -161,7 +164,7 @@ private slots:
         const QZ_ImCall call = placeLoggedIn();
         cloud().acceptCall(call);
         settle();
-        QPointer<CallViewController> screen = link()->callController();
+        QPointer<CallViewController> screen = RX27PhoneWindow::callScreen();
         QVERIFY(screen);
         WindowInput::tap(screen->cancelButton());
         settle();
@@ -179,7 +182,7 @@ private slots:
         const QZ_ImCall first = placeLoggedIn();
         cloud().acceptCall(first);
         settle();
-        QPointer<CallViewController> screen = link()->callController();
+        QPointer<CallViewController> screen = RX27PhoneWindow::callScreen();
         QZ_Timing::advance(5000);
         settle();
         const QString clock = screen->timeLabel()->text();
@@ -187,7 +190,7 @@ private slots:
         const QZ_ImCall second = cloud().ring(kDuoDuo);
         settle();
         QVERIFY(cloud().calls.contains(QStringLiteral("end %1 3").arg(second.callId)));
-        QCOMPARE(link()->callController(), screen.data());
+        QCOMPARE(RX27PhoneWindow::callScreen(), screen.data());
         QCOMPARE(link()->callSession().callId, first.callId);
         QCOMPARE(screen->timeLabel()->text(), clock);
         QVERIFY(QZTestWorld::notifier().textsOfKind("alert").isEmpty());
@@ -205,24 +208,46 @@ private slots:
     {
         QTest::addColumn<QString>("from");
         QTest::addColumn<bool>("hidden");
+        QTest::addColumn<bool>("familyInstalled");
         QTest::addColumn<int>("reason");
-        QTest::newRow("the application is hidden") << kLeLe << true << 4;
-        QTest::newRow("an IM user that is no bound device") << QStringLiteral("stranger") << false << 2;
-        QTest::newRow("an empty caller") << QString() << false << 2;
+        QTest::newRow("the application is hidden") << kLeLe << true << true << 4;
+        QTest::newRow("an IM user that is no bound device") << QStringLiteral("stranger") << false << true << 2;
+        QTest::newRow("an empty caller") << QString() << false << true << 2;
+        QTest::newRow("a bound device with no family to ask") << kLeLe << false << false << 2;
     }
     void refusedOnArrival()
     {
         QFETCH(QString, from);
         QFETCH(bool, hidden);
+        QFETCH(bool, familyInstalled);
         QFETCH(int, reason);
         QZ_ApplicationState::shared()->setForcedBackground(hidden);
+        if (!familyInstalled)
+            QZ_HxCallFamily::install(nullptr);
         const QZ_ImCall call = cloud().ring(from);
         settle();
         QVERIFY(cloud().calls.contains(QStringLiteral("end %1 %2").arg(call.callId).arg(reason)));
-        QVERIFY(!link()->callController());
+        QVERIFY(!RX27PhoneWindow::callScreen());
         QVERIFY(!link()->hasCall());
         QVERIFY(QZTestWorld::audio().calls.isEmpty());
         QVERIFY(QZTestWorld::notifier().textsOfKind("alert").isEmpty());
+    }
+
+    // Without a call screen given at start-up a call still runs its course and is reported.
+    void aCallRunsWithoutAScreen()
+    {
+        QZ_HxCallScreen::setFactory({});
+        const QZ_ImCall call = placeLoggedIn();
+        QVERIFY(link()->hasCall());
+        QVERIFY(!link()->callController());
+        cloud().acceptCall(call);
+        settle();
+        QVERIFY(!link()->isCallTimerActive());
+        cloud().endedCall(call, 0);
+        settle();
+        QVERIFY(!link()->hasCall());
+        QVERIFY(waitForReport());
+        QCOMPARE(world.service.callResults(), QStringList{"868000000000017 1 1"});
     }
 
     void loginAsAnotherUserThenCall()
@@ -262,11 +287,11 @@ private slots:
         QVERIFY(family()->isMonitorVideoChat());
         const QZ_ImCall call = cloud().ring(kLeLe);
         settle();
-        WindowInput::tap(link()->callController()->answerButton());
+        WindowInput::tap(RX27PhoneWindow::callScreen()->answerButton());
         settle();
         cloud().acceptCall(call);
         settle();
-        QCOMPARE(link()->callController()->statusLabel()->text(), QStringLiteral("可以说话了..."));
+        QCOMPARE(RX27PhoneWindow::callScreen()->statusLabel()->text(), QStringLiteral("可以说话了..."));
         QVERIFY(cloud().calls.contains("resume " + call.callId));
     }
 
@@ -289,7 +314,7 @@ private slots:
     {
         cloud().placeFails = true;
         placeLoggedIn();
-        QVERIFY(!link()->callController());
+        QVERIFY(!RX27PhoneWindow::callScreen());
         QCOMPARE(alertsAs("alert"), QStringList{"|呼叫失败"});
         QCOMPARE(link()->isCallingId(), kLeLe);
     }
@@ -316,7 +341,7 @@ private slots:
         else
             cloud().removedFromServer();
         settle();
-        QVERIFY(!link()->callController());
+        QVERIFY(!RX27PhoneWindow::callScreen());
         QVERIFY(cloud().calls.contains("logout"));
         QVERIFY(cloud().calls.contains(QStringLiteral("end %1 4").arg(call.callId)));
         QCOMPARE(states, QList<bool>{false});
@@ -339,7 +364,7 @@ private slots:
         const QZ_ImCall call = cloud().ring(kLeLe);
         settle();
         cloud().answerError = {code, "x"};
-        QPointer<CallViewController> screen = link()->callController();
+        QPointer<CallViewController> screen = RX27PhoneWindow::callScreen();
         QVERIFY(screen);
         WindowInput::tap(screen->answerButton());
         settle();
@@ -356,7 +381,7 @@ private slots:
         cloud().acceptCall(call);
         settle();
         QVERIFY(cloud().calls.contains(QStringLiteral("end %1 4").arg(call.callId)));
-        QVERIFY(!link()->callController());
+        QVERIFY(!RX27PhoneWindow::callScreen());
         QCOMPARE(alertsAs("alert"), QStringList{"|建立连接失败"});
         QVERIFY(waitForReport());
         QCOMPARE(world.service.callResults(), QStringList{"868000000000017 1 2"});

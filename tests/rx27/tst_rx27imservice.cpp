@@ -8,6 +8,7 @@
 #include "QZ_FixturePhotoSource.h"
 #include "QZ_OnDemandImCloud.h"
 #include "QZ_RX27Request.h"
+#include "QZ_RX27Screens.h"
 #include "QZ_SoundLevelMeter.h"
 #include "QZ_Timing.h"
 #include "RX27PhoneWindow.h"
@@ -125,6 +126,7 @@ class TstRX27ImService : public QObject {
         world.setUp(QZ_SystemConfig::kEditionMain, caFile);
         RX27ServiceWorld::logInAfterTheFacadeStarts();
         phone.open();
+        QZ_RX27Screens::registerScreens();
         cloud = std::make_unique<QZ_OnDemandImCloud>();
         QZ_ImCloud::setInstance(cloud.get());
         for (const char *imei : {"868000000000017", "868000000000025"})
@@ -140,7 +142,7 @@ class TstRX27ImService : public QObject {
         return QTest::qWaitFor([this] { return cloud->isLoggedIn(); }, kWait);
     }
 
-    CallViewController *screen() { return link()->callController(); }
+    CallViewController *screen() { return RX27PhoneWindow::callScreen(); }
 
 private slots:
     void initTestCase()

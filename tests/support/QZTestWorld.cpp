@@ -38,6 +38,7 @@
 #include "QZ_QuenbyCustom.h"
 #include "QZ_Reachability.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_HxCallScreen.h"
 #include "QZ_RX27GlobalData.h"
 #include "QZ_SecondFamily.h"
 #include "QZ_StoryToy.h"
@@ -134,6 +135,7 @@ void QZTestWorld::reset()
     QZ_SecondFamily::install(nullptr);
     // The IM link leaves the cloud it registered with before that cloud is made anew.
     QZ_RX27GlobalData::destoryData();
+    QZ_HxCallScreen::setFactory({});
     QZ_StoryToy::install(nullptr);
     QZ_WatchUpgradeManager::install(nullptr);
     QZ_ScreenFactoryTable::shared().clear();

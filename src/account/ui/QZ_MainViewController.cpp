@@ -9,6 +9,8 @@
 #include "QZ_HomeAdBanner.h"
 #include "QZ_HomeGuideView.h"
 #include "QZ_HomeDeviceEntries.h"
+#include "QZ_HomeSecondFamilyPanel.h"
+#include "QZ_HomeStoryToyPanel.h"
 #include "QZ_Localizable.h"
 #include "QZ_MMShortcutView.h"
 #include "QZ_NavigationController.h"
@@ -71,16 +73,24 @@ QFont nameFontFitting(const QString &name, QSize label)
 }
 } // namespace
 
-QZ_MainViewController::QZ_MainViewController(QWidget *parent) : QZ_BaseViewController(parent)
+QZ_MainViewController::QZ_MainViewController(QWidget *parent)
+    : QZ_BaseViewController(parent)
+    , mSecondFamilyPanel(new QZ_HomeSecondFamilyPanel(this))
+    , mStoryToyPanel(new QZ_HomeStoryToyPanel(this))
 {
     setObjectName(QStringLiteral("QZ_MainViewController"));
+    connect(mSecondFamilyPanel, &QZ_HomeSecondFamilyPanel::loginWanted, this, &QZ_MainViewController::loginAction);
+    connect(mSecondFamilyPanel, &QZ_HomeSecondFamilyPanel::scanWanted, this, [this] {
+        QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::ScanQRCode, routerLastUI(), {});
+    });
+    connect(mSecondFamilyPanel, &QZ_HomeSecondFamilyPanel::screenWanted, this, &QZ_MainViewController::pushScreen);
+    connect(mSecondFamilyPanel, &QZ_HomeSecondFamilyPanel::chatWanted, this, &QZ_MainViewController::startSecondFamilyChat);
+    connect(mStoryToyPanel, &QZ_HomeStoryToyPanel::loginWanted, this, &QZ_MainViewController::loginAction);
+    connect(mStoryToyPanel, &QZ_HomeStoryToyPanel::screenWanted, this, &QZ_MainViewController::pushScreen);
 }
 
 QZ_MainViewController::~QZ_MainViewController()
 {
-    QZ_StoryToy *toy = QZ_StoryToy::installed();
-    if (toy && toy->myDelegate() == this)
-        toy->setMyDelegate(nullptr);
     delete mGuideView_.data();
 }
 
@@ -193,17 +203,12 @@ void QZ_MainViewController::resizeEvent(QResizeEvent *event)
 
 void QZ_MainViewController::viewWillAppear()
 {
-    mRX27FunctionId_ = 0;
+    mSecondFamilyPanel->tabWillAppear();
     mTopView_->showFirstPage();
     reloadUnlessWatchesShown();
     if (QZ_HomeGuideView::appIsFirstShowMain())
         showGuide();
-    if (mHasInitVedeveve_) {
-        // A story screen that was on top let go of the toy's link when it left: take it back.
-        if (QZ_StoryToy *toy = QZ_StoryToy::installed())
-            toy->monitorVedeVeve();
-        updateState();
-    }
+    mStoryToyPanel->tabWillAppear();
     QZ_AnalyticsService::shared().beginLogPageView(QStringLiteral("H"));
 }
 
@@ -223,9 +228,7 @@ void QZ_MainViewController::reloadUnlessWatchesShown()
 
 void QZ_MainViewController::viewWillDisappear()
 {
-    QZ_StoryToy *toy = QZ_StoryToy::installed();
-    if (mHasInitVedeveve_ && toy)
-        toy->unmonitorVedeVeve();
+    mStoryToyPanel->tabWillDisappear();
     QZ_AnalyticsService::shared().endLogPageView(QStringLiteral("H"));
 }
 
@@ -351,12 +354,13 @@ void QZ_MainViewController::selectOneDeviceAction(QPushButton *button)
 
 void QZ_MainViewController::initShortcutView()
 {
-    // The story toy's panel outlives the pages.
+    // The story toy's page outlives the pages.
+    QZ_MMShortcutView *storyPage = mStoryToyPanel->mMMFunctionView();
     for (QScrollArea *page : std::as_const(mShortcutViewArr_)) {
-        if (mMMFunctionView_ && page->widget() == mMMFunctionView_) {
+        if (storyPage && page->widget() == storyPage) {
             page->takeWidget();
-            mMMFunctionView_->hide();
-            mMMFunctionView_->setParent(this);
+            storyPage->hide();
+            storyPage->setParent(this);
         }
     }
     qDeleteAll(mShortcutViewArr_);
@@ -391,14 +395,7 @@ void QZ_MainViewController::initShortcutView()
                 });
             break;
         case QZ_HomeDeviceEntries::StoryToy:
-            if (!mMMFunctionView_) {
-                mMMFunctionView_ = new QZ_MMShortcutView(frame, this);
-                mMMFunctionView_->setMDelegate([self](int id, QAbstractButton *button) {
-                    if (self)
-                        self->QZ_MMShortcutView_SelectFunctionIDWithBtn(id, button);
-                });
-            }
-            child = mMMFunctionView_;
+            child = mStoryToyPanel->page(frame, this);
             break;
         default:
             break;

@@ -2,8 +2,6 @@
 
 #include "QZ_BaseViewController.h"
 #include "QZ_HomeGuideView.h"
-#include "QZ_MMShortcutView.h"
-#include "QZ_StoryToy.h"
 
 #include <QList>
 #include <QPointer>
@@ -16,19 +14,21 @@ class QPushButton;
 class QScrollArea;
 class QZ_DeviceTabStrip;
 class QZ_HomeAdBanner;
+class QZ_HomeSecondFamilyPanel;
+class QZ_HomeStoryToyPanel;
 struct QZ_DeviceChanged;
-struct QZ_SecondFamilyPush;
 
 // Size: the home tab's areas (the banner's slide, the device strip, the pager of function pages)
 // all follow the one device list and current device, and each device family's page hangs on them;
-// the banner, the guide, the tab strip and the function grids are classes of their own.
+// the banner, the guide, the tab strip, the function grids and the second family's and the story
+// toy's panels are classes of their own.
 // The first tab, the guardian's home screen: a banner area, a strip of device tabs with the current
 // device's name and portrait, and one function page per tab (a watch's grid, the second family's
 // grid, the story toy's panel). Taps end in the function router or in a screen of another feature;
 // adding a device, opening the current one's profile, the prompt to complete a profile after a
 // bind, a guide shown once and the login button while logged out are offered too. Its views are
 // built when it first appears, so the tab bar may create it early and cheaply.
-class QZ_MainViewController : public QZ_BaseViewController, public QZ_StoryToyDelegate {
+class QZ_MainViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
     static constexpr int kTopViewHeight = 150;
@@ -58,7 +58,6 @@ public:
     void addDeviceAction();
     void selectOneDeviceAction(QPushButton *button);
     void checkOneWatchInfoAction();
-    void gotoAddRX27View();
     // The pager came to rest: the page under it becomes current.
     void scrollViewDidEndDecelerating();
 
@@ -70,19 +69,12 @@ public:
 
     // ---- Answers to the pages ----
     int QZ_ShortcutView_ClickFunciton(int functionId);
-    void QZ_MMShortcutView_SelectFunctionIDWithBtn(int functionId, QAbstractButton *button);
+    // A tap on a second-family grid, handed to its panel with the entry shown.
     void QZ_RX27ShortcutView_SelectFunctionIDWithBtn(int tag, QAbstractButton *button);
-    void updateState() override;
-
-    // ---- Guide and story module ----
-    void initVedeveveSDK();
-    void appWillEnterForegroundNotification();
 
     QVariantList mWearArray() const { return mWearArray_; }
     int mCurWearIndex() const { return mCurWearIndex_; }
-    int mRX27FunctionId() const { return mRX27FunctionId_; }
     bool mHasLoadWatch() const { return mHasLoadWatch_; }
-    bool mHasInitVedeveve() const { return mHasInitVedeveve_; }
     QLabel *mDeviceNameLabel() const { return mDeviceNameLabel_; }
     QLabel *mChildrenImgview() const { return mChildrenImgview_; }
     // The picture the portrait shows: a default picture's name, or "" for the watch's own head.
@@ -91,7 +83,8 @@ public:
     QZ_DeviceTabStrip *mIconScrollview() const { return mIconScrollview_; }
     QScrollArea *mShortcutScrollview() const { return mShortcutScrollview_; }
     QList<QScrollArea *> mShortcutViewArr() const { return mShortcutViewArr_; }
-    QZ_MMShortcutView *mMMFunctionView() const { return mMMFunctionView_; }
+    QZ_HomeSecondFamilyPanel *secondFamilyPanel() const { return mSecondFamilyPanel; }
+    QZ_HomeStoryToyPanel *storyToyPanel() const { return mStoryToyPanel; }
     // The guide while it shows.
     QZ_HomeGuideView *mGuideView() const { return mGuideView_; }
     QZ_HomeAdBanner *mTopView() const { return mTopView_; }
@@ -129,10 +122,8 @@ private:
     void answerProfilePrompt(int tag, int buttonIndex);
     void addTypeAnswer(int buttonIndex);
     void hearSecondFamilyPushes();
-    void RX27_apnsAction(const QZ_SecondFamilyPush &push);
-    void pushSecondFamilyScreen(const QString &name, const QVariantMap &device);
-    void openPartnerPage(const QString &pageName, const QString &title);
-    void pushStoryScreen(const QString &name);
+    // The family presents the chat's call screen from the tab's stack.
+    void startSecondFamilyChat(const QVariantMap &device, int chatType);
     void showGuide();
 
     QZ_HomeAdBanner *mTopView_ = nullptr;
@@ -150,9 +141,8 @@ private:
     QVariantList mWearArray_;
     int mCurWearIndex_ = 0;
     QList<QScrollArea *> mShortcutViewArr_;
-    QPointer<QZ_MMShortcutView> mMMFunctionView_;
+    QZ_HomeSecondFamilyPanel *mSecondFamilyPanel;
+    QZ_HomeStoryToyPanel *mStoryToyPanel;
     bool mHasLoadWatch_ = false;
-    bool mHasInitVedeveve_ = false;
-    int mRX27FunctionId_ = 0;
     QString mPortraitName;
 };

@@ -1,16 +1,20 @@
 // The home tab's actions: login, adding a device, the current device's profile, the function
-// grid's taps, the prompt to complete a watch's profile and the guide shown once.
+// grids' taps (a second-family grid's through its panel), the prompt to complete a watch's profile
+// and the guide shown once.
 #include "QZ_MainViewController.h"
 
 #include "QZLib.h"
+#include "QZ_DeviceNotices.h"
 #include "QZ_FunctionId.h"
 #include "QZ_HomeGuideView.h"
 #include "QZ_HomeDeviceEntries.h"
+#include "QZ_HomeSecondFamilyPanel.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SecondFamily.h"
 #include "QZ_SecondFamilyAccess.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
@@ -104,6 +108,28 @@ int QZ_MainViewController::QZ_ShortcutView_ClickFunciton(int functionId)
     }
     const QVariant wearId = QZ_HomeDeviceEntries::value(currentEntry()).value(QStringLiteral("wearID"));
     return lib->gotoModelFunctionWithLastUIWithDeviceInfo(functionId, routerLastUI(), wearId);
+}
+
+// ---- Second family ----
+
+void QZ_MainViewController::QZ_RX27ShortcutView_SelectFunctionIDWithBtn(int tag, QAbstractButton *)
+{
+    mSecondFamilyPanel->selectFunction(tag, currentEntry());
+}
+
+void QZ_MainViewController::hearSecondFamilyPushes()
+{
+    QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) {
+        mSecondFamilyPanel->RX27_apnsAction(push, QZ_HomeDeviceEntries::imei(currentEntry()));
+    });
+}
+
+void QZ_MainViewController::startSecondFamilyChat(const QVariantMap &device, int chatType)
+{
+    if (QZ_SecondFamily *family = QZ_SecondFamily::installed()) {
+        family->setAppRootController(routerLastUI());
+        family->prepareForChatWithChatType(device, chatType);
+    }
 }
 
 // ---- Complete-profile prompt ----

@@ -1,22 +1,18 @@
 #include "QZ_HxGlobal.h"
 
-#include "CallViewController.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_DeploymentConfig.h"
+#include "QZ_HxCallFamily.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_PhotoSource.h"
-#include "QZ_RX27Device.h"
-#include "QZ_RX27GlobalData.h"
 #include "QZ_ScreenAwake.h"
 #include "QZ_Timer.h"
 
-#include <QLabel>
 #include <QLoggingCategory>
-#include <QPushButton>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcHx, "qz.rx27.im", QtWarningMsg)
@@ -53,13 +49,8 @@ QString endMessage(int reason)
 
 bool isBoundDevice(const QString &chatId)
 {
-    if (chatId.isEmpty())
-        return false;
-    for (const QVariant &device : QZ_RX27GlobalData::shareRX27Data()->getRX27Array()) {
-        if (QZ_RX27Device::fromRecord(device.toMap()).chatId == chatId)
-            return true;
-    }
-    return false;
+    QZ_HxCallFamily *family = QZ_HxCallFamily::installed();
+    return family && !chatId.isEmpty() && family->isBoundDevice(chatId);
 }
 } // namespace
 
@@ -225,7 +216,7 @@ void QZ_HxGlobal::makeCallWithUsernameIsVideo(const QString &name, bool video)
         return;
     useCamera();
     // Monitoring sends neither picture nor sound, so it asks for none from the start.
-    const bool receiveOnly = QZ_RX27GlobalData::shareRX27Data()->isMonitorVideoChat();
+    const bool receiveOnly = monitors();
     const QZ_ImCall call = cloud().placeCall(userName, video, receiveOnly);
     if (!call.callId.isEmpty()) {
         mCallSession = call;
@@ -277,7 +268,7 @@ void QZ_HxGlobal::imCallConnected(const QZ_ImCall &call)
     if (!isCurrent(call))
         return;
     if (mCallController)
-        mCallController->statusLabel()->setText(QZ_Localizable::text("正在呼叫..."));
+        mCallController->setStatusText(QZ_Localizable::text("正在呼叫..."));
     // One output route on a desktop: the phone's play-and-record session has no counterpart.
     qCDebug(lcHx) << "audio session: play and record";
     cloud().pauseVoiceAndVideo(call.callId);
@@ -294,17 +285,9 @@ void QZ_HxGlobal::imCallAccepted(const QZ_ImCall &call)
     }
     stopCallTimer();
     // Only a call the phone placed to monitor is one: a device's own call is answered to talk.
-    const bool monitoring = !mIsReceiveCall && QZ_RX27GlobalData::shareRX27Data()->isMonitorVideoChat();
-    if (CallViewController *screen = mCallController) {
-        screen->stopRing();
-        screen->statusLabel()->setText(QZ_Localizable::text(monitoring ? "监控中..." : "可以说话了..."));
-        screen->timeLabel()->setHidden(false);
-        screen->startTimer();
-        screen->startShowInfo();
-        screen->cancelButton()->setHidden(false);
-        screen->rejectButton()->setHidden(true);
-        screen->answerButton()->setHidden(true);
-    }
+    const bool monitoring = !mIsReceiveCall && monitors();
+    if (mCallController)
+        mCallController->showAccepted(QZ_Localizable::text(monitoring ? "监控中..." : "可以说话了..."));
     if (!monitoring)
         cloud().resumeVoiceAndVideo(call.callId);
 }
@@ -337,8 +320,9 @@ void QZ_HxGlobal::imCallEnded(const QZ_ImCall &call, int reason, const QZ_ImErro
         // The application's own hang-up: the phone placed the call when a chat id was kept.
         const QString chatId = mHungUp.chatId;
         mHungUp = {};
-        if (!chatId.isEmpty())
-            QZ_RX27GlobalData::shareRX27Data()->httpRequestUploadVideoResultWithChatId(ResultNormal, chatId);
+        QZ_HxCallFamily *family = QZ_HxCallFamily::installed();
+        if (family && !chatId.isEmpty())
+            family->httpRequestUploadVideoResultWithChatId(ResultNormal, chatId);
         if (!hasCall()) {
             mIsCallingId.clear();
             keepScreenAwake(false);
@@ -358,7 +342,7 @@ void QZ_HxGlobal::imCallSound(const QZ_ImCall &call, bool microphone, bool speak
     if (!isCurrent(call) || !mCallController)
         return;
     // Monitoring sends no sound: a missing microphone takes nothing from it.
-    const bool monitoring = !mIsReceiveCall && QZ_RX27GlobalData::shareRX27Data()->isMonitorVideoChat();
+    const bool monitoring = !mIsReceiveCall && monitors();
     mCallController->showSound(microphone || monitoring, speaker);
 }
 
@@ -498,7 +482,9 @@ void QZ_HxGlobal::accountLost(const char *message)
 void QZ_HxGlobal::presentCallScreen(bool caller)
 {
     closeCallScreen();
-    auto *screen = new CallViewController(mCallSession, caller, QZ_Localizable::text("正在呼叫..."));
+    QZ_HxCallScreen *screen = QZ_HxCallScreen::create(mCallSession, caller, QZ_Localizable::text("正在呼叫..."));
+    if (!screen)
+        return;
     auto *flow = new QZ_NavigationController(screen);
     flow->setNavigationBarHidden(true);
     QWidget *host = mRootVC ? mRootVC.data() : QZ_KeyWindow::window();
@@ -515,7 +501,14 @@ void QZ_HxGlobal::closeCallScreen()
 
 void QZ_HxGlobal::report(int resultType)
 {
-    QZ_RX27GlobalData::shareRX27Data()->httpRequestUploadVideoResultWithChatId(resultType, mIsCallingId);
+    if (QZ_HxCallFamily *family = QZ_HxCallFamily::installed())
+        family->httpRequestUploadVideoResultWithChatId(resultType, mIsCallingId);
+}
+
+bool QZ_HxGlobal::monitors()
+{
+    const QZ_HxCallFamily *family = QZ_HxCallFamily::installed();
+    return family && family->isMonitorVideoChat();
 }
 
 void QZ_HxGlobal::useCamera()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CallViewController.h"
+#include "QZ_HxCallScreen.h"
 #include "QZ_ImCloud.h"
 
 #include <QObject>
@@ -73,7 +73,7 @@ public:
     int connectionState() const { return mConnectionState; }
     const QZ_ImCall &callSession() const { return mCallSession; }
     bool hasCall() const { return !mCallSession.callId.isEmpty(); }
-    CallViewController *callController() const { return mCallController; }
+    QZ_HxCallScreen *callController() const { return mCallController; }
     bool isReceiveCall() const { return mIsReceiveCall; }
     QString isCallingId() const { return mIsCallingId; }
     bool isCallTimerActive() const;
@@ -102,6 +102,8 @@ private:
     void closeCallScreen();
     void accountLost(const char *message);
     void report(int resultType);
+    // A call the phone places monitors the device, as the family asked for it.
+    static bool monitors();
     void keepScreenAwake(bool awake);
     // The phone's camera for the call's picture.
     void useCamera();
@@ -114,7 +116,7 @@ private:
 
     int mConnectionState = 0;
     QZ_ImCall mCallSession;
-    QPointer<CallViewController> mCallController;
+    QPointer<QZ_HxCallScreen> mCallController;
     QZ_Timer *mCallTimer = nullptr;
     bool mIsReceiveCall = false;
     QString mIsCallingId;

@@ -107,7 +107,7 @@ QString twoDigits(qint64 value)
 } // namespace
 
 CallViewController::CallViewController(const QZ_ImCall &call, bool isCaller, const QString &status, QWidget *parent)
-    : QZ_BaseViewController(parent), mCall(call), mIsCaller(isCaller), mStatusText(status)
+    : QZ_HxCallScreen(parent), mCall(call), mIsCaller(isCaller), mStatusText(status)
 {
     setObjectName(QStringLiteral("CallViewController"));
     mTimeTimer = new QZ_Timer(this);
@@ -142,7 +142,7 @@ std::optional<QZ_RX27Device> CallViewController::calledDevice() const
 
 void CallViewController::viewDidLoad()
 {
-    QZ_BaseViewController::viewDidLoad();
+    QZ_HxCallScreen::viewDidLoad();
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#CallViewController { background: white; }"));
     mBackground = new QLabel(this);
@@ -237,7 +237,7 @@ void CallViewController::viewDidLoad()
 
 void CallViewController::resizeEvent(QResizeEvent *event)
 {
-    QZ_BaseViewController::resizeEvent(event);
+    QZ_HxCallScreen::resizeEvent(event);
     if (isViewLoaded())
         layoutViews();
 }
@@ -310,6 +310,28 @@ void CallViewController::stopRing()
         return;
     mRinging = false;
     QZ_AudioPlayer::instance().stop();
+}
+
+void CallViewController::setStatusText(const QString &text)
+{
+    mStatusText = text;
+    if (mStatusLabel)
+        mStatusLabel->setText(text);
+}
+
+void CallViewController::showAccepted(const QString &status)
+{
+    stopRing();
+    setStatusText(status);
+    if (mTimeLabel)
+        mTimeLabel->setHidden(false);
+    startTimer();
+    startShowInfo();
+    if (!mActionPanel)
+        return;
+    mCancelButton->setHidden(false);
+    mRejectButton->setHidden(true);
+    mAnswerButton->setHidden(true);
 }
 
 void CallViewController::startTimer()

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "QZ_BaseViewController.h"
-#include "QZ_ImCloud.h"
+#include "QZ_HxCallScreen.h"
 
-#include <QImage>
 #include <QPointer>
 #include <optional>
 
@@ -20,7 +18,7 @@ struct QZ_RX27Device;
 // above; mute and speaker switches, each with the level of its side's sound, and the reject,
 // answer and hang-up buttons below; for video calls the camera switch and the two pictures. The IM link
 // creates, presents, updates and closes it; it never closes itself.
-class CallViewController : public QZ_BaseViewController {
+class CallViewController : public QZ_HxCallScreen {
     Q_OBJECT
 public:
     static constexpr int kTopPanelHeight = 170;
@@ -33,23 +31,24 @@ public:
     // The call-time text: "00:ss" under a minute, "mm:ss" under an hour, "hh:mm:ss" from then on.
     static QString callTimeText(qint64 seconds);
 
-    void beginRing(bool incoming);
+    void beginRing(bool incoming) override;
     void stopRing();
+    void setStatusText(const QString &text) override;
+    void showAccepted(const QString &status) override;
     void startTimer();
     // 0 hides the notice, 1 "当前网络不稳定", 2 "没有通话数据"; other states change nothing.
-    void setNetwork(int state);
+    void setNetwork(int state) override;
     // Says what the call cannot carry: the phone's voice without a microphone, the other end's
     // without a speaker; nothing with both. The sound's meters show from then on, the phone's
     // silent without a microphone.
-    void showSound(bool microphone, bool speaker);
-    // The levels (0 to 1) of the phone's sound as sent and of the other end's as received.
-    void showSoundLevels(float sent, float received);
+    void showSound(bool microphone, bool speaker) override;
+    void showSoundLevels(float sent, float received) override;
     void startShowInfo();
     // Ends the screen: the call is forgotten at once and the screen dismissed on the next turn.
-    void close();
+    void close() override;
 
-    void showRemoteFrame(const QImage &frame);
-    void showLocalFrame(const QImage &frame);
+    void showRemoteFrame(const QImage &frame) override;
+    void showLocalFrame(const QImage &frame) override;
 
     QLabel *statusLabel() const { return mStatusLabel; }
     QLabel *timeLabel() const { return mTimeLabel; }

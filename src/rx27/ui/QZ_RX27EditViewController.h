@@ -7,11 +7,11 @@
 #include "QZ_PickerPanel.h"
 
 #include <QPointer>
+#include <QPushButton>
 #include <QVariantMap>
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QScrollArea;
 struct QZ_SecondFamilyPush;
 

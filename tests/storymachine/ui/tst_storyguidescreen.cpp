@@ -7,6 +7,7 @@
 #include "BTDataManager.h"
 #include "BTGetGuideListAction.h"
 #include "BTGuideListCell.h"
+#include "BTGuideTalkBar.h"
 #include "BTMachineGuideViewController.h"
 #include "BTNetImageView.h"
 #include "DevServerCertificates.h"
@@ -25,6 +26,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 // The story list screen as its factory receives the album.
@@ -333,17 +335,17 @@ private slots:
     {
         BTMachineGuideViewController *screen = open();
         QTRY_VERIFY(!screen->waitingView());
-        QVERIFY(screen->bottomView() && !screen->bottomView()->isVisible());
-        QVERIFY(screen->bgView() && !screen->bgView()->isVisible());
-        QCOMPARE(screen->voiceButton()->text(), QStringLiteral("按住说话"));
-        QVERIFY(!screen->hasTimer());
-        screen->createTimer();
-        QVERIFY(screen->hasTimer());
-        screen->destroyTimer();
-        QVERIFY(!screen->hasTimer());
-        QCOMPARE(BTMachineGuideViewController::recordsPath(),
-                 QZ_Paths::documentsSubfolder(QStringLiteral("zeviRevoz/recorders")));
-        QCOMPARE(BTMachineGuideViewController::getFileSize(mDir.filePath("none")), qint32(-1));
+        BTGuideTalkBar *bar = screen->bottomView();
+        QVERIFY(bar && !bar->isVisible());
+        QVERIFY(bar->bgView() && !bar->bgView()->isVisible());
+        QCOMPARE(bar->voiceButton()->text(), QStringLiteral("按住说话"));
+        QVERIFY(!bar->hasTimer());
+        bar->createTimer();
+        QVERIFY(bar->hasTimer());
+        bar->destroyTimer();
+        QVERIFY(!bar->hasTimer());
+        QCOMPARE(BTGuideTalkBar::recordsPath(), QZ_Paths::documentsSubfolder(QStringLiteral("zeviRevoz/recorders")));
+        QCOMPARE(BTGuideTalkBar::getFileSize(mDir.filePath("none")), qint32(-1));
     }
 
     // Cancelling deletes the recording's files and never the folder, whatever the copy's name.
@@ -359,20 +361,20 @@ private slots:
     {
         QFETCH(QString, copyName);
         QFETCH(QStringList, left);
-        QDir folder(BTMachineGuideViewController::recordsPath());
+        QDir folder(BTGuideTalkBar::recordsPath());
         QVERIFY(folder.mkpath("."));
         for (const QString &name : {"soundtouch", "guide.mp3", "keep.txt", "copy.mp3", "../outside.txt"}) {
             QFile file(folder.filePath(name));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("x");
         }
-        BTMachineGuideViewController *screen = open();
-        screen->setRecoderCopyName(copyName);
-        screen->setFirstTouchPoint(QPointF(100, 400));
-        screen->mayCancelRecord(QPointF(100, 360));
-        QVERIFY(!screen->isCanceling());
-        screen->mayCancelRecord(QPointF(100, 340));
-        QVERIFY(screen->isCanceling());
+        BTGuideTalkBar *bar = open()->bottomView();
+        bar->setRecoderCopyName(copyName);
+        bar->setFirstTouchPoint(QPointF(100, 400));
+        bar->mayCancelRecord(QPointF(100, 360));
+        QVERIFY(!bar->isCanceling());
+        bar->mayCancelRecord(QPointF(100, 340));
+        QVERIFY(bar->isCanceling());
         QVERIFY(folder.exists());
         QStringList remaining = folder.entryList(QDir::Files, QDir::Name);
         std::sort(left.begin(), left.end());

@@ -3,17 +3,8 @@
 #include "AudioStoryDownload.h"
 #include "QZ_NotificationCenter.h"
 #include "QZ_Timing.h"
-#include "QZ_WebImageCache.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
-
-namespace {
-const QString kMp3 = QStringLiteral(".mp3");
-const QString kComplete = QStringLiteral("_complete.mp3");
-} // namespace
 
 BTGVMatchPlayer::BTGVMatchPlayer(QObject *parent, std::unique_ptr<NetSoundPlayerDriver> driver,
                                  QZ_StreamAudioBackend *backend)
@@ -28,73 +19,41 @@ BTGVMatchPlayer::~BTGVMatchPlayer()
         mConnection->abandon();
 }
 
-// Names ---------------------------------------------------------------------------------------
-
-QString BTGVMatchPlayer::cacheFolder()
-{
-    return QZ_WebImageCache::shared().folder() + QStringLiteral("/audio");
-}
-
-QString BTGVMatchPlayer::cacheFileName(const BTNetAudioData &audio, QZ_Reachability::NetworkKind network)
-{
-    using Kind = QZ_Reachability::NetworkKind;
-    if (audio.audioType == BTNetAudioData::MatchAudio)
-        return QStringLiteral("matchAudio_%1.mp3").arg(audio.audioId);
-    if (audio.audioType != BTNetAudioData::HotAudio || network == Kind::None)
-        return {};
-    // A wired or unknown link is as good as WiFi; the low-rate copy is the cellular one.
-    return network == Kind::Cellular ? QStringLiteral("hotAudio_low_%1.mp3").arg(audio.audioId)
-                                     : QStringLiteral("hotAudio_%1.mp3").arg(audio.audioId);
-}
-
-QString BTGVMatchPlayer::completeFileName(const QString &partialName)
-{
-    QString name = partialName;
-    name.remove(kMp3);
-    return name + kComplete;
-}
-
-QString BTGVMatchPlayer::partialPath() const
-{
-    const QString name = cacheFileName(mAudioData, QZ_Reachability::shared()->networkKind());
-    return name.isEmpty() ? QString() : cacheFolder() + QLatin1Char('/') + name;
-}
+// The cache file -----------------------------------------------------------------------------------
 
 QString BTGVMatchPlayer::audioSavePath() const
 {
-    const QString partial = partialPath();
-    if (partial.isEmpty())
-        return {};
-    const QString complete = completeFileName(partial);
-    return QFileInfo::exists(complete) ? complete : partial;
+    return BTMatchAudioCacheFile::savePath(mAudioData);
 }
 
 bool BTGVMatchPlayer::isMatchAudioCacheComplete() const
 {
-    const QString partial = mPartialPath.isEmpty() ? partialPath() : mPartialPath;
-    return mAudioData.audioId > 0 && !partial.isEmpty() && QFileInfo::exists(completeFileName(partial));
+    return mAudioData.audioId > 0 && mCache.hasCompleteFile(mAudioData);
 }
+
+bool BTGVMatchPlayer::saveTempDataToFile()
+{
+    return mCache.close();
+}
+
+bool BTGVMatchPlayer::reNameCacheFile()
+{
+    return mIsFinishLoading && mCache.markComplete(fileLength());
+}
+
+// Starting ------------------------------------------------------------------------------------
 
 bool BTGVMatchPlayer::isNetUrl(const QString &text)
 {
     return text.startsWith(QLatin1String("http"));
 }
 
-// Starting ------------------------------------------------------------------------------------
-
 void BTGVMatchPlayer::setAudioWith(const BTNetAudioData &audio)
 {
     mAudioData = audio;
     mFailures = 0;
-    mCacheFile.close();
-    mPartialPath = partialPath();
-    dropOversizedCacheFiles();
-    mSavingPath = audioSavePath();
-    QByteArray held;
-    if (!mSavingPath.isEmpty()) {
-        QFile file(mSavingPath);
-        if (file.open(QIODevice::ReadOnly))
-            held = file.readAll();
+    const QByteArray held = mCache.begin(audio);
+    if (!mCache.path().isEmpty()) {
         if (isMatchAudioCacheComplete() && !held.isEmpty()) {
             // The whole story is here: no network.
             mHeldBytes = held.size();
@@ -119,17 +78,6 @@ void BTGVMatchPlayer::setAudioWith(const BTNetAudioData &audio)
     }
     setTempAudioData(held);
     download();
-}
-
-// A file over the bound comes from a host that sent more than a story: it is never read whole.
-void BTGVMatchPlayer::dropOversizedCacheFiles() const
-{
-    if (mPartialPath.isEmpty())
-        return;
-    for (const QString &path : {mPartialPath, completeFileName(mPartialPath)}) {
-        if (QFileInfo(path).size() > AudioStoryDownload::kMaxStoryBytes)
-            QFile::remove(path);
-    }
 }
 
 void BTGVMatchPlayer::download()
@@ -191,8 +139,8 @@ void BTGVMatchPlayer::takeBytes(const QByteArray &received, bool startsOver)
         return;
     mFailures = 0;
     appendTempAudioData(bytes);
+    mCache.append(bytes, fromStart, mHeldBytes);
     mHeldBytes += bytes.size();
-    keepInCacheFile(bytes, fromStart);
     if (!mDataReceive) {
         mDataReceive = true;
         start();
@@ -261,9 +209,7 @@ void BTGVMatchPlayer::retryLater()
 // Not a story: nothing of it is kept, and it is not asked for again.
 void BTGVMatchPlayer::refuseStory()
 {
-    mCacheFile.close();
-    if (!mSavingPath.isEmpty() && !mSavingPath.endsWith(kComplete))
-        QFile::remove(mSavingPath);
+    mCache.discard();
     mHeldBytes = 0;
     if (isIdle())
         setTempAudioData({});
@@ -284,57 +230,6 @@ void BTGVMatchPlayer::finishLoading()
     saveTempDataToFile();
     reNameCacheFile();
     resumeWhenAhead();
-}
-
-// The cache file ---------------------------------------------------------------------------------
-
-void BTGVMatchPlayer::keepInCacheFile(const QByteArray &bytes, bool fromStart)
-{
-    if (mSavingPath.isEmpty() || mSavingPath.endsWith(kComplete))
-        return;
-    if (fromStart)
-        mCacheFile.close();
-    if (!mCacheFile.isOpen()) {
-        QDir().mkpath(QFileInfo(mSavingPath).absolutePath());
-        mCacheFile.setFileName(mSavingPath);
-        const QIODevice::OpenMode mode = fromStart ? QIODevice::Truncate : QIODevice::Append;
-        if (!mCacheFile.open(QIODevice::WriteOnly | mode) || mCacheFile.size() != mHeldBytes - bytes.size()) {
-            mCacheFile.close();
-            QFile::remove(mSavingPath);
-            mSavingPath.clear();
-            return;
-        }
-    }
-    if (mCacheFile.write(bytes) != bytes.size()) {
-        mCacheFile.close();
-        QFile::remove(mSavingPath);
-        mSavingPath.clear();
-    }
-}
-
-bool BTGVMatchPlayer::saveTempDataToFile()
-{
-    if (!mCacheFile.isOpen())
-        return false;
-    const bool kept = mCacheFile.flush() && mCacheFile.size() > 0;
-    mCacheFile.close();
-    return kept;
-}
-
-bool BTGVMatchPlayer::reNameCacheFile()
-{
-    if (mSavingPath.isEmpty() || mSavingPath.endsWith(kComplete) || !QFileInfo::exists(mSavingPath))
-        return false;
-    // Complete by its bytes alone, whatever network the name was made on.
-    const qint64 length = fileLength();
-    if (!mIsFinishLoading || length < 1 || QFileInfo(mSavingPath).size() < length)
-        return false;
-    const QString complete = completeFileName(mSavingPath);
-    QFile::remove(complete);
-    if (!QFile::rename(mSavingPath, complete))
-        return false;
-    mSavingPath = complete;
-    return true;
 }
 
 // Ending ------------------------------------------------------------------------------------------

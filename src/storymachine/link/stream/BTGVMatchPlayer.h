@@ -1,17 +1,16 @@
 #pragma once
 
+#include "BTMatchAudioCacheFile.h"
 #include "BTNetAudioData.h"
 #include "NetSoundPlayer.h"
-#include "QZ_Reachability.h"
 
-#include <QFile>
 #include <QPointer>
 
 class AudioStoryDownload;
 
-// Plays one story from the network while it downloads and writes its bytes, as they come, to a
-// cache file of its own: a later play continues the file with a range request, and a file that
-// holds the whole story ("..._complete.mp3") plays with no network at all. A failed download is
+// Plays one story from the network while it downloads and writes its bytes, as they come, to its
+// cache file (BTMatchAudioCacheFile): a later play continues the file with a range request, and a
+// file that holds the whole story plays with no network at all. A failed download is
 // tried again from the bytes held after 2 s, then 4, 8, 16 and 32 s while nothing arrives; after
 // kMaxRetries in a row the player gives up with error 1. A story larger than
 // AudioStoryDownload::kMaxStoryBytes is refused with error 5 and its file dropped.
@@ -56,19 +55,12 @@ public:
     // Drops the pending retry.
     void cancel();
 
-    QString savingPath() const { return mSavingPath; }
-    void setSavingPath(const QString &path) { mSavingPath = path; }
+    QString savingPath() const { return mCache.path(); }
+    void setSavingPath(const QString &path) { mCache.setPath(path); }
     bool isFinishLoading() const { return mIsFinishLoading; }
     bool dataReceive() const { return mDataReceive; }
     // A download is under way (not waiting for a retry, nor given up).
     bool isDownloading() const { return !mConnection.isNull(); }
-
-    // Where the cache files lie: a folder of their own inside the web-image loader's, whose
-    // budget trim looks at its own files only.
-    static QString cacheFolder();
-    // The partial file's name for the audio on that kind of network; empty when it has none.
-    static QString cacheFileName(const BTNetAudioData &audio, QZ_Reachability::NetworkKind network);
-    static QString completeFileName(const QString &partialName);
 
 private:
     void download();
@@ -78,20 +70,13 @@ private:
     void resumeWhenAhead();
     void retryLater();
     void refuseStory();
-    QString partialPath() const;
-    void dropOversizedCacheFiles() const;
-    // Appends the bytes to the cache file (from its first byte when fromStart); a failed write
-    // drops the file, which would no longer hold the story's bytes in order.
-    void keepInCacheFile(const QByteArray &bytes, bool fromStart);
 
     QPointer<AudioStoryDownload> mConnection;
     QObject *mRetries = nullptr; // context of the pending retry: dropping it drops the retry
-    QFile mCacheFile;
+    BTMatchAudioCacheFile mCache;
     qint64 mHeldBytes = 0; // the story's bytes from its first, in memory and in the cache file
     int mFailures = 0;     // downloads in a row that ended without bringing a byte
     BTNetAudioData mAudioData;
-    QString mSavingPath;
-    QString mPartialPath;
     bool mIsFinishLoading = false;
     bool mDataReceive = false;
     qint64 mSkip = 0; // bytes of a full answer that repeat what plays already

@@ -8,6 +8,7 @@
 
 #include "AudioStoryDownload.h"
 #include "BTGVMatchPlayer.h"
+#include "BTMatchAudioCacheFile.h"
 #include "BTMatchAudioCacheName.h"
 #include "DevServerCertificates.h"
 #include "DevServerStoryContent.h"
@@ -43,7 +44,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 QString cachePath(const QString &name)
 {
-    return BTGVMatchPlayer::cacheFolder() + QLatin1Char('/') + name;
+    return BTMatchAudioCacheFile::cacheFolder() + QLatin1Char('/') + name;
 }
 
 // The content host on 127.0.0.1 with its CA trusted, and a player on virtual time.
@@ -130,9 +131,9 @@ private slots:
         QFETCH(int, type);
         QFETCH(Kind, network);
         QFETCH(QString, name);
-        QCOMPARE(BTGVMatchPlayer::cacheFileName({QStringLiteral("https://x/a.mp3"), 42, type}, network), name);
+        QCOMPARE(BTMatchAudioCacheFile::cacheFileName({QStringLiteral("https://x/a.mp3"), 42, type}, network), name);
         if (!name.isEmpty())
-            QCOMPARE(BTGVMatchPlayer::completeFileName(name), QString(name).replace(".mp3", "_complete.mp3"));
+            QCOMPARE(BTMatchAudioCacheFile::completeFileName(name), QString(name).replace(".mp3", "_complete.mp3"));
     }
 
     void theUnusedNameHelper()
@@ -302,7 +303,7 @@ private slots:
         QZ_Timing::advance(10 * 60 * 1000);
         QVERIFY(!player.isDownloading());
         QCOMPARE(w->content.audioRanges().size(), 1);
-        QCOMPARE(QDir(BTGVMatchPlayer::cacheFolder()).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(BTMatchAudioCacheFile::cacheFolder()).entryList(QDir::Files), QStringList());
     }
 
     // Files over the bound, left by an earlier version, are dropped unread and the story comes anew.
@@ -317,7 +318,7 @@ private slots:
         QFETCH(QString, name);
         const QByteArray story = DevServerStoryContent::longStory();
         {
-            QDir().mkpath(BTGVMatchPlayer::cacheFolder());
+            QDir().mkpath(BTMatchAudioCacheFile::cacheFolder());
             QFile oversized(cachePath(name));
             QVERIFY(oversized.open(QIODevice::WriteOnly));
             QVERIFY(oversized.resize(AudioStoryDownload::kMaxStoryBytes + 1));
@@ -367,7 +368,7 @@ private slots:
         BTGVMatchPlayer &none = w->play("9.mp3", 10, BTNetAudioData::HotAudio);
         QVERIFY(none.savingPath().isEmpty());
         QVERIFY(w->loadFully(0));
-        QCOMPARE(QDir(BTGVMatchPlayer::cacheFolder()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(BTMatchAudioCacheFile::cacheFolder()).entryList(QDir::Files).size(), 2);
     }
 
     void theNetworkKindFollowsReachability()

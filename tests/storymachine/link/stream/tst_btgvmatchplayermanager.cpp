@@ -6,6 +6,7 @@
 
 #include "BTGVMatchPlayer.h"
 #include "BTGVMatchPlayerManager.h"
+#include "BTMatchAudioCacheFile.h"
 #include "DevServerCertificates.h"
 #include "DevServerStoryContent.h"
 #include "QZTestWorld.h"
@@ -64,8 +65,8 @@ struct ManagerWorld {
     // A story whose whole file is cached: it plays with no network.
     static void cache(qint64 id)
     {
-        QDir().mkpath(BTGVMatchPlayer::cacheFolder());
-        QFile file(BTGVMatchPlayer::cacheFolder() + QStringLiteral("/matchAudio_%1_complete.mp3").arg(id));
+        QDir().mkpath(BTMatchAudioCacheFile::cacheFolder());
+        QFile file(BTMatchAudioCacheFile::cacheFolder() + QStringLiteral("/matchAudio_%1_complete.mp3").arg(id));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(DevServerStoryContent::longStory());
     }

@@ -1,6 +1,4 @@
-// The home tab's share of the second device family: the device grid's taps by approval state,
-// the authorisation push that brings up a device's relations, and the bind screen.
-#include "QZ_MainViewController.h"
+#include "QZ_HomeSecondFamilyPanel.h"
 
 #include "QZLib.h"
 #include "QZ_DeviceNotices.h"
@@ -11,15 +9,11 @@
 #include "QZ_NewsWebHost.h"
 #include "QZ_Notifier.h"
 #include "QZ_ScreenFactoryTable.h"
-#include "QZ_SecondFamily.h"
 #include "QZ_SecondFamilyAccess.h"
 
 namespace {
-// The relations screen: its grid button is 2202, remembered as 2203 (the tag plus one).
-constexpr int kRelationsFunctionId = 2203;
-
 // The second family's screens by grid tag, each given the device.
-const QHash<int, QString> &deviceScreens()
+const QHash<int, QString> &secondFamilyDeviceScreens()
 {
     static const QHash<int, QString> screens{
         {2202, QStringLiteral("QZ_RX27RelationViewController")},   {2203, QStringLiteral("QZ_RX27MsgViewController")},
@@ -37,61 +31,54 @@ void showApprovalAlert(const QString &message)
 }
 } // namespace
 
-void QZ_MainViewController::QZ_RX27ShortcutView_SelectFunctionIDWithBtn(int tag, QAbstractButton *)
+QZ_HomeSecondFamilyPanel::QZ_HomeSecondFamilyPanel(QObject *parent) : QObject(parent) {}
+
+void QZ_HomeSecondFamilyPanel::selectFunction(int tag, const QVariantMap &entryShown)
 {
-    QZLib *lib = QZLib::shareQZ();
-    if (!lib->hasLoginSuccess()) {
-        lib->gotoLoginWithLastUI(routerLastUI());
+    if (!QZLib::shareQZ()->hasLoginSuccess()) {
+        emit loginWanted();
         return;
     }
-    const QVariantMap entry = currentEntry();
-    if (!hasCurrentEntry() || QZ_HomeDeviceEntries::type(entry) != QZ_HomeDeviceEntries::SecondFamily)
+    if (entryShown.isEmpty() || QZ_HomeDeviceEntries::type(entryShown) != QZ_HomeDeviceEntries::SecondFamily)
         return;
-    if (QZ_HomeDeviceEntries::isSecondFamilyPlaceholder(entry)) {
+    if (QZ_HomeDeviceEntries::isSecondFamilyPlaceholder(entryShown)) {
         QZ_SecondFamilyAccess::setMIsScanAddRX27(true);
-        lib->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::ScanQRCode, routerLastUI(), {});
+        emit scanWanted();
         return;
     }
-    const QVariantMap device = QZ_HomeDeviceEntries::value(entry);
-    const QVariant approval = device.value(QStringLiteral("relationshipEnable"));
-    if (approval.toString() == QLatin1String("0")) {
+    const QVariantMap device = QZ_HomeDeviceEntries::value(entryShown);
+    const QString approval = device.value(QStringLiteral("relationshipEnable")).toString();
+    if (approval == QLatin1String("0")) {
         showApprovalAlert(QZ_Localizable::text("请联系管理员审核您的绑定请求"));
         return;
     }
-    if (approval.toString() == QLatin1String("2")) {
+    if (approval == QLatin1String("2")) {
         showApprovalAlert(QZ_Localizable::text("您的绑定请求管理员未通过"));
         return;
     }
-    if (approval.toString() != QLatin1String("1"))
+    if (approval != QLatin1String("1"))
         return;
     QZ_GlobalData::shareQZData()->setMCurDeviceInfo(device);
     mRX27FunctionId_ = tag + 1;
-    QZ_SecondFamily *family = QZ_SecondFamily::installed();
     if (tag == 2200 || tag == 2201) {
-        if (family) {
-            family->setAppRootController(routerLastUI());
-            family->prepareForChatWithChatType(device, tag == 2200 ? 1 : 2);
-        }
+        emit chatWanted(device, tag == 2200 ? 1 : 2);
     } else if (tag == 2208) {
-        pushScreen(QZ_ScreenFactoryTable::shared().createWebPage(
-                       QZ_WebPage{QZ_NewsWebHost::pageUrl(QStringLiteral("rx_instructions.html")),
-                                  QZ_Localizable::text("使用说明"), 0, {}}));
-    } else if (deviceScreens().contains(tag)) {
-        pushSecondFamilyScreen(deviceScreens().value(tag), device);
+        if (QZ_BaseViewController *page = QZ_ScreenFactoryTable::shared().createWebPage(
+                QZ_WebPage{QZ_NewsWebHost::pageUrl(QStringLiteral("rx_instructions.html")), QZ_Localizable::text("使用说明"), 0, {}}))
+            emit screenWanted(page);
+    } else if (secondFamilyDeviceScreens().contains(tag)) {
+        openDeviceScreen(secondFamilyDeviceScreens().value(tag), device);
     }
 }
 
-void QZ_MainViewController::pushSecondFamilyScreen(const QString &name, const QVariantMap &device)
+void QZ_HomeSecondFamilyPanel::openDeviceScreen(const QString &name, const QVariantMap &device)
 {
-    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(name, {{QStringLiteral("device"), device}}));
+    if (QZ_BaseViewController *screen =
+            QZ_ScreenFactoryTable::shared().createNamedScreen(name, {{QStringLiteral("device"), device}}))
+        emit screenWanted(screen);
 }
 
-void QZ_MainViewController::hearSecondFamilyPushes()
-{
-    QZ_WatchCacheEvent<QZ_SecondFamilyPush>::subscribe(this, [this](const QZ_SecondFamilyPush &push) { RX27_apnsAction(push); });
-}
-
-void QZ_MainViewController::RX27_apnsAction(const QZ_SecondFamilyPush &push)
+void QZ_HomeSecondFamilyPanel::RX27_apnsAction(const QZ_SecondFamilyPush &push, const QString &imeiShown)
 {
     const QString &imei = push.imei;
     if (!QZ_GlobalData::shareQZData()->mLoginSuccess || imei.isEmpty())
@@ -108,7 +95,7 @@ void QZ_MainViewController::RX27_apnsAction(const QZ_SecondFamilyPush &push)
     if (device.isEmpty())
         return;
     // The relations screen opened from the grid for this device answers the push itself.
-    if (mRX27FunctionId_ == kRelationsFunctionId && hasCurrentEntry() && QZ_HomeDeviceEntries::imei(currentEntry()) == imei)
+    if (mRX27FunctionId_ == kRelationsFunctionId && imeiShown == imei)
         return;
     QWidget *top = QZLib::shareQZ()->getTopPopViewController();
     if (!top)
@@ -122,7 +109,9 @@ void QZ_MainViewController::RX27_apnsAction(const QZ_SecondFamilyPush &push)
     navigation->presentIn(top);
 }
 
-void QZ_MainViewController::gotoAddRX27View()
+void QZ_HomeSecondFamilyPanel::gotoAddRX27View()
 {
-    pushScreen(QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_BindRX27ViewController")));
+    if (QZ_BaseViewController *bind =
+            QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_BindRX27ViewController")))
+        emit screenWanted(bind);
 }
