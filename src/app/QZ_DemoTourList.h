@@ -7,8 +7,9 @@
 #include <QStringList>
 
 // The tours that run after the login, in the order they run: QZ_DemoTourList.cpp names each by
-// its short name (what --demo-tours takes) and the function that builds it. A new tour is one
-// more line there.
+// its short name (what --demo-tours takes) and the function that builds it. The help's list, the
+// choice by name and the run all read it, so a new tour is its own files and one more line there
+// (and its header's include).
 class QZ_DemoTourList {
 public:
     struct Entry {
