@@ -3,8 +3,8 @@
 #include "HomeSchoolReminderJudge.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolDates.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
 #include "QZ_ReplyRouter.h"
@@ -340,8 +340,7 @@ void HomeSchoolReminderManager::handleReply(const QZ_ReplyEvent &reply)
     hideBusy();
     if (accepted)
         socketCallLoc(QZ_GlobalData::shareQZData()->mCurDeviceInfo());
-    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kUpdateNotification),
-                                                             {{QStringLiteral("id"), QZ_SocketLocMark::kUpdateHomeId}}, accepted);
+    QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::publish({QZ_ArrivalMarkUpdated::Request::Switch, accepted});
 }
 
 void HomeSchoolReminderManager::updateLocalConfigData(const QVariantList &marks)
@@ -504,7 +503,7 @@ void HomeSchoolReminderManager::updateHomeSchoolReminderlog(const QVariantMap &l
     stored.insert(kTimeStamp, today());
     mLogs.append(stored);
     storeLogs();
-    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kLogNotification));
+    QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::publish({});
 }
 
 std::optional<QVariantMap> HomeSchoolReminderManager::getHomeSchoolReminderLogByImei(const QString &imei)

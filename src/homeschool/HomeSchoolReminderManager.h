@@ -17,14 +17,13 @@ struct QZ_ReplyEvent;
 // start and end, the home time, Monday-first weekdays, a switch and a radius), kept on the device
 // server as two location marks (type 1 home, 2 school) and in the preferences; and one log per
 // watch and day of what the child did, judged on the phone from the watch's location records and
-// told by an alert or a local notification. Independent of the current home-school engine.
-// Main thread only.
+// told by an alert or a local notification. It tells the screens QZ_ArrivalMarkLogStored after
+// every log it stores and QZ_ArrivalMarkUpdated when the server answers its switch change.
+// Independent of the current home-school engine. Main thread only.
 class HomeSchoolReminderManager : public QObject {
 public:
     static constexpr const char *kConfigKey = "homeSchoolReminderConfig";
     static constexpr const char *kLogKey = "homeSchoolReminderLog";
-    static constexpr const char *kLogNotification = "qz_HandleLogdataNotification";
-    static constexpr const char *kUpdateNotification = "qz_UpdateArrivalNotification";
 
     static HomeSchoolReminderManager *shareManager();
     static void destroyShareManager();

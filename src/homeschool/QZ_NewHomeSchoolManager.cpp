@@ -10,7 +10,6 @@
 #include "QZ_HomeSchoolText.h"
 #include "QZ_LatestReportListeners.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
 #include "QZ_ReplyRouter.h"
@@ -26,9 +25,9 @@
 namespace {
 using ManagerInstance = QZ_SharedInstance<QZ_NewHomeSchoolManager>;
 using Model = QZ_NewHomeSchoolConfigModel;
+using AnsweredRequest = QZ_HomeSchoolAnswer::Request;
 
 const QString kStatus = QStringLiteral("status");
-const QString kSucceeded = QStringLiteral("succeeded");
 const QString kData = QStringLiteral("data");
 const QString kOrder = QStringLiteral("order");
 const QString kManagerId = QStringLiteral("id");
@@ -133,24 +132,14 @@ void QZ_NewHomeSchoolManager::hearWatchCache()
     });
 }
 
-void QZ_NewHomeSchoolManager::post(const QString &cmd, const QVariantMap &more)
+void QZ_NewHomeSchoolManager::answer(QZ_HomeSchoolAnswer::Request request, bool done, const QString &status)
 {
-    QVariantMap info = more;
-    info.insert(QStringLiteral("cmd"), cmd);
-    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(kNotification), info);
+    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::publish({request, done, status});
 }
 
-void QZ_NewHomeSchoolManager::postOutcome(const QString &cmd, bool done, const QVariant &status)
+void QZ_NewHomeSchoolManager::tellChildEvent(const QString &wearerId)
 {
-    QVariantMap info{{kSucceeded, done}};
-    if (status.isValid())
-        info.insert(kStatus, status);
-    post(cmd, info);
-}
-
-bool QZ_NewHomeSchoolManager::succeeded(const QVariantMap &notice)
-{
-    return notice.value(kSucceeded).toBool();
+    QZ_WatchCacheEvent<QZ_HomeSchoolChildEvent>::publish({wearerId});
 }
 
 // ---- account and store ----
@@ -446,7 +435,7 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
     followAccount();
     const QString cmd = reply.cmd();
     const QVariantMap para = reply.para();
-    const QVariant status = para.value(kStatus);
+    const QString status = para.value(kStatus).toString();
     const bool success = reply.succeeded();
     const QVariant data = para.value(kData);
     const auto unreadable = [&cmd](const char *handler) {
@@ -456,11 +445,11 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
     if (cmd == QZ_SocketLocMark::kQueryLocationDataWord) {
         if (!success) {
             mManagerStatus = 0;
-            postOutcome(QStringLiteral("qz_HomeSchoolManagerInited"), success, status);
+            answer(AnsweredRequest::LoadConfigurations, success, status);
         } else if (!QZ_HomeSchoolReplyItems::configItemsReadable(data)) {
             unreadable("qzSocketCmdGetLocationData_R");
             mManagerStatus = 0;
-            postOutcome(QStringLiteral("qz_HomeSchoolManagerInited"), false, QString::fromLatin1(kUnreadable));
+            answer(AnsweredRequest::LoadConfigurations, false, QString::fromLatin1(kUnreadable));
         } else {
             synchroConfigInfo(data);
             saveConfigToLocal();
@@ -468,7 +457,7 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
             for (const auto &config : mConfigs)
                 if (config->onOroff)
                     socketCall_Loc(config->imei);
-            postOutcome(QStringLiteral("qz_HomeSchoolManagerInited"), success, status);
+            answer(AnsweredRequest::LoadConfigurations, success, status);
         }
         return;
     }
@@ -486,27 +475,27 @@ void QZ_NewHomeSchoolManager::handleReply(const QZ_ReplyEvent &reply)
     }
     const std::optional<QVariantList> items = success ? QZ_HomeSchoolReplyItems::items(data) : QVariantList();
     if (places) {
-        const QString word = created ? QStringLiteral("qz_HomeSchoolAddPostion_R")
-                             : deleted ? QStringLiteral("qz_HomeSchoolDelPostion_R")
-                                       : QStringLiteral("qz_HomeSchoolUpdatePostion_R");
+        const AnsweredRequest request = created   ? AnsweredRequest::AddPlace
+                                        : deleted ? AnsweredRequest::DeletePlace
+                                                  : AnsweredRequest::UpdatePlace;
         if (!items) {
             unreadable(created ? "qzSocketCmdCreateLocationInfo_R"
                        : deleted ? "qzSocketCmdDelLocationInfo_R"
                                  : "qzSocketCmdUpdateLocationInfo_R");
-            postOutcome(word, false, QString::fromLatin1(kUnreadable));
+            answer(request, false, QString::fromLatin1(kUnreadable));
             return;
         }
         if (success && deleted)
             placesDeleted(*items);
         else if (success)
             placeCreatedOrUpdated(*items, created);
-        postOutcome(word, success, status);
+        answer(request, success, status);
         return;
     }
     if (deleted) {
         if (!items) {
             unreadable("NSException");
-            postOutcome(QStringLiteral("qz_HomeSchoolDelPeriod_R"), false, QString::fromLatin1(kUnreadable));
+            answer(AnsweredRequest::DeletePeriods, false, QString::fromLatin1(kUnreadable));
         } else if (success) {
             periodsDeleted(*items);
         }
@@ -653,7 +642,7 @@ void QZ_NewHomeSchoolManager::periodsDeleted(const QVariantList &items)
     }
 }
 
-void QZ_NewHomeSchoolManager::periodCounterStep(bool done, const QVariant &status)
+void QZ_NewHomeSchoolManager::periodCounterStep(bool done, const QString &status)
 {
     if (mTimeRequestCount <= 0)
         return;
@@ -661,7 +650,7 @@ void QZ_NewHomeSchoolManager::periodCounterStep(bool done, const QVariant &statu
     if (!mPeriodRefusal && !done)
         mPeriodRefusal = status;
     if (--mTimeRequestCount == 0)
-        postOutcome(QStringLiteral("qz_HomeSchoolSavePeriod_R"), !mPeriodRefusal, mPeriodRefusal.value_or(status));
+        answer(AnsweredRequest::SavePeriods, !mPeriodRefusal, mPeriodRefusal.value_or(status));
 }
 
 void QZ_NewHomeSchoolManager::homeSchoolPush(const QVariantList &items)
@@ -677,7 +666,7 @@ void QZ_NewHomeSchoolManager::homeSchoolPush(const QVariantList &items)
             Model &config = getConfigDicByWearId(wearerId);
             config.addEventByTime(event);
             added = true;
-            post(QStringLiteral("qz_ChildEventUpdate"), {{QStringLiteral("wearID"), config.wearID}});
+            tellChildEvent(config.wearID);
             const QString reminder = QZ_HomeSchoolDecision::remindInfo(event, config);
             if (!reminder.isEmpty())
                 remindInfoToUsr(config.imei, reminder, false);
@@ -774,7 +763,7 @@ void QZ_NewHomeSchoolManager::trakerLocationUpdate(const QVariantList &records)
                 const QString reminder = QZ_HomeSchoolDecision::remindInfo(*event, config);
                 if (!reminder.isEmpty())
                     config.eventArray.last().content = reminder;
-                post(QStringLiteral("qz_ChildEventUpdate"), {{QStringLiteral("wearID"), config.wearID}});
+                tellChildEvent(config.wearID);
                 sendEventInfoToServer(config.eventArray.last(), reminder, wearerId, imei);
                 if (!reminder.isEmpty())
                     remindInfoToUsr(config.imei, reminder, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_HomeSchoolQuery.h"
 #include "QZ_HomeSchoolReminders.h"
 #include "QZ_NewHomeSchoolConfigModel.h"
@@ -18,18 +19,14 @@ struct QZ_ReplyEvent;
 // engine all work on the one list of configurations: a reply finds its request by the one order counter, and
 // the engine keeps its events in the configurations the store saves, where the child's status is read.
 // The process's one home-school manager: every wearer's configuration of the logged-in account,
-// kept in the preferences store, exchanged with the device server, announced to the pages by the
-// notification "QZ_HomeSchoolReminder", and the event engine that turns each new location record
-// into arrive, leave and late events. It serves the session's query seam and the shell's reminder
-// port, and forgets a watch the cache forgets and the account at logout. Main thread only.
+// kept in the preferences store, exchanged with the device server, answered to the pages as
+// QZ_HomeSchoolAnswer and QZ_HomeSchoolChildEvent, and the event engine that turns each new
+// location record into arrive, leave and late events. It serves the session's query seam and the
+// shell's reminder port, and forgets a watch the cache forgets and the account at logout. Main
+// thread only.
 class QZ_NewHomeSchoolManager : public QObject, public QZ_HomeSchoolQuery, public QZ_HomeSchoolReminders {
 public:
-    static constexpr const char *kNotification = "QZ_HomeSchoolReminder";
     static constexpr const char *kUnreadable = "111111"; // the status of a reply the manager cannot read
-
-    // Whether a notice of a load, save or delete says it was done, as its replies said by their
-    // words' rule; the notice's "status" keeps the server's code (the first refusal's, for a save).
-    static bool succeeded(const QVariantMap &notice);
 
     static QZ_NewHomeSchoolManager *shareManager();
     static void destroyShareManager();
@@ -100,8 +97,8 @@ private:
     QZ_NewHomeSchoolManager();
     void hearServer();
     void hearWatchCache();
-    void post(const QString &cmd, const QVariantMap &more = {});
-    void postOutcome(const QString &cmd, bool done, const QVariant &status);
+    static void answer(QZ_HomeSchoolAnswer::Request request, bool done, const QString &status);
+    static void tellChildEvent(const QString &wearerId);
     // Reads another account's store when the logged-in account changed.
     void followAccount();
     void forgetAccount();
@@ -116,13 +113,13 @@ private:
     void placesDeleted(const QVariantList &items);
     void periodsCreatedOrUpdated(const QVariantList &items, bool created);
     void periodsDeleted(const QVariantList &items);
-    void periodCounterStep(bool done, const QVariant &status);
+    void periodCounterStep(bool done, const QString &status);
     void homeSchoolPush(const QVariantList &items);
 
     bool mServerManagerMode = true;
     int mManagerStatus = 0;
     int mTimeRequestCount = 0;
-    std::optional<QVariant> mPeriodRefusal; // the first refused status of the period save under way
+    std::optional<QString> mPeriodRefusal; // the first refused status of the period save under way
     std::vector<std::unique_ptr<QZ_NewHomeSchoolConfigModel>> mConfigs;
     QList<QVariantMap> mWillHandlePostion;
     QList<QVariantMap> mWillHandleTime;

@@ -14,7 +14,7 @@
 #include "QZ_VoiceConverter.h"
 #include "QZ_VoiceInFlight.h"
 #include "QZ_VoiceLink.h"
-#include "QZ_VoiceNotification.h"
+#include "QZ_VoiceNotices.h"
 #include "QZ_VoiceSegments.h"
 #include "QZ_WavFormat.h"
 
@@ -255,7 +255,7 @@ void QZ_VoiceInbox::finish(const QZ_LuvetraVoiceMode &voice, bool isNew)
     mLink.sendText(QStringLiteral("ASA&0&") + voice.mVoiceId);
     if (!isNew)
         return;
-    QZ_VoiceNotification::post(QZ_VoiceNotification::kReceiveFinished, voice);
+    QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::ReceiveFinished, voice.mImei, voice.mVoiceId});
     notifyGuardian(voice);
 }
 

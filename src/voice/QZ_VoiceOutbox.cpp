@@ -10,7 +10,7 @@
 #include "QZ_VoiceAnnouncement.h"
 #include "QZ_VoiceInFlight.h"
 #include "QZ_VoiceLink.h"
-#include "QZ_VoiceNotification.h"
+#include "QZ_VoiceNotices.h"
 #include "QZ_VoiceSegments.h"
 
 #include <QDebug>
@@ -201,7 +201,7 @@ void QZ_VoiceOutbox::fail(bool refused)
     // A refused picture leaves the conversation; other failed messages stay to be seen.
     if (refused && (sending->mSourceType == QLatin1String("EI") || sending->mSourceType == QLatin1String("DI")))
         mInFlight.remove(sending->mVoiceId, false);
-    QZ_VoiceNotification::post(QZ_VoiceNotification::kSendFailed);
+    QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::SendFailed});
     sendTheSuspendVoice();
 }
 
@@ -218,7 +218,7 @@ void QZ_VoiceOutbox::finish()
         qWarning() << "sent chat message not stored";
     sendTheSuspendVoice();
     if (stored)
-        QZ_VoiceNotification::post(QZ_VoiceNotification::kSendFinished, sent);
+        QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::SendFinished, sent.mImei, sent.mVoiceId});
     else
-        QZ_VoiceNotification::post(QZ_VoiceNotification::kSendFinished);
+        QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::SendFinished});
 }

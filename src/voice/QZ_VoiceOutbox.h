@@ -13,10 +13,10 @@ struct QZ_VoiceLink;
 // announced (RAU); on acceptance (ARA&0) its segments and the end frame (SAE) go out; a complete
 // receipt (ASA&0) stores it, an incomplete one (ASA&1&<list>) resends the listed segments. Then
 // the next queued message is announced. Answers that name another message are ignored.
-// A message fails (state 4, "sendMsgFailed") on refusal, on a malformed answer, on kAnswerTimeoutMsecs
-// without an answer, after kMaxResendRounds incomplete receipts (a server that asks again and
-// again would keep it sending for ever), or when the link drops while it is sent; queued
-// messages wait for a link.
+// A message fails (state 4, told as QZ_ChatChanged::What::SendFailed) on refusal, on a malformed
+// answer, on kAnswerTimeoutMsecs without an answer, after kMaxResendRounds incomplete receipts (a
+// server that asks again and again would keep it sending for ever), or when the link drops while
+// it is sent; queued messages wait for a link.
 class QZ_VoiceOutbox {
 public:
     static constexpr qint64 kAnswerTimeoutMsecs = 59 * 1000;

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "AppOnDemoWorld.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_HomeSchoolScreens.h"
 #include "QZ_NewHomeSchoolManager.h"
-#include "QZ_NotificationCenter.h"
 
 #include <QGeoCoordinate>
 #include <QJsonDocument>
 #include <QTime>
 
 // The demo guardian logged in against the simulated demo world with the home-school manager
-// installed as at start-up; every "QZ_HomeSchoolReminder" is kept, and the vq71's reports can be
-// pushed as the watch would send them.
+// installed as at start-up; every answer and child event the manager tells is kept, and the
+// vq71's reports can be pushed as the watch would send them.
 class HomeSchoolFixture {
 public:
     AppOnDemoWorld app;
-    QList<QVariantMap> notices;
+    QList<QZ_HomeSchoolAnswer> answers;
+    QStringList childEvents; // the wearer of each, in order
     static inline const QString kImei = QStringLiteral("860000000000011");
     static inline const QString kWearer = QStringLiteral("5001");
 
@@ -24,10 +25,14 @@ public:
     {
         app.setUp();
         QZ_HomeSchoolScreens::registerScreens();
-        notices.clear();
+        forgetTold();
         mObserver = std::make_unique<QObject>();
-        QZ_NotificationCenter::defaultCenter()->addObserver(mObserver.get(), QStringLiteral("QZ_HomeSchoolReminder"),
-                                                            [this](const QZ_Notification &n) { notices << n.userInfo; });
+        QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(mObserver.get(), [this](const QZ_HomeSchoolAnswer &answer) {
+            answers << answer;
+        });
+        QZ_WatchCacheEvent<QZ_HomeSchoolChildEvent>::subscribe(mObserver.get(), [this](const QZ_HomeSchoolChildEvent &event) {
+            childEvents << event.wearerId;
+        });
     }
     // Logs in and waits for the configuration reply.
     bool logIn(const QString &name = QStringLiteral("13800000000"), const QString &password = QStringLiteral("demo1234"))
@@ -43,14 +48,10 @@ public:
     static QZ_NewHomeSchoolManager *manager() { return QZ_NewHomeSchoolManager::shareManager(); }
     static QZ_NewHomeSchoolConfigModel &vq71() { return manager()->getConfigDicByWearId(kWearer); }
 
-    // The notices of one cmd, in order.
-    QList<QVariantMap> noticesOf(const QString &cmd) const
+    void forgetTold()
     {
-        QList<QVariantMap> found;
-        for (const QVariantMap &notice : notices)
-            if (notice.value(QStringLiteral("cmd")).toString() == cmd)
-                found << notice;
-        return found;
+        answers.clear();
+        childEvents.clear();
     }
     // The JSON the server received with the word, in order.
     QVariantList bodiesOf(const QString &word) const

@@ -1,8 +1,8 @@
 #include "ArrivalMarkReminderFixture.h"
 #include "QZTest.h"
 #include "QZ_Clock.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SocketEngine.h"
 #include "RVZPromptView.h"
@@ -103,7 +103,7 @@ private slots:
         QZ_ArrivalMarkReminderViewController *screen = f.openStatus(F::vq71);
         QCOMPARE(litParts(screen), QString("00000"));
         F::logToday(F::vq71, {2, 4});
-        QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(HomeSchoolReminderManager::kLogNotification));
+        QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::publish({});
         QCOMPARE(litParts(screen), QString("11100"));
     }
 
@@ -190,6 +190,39 @@ private slots:
         QVERIFY(F::engine()->getConfigDicByImei(F::vq18w)->value("onoff").toBool());
     }
 
+    // While the switch's change waits for its answer, only the switch's own accepted answer stores
+    // the state it shows; a settings save's answer tells and redraws from the stored configuration,
+    // a refusal puts the stored state back.
+    void anUpdateAnswerActsByItsRequest_data()
+    {
+        QTest::addColumn<bool>("settingsSave"); // else the switch's change
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("storedOn");
+        QTest::addColumn<bool>("shownOn");
+        QTest::newRow("switch accepted") << false << true << false << false;
+        QTest::newRow("settings accepted") << true << true << true << true;
+        QTest::newRow("switch refused") << false << false << true << true;
+    }
+    void anUpdateAnswerActsByItsRequest()
+    {
+        QFETCH(bool, settingsSave);
+        QFETCH(bool, accepted);
+        QFETCH(bool, storedOn);
+        QFETCH(bool, shownOn);
+        configured(F::vq18w, true);
+        f.app.server.on("U_LOC_MARK", [](const DevServerFrame &) { return QByteArrayList{}; });
+        QZ_ArrivalMarkReminderViewController *screen = f.openStatus(F::vq18w);
+        WindowInput::tap(switchOf(screen));
+        QVERIFY(f.app.server.waitForWord("U_LOC_MARK"));
+        QVERIFY(!switchOf(screen)->isChecked());
+
+        using Request = QZ_ArrivalMarkUpdated::Request;
+        QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::publish({settingsSave ? Request::Settings : Request::Switch, accepted});
+        QCOMPARE(F::engine()->getConfigDicByImei(F::vq18w)->value("onoff").toBool(), storedOn);
+        QCOMPARE(switchOf(screen)->isChecked(), shownOn);
+        QCOMPARE(toastShown(screen, QZ_Localizable::text("保存成功")), accepted);
+    }
+
     // The link is down: the switch never shows a state that was not sent.
     void offlineTheSwitchGoesBack()
     {
@@ -223,7 +256,7 @@ private slots:
         QZ_ArrivalMarkReminderViewController *screen = f.openStatus(F::vq71);
         QCOMPARE(labelText(screen, "timeLabel"), QString("2026-12-14(周一)"));
         QZ_Clock::advance(2 * 60 * 1000);
-        QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(HomeSchoolReminderManager::kLogNotification));
+        QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::publish({});
         QCOMPARE(labelText(screen, "timeLabel"), QString("2026-12-14(周一)"));
         QZ_Clock::reset();
     }

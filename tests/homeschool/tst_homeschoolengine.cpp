@@ -46,7 +46,7 @@ class TstHomeSchoolEngine : public QObject {
         QVERIFY(f.app.roundTrip("C_PUSH_MESSAGE_HIS&1_8093&{}", "R_C_PUSH_MESSAGE_HIS"));
         QZ_Clock::setFixedNow(today(23, 30));
         f.manager()->resetHomeShoolManagerOf(f.vq71());
-        f.notices.clear();
+        f.forgetTold();
         f.app.notifier.clear();
         f.app.server.clearReceived();
     }
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(codes(), (QList<int>{100, 400, 500, 401, 700, 1000, 1400}));
         QCOMPARE(f.app.notifier.textsOfKind("toast"),
                  (QStringList{"小明:早上已到达学校", "小明:中午已到达家", "小明:下午已到达学校", "小明:晚上已到达家"}));
-        QCOMPARE(f.noticesOf("qz_ChildEventUpdate").size(), 7);
+        QCOMPARE(f.childEvents, QStringList(7, f.kWearer));
 
         QVERIFY(f.app.server.waitForWordCount("C_PUSH_MESSAGE_HIS", 7));
         const QVariantMap arrived = f.bodiesOf("C_PUSH_MESSAGE_HIS").at(1).toMap();
@@ -149,7 +149,7 @@ private slots:
         startDay();
         QVERIFY(f.report(today(12, 0), home));
         QCOMPARE(codes(), QList<int>{700});
-        QCOMPARE(f.noticesOf("qz_ChildEventUpdate").size(), 1);
+        QCOMPARE(f.childEvents, QStringList{f.kWearer});
         QVERIFY(f.app.server.waitForWord("C_PUSH_MESSAGE_HIS"));
         QCOMPARE(f.bodiesOf("C_PUSH_MESSAGE_HIS").first().toMap().value("content").toString(), QString());
         QVERIFY(f.app.notifier.textsOfKind("toast").isEmpty());

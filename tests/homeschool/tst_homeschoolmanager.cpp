@@ -2,17 +2,24 @@
 #include "QZLib.h"
 #include "QZ_SocketLocMark.h"
 
+Q_DECLARE_METATYPE(QZ_HomeSchoolAnswer::Request)
+
 // The manager against the simulator: the configuration after login, places matched by "order",
 // the period save's one announcement, the server's or the phone's engine, accounts and watches
 // that go, and replies it cannot read.
 class TstHomeSchoolManager : public QObject {
     Q_OBJECT
+    using Request = QZ_HomeSchoolAnswer::Request;
     HomeSchoolFixture f;
 
-    // What a notice answers: whether it was done, and the server's status.
-    static QString outcome(const QVariantMap &notice)
+    // The answers to one kind of request, in order, each as whether it was done and the server's status.
+    QStringList outcomes(Request request) const
     {
-        return (QZ_NewHomeSchoolManager::succeeded(notice) ? "done:" : "refused:") + notice.value("status").toString();
+        QStringList found;
+        for (const QZ_HomeSchoolAnswer &answer : f.answers)
+            if (answer.request == request)
+                found << (answer.succeeded ? "done:" : "refused:") + answer.status;
+        return found;
     }
 
 private slots:
@@ -32,8 +39,7 @@ private slots:
         QCOMPARE(vq71.schoolPostion.value("name").toString(), QString("福田小学"));
         QCOMPARE(vq71.homePostionArray.size(), 2);
         QCOMPARE(vq71.homeSchoolTimeInfo.morningInSchoolTime.name, QString("上午在校"));
-        QCOMPARE(f.noticesOf("qz_HomeSchoolManagerInited").size(), 1);
-        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolManagerInited").first()), QString("done:0"));
+        QCOMPARE(outcomes(Request::LoadConfigurations), QStringList{"done:0"});
         QCOMPARE(f.storedConfigs().size(), 2); // the vq71's and the p3708's
         // The home tab's status record shows each watch's switch.
         QVERIFY(QZLib::shareQZ()->getOneTrackerSetInfo(f.kImei).value("12").toBool());
@@ -62,8 +68,7 @@ private slots:
         QVERIFY(!homes.at(0).value("id").toString().isEmpty());
         QVERIFY(!homes.at(0).value("lastUpdateTime").toString().isEmpty());
         QVERIFY(f.manager()->willHandlePostionArray().isEmpty());
-        QCOMPARE(f.noticesOf("qz_HomeSchoolAddPostion_R").size(), 2);
-        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolAddPostion_R").last()), QString("done:0"));
+        QCOMPARE(outcomes(Request::AddPlace), (QStringList{"done:0", "done:0"}));
         const QVariantMap stored = f.storedConfigs().first().toMap();
         QCOMPARE(stored.value("homePostionArray").toList().first().toMap().value("name").toString(), QString("姑姑家"));
     }
@@ -75,8 +80,7 @@ private slots:
         f.app.server.push(R"(R_C_LOCATION_INFO&0&20261214090000_8086&[{"order":"999","id":77,"wearerId":5001}])");
         QVERIFY(f.app.waitForRead("R_C_LOCATION_INFO"));
         QCOMPARE(f.vq71().homePostionArray.size(), homes);
-        QCOMPARE(f.noticesOf("qz_HomeSchoolAddPostion_R").size(), 1);
-        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolAddPostion_R").first()), QString("done:0"));
+        QCOMPARE(outcomes(Request::AddPlace), QStringList{"done:0"});
     }
 
     void periodSaveAnnouncedOnceAfterItsLastReply()
@@ -92,11 +96,10 @@ private slots:
         f.manager()->savePeriodToServer(periods);
         QCOMPARE(f.manager()->timeRequestCount(), 2);
         QVERIFY(f.app.waitForRead("R_C_LOCATION_TIMES"));
-        QVERIFY(f.noticesOf("qz_HomeSchoolSavePeriod_R").isEmpty());
+        QVERIFY(outcomes(Request::SavePeriods).isEmpty());
         QCOMPARE(f.vq71().homeSchoolTimeInfo.morningInSchoolTime.timeId.isEmpty(), false); // the new id
         QVERIFY(f.app.waitForRead("R_U_LOCATION_TIMES"));
-        QCOMPARE(f.noticesOf("qz_HomeSchoolSavePeriod_R").size(), 1);
-        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolSavePeriod_R").first()), QString("refused:7"));
+        QCOMPARE(outcomes(Request::SavePeriods), QStringList{"refused:7"});
         QCOMPARE(f.bodiesOf("C_LOCATION_TIMES").first().toList().size(), 1);
         QVERIFY(!f.bodiesOf("C_LOCATION_TIMES").first().toList().first().toMap().value("order").toString().isEmpty());
         QCOMPARE(f.bodiesOf("U_LOCATION_TIMES").first().toList().size(), 3);
@@ -115,8 +118,7 @@ private slots:
         f.manager()->savePeriodToServer(periods);
         QVERIFY(f.app.waitForRead("R_C_LOCATION_TIMES"));
         QVERIFY(f.app.waitForRead("R_U_LOCATION_TIMES"));
-        QCOMPARE(f.noticesOf("qz_HomeSchoolSavePeriod_R").size(), 1);
-        QCOMPARE(outcome(f.noticesOf("qz_HomeSchoolSavePeriod_R").first()), QString("refused:5"));
+        QCOMPARE(outcomes(Request::SavePeriods), QStringList{"refused:5"});
     }
 
     void linkDropBetweenRepliesAnnouncesNothing()
@@ -132,7 +134,7 @@ private slots:
         QVERIFY(QTest::qWaitFor([] { return HomeSchoolFixture::manager()->timeRequestCount() == 0; }, QZTest::kEventMsecs));
         // A late reply (a later link) finds nothing awaited.
         QZ_SocketLocMark::responseUpdateLocationTimes(R"(R_U_LOCATION_TIMES&0&20261214090000_8089&[{"id":1,"wearerId":5001,"result":1}])");
-        QVERIFY(f.noticesOf("qz_HomeSchoolSavePeriod_R").isEmpty());
+        QVERIFY(outcomes(Request::SavePeriods).isEmpty());
     }
 
     void pushNewHomeSchoolChoosesTheEngine_data()
@@ -194,28 +196,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<QString>("word");
-        QTest::addColumn<QString>("notice");
+        QTest::addColumn<Request>("request");
         QTest::newRow("place item not a record") << QByteArray("R_C_LOCATION_INFO&0&1_8086&[[1,2]]") << "R_C_LOCATION_INFO"
-                                                 << "qz_HomeSchoolAddPostion_R";
+                                                 << Request::AddPlace;
         QTest::newRow("place id a list") << QByteArray(R"(R_U_LOCATION_INFO&0&1_8089&[{"id":[1]}])") << "R_U_LOCATION_INFO"
-                                         << "qz_HomeSchoolUpdatePostion_R";
+                                         << Request::UpdatePlace;
         QTest::newRow("period delete data a record") << QByteArray(R"(R_D_LOCATION_TIMES&0&1_8092&{"id":1})")
-                                                     << "R_D_LOCATION_TIMES" << "qz_HomeSchoolDelPeriod_R";
+                                                     << "R_D_LOCATION_TIMES" << Request::DeletePeriods;
         QTest::newRow("configuration places a record") << QByteArray(R"(R_Q_LOCATION_DATA&0&1_8090&[{"locationInfos":{"a":1}}])")
-                                                       << "R_Q_LOCATION_DATA" << "qz_HomeSchoolManagerInited";
+                                                       << "R_Q_LOCATION_DATA" << Request::LoadConfigurations;
     }
     void unreadableRepliesEndWithTheirCode()
     {
         QFETCH(QByteArray, frame);
         QFETCH(QString, word);
-        QFETCH(QString, notice);
+        QFETCH(Request, request);
         QVERIFY(f.logIn());
         const QVariantMap before = f.vq71().modelDataToStoreData();
-        f.notices.clear();
+        f.forgetTold();
         f.app.server.push(frame);
         QVERIFY(f.app.waitForRead(word, word == "R_Q_LOCATION_DATA" ? 2 : 1));
-        QCOMPARE(f.noticesOf(notice).size(), 1);
-        QCOMPARE(outcome(f.noticesOf(notice).first()), QString("refused:111111"));
+        QCOMPARE(outcomes(request), QStringList{"refused:111111"});
         QCOMPARE(f.vq71().modelDataToStoreData(), before);
         if (word == "R_Q_LOCATION_DATA")
             QCOMPARE(f.manager()->managerStatus(), 0);
@@ -231,8 +232,7 @@ private slots:
         f.app.server.push(R"(P_HS&{"wearerId":5001,"content":"小明已到校","tldTime":")" + day.toUtf8()
                           + R"(080000","alertMsgCode":4,"alertMsgSubcode":0})");
         QVERIFY(f.app.waitForRead("P_HS"));
-        QCOMPARE(f.noticesOf("qz_ChildEventUpdate").size(), 1);
-        QCOMPARE(f.noticesOf("qz_ChildEventUpdate").first().value("wearID").toString(), f.kWearer);
+        QCOMPARE(f.childEvents, QStringList{f.kWearer});
         QCOMPARE(f.app.notifier.textsOfKind("toast"), QStringList{"小明:早上已到达学校"});
         QVERIFY(f.app.alertTexts().contains("温馨提示|小明已到校"));
         const QVariantList events = f.storedConfigs().first().toMap().value("eventDicArray").toList();

@@ -5,8 +5,8 @@
 #include "QZ_ApplicationState.h"
 #include "QZ_Clock.h"
 #include "QZ_GeoArea.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 
 #include <QTimeZone>
 
@@ -143,8 +143,7 @@ private slots:
     {
         int saved = 0;
         QObject observer;
-        QZ_NotificationCenter::defaultCenter()->addObserver(&observer, "qz_HandleLogdataNotification",
-                                                            [&saved](const QZ_Notification &) { ++saved; });
+        QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::subscribe(&observer, [&saved](const QZ_ArrivalMarkLogStored &) { ++saved; });
         report(at(kMonday, 9, 0), school);
         const QVariantMap before = engine()->getHomeSchoolReminderLogByImei(kImei).value();
         for (const QDateTime &time : {at(kMonday, 9, 0), at(kMonday, 8, 45)}) {

@@ -4,8 +4,8 @@
 #include "QZTest.h"
 #include "QZLib.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_Preferences.h"
-#include "QZ_NotificationCenter.h"
 
 #include <QJsonDocument>
 
@@ -14,7 +14,7 @@
 class TstHomeSchoolReminderServer : public QObject {
     Q_OBJECT
     AppOnDemoWorld app;
-    QList<std::pair<bool, QVariantMap>> updates; // "qz_UpdateArrivalNotification": object, user info
+    QList<QZ_ArrivalMarkUpdated> updates;
     std::unique_ptr<QObject> observer;
     static inline const QString kVq71 = QStringLiteral("860000000000011");
     static inline const QString kVq18w = QStringLiteral("860000000000045");
@@ -63,9 +63,9 @@ private slots:
         QVERIFY(app.logIn(QStringLiteral("13800000000"), QStringLiteral("demo1234")));
         updates.clear();
         observer = std::make_unique<QObject>();
-        QZ_NotificationCenter::defaultCenter()->addObserver(
-            observer.get(), "qz_UpdateArrivalNotification",
-            [this](const QZ_Notification &n) { updates.append({n.object.toBool(), n.userInfo}); });
+        QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::subscribe(observer.get(), [this](const QZ_ArrivalMarkUpdated &update) {
+            updates.append(update);
+        });
         engine();
         app.server.clearReceived();
     }
@@ -161,8 +161,7 @@ private slots:
         QVERIFY(engine()->socketCallUpdateJXTXSwitch(config));
         QCOMPARE(app.notifier.visibleBusyCount(), 1);
         QTRY_COMPARE(updates.size(), 1);
-        QCOMPARE(updates.first().first, true);
-        QCOMPARE(updates.first().second, (QVariantMap{{"id", 8032}}));
+        QCOMPARE(updates.first(), (QZ_ArrivalMarkUpdated{QZ_ArrivalMarkUpdated::Request::Switch, true}));
         QCOMPARE(app.notifier.visibleBusyCount(), 0);
 
         QVERIFY(stampsOf("U_LOC_MARK").first().endsWith("_8032"));
@@ -190,7 +189,7 @@ private slots:
         QCOMPARE(control.execute("marks refuse 服务器 忙").last(), QStringLiteral("ok"));
         QVERIFY(engine()->socketCallUpdateJXTXSwitch(engine()->getConfigDicByImei(kVq18w).value()));
         QTRY_COMPARE(updates.size(), 1);
-        QCOMPARE(updates.first().first, false);
+        QCOMPARE(updates.first(), (QZ_ArrivalMarkUpdated{QZ_ArrivalMarkUpdated::Request::Switch, false}));
         QCOMPARE(app.notifier.visibleBusyCount(), 0);
         QVERIFY(app.notifier.textsOfKind("alert").contains("服务器 忙"));
         QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL"));

@@ -14,7 +14,7 @@
 #include "QZ_Timing.h"
 #include "QZ_VoiceCapturePicCell.h"
 #include "QZ_VoiceConverter.h"
-#include "QZ_VoiceNotification.h"
+#include "QZ_VoiceNotices.h"
 #include "QZ_VoiceOutbox.h"
 #include "QZ_VoiceScreens.h"
 #include "QZ_VoiceTableViewCell.h"
@@ -152,7 +152,7 @@ private slots:
         ChatFixture::store(ChatFixture::message("new", "DF", "20261214090000", true));
         ChatFixture::store(ChatFixture::message("theirs", "DF", "20261214090000", true, ChatFixture::kOtherImei));
         exchange->initDeviceImeiWithWearId(ChatFixture::kOtherImei, "7002");
-        QZ_VoiceNotification::post(QZ_VoiceNotification::kReceiveFinished);
+        QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::ReceiveFinished});
         QCOMPARE(chat->tableView()->numberOfRows(), 13);
         QCOMPARE(world->ids().last(), QStringLiteral("new"));
         QVERIFY(chat->tableView()->isScrolledToLastRow());

@@ -7,11 +7,11 @@
 #include "QZ_Clock.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_SessionNotices.h"
 #include "QZ_SocketObject.h"
 #include "QZ_Timing.h"
 #include "QZ_VoiceManagerment.h"
+#include "QZ_VoiceNotices.h"
 #include "QZ_VoiceOutbox.h"
 #include "QZ_VoiceInbox.h"
 
@@ -34,6 +34,12 @@ QByteArray exchangeBytes(qsizetype size)
 }
 } // namespace
 
+// For QCOMPARE's failure messages.
+inline char *toString(const QZ_ChatChanged &change)
+{
+    return QTest::toString(QStringLiteral("{what %1, imei \"%2\", voice \"%3\"}").arg(int(change.what)).arg(change.imei, change.voiceId));
+}
+
 // The chat exchange against a recorded link: the one-in-flight queue and its time-outs, answers
 // that name other messages, receipt lists, the link going and coming back; incoming announcements
 // taken or not, segments that do not fit, writes that fail, idle transfers, and the conversation
@@ -45,7 +51,7 @@ class TstVoiceExchange : public QObject {
     bool open = true;
     QStringList texts;
     QList<QByteArray> binaries;
-    QStringList notices; // "QZ_Voice_Notification" msg values
+    QList<QZ_ChatChanged> notices;
 
     QList<qint64> statesOf(bool received) const
     {
@@ -94,11 +100,9 @@ private slots:
         voice = QZ_VoiceManagerment::shareInstance();
         voice->setLink({[this] { return open; }, [this](const QString &t) { texts << t; },
                         [this](const QByteArray &b) { binaries << b; }});
-        QZ_NotificationCenter::defaultCenter()->addObserver(this, "QZ_Voice_Notification", [this](const QZ_Notification &n) {
-            notices << n.userInfo.value("msg").toString();
-        });
+        QZ_WatchCacheEvent<QZ_ChatChanged>::subscribe(this, [this](const QZ_ChatChanged &change) { notices << change; });
     }
-    void cleanup() { QZ_NotificationCenter::defaultCenter()->removeObserver(this); }
+    void cleanup() { QZ_WatchCacheEvent<QZ_ChatChanged>::unsubscribe(this); }
 
     void eachMessageGetsItsOwnTimeAfterItsAnnouncement()
     {
@@ -112,7 +116,7 @@ private slots:
         QCOMPARE(statesOf(false), (QList<qint64>{2, 1}));
         QZ_Timing::advance(1);
         QCOMPARE(statesOf(false), (QList<qint64>{4, 2}));
-        QCOMPARE(notices, QStringList{"sendMsgFailed"});
+        QCOMPARE(notices, QList<QZ_ChatChanged>{{QZ_ChatChanged::What::SendFailed}});
         QCOMPARE(texts.last(), QStringLiteral("RAU&T860000000000011&b&100&1&1&DI"));
 
         // An answer keeps the message alive for another span.
@@ -141,7 +145,7 @@ private slots:
         QCOMPARE(texts.last(), QStringLiteral("SAE&a"));
         voice->parseASA("ASA&0&a");
         QVERIFY(voice->voiceInfoArray().isEmpty());
-        QCOMPARE(notices, QStringList{"sendMsgFinshed"});
+        QCOMPARE(notices, (QList<QZ_ChatChanged>{{QZ_ChatChanged::What::SendFinished, kExchangeImei, "a"}}));
         voice->initDeviceImeiWithWearId(kExchangeImei, kWearId);
         const QList<QZ_LuvetraVoiceMode> stored = voice->getVoiceInfoArray();
         QCOMPARE(stored.size(), 1);
@@ -196,7 +200,7 @@ private slots:
             voice->parseASA("ASA&1&a&0-1-2-3");
         QCOMPARE(binaries.size(), 4 * QZ_VoiceOutbox::kMaxResendRounds);
         QCOMPARE(statesOf(false), QList<qint64>{4});
-        QCOMPARE(notices, QStringList{"sendMsgFailed"});
+        QCOMPARE(notices, QList<QZ_ChatChanged>{{QZ_ChatChanged::What::SendFailed}});
 
         // The next message has its own rounds.
         writePhoto("q.png", 100);
@@ -389,7 +393,7 @@ private slots:
         QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(QFileInfo(folder + rows.first().mVoiceWavPath).size(), qint64(48 + QZ_AmrFormat::kMaxFrames * 320));
-        QCOMPARE(notices, QStringList{"recievVoiceFinished"});
+        QCOMPARE(notices, (QList<QZ_ChatChanged>{{QZ_ChatChanged::What::ReceiveFinished, kExchangeImei, "m1"}}));
     }
 
     // The watch missed the receipt and repeats a message that was taken: the receipt again, one
@@ -422,7 +426,7 @@ private slots:
         }
         QCOMPARE(texts.count("ASA&0&m1"), 2);
         QCOMPARE(texts.last(), QStringLiteral("ASA&0&m1"));
-        QCOMPARE(notices, QStringList{"recievVoiceFinished"});
+        QCOMPARE(notices, (QList<QZ_ChatChanged>{{QZ_ChatChanged::What::ReceiveFinished, kExchangeImei, "m1"}}));
         QCOMPARE(QZTestWorld::notifier().shownOfKind("toast").size(), 1);
         QCOMPARE(changes.whats().count(QZ_DeviceChanged::What::Shortcut), 1);
         QCOMPARE(QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(kWearId, kExchangeImei).size(), 1);
@@ -553,7 +557,7 @@ private slots:
         QCOMPARE(background ? scheduled.value(0).text : toasts.value(0).text, notice);
         QCOMPARE(background ? toasts.size() : scheduled.size(), 0);
         QCOMPARE(changes.whats().count(QZ_DeviceChanged::What::Shortcut), 1);
-        QCOMPARE(notices, QStringList{"recievVoiceFinished"});
+        QCOMPARE(notices, (QList<QZ_ChatChanged>{{QZ_ChatChanged::What::ReceiveFinished, kExchangeImei, "m1"}}));
     }
 
     void theConversationAndItsUnreadCount()

@@ -7,9 +7,9 @@
 #include "QZ_Geocoder.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolDates.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_ScreenFactoryTable.h"
@@ -163,18 +163,17 @@ void QZ_ArrivalMarkReminderSettingViewController::viewDidLoad()
             &QZ_ArrivalMarkReminderSettingViewController::medicationRemindActionSheetAddButtonDelegateAction);
     mCustomActionSheetView->show(); // below the screen until it slides up
     fillView();
-    QZ_NotificationCenter::defaultCenter()->addObserver(
-        this, QString::fromLatin1(HomeSchoolReminderManager::kUpdateNotification), [this](const QZ_Notification &notification) {
-            if (notification.object.toBool())
-                naviBackBtnAction();
-        });
+    QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::subscribe(this, [this](const QZ_ArrivalMarkUpdated &update) {
+        if (update.accepted)
+            naviBackBtnAction();
+    });
     hearReply(QZ_SocketLocMark::kCreateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kCreatePlaceId)
             created(reply.succeeded());
     });
     hearReply(QZ_SocketLocMark::kUpdateWord, [this](const QZ_ReplyEvent &reply) {
         if (reply.id().toInt() == QZ_SocketLocMark::kUpdateSchoolId)
-            updated(reply.succeeded(), reply.id());
+            updated(reply.succeeded());
     });
 }
 
@@ -493,13 +492,12 @@ void QZ_ArrivalMarkReminderSettingViewController::created(bool accepted)
     QZ_Timing::singleShot(kLeaveAfterCreateMsecs, this, [this] { naviBackBtnAction(); });
 }
 
-void QZ_ArrivalMarkReminderSettingViewController::updated(bool accepted, const QVariant &id)
+void QZ_ArrivalMarkReminderSettingViewController::updated(bool accepted)
 {
     hideBusy();
     if (accepted) {
         tellSaved();
         engine()->socketCallLoc(device());
     }
-    QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(HomeSchoolReminderManager::kUpdateNotification),
-                                                             {{QStringLiteral("id"), id.toInt()}}, accepted);
+    QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::publish({QZ_ArrivalMarkUpdated::Request::Settings, accepted});
 }

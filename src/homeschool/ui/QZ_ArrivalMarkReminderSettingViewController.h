@@ -80,7 +80,7 @@ private:
     void socketCallUpdateJXTX();
     QVariantList marksToSend(bool update) const;
     void created(bool accepted);
-    void updated(bool accepted, const QVariant &id);
+    void updated(bool accepted);
     void tellSaved();
     void hideBusy();
     Row &rowOf(int tag);

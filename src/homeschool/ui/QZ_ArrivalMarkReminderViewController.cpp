@@ -6,8 +6,8 @@
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolDates.h"
 #include "QZ_HomeSchoolLog.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_Localizable.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_Notifier.h"
 #include "QZ_SocketLocMark.h"
 #include "RVZPromptView.h"
@@ -126,13 +126,12 @@ void QZ_ArrivalMarkReminderViewController::viewDidLoad()
     buildView();
     // The day the screen opened on stays, even past midnight.
     mTimeLabel->setText(todayText());
-    QZ_NotificationCenter *center = QZ_NotificationCenter::defaultCenter();
-    center->addObserver(this, QString::fromLatin1(HomeSchoolReminderManager::kLogNotification),
-                        [this](const QZ_Notification &) { handleLogdataAction(); });
-    center->addObserver(this, QString::fromLatin1(HomeSchoolReminderManager::kUpdateNotification),
-                        [this](const QZ_Notification &notification) {
-                            updateArrivalNotificationAction(notification.object, notification.userInfo);
-                        });
+    QZ_WatchCacheEvent<QZ_ArrivalMarkLogStored>::subscribe(this, [this](const QZ_ArrivalMarkLogStored &) {
+        handleLogdataAction();
+    });
+    QZ_WatchCacheEvent<QZ_ArrivalMarkUpdated>::subscribe(this, [this](const QZ_ArrivalMarkUpdated &update) {
+        updateArrivalNotificationAction(update);
+    });
     // The server's read-back of freshly created marks may come after the settings screen has
     // left: show what the engine stored of it (the engine hears the reply first).
     overviewEngine();
@@ -336,11 +335,11 @@ void QZ_ArrivalMarkReminderViewController::sendSwitch(bool on)
         mControlSwitch->setChecked(!on);
 }
 
-void QZ_ArrivalMarkReminderViewController::updateArrivalNotificationAction(const QVariant &success, const QVariantMap &userInfo)
+void QZ_ArrivalMarkReminderViewController::updateArrivalNotificationAction(const QZ_ArrivalMarkUpdated &update)
 {
-    if (success.toBool()) {
+    if (update.accepted) {
         RVZPromptView::showInfo(overviewLocalized("保存成功"), Qt::black, this, true, 0);
-        if (userInfo.value(QStringLiteral("id")).toInt() == QZ_SocketLocMark::kUpdateHomeId && mConfig) {
+        if (update.request == QZ_ArrivalMarkUpdated::Request::Switch && mConfig) {
             QVariantMap changed = *mConfig;
             changed.insert(kOverviewOnOff, mControlSwitch->isChecked());
             mConfig = changed;

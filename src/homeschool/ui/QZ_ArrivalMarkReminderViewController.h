@@ -8,6 +8,7 @@
 #include <optional>
 
 class QZ_SettingSwitch;
+struct QZ_ArrivalMarkUpdated;
 class QLabel;
 class QListWidget;
 
@@ -43,7 +44,7 @@ private:
     void controlSwitchAction(bool on);
     void askForContinuousLocation();
     void sendSwitch(bool on);
-    void updateArrivalNotificationAction(const QVariant &success, const QVariantMap &userInfo);
+    void updateArrivalNotificationAction(const QZ_ArrivalMarkUpdated &update);
     void settingBtnAction();
     QString currentImei() const;
 

@@ -2,11 +2,11 @@
 
 #include "QZ_HomeSchoolAroundTableView.h"
 #include "QZ_HomeSchoolCellParts.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_HomeSchoolPlaces.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolManager.h"
-#include "QZ_NotificationCenter.h"
 
 #include <QPushButton>
 
@@ -49,8 +49,9 @@ void QZ_HomeSchoolPlacePage::loadPage(const Look &look)
             [this](const QZ_HomeSchoolNearbyPlace &place) { openPicker(place.location); });
     layoutPage();
 
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(QZ_NewHomeSchoolManager::kNotification),
-                                                        [this](const QZ_Notification &n) { homeSchoolResponse(n); });
+    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
+        homeSchoolResponse(answer);
+    });
 }
 
 void QZ_HomeSchoolPlacePage::layoutPage()
@@ -109,13 +110,13 @@ void QZ_HomeSchoolPlacePage::savePlace(const QVariantMap &place, bool edit, cons
     mNetHud.show();
 }
 
-void QZ_HomeSchoolPlacePage::homeSchoolResponse(const QZ_Notification &notification)
+void QZ_HomeSchoolPlacePage::homeSchoolResponse(const QZ_HomeSchoolAnswer &answer)
 {
-    const Places::SaveAnswer answer = Places::saveAnswer(notification);
-    if (answer == Places::SaveAnswer::None)
+    const Places::SaveAnswer saved = Places::saveAnswer(answer);
+    if (saved == Places::SaveAnswer::None)
         return;
     mNetHud.hide();
-    if (answer == Places::SaveAnswer::Saved)
+    if (saved == Places::SaveAnswer::Saved)
         naviBackBtnAction();
 }
 

@@ -4,7 +4,6 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_HomeSchoolNearbySearch.h"
 #include "QZ_NetHud.h"
-#include "QZ_NotificationCenter.h"
 
 #include <QVariantMap>
 
@@ -12,6 +11,7 @@
 
 class QPushButton;
 class QZ_HomeSchoolAroundTableView;
+struct QZ_HomeSchoolAnswer;
 
 // The frame the school and home place pages share: the place's rows on top with the footer band
 // under them, the places around its position below as shortcuts into the map picker (only the
@@ -64,7 +64,7 @@ protected:
 
 private:
     void layoutPage();
-    void homeSchoolResponse(const QZ_Notification &notification);
+    void homeSchoolResponse(const QZ_HomeSchoolAnswer &answer);
 
     QZ_HomeSchoolNearbySearch *mNearby = nullptr;
     QZ_NetHud mNetHud;

@@ -2,10 +2,10 @@
 
 #include "QZ_ArrivalMarkLocationDelegate.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolManager.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_WearerKey.h"
 #include "RVZPromptView.h"
@@ -75,13 +75,12 @@ QZ_NewHomeSchoolConfigModel &QZ_HomeSchoolPlaces::currentConfig()
     return QZ_NewHomeSchoolManager::shareManager()->getConfigDicByWearId(currentWearId());
 }
 
-QZ_HomeSchoolPlaces::SaveAnswer QZ_HomeSchoolPlaces::saveAnswer(const QZ_Notification &notification)
+QZ_HomeSchoolPlaces::SaveAnswer QZ_HomeSchoolPlaces::saveAnswer(const QZ_HomeSchoolAnswer &answer)
 {
-    const QString cmd = notification.userInfo.value(QStringLiteral("cmd")).toString();
-    const bool added = cmd == QLatin1String("qz_HomeSchoolAddPostion_R");
-    if (!added && cmd != QLatin1String("qz_HomeSchoolUpdatePostion_R"))
+    const bool added = answer.request == QZ_HomeSchoolAnswer::Request::AddPlace;
+    if (!added && answer.request != QZ_HomeSchoolAnswer::Request::UpdatePlace)
         return SaveAnswer::None;
-    if (!QZ_NewHomeSchoolManager::succeeded(notification.userInfo))
+    if (!answer.succeeded)
         return SaveAnswer::Refused;
     RVZPromptView::showInfo(QZ_Localizable::text("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
     if (!added)

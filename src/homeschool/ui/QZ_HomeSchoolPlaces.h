@@ -7,7 +7,7 @@
 #include <optional>
 
 class QObject;
-struct QZ_Notification;
+struct QZ_HomeSchoolAnswer;
 class QZ_BaseViewController;
 class QZ_NewHomeSchoolConfigModel;
 
@@ -27,11 +27,11 @@ QVariantMap pickedPlace(QVariantMap place, const QString &address, double latitu
 // answering the delegate; null when no picker is registered.
 QZ_BaseViewController *createPicker(QObject *delegate, const std::optional<QGeoCoordinate> &centre);
 
-// The manager's answer to a place page's save: none for another command. A saved place shows
+// The manager's answer to a place page's save: none for another request. A saved place shows
 // "保存成功", and an edited one has today's arrivals and departures worked out anew, since they
 // may no longer hold.
 enum class SaveAnswer { None, Refused, Saved };
-SaveAnswer saveAnswer(const QZ_Notification &notification);
+SaveAnswer saveAnswer(const QZ_HomeSchoolAnswer &answer);
 
 // The selected watch: its wearer key and imei, and its configuration in the manager.
 QString currentWearId();

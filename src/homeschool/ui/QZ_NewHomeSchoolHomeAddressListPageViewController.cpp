@@ -2,6 +2,7 @@
 
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_HomeSchoolLog.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_HomeSchoolPlaces.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -71,8 +72,9 @@ void QZ_NewHomeSchoolHomeAddressListPageViewController::viewDidLoad()
     setAttribute(Qt::WA_StyledBackground);
     setTitle(QZ_Localizable::text("家的地址"));
     initView();
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(QZ_NewHomeSchoolManager::kNotification),
-                                                        [this](const QZ_Notification &n) { homeSchoolResponse(n); });
+    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
+        homeSchoolResponse(answer);
+    });
 }
 
 void QZ_NewHomeSchoolHomeAddressListPageViewController::initView()
@@ -234,12 +236,12 @@ void QZ_NewHomeSchoolHomeAddressListPageViewController::deleteConfirmed(const QV
     mNetHud.show();
 }
 
-void QZ_NewHomeSchoolHomeAddressListPageViewController::homeSchoolResponse(const QZ_Notification &notification)
+void QZ_NewHomeSchoolHomeAddressListPageViewController::homeSchoolResponse(const QZ_HomeSchoolAnswer &answer)
 {
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("qz_HomeSchoolDelPostion_R"))
+    if (answer.request != QZ_HomeSchoolAnswer::Request::DeletePlace)
         return;
     mNetHud.hide();
-    if (!QZ_NewHomeSchoolManager::succeeded(notification.userInfo))
+    if (!answer.succeeded)
         return;
     RVZPromptView::showInfo(QZ_Localizable::text("删除成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
     refresh();

@@ -3,13 +3,13 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_NetHud.h"
 #include "QZ_NewHomeSchoolHomeAddressListPageTableViewCell.h"
-#include "QZ_NotificationCenter.h"
 
 #include <QVariantMap>
 
 class QLabel;
 class QPushButton;
 class QScrollArea;
+struct QZ_HomeSchoolAnswer;
 
 // "家的地址": the selected watch's homes, newest first when every one carries its
 // "lastUpdateTime". A row opens the home place page; "增加" adds a home (up to 10); "删除" slides
@@ -52,7 +52,7 @@ private:
     void addButtonAction();
     void deleteButtonAction();
     void deleteConfirmed(const QVariantMap &home);
-    void homeSchoolResponse(const QZ_Notification &notification);
+    void homeSchoolResponse(const QZ_HomeSchoolAnswer &answer);
 
     QList<QVariantMap> mHomes;
     bool mDeleteState = false;

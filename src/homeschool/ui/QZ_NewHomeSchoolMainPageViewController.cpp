@@ -5,6 +5,7 @@
 #include "QZ_ContinuousLocationGate.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolCellParts.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_HomeSchoolPresentation.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -252,8 +253,12 @@ void QZ_NewHomeSchoolMainPageViewController::initLocalizable()
 
 void QZ_NewHomeSchoolMainPageViewController::initData()
 {
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(QZ_NewHomeSchoolManager::kNotification),
-                                                        [this](const QZ_Notification &n) { homeSchoolResponse(n); });
+    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
+        homeSchoolResponse(answer);
+    });
+    QZ_WatchCacheEvent<QZ_HomeSchoolChildEvent>::subscribe(this, [this](const QZ_HomeSchoolChildEvent &event) {
+        childEventAdded(event);
+    });
     if (canSend())
         packageQueryUsrConfig();
 }
@@ -452,28 +457,25 @@ void QZ_NewHomeSchoolMainPageViewController::packageOnOffHomeSchool()
     QZ_NewHomeSchoolManager::shareManager()->savePeriodToServer(periods);
 }
 
-void QZ_NewHomeSchoolMainPageViewController::homeSchoolResponse(const QZ_Notification &notification)
+void QZ_NewHomeSchoolMainPageViewController::homeSchoolResponse(const QZ_HomeSchoolAnswer &answer)
 {
-    const QVariantMap info = notification.userInfo;
-    if (!info.contains(QStringLiteral("cmd")))
-        return;
-    const QString cmd = info.value(QStringLiteral("cmd")).toString();
-    const bool success = QZ_NewHomeSchoolManager::succeeded(info);
-    if (cmd == QLatin1String("qz_HomeSchoolSavePeriod_R")) {
+    if (answer.request == QZ_HomeSchoolAnswer::Request::SavePeriods) {
         mNetHud.hide();
-        if (!success)
+        if (!answer.succeeded)
             return;
         RVZPromptView::showInfo(QZ_Localizable::text("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
         updateViewData();
-    } else if (cmd == QLatin1String("qz_ChildEventUpdate")) {
-        const QString wearId = QZ_WearerKey::keyOf(currentDevice().value(QStringLiteral("wearID")));
-        if (info.value(QStringLiteral("wearID")).toString() == wearId)
-            updateViewData();
-    } else if (cmd == QLatin1String("qz_HomeSchoolManagerInited")) {
+    } else if (answer.request == QZ_HomeSchoolAnswer::Request::LoadConfigurations) {
         mNetHud.hide();
-        if (success)
+        if (answer.succeeded)
             updateViewData();
     }
+}
+
+void QZ_NewHomeSchoolMainPageViewController::childEventAdded(const QZ_HomeSchoolChildEvent &event)
+{
+    if (event.wearerId == QZ_WearerKey::keyOf(currentDevice().value(QStringLiteral("wearID"))))
+        updateViewData();
 }
 
 void QZ_NewHomeSchoolMainPageViewController::handleSocketDisconnect(const QZ_LinkDropped &dropped)

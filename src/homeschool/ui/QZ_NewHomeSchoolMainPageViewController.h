@@ -2,7 +2,6 @@
 
 #include "QZ_BaseViewController.h"
 #include "QZ_NetHud.h"
-#include "QZ_NotificationCenter.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -12,6 +11,8 @@ class QPushButton;
 class QScrollArea;
 class QZ_NewHomeSchoolConfigModel;
 class QZ_NewHomeSchoolMainPageTableViewCell;
+struct QZ_HomeSchoolAnswer;
+struct QZ_HomeSchoolChildEvent;
 class QZ_Timer;
 
 // Size: one page of some twenty labels and buttons laid out by hand, all filled from the one configuration;
@@ -71,7 +72,8 @@ private:
     void sendOnOff();
     void packageOnOffHomeSchool();
     void packageQueryUsrConfig();
-    void homeSchoolResponse(const QZ_Notification &notification);
+    void homeSchoolResponse(const QZ_HomeSchoolAnswer &answer);
+    void childEventAdded(const QZ_HomeSchoolChildEvent &event);
     void openHomeRow(int row);
     void setCaptionColour(const QColor &colour);
 

@@ -5,6 +5,7 @@
 #include "QZ_CommonMethod.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolCellParts.h"
+#include "QZ_HomeSchoolNotices.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolConfigModel.h"
@@ -51,8 +52,9 @@ void QZ_NewHomeSchoolTimeSetPageViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("时间设置"));
     mSaveButton = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveButtonAction(); });
     initView();
-    QZ_NotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(QZ_NewHomeSchoolManager::kNotification),
-                                                        [this](const QZ_Notification &n) { homeSchoolResponse(n); });
+    QZ_WatchCacheEvent<QZ_HomeSchoolAnswer>::subscribe(this, [this](const QZ_HomeSchoolAnswer &answer) {
+        homeSchoolResponse(answer);
+    });
 }
 
 void QZ_NewHomeSchoolTimeSetPageViewController::initView()
@@ -226,12 +228,12 @@ void QZ_NewHomeSchoolTimeSetPageViewController::saveButtonAction()
     mNetHud.show();
 }
 
-void QZ_NewHomeSchoolTimeSetPageViewController::homeSchoolResponse(const QZ_Notification &notification)
+void QZ_NewHomeSchoolTimeSetPageViewController::homeSchoolResponse(const QZ_HomeSchoolAnswer &answer)
 {
-    if (notification.userInfo.value(QStringLiteral("cmd")).toString() != QLatin1String("qz_HomeSchoolSavePeriod_R"))
+    if (answer.request != QZ_HomeSchoolAnswer::Request::SavePeriods)
         return;
     mNetHud.hide();
-    if (!QZ_NewHomeSchoolManager::succeeded(notification.userInfo))
+    if (!answer.succeeded)
         return;
     RVZPromptView::showInfo(QZ_Localizable::text("保存成功"), Qt::black, QZ_KeyWindow::window(), true, 1.0);
     QZ_NewHomeSchoolManager::shareManager()->resetHomeShoolManagerOf(currentConfig());

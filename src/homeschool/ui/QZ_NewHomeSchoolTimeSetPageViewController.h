@@ -3,12 +3,12 @@
 #include "QZ_BaseViewController.h"
 #include "QZ_HomeSchoolTimeBuffer.h"
 #include "QZ_NetHud.h"
-#include "QZ_NotificationCenter.h"
 #include "QZ_PickerPanel.h"
 
 #include <QPointer>
 
 class GVXMedicationRemindActionSheetView;
+struct QZ_HomeSchoolAnswer;
 class QZ_NewHomeSchoolTimeSetPageTableViewCell;
 class QZ_SettingSwitch;
 
@@ -49,7 +49,7 @@ private:
     void medicationRemindActionSheetAddButtonDelegateAction(const QStringList &days);
     void saveButtonAction();
     bool checkDataValidation() const;
-    void homeSchoolResponse(const QZ_Notification &notification);
+    void homeSchoolResponse(const QZ_HomeSchoolAnswer &answer);
 
     QZ_HomeSchoolTimeBuffer mBuffer;
     int mSelectedRow = -1;

@@ -5,7 +5,7 @@
 #include "QZ_VPositionTableViewCell.h"
 #include "QZ_VoiceCapturePicCell.h"
 #include "QZ_VoiceManagerment.h"
-#include "QZ_VoiceNotification.h"
+#include "QZ_VoiceNotices.h"
 #include "QZ_VoiceTableViewCell.h"
 
 #include <QScrollBar>
@@ -209,16 +209,15 @@ void QZ_ChatMessageTable::updateMessage(int row, const QZ_LuvetraVoiceMode &voic
     rowChanged(row);
 }
 
-void QZ_ChatMessageTable::qzVoiceNotification(const QVariantMap &userInfo)
+void QZ_ChatMessageTable::qzVoiceNotification(const QZ_ChatChanged &change)
 {
-    const QString voiceId = userInfo.value(QString::fromLatin1(QZ_VoiceNotification::kVoiceId)).toString();
-    if (voiceId.isEmpty()) {
+    if (change.voiceId.isEmpty()) {
         showVoiceRecord(); // a notice that names nothing: anything may have changed
         return;
     }
     QZ_VoiceManagerment *exchange = exchangeOfThisWatch();
-    if (userInfo.value(QString::fromLatin1(QZ_VoiceNotification::kImei)).toString() == exchange->currentImei()) {
-        if (const std::optional<QZ_LuvetraVoiceMode> stored = exchange->storedMessage(voiceId))
+    if (change.imei == exchange->currentImei()) {
+        if (const std::optional<QZ_LuvetraVoiceMode> stored = exchange->storedMessage(change.voiceId))
             insertStored(*stored);
     }
     showInFlight();

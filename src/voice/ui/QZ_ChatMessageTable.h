@@ -9,6 +9,7 @@
 
 class QZ_ChatCellBase;
 class QZ_VoiceManagerment;
+struct QZ_ChatChanged;
 
 // The rows of the chat with one watch: its stored messages by time, then those still in flight,
 // scrolled to the last row until the guardian scrolls. Only the rows in sight have a cell; a text
@@ -31,8 +32,8 @@ public:
     void showVoiceRecord();
     // The rows of the messages in flight brought up to date (a message was just handed over).
     void showInFlight();
-    // A chat notice: {"msg"[, "imei", "voiceId" of the message just stored]}.
-    void qzVoiceNotification(const QVariantMap &userInfo);
+    // A chat notice, which may name the message just stored.
+    void qzVoiceNotification(const QZ_ChatChanged &change);
 
     // The rows listed so far (the stored messages read, then those in flight).
     int numberOfRows() const { return mRows.count(); }

@@ -5,7 +5,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_VoiceManagerment.h"
-#include "QZ_VoiceNotification.h"
+#include "QZ_VoiceNotices.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -57,7 +57,7 @@ QZ_CheckCaptureView *QZ_VoiceCapturePicCell::clickBtnAction()
         if (!isDelete)
             return;
         QZ_VoiceManagerment::shareInstance()->deleteMessage(voice);
-        QZ_NotificationCenter::defaultCenter()->postNotification(QString::fromLatin1(QZ_VoiceNotification::kName), {});
+        QZ_WatchCacheEvent<QZ_ChatChanged>::publish({QZ_ChatChanged::What::Deleted});
     });
     viewer->popShow();
     return viewer;

@@ -21,7 +21,7 @@
 #include "QZ_TellCpatureView.h"
 #include "QZ_VoiceFrameHandler.h"
 #include "QZ_VoiceManagerment.h"
-#include "QZ_VoiceNotification.h"
+#include "QZ_VoiceNotices.h"
 #include "QZ_WatchCapabilities.h"
 #include "RVZPromptView.h"
 
@@ -56,8 +56,9 @@ void QZ_VoiceViewController::viewDidLoad()
     mRecordingIndicator = new QZ_RecordingIndicator(this);
     initSubViewFrame();
     mTable->showVoiceRecord();
-    const auto noticeArrived = [table = mTable](const QZ_Notification &n) { table->qzVoiceNotification(n.userInfo); };
-    QZ_NotificationCenter::defaultCenter()->addObserver(mTable, QString::fromLatin1(QZ_VoiceNotification::kName), noticeArrived);
+    QZ_WatchCacheEvent<QZ_ChatChanged>::subscribe(mTable, [table = mTable](const QZ_ChatChanged &change) {
+        table->qzVoiceNotification(change);
+    });
     if (QZ_SystemConfig::shareSystemConfig()->watchHasChatEmoFunction(mDeviceDic_))
         socketGetAllEmoticon();
 }
