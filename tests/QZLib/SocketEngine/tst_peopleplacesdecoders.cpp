@@ -56,8 +56,8 @@ class TstPeoplePlacesDecoders : public QObject {
         if (!decoded.ok())
             return QLatin1Char('!') + decoded.error;
         QVariantMap record = decoded.record;
-        if (record.contains("reports"))
-            record.insert("reports", readableReports(record.value("reports")));
+        if (decoded.reading.isValid())
+            record.insert("reports", readableReports(decoded.reading));
         return QString::fromUtf8(QJsonDocument::fromVariant(record).toJson(QJsonDocument::Compact));
     }
 

@@ -25,7 +25,6 @@
 using namespace QZ_SocketKeys;
 
 namespace {
-const QString kReports = QStringLiteral("reports");
 
 QJsonDocument parseJson(const QString &text)
 {
@@ -137,16 +136,15 @@ QZ_SocketDecoded QZ_SocketTLD::decodeTLDPackage(const QString &payload)
         reports.append(reportOf(wire, push));
         para.insert(reports.last().stored);
     }
-    QVariantMap record = QZ_SocketReply::record(word, kLatestDataId, para);
-    record.insert(kReports, QVariant::fromValue(reports));
-    return QZ_SocketDecoded::of(record);
+    return QZ_SocketDecoded::of(QZ_SocketReply::record(word, kLatestDataId, para), QVariant::fromValue(reports));
 }
 
-int QZ_SocketTLD::applyTLDPackage(const QVariantMap &record)
+int QZ_SocketTLD::applyTLDPackage(const QZ_SocketDecoded &decoded)
 {
+    const QVariantMap &record = decoded.record;
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     int withWifi = 0;
-    QList<QZ_LatestReport> reports = record.value(kReports).value<QList<QZ_LatestReport>>();
+    QList<QZ_LatestReport> reports = decoded.reading.value<QList<QZ_LatestReport>>();
     for (QZ_LatestReport &report : reports) {
         // Read before the record is stored: the low-battery alarm compares with the previous report.
         report.previousPower = data->getDeviceLatestPower(report.imei);

@@ -56,7 +56,7 @@ public:
     // Returns the posted userInfos.
     static QVariantList parsePushMsgDataBatch(const QStringList &payloads);
 
-    // The decoders. A latest-data record carries its watches' reports as "reports", a
+    // The decoders. A latest-data reading carries its watches' reports beside the record, a
     // QList<QZ_LatestReport> read once for the cache and every listener. A notice's record is its
     // notification, with an empty para when the push held no notice.
     static QZ_SocketDecoded decodeTLDPackage(const QString &payload);
@@ -65,7 +65,7 @@ public:
     // Stores each report in the cache (the stages before storage hear it there) and hands it to
     // the stages after, then posts, the reports going on typed to the word's subscribers; 1 when a
     // stored record carried WiFi networks.
-    static int applyTLDPackage(const QVariantMap &record);
+    static int applyTLDPackage(const QZ_SocketDecoded &decoded);
     // Stores the notices of the records in one transaction, then posts each new one in order.
     static QVariantList applyPushMsgData(const QList<QVariantMap> &records);
 };

@@ -42,6 +42,12 @@ bool QZ_SocketCommandTable::registerSelfSendingPacker(int id, SelfSendingPacker 
 
 bool QZ_SocketCommandTable::registerCommand(QZ_ReplyWord replyWord, Decoder decoder, Applier applier)
 {
+    return registerTextCommand(replyWord, std::move(decoder),
+                               [applier = std::move(applier)](const QZ_SocketDecoded &decoded) { return applier(decoded.record); });
+}
+
+bool QZ_SocketCommandTable::registerTextCommand(QZ_ReplyWord replyWord, Decoder decoder, ReadingApplier applier)
+{
     const QString word = replyWord;
     if (refused(mCommands.contains(word) || mBinaryCommands.contains(word), word))
         return false;
@@ -103,8 +109,8 @@ QZ_SocketCommandTable::TextParser QZ_SocketCommandTable::parser(const QString &w
     if (steps.isEmpty())
         return [command = *found](const QString &payload) { return decodeThenApply(payload, command.decoder, command.applier); };
     return [command = *found, steps](const QString &payload) {
-        return decodeThenApply(payload, command.decoder, [&command, &steps](const QVariantMap &record) {
-            const QVariant result = command.applier(record);
+        return decodeThenApply(payload, command.decoder, [&command, &steps](const QZ_SocketDecoded &decoded) {
+            const QVariant result = command.applier(decoded);
             for (const auto &entry : steps)
                 entry.second(result);
             return result;

@@ -68,6 +68,20 @@ public:
     {
         return registerCommand(word, Decoder(decode), applierOf(apply));
     }
+    // One whose applier takes the decoder's whole reading (its typed values beside the record).
+    template <typename Result>
+    bool registerCommand(QZ_ReplyWord word, QZ_SocketDecoded (*decode)(const QString &payload),
+                         Result (*apply)(const QZ_SocketDecoded &decoded))
+    {
+        return registerTextCommand(word, Decoder(decode), [apply](const QZ_SocketDecoded &decoded) {
+            if constexpr (std::is_void_v<Result>) {
+                apply(decoded);
+                return QVariant();
+            } else {
+                return QVariant(apply(decoded));
+            }
+        });
+    }
     bool registerBinaryCommand(QZ_ReplyWord word, BinaryDecoder decoder, Applier applier);
     // Payloads of a word that already has a decoder, applied together per socket read.
     bool registerBatchApplier(QZ_ReplyWord word, BatchApplier applier);
@@ -107,9 +121,12 @@ private:
         };
     }
 
+    using ReadingApplier = std::function<QVariant(const QZ_SocketDecoded &decoded)>;
+    bool registerTextCommand(QZ_ReplyWord word, Decoder decoder, ReadingApplier applier);
+
     struct TextCommand {
         Decoder decoder;
-        Applier applier;
+        ReadingApplier applier;
     };
     struct BinaryCommand {
         BinaryDecoder decoder;

@@ -14,10 +14,16 @@
 struct QZ_SocketDecoded {
     QVariantMap record;
     QString error; // null when decoded
+    // What a decoder read into typed values beside the record, for its own applier (the
+    // latest-data reports): handed over as read, never looked up by a key.
+    QVariant reading;
 
     bool ok() const { return error.isNull(); }
 
-    static QZ_SocketDecoded of(QVariantMap record) { return {std::move(record), QString()}; }
+    static QZ_SocketDecoded of(QVariantMap record, QVariant reading = {})
+    {
+        return {std::move(record), QString(), std::move(reading)};
+    }
     static QZ_SocketDecoded failure(const QString &why) { return {QVariantMap(), why.isNull() ? QStringLiteral("") : why}; }
 
     // A payload without a reading is logged (by its first field) and dropped.
@@ -30,11 +36,17 @@ struct QZ_SocketDecoded {
 template <typename Payload, typename Decode, typename Apply>
 auto decodeThenApply(const Payload &payload, Decode decode, Apply apply)
 {
-    using Result = std::invoke_result_t<Apply, const QVariantMap &>;
+    // An applier that takes the whole reading gets it; the others get its record.
+    constexpr bool takesReading = std::is_invocable_v<Apply, const QZ_SocketDecoded &>;
+    using Argument = std::conditional_t<takesReading, const QZ_SocketDecoded &, const QVariantMap &>;
+    using Result = std::invoke_result_t<Apply, Argument>;
     const QZ_SocketDecoded decoded = decode(payload);
     if (!decoded.ok()) {
         QZ_SocketDecoded::logDropped(payload, decoded.error);
         return Result();
     }
-    return apply(decoded.record);
+    if constexpr (takesReading)
+        return apply(decoded);
+    else
+        return apply(decoded.record);
 }
