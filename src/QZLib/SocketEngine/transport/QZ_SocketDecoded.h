@@ -24,7 +24,10 @@ struct QZ_SocketDecoded {
     {
         return {std::move(record), QString(), std::move(reading)};
     }
-    static QZ_SocketDecoded failure(const QString &why) { return {QVariantMap(), why.isNull() ? QStringLiteral("") : why}; }
+    static QZ_SocketDecoded failure(const QString &why)
+    {
+        return {QVariantMap(), why.isNull() ? QStringLiteral("") : why, QVariant()};
+    }
 
     // A payload without a reading is logged (by its first field) and dropped.
     static void logDropped(const QString &payload, const QString &why);
