@@ -46,7 +46,6 @@ void QZ_PushMsgViewController::viewDidLoad()
     mReadAll = createNaviRightBtnWithSelector(QZ_Localizable::text("全部已读"), [this] { markReadAction(); });
     mTable = new QZ_RecycledRowList(this);
     mTable->setObjectName(QStringLiteral("mTableView"));
-    mTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     mTable->setGeometry(rect());
     QZ_RecycledRowList::DataSource source;
     source.rowCount = [this] { return numberOfRows(); };

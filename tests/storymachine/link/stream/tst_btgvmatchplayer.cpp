@@ -291,10 +291,12 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return !player.isDownloading(); }, QZTest::kEventMsecs));
             if (player.errorCode() != 0)
                 break;
+            // Virtual time up to the retry, no further: a download's own time-out runs on it too.
             const qsizetype asked = w->content.audioRanges().size();
-            QZ_Timing::advance(BTGVMatchPlayer::kRetryMsecs << BTGVMatchPlayer::kMaxRetries);
-            QVERIFY(QTest::qWaitFor([&] { return player.errorCode() != 0 || w->content.audioRanges().size() > asked; },
-                                    QZTest::kEventMsecs));
+            for (qint64 waited = 0; !player.isDownloading() && waited < 10 * 60 * 1000; waited += 500)
+                QZ_Timing::advance(500);
+            QVERIFY(player.isDownloading());
+            QVERIFY(QTest::qWaitFor([&] { return w->content.audioRanges().size() > asked; }, QZTest::kEventMsecs));
         }
         QCOMPARE(player.errorCode(), 1);
         QCOMPARE(w->content.audioRanges().size(), 1 + BTGVMatchPlayer::kMaxRetries);
