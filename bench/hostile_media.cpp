@@ -5,7 +5,10 @@
 // and latest-data pushes that each save a watch's home-school configuration into a preferences
 // file holding a megabyte of other values (2,000 that change it, 50,000 that do not); second-family
 // list replies of 10,000 items read and shown as their screens show them, and a story-guide reply
-// of 20,000 guide types and 20,000 albums grouped and shown by the guide screen. The story player
+// of 20,000 guide types and 20,000 albums grouped and shown by the guide screen, and the largest
+// guide reply the limits let through, read as the story service reads it. 2,000 notices pushed
+// while the notice list is open, then 2,000 stored read to their end by "更多"; a megabyte-long
+// second-family message and contact name repainted in their rows. The story player
 // against the simulator's audio host: a 1 GiB story with and without its length, and a host
 // answering 500 for ten minutes of virtual time (its requests counted). Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
@@ -19,11 +22,14 @@
 #include "BTSettingKeys.h"
 #include "BTUserDefaults.h"
 #include "BenchWorld.h"
+#include "KPCrypt.h"
+#include "KPGzip.h"
 #include "DevServerCertificates.h"
 #include "DevServerDeployment.h"
 #include "DevServerStoryContent.h"
 #include "QZ_Clock.h"
 #include "QZ_Geocoder.h"
+#include "QZ_GlobalData.h"
 #include "QZ_HttpMapTileSource.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_MapSearchViewController.h"
@@ -31,6 +37,7 @@
 #include "QZ_NominatimQuery.h"
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
+#include "QZ_PushMsgViewController.h"
 #include "QZ_RX27ContactTableViewCell.h"
 #include "QZ_RX27HabitOps.h"
 #include "QZ_RX27HabitTableViewCell.h"
@@ -44,7 +51,9 @@
 #include "QZ_RecordingNotifier.h"
 #include "QZ_RecordingPcmOutput.h"
 #include "QZ_RecycledRowList.h"
+#include "QZ_SocketTLD.h"
 #include "QZ_SocketWearerAvatar.h"
+#include "UniPacket.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -56,6 +65,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -183,6 +193,43 @@ SGetCustomGuideInfoResp floodedGuide(int albums)
     }
     reply.vecSGuideAlbum = list;
     return reply;
+}
+
+// The largest guide reply the limits let through, as it comes over the wire (compressed, then
+// encrypted): as many bare albums as fit in the inflated bound.
+QByteArray largestGuideWire(const QByteArray &key, qsizetype *albums)
+{
+    const auto packetOf = [](int count) {
+        SGetCustomGuideInfoResp reply;
+        SGuideTypeInfo type;
+        type.uID = 1;
+        type.strTypeText = QStringLiteral("type");
+        reply.vecGuideInfo.append(type);
+        QList<SGuideAlbum> list;
+        list.reserve(count);
+        for (int id = 1; id <= count; ++id) {
+            SGuideAlbum album;
+            album.uID = quint32(id);
+            album.strName = QStringLiteral("album %1").arg(id);
+            album.eGuideType = 1;
+            list.append(album);
+        }
+        reply.vecSGuideAlbum = list;
+        UniPacket packet;
+        packet.setSFuncName(QStringLiteral("getCustomGuideList"));
+        packet.putObjectAttrValue(QStringLiteral("resp"), reply);
+        packet.mutableAttributes().setIntInAttributesWithName(0, QString());
+        return *packet.toData();
+    };
+    const qsizetype sample = packetOf(10000).size();
+    int count = int(double(KPGzip::kMaxInflatedBytes) / double(sample) * 10000 * 0.98);
+    QByteArray plain = packetOf(count);
+    while (plain.size() > KPGzip::kMaxInflatedBytes) {
+        count -= count / 50;
+        plain = packetOf(count);
+    }
+    *albums = count;
+    return KPCrypt::encrypt(*KPGzip::compress(plain), key);
 }
 
 // The steps of one case, each a main-thread block of its own (the event loop runs between them).
@@ -458,6 +505,69 @@ int main(int argc, char *argv[])
                  [&] { QCoreApplication::sendPostedEvents(); },
                  [&] { guideNavigation->repaint(); }}});
     delete guideNavigation;
+    // The largest guide reply: decrypted, inflated and read as the story service does, then grouped.
+    const QByteArray guideKey(KPCrypt::kKeyBytes, 'k');
+    qsizetype guideAlbums = 0;
+    const QByteArray guideWire = largestGuideWire(guideKey, &guideAlbums);
+    std::printf("largest guide: %lld albums, %lld bytes on the wire\n", qint64(guideAlbums), qint64(guideWire.size()));
+    met &= run({"guide: the largest reply the limits let through, read",
+                {[&] {
+                    const std::optional<QByteArray> inflated = KPGzip::inflate(*KPCrypt::decrypt(guideWire, guideKey));
+                    const JceResult<UniPacket> packet = JceObject::fromData<UniPacket>(*inflated);
+                    const std::optional<SGetCustomGuideInfoResp> reply =
+                        packet->getObjectAttrForClass<SGetCustomGuideInfoResp>(QStringLiteral("resp"));
+                    qint64 count = 0;
+                    BTGetGuideListAction::groupAlbums(*reply, &count);
+                }}});
+    // Notices pushed while their list is open, each through the socket's decoder and applier.
+    QZ_GlobalData::shareQZData()->setMLoginUidStr(QStringLiteral("10001"));
+    constexpr int kNotices = 2000;
+    auto *noticeNavigation = new QZ_NavigationController(new QZ_PushMsgViewController, &window);
+    noticeNavigation->resize(window.size());
+    noticeNavigation->show();
+    Case pushed{"notices: 2,000 pushed while the list is open", {}};
+    for (int n = 1; n <= kNotices; ++n)
+        pushed.steps.push_back([n] {
+            QZ_SocketTLD::parsePushMsgData(
+                QStringLiteral(R"(P_TRACKER_NOTICE_TO_MEMBER&{"id":"%1","imei":"860000000000011","functionName":"安全区域",)"
+                               R"("content":"到校了 %1","operationTime":"%2","type":3})")
+                    .arg(n)
+                    .arg(1765700000000LL + n * 60000LL));
+        });
+    met &= run(pushed);
+    delete noticeNavigation;
+    QZ_PushMsgViewController *pagedList = nullptr;
+    Case paged{"notices: 2,000 stored read to their end", {[&] {
+                   pagedList = new QZ_PushMsgViewController;
+                   noticeNavigation = new QZ_NavigationController(pagedList, &window);
+                   noticeNavigation->resize(window.size());
+                   noticeNavigation->show();
+               }}};
+    for (int page = 0; page <= kNotices / QZ_PushMsgViewController::kPageSize; ++page)
+        paged.steps.push_back([&] {
+            pagedList->table()->scrollToRow(pagedList->numberOfRows() - 1);
+            if (QPushButton *more = pagedList->moreRow())
+                more->click();
+        });
+    met &= run(paged);
+    std::printf("  rows read: %lld\n", qint64(pagedList->mMsgArr().size()));
+    delete noticeNavigation;
+    // A megabyte of text in a second-family row, repainted as every scroll frame repaints it.
+    QZ_RX27Message longMessage;
+    longMessage.lastUpdatedTime = QStringLiteral("2026-12-01 08:00:00");
+    longMessage.message = QString(1000000, QLatin1Char('x'));
+    auto *messageRow = new QZ_RX27MsgTableViewCell(&window);
+    messageRow->setGeometry(0, 0, window.width(), QZ_RX27MsgTableViewCell::kHeight);
+    messageRow->showMessage(longMessage);
+    messageRow->show();
+    auto *contactRow = new QZ_RX27ContactTableViewCell(QSize(window.width(), 50), &window);
+    contactRow->move(0, QZ_RX27MsgTableViewCell::kHeight);
+    contactRow->showName(longMessage.message, longMessage.message, {});
+    contactRow->show();
+    QCoreApplication::processEvents();
+    met &= run({"rx27: a 1 MB message and name, the window repainted", {[&] { window.repaint(); }}});
+    delete messageRow;
+    delete contactRow;
     met &= runStreamCases(dir);
     std::printf("goal: every case at most %.0f MiB and %.0f ms: %s\n", kGoalMiB, kGoalMsecs, met ? "met" : "NOT met");
     QZ_Geocoder::install(nullptr);

@@ -11,13 +11,13 @@
 #include "QZ_NavigationController.h"
 #include "QZ_PushMsgTableViewCell.h"
 #include "QZ_PushMsgViewController.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 
 namespace {
@@ -35,7 +35,7 @@ struct Notices {
     {
         return flow ? qobject_cast<QZ_PushMsgViewController *>(flow->viewControllers().value(0)) : nullptr;
     }
-    QScrollArea *table() const { return list() ? list()->findChild<QScrollArea *>() : nullptr; }
+    QZ_RecycledRowList *table() const { return list() ? list()->table() : nullptr; }
     // The "更多" row wholly in view (a notice pushed meanwhile lengthens the list at its top).
     bool moreRowInView() const
     {
@@ -74,7 +74,7 @@ bool positionShown(const Notices &notices)
 // each held a moment as a hand does; the last a little past the end, which settles back there.
 QZ_DemoTour strokesToNoticesEnd(const std::shared_ptr<Notices> &notices, int strokesLeft)
 {
-    QScrollArea *table = notices->table();
+    QZ_RecycledRowList *table = notices->table();
     const int stroke = table->viewport()->height() / 2;
     const int toTheEnd = table->verticalScrollBar()->maximum() - table->verticalScrollBar()->value();
     const auto viewport = [notices] { return notices->table()->viewport(); };
@@ -123,7 +123,7 @@ QZ_DemoTour QZ_ListeningDemo::tour(const QZ_DemoStage &stage)
                  notices->flow = new QZ_NavigationController(list);
                  notices->flow->presentIn(window);
              })
-        .waitFor(QStringLiteral("the first page of notices"), [notices] { return notices->list() && notices->list()->moreRow(); })
+        .waitFor(QStringLiteral("the first page of notices"), [notices] { return notices->list() && !notices->list()->isReadAll(); })
         .then(QStringLiteral("the drag to the page's end"), [notices] { return strokesToNoticesEnd(notices, kMostStrokes); })
         .waitFor(QStringLiteral("the page's end"), [notices] { return notices->moreRowInView(); })
         .shoot(QStringLiteral("57-notices-first-page.png"))

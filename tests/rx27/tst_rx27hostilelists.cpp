@@ -1,6 +1,7 @@
 #include "DevServerSecondFamilyControl.h"
 #include "QZTest.h"
 #include "QZ_Clock.h"
+#include "QZ_PeerText.h"
 #include "QZ_RX27HabitOps.h"
 #include "QZ_RX27MessageOps.h"
 #include "QZ_RX27OperateLogViewController.h"
@@ -122,6 +123,43 @@ private slots:
         QCOMPARE(list->rowCount(), bound);
         QVERIFY2(list->cellCount() <= list->height() / QZ_RX27ContactTableViewCell::kRowHeight + 2,
                  qPrintable(QString::number(list->cellCount())));
+    }
+
+    // A megabyte of text in one message or one name (under the reply's cap): its row's labels
+    // hold what a row shows, not the megabyte, so a repaint lays out no more than that.
+    void aMegabyteTextReachesItsRowCut_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("opt");
+        QTest::addColumn<QByteArray>("reply");
+        const QString megabyte(1000000, QLatin1Char('x'));
+        const auto one = [](const QString &key, const QJsonObject &item) {
+            return QJsonDocument(QJsonObject{{"error", 0}, {"msg", ""}, {key, QJsonArray{item}}}).toJson(QJsonDocument::Compact);
+        };
+        QTest::newRow("a message") << "QZ_RX27MsgViewController" << 10
+                                   << one("list", {{"id", 1}, {"startTime", 1}, {"lastUpdatedTime", "2026-12-01 08:00:00"},
+                                                   {"message", megabyte}});
+        QTest::newRow("a contact's name")
+            << "QZ_RX27ContactListViewController" << 3
+            << one("list", {{"id", 4}, {"relationshipType", 3}, {"relationshipName", megabyte}, {"relationshipMobile", "13900001004"}});
+    }
+    void aMegabyteTextReachesItsRowCut()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, opt);
+        QFETCH(QByteArray, reply);
+        world.service.scriptRawReply(opt, reply);
+        QZ_BaseViewController *shown = open(screen, -1);
+        QVERIFY(shown);
+        auto *list = shown->findChild<QZ_RecycledRowList *>();
+        QVERIFY(list && list->cellForRow(0));
+        const QString cut(QZ_PeerText::kMaxCharacters, QLatin1Char('x'));
+        QStringList texts;
+        for (const QLabel *label : list->cellForRow(0)->findChildren<QLabel *>()) {
+            QVERIFY2(label->text().size() <= QZ_PeerText::kMaxCharacters, qPrintable(QString::number(label->text().size())));
+            texts << label->text();
+        }
+        QVERIFY(texts.contains(cut));
     }
 
     // A category of ten thousand habits, opened by a tap on its row: the screen lists the bound,

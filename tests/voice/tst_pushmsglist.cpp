@@ -4,15 +4,19 @@
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
+#include "QZ_PeerText.h"
 #include "QZ_PushMsgTableViewCell.h"
 #include "QZ_PushMsgViewController.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketObject.h"
+#include "WindowInput.h"
 
 #include <QDateTime>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace {
 constexpr qint64 kFirstTime = 1765700000000; // the oldest notice; each later one a minute on
@@ -32,6 +36,13 @@ void storeNotices(int count)
     for (int n = 1; n <= count; ++n)
         records << notice(n);
     QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr(records);
+}
+
+// As the socket's applier does: stored, then posted.
+void pushNotice(const QVariantMap &record)
+{
+    QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr({record});
+    QZ_SocketObject::postSocketReadNotification({{"cmd", "P_TRACKER_NOTICE_TO_MEMBER"}, {"para", record}});
 }
 } // namespace
 
@@ -57,6 +68,18 @@ class TstPushMsgList : public QObject {
         for (const QVariant &record : list->mMsgArr())
             numbers << record.toMap().value("id").toInt() - 1000;
         return numbers;
+    }
+    // Scrolls to the "更多" row and taps it through the window; false when there is none to tap.
+    bool tapMore() const
+    {
+        if (list->isReadAll())
+            return false;
+        list->table()->scrollToRow(list->numberOfRows() - 1);
+        QPushButton *more = list->moreRow();
+        if (!more || !more->isVisible() || more->text() != QStringLiteral("更多"))
+            return false;
+        WindowInput::tap(more);
+        return true;
     }
     static QList<int> newestFirst(int from, int to)
     {
@@ -102,9 +125,9 @@ private slots:
         open();
         for (qsizetype step = 0; step < shownAfterEachTap.size(); ++step) {
             if (step > 0)
-                list->moreRow()->click();
+                QVERIFY(tapMore());
             QCOMPARE(list->mMsgArr().size(), shownAfterEachTap.at(step));
-            QCOMPARE(list->moreRow()->isVisible(), moreAfterEachTap.at(step));
+            QCOMPARE(!list->isReadAll(), moreAfterEachTap.at(step));
             QCOMPARE(list->numberOfRows(), shownAfterEachTap.at(step) + (moreAfterEachTap.at(step) ? 1 : 0));
         }
         QCOMPARE(shown(), newestFirst(stored, stored - shownAfterEachTap.last() + 1));
@@ -116,11 +139,12 @@ private slots:
         open();
         list->commitDeleteRow(4);
         QCOMPARE(list->mMsgArr().size(), 29);
-        list->moreRow()->click();
+        QVERIFY(tapMore());
         QCOMPARE(shown().at(29), 40 - 30); // the 31st newest
         QCOMPARE(shown().size(), 39);
         QVERIFY(!shown().contains(36));
-        QVERIFY(!list->moreRow()->isVisible());
+        QVERIFY(list->isReadAll());
+        QVERIFY(!list->moreRow());
     }
 
     void swipeDeletesAMessageRow()
@@ -139,13 +163,80 @@ private slots:
     {
         storeNotices(35);
         open();
-        list->moreRow()->click();
+        QVERIFY(tapMore());
         QCOMPARE(list->mMsgArr().size(), 35);
         QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr({notice(36)});
         QZ_SocketObject::postSocketReadNotification({{"cmd", "OTHER"}, {"para", notice(36)}});
         QCOMPARE(list->mMsgArr().size(), 35);
         QZ_SocketObject::postSocketReadNotification({{"cmd", "P_TRACKER_NOTICE_TO_MEMBER"}, {"para", notice(36)}});
         QCOMPARE(shown(), newestFirst(36, 1));
+    }
+
+    // A pushed notice is one row more at its place: the cells of the rows in sight stay and move
+    // with their rows (none is made again), the rows in sight stay where they are unless the list
+    // is at its top, where the newest shows; one older than every row shown while more are stored
+    // comes with its page, once.
+    void aPushedNoticeInsertsOneRow_data()
+    {
+        QTest::addColumn<int>("pushed");
+        QTest::addColumn<int>("scrolledTo");
+        QTest::addColumn<int>("insertedAt"); // -1: not yet shown
+        QTest::newRow("the newest, the list at its top") << 41 << 0 << 0;
+        QTest::newRow("the newest, the list scrolled down") << 41 << 12 << 0;
+        QTest::newRow("between two rows") << 2000 << 0 << 6; // a time between notices 34 and 35
+        QTest::newRow("older than every row shown") << 0 << 0 << -1;
+    }
+    void aPushedNoticeInsertsOneRow()
+    {
+        QFETCH(int, pushed);
+        QFETCH(int, scrolledTo);
+        QFETCH(int, insertedAt);
+        storeNotices(40);
+        open();
+        QZ_RecycledRowList *table = list->table();
+        table->scrollToRow(scrolledTo);
+        if (scrolledTo > 0)
+            table->verticalScrollBar()->setValue(table->rowTop(scrolledTo));
+        QHash<int, QWidget *> cells;
+        QHash<int, int> topOf; // where each row in sight stands in the view
+        for (int row = 0; row < list->numberOfRows(); ++row)
+            if (QWidget *cell = table->cellForRow(row)) {
+                cells.insert(row, cell);
+                topOf.insert(row, cell->y());
+            }
+        const int cellsMade = table->cellCount();
+        QVariantMap record = notice(pushed);
+        if (pushed == 2000)
+            record.insert("operationTime", QString::number(kFirstTime + 34 * 60000 + 30000));
+        pushNotice(record);
+        if (insertedAt < 0) {
+            QCOMPARE(list->mMsgArr().size(), 30);
+            QCOMPARE(shown(), newestFirst(40, 11));
+            QVERIFY(tapMore());
+            QCOMPARE(shown(), newestFirst(40, 0));
+            return;
+        }
+        QCOMPARE(list->mMsgArr().size(), 31);
+        QCOMPARE(shown().at(insertedAt), pushed);
+        QCOMPARE(table->rowCount(), 32);
+        QVERIFY(table->cellCount() <= cellsMade + 1);
+        const int shift = scrolledTo == 0 ? QZ_PushMsgTableViewCell::kRowHeight : 0;
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it) {
+            const int row = it.key() < insertedAt ? it.key() : it.key() + 1;
+            if (QWidget *cell = table->cellForRow(row)) {
+                QCOMPARE(cell, it.value());
+                QCOMPARE(cell->y(), topOf.value(it.key()) + (row > it.key() ? shift : 0));
+            }
+        }
+        if (scrolledTo == 0) {
+            QCOMPARE(table->verticalScrollBar()->value(), 0);
+            QCOMPARE(list->cellAt(insertedAt)->mContentLabel()->text(), QStringLiteral("内容%1").arg(pushed));
+        }
+        // The next page follows on from the rows shown: no row twice, none left out.
+        QVERIFY(tapMore());
+        QList<int> all = newestFirst(40, 1);
+        all.insert(insertedAt, pushed);
+        QCOMPARE(shown(), all);
     }
 
     void rowTexts()
@@ -161,6 +252,16 @@ private slots:
         QCOMPARE(cell->mDateLabel()->text(),
                  QDateTime::fromSecsSinceEpoch(1765700999).toString("yyyy-MM-dd HH:mm:ss"));
         QVERIFY(!cell->showsRead());
+    }
+
+    // A megabyte of text in a notice: its row's label holds what a row shows.
+    void aMegabyteNoticeIsCutForItsRow()
+    {
+        QVariantMap huge = notice(1);
+        huge.insert("content", QString(1000000, QLatin1Char('x')));
+        QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr({huge});
+        open();
+        QCOMPARE(list->cellAt(0)->mContentLabel()->text(), QString(QZ_PeerText::kMaxCharacters, QLatin1Char('x')));
     }
 
     void tapMarksReadAndOpensAPosition_data()
@@ -203,9 +304,12 @@ private slots:
         open();
         list->readAllButton()->click();
         QCOMPARE(list->mMsgArr().size(), 30);
-        QVERIFY(list->moreRow()->isVisible());
-        for (int row = 0; row < 30; ++row)
+        QVERIFY(!list->isReadAll());
+        for (int row = 0; row < 30; ++row) {
+            QVERIFY(list->mMsgArr().at(row).toMap().value("isReaded").toBool());
+            list->table()->scrollToRow(row);
             QVERIFY(list->cellAt(row)->showsRead());
+        }
     }
 
     void onlyTheSignedInAccountsNotices()

@@ -1,5 +1,6 @@
 #include "QZ_RX27ContactTableViewCell.h"
 
+#include "QZ_PeerText.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
 
@@ -32,7 +33,7 @@ void QZ_RX27ContactTableViewCell::showName(const QString &name, const QString &n
         setBadgeColor(Qt::transparent);
         return;
     }
-    mNicknameLabel()->setText(nameText);
+    mNicknameLabel()->setText(QZ_PeerText::forRow(nameText));
     mAbnameLabel()->setText(badgeLetterOf(name));
     setBadgeColor(badgeColorOf(id));
 }

@@ -1,5 +1,6 @@
 #include "QZ_RX27HabitListViewController.h"
 
+#include "QZ_PeerText.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_RX27DeletedDeviceGuard.h"
@@ -32,7 +33,7 @@ void QZ_RX27HabitListViewController::viewDidLoad()
         return cell;
     };
     source.fillCell = [this](QWidget *cell, int row) {
-        static_cast<QZ_RX27HabitTableViewCell *>(cell)->mTitleLabel()->setText(mHabitsListArr_.at(row).title);
+        static_cast<QZ_RX27HabitTableViewCell *>(cell)->mTitleLabel()->setText(QZ_PeerText::forRow(mHabitsListArr_.at(row).title));
     };
     mHabitsTableview_->setDataSource(source);
     QZ_RX27DeletedDeviceGuard::install(this, [this] { return QZ_RX27Device::fromRecord(mHandleDic_).imei; });

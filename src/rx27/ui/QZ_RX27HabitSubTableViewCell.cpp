@@ -1,5 +1,6 @@
 #include "QZ_RX27HabitSubTableViewCell.h"
 
+#include "QZ_PeerText.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -30,7 +31,7 @@ QZ_RX27HabitSubTableViewCell::QZ_RX27HabitSubTableViewCell(QWidget *parent)
 void QZ_RX27HabitSubTableViewCell::showHabit(int number, const QString &name, bool deletable)
 {
     mIndexLabel_->setText(QString::number(number));
-    mNameLabel_->setText(name);
+    mNameLabel_->setText(QZ_PeerText::forRow(name));
     mDeleteBtn_->setVisible(deletable);
     layoutContents();
 }

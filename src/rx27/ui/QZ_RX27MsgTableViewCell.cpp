@@ -1,5 +1,6 @@
 #include "QZ_RX27MsgTableViewCell.h"
 
+#include "QZ_PeerText.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -22,7 +23,7 @@ QZ_RX27MsgTableViewCell::QZ_RX27MsgTableViewCell(QWidget *parent)
 void QZ_RX27MsgTableViewCell::showMessage(const QZ_RX27Message &message)
 {
     mDateLabel_->setText(QStringLiteral("    ") + message.lastUpdatedTime.left(kDateLength));
-    mContentLabel_->setText(message.message);
+    mContentLabel_->setText(QZ_PeerText::forRow(message.message));
     layoutContents();
 }
 

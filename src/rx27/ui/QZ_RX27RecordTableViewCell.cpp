@@ -1,5 +1,6 @@
 #include "QZ_RX27RecordTableViewCell.h"
 
+#include "QZ_PeerText.h"
 #include "QZ_ViewStyle.h"
 
 #include <QDateTime>
@@ -20,8 +21,8 @@ void QZ_RX27RecordTableViewCell::showRecord(const QZ_RX27UsageRecord &record)
         return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString(QStringLiteral("HH:mm:ss"));
     };
     mDateLabel()->setText(QStringLiteral("  %1-%2  ").arg(clockOf(record.startTime), clockOf(record.endTime)));
-    mTitleLabel_->setText(record.functionName);
-    mContentLabel()->setText(record.title);
+    mTitleLabel_->setText(QZ_PeerText::forRow(record.functionName));
+    mContentLabel()->setText(QZ_PeerText::forRow(record.title));
     layoutContents();
 }
 

@@ -11,6 +11,7 @@
 #include "QZ_RX27Device.h"
 #include "QZ_RX27UiLog.h"
 #include "QZ_Reachability.h"
+#include "QZ_PeerText.h"
 #include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SystemConfig.h"
@@ -280,8 +281,8 @@ void QZ_RX27RelationViewController::fillCell(QWidget *widget, int row)
     cell->mIndexLabel()->setText(QString::number(row + 2));
     cell->setIndexColor(look.badge.value_or(kOrange));
     QZ_RelationManageCell::setCaption(cell->mLeftTitleLabel(), look.leftTitle.value_or(QZ_Localizable::text("设为管理员")));
-    cell->mNameLabel()->setText(entry.relationshipName);
-    cell->mPhoneLabel()->setText(entry.relationshipMobile);
+    cell->mNameLabel()->setText(QZ_PeerText::forRow(entry.relationshipName));
+    cell->mPhoneLabel()->setText(QZ_PeerText::forRow(entry.relationshipMobile));
     cell->mTypeImageview()->setPixmap(look.typeIcon.isEmpty() ? QPixmap() : QZ_ViewStyle::image(look.typeIcon));
     const QPixmap placeholder = QZ_ViewStyle::image(look.placeholder);
     QZ_WebImageView::setImageWithURL(cell->mPicImgview(), QZ_RX27Device::portraitUrl(entry.imgServer, entry.relationshipPicture), placeholder);

@@ -1,5 +1,6 @@
 #include "QZ_PushMsgTableViewCell.h"
 
+#include "QZ_PeerText.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
 
@@ -39,9 +40,9 @@ QString QZ_PushMsgTableViewCell::dateText(const QVariant &operationTime)
 void QZ_PushMsgTableViewCell::setMessage(const QVariantMap &record)
 {
     mSwipe->conceal();
-    mTitle->setText(record.value(QStringLiteral("functionName")).toString());
+    mTitle->setText(QZ_PeerText::forRow(record.value(QStringLiteral("functionName")).toString()));
     const QString content = record.value(QStringLiteral("content")).toString();
-    mContent->setText(content.isEmpty() ? record.value(QStringLiteral("title")).toString() : content);
+    mContent->setText(QZ_PeerText::forRow(content.isEmpty() ? record.value(QStringLiteral("title")).toString() : content));
     mDate->setText(dateText(record.value(QStringLiteral("operationTime"))));
     mRead = record.value(QStringLiteral("isReaded")).toBool();
     update();

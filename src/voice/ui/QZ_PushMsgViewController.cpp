@@ -4,27 +4,33 @@
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PushMsgTableViewCell.h"
+#include "QZ_RecycledRowList.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
 
 #include <QPushButton>
-#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace {
 
-qint64 timeOf(const QVariant &record)
+qint64 noticeTimeOf(const QVariant &record)
 {
     return record.toMap().value(QStringLiteral("operationTime")).toString().toLongLong();
+}
+
+int noticeIndexOf(const QVariant &record)
+{
+    return record.toMap().value(QStringLiteral("msgIndex")).toInt();
 }
 
 // Newest first, by the time as a number (a shorter text is not a later time).
 void sortNewestFirst(QVariantList &records)
 {
     std::stable_sort(records.begin(), records.end(),
-                     [](const QVariant &a, const QVariant &b) { return timeOf(a) > timeOf(b); });
+                     [](const QVariant &a, const QVariant &b) { return noticeTimeOf(a) > noticeTimeOf(b); });
 }
 } // namespace
 
@@ -38,38 +44,54 @@ void QZ_PushMsgViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("我的消息"));
     createNaviBackBtn();
     mReadAll = createNaviRightBtnWithSelector(QZ_Localizable::text("全部已读"), [this] { markReadAction(); });
-    mTable = new QScrollArea(this);
-    mTable->setFrameShape(QFrame::NoFrame);
-    mTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mRows = new QWidget;
-    mTable->setWidget(mRows);
+    mTable = new QZ_RecycledRowList(this);
+    mTable->setObjectName(QStringLiteral("mTableView"));
     mTable->setGeometry(rect());
-    mMore = new QPushButton(QZ_Localizable::text("更多"), mRows);
-    mMore->setFont(QZ_ViewStyle::systemFont(16));
-    mMore->setFlat(true);
-    connect(mMore, &QPushButton::clicked, this, [this] { tableViewDidSelectRow(int(mMsgArr_.size())); });
+    QZ_RecycledRowList::DataSource source;
+    source.rowCount = [this] { return numberOfRows(); };
+    source.rowHeight = [](int) { return QZ_PushMsgTableViewCell::kRowHeight; };
+    source.kindOf = [this](int row) { return row < mMsgArr_.size() ? NoticeRow : MoreRow; };
+    source.makeCell = [this](int kind, QWidget *parent) { return makeCell(kind, parent); };
+    source.fillCell = [this](QWidget *cell, int row) {
+        if (row < mMsgArr_.size())
+            static_cast<QZ_PushMsgTableViewCell *>(cell)->setMessage(mMsgArr_.at(row).toMap());
+    };
+    mTable->setDataSource(std::move(source));
     initViewData();
-    reloadTable();
+    mTable->reloadData();
+}
+
+QWidget *QZ_PushMsgViewController::makeCell(int kind, QWidget *parent)
+{
+    if (kind == MoreRow) {
+        mMore = new QPushButton(QZ_Localizable::text("更多"), parent);
+        mMore->setFont(QZ_ViewStyle::systemFont(16));
+        mMore->setFlat(true);
+        connect(mMore, &QPushButton::clicked, this, [this] { tableViewDidSelectRow(int(mMsgArr_.size())); });
+        return mMore;
+    }
+    auto *cell = new QZ_PushMsgTableViewCell(parent);
+    connect(cell, &QZ_PushMsgTableViewCell::tapped, this, [this, cell] { tableViewDidSelectRow(mTable->rowOfCell(cell)); });
+    connect(cell->swipe(), &QZ_SwipeDeleteRow::deleteRequested, this, [this, cell] { commitDeleteRow(mTable->rowOfCell(cell)); });
+    return cell;
 }
 
 void QZ_PushMsgViewController::resizeEvent(QResizeEvent *event)
 {
     QZ_BaseViewController::resizeEvent(event);
-    if (!mTable)
-        return;
-    mTable->setGeometry(rect());
-    layoutRows();
+    if (mTable)
+        mTable->setGeometry(rect());
 }
 
 void QZ_PushMsgViewController::initViewData()
 {
-    const QVariantList page = QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgWithRowNum(mStartIndex, mPageNum);
+    const QVariantList page = QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgWithRowNum(mStartIndex, kPageSize);
     mMsgArr_.append(page);
     sortNewestFirst(mMsgArr_);
-    mIsReadAll = page.size() < mPageNum;
+    mIsReadAll = page.size() < kPageSize;
     mStartIndex = int(mMsgArr_.size());
-    mPageNum = kPageSize;
+    for (const QVariant &record : page)
+        mNewestStored = std::max(mNewestStored, noticeIndexOf(record));
 }
 
 int QZ_PushMsgViewController::numberOfRows() const
@@ -79,44 +101,19 @@ int QZ_PushMsgViewController::numberOfRows() const
 
 QZ_PushMsgTableViewCell *QZ_PushMsgViewController::cellAt(int row) const
 {
-    return row >= 0 && row < mCells.size() ? mCells.at(row) : nullptr;
+    return row >= 0 && row < mMsgArr_.size() ? qobject_cast<QZ_PushMsgTableViewCell *>(mTable->cellForRow(row)) : nullptr;
 }
 
-void QZ_PushMsgViewController::reloadTable()
+QPushButton *QZ_PushMsgViewController::moreRow() const
 {
-    while (mCells.size() > mMsgArr_.size())
-        delete mCells.takeLast();
-    while (mCells.size() < mMsgArr_.size()) {
-        auto *cell = new QZ_PushMsgTableViewCell(mRows);
-        connect(cell, &QZ_PushMsgTableViewCell::tapped, this, [this, cell] { tableViewDidSelectRow(int(mCells.indexOf(cell))); });
-        connect(cell->swipe(), &QZ_SwipeDeleteRow::deleteRequested, this,
-                [this, cell] { commitDeleteRow(int(mCells.indexOf(cell))); });
-        mCells.append(cell);
-    }
-    for (qsizetype row = 0; row < mCells.size(); ++row)
-        mCells.at(row)->setMessage(mMsgArr_.at(row).toMap());
-    mMore->setVisible(!mIsReadAll);
-    layoutRows();
-}
-
-void QZ_PushMsgViewController::layoutRows()
-{
-    // The table's own width: its viewport follows only once the screen is shown.
-    const int width = mTable->width();
-    const int height = QZ_PushMsgTableViewCell::kRowHeight;
-    for (qsizetype row = 0; row < mCells.size(); ++row) {
-        mCells.at(row)->setGeometry(0, int(row) * height, width, height);
-        mCells.at(row)->show();
-    }
-    mMore->setGeometry(0, int(mCells.size()) * height, width, height);
-    mRows->resize(width, numberOfRows() * height);
+    return mIsReadAll ? nullptr : qobject_cast<QPushButton *>(mTable->cellForRow(int(mMsgArr_.size())));
 }
 
 void QZ_PushMsgViewController::tableViewDidSelectRow(int row)
 {
     if (row == mMsgArr_.size() && !mIsReadAll) {
         initViewData();
-        reloadTable();
+        mTable->reloadData();
         return;
     }
     if (row < 0 || row >= mMsgArr_.size())
@@ -125,7 +122,7 @@ void QZ_PushMsgViewController::tableViewDidSelectRow(int row)
     if (QZ_FMDBEngine::shareQZFMDBEngine()->markOneMsgRead(record.value(QStringLiteral("msgIndex")).toInt())) {
         record.insert(QStringLiteral("isReaded"), true);
         mMsgArr_[row] = record;
-        reloadTable();
+        mTable->rowChanged(row);
     }
     if (record.value(QStringLiteral("longitude")).toDouble() != 0 || record.value(QStringLiteral("latitude")).toDouble() != 0)
         openPosition(record);
@@ -148,7 +145,7 @@ void QZ_PushMsgViewController::markReadAction()
         return;
     mMsgArr_ = db->readPushMsgWithRowNum(0, int(mMsgArr_.size()));
     sortNewestFirst(mMsgArr_);
-    reloadTable();
+    mTable->reloadData();
 }
 
 void QZ_PushMsgViewController::commitDeleteRow(int row)
@@ -159,16 +156,34 @@ void QZ_PushMsgViewController::commitDeleteRow(int row)
         return;
     mMsgArr_.removeAt(row);
     mStartIndex = int(mMsgArr_.size());
-    reloadTable();
+    mTable->rowsRemoved(row, 1);
 }
 
+// The notices stored since the rows were read: the applier stores each before it posts it.
 void QZ_PushMsgViewController::noticePushed(const QZ_ReplyEvent &reply)
 {
     if (!reply.userInfo.contains(QStringLiteral("para")))
         return;
-    mStartIndex = 0;
-    mPageNum = int(mMsgArr_.size()) + 1;
-    mMsgArr_.clear();
-    initViewData();
-    reloadTable();
+    for (const QVariant &record : QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgStoredAfter(mNewestStored)) {
+        mNewestStored = std::max(mNewestStored, noticeIndexOf(record));
+        insertNotice(record.toMap());
+    }
+}
+
+// One row more at the notice's place by time; one older than every row shown while more are
+// stored comes with its page.
+void QZ_PushMsgViewController::insertNotice(const QVariantMap &record)
+{
+    const qint64 time = noticeTimeOf(record);
+    const auto place = std::find_if(mMsgArr_.cbegin(), mMsgArr_.cend(), [time](const QVariant &shown) { return noticeTimeOf(shown) <= time; });
+    const int row = int(place - mMsgArr_.cbegin());
+    if (row == mMsgArr_.size() && !mIsReadAll)
+        return;
+    mMsgArr_.insert(row, record);
+    mStartIndex = int(mMsgArr_.size());
+    // At the top the newest shows; elsewhere the rows in sight stay where they are.
+    const bool atTop = mTable->verticalScrollBar()->value() == 0;
+    mTable->rowsInserted(row, 1);
+    if (atTop)
+        mTable->verticalScrollBar()->setValue(0);
 }

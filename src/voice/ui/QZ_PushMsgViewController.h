@@ -2,16 +2,18 @@
 
 #include "QZ_BaseViewController.h"
 
-#include <QList>
+#include <QPointer>
 #include <QVariantList>
 
 class QPushButton;
-class QScrollArea;
 class QZ_PushMsgTableViewCell;
+class QZ_RecycledRowList;
 
 // "我的消息": the watches' notices to the signed-in guardian, newest first, 30 a page with a "更多"
 // row while more may be stored; a tap marks one read (and opens its position, when it has one),
-// "全部已读" marks all, a swipe deletes one; a notice pushed while the list is open shows on top.
+// "全部已读" marks all, a swipe deletes one; a notice pushed while the list is open takes its place
+// among the rows (on top for the newest) as one row more. The rows are reused cells: only those in
+// sight have one.
 class QZ_PushMsgViewController : public QZ_BaseViewController {
     Q_OBJECT
 public:
@@ -24,8 +26,10 @@ public:
     bool isReadAll() const { return mIsReadAll; }
     // Message rows, then the "更多" row while not all are read.
     int numberOfRows() const;
+    QZ_RecycledRowList *table() const { return mTable; }
+    // The cells of rows in sight; nullptr for a row out of sight.
     QZ_PushMsgTableViewCell *cellAt(int row) const;
-    QPushButton *moreRow() const { return mMore; }
+    QPushButton *moreRow() const;
     QPushButton *readAllButton() const { return mReadAll; }
 
     void initViewData();
@@ -38,18 +42,18 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    enum RowKind { NoticeRow, MoreRow };
+
     void noticePushed(const QZ_ReplyEvent &reply);
-    void reloadTable();
-    void layoutRows();
+    void insertNotice(const QVariantMap &record);
+    QWidget *makeCell(int kind, QWidget *parent);
     void openPosition(const QVariantMap &record);
 
     QVariantList mMsgArr_;
     int mStartIndex = 0;
-    int mPageNum = kPageSize;
+    int mNewestStored = 0; // the last msgIndex stored as the rows know it
     bool mIsReadAll = false;
-    QScrollArea *mTable = nullptr;
-    QWidget *mRows = nullptr;
-    QList<QZ_PushMsgTableViewCell *> mCells;
-    QPushButton *mMore = nullptr;
+    QZ_RecycledRowList *mTable = nullptr;
+    QPointer<QPushButton> mMore; // the "更多" row's cell, once made
     QPushButton *mReadAll = nullptr;
 };

@@ -96,15 +96,16 @@ QStringList DevServerStoryContent::executeAudio(const QStringList &words)
         {QStringLiteral("404"), AudioFault::NotFound},             {QStringLiteral("no-length"), AudioFault::NoLength},
         {QStringLiteral("drip"), AudioFault::Drip},                {QStringLiteral("cut"), AudioFault::Cut},
         {QStringLiteral("huge"), AudioFault::Huge},                {QStringLiteral("huge-unannounced"), AudioFault::HugeUnannounced},
-        {QStringLiteral("500"), AudioFault::ServerError},          {QStringLiteral("normal"), AudioFault::Normal}};
+        {QStringLiteral("500"), AudioFault::ServerError},          {QStringLiteral("trickle"), AudioFault::Trickle},
+        {QStringLiteral("normal"), AudioFault::Normal}};
     for (const auto &[word, fault] : faults) {
         if (words.size() == 1 && words.constFirst() == word) {
             setAudioFault(fault);
             return {QStringLiteral("ok")};
         }
     }
-    return {QStringLiteral("error: audio takes ignore-range, 416, 404, no-length, drip, cut, huge, huge-unannounced, 500 "
-                           "or normal")};
+    return {QStringLiteral("error: audio takes ignore-range, 416, 404, no-length, drip, cut, huge, huge-unannounced, 500, "
+                           "trickle or normal")};
 }
 
 QByteArray DevServerStoryContent::shortStory()
@@ -172,8 +173,8 @@ void DevServerStoryContent::answerAudio(const QHttpServerRequest &request, QTcpS
         return;
     }
     responder.writeHeader("Content-Length", QByteArray::number(body.size()));
-    if (fault == AudioFault::Cut) {
-        responder.writeBody(body.left(body.size() / 2));
+    if (fault == AudioFault::Cut || fault == AudioFault::Trickle) {
+        responder.writeBody(body.left(fault == AudioFault::Cut ? body.size() / 2 : kTrickleBytes));
         socket->disconnectFromHost();
         return;
     }

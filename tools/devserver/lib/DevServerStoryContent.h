@@ -23,8 +23,10 @@ public:
     // (kDripBytes every kDripMsecs), the next answer cut after half its body, a story of
     // kHugeStoryBytes (its length announced, or the end of the connection its end) made as the
     // socket drains, or "500" to every request.
+    // Trickle: every answer announces the rest of the story and ends after kTrickleBytes of it.
     enum class AudioFault { Normal, IgnoreRange, RangeRefused, NotFound, NoLength, Drip, Cut, Huge, HugeUnannounced,
-                            ServerError };
+                            ServerError, Trickle };
+    static constexpr qsizetype kTrickleBytes = 4;
     static constexpr qsizetype kDripBytes = 4096;
     static constexpr qint64 kHugeStoryBytes = qint64(1) << 30;
     static constexpr int kDripMsecs = 150;

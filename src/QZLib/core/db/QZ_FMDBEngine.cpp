@@ -316,6 +316,24 @@ QVariantList QZ_FMDBEngine::readPushMsgWithRowNum(int offset, int count)
     return records;
 }
 
+QVariantList QZ_FMDBEngine::readPushMsgStoredAfter(int msgIndex)
+{
+    QVariantList records;
+    const QString uid = loginUid();
+    if (uid.isEmpty())
+        return records;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        db.execute("select msgIndex, msgId, address, content, functionName, imei, latitude, longitude, memberId, "
+                   "operationTime, title, isReaded, type from qz_pushmsg where userId = ? and msgIndex > ? "
+                   "order by msgIndex",
+                   {uid, msgIndex}, [&](const QZ_SqlConnection::Row &row) {
+                       records.append(pushRecordFromRow(row));
+                       return true;
+                   });
+    });
+    return records;
+}
+
 bool QZ_FMDBEngine::deleteOnePushMsg(int msgIndex)
 {
     const QString uid = loginUid();

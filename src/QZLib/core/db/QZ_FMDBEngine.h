@@ -59,6 +59,7 @@ public:
     // records that are no such repeat (all of them when nothing could be stored).
     QVariantList insertPushMsgArr(const QVariantList &records);
     QVariantList readPushMsgWithRowNum(int offset, int count); // newest first
+    QVariantList readPushMsgStoredAfter(int msgIndex);        // in the order they were stored
     bool deleteOnePushMsg(int msgIndex);  // false when no such row
     bool markAllPushMsgReaded();          // true when the statement succeeded
     bool markOneMsgRead(int msgIndex);    // false when no such row

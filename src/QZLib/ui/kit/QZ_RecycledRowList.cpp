@@ -21,7 +21,7 @@ void QZ_RecycledRowList::reloadData()
     mHeights.resize(count);
     for (int row = 0; row < count; ++row)
         mHeights[row] = mSource.rowHeight(row);
-    mMeasured.fill(false, count);
+    mMeasured = QList<bool>(count, false); // fill() to a larger size asserts in Qt 6.4 after an insert
     placeFrom(0);
     fitRangeToView();
     layoutRows();

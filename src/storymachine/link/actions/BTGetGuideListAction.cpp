@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+static_assert(SGetCustomGuideInfoResp::kAlbumsRead >= kStoryListCount, "the decoder keeps every album a page asks for");
+
 BTGetGuideListAction::BTGetGuideListAction(qint64 lastID, qint64 len, QObject *parent)
     : BTBaseAction(parent), mLastID(lastID), mLen(len)
 {

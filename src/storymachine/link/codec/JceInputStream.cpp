@@ -266,46 +266,64 @@ bool JceInputStream::readObject(JceObject &into, int tag, bool required)
 
 void JceInputStream::skipToStructEnd()
 {
-    int depth = 1;
-    while (depth > 0) {
+    for (readHead(); m_headType != JCE_TYPE_STRUCT_E; readHead())
+        skipValue();
+}
+
+void JceInputStream::skipField()
+{
+    readHead();
+    skipValue();
+}
+
+void JceInputStream::skipValue()
+{
+    switch (m_headType) {
+    case JCE_TYPE_INT1: skip(1, "a 1-byte integer"); break;
+    case JCE_TYPE_INT2: skip(2, "a 2-byte integer"); break;
+    case JCE_TYPE_INT4:
+    case JCE_TYPE_FLOAT: skip(4, "a 4-byte value"); break;
+    case JCE_TYPE_INT8:
+    case JCE_TYPE_DOUBLE: skip(8, "an 8-byte value"); break;
+    case JCE_TYPE_STRING_SHORT: {
+        need(1, "a text length");
+        const qint64 length = quint8(m_bytes[m_cursor++]);
+        skip(length, "a text");
+        break;
+    }
+    case JCE_TYPE_STRING_LONG: {
+        need(4, "a text length");
+        const qint64 length = bigEndianAt<qint32>(m_bytes + m_cursor);
+        m_cursor += 4;
+        skip(length, "a text");
+        break;
+    }
+    // Containers nest as records do, and count against the same depth.
+    case JCE_TYPE_MAP:
+    case JCE_TYPE_LIST:
+    case JCE_TYPE_STRUCT_S: {
+        if (++m_depth > maxDepth)
+            fail(QStringLiteral("records nested deeper than %1").arg(maxDepth));
+        if (m_headType == JCE_TYPE_STRUCT_S) {
+            skipToStructEnd();
+        } else {
+            const bool map = m_headType == JCE_TYPE_MAP;
+            const qint64 entries = map ? 2 * readCount(2) : readCount(1);
+            for (qint64 i = 0; i < entries; ++i)
+                skipField();
+        }
+        --m_depth;
+        break;
+    }
+    case JCE_TYPE_STRUCT_E: fail(QStringLiteral("a record's end where a value belongs (at %1)").arg(m_cursor)); break;
+    case JCE_TYPE_ZERO: break;
+    case JCE_TYPE_BYTES: {
         readHead();
-        switch (m_headType) {
-        case JCE_TYPE_INT1: skip(1, "a 1-byte integer"); break;
-        case JCE_TYPE_INT2: skip(2, "a 2-byte integer"); break;
-        case JCE_TYPE_INT4:
-        case JCE_TYPE_FLOAT: skip(4, "a 4-byte value"); break;
-        case JCE_TYPE_INT8:
-        case JCE_TYPE_DOUBLE: skip(8, "an 8-byte value"); break;
-        case JCE_TYPE_STRING_SHORT: {
-            need(1, "a text length");
-            const qint64 length = quint8(m_bytes[m_cursor++]);
-            skip(length, "a text");
-            break;
-        }
-        case JCE_TYPE_STRING_LONG: {
-            need(4, "a text length");
-            const qint64 length = bigEndianAt<qint32>(m_bytes + m_cursor);
-            m_cursor += 4;
-            skip(length, "a text");
-            break;
-        }
-        // The entries follow as ordinary fields and are skipped one by one.
-        case JCE_TYPE_MAP: readCount(2); break;
-        case JCE_TYPE_LIST: readCount(1); break;
-        case JCE_TYPE_STRUCT_S:
-            if (++depth > maxDepth)
-                fail(QStringLiteral("records nested deeper than %1").arg(maxDepth));
-            break;
-        case JCE_TYPE_STRUCT_E: --depth; break;
-        case JCE_TYPE_ZERO: break;
-        case JCE_TYPE_BYTES: {
-            readHead();
-            if (m_headTag != 0 || m_headType != JCE_TYPE_INT1)
-                fail(QStringLiteral("a byte string's element head is tag %1 type %2").arg(m_headTag).arg(m_headType));
-            skip(readCount(1), "a byte string");
-            break;
-        }
-        default: fail(QStringLiteral("unknown type %1 at %2").arg(m_headType).arg(m_cursor));
-        }
+        if (m_headTag != 0 || m_headType != JCE_TYPE_INT1)
+            fail(QStringLiteral("a byte string's element head is tag %1 type %2").arg(m_headTag).arg(m_headType));
+        skip(readCount(1), "a byte string");
+        break;
+    }
+    default: fail(QStringLiteral("unknown type %1 at %2").arg(m_headType).arg(m_cursor));
     }
 }

@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 class JceObject;
@@ -53,8 +54,9 @@ public:
     // it left unread up to its end. False when the field is absent.
     bool readObject(JceObject &into, int tag, bool required);
 
+    // At most atMost elements are kept; the rest are skipped, read no further than their bounds.
     template <typename T>
-    std::optional<QList<T>> readArray(int tag, bool required);
+    std::optional<QList<T>> readArray(int tag, bool required, qint64 atMost = std::numeric_limits<qint64>::max());
     template <typename K, typename V>
     std::optional<QMap<K, V>> readDictionary(int tag, bool required);
     // Any value the codec knows, by its C++ type; false when the field is absent.
@@ -68,6 +70,8 @@ public:
     // The count of a list or map whose elements take at least `bytesPerElement` bytes each.
     qint64 readCount(qint64 bytesPerElement);
     void skipToStructEnd();
+    // The next field whole: a record to its end, a list's or map's entries one by one.
+    void skipField();
 
 protected:
     const char *streamBytes() const override { return m_bytes; }
@@ -77,6 +81,8 @@ private:
     void need(qint64 n, const char *what) const;
     void skip(qint64 n, const char *what);
     qint64 readIntegerPayload(int tag);
+    // The value after the head just read.
+    void skipValue();
 
     const char *m_bytes;
     int m_headType = 14;

@@ -377,7 +377,7 @@ void JceOutputStream::writeAnything(const T &value, int tag, bool required)
 }
 
 template <typename T>
-std::optional<QList<T>> JceInputStream::readArray(int tag, bool required)
+std::optional<QList<T>> JceInputStream::readArray(int tag, bool required, qint64 atMost)
 {
     if (!fieldAhead(tag, required))
         return std::nullopt;
@@ -385,8 +385,12 @@ std::optional<QList<T>> JceInputStream::readArray(int tag, bool required)
     const qint64 count = readCount(1);
     QList<T> list;
     // The count is bounded by the bytes left; the reservation is bounded further still.
-    list.reserve(qMin<qint64>(count, 1024));
+    list.reserve(qMin<qint64>(qMin(count, atMost), 1024));
     for (qint64 i = 0; i < count; ++i) {
+        if (i >= atMost) {
+            skipField();
+            continue;
+        }
         T element{};
         JceWire<T>::read(*this, element, 0, true);
         list.append(std::move(element));

@@ -52,6 +52,7 @@ void BTGVMatchPlayer::setAudioWith(const BTNetAudioData &audio)
 {
     mAudioData = audio;
     mFailures = 0;
+    mTries = 0;
     const QByteArray held = mCache.begin(audio);
     if (!mCache.path().isEmpty()) {
         if (isMatchAudioCacheComplete() && !held.isEmpty()) {
@@ -86,6 +87,8 @@ void BTGVMatchPlayer::download()
         mConnection->abandon();
     auto *job = new AudioStoryDownload(QUrl(mAudioData.audioUrl), mHeldBytes, this);
     mConnection = job;
+    ++mTries;
+    mTryBytes = 0;
     connect(job, &AudioStoryDownload::bytesArrived, this, [this, job](const QByteArray &bytes, bool startsOver) {
         // A dropped download's last bytes are not this one's.
         if (mConnection == job)
@@ -137,7 +140,7 @@ void BTGVMatchPlayer::takeBytes(const QByteArray &received, bool startsOver)
     }
     if (bytes.isEmpty())
         return;
-    mFailures = 0;
+    mTryBytes += bytes.size();
     appendTempAudioData(bytes);
     mCache.append(bytes, fromStart, mHeldBytes);
     mHeldBytes += bytes.size();
@@ -165,7 +168,8 @@ void BTGVMatchPlayer::resumeWhenAhead()
 void BTGVMatchPlayer::downloadEnded(AudioStoryDownload *job)
 {
     mConnection = nullptr;
-    if (job->status().good()) {
+    // An answer that ends short of the length it announced is a cut one.
+    if (job->status().good() && (fileLength() <= 0 || mHeldBytes >= fileLength())) {
         finishLoading();
         return;
     }
@@ -193,10 +197,13 @@ void BTGVMatchPlayer::downloadEnded(AudioStoryDownload *job)
     retryLater();
 }
 
-// Each failure in a row doubles the wait; a host that keeps failing is left alone.
+// Each failure in a row doubles the wait; a try that brought a good part of the story starts the
+// count again. A host that keeps failing, or that sends a little at a time for ever, is left alone.
 void BTGVMatchPlayer::retryLater()
 {
-    if (mFailures >= kMaxRetries) {
+    if (mTryBytes >= kMinTryBytes)
+        mFailures = 0;
+    if (mFailures >= kMaxRetries || mTries >= kMaxTries) {
         saveTempDataToFile();
         failWithErrorCode(1);
         return;

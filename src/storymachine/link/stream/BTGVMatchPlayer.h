@@ -11,14 +11,18 @@ class AudioStoryDownload;
 // Plays one story from the network while it downloads and writes its bytes, as they come, to its
 // cache file (BTMatchAudioCacheFile): a later play continues the file with a range request, and a
 // file that holds the whole story plays with no network at all. A failed download is
-// tried again from the bytes held after 2 s, then 4, 8, 16 and 32 s while nothing arrives; after
-// kMaxRetries in a row the player gives up with error 1. A story larger than
+// tried again from the bytes held after 2 s, then 4, 8, 16 and 32 s while no try brings a good part
+// of the story (kMinTryBytes; a few bytes a request are no progress, and a download that ends short
+// of the announced length has failed); after kMaxRetries in a row, or kMaxTries downloads of the
+// story in all, the player gives up with error 1. A story larger than
 // AudioStoryDownload::kMaxStoryBytes is refused with error 5 and its file dropped.
 class BTGVMatchPlayer : public NetSoundPlayer {
     Q_OBJECT
 public:
     static constexpr int kRetryMsecs = 2000;
     static constexpr int kMaxRetries = 5;
+    static constexpr qint64 kMinTryBytes = 16 * 1024;
+    static constexpr int kMaxTries = 30;
     // Seconds of audio ahead of the feed that end an underrun (bytes over bits per second, as the
     // rule has always been written).
     static constexpr double kResumeRatio = 0.62;
@@ -75,7 +79,9 @@ private:
     QObject *mRetries = nullptr; // context of the pending retry: dropping it drops the retry
     BTMatchAudioCacheFile mCache;
     qint64 mHeldBytes = 0; // the story's bytes from its first, in memory and in the cache file
-    int mFailures = 0;     // downloads in a row that ended without bringing a byte
+    int mFailures = 0;     // downloads in a row that failed without bringing kMinTryBytes
+    int mTries = 0;        // downloads of this story so far
+    qint64 mTryBytes = 0;  // bytes the download under way brought
     BTNetAudioData mAudioData;
     bool mIsFinishLoading = false;
     bool mDataReceive = false;

@@ -4,6 +4,7 @@
 
 #include "QZTest.h"
 
+#include "JceWire.h"
 #include "StoryRecords.h"
 #include "UniPacket.h"
 
@@ -45,6 +46,22 @@ bool readReply(const QByteArray &bytes)
     }
     packet->attributes().intValueWithNameInAttributes(QString());
     return packet->getObjectAttrForClass<SGetCGtorysResp>(QStringLiteral("resp")).has_value();
+}
+
+// An album as a server sends it, its pictures and texts included when full.
+SGuideAlbum guideAlbum(quint32 id, bool full)
+{
+    SGuideAlbum album;
+    album.uID = id;
+    album.strName = QStringLiteral("album %1").arg(id);
+    album.eGuideType = 1 + id % 2;
+    if (full) {
+        album.sLogo = MaSPFile{};
+        album.sLogo->strUrl = QStringLiteral("https://127.0.0.1/logo.png");
+        album.sPic = MaSPFile{};
+        album.strIntro = QStringLiteral("简介");
+    }
+    return album;
 }
 
 void setLengthPrefix(QByteArray &bytes)
@@ -116,6 +133,96 @@ private slots:
         const JceResult<MaSPFile> file = JceObject::fromData<MaSPFile>(bytes);
         QVERIFY(!reply.ok() && !file.ok());
         QVERIFY(!reply.error.isEmpty());
+    }
+
+    // A guide of any length reads as its first page of albums: the rest are skipped, not decoded.
+    void aGuideReadsNoMoreThanAPageOfAlbums_data()
+    {
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("3") << 3 << true;
+        QTest::newRow("a page") << int(SGetCustomGuideInfoResp::kAlbumsRead) << true;
+        QTest::newRow("2,500 with pictures and texts") << 2500 << true;
+        QTest::newRow("20,000 bare") << 20000 << false;
+    }
+    void aGuideReadsNoMoreThanAPageOfAlbums()
+    {
+        QFETCH(int, sent);
+        QFETCH(bool, full);
+        SGetCustomGuideInfoResp reply;
+        reply.uStamp = 1700000000;
+        reply.uTotal = quint32(sent);
+        for (quint32 type = 1; type <= 2; ++type) {
+            SGuideTypeInfo info;
+            info.uID = type;
+            info.strTypeText = QStringLiteral("type %1").arg(type);
+            reply.vecGuideInfo << info;
+        }
+        QList<SGuideAlbum> albums;
+        for (int id = 1; id <= sent; ++id)
+            albums << guideAlbum(quint32(id), full);
+        reply.vecSGuideAlbum = albums;
+        UniPacket packet;
+        packet.setSFuncName(QStringLiteral("getCustomGuideList"));
+        packet.putObjectAttrValue(QStringLiteral("resp"), reply);
+        const JceResult<UniPacket> read = JceObject::fromData<UniPacket>(*packet.toData());
+        QVERIFY(read.ok());
+        const std::optional<SGetCustomGuideInfoResp> guide = read->getObjectAttrForClass<SGetCustomGuideInfoResp>(QStringLiteral("resp"));
+        QVERIFY(guide);
+        QCOMPARE(guide->uTotal, quint32(sent));
+        QCOMPARE(guide->vecGuideInfo.size(), 2);
+        const qsizetype kept = qMin<qsizetype>(sent, SGetCustomGuideInfoResp::kAlbumsRead);
+        QCOMPARE(guide->vecSGuideAlbum->size(), kept);
+        QCOMPARE(guide->vecSGuideAlbum->constLast().uID, quint32(kept));
+        QCOMPARE(guide->vecSGuideAlbum->constLast().strName, QStringLiteral("album %1").arg(kept));
+        QCOMPARE(guide->vecSGuideAlbum->constLast().sLogo.has_value(), full);
+    }
+
+    // A list read in part skips its other elements whole: the field after it reads as sent, and
+    // a cut or nested-too-deep element among the skipped ones is still a failure.
+    void aListReadInPartSkipsTheRestWhole_data()
+    {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("reads");
+        QTest::newRow("whole") << QByteArray() << true;
+        QTest::newRow("a skipped element cut short") << QByteArray("cut") << false;
+        QTest::newRow("a skipped element nested 65 deep") << QByteArray("deep") << false;
+    }
+    void aListReadInPartSkipsTheRestWhole()
+    {
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, reads);
+        QList<SGuideAlbum> albums;
+        for (quint32 id = 1; id <= 5; ++id)
+            albums << guideAlbum(id, true);
+        JceOutputStream out = JceOutputStream::stream();
+        if (tail == "deep") {
+            // Four albums, then an element of records nested 65 deep.
+            out.writeTag(1, JCE_TYPE_LIST);
+            out.writeInt(5, 0);
+            for (const SGuideAlbum &album : albums.first(4))
+                out.writeObject(album, 0);
+            for (int level = 0; level < 65; ++level)
+                out.writeTag(0, JCE_TYPE_STRUCT_S);
+            for (int level = 0; level < 65; ++level)
+                out.writeTag(0, JCE_TYPE_STRUCT_E);
+        } else {
+            out.writeArray(albums, 1);
+        }
+        out.writeInt(77, 2);
+        QByteArray bytes = out.data();
+        if (tail == "cut")
+            bytes.chop(4);
+        try {
+            JceInputStream in = JceInputStream::streamWithData(bytes);
+            const std::optional<QList<SGuideAlbum>> read = in.readArray<SGuideAlbum>(1, true, 2);
+            QCOMPARE(read->size(), 2);
+            QCOMPARE(read->constLast().uID, 2u);
+            QCOMPARE(in.readInt(2), 77);
+            QVERIFY(reads);
+        } catch (const WupSerializableException &) {
+            QVERIFY(!reads);
+        }
     }
 
     void nestingWithinTheLimitIsSkipped()

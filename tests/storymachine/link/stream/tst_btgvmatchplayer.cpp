@@ -279,6 +279,33 @@ private slots:
         QVERIFY(w->invalidated.isEmpty());
     }
 
+    // A host that answers each request with a few bytes and ends it: those tries count as failed,
+    // so the player gives up with the error after five in a row, keeping what came.
+    void aHostSendingAFewBytesPerRequestEndsInTheError()
+    {
+        QCOMPARE(w->content.executeAudio({"trickle"}), QStringList{"ok"});
+        BTGVMatchPlayer &player = w->play("7-high.mp3");
+        // Far more requests than the player may make: the old player went on for ever.
+        constexpr int kEnough = 3 * BTGVMatchPlayer::kMaxTries;
+        while (w->content.audioRanges().size() < kEnough) {
+            QVERIFY(QTest::qWaitFor([&] { return !player.isDownloading(); }, QZTest::kEventMsecs));
+            if (player.errorCode() != 0)
+                break;
+            // Virtual time up to the retry, no further: a download's own time-out runs on it too.
+            const qsizetype asked = w->content.audioRanges().size();
+            for (qint64 waited = 0; !player.isDownloading() && waited < 10 * 60 * 1000; waited += 500)
+                QZ_Timing::advance(500);
+            QVERIFY(player.isDownloading());
+            QVERIFY(QTest::qWaitFor([&] { return w->content.audioRanges().size() > asked; }, QZTest::kEventMsecs));
+        }
+        QCOMPARE(player.errorCode(), 1);
+        QCOMPARE(w->content.audioRanges().size(), 1 + BTGVMatchPlayer::kMaxRetries);
+        const qsizetype held = BTGVMatchPlayer::kMaxRetries + 1;
+        QCOMPARE(player.tempAudioData(), DevServerStoryContent::longStory().left(held * DevServerStoryContent::kTrickleBytes));
+        QZ_Timing::advance(10 * 60 * 1000);
+        QVERIFY(!player.isDownloading());
+    }
+
     // A 1 GiB story, its length announced or not: the download ends at the bound, no byte of it
     // stays on disk, and it is not asked for again.
     void aStoryOverTheBoundIsRefused_data()

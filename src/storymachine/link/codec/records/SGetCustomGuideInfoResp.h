@@ -7,13 +7,19 @@
 #include <QList>
 #include <optional>
 
-// "KP.SGetCustomGuideInfoResp": the good-habit guide list.
+// "KP.SGetCustomGuideInfoResp": the good-habit guide list. Only the first kAlbumsRead albums are
+// read: a page of the guide asks for no more, and a server that sends hundreds of thousands would
+// otherwise cost their records.
 class SGetCustomGuideInfoResp : public JceObjectV2 {
 public:
+    static constexpr qint64 kAlbumsRead = 100;
+    static constexpr int kAlbumsTag = 3;
+
     static QString className() { return QStringLiteral("SGetCustomGuideInfoResp"); }
     static QString staticJceType() { return QStringLiteral("KP.SGetCustomGuideInfoResp"); }
     QString jceType() const override { return staticJceType(); }
     const JceFieldTable &jcePropsDescription() const override;
+    void unpack(JceInputStream &stream) override;
 
     quint32 uStamp = 0;
     quint32 uTotal = 0;
