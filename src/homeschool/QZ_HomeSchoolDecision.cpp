@@ -16,9 +16,9 @@ bool in(int value, int from, int to)
     return value >= from && value <= to;
 }
 
-// An event of the server's log comes without the home it names: it reads as just "home".
-// An arrival at the home, named in the text. A home with no name of its own (or named plain "家")
-// is no place called Home: English says "arrived home", which its own wording of the text holds.
+// An arrival at the home, named in the text. An event of the server's log comes without the home
+// it names, and a home named plain "家" is no place called Home either: both read as just "home",
+// which English words apart ("arrived home").
 QString arrivedAt(const char *format, const HomeShoolEventInfo &event)
 {
     const QString name = QZ_NewHomeSchoolConfigModel::safeGetDicStr(event.info, QStringLiteral("name"));
