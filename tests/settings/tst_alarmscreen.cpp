@@ -11,6 +11,7 @@ class TstAlarmScreen : public QObject {
 
     AppOnDemoWorld mApp;
     EditorFixture mEditor;
+    HubFixture mWindow; // a shown key window, for taps through it
     const QString vq71 = QStringLiteral("860000000000011");
     const QString p3708 = QStringLiteral("860000000000029");
 
@@ -26,6 +27,7 @@ private slots:
     void cleanup()
     {
         mEditor.close();
+        mWindow.dropKeyWindow();
         QZ_Clock::setFixedNow({});
         mApp.tearDown();
     }
@@ -122,6 +124,7 @@ private slots:
     {
         QFETCH(QTime, clock);
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), clock));
+        mWindow.showKeyWindow();
         mApp.server.on("Q_ALARM_RING", [](const DevServerFrame &request) {
             return QByteArrayList{"R_Q_ALARM_RING&0&" + request.field(1).toUtf8()
                                   + R"(&[{"imei":"860000000000029","ars":[{"enabled":true,"time":"0630","week":"1111100"}]}])"};
@@ -129,8 +132,11 @@ private slots:
         auto *screen = mEditor.open<QZ_AlarmViewController>("QZ_AlarmViewController");
         QVERIFY(mApp.waitForRead("R_Q_ALARM_RING"));
         QTRY_VERIFY(screen->saveButton()->isEnabled());
-        WindowInput::tap(screen->cellForRow(0)->mAlarmTimeBtn());
+        QPushButton *time = screen->cellForRow(0)->mAlarmTimeBtn();
+        QTRY_VERIFY(time->isVisible()); // the rows are shown once the window has laid them out
+        WindowInput::tap(time);
         EditorFixture::finishSlide();
+        QVERIFY(screen->timePanel());
         QCOMPARE(screen->timePanel()->time(), QTime(6, 30));
         QCOMPARE(screen->cellForRow(0)->mAlarmTimeBtn()->text(), "06:30");
         WindowInput::tap(screen->timePanel()->closeButton());

@@ -14,6 +14,7 @@ class TstSilentTimeScreen : public QObject {
 
     AppOnDemoWorld mApp;
     EditorFixture mEditor;
+    HubFixture mWindow; // a shown key window, for taps through it
     const QString p3708 = QStringLiteral("860000000000029");
     const QString vq18w = QStringLiteral("860000000000045");
 
@@ -44,6 +45,7 @@ private slots:
     void cleanup()
     {
         mEditor.close();
+        mWindow.dropKeyWindow();
         QZ_Clock::setFixedNow({});
         mApp.tearDown();
     }
@@ -188,16 +190,20 @@ private slots:
     {
         QFETCH(QTime, clock);
         QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), clock));
+        mWindow.showKeyWindow();
         QZ_SetSilentTimeViewController *screen = openOn(p3708, "Q_FORBID_RANGE");
         QVERIFY(screen);
         const QString first = screen->mSilentArr().period(0).value("range").toString();
         const QString second = screen->mSilentArr().period(1).value("range").toString();
         QCOMPARE(first.left(4), "0800");
 
+        QTRY_VERIFY(screen->cellForRow(0)->mStartBtn()->isVisible()); // the rows are shown once the window has laid them out
         WindowInput::tap(screen->cellForRow(0)->mStartBtn());
         EditorFixture::finishSlide();
+        QVERIFY(screen->timePanel());
         QCOMPARE(screen->timePanel()->time(), QTime(8, 0));
         QCOMPARE(screen->mSilentArr().period(0).value("range").toString(), first);
+        QTRY_VERIFY(screen->cellForRow(1)->mEndBtn()->isVisible()); // the rows drawn again
         WindowInput::tap(screen->cellForRow(1)->mEndBtn());
         QCOMPARE(screen->timePanel()->time(), QZ_ClockText::timeFromWire(second.mid(4)));
         QCOMPARE(screen->mSilentArr().period(1).value("range").toString(), second);
