@@ -5,7 +5,7 @@
     <name>QZ_Localizable</name>
     <message>
         <source>温馨提示</source>
-        <translation>Tips</translation>
+        <translation>Notice</translation>
     </message>
     <message>
         <source>确定</source>
@@ -160,12 +160,17 @@
         <translation>Add</translation>
     </message>
     <message>
-        <source>请在【设置-&gt;隐私-&gt;相册】中允许"露维塔"访问相册</source>
-        <translation>Please allow "Luvetra" to access your photos in Settings &gt; Privacy &gt; Photos</translation>
+        <source>添加</source>
+        <comment>ends a choice</comment>
+        <translation>Done</translation>
     </message>
     <message>
-        <source>请在【设置-&gt;隐私-&gt;相机】中允许"露维塔"访问相机</source>
-        <translation>Please allow "Luvetra" to access the camera in Settings &gt; Privacy &gt; Camera</translation>
+        <source>请在本机的隐私设置中允许"露维塔"访问相册</source>
+        <translation>Please allow &quot;Luvetra&quot; to access your photos in this computer&apos;s privacy settings</translation>
+    </message>
+    <message>
+        <source>请在本机的隐私设置中允许"露维塔"访问相机</source>
+        <translation>Please allow &quot;Luvetra&quot; to use the camera in this computer&apos;s privacy settings</translation>
     </message>
     <message>
         <source>有流量查询信息,请到&apos;更多-话费查询&apos;中查看</source>
@@ -237,7 +242,7 @@
     </message>
     <message>
         <source>经鉴定</source>
-        <translation>Verdict</translation>
+        <translation>The verdict is in</translation>
     </message>
     <message>
         <source>快快准备给予奖励吧!</source>
@@ -644,6 +649,11 @@
         <translation>Contacts</translation>
     </message>
     <message>
+        <source>联系人</source>
+        <comment>name field</comment>
+        <translation>Name</translation>
+    </message>
+    <message>
         <source>家庭成员</source>
         <translation>Family members</translation>
     </message>
@@ -877,11 +887,15 @@
     </message>
     <message>
         <source>严重</source>
-        <translation>Severe</translation>
+        <translation>Heavy</translation>
     </message>
     <message>
         <source>重量</source>
-        <translation>Heavy</translation>
+        <translation>Severe</translation>
+    </message>
+    <message>
+        <source>%1:%2~%3:%4</source>
+        <translation>%1:%2–%3:%4</translation>
     </message>
     <message>
         <source>正在连接蓝牙</source>
@@ -1420,8 +1434,8 @@
         <translation>Cannot locate this phone</translation>
     </message>
     <message>
-        <source>请在iPhone的“设置-隐私-位置”选项中，允许尼博斯访问你当前的位置</source>
-        <translation>Allow the app to use your location in the system settings</translation>
+        <source>请在本机的隐私设置中允许尼博斯访问你当前的位置</source>
+        <translation>Please allow this application to use your location in this computer&apos;s privacy settings</translation>
     </message>
     <message>
         <source>我</source>
@@ -1516,8 +1530,8 @@
         <translation>Cannot record</translation>
     </message>
     <message>
-        <source>请在iPhone的“设置-隐私-麦克风”选项中，允许尼博斯访问你的手机麦克风</source>
-        <translation>Please allow this application to use the microphone in the system's privacy settings</translation>
+        <source>请在本机的隐私设置中允许尼博斯访问本机的麦克风</source>
+        <translation>Please allow this application to use the microphone in this computer&apos;s privacy settings</translation>
     </message>
     <message>
         <source>语音最短时长一秒</source>
@@ -2117,27 +2131,27 @@
     </message>
     <message>
         <source>手表连接失败</source>
-        <translation>the watch did not connect</translation>
+        <translation>watch did not connect</translation>
     </message>
     <message>
         <source>手表连接成功</source>
-        <translation>the watch is connected</translation>
+        <translation>watch is connected</translation>
     </message>
     <message>
         <source>手表亲子随行已关闭</source>
-        <translation>accompany mode is off</translation>
+        <translation>watch has left accompany mode</translation>
     </message>
     <message>
         <source>手表超出您的亲子跟随范围，请及时关注</source>
-        <translation> is out of your accompany range; please keep an eye on the child</translation>
+        <translation>watch is out of your accompany range; please keep an eye on the child</translation>
     </message>
     <message>
         <source>手表连接断开,正在努力搜索</source>
-        <translation> lost the link; searching for the watch</translation>
+        <translation>watch has lost the link; searching for it</translation>
     </message>
     <message>
         <source>手表连接断开</source>
-        <translation>the watch's link is lost</translation>
+        <translation>watch has lost the link</translation>
     </message>
     <message>
         <source>打开手机蓝牙,定位更准确</source>
@@ -2373,7 +2387,7 @@
     </message>
     <message>
         <source>%1 许愿说</source>
-        <translation>%1 wished</translation>
+        <translation>made a wish · %1</translation>
     </message>
     <message>
         <source>我知道了</source>
@@ -2445,7 +2459,7 @@
     </message>
     <message>
         <source>早上仍未到校，请您关注</source>
-        <translation>Not at school this morning yet, please check</translation>
+        <translation>Not at school yet this morning; please check</translation>
     </message>
     <message>
         <source>早上已到达学校</source>
@@ -2456,8 +2470,13 @@
         <translation>Arrived at %@ at noon</translation>
     </message>
     <message>
+        <source>中午已到达%@</source>
+        <comment>plain home</comment>
+        <translation>Arrived home at noon</translation>
+    </message>
+    <message>
         <source>下午仍未到校，请您关注</source>
-        <translation>Not at school this afternoon yet, please check</translation>
+        <translation>Not at school yet this afternoon; please check</translation>
     </message>
     <message>
         <source>%@并且%@</source>
@@ -2473,19 +2492,29 @@
     </message>
     <message>
         <source>晚上仍未到家，请您关注</source>
-        <translation>Not home this evening yet, please check</translation>
+        <translation>Not home yet this evening; please check</translation>
     </message>
     <message>
         <source>晚上已到达%@</source>
         <translation>Arrived at %@ this evening</translation>
     </message>
     <message>
+        <source>晚上已到达%@</source>
+        <comment>plain home</comment>
+        <translation>Arrived home this evening</translation>
+    </message>
+    <message>
         <source>%@:%@</source>
         <translation>%@: %@</translation>
     </message>
     <message>
+        <source>%@ %@</source>
+        <comment>reminder, then its time</comment>
+        <translation>%@ · %@</translation>
+    </message>
+    <message>
         <source>木有找到vaz~</source>
-        <translation>No vaz found~</translation>
+        <translation>Couldn&apos;t find vaz</translation>
     </message>
     <message>
         <source>请开启蓝牙，连接带有“VedeVeve”字样的设备”</source>
@@ -2493,7 +2522,7 @@
     </message>
     <message>
         <source>木有找到蓝牙设备~</source>
-        <translation>No Bluetooth device found~</translation>
+        <translation>Couldn&apos;t find a Bluetooth device</translation>
     </message>
     <message>
         <source>请开启蓝牙，连接蓝牙设备</source>
@@ -2545,7 +2574,7 @@
     </message>
     <message>
         <source>请根据vaz的语音提示内容进行奖惩。</source>
-        <translation>Reward or forfeit as vaz&apos;s voice says.</translation>
+        <translation>Give the reward or forfeit that vaz announces.</translation>
     </message>
     <message>
         <source>点击连接</source>
@@ -2949,7 +2978,7 @@
     </message>
     <message>
         <source>游戏过程中请不要锁屏哦~</source>
-        <translation>Please keep the screen unlocked during the game~</translation>
+        <translation>Please keep the screen unlocked during the game.</translation>
     </message>
     <message>
         <source>下载失败</source>
@@ -3037,7 +3066,7 @@
     </message>
     <message>
         <source>选择WiFi准确判断是否到家</source>
-        <translation>Choose a WiFi to tell surely when home</translation>
+        <translation>Choose a WiFi to confirm arrivals home</translation>
     </message>
     <message>
         <source>自己家</source>
@@ -3436,8 +3465,8 @@ or listen to a story on the phone!</translation>
     <message numerus="yes">
         <source>您的孩子已经点亮了%n颗星</source>
         <translation>
-            <numerusform>Your child has lit %n star</numerusform>
-            <numerusform>Your child has lit %n stars</numerusform>
+            <numerusform>Your child has earned %n star</numerusform>
+            <numerusform>Your child has earned %n stars</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -3471,7 +3500,11 @@ or listen to a story on the phone!</translation>
     </message>
     <message>
         <source>&quot;%1&quot;,%2</source>
-        <translation>&quot;%1&quot;, %2</translation>
+        <translation>%1&apos;s %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot;%2</source>
+        <translation>%1&apos;s %2</translation>
     </message>
 </context>
 </TS>

@@ -110,7 +110,7 @@ QZ_DemoTour QZ_WebPagesDemo::tour(const QZ_DemoStage &stage)
         .append(showPushed(pages, QZ_WebPage{pageAt("partner/radio.html"), QZ_Localizable::text("点播电台"), 3, {}, {}},
                            QStringLiteral("07-web-partner-mask.png")))
         .append(leave(pages))
-        .append(showPushed(pages, QZ_WebPage{{}, QZ_Localizable::text("用户协议"), 0, QStringLiteral("protocol_en.txt"), {}},
-                           QStringLiteral("08-web-protocol-en.png")))
+        .append(showPushed(pages, QZ_WebPage{{}, QZ_Localizable::text("用户协议"), 0, QZ_WebPage::agreementText(), {}},
+                           QStringLiteral("08-web-protocol-text.png")))
         .append(leave(pages));
 }

@@ -268,8 +268,8 @@ QString QZ_BlueToothEngine::aboutWatch(const QString &name, const char *text, bo
 {
     const QZ_AccompanyEntry *entry = entryOf(name);
     const QString wearName = entry ? entry->wearName : QString();
-    // The comma between the name and the sentence as the language writes it.
-    return (comma ? QZ_Localizable::text("\"%1\",%2") : QStringLiteral("\"%1\"%2")).arg(wearName, QZ_Localizable::text(text));
+    // The name and the sentence joined as the language writes them (quoted, or as an owner).
+    return QZ_Localizable::text(comma ? "\"%1\",%2" : "\"%1\"%2").arg(wearName, QZ_Localizable::text(text));
 }
 
 void QZ_BlueToothEngine::toastAbout(const QString &name, const char *text)

@@ -16,11 +16,15 @@ bool in(int value, int from, int to)
     return value >= from && value <= to;
 }
 
-// An event of the server's log comes without the home it names: it reads as just "home".
-QString homeName(const HomeShoolEventInfo &event)
+// An arrival at the home, named in the text. An event of the server's log comes without the home
+// it names, and a home named plain "家" is no place called Home either: both read as just "home",
+// which English words apart ("arrived home").
+QString arrivedAt(const char *format, const HomeShoolEventInfo &event)
 {
     const QString name = QZ_NewHomeSchoolConfigModel::safeGetDicStr(event.info, QStringLiteral("name"));
-    return name.isEmpty() ? QZ_Localizable::text("家") : name;
+    if (name.isEmpty() || name == QStringLiteral("家"))
+        return qzFillFormat(QZ_Localizable::text(format, "plain home"), {QZ_Localizable::text("家")});
+    return qzFillFormat(QZ_Localizable::text(format), {name});
 }
 
 QString both(const char *first, const char *second)
@@ -205,7 +209,7 @@ QString QZ_HomeSchoolDecision::remindInfo(const HomeShoolEventInfo &event, const
     if (code == 4 && sub == 0)
         return QZ_Localizable::text("早上已到达学校");
     if (code == 7 && sub == 0)
-        return !event.content.isEmpty() ? event.content : qzFillFormat(QZ_Localizable::text("中午已到达%@"), {homeName(event)});
+        return !event.content.isEmpty() ? event.content : arrivedAt("中午已到达%@", event);
     if (code == 9 && sub == 0)
         return QZ_Localizable::text("下午仍未到校，请您关注");
     if (code == 9 && sub == 3)
@@ -217,6 +221,6 @@ QString QZ_HomeSchoolDecision::remindInfo(const HomeShoolEventInfo &event, const
     if (code == 13 && sub == 0)
         return QZ_Localizable::text("晚上仍未到家，请您关注");
     if (code == 14 && sub == 0)
-        return !event.content.isEmpty() ? event.content : qzFillFormat(QZ_Localizable::text("晚上已到达%@"), {homeName(event)});
+        return !event.content.isEmpty() ? event.content : arrivedAt("晚上已到达%@", event);
     return {};
 }

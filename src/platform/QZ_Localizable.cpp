@@ -29,6 +29,11 @@ QString QZ_Localizable::text(const QString &chineseKey)
     return QCoreApplication::translate(kContext, chineseKey.toUtf8().constData());
 }
 
+QString QZ_Localizable::text(const char *chineseKey, const char *use)
+{
+    return QCoreApplication::translate(kContext, chineseKey, use);
+}
+
 bool QZ_Localizable::useLanguage(const QString &lang)
 {
     QCoreApplication::removeTranslator(&translator());

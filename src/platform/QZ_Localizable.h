@@ -9,6 +9,9 @@ public:
     // The localised text for a Chinese key; the key itself when the table has no entry.
     static QString text(const char *chineseKey);
     static QString text(const QString &chineseKey);
+    // Where one Chinese text says two things another language words apart (a list's title and a
+    // name field's caption), the English table tells them apart by the use named here.
+    static QString text(const char *chineseKey, const char *use);
 
     // Installs the English table ("en") or returns to the Chinese source texts (anything else).
     static bool useLanguage(const QString &language);

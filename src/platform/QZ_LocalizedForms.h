@@ -8,7 +8,7 @@
 class QZ_LocalizedForms {
 public:
     // "%n" in the key is the count, in the plural form the count takes in the current language
-    // ("点亮了%n颗星" → "lit 1 star", "lit 3 stars").
+    // ("点亮了%n颗星" → "earned 1 star", "earned 3 stars").
     static QString counted(const char *chineseKey, int count);
     // Items joined as the current language lists them ("周一、周三" → "Mon, Wed").
     static QString list(const QStringList &items);

@@ -10,6 +10,11 @@ QString QZ_ClockText::titleOf(const QTime &time)
     return time.toString(QStringLiteral("HH:mm"));
 }
 
+QTime QZ_ClockText::timeFromWire(const QString &wire)
+{
+    return QTime::fromString(wire, QStringLiteral("HHmm"));
+}
+
 QString QZ_ClockText::titleFromWire(const QString &wire)
 {
     return wire.left(2) + QLatin1Char(':') + wire.mid(2, 2);

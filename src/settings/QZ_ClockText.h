@@ -9,6 +9,8 @@ class QZ_ClockText {
 public:
     static QString wireOf(const QTime &time);
     static QString titleOf(const QTime &time);
+    // "0800" → 08:00; no time for text that is not four digits of a time of day.
+    static QTime timeFromWire(const QString &wire);
     // "0800" → "08:00": the first two characters, a colon and the next two.
     static QString titleFromWire(const QString &wire);
     // "08:00" → "0800": characters 1-2 and 4-5; empty unless the title has exactly 5 characters.

@@ -188,7 +188,8 @@ QString QZ_SettingRowRecords::periodText(const QString &start, const QString &en
 {
     if (start.size() < 4 || end.size() < 4)
         return {};
-    return QStringLiteral("%1:%2~%3:%4").arg(start.left(2), start.mid(2, 2), end.left(2), end.mid(2, 2));
+    // A range of times as the language writes it (a tilde in Chinese, a dash in English).
+    return text("%1:%2~%3:%4").arg(start.left(2), start.mid(2, 2), end.left(2), end.mid(2, 2));
 }
 
 QVariantMap QZ_SettingRowRecords::fullRecord(int id, const QVariantMap &device)

@@ -45,7 +45,7 @@ void QZ_HoldToTalk::startRecordAction()
         // No input device counts as a refused microphone.
         QZ_Notifier::instance().showAlert(
             QZ_Localizable::text("无法录音"),
-            QZ_Localizable::text("请在iPhone的“设置-隐私-麦克风”选项中，允许尼博斯访问你的手机麦克风"),
+            QZ_Localizable::text("请在本机的隐私设置中允许尼博斯访问本机的麦克风"),
             {QZ_Localizable::text("确定")});
         return;
     }

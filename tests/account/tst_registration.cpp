@@ -1,6 +1,7 @@
 #include "AccountServicesWorld.h"
 #include "QZTest.h"
 #include "QZ_GlobalData.h"
+#include "QZ_Localizable.h"
 #include "QZ_Preferences.h"
 #include "QZ_RegistStaticVertifyCodeAlert.h"
 #include "QZ_RegisterViewController.h"
@@ -281,16 +282,21 @@ private slots:
     void agreementPage_data()
     {
         QTest::addColumn<int>("edition");
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("localFile");
         QTest::addColumn<QString>("newsPage");
-        QTest::newRow("domestic: the news host's page") << QZ_SystemConfig::kEditionMain << "" << "user_protocol.html";
-        QTest::newRow("oversea: the shipped text") << QZ_SystemConfig::kEditionOversea << "protocol_en.txt" << "";
+        QTest::newRow("domestic: the news host's page") << QZ_SystemConfig::kEditionMain << "zh" << "" << "user_protocol.html";
+        QTest::newRow("domestic in English: the same page") << QZ_SystemConfig::kEditionMain << "en" << "" << "user_protocol.html";
+        QTest::newRow("oversea in Chinese: the Chinese text") << QZ_SystemConfig::kEditionOversea << "zh" << "protocol_zh.txt" << "";
+        QTest::newRow("oversea in English: the English text") << QZ_SystemConfig::kEditionOversea << "en" << "protocol_en.txt" << "";
     }
 
     void agreementPage()
     {
         QFETCH(int, edition);
+        QFETCH(QString, language);
         openRegistration(edition);
+        QVERIFY(QZ_Localizable::useLanguage(language));
         // Without a page screen nothing opens.
         QTest::mouseClick(AccountServicesWorld::button(mScreen, "mViewProtocolBtn"), Qt::LeftButton);
         QCOMPARE(mWorld.top(), mScreen.data());
@@ -302,7 +308,7 @@ private slots:
         });
         QTest::mouseClick(AccountServicesWorld::button(mScreen, "mViewProtocolBtn"), Qt::LeftButton);
         QVERIFY(mWorld.top() != mScreen.data());
-        QCOMPARE(opened.title, QStringLiteral("用户协议"));
+        QCOMPARE(opened.title, QZ_Localizable::text("用户协议"));
         QVERIFY(opened.url.isEmpty());
         QTEST(opened.localFile, "localFile");
         QTEST(opened.newsPage, "newsPage");

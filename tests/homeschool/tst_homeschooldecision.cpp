@@ -1,5 +1,6 @@
 #include "QZTest.h"
 #include "QZ_HomeSchoolDecision.h"
+#include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolConfigModel.h"
 
 #include <QGeoCoordinate>
@@ -248,6 +249,34 @@ private slots:
         if (!home.isEmpty())
             event.info = {{"name", home}};
         QCOMPARE(D::remindInfo(event, config), text);
+    }
+
+    // English names a home of its own as a place, and says "home" for the plain one.
+    void arrivalTextsInEnglish_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("evening, a named home") << 14 << "奶奶家" << "Arrived at 奶奶家 this evening";
+        QTest::newRow("evening, no home named") << 14 << "" << "Arrived home this evening";
+        QTest::newRow("evening, the home named plain home") << 14 << "家" << "Arrived home this evening";
+        QTest::newRow("noon, a named home") << 7 << "奶奶家" << "Arrived at 奶奶家 at noon";
+        QTest::newRow("noon, no home named") << 7 << "" << "Arrived home at noon";
+    }
+    void arrivalTextsInEnglish()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, home);
+        QZ_NewHomeSchoolConfigModel config;
+        config.noonReminderSwitch = true;
+        HomeShoolEventInfo event;
+        event.eventCode = code;
+        if (!home.isEmpty())
+            event.info = {{"name", home}};
+        QVERIFY(QZ_Localizable::useLanguage(QStringLiteral("en")));
+        const QString text = D::remindInfo(event, config);
+        QZ_Localizable::useLanguage(QStringLiteral("zh"));
+        QTEST(text, "text");
     }
 };
 

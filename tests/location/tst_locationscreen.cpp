@@ -715,7 +715,7 @@ private slots:
         mPhone.denyAccess();
         QVERIFY(openOn(vq71));
         QCOMPARE(mApp.alertTexts(),
-                 QStringList{QStringLiteral("无法定位手机|请在iPhone的“设置-隐私-位置”选项中，允许尼博斯访问你当前的位置")});
+                 QStringList{QStringLiteral("无法定位手机|请在本机的隐私设置中允许尼博斯访问你当前的位置")});
     }
 };
 

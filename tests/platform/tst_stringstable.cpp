@@ -12,7 +12,8 @@
 
 namespace {
 // Source text -> English translation, as the table holds them; a text counting something has its
-// plural forms, one after the other, each ended by a line break.
+// plural forms, one after the other, each ended by a line break. A text worded apart for one use
+// is keyed by the source, a line break and the use.
 QHash<QString, QString> readTable()
 {
     QHash<QString, QString> table;
@@ -28,6 +29,8 @@ QHash<QString, QString> readTable()
             numerus = xml.attributes().value(QLatin1String("numerus")) == QLatin1String("yes");
         else if (xml.isStartElement() && xml.name() == QLatin1String("source"))
             source = xml.readElementText();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("comment"))
+            source += QLatin1Char('\n') + xml.readElementText();
         else if (xml.isStartElement() && xml.name() == QLatin1String("translation") && !numerus)
             table.insert(source, xml.readElementText());
         else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform"))
@@ -59,6 +62,10 @@ private slots:
                 current = xml.readElementText();
                 ++sourcesInMessage;
                 QVERIFY2(sourcesInMessage == 1, qPrintable(QStringLiteral("two texts in one message: ") + current));
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("comment")) {
+                current += QLatin1Char('\n') + xml.readElementText();
+            } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
+                // Known once the message ends: the use follows the text.
                 QVERIFY2(!sources.contains(current), qPrintable(QStringLiteral("translated twice: ") + current));
                 sources.insert(current);
             }
@@ -138,9 +145,9 @@ private slots:
         QTest::addColumn<QString>("labelled");
         QTest::newRow("Chinese, one") << "zh" << 1 << "您的孩子已经点亮了1颗星" << "周一、周三" << "将回拨到:13800000000";
         QTest::newRow("Chinese, three") << "zh" << 3 << "您的孩子已经点亮了3颗星" << "周一、周三" << "将回拨到:13800000000";
-        QTest::newRow("English, none") << "en" << 0 << "Your child has lit 0 stars" << "Mon, Wed" << "Calls back to: 13800000000";
-        QTest::newRow("English, one") << "en" << 1 << "Your child has lit 1 star" << "Mon, Wed" << "Calls back to: 13800000000";
-        QTest::newRow("English, three") << "en" << 3 << "Your child has lit 3 stars" << "Mon, Wed" << "Calls back to: 13800000000";
+        QTest::newRow("English, none") << "en" << 0 << "Your child has earned 0 stars" << "Mon, Wed" << "Calls back to: 13800000000";
+        QTest::newRow("English, one") << "en" << 1 << "Your child has earned 1 star" << "Mon, Wed" << "Calls back to: 13800000000";
+        QTest::newRow("English, three") << "en" << 3 << "Your child has earned 3 stars" << "Mon, Wed" << "Calls back to: 13800000000";
     }
     void countsListsAndLabelsInEachLanguage()
     {
@@ -157,6 +164,35 @@ private slots:
         QCOMPARE(text, counted);
         QCOMPARE(list, listed);
         QCOMPARE(label, labelled);
+    }
+
+    // One Chinese text, two English words by its use; the Chinese stays one text.
+    void aTextWordedApartByItsUse_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Chinese list title") << "zh" << "联系人" << "" << "联系人";
+        QTest::newRow("Chinese name caption") << "zh" << "联系人" << "name field" << "联系人";
+        QTest::newRow("English list title") << "en" << "联系人" << "" << "Contacts";
+        QTest::newRow("English name caption") << "en" << "联系人" << "name field" << "Name";
+        QTest::newRow("English add button") << "en" << "添加" << "" << "Add";
+        QTest::newRow("English sheet's done button") << "en" << "添加" << "ends a choice" << "Done";
+        QTest::newRow("Chinese sheet's done button") << "zh" << "添加" << "ends a choice" << "添加";
+    }
+    void aTextWordedApartByItsUse()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QString, use);
+        QVERIFY(QZ_Localizable::useLanguage(language));
+        const QByteArray keyBytes = key.toUtf8();
+        const QByteArray useBytes = use.toUtf8();
+        const QString text = use.isEmpty() ? QZ_Localizable::text(keyBytes.constData())
+                                           : QZ_Localizable::text(keyBytes.constData(), useBytes.constData());
+        QZ_Localizable::useLanguage(QStringLiteral("zh"));
+        QTEST(text, "shown");
     }
 };
 

@@ -2,6 +2,7 @@
 #include "QZTest.h"
 #include "QZ_AlarmTableViewCell.h"
 #include "QZ_AlarmViewController.h"
+#include "WindowInput.h"
 
 // The alarm screen on the p3708 against the simulated device server: "保存" waits for this
 // watch's own answer, and what the watch reported goes back with only the guardian's edits.
@@ -10,6 +11,7 @@ class TstAlarmScreen : public QObject {
 
     AppOnDemoWorld mApp;
     EditorFixture mEditor;
+    HubFixture mWindow; // a shown key window, for taps through it
     const QString vq71 = QStringLiteral("860000000000011");
     const QString p3708 = QStringLiteral("860000000000029");
 
@@ -25,6 +27,8 @@ private slots:
     void cleanup()
     {
         mEditor.close();
+        mWindow.dropKeyWindow();
+        QZ_Clock::setFixedNow({});
         mApp.tearDown();
     }
 
@@ -105,6 +109,42 @@ private slots:
         QCOMPARE(toastTexts(), QStringList{"设置成功"});
         QZ_Timing::advance(QZ_AlarmViewController::kBackDelayMsecs);
         QVERIFY(!mEditor.isOpen());
+    }
+
+    // The picker opens at the alarm's time whatever the clock says: closed without a turn, the
+    // alarm goes back as the watch gave it.
+    void aTapLeavesTheSavedTime_data()
+    {
+        QTest::addColumn<QTime>("clock");
+        QTest::newRow("clock an hour after the alarm") << QTime(7, 54);
+        QTest::newRow("clock at midnight") << QTime(0, 0);
+        QTest::newRow("clock at the day's last minute") << QTime(23, 59);
+    }
+    void aTapLeavesTheSavedTime()
+    {
+        QFETCH(QTime, clock);
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), clock));
+        mWindow.showKeyWindow();
+        mApp.server.on("Q_ALARM_RING", [](const DevServerFrame &request) {
+            return QByteArrayList{"R_Q_ALARM_RING&0&" + request.field(1).toUtf8()
+                                  + R"(&[{"imei":"860000000000029","ars":[{"enabled":true,"time":"0630","week":"1111100"}]}])"};
+        });
+        auto *screen = mEditor.open<QZ_AlarmViewController>("QZ_AlarmViewController");
+        QVERIFY(mApp.waitForRead("R_Q_ALARM_RING"));
+        QTRY_VERIFY(screen->saveButton()->isEnabled());
+        QPushButton *time = screen->cellForRow(0)->mAlarmTimeBtn();
+        QTRY_VERIFY(time->isVisible()); // the rows are shown once the window has laid them out
+        WindowInput::tap(time);
+        EditorFixture::finishSlide();
+        QVERIFY(screen->timePanel());
+        QCOMPARE(screen->timePanel()->time(), QTime(6, 30));
+        QCOMPARE(screen->cellForRow(0)->mAlarmTimeBtn()->text(), "06:30");
+        WindowInput::tap(screen->timePanel()->closeButton());
+        EditorFixture::finishSlide();
+        WindowInput::tap(screen->saveButton());
+        QVERIFY(mApp.server.waitForWord("S_ALARM_RING"));
+        QCOMPARE(lastJsonOf(mApp.server, "S_ALARM_RING"),
+                 R"({"ars":[{"enabled":true,"time":"0630","week":"1111100"}],"imei":"860000000000029"})");
     }
 
     // One panel at a time: the time picker sends the weekday sheet and its dim away, and the

@@ -1,8 +1,10 @@
 #include "EditorFixture.h"
 #include "QZTest.h"
+#include "QZ_ClockText.h"
 #include "QZ_SetSilentTimeViewController.h"
 #include "QZ_SilentSperiodTableViewCell.h"
 #include "QZ_SocketSilentTime.h"
+#include "WindowInput.h"
 
 // The silent-period screen against the simulated device server: the daily form on the vq18w,
 // the weekly form on the p3708 (the demo world gives it two weekday periods). The JSON sent is
@@ -12,6 +14,7 @@ class TstSilentTimeScreen : public QObject {
 
     AppOnDemoWorld mApp;
     EditorFixture mEditor;
+    HubFixture mWindow; // a shown key window, for taps through it
     const QString p3708 = QStringLiteral("860000000000029");
     const QString vq18w = QStringLiteral("860000000000045");
 
@@ -42,6 +45,8 @@ private slots:
     void cleanup()
     {
         mEditor.close();
+        mWindow.dropKeyWindow();
+        QZ_Clock::setFixedNow({});
         mApp.tearDown();
     }
 
@@ -172,17 +177,43 @@ private slots:
         QVERIFY(mEditor.isOpen());
     }
 
-    void firstTapWritesThePickersTime()
+    // The picker opens at the tapped time whatever the clock says, and moves to the next time
+    // tapped: closed without a turn, the periods go back as the watch gave them.
+    void aTapLeavesTheSavedTimes_data()
     {
-        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), QTime(9, 45)));
+        QTest::addColumn<QTime>("clock");
+        QTest::newRow("clock minutes before the saved start") << QTime(7, 54);
+        QTest::newRow("clock at midnight") << QTime(0, 0);
+        QTest::newRow("clock at the day's last minute") << QTime(23, 59);
+    }
+    void aTapLeavesTheSavedTimes()
+    {
+        QFETCH(QTime, clock);
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 14), clock));
+        mWindow.showKeyWindow();
         QZ_SetSilentTimeViewController *screen = openOn(p3708, "Q_FORBID_RANGE");
         QVERIFY(screen);
-        screen->cellForRow(1)->mStartBtn()->click();
+        const QString first = screen->mSilentArr().period(0).value("range").toString();
+        const QString second = screen->mSilentArr().period(1).value("range").toString();
+        QCOMPARE(first.left(4), "0800");
+
+        QTRY_VERIFY(screen->cellForRow(0)->mStartBtn()->isVisible()); // the rows are shown once the window has laid them out
+        WindowInput::tap(screen->cellForRow(0)->mStartBtn());
         EditorFixture::finishSlide();
-        QCOMPARE(screen->mSilentArr().period(1).value("range").toString(), "09451630");
-        screen->cellForRow(0)->mStartBtn()->click(); // the panel is open: nothing changes yet
-        QCOMPARE(screen->mSilentArr().period(0).value("muteBg").toString(), "0800");
-        QZ_Clock::setFixedNow({});
+        QVERIFY(screen->timePanel());
+        QCOMPARE(screen->timePanel()->time(), QTime(8, 0));
+        QCOMPARE(screen->mSilentArr().period(0).value("range").toString(), first);
+        QTRY_VERIFY(screen->cellForRow(1)->mEndBtn()->isVisible()); // the rows drawn again
+        WindowInput::tap(screen->cellForRow(1)->mEndBtn());
+        QCOMPARE(screen->timePanel()->time(), QZ_ClockText::timeFromWire(second.mid(4)));
+        QCOMPARE(screen->mSilentArr().period(1).value("range").toString(), second);
+
+        WindowInput::tap(screen->timePanel()->closeButton());
+        EditorFixture::finishSlide();
+        WindowInput::tap(screen->saveButton());
+        QVERIFY(mApp.server.waitForWord("S_FORBID_RANGE"));
+        const QString sent = lastJsonOf(mApp.server, "S_FORBID_RANGE");
+        QVERIFY2(sent.contains(first) && sent.contains(second), qPrintable(sent));
     }
 };
 

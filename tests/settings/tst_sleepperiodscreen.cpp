@@ -54,7 +54,9 @@ private slots:
         QCOMPARE(screen->mStartTimeBtn()->text(), "22:00");
         screen->mStartTimeBtn()->click();
         EditorFixture::finishSlide();
-        QCOMPARE(screen->mStartTimeBtn()->text(), "23:00");
+        // The picker opens at the saved time, not at the clock's.
+        QCOMPARE(screen->mStartTimeBtn()->text(), "22:00");
+        EditorFixture::turn(screen->timePanel(), QTime(23, 0));
         screen->mEndTimeBtn()->click();
         EditorFixture::turn(screen->timePanel(), QTime(7, 0));
         screen->saveButton()->click();

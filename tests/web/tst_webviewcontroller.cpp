@@ -83,22 +83,23 @@ private slots:
     void bundledText_data()
     {
         QTest::addColumn<QString>("file");
-        QTest::addColumn<bool>("hasText");
-        QTest::newRow("shipped agreement") << "protocol_en.txt" << true;
-        QTest::newRow("missing file") << "nothing_here.txt" << false;
-        QTest::newRow("path out of the bundle") << "../bundle/protocol_en.txt" << false;
-        QTest::newRow("absolute path") << "/etc/hostname" << false;
+        QTest::addColumn<QString>("firstLine");
+        QTest::newRow("shipped English agreement") << "protocol_en.txt" << "Luvetra Watch User Agreement";
+        QTest::newRow("shipped Chinese agreement") << "protocol_zh.txt" << "露维塔手表用户协议";
+        QTest::newRow("missing file") << "nothing_here.txt" << "";
+        QTest::newRow("path out of the bundle") << "../bundle/protocol_en.txt" << "";
+        QTest::newRow("absolute path") << "/etc/hostname" << "";
     }
     void bundledText()
     {
         QFETCH(QString, file);
-        QFETCH(bool, hasText);
+        QFETCH(QString, firstLine);
         WebScreenFixture fixture;
         auto *screen = fixture.push({{}, QStringLiteral("用户协议"), 0, file});
         QVERIFY(!screen->mWebview());
         QVERIFY(screen->mTextview());
         QVERIFY(screen->mTextview()->isReadOnly());
-        QCOMPARE(screen->mTextview()->toPlainText().startsWith(QLatin1String("Luvetra Watch User Agreement")), hasText);
+        QCOMPARE(screen->mTextview()->toPlainText().section(QLatin1Char('\n'), 0, 0), firstLine);
     }
 
     // The bundled text is a phone page: no scroll bar drawn, and it moves under a finger and a

@@ -8,10 +8,16 @@ QZ_WebPage QZ_WebPage::userAgreement()
     QZ_WebPage page;
     page.title = QZ_Localizable::text("用户协议");
     if (QZ_SystemConfig::shareSystemConfig()->isOverseaType())
-        page.localFile = QStringLiteral("protocol_en.txt");
+        page.localFile = agreementText();
     else
         page.newsPage = QStringLiteral("user_protocol.html");
     return page;
+}
+
+QString QZ_WebPage::agreementText()
+{
+    return QZ_Localizable::currentLanguage() == QLatin1String("en") ? QStringLiteral("protocol_en.txt")
+                                                                    : QStringLiteral("protocol_zh.txt");
 }
 
 QZ_ScreenFactoryTable &QZ_ScreenFactoryTable::shared()

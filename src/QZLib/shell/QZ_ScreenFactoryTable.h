@@ -21,8 +21,10 @@ struct QZ_WebPage {
     QString newsPage{};
 
     // The user agreement, as registration and the about screen open it: the application's own
-    // English text abroad, the news host's page at home.
+    // text abroad, the news host's page at home.
     static QZ_WebPage userAgreement();
+    // The application's own agreement text in the language the application shows.
+    static QString agreementText();
 };
 
 // The screens the facade opens, registered by the features at start-up, so the core never

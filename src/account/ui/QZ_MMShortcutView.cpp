@@ -106,7 +106,7 @@ void QZ_MMShortcutView::btnAction(QZ_ShortcutButton *button)
     }
     QZ_StoryToy *toy = QZ_StoryToy::installed();
     if (needsConnectedToy(id) && !(toy && toy->isConnectBT())) {
-        QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QStringLiteral("请先连接故事机!"),
+        QZ_Notifier::instance().showAlert(QZ_Localizable::text("温馨提示"), QZ_Localizable::text("请先连接故事机!"),
                                           {QZ_Localizable::text("确定")});
         return;
     }

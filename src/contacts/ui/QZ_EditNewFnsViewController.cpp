@@ -38,9 +38,9 @@ constexpr int kBottomHeight = 420;
 constexpr int kMarkInset = 5;
 constexpr int kMarkSide = 24; // a badge in the head's corner, not a cover over it
 
-QLabel *entryTitleLabel(const char *key, const QRect &frame, QWidget *parent)
+QLabel *entryTitleLabel(const QString &text, const QRect &frame, QWidget *parent)
 {
-    auto *label = new QLabel(QZ_Localizable::text(key), parent);
+    auto *label = new QLabel(text, parent);
     label->setGeometry(frame);
     label->setFont(QZ_ViewStyle::systemFont(14));
     label->setStyleSheet(QStringLiteral("color: %1;").arg(kTextGrey.name()));
@@ -126,14 +126,16 @@ void QZ_EditNewFnsViewController::initViewElements()
     const QString fieldStyle = QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }").arg(kTextGrey.name());
     // The captions' column is as wide as the wider caption needs, in any language.
     const QFontMetrics captionMetrics(QZ_ViewStyle::systemFont(14));
-    const int titleWidth = std::max({kEntryTitleWidth, captionMetrics.horizontalAdvance(QZ_Localizable::text("联系人")) + 8,
-                                     captionMetrics.horizontalAdvance(QZ_Localizable::text("电话号码")) + 8});
-    entryTitleLabel("联系人", QRect(15, 0, titleWidth, kEntryFieldRow), mTopView);
+    const QString nameCaption = QZ_Localizable::text("联系人", "name field");
+    const QString phoneCaption = QZ_Localizable::text("电话号码");
+    const int titleWidth = std::max({kEntryTitleWidth, captionMetrics.horizontalAdvance(nameCaption) + 8,
+                                     captionMetrics.horizontalAdvance(phoneCaption) + 8});
+    entryTitleLabel(nameCaption, QRect(15, 0, titleWidth, kEntryFieldRow), mTopView);
     mNameField_ = new QLineEdit(mTopView);
     mNameField_->setObjectName(QStringLiteral("mNameField"));
     mNameField_->setGeometry(15 + titleWidth, 0, width - titleWidth - 30, kEntryFieldRow);
     entrySepline(QRect(15, kEntryFieldRow, width - 30, 1), mTopView);
-    entryTitleLabel("电话号码", QRect(15, kEntryFieldRow + 1, titleWidth, kEntryFieldRow), mTopView);
+    entryTitleLabel(phoneCaption, QRect(15, kEntryFieldRow + 1, titleWidth, kEntryFieldRow), mTopView);
     mPhoneField_ = new QLineEdit(mTopView);
     mPhoneField_->setObjectName(QStringLiteral("mPhoneField"));
     mPhoneField_->setGeometry(15 + titleWidth, kEntryFieldRow + 1, width - titleWidth - 30, kEntryFieldRow);
@@ -154,7 +156,7 @@ void QZ_EditNewFnsViewController::initViewElements()
     mBottomView->setAttribute(Qt::WA_StyledBackground);
     mBottomView->setStyleSheet(QStringLiteral("#mBottomView { background: white; }"));
     mBottomView->setGeometry(0, mTopView->geometry().bottom() + 1 + kEntryPanelTop, width, kBottomHeight);
-    entryTitleLabel("联系人头像", QRect(15, 0, width - 30, kEntryHeadTitleHeight), mBottomView);
+    entryTitleLabel(QZ_Localizable::text("联系人头像"), QRect(15, 0, width - 30, kEntryHeadTitleHeight), mBottomView);
     mBottomSepline = entrySepline(QRect(0, kEntryHeadTitleHeight, width, 1), mBottomView);
     mTotalView->resize(width, mBottomView->geometry().bottom() + 1);
 }

@@ -64,7 +64,8 @@ void QZ_NewHomeSchoolNotifyListPageViewController::buildTable()
             cell->setObjectName(QStringLiteral("HomeSchoolNotifyListPageTableView"));
             cell->move(0, y);
             cell->titleLabel()->setText(wearName);
-            cell->setContentText(qzFillFormat(QStringLiteral("%@ %@"),
+            // The time set off from the reminder as the language writes it, not read as part of its sentence.
+            cell->setContentText(qzFillFormat(QZ_Localizable::text("%@ %@", "reminder, then its time"),
                                               {group.at(i).msg, qzHomeSchoolEventTime(group.at(i).event, "HH:mm")}));
             cell->separateLineImageView()->setVisible(i + 1 < group.size());
             rows << cell;

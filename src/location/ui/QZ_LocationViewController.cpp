@@ -113,7 +113,7 @@ void QZ_LocationViewController::judgeLocationManager()
     if (phone && phone->canLocate())
         return;
     QZ_Notifier::instance().showAlert(QZ_Localizable::text("无法定位手机"),
-                                      QZ_Localizable::text("请在iPhone的“设置-隐私-位置”选项中，允许尼博斯访问你当前的位置"),
+                                      QZ_Localizable::text("请在本机的隐私设置中允许尼博斯访问你当前的位置"),
                                       {QZ_Localizable::text("确定")});
 }
 

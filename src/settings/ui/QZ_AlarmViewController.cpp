@@ -116,10 +116,14 @@ void QZ_AlarmViewController::modifySwithAction(int row, bool on)
 void QZ_AlarmViewController::setNewAlarmAction(int tag)
 {
     mSelectTimeTag = tag;
-    if (isTimePanelOpen())
+    // The picker starts at the alarm's own time: the tap alone leaves the alarm as it was.
+    const int row = tag < kTimeTagBase ? 0 : tag - kTimeTagBase;
+    const QTime edited = QZ_ClockText::timeFromWire(mSetArr_.alarm(row).value(QStringLiteral("time")).toString());
+    if (isTimePanelOpen()) {
+        timePanel()->setTime(edited);
         return;
-    // The picker is never set from the alarm: it shows the time last picked.
-    QZ_PickerPanel *panel = openTimePanel(lastPickedTime(), [this] { datePickerValueChanged(); });
+    }
+    QZ_PickerPanel *panel = openTimePanel(edited, [this] { datePickerValueChanged(); });
     connect(panel, &QZ_PickerPanel::slideUpFinished, this, &QZ_AlarmViewController::datePickerValueChanged);
 }
 

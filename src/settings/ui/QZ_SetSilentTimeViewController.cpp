@@ -183,10 +183,15 @@ void QZ_SetSilentTimeViewController::setNewPeriodAction(int tag)
     if (isDeleteMode())
         return;
     mSelectTimeTag = tag;
-    if (isTimePanelOpen())
+    // The picker starts at the tapped time itself: the tap alone leaves the period as it was.
+    const bool end = tag >= kEndTagBase;
+    const QVariantMap period = mSilentArr_.period(tag - (end ? kEndTagBase : kStartTagBase));
+    const QTime edited = QZ_ClockText::timeFromWire(period.value(end ? QStringLiteral("muteEd") : QStringLiteral("muteBg")).toString());
+    if (isTimePanelOpen()) {
+        timePanel()->setTime(edited);
         return;
-    // The picker is never set from the period: it shows the time last picked.
-    QZ_PickerPanel *panel = openTimePanel(lastPickedTime(), [this] { datePickerValueChanged(); });
+    }
+    QZ_PickerPanel *panel = openTimePanel(edited, [this] { datePickerValueChanged(); });
     connect(panel, &QZ_PickerPanel::slideUpFinished, this, &QZ_SetSilentTimeViewController::datePickerValueChanged);
 }
 

@@ -134,9 +134,13 @@ void QZ_SetSleepPeriodViewController::viewWillDisappear()
 void QZ_SetSleepPeriodViewController::openDateAction(bool startButton)
 {
     mStartFlag = startButton;
-    if (isTimePanelOpen())
+    // The picker starts at the button's own time: the tap alone leaves the period as it was.
+    const QTime edited = QTime::fromString((startButton ? mStartTimeBtn_ : mEndTimeBtn_)->text(), QStringLiteral("HH:mm"));
+    if (isTimePanelOpen()) {
+        timePanel()->setTime(edited);
         return;
-    QZ_PickerPanel *panel = openTimePanel(lastPickedTime(), [this] { datePickerValueChanged(); });
+    }
+    QZ_PickerPanel *panel = openTimePanel(edited, [this] { datePickerValueChanged(); });
     connect(panel, &QZ_PickerPanel::slideUpFinished, this, &QZ_SetSleepPeriodViewController::datePickerValueChanged);
 }
 

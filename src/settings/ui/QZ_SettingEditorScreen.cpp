@@ -1,7 +1,6 @@
 #include "QZ_SettingEditorScreen.h"
 
 #include "GVXMedicationRemindActionSheetView.h"
-#include "QZ_Clock.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -96,11 +95,6 @@ QPushButton *QZ_SettingEditorScreen::createAddButton(std::function<void()> actio
     return button;
 }
 
-QTime QZ_SettingEditorScreen::lastPickedTime() const
-{
-    return mLastPicked.isValid() ? mLastPicked : QZ_Clock::now().time();
-}
-
 QZ_PickerPanel *QZ_SettingEditorScreen::openTimePanel(const QTime &start, std::function<void()> picked, bool dimmed)
 {
     if (isTimePanelOpen())
@@ -121,11 +115,7 @@ QZ_PickerPanel *QZ_SettingEditorScreen::openTimePanel(const QTime &start, std::f
         mTimePanel->setCloseButton(QStringLiteral("qzlisten_delete.png"));
     }
     mTimePanel->setTime(start);
-    mLastPicked = start;
-    connect(mTimePanel, &QZ_PickerPanel::valueChanged, this, [this, picked = std::move(picked)] {
-        mLastPicked = mTimePanel->time();
-        picked();
-    });
+    connect(mTimePanel, &QZ_PickerPanel::valueChanged, this, std::move(picked));
     connect(mTimePanel, &QZ_PickerPanel::closeRequested, this, &QZ_SettingEditorScreen::closeTimePanel);
     mTimePanel->show();
     mTimePanel->slideUp();

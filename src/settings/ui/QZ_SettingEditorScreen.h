@@ -48,8 +48,6 @@ protected:
     // A dimmed panel fills the screen's view over a white picker and closes on a tap above it;
     // the plain one is the picker alone, light beige, with its close button.
     QZ_PickerPanel *openTimePanel(const QTime &start, std::function<void()> picked, bool dimmed = false);
-    // The time the panel last showed: the current time until something was picked.
-    QTime lastPickedTime() const;
     // Slides the panel down and drops it once it is below the visible area.
     void closeTimePanel();
     bool isTimePanelOpen() const;
@@ -66,7 +64,6 @@ private:
     QPushButton *mSaveButton = nullptr;
     QPointer<QZ_PickerPanel> mTimePanel;
     bool mClosingPanel = false;
-    QTime mLastPicked;
     QPointer<GVXMedicationRemindActionSheetView> mSelectRepeatView_;
     std::function<void(const QString &mask)> mWeekChosen;
 };

@@ -60,7 +60,7 @@ GVXCustomActionSheetView::GVXCustomActionSheetView(const QRect &frame, QWidget *
     mCancelButton->setObjectName(QStringLiteral("cancelButton"));
     mCancelButton->setGeometry(0, 0, 50, kTitleBarHeight);
     connect(mCancelButton, &QPushButton::clicked, this, [this] { cancelButtonAction(); });
-    mAddButton = barButton(QZ_Localizable::text("添加"), QStringLiteral("padding-left: 10px;"), mTitleView);
+    mAddButton = barButton(QZ_Localizable::text("添加", "ends a choice"), QStringLiteral("padding-left: 10px;"), mTitleView);
     mAddButton->setObjectName(QStringLiteral("addButton"));
     mAddButton->setGeometry(barWidth - 50, 0, 50, kTitleBarHeight);
     connect(mAddButton, &QPushButton::clicked, this, [this] { addButtonAction(); });

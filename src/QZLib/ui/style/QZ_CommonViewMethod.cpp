@@ -131,7 +131,7 @@ bool QZ_CommonViewMethod::judgeHasAuthForAlbum(bool showAdvice)
         return true;
     if (status == Restricted || status == Denied) {
         if (showAdvice)
-            ::showAdvice("请在【设置->隐私->相册】中允许\"露维塔\"访问相册");
+            ::showAdvice("请在本机的隐私设置中允许\"露维塔\"访问相册");
     }
     return false;
 }
@@ -142,7 +142,7 @@ bool QZ_CommonViewMethod::judgeHasAuthForCamera(bool showAdvice)
     if (status == Authorized || status == NotDetermined)
         return true;
     if (showAdvice)
-        ::showAdvice("请在【设置->隐私->相机】中允许\"露维塔\"访问相机");
+        ::showAdvice("请在本机的隐私设置中允许\"露维塔\"访问相机");
     return false;
 }
 
