@@ -212,11 +212,13 @@ private slots:
         QCOMPARE(mFixture.vq71State(), 0);
     }
 
-    // A watch that comes back at another address is linked there once the old address is given
-    // up: after "关闭", after a start that found nothing at the old address, after a logout.
+    // A watch that comes back at another address is linked there at the first start once the old
+    // address is given up: by the engine after its last attempt, after "关闭", after a start that
+    // found nothing at the old address, after a logout.
     void watchAtANewAddressIsLinkedAgain_data()
     {
         QTest::addColumn<QStringList>("between");
+        QTest::newRow("right after the engine gave up") << QStringList{"state 0"};
         QTest::newRow("after 关闭") << QStringList{"stop"};
         QTest::newRow("after a start that timed out") << QStringList{"start=1", "wait 5000", "state 0"};
         QTest::newRow("after a logout") << QStringList{"logout", "login"};
