@@ -462,6 +462,8 @@ void QZ_BlueToothEngine::oneDeviceDisconnect(const QString &name)
 {
     updateOneDeviceWithConnectStatus(name, 0);
     withdrawRequests(name);
+    // Not found where it was linked last: the next start takes it wherever it advertises.
+    mLinkedAddress.remove(name);
     QZ_AlertEnigne::shareQZAlert()->announceWatchEvent(aboutWatch(name, "手表连接断开", true),
                                                        QZ_AlertEnigne::Sound::Alarm);
     postBlueNoitfication();

@@ -199,16 +199,17 @@ void QZ_WatchAutoDFUManager::resetBootLoader()
                           QZ_LegacyDfuClient::request(QZ_LegacyDfuClient::ResetSystem));
 }
 
-// A watch or boot loader that stopped answering ends the run as a lost link does.
+// A watch or boot loader that never linked ends the run as a failed connection does; one that
+// stopped answering, as a lost link does.
 void QZ_WatchAutoDFUManager::stepTimedOut()
 {
     resetBootLoader();
-    onError(QZ_Localizable::text("蓝牙连接断开"));
+    onError(QZ_Localizable::text(mConnected ? "蓝牙连接断开" : "蓝牙连接失败"));
 }
 
 void QZ_WatchAutoDFUManager::restartStepTimer()
 {
-    if (mModel == WithBootLoader || mModel == VersionConnected)
+    if (mModel == WithApplication || mModel == WithBootLoader || mModel == VersionConnected)
         mStepTimer.start(kStepMsecs);
 }
 
@@ -254,6 +255,7 @@ void QZ_WatchAutoDFUManager::discovered(const QZ_BleAdvertisement &advertisement
 void QZ_WatchAutoDFUManager::take(const QZ_BleAdvertisement &advertisement, State next)
 {
     mPeripheral = advertisement.peripheral;
+    mConnected = false;
     mModel = next;
     mScanTimer.stop();
     mBluetooth->stopScan();
@@ -265,6 +267,7 @@ void QZ_WatchAutoDFUManager::connected(QZ_BlePeripheral peripheral)
 {
     if (peripheral != mPeripheral || (mModel != WithBootLoader && mModel != VersionConnected && mModel != WithApplication))
         return;
+    mConnected = true;
     restartStepTimer();
     mBluetooth->discoverServices(peripheral);
 }
@@ -325,6 +328,7 @@ void QZ_WatchAutoDFUManager::characteristicsDiscovered(QZ_BlePeripheral peripher
     if (mModel == WithApplication) {
         mBluetooth->writeChar(peripheral, kUartService, kUartRx, rebootCommand(mWatchImei));
         mFeedbackTimer.start(kFeedbackMsecs);
+        mStepTimer.stop(); // the feedback timer ends the run from the command on
     } else {
         mBluetooth->writeChar(peripheral, kUartService, kUartRx, QByteArrayLiteral("@getinfo@"));
     }

@@ -33,7 +33,8 @@ public:
     };
     static constexpr qint64 kScanMsecs = 10000;
     static constexpr qint64 kFeedbackMsecs = 3000;
-    // How long a linked watch or boot loader may stay silent before the run ends.
+    // How long a watch or boot loader, once seen, may take to link, to show its services or to
+    // answer before the run ends.
     static constexpr qint64 kStepMsecs = 10000;
     static inline const QString kUartService = QStringLiteral("6E400001-B5A3-F393-E0A9-E50E24DCCA9E");
     static inline const QString kUartRx = QStringLiteral("6E400002-B5A3-F393-E0A9-E50E24DCCA9E");
@@ -114,6 +115,7 @@ private:
     QString mImageDigest;
     QByteArray mImage;
     QZ_BlePeripheral mPeripheral = 0;
+    bool mConnected = false; // the peripheral of the run linked
     GVXBluetoothManager *mBluetooth = nullptr;
     std::unique_ptr<QZ_LegacyDfuClient> mDfuRequests;
     QZ_Timer mScanTimer;

@@ -47,6 +47,20 @@ void QZ_FenceStroke::clear()
     mSelfCrossing = false;
 }
 
+bool QZ_FenceStroke::enclosesArea(const QList<QPointF> &outline)
+{
+    double twiceArea = 0;
+    double perimeter = 0;
+    for (qsizetype i = 0; i < outline.size(); ++i) {
+        const QPointF &from = outline.at(i);
+        const QPointF &to = outline.at((i + 1) % outline.size());
+        twiceArea += from.x() * to.y() - to.x() * from.y();
+        perimeter += QLineF(from, to).length();
+    }
+    // Written so that NaN from a hostile point encloses nothing too.
+    return std::abs(twiceArea) >= kMinMeanWidth * perimeter && perimeter > 0;
+}
+
 int QZ_FenceStroke::side(const QPointF &p0, const QPointF &p1, const QPointF &p2)
 {
     const double cross = (p0.x() - p2.x()) * (p1.y() - p2.y()) - (p0.y() - p2.y()) * (p1.x() - p2.x());

@@ -5,12 +5,16 @@
 
 // The path of one finger drawing a fence, in view points: points at least 10 apart, never
 // crossing itself, closed into an outline when the finger runs into the path or lifts. An outline
-// is usable with at least three points and a closing segment that crosses none of the others, so
-// a tap, a stroke that doubles back and a bow-tie are refused rather than saved.
+// is usable with at least three points, a closing segment that crosses none of the others and an
+// area inside, so a tap, a stroke that doubles back, a bow-tie and a stroke out and back along one
+// line are refused rather than saved.
 class QZ_FenceStroke {
 public:
     static constexpr double kMinSpacing = 10;
     static constexpr int kMinOutlinePoints = 3;
+    // An outline narrower than this on average (twice its area over its perimeter) encloses
+    // nothing: its points lie on one line, within the drawing's precision.
+    static constexpr double kMinMeanWidth = 1;
 
     enum class Move {
         Ignored, // too close, back onto the point before the last, no stroke, or already closed
@@ -29,7 +33,13 @@ public:
 
     const QList<QPointF> &points() const { return mPoints; }
     bool isClosed() const { return mClosed; }
-    bool isUsable() const { return mClosed && !mSelfCrossing && mPoints.size() >= kMinOutlinePoints; }
+    bool isUsable() const
+    {
+        return mClosed && !mSelfCrossing && mPoints.size() >= kMinOutlinePoints && enclosesArea(mPoints);
+    }
+
+    // The outline, closed from its last point to its first, is wider on average than kMinMeanWidth.
+    static bool enclosesArea(const QList<QPointF> &outline);
 
     // -1, 0 or 1: the side of the line p0–p1 that p2 lies on; a cross product under one square
     // point in size counts as on the line.

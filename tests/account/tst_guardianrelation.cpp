@@ -4,11 +4,13 @@
 #include "QZ_GuardianRelationSection.h"
 #include "QZ_GuardianInfoViewController.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SelectRelationViewController.h"
 #include "QZ_SocketObject.h"
 #include "QZ_Timing.h"
+#include "WindowInput.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -162,6 +164,38 @@ private slots:
         picker->saveAction();
         QCOMPARE(answeredNumber, 8);
         QCOMPARE(answeredTitle, answered);
+    }
+
+    // In English the unnamed custom slots are "Custom1" to "Custom3", longer than the typing limit:
+    // picked and saved through the window, such a slot answers its name whole.
+    void englishUnnamedCustomSlotAnswersItsWholeName_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("relation 7") << 7 << "Custom1";
+        QTest::newRow("relation 8") << 8 << "Custom2";
+    }
+    void englishUnnamedCustomSlotAnswersItsWholeName()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, name);
+        QZ_Localizable::useLanguage(QStringLiteral("en"));
+        auto *picker = new QZ_SelectRelationViewController;
+        picker->setMImeiStr(kVq71Record.value("imei").toString());
+        picker->setMPreInfoDic(kVq71Record);
+        int answeredNumber = 0;
+        QString answeredTitle;
+        picker->setMDelegate([&](int answered, const QString &title) {
+            answeredNumber = answered;
+            answeredTitle = title;
+        });
+        (new QZ_NavigationController(picker))->presentIn(mWindow.get());
+        QZ_Timing::advance(QZ_SelectRelationViewController::kEditDelayMsecs);
+        QCOMPARE(picker->customField(number)->placeholderText(), name);
+        WindowInput::tap(picker->relationButton(number));
+        WindowInput::tap(picker->rightBarItems().constFirst());
+        QCOMPARE(answeredNumber, number);
+        QCOMPARE(answeredTitle, name);
     }
 
     void addContactAnswers_data()

@@ -212,13 +212,17 @@ private slots:
         QCOMPARE(mFixture.vq71State(), 0);
     }
 
-    // A watch that comes back at another address is linked there once the old address is given
-    // up: after "关闭", after a start that found nothing at the old address, after a logout.
+    // A watch that went away and came back at another address is linked there at the first start
+    // once the old address is given up: by the engine after its last attempt, by "关闭" while it
+    // searches, by a start that found nothing at the old address (after Bluetooth was off), by a
+    // logout.
     void watchAtANewAddressIsLinkedAgain_data()
     {
         QTest::addColumn<QStringList>("between");
+        QTest::newRow("right after the engine gave up") << QStringList{"wait 200000", "state 0"};
         QTest::newRow("after 关闭") << QStringList{"stop"};
-        QTest::newRow("after a start that timed out") << QStringList{"start=1", "wait 5000", "state 0"};
+        QTest::newRow("after a start that timed out")
+            << QStringList{"adapter off", "adapter on", "start=1", "wait 5000", "state 0"};
         QTest::newRow("after a logout") << QStringList{"logout", "login"};
     }
     void watchAtANewAddressIsLinkedAgain()
@@ -234,7 +238,6 @@ private slots:
         moved.connectDelayMsecs = 100;
         runStep("away");
         mFixture.world->addPeripheral(moved);
-        QZ_Timing::advance(200000); // given up on the old address
         for (const QString &step : std::as_const(between))
             runStep(step);
         runStep("start=1");

@@ -255,6 +255,45 @@ private slots:
         QVERIFY(!mFixture.world->isLinked(DfuFixture::bootAddress));
     }
 
+    // A watch that is seen but never links, or links and never shows its services, ends the run
+    // within the step time of its last sign: nothing written to it, no link or request left.
+    void stuckWatchEndsTheRunInTime_data()
+    {
+        QTest::addColumn<bool>("versionQuery");
+        QTest::addColumn<qint64>("connectDelay");
+        QTest::addColumn<bool>("answersDiscovery");
+        QTest::addColumn<QString>("error");
+        const qint64 never = 24ll * 3600 * 1000;
+        QTest::newRow("update: never links") << false << never << true << "蓝牙连接失败";
+        QTest::newRow("update: links, never shows its services") << false << qint64(300) << false << "蓝牙连接断开";
+        QTest::newRow("version query: never links") << true << never << true << "蓝牙连接失败";
+    }
+    void stuckWatchEndsTheRunInTime()
+    {
+        QFETCH(bool, versionQuery);
+        QFETCH(qint64, connectDelay);
+        QFETCH(bool, answersDiscovery);
+        QFETCH(QString, error);
+        QVERIFY(mFixture.setUp(1000, {}, [&](QZ_ScriptedWatchApplication::Script &script) {
+            script.connectDelayMsecs = connectDelay;
+            script.answersServiceDiscovery = answersDiscovery;
+        }));
+        if (versionQuery)
+            mFixture.manager->getDeviceVersion();
+        else
+            mFixture.manager->startUpgrade();
+        const int looking = versionQuery ? QZ_WatchAutoDFUManager::VersionLooking : QZ_WatchAutoDFUManager::UpgradeLooking;
+        QVERIFY(DfuFixture::runUntil([this, looking] { return state() != looking; }));
+        const qint64 seen = QZ_Clock::currentMSecsSinceEpoch();
+        QVERIFY(DfuFixture::runUntil([this] { return !mFixture.errors().isEmpty(); }, 60000));
+        const qint64 lastSign = seen + (answersDiscovery ? 0 : connectDelay);
+        QVERIFY(QZ_Clock::currentMSecsSinceEpoch() - lastSign <= QZ_WatchAutoDFUManager::kStepMsecs + 20);
+        QCOMPARE(mFixture.errors(), QStringList{"error:" + error});
+        QCOMPARE(state(), 1002);
+        QVERIFY(watchWrites().isEmpty());
+        QVERIFY(!mFixture.world->isLinked(DfuFixture::watchAddress));
+    }
+
     // Once the watch was seen, a boot loader elsewhere on the air is never sent our image.
     void foreignBootLoaderIsIgnored()
     {

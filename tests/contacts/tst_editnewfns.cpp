@@ -176,6 +176,42 @@ private slots:
         QCOMPARE(sent.at(1).toMap().value("name").toString(), relation);
     }
 
+    // In English a custom head fills in "Custom1", longer than the typing limit: the guardian can
+    // type after it and shorten it a character at a time; the limit counts what is typed only.
+    void englishFilledInNameIsEditable_data()
+    {
+        QTest::addColumn<QString>("keys"); // typed at the end of the name; "\b" is a Backspace
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("typed after") << "xy" << "Custom1xy";
+        QTest::newRow("one Backspace removes one character") << "\b" << "Custom";
+        QTest::newRow("shortened and numbered again") << "\b2" << "Custom2";
+        QTest::newRow("four characters typed after, not five") << "abcde" << "Custom1abcd";
+        QTest::newRow("erased and typed afresh: four characters") << QString(7, QLatin1Char('\b')) + "Aunties" << "Aunt";
+    }
+    void englishFilledInNameIsEditable()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, shown);
+        QZ_Localizable::useLanguage(QStringLiteral("en"));
+        QZ_EditNewFnsViewController *editor = edit({}, 0);
+        QVERIFY(editor);
+        tapHead(editor, 6);
+        QCOMPARE(editor->mNameField()->text(), QString("Custom1"));
+        WindowInput::tap(editor->mNameField());
+        QWindow *window = QZ_KeyWindow::window()->windowHandle();
+        QTest::keyClick(window, Qt::Key_End);
+        for (QChar key : keys) {
+            if (key == QLatin1Char('\b'))
+                QTest::keyClick(window, Qt::Key_Backspace);
+            else
+                QTest::keyClick(window, key.toLatin1());
+        }
+        QCOMPARE(editor->mNameField()->text(), shown);
+        retype(editor->mPhoneField(), "13911112222");
+        FamilyNumbersFixture::tapSave(editor);
+        QCOMPARE(list->mTotalFnsArr().last().toMap().value("name").toString(), shown);
+    }
+
     void typingLimits_data()
     {
         QTest::addColumn<bool>("nameField");

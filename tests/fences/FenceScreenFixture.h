@@ -68,14 +68,17 @@ struct FenceScreenFixture {
     // A square drawn on the veil with the mouse, about the middle of the map.
     void drawSquare(int side = 120)
     {
+        draw({{120, 150}, {120 + side, 150}, {120 + side, 150 + side}, {120, 150 + side}});
+    }
+    // One mouse stroke through these points of the veil.
+    void draw(const QList<QPoint> &stroke)
+    {
         QZ_AreaAlertDrawView *veil = screen->mDrawView();
         QWindow *window = veil->window()->windowHandle();
-        const QPoint origin = veil->mapTo(veil->window(), QPoint(120, 150));
-        const QList<QPoint> corners{{0, 0}, {side, 0}, {side, side}, {0, side}};
-        QTest::mousePress(window, Qt::LeftButton, {}, origin);
-        for (const QPoint &corner : corners.mid(1))
-            QTest::mouseMove(window, origin + corner);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, origin + corners.last());
+        QTest::mousePress(window, Qt::LeftButton, {}, veil->mapTo(veil->window(), stroke.first()));
+        for (const QPoint &point : stroke.mid(1))
+            QTest::mouseMove(window, veil->mapTo(veil->window(), point));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, veil->mapTo(veil->window(), stroke.last()));
     }
     void tapEditButton() { WindowInput::tap(screen->editBtn()); }
     QZ_AreaAlertName *namePopUp() const { return QZ_KeyWindow::window()->findChild<QZ_AreaAlertName *>(); }

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
+#include <limits>
 #include <memory>
 
 using Stroke = QList<QPoint>;
@@ -87,6 +88,17 @@ private slots:
         QTest::newRow("running into the path leaves a bow-tie: refused")
             << Stroke{{0, 200}, {100, 300}, {100, 100}, {300, 100}, {150, 250}, {300, 250}, {50, 200}} << false
             << Points{{100, 100}, {300, 100}, {150, 250}, {300, 250}};
+        // Three points on one line close at release with no segment to cross, and enclose nothing.
+        QTest::newRow("out and back along one line: refused")
+            << Stroke{{100, 200}, {250, 200}, {150, 200}} << false << Points{{100, 200}, {250, 200}, {150, 200}};
+        QTest::newRow("folded back onto its last segment: refused")
+            << Stroke{{100, 100}, {200, 200}, {120, 120}} << false << Points{{100, 100}, {200, 200}, {120, 120}};
+        QTest::newRow("a sliver under a point wide: refused")
+            << Stroke{{100, 200}, {250, 200}, {150, 201}} << false << Points{{100, 200}, {250, 200}, {150, 201}};
+        // A slow drag along a straight edge leaves points on their neighbours' segment: a fence still.
+        QTest::newRow("points along a straight edge are kept")
+            << Stroke{{100, 100}, {150, 100}, {200, 100}, {200, 200}, {100, 200}} << true
+            << Points{{100, 100}, {150, 100}, {200, 100}, {200, 200}, {100, 200}};
         QTest::newRow("a closing segment crossing a middle segment")
             << Stroke{{100, 120}, {150, 200}, {200, 100}, {250, 200}, {300, 120}} << false
             << Points{{100, 120}, {150, 200}, {200, 100}, {250, 200}, {300, 120}};
@@ -145,6 +157,27 @@ private slots:
         QCOMPARE(mView->bitmap().size(), QSize(375, 600) * mView->devicePixelRatioF());
         // The outline is drawn again on the new bitmap, closing side included.
         QCOMPARE(mView->bitmap().pixelColor((QPointF(100, 150) * mView->devicePixelRatioF()).toPoint()), QColor(9, 148, 255));
+    }
+
+    void enclosesArea_data()
+    {
+        QTest::addColumn<Points>("outline");
+        QTest::addColumn<bool>("encloses");
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("a triangle") << Points{{100, 100}, {200, 100}, {150, 180}} << true;
+        QTest::newRow("a thin triangle, 1.5 points wide on average") << Points{{100, 200}, {250, 200}, {150, 203}} << true;
+        QTest::newRow("three points on one line, the middle one last") << Points{{100, 200}, {250, 200}, {150, 200}} << false;
+        QTest::newRow("a square drawn back and forth along its diagonal")
+            << Points{{100, 100}, {200, 200}, {150, 150}, {120, 120}} << false;
+        QTest::newRow("two points") << Points{{100, 100}, {200, 100}} << false;
+        QTest::newRow("one point") << Points{{100, 100}} << false;
+        QTest::newRow("a point that is no number") << Points{{100, 100}, {200, 100}, {nan, 180}} << false;
+    }
+    void enclosesArea()
+    {
+        QFETCH(Points, outline);
+        QFETCH(bool, encloses);
+        QCOMPARE(QZ_FenceStroke::enclosesArea(outline), encloses);
     }
 
     void sideTest_data()

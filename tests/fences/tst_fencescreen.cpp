@@ -193,6 +193,22 @@ private slots:
         QVERIFY(screen->mOnOffBtn()->isChecked());
     }
 
+    // A stroke out and back along one line encloses nothing: refused at release, nothing to save.
+    void aStrokeWithoutAreaIsRefused()
+    {
+        const QVariantMap before = cachedFence();
+        QZ_AreaAlertViewController *screen = mFence.open(vq71);
+        mFence.tapEditButton();
+        mFence.draw({{100, 200}, {250, 200}, {150, 200}});
+        QCOMPARE(mApp.notifier.textsOfKind("toast"), QStringList{"栅栏错误,请重新划定!"});
+        QVERIFY(screen->mDrawView()->points().isEmpty()); // cleared for the next stroke
+        mFence.tapEditButton();
+        QCOMPARE(mApp.notifier.textsOfKind("toast"), (QStringList{"栅栏错误,请重新划定!", "请画一个报警区域"}));
+        QVERIFY(mFence.namePopUp() == nullptr);
+        QCOMPARE(cachedFence(), before);
+        QCOMPARE(mApp.server.countOf("U_ALERT_AREA"), 0);
+    }
+
     void cancellingARedrawLeavesTheFence()
     {
         const QVariantMap before = cachedFence();

@@ -180,9 +180,11 @@ bool QZ_SelectRelationViewController::eventFilter(QObject *watched, QEvent *even
 
 QString QZ_SelectRelationViewController::nameOf(int number) const
 {
+    // The limit is the typing one: a slot left unnamed answers its own name whole.
     if (QLineEdit *field = customField(number)) {
-        const QString name = field->text().isEmpty() ? field->placeholderText() : field->text();
-        return name.left(QZ_SystemConfig::shareSystemConfig()->getRelationNameMaxLen());
+        if (field->text().isEmpty())
+            return field->placeholderText();
+        return field->text().left(QZ_SystemConfig::shareSystemConfig()->getRelationNameMaxLen());
     }
     return mNameLabels.value(number - 1) ? mNameLabels.value(number - 1)->text() : QString();
 }

@@ -145,10 +145,10 @@ void QZ_EditNewFnsViewController::initViewElements()
         adoptTextField(field);
     }
     mPhoneField_->setInputMethodHints(Qt::ImhDigitsOnly);
-    QZ_TextInputFilter::install(mNameField_, nameMaxLen());
+    mNameFilter = QZ_TextInputFilter::install(mNameField_, nameMaxLen());
     QZ_TextInputFilter::install(mPhoneField_, kPhoneMaxLen, QZ_TextInputFilter::Characters::DigitsOnly);
-    // Only what the guardian types is cut: a relation name the editor fills in stays whole.
-    connect(mNameField_, &QLineEdit::textEdited, this, [this] { QZ_CommonViewMethod::limitInputWithField(nameMaxLen(), mNameField_); });
+    // Only what the guardian types is cut: a name the editor fills in stays whole.
+    connect(mNameField_, &QLineEdit::textEdited, mNameFilter, &QZ_TextInputFilter::limitTyped);
     connect(mPhoneField_, &QLineEdit::textEdited, this, [this] { QZ_CommonViewMethod::limitInputWithField(kPhoneMaxLen, mPhoneField_); });
 
     mBottomView = new QWidget(mTotalView);
@@ -241,7 +241,7 @@ void QZ_EditNewFnsViewController::initContentWithData()
     setHeadEnabled(mSelectHeadIndex_, true);
     moveBorderWithSelectIndex(mSelectHeadIndex_);
     const QString name = entry.value(QStringLiteral("name")).toString();
-    mNameField_->setText(name.isEmpty() ? relationName(mSelectHeadIndex_) : name);
+    mNameFilter->fill(name.isEmpty() ? relationName(mSelectHeadIndex_) : name);
     lockNameUnlessCustom();
     mPhoneField_->setText(entry.value(QStringLiteral("mobile")).toString());
 }
@@ -252,7 +252,7 @@ void QZ_EditNewFnsViewController::selectOneHead(int head)
         return;
     mSelectHeadIndex_ = head;
     moveBorderWithSelectIndex(head);
-    mNameField_->setText(relationName(head));
+    mNameFilter->fill(relationName(head));
     lockNameUnlessCustom();
 }
 

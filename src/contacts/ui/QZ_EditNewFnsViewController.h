@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QZ_TextInputFilter;
 
 // One extended family number: its name, its number and one of nine heads (0-5 a fixed relation
 // held by at most one entry and naming it, 6-8 custom with a typed name). The editor checks the
@@ -74,5 +75,6 @@ private:
     QWidget *mBottomView = nullptr;
     QWidget *mBottomSepline = nullptr;
     QLineEdit *mNameField_ = nullptr;
+    QZ_TextInputFilter *mNameFilter = nullptr; // owned by the field
     QLineEdit *mPhoneField_ = nullptr;
 };

@@ -174,6 +174,8 @@ void QZ_LoopbackBleCentral::discoverServices(QZ_BlePeripheral peripheral)
         });
         return;
     }
+    if (!scripted->answersServiceDiscovery)
+        return;
     const QList<QZ_BleServiceInfo> services = scripted->services;
     later([peripheral, services](QZ_BleCentralDelegate *delegate) {
         delegate->peripheralDidDiscoverServices(peripheral, services, {});

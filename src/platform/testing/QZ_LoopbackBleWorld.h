@@ -34,6 +34,8 @@ struct QZ_ScriptedPeripheral {
     // How late the end of a cancelled link is reported (a radio slow to tear the link down).
     qint64 disconnectReportDelayMsecs = 0;
     bool failsToConnect = false;
+    // False: a discovery of its services is never answered (a radio stack stuck after the link).
+    bool answersServiceDiscovery = true;
     // How long the peripheral stays out of reach when its link is dropped (dropLinks()); 0: it
     // takes no part in a drop.
     qint64 dropsLinkForMsecs = 0;

@@ -12,6 +12,7 @@ QZ_ScriptedWatchApplication::QZ_ScriptedWatchApplication(QZ_LoopbackBleWorld *wo
     peripheral.address = mScript.address;
     peripheral.rssiTimeline = mScript.rssiTimeline;
     peripheral.connectDelayMsecs = mScript.connectDelayMsecs;
+    peripheral.answersServiceDiscovery = mScript.answersServiceDiscovery;
     peripheral.dropsLinkForMsecs = mScript.dropsLinkForMsecs;
     QZ_BleServiceInfo uart{kUartService, {{kUartRx, false, true, false, false}}};
     if (!mScript.withoutTx)

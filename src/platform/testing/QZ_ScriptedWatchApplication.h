@@ -27,6 +27,7 @@ public:
         // How it is on the air, as any scripted peripheral.
         QList<QZ_ScriptedPeripheral::Signal> rssiTimeline;
         qint64 connectDelayMsecs = 300;
+        bool answersServiceDiscovery = true;
         qint64 dropsLinkForMsecs = 0;
     };
 

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 const char *const kMarkedTextProperty = "qz_markedTextPending";
 }
@@ -43,8 +45,38 @@ bool QZ_TextInputFilter::allows(const QString &replacement) const
     state.markedTextPending = isMarkedTextPending(mField);
     const qsizetype location = mField->hasSelectedText() ? mField->selectionStart() : mField->cursorPosition();
     const qsizetype length = mField->hasSelectedText() ? mField->selectedText().size() : 0;
-    return QZ_CommonMethod::canInputNewStringInRangeWithOldStrWithMaxLenWithFiled(replacement, location, length,
-                                                                                  mField->text(), mMaxLen, state);
+    const QString result = QString(mField->text()).replace(location, length, replacement);
+    const qsizetype filledLeft = result.size() - typedLength(result);
+    return QZ_CommonMethod::canInputNewStringInRangeWithOldStrWithMaxLenWithFiled(
+        replacement, location, length, mField->text(), int(mMaxLen + filledLeft), state);
+}
+
+void QZ_TextInputFilter::fill(const QString &text)
+{
+    mFilled = text;
+    mField->setText(text);
+}
+
+void QZ_TextInputFilter::limitTyped()
+{
+    if (isMarkedTextPending(mField))
+        return;
+    const QString text = mField->text();
+    const qsizetype over = typedLength(text) - mMaxLen;
+    if (over > 0)
+        mField->setText(text.left(text.size() - over));
+}
+
+qsizetype QZ_TextInputFilter::typedLength(const QString &text) const
+{
+    const qsizetype common = std::min(text.size(), mFilled.size());
+    qsizetype head = 0;
+    while (head < common && text.at(head) == mFilled.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (head + tail < common && text.at(text.size() - 1 - tail) == mFilled.at(mFilled.size() - 1 - tail))
+        ++tail;
+    return text.size() - head - tail;
 }
 
 bool QZ_TextInputFilter::eventFilter(QObject *watched, QEvent *event)

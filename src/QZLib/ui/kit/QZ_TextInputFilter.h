@@ -21,6 +21,13 @@ public:
 
     QZ_TextInputFilter(QLineEdit *field, int maxLen, Characters characters = Characters::Any);
 
+    // Puts the screen's own text in the field (a relation name, say): the limit counts only what
+    // the user types beside what is left of it, so that it can be typed after and shortened a
+    // character at a time, whatever its length in the language shown.
+    void fill(const QString &text);
+    // Cuts from the end what was typed beyond the limit (not while an input method composes).
+    void limitTyped();
+
     // Would the field accept this text in place of its selection (or at its cursor)?
     bool allows(const QString &replacement) const;
 
@@ -28,7 +35,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The characters of the text that count against the limit: all but what is left of the
+    // filled-in text at its start and its end.
+    qsizetype typedLength(const QString &text) const;
+
     QLineEdit *mField;
     int mMaxLen;
     Characters mCharacters;
+    QString mFilled;
 };
