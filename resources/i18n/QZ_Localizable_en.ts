@@ -3141,6 +3141,14 @@ Please make sure WiFi is on, then choose the fixed WiFi network at or near home.
         <translation>Call failed to start</translation>
     </message>
     <message>
+        <source>此安装已关闭通话声音</source>
+        <translation>Call sound is turned off in this installation</translation>
+    </message>
+    <message>
+        <source>本机的通话声音或画面出了故障</source>
+        <translation>The call&apos;s sound or picture failed here</translation>
+    </message>
+    <message>
         <source>本机没有麦克风和扬声器,通话没有声音</source>
         <translation>No microphone or speaker here: the call has no sound</translation>
     </message>

@@ -300,9 +300,10 @@ void QZ_SignalImCloud::startMedia(Call &call)
     options.audio = sound.input ? QZ_ImMediaCall::AudioSource::Device : QZ_ImMediaCall::AudioSource::Silence;
     options.audioSink = sound.output ? QZ_ImMediaCall::AudioSink::Device : QZ_ImMediaCall::AudioSink::Discard;
     const QZ_ImCall heard = call.call;
-    later([this, heard, sound] {
+    const QZ_ImCallSound carried{sound.input, sound.output, mOptions.silentSound};
+    later([this, heard, carried] {
         if (mCalls.contains(heard.callId))
-            each([&](QZ_ImCloudDelegate *d) { d->imCallSound(heard, sound.input, sound.output); });
+            each([&](QZ_ImCloudDelegate *d) { d->imCallSound(heard, carried); });
     });
     const QHostAddress host(QUrl(mOptions.endpoint).host());
     options.loopbackOnly = host.isLoopback() || QUrl(mOptions.endpoint).host() == QLatin1String("localhost");
@@ -313,6 +314,10 @@ void QZ_SignalImCloud::startMedia(Call &call)
     };
     hooks.soundLevels = [this, callId](float sent, float received) {
         each([&](QZ_ImCloudDelegate *d) { d->imCallSoundLevels(callId, sent, received); });
+    };
+    hooks.failed = [this, heard] {
+        if (mCalls.contains(heard.callId))
+            each([&](QZ_ImCloudDelegate *d) { d->imCallMediaFailed(heard); });
     };
     call.media = QZ_ImMediaCall::create(callId, options, std::move(hooks));
     if (!call.media)

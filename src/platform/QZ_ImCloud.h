@@ -32,6 +32,15 @@ struct QZ_ImCloudOptions {
     bool silentSound = false;
 };
 
+// The sound an accepted call carries: whether the phone's microphone is heard (else it sends
+// silence) and whether the other end is played (else dropped). Turned off: the deployment asked for
+// silence, so neither whatever sound devices the machine has.
+struct QZ_ImCallSound {
+    bool microphone = false;
+    bool speaker = false;
+    bool turnedOff = false;
+};
+
 // The client's and the call manager's events, delivered on the main thread.
 class QZ_ImCloudDelegate {
 public:
@@ -49,12 +58,10 @@ public:
         Q_UNUSED(call) Q_UNUSED(reason) Q_UNUSED(error)
     }
     virtual void imCallNetworkChanged(const QZ_ImCall &call, int state) { Q_UNUSED(call) Q_UNUSED(state) }
-    // The sound an accepted call carries: whether the phone's microphone is heard (else it sends
-    // silence) and whether the other end is played (else dropped).
-    virtual void imCallSound(const QZ_ImCall &call, bool microphone, bool speaker)
-    {
-        Q_UNUSED(call) Q_UNUSED(microphone) Q_UNUSED(speaker)
-    }
+    virtual void imCallSound(const QZ_ImCall &call, const QZ_ImCallSound &sound) { Q_UNUSED(call) Q_UNUSED(sound) }
+    // The accepted call's picture or sound broke down on the phone (a media error, logged): the
+    // call goes on with whatever still flows.
+    virtual void imCallMediaFailed(const QZ_ImCall &call) { Q_UNUSED(call) }
     // How loud an accepted call's sound is, 0 (silence) to 1 (full scale): what the phone sends and
     // what it receives from the other end, measured on the samples themselves, at most ten times a
     // second while either is heard; silence on both is told once.

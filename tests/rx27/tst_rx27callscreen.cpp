@@ -194,17 +194,23 @@ private slots:
     {
         QTest::addColumn<bool>("microphone");
         QTest::addColumn<bool>("speaker");
+        QTest::addColumn<bool>("turnedOff");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<int>("mine");
-        QTest::newRow("both devices") << true << true << "" << 6;
-        QTest::newRow("no microphone: the phone's side is silent") << false << true << "本机没有麦克风,对方听不到您的声音" << 0;
-        QTest::newRow("no speaker: the device's sound still shows") << true << false << "本机没有扬声器,您听不到对方的声音" << 6;
-        QTest::newRow("neither") << false << false << "本机没有麦克风和扬声器,通话没有声音" << 0;
+        QTest::newRow("both devices") << true << true << false << "" << 6;
+        QTest::newRow("no microphone: the phone's side is silent")
+            << false << true << false << "本机没有麦克风,对方听不到您的声音" << 0;
+        QTest::newRow("no speaker: the device's sound still shows")
+            << true << false << false << "本机没有扬声器,您听不到对方的声音" << 6;
+        QTest::newRow("neither") << false << false << false << "本机没有麦克风和扬声器,通话没有声音" << 0;
+        // The installation's choice, not the machine's lack: said as such.
+        QTest::newRow("sound turned off for the installation") << false << false << true << "此安装已关闭通话声音" << 0;
     }
     void metersShowEachSidesLevel()
     {
         QFETCH(bool, microphone);
         QFETCH(bool, speaker);
+        QFETCH(bool, turnedOff);
         QFETCH(QString, notice);
         QFETCH(int, mine);
         CallViewController *screen = ring("rx868000000000017");
@@ -212,7 +218,7 @@ private slots:
         WindowInput::tap(screen->answerButton());
         settle();
         cloud().acceptCall(mCall);
-        cloud().sound(mCall, microphone, speaker);
+        cloud().sound(mCall, {microphone, speaker, turnedOff});
         settle();
         QCOMPARE(screen->soundLabel()->text(), notice);
         QVERIFY(screen->microphoneMeter()->isVisible() && screen->remoteMeter()->isVisible());

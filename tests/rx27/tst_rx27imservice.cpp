@@ -1,6 +1,7 @@
 #include "CallViewController.h"
 #include "DevServerCertificates.h"
 #include "DevServerImCloud.h"
+#include "PrivatePulseAudio.h"
 #include "QZLib.h"
 #include "QZTest.h"
 #include "QZ_HxGlobal.h"
@@ -200,7 +201,8 @@ private slots:
             QVERIFY(probe);
             probe(&microphone, &speaker);
         }
-        const QString expected = microphone && speaker ? QString()
+        const QString expected = silent                    ? QStringLiteral("此安装已关闭通话声音")
+                                 : microphone && speaker ? QString()
                                  : !microphone && !speaker ? QStringLiteral("本机没有麦克风和扬声器,通话没有声音")
                                  : !microphone ? QStringLiteral("本机没有麦克风,对方听不到您的声音")
                                                : QStringLiteral("本机没有扬声器,您听不到对方的声音");
@@ -215,10 +217,61 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(im->calls().contains("10001 -> rx868000000000017 ended 0"), kWait);
     }
 
+    // On a desktop that runs a sound server a call placed and a call answered carry the device's
+    // picture and sound, and record from the server's microphone for as long as they last. A
+    // server with a speaker alone offers its monitor as a source: that hears the phone's own
+    // output and is no microphone, so the phone says it has none and records nothing. The server
+    // going away mid-call breaks the call's sound: the screen says so.
+    void callsCarrySoundUnderASoundServer_data()
+    {
+        using Devices = PrivatePulseAudio::Devices;
+        QTest::addColumn<bool>("placed");
+        QTest::addColumn<int>("devices");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("placed, microphone and speaker") << true << int(Devices::SpeakerAndMicrophone) << "";
+        QTest::newRow("answered, microphone and speaker") << false << int(Devices::SpeakerAndMicrophone) << "";
+        QTest::newRow("a speaker alone: its monitor is no microphone")
+            << true << int(Devices::SpeakerOnly) << "本机没有麦克风,对方听不到您的声音";
+    }
+    void callsCarrySoundUnderASoundServer()
+    {
+        QFETCH(bool, placed);
+        QFETCH(int, devices);
+        QFETCH(QString, notice);
+        PrivatePulseAudio pulse;
+        if (!pulse.start(PrivatePulseAudio::Devices(devices)))
+            QSKIP(qPrintable(QStringLiteral("no sound server of the test's own: ") + pulse.problem()));
+        world.imSilentSound = false;
+        startPhone();
+        QVERIFY(loggedIn());
+        if (placed) {
+            link()->makeCallWithUsernameIsVideo(kLeLeAccount, true);
+        } else {
+            QCOMPARE(im->ring(kLeLeAccount), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->answerButton()->isVisible(), kWait);
+            WindowInput::tap(screen()->answerButton());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->remoteMeter()->isVisible(), kWait);
+        QCOMPARE(screen()->soundLabel()->text(), notice);
+        QTRY_VERIFY_WITH_TIMEOUT(screen()->remoteFramesShown() >= 30 && screen()->remoteMeter()->litSegments() > 0, kWait);
+        const bool microphone = notice.isEmpty();
+        if (microphone)
+            QTRY_VERIFY_WITH_TIMEOUT(!pulse.list("source-outputs").isEmpty(), kWait);
+        else
+            QCOMPARE(pulse.list("source-outputs"), QStringList());
+        QVERIFY(!pulse.list("sink-inputs").isEmpty());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("media failed at"));
+        pulse.stop();
+        QTRY_COMPARE_WITH_TIMEOUT(screen()->soundLabel()->text(), QStringLiteral("本机的通话声音或画面出了故障"), kWait);
+        QVERIFY(screen()->soundLabel()->isVisible());
+        WindowInput::tap(screen()->cancelButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!screen(), kWait);
+    }
+
     // The call screen shows how loud each side is, measured on the sound that comes and goes: the
-    // device's tone lights the device's meter, its silence lights none at any time. Silence asked
-    // for stands for a machine without sound devices: the phone's side says so and its meter, hollow,
-    // shows no level.
+    // device's tone lights the device's meter, its silence lights none at any time. With the sound
+    // turned off the phone's side says so and its meter, hollow, shows no level.
     void callShowsEachSidesLevel_data()
     {
         QTest::addColumn<bool>("sounding");
@@ -234,7 +287,7 @@ private slots:
         link()->makeCallWithUsernameIsVideo(kLeLeAccount, true);
         QTRY_VERIFY_WITH_TIMEOUT(screen() && screen()->statusLabel()->text() == QStringLiteral("可以说话了..."), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(screen()->remoteMeter()->isVisible(), kWait);
-        QCOMPARE(screen()->soundLabel()->text(), QStringLiteral("本机没有麦克风和扬声器,通话没有声音"));
+        QCOMPARE(screen()->soundLabel()->text(), QStringLiteral("此安装已关闭通话声音"));
         QZ_SoundLevelMeter *mine = screen()->microphoneMeter();
         QZ_SoundLevelMeter *device = screen()->remoteMeter();
         QVERIFY(mine->isVisible() && mine->isSilent());

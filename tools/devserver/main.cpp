@@ -139,6 +139,9 @@ int main(int argc, char *argv[])
         deployment.insert(QStringLiteral("phoneMotion"), DevServerBluetooth::demoPhoneMotion());
         QJsonObject im = base.value(QStringLiteral("imCloud")).toObject();
         im.insert(QStringLiteral("endpoint"), imCloud.endpoint());
+        // A test bed's calls carry the simulated device's picture and tone, never this machine's
+        // microphone or speaker: the same on every machine, sound server or none.
+        im.insert(QStringLiteral("sound"), QStringLiteral("silent"));
         deployment.insert(QStringLiteral("imCloud"), im);
         if (!DevServerDeployment::write(deploymentPath, deployment, &error)) {
             err << "qzdevserver: cannot write " << deploymentPath << ": " << error << "\n";

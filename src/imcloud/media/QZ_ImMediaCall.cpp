@@ -83,6 +83,27 @@ void measure(GstElement *element, QZ_SoundLevel *level)
     gst_object_unref(pad);
 }
 
+// A sound server's source (PulseAudio's pulsesrc) takes any reconfigure event as done, clearing the
+// mark that makes it negotiate: one that comes before its first negotiation (the valve set, webrtcbin
+// linking its pads as the session is described) leaves it without caps, and it stops at its first
+// buffer ("ringbuffer in wrong state"). Until the source has caps there is nothing to reconfigure,
+// so those events are dropped at its door.
+void negotiateBeforeReconfiguring(GstElement *source)
+{
+    GstPad *pad = gst_element_get_static_pad(source, "src");
+    if (!pad)
+        return;
+    gst_pad_add_probe(
+        pad, GST_PAD_PROBE_TYPE_EVENT_UPSTREAM,
+        [](GstPad *pad, GstPadProbeInfo *info, gpointer) -> GstPadProbeReturn {
+            if (GST_EVENT_TYPE(GST_PAD_PROBE_INFO_EVENT(info)) != GST_EVENT_RECONFIGURE)
+                return GST_PAD_PROBE_OK;
+            return gst_pad_has_current_caps(pad) ? GST_PAD_PROBE_REMOVE : GST_PAD_PROBE_DROP;
+        },
+        nullptr, nullptr);
+    gst_object_unref(pad);
+}
+
 class GstMediaCall : public QZ_ImMediaCall {
 public:
     GstMediaCall(const QString &callId, const Options &options, Hooks hooks)
@@ -103,6 +124,9 @@ public:
             gst_element_set_state(mPipeline, GST_STATE_NULL);
             if (mWebrtc)
                 g_signal_handlers_disconnect_by_data(mWebrtc, this);
+            GstBus *bus = gst_pipeline_get_bus(GST_PIPELINE(mPipeline));
+            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+            gst_object_unref(bus);
             gst_object_unref(mPipeline);
         }
         delete mContext;
@@ -116,6 +140,11 @@ public:
             return false;
         g_object_set(mWebrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
         gst_bin_add(GST_BIN(mPipeline), mWebrtc);
+        // The bus is read as its messages are posted, on whichever thread posts them: the call's
+        // thread need not run a GLib loop, and nothing piles up unread.
+        GstBus *bus = gst_pipeline_get_bus(GST_PIPELINE(mPipeline));
+        gst_bus_set_sync_handler(bus, onBusMessage, this, nullptr);
+        gst_object_unref(bus);
         if (mOptions.loopbackOnly) {
             GstWebRTCICE *ice = nullptr;
             g_object_get(mWebrtc, "ice-agent", &ice, nullptr);
@@ -213,6 +242,44 @@ private:
         std::function<void(quint64)> answer;
     };
 
+    void busMessage(GstMessage *message)
+    {
+        const QString from = QString::fromUtf8(GST_MESSAGE_SRC_NAME(message));
+        switch (GST_MESSAGE_TYPE(message)) {
+        case GST_MESSAGE_ERROR:
+        case GST_MESSAGE_WARNING: {
+            GError *error = nullptr;
+            gchar *details = nullptr;
+            const bool failure = GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR;
+            if (failure)
+                gst_message_parse_error(message, &error, &details);
+            else
+                gst_message_parse_warning(message, &error, &details);
+            const QString text = QString::fromUtf8(error ? error->message : "");
+            const QString detail = QString::fromUtf8(details ? details : "");
+            g_clear_error(&error);
+            g_free(details);
+            if (!failure) {
+                qCInfo(lcMedia) << "call" << mCallId << "media warning from" << from << ":" << text << detail;
+                return;
+            }
+            qCWarning(lcMedia) << "call" << mCallId << "media failed at" << from << ":" << text << detail;
+            if (mHooks.failed)
+                mHooks.failed();
+            return;
+        }
+        case GST_MESSAGE_CLOCK_LOST:
+            // The element whose clock the pipeline ran on left or paused: going through PAUSED
+            // back to PLAYING has the pipeline pick a clock again.
+            qCInfo(lcMedia) << "call" << mCallId << "lost its clock (" << from << "): choosing another";
+            gst_element_set_state(mPipeline, GST_STATE_PAUSED);
+            gst_element_set_state(mPipeline, GST_STATE_PLAYING);
+            return;
+        default:
+            return;
+        }
+    }
+
     void tellSoundLevels()
     {
         const float sent = mSentLevel.take();
@@ -302,6 +369,8 @@ private:
         GstElement *source = nullptr;
         if (mOptions.audio == AudioSource::Device) {
             source = make("autoaudiosrc");
+            if (source)
+                negotiateBeforeReconfiguring(source);
         } else {
             source = make("audiotestsrc");
             if (source)
@@ -351,6 +420,20 @@ private:
     }
 
     // ---- GStreamer's threads ----
+    static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data)
+    {
+        auto *self = static_cast<GstMediaCall *>(data);
+        const GstMessageType type = GST_MESSAGE_TYPE(message);
+        // A failed element may go on failing at every buffer: its first error is the one told.
+        if (type == GST_MESSAGE_ERROR && self->mFailed.exchange(true))
+            return GST_BUS_DROP;
+        if (type == GST_MESSAGE_ERROR || type == GST_MESSAGE_WARNING || type == GST_MESSAGE_CLOCK_LOST) {
+            std::shared_ptr<GstMessage> kept(gst_message_ref(message), gst_message_unref);
+            self->post([self, kept] { self->busMessage(kept.get()); });
+        }
+        return GST_BUS_DROP;
+    }
+
     static void onNegotiationNeeded(GstElement *, gpointer data)
     {
         auto *self = static_cast<GstMediaCall *>(data);
@@ -519,6 +602,7 @@ private:
     QZ_SoundLevel mSentLevel;
     QZ_SoundLevel mReceivedLevel;
     bool mToldSilence = false;
+    std::atomic<bool> mFailed{false};
 };
 } // namespace
 
@@ -543,7 +627,12 @@ QZ_ImMediaCall::SoundDevices QZ_ImMediaCall::soundDevices()
     GList *devices = gst_device_monitor_get_devices(monitor);
     for (GList *item = devices; item; item = item->next) {
         GstDevice *device = GST_DEVICE(item->data);
-        found.input = found.input || gst_device_has_classes(device, "Audio/Source");
+        GstStructure *properties = gst_device_get_properties(device);
+        const gchar *kind = properties ? gst_structure_get_string(properties, "device.class") : nullptr;
+        const bool monitor = kind && g_str_equal(kind, "monitor");
+        if (properties)
+            gst_structure_free(properties);
+        found.input = found.input || (gst_device_has_classes(device, "Audio/Source") && !monitor);
         found.output = found.output || gst_device_has_classes(device, "Audio/Sink");
     }
     g_list_free_full(devices, gst_object_unref);

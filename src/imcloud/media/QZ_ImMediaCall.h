@@ -42,6 +42,9 @@ public:
         // The loudest level (QZ_SoundLevel) of the sound sent, as it leaves (after the mute), and of
         // the sound received, as it is decoded, over the last period; both 0 stay untold after the first.
         std::function<void(float sent, float received)> soundLevels;
+        // An element of the call's media failed (logged with its cause); told once. What still
+        // flows goes on.
+        std::function<void()> failed;
     };
 
     virtual ~QZ_ImMediaCall() = default;
@@ -57,7 +60,9 @@ public:
     // nullptr when this machine has no media stack (GStreamer or its WebRTC elements missing).
     static std::unique_ptr<QZ_ImMediaCall> create(const QString &callId, const Options &options, Hooks hooks);
 
-    // The machine's sound devices as the media stack sees them now: none without it.
+    // The machine's sound devices as the media stack sees them now: none without it. A sink's
+    // monitor (a sound server lists one beside each speaker) hears the machine's own output and is
+    // no microphone.
     struct SoundDevices {
         bool input = false;
         bool output = false;

@@ -85,9 +85,14 @@ void QZ_RecordingImCloud::remoteFrame(const QZ_ImCall &call, const QImage &frame
     each([&](QZ_ImCloudDelegate *delegate) { delegate->imRemoteFrame(call.callId, frame); });
 }
 
-void QZ_RecordingImCloud::sound(const QZ_ImCall &call, bool microphone, bool speaker)
+void QZ_RecordingImCloud::sound(const QZ_ImCall &call, const QZ_ImCallSound &sound)
 {
-    each([&](QZ_ImCloudDelegate *delegate) { delegate->imCallSound(call, microphone, speaker); });
+    each([&](QZ_ImCloudDelegate *delegate) { delegate->imCallSound(call, sound); });
+}
+
+void QZ_RecordingImCloud::mediaFailed(const QZ_ImCall &call)
+{
+    each([&](QZ_ImCloudDelegate *delegate) { delegate->imCallMediaFailed(call); });
 }
 
 void QZ_RecordingImCloud::soundLevels(const QZ_ImCall &call, float sent, float received)

@@ -75,8 +75,9 @@ public:
     void endedCall(const QZ_ImCall &call, int reason, const QZ_ImError &error = {});
     void networkChanged(const QZ_ImCall &call, int state);
     void remoteFrame(const QZ_ImCall &call, const QImage &frame);
-    // The sound devices an accepted call found, and the levels of its sound.
-    void sound(const QZ_ImCall &call, bool microphone, bool speaker);
+    // The sound devices an accepted call found, its media breaking down, and the levels of its sound.
+    void sound(const QZ_ImCall &call, const QZ_ImCallSound &sound);
+    void mediaFailed(const QZ_ImCall &call);
     void soundLevels(const QZ_ImCall &call, float sent, float received);
     void loggedInElsewhere();
     void removedFromServer();

@@ -29,8 +29,10 @@ public:
     virtual void showAccepted(const QString &status) = 0;
     // The call's network state as the cloud numbers it (QZ_ImCloud::NetworkNormal and on).
     virtual void setNetwork(int state) = 0;
-    // Which sound the call carries: the phone's microphone and speaker.
-    virtual void showSound(bool microphone, bool speaker) = 0;
+    // Which sound the call carries: the phone's microphone and speaker, or none as the deployment asks.
+    virtual void showSound(const QZ_ImCallSound &sound) = 0;
+    // The call's picture or sound broke down here: said until the call ends.
+    virtual void showMediaFailure() = 0;
     // The levels (0 to 1) of the phone's sound as sent and of the other end's as received.
     virtual void showSoundLevels(float sent, float received) = 0;
     virtual void showRemoteFrame(const QImage &frame) = 0;

@@ -337,13 +337,21 @@ void QZ_HxGlobal::imCallNetworkChanged(const QZ_ImCall &call, int state)
         mCallController->setNetwork(state);
 }
 
-void QZ_HxGlobal::imCallSound(const QZ_ImCall &call, bool microphone, bool speaker)
+void QZ_HxGlobal::imCallSound(const QZ_ImCall &call, const QZ_ImCallSound &sound)
 {
     if (!isCurrent(call) || !mCallController)
         return;
     // Monitoring sends no sound: a missing microphone takes nothing from it.
     const bool monitoring = !mIsReceiveCall && monitors();
-    mCallController->showSound(microphone || monitoring, speaker);
+    QZ_ImCallSound shown = sound;
+    shown.microphone = sound.microphone || monitoring;
+    mCallController->showSound(shown);
+}
+
+void QZ_HxGlobal::imCallMediaFailed(const QZ_ImCall &call)
+{
+    if (isCurrent(call) && mCallController)
+        mCallController->showMediaFailure();
 }
 
 void QZ_HxGlobal::imCallSoundLevels(const QString &callId, float sent, float received)

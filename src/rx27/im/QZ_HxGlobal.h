@@ -89,7 +89,8 @@ public:
     void imCallAccepted(const QZ_ImCall &call) override;
     void imCallEnded(const QZ_ImCall &call, int reason, const QZ_ImError &error) override;
     void imCallNetworkChanged(const QZ_ImCall &call, int state) override;
-    void imCallSound(const QZ_ImCall &call, bool microphone, bool speaker) override;
+    void imCallSound(const QZ_ImCall &call, const QZ_ImCallSound &sound) override;
+    void imCallMediaFailed(const QZ_ImCall &call) override;
     void imCallSoundLevels(const QString &callId, float sent, float received) override;
     void imRemoteFrame(const QString &callId, const QImage &frame) override;
     void imLocalFrame(const QString &callId, const QImage &frame) override;

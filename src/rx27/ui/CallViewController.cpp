@@ -348,21 +348,35 @@ void CallViewController::timeTimerAction()
         mTimeLabel->setText(callTimeText(mCallTime));
 }
 
-void CallViewController::showSound(bool microphone, bool speaker)
+void CallViewController::showSound(const QZ_ImCallSound &sound)
 {
     if (!mSoundLabel)
         return;
-    const char *notice = !microphone && !speaker ? "本机没有麦克风和扬声器,通话没有声音"
-                         : !microphone           ? "本机没有麦克风,对方听不到您的声音"
-                         : !speaker              ? "本机没有扬声器,您听不到对方的声音"
-                                                 : nullptr;
-    mSoundLabel->setText(notice ? QZ_Localizable::text(notice) : QString());
-    mSoundLabel->setVisible(notice);
+    const bool microphone = sound.microphone && !sound.turnedOff;
+    const bool speaker = sound.speaker && !sound.turnedOff;
+    const char *notice = sound.turnedOff            ? "此安装已关闭通话声音"
+                         : !microphone && !speaker ? "本机没有麦克风和扬声器,通话没有声音"
+                         : !microphone             ? "本机没有麦克风,对方听不到您的声音"
+                         : !speaker                ? "本机没有扬声器,您听不到对方的声音"
+                                                   : nullptr;
+    if (!mMediaFailed) {
+        mSoundLabel->setText(notice ? QZ_Localizable::text(notice) : QString());
+        mSoundLabel->setVisible(notice);
+    }
     // Without a microphone the phone sends silence: its meter shows none. The device's sound still
     // arrives without a speaker, so its meter shows it, though nobody hears it here.
     mMicrophoneMeter->setSilent(!microphone);
     mMicrophoneMeter->show();
     mRemoteMeter->show();
+}
+
+void CallViewController::showMediaFailure()
+{
+    if (!mSoundLabel)
+        return;
+    mMediaFailed = true;
+    mSoundLabel->setText(QZ_Localizable::text("本机的通话声音或画面出了故障"));
+    mSoundLabel->show();
 }
 
 void CallViewController::showSoundLevels(float sent, float received)

@@ -39,9 +39,11 @@ public:
     // 0 hides the notice, 1 "当前网络不稳定", 2 "没有通话数据"; other states change nothing.
     void setNetwork(int state) override;
     // Says what the call cannot carry: the phone's voice without a microphone, the other end's
-    // without a speaker; nothing with both. The sound's meters show from then on, the phone's
-    // silent without a microphone.
-    void showSound(bool microphone, bool speaker) override;
+    // without a speaker, both where the installation turned call sound off; nothing with both.
+    // The sound's meters show from then on, the phone's silent without a microphone.
+    void showSound(const QZ_ImCallSound &sound) override;
+    // The notice says the media broke down, whatever the sound's notice said.
+    void showMediaFailure() override;
     void showSoundLevels(float sent, float received) override;
     void startShowInfo();
     // Ends the screen: the call is forgotten at once and the screen dismissed on the next turn.
@@ -99,6 +101,7 @@ private:
     bool mAnswered = false;
     bool mClosing = false;
     bool mRinging = false;
+    bool mMediaFailed = false;
     int mRemoteFrames = 0;
 
     QLabel *mBackground = nullptr;
