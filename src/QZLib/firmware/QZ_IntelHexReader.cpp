@@ -3,19 +3,23 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+// Each character's value as a hexadecimal digit, 0xFF for a character that is none: a firmware
+// image is megabytes of digits, and a table look-up per digit costs a fraction of comparisons.
+constexpr std::array<quint8, 256> kHexDigitValues = [] {
+    std::array<quint8, 256> values{};
+    values.fill(0xFF);
+    for (int digit = 0; digit < 10; ++digit)
+        values['0' + digit] = quint8(digit);
+    for (int letter = 0; letter < 6; ++letter) {
+        values['a' + letter] = quint8(10 + letter);
+        values['A' + letter] = quint8(10 + letter);
+    }
+    return values;
+}();
 
 // A data record's bytes inside the decoded buffer, at its absolute address.
 struct Placed {
@@ -36,15 +40,15 @@ int decodeRecord(QByteArrayView line, quint8 *out)
     const int count = int((line.size() - 1) / 2);
     const char *digits = line.data() + 1;
     unsigned sum = 0;
+    quint8 notDigits = 0; // any high bit set: some character was no digit (checked once, after the loop)
     for (int i = 0; i < count; ++i) {
-        const int high = hexValue(digits[2 * i]);
-        const int low = hexValue(digits[2 * i + 1]);
-        if (high < 0 || low < 0)
-            return -1;
-        out[i] = quint8(high << 4 | low);
+        const quint8 high = kHexDigitValues[quint8(digits[2 * i])];
+        const quint8 low = kHexDigitValues[quint8(digits[2 * i + 1])];
+        notDigits |= high | low;
+        out[i] = quint8(high << 4 | (low & 0x0F));
         sum += out[i];
     }
-    return count == 5 + out[0] && (sum & 0xFF) == 0 ? count : -1;
+    return (notDigits & 0xF0) == 0 && count == 5 + out[0] && (sum & 0xFF) == 0 ? count : -1;
 }
 } // namespace
 
@@ -80,16 +84,23 @@ QZ_IntelHexReader::Image QZ_IntelHexReader::toBinary(QByteArrayView text, qint64
         if (!isKnownType(type))
             return fail(Fault::UnknownType);
         switch (RecordType(type)) {
-        case RecordType::Data:
+        case RecordType::Data: {
             if (length == 0)
                 break;
             if (decoded.size() + length > maxBytes)
                 return fail(Fault::TooLarge);
-            if (!placed.isEmpty() && base + quint32(bytes[1] << 8 | bytes[2]) < placed.last().address)
+            const quint32 address = base + quint32(bytes[1] << 8 | bytes[2]);
+            if (!placed.isEmpty() && address < placed.last().address)
                 ascending = false;
-            placed.append({base + quint32(bytes[1] << 8 | bytes[2]), decoded.size(), length});
+            // A record that continues the previous one lengthens its piece: an image is mostly one
+            // run of records, so the pieces to place stay few.
+            if (!placed.isEmpty() && quint64(placed.last().address) + quint64(placed.last().length) == address)
+                placed.last().length += length;
+            else
+                placed.append({address, decoded.size(), length});
             decoded.append(reinterpret_cast<const char *>(bytes + 4), length);
             break;
+        }
         case RecordType::EndOfFile:
             ended = true;
             break;
@@ -120,8 +131,14 @@ QZ_IntelHexReader::Image QZ_IntelHexReader::toBinary(QByteArrayView text, qint64
     }
     if (qint64(last - first) > maxBytes)
         return fail(Fault::TooLarge);
-    QByteArray binary(qsizetype(last - first), '\0');
-    for (const Placed &piece : std::as_const(placed))
-        std::memcpy(binary.data() + (piece.address - first), decoded.constData() + piece.offset, size_t(piece.length));
+    // Every byte is written once: the pieces' bytes, and zeros in the gaps between them.
+    QByteArray binary(qsizetype(last - first), Qt::Uninitialized);
+    qsizetype filled = 0;
+    for (const Placed &piece : std::as_const(placed)) {
+        const qsizetype at = qsizetype(piece.address - first);
+        std::memset(binary.data() + filled, 0, size_t(at - filled));
+        std::memcpy(binary.data() + at, decoded.constData() + piece.offset, size_t(piece.length));
+        filled = at + piece.length;
+    }
     return Image{binary, first, Fault::None};
 }
