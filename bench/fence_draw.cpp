@@ -3,6 +3,7 @@
 // segment into the bitmap, then the release with its closing test (which the spiral's closing
 // segment fails) and the rebuild of the whole outline; against the same crossing tests over the same points in a plain loop. Prints the
 // medians of several rounds and the ratio view / plain loop (lower is better).
+#include "BenchVerdict.h"
 #include "QZ_AreaAlertDrawView.h"
 #include "QZ_FenceStroke.h"
 
@@ -101,6 +102,8 @@ int main(int argc, char **argv)
     const double loopMedian = median(loopMs);
     std::printf("stroke of %d moves through the view: %.2f ms (median of %d)\n", kMoves, viewMedian, kRounds);
     std::printf("the same crossing tests in a plain loop: %.2f ms\n", loopMedian);
-    std::printf("ratio view / plain loop: %.2f\n", viewMedian / loopMedian);
+    printNoGoal("the view also takes 2,000 mouse events and strokes each segment, which the loop leaves out; the ratio "
+                "shows what they add",
+                "view / plain loop of the crossing tests %.2f", viewMedian / loopMedian);
     return 0;
 }

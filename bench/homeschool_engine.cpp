@@ -3,6 +3,7 @@
 // configurations written to the preferences store after each), against the same records through
 // the period, position and decision functions alone. Prints the medians of several rounds and the
 // ratio engine / functions alone (lower is better).
+#include "BenchVerdict.h"
 #include "BenchTiming.h"
 #include "BenchWorld.h"
 #include "QZ_GlobalData.h"
@@ -156,7 +157,9 @@ int main(int argc, char **argv)
     std::printf("%d records of %d wearers through the engine: %.1f ms (median of %d), %d events\n", count, kWearers,
                 engine, kRounds, engineEvents);
     std::printf("the same records through the status and decision functions alone: %.1f ms\n", functions);
-    std::printf("ratio engine / functions alone: %.2f\n", engine / functions);
+    printNoGoal("the engine also stores the configurations after each record, which the functions alone do not; the "
+                "ratio shows what storing adds",
+                "engine / status and decision functions alone %.2f", engine / functions);
     QZ_NewHomeSchoolManager::destroyShareManager();
     return 0;
 }

@@ -10,6 +10,7 @@
 // answering 500 for ten minutes of virtual time (its requests counted). Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
 // its longest main-thread block, against the goal: at most 300 MiB and 100 ms.
+#include "BenchVerdict.h"
 #include "AudioStoryDownload.h"
 #include "BTDataManager.h"
 #include "BTGVMatchPlayer.h"
@@ -459,7 +460,7 @@ int main(int argc, char *argv[])
                  [&] { guideNavigation->repaint(); }}});
     delete guideNavigation;
     met &= runStreamCases(dir);
-    std::printf("goal: every case at most %.0f MiB and %.0f ms: %s\n", kGoalMiB, kGoalMsecs, met ? "met" : "NOT met");
+    printVerdict(met, "every case at most %.0f MiB and %.0f ms", kGoalMiB, kGoalMsecs);
     QZ_Geocoder::install(nullptr);
     delete navigation;
     QZ_KeyWindow::setWindow(nullptr);

@@ -2,6 +2,7 @@
 // record cached and the phone book reloaded from the cache and painted, against
 // QJsonDocument::fromJson of the same reply bytes. Prints both times and the ratio
 // screen / fromJson (lower is better) of the medians of several alternating rounds.
+#include "BenchVerdict.h"
 #include "BenchTiming.h"
 #include "BenchWorld.h"
 #include "QZ_ContactViewController.h"
@@ -82,5 +83,7 @@ int main(int argc, char **argv)
                 "ratio %.2f (%d rows, %d cells)\n",
                 kContacts, kFriends, ours / 1e6, json / 1e6, ours / json, screen.rowCount(),
                 screen.mContactTableView()->cellCount());
+    printNoGoal("decoding, caching and painting do work that parsing alone does not; the ratio shows their share",
+                "decode, cache and show / QJsonDocument::fromJson %.2f", ours / json);
     return 0;
 }

@@ -3,6 +3,7 @@
 // finished ones) against a full repaint of the same widget after the same move. Both render into
 // an image of the pad's size, offscreen. Prints the medians of several alternating rounds and the
 // ratio move / full repaint (lower is better).
+#include "BenchVerdict.h"
 #include "QZ_PainterView.h"
 
 #include <QApplication>
@@ -89,6 +90,7 @@ int main(int argc, char **argv)
                 kFinishedStrokes, kMovesPerRound);
     std::printf("  move repainting its segment's rectangle: %8.1f us\n", move / 1000);
     std::printf("  move followed by a full repaint:         %8.1f us\n", full / 1000);
-    std::printf("  ratio move / full repaint: %.3f (lower is better)\n", move / full);
+    printNoGoal("the full repaint is the cost a move avoids, not a floor to hold it to",
+                "move / full repaint %.3f (lower is better)", move / full);
     return 0;
 }
