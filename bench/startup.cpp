@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     }
     const double ratio = median(appTimes) / median(formTimes);
     const auto print = [](const char *what, const std::vector<double> &times) {
-        std::printf("  %-40s min %6.1f ms, median %6.1f ms\n", what, *std::min_element(times.begin(), times.end()),
+        std::printf("  %-43s min %6.1f ms, median %6.1f ms\n", what, *std::min_element(times.begin(), times.end()),
                     median(times));
     };
     std::printf("start-up to the first painted screen, offscreen, %d runs each, in turn\n", runs);
