@@ -11,6 +11,7 @@
 // Prints the medians of several rounds and the median of the rounds' ratios raw / converter (each
 // round times the two back to back, so a round slowed by other work on the machine slows both;
 // higher is better; the goal is at least 0.95).
+#include "BenchVerdict.h"
 #include "QZ_AmrFormat.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Paths.h"
@@ -171,7 +172,8 @@ int main(int argc, char **argv)
     const double rawMs = median(raw) / 1e6;
     const double converterMs = median(converter) / 1e6;
     const double ratio = median(ratios);
-    std::printf("amr: %d s recording, raw opencore %.2f ms, converter file to file %.2f ms, ratio %.2f (goal >= %.2f) %s\n",
-                kSeconds, rawMs, converterMs, ratio, kGoal, ratio >= kGoal ? "met" : "NOT met");
+    std::printf("amr: %d s recording, raw opencore %.2f ms, converter file to file %.2f ms, ratio %.2f\n", kSeconds,
+                rawMs, converterMs, ratio);
+    printVerdict(ratio >= kGoal, "raw opencore / converter >= %.2f (%.2f)", kGoal, ratio);
     return 0;
 }

@@ -4,6 +4,7 @@
 // the rest from the five registered watches. Prints both rates, the ratio bare time / handler time
 // (higher is better; goal at least 0.5) of the medians of alternating rounds, and the heap
 // allocations the handler made for the unknown names (goal: none).
+#include "BenchVerdict.h"
 #include "QZ_BlueToothEngine.h"
 #include "QZ_WatchBluetoothName.h"
 
@@ -19,6 +20,7 @@
 #include <vector>
 
 namespace {
+constexpr double kGoal = 0.5; // bare QHash find time / handler time, higher is better
 std::atomic<bool> gCounting{false};
 std::atomic<long> gAllocations{0};
 
@@ -111,9 +113,10 @@ int main(int argc, char *argv[])
                 100.0 * double(unknownOnly.size()) / double(reports.size()), kRounds);
     std::printf("  engine handler %12.0f reports/s\n  bare QHash find %12.0f reports/s   [%ld]\n", kReports / handler,
                 kReports / plain, found % 10);
-    std::printf("  ratio bare time / handler time %.2f (goal >= 0.5): %s\n", ratio, ratio >= 0.5 ? "met" : "NOT met");
-    std::printf("  heap allocations for %zu unknown names: %ld (goal 0): %s\n", unknownOnly.size(), allocations,
-                allocations == 0 ? "met" : "NOT met");
+    std::printf("  ratio bare time / handler time %.2f\n", ratio);
+    std::printf("  heap allocations for %zu unknown names: %ld\n", unknownOnly.size(), allocations);
+    printVerdict(ratio >= kGoal && allocations == 0, "bare / handler >= %.1f (%.2f) and no allocation for an unknown name (%ld)",
+                 kGoal, ratio, allocations);
     QZ_BlueToothEngine::destroyShareQZBlueTooth();
     return 0;
 }

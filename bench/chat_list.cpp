@@ -6,6 +6,7 @@
 // the medians per history and whether the goals hold: an update (both notices) costs at most 1 ms,
 // an opening at most 50 ms, and neither grows with the history (5,000 messages at most 1.5 times
 // 100, or 0.2 ms more for an update and 5 ms more for an opening).
+#include "BenchVerdict.h"
 #include "BenchWorld.h"
 #include "QZ_ChatMessageTable.h"
 #include "QZ_CorePorts.h"
@@ -186,10 +187,11 @@ int main(int argc, char *argv[])
     const double worstOpening = std::max({all[0].openMsecs, all[1].openMsecs, all[2].openMsecs});
     const bool met = worst <= kGoalMsecs && flat(all[0].updateMsecs, all[2].updateMsecs, 0.2)
                      && worstOpening <= kOpeningGoalMsecs && flat(all[0].openMsecs, all[2].openMsecs, 5);
-    std::printf("goal: an update <= %.1f ms (worst %.3f ms) and an opening <= %.0f ms (worst %.2f ms), neither growing "
-                "with the history (5,000: %.3f / %.2f ms, 100: %.3f / %.2f ms): %s\n",
-                kGoalMsecs, worst, kOpeningGoalMsecs, worstOpening, all[2].updateMsecs, all[2].openMsecs,
-                all[0].updateMsecs, all[0].openMsecs, met ? "met" : "NOT met");
+    printVerdict(met,
+                 "an update <= %.1f ms (worst %.3f ms) and an opening <= %.0f ms (worst %.2f ms), neither growing with "
+                 "the history (5,000: %.3f / %.2f ms, 100: %.3f / %.2f ms)",
+                 kGoalMsecs, worst, kOpeningGoalMsecs, worstOpening, all[2].updateMsecs, all[2].openMsecs,
+                 all[0].updateMsecs, all[0].openMsecs);
     QZ_KeyWindow::setWindow(nullptr);
     return 0;
 }

@@ -4,6 +4,7 @@
 // for a whole list where it stores a list) on a file of the same schema, journal mode (WAL) and
 // synchronous setting (NORMAL), and returns the same records. Several rounds on fresh files, engine
 // and raw in turn; prints each operation's median times and their ratio engine / raw.
+#include "BenchVerdict.h"
 #include "QZ_CorePorts.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_FMDBSchema.h"
@@ -520,6 +521,6 @@ int main(int argc, char **argv)
         std::printf("  %-42s engine %8.2f ms, raw %8.2f ms, ratio %.2f%s\n", kOperations[op], engine, raw, ratio,
                     engineCounts[size_t(op)] == rawCounts[size_t(op)] ? "" : "  (results differ!)");
     }
-    std::printf("  goal: every operation at most %.1fx raw sqlite3: %s\n", kGoal, allMet ? "met" : "NOT met");
+    printVerdict(allMet, "every operation at most %.1fx raw sqlite3", kGoal);
     return 0;
 }

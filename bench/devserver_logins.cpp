@@ -4,6 +4,7 @@
 // (connect to ARE) against the median bare TLS handshake (connect to encrypted) of the same 200
 // clients to a simulator that answers no word, on the same machine, and their ratio.
 
+#include "BenchVerdict.h"
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
 #include "DevServerCertificates.h"
@@ -157,6 +158,7 @@ int main(int argc, char **argv)
     std::printf("%d parallel logins of distinct guardians: median %.1f ms, slowest %.1f ms\n", kGuardians, login,
                 *std::max_element(logins.begin(), logins.end()));
     std::printf("%d parallel bare TLS handshakes:         median %.1f ms\n", kGuardians, bare);
-    std::printf("login round trip / bare TLS handshake: %.2f\n", login / bare);
+    printNoGoal("the simulator is a test tool: this shows it keeps up with 200 clients at once, not a product's speed",
+                "login round trip / bare TLS handshake %.2f", login / bare);
     return 0;
 }

@@ -4,6 +4,7 @@
 // around one school, and one stream of positions, most of them inside the fences' bounding boxes
 // so that the box test alone does not carry the figure. Prints both rates and the ratio
 // judge / plain loop (higher is better) of the medians of several alternating rounds.
+#include "BenchVerdict.h"
 #include "QZ_AlertJudge.h"
 #include "QZ_GeoArea.h"
 
@@ -19,6 +20,7 @@ constexpr int kFences = 10;
 constexpr int kPositions = 4096;
 constexpr int kRounds = 9;
 constexpr qint64 kRoundNanos = 60'000'000;
+constexpr double kGoal = 0.9; // judge / plain loop, on every size
 constexpr double kSchoolLat = 22.54;
 constexpr double kSchoolLon = 113.94;
 constexpr double kFenceRadius = 0.002; // degrees, about 200 m
@@ -136,12 +138,12 @@ int main()
             plainRates.push_back(positionsPerSecond(positions, plainInsideAny, &checksum));
         }
         const double ratio = median(judgeRates) / median(plainRates);
-        allMet = allMet && ratio >= 0.9;
+        allMet = allMet && ratio >= kGoal;
         std::printf("  %3d vertices: judge %10.0f/s, plain loop %10.0f/s, ratio %.2f   "
                     "(%d%% of positions in a box, %d%% in a fence, %d disagreements) [%ld]\n",
                     vertices, median(judgeRates), median(plainRates), ratio, 100 * inABox / kPositions,
                     100 * inAFence / kPositions, disagreements, checksum % 10);
     }
-    std::printf("  goal: judge at least 0.9x the plain loop on every size: %s\n", allMet ? "met" : "NOT met");
+    printVerdict(allMet, "judge at least %.1fx the plain loop on every size", kGoal);
     return 0;
 }

@@ -2,7 +2,9 @@
 // to the view as mouse events, each taken move running its crossing test and stroking its one
 // segment into the bitmap, then the release with its closing test (which the spiral's closing
 // segment fails) and the rebuild of the whole outline; against the same crossing tests over the same points in a plain loop. Prints the
-// medians of several rounds and the ratio view / plain loop (lower is better).
+// medians of several rounds and the ratio view / plain loop (lower is better). Goal: at most 5.5,
+// the mouse events and the strokes of the segments adding no more than they do now.
+#include "BenchVerdict.h"
 #include "QZ_AreaAlertDrawView.h"
 #include "QZ_FenceStroke.h"
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 namespace {
+constexpr double kGoal = 5.5; // view / plain loop
 constexpr int kMoves = 2000;
 constexpr int kRounds = 7;
 constexpr int kSide = 600;
@@ -101,6 +104,7 @@ int main(int argc, char **argv)
     const double loopMedian = median(loopMs);
     std::printf("stroke of %d moves through the view: %.2f ms (median of %d)\n", kMoves, viewMedian, kRounds);
     std::printf("the same crossing tests in a plain loop: %.2f ms\n", loopMedian);
-    std::printf("ratio view / plain loop: %.2f\n", viewMedian / loopMedian);
+    const double ratio = viewMedian / loopMedian;
+    printVerdict(ratio <= kGoal, "view / plain loop of the crossing tests <= %.1f (%.2f)", kGoal, ratio);
     return 0;
 }

@@ -2,6 +2,7 @@
 // 20 KiB lists, 500 KiB avatars) fed in random read sizes, against a plain memcpy of the same
 // reads into one buffer. Prints the reader's time as a ratio of memcpy's.
 
+#include "BenchVerdict.h"
 #include "QZ_FrameFormat.h"
 #include "QZ_FrameReader.h"
 #include "QZ_FrameWriter.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 
 namespace {
+constexpr double kGoal = 1.1; // reader time / memcpy time
 QByteArray buildStream(QRandomGenerator &rng, qsizetype &frameCount)
 {
     QByteArray stream;
@@ -95,6 +97,8 @@ int main()
     std::printf("frame_reader: %lld frames, %.0f MiB in %d reads per round (checksum %llu)\n", qlonglong(frameCount),
                 mib / rounds, int(sizes.size()), static_cast<unsigned long long>(checksum));
     std::printf("frame_reader: reader %.0f MiB/s, memcpy %.0f MiB/s\n", mib / (readerNs / 1e9), mib / (copyNs / 1e9));
-    std::printf("frame_reader: reader time / memcpy time = %.2f\n", double(readerNs) / double(copyNs));
+    const double ratio = double(readerNs) / double(copyNs);
+    std::printf("frame_reader: reader time / memcpy time = %.2f\n", ratio);
+    printVerdict(ratio <= kGoal, "reader / memcpy <= %.1f (%.2f)", kGoal, ratio);
     return 0;
 }

@@ -2,6 +2,7 @@
 // fixed) decoded, filtered and drawn as dots on the history screen's map (then painted once),
 // against QJsonDocument::fromJson of the same reply bytes. Prints both times per day and the ratio
 // screen / fromJson (lower is better) of the medians of several alternating rounds.
+#include "BenchVerdict.h"
 #include "BenchTiming.h"
 #include "QZ_HistoryLocationViewController.h"
 #include "QZ_KeyWindow.h"
@@ -55,6 +56,7 @@ int main(int argc, char **argv)
     screen.loadViewIfNeeded();
     QImage target(screen.size(), QImage::Format_ARGB32_Premultiplied);
 
+    double goalRatio = 0;
     for (int points : {1440, 5000}) {
         const QString payload = replyOf(points);
         const QByteArray body = payload.section(QLatin1Char('&'), 3).toUtf8();
@@ -77,7 +79,9 @@ int main(int argc, char **argv)
         std::printf("day of %d points: decode, filter and draw %.3f ms, QJsonDocument::fromJson %.3f ms, ratio %.2f (%lld drawn)\n",
                     points, ours / 1e6, json / 1e6, ours / json, qlonglong(screen.mAllPointsArr().size()));
         if (points == kGoalPoints)
-            std::printf("goal at %d points: ratio <= %.0f: %s\n", points, kGoalRatio, ours / json <= kGoalRatio ? "met" : "NOT met");
+            goalRatio = ours / json;
     }
+    printVerdict(goalRatio <= kGoalRatio, "at %d points, decode, filter and draw / fromJson <= %.0f (%.2f)", kGoalPoints,
+                 kGoalRatio, goalRatio);
     return 0;
 }

@@ -2,7 +2,9 @@
 // manager as the watch cache hands them (each record judged, its events stored, the
 // configurations written to the preferences store after each), against the same records through
 // the period, position and decision functions alone. Prints the medians of several rounds and the
-// ratio engine / functions alone (lower is better).
+// ratio engine / functions alone (lower is better). Goal: at most 2, storing adding no more than
+// the judging itself costs.
+#include "BenchVerdict.h"
 #include "BenchTiming.h"
 #include "BenchWorld.h"
 #include "QZ_GlobalData.h"
@@ -19,6 +21,7 @@
 #include <cstdio>
 
 namespace {
+constexpr double kGoal = 2; // engine / functions alone
 constexpr int kWearers = 5;
 constexpr int kDefaultRecords = 10000; // a count on the command line replaces it
 constexpr int kRounds = 5;
@@ -156,7 +159,8 @@ int main(int argc, char **argv)
     std::printf("%d records of %d wearers through the engine: %.1f ms (median of %d), %d events\n", count, kWearers,
                 engine, kRounds, engineEvents);
     std::printf("the same records through the status and decision functions alone: %.1f ms\n", functions);
-    std::printf("ratio engine / functions alone: %.2f\n", engine / functions);
+    printVerdict(engine / functions <= kGoal, "engine / status and decision functions alone <= %.0f (%.2f)", kGoal,
+                 engine / functions);
     QZ_NewHomeSchoolManager::destroyShareManager();
     return 0;
 }

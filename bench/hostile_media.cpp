@@ -1,8 +1,8 @@
 // Hostile pictures and place lists through the real paths, each case on the main thread as the
 // application meets it: a 522 KB-class SVGZ head image from the device server, 13 SVGZ map tiles
 // and a 64-pixel PNG whose header claims 60,000 x 60,000 through the web-image loader's decoder,
-// and a geocoder reply of 25,000 places read by the query and listed by the search screen. Prints
-// and latest-data pushes that each save a watch's home-school configuration into a preferences
+// and the search screen asking the geocoder over HTTP on 127.0.0.1 (a reply at the geocoder's byte
+// limit read and listed, a 25,000-place reply over it refused unread); latest-data pushes that each save a watch's home-school configuration into a preferences
 // file holding a megabyte of other values (2,000 that change it, 50,000 that do not); second-family
 // list replies of 10,000 items read and shown as their screens show them, and a story-guide reply
 // of 20,000 guide types and 20,000 albums grouped and shown by the guide screen, and the largest
@@ -13,6 +13,7 @@
 // answering 500 for ten minutes of virtual time (its requests counted). Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
 // its longest main-thread block, against the goal: at most 300 MiB and 100 ms.
+#include "BenchVerdict.h"
 #include "AudioStoryDownload.h"
 #include "BTDataManager.h"
 #include "BTGVMatchPlayer.h"
@@ -34,6 +35,7 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_MapSearchViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NominatimGeocoder.h"
 #include "QZ_NominatimQuery.h"
 #include "QZ_Notifier.h"
 #include "QZ_Preferences.h"
@@ -66,12 +68,16 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -126,14 +132,25 @@ QByteArray pngClaiming60000()
     return bytes;
 }
 
-QByteArray placesReply(int count)
+// A geocoder reply of places, as many as count or as fit in maxBytes.
+QByteArray placesReply(int count, qint64 maxBytes = std::numeric_limits<qint64>::max())
 {
     QByteArray reply = "[";
-    for (int i = 0; i < count; ++i)
-        reply += QByteArray(i ? "," : "") + R"({"lat":"22.55","lon":"114.05","name":"place )" + QByteArray::number(i)
-                 + R"(","display_name":"place, Futian, Shenzhen","osm_type":"node","osm_id":)" + QByteArray::number(i + 1)
-                 + R"(,"address":{"city":"Shenzhen"}})";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray place = QByteArray(i ? "," : "") + R"({"lat":"22.55","lon":"114.05","name":"place )"
+                                 + QByteArray::number(i) + R"(","display_name":"place, Futian, Shenzhen","osm_type":"node","osm_id":)"
+                                 + QByteArray::number(i + 1) + R"(,"address":{"city":"Shenzhen"}})";
+        if (reply.size() + place.size() + 1 > maxBytes)
+            break;
+        reply += place;
+    }
     return reply + "]";
+}
+
+// How many places a reply holds.
+int placesIn(const QByteArray &reply)
+{
+    return int(reply.count("\"osm_id\""));
 }
 
 double peakMiB()
@@ -336,32 +353,116 @@ bool runStreamCases(const QTemporaryDir &dir)
     return met;
 }
 
-// The search screen's geocoder answers every text with the place list of one reply.
-class ReplyGeocoder : public QZ_Geocoder {
+// A geocoder service on 127.0.0.1, on a thread of its own so that its sending is not counted as
+// the application's: every request is answered with one body, its length announced.
+class PlacesHost : public QTcpServer {
 public:
-    QByteArray reply;
-    void inputTips(const QString &, QObject *, Suggestions answer) override { answerFromReply(std::move(answer)); }
-    void autocomplete(const QString &, QObject *, Suggestions answer) override { answerFromReply(std::move(answer)); }
-    void geocode(const QString &, QObject *, Place) override {}
-    void reverseGeocode(const QGeoCoordinate &, int, QObject *, Place) override {}
-    void lookUpPlace(const QString &, QObject *, Place) override {}
-    void searchNearby(const QGeoCoordinate &, int, const QString &, QObject *, Suggestions) override {}
+    QByteArray body;
 
-private:
-    void answerFromReply(Suggestions answer)
+    PlacesHost()
     {
-        QZ_NominatimQuery *query = QZ_NominatimQuery::search(QStringLiteral("place"), false);
-        query->forceResult(reply);
-        QObject::connect(query, &QZ_HttpJob::finished, query, [query, answer = std::move(answer)] {
-            QList<QZ_PlaceSuggestion> suggestions;
-            for (const QZ_NominatimQuery::Place &place : query->places())
-                suggestions.append({place.name, place.displayName, place.coordinate, place.displayName, {}});
-            answer(true, suggestions, {});
-            query->deleteLater();
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
+                        return;
+                    socket->readAll();
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                                  "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+            }
         });
-        query->start();
     }
 };
+
+// The application's geocoder over HTTP, telling when the search screen has shown an answer.
+class ShownGeocoder : public QZ_NominatimGeocoder {
+public:
+    std::function<void()> shown;
+    int answers = 0;
+    bool lastOk = false;
+
+    void inputTips(const QString &text, QObject *context, Suggestions answer) override
+    {
+        QZ_NominatimGeocoder::inputTips(text, context, counted(std::move(answer)));
+    }
+    void autocomplete(const QString &text, QObject *context, Suggestions answer) override
+    {
+        QZ_NominatimGeocoder::autocomplete(text, context, counted(std::move(answer)));
+    }
+
+private:
+    Suggestions counted(Suggestions answer)
+    {
+        return [this, answer = std::move(answer)](bool ok, const QList<QZ_PlaceSuggestion> &suggestions, const QString &error) {
+            answer(ok, suggestions, error);
+            shown();
+            ++answers;
+            lastOk = ok;
+        };
+    }
+};
+
+// The search screen asking the geocoder over HTTP, as the application does: a reply at the
+// geocoder's byte limit read and listed, and a 25,000-place reply over it refused unread.
+bool runPlaceCases(const QTemporaryDir &dir, QWidget &window)
+{
+    QThread hostThread;
+    PlacesHost host;
+    host.moveToThread(&hostThread);
+    hostThread.start();
+    quint16 port = 0;
+    QMetaObject::invokeMethod(&host, [&] { host.listen(QHostAddress::LocalHost); port = host.serverPort(); },
+                              Qt::BlockingQueuedConnection);
+    QJsonObject deployment = DevServerDeployment::readBase(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
+    deployment.insert(QStringLiteral("geocoder"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
+    const QString file = dir.filePath(QStringLiteral("geocoder-deployment.json"));
+    bool met = port != 0 && DevServerDeployment::write(file, deployment) && QZ_DeploymentConfig::shared().loadFile(file);
+    if (!met)
+        std::printf("place list: the geocoder host does not start\n");
+    ShownGeocoder geocoder;
+    QZ_Geocoder::install(&geocoder);
+    QZ_NavigationController *navigation = nullptr;
+    QZ_MapSearchViewController *search = nullptr;
+    geocoder.shown = [&] { search->repaint(); };
+    auto ask = [&](const QByteArray &reply, const QString &text) {
+        QMetaObject::invokeMethod(&host, [&] { host.body = reply; }, Qt::BlockingQueuedConnection);
+        const int answersBefore = geocoder.answers;
+        return std::make_pair([&, text] {
+            if (!search) {
+                search = new QZ_MapSearchViewController;
+                navigation = new QZ_NavigationController(search, &window);
+                navigation->resize(window.size());
+                navigation->show();
+            }
+            search->searchField()->setText(text);
+            search->textFieldEditChanged();
+        }, [&, answersBefore] { return geocoder.answers > answersBefore; });
+    };
+    const QByteArray atLimit = placesReply(25000, QZ_NominatimQuery::kMaxReplyBytes);
+    const auto [askAtLimit, shownAtLimit] = ask(atLimit, QStringLiteral("place"));
+    const QByteArray atLimitName = QStringLiteral("place list: %1 places at the %2 KB limit, listed")
+                                       .arg(placesIn(atLimit)).arg(QZ_NominatimQuery::kMaxReplyBytes / 1024).toUtf8();
+    met &= runLoop(atLimitName.constData(), askAtLimit, shownAtLimit);
+    std::printf("  places listed: %lld\n", qint64(search->searchList().size()));
+    met &= geocoder.lastOk && search->searchList().size() == QZ_NominatimQuery::kMaxPlaces;
+    const QByteArray flood = placesReply(25000);
+    const auto [askFlood, shownFlood] = ask(flood, QStringLiteral("places"));
+    const QByteArray floodName = QStringLiteral("place list: 25,000 places (%1 KB), refused").arg(flood.size() / 1024).toUtf8();
+    met &= runLoop(floodName.constData(), askFlood, shownFlood);
+    std::printf("  the geocoder's answer: %s\n", geocoder.lastOk ? "places (NOT refused)" : "refused");
+    met &= !geocoder.lastOk;
+    QMetaObject::invokeMethod(&host, [&] { host.close(); host.moveToThread(QCoreApplication::instance()->thread()); },
+                              Qt::BlockingQueuedConnection);
+    hostThread.quit();
+    hostThread.wait();
+    delete navigation;
+    QZ_Geocoder::install(nullptr);
+    QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
+    return met;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -381,10 +482,6 @@ int main(int argc, char *argv[])
     const QByteArray headBomb = svgzBomb(256 * 1024 * 1024);
     const QByteArray tileBomb = svgzBomb(64 * 1024 * 1024);
     const QByteArray claiming = pngClaiming60000();
-    ReplyGeocoder geocoder;
-    geocoder.reply = placesReply(25000);
-    QZ_Geocoder::install(&geocoder);
-
     std::printf("%-52s %14s %13s\n", "case", "peak memory", "longest block");
     bool met = true;
     met &= run({"head image: SVGZ from the device server", {[&] { QZ_SocketWearerAvatar::decodeHeadImage(headBomb); }}});
@@ -394,21 +491,7 @@ int main(int argc, char *argv[])
     met &= run(tiles);
     met &= run({"web picture: PNG header claiming 60,000 x 60,000",
                 {[&] { QZ_WebImageLimits().decode(claiming); }}});
-    QZ_NavigationController *navigation = nullptr;
-    QZ_MapSearchViewController *search = nullptr;
-    met &= run({"place list: 25,000 places, read and listed",
-                {[&] {
-                     search = new QZ_MapSearchViewController;
-                     navigation = new QZ_NavigationController(search, &window);
-                     navigation->resize(window.size());
-                     navigation->show();
-                 },
-                 [&] {
-                     search->searchField()->setText(QStringLiteral("place"));
-                     search->textFieldEditChanged();
-                 },
-                 [&] { QCoreApplication::sendPostedEvents(); },
-                 [&] { search->repaint(); }}});
+    met &= runPlaceCases(dir, window);
     QZ_Preferences &preferences = QZ_Preferences::standard();
     for (int i = 0; i < 200; ++i)
         preferences.setValue(QStringLiteral("history%1").arg(i), QString(5000, QLatin1Char('x')));
@@ -569,9 +652,7 @@ int main(int argc, char *argv[])
     delete messageRow;
     delete contactRow;
     met &= runStreamCases(dir);
-    std::printf("goal: every case at most %.0f MiB and %.0f ms: %s\n", kGoalMiB, kGoalMsecs, met ? "met" : "NOT met");
-    QZ_Geocoder::install(nullptr);
-    delete navigation;
+    printVerdict(met, "every case at most %.0f MiB and %.0f ms", kGoalMiB, kGoalMsecs);
     QZ_KeyWindow::setWindow(nullptr);
     return 0;
 }

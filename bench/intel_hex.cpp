@@ -3,6 +3,7 @@
 // 64 KB, 512 KB and 1 MB, each with gaps and extended linear addresses. Goal: at most 3x.
 
 #include "BenchTiming.h"
+#include "BenchVerdict.h"
 #include "QZ_IntelHexReader.h"
 #include "QZ_LegacyDfuClient.h"
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 
 namespace {
+constexpr double kGoal = 3; // hex to packets / bin to packets
 QByteArray record(quint8 type, quint16 address, const QByteArray &data)
 {
     QByteArray bytes;
@@ -57,6 +59,7 @@ qsizetype packetsOf(const QByteArray &binary)
 int main()
 {
     std::printf("%-8s %14s %14s %8s\n", "image", "hex->packets", "bin->packets", "ratio");
+    double worst = 0;
     for (const int size : {64 * 1024, 512 * 1024, 1024 * 1024}) {
         const QByteArray hex = imageHex(size);
         const QZ_IntelHexReader::Image image = QZ_IntelHexReader::toBinary(hex, 8 * 1024 * 1024);
@@ -75,7 +78,8 @@ int main()
         const double hexMs = median(hexNs) / 1e6;
         const double binMs = median(binNs) / 1e6;
         std::printf("%5d KB %11.3f ms %11.3f ms %7.2fx%s\n", size / 1024, hexMs, binMs, hexMs / binMs, sink ? "" : " ");
+        worst = std::max(worst, hexMs / binMs);
     }
-    std::printf("goal: ratio <= 3\n");
+    printVerdict(worst <= kGoal, "hex -> packets / bin -> packets <= %.0f on every size (worst %.2f)", kGoal, worst);
     return 0;
 }

@@ -4,6 +4,7 @@
 // itself on the same records). Prints both times, the ratio (goal >= 5) and allocations per decode.
 // Usage: bench_jce_codec [packets]
 
+#include "BenchVerdict.h"
 #include "StoryRecords.h"
 #include "UniPacket.h"
 
@@ -48,6 +49,7 @@ extern "C" void *realloc(void *p, size_t size)
 #endif
 
 namespace {
+constexpr double kGoal = 5; // reference time / ours, higher is better
 // The same records the reference script's benchPacket() builds.
 SGetCGtorysResp storyListReply()
 {
@@ -149,11 +151,14 @@ int main(int argc, char **argv)
     const std::optional<QJsonObject> reference = referenceRun(packets);
     if (!reference) {
         std::printf("reference: not run (node or tools/jce-reference/node_modules missing: scripts/install-deps)\n");
+        printVerdict(false, "reference / ours >= %.0f (not measured without the reference)", kGoal);
         return 0;
     }
     const double theirsNs = reference->value(QStringLiteral("nsPerPacket")).toDouble();
     std::printf("reference: %10.1f us per packet (%lld bytes)\n", theirsNs / 1000,
                 static_cast<long long>(reference->value(QStringLiteral("packetBytes")).toInteger()));
-    std::printf("ratio reference / ours: %.1f (goal >= 5)\n", theirsNs / oursNs);
+    const double ratio = theirsNs / oursNs;
+    std::printf("ratio reference / ours: %.1f\n", ratio);
+    printVerdict(ratio >= kGoal, "reference / ours >= %.0f (%.1f)", kGoal, ratio);
     return 0;
 }

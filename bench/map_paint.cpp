@@ -2,6 +2,7 @@
 // cache, 50 pins, one of them selected and raised, and 50 accuracy circles over them) against a bare QPainter drawing the same tile
 // images at the same places. Both render into an image of the view's size, offscreen. Prints both
 // rates and the ratio map / bare (higher is better) of the medians of several alternating rounds.
+#include "BenchVerdict.h"
 #include "QZ_MapTileLayer.h"
 #include "QZ_MapView.h"
 #include "QZ_MercatorProjection.h"
@@ -124,7 +125,7 @@ int main(int argc, char **argv)
     std::printf("bare QPainter, same tiles:               %.0f paints/s\n", bareRate);
     constexpr double kGoal = 0.05;
     const double ratio = mapRate / bareRate;
-    std::printf("ratio map / bare: %.3f (higher is better); goal >= %.2f: %s\n", ratio, kGoal,
-                ratio >= kGoal ? "met" : "NOT met");
+    std::printf("ratio map / bare: %.3f (higher is better)\n", ratio);
+    printVerdict(ratio >= kGoal, "map / bare paints >= %.2f (%.3f)", kGoal, ratio);
     return 0;
 }

@@ -1,7 +1,8 @@
 // The simulator's map tiles: drawing a tile of the demo world (land, water, parks, buildings,
 // streets and names) with the names of its zoom placed first, then drawn again, then drawn with its
 // PNG (no PNG from the cache), against the PNG of a blank tile of the same size; at zooms 13 to 18 around the demo watches, 3 × 3 tiles a zoom. Prints
-// the milliseconds a tile of each and the ratio drawn / blank (goal: a tile in a few ms).
+// the milliseconds a tile of each and the ratio drawn / blank (no goal: the simulator is a test tool).
+#include "BenchVerdict.h"
 #include "DevServerMapData.h"
 #include "DevServerTileRenderer.h"
 
@@ -80,5 +81,7 @@ int main(int argc, char **argv)
     std::printf("  drawing, names placed with the zoom's first tile: %.2f ms\n  drawing: %.2f ms\n"
                 "  drawn tile and PNG: %.2f ms\n  blank tile PNG:     %.2f ms\n  ratio drawn / blank: %.1f\n",
                 median(first), median(painted), tile, base, tile / base);
+    printNoGoal("the simulator is a test tool: this shows its tiles come in milliseconds, not a product's speed",
+                "a tile drawn with its PNG %.2f ms, %.1f times a blank tile's PNG", tile, tile / base);
     return 0;
 }

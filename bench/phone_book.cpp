@@ -1,7 +1,8 @@
 // The phone book of a watch with 600 contacts and 20 friends: the R_MG_ALL_CTTS reply decoded, its
 // record cached and the phone book reloaded from the cache and painted, against
 // QJsonDocument::fromJson of the same reply bytes. Prints both times and the ratio
-// screen / fromJson (lower is better) of the medians of several alternating rounds.
+// screen / fromJson (lower is better) of the medians of several alternating rounds. Goal: at most 9.
+#include "BenchVerdict.h"
 #include "BenchTiming.h"
 #include "BenchWorld.h"
 #include "QZ_ContactViewController.h"
@@ -19,6 +20,7 @@
 #include <vector>
 
 namespace {
+constexpr double kGoal = 9; // decode, cache and show / fromJson
 constexpr int kRounds = 7;
 constexpr qint64 kRoundNanos = 300'000'000;
 constexpr int kContacts = 600;
@@ -49,6 +51,8 @@ QString replyOf()
 
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
     useBenchWorld(dir);
@@ -82,5 +86,6 @@ int main(int argc, char **argv)
                 "ratio %.2f (%d rows, %d cells)\n",
                 kContacts, kFriends, ours / 1e6, json / 1e6, ours / json, screen.rowCount(),
                 screen.mContactTableView()->cellCount());
+    printVerdict(ours / json <= kGoal, "decode, cache and show / QJsonDocument::fromJson <= %.0f (%.2f)", kGoal, ours / json);
     return 0;
 }

@@ -4,6 +4,7 @@
 // already converted to luminance. Prints the decoder's median time as a ratio of the bare library
 // call's, and whether the goal holds: at most 1.2 in both cases.
 
+#include "BenchVerdict.h"
 #include "QZ_QrCodeImage.h"
 #include "QZ_QrCodeReader.h"
 
@@ -96,7 +97,8 @@ int main(int argc, char **argv)
                     withCode ? "code present" : "code absent", figures.decoderMsecs, figures.libraryMsecs, ratio,
                     figures.decoded == 0 ? "" : " (the two disagree!)");
     }
-    std::printf("goal: decoder / ReadBarcodes <= %.1f with and without a code (worst %.2f), the same codes read: %s\n",
-                kGoalRatio, worst, worst <= kGoalRatio && agree ? "met" : "NOT met");
+    printVerdict(worst <= kGoalRatio && agree,
+                 "decoder / ReadBarcodes <= %.1f with and without a code (worst %.2f), the same codes read", kGoalRatio,
+                 worst);
     return 0;
 }

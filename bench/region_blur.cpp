@@ -2,6 +2,7 @@
 // (0, 0, 1160, 760), cut out, blurred, saturated, tinted and drawn back; against a plain three-pass
 // box blur of the same region on a premultiplied ARGB QImage with the same box width. Prints the
 // medians of several rounds and the ratio helper / plain blur (lower is better).   goal <= 1.5
+#include "BenchVerdict.h"
 #include "BTImageCategories.h"
 
 #include <QGuiApplication>
@@ -15,6 +16,7 @@
 #include <vector>
 
 namespace {
+constexpr double kGoal = 1.5; // helper / plain blur
 constexpr int kRounds = 7;
 const QSize kPicture(1160, 760);
 const QRect kRegion(0, 0, 1160, 760);
@@ -118,6 +120,8 @@ int main(int argc, char **argv)
     std::printf("applyMyBlurEffectAtFrame on %d x %d: %.2f ms (median of %d)\n", kPicture.width(), kPicture.height(),
                 helperMedian, kRounds);
     std::printf("plain three-pass box blur of the region (box %d): %.2f ms\n", boxWidth(), plainMedian);
-    std::printf("ratio helper / plain blur: %.2f\n", helperMedian / plainMedian);
+    const double ratio = helperMedian / plainMedian;
+    std::printf("ratio helper / plain blur: %.2f\n", ratio);
+    printVerdict(ratio <= kGoal, "helper / plain blur <= %.1f (%.2f)", kGoal, ratio);
     return 0;
 }

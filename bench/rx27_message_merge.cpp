@@ -2,6 +2,7 @@
 // page (repeats found, each new message inserted at its place by time) against the bare floor of
 // the same work, inserting the page's 20 ids into a QSet<qint64> and its 20 times into a sorted
 // std::vector. Goal: at most 3x.
+#include "BenchVerdict.h"
 #include "BenchTiming.h"
 #include "QZ_RX27MessageList.h"
 
@@ -17,6 +18,7 @@
 #include <vector>
 
 namespace {
+constexpr double kGoal = 3; // merge / bare inserts
 constexpr int kPages = 250;
 constexpr int kPageSize = 20;
 constexpr int kTrials = 300;
@@ -108,7 +110,8 @@ int main(int argc, char **argv)
             }
         });
     std::printf("message list at page %d of %d: merging the last page %.1f us, QSet<qint64> and sorted vector inserts "
-                "of its %d keys %.1f us, ratio %.2f (goal <= 3)\n",
+                "of its %d keys %.1f us, ratio %.2f\n",
                 kPages, kPageSize, ours / 1e3, kPageSize, floor / 1e3, ours / floor);
+    printVerdict(ours / floor <= kGoal, "merge / bare inserts <= %.0f (%.2f)", kGoal, ours / floor);
     return 0;
 }

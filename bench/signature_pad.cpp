@@ -2,7 +2,9 @@
 // (the move repaints the rectangle around its newest segment over the painted picture of the
 // finished ones) against a full repaint of the same widget after the same move. Both render into
 // an image of the pad's size, offscreen. Prints the medians of several alternating rounds and the
-// ratio move / full repaint (lower is better).
+// ratio move / full repaint (lower is better). Goal: at most 0.3, a move costing a small share of
+// a full repaint.
+#include "BenchVerdict.h"
 #include "QZ_PainterView.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <vector>
 
 namespace {
+constexpr double kGoal = 0.3; // move / full repaint
 constexpr int kWidth = 357;
 constexpr int kHeight = 200;
 constexpr int kFinishedStrokes = 1000;
@@ -89,6 +92,6 @@ int main(int argc, char **argv)
                 kFinishedStrokes, kMovesPerRound);
     std::printf("  move repainting its segment's rectangle: %8.1f us\n", move / 1000);
     std::printf("  move followed by a full repaint:         %8.1f us\n", full / 1000);
-    std::printf("  ratio move / full repaint: %.3f (lower is better)\n", move / full);
+    printVerdict(move / full <= kGoal, "move / full repaint <= %.2f (%.3f)", kGoal, move / full);
     return 0;
 }

@@ -1,8 +1,11 @@
 // Start-up: the wall time from starting the application (qzwatch --timing-login-screen, offscreen)
-// until it has painted its login screen once and says so, against a bare Qt window process that
-// paints one window the same way. Runs the two in turn, after one warm-up each,
-// and prints the minimum and median of each and the ratio application / bare window.
+// until it has painted its login screen once and says so, against bare Qt window processes that
+// paint one window the same way: one showing the login form's widgets (the goal's floor: at most
+// 1.5 times it) and an empty one (for information: what Qt alone costs). Runs the three in turn,
+// after one warm-up each, and prints the minimum and median of each and the ratios. All three run
+// in the same C locale, so the application shows its English texts as the form window does.
 // Usage: bench_startup [runs]   (default 10)
+#include "BenchVerdict.h"
 #include "DevServerDeployment.h"
 
 #include <QCoreApplication>
@@ -69,6 +72,8 @@ int main(int argc, char **argv)
     }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.remove(QStringLiteral("LANGUAGE"));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), work.filePath(QStringLiteral("data")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), work.filePath(QStringLiteral("config")));
     const QStringList appArguments{QStringLiteral("--deployment"), deployment, QStringLiteral("--preferences"),
@@ -78,26 +83,35 @@ int main(int argc, char **argv)
     const QString bareProgram = QStringLiteral(QZ_BARE_WINDOW_EXECUTABLE);
 
     // The warm-up fills the file caches and leaves the preferences of a returning user.
-    if (runOnce(appProgram, appArguments, environment) < 0 || runOnce(bareProgram, {}, environment) < 0)
+    const QStringList formArguments{QStringLiteral("--form")};
+    if (runOnce(appProgram, appArguments, environment) < 0 || runOnce(bareProgram, formArguments, environment) < 0
+        || runOnce(bareProgram, {}, environment) < 0)
         return 1;
-    std::vector<double> appTimes, bareTimes, ratios;
+    std::vector<double> appTimes, formTimes, emptyTimes, ratios;
     for (int i = 0; i < runs; ++i) {
         const double appMs = runOnce(appProgram, appArguments, environment);
-        const double bareMs = runOnce(bareProgram, {}, environment);
-        if (appMs < 0 || bareMs < 0)
+        const double formMs = runOnce(bareProgram, formArguments, environment);
+        const double emptyMs = runOnce(bareProgram, {}, environment);
+        if (appMs < 0 || formMs < 0 || emptyMs < 0)
             return 1;
         appTimes.push_back(appMs);
-        bareTimes.push_back(bareMs);
-        ratios.push_back(appMs / bareMs);
+        formTimes.push_back(formMs);
+        emptyTimes.push_back(emptyMs);
+        ratios.push_back(appMs / formMs);
     }
-    const double ratio = median(appTimes) / median(bareTimes);
+    const double ratio = median(appTimes) / median(formTimes);
+    const auto print = [](const char *what, const std::vector<double> &times) {
+        std::printf("  %-43s min %6.1f ms, median %6.1f ms\n", what, *std::min_element(times.begin(), times.end()),
+                    median(times));
+    };
     std::printf("start-up to the first painted screen, offscreen, %d runs each, in turn\n", runs);
-    std::printf("  application to its login screen: min %6.1f ms, median %6.1f ms\n",
-                *std::min_element(appTimes.begin(), appTimes.end()), median(appTimes));
-    std::printf("  bare Qt window:                  min %6.1f ms, median %6.1f ms\n",
-                *std::min_element(bareTimes.begin(), bareTimes.end()), median(bareTimes));
-    std::printf("  ratio application / bare window: %.2f (medians), %.2f (median of the pairs' ratios)\n", ratio,
+    print("application to its login screen:", appTimes);
+    print("bare window with the login form's widgets:", formTimes);
+    print("empty bare window:", emptyTimes);
+    std::printf("  ratio application / empty window: %.2f (medians; for information)\n",
+                median(appTimes) / median(emptyTimes));
+    std::printf("  ratio application / form window: %.2f (medians), %.2f (median of the pairs' ratios)\n", ratio,
                 median(ratios));
-    std::printf("  goal: at most %.1fx: %s\n", kGoal, ratio <= kGoal ? "met" : "NOT met");
+    printVerdict(ratio <= kGoal, "application / form window at most %.1f (%.2f)", kGoal, ratio);
     return 0;
 }

@@ -4,6 +4,7 @@
 // already in memory. Median of 20 runs each, in milliseconds, and the ratio (goal <= 2).
 // Usage: bench_story_tap_to_play [runs]
 
+#include "BenchVerdict.h"
 #include "BTGVMatchPlayer.h"
 #include "BTGVMatchPlayerManager.h"
 #include "BTMatchAudioCacheFile.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 
 namespace {
+constexpr double kGoal = 2; // tap to playing / the same start from memory
 class RealCodecBackend : public QZ_StreamAudioBackend {
 public:
     std::unique_ptr<QZ_Mp3StreamDecoder> createDecoder() override { return QZ_OnDemandStreamAudio::instance().createDecoder(); }
@@ -115,6 +117,8 @@ int main(int argc, char **argv)
     std::printf("story tap to play: %.1f ms from the tap to playing over the audio host, %.1f ms from memory "
                 "(median of %d)\n",
                 tapMs, memoryMs, runs);
-    std::printf("ratio tap / in-memory start: %.2f   goal <= 2\n", tapMs / memoryMs);
+    const double ratio = tapMs / memoryMs;
+    std::printf("ratio tap / in-memory start: %.2f\n", ratio);
+    printVerdict(ratio <= kGoal, "tap / in-memory start <= %.0f (%.2f)", kGoal, ratio);
     return 0;
 }

@@ -6,6 +6,7 @@
 // arrives, so its start follows the feed's pace, while the bare decoder has every byte at once; no
 // ratio between the two says how fast the player is. Usage: bench_stream_start [runs]
 
+#include "BenchVerdict.h"
 #include "BenchTiming.h"
 #include "NetSoundPlayer.h"
 #include "QZ_NotificationCenter.h"
@@ -109,7 +110,6 @@ int main(int argc, char **argv)
                 playerMs, bareMs, runs);
     std::printf("ratio player / bare decoder: %.2f (bound by the 2,048-byte feed every 10 ms: no goal)\n",
                 playerMs / bareMs);
-    std::printf("goal: the player playing in under %.0f ms (%.1f ms): %s\n", kGoalMsecs, playerMs,
-                playerMs < kGoalMsecs ? "met" : "NOT met");
+    printVerdict(playerMs < kGoalMsecs, "the player playing in under %.0f ms (%.1f ms)", kGoalMsecs, playerMs);
     return 0;
 }

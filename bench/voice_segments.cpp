@@ -2,6 +2,7 @@
 // frame parsed back and stored in a message's segment map, and the message joined, against one
 // memcpy of the same bytes. Prints the medians of several rounds and the ratio memcpy / segments
 // (higher is better; the goal is at least 0.3: cutting and joining copy each byte twice).
+#include "BenchVerdict.h"
 #include "QZ_LuvetraVoiceMode.h"
 #include "QZ_VoiceSegments.h"
 
@@ -90,6 +91,7 @@ int main()
                 qlonglong(QZ_VoiceSegments::countFor(kPayloadSize)));
     std::printf("cut, frame, parse and join: %.1f us\n", segmentNs / 1000);
     std::printf("memcpy and compare:         %.1f us\n", copyNs / 1000);
-    std::printf("ratio memcpy / segments: %.2f (goal >= %.1f)\n", ratio, kGoal);
+    std::printf("ratio memcpy / segments: %.2f\n", ratio);
+    printVerdict(ratio >= kGoal, "memcpy / segments >= %.1f (%.2f)", kGoal, ratio);
     return 0;
 }

@@ -213,13 +213,13 @@ void QZ_BlueToothEngine::readRSSITimerAction()
     mLastTickMsecs = now;
 }
 
-const QZ_AccompanyEntry *QZ_BlueToothEngine::linkedEntryOf(const QZ_BleAdvertisement &advertisement) const
+bool QZ_BlueToothEngine::isFromLinkedWatch(const QZ_AccompanyEntry &entry,
+                                           const QZ_BleAdvertisement &advertisement) const
 {
-    const QZ_AccompanyEntry *entry = entryOf(advertisement.name);
-    if (!entry || entry->connectStatus != 2)
-        return nullptr;
+    if (entry.connectStatus != 2)
+        return false;
     const auto linked = mLinkedAddress.constFind(advertisement.name);
-    return linked != mLinkedAddress.constEnd() && *linked == advertisement.address ? entry : nullptr;
+    return linked != mLinkedAddress.constEnd() && *linked == advertisement.address;
 }
 
 void QZ_BlueToothEngine::resetScanData()
@@ -346,16 +346,17 @@ void QZ_BlueToothEngine::dropCentral()
 
 void QZ_BlueToothEngine::centralDidDiscover(const QZ_BleAdvertisement &advertisement)
 {
-    // A linked watch's advertisements carry its signal; a stranger using its name moves nothing.
-    if (const QZ_AccompanyEntry *linked = linkedEntryOf(advertisement)) {
-        mDistance.noteReading(advertisement.name, advertisement.rssi, advertisement.seenMsecs);
-        mRelay.relay(linked->imei);
-        return;
-    }
     // Most reports are of other peripherals: one lookup, nothing allocated.
     const auto found = mAllDeviceInfo.constFind(advertisement.name);
-    if (found == mAllDeviceInfo.constEnd() || found->connectStatus != 1
-        || mWillConnectArr.contains(advertisement.peripheral))
+    if (found == mAllDeviceInfo.constEnd())
+        return;
+    // A linked watch's advertisements carry its signal; a stranger using its name moves nothing.
+    if (isFromLinkedWatch(*found, advertisement)) {
+        mDistance.noteReading(advertisement.name, advertisement.rssi, advertisement.seenMsecs);
+        mRelay.relay(found->imei);
+        return;
+    }
+    if (found->connectStatus != 1 || mWillConnectArr.contains(advertisement.peripheral))
         return;
     const auto linked = mLinkedAddress.constFind(advertisement.name);
     if (linked != mLinkedAddress.constEnd() && *linked != advertisement.address)

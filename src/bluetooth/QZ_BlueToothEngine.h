@@ -97,8 +97,9 @@ private:
     void startReadRSSITimer();
     void readRSSITimerAction();
     QStringList linkedImeis() const;
-    // The linked watch an advertisement comes from (its name at the address of its link), or nullptr.
-    const QZ_AccompanyEntry *linkedEntryOf(const QZ_BleAdvertisement &advertisement) const;
+    // Whether the advertisement comes from the linked watch of this entry (its name at the address
+    // of its link).
+    bool isFromLinkedWatch(const QZ_AccompanyEntry &entry, const QZ_BleAdvertisement &advertisement) const;
 
     QHash<QString, QZ_AccompanyEntry> mAllDeviceInfo;
     QList<QZ_BlePeripheral> mWillConnectArr;

@@ -74,6 +74,11 @@ private slots:
         QTest::newRow("gap between two blocks is zeros")
             << record(0x00, 0x0000, pattern(16, 1)) + record(0x00, 0x0100, pattern(7, 2)) + kEnd;
         QTest::newRow("records out of order") << record(0x00, 0x0020, pattern(16, 3)) + record(0x00, 0x0000, pattern(16, 4)) + kEnd;
+        QTest::newRow("gap filled by a later record")
+            << record(0x00, 0x0000, pattern(16, 9)) + record(0x00, 0x0040, pattern(16, 10))
+                   + record(0x00, 0x0020, pattern(16, 11)) + record(0x00, 0x0050, pattern(16, 12)) + kEnd;
+        QTest::newRow("records longer than a block, one run") << record(0x00, 0x0000, pattern(255, 13))
+                                                                 + record(0x00, 0x00FF, pattern(33, 14)) + kEnd;
         QTest::newRow("extended linear address crossing 64 KiB")
             << upperAddress(0x04, 0x0001) + record(0x00, 0xFFF0, pattern(16, 5)) + upperAddress(0x04, 0x0002)
                    + record(0x00, 0x0000, pattern(16, 6)) + record(0x05, 0, QByteArray::fromHex("00011000")) + kEnd;

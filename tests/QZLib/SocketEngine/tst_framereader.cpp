@@ -88,6 +88,16 @@ private slots:
             << a + "QVX" << QList<int>{} << QList<QByteArray>{a.mid(7)} << State::BadMagic << qsizetype(3);
         QTest::newRow("tail of a cut frame before the next frame")
             << b.mid(5) + a << QList<int>{} << QList<QByteArray>{} << State::BadMagic << b.size() - 5 + a.size();
+        const QByteArray avatar = frame(QByteArray(50000, 'z'));
+        QTest::newRow("long frame over reads, half the next behind it: the half waits")
+            << avatar + a.left(9) << QList<int>{1000, 30000} << QList<QByteArray>{avatar.mid(7)} << State::Reading
+            << qsizetype(9);
+        QTest::newRow("long frame then the whole next in the last read")
+            << avatar + b << QList<int>{20000} << QList<QByteArray>{avatar.mid(7), b.mid(7)} << State::Reading
+            << qsizetype(0);
+        QTest::newRow("garbage right after a long frame breaks the stream after it")
+            << avatar + "QVX" << QList<int>{7, 40000} << QList<QByteArray>{avatar.mid(7)} << State::BadMagic
+            << qsizetype(3);
         QTest::newRow("length over the cap breaks the stream")
             << headerWithLength(QZ_FrameFormat::kMaxPayloadSize + 1) << QList<int>{} << QList<QByteArray>{}
             << State::PayloadTooLarge << qsizetype(7);

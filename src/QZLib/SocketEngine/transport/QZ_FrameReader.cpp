@@ -26,9 +26,26 @@ QZ_FrameReader::State QZ_FrameReader::append(const char *data, qsizetype size)
         mHead = 0;
     }
     mBuffer.append(data, size);
-    quint32 ignored = 0;
-    inspectHeader(ignored);
+    quint32 payloadLength = 0;
+    if (inspectHeader(payloadLength))
+        makeRoomForFrame(QZ_FrameFormat::kHeaderSize + qsizetype(payloadLength));
     return mState;
+}
+
+void QZ_FrameReader::makeRoomForFrame(qsizetype total)
+{
+    const qsizetype available = mBuffer.size() - mHead;
+    if (available >= total || mBuffer.capacity() - mHead >= total)
+        return;
+    // A frame longer than what has come of it: its bytes so far move to the front of a buffer that
+    // holds the whole frame, so that the reads still to come land in place without the buffer
+    // growing, and takeFrame() hands the buffer over as the frame instead of copying it. The length
+    // is capped by the header check, and room a peer never fills takes no resident memory.
+    QByteArray room;
+    room.reserve(total);
+    room.append(mBuffer.constData() + mHead, available);
+    mBuffer = std::move(room);
+    mHead = 0;
 }
 
 bool QZ_FrameReader::inspectHeader(quint32 &payloadLength)
@@ -61,16 +78,19 @@ bool QZ_FrameReader::takeFrame(QByteArray &frame)
     const qsizetype available = mBuffer.size() - mHead;
     if (available < total)
         return false;
-    if (mHead == 0 && total == mBuffer.size()) {
-        frame = std::move(mBuffer); // the common single-frame read: no copy at all
-        mBuffer = QByteArray();
+    const qsizetype following = available - total;
+    if (mHead == 0 && following <= total) {
+        // The frame starts the buffer and outweighs the bytes after it: the buffer becomes the
+        // frame and only those bytes are copied, into the next buffer.
+        QByteArray rest(mBuffer.constData() + total, following);
+        frame = std::move(mBuffer);
+        frame.truncate(total);
+        mBuffer = std::move(rest);
     } else {
         frame = QByteArray(mBuffer.constData() + mHead, total);
         mHead += total;
-        if (mHead < mBuffer.size())
-            inspectHeader(payloadLength); // a bad next header breaks the stream at once
-        return true;
     }
-    mHead = 0;
+    if (mHead < mBuffer.size() && inspectHeader(payloadLength)) // a bad next header breaks the stream at once
+        makeRoomForFrame(QZ_FrameFormat::kHeaderSize + qsizetype(payloadLength));
     return true;
 }
