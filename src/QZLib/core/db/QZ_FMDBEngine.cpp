@@ -284,7 +284,7 @@ int QZ_FMDBEngine::unreadCountOfWatch(const QString &wearId, const QString &imei
             return;
         }
         const bool read = db.execute("SELECT COUNT(*) FROM luvetra_voice WHERE mWearId = ? AND mImei = ? AND mUserId = ? "
-                                     "AND mIsRecieved AND NOT mIsPlayed",
+                                     "AND mIsRecieved AND NOT IFNULL(mIsPlayed, 0)",
                                      {wearId, imei, uid}, [&](const QZ_SqlConnection::Row &row) {
                                          count = int(row.toInt64(0));
                                          return false;
