@@ -8,6 +8,7 @@
 #include "QZ_ApplicationState.h"
 #include "QZ_BlueToothEngine.h"
 #include "QZ_BluetoothScreens.h"
+#include "QZ_ChatFiles.h"
 #include "QZ_ContactsScreens.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FencesScreens.h"
@@ -164,6 +165,9 @@ void QZ_PhoneApplication::followApplicationState()
 void QZ_PhoneApplication::launch()
 {
     mDelegate->applicationDidFinishLaunchingWithOptions({});
+    // The library has installed the chat's message store, and no picture is written before the
+    // login that follows: the pictures the last run wrote without their rows go now.
+    QZ_ChatFiles::removeUnnamedPhotos();
     // The story toy's facade, once the edition says whether the module is enabled.
     if (QZ_SystemConfig::shareSystemConfig()->isVedeVeveEnabled())
         VedeVeve::installAsStoryToy();

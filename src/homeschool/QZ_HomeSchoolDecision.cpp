@@ -35,20 +35,14 @@ QString both(const char *first, const char *second)
 
 int QZ_HomeSchoolDecision::periodStatus(const QZ_NewHomeSchoolConfigModel &config, const QDateTime &time)
 {
-    const HomeShoolTimeInfo &periods = config.homeSchoolTimeInfo;
-    const QString day = QZ_HomeSchoolDates::dateToStr(time, QZ_HomeSchoolDates::kDay);
-    const std::array<QString, 5> bounds{periods.morningInSchoolTime.startTime, periods.morningInSchoolTime.endTime,
-                                        periods.afternoonInSchoolTime.startTime, periods.afternoonInSchoolTime.endTime,
-                                        periods.lastReachHomeTime.startTime};
-    std::array<QDateTime, 5> read;
-    for (size_t i = 0; i < bounds.size(); ++i) {
-        read[i] = QZ_HomeSchoolDates::strToDate(day + bounds[i], QZ_HomeSchoolDates::kMinute);
-        // A configuration with a bound that does not read has no part of the day at all.
-        if (!read[i].isValid())
-            return kNoPeriod;
-    }
-    for (int status = 0; status < int(read.size()); ++status)
-        if (time <= read[size_t(status)])
+    // A configuration with a bound that does not read has no part of the day at all.
+    const std::optional<QZ_HomeSchoolPeriodBounds::Bounds> &bounds = config.periodBounds.of(config.homeSchoolTimeInfo);
+    if (!time.isValid() || !bounds)
+        return kNoPeriod;
+    // The bounds fall on the time's own day, in the phone's time zone.
+    const QTime ofDay = time.toLocalTime().time();
+    for (int status = 0; status < int(bounds->size()); ++status)
+        if (ofDay <= (*bounds)[size_t(status)])
             return status;
     return 5;
 }

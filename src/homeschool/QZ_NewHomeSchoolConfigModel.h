@@ -2,6 +2,7 @@
 
 #include "HomeShoolEventInfo.h"
 #include "HomeShoolTimeInfo.h"
+#include "QZ_HomeSchoolPeriodBounds.h"
 
 #include <QDateTime>
 #include <QList>
@@ -27,6 +28,8 @@ public:
     QList<QVariantMap> invalidNetPostionArray; // places to delete on the server
     QList<QVariantMap> invalidNetTimeArray;    // periods to delete on the server
     QList<HomeShoolEventInfo> eventArray;      // ascending by time text
+    // homeSchoolTimeInfo's bounds as times of day, read again only when its texts change.
+    mutable QZ_HomeSchoolPeriodBounds periodBounds;
 
     // The value under the key as text: text unchanged, a number as its decimal text, a boolean as
     // "1" or "0"; empty when the key is absent or null. A list or record is no text: empty, and

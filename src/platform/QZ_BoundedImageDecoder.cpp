@@ -51,23 +51,46 @@ QImage QZ_BoundedImageDecoder::refuse(const QString &reason, QString *why) const
     return {};
 }
 
-QImage QZ_BoundedImageDecoder::decode(const QByteArray &bytes, QString *why) const
+QSize QZ_BoundedImageDecoder::admittedSize(QImageReader &reader, QBuffer &buffer, const QByteArray &bytes, QString *why) const
 {
     const std::optional<Format> format = formatOf(bytes);
-    if (!format || !mFormats.contains(*format))
-        return refuse(QStringLiteral("not a picture format this use accepts"), why);
-    QBuffer buffer;
+    if (!format || !mFormats.contains(*format)) {
+        refuse(QStringLiteral("not a picture format this use accepts"), why);
+        return {};
+    }
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     // The named handler alone: no other plugin is asked to guess at the bytes.
-    QImageReader reader(&buffer, handlerName(*format));
+    reader.setDevice(&buffer);
+    reader.setFormat(handlerName(*format));
     reader.setAutoDetectImageFormat(false);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return refuse(QStringLiteral("the header names no size"), why);
-    if (size.width() > mMaxSide || size.height() > mMaxSide || qint64(size.width()) * size.height() > mMaxPixels)
-        return refuse(QStringLiteral("%1 × %2 pixels exceed the bound").arg(size.width()).arg(size.height()), why);
+    if (!size.isValid() || size.isEmpty()) {
+        refuse(QStringLiteral("the header names no size"), why);
+        return {};
+    }
+    if (size.width() > mMaxSide || size.height() > mMaxSide || qint64(size.width()) * size.height() > mMaxPixels) {
+        refuse(QStringLiteral("%1 × %2 pixels exceed the bound").arg(size.width()).arg(size.height()), why);
+        return {};
+    }
+    return size;
+}
+
+bool QZ_BoundedImageDecoder::admits(const QByteArray &bytes, QString *why) const
+{
+    QBuffer buffer;
+    QImageReader reader;
+    return admittedSize(reader, buffer, bytes, why).isValid();
+}
+
+QImage QZ_BoundedImageDecoder::decode(const QByteArray &bytes, QString *why) const
+{
+    QBuffer buffer;
+    QImageReader reader;
+    const QSize size = admittedSize(reader, buffer, bytes, why);
+    if (!size.isValid())
+        return {};
     if (mScaledSide > 0 && (size.width() > mScaledSide || size.height() > mScaledSide))
         reader.setScaledSize(size.scaled(mScaledSide, mScaledSide, Qt::KeepAspectRatio));
     QImage image = reader.read();

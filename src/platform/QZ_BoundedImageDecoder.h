@@ -7,6 +7,9 @@
 #include <QString>
 #include <optional>
 
+class QBuffer;
+class QImageReader;
+
 // Decodes a picture only in a format its use accepts and only when the size its header announces
 // is within that use's bound, so a small file that claims a huge canvas, or a vector picture that
 // inflates without limit, never reaches the decoder. The format is taken from the signature bytes,
@@ -27,6 +30,9 @@ public:
     // A null image for bytes of another format, beyond the bounds, or not decodable; why says
     // which when given.
     QImage decode(const QByteArray &bytes, QString *why = nullptr) const;
+    // Whether decode would go as far as decoding: the format and the size the header announces,
+    // read without decoding a pixel.
+    bool admits(const QByteArray &bytes, QString *why = nullptr) const;
     // The same for a file, refused unread when larger than maxBytes.
     QImage decodeFile(const QString &path, qint64 maxBytes, QString *why = nullptr) const;
 
@@ -35,6 +41,9 @@ public:
 
 private:
     QImage refuse(const QString &reason, QString *why) const;
+    // The size the header announces when the bytes are of an accepted format within the bounds,
+    // with the reader ready to decode them; an invalid size (refused and logged) otherwise.
+    QSize admittedSize(QImageReader &reader, QBuffer &buffer, const QByteArray &bytes, QString *why) const;
 
     QString mUse;
     QList<Format> mFormats;

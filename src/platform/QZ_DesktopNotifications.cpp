@@ -8,6 +8,8 @@
 #include <QDebug>
 #include <QLoggingCategory>
 
+#include <utility>
+
 namespace {
 Q_LOGGING_CATEGORY(lcDesktopNotifier, "qz.notifier", QtWarningMsg)
 } // namespace
@@ -41,12 +43,41 @@ void QZ_DesktopNotifications::deliver(const QZ_LocalNotification &notification)
         record(notification, QStringLiteral("no notification service"));
         return;
     }
+    if (mBodyMarkup) {
+        send(notification);
+        return;
+    }
+    mAwaitingCapabilities.append(notification);
+    if (mAwaitingCapabilities.size() == 1)
+        askCapabilities();
+}
+
+void QZ_DesktopNotifications::askCapabilities()
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
+                                                             QString::fromLatin1(kService), QStringLiteral("GetCapabilities"));
+    auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        QDBusPendingReply<QStringList> reply = *w;
+        w->deleteLater();
+        // A service that does not say what it draws is taken to draw markup: escaped text is
+        // still readable there, live markup from a peer never is acceptable.
+        mBodyMarkup = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+        const QList<QZ_LocalNotification> waiting = std::exchange(mAwaitingCapabilities, {});
+        for (const QZ_LocalNotification &notification : waiting)
+            send(notification);
+    });
+}
+
+void QZ_DesktopNotifications::send(const QZ_LocalNotification &notification)
+{
+    const QString body = *mBodyMarkup ? notification.body.toHtmlEscaped() : notification.body;
     QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(kService), QString::fromLatin1(kPath),
                                                        QString::fromLatin1(kService), QStringLiteral("Notify"));
     QVariantMap hints;
     if (!notification.soundName.isEmpty())
         hints.insert(QStringLiteral("sound-name"), notification.soundName);
-    call << QCoreApplication::applicationName() << uint(0) << QString() << notification.title << notification.body
+    call << QCoreApplication::applicationName() << uint(0) << QString() << notification.title << body
          << QStringList() << hints << int(-1);
     auto *watcher = new QDBusPendingCallWatcher(bus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, notification](QDBusPendingCallWatcher *w) {

@@ -10,7 +10,8 @@
 
 // Local notifications on a desktop: sent to the notification service of the session bus
 // (org.freedesktop.Notifications) when one answers there, kept in a list otherwise, so that a
-// notification is never silently lost.
+// notification is never silently lost. Bodies carry text from peers (watch names, messages): a
+// service that draws markup in bodies gets them escaped, so they show as the plain text they are.
 class QZ_DesktopNotifications : public QObject {
     Q_OBJECT
 public:
@@ -36,7 +37,13 @@ signals:
 private:
     QDBusConnection &bus() const;
     void record(const QZ_LocalNotification &notification, const QString &reason);
+    // Asks the service once whether it draws markup in bodies; the notifications waiting for the
+    // answer go when it comes.
+    void askCapabilities();
+    void send(const QZ_LocalNotification &notification);
 
     mutable std::optional<QDBusConnection> mBus;
     QList<QZ_LocalNotification> mRecorded;
+    std::optional<bool> mBodyMarkup;
+    QList<QZ_LocalNotification> mAwaitingCapabilities;
 };

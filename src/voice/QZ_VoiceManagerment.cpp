@@ -1,6 +1,5 @@
 #include "QZ_VoiceManagerment.h"
 
-#include "QZ_ChatFiles.h"
 #include "QZ_ChatLog.h"
 #include "QZ_Clock.h"
 #include "QZ_EmoticonPack.h"
@@ -53,8 +52,6 @@ void QZ_VoiceManagerment::destroyInstance()
 
 void QZ_VoiceManagerment::install()
 {
-    // Before any picture is written: those the last run wrote without their rows go.
-    QZ_ChatFiles::removeUnnamedPhotos();
     QZ_VoiceManagerment *voice = shareInstance();
     QZ_VoiceFrameHandler::install(voice);
     QZ_VoiceMessages::install(voice);
@@ -234,11 +231,7 @@ std::optional<QZ_LuvetraVoiceMode> QZ_VoiceManagerment::storedMessage(const QStr
 
 int QZ_VoiceManagerment::getUnreadMsgCount(const QString &imei, const QString &wearId)
 {
-    if (imei.isEmpty() || wearId.isEmpty())
-        return 0;
-    const QList<QZ_LuvetraVoiceMode> stored = QZ_FMDBEngine::shareQZFMDBEngine()->getLuvetraVoiceWithWearIDWithImei(wearId, imei);
-    return int(std::count_if(stored.cbegin(), stored.cend(),
-                             [](const QZ_LuvetraVoiceMode &voice) { return voice.mIsRecieved && !voice.mIsPlayed; }));
+    return QZ_FMDBEngine::shareQZFMDBEngine()->unreadCountOfWatch(wearId, imei);
 }
 
 void QZ_VoiceManagerment::signAreadyRead(const QString &voiceId)

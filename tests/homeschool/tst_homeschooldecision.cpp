@@ -130,6 +130,10 @@ private slots:
         QTest::newRow("afternoon") << QTime(16, 30) << 3;
         QTest::newRow("before the latest home time") << QTime(17, 0) << 4;
         QTest::newRow("evening") << QTime(18, 1) << 5;
+        QTest::newRow("seconds past the morning start") << QTime(8, 0, 30) << 1;
+        QTest::newRow("the last millisecond before noon ends") << QTime(11, 30, 0, 1) << 2;
+        QTest::newRow("midnight") << QTime(0, 0) << 0;
+        QTest::newRow("just before the next day") << QTime(23, 59, 59, 999) << 5;
     }
     void periodStatus()
     {
@@ -153,6 +157,31 @@ private slots:
         config.homeSchoolTimeInfo.afternoonInSchoolTime.endTime = bound;
         // Early in the day too: never status 0 through a bound that does not read.
         QCOMPARE(D::periodStatus(config, QDateTime(QDate(2026, 12, 14), QTime(6, 0), QTimeZone::systemTimeZone())), D::kNoPeriod);
+    }
+
+    void timeGivenInAnotherZoneIsJudgedInThePhones()
+    {
+        const QDateTime local(QDate(2026, 12, 14), QTime(12, 0), QTimeZone::systemTimeZone());
+        QCOMPARE(D::periodStatus(configured(), local.toUTC()), 2);
+        QCOMPARE(D::periodStatus(configured(), local.toTimeZone(QTimeZone(5 * 3600 + 1800))), 2);
+        QCOMPARE(D::periodStatus(configured(), QDateTime()), D::kNoPeriod);
+    }
+
+    // A flood of reports is judged against bounds read once; a changed bound is read again.
+    void boundsAreReadOncePerConfiguration()
+    {
+        QZ_NewHomeSchoolConfigModel config = configured();
+        const QDate day(2026, 12, 14);
+        for (int minute = 0; minute < 24 * 60; minute += 7)
+            D::periodStatus(config, QDateTime(day, QTime(minute / 60, minute % 60), QTimeZone::systemTimeZone()));
+        QCOMPARE(config.periodBounds.reads(), 1);
+        config.homeSchoolTimeInfo.lastReachHomeTime.startTime = "1900";
+        QCOMPARE(D::periodStatus(config, QDateTime(day, QTime(18, 30), QTimeZone::systemTimeZone())), 4);
+        QCOMPARE(D::periodStatus(config, QDateTime(day, QTime(19, 1), QTimeZone::systemTimeZone())), 5);
+        QCOMPARE(config.periodBounds.reads(), 2);
+        config.homeSchoolTimeInfo.morningInSchoolTime.endTime = "11h3";
+        QCOMPARE(D::periodStatus(config, QDateTime(day, QTime(9, 0), QTimeZone::systemTimeZone())), D::kNoPeriod);
+        QCOMPARE(config.periodBounds.reads(), 3);
     }
 
     void position_data()

@@ -1,5 +1,6 @@
 #include "AppOnDemoWorld.h"
 #include "DevServerAccountWords.h"
+#include "QZ_ChatFiles.h"
 #include "QZ_EmoticonPack.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_SocketWatchDo.h"
@@ -116,8 +117,8 @@ private slots:
         QCOMPARE(stored().first().mVoiceState, qint64(3));
     }
 
-    // A picture written just before the application ended, its row never stored: the next start
-    // removes it and keeps the pictures that messages name.
+    // A picture written just before the application ended, its row never stored: the sweep the
+    // next start runs removes it and keeps the pictures that messages name.
     void aPictureWithoutItsRowGoesAtTheNextStart()
     {
         const QString photos = QZ_GlobalData::shareQZData()->getLuvetraPhotoPath();
@@ -128,6 +129,7 @@ private slots:
         QZ_VoiceManagerment::destroyInstance();
         QZ_VoiceManagerment::install();
         voice = QZ_VoiceManagerment::shareInstance();
+        QCOMPARE(QZ_ChatFiles::removeUnnamedPhotos(), 1);
         QCOMPARE(QDir(photos).entryList(QDir::Files), QStringList{"p.png"});
         QCOMPARE(stored().size(), 1);
     }

@@ -34,7 +34,7 @@ public:
     bool removeMessage(const QString &voiceId) override { return db()->deleteLuvetraVoiceWithSoundId(voiceId); }
     bool removeWatchMessages(const QString &imei) override { return db()->deleteLuvetraVoiceWithDeviceImei(imei); }
     bool removeAllMessages() override { return db()->dropTabelLuvetra_voice(); }
-    QSet<QString> fileNamesOfAllMessages() override { return db()->fileNamesOfEveryAccount(); }
+    std::optional<QSet<QString>> fileNamesOfAllMessages() override { return db()->fileNamesOfEveryAccount(); }
 
 private:
     static QZ_FMDBEngine *db() { return QZ_FMDBEngine::shareQZFMDBEngine(); }

@@ -460,7 +460,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QString>("expected"); // the record without its image, or "!" and why
-        QTest::addColumn<int>("side");         // of the decoded image
+        QTest::addColumn<int>("side");         // as the picture's bytes kept in the record announce it
         const QByteArray png = pngOfSide(4);
         QTest::newRow("head image") << "R_G_WEARER_AVATAR&0&5001_20261214001500123&{}&" + png
                                     << R"({"cmd":"R_G_WEARER_AVATAR","para":{"info":{},"status":"0","wearID":"5001"}})" << 4;
@@ -487,9 +487,10 @@ private slots:
         const auto decode = table.binaryDecoder(QStringLiteral("R_G_WEARER_AVATAR"));
         QVERIFY(decode);
         QZ_SocketDecoded decoded = decode(payload);
-        const QImage image = decoded.record.take(QStringLiteral("image")).value<QImage>();
+        // The pixels are decoded later, off the main thread: the record keeps the bytes.
+        const QByteArray bytes = decoded.record.take(QStringLiteral("imageBytes")).toByteArray();
         QCOMPARE(readingOf(decoded), expected);
-        QCOMPARE(image.width(), side);
+        QCOMPARE(QImage::fromData(bytes).width(), side);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "QZ_WishStore.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QtEndian>
@@ -67,41 +68,69 @@ private slots:
     {
         QTest::addColumn<QByteArray>("payload");
         QTest::addColumn<QString>("storedAs"); // empty: no file and no notification
+        QTest::addColumn<QSize>("keptSize");
+        QTest::addColumn<int>("askedFor"); // a wearer the phone asked about; 0: none
         const QByteArray plain = pngWithAmpersand(false);
         const QByteArray withAmp = pngWithAmpersand(true);
         QVERIFY(!plain.isEmpty() && !withAmp.isEmpty());
-        QTest::newRow("image bytes hold no 0x26") << "R_G_WEARER_AVATAR&0&7_20160229083000000&{}&" + plain << "7";
-        QTest::newRow("image bytes hold 0x26") << "R_G_WEARER_AVATAR&0&7_20160229083000000&{\"a\":1}&" + withAmp << "7";
-        QTest::newRow("echo without _ is the wearer id") << "R_G_WEARER_AVATAR&0&7&{}&" + plain << "7";
-        QTest::newRow("failed status") << "R_G_WEARER_AVATAR&1&7_1&{}&" + plain << "";
-        QTest::newRow("wearer id ../x is refused") << "R_G_WEARER_AVATAR&0&../x_1&{}&" + plain << "";
-        QTest::newRow("header of three fields") << QByteArray("R_G_WEARER_AVATAR&0&7_1&{}") << "";
-        QTest::newRow("bytes that are no image") << QByteArray("R_G_WEARER_AVATAR&0&7_1&{}&not a picture") << "";
-        QTest::newRow("image wider than allowed") << "R_G_WEARER_AVATAR&0&7_1&{}&" + portraitPng(QSize(5000, 1), 0xff) << "";
+        const QSize two(2, 2);
+        QTest::newRow("image bytes hold no 0x26") << "R_G_WEARER_AVATAR&0&7_20160229083000000&{}&" + plain << "7" << two << 0;
+        QTest::newRow("image bytes hold 0x26") << "R_G_WEARER_AVATAR&0&7_20160229083000000&{\"a\":1}&" + withAmp << "7" << two << 0;
+        QTest::newRow("echo without _ is the wearer id") << "R_G_WEARER_AVATAR&0&7&{}&" + plain << "7" << two << 0;
+        QTest::newRow("large picture kept at the shown size")
+            << "R_G_WEARER_AVATAR&0&7_1&{}&" + portraitPng(QSize(1200, 600), 0xff) << "7"
+            << QSize(QZ_HeadImageStore::kShownSide, QZ_HeadImageStore::kShownSide / 2) << 0;
+        QTest::newRow("a watch the phone asked about") << "R_G_WEARER_AVATAR&0&5_1&{}&" + plain << "5" << two << 5;
+        QTest::newRow("failed status") << "R_G_WEARER_AVATAR&1&7_1&{}&" + plain << "" << QSize() << 0;
+        QTest::newRow("wearer id ../x is refused") << "R_G_WEARER_AVATAR&0&../x_1&{}&" + plain << "" << QSize() << 0;
+        QTest::newRow("header of three fields") << QByteArray("R_G_WEARER_AVATAR&0&7_1&{}") << "" << QSize() << 0;
+        QTest::newRow("bytes that are no image") << QByteArray("R_G_WEARER_AVATAR&0&7_1&{}&not a picture") << "" << QSize() << 0;
+        QTest::newRow("image wider than allowed") << "R_G_WEARER_AVATAR&0&7_1&{}&" + portraitPng(QSize(5000, 1), 0xff) << "" << QSize() << 0;
+        QTest::newRow("a watch the account does not have") << "R_G_WEARER_AVATAR&0&910001_1&{}&" + plain << "" << QSize() << 0;
+        QTest::newRow("a second answer to one question") << "R_G_WEARER_AVATAR&0&5_1&{}&" + plain << "" << QSize() << -5;
     }
 
     void avatarReply()
     {
         QFETCH(QByteArray, payload);
         QFETCH(QString, storedAs);
+        QFETCH(QSize, keptSize);
+        QFETCH(int, askedFor);
+        if (askedFor != 0) {
+            const QVariantMap request{{"para", QVariantMap{{"wearID", qAbs(askedFor)}}}};
+            QVERIFY(!QZ_SocketWearerAvatar::packageDownloadDeviceHeadImg(request).isEmpty());
+        }
+        // A negative number: the question was answered once already.
+        if (askedFor < 0)
+            QZ_SocketWearerAvatar::parseDownloadDeviceHeadImg(payload);
+        QZ_HeadImageStore &store = QZ_GlobalData::shareQZData()->headImageStore();
+        if (askedFor < 0) {
+            QTRY_COMPARE(capture.posted.size(), 1);
+            capture.posted.clear();
+            store.forget(QString::number(-askedFor), {});
+        }
         const QVariantMap userInfo = QZ_SocketWearerAvatar::parseDownloadDeviceHeadImg(payload);
+        // The picture is stored off the main thread: nothing is posted at once.
+        QVERIFY(userInfo.isEmpty());
         if (storedAs.isEmpty()) {
-            QVERIFY(userInfo.isEmpty());
             QVERIFY(capture.posted.isEmpty());
-            QVERIFY(!QFile::exists(headFile("7")));
+            QVERIFY(store.mDevicePortraitImgDic.isEmpty());
+            QVERIFY(QDir(portraitFolder()).entryList(QDir::Files).isEmpty());
             QVERIFY(!QFile::exists(portraitFolder() + "../x"));
             QVERIFY(!QZ_PreferenceDictionary("portraitId").contains("863000000000007"));
             return;
         }
-        QCOMPARE(capture.posted.size(), 1);
+        QTRY_COMPARE(capture.posted.size(), 1);
         QCOMPARE(capture.posted.first().value("cmd").toString(), QString("R_G_WEARER_AVATAR"));
         QVERIFY(!capture.posted.first().contains("id"));
         const QVariantMap para = capture.posted.first().value("para").toMap();
         QCOMPARE(para.value("status").toString(), QString("0"));
         QCOMPARE(para.value("wearID").toString(), storedAs);
         QVERIFY(!QImage(headFile(storedAs), "PNG").isNull());
-        QCOMPARE(QZ_GlobalData::shareQZData()->headImageStore().mDevicePortraitImgDic.value(storedAs).size(), QSize(2, 2));
-        QCOMPARE(QZ_PreferenceDictionary("portraitId").value("863000000000007").toInt(), 42);
+        QCOMPARE(store.mDevicePortraitImgDic.value(storedAs).size(), keptSize);
+        QCOMPARE(QImage(headFile(storedAs), "PNG").size(), keptSize);
+        if (storedAs == "7")
+            QCOMPARE(QZ_PreferenceDictionary("portraitId").value("863000000000007").toInt(), 42);
     }
 
     void avatarRequestAndUploadFrame()

@@ -254,6 +254,45 @@ private slots:
         QVERIFY(!db()->updateLuvetraVoice(voice("never-stored")));
     }
 
+    // The count is kept between questions: every store, play and removal in between moves it.
+    void unreadCountFollowsStoresPlaysAndRemovals()
+    {
+        const auto unread = [] { return db()->unreadCountOfWatch("77", "861234567890123"); };
+        QCOMPARE(unread(), 0);
+        QVERIFY(db()->insertLuvetraVoiceTable(voice("r1")));
+        QVERIFY(db()->insertLuvetraVoiceTable(voice("r2")));
+        QCOMPARE(unread(), 2);
+        QZ_LuvetraVoiceMode sent = voice("s1");
+        sent.mIsRecieved = false;
+        QZ_LuvetraVoiceMode played = voice("p1");
+        played.mIsPlayed = true;
+        QVERIFY(db()->insertLuvetraVoiceTable(sent));
+        QVERIFY(db()->insertLuvetraVoiceTable(played));
+        QVERIFY(!db()->insertLuvetraVoiceTable(voice("r1"))); // a repeat stores nothing
+        QVERIFY(db()->insertLuvetraVoiceTable(voice("other watch", "1001", "869999999999999", "78")));
+        QVERIFY(db()->insertLuvetraVoiceTable(voice("other account", "1002")));
+        QCOMPARE(unread(), 2);
+        QCOMPARE(db()->unreadCountOfWatch("78", "869999999999999"), 1);
+
+        QZ_LuvetraVoiceMode read = voice("r1");
+        read.mIsPlayed = true;
+        QVERIFY(db()->updateLuvetraVoice(read));
+        QCOMPARE(unread(), 1);
+        QVERIFY(db()->insertLuvetraVoiceTable(voice("r3")));
+        QCOMPARE(unread(), 2);
+        QVERIFY(db()->deleteLuvetraVoiceWithSoundId("r2"));
+        QCOMPARE(unread(), 1);
+        logIn("1002");
+        QCOMPARE(unread(), 1);
+        logIn("1001");
+        QVERIFY(db()->deleteLuvetraVoiceWithDeviceImei("861234567890123"));
+        QCOMPARE(unread(), 0);
+        QVERIFY(db()->insertLuvetraVoiceTable(voice("r4")));
+        QCOMPARE(unread(), 1);
+        QVERIFY(db()->dropTabelLuvetra_voice());
+        QCOMPARE(unread(), 0);
+    }
+
     void clearingTheChatTableLeavesItUsable()
     {
         QVERIFY(db()->insertLuvetraVoiceTable(voice("a1", "1001")));

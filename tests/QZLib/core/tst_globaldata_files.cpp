@@ -2,6 +2,7 @@
 #include "QZTestWorld.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
+#include "QZ_HeadImageStore.h"
 #include "QZ_HttpMapTileSource.h"
 #include "QZ_Paths.h"
 #include "QZ_Preferences.h"
@@ -96,17 +97,30 @@ private slots:
         QVERIFY(data()->needDownloadHeadImg(123));
     }
 
-    // Decoding a map tile bounds that decode alone: a large stored head image read after it
-    // still reads back whole.
+    // Decoding a map tile bounds that decode alone: a large head image file (as an earlier
+    // version stored it) read after it still reads back, at the size it is shown.
     void aStoredHeadImageReadsBackAfterAMapTile()
     {
         QVERIFY(!QZ_HttpMapTileSource::tileLimits().decode(pngOfColour(QSize(256, 256), Qt::gray)).isNull());
-        QImage large(1200, 1200, QImage::Format_RGB32);
+        QVERIFY(QDir().mkpath(documents() + "/qzPortrait"));
+        QFile file(documents() + "/qzPortrait/123");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(pngOfColour(QSize(1200, 1200), Qt::red)) > 0);
+        file.close();
+        QVERIFY(!QZ_HttpMapTileSource::tileLimits().decode(pngOfColour(QSize(256, 256), Qt::gray)).isNull());
+        const int side = QZ_HeadImageStore::kShownSide;
+        QCOMPARE(data()->getOneDeviceHeadImg(123).size(), QSize(side, side));
+    }
+
+    // A picture larger than any screen draws it is kept, in memory and on disk, at the shown size.
+    void aSavedHeadImageIsKeptAtTheShownSize()
+    {
+        QImage large(1200, 600, QImage::Format_RGB32);
         large.fill(Qt::red);
         QVERIFY(data()->saveOneDeviceHeadImgWithWearID(large, 123));
-        data()->headImageStore().mDevicePortraitImgDic.clear(); // as after a restart
-        QVERIFY(!QZ_HttpMapTileSource::tileLimits().decode(pngOfColour(QSize(256, 256), Qt::gray)).isNull());
-        QCOMPARE(data()->getOneDeviceHeadImg(123).size(), QSize(1200, 1200));
+        const QSize shown(QZ_HeadImageStore::kShownSide, QZ_HeadImageStore::kShownSide / 2);
+        QCOMPARE(data()->getOneDeviceHeadImg(123).size(), shown);
+        QCOMPARE(QImage(documents() + "/qzPortrait/123", "PNG").size(), shown);
     }
 
     // A file in the head images' folder that is no PNG or JPEG picture (an SVG put there) or

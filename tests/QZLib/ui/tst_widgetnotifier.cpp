@@ -26,9 +26,11 @@ class FakeNotificationService : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
+    QStringList capabilities{"body"};
     QStringList summaries;
     QStringList bodies;
 public slots:
+    QStringList GetCapabilities() { return capabilities; }
     uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &body,
                 const QStringList &, const QVariantMap &, int)
     {
@@ -185,26 +187,13 @@ private slots:
 
     void localNotificationGoesToTheServiceOnTheBus()
     {
-        const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
-        if (daemon.isEmpty())
-            QSKIP("dbus-daemon is not installed");
-        QTemporaryDir dir;
-        QProcess bus;
-        bus.start(daemon, {"--session", "--nofork", "--print-address=1",
-                           "--address=unix:path=" + dir.filePath("bus")});
-        QVERIFY(bus.waitForStarted(5000));
-        QTRY_VERIFY_WITH_TIMEOUT(bus.canReadLine(), QZTest::kEventMsecs);
-        const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-
-        QDBusConnection serviceSide = QDBusConnection::connectToBus(address, "fake-notifications");
-        QVERIFY(serviceSide.isConnected());
+        PrivateBus bus;
+        if (!bus.start())
+            QSKIP("dbus-daemon is not installed or does not start");
         FakeNotificationService service;
-        QVERIFY(serviceSide.registerObject("/org/freedesktop/Notifications", &service, QDBusConnection::ExportAllSlots));
-        QVERIFY(serviceSide.registerService("org.freedesktop.Notifications"));
-
-        QDBusConnection clientSide = QDBusConnection::connectToBus(address, "notifier-client");
+        QVERIFY(bus.registerService(&service));
         {
-            QZ_DesktopNotifications desktop(clientSide);
+            QZ_DesktopNotifications desktop(bus.client());
             QZ_WidgetNotifier notifier(&desktop);
             QVERIFY(desktop.serviceAvailable());
             QSignalSpy delivered(&desktop, &QZ_DesktopNotifications::delivered);
@@ -214,11 +203,89 @@ private slots:
             QCOMPARE(service.bodies, QStringList{"小明离开了学校"});
             QVERIFY(desktop.recorded().isEmpty());
         }
-        QDBusConnection::disconnectFromBus("notifier-client");
-        QDBusConnection::disconnectFromBus("fake-notifications");
-        bus.terminate();
-        QVERIFY(bus.waitForFinished(5000));
     }
+
+    // A watch name is the peer's text: where the service draws markup it must arrive escaped.
+    void peerTextReachesTheServiceAsText_data()
+    {
+        QTest::addColumn<QStringList>("capabilities");
+        QTest::addColumn<QString>("expectedBody");
+        const QString body = peerBody();
+        QTest::newRow("service draws markup and images") << QStringList{"body", "body-markup", "body-images"}
+                                                         << body.toHtmlEscaped();
+        QTest::newRow("service draws plain text only") << QStringList{"body"} << body;
+    }
+
+    void peerTextReachesTheServiceAsText()
+    {
+        QFETCH(QStringList, capabilities);
+        QFETCH(QString, expectedBody);
+        PrivateBus bus;
+        if (!bus.start())
+            QSKIP("dbus-daemon is not installed or does not start");
+        FakeNotificationService service;
+        service.capabilities = capabilities;
+        QVERIFY(bus.registerService(&service));
+        {
+            QZ_DesktopNotifications desktop(bus.client());
+            QZ_WidgetNotifier notifier(&desktop);
+            QSignalSpy delivered(&desktop, &QZ_DesktopNotifications::delivered);
+            // Two at once: the second waits for the same answer about the service's capabilities.
+            notifier.postLocalNotification({"到达提醒", peerBody(), {}, {}, {}});
+            notifier.postLocalNotification({"到达提醒", peerBody(), {}, {}, {}});
+            QTRY_COMPARE_WITH_TIMEOUT(delivered.size(), 2, QZTest::kEventMsecs);
+            QCOMPARE(service.bodies, QStringList({expectedBody, expectedBody}));
+            if (capabilities.contains("body-markup"))
+                for (const QString &received : service.bodies)
+                    QVERIFY2(!received.contains('<'), qPrintable(received));
+        }
+    }
+
+private:
+    static QString peerBody()
+    {
+        return QStringLiteral("<b>小明</b><a href=\"https://example.invalid/\">点我</a><img src=\"file:///etc/passwd\"/> 08:05 到达学校");
+    }
+
+    // A session bus of the test's own, with the fake service's and the notifier's connections.
+    class PrivateBus {
+    public:
+        ~PrivateBus()
+        {
+            QDBusConnection::disconnectFromBus("notifier-client");
+            QDBusConnection::disconnectFromBus("fake-notifications");
+            if (mDaemon.state() != QProcess::NotRunning) {
+                mDaemon.terminate();
+                mDaemon.waitForFinished(5000);
+            }
+        }
+        bool start()
+        {
+            const QString daemon = QStandardPaths::findExecutable("dbus-daemon");
+            if (daemon.isEmpty() || !mDir.isValid())
+                return false;
+            mDaemon.start(daemon, {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + mDir.filePath("bus")});
+            if (!mDaemon.waitForStarted(5000))
+                return false;
+            while (!mDaemon.canReadLine())
+                if (!mDaemon.waitForReadyRead(QZTest::kEventMsecs))
+                    return false;
+            mAddress = QString::fromUtf8(mDaemon.readLine()).trimmed();
+            return QDBusConnection::connectToBus(mAddress, "fake-notifications").isConnected();
+        }
+        bool registerService(QObject *service)
+        {
+            QDBusConnection serviceSide = QDBusConnection::connectToBus(mAddress, "fake-notifications");
+            return serviceSide.registerObject("/org/freedesktop/Notifications", service, QDBusConnection::ExportAllSlots)
+                   && serviceSide.registerService("org.freedesktop.Notifications");
+        }
+        QDBusConnection client() const { return QDBusConnection::connectToBus(mAddress, "notifier-client"); }
+
+    private:
+        QTemporaryDir mDir;
+        QProcess mDaemon;
+        QString mAddress;
+    };
 };
 
 QZ_TEST_REGISTER(TstWidgetNotifier)

@@ -11,13 +11,14 @@
 #include "QZ_WearerKey.h"
 
 #include <QHash>
+#include <QSet>
 #include <QRegularExpression>
 
 using namespace QZ_SocketKeys;
 
 namespace {
 const QString kWearerAvatarOk = QStringLiteral("0");
-const QString kImage = QStringLiteral("image");
+const QString kImageBytes = QStringLiteral("imageBytes");
 const QString kPortrait = QStringLiteral("portrait");
 
 // A wearer id taken from a reply names a file only when it is digits only.
@@ -31,6 +32,25 @@ QHash<QString, QImage> &heldHeadImages()
 {
     static QHash<QString, QImage> images;
     return images;
+}
+
+// The wearers whose head image the phone asked for and has not had yet.
+QSet<QString> &requestedHeadImages()
+{
+    static QSet<QString> wearers;
+    return wearers;
+}
+
+bool isAccountWearer(const QString &wearId)
+{
+    return !QZ_GlobalData::shareQZData()->wearIdToImei(wearId).isEmpty();
+}
+
+QZ_BoundedImageDecoder headImageDecoder()
+{
+    using Format = QZ_BoundedImageDecoder::Format;
+    return QZ_BoundedImageDecoder(QStringLiteral("head image"), {Format::Png, Format::Jpeg},
+                                  QZ_SocketWearerAvatar::kMaxAvatarSide);
 }
 } // namespace
 
@@ -47,13 +67,13 @@ QString QZ_SocketWearerAvatar::packageDownloadDeviceHeadImg(const QVariantMap &r
     const QString wearId = QZ_WearerKey::keyOf(record.value(QStringLiteral("para")).toMap().value(QStringLiteral("wearID")));
     if (!isPlainWearerId(wearId))
         return {};
+    requestedHeadImages().insert(wearId);
     return QStringLiteral("G_WEARER_AVATAR&%1_%2&%1").arg(wearId, getCurrentDate());
 }
 
 QImage QZ_SocketWearerAvatar::decodeHeadImage(const QByteArray &bytes)
 {
-    using Format = QZ_BoundedImageDecoder::Format;
-    return QZ_BoundedImageDecoder(QStringLiteral("head image"), {Format::Png, Format::Jpeg}, kMaxAvatarSide).decode(bytes);
+    return headImageDecoder().decode(bytes);
 }
 
 QZ_SocketDecoded QZ_SocketWearerAvatar::decodeDownloadDeviceHeadImg(const QByteArray &payload)
@@ -68,25 +88,34 @@ QZ_SocketDecoded QZ_SocketWearerAvatar::decodeDownloadDeviceHeadImg(const QByteA
     const QString wearId = QString::fromLatin1(fields.at(2)).section(QLatin1Char('_'), 0, 0);
     if (!isPlainWearerId(wearId))
         return QZ_SocketDecoded::failure(QStringLiteral("the wearer id is not a plain number"));
-    const QImage image = decodeHeadImage(fields.at(4));
-    if (image.isNull())
+    // Only the header is read here; the pixels are decoded off the main thread, for a wearer of
+    // the account alone.
+    if (!headImageDecoder().admits(fields.at(4)))
         return QZ_SocketDecoded::failure(QStringLiteral("the head image does not decode"));
     QVariantMap record = QZ_SocketReply::record(
         QString::fromLatin1(fields.at(0)),
         {{kStatus, status},
          {QStringLiteral("wearID"), wearId},
          {QStringLiteral("info"), QZ_SocketCommandSupport::decodeJson(QString::fromUtf8(fields.at(3)))}});
-    record.insert(kImage, image);
+    record.insert(kImageBytes, fields.at(4));
     return QZ_SocketDecoded::of(record);
 }
 
 QVariantMap QZ_SocketWearerAvatar::applyDownloadDeviceHeadImg(const QVariantMap &record)
 {
-    const QImage image = record.value(kImage).value<QImage>();
+    const QByteArray bytes = record.value(kImageBytes).toByteArray();
     const QString wearId = record.value(kPara).toMap().value(QStringLiteral("wearID")).toString();
-    if (image.isNull() || !QZ_GlobalData::shareQZData()->saveOneDeviceHeadImgWithWearID(image, wearId))
+    // A picture of a watch the account does not have, and did not ask about, is no one's to keep.
+    const bool asked = requestedHeadImages().remove(wearId);
+    if (bytes.isEmpty() || (!asked && !isAccountWearer(wearId)))
         return {};
-    return QZ_SocketReply::post(record);
+    QVariantMap notice = record;
+    notice.remove(kImageBytes);
+    QZ_GlobalData::shareQZData()->headImageStore().saveInBackground(bytes, wearId, [notice](bool stored) {
+        if (stored)
+            QZ_SocketReply::post(notice);
+    });
+    return {};
 }
 
 QVariantMap QZ_SocketWearerAvatar::parseDownloadDeviceHeadImg(const QByteArray &payload)

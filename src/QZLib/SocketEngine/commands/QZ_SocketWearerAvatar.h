@@ -27,8 +27,10 @@ public:
     static void registerCommands(QZ_SocketCommandTable &table);
 
     static QString packageDownloadDeviceHeadImg(const QVariantMap &record);
-    // The binary reply: four text fields, then the image bytes. The userInfo posted, or an empty
-    // record when nothing was stored or posted.
+    // The binary reply: four text fields, then the image bytes. Nothing is posted at once: the
+    // reply's notification follows once the picture is stored, off the main thread, for a wearer
+    // of the account or one whose picture the phone asked for; nothing is kept for any other.
+    // Returns the empty record.
     static QVariantMap parseDownloadDeviceHeadImg(const QByteArray &payload);
     static QVariantMap parseUploadDeviceHeadImg(const QString &payload);
     // A head image being uploaded for the wearer: it is stored as the wearer's only when the
@@ -39,8 +41,8 @@ public:
     // A head image from untrusted bytes, bounded in size; a null image when refused or undecodable.
     static QImage decodeHeadImage(const QByteArray &bytes);
 
-    // The download's record carries the decoded image as "image"; the upload reply the portrait
-    // to remember as "portrait" {wearerId, lut}.
+    // The download's record carries the picture's bytes, their header checked, as "imageBytes";
+    // the upload reply the portrait to remember as "portrait" {wearerId, lut}.
     static QZ_SocketDecoded decodeDownloadDeviceHeadImg(const QByteArray &payload);
     static QVariantMap applyDownloadDeviceHeadImg(const QVariantMap &record);
     static QZ_SocketDecoded decodeUploadDeviceHeadImg(const QString &payload);

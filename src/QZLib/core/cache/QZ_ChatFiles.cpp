@@ -83,11 +83,14 @@ int QZ_ChatFiles::removeUnnamedPhotos()
     QZ_ChatRecordStore *records = QZ_ChatRecordStore::installed();
     if (!records)
         return 0;
-    const QSet<QString> named = records->fileNamesOfAllMessages();
+    // Messages that cannot be read name nothing for sure: every picture stays.
+    const std::optional<QSet<QString>> named = records->fileNamesOfAllMessages();
+    if (!named)
+        return 0;
     int removed = 0;
     const QString folder = photoPath();
     for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!named.contains(name) && QZ_FolderFile::remove(folder, name))
+        if (!named->contains(name) && QZ_FolderFile::remove(folder, name))
             ++removed;
     }
     return removed;

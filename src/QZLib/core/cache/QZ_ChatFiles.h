@@ -24,8 +24,9 @@ public:
     bool clearWatch(const QString &imei) const;
     static bool clearAll();
     // Removes the pictures of the photo folder that no message of any account names: a picture
-    // written just before the application ended has no row. For the start, before any picture is
-    // written; with no message store installed nothing goes. Returns how many went.
+    // written just before the application ended has no row. For the start, once the message store
+    // is installed and before any picture is written; with no store, or messages that cannot be
+    // read, nothing goes. Returns how many went.
     static int removeUnnamedPhotos();
 
 private:

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The stored chat messages as the data facade's clean-up reaches them: the names of the files the
 // logged-in account's voice messages keep in the voice folder, and removing rows. The core installs
 // the database's at start-up; with none installed there are no messages and no row is removed.
@@ -21,6 +23,7 @@ public:
     virtual bool removeWatchMessages(const QString &imei) = 0;
     // Every account's messages; true when the table was emptied.
     virtual bool removeAllMessages() = 0;
-    // Every file name any account's messages name, whatever their type and folder.
-    virtual QSet<QString> fileNamesOfAllMessages() = 0;
+    // Every file name any account's messages name, whatever their type and folder; none when the
+    // messages cannot be read.
+    virtual std::optional<QSet<QString>> fileNamesOfAllMessages() = 0;
 };

@@ -14,6 +14,11 @@
 #include <algorithm>
 
 namespace {
+QString unreadKey(const QString &uid, const QString &wearId, const QString &imei)
+{
+    return uid + QLatin1Char('\n') + wearId + QLatin1Char('\n') + imei;
+}
+
 const char *const kVoiceColumns = "mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
                                   "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType";
 
@@ -125,6 +130,9 @@ bool QZ_FMDBEngine::insertLuvetraVoiceTable(const QZ_LuvetraVoiceMode &voice)
              voice.mIsPlayed, voice.mVoiceId, voice.mVoiceState, voice.mVoiceAmrPath, voice.mVoiceWavPath,
              voice.mIsRecieved, voice.mSourceType})
             && db.changes() > 0;
+        const auto counted = mUnreadCounts.find(unreadKey(voice.mUserId, voice.mWearId, voice.mImei));
+        if (inserted && voice.mIsRecieved && !voice.mIsPlayed && counted != mUnreadCounts.end())
+            ++*counted;
     });
     return inserted;
 }
@@ -140,6 +148,8 @@ bool QZ_FMDBEngine::updateLuvetraVoice(const QZ_LuvetraVoiceMode &voice)
                               voice.mVoiceId, voice.mVoiceState, voice.mVoiceAmrPath, voice.mVoiceWavPath,
                               voice.mIsRecieved, voice.mSourceType, voice.mUserId, voice.mImei, voice.mVoiceId})
             && db.changes() > 0;
+        if (updated)
+            mUnreadCounts.clear();
     });
     qCDebug(lcDatabase, "更新数据库：：：suc？＝%d", int(updated));
     return updated;
@@ -216,6 +226,7 @@ bool QZ_FMDBEngine::deleteLuvetraVoiceWithSoundId(const QString &voiceId)
     mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
         deleted = db.execute("delete from luvetra_voice where mVoiceId = ? and mUserId = ?", {voiceId, uid})
             && db.changes() > 0;
+        mUnreadCounts.clear();
     });
     return deleted;
 }
@@ -230,6 +241,7 @@ bool QZ_FMDBEngine::deleteLuvetraVoiceWithImeiWithSoundId(const QString &imei, c
         deleted = db.execute("delete from luvetra_voice where mImei = ? and mVoiceId = ? and mUserId = ?",
                              {imei, voiceId, uid})
             && db.changes() > 0;
+        mUnreadCounts.clear();
     });
     return deleted;
 }
@@ -243,6 +255,7 @@ bool QZ_FMDBEngine::deleteLuvetraVoiceWithDeviceImei(const QString &imei)
     mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
         deleted = db.execute("delete from luvetra_voice where mImei = ? and mUserId = ?", {imei, uid})
             && db.changes() > 0;
+        mUnreadCounts.clear();
     });
     return deleted;
 }
@@ -250,19 +263,50 @@ bool QZ_FMDBEngine::deleteLuvetraVoiceWithDeviceImei(const QString &imei)
 bool QZ_FMDBEngine::dropTabelLuvetra_voice()
 {
     bool ok = false;
-    mDBQueue->inDatabase([&](QZ_SqlConnection &db) { ok = db.execute("Delete From luvetra_voice"); });
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        ok = db.execute("Delete From luvetra_voice");
+        mUnreadCounts.clear();
+    });
     return ok;
 }
 
-QSet<QString> QZ_FMDBEngine::fileNamesOfEveryAccount()
+int QZ_FMDBEngine::unreadCountOfWatch(const QString &wearId, const QString &imei)
+{
+    const QString uid = loginUid();
+    if (uid.isEmpty() || wearId.isEmpty() || imei.isEmpty())
+        return 0;
+    int count = 0;
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        const QString key = unreadKey(uid, wearId, imei);
+        const auto counted = mUnreadCounts.constFind(key);
+        if (counted != mUnreadCounts.cend()) {
+            count = *counted;
+            return;
+        }
+        const bool read = db.execute("SELECT COUNT(*) FROM luvetra_voice WHERE mWearId = ? AND mImei = ? AND mUserId = ? "
+                                     "AND mIsRecieved AND NOT IFNULL(mIsPlayed, 0)",
+                                     {wearId, imei, uid}, [&](const QZ_SqlConnection::Row &row) {
+                                         count = int(row.toInt64(0));
+                                         return false;
+                                     });
+        if (read)
+            mUnreadCounts.insert(key, count);
+    });
+    return count;
+}
+
+std::optional<QSet<QString>> QZ_FMDBEngine::fileNamesOfEveryAccount()
 {
     QSet<QString> names;
+    bool read = false;
     mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
-        db.execute("SELECT mVoiceAmrPath, mVoiceWavPath FROM luvetra_voice", {}, [&](const QZ_SqlConnection::Row &row) {
+        read = db.execute("SELECT mVoiceAmrPath, mVoiceWavPath FROM luvetra_voice", {}, [&](const QZ_SqlConnection::Row &row) {
             names << row.text(0) << row.text(1);
             return true;
         });
     });
+    if (!read)
+        return std::nullopt;
     return names;
 }
 

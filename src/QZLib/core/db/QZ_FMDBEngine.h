@@ -2,12 +2,14 @@
 
 #include "QZ_LuvetraVoiceMode.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QZ_DatabaseQueue;
 class QZ_SqlConnection;
@@ -44,11 +46,16 @@ public:
     // The one message of that watch: ids are the watch's or the phone's own, so another watch may
     // use the same id.
     bool deleteLuvetraVoiceWithImeiWithSoundId(const QString &imei, const QString &voiceId);
+    // The messages received and not yet played of one watch for the logged-in account: counted
+    // once, then kept as messages are stored, played and removed, so that every report that
+    // redraws a watch's badge does not read the watch's whole conversation.
+    int unreadCountOfWatch(const QString &wearId, const QString &imei);
     bool deleteLuvetraVoiceWithDeviceImei(const QString &imei);
     // Empties the chat table of every account (the whole cache is being cleared); true on success.
     bool dropTabelLuvetra_voice();
-    // Every file name in the chat rows of every account (both path fields, text included).
-    QSet<QString> fileNamesOfEveryAccount();
+    // Every file name in the chat rows of every account (both path fields, text included); none
+    // when the table cannot be read.
+    std::optional<QSet<QString>> fileNamesOfEveryAccount();
 
     // Push notices: records with the keys "id", "address", "content", "functionName", "imei",
     // "latitude", "longitude", "memberId", "operationTime", "title", "type" (and on reading
@@ -75,4 +82,7 @@ private:
     std::unique_ptr<QZ_SqlConnection> mDB; // direct connection, only while the engine is being created
     std::unique_ptr<QZ_DatabaseQueue> mDBQueue;
     QString mTableName;
+    // Unread counts asked for so far, by account, wearer and imei: kept through the engine's own
+    // inserts, dropped by its other writes; read and written only inside the queue's blocks.
+    QHash<QString, int> mUnreadCounts;
 };
