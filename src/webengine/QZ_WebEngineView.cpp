@@ -4,6 +4,7 @@
 #include "QZ_WebEnginePage.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QInputDevice>
 #include <QMouseEvent>
 #include <QScrollEvent>
@@ -268,30 +269,21 @@ void QZ_WebEngineView::watchInput()
     proxy->installEventFilter(this);
 }
 
-// The pull is what the hand moved past the top, to a third of the view, and a page shorter than
-// the view is pulled as well as a long one.
+// The page itself never goes past its ends (a pull past the top is the hand's, as a finger's is).
 void QZ_WebEngineView::tuneScroller()
 {
     QScroller *scroller = QScroller::scroller(mView.data());
     QScrollerProperties properties = scroller->scrollerProperties();
-    properties.setScrollMetric(QScrollerProperties::OvershootDragResistanceFactor, 1.0);
-    properties.setScrollMetric(QScrollerProperties::OvershootDragDistanceFactor, 0.33);
-    properties.setScrollMetric(QScrollerProperties::OvershootScrollDistanceFactor, 0.1);
-    properties.setScrollMetric(QScrollerProperties::OvershootScrollTime, 0.3);
-    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOn));
-    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
-                               QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    for (const auto policy : {QScrollerProperties::VerticalOvershootPolicy, QScrollerProperties::HorizontalOvershootPolicy})
+        properties.setScrollMetric(policy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
     scroller->setScrollerProperties(properties);
     connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
         if (state == QScroller::Dragging)
             mMouseScrolled = true;
-        else if (state == QScroller::Inactive)
-            endPull();
     });
 }
 
-// The gesture asks where the page stands and moves it; past the top it is a pull.
+// The gesture asks where the page stands and moves it.
 bool QZ_WebEngineView::scrollEvent(QEvent *event)
 {
     if (event->type() == QEvent::ScrollPrepare) {
@@ -309,11 +301,6 @@ bool QZ_WebEngineView::scrollEvent(QEvent *event)
         const auto *scroll = static_cast<QScrollEvent *>(event);
         const QPointF to = scroll->contentPos();
         mPage->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);").arg(to.x()).arg(to.y()));
-        const qreal pastTop = -scroll->overshootDistance().y();
-        if (pastTop > 0)
-            pulled(pastTop);
-        else
-            endPull();
         return true;
     }
     return false;
@@ -338,17 +325,22 @@ bool QZ_WebEngineView::mouseScroll(QMouseEvent *event)
                                                    event->globalPosition(), event->button(), event->buttons(),
                                                    event->modifiers());
         mMouseScrolled = false;
+        mDragging = true;
+        mDragFromY = event->position().y();
         scroller->handleInput(QScroller::InputPress, at, event->timestamp());
         return true;
     case QEvent::MouseMove:
         if (!mHeldPress)
             return false;
         scroller->handleInput(QScroller::InputMove, at, event->timestamp());
+        dragPull(event->position().y());
         return true;
     case QEvent::MouseButtonRelease: {
         if (!mHeldPress || event->button() != Qt::LeftButton)
             return false;
         scroller->handleInput(QScroller::InputRelease, at, event->timestamp());
+        mDragging = false;
+        endPull();
         const std::unique_ptr<QMouseEvent> press = std::move(mHeldPress);
         if (mMouseScrolled)
             return true;

@@ -19,8 +19,9 @@ class QZ_WebEnginePage;
 // file access for pages, downloads and permissions refused. Watches the widget that takes the
 // page's input for a pull past the top. A finger's touches go to the engine, which scrolls the
 // page itself; a mouse drag stands in for a finger as in every list of the application: the page
-// follows it on the scroll gesture (QScroller), glides on and is pulled past its top, and a drag
-// selects no text. A press is held back until it turns out to be a tap, which the page then gets.
+// follows it on the scroll gesture (QScroller) and glides on, a drag down at the top pulls, and a
+// drag selects no text. A press is held back until it turns out to be a tap, which the page then
+// gets.
 class QZ_WebEngineView : public QObject, public QZ_WebView {
     Q_OBJECT
 public:

@@ -471,9 +471,12 @@ private slots:
             QWindow *window = viewport->window()->windowHandle();
             const QPoint start = WindowInput::pointOver(viewport);
             QTest::mousePress(window, Qt::LeftButton, {}, start);
-            for (int i = 1; i <= 12; ++i)
-                QTest::mouseMove(window, start - QPoint(0, 40 * i), 20);
-            QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 480), 20);
+            // The list follows the hand on the animation clock.
+            for (int i = 1; i <= 12; ++i) {
+                QTest::mouseMove(window, start - QPoint(0, 40 * i));
+                QZ_Timing::advance(20);
+            }
+            QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 480));
             QScroller::scroller(viewport)->stop();
         };
         // Half-way down nothing is asked; at the end the let-go asks for more.
@@ -550,10 +553,14 @@ private slots:
             QWindow *window = viewport->window()->windowHandle();
             const QPoint start = WindowInput::pointOver(viewport);
             QTest::mousePress(window, Qt::LeftButton, {}, start);
+            // The list follows the hand on the animation clock.
             QTest::mouseMove(window, start - QPoint(0, 30));
+            QZ_Timing::advance(20);
             QCOMPARE(footer->statusLabel()->text(), QStringLiteral("上拉加载更多"));
-            for (int i = 2; i <= 10; ++i)
+            for (int i = 2; i <= 10; ++i) {
                 QTest::mouseMove(window, start - QPoint(0, 30 * i));
+                QZ_Timing::advance(20);
+            }
             QCOMPARE(footer->statusLabel()->text(), QStringLiteral("松开即可加载更多"));
             QCOMPARE(screen->startedActions(), 1);
             QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 300));

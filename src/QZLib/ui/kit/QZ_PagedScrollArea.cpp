@@ -3,6 +3,9 @@
 #include "QZ_TouchScrolling.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTouchEvent>
+#include <QWindow>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -122,7 +125,7 @@ void QZ_PagedScrollArea::scrollerStateChanged(QScroller::State state)
         // Let go: the page it was taken from, or the next one it was taken far enough towards,
         // whatever way the flick would have carried the strip on.
         mDragging = false;
-        const int moved = horizontalScrollBar()->value() - offsetOf(mDragFrom);
+        const qreal moved = mHandFrom - mHandAt;
         int page = mDragFrom;
         if (std::abs(moved) >= pageWidth() * kTurnShare)
             page += moved > 0 ? 1 : -1;
@@ -145,13 +148,51 @@ void QZ_PagedScrollArea::announceIfSettled()
         emit pageSettled(mPage);
 }
 
+void QZ_PagedScrollArea::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    QWindow *shownIn = window()->windowHandle();
+    if (shownIn == mWindow)
+        return;
+    if (mWindow)
+        mWindow->removeEventFilter(this);
+    mWindow = shownIn;
+    if (mWindow)
+        mWindow->installEventFilter(this);
+}
+
 bool QZ_PagedScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
-    Q_UNUSED(watched)
+    if (watched == mWindow) {
+        followHand(event);
+        return false;
+    }
     // Only input is read: other events also come while a page is being destroyed.
     if (event->type() == QEvent::Wheel)
         return wheel(static_cast<QWheelEvent *>(event)->angleDelta());
     return false;
+}
+
+void QZ_PagedScrollArea::followHand(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::MouseMove:
+    case QEvent::TouchUpdate:
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd: {
+        auto *pointer = static_cast<QPointerEvent *>(event);
+        if (pointer->pointCount() == 0)
+            return;
+        mHandAt = pointer->point(0).globalPosition().x();
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)
+            mHandFrom = mHandAt;
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 void QZ_PagedScrollArea::keyPressEvent(QKeyEvent *event)

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScroller>
+
+class QWindow;
 
 // A sideways pager: its pages stand side by side, one view wide each, and the guardian turns them
 // with the application's one scroll gesture (a finger, or a mouse drag standing in for one), a
@@ -50,6 +53,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     QScroller *scroller() const;
@@ -61,6 +65,7 @@ private:
     void turnTo(int page);
     void announceIfSettled();
     bool wheel(QPoint angle);
+    void followHand(QEvent *event);
 
     QWidget *mStrip;
     QList<QWidget *> mPages;
@@ -73,4 +78,9 @@ private:
     // The strip is being put in place by code: the scroller's stop is no gesture's end.
     bool mJumping = false;
     int mWheelTurned = 0;
+    // The window's input, read before the gesture takes it: where the hand went down and where it
+    // is (global x). The scroller moves the strip on its own clock, behind the hand.
+    QPointer<QWindow> mWindow;
+    qreal mHandFrom = 0;
+    qreal mHandAt = 0;
 };
