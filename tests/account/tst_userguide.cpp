@@ -105,7 +105,9 @@ private slots:
             QVERIFY(page->isVisibleTo(mGuide));
         }
         QCOMPARE(mGuide->mainScrollView()->widget()->size(), QSize(pages * window.width(), window.height()));
-        QCOMPARE(mGuide->enterButton()->geometry(), enterFrame.translated((pages - 1) * window.width(), 0));
+        QWidget *strip = mGuide->mainScrollView()->widget();
+        QCOMPARE(QRect(mGuide->enterButton()->mapTo(strip, QPoint(0, 0)), mGuide->enterButton()->size()),
+                 enterFrame.translated((pages - 1) * window.width(), 0));
         QVERIFY(mGuide->enterButton()->isVisibleTo(mGuide));
     }
 

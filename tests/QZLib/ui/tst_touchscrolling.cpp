@@ -211,12 +211,13 @@ private slots:
 
         const QPoint from(list.area->viewport()->width() / 2, list.area->viewport()->height() * 3 / 4);
         WindowInput::drag(list.area->viewport(), from, QPoint(0, -list.area->viewport()->height() / 2), 16);
+        // Still in sight as the list comes to rest, then it fades.
+        list.waitUntilAtRest();
         QVERIFY(list.bar()->value() > 0);
         QVERIFY(indicator->isVisible());
         QCOMPARE(indicator->width(), QZ_ScrollIndicator::kThickness);
         QVERIFY(indicator->height() < list.area->viewport()->height() / 2);
         QVERIFY(indicator->y() > QZ_ScrollIndicator::kInset);
-        list.waitUntilAtRest();
         QTRY_VERIFY((passTime(50), !indicator->isVisible()));
     }
 

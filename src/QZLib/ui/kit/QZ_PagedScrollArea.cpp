@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPropertyAnimation>
 #include <QTouchEvent>
 #include <QWindow>
 #include <QScopedValueRollback>
@@ -38,7 +39,7 @@ bool QZ_PagedScrollArea::isDragging() const
 
 bool QZ_PagedScrollArea::isSliding() const
 {
-    return scroller()->state() == QScroller::Scrolling;
+    return mSlide || scroller()->state() == QScroller::Scrolling;
 }
 
 void QZ_PagedScrollArea::addPage(QWidget *page)
@@ -91,14 +92,28 @@ void QZ_PagedScrollArea::scrollToPage(int page, int slideMsecs)
 {
     mPage = std::clamp(page, 0, std::max(0, pageCount() - 1));
     mTurning = false;
-    if (slideMsecs > 0 && isVisible()) {
-        scroller()->scrollTo(QPointF(offsetOf(mPage), 0), slideMsecs);
+    stopSlide();
+    {
+        // A gesture under way ends here, where the strip stands.
+        const QScopedValueRollback jumping(mJumping, true);
+        scroller()->stop();
+    }
+    if (slideMsecs <= 0 || !isVisible()) {
+        horizontalScrollBar()->setValue(offsetOf(mPage));
         return;
     }
-    // Jumps: a slide or a drag under way ends here, where the page stands.
-    const QScopedValueRollback jumping(mJumping, true);
-    scroller()->stop();
-    horizontalScrollBar()->setValue(offsetOf(mPage));
+    auto *slide = new QPropertyAnimation(horizontalScrollBar(), "value", this);
+    slide->setDuration(slideMsecs);
+    slide->setEasingCurve(QEasingCurve::OutCubic);
+    slide->setEndValue(offsetOf(mPage));
+    mSlide = slide;
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void QZ_PagedScrollArea::stopSlide()
+{
+    if (mSlide)
+        mSlide->stop(); // deletes itself
 }
 
 void QZ_PagedScrollArea::turnTo(int page)
@@ -115,6 +130,9 @@ void QZ_PagedScrollArea::scrollerStateChanged(QScroller::State state)
 {
     if (mJumping)
         return;
+    // The hand takes the strip where a turn in code has brought it so far.
+    if (state == QScroller::Pressed)
+        stopSlide();
     if (state == QScroller::Dragging) {
         mDragging = true;
         mDragFrom = mPage;

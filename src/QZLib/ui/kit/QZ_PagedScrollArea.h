@@ -5,6 +5,7 @@
 #include <QScrollArea>
 #include <QScroller>
 
+class QPropertyAnimation;
 class QWindow;
 
 // A sideways pager: its pages stand side by side, one view wide each, and the guardian turns them
@@ -64,6 +65,7 @@ private:
     // A turn by hand: slides to the page and announces it once there.
     void turnTo(int page);
     void announceIfSettled();
+    void stopSlide();
     bool wheel(QPoint angle);
     void followHand(QEvent *event);
 
@@ -77,6 +79,8 @@ private:
     bool mTurning = false;
     // The strip is being put in place by code: the scroller's stop is no gesture's end.
     bool mJumping = false;
+    // A turn in code slides on the widgets' animation clock.
+    QPointer<QPropertyAnimation> mSlide;
     int mWheelTurned = 0;
     // The window's input, read before the gesture takes it: where the hand went down and where it
     // is (global x). The scroller moves the strip on its own clock, behind the hand.
