@@ -12,6 +12,7 @@
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_ShortcutButton.h"
 #include "QZ_ShortcutView.h"
 #include "QZ_WatchBluetoothName.h"

@@ -4,8 +4,11 @@
 #include "QZ_WebEnginePage.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QInputDevice>
 #include <QMouseEvent>
+#include <QScrollEvent>
+#include <QScroller>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
@@ -58,6 +61,7 @@ QZ_WebEngineView::QZ_WebEngineView()
     mView->setPage(mPage);
     mView->setObjectName(QStringLiteral("QZ_WebEngineView"));
     mView->installEventFilter(this);
+    tuneScroller();
 
     connect(mPage, &QWebEnginePage::loadFinished, this, [this] { watchInput(); });
     // The engine reports each change with what it knows of a failure; a stopped load is one the
@@ -265,19 +269,117 @@ void QZ_WebEngineView::watchInput()
     proxy->installEventFilter(this);
 }
 
+// The page itself never goes past its ends (a pull past the top is the hand's, as a finger's is).
+void QZ_WebEngineView::tuneScroller()
+{
+    QScroller *scroller = QScroller::scroller(mView.data());
+    QScrollerProperties properties = scroller->scrollerProperties();
+    for (const auto policy : {QScrollerProperties::VerticalOvershootPolicy, QScrollerProperties::HorizontalOvershootPolicy})
+        properties.setScrollMetric(policy, QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+    scroller->setScrollerProperties(properties);
+    connect(scroller, &QScroller::stateChanged, this, [this](QScroller::State state) {
+        if (state == QScroller::Dragging)
+            mMouseScrolled = true;
+    });
+}
+
+// The gesture asks where the page stands and moves it.
+bool QZ_WebEngineView::scrollEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ScrollPrepare) {
+        auto *prepare = static_cast<QScrollPrepareEvent *>(event);
+        const QSizeF view = mView->size();
+        const QSizeF content = mPage->contentsSize();
+        prepare->setViewportSize(view);
+        prepare->setContentPosRange(QRectF(0, 0, qMax(0.0, content.width() - view.width()),
+                                           qMax(0.0, content.height() - view.height())));
+        prepare->setContentPos(mPage->scrollPosition());
+        prepare->accept();
+        return true;
+    }
+    if (event->type() == QEvent::Scroll) {
+        const auto *scroll = static_cast<QScrollEvent *>(event);
+        const QPointF to = scroll->contentPos();
+        mPage->runJavaScript(QStringLiteral("window.scrollTo(%1, %2);").arg(to.x()).arg(to.y()));
+        return true;
+    }
+    return false;
+}
+
+// A left mouse button on the page: its press waits until the pointer moves (a drag, which the
+// scroller takes) or lets go where it was (a tap, which the page gets whole).
+bool QZ_WebEngineView::mouseScroll(QMouseEvent *event)
+{
+    if (mReplaying || isTouch(event) || event->source() != Qt::MouseEventNotSynthesized)
+        return false;
+    QScroller *scroller = QScroller::scroller(mView.data());
+    const QPointF at = mView->mapFromGlobal(event->globalPosition());
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        // A second tap is a tap again (the press it comes with is held back as one).
+        return event->button() == Qt::LeftButton;
+    case QEvent::MouseButtonPress:
+        if (event->button() != Qt::LeftButton)
+            return false;
+        mHeldPress = std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                                                   event->globalPosition(), event->button(), event->buttons(),
+                                                   event->modifiers());
+        mMouseScrolled = false;
+        mDragging = true;
+        mDragFromY = event->position().y();
+        scroller->handleInput(QScroller::InputPress, at, event->timestamp());
+        return true;
+    case QEvent::MouseMove:
+        if (!mHeldPress)
+            return false;
+        scroller->handleInput(QScroller::InputMove, at, event->timestamp());
+        dragPull(event->position().y());
+        return true;
+    case QEvent::MouseButtonRelease: {
+        if (!mHeldPress || event->button() != Qt::LeftButton)
+            return false;
+        scroller->handleInput(QScroller::InputRelease, at, event->timestamp());
+        mDragging = false;
+        endPull();
+        const std::unique_ptr<QMouseEvent> press = std::move(mHeldPress);
+        if (mMouseScrolled)
+            return true;
+        // A tap: the page gets the press it was kept from, then this release.
+        QObject *input = mWatched.data();
+        mReplaying = true;
+        QCoreApplication::sendEvent(input, press.get());
+        QMouseEvent release(QEvent::MouseButtonRelease, event->position(), event->scenePosition(),
+                            event->globalPosition(), event->button(), event->buttons(), event->modifiers());
+        if (mWatched)
+            QCoreApplication::sendEvent(input, &release);
+        mReplaying = false;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 // The engine never scrolls above 0, so a pull at the top is seen on the input that reaches it.
 bool QZ_WebEngineView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == mViewObject) {
+        if (scrollEvent(event))
+            return true;
         // The engine sets its input widget as the view's focus proxy some time after adding it.
         watchInput();
         return false;
     }
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove
+         || type == QEvent::MouseButtonRelease)
+        && mouseScroll(static_cast<QMouseEvent *>(event)))
+        return true;
     switch (event->type()) {
     case QEvent::Wheel:
         wheelPull(static_cast<QWheelEvent *>(event));
         break;
-    // A finger drags the page; a mouse drag selects text and is no pull.
+    // A finger drags the page in the engine; the mouse drags it on the scroll gesture.
     case QEvent::TouchBegin:
     case QEvent::MouseButtonPress:
         if (auto *press = static_cast<QPointerEvent *>(event); isTouch(press) && press->pointCount() > 0) {

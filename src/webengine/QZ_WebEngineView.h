@@ -6,15 +6,22 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 class QWebEngineProfile;
 class QWebEngineView;
+class QMouseEvent;
 class QWheelEvent;
 class QZ_WebEngineBridge;
 class QZ_WebEnginePage;
 
 // The web view on QtWebEngine: an off-the-record profile of its own (nothing kept on disk), no
 // file access for pages, downloads and permissions refused. Watches the widget that takes the
-// page's input for a pull past the top.
+// page's input for a pull past the top. A finger's touches go to the engine, which scrolls the
+// page itself; a mouse drag stands in for a finger as in every list of the application: the page
+// follows it on the scroll gesture (QScroller) and glides on, a drag down at the top pulls, and a
+// drag selects no text. A press is held back until it turns out to be a tap, which the page then
+// gets.
 class QZ_WebEngineView : public QObject, public QZ_WebView {
     Q_OBJECT
 public:
@@ -48,6 +55,9 @@ private:
     void endPull();
     void wheelPull(const QWheelEvent *wheel);
     void dragPull(qreal y);
+    void tuneScroller();
+    bool mouseScroll(QMouseEvent *event);
+    bool scrollEvent(QEvent *event);
 
     QWebEngineProfile *mProfile;
     QZ_WebEnginePage *mPage;
@@ -62,4 +72,9 @@ private:
     quint64 mLastWheelAt = 0;
     bool mDragging = false;
     qreal mDragFromY = 0;
+    // A mouse press held back while it may still become a drag; whether it has.
+    std::unique_ptr<QMouseEvent> mHeldPress;
+    bool mMouseScrolled = false;
+    // A held-back tap on its way to the page: not to be held again.
+    bool mReplaying = false;
 };

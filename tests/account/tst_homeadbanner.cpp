@@ -235,11 +235,10 @@ private slots:
         const int width = bannerWidth();
         const QPoint middle = banner->rect().center();
         QZ_PageControl *dots = fx.home->mTopView()->mAdPageControl();
+        QZ_PagedScrollArea *pager = fx.home->mTopView()->mAdScrollView();
         QList<int> reached;
-        // The strip slides to rest on virtual time, which counts towards the next step.
-        const int settle = QZ_PagedScrollArea::kSettleMsecs;
         for (int gesture = 0; gesture < 3; ++gesture) {
-            QZ_Timing::advance(QZ_HomeAdBanner::kAdStepMsecs - 100 - settle);
+            QZ_Timing::advance(QZ_HomeAdBanner::kAdStepMsecs - 100);
             if (hand == "drag")
                 WindowInput::drag(banner, middle, QPoint(-width / 2, 0));
             else if (hand == "swipe")
@@ -252,15 +251,16 @@ private slots:
                 WindowInput::wheel(banner, QPoint(-QZ_PagedScrollArea::kWheelNotch, 0));
             else
                 WindowInput::wheel(banner, QPoint(-QZ_PagedScrollArea::kWheelNotch / 3, 0), QPoint(-20, 0));
-            // The strip comes to rest on the page the dots show.
-            QZ_Timing::advance(settle);
+            // The strip comes to rest on the page the dots show, the steps counted from there.
+            QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(10), !pager->isSliding() && !pager->isDragging()),
+                                     QZTest::kEventMsecs);
             QCOMPARE(strip()->value(), dots->currentPage() * width);
             reached << dots->currentPage();
         }
         QCOMPARE(reached, pages);
         QVERIFY(fx.opened.isEmpty());
         // The steps wait a whole 5 s from the last touch.
-        QZ_Timing::advance(QZ_HomeAdBanner::kAdStepMsecs - 100 - settle);
+        QZ_Timing::advance(QZ_HomeAdBanner::kAdStepMsecs - 100);
         QCOMPARE(dots->currentPage(), pages.last());
         QZ_Timing::advance(100);
         QCOMPARE(dots->currentPage(), (pages.last() + 1) % 3);

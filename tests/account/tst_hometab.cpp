@@ -5,17 +5,20 @@
 #include "QZ_DeviceNotices.h"
 #include "QZ_HomeGuideView.h"
 #include "QZ_MMShortcutView.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_Preferences.h"
 #include "QZ_SessionNotices.h"
 #include "QZ_ShortcutButton.h"
 #include "QZ_ShortcutView.h"
 #include "QZ_SocketObject.h"
 #include "QZ_SystemConfig.h"
+#include "QZ_Timing.h"
 #include "WindowInput.h"
 
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 // The home tab's entries, tab strip, pages and their answers, against scripted neighbours.
 class TstHomeTab : public QObject {
@@ -152,6 +155,80 @@ private slots:
         QTest::mouseClick(f.tabs().at(2), Qt::LeftButton);
         QCOMPARE(home()->mCurWearIndex(), 2);
         QCOMPARE(pages->value(), 2 * home()->width());
+    }
+
+    // The pager under the strip turns whole pages by hand: half a width either way brings the
+    // neighbouring watch's page, which becomes current with the strip and the name following; a
+    // fifth of a width springs back. Quick flicks and long held strokes alike, and nothing the
+    // stroke began on opens.
+    void aSwipeTurnsToTheNeighbouringWatch_data()
+    {
+        QTest::addColumn<bool>("finger");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<double>("share"); // of the width, leftwards (the next page) when positive
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("name");
+        for (const bool finger : {true, false}) {
+            for (const int steps : {2, 24}) {
+                const QString hand = QString(finger ? "finger " : "mouse ") + (steps == 2 ? "flick" : "held stroke");
+                QTest::newRow(qPrintable(hand + ": half to the next")) << finger << steps << 0.5 << 2 << "小刚";
+                QTest::newRow(qPrintable(hand + ": half to the previous")) << finger << steps << -0.5 << 0 << "小明";
+                QTest::newRow(qPrintable(hand + ": a fifth springs back")) << finger << steps << 0.2 << 1 << "小红";
+                QTest::newRow(qPrintable(hand + ": a fifth back springs back")) << finger << steps << -0.2 << 1 << "小红";
+            }
+        }
+    }
+    void aSwipeTurnsToTheNeighbouringWatch()
+    {
+        QFETCH(bool, finger);
+        QFETCH(int, steps);
+        QFETCH(double, share);
+        QFETCH(int, page);
+        QFETCH(QString, name);
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        WindowInput::tap(f.tabs().at(1));
+        QZ_PagedScrollArea *pager = home()->mShortcutScrollview();
+        const int width = pager->viewport()->width();
+        QCOMPARE(pager->horizontalScrollBar()->value(), width);
+        QSignalSpy settled(pager, &QZ_PagedScrollArea::pageSettled);
+
+        const QPoint from = pager->viewport()->rect().center();
+        const QPoint by(-qRound(width * share), 0);
+        if (finger)
+            WindowInput::swipe(pager->viewport(), from, by, steps);
+        else
+            WindowInput::drag(pager->viewport(), from, by, steps);
+        QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), settled.size()), 1, QZTest::kEventMsecs);
+        QCOMPARE(settled.first().first().toInt(), page);
+        QCOMPARE(pager->horizontalScrollBar()->value(), page * width);
+        QCOMPARE(home()->mCurWearIndex(), page);
+        QCOMPARE(home()->mIconScrollview()->selectedButton(), f.tabs().at(page));
+        QCOMPARE(home()->mDeviceNameLabel()->text(), name);
+        QVERIFY(f.opened.isEmpty());
+    }
+
+    // A sideways wheel notch and the arrow keys turn one page each.
+    void aWheelNotchOrAnArrowKeyTurnsOnePage()
+    {
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        QZ_PagedScrollArea *pager = home()->mShortcutScrollview();
+        const int width = pager->viewport()->width();
+        QSignalSpy settled(pager, &QZ_PagedScrollArea::pageSettled);
+        WindowInput::wheel(pager->viewport(), QPoint(-QZ_PagedScrollArea::kWheelNotch, 0));
+        QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), settled.size()), 1, QZTest::kEventMsecs);
+        QCOMPARE(home()->mCurWearIndex(), 1);
+        QCOMPARE(pager->horizontalScrollBar()->value(), width);
+        pager->setFocus();
+        QTest::keyClick(f.window->windowHandle(), Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), settled.size()), 2, QZTest::kEventMsecs);
+        QCOMPARE(home()->mCurWearIndex(), 2);
+        QCOMPARE(home()->mDeviceNameLabel()->text(), "小刚");
+        QTest::keyClick(f.window->windowHandle(), Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), settled.size()), 3, QZTest::kEventMsecs);
+        QCOMPARE(home()->mCurWearIndex(), 1);
+        QCOMPARE(pager->horizontalScrollBar()->value(), width);
     }
 
     void deviceUpdate()

@@ -3,16 +3,18 @@
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_PageControl.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
 #include "QZ_UserGuidePageViewController.h"
+#include "WindowInput.h"
 
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <memory>
@@ -37,21 +39,6 @@ class TstUserGuide : public QObject {
         QZ_KeyWindow::setWindow(mWindow.get());
         mWindow->show();
         QVERIFY(QTest::qWaitForWindowExposed(mWindow.get(), QZTest::kEventMsecs));
-    }
-
-    void drag(int fromX, int toX)
-    {
-        QWidget *viewport = mGuide->mainScrollView()->viewport();
-        const int y = viewport->height() / 2;
-        auto send = [viewport, y](QEvent::Type type, int x, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, QPointF(x, y), viewport->mapToGlobal(QPointF(x, y)), Qt::LeftButton, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(viewport, &event);
-        };
-        send(QEvent::MouseButtonPress, fromX, Qt::LeftButton);
-        send(QEvent::MouseMove, (fromX + toX) / 2, Qt::LeftButton);
-        send(QEvent::MouseMove, toX, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, toX, Qt::NoButton);
     }
 
 private slots:
@@ -118,7 +105,9 @@ private slots:
             QVERIFY(page->isVisibleTo(mGuide));
         }
         QCOMPARE(mGuide->mainScrollView()->widget()->size(), QSize(pages * window.width(), window.height()));
-        QCOMPARE(mGuide->enterButton()->geometry(), enterFrame.translated((pages - 1) * window.width(), 0));
+        QWidget *strip = mGuide->mainScrollView()->widget();
+        QCOMPARE(QRect(mGuide->enterButton()->mapTo(strip, QPoint(0, 0)), mGuide->enterButton()->size()),
+                 enterFrame.translated((pages - 1) * window.width(), 0));
         QVERIFY(mGuide->enterButton()->isVisibleTo(mGuide));
     }
 
@@ -180,24 +169,53 @@ private slots:
         QCOMPARE(mGuide->mainPageControl()->currentPage(), page);
     }
 
-    void aDragSettlesOnTheNearestPage_data()
+    // The pages turn as a phone's do, by finger and by mouse, flicked or held: half a page either
+    // way brings the neighbouring page and the page control follows once it has settled; a fifth
+    // springs back, as does a pull past either end. A sideways wheel notch turns one page.
+    void aStrokeSettlesOnAWholePage_data()
     {
-        QTest::addColumn<int>("fromX");
-        QTest::addColumn<int>("toX");
+        QTest::addColumn<QString>("hand");
+        QTest::addColumn<int>("steps");
+        QTest::addColumn<int>("startPage");
+        QTest::addColumn<double>("share"); // of the width, leftwards (the next page) when positive
         QTest::addColumn<int>("page");
-        QTest::newRow("less than half a page falls back") << 300 << 150 << 0;
-        QTest::newRow("more than half a page turns it") << 320 << 100 << 1;
-        QTest::newRow("a drag the other way at the first page stays") << 50 << 300 << 0;
+        for (const QString hand : {"finger", "mouse"}) {
+            for (const int steps : {2, 24}) {
+                const QString stroke = hand + (steps == 2 ? " flick" : " held stroke");
+                QTest::newRow(qPrintable(stroke + ": half to the next")) << hand << steps << 1 << 0.5 << 2;
+                QTest::newRow(qPrintable(stroke + ": half to the previous")) << hand << steps << 1 << -0.5 << 0;
+                QTest::newRow(qPrintable(stroke + ": a fifth springs back")) << hand << steps << 1 << 0.2 << 1;
+                QTest::newRow(qPrintable(stroke + ": past the first page")) << hand << steps << 0 << -0.5 << 0;
+                QTest::newRow(qPrintable(stroke + ": past the last page")) << hand << steps << 2 << 0.5 << 2;
+            }
+        }
+        QTest::newRow("wheel notch") << "wheel" << 0 << 1 << 1.0 << 2;
     }
-    void aDragSettlesOnTheNearestPage()
+    void aStrokeSettlesOnAWholePage()
     {
-        QFETCH(int, fromX);
-        QFETCH(int, toX);
+        QFETCH(QString, hand);
+        QFETCH(int, steps);
+        QFETCH(int, startPage);
+        QFETCH(double, share);
         QFETCH(int, page);
         show(QZ_SystemConfig::kEditionMain, {375, 667});
-        drag(fromX, toX);
+        QZ_PagedScrollArea *pager = mGuide->mainScrollView();
+        pager->scrollToPage(startPage);
+        mGuide->scrollViewDidEndDecelerating();
+        QSignalSpy settled(pager, &QZ_PagedScrollArea::pageSettled);
+        QWidget *viewport = pager->viewport();
+        const QPoint from = viewport->rect().center();
+        const QPoint by(-qRound(375 * share), 0);
+        if (hand == "finger")
+            WindowInput::swipe(viewport, from, by, steps);
+        else if (hand == "mouse")
+            WindowInput::drag(viewport, from, by, steps);
+        else
+            WindowInput::wheel(viewport, QPoint(-QZ_PagedScrollArea::kWheelNotch, 0));
+        QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), settled.size()), 1, QZTest::kEventMsecs);
         QCOMPARE(mGuide->mainPageControl()->currentPage(), page);
-        QCOMPARE(mGuide->mainScrollView()->horizontalScrollBar()->value(), page * 375);
+        QCOMPARE(pager->horizontalScrollBar()->value(), page * 375);
+        QCOMPARE(mEntered, 0);
     }
 
     // The tab bar takes over only once the half-second transition has run; a second press adds

@@ -13,6 +13,7 @@
 #include "QZ_InfoScreens.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingTableViewCell.h"
 #include "QZ_SettingsScreens.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QScroller>
+#include <QSignalSpy>
 
 using namespace DemoWorldScreens;
 
@@ -98,6 +100,14 @@ class TstScreenScrolling : public QObject {
             {"QZ_AddContactViewController", kP3708, {{"no", -1}, {"imei", kP3708}, {"showPhone", true}}},
             {"QZ_AddIssuranceViewController", kVq18w, {{"termsUrl", "https://127.0.0.1:1/insurance/terms.html"}}},
             {kEnglishAgreement, kVq71, {}},
+        };
+    }
+
+    // Those that page sideways on the demo world.
+    static QList<Screen> pagingScreens()
+    {
+        return {
+            {"QZ_MainViewController", kVq71, {}},
         };
     }
 
@@ -179,9 +189,67 @@ private slots:
             QCOMPARE(navigation->topViewController(), shown);
         }
         QCOMPARE(bar->value(), farEnd);
+        // Where it stands shows in a thin indicator, not a desktop scroll bar.
+        QVERIFY(!bar->isVisible() && !list->horizontalScrollBar()->isVisible());
+        QCOMPARE(list->viewport()->width(), list->width() - list->frameWidth() * 2);
         // Nor does a row where a stroke began keep its pressed look.
         for (const QZ_SettingTableViewCell *row : list->findChildren<QZ_SettingTableViewCell *>())
             QVERIFY2(!row->isSelected(), qPrintable(row->objectName()));
+
+        delete navigation.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The screens that page sideways: half a width turns to the neighbouring page and back by
+    // finger and by mouse, each turn announced once it has settled on a whole page; a fifth of a
+    // width springs back.
+    void everyPagerTurnsPageByPage_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<Hand>("hand");
+        const QList<Screen> all = pagingScreens();
+        for (int i = 0; i < all.size(); ++i) {
+            const QString row = all[i].name + QLatin1Char(' ') + QString::number(i);
+            QTest::newRow(qPrintable(row + " finger")) << i << Hand::Finger;
+            QTest::newRow(qPrintable(row + " mouse")) << i << Hand::Mouse;
+        }
+    }
+    void everyPagerTurnsPageByPage()
+    {
+        QFETCH(int, index);
+        QFETCH(Hand, hand);
+        const Screen screen = pagingScreens().at(index);
+        selectWatch(screen.imei);
+        QZ_BaseViewController *shown = create(screen);
+        QVERIFY2(shown, qPrintable("no screen " + screen.name));
+        QPointer<QZ_NavigationController> navigation = present(shown);
+
+        QZ_PagedScrollArea *pager = nullptr;
+        for (auto *candidate : QZ_KeyWindow::window()->findChildren<QZ_PagedScrollArea *>()) {
+            if (candidate->isVisible() && candidate->pageCount() > 1 && inSight(QZ_KeyWindow::window(), candidate)
+                && (!pager || candidate->height() > pager->height()))
+                pager = candidate;
+        }
+        QVERIFY2(pager, "nothing pages on this screen");
+        const int width = pager->viewport()->width();
+        QSignalSpy settled(pager, &QZ_PagedScrollArea::pageSettled);
+        const QPoint from = pager->viewport()->rect().center();
+        const auto stroke = [&](double share) {
+            if (hand == Hand::Finger)
+                WindowInput::swipe(pager->viewport(), from, QPoint(-qRound(width * share), 0));
+            else
+                WindowInput::drag(pager->viewport(), from, QPoint(-qRound(width * share), 0));
+        };
+        const int start = pager->currentPage();
+        const QList<std::pair<double, int>> turns{{0.5, start + 1}, {0.2, start + 1}, {-0.5, start}};
+        for (const auto &[share, page] : turns) {
+            const qsizetype before = settled.size();
+            stroke(share);
+            QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), settled.size()), before + 1, QZTest::kEventMsecs);
+            QCOMPARE(settled.last().first().toInt(), page);
+            QCOMPARE(pager->horizontalScrollBar()->value(), page * width);
+            QCOMPARE(navigation->topViewController(), shown);
+        }
 
         delete navigation.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

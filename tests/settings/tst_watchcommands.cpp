@@ -10,6 +10,7 @@
 #include "QZ_SetGameViewController.h"
 #include "QZ_SetWatchBeltViewController.h"
 #include "QZ_SettingSwitch.h"
+#include "QZ_Timing.h"
 #include "WatchScreenFixture.h"
 #include "WindowInput.h"
 
@@ -230,7 +231,8 @@ private slots:
             else
                 WindowInput::swipe(pager, middle, QPoint(-width / 3, 0));
             QCOMPARE(pager->currentPage(), page);
-            QCOMPARE(screen->mGameTypeSeg()->selectedSegmentIndex(), page);
+            QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), screen->mGameTypeSeg()->selectedSegmentIndex()), page,
+                                      QZTest::kEventMsecs);
         }
         QCOMPARE(screen->mGameTypeSeg()->segment(2)->text(), "魔法棒");
         QCOMPARE(screen->mSetGameBtn()->text(), "开始游戏");
@@ -241,6 +243,7 @@ private slots:
 
         // A short drag back is no turn: the page and the game stay.
         WindowInput::drag(pager, middle, QPoint(width / 10, 0));
+        QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(20), !pager->isSliding() && !pager->isDragging()), QZTest::kEventMsecs);
         QCOMPARE(pager->currentPage(), 2);
         QCOMPARE(screen->mGameTypeSeg()->selectedSegmentIndex(), 2);
     }

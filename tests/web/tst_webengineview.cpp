@@ -1,10 +1,14 @@
 #include "QZTest.h"
 #include "WindowInput.h"
 #include "QZTestWorld.h"
+#include "QZ_Timing.h"
 #include "QZ_WebViewFactory.h"
 #include "WebEngineWorld.h"
 
+#include <QScroller>
 #include <QWheelEvent>
+#include <memory>
+#include <optional>
 #include <QWidget>
 
 namespace {
@@ -29,6 +33,15 @@ struct RecordingDelegate : QZ_WebViewDelegate {
     }
     bool webViewShouldAcceptCertificate(const QList<QByteArray> &, const QString &) override { return true; }
 };
+
+// The script's result, once the page has run it.
+QVariant evaluate(QZ_WebView *view, const char *script)
+{
+    auto result = std::make_shared<std::optional<QVariant>>();
+    view->evaluateJavaScript(QString::fromLatin1(script), [result](const QVariant &value) { *result = value; });
+    QTest::qWaitFor([result] { return result->has_value(); }, QZTest::kEventMsecs);
+    return result->value_or(QVariant());
+}
 
 void wheel(QWidget *input, int deltaY)
 {
@@ -91,7 +104,7 @@ private slots:
     }
 
     // A pull adds up the steps of one gesture at the top of the page, as far as a finger or the
-    // wheel went; a mouse drag selects text and pulls nothing.
+    // wheel went.
     void aPullAddsUpOneGesture_data()
     {
         QTest::addColumn<QString>("hand");
@@ -102,7 +115,6 @@ private slots:
         QTest::newRow("touchpad steps of one gesture") << "touchpad" << 120.0;
         QTest::newRow("touchpad momentum is no hand") << "momentum" << 60.0;
         QTest::newRow("finger drag down") << "finger" << 150.0;
-        QTest::newRow("mouse selection drag") << "mouse" << 0.0;
     }
     void aPullAddsUpOneGesture()
     {
@@ -126,12 +138,52 @@ private slots:
                 WindowInput::wheel(input, QPoint(0, 24), QPoint(0, 30),
                                    hand == "momentum" && i >= 2 ? Qt::ScrollMomentum : Qt::ScrollUpdate, 10010 + i);
             WindowInput::wheel(input, {}, {}, Qt::ScrollEnd, 10020);
-        } else if (hand == "finger") {
-            WindowInput::swipe(input, QPoint(100, 100), QPoint(0, 150), 5);
         } else {
-            WindowInput::drag(input, QPoint(100, 100), QPoint(0, 150), 5);
+            WindowInput::swipe(input, QPoint(100, 100), QPoint(0, 150), 5);
         }
         QCOMPARE(delegate.longestPull, longest);
+    }
+
+    // A mouse drag moves the page as a finger does: up the page it scrolls at least as far as it
+    // went, down at the top it pulls about as far as it went past the top (enough for a reload);
+    // neither selects text.
+    void aMouseDragScrollsAndPullsWithoutSelecting_data()
+    {
+        QTest::addColumn<int>("by"); // the drag's vertical distance
+        QTest::addColumn<int>("steps");
+        QTest::newRow("a flick up the page") << -200 << 2;
+        QTest::newRow("a held stroke up the page") << -200 << 20;
+        QTest::newRow("a flick down at the top") << 160 << 2;
+        QTest::newRow("a held stroke down at the top") << 160 << 20;
+    }
+    void aMouseDragScrollsAndPullsWithoutSelecting()
+    {
+        QFETCH(int, by);
+        QFETCH(int, steps);
+        LinksPage page;
+        QVERIFY(page.open());
+        QZ_WebView *view = page.view.get();
+        QString html = QStringLiteral("<html><body style='font-size: 20px'>");
+        for (int i = 0; i < 150; ++i)
+            html += QStringLiteral("<p>Paragraph %1 of a page longer than its view.</p>").arg(i);
+        view->loadHtml(html + QStringLiteral("</body></html>"), QUrl(QStringLiteral("https://127.0.0.1/")));
+        QTRY_COMPARE_WITH_TIMEOUT(page.delegate.finished, 2, QZTest::kEventMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(view->widget()->focusProxy(), QZTest::kEventMsecs);
+        QWidget *input = view->widget()->focusProxy();
+
+        WindowInput::drag(input, QPoint(100, 300), QPoint(0, by), steps);
+        const QScroller *scroller = QScroller::scroller(view->widget());
+        QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(20), scroller->state() == QScroller::Inactive), QZTest::kEventMsecs);
+        if (by < 0) {
+            // The first few points of a drag only tell it from a tap.
+            QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, "window.scrollY").toInt() >= -by - 30, QZTest::kEventMsecs);
+            QCOMPARE(page.delegate.pulls, 0);
+        } else {
+            QVERIFY2(page.delegate.longestPull > 100 && page.delegate.longestPull <= by,
+                     qPrintable(QString::number(page.delegate.longestPull)));
+            QCOMPARE(evaluate(view, "window.scrollY").toInt(), 0);
+        }
+        QCOMPARE(evaluate(view, "window.getSelection().toString()").toString(), QString());
     }
 };
 

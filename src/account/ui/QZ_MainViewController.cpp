@@ -129,11 +129,11 @@ void QZ_MainViewController::viewDidLoad()
     mShortcutBgImgview = new QLabel(this);
     mShortcutBgImgview->setScaledContents(true);
     mShortcutBgImgview->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzmain_stripebg.png")));
-    mShortcutScrollview_ = newClearScrollArea(this);
+    mShortcutScrollview_ = new QZ_PagedScrollArea(this);
     mShortcutScrollview_->setObjectName(QStringLiteral("mShortcutScrollview"));
-    mShortcutScrollview_->viewport()->installEventFilter(this);
-    mShortcutScrollview_->setWidget(new QWidget);
-    mShortcutScrollview_->widget()->setAutoFillBackground(false);
+    mShortcutScrollview_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    mShortcutScrollview_->viewport()->setAutoFillBackground(false);
+    connect(mShortcutScrollview_, &QZ_PagedScrollArea::pageSettled, this, [this] { scrollViewDidEndDecelerating(); });
     mShortcutTopSepView = new QWidget(this);
     layoutViews();
 
@@ -197,7 +197,7 @@ void QZ_MainViewController::resizeEvent(QResizeEvent *event)
         updateDeviceInfoView();
         updateShortcutScroll();
     } else {
-        layoutPages();
+        updateShortcutScroll();
     }
 }
 
@@ -363,16 +363,14 @@ void QZ_MainViewController::initShortcutView()
             storyPage->setParent(this);
         }
     }
-    qDeleteAll(mShortcutViewArr_);
     mShortcutViewArr_.clear();
-    QWidget *content = mShortcutScrollview_->widget();
+    mShortcutScrollview_->clearPages();
     const QSize pageSize = mShortcutScrollview_->size();
     for (int i = 0; i < mWearArray_.size(); ++i) {
         const QVariantMap entry = mWearArray_.at(i).toMap();
-        QScrollArea *page = newClearScrollArea(content);
+        QScrollArea *page = newClearScrollArea(nullptr);
         page->setObjectName(QStringLiteral("page_%1").arg(i));
         page->viewport()->installEventFilter(this);
-        page->setGeometry(i * pageSize.width(), 0, pageSize.width(), pageSize.height());
         const QRect frame(0, 0, pageSize.width(), pageSize.height());
         QPointer<QZ_MainViewController> self(this);
         QWidget *child = nullptr;
@@ -405,40 +403,20 @@ void QZ_MainViewController::initShortcutView()
             page->setWidget(child);
             child->show();
         }
-        page->show();
+        mShortcutScrollview_->addPage(page);
         mShortcutViewArr_ << page;
     }
-    content->resize(pageSize.width() * int(mWearArray_.size()), pageSize.height());
-}
-
-void QZ_MainViewController::layoutPages()
-{
-    const QSize pageSize = mShortcutScrollview_->size();
-    for (int i = 0; i < mShortcutViewArr_.size(); ++i)
-        mShortcutViewArr_.at(i)->setGeometry(i * pageSize.width(), 0, pageSize.width(), pageSize.height());
-    mShortcutScrollview_->widget()->resize(pageSize.width() * int(mShortcutViewArr_.size()), pageSize.height());
-    updateShortcutScroll();
 }
 
 void QZ_MainViewController::updateShortcutScroll()
 {
-    mShortcutScrollview_->horizontalScrollBar()->setValue(mCurWearIndex_ * mShortcutScrollview_->width());
+    mShortcutScrollview_->scrollToPage(mCurWearIndex_);
 }
 
 bool QZ_MainViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if ((watched == mChildrenImgview_ || watched == mDeviceNameLabel_) && event->type() == QEvent::MouseButtonRelease) {
         checkOneWatchInfoAction();
-        return true;
-    }
-    // A sideways swipe (a horizontal wheel) turns one page.
-    if (watched == mShortcutScrollview_->viewport() && event->type() == QEvent::Wheel) {
-        const int dx = static_cast<QWheelEvent *>(event)->angleDelta().x();
-        if (dx == 0)
-            return false;
-        const int page = qBound(0, mCurWearIndex_ + (dx < 0 ? 1 : -1), int(mWearArray_.size()) - 1);
-        mShortcutScrollview_->horizontalScrollBar()->setValue(page * mShortcutScrollview_->width());
-        scrollViewDidEndDecelerating();
         return true;
     }
     // An upward or downward wheel on a function page scrolls it, and past its ends it stands for

@@ -12,6 +12,7 @@ class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QZ_PagedScrollArea;
 class QZ_DeviceTabStrip;
 class QZ_HomeAdBanner;
 class QZ_HomeSecondFamilyPanel;
@@ -81,7 +82,7 @@ public:
     QString portraitName() const { return mPortraitName; }
     QWidget *mIconBackview() const { return mIconBackview_; }
     QZ_DeviceTabStrip *mIconScrollview() const { return mIconScrollview_; }
-    QScrollArea *mShortcutScrollview() const { return mShortcutScrollview_; }
+    QZ_PagedScrollArea *mShortcutScrollview() const { return mShortcutScrollview_; }
     QList<QScrollArea *> mShortcutViewArr() const { return mShortcutViewArr_; }
     QZ_HomeSecondFamilyPanel *secondFamilyPanel() const { return mSecondFamilyPanel; }
     QZ_HomeStoryToyPanel *storyToyPanel() const { return mStoryToyPanel; }
@@ -109,7 +110,6 @@ private:
     void fitPagesToPager(bool growShortPages);
     // What appearing does: the entries and pages rebuilt unless watches already show.
     void reloadUnlessWatchesShown();
-    void layoutPages();
     bool hasCurrentEntry() const;
     QVariantMap currentEntry() const;
     int indexOfImei(const QString &imei) const;
@@ -134,7 +134,7 @@ private:
     QWidget *mIconBackview_ = nullptr;
     QZ_DeviceTabStrip *mIconScrollview_ = nullptr;
     QLabel *mChildrenImgview_ = nullptr;
-    QScrollArea *mShortcutScrollview_ = nullptr;
+    QZ_PagedScrollArea *mShortcutScrollview_ = nullptr;
     QPointer<QZ_HomeGuideView> mGuideView_;
     QLabel *mShortcutBgImgview = nullptr;
     QWidget *mShortcutTopSepView = nullptr;

@@ -58,7 +58,7 @@ void QZ_MainViewController::slideBanner(bool hide)
 
 void QZ_MainViewController::fitPagesToPager(bool growShortPages)
 {
-    layoutPages();
+    updateShortcutScroll();
     if (!growShortPages)
         return;
     // A page that cannot scroll gets one point to scroll, so it can still be pulled back down.

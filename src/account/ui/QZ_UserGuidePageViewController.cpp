@@ -2,19 +2,16 @@
 
 #include "QZ_Localizable.h"
 #include "QZ_PageControl.h"
+#include "QZ_PagedScrollArea.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_Timing.h"
-#include "QZ_TouchScrolling.h"
 #include "QZ_ViewStyle.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
-#include <QWheelEvent>
 #include <cmath>
 
 namespace {
@@ -47,40 +44,34 @@ QZ_UserGuidePageViewController::QZ_UserGuidePageViewController(std::function<voi
 void QZ_UserGuidePageViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
-    mMainScrollView = new QScrollArea(this);
+    mMainScrollView = new QZ_PagedScrollArea(this);
     mMainScrollView->setObjectName(QStringLiteral("mainScrollView"));
-    mMainScrollView->setFrameShape(QFrame::NoFrame);
-    mMainScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mMainScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mMainScrollView->setWidgetResizable(false);
-    mMainScrollView->setWidget(new QWidget);
-    mMainScrollView->viewport()->installEventFilter(this);
-    // It pages on its own drag.
-    QZ_TouchScrolling::keepOwnDrag(mMainScrollView);
-    // Made while the screen appears: shown by hand, as they came after the screen's own show.
+    connect(mMainScrollView, &QZ_PagedScrollArea::pageSettled, this, [this] { scrollViewDidEndDecelerating(); });
+    // Made while the screen appears: shown by hand, as it came after the screen's own show.
     mMainScrollView->show();
-    mMainScrollView->widget()->show();
     mMainPageControl = new QZ_PageControl(this);
     mMainPageControl->setObjectName(QStringLiteral("mainPageControl"));
-    mEnterButton = new QPushButton(QZ_Localizable::text("立即体验"), mMainScrollView->widget());
+    mEnterButton = new QPushButton(QZ_Localizable::text("立即体验"));
     mEnterButton->setObjectName(QStringLiteral("enterButton"));
     mEnterButton->setCursor(Qt::PointingHandCursor);
     mEnterButton->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid white; border-radius: 22px;"
                                                " color: white; background: rgba(255, 255, 255, 40); }"));
     mEnterButton->setFont(QZ_ViewStyle::boldSystemFont(17));
     connect(mEnterButton, &QPushButton::clicked, this, [this] { enterButtonAction(); });
-    mEnterButton->show();
 
     const bool oversea = isOverseaGuide();
     mPageCount = oversea ? 2 : 3;
     mMainPageControl->setHidden(oversea);
     for (int i = 0; i < mPageCount; ++i) {
-        auto *page = new QLabel(mMainScrollView->widget());
+        auto *page = new QLabel;
         page->setObjectName(QStringLiteral("guidePage_%1").arg(i));
         page->setScaledContents(true);
-        page->show();
+        mMainScrollView->addPage(page);
         mImageViewArray << page;
     }
+    // The enter button stands on the last page and moves with it.
+    mEnterButton->setParent(mImageViewArray.last());
+    mEnterButton->show();
     mMainPageControl->setNumberOfPages(mPageCount);
 }
 
@@ -103,7 +94,6 @@ void QZ_UserGuidePageViewController::layoutPages()
     mMainPageControl->raise();
     const int pageWidth = mMainScrollView->width();
     const int pageHeight = mMainScrollView->height();
-    mMainScrollView->widget()->resize(mPageCount * pageWidth, pageHeight);
 
     // A 480-point window takes the short pictures; every other height the tall ones, which are
     // drawn for 568 points and scale to the page.
@@ -116,7 +106,6 @@ void QZ_UserGuidePageViewController::layoutPages()
     for (int i = 0; i < mImageViewArray.size(); ++i) {
         const QString name = pattern.arg(i + 1);
         mPictureNames << name;
-        mImageViewArray.at(i)->setGeometry(i * pageWidth, 0, pageWidth, pageHeight);
         mImageViewArray.at(i)->setPixmap(QZ_ViewStyle::image(name));
     }
     QRect frame = enterFrameOnPage(oversea, pictureHeight);
@@ -126,9 +115,9 @@ void QZ_UserGuidePageViewController::layoutPages()
         frame = QRect(qRound(frame.x() * sx), qRound(frame.y() * sy), qRound(frame.width() * sx),
                       qRound(frame.height() * sy));
     }
-    mEnterButton->setGeometry(frame.translated((mPageCount - 1) * pageWidth, 0));
+    mEnterButton->setGeometry(frame);
     mEnterButton->raise();
-    settleOnPage(mMainPageControl->currentPage());
+    mMainScrollView->scrollToPage(mMainPageControl->currentPage());
 }
 
 void QZ_UserGuidePageViewController::scrollViewDidEndDecelerating()
@@ -138,47 +127,6 @@ void QZ_UserGuidePageViewController::scrollViewDidEndDecelerating()
         return;
     const qreal offset = mMainScrollView->horizontalScrollBar()->value();
     mMainPageControl->setCurrentPage(int(std::floor((offset - width / 2) / width)) + 1);
-}
-
-void QZ_UserGuidePageViewController::settleOnPage(int page)
-{
-    mMainScrollView->horizontalScrollBar()->setValue(qBound(0, page, mPageCount - 1) * mMainScrollView->width());
-}
-
-bool QZ_UserGuidePageViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (!mMainScrollView || watched != mMainScrollView->viewport())
-        return QZ_BaseViewController::eventFilter(watched, event);
-    QScrollBar *bar = mMainScrollView->horizontalScrollBar();
-    const int width = mMainScrollView->width();
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        mDragStartX = static_cast<QMouseEvent *>(event)->position().toPoint().x();
-        mDragStartOffset = bar->value();
-        return true;
-    case QEvent::MouseMove:
-        if (mDragStartX >= 0)
-            bar->setValue(mDragStartOffset - (static_cast<QMouseEvent *>(event)->position().toPoint().x() - mDragStartX));
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (mDragStartX < 0 || width <= 0)
-            return true;
-        mDragStartX = -1;
-        // Paging: the drag settles on the nearest page, so less than half a page falls back.
-        settleOnPage(qRound(qreal(bar->value()) / width));
-        scrollViewDidEndDecelerating();
-        return true;
-    case QEvent::Wheel: {
-        const int dx = static_cast<QWheelEvent *>(event)->angleDelta().x();
-        if (dx == 0 || width <= 0)
-            return false;
-        settleOnPage(bar->value() / width + (dx < 0 ? 1 : -1));
-        scrollViewDidEndDecelerating();
-        return true;
-    }
-    default:
-        return QZ_BaseViewController::eventFilter(watched, event);
-    }
 }
 
 void QZ_UserGuidePageViewController::enterButtonAction()

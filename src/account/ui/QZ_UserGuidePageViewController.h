@@ -8,7 +8,7 @@
 
 class QLabel;
 class QPushButton;
-class QScrollArea;
+class QZ_PagedScrollArea;
 class QZ_PageControl;
 
 // The first-run guide: full-screen introduction pictures paged sideways (three with a page
@@ -24,7 +24,7 @@ public:
     // enter() runs when the transition after the enter button has ended.
     explicit QZ_UserGuidePageViewController(std::function<void()> enter, QWidget *parent = nullptr);
 
-    QScrollArea *mainScrollView() const { return mMainScrollView; }
+    QZ_PagedScrollArea *mainScrollView() const { return mMainScrollView; }
     QZ_PageControl *mainPageControl() const { return mMainPageControl; }
     QPushButton *enterButton() const { return mEnterButton; }
     QList<QLabel *> imageViewArray() const { return mImageViewArray; }
@@ -41,21 +41,16 @@ protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
     void resizeEvent(QResizeEvent *event) override;
-    // Drags and sideways wheels on the pages; a drag settles on the nearest page.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutPages();
-    void settleOnPage(int page);
 
     std::function<void()> mEnter;
-    QScrollArea *mMainScrollView = nullptr;
+    QZ_PagedScrollArea *mMainScrollView = nullptr;
     QZ_PageControl *mMainPageControl = nullptr;
     QPushButton *mEnterButton = nullptr;
     QList<QLabel *> mImageViewArray;
     QStringList mPictureNames;
     int mPageCount = 0;
-    int mDragStartX = -1;
-    int mDragStartOffset = 0;
     bool mEntering = false;
 };

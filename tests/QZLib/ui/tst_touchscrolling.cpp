@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_RecycledRowList.h"
+#include "QZ_ScrollIndicator.h"
 #include "QZ_TouchScrolling.h"
 #include "ViewTestSupport.h"
 #include "WindowInput.h"
@@ -187,6 +188,37 @@ private slots:
         WindowInput::tap(list.area->viewport(), QPoint(40, kRowHeight * 5 / 2));
         QCOMPARE(list.tapped, QStringList{ListOnScreen::rowText(2)});
         QCOMPARE(list.bar()->value(), 0);
+    }
+
+    // No desktop scroll bar takes room beside a list: while it moves a thin bar along its edge
+    // shows where it stands, and fades once it rests.
+    void aThinIndicatorStandsForTheScrollBar_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::newRow("page") << Kind::Page;
+        QTest::newRow("recycled rows") << Kind::RecycledRows;
+        QTest::newRow("item view") << Kind::ItemView;
+    }
+    void aThinIndicatorStandsForTheScrollBar()
+    {
+        QFETCH(Kind, kind);
+        ListOnScreen list(kind, 30);
+        QVERIFY(!list.bar()->isVisible());
+        QCOMPARE(list.area->viewport()->width(), list.area->width() - 2 * list.area->frameWidth());
+        auto *indicator = list.area->findChild<QZ_ScrollIndicator *>(QStringLiteral("qzVerticalScrollIndicator"));
+        QVERIFY(indicator);
+        QVERIFY(!indicator->isVisible());
+
+        const QPoint from(list.area->viewport()->width() / 2, list.area->viewport()->height() * 3 / 4);
+        WindowInput::drag(list.area->viewport(), from, QPoint(0, -list.area->viewport()->height() / 2), 16);
+        // Still in sight as the list comes to rest, then it fades.
+        list.waitUntilAtRest();
+        QVERIFY(list.bar()->value() > 0);
+        QVERIFY(indicator->isVisible());
+        QCOMPARE(indicator->width(), QZ_ScrollIndicator::kThickness);
+        QVERIFY(indicator->height() < list.area->viewport()->height() / 2);
+        QVERIFY(indicator->y() > QZ_ScrollIndicator::kInset);
+        QTRY_VERIFY((passTime(50), !indicator->isVisible()));
     }
 
     void aSliderInARowKeepsItsDrag()

@@ -450,9 +450,12 @@ private slots:
         QWindow *window = viewport->window()->windowHandle();
         const QPoint start = WindowInput::pointOver(viewport);
         QTest::mousePress(window, Qt::LeftButton, {}, start);
-        for (int i = 1; i <= 12; ++i)
-            QTest::mouseMove(window, start - QPoint(0, 40 * i), 20);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 480), 20);
+        // The list follows the hand on the animation clock.
+        for (int i = 1; i <= 12; ++i) {
+            QTest::mouseMove(window, start - QPoint(0, 40 * i));
+            QZ_Timing::advance(20);
+        }
+        QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 480));
         QScroller::scroller(viewport)->stop();
 
         QTRY_COMPARE(mStory->received().size(), 1);

@@ -18,6 +18,7 @@
 #include "QZ_ApplicationState.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
+#include "QZ_Timing.h"
 #include "QZ_WebImageCache.h"
 #include "QZ_WebImageLoader.h"
 #include "SimulatorDeployment.h"
@@ -470,9 +471,12 @@ private slots:
             QWindow *window = viewport->window()->windowHandle();
             const QPoint start = WindowInput::pointOver(viewport);
             QTest::mousePress(window, Qt::LeftButton, {}, start);
-            for (int i = 1; i <= 12; ++i)
-                QTest::mouseMove(window, start - QPoint(0, 40 * i), 20);
-            QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 480), 20);
+            // The list follows the hand on the animation clock.
+            for (int i = 1; i <= 12; ++i) {
+                QTest::mouseMove(window, start - QPoint(0, 40 * i));
+                QZ_Timing::advance(20);
+            }
+            QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 480));
             QScroller::scroller(viewport)->stop();
         };
         // Half-way down nothing is asked; at the end the let-go asks for more.
@@ -494,10 +498,24 @@ private slots:
         QCOMPARE(screen->tableView()->rowCount(), 25);
     }
 
-    // At the list's end the footer is in sight, saying more can come; a wheel turned on there asks
-    // for the next page, and the footer says it is loading.
-    void theFooterComesIntoSightAtTheEnd()
+    // However the list comes to its end (its scroll bar, a flick by finger or mouse, wheel
+    // notches), the footer there is in sight and, at rest, says more can come; held pulled past the
+    // end it says to let go, and the let-go asks for the next page while the footer says it is
+    // loading. A wheel turned on at the end asks too.
+    void theFooterFollowsTheHandAtTheEnd_data()
     {
+        QTest::addColumn<QString>("reach");
+        QTest::addColumn<QString>("pull");
+        QTest::newRow("scroll bar, held pull") << "bar" << "held";
+        QTest::newRow("finger flicks, held pull") << "fingerFlick" << "held";
+        QTest::newRow("mouse flicks, held pull") << "mouseFlick" << "held";
+        QTest::newRow("wheel notches, held pull") << "wheel" << "held";
+        QTest::newRow("wheel notches, a notch on") << "wheel" << "wheel";
+    }
+    void theFooterFollowsTheHandAtTheEnd()
+    {
+        QFETCH(QString, reach);
+        QFETCH(QString, pull);
         auto *screen = w.push(new ScriptedListScreen);
         screen->last()->answer(20, 25);
         BTLoadMoreFooterView *footer = screen->loadMoreFooterView();
@@ -509,13 +527,47 @@ private slots:
         QVERIFY(!footerInSight());
 
         QScrollBar *bar = screen->tableView()->verticalScrollBar();
-        bar->setValue(bar->maximum());
+        const QScroller *scroller = QScroller::scroller(viewport);
+        const QPoint middle = viewport->rect().center();
+        // Short flicks: the last one glides to the end rather than drags past it.
+        const QPoint up(0, -viewport->height() / 8);
+        for (int stroke = 0; stroke < 30 && bar->value() < bar->maximum(); ++stroke) {
+            if (reach == "bar")
+                bar->setValue(bar->maximum());
+            else if (reach == "fingerFlick")
+                WindowInput::swipe(viewport, middle, up, 2);
+            else if (reach == "mouseFlick")
+                WindowInput::drag(viewport, middle, up, 2);
+            else
+                WindowInput::wheel(viewport, QPoint(0, -120));
+            QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(20), scroller->state() == QScroller::Inactive), QZTest::kEventMsecs);
+        }
+        QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(footerInSight());
-        QCOMPARE(footer->statusLabel()->text(), QStringLiteral("松开即可加载更多"));
+        QCOMPARE(footer->statusLabel()->text(), QStringLiteral("上拉加载更多"));
+        QCOMPARE(screen->startedActions(), 1);
 
-        WindowInput::wheel(viewport, QPoint(0, -120));
+        if (pull == "wheel") {
+            WindowInput::wheel(viewport, QPoint(0, -120));
+        } else {
+            QWindow *window = viewport->window()->windowHandle();
+            const QPoint start = WindowInput::pointOver(viewport);
+            QTest::mousePress(window, Qt::LeftButton, {}, start);
+            // The list follows the hand on the animation clock.
+            QTest::mouseMove(window, start - QPoint(0, 30));
+            QZ_Timing::advance(20);
+            QCOMPARE(footer->statusLabel()->text(), QStringLiteral("上拉加载更多"));
+            for (int i = 2; i <= 10; ++i) {
+                QTest::mouseMove(window, start - QPoint(0, 30 * i));
+                QZ_Timing::advance(20);
+            }
+            QCOMPARE(footer->statusLabel()->text(), QStringLiteral("松开即可加载更多"));
+            QCOMPARE(screen->startedActions(), 1);
+            QTest::mouseRelease(window, Qt::LeftButton, {}, start - QPoint(0, 300));
+        }
         QCOMPARE(screen->startedActions(), 2);
         QCOMPARE(footer->statusLabel()->text(), QStringLiteral("正在加载..."));
+        QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(20), scroller->state() == QScroller::Inactive), QZTest::kEventMsecs);
         QVERIFY(footerInSight());
     }
 

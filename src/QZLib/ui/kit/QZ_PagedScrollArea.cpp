@@ -1,19 +1,19 @@
 #include "QZ_PagedScrollArea.h"
 
-#include <QAbstractButton>
-#include <QApplication>
+#include "QZ_TouchScrolling.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
+#include <QTouchEvent>
+#include <QWindow>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
 #include <cstdlib>
-
-namespace {
-// A drag of at least this share of a page turns to the next page in its direction.
-constexpr double kTurnShare = 0.25;
-} // namespace
+#include <utility>
 
 QZ_PagedScrollArea::QZ_PagedScrollArea(QWidget *parent) : QScrollArea(parent), mStrip(new QWidget)
 {
@@ -22,6 +22,24 @@ QZ_PagedScrollArea::QZ_PagedScrollArea(QWidget *parent) : QScrollArea(parent), m
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(mStrip);
     viewport()->installEventFilter(this);
+    QZ_TouchScrolling::enable(this);
+    connect(scroller(), &QScroller::stateChanged, this, &QZ_PagedScrollArea::scrollerStateChanged);
+}
+
+QScroller *QZ_PagedScrollArea::scroller() const
+{
+    return QScroller::scroller(viewport());
+}
+
+bool QZ_PagedScrollArea::isDragging() const
+{
+    const QScroller::State state = scroller()->state();
+    return state == QScroller::Pressed || state == QScroller::Dragging;
+}
+
+bool QZ_PagedScrollArea::isSliding() const
+{
+    return mSlide || scroller()->state() == QScroller::Scrolling;
 }
 
 void QZ_PagedScrollArea::addPage(QWidget *page)
@@ -38,10 +56,7 @@ void QZ_PagedScrollArea::addPage(QWidget *page)
 
 void QZ_PagedScrollArea::clearPages()
 {
-    stopSettling();
-    mPressed = mDragging = false;
-    qDeleteAll(mPages);
-    mPages.clear();
+    qDeleteAll(std::exchange(mPages, {}));
     mPage = 0;
     layoutPages();
 }
@@ -55,125 +70,158 @@ void QZ_PagedScrollArea::layoutPages()
 {
     const QSize area = viewport()->size();
     mStrip->resize(area.width() * std::max(1, pageCount()), area.height());
-    for (int i = 0; i < mPages.size(); ++i)
+    QList<qreal> snaps;
+    for (int i = 0; i < mPages.size(); ++i) {
         mPages.at(i)->setGeometry(i * area.width(), 0, area.width(), area.height());
+        snaps << i * area.width();
+    }
     // The strip of a pager not shown yet hears of its size only when shown: the range is set now.
     horizontalScrollBar()->setRange(0, mStrip->width() - area.width());
-    if (!mDragging && !mSettling)
-        horizontalScrollBar()->setValue(mPage * area.width());
+    scroller()->setSnapPositionsX(snaps);
+    mPage = std::clamp(mPage, 0, std::max(0, pageCount() - 1));
+    scrollToPage(mPage);
 }
 
 void QZ_PagedScrollArea::resizeEvent(QResizeEvent *event)
 {
     QScrollArea::resizeEvent(event);
-    stopSettling();
     layoutPages();
-}
-
-void QZ_PagedScrollArea::stopSettling()
-{
-    if (mSettling)
-        mSettling->stop(); // deletes itself
 }
 
 void QZ_PagedScrollArea::scrollToPage(int page, int slideMsecs)
 {
     mPage = std::clamp(page, 0, std::max(0, pageCount() - 1));
-    stopSettling();
-    const int offset = mPage * pageWidth();
+    mTurning = false;
+    stopSlide();
+    {
+        // A gesture under way ends here, where the strip stands.
+        const QScopedValueRollback jumping(mJumping, true);
+        scroller()->stop();
+    }
     if (slideMsecs <= 0 || !isVisible()) {
-        horizontalScrollBar()->setValue(offset);
+        horizontalScrollBar()->setValue(offsetOf(mPage));
         return;
     }
     auto *slide = new QPropertyAnimation(horizontalScrollBar(), "value", this);
     slide->setDuration(slideMsecs);
     slide->setEasingCurve(QEasingCurve::OutCubic);
-    slide->setEndValue(offset);
-    mSettling = slide;
+    slide->setEndValue(offsetOf(mPage));
+    mSlide = slide;
     slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void QZ_PagedScrollArea::settleOn(int page)
+void QZ_PagedScrollArea::stopSlide()
 {
-    scrollToPage(page, kSettleMsecs);
-    emit pageSettled(mPage);
+    if (mSlide)
+        mSlide->stop(); // deletes itself
+}
+
+void QZ_PagedScrollArea::turnTo(int page)
+{
+    mPage = std::clamp(page, 0, std::max(0, pageCount() - 1));
+    mTurning = true;
+    if (horizontalScrollBar()->value() == offsetOf(mPage) && scroller()->state() == QScroller::Inactive)
+        announceIfSettled();
+    else
+        scroller()->scrollTo(QPointF(offsetOf(mPage), 0), kSettleMsecs);
+}
+
+void QZ_PagedScrollArea::scrollerStateChanged(QScroller::State state)
+{
+    if (mJumping)
+        return;
+    // The hand takes the strip where a turn in code has brought it so far.
+    if (state == QScroller::Pressed)
+        stopSlide();
+    if (state == QScroller::Dragging) {
+        mDragging = true;
+        mDragFrom = mPage;
+        emit touched();
+        return;
+    }
+    if (mDragging) {
+        // Let go: the page it was taken from, or the next one it was taken far enough towards,
+        // whatever way the flick would have carried the strip on.
+        mDragging = false;
+        const qreal moved = mHandFrom - mHandAt;
+        int page = mDragFrom;
+        if (std::abs(moved) >= pageWidth() * kTurnShare)
+            page += moved > 0 ? 1 : -1;
+        turnTo(page);
+        return;
+    }
+    if (state != QScroller::Inactive)
+        return;
+    // A press stopped the slide half way (a tap on a moving page): it goes on to its page.
+    if (horizontalScrollBar()->value() != offsetOf(mPage)) {
+        scroller()->scrollTo(QPointF(offsetOf(mPage), 0), kSettleMsecs);
+        return;
+    }
+    announceIfSettled();
+}
+
+void QZ_PagedScrollArea::announceIfSettled()
+{
+    if (std::exchange(mTurning, false))
+        emit pageSettled(mPage);
+}
+
+void QZ_PagedScrollArea::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    QWindow *shownIn = window()->windowHandle();
+    if (shownIn == mWindow)
+        return;
+    if (mWindow)
+        mWindow->removeEventFilter(this);
+    mWindow = shownIn;
+    if (mWindow)
+        mWindow->installEventFilter(this);
 }
 
 bool QZ_PagedScrollArea::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == mWindow) {
+        followHand(event);
+        return false;
+    }
     // Only input is read: other events also come while a page is being destroyed.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        // A page that takes presses still gets this one: a tap opens it, a drag takes it back.
-        return mouse->button() == Qt::LeftButton && press(mouse->globalPosition().toPoint()) && watched == viewport();
-    }
-    case QEvent::MouseMove:
-        return move(watched, static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
-    case QEvent::MouseButtonRelease: {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        return mouse->button() == Qt::LeftButton && release(watched, mouse->globalPosition().toPoint());
-    }
-    case QEvent::Wheel:
+    if (event->type() == QEvent::Wheel)
         return wheel(static_cast<QWheelEvent *>(event)->angleDelta());
+    return false;
+}
+
+void QZ_PagedScrollArea::followHand(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::TouchBegin:
+    case QEvent::MouseMove:
+    case QEvent::TouchUpdate:
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchEnd: {
+        auto *pointer = static_cast<QPointerEvent *>(event);
+        if (pointer->pointCount() == 0)
+            return;
+        mHandAt = pointer->point(0).globalPosition().x();
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::TouchBegin)
+            mHandFrom = mHandAt;
+        return;
+    }
     default:
-        return false;
+        return;
     }
 }
 
-bool QZ_PagedScrollArea::press(QPoint global)
+void QZ_PagedScrollArea::keyPressEvent(QKeyEvent *event)
 {
-    if (pageCount() == 0)
-        return false;
-    stopSettling();
-    mPressed = true;
-    mDragging = false;
-    mPressAt = global;
-    mPressOffset = horizontalScrollBar()->value();
-    return true;
-}
-
-bool QZ_PagedScrollArea::move(QObject *watched, QPoint global)
-{
-    if (!mPressed)
-        return false;
-    const int dx = global.x() - mPressAt.x();
-    if (!mDragging) {
-        // A gesture that goes up or down first belongs to whoever scrolls that way.
-        const int dy = global.y() - mPressAt.y();
-        if (std::abs(dy) > std::abs(dx) && std::abs(dy) >= QApplication::startDragDistance())
-            mPressed = false;
-        if (std::abs(dx) < QApplication::startDragDistance() || !mPressed)
-            return false;
-        mDragging = true;
-        // The picture under the finger is not pressed by a drag.
-        if (auto *button = qobject_cast<QAbstractButton *>(watched))
-            button->setDown(false);
-        emit touched();
+    const int turn = event->key() == Qt::Key_Right ? 1 : event->key() == Qt::Key_Left ? -1 : 0;
+    if (turn == 0 || pageCount() == 0) {
+        QScrollArea::keyPressEvent(event);
+        return;
     }
-    horizontalScrollBar()->setValue(mPressOffset - dx);
-    return true;
-}
-
-bool QZ_PagedScrollArea::release(QObject *watched, QPoint global)
-{
-    if (!mPressed)
-        return false;
-    mPressed = false;
-    // A tap that moved nothing is no gesture: the page stays and nothing is announced.
-    if (!mDragging)
-        return false;
-    mDragging = false;
-    if (auto *button = qobject_cast<QAbstractButton *>(watched))
-        button->setDown(false);
-    const int width = pageWidth();
-    const int moved = global.x() - mPressAt.x();
-    // Turned from the page the last gesture settled on, even while it was still sliding there.
-    int page = mPage;
-    if (width > 0 && std::abs(moved) >= width * kTurnShare)
-        page += moved < 0 ? 1 : -1;
-    settleOn(page);
-    return true;
+    emit touched();
+    turnTo(mPage + turn);
 }
 
 bool QZ_PagedScrollArea::wheel(QPoint angle)
@@ -189,6 +237,6 @@ bool QZ_PagedScrollArea::wheel(QPoint angle)
         return true;
     const int turn = mWheelTurned < 0 ? 1 : -1;
     mWheelTurned = 0;
-    settleOn(mPage + turn);
+    turnTo(mPage + turn);
     return true;
 }

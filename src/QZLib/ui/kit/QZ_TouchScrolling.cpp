@@ -1,6 +1,7 @@
 #include "QZ_TouchScrolling.h"
 
 #include "QZ_PagedScrollArea.h"
+#include "QZ_ScrollIndicator.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -115,6 +116,9 @@ void QZ_TouchScrolling::enable(QAbstractScrollArea *area)
     QScroller::grabGesture(viewport, QScroller::LeftMouseButtonGesture);
     tune(QScroller::scroller(viewport));
     new ScrollPress(area);
+    // A pager shows its place with its page dots.
+    if (!qobject_cast<QZ_PagedScrollArea *>(area))
+        QZ_ScrollIndicator::install(area);
 }
 
 void QZ_TouchScrolling::enableEverywhere()
@@ -135,9 +139,6 @@ bool QZ_TouchScrolling::keepsOwnDrag(const QWidget *widget)
 bool QZ_TouchScrolling::suitsTouchScrolling(const QAbstractScrollArea *area)
 {
     if (area->window()->windowType() == Qt::Popup || area->property(kOwnDrag).toBool())
-        return false;
-    // A pager turns whole pages on its own drag.
-    if (qobject_cast<const QZ_PagedScrollArea *>(area))
         return false;
     // In text being edited a drag selects.
     if (const auto *text = qobject_cast<const QTextEdit *>(area))

@@ -12,7 +12,8 @@ class QWidget;
 // an item view keeps the selection it had before. Sideways moves in a list that only goes up and
 // down stay with the row (a swipe to delete, a pager). A slider keeps its own drags, and so does any widget marked with
 // `keepOwnDrag` (a map, a picker wheel, a signature pad). A finger's touches arrive as mouse
-// presses and moves, so one gesture serves both.
+// presses and moves, so one gesture serves both. No desktop scroll bar stands beside what scrolls
+// so: a thin indicator shows while it moves (QZ_ScrollIndicator).
 //   QZ_TouchScrolling::enableEverywhere(); // once, as the application starts
 class QZ_TouchScrolling : public QObject {
     Q_OBJECT

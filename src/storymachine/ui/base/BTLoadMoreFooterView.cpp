@@ -5,6 +5,8 @@
 
 #include <QLabel>
 #include <QScrollBar>
+#include <QScrollEvent>
+#include <QScroller>
 #include <QWheelEvent>
 
 BTLoadMoreFooterView::BTLoadMoreFooterView(QWidget *parent) : QWidget(parent)
@@ -18,18 +20,26 @@ BTLoadMoreFooterView::BTLoadMoreFooterView(QWidget *parent) : QWidget(parent)
     font.setPixelSize(13);
     mStatusLabel->setFont(font);
     setState(State::Normal);
-    // A wheel turned on at the list's end asks for more, as a let-go there does.
+    // The list's view hears the pull past the end and the wheel.
     if (parent)
         parent->installEventFilter(this);
 }
 
 bool BTLoadMoreFooterView::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && watched == parent()) {
+    // Only input is read: other events also come while the list is being destroyed.
+    if (watched != parent())
+        return false;
+    if (event->type() == QEvent::Scroll) {
+        mOvershoot = qRound(static_cast<QScrollEvent *>(event)->overshootDistance().y());
+        followPull();
+    } else if (event->type() == QEvent::Wheel) {
+        // A wheel turned on at the list's end stands for a pull there.
         auto *list = qobject_cast<QAbstractScrollArea *>(parentWidget()->parentWidget());
         const QScrollBar *bar = list ? list->verticalScrollBar() : nullptr;
-        if (bar && bar->value() >= bar->maximum() && static_cast<QWheelEvent *>(event)->angleDelta().y() < 0)
-            loadMoreScrollViewDidEndDragging(list);
+        if (bar && bar->value() >= bar->maximum() && static_cast<QWheelEvent *>(event)->angleDelta().y() < 0
+            && !(isLoading && isLoading()))
+            askForMore();
     }
     return false;
 }
@@ -60,19 +70,35 @@ void BTLoadMoreFooterView::placeBelowContent(QZ_RecycledRowList *list)
 void BTLoadMoreFooterView::loadMoreScrollViewDidScroll(QZ_RecycledRowList *list)
 {
     placeBelowContent(list);
+    followPull();
+}
+
+bool BTLoadMoreFooterView::heldPastEnd() const
+{
+    QWidget *view = parentWidget();
+    return mOvershoot >= kPullDistance && view && QScroller::hasScroller(view)
+           && QScroller::scroller(view)->state() == QScroller::Dragging;
+}
+
+void BTLoadMoreFooterView::followPull()
+{
     if (mState == State::Loading || (isLoading && isLoading()))
         return;
-    // At the list's end a let-go asks for more.
-    const QScrollBar *bar = list->verticalScrollBar();
-    setState(bar->value() >= bar->maximum() ? State::Pulling : State::Normal);
+    setState(heldPastEnd() ? State::Pulling : State::Normal);
 }
 
 void BTLoadMoreFooterView::loadMoreScrollViewDidEndDragging(QAbstractScrollArea *list)
 {
-    const bool loading = isLoading && isLoading();
-    const QScrollBar *bar = list->verticalScrollBar();
-    if (loading || bar->value() < bar->maximum())
-        return;
+    Q_UNUSED(list)
+    // The let-go comes before the list settles back from past its end.
+    if (mOvershoot >= kPullDistance && !(isLoading && isLoading()))
+        askForMore();
+    else
+        followPull();
+}
+
+void BTLoadMoreFooterView::askForMore()
+{
     setState(State::Loading);
     if (didTriggerLoadMore)
         didTriggerLoadMore();
