@@ -281,6 +281,12 @@ void QZ_WebEngineView::tuneScroller()
         if (state == QScroller::Dragging)
             mMouseScrolled = true;
     });
+    // The engine tells the page's size some time after it is drawn: a gesture begun before then
+    // learns the range it may scroll when the size arrives, not at its next press.
+    connect(mPage, &QWebEnginePage::contentsSizeChanged, scroller, [scroller] {
+        if (scroller->state() != QScroller::Inactive)
+            scroller->resendPrepareEvent();
+    });
 }
 
 // The gesture asks where the page stands and moves it.

@@ -170,6 +170,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(page.delegate.finished, 2, QZTest::kEventMsecs);
         QTRY_VERIFY_WITH_TIMEOUT(view->widget()->focusProxy(), QZTest::kEventMsecs);
         QWidget *input = view->widget()->focusProxy();
+        // A person drags a page once it is drawn, and its height known.
+        QTRY_VERIFY_WITH_TIMEOUT(evaluate(view, "document.documentElement.scrollHeight > window.innerHeight + 400").toBool(),
+                                 QZTest::kEventMsecs);
 
         WindowInput::drag(input, QPoint(100, 300), QPoint(0, by), steps);
         const QScroller *scroller = QScroller::scroller(view->widget());
