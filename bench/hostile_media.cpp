@@ -12,7 +12,8 @@
 // against the simulator's audio host: a 1 GiB story with and without its length, and a host
 // answering 500 for ten minutes of virtual time (its requests counted). Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
-// its longest main-thread block, against the goal: at most 300 MiB and 100 ms.
+// its longest main-thread block, against the goal: at most 300 MiB and 100 ms, and each pushed
+// notice at most 5 ms; the notice cases fail unless all 2,000 are listed.
 #include "BenchVerdict.h"
 #include "AudioStoryDownload.h"
 #include "BTDataManager.h"
@@ -29,6 +30,7 @@
 #include "DevServerDeployment.h"
 #include "DevServerStoryContent.h"
 #include "QZ_Clock.h"
+#include "QZ_CorePorts.h"
 #include "QZ_Geocoder.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HttpMapTileSource.h"
@@ -83,6 +85,8 @@
 namespace {
 constexpr double kGoalMiB = 300;
 constexpr double kGoalMsecs = 100;
+// A pushed notice shares the main thread with everything else the socket brings.
+constexpr double kGoalPushMsecs = 5;
 
 quint32 crc32Of(const QByteArray &bytes)
 {
@@ -255,7 +259,7 @@ struct Case {
     std::vector<std::function<void()>> steps;
 };
 
-bool run(const Case &measured)
+bool run(const Case &measured, double *longestBlock = nullptr)
 {
     resetPeak();
     double longest = 0;
@@ -270,6 +274,8 @@ bool run(const Case &measured)
     const double peak = peakMiB();
     const bool met = peak <= kGoalMiB && longest <= kGoalMsecs;
     std::printf("%-52s %10.1f MiB %10.2f ms  %s\n", measured.name, peak, longest, met ? "met" : "NOT met");
+    if (longestBlock)
+        *longestBlock = longest;
     return met;
 }
 
@@ -472,6 +478,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     useBenchWorld(dir);
+    QZ_CorePorts::install(); // the database's account is the data facade's, as in the application
     QZ_RecordingNotifier notifier;
     QZ_Notifier::setInstance(&notifier);
     QWidget window;
@@ -602,10 +609,12 @@ int main(int argc, char *argv[])
                     qint64 count = 0;
                     BTGetGuideListAction::groupAlbums(*reply, &count);
                 }}});
-    // Notices pushed while their list is open, each through the socket's decoder and applier.
+    // Notices pushed while their list is open, each through the socket's decoder and applier, into
+    // the signed-in account's store.
     QZ_GlobalData::shareQZData()->setMLoginUidStr(QStringLiteral("10001"));
     constexpr int kNotices = 2000;
-    auto *noticeNavigation = new QZ_NavigationController(new QZ_PushMsgViewController, &window);
+    auto *pushedList = new QZ_PushMsgViewController;
+    auto *noticeNavigation = new QZ_NavigationController(pushedList, &window);
     noticeNavigation->resize(window.size());
     noticeNavigation->show();
     Case pushed{"notices: 2,000 pushed while the list is open", {}};
@@ -617,7 +626,11 @@ int main(int argc, char *argv[])
                     .arg(n)
                     .arg(1765700000000LL + n * 60000LL));
         });
-    met &= run(pushed);
+    double longestPush = 0;
+    met &= run(pushed, &longestPush);
+    const qsizetype pushedRows = pushedList->mMsgArr().size();
+    std::printf("  rows listed: %lld, the longest push %.2f ms (goal %.0f ms)\n", qint64(pushedRows), longestPush, kGoalPushMsecs);
+    met &= pushedRows == kNotices && longestPush <= kGoalPushMsecs;
     delete noticeNavigation;
     QZ_PushMsgViewController *pagedList = nullptr;
     Case paged{"notices: 2,000 stored read to their end", {[&] {
@@ -634,6 +647,7 @@ int main(int argc, char *argv[])
         });
     met &= run(paged);
     std::printf("  rows read: %lld\n", qint64(pagedList->mMsgArr().size()));
+    met &= pagedList->mMsgArr().size() == kNotices;
     delete noticeNavigation;
     // A megabyte of text in a second-family row, repainted as every scroll frame repaints it.
     QZ_RX27Message longMessage;
@@ -652,7 +666,7 @@ int main(int argc, char *argv[])
     delete messageRow;
     delete contactRow;
     met &= runStreamCases(dir);
-    printVerdict(met, "every case at most %.0f MiB and %.0f ms", kGoalMiB, kGoalMsecs);
+    printVerdict(met, "every case at most %.0f MiB and %.0f ms, a pushed notice %.0f ms", kGoalMiB, kGoalMsecs, kGoalPushMsecs);
     QZ_KeyWindow::setWindow(nullptr);
     return 0;
 }

@@ -97,7 +97,8 @@ private slots:
         QCOMPARE(file.text("PRAGMA journal_mode"), QString("wal"));
         QCOMPARE(file.texts("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
                  (QStringList{"luvetra_voice_account_message", "luvetra_voice_account_watch_time",
-                              "qz_pushmsg_account_notice", "qz_pushmsg_account_time", "qz_pushmsg_account_unread_time"}));
+                              "qz_pushmsg_account_notice", "qz_pushmsg_account_stored", "qz_pushmsg_account_time",
+                              "qz_pushmsg_account_unread_time"}));
         QCOMPARE(file.text("SELECT count(*) FROM luvetra_voice"), QString("40"));
         QCOMPARE(file.text("SELECT count(*) FROM qz_pushmsg"), QString("40"));
     }

@@ -61,11 +61,20 @@ bool boundPushNotices(QZ_SqlConnection &db)
                       {QZ_FMDBSchema::kPushHistoryPerAccount});
 }
 
+// Each stored notice trims the account's history and wakes the open list to read what came
+// after its newest row: both go by the account's rows in storage order, which without this index
+// meant sorting every stored notice of the account at each push.
+bool indexPushStorageOrder(QZ_SqlConnection &db)
+{
+    return db.executeScript("CREATE INDEX IF NOT EXISTS qz_pushmsg_account_stored ON qz_pushmsg (userId, msgIndex);");
+}
+
 // Never renumber or change a step that has shipped: files already carry its number.
-constexpr std::array<QZ_SchemaStep, 3> kSteps{{
+constexpr std::array<QZ_SchemaStep, 4> kSteps{{
     {1, "chat and push tables, the push table's account column", &createTables},
     {2, "indexes of the reads per account, watch and time", &createReadIndexes},
     {3, "push notices unique by id per account, a bounded history", &boundPushNotices},
+    {4, "push notices per account in storage order", &indexPushStorageOrder},
 }};
 } // namespace
 
