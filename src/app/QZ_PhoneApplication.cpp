@@ -37,6 +37,7 @@
 #include <QCommandLineParser>
 #include <QDebug>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
 
@@ -72,6 +73,8 @@ void QZ_PhoneApplication::describe(QCoreApplication &application)
 {
     QCoreApplication::setApplicationName(QStringLiteral("QZWatch"));
     QCoreApplication::setApplicationVersion(QStringLiteral("4.0.0"));
+    // A desktop (Wayland above all) matches the window to its menu entry and icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("qzwatch"));
     application.setProperty("bundleVersion", QStringLiteral("4.0.0.41"));
     // The web engine describes its graphics set-up at every start: a note for whoever asks for it
     // (QT_LOGGING_RULES="qt.webenginecontext.info=true"), not for the terminal.
