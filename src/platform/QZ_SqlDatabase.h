@@ -23,6 +23,8 @@ class QZ_SqlDatabase {
 public:
     // Called once per result row; returning false stops the stepping.
     using RowHandler = std::function<bool(const QZ_SqlRow &)>;
+    // Called on the committing thread after each commit with the pages the write-ahead log holds.
+    using CommitHandler = std::function<void(int logPages)>;
 
     virtual ~QZ_SqlDatabase() = default;
     // False when the file could not be opened (the reason is logged); every statement then fails.
@@ -33,4 +35,8 @@ public:
     virtual bool executeScript(const QByteArray &sql) = 0;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     virtual int changes() const = 0;
+    // From now on a commit never copies the log back into the file itself (SQLite's automatic
+    // checkpoint stops); each commit tells onCommit how long the log is, for another connection to
+    // checkpoint it.
+    virtual void handOverCheckpoints(CommitHandler onCommit) = 0;
 };

@@ -143,6 +143,21 @@ int QZ_SqliteDatabase::changes() const
     return mDb ? sqlite3_changes(mDb) : 0;
 }
 
+void QZ_SqliteDatabase::handOverCheckpoints(CommitHandler onCommit)
+{
+    if (!mDb)
+        return;
+    mOnCommit = std::move(onCommit);
+    // SQLite's automatic checkpoint is itself the connection's one WAL hook: installing ours ends it.
+    sqlite3_wal_hook(
+        mDb,
+        [](void *self, sqlite3 *, const char *, int logPages) {
+            static_cast<QZ_SqliteDatabase *>(self)->mOnCommit(logPages);
+            return SQLITE_OK;
+        },
+        this);
+}
+
 // The entry the application looks up when it opens its first database connection.
 extern "C" Q_DECL_EXPORT QZ_SqlDatabase *qz_openSqlDatabase(const QString &path)
 {

@@ -21,10 +21,12 @@ public:
     bool execute(const char *sql, const QVariantList &values, const RowHandler &onRow) override;
     bool executeScript(const QByteArray &sql) override;
     int changes() const override;
+    void handOverCheckpoints(CommitHandler onCommit) override;
 
 private:
     sqlite3_stmt *statementFor(const char *sql);
 
     sqlite3 *mDb = nullptr;
+    CommitHandler mOnCommit;
     QHash<QByteArray, sqlite3_stmt *> mStatements;
 };

@@ -25,8 +25,10 @@ QZ_DatabaseQueue::Turn::~Turn()
 }
 
 QZ_DatabaseQueue::QZ_DatabaseQueue(const QString &path)
-    : mConnection(path)
+    : mCheckpointer(path), mConnection(path)
 {
+    if (mCheckpointer.isRunning())
+        mConnection.handOverCheckpoints([this](int logPages) { mCheckpointer.logGrew(logPages); });
 }
 
 QZ_DatabaseQueue::~QZ_DatabaseQueue()

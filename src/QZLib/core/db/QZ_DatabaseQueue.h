@@ -1,6 +1,7 @@
 #pragma once
 
 #include "QZ_SqlConnection.h"
+#include "QZ_WalCheckpointer.h"
 
 #include <QString>
 #include <atomic>
@@ -13,7 +14,8 @@
 // A serial queue over one connection to one database file: blocks run one at a time, in the order
 // they were handed in, and the caller waits for its block to finish. A block runs on its caller's
 // thread once its turn comes (no hand-over to another thread per call); the connection is used by
-// one block at a time and never by two threads at once.
+// one block at a time and never by two threads at once. Its commits leave the log's checkpoints
+// to a thread of their own (QZ_WalCheckpointer), so a block never waits for the file's sync.
 class QZ_DatabaseQueue {
 public:
     // A file that cannot be opened leaves a closed connection on which every statement fails.
@@ -52,6 +54,7 @@ private:
         bool mNested;
     };
 
+    QZ_WalCheckpointer mCheckpointer; // closed after the connection, so that it empties the log last
     QZ_SqlConnection mConnection;
     std::mutex mMutex;
     std::condition_variable mTurnPassed;

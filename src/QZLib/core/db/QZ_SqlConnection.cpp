@@ -36,6 +36,12 @@ int QZ_SqlConnection::changes() const
     return mDatabase ? mDatabase->changes() : 0;
 }
 
+void QZ_SqlConnection::handOverCheckpoints(QZ_SqlDatabase::CommitHandler onCommit)
+{
+    if (mDatabase)
+        mDatabase->handOverCheckpoints(std::move(onCommit));
+}
+
 bool QZ_SqlConnection::tableExists(const QString &table)
 {
     bool found = false;

@@ -35,6 +35,9 @@ public:
     bool executeScript(const QByteArray &sql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
+    // Commits stop checkpointing the log on this connection; each hands the log's length in pages
+    // to onCommit on the committing thread instead.
+    void handOverCheckpoints(QZ_SqlDatabase::CommitHandler onCommit);
     // The schema version kept in the file's header (PRAGMA user_version); -1 when unreadable.
     int userVersion();
     bool setUserVersion(int version);
