@@ -3,9 +3,12 @@
 // stored, noticed) and one status change of a message in flight (the phone's text confirmed:
 // acceptance and receipt, stored, noticed), each through the real exchange and the real screen,
 // offscreen. And opening the chat, which reads the newest page and builds the rows in sight. Prints
-// the medians per history and whether the goals hold: an update (both notices) costs at most 1 ms,
-// an opening at most 50 ms, and neither grows with the history (5,000 messages at most 1.5 times
-// 100, or 0.2 ms more for an update and 5 ms more for an opening).
+// the medians per history (and the slowest update's own time, less the waits for a CPU other
+// programs caused, for information) and whether the goals hold:
+// an update (both notices) costs at most 1 ms, an opening at most 50 ms, and neither grows with
+// the history (5,000 messages at most 1.5 times 100, or 0.2 ms more for an update and 5 ms more
+// for an opening).
+#include "BenchTiming.h"
 #include "BenchVerdict.h"
 #include "BenchWorld.h"
 #include "QZ_ChatMessageTable.h"
@@ -39,12 +42,6 @@ constexpr int kOpenings = 9;
 constexpr double kGoalMsecs = 1.0;
 constexpr double kOpeningGoalMsecs = 50;
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 QString timeText(int second)
 {
     return QDateTime(QDate(2026, 1, 1), QTime(0, 0)).addSecs(second).toString(QStringLiteral("yyyyMMddHHmmss"));
@@ -76,6 +73,7 @@ void storeHistory(int count)
 struct Figures {
     double openMsecs = 0;
     double updateMsecs = 0;
+    double slowestUpdateMsecs = 0;
 };
 
 Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
@@ -109,6 +107,7 @@ Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
     }
 
     std::vector<double> updates;
+    double slowest = 0;
     const QByteArray record = "{\"txtType\":1,\"content\":\"hi\"}";
     for (int round = 0; round < kRounds; ++round) {
         const QString incoming = QStringLiteral("w%1").arg(round);
@@ -122,6 +121,7 @@ Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
                                          .arg(timeText(history + round));
         const QByteArray segment = "SAU&" + incoming.toUtf8() + "&0&" + record;
 
+        const qint64 waitedBefore = runQueueWaitNanos();
         QElapsedTimer timer;
         timer.start();
         exchange->parseRAU(announcement);
@@ -129,7 +129,9 @@ Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
         exchange->parseSAE(QStringLiteral("SAE&") + incoming);
         exchange->parseARA(QStringLiteral("ARA&0&") + outgoing);
         exchange->parseASA(QStringLiteral("ASA&0&") + outgoing);
-        updates.push_back(timer.nsecsElapsed() / 1e6);
+        const qint64 wall = timer.nsecsElapsed();
+        updates.push_back(wall / 1e6);
+        slowest = std::max(slowest, (wall - (runQueueWaitNanos() - waitedBefore)) / 1e6);
 
         const int expected = opened + 2 * (round + 1);
         if (chat->tableView()->numberOfRows() != expected) {
@@ -140,6 +142,7 @@ Figures measure(int history, QWidget *window, QZ_RecordingNotifier &notifier)
         QCoreApplication::processEvents();
     }
     figures.updateMsecs = median(updates);
+    figures.slowestUpdateMsecs = slowest;
     delete navigation.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return figures;
@@ -174,13 +177,14 @@ int main(int argc, char *argv[])
     QZ_KeyWindow::setWindow(&window);
     window.show();
 
-    std::printf("%9s %28s %30s %8s\n", "history", "opening (rows in sight)", "update (new + status change)", "ratio");
+    std::printf("%9s %28s %30s %12s %8s\n", "history", "opening (rows in sight)", "update (new + status change)", "slowest",
+                "ratio");
     std::vector<Figures> all;
     for (int history : {100, 1000, 5000}) {
         const Figures figures = measure(history, &window, notifier);
         all.push_back(figures);
-        std::printf("%9d %25.2f ms %27.3f ms %8.4f\n", history, figures.openMsecs, figures.updateMsecs,
-                    figures.updateMsecs / figures.openMsecs);
+        std::printf("%9d %25.2f ms %27.3f ms %9.3f ms %8.4f\n", history, figures.openMsecs, figures.updateMsecs,
+                    figures.slowestUpdateMsecs, figures.updateMsecs / figures.openMsecs);
     }
     const auto flat = [](double small, double large, double slack) { return large <= std::max(small * 1.5, small + slack); };
     const double worst = std::max({all[0].updateMsecs, all[1].updateMsecs, all[2].updateMsecs});
