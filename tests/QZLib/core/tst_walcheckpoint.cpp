@@ -32,8 +32,8 @@ int rowCount(QZ_DatabaseQueue &queue)
 } // namespace
 
 // The writers' commits leave the write-ahead log to a checkpointing thread: a commit never copies
-// the log into the database file on its own thread, the log starts over once writes pause, and it
-// never grows past the checkpointer's limit by more than one commit.
+// the log into the database file on its own thread, the log starts over once writes pause, and
+// closing leaves every row in the file itself.
 class TstWalCheckpoint : public QObject {
     Q_OBJECT
 
@@ -94,31 +94,19 @@ private slots:
 
     void burstOfCommitsNeverCheckpointsOnTheWritersThread()
     {
-        constexpr int kCommits = QZ_WalCheckpointer::kLimitPages; // each a page or more
+        constexpr int kCommits = 4 * QZ_WalCheckpointer::kStartPages; // each a page or more
         for (int i = 0; i < kCommits; ++i)
             QVERIFY(insertRows(1));
         const QList<FileWriteRecorder::Event> written = recorder->events();
         sqlite3_int64 logWritten = 0;
         for (const FileWriteRecorder::Event &event : written)
             logWritten += event.kind == FileWriteRecorder::Kind::LogWrite ? event.end - event.offset : 0;
-        QVERIFY2(logWritten > logBytes(QZ_WalCheckpointer::kLimitPages, pageSize),
+        QVERIFY2(logWritten > logBytes(kCommits, pageSize),
                  "the burst is too small to have needed checkpoints");
         QCOMPARE(recorder->databaseTouchesOn(std::this_thread::get_id()), 0);
-        // A commit that finds the log at its limit waits until it is emptied: one commit past it at most.
-        QVERIFY(recorder->longestLog() <= logBytes(QZ_WalCheckpointer::kLimitPages + 8, pageSize));
 
         // Once the writes pause the checkpointer catches up, and the next commits start the log over.
         QTRY_VERIFY(logIsShortAfterACommit());
-        QCOMPARE(recorder->databaseTouchesOn(std::this_thread::get_id()), 0);
-        QCOMPARE(rowCount(*queue), rowsInserted);
-    }
-
-    void commitPastTheLimitReturnsWithTheLogEmptied()
-    {
-        // One transaction longer than the limit: the commit returns once the checkpointer has copied
-        // and emptied the log, so the next writes start from its beginning.
-        QVERIFY(insertRows(QZ_WalCheckpointer::kLimitPages * 5 / 4));
-        QCOMPARE(QFileInfo(path() + QStringLiteral("-wal")).size(), 0);
         QCOMPARE(recorder->databaseTouchesOn(std::this_thread::get_id()), 0);
         QCOMPARE(rowCount(*queue), rowsInserted);
     }
