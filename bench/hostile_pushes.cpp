@@ -7,8 +7,10 @@
 //     account's own wearers: the main thread's longest block at most 100 ms;
 //   floods: 20,000 fence alarms and 50,000 latest-data pushes whose battery crosses the low-battery
 //     thresholds, for one of the account's watches: the main thread's longest block at most 1 s.
-// The main thread's longest block is the longest gap between the ticks of a 1 ms timer on it. Each
-// flood ends with a member notice, which the application reads after everything before it.
+// The main thread's longest block is the longest gap between the ticks of a 1 ms timer on it, with
+// the thread's own processor time within that gap and, for comparison, the longest handling of a
+// single event. Each flood ends with a member notice, which the application reads after
+// everything before it.
 #include "BenchVerdict.h"
 #include "DevServer.h"
 #include "DevServerCertificates.h"
@@ -50,7 +52,9 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -125,6 +129,13 @@ private:
     std::unique_ptr<DevServerSimulation> mSimulation;
 };
 
+double threadCpuMsecs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The main thread's longest block: the longest gap between two ticks of a 1 ms timer.
 class BlockMonitor {
 public:
@@ -133,13 +144,21 @@ public:
         mTicks.setTimerType(Qt::PreciseTimer);
         mTicks.setInterval(1);
         QObject::connect(&mTicks, &QTimer::timeout, [this] {
-            mLongest = std::max(mLongest, mSince.nsecsElapsed() / 1e6);
+            const double gap = mSince.nsecsElapsed() / 1e6;
+            const double cpu = threadCpuMsecs();
+            if (gap > mLongest) {
+                mLongest = gap;
+                mLongestCpu = cpu - mCpuAt;
+            }
             mSince.restart();
+            mCpuAt = cpu;
         });
     }
     void start()
     {
         mLongest = 0;
+        mLongestCpu = 0;
+        mCpuAt = threadCpuMsecs();
         mSince.start();
         mTicks.start();
     }
@@ -148,11 +167,40 @@ public:
         mTicks.stop();
         return std::max(mLongest, mSince.nsecsElapsed() / 1e6);
     }
+    // The main thread's own processor time within the longest gap: near the gap when the thread
+    // worked through it, far below when it waited for the processor.
+    double longestGapCpu() const { return mLongestCpu; }
 
 private:
     QTimer mTicks;
     QElapsedTimer mSince;
     double mLongest = 0;
+    double mLongestCpu = 0;
+    double mCpuAt = 0;
+};
+
+// The application whose every event's handling is timed: the longest single handling of an event
+// delivered by the loop (events sent inside it count as part of it).
+class TimedApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    double longestEventMsecs = 0;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (mDepth > 0)
+            return QApplication::notify(receiver, event);
+        ++mDepth;
+        QElapsedTimer timer;
+        timer.start();
+        const bool handled = QApplication::notify(receiver, event);
+        longestEventMsecs = std::max(longestEventMsecs, timer.nsecsElapsed() / 1e6);
+        --mDepth;
+        return handled;
+    }
+
+private:
+    int mDepth = 0;
 };
 
 // Runs the event loop until done or the deadline; false at the deadline.
@@ -213,13 +261,28 @@ QByteArray sentinelNotice(int serial, const QString &imei)
                                                        {"type", 3}});
 }
 
-int filesIn(const QString &folder)
+// The foreign wearers' ids.
+QStringList foreignIds()
 {
-    return int(QDir(folder).entryList(QDir::Files).size());
+    QStringList ids;
+    for (int id = 910001; id < 910001 + kForeignHeads; ++id)
+        ids << QString::number(id);
+    return ids;
+}
+
+// The files of the folder whose names carry one of the ids.
+int filesNaming(const QString &folder, const QStringList &ids)
+{
+    int count = 0;
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        count += std::any_of(ids.cbegin(), ids.cend(), [&name](const QString &id) { return name.contains(id); });
+    return count;
 }
 
 struct Flood {
     double longestMsecs = 0;
+    double longestGapCpuMsecs = 0;
+    double longestEventMsecs = 0;
     bool finished = false;
 };
 
@@ -233,6 +296,8 @@ Flood flood(SimulatorThread &simulator, const ReadWords &words, const QByteArray
     const int noticesBefore = words.count(QZ_SocketTLD::kNoticePushWord.toString());
     BlockMonitor monitor;
     monitor.start();
+    auto *timedApp = static_cast<TimedApplication *>(QCoreApplication::instance());
+    timedApp->longestEventMsecs = 0;
     simulator.post([&simulator, payloads, sentinel] {
         for (const QByteArray &payload : payloads)
             simulator.server().push(payload);
@@ -242,7 +307,15 @@ Flood flood(SimulatorThread &simulator, const ReadWords &words, const QByteArray
     result.finished = runUntil([&] { return words.count(QZ_SocketTLD::kNoticePushWord.toString()) > noticesBefore; })
                       && runUntil(followed);
     result.longestMsecs = monitor.stop();
+    result.longestGapCpuMsecs = monitor.longestGapCpu();
+    result.longestEventMsecs = timedApp->longestEventMsecs;
     return result;
+}
+
+void printFloodDetail(const Flood &flood)
+{
+    std::printf("  the main thread's time within that gap: %.2f ms; the longest single event's handling: %.2f ms%s\n",
+                flood.longestGapCpuMsecs, flood.longestEventMsecs, flood.finished ? "" : " (NOT read to its end)");
 }
 
 // The watch's report as a latest-data push, its battery (status positions 12 to 14) set.
@@ -260,7 +333,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QTemporaryDir dir;
     QZ_Preferences::useFile(dir.filePath(QStringLiteral("preferences.ini")));
@@ -331,11 +404,10 @@ int main(int argc, char *argv[])
         // Head images of wearers the account does not have.
         const QByteArray png = hugeFlatPng();
         const QString portraits = QZ_Paths::documentsFolder() + QStringLiteral("/qzPortrait/");
-        const int portraitFilesBefore = filesIn(portraits);
-        const qsizetype keptBefore = data->headImageStore().mDevicePortraitImgDic.size();
+        const QStringList strangerIds = foreignIds();
         QByteArrayList foreign;
-        for (int id = 910001; id < 910001 + kForeignHeads; ++id)
-            foreign << headImageReply(QString::number(id), png);
+        for (const QString &id : strangerIds)
+            foreign << headImageReply(id, png);
         const double rssBefore = statusMiB("VmRSS:");
         resetPeak();
         const Flood strangers = flood(simulator, words, foreign, imei);
@@ -343,8 +415,10 @@ int main(int argc, char *argv[])
         QZ_Timing::advance(QZ_SocketSession::kFollowUpDelayMsecs);
         QCoreApplication::processEvents();
         const double growth = statusMiB("VmHWM:") - rssBefore;
-        const int written = filesIn(portraits) - portraitFilesBefore;
-        const qsizetype kept = data->headImageStore().mDevicePortraitImgDic.size() - keptBefore;
+        const int written = filesNaming(portraits, strangerIds);
+        const auto &keptImages = data->headImageStore().mDevicePortraitImgDic;
+        const qsizetype kept = std::count_if(strangerIds.cbegin(), strangerIds.cend(),
+                                             [&keptImages](const QString &id) { return keptImages.contains(id); });
         const bool strangersMet = strangers.finished && growth <= kGrowthGoalMiB && written == 0 && kept == 0;
         std::printf("%-60s %8.1f MiB %11.2f ms  %s\n",
                     qPrintable(QStringLiteral("head images: %1 x %2 KB PNG of 4096 x 4096, not the account's")
@@ -359,17 +433,14 @@ int main(int argc, char *argv[])
         for (const QVariant &wearer : std::as_const(wearers))
             own << headImageReply(wearer.toMap().value(QStringLiteral("id")).toString(), png);
         const int storedBefore = words.count(QZ_SocketWearerAvatar::kAvatarDownloadWord.toString());
-        BlockMonitor ownMonitor;
-        ownMonitor.start();
-        const Flood ownFlood = flood(simulator, words, own, imei);
-        const bool ownStored = runUntil([&] {
+        const Flood ownFlood = flood(simulator, words, own, imei, [&] {
             return words.count(QZ_SocketWearerAvatar::kAvatarDownloadWord.toString()) >= storedBefore + own.size();
         });
-        const double ownLongest = std::max(ownFlood.longestMsecs, ownMonitor.stop());
-        const bool ownMet = ownFlood.finished && ownStored && ownLongest <= kHeadBlockGoalMsecs;
+        const bool ownMet = ownFlood.finished && ownFlood.longestMsecs <= kHeadBlockGoalMsecs;
         std::printf("%-60s %12s %11.2f ms  %s\n",
                     qPrintable(QStringLiteral("head images: the same for the account's %1 wearers, stored").arg(own.size())), "",
-                    ownLongest, ownMet ? "met" : "NOT met");
+                    ownFlood.longestMsecs, ownMet ? "met" : "NOT met");
+        printFloodDetail(ownFlood);
         met &= ownMet;
 
         // Fence alarms for one of the account's watches.
@@ -385,6 +456,7 @@ int main(int argc, char *argv[])
         const bool fenceMet = fenceFlood.finished && fenceFlood.longestMsecs <= kFloodBlockGoalMsecs;
         std::printf("%-60s %12s %11.2f ms  %s\n", "floods: 20,000 fence alarms", "", fenceFlood.longestMsecs,
                     fenceMet ? "met" : "NOT met");
+        printFloodDetail(fenceFlood);
         met &= fenceMet;
 
         // Latest-data pushes whose battery falls through both thresholds and back, each one.
@@ -400,6 +472,7 @@ int main(int argc, char *argv[])
         const bool batteryMet = batteryFlood.finished && batteryFlood.longestMsecs <= kFloodBlockGoalMsecs;
         std::printf("%-60s %12s %11.2f ms  %s\n", "floods: 50,000 low-battery reports", "", batteryFlood.longestMsecs,
                     batteryMet ? "met" : "NOT met");
+        printFloodDetail(batteryFlood);
         met &= batteryMet;
 
         printVerdict(met,
