@@ -1,7 +1,9 @@
 // The chat exchange's segment path: a 200 KB payload cut into "SAU&<id>&<index>&" frames, each
 // frame parsed back and stored in a message's segment map, and the message joined, against one
-// memcpy of the same bytes. Prints the medians of several rounds and the ratio memcpy / segments
-// (higher is better; the goal is at least 0.3: cutting and joining copy each byte twice).
+// memcpy of the same bytes. Prints the medians of many short alternating rounds and the median of
+// the rounds' ratios memcpy / segments (higher is better; the goal is at least 0.3: cutting and
+// joining copy each byte twice). A round is one message: short enough that on a busy machine most
+// rounds run unpreempted, so a time slice lost to another process moves no median.
 #include "BenchVerdict.h"
 #include "QZ_LuvetraVoiceMode.h"
 #include "QZ_VoiceSegments.h"
@@ -18,15 +20,14 @@
 
 namespace {
 constexpr qsizetype kPayloadSize = 200 * 1024;
-constexpr int kRepeats = 200; // per round, so that one round is long enough to time
-constexpr int kRounds = 9;
+constexpr int kRounds = 2001;
 constexpr double kGoal = 0.3;
 
 qint64 segmentRound(const QByteArray &payload)
 {
     QElapsedTimer timer;
     timer.start();
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
+    { // the message and its segments are freed within the timing
         QZ_LuvetraVoiceMode voice;
         voice.dataSize = payload.size();
         voice.voiceSegment = QZ_VoiceSegments::countFor(payload.size());
@@ -49,16 +50,15 @@ qint64 memcpyRound(const QByteArray &payload)
     std::vector<char> target(size_t(payload.size()));
     QElapsedTimer timer;
     timer.start();
-    for (int repeat = 0; repeat < kRepeats; ++repeat) {
-        std::memcpy(target.data(), payload.constData(), target.size());
-        // Keeps the copy from being optimised away, as the join's comparison keeps the other.
-        if (std::memcmp(target.data(), payload.constData(), target.size()) != 0)
-            std::exit(1);
-    }
+    std::memcpy(target.data(), payload.constData(), target.size());
+    // Keeps the copy from being optimised away, as the join's comparison keeps the other.
+    if (std::memcmp(target.data(), payload.constData(), target.size()) != 0)
+        std::exit(1);
     return timer.nsecsElapsed();
 }
 
-double median(std::vector<qint64> values)
+template<typename T>
+double median(std::vector<T> values)
 {
     std::sort(values.begin(), values.end());
     return double(values[values.size() / 2]);
@@ -80,18 +80,20 @@ int main()
 
     std::vector<qint64> segments;
     std::vector<qint64> copies;
+    std::vector<double> ratios;
     for (int round = 0; round < kRounds; ++round) {
         segments.push_back(segmentRound(payload));
         copies.push_back(memcpyRound(payload));
+        ratios.push_back(double(copies.back()) / double(segments.back()));
     }
-    const double segmentNs = median(segments) / kRepeats;
-    const double copyNs = median(copies) / kRepeats;
-    const double ratio = copyNs / segmentNs;
+    const double segmentNs = median(segments);
+    const double copyNs = median(copies);
+    const double ratio = median(ratios);
     std::printf("payload %lld bytes in %lld segments\n", qlonglong(kPayloadSize),
                 qlonglong(QZ_VoiceSegments::countFor(kPayloadSize)));
     std::printf("cut, frame, parse and join: %.1f us\n", segmentNs / 1000);
     std::printf("memcpy and compare:         %.1f us\n", copyNs / 1000);
-    std::printf("ratio memcpy / segments: %.2f\n", ratio);
+    std::printf("ratio memcpy / segments (median of %d rounds' ratios): %.2f\n", kRounds, ratio);
     printVerdict(ratio >= kGoal, "memcpy / segments >= %.1f (%.2f)", kGoal, ratio);
     return 0;
 }

@@ -2,6 +2,37 @@
 
 #include <QSet>
 
+#include <charconv>
+#include <cstring>
+
+namespace {
+char16_t decimalUnit(QChar c)
+{
+    return c.unicode();
+}
+char16_t decimalUnit(char c)
+{
+    return char16_t(quint8(c));
+}
+
+// A decimal number of digits only that fits in 64 bits, from characters of either width: a
+// segment's index is read from its frame's bytes as they are, with no string made for it.
+template<typename Chars>
+std::optional<qint64> decimalDigits(const Chars &text)
+{
+    if (text.isEmpty() || text.size() > 18)
+        return std::nullopt;
+    qint64 value = 0;
+    for (const auto c : text) {
+        const int digit = int(decimalUnit(c)) - '0';
+        if (digit < 0 || digit > 9)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+} // namespace
+
 namespace QZ_VoiceSegments {
 
 qint64 countFor(qint64 size)
@@ -20,10 +51,22 @@ std::optional<QByteArrayView> cut(QByteArrayView payload, qint64 index)
 QByteArray frame(const QString &voiceId, qint64 index, QByteArrayView bytes)
 {
     const QByteArray id = voiceId.toUtf8();
-    const QByteArray number = QByteArray::number(index);
-    QByteArray frame;
-    frame.reserve(4 + id.size() + 1 + number.size() + 1 + bytes.size());
-    frame.append("SAU&", 4).append(id).append('&').append(number).append('&').append(bytes);
+    char number[24];
+    const qsizetype numberSize = std::to_chars(number, number + sizeof number, index).ptr - number;
+    // One allocation of the frame's size and each piece copied in once: a message is sent as a
+    // run of frames, and appending piece by piece cost as much as copying the bytes.
+    QByteArray frame(4 + id.size() + 1 + numberSize + 1 + bytes.size(), Qt::Uninitialized);
+    char *at = frame.data();
+    const auto put = [&at](const char *from, qsizetype size) {
+        std::memcpy(at, from, size_t(size));
+        at += size;
+    };
+    put("SAU&", 4);
+    put(id.constData(), id.size());
+    put("&", 1);
+    put(number, numberSize);
+    put("&", 1);
+    put(bytes.data(), bytes.size());
     return frame;
 }
 
@@ -34,8 +77,7 @@ std::optional<Segment> parse(QByteArray payload)
     const qsizetype indexEnd = idEnd < 0 ? -1 : payload.indexOf('&', idEnd + 1);
     if (indexEnd < 0 || QByteArrayView(payload).first(wordEnd) != "SAU")
         return std::nullopt;
-    const std::optional<qint64> index =
-        decimal(QString::fromLatin1(QByteArrayView(payload).sliced(idEnd + 1, indexEnd - idEnd - 1)));
+    const std::optional<qint64> index = decimalDigits(QByteArrayView(payload).sliced(idEnd + 1, indexEnd - idEnd - 1));
     if (!index)
         return std::nullopt;
     QString voiceId = QString::fromUtf8(QByteArrayView(payload).sliced(wordEnd + 1, idEnd - wordEnd - 1));
@@ -60,15 +102,7 @@ std::optional<QList<qint64>> parseMissing(const QString &text, qint64 segments)
 
 std::optional<qint64> decimal(const QString &text)
 {
-    if (text.isEmpty() || text.size() > 18)
-        return std::nullopt;
-    qint64 value = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return std::nullopt;
-        value = value * 10 + (c.unicode() - '0');
-    }
-    return value;
+    return decimalDigits(text);
 }
 
 } // namespace QZ_VoiceSegments

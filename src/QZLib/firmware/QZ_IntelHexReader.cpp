@@ -6,16 +6,17 @@
 #include <cstring>
 
 namespace {
-// A character's value as a hexadecimal digit and whether it is one, by arithmetic alone: a
-// firmware image is megabytes of digits, and without table look-ups the loop over a record's
-// digits runs in vector registers.
-constexpr quint8 hexValue(quint8 c)
+// Sixteen characters or bytes in one vector register (GCC and Clang vector extensions, on any
+// target): a firmware image is megabytes of digits, and a record's are checked, valued and joined
+// into bytes sixteen at a time, with no table look-ups and no scalar tail.
+using Lanes = quint8 __attribute__((vector_size(16)));
+constexpr int kLanes = 16;
+
+Lanes loadLanes(const char *at)
 {
-    return quint8((c & 0x0F) + 9 * (c >> 6));
-}
-constexpr bool isHexDigit(quint8 c)
-{
-    return quint8(c - '0') < 10 || quint8((c | 0x20) - 'a') < 6;
+    Lanes lanes;
+    std::memcpy(&lanes, at, sizeof lanes);
+    return lanes;
 }
 
 // A run of data records' bytes inside the decoded buffer, at its absolute address.
@@ -25,11 +26,10 @@ struct Placed {
     qsizetype length;
 };
 
-// The most bytes a record holds after its four-byte head (255 data bytes and the checksum), and
-// the room a record's decoded bytes take: rounded up to whole vector blocks.
-constexpr int kBlock = 16;
-constexpr int kBodyBytes = 256;
-constexpr int kBodyRoom = kBodyBytes + kBlock;
+// A record's bytes (its four-byte head, up to 255 data bytes and the checksum) take at most this
+// many vectors; its data needs room for whole vectors after its place in the image.
+constexpr int kMostRecordVectors = (4 + 255 + 1 + kLanes - 1) / kLanes;
+constexpr int kBodyRoom = 256 + kLanes;
 
 // A record's head: its data length, address and type.
 struct Head {
@@ -38,54 +38,71 @@ struct Head {
     quint8 type;
 };
 
-// One record line (":" then pairs of digits) with its length and checksum agreeing: its head, and
-// its data and checksum written to body followed by zeros up to a whole block (body has room for
-// kBodyRoom bytes). Nothing when the line is no record.
-std::optional<Head> decodeRecord(QByteArrayView line, quint8 *body)
+// One record line (":" then pairs of digits) with its length and checksum agreeing: true, its head
+// written to head (an out-parameter: a returned optional went through memory, a stall per record),
+// and its data written to body followed by scratch up to a whole vector (body has room for kBodyRoom
+// bytes). False when the line is no record. The digits are read in whole vectors straight from
+// the text when its readable characters (counted from the line's start) reach that far, else from
+// a copy; what follows the record's digits is read but masked off.
+bool decodeRecord(QByteArrayView line, qsizetype readable, quint8 *body, Head &head)
 {
     if (line.endsWith('\r'))
         line.chop(1);
     // The length, two address bytes, the type and the checksum at least; at most 255 data bytes.
-    if (line.size() < 11 || line.size() > 1 + 2 * (4 + kBodyBytes) || line.front() != ':' || line.size() % 2 == 0)
-        return std::nullopt;
+    if (line.size() < 11 || line.size() > 1 + 2 * (5 + 255) || line.front() != ':' || line.size() % 2 == 0)
+        return false;
     const int count = int((line.size() - 1) / 2);
-    // Plain passes over whole blocks, which the compiler turns into vector code with no scalar
-    // tail: every character's value and whether it is a digit, then the pairs joined into bytes
-    // and summed. The digits are padded with '0', which adds zero bytes and nothing to the sum.
-    const int bodyBlocks = (count - 4 + kBlock - 1) / kBlock;
-    const int valueCount = 2 * kBlock * bodyBlocks + kBlock; // the head's 8 and the body's, in whole blocks
-    char digits[2 * (4 + kBodyRoom) + 3 * kBlock];
-    std::memcpy(digits, line.data() + 1, size_t(2 * count));
-    std::memset(digits + 2 * count, '0', size_t(3 * kBlock));
-    quint8 values[sizeof digits];
-    quint8 notDigits = 0;
-    for (int i = 0; i < valueCount; ++i) {
-        const quint8 c = quint8(digits[i]);
-        notDigits |= quint8(!isHexDigit(c));
-        values[i] = hexValue(c);
+    const int vectors = (count + kLanes - 1) / kLanes;
+    const char *digits = line.data() + 1;
+    char copied[2 * kLanes * kMostRecordVectors];
+    if (readable - 1 < 2 * kLanes * vectors) {
+        std::memcpy(copied, digits, size_t(2 * count));
+        std::memset(copied + 2 * count, '0', sizeof copied - size_t(2 * count)); // read, then masked off
+        digits = copied;
     }
-    quint8 head[4];
-    for (int i = 0; i < 4; ++i)
-        head[i] = quint8(values[2 * i] << 4 | values[2 * i + 1]);
-    quint8 sum = quint8(head[0] + head[1] + head[2] + head[3]);
-    const quint8 *bodyValues = values + 8;
-    for (int i = 0; i < kBlock * bodyBlocks; ++i) {
-        body[i] = quint8(bodyValues[2 * i] << 4 | bodyValues[2 * i + 1]);
-        sum += body[i];
+    constexpr Lanes kIndex = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    quint8 bytes[kLanes * kMostRecordVectors];
+    Lanes notDigits = {};
+    Lanes sums = {};
+    for (int v = 0; v < vectors; ++v) {
+        // Thirty-two characters: the high digits of sixteen bytes in one vector, the low in another.
+        const Lanes first = loadLanes(digits + 2 * kLanes * v);
+        const Lanes second = loadLanes(digits + 2 * kLanes * v + kLanes);
+        const Lanes high = __builtin_shufflevector(first, second, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+        const Lanes low = __builtin_shufflevector(first, second, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+        const Lanes inside = Lanes(kIndex < quint8(qMin(count - kLanes * v, kLanes)));
+        const Lanes highLetter = Lanes(quint8(6) > ((high | 0x20) - 'a'));
+        const Lanes lowLetter = Lanes(quint8(6) > ((low | 0x20) - 'a'));
+        const Lanes highDigit = Lanes(quint8(10) > (high - '0')) | highLetter;
+        const Lanes lowDigit = Lanes(quint8(10) > (low - '0')) | lowLetter;
+        notDigits |= inside & ~(highDigit & lowDigit);
+        const Lanes value = inside & ((((high & 0x0F) + (highLetter & 9)) << 4) | ((low & 0x0F) + (lowLetter & 9)));
+        std::memcpy(bytes + kLanes * v, &value, sizeof value);
+        sums += value;
     }
-    if (notDigits != 0 || count != 5 + head[0] || sum != 0)
-        return std::nullopt;
-    return Head{head[0], quint16(head[1] << 8 | head[2]), head[3]};
+    quint8 sum = 0;
+    quint8 anyNotDigit = 0;
+    for (int lane = 0; lane < kLanes; ++lane) {
+        sum += sums[lane];
+        anyNotDigit |= notDigits[lane];
+    }
+    if (anyNotDigit != 0 || count != 5 + bytes[0] || sum != 0)
+        return false;
+    // The data to its place in whole vectors: the vector past the data is the body's scratch room.
+    for (int at = 0; at < bytes[0]; at += kLanes)
+        std::memcpy(body + at, bytes + 4 + at, kLanes);
+    head = Head{bytes[0], quint16(bytes[1] << 8 | bytes[2]), bytes[3]};
+    return true;
 }
 } // namespace
 
 std::optional<QZ_IntelHexReader::Record> QZ_IntelHexReader::readRecord(QByteArrayView line)
 {
     quint8 body[kBodyRoom];
-    const std::optional<Head> head = decodeRecord(line, body);
-    if (!head)
+    Head head;
+    if (!decodeRecord(line, line.size(), body, head))
         return std::nullopt;
-    return Record{head->type, head->address, QByteArray(reinterpret_cast<const char *>(body), head->length)};
+    return Record{head.type, head.address, QByteArray(reinterpret_cast<const char *>(body), head.length)};
 }
 
 QZ_IntelHexReader::Image QZ_IntelHexReader::toBinary(QByteArrayView text, qint64 maxBytes)
@@ -110,17 +127,18 @@ QZ_IntelHexReader::Image QZ_IntelHexReader::toBinary(QByteArrayView text, qint64
     bool ascending = true;
     const auto fail = [](Fault fault) { return Image{{}, 0, fault}; };
     while (!text.isEmpty()) {
+        const qsizetype readable = text.size();
         const qsizetype end = text.indexOf('\n');
         const QByteArrayView line = end < 0 ? text : text.first(end);
         text = end < 0 ? QByteArrayView() : text.sliced(end + 1);
         if (line.isEmpty() || line == "\r")
             continue;
         quint8 *body = makeRoom(0);
-        const std::optional<Head> head = ended ? std::nullopt : decodeRecord(line, body);
-        if (!head)
+        Head head;
+        if (ended || !decodeRecord(line, readable, body, head))
             return fail(Fault::BadRecord); // nothing may follow the end record
-        const quint8 type = head->type;
-        const quint8 length = head->length;
+        const quint8 type = head.type;
+        const quint8 length = head.length;
         if (!isKnownType(type))
             return fail(Fault::UnknownType);
         switch (RecordType(type)) {
@@ -130,7 +148,7 @@ QZ_IntelHexReader::Image QZ_IntelHexReader::toBinary(QByteArrayView text, qint64
             dataBytes += length;
             if (dataBytes > maxBytes)
                 return fail(Fault::TooLarge);
-            const quint32 address = base + head->address;
+            const quint32 address = base + head.address;
             if (!placed.isEmpty() && address < placed.last().address)
                 ascending = false;
             if (inPlace && !placed.isEmpty()) {

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cstring>
+
 qint64 QZ_LuvetraVoiceMode::expectedSegmentSize(qint64 index) const
 {
     if (index < voiceSegment - 1)
@@ -32,10 +34,18 @@ bool QZ_LuvetraVoiceMode::isReceiveFinished() const
 
 QByteArray QZ_LuvetraVoiceMode::combineVoiceData() const
 {
-    QByteArray joined;
-    joined.reserve(dataSize);
-    for (qint64 index = 0; index < voiceSegment; ++index)
-        joined += voiceSegmentDic.value(index);
+    // The map holds its segments in index order: one walk over them, without a look-up per index.
+    const auto begin = voiceSegmentDic.lowerBound(0);
+    const auto end = voiceSegment > 0 ? voiceSegmentDic.lowerBound(voiceSegment) : begin;
+    qsizetype size = 0;
+    for (auto segment = begin; segment != end; ++segment)
+        size += segment->size();
+    QByteArray joined(size, Qt::Uninitialized);
+    char *at = joined.data();
+    for (auto segment = begin; segment != end; ++segment) {
+        std::memcpy(at, segment->constData(), size_t(segment->size()));
+        at += segment->size();
+    }
     return joined;
 }
 
