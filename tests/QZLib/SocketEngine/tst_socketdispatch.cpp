@@ -11,6 +11,7 @@
 #include "QZ_SureLogout.h"
 #include "RecordingVoiceFrameHandler.h"
 
+#include <QTimer>
 #include <stdexcept>
 
 namespace {
@@ -155,6 +156,32 @@ private slots:
         PayloadCommands::add(table, QZ_ReplyWord("R_BAD"), [](const QString &) -> QVariant { throw std::runtime_error("broken record"); });
         engine->socketReadData(serverFrame("R_BAD&0&1&{}") + serverFrame("TLD&{}"));
         QCOMPARE(parsed, QStringList{"TLD:TLD&{}"});
+    }
+
+    // A flood read at once is handled in passes with the event loop turning between them: the
+    // first pass stops part-way, a timer due meanwhile runs before the rest, and order holds.
+    void aFloodInOneReadLeavesTheEventLoopTurnsBetweenPasses()
+    {
+        QByteArray flood;
+        QStringList sent;
+        for (int i = 0; i < 10000; ++i) {
+            const QByteArray payload = "TLD&" + QByteArray::number(i);
+            flood += serverFrame(payload);
+            sent << "TLD:" + QString::fromLatin1(payload);
+        }
+        bool timerRan = false;
+        int parsedWhenTimerRan = -1;
+        QTimer::singleShot(0, this, [&] {
+            timerRan = true;
+            parsedWhenTimerRan = int(parsed.size());
+        });
+        engine->socketReadData(flood);
+        QVERIFY(!parsed.isEmpty());
+        QVERIFY(parsed.size() < sent.size());
+        QTRY_COMPARE(parsed.size(), sent.size());
+        QVERIFY(timerRan);
+        QVERIFY(parsedWhenTimerRan < int(sent.size()));
+        QCOMPARE(parsed, sent);
     }
 
     void resultNotificationHasTheRecordShape()

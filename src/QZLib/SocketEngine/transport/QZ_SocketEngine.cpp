@@ -376,19 +376,38 @@ void QZ_SocketEngine::onReadyRead()
 
 void QZ_SocketEngine::socketReadData(const QByteArray &bytes)
 {
+    mReader.append(bytes);
+    takeFrames();
+}
+
+// A flood that arrived in one read is handled a pass of frames at a time, the rest in a later
+// turn of the event loop, so the screens draw and the heartbeat is answered in between. A pass
+// is large enough that an ordinary read, however bursty, is still handled (and stored) at once.
+void QZ_SocketEngine::takeFrames()
+{
     const quint64 connection = mConnectionSerial;
     mDispatcher->beginRead();
     const auto endRead = qScopeGuard([this] { mDispatcher->endRead(); });
-    mReader.append(bytes);
     QByteArray frame;
-    bool frameCompleted = false;
-    while (mReader.takeFrame(frame)) {
-        frameCompleted = true;
+    int taken = 0;
+    while (taken < kFramesPerPass && mReader.takeFrame(frame)) {
+        ++taken;
         handleSocketReadData(frame);
         if (connection != mConnectionSerial)
             return; // a handler dropped the connection; its remaining bytes are void
     }
-    watchIncompleteFrame(frameCompleted);
+    if (taken == kFramesPerPass && !mMoreFramesQueued) {
+        mMoreFramesQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, connection] {
+                mMoreFramesQueued = false;
+                if (connection == mConnectionSerial)
+                    takeFrames();
+            },
+            Qt::QueuedConnection);
+    }
+    watchIncompleteFrame(taken > 0);
     if (mReader.state() != QZ_FrameReader::State::Reading) {
         const QString why = mReader.state() == QZ_FrameReader::State::BadMagic
                                 ? QStringLiteral("frame without magic")

@@ -93,12 +93,15 @@ private:
     void heartTimerAction();
     void networkReachabilityChanged(bool reachable);
     void showNetworkToast();
+    void takeFrames();
     void watchIncompleteFrame(bool frameCompleted);
 
     QSslSocket *mSocket = nullptr;
     QString mServerStr;
     int mPortNum = 0;
     QZ_FrameReader mReader;
+    static constexpr int kFramesPerPass = 4000;
+    bool mMoreFramesQueued = false; // a pass of frames left the rest for a later turn
     quint64 mConnectionSerial = 0; // changes whenever the socket is replaced or dropped
     bool mTcpOpened = false;       // the current socket's TCP connection opened
     QZ_Timer mHeartTimer;
