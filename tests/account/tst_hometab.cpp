@@ -133,7 +133,8 @@ private slots:
         QCOMPARE(tabs.at(0)->property("isSelected").toBool(), false);
         QCOMPARE(home()->portraitName(), "qzmain_vedeveve.png");
         QCOMPARE(home()->mDeviceNameLabel()->text(), "智能故事机");
-        QCOMPARE(home()->mShortcutScrollview()->horizontalScrollBar()->value(), 2 * home()->width());
+        QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), home()->mShortcutScrollview()->horizontalScrollBar()->value()),
+                                  2 * home()->width(), QZTest::kEventMsecs);
         QVERIFY(home()->mShortcutViewArr().at(2)->widget() == home()->storyToyPanel()->mMMFunctionView());
         // A swipe back to the first page makes it current.
         home()->mShortcutScrollview()->horizontalScrollBar()->setValue(home()->width() + 3);
@@ -150,11 +151,67 @@ private slots:
         f.show();
         QTest::mouseClick(f.tabs().at(2), Qt::LeftButton);
         QScrollBar *pages = home()->mShortcutScrollview()->horizontalScrollBar();
-        QCOMPARE(pages->value(), 2 * home()->width());
+        QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), pages->value()), 2 * home()->width(), QZTest::kEventMsecs);
         pages->setValue(home()->width() / 2);
         QTest::mouseClick(f.tabs().at(2), Qt::LeftButton);
         QCOMPARE(home()->mCurWearIndex(), 2);
-        QCOMPARE(pages->value(), 2 * home()->width());
+        QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), pages->value()), 2 * home()->width(), QZTest::kEventMsecs);
+    }
+
+    // A tap on a tab of the strip slides the pager to that tab's page, through the pages between,
+    // as a phone's pager moves; the tab's watch is current with its name at once, and the pager
+    // comes to rest on the whole page.
+    void aTapOnATabSlidesThePagerToItsPage_data()
+    {
+        QTest::addColumn<bool>("finger");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("name");
+        for (const bool finger : {true, false}) {
+            const QString hand = finger ? "finger: " : "mouse: ";
+            QTest::newRow(qPrintable(hand + "the next watch")) << finger << 0 << 1 << "小红";
+            QTest::newRow(qPrintable(hand + "two pages on")) << finger << 0 << 2 << "小刚";
+            QTest::newRow(qPrintable(hand + "back to the first")) << finger << 2 << 0 << "小明";
+        }
+    }
+    void aTapOnATabSlidesThePagerToItsPage()
+    {
+        QFETCH(bool, finger);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, name);
+        HomeTabFixture::logIn(HomeTabFixture::demoWatches());
+        f.show();
+        QZ_PagedScrollArea *pager = home()->mShortcutScrollview();
+        QScrollBar *pages = pager->horizontalScrollBar();
+        const int width = pager->viewport()->width();
+        f.tabs().at(from)->click();
+        QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), pages->value()), from * width, QZTest::kEventMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(20), !pager->isSliding()), QZTest::kEventMsecs);
+        QSignalSpy moves(pages, &QScrollBar::valueChanged);
+
+        if (finger)
+            WindowInput::fingerTap(f.tabs().at(to));
+        else
+            WindowInput::tap(f.tabs().at(to));
+        QCOMPARE(home()->mCurWearIndex(), to);
+        QCOMPARE(home()->mIconScrollview()->selectedButton(), f.tabs().at(to));
+        QCOMPARE(home()->mDeviceNameLabel()->text(), name);
+        QCOMPARE(pager->currentPage(), to);
+        // Part way, the strip stands between the two pages.
+        QVERIFY(pager->isSliding());
+        QZ_Timing::advance(QZ_PagedScrollArea::kSettleMsecs / 3);
+        const int between = pages->value();
+        QVERIFY2(between > std::min(from, to) * width && between < std::max(from, to) * width, qPrintable(QString::number(between)));
+
+        QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(20), !pager->isSliding()), QZTest::kEventMsecs);
+        QCOMPARE(pages->value(), to * width);
+        QVERIFY2(moves.size() > 2, "the pager jumped");
+        // Each step went the one way.
+        for (qsizetype i = 1; i < moves.size(); ++i)
+            QVERIFY((moves.at(i).first().toInt() - moves.at(i - 1).first().toInt()) * (to - from) > 0);
+        QCOMPARE(home()->mCurWearIndex(), to);
+        QVERIFY(f.opened.isEmpty());
     }
 
     // The pager under the strip turns whole pages by hand: half a width either way brings the
@@ -190,6 +247,7 @@ private slots:
         WindowInput::tap(f.tabs().at(1));
         QZ_PagedScrollArea *pager = home()->mShortcutScrollview();
         const int width = pager->viewport()->width();
+        QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(20), !pager->isSliding()), QZTest::kEventMsecs);
         QCOMPARE(pager->horizontalScrollBar()->value(), width);
         QSignalSpy settled(pager, &QZ_PagedScrollArea::pageSettled);
 

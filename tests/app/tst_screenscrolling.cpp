@@ -1,46 +1,67 @@
 #include "AppOnDemoWorld.h"
 #include "DemoWorldScreens.h"
 #include "DevServerChat.h"
+#include "DevServerDeployment.h"
+#include "DevServerHttpServices.h"
 #include "DevServerMemberNotices.h"
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
 #include "QZ_AppStyle.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_ContactsScreens.h"
+#include "QZ_DeviceTabStrip.h"
 #include "QZ_FMDBEngine.h"
+#include "QZ_HomeAdBanner.h"
 #include "QZ_HomeGuideView.h"
 #include "QZ_HomeSchoolScreens.h"
 #include "QZ_InfoScreens.h"
+#include "QZ_InfoTabWebScreen.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NewsWebHost.h"
+#include "QZ_PageControl.h"
 #include "QZ_PagedScrollArea.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SegmentedControl.h"
+#include "QZ_SetGameViewController.h"
+#include "QZ_SettingRoutes.h"
 #include "QZ_SettingTableViewCell.h"
 #include "QZ_SettingsScreens.h"
 #include "QZ_Timing.h"
 #include "QZ_TouchScrolling.h"
+#include "QZ_UserGuidePageViewController.h"
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceScreens.h"
 #include "QZ_WebScreens.h"
+#include "QZ_WebViewController.h"
 #include "WindowInput.h"
 
 #include <QAbstractScrollArea>
+#include <QHostAddress>
+#include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QScroller>
 #include <QSignalSpy>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
 
 using namespace DemoWorldScreens;
 
 namespace {
 enum class Hand { Finger, Mouse };
 
-// Shown and not covered: a pager's pages beside the current one are visible too.
-bool inSight(QWidget *window, QAbstractScrollArea *area)
+// Shown and not covered where a user touches it: a pager's pages beside the current one are
+// visible too, and a busy view fading out still takes the touch.
+bool inSight(QWidget *window, QWidget *widget)
 {
-    QWidget *viewport = area->viewport();
-    QWidget *hit = window->childAt(viewport->mapTo(window, viewport->rect().center()));
-    return hit && (hit == viewport || viewport->isAncestorOf(hit));
+    QWidget *hit = window->childAt(widget->mapTo(window, widget->rect().center()));
+    return hit && (hit == widget || widget->isAncestorOf(hit));
 }
 
 // The screen's list: the tallest scroll area in sight that has more than it shows.
@@ -48,7 +69,7 @@ QAbstractScrollArea *scrollingListOf(QWidget *window)
 {
     QAbstractScrollArea *list = nullptr;
     for (auto *area : window->findChildren<QAbstractScrollArea *>()) {
-        if (!area->isVisible() || area->verticalScrollBar()->maximum() <= 0 || !inSight(window, area))
+        if (!area->isVisible() || area->verticalScrollBar()->maximum() <= 0 || !inSight(window, area->viewport()))
             continue;
         if (!list || area->viewport()->height() > list->viewport()->height())
             list = area;
@@ -56,59 +77,189 @@ QAbstractScrollArea *scrollingListOf(QWidget *window)
     return list;
 }
 
-// Not a named screen: the user agreement as the application shows it abroad, its own text.
+// Not named screens: the user agreement as the application shows it abroad, its own text, and
+// the first-run guide, which the start shows before any tab.
 const QString kEnglishAgreement = QStringLiteral("user agreement text");
+const QString kFirstRunGuide = QStringLiteral("first-run guide");
 
 QZ_BaseViewController *create(const Screen &screen)
 {
     const QZ_ScreenFactoryTable &table = QZ_ScreenFactoryTable::shared();
     if (screen.name == kEnglishAgreement)
         return table.createWebPage(QZ_WebPage{{}, QStringLiteral("User Agreement"), 0, QStringLiteral("protocol_en.txt"), {}});
+    if (screen.name == kFirstRunGuide)
+        return new QZ_UserGuidePageViewController([] {});
     return table.createNamedScreen(screen.name, screen.args);
 }
 
-void waitUntilAtRest(QAbstractScrollArea *list)
+void waitUntilAtRest(const QScroller *scroller)
 {
-    const QScroller *scroller = QScroller::scroller(list->viewport());
     QTRY_VERIFY((QZ_Timing::advance(50), scroller->state() == QScroller::Inactive));
+}
+
+// A stroke by the hand from the widget's point, in steps: two make a flick, many a held stroke.
+void handStroke(Hand hand, QWidget *widget, QPoint from, QPoint by, int steps = 8)
+{
+    if (hand == Hand::Finger)
+        WindowInput::swipe(widget, from, by, steps);
+    else
+        WindowInput::drag(widget, from, by, steps);
+}
+
+// The page on a web screen of the application: a page screen or a news tab.
+QZ_WebView *webViewOf(QZ_BaseViewController *screen)
+{
+    if (auto *page = qobject_cast<QZ_WebViewController *>(screen))
+        return page->mWebview();
+    if (auto *tab = qobject_cast<QZ_InfoTabWebScreen *>(screen))
+        return tab->mShowWebView();
+    return nullptr;
+}
+
+// The script's result, once the page has run it.
+QVariant pageScriptResult(QZ_WebView *view, const QString &script)
+{
+    auto result = std::make_shared<std::optional<QVariant>>();
+    view->evaluateJavaScript(script, [result](const QVariant &value) { *result = value; });
+    if (!QTest::qWaitFor([result] { return result->has_value(); }, QZTest::kEventMsecs))
+        return {};
+    return result->value();
+}
+
+int pageScrollY(QZ_WebView *view)
+{
+    return pageScriptResult(view, QStringLiteral("window.scrollY")).toInt();
 }
 } // namespace
 
 Q_DECLARE_METATYPE(Hand)
 
 // The application's scrolling screens on the demo world, in a window of the smallest phone's
-// height: each one's list goes to its far end under a finger and under a mouse drag, and the drags
-// open nothing on their way.
+// height: each one's list goes to its far end under a finger and under a mouse drag, each pager
+// turns page by page, each web page scrolls and pulls by hand, and the strokes open nothing on
+// their way.
 class TstScreenScrolling : public QObject {
     Q_OBJECT
 
+    // The news host's pages and the banner's pictures are the simulator's, on 127.0.0.1, which
+    // answers the key the application ships with.
+    DevServerHttpServices mServices{
+        DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json").value(QStringLiteral("httpVerifyKey")).toString()};
     AppOnDemoWorld mApp;
 
-    // Those whose content is taller than the window on the demo world.
-    static QList<Screen> screens()
+    // A screen whose content is taller (or wider) than the window on the demo world, and the
+    // area that scrolls: by default the tallest list in sight.
+    struct Scrolling {
+        Screen screen;
+        std::function<QAbstractScrollArea *(QZ_BaseViewController *)> area = {};
+    };
+    static QList<Scrolling> screens()
     {
         return {
-            {"QZ_DeviceSettingViewController", kVq71, {}},
-            {"QZ_DeviceSettingViewController", kP3708, {}},
-            {"QZ_MineViewController", kVq71, {}},
-            {"QZ_NewHomeSchoolMainPageViewController", kVq71, {}},
-            {"QZ_VoiceViewController", kVq71, {{"device", device(kVq71)}}},
-            {"QZ_NewHomeSchoolHomeAddressListPageViewController", kP3708, {}},
-            {"QZ_ContactViewController", kP3708, {{"mHandleDevice", device(kP3708)}}},
-            {"QZ_MainViewController", kVq71, {}},
-            {"QZ_PushMsgViewController", kVq71, {}},
-            {"QZ_AddContactViewController", kP3708, {{"no", -1}, {"imei", kP3708}, {"showPhone", true}}},
-            {"QZ_AddIssuranceViewController", kVq18w, {{"termsUrl", "https://127.0.0.1:1/insurance/terms.html"}}},
-            {kEnglishAgreement, kVq71, {}},
+            {{"QZ_DeviceSettingViewController", kVq71, {}}},
+            {{"QZ_DeviceSettingViewController", kP3708, {}}},
+            {{"QZ_MineViewController", kVq71, {}}},
+            {{"QZ_NewHomeSchoolMainPageViewController", kVq71, {}}},
+            {{"QZ_VoiceViewController", kVq71, {{"device", device(kVq71)}}}},
+            {{"QZ_NewHomeSchoolHomeAddressListPageViewController", kP3708, {}}},
+            {{"QZ_ContactViewController", kP3708, {{"mHandleDevice", device(kP3708)}}}},
+            {{"QZ_MainViewController", kVq71, {}}},
+            // The home tab's strip of watches, wider than its place.
+            {{"QZ_MainViewController", kVq71, {}},
+             [](QZ_BaseViewController *screen) -> QAbstractScrollArea * {
+                 return qobject_cast<QZ_MainViewController *>(screen)->mIconScrollview();
+             }},
+            {{"QZ_PushMsgViewController", kVq71, {}}},
+            {{"QZ_AddContactViewController", kP3708, {{"no", -1}, {"imei", kP3708}, {"showPhone", true}}}},
+            {{"QZ_AddIssuranceViewController", kVq18w, {{"termsUrl", "https://127.0.0.1:1/insurance/terms.html"}}}},
+            {{kEnglishAgreement, kVq71, {}}},
         };
     }
 
-    // Those that page sideways on the demo world.
-    static QList<Screen> pagingScreens()
+    // A screen that pages sideways on the demo world: its pager and what the screen shows as the
+    // current page (the watch, game or picture), which follows each settled turn.
+    struct Paging {
+        Screen screen;
+        std::function<QZ_PagedScrollArea *(QZ_BaseViewController *)> pager;
+        std::function<QString(QZ_BaseViewController *)> shown;
+        QStringList shownByPage;
+    };
+    static QList<Paging> pagingScreens()
     {
+        const auto home = [](QZ_BaseViewController *screen) { return qobject_cast<QZ_MainViewController *>(screen); };
+        const auto pageOf = [](const QZ_PageControl *control) { return QString::number(control->currentPage()); };
         return {
-            {"QZ_MainViewController", kVq71, {}},
+            // The watch of the page is current: the strip selects its tab and the name is its.
+            {{"QZ_MainViewController", kVq71, {}},
+             [home](QZ_BaseViewController *screen) { return home(screen)->mShortcutScrollview(); },
+             [home](QZ_BaseViewController *screen) {
+                 QZ_MainViewController *tab = home(screen);
+                 const int current = tab->mCurWearIndex();
+                 if (tab->mIconScrollview()->selectedButton() != tab->mIconScrollview()->buttons().value(current))
+                     return QStringLiteral("the strip on another tab than %1").arg(current);
+                 return QStringLiteral("%1 %2").arg(current).arg(tab->mDeviceNameLabel()->text());
+             },
+             {"0 小明", "1 小红", "2 小刚"}},
+            {{"QZ_MainViewController", kVq71, {}},
+             [home](QZ_BaseViewController *screen) { return home(screen)->mTopView()->mAdScrollView(); },
+             [home, pageOf](QZ_BaseViewController *screen) { return pageOf(home(screen)->mTopView()->mAdPageControl()); },
+             {"0", "1", "2"}},
+            {{"QZ_SetGameViewController", kVq71, {}},
+             [](QZ_BaseViewController *screen) { return qobject_cast<QZ_SetGameViewController *>(screen)->mBackScrollview(); },
+             [](QZ_BaseViewController *screen) {
+                 return QString::number(qobject_cast<QZ_SetGameViewController *>(screen)->mGameTypeSeg()->selectedSegmentIndex());
+             },
+             {"0", "1", "2"}},
+            {{kFirstRunGuide, kVq71, {}},
+             [](QZ_BaseViewController *screen) { return qobject_cast<QZ_UserGuidePageViewController *>(screen)->mainScrollView(); },
+             [pageOf](QZ_BaseViewController *screen) {
+                 return pageOf(qobject_cast<QZ_UserGuidePageViewController *>(screen)->mainPageControl());
+             },
+             {"0", "1", "2"}},
         };
+    }
+
+    // The web pages the application shows from the news host, and whether a pull at the top
+    // reloads the page.
+    struct WebScreen {
+        QString row;
+        Screen screen;
+        QZ_WebPage page = {};
+        bool pullReloads = false;
+    };
+    static QList<WebScreen> webScreens()
+    {
+        const auto newsPage = [](const QString &title, const QString &name) {
+            QZ_WebPage page;
+            page.title = title;
+            page.newsPage = name;
+            return page;
+        };
+        return {
+            {"news tab", {"QZ_NewsViewController", kVq71, {}}, {}, true},
+            {"discovery tab", {"QZ_DiscoveryViewController", kVq71, {}}},
+            {"article", {}, QZ_WebPage{QZ_NewsWebHost::pageUrl("article-1.html"), "资讯详情", QZ_WebViewController::ShowShare, {}, {}}},
+            {"watch instructions", {}, newsPage("使用说明", QZ_SettingRoutes::helpPage(device(kVq71)))},
+            {"second family's instructions", {}, QZ_WebPage{QZ_NewsWebHost::pageUrl("rx_instructions.html"), "使用说明", 0, {}, {}}},
+            {"announcements", {}, newsPage("公告", "messageList.html")},
+            {"user agreement", {}, QZ_WebPage::userAgreement()},
+        };
+    }
+
+    static void addHandRows(qsizetype count, const std::function<QString(int)> &name)
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<Hand>("hand");
+        QTest::addColumn<int>("steps");
+        for (int i = 0; i < count; ++i) {
+            for (const Hand hand : {Hand::Finger, Hand::Mouse}) {
+                for (const int steps : {2, 24}) {
+                    const QString row = name(i) + (hand == Hand::Finger ? " finger" : " mouse")
+                                        + (steps == 2 ? " flick" : " held stroke");
+                    QTest::newRow(qPrintable(row)) << i << hand << steps;
+                }
+            }
+        }
     }
 
 private slots:
@@ -116,7 +267,8 @@ private slots:
     {
         QZ_AppStyle::install();
         QZ_TouchScrolling::enableEverywhere();
-        QVERIFY(mApp.start());
+        QVERIFY2(mServices.start(QHostAddress::LocalHost), qPrintable(mServices.errorString()));
+        QVERIFY(mApp.start({{QStringLiteral("N1"), mServices.roleHosts().value(QStringLiteral("N1"))}}));
         mApp.setUp();
         QZ_VoiceManagerment::install();
         // The notices the watch sends after the login, more than a page of the list.
@@ -153,9 +305,9 @@ private slots:
     {
         QTest::addColumn<int>("index");
         QTest::addColumn<Hand>("hand");
-        const QList<Screen> all = screens();
+        const QList<Scrolling> all = screens();
         for (int i = 0; i < all.size(); ++i) {
-            const QString row = all[i].name + QLatin1Char(' ') + QString::number(i);
+            const QString row = all[i].screen.name + QLatin1Char(' ') + QString::number(i);
             QTest::newRow(qPrintable(row + " finger")) << i << Hand::Finger;
             QTest::newRow(qPrintable(row + " mouse")) << i << Hand::Mouse;
         }
@@ -165,91 +317,152 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(Hand, hand);
-        const Screen screen = screens().at(index);
+        const Scrolling scrolling = screens().at(index);
+        const Screen &screen = scrolling.screen;
         selectWatch(screen.imei);
         QZ_BaseViewController *shown = create(screen);
         QVERIFY2(shown, qPrintable("no screen " + screen.name));
         QPointer<QZ_NavigationController> navigation = present(shown);
 
-        QAbstractScrollArea *list = scrollingListOf(QZ_KeyWindow::window());
+        QAbstractScrollArea *list = scrolling.area ? scrolling.area(shown) : scrollingListOf(QZ_KeyWindow::window());
         QVERIFY2(list, "nothing to scroll on this screen");
-        QScrollBar *bar = list->verticalScrollBar();
+        QVERIFY(inSight(QZ_KeyWindow::window(), list->viewport()));
+        const bool sideways = list->verticalScrollBar()->maximum() <= 0;
+        QScrollBar *bar = sideways ? list->horizontalScrollBar() : list->verticalScrollBar();
+        QVERIFY2(bar->maximum() > 0, "nothing more than it shows");
         // Towards the far end: a chat opens at its newest message and goes back to its oldest.
         const bool opensAtItsEnd = bar->value() == bar->maximum();
         const int farEnd = opensAtItsEnd ? bar->minimum() : bar->maximum();
-        const int height = list->viewport()->height();
-        const QPoint from(list->viewport()->width() / 2, opensAtItsEnd ? height / 4 : height * 3 / 4);
-        const QPoint by(0, opensAtItsEnd ? height / 2 : -height / 2);
-        for (int stroke = 0; stroke < 40 && bar->value() != farEnd; ++stroke) {
-            if (hand == Hand::Finger)
-                WindowInput::swipe(list->viewport(), from, by);
-            else
-                WindowInput::drag(list->viewport(), from, by);
-            waitUntilAtRest(list);
+        const QSize size = list->viewport()->size();
+        const auto along = [sideways](int at, int across) { return sideways ? QPoint(at, across) : QPoint(across, at); };
+        const int length = sideways ? size.width() : size.height();
+        const int across = (sideways ? size.height() : size.width()) / 2;
+        const QPoint from = along(opensAtItsEnd ? length / 4 : length * 3 / 4, across);
+        const QPoint by = along(opensAtItsEnd ? length / 2 : -length / 2, 0);
+        const auto *home = qobject_cast<QZ_MainViewController *>(shown);
+        const int watchBefore = home ? home->mCurWearIndex() : 0;
+        for (int strokes = 0; strokes < 40 && bar->value() != farEnd; ++strokes) {
+            handStroke(hand, list->viewport(), from, by);
+            waitUntilAtRest(QScroller::scroller(list->viewport()));
             QCOMPARE(navigation->topViewController(), shown);
         }
         QCOMPARE(bar->value(), farEnd);
         // Where it stands shows in a thin indicator, not a desktop scroll bar.
-        QVERIFY(!bar->isVisible() && !list->horizontalScrollBar()->isVisible());
+        QVERIFY(!list->verticalScrollBar()->isVisible() && !list->horizontalScrollBar()->isVisible());
         QCOMPARE(list->viewport()->width(), list->width() - list->frameWidth() * 2);
-        // Nor does a row where a stroke began keep its pressed look.
+        // Nor does a row where a stroke began keep its pressed look, nor a tab it began on take
+        // the watch.
         for (const QZ_SettingTableViewCell *row : list->findChildren<QZ_SettingTableViewCell *>())
             QVERIFY2(!row->isSelected(), qPrintable(row->objectName()));
+        if (home)
+            QCOMPARE(home->mCurWearIndex(), watchBefore);
 
         delete navigation.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // The screens that page sideways: half a width turns to the neighbouring page and back by
-    // finger and by mouse, each turn announced once it has settled on a whole page; a fifth of a
-    // width springs back.
+    // finger and by mouse, in a flick or a held stroke, each turn announced once it has settled on
+    // a whole page and followed by what the screen shows as current; a fifth of a width either
+    // way springs back.
     void everyPagerTurnsPageByPage_data()
     {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<Hand>("hand");
-        const QList<Screen> all = pagingScreens();
-        for (int i = 0; i < all.size(); ++i) {
-            const QString row = all[i].name + QLatin1Char(' ') + QString::number(i);
-            QTest::newRow(qPrintable(row + " finger")) << i << Hand::Finger;
-            QTest::newRow(qPrintable(row + " mouse")) << i << Hand::Mouse;
-        }
+        const QList<Paging> all = pagingScreens();
+        addHandRows(all.size(), [&all](int i) { return all[i].screen.name + QLatin1Char(' ') + QString::number(i); });
     }
     void everyPagerTurnsPageByPage()
     {
         QFETCH(int, index);
         QFETCH(Hand, hand);
-        const Screen screen = pagingScreens().at(index);
-        selectWatch(screen.imei);
-        QZ_BaseViewController *shown = create(screen);
-        QVERIFY2(shown, qPrintable("no screen " + screen.name));
+        QFETCH(int, steps);
+        const Paging paging = pagingScreens().at(index);
+        selectWatch(paging.screen.imei);
+        QZ_BaseViewController *shown = create(paging.screen);
+        QVERIFY2(shown, qPrintable("no screen " + paging.screen.name));
         QPointer<QZ_NavigationController> navigation = present(shown);
 
-        QZ_PagedScrollArea *pager = nullptr;
-        for (auto *candidate : QZ_KeyWindow::window()->findChildren<QZ_PagedScrollArea *>()) {
-            if (candidate->isVisible() && candidate->pageCount() > 1 && inSight(QZ_KeyWindow::window(), candidate)
-                && (!pager || candidate->height() > pager->height()))
-                pager = candidate;
-        }
-        QVERIFY2(pager, "nothing pages on this screen");
+        QZ_PagedScrollArea *pager = paging.pager(shown);
+        // The banner's pictures come from the news host.
+        QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(20), pager->pageCount() > 1), QZTest::kEventMsecs);
+        QVERIFY2(pager->isVisible() && inSight(QZ_KeyWindow::window(), pager->viewport()), "the pager is out of sight");
         const int width = pager->viewport()->width();
         QSignalSpy settled(pager, &QZ_PagedScrollArea::pageSettled);
-        const QPoint from = pager->viewport()->rect().center();
-        const auto stroke = [&](double share) {
-            if (hand == Hand::Finger)
-                WindowInput::swipe(pager->viewport(), from, QPoint(-qRound(width * share), 0));
-            else
-                WindowInput::drag(pager->viewport(), from, QPoint(-qRound(width * share), 0));
-        };
         const int start = pager->currentPage();
-        const QList<std::pair<double, int>> turns{{0.5, start + 1}, {0.2, start + 1}, {-0.5, start}};
+        QCOMPARE(paging.shown(shown), paging.shownByPage.value(start));
+        // Towards a page there is, and back.
+        const int way = start + 1 < pager->pageCount() ? 1 : -1;
+        const QList<std::pair<double, int>> turns{
+            {0.5 * way, start + way}, {0.2 * way, start + way}, {-0.2 * way, start + way}, {-0.5 * way, start}};
         for (const auto &[share, page] : turns) {
             const qsizetype before = settled.size();
-            stroke(share);
+            // From the side the hand pulls away from, as a thumb does.
+            const QPoint from(share > 0 ? width * 3 / 4 : width / 4, pager->viewport()->height() / 2);
+            handStroke(hand, pager->viewport(), from, QPoint(-qRound(width * share), 0), steps);
             QTRY_COMPARE_WITH_TIMEOUT((QZ_Timing::advance(20), settled.size()), before + 1, QZTest::kEventMsecs);
             QCOMPARE(settled.last().first().toInt(), page);
             QCOMPARE(pager->horizontalScrollBar()->value(), page * width);
+            QCOMPARE(paging.shown(shown), paging.shownByPage.value(page));
             QCOMPARE(navigation->topViewController(), shown);
         }
+
+        delete navigation.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The web pages move under the hand as the lists do: a stroke up scrolls the page about as far
+    // as the hand went, and a pull down at the top of the news reloads it; neither selects text
+    // nor opens a link the stroke began on.
+    void everyWebPageScrollsByHand_data()
+    {
+        const QList<WebScreen> all = webScreens();
+        addHandRows(all.size(), [&all](int i) { return all[i].row; });
+    }
+    void everyWebPageScrollsByHand()
+    {
+        QFETCH(int, index);
+        QFETCH(Hand, hand);
+        QFETCH(int, steps);
+        const WebScreen web = webScreens().at(index);
+        selectWatch(kVq71);
+        QZ_BaseViewController *shown = web.screen.name.isEmpty() ? QZ_ScreenFactoryTable::shared().createWebPage(web.page)
+                                                                 : create(web.screen);
+        QVERIFY2(shown, qPrintable("no screen for the " + web.row));
+        QPointer<QZ_NavigationController> navigation = present(shown);
+        QZ_WebView *view = webViewOf(shown);
+        QVERIFY2(view, "no web view: the engine did not load");
+        QTRY_VERIFY_WITH_TIMEOUT(view->widget()->focusProxy(), QZTest::kEventMsecs);
+        QWidget *input = view->widget()->focusProxy();
+        // A person strokes a page once it is drawn and its height known: the stroke goes half the
+        // view's height, and scrolls the page that far or to its end (the simulator's articles and
+        // instructions fit the view: there the stroke must still select nothing and open nothing).
+        const int distance = input->height() / 2;
+        const auto drawnHeight = [view] {
+            return view->title().isEmpty() ? 0 : pageScriptResult(view, QStringLiteral("document.documentElement.scrollHeight")).toInt();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(drawnHeight() >= input->height(), QZTest::kEventMsecs);
+        const int reach = std::min(distance, drawnHeight() - input->height());
+        // Nor while the load's busy view still covers it.
+        QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(50), inSight(QZ_KeyWindow::window(), input)), QZTest::kEventMsecs);
+        const QUrl url = view->url();
+        const QString requested = url.path();
+        const QPoint middle(input->width() / 2, input->height() / 2);
+
+        if (web.pullReloads) {
+            const qsizetype asked = mServices.newsPages().requests().count(requested);
+            handStroke(hand, input, QPoint(middle.x(), input->height() / 4), QPoint(0, distance), steps);
+            QTRY_COMPARE_WITH_TIMEOUT(mServices.newsPages().requests().count(requested), asked + 1, QZTest::kEventMsecs);
+            QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(50), inSight(QZ_KeyWindow::window(), input)), QZTest::kEventMsecs);
+            QTRY_VERIFY_WITH_TIMEOUT(drawnHeight() >= input->height(), QZTest::kEventMsecs);
+            QCOMPARE(pageScrollY(view), 0);
+        }
+
+        handStroke(hand, input, QPoint(middle.x(), input->height() * 3 / 4), QPoint(0, -distance), steps);
+        waitUntilAtRest(QScroller::scroller(view->widget()));
+        // The first few points of a stroke only tell it from a tap.
+        QTRY_VERIFY_WITH_TIMEOUT(pageScrollY(view) >= std::min(distance - 30, reach), QZTest::kEventMsecs);
+        QCOMPARE(pageScriptResult(view, QStringLiteral("window.getSelection().toString()")).toString(), QString());
+        QCOMPARE(view->url(), url);
+        QCOMPARE(navigation->topViewController(), shown);
 
         delete navigation.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -27,6 +27,16 @@ inline void tap(QWidget *widget, QPoint local = QPoint(-1, -1))
     QTest::mouseClick(topOf(widget)->windowHandle(), Qt::LeftButton, {}, pointOver(widget, local));
 }
 
+// A finger's tap on a touch screen at the widget's point (its centre by default).
+inline void fingerTap(QWidget *widget, QPoint local = QPoint(-1, -1))
+{
+    static QPointingDevice *screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    QWindow *window = topOf(widget)->windowHandle();
+    const QPoint at = pointOver(widget, local);
+    QTest::touchEvent(window, screen).press(0, at, window);
+    QTest::touchEvent(window, screen).release(0, at, window);
+}
+
 // A mouse drag from the widget's point by the distance, in steps.
 inline void drag(QWidget *widget, QPoint from, QPoint by, int steps = 8)
 {

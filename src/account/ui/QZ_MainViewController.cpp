@@ -347,7 +347,8 @@ void QZ_MainViewController::selectOneDeviceAction(QPushButton *button)
         mCurWearIndex_ = index < mWearArray_.size() ? index : 0;
         updateDeviceInfoView();
     }
-    updateShortcutScroll();
+    // The pages slide there as a phone's do, past the ones between, rather than jump.
+    mShortcutScrollview_->scrollToPage(mCurWearIndex_, QZ_PagedScrollArea::kSettleMsecs);
 }
 
 // ---- Pages ----
