@@ -22,6 +22,13 @@ inline QPoint pointOver(QWidget *widget, QPoint local = QPoint(-1, -1))
     return widget->mapTo(topOf(widget), local);
 }
 
+// The one touch screen every finger of the tests touches.
+inline QPointingDevice *touchScreen()
+{
+    static QPointingDevice *screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    return screen;
+}
+
 inline void tap(QWidget *widget, QPoint local = QPoint(-1, -1))
 {
     QTest::mouseClick(topOf(widget)->windowHandle(), Qt::LeftButton, {}, pointOver(widget, local));
@@ -30,7 +37,7 @@ inline void tap(QWidget *widget, QPoint local = QPoint(-1, -1))
 // A finger's tap on a touch screen at the widget's point (its centre by default).
 inline void fingerTap(QWidget *widget, QPoint local = QPoint(-1, -1))
 {
-    static QPointingDevice *screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    QPointingDevice *screen = touchScreen();
     QWindow *window = topOf(widget)->windowHandle();
     const QPoint at = pointOver(widget, local);
     QTest::touchEvent(window, screen).press(0, at, window);
@@ -51,7 +58,7 @@ inline void drag(QWidget *widget, QPoint from, QPoint by, int steps = 8)
 // A one-finger swipe on a touch screen from the widget's point by the distance, in steps.
 inline void swipe(QWidget *widget, QPoint from, QPoint by, int steps = 8)
 {
-    static QPointingDevice *screen = QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    QPointingDevice *screen = touchScreen();
     QWindow *window = topOf(widget)->windowHandle();
     const QPoint start = pointOver(widget, from);
     QTest::touchEvent(window, screen).press(0, start, window);
