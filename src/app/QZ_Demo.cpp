@@ -14,6 +14,7 @@
 #include "QZ_SimulatorControl.h"
 #include "RVZPromptView.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -111,6 +112,18 @@ bool toastShown(QWidget *window)
         return false;
     const auto toasts = window->findChildren<RVZPromptView *>();
     return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
+}
+
+bool animating(QWidget *window)
+{
+    if (!window)
+        return false;
+    // Endless ones (a spinner's turn) never end; the rest are found wherever their owner hangs
+    // them: on the widget, its opacity effect or a screen object.
+    const auto animations = window->findChildren<QAbstractAnimation *>();
+    return std::any_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation *animation) {
+        return animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0;
+    });
 }
 
 void dismissAlerts(QWidget *window)

@@ -263,8 +263,11 @@ QZ_DemoTour &QZ_DemoTour::shootAfter(const QString &name, bool waitForToasts)
 {
     return add(QStringLiteral("the shot ") + name, [name, waitForToasts](QZ_DemoTourRun &run) {
         QWidget *window = run.stage().window;
-        // A toast an earlier step raised tells of that step, not of the screen shot.
-        run.poll([window, waitForToasts] { return (!waitForToasts || !QZ_Demo::toastShown(window)) && !pagerSliding(window); },
+        // A toast an earlier step raised tells of that step, not of the screen shot; a fade or a
+        // slide under way would be shot half done (a toast half faded, a dim before its card).
+        run.poll([window, waitForToasts] {
+                     return (!waitForToasts || !QZ_Demo::toastShown(window)) && !pagerSliding(window) && !QZ_Demo::animating(window);
+                 },
                  kAttempts, [&run, window, name] {
                      // The world's alarms raised meanwhile would cover the screen shot.
                      QZ_Demo::answerWorldAlerts(window);
@@ -279,10 +282,14 @@ QZ_DemoTour &QZ_DemoTour::shootWorldAlert(const QString &name, const QString &te
     add(QStringLiteral("the shot ") + name + QStringLiteral(" of the alert \"") + text + QLatin1Char('"'), [name, text](QZ_DemoTourRun &run) {
         QWidget *window = run.stage().window;
         run.poll([window, text] { return QZ_Demo::shownAlert(window, text) != nullptr; }, kAttempts, [&run, name] {
-            // Until its card has popped in; no step runs meanwhile, so none answers it.
+            // Until its card has popped in and the dim under it has faded in; no step runs
+            // meanwhile, so none answers it.
             run.later(kSettleMsecs, [&run, name] {
-                run.stage().screenshot(name);
-                run.nextNow();
+                QWidget *window = run.stage().window;
+                run.poll([window] { return !QZ_Demo::animating(window); }, kAttempts, [&run, name] {
+                    run.stage().screenshot(name);
+                    run.nextNow();
+                });
             });
         });
     });
