@@ -4,6 +4,7 @@
 #include "QZ_AboutViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_DemoPagePaint.h"
 #include "QZ_DemoPageTap.h"
 #include "QZ_Demo.h"
 #include "QZ_DiscoveryViewController.h"
@@ -29,7 +30,7 @@ using TabController = QZ_CustomTabbarViewController;
 
 bool pageShown(QZ_WebView *view)
 {
-    return view && !view->title().isEmpty();
+    return view && !view->title().isEmpty() && QZ_DemoPagePaint::painted(view);
 }
 
 QZ_WebView *topPage(QZ_NavigationController *navigation)
