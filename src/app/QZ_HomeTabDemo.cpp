@@ -87,13 +87,16 @@ QZ_DemoTour QZ_HomeTabDemo::loggedIn(const QZ_DemoStage &stage)
     return QZ_DemoTour(QStringLiteral("home tab logged in"))
         .tap(QStringLiteral("the first watch's tab"), [window] { return stripTab(window, 0); })
         .shoot(QStringLiteral("18-home-watches.png"))
-        // The banner dragged by hand to its next picture, as a finger swipes it.
+        // The banner dragged by hand to a neighbouring picture, as a finger swipes it: toward the
+        // side that has one from where the banner stands now, so the picture always changes.
         .then(QStringLiteral("a swipe over the banner"),
               [window] {
-                  QWidget *pager = homeTabScreen(window)->mTopView()->mAdScrollView();
+                  QZ_PagedScrollArea *pager = homeTabScreen(window)->mTopView()->mAdScrollView();
+                  const bool nextExists = pager->currentPage() + 1 < pager->pageCount();
+                  const int distance = pager->width() * 3 / 5;
                   return QZ_DemoTour(QStringLiteral("swipe"))
                       .drag(QStringLiteral("a swipe over the banner"), [pager] { return pager; },
-                            QPoint(-pager->width() * 3 / 5, 0));
+                            QPoint(nextExists ? -distance : distance, 0));
               })
         .shoot(QStringLiteral("18a-home-banner-dragged.png"))
         .tap(QStringLiteral("the story toy's tab"), [window] { return stripTab(window, storyToyTab(window)); })
