@@ -83,5 +83,11 @@ QZ_DemoTour QZ_MembersFeeWishesDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the hub's row of wishes again"), [] { return QZ_Demo::hubRow(kSettingWishes); })
         .waitFor(QStringLiteral("the wishes again"), [wishes] { return wishes() && wishes()->cellForRow(1); })
         .shoot(QStringLiteral("183-wishes.png"))
+        // The voice wish plays for a few seconds: a short pause before its shot.
+        .settle(QZ_DemoTour::kPollMsecs)
+        .tap(QStringLiteral("the voice wish"), [wishes] { return wishes() ? wishes()->cellForRow(1) : nullptr; })
+        .waitFor(QStringLiteral("the voice wish playing"), [wishes] { return wishes() && wishes()->playingRow() == 1; })
+        .shoot(QStringLiteral("183a-wish-voice-playing.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
         .act(QStringLiteral("close the flow"), closeFlow);
 }
