@@ -266,11 +266,12 @@ QZ_DemoTour &QZ_DemoTour::shootAfter(const QString &name, bool waitForToasts)
         // A toast an earlier step raised tells of that step, not of the screen shot; a fade or a
         // slide under way would be shot half done (a toast half faded, a dim before its card).
         run.poll([window, waitForToasts] {
+                     // The world's alarms raised meanwhile would cover the screen shot; their
+                     // leaving is waited for with the rest.
+                     QZ_Demo::answerWorldAlerts(window);
                      return (!waitForToasts || !QZ_Demo::toastShown(window)) && !pagerSliding(window) && !QZ_Demo::animating(window);
                  },
-                 kAttempts, [&run, window, name] {
-                     // The world's alarms raised meanwhile would cover the screen shot.
-                     QZ_Demo::answerWorldAlerts(window);
+                 kAttempts, [&run, name] {
                      run.stage().screenshot(name);
                      run.nextNow();
                  });
