@@ -74,7 +74,17 @@ QZ_DemoTour QZ_HomeTabDemo::loggedOut(const QZ_DemoStage &stage)
                           .waitFor(QStringLiteral("the guide closed"), [window] { return !homeGuide(window); });
                   return guide;
               })
+        // Shot with the banner on its first picture, as it stands when the tab opens: the banner
+        // turns on its own, and the ads' shot after this one shows its second picture.
+        .settle(0)
+        .waitFor(QStringLiteral("the banner on its first picture"),
+                 [window] {
+                     QZ_MainViewController *tab = homeTabScreen(window);
+                     QZ_PagedScrollArea *pager = tab && tab->mTopView() ? tab->mTopView()->mAdScrollView() : nullptr;
+                     return !pager || (pager->currentPage() == 0 && !pager->isSliding());
+                 })
         .shoot(QStringLiteral("17-home-logged-out.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
         // The Mine tab before any login: only the rows a visitor has.
         .append(tapRootTab(window, QStringLiteral("the Mine tab"), -1))
         .shoot(QStringLiteral("17a-mine-logged-out.png"))
