@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
@@ -112,6 +113,17 @@ bool toastShown(QWidget *window)
         return false;
     const auto toasts = window->findChildren<RVZPromptView *>();
     return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
+}
+
+bool toastAtFullStrength(QWidget *window)
+{
+    if (!window)
+        return false;
+    const auto toasts = window->findChildren<RVZPromptView *>();
+    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) {
+        const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(toast->graphicsEffect());
+        return toast->isVisible() && (!fade || qFuzzyCompare(fade->opacity(), 1.0));
+    });
 }
 
 bool animating(QWidget *window)

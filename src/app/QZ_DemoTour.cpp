@@ -269,7 +269,12 @@ QZ_DemoTour &QZ_DemoTour::shootAfter(const QString &name, bool waitForToasts)
                      // The world's alarms raised meanwhile would cover the screen shot; their
                      // leaving is waited for with the rest.
                      QZ_Demo::answerWorldAlerts(window);
-                     return (!waitForToasts || !QZ_Demo::toastShown(window)) && !pagerSliding(window) && !QZ_Demo::animating(window);
+                     if (pagerSliding(window))
+                         return false;
+                     const bool still = !QZ_Demo::toastShown(window) && !QZ_Demo::animating(window);
+                     // A toast that is the shot's point is shot the moment it has faded in, before
+                     // it fades away: its second at full strength does not wait for other fades.
+                     return waitForToasts ? still : QZ_Demo::toastAtFullStrength(window) || still;
                  },
                  kAttempts, [&run, name] {
                      run.stage().screenshot(name);

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -215,19 +216,28 @@ private slots:
         QVERIFY2(outcome.stopped.constFirst().contains(reason), qPrintable(outcome.stopped.constFirst()));
     }
 
+    // A toast is gone a second or two after it came: one that is the shot's point is taken once
+    // wholly faded in, even while a longer fade runs elsewhere.
     void aShotWaitsForTheToastsUnlessItsPointIsOne_data()
     {
         QTest::addColumn<bool>("withToast");
-        QTest::newRow("shoot") << false;
-        QTest::newRow("shootWithToast") << true;
+        QTest::addColumn<bool>("longFadeBeside");
+        QTest::newRow("shoot") << false << false;
+        QTest::newRow("shootWithToast") << true << false;
+        QTest::newRow("shootWithToast, a long fade beside") << true << true;
     }
 
     void aShotWaitsForTheToastsUnlessItsPointIsOne()
     {
         QFETCH(bool, withToast);
+        QFETCH(bool, longFadeBeside);
         Screen screen;
         screen.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        auto *fade = new QVariantAnimation(screen.button);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setDuration(20 * QZ_DemoTour::kSettleMsecs);
         const auto toastAtShot = std::make_shared<bool>(false);
         // A toast the shot shows is shot whole, not halfway through its fade.
         const auto toastShown = [&screen] {
@@ -238,7 +248,9 @@ private slots:
             });
         };
         QZ_DemoTour tour(QStringLiteral("sample"));
-        tour.settle(0).act(QStringLiteral("a toast"), [&screen] {
+        tour.settle(0).act(QStringLiteral("a toast"), [&screen, fade, longFadeBeside] {
+            if (longFadeBeside)
+                fade->start();
             RVZPromptView::showInfo(QStringLiteral("已保存"), Qt::black, &screen.window, true, 0);
         });
         if (withToast)
