@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -123,6 +124,19 @@ bool toastAtFullStrength(QWidget *window)
     return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) {
         const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(toast->graphicsEffect());
         return toast->isVisible() && (!fade || qFuzzyCompare(fade->opacity(), 1.0));
+    });
+}
+
+bool toastFadingAway(QWidget *window)
+{
+    if (!window)
+        return false;
+    const auto toasts = window->findChildren<RVZPromptView *>();
+    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) {
+        const auto fades = toast->findChildren<QPropertyAnimation *>();
+        return toast->isVisible() && std::any_of(fades.cbegin(), fades.cend(), [](const QPropertyAnimation *fade) {
+                   return fade->state() == QAbstractAnimation::Running && fade->endValue().toDouble() < 1.0;
+               });
     });
 }
 

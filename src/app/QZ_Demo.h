@@ -31,6 +31,8 @@ void answerWorldAlerts(QWidget *window);
 bool toastShown(QWidget *window);
 // Whether a toast shows over the window wholly faded in (not on its way in or out).
 bool toastAtFullStrength(QWidget *window);
+// Whether a toast shows on its way out.
+bool toastFadingAway(QWidget *window);
 // Whether an animation that comes to an end runs over the window (a fade, a slide, a card popping
 // in): a picture taken meanwhile shows a frame between two screens. Endless ones do not count.
 bool animating(QWidget *window);

@@ -274,7 +274,9 @@ QZ_DemoTour &QZ_DemoTour::shootAfter(const QString &name, bool waitForToasts)
                      const bool still = !QZ_Demo::toastShown(window) && !QZ_Demo::animating(window);
                      // A toast that is the shot's point is shot the moment it has faded in, before
                      // it fades away: its second at full strength does not wait for other fades.
-                     return waitForToasts ? still : QZ_Demo::toastAtFullStrength(window) || still;
+                     // One a slow machine finds already going is shot at once, while it still shows.
+                     return waitForToasts ? still
+                                          : QZ_Demo::toastAtFullStrength(window) || QZ_Demo::toastFadingAway(window) || still;
                  },
                  kAttempts, [&run, name] {
                      run.stage().screenshot(name);
