@@ -14,10 +14,13 @@
 #include "QZ_SimulatorControl.h"
 #include "RVZPromptView.h"
 
+#include <QAbstractAnimation>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QPropertyAnimation>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +114,42 @@ bool toastShown(QWidget *window)
         return false;
     const auto toasts = window->findChildren<RVZPromptView *>();
     return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) { return toast->isVisible(); });
+}
+
+bool toastAtFullStrength(QWidget *window)
+{
+    if (!window)
+        return false;
+    const auto toasts = window->findChildren<RVZPromptView *>();
+    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) {
+        const auto *fade = qobject_cast<const QGraphicsOpacityEffect *>(toast->graphicsEffect());
+        return toast->isVisible() && (!fade || qFuzzyCompare(fade->opacity(), 1.0));
+    });
+}
+
+bool toastFadingAway(QWidget *window)
+{
+    if (!window)
+        return false;
+    const auto toasts = window->findChildren<RVZPromptView *>();
+    return std::any_of(toasts.cbegin(), toasts.cend(), [](const RVZPromptView *toast) {
+        const auto fades = toast->findChildren<QPropertyAnimation *>();
+        return toast->isVisible() && std::any_of(fades.cbegin(), fades.cend(), [](const QPropertyAnimation *fade) {
+                   return fade->state() == QAbstractAnimation::Running && fade->endValue().toDouble() < 1.0;
+               });
+    });
+}
+
+bool animating(QWidget *window)
+{
+    if (!window)
+        return false;
+    // Endless ones (a spinner's turn) never end; the rest are found wherever their owner hangs
+    // them: on the widget, its opacity effect or a screen object.
+    const auto animations = window->findChildren<QAbstractAnimation *>();
+    return std::any_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation *animation) {
+        return animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0;
+    });
 }
 
 void dismissAlerts(QWidget *window)

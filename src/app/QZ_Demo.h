@@ -29,6 +29,13 @@ QZ_CustomTitleAlertView *shownAlert(QWidget *window, const QString &chineseKey);
 void answerWorldAlerts(QWidget *window);
 // Whether a toast shows over the window, fading ones among them.
 bool toastShown(QWidget *window);
+// Whether a toast shows over the window wholly faded in (not on its way in or out).
+bool toastAtFullStrength(QWidget *window);
+// Whether a toast shows on its way out.
+bool toastFadingAway(QWidget *window);
+// Whether an animation that comes to an end runs over the window (a fade, a slide, a card popping
+// in): a picture taken meanwhile shows a frame between two screens. Endless ones do not count.
+bool animating(QWidget *window);
 // A child's portrait as a camera would give it: the picture the tours choose from the album.
 QImage portraitPicture();
 // What the demo's guardian writes: in the language the application shows, as its user would.

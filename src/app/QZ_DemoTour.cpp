@@ -263,11 +263,22 @@ QZ_DemoTour &QZ_DemoTour::shootAfter(const QString &name, bool waitForToasts)
 {
     return add(QStringLiteral("the shot ") + name, [name, waitForToasts](QZ_DemoTourRun &run) {
         QWidget *window = run.stage().window;
-        // A toast an earlier step raised tells of that step, not of the screen shot.
-        run.poll([window, waitForToasts] { return (!waitForToasts || !QZ_Demo::toastShown(window)) && !pagerSliding(window); },
-                 kAttempts, [&run, window, name] {
-                     // The world's alarms raised meanwhile would cover the screen shot.
+        // A toast an earlier step raised tells of that step, not of the screen shot; a fade or a
+        // slide under way would be shot half done (a toast half faded, a dim before its card).
+        run.poll([window, waitForToasts] {
+                     // The world's alarms raised meanwhile would cover the screen shot; their
+                     // leaving is waited for with the rest.
                      QZ_Demo::answerWorldAlerts(window);
+                     if (pagerSliding(window))
+                         return false;
+                     const bool still = !QZ_Demo::toastShown(window) && !QZ_Demo::animating(window);
+                     // A toast that is the shot's point is shot the moment it has faded in, before
+                     // it fades away: its second at full strength does not wait for other fades.
+                     // One a slow machine finds already going is shot at once, while it still shows.
+                     return waitForToasts ? still
+                                          : QZ_Demo::toastAtFullStrength(window) || QZ_Demo::toastFadingAway(window) || still;
+                 },
+                 kAttempts, [&run, name] {
                      run.stage().screenshot(name);
                      run.nextNow();
                  });
@@ -279,10 +290,14 @@ QZ_DemoTour &QZ_DemoTour::shootWorldAlert(const QString &name, const QString &te
     add(QStringLiteral("the shot ") + name + QStringLiteral(" of the alert \"") + text + QLatin1Char('"'), [name, text](QZ_DemoTourRun &run) {
         QWidget *window = run.stage().window;
         run.poll([window, text] { return QZ_Demo::shownAlert(window, text) != nullptr; }, kAttempts, [&run, name] {
-            // Until its card has popped in; no step runs meanwhile, so none answers it.
+            // Until its card has popped in and the dim under it has faded in; no step runs
+            // meanwhile, so none answers it.
             run.later(kSettleMsecs, [&run, name] {
-                run.stage().screenshot(name);
-                run.nextNow();
+                QWidget *window = run.stage().window;
+                run.poll([window] { return !QZ_Demo::animating(window); }, kAttempts, [&run, name] {
+                    run.stage().screenshot(name);
+                    run.nextNow();
+                });
             });
         });
     });

@@ -64,10 +64,13 @@ struct QZ_DemoStage {
 // holding a strings-table text. pause() waits a fixed time, for what has nothing to poll (an
 // animation's frame).
 //
-// How it shoots: shoot(name) waits until no toast shows, answers the world's alerts, then takes
-// the picture; a shot whose point is a toast uses shootWithToast(name), and one whose point is an
-// alert of the living world (a watch's alarm) shootWorldAlert(name, text). Every pause and poll
-// goes through QZ_Timing, so a test can run a tour on virtual time.
+// How it shoots: shoot(name) waits until no toast shows and every animation that ends has ended
+// (a fade, a slide, a card popping in; a spinner's endless turn does not count), answers the
+// world's alerts, then takes the picture; a shot whose point is a toast uses shootWithToast(name),
+// which takes it once the toast has wholly faded in (or, with no toast, once the animations have
+// ended), and one whose point is an alert of the living world (a watch's alarm)
+// shootWorldAlert(name, text). Every pause and poll goes through QZ_Timing, so a
+// test can run a tour on virtual time.
 class QZ_DemoTour {
 public:
     static constexpr int kPollMsecs = 250;

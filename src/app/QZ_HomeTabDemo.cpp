@@ -74,7 +74,17 @@ QZ_DemoTour QZ_HomeTabDemo::loggedOut(const QZ_DemoStage &stage)
                           .waitFor(QStringLiteral("the guide closed"), [window] { return !homeGuide(window); });
                   return guide;
               })
+        // Shot with the banner on its first picture, as it stands when the tab opens: the banner
+        // turns on its own, and the ads' shot after this one shows its second picture.
+        .settle(0)
+        .waitFor(QStringLiteral("the banner on its first picture"),
+                 [window] {
+                     QZ_MainViewController *tab = homeTabScreen(window);
+                     QZ_PagedScrollArea *pager = tab && tab->mTopView() ? tab->mTopView()->mAdScrollView() : nullptr;
+                     return !pager || (pager->currentPage() == 0 && !pager->isSliding());
+                 })
         .shoot(QStringLiteral("17-home-logged-out.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
         // The Mine tab before any login: only the rows a visitor has.
         .append(tapRootTab(window, QStringLiteral("the Mine tab"), -1))
         .shoot(QStringLiteral("17a-mine-logged-out.png"))
@@ -87,13 +97,16 @@ QZ_DemoTour QZ_HomeTabDemo::loggedIn(const QZ_DemoStage &stage)
     return QZ_DemoTour(QStringLiteral("home tab logged in"))
         .tap(QStringLiteral("the first watch's tab"), [window] { return stripTab(window, 0); })
         .shoot(QStringLiteral("18-home-watches.png"))
-        // The banner dragged by hand to its next picture, as a finger swipes it.
+        // The banner dragged by hand to a neighbouring picture, as a finger swipes it: toward the
+        // side that has one from where the banner stands now, so the picture always changes.
         .then(QStringLiteral("a swipe over the banner"),
               [window] {
-                  QWidget *pager = homeTabScreen(window)->mTopView()->mAdScrollView();
+                  QZ_PagedScrollArea *pager = homeTabScreen(window)->mTopView()->mAdScrollView();
+                  const bool nextExists = pager->currentPage() + 1 < pager->pageCount();
+                  const int distance = pager->width() * 3 / 5;
                   return QZ_DemoTour(QStringLiteral("swipe"))
                       .drag(QStringLiteral("a swipe over the banner"), [pager] { return pager; },
-                            QPoint(-pager->width() * 3 / 5, 0));
+                            QPoint(nextExists ? -distance : distance, 0));
               })
         .shoot(QStringLiteral("18a-home-banner-dragged.png"))
         .tap(QStringLiteral("the story toy's tab"), [window] { return stripTab(window, storyToyTab(window)); })

@@ -4,6 +4,7 @@
 #include "QZ_AboutViewController.h"
 #include "QZ_CustomTabbar.h"
 #include "QZ_CustomTabbarViewController.h"
+#include "QZ_DemoPagePaint.h"
 #include "QZ_DemoPageTap.h"
 #include "QZ_Demo.h"
 #include "QZ_DiscoveryViewController.h"
@@ -29,7 +30,7 @@ using TabController = QZ_CustomTabbarViewController;
 
 bool pageShown(QZ_WebView *view)
 {
-    return view && !view->title().isEmpty();
+    return view && !view->title().isEmpty() && QZ_DemoPagePaint::painted(view);
 }
 
 QZ_WebView *topPage(QZ_NavigationController *navigation)
@@ -135,6 +136,13 @@ QZ_DemoTour QZ_InfoPagesDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the complaint page"), [mineFlow] { return pageShown(topPage(mineFlow)); })
         .shoot(QStringLiteral("95-complaint-page.png"))
         .append(back(mineFlow, QStringLiteral("back to the about page")))
+        // A desktop has no share sheet: the share puts its text on the clipboard and says so in a
+        // toast, which fades after a second: short pauses until its shot.
+        .settle(QZ_DemoTour::kPollMsecs)
+        .append(tapAboutRow(mineFlow, QStringLiteral("the share row"), QZ_AboutViewController::ShareRow))
+        .waitFor(QStringLiteral("the share's toast"), [window] { return QZ_Demo::toastShown(window); })
+        .shootWithToast(QStringLiteral("93a-about-share-copied.png"))
+        .settle(kInfoPagePaintMsecs)
         .append(back(mineFlow, QStringLiteral("back to the Mine tab")))
         .act(QStringLiteral("open the feedback form by its function"),
              [window] { QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(QZ_FunctionId::Feedback, window, QVariant()); })

@@ -1,10 +1,13 @@
 #include "QZ_RadishSquatDemo.h"
 
 #include "BTMachineLuoboDunViewController.h"
+#include "BTPopupDialog.h"
+#include "QZ_Localizable.h"
 #include "QZ_StoryGameTour.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 constexpr int kRadishSquatButtonId = 1104;
@@ -16,6 +19,12 @@ BTMachineLuoboDunViewController *shownRadishSquat(QWidget *window)
 {
     auto *screen = window ? window->findChild<BTMachineLuoboDunViewController *>() : nullptr;
     return screen && screen->isVisible() ? screen : nullptr;
+}
+// The question a game under way asks before it stops, while it is on the screen.
+BTPopupDialog *stopQuestion(QWidget *window)
+{
+    auto *question = window ? window->findChild<BTPopupDialog *>(QStringLiteral("BTStopAlert")) : nullptr;
+    return question && question->isVisible() && !question->testAttribute(Qt::WA_TransparentForMouseEvents) ? question : nullptr;
 }
 } // namespace
 
@@ -46,6 +55,20 @@ QZ_DemoTour QZ_RadishSquatDemo::tour(const QZ_DemoStage &stage)
                      return game() && game()->turns().isStarted() && (tip == 3 || tip == 6 || tip == 7);
                  })
         .shoot(QStringLiteral("343-radish-squat-turn.png"))
+        // The start button of a game under way asks whether to stop it; "取消" plays on.
+        .tap(QStringLiteral("the start button during the game"), [game]() -> QWidget * { return game() ? game()->startGameBtn() : nullptr; })
+        .waitFor(QStringLiteral("the question whether to stop"), [window] { return stopQuestion(window) != nullptr; })
+        .shoot(QStringLiteral("343a-radish-squat-stop-question.png"))
+        .tap(QStringLiteral("the question's \"取消\""),
+             [window]() -> QWidget * {
+                 BTPopupDialog *question = stopQuestion(window);
+                 const QList<QPushButton *> buttons = question ? question->buttons() : QList<QPushButton *>();
+                 const auto cancel = std::find_if(buttons.cbegin(), buttons.cend(), [](const QPushButton *button) {
+                     return button->text() == QZ_Localizable::text("取消");
+                 });
+                 return cancel == buttons.cend() ? nullptr : *cancel;
+             })
+        .waitFor(QStringLiteral("the question gone"), [window] { return stopQuestion(window) == nullptr; })
         .waitFor(QStringLiteral("the game's result"), QZ_StoryGameTour::gameOverShown, kRadishSquatAttempts)
         .shoot(QStringLiteral("344-radish-squat-game-over.png"))
         // Back on the home tab, which shows the toy's panel as shot 282 does: no shot of its own.

@@ -14,7 +14,10 @@
 namespace Home = QZ_SecondFamilyDemoHome;
 
 namespace {
+constexpr int kChatCallTag = 2200;
 constexpr int kMonitorTag = 2201;
+// What the phone says when the device declines its call.
+constexpr auto kDeclined = "拒接通话";
 const QString kAdministeredChatId = QStringLiteral("rx868000000000017");
 // The other guardian administers it and has set its password (demo-world.json).
 const QString kOthers = QStringLiteral("868000000000025");
@@ -106,5 +109,20 @@ QZ_DemoTour QZ_SecondFamilyCallDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the pop-up's cancel button"),
              [window]() -> QWidget * { return popup(window) ? popup(window)->cancelButton() : nullptr; })
         .waitFor(QStringLiteral("the pop-up closed"), [window] { return !popup(window); })
-        .append(Home::selectDeviceSteps(window, Home::kAdministered, QStringLiteral("the administered device")));
+        .append(Home::selectDeviceSteps(window, Home::kAdministered, QStringLiteral("the administered device")))
+        // The guardian calls the device: a call it takes, talked through and hung up, then one it
+        // declines.
+        .control(QStringLiteral("im answer %1 accept").arg(kAdministeredChatId))
+        .append(Home::tapGridSteps(window, kChatCallTag, QStringLiteral("the interactive chat button")))
+        .waitFor(QStringLiteral("the call taken, the device heard"),
+                 [] { return callScreen() && callScreen()->callTime() >= kShownSeconds && deviceHeard(); })
+        .shoot(QStringLiteral("337-rx27-guardian-call-talking.png"))
+        .append(hangUp())
+        .control(QStringLiteral("im answer %1 decline").arg(kAdministeredChatId))
+        .append(Home::tapGridSteps(window, kChatCallTag, QStringLiteral("the interactive chat button again")))
+        .waitForAlert(QStringLiteral("the declined call's alert"), kDeclined)
+        .shoot(QStringLiteral("338-rx27-guardian-call-declined.png"))
+        .answerAlert(QStringLiteral("the alert's button"), kDeclined, 0)
+        .waitFor(QStringLiteral("the call screen closed"), [] { return callScreen() == nullptr; })
+        .control(QStringLiteral("im answer %1 accept").arg(kAdministeredChatId));
 }

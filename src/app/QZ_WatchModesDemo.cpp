@@ -7,6 +7,8 @@
 #include "QZ_NavigationController.h"
 #include "QZ_RestoreFactorySettingViewController.h"
 #include "QZ_ScreenFactoryTable.h"
+#include "QZ_SegmentedControl.h"
+#include "QZ_SetGameViewController.h"
 #include "QZ_SettingId.h"
 #include "QZ_TimeCalibratorViewController.h"
 
@@ -58,7 +60,26 @@ QZ_DemoTour QZ_WatchModesDemo::tour(const QZ_DemoStage &stage)
              })
         .append(shootAndClose(QStringLiteral("83-connection-mode.png")))
         .act(QStringLiteral("open the games by its function"), [window] { openModesFunction(window, QZ_FunctionId::Game); })
-        .append(shootAndClose(QStringLiteral("84-games.png")))
+        .shoot(QStringLiteral("84-games.png"))
+        // The other games' pages, each chosen on the game control.
+        .then(QStringLiteral("the other games' pages"),
+              [] {
+                  QZ_DemoTour pages(QStringLiteral("games"));
+                  const QStringList shots{QStringLiteral("84a-games-drum.png"), QStringLiteral("84b-games-magic-wand.png")};
+                  for (int game = 1; game <= int(shots.size()); ++game) {
+                      const auto control = [] {
+                          auto *games = QZ_Demo::topOf<QZ_SetGameViewController>(flow());
+                          return games ? games->mGameTypeSeg() : nullptr;
+                      };
+                      pages.tap(QStringLiteral("the game control's segment %1").arg(game),
+                                [control, game]() -> QWidget * { return control() ? control()->segment(game) : nullptr; })
+                          .waitFor(QStringLiteral("the page of game %1").arg(game),
+                                   [control, game] { return control() && control()->selectedSegmentIndex() == game; })
+                          .shoot(shots.at(game - 1));
+                  }
+                  return pages;
+              })
+        .act(QStringLiteral("close the flow"), closeFlow)
         .act(QStringLiteral("open collision by its function"), [window] { openModesFunction(window, QZ_FunctionId::Collision); })
         .append(shootAndClose(QStringLiteral("85-collision.png")))
         .act(QStringLiteral("open strap drop by its function"), [window] { openModesFunction(window, QZ_FunctionId::Belt); })

@@ -1,5 +1,6 @@
 #include "QZ_WebPagesDemo.h"
 
+#include "QZ_DemoPagePaint.h"
 #include "QZLib.h"
 #include "QZ_DemoPageTap.h"
 #include "QZ_Localizable.h"
@@ -26,7 +27,8 @@ struct Pages {
 bool loaded(QZ_WebViewController *page)
 {
     // A page shipped as text has no web view: it is there at once.
-    return page && page->isVisible() && (!page->mWebview() || !page->mWebview()->title().isEmpty());
+    return page && page->isVisible()
+        && (!page->mWebview() || (!page->mWebview()->title().isEmpty() && QZ_DemoPagePaint::painted(page->mWebview())));
 }
 
 QZ_WebViewController *pushPayloadPage(QWidget *window)
@@ -100,7 +102,10 @@ QZ_DemoTour QZ_WebPagesDemo::tour(const QZ_DemoStage &stage)
         .append(QZ_DemoPageTap::tap(QStringLiteral("the first announcement's link"), [pages] { return pages->current->mWebview(); },
                                     QStringLiteral("first")))
         .waitFor(QStringLiteral("the announcement"),
-                 [pages] { return !pages->current || pages->current->mWebview()->title() != pages->titleBeforeLink; })
+                 [pages] {
+                     return !pages->current
+                         || (pages->current->mWebview()->title() != pages->titleBeforeLink && QZ_DemoPagePaint::painted(pages->current->mWebview()));
+                 })
         .shoot(QStringLiteral("05-web-announcement-after-link.png"))
         .tap(QStringLiteral("the close button"), [pages]() -> QWidget * { return pages->current ? pages->current->mCloseBtn() : nullptr; })
         .waitFor(QStringLiteral("the announcements gone"), [pages] { return !pages->current || !pages->current->isVisible(); })

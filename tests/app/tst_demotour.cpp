@@ -7,11 +7,14 @@
 #include "QZ_Timing.h"
 #include "RVZPromptView.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPropertyAnimation>
+#include <QVariantAnimation>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -213,26 +216,41 @@ private slots:
         QVERIFY2(outcome.stopped.constFirst().contains(reason), qPrintable(outcome.stopped.constFirst()));
     }
 
+    // A toast is gone a second or two after it came: one that is the shot's point is taken once
+    // wholly faded in, even while a longer fade runs elsewhere.
     void aShotWaitsForTheToastsUnlessItsPointIsOne_data()
     {
         QTest::addColumn<bool>("withToast");
-        QTest::newRow("shoot") << false;
-        QTest::newRow("shootWithToast") << true;
+        QTest::addColumn<bool>("longFadeBeside");
+        QTest::newRow("shoot") << false << false;
+        QTest::newRow("shootWithToast") << true << false;
+        QTest::newRow("shootWithToast, a long fade beside") << true << true;
     }
 
     void aShotWaitsForTheToastsUnlessItsPointIsOne()
     {
         QFETCH(bool, withToast);
+        QFETCH(bool, longFadeBeside);
         Screen screen;
         screen.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        auto *fade = new QVariantAnimation(screen.button);
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setDuration(20 * QZ_DemoTour::kSettleMsecs);
         const auto toastAtShot = std::make_shared<bool>(false);
+        // A toast the shot shows is shot whole, not halfway through its fade.
         const auto toastShown = [&screen] {
             const auto toasts = screen.window.findChildren<RVZPromptView *>();
-            return std::any_of(toasts.cbegin(), toasts.cend(), [](RVZPromptView *toast) { return toast->isVisible(); });
+            return std::any_of(toasts.cbegin(), toasts.cend(), [](RVZPromptView *toast) {
+                const auto *fade = qobject_cast<QGraphicsOpacityEffect *>(toast->graphicsEffect());
+                return toast->isVisible() && fade && qFuzzyCompare(fade->opacity(), 1.0);
+            });
         };
         QZ_DemoTour tour(QStringLiteral("sample"));
-        tour.settle(0).act(QStringLiteral("a toast"), [&screen] {
+        tour.settle(0).act(QStringLiteral("a toast"), [&screen, fade, longFadeBeside] {
+            if (longFadeBeside)
+                fade->start();
             RVZPromptView::showInfo(QStringLiteral("已保存"), Qt::black, &screen.window, true, 0);
         });
         if (withToast)
@@ -244,6 +262,47 @@ private slots:
 
         QCOMPARE(outcome.shots, QStringList{QStringLiteral("shot.png")});
         QCOMPARE(*toastAtShot, withToast);
+    }
+
+    // A fade or a slide under way is waited for, so no shot shows a frame between two screens; a
+    // spinner's endless turn is not.
+    void aShotWaitsForAnimationsThatEnd_data()
+    {
+        QTest::addColumn<bool>("withToast");
+        QTest::addColumn<int>("loops");
+        QTest::newRow("shoot, a fade") << false << 1;
+        QTest::newRow("shootWithToast, a fade") << true << 1;
+        QTest::newRow("shoot, an endless turn") << false << -1;
+    }
+
+    void aShotWaitsForAnimationsThatEnd()
+    {
+        QFETCH(bool, withToast);
+        QFETCH(int, loops);
+        Screen screen;
+        screen.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+        auto *fade = new QPropertyAnimation(new QGraphicsOpacityEffect(screen.button), "opacity", screen.button);
+        screen.button->setGraphicsEffect(qobject_cast<QGraphicsEffect *>(fade->targetObject()));
+        fade->setStartValue(0.0);
+        fade->setEndValue(1.0);
+        fade->setDuration(4 * QZ_DemoTour::kSettleMsecs);
+        fade->setLoopCount(loops);
+        QZ_DemoTour tour(QStringLiteral("sample"));
+        tour.settle(0).act(QStringLiteral("a fade begins"), [fade] { fade->start(); });
+        if (withToast)
+            tour.shootWithToast(QStringLiteral("shot.png"));
+        else
+            tour.shoot(QStringLiteral("shot.png"));
+        bool runningAtShot = false;
+
+        const Outcome outcome = run(screen, tour, [&runningAtShot, fade](const QString &) {
+            runningAtShot = fade->state() == QAbstractAnimation::Running;
+        });
+
+        QCOMPARE(outcome.stopped, QStringList());
+        QCOMPARE(outcome.shots, QStringList{QStringLiteral("shot.png")});
+        QCOMPARE(runningAtShot, loops < 0);
     }
 
     // The world's alarms never cover a shot, save the one shot whose point is such an alarm: it

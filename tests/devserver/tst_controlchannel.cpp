@@ -103,7 +103,8 @@ private slots:
         const QString printed = QString::fromUtf8(help.readAllStandardOutput());
         const QStringList channel = control.run("help");
         QCOMPARE(channel.last(), "ok");
-        for (const char *command : {"push <guardian|all>", "step <imei>", "sim <imei>", "remove <guardian>", "admin <guardian>",
+        for (const char *command : {"push <guardian|all>", "step <imei>", "sim <imei>", "battery <imei>", "strap <imei>",
+                                    "remove <guardian>", "admin <guardian>",
                                     "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "tariffs <ms>|never", "insurance approve <imei>",
                                     "drop <guardian|all>",
                                     "stall <guardian|all>", "garbage <guardian|all>", "split <guardian|all>",
@@ -165,6 +166,36 @@ private slots:
         QVERIFY(app.waitForRead("P_WADC", 2));
         QVERIFY(!data()->hasConnectThisDevive(kVq18w));
         QVERIFY(app.alertTexts().contains(kTitle + "|您已被管理员移出\"小刚\""));
+    }
+
+    // The watch's own report, pushed at once, raises the alarm the guardian's phone raises for it;
+    // the report goes back as it was, for the tests after.
+    void watchReportsRaiseTheirAlarms_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<QByteArray>("reportBack");
+        QTest::addColumn<QString>("alarm");
+        QTest::newRow("battery below 20%") << QByteArray("battery 860000000000011 15") << QByteArray("battery 860000000000011 85")
+                                            << QStringLiteral("\"小明\"的手表电量低于20%");
+        QTest::newRow("strap taken off") << QByteArray("strap 860000000000011 off") << QByteArray("strap 860000000000011 on")
+                                         << QStringLiteral("\"小明\"的手表脱落了");
+    }
+    void watchReportsRaiseTheirAlarms()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(QByteArray, reportBack);
+        QFETCH(QString, alarm);
+        const auto raised = [&] {
+            const QStringList texts = app.alertTexts();
+            return std::any_of(texts.cbegin(), texts.cend(), [&](const QString &text) { return text.endsWith("|" + alarm); });
+        };
+        QVERIFY(!raised());
+        const int reportsBefore = int(app.readWords.count("TLD"));
+        QCOMPARE(lastAnswer(report), "ok");
+        QVERIFY(app.waitForRead("TLD", reportsBefore + 1));
+        QTRY_VERIFY2(raised(), qPrintable(app.alertTexts().join('\n')));
+        QCOMPARE(lastAnswer(reportBack), "ok");
+        QVERIFY(app.waitForRead("TLD", reportsBefore + 2));
     }
 
     void tariffPushFollowsItsDelayOrNever()
@@ -236,6 +267,8 @@ private slots:
         QTest::newRow("unknown watch") << QByteArray("offline 999 on");
         QTest::newRow("not on or off") << QByteArray("offline 860000000000011 maybe");
         QTest::newRow("sim not digits") << QByteArray("sim 860000000000011 12;rm");
+        QTest::newRow("battery not a percent") << QByteArray("battery 860000000000011 101");
+        QTest::newRow("strap neither off nor on") << QByteArray("strap 860000000000011 loose");
         QTest::newRow("negative period") << QByteArray("period -5");
         QTest::newRow("tariff delay not a number") << QByteArray("tariffs soon");
         QTest::newRow("negative tariff delay") << QByteArray("tariffs -3");

@@ -51,6 +51,8 @@ QString DevServerControl::help()
         "  step <imei>                     move the watch one step along its route now: its TLD push,\n"
         "                                  a fence alarm (P_ALERT_MSG) when it crosses, its battery falls\n"
         "  sim <imei> <number>             the watch's SIM number changes (TRACKER_CHANGED_SIM)\n"
+        "  battery <imei> <percent>        the watch reports now with its battery at percent (TLD push)\n"
+        "  strap <imei> off|on             the watch reports now with its strap off the wrist or back on\n"
         "  remove <guardian> <imei>        the member loses the watch (P_WADC action 1)\n"
         "  admin <guardian> <imei>         the guardian administers the watch (P_WADC action 2)\n"
         "  offline <imei> on|off           the watch goes offline (answers W001, ACM \"2\") or comes back\n"
@@ -135,12 +137,24 @@ QStringList DevServerControl::execute(const QString &line)
         return {kControlOk};
     }
     if ((verb == QLatin1String("step") && argumentCount(1)) || (verb == QLatin1String("sim") && argumentCount(2))
-        || (verb == QLatin1String("offline") && argumentCount(2))) {
+        || (verb == QLatin1String("offline") && argumentCount(2)) || (verb == QLatin1String("battery") && argumentCount(2))
+        || (verb == QLatin1String("strap") && argumentCount(2))) {
         const QString imei = words.at(1);
         if (!knownWatch(imei))
             return failed(QStringLiteral("no watch ") + imei);
         if (verb == QLatin1String("step")) {
             events.step(imei);
+        } else if (verb == QLatin1String("battery")) {
+            bool number = false;
+            const int percent = words.at(2).toInt(&number);
+            if (!number || percent < 0 || percent > 100)
+                return failed(QStringLiteral("a battery is a percent from 0 to 100"));
+            events.reportBattery(imei, percent);
+        } else if (verb == QLatin1String("strap")) {
+            const auto on = onOff(words.at(2));
+            if (!on)
+                return failed(QStringLiteral("strap takes off or on"));
+            events.reportStrap(imei, !*on);
         } else if (verb == QLatin1String("sim")) {
             const QString number = words.at(2);
             if (number.size() > 20 || !std::all_of(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit(); }))

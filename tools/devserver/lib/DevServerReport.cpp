@@ -3,6 +3,7 @@
 namespace {
 constexpr int kBatteryAt = 12;
 constexpr int kBatteryDigits = 3;
+constexpr int kTakenOffAt = 22;
 
 // Battery at 12-14, then the locating switch 15, interval 16-17, collision switch 18 and level 19,
 // belt switch 21, taken-off flag 22, Bluetooth 23.
@@ -51,6 +52,16 @@ QVariantMap withBattery(QVariantMap report, int battery)
     else
         status.replace(kBatteryAt, kBatteryDigits,
                        QStringLiteral("%1").arg(qBound(0, battery, 100), kBatteryDigits, 10, QLatin1Char('0')));
+    report.insert(QStringLiteral("st"), status);
+    return report;
+}
+
+QVariantMap withStrapTakenOff(QVariantMap report, bool takenOff)
+{
+    QString status = report.value(QStringLiteral("st")).toString();
+    if (status.size() <= kTakenOffAt)
+        status = statusText(battery(report));
+    status[kTakenOffAt] = takenOff ? QLatin1Char('1') : QLatin1Char('0');
     report.insert(QStringLiteral("st"), status);
     return report;
 }

@@ -141,6 +141,26 @@ void DevServerWorldEvents::step(const QString &imei)
     pushToGuardiansOf(imei, DevServerPeoplePlaces::fenceAlarmPush(imei, content, now.toString(QStringLiteral("yyyyMMddHHmmss"))));
 }
 
+void DevServerWorldEvents::reportNow(const QString &imei, const std::function<QVariantMap(QVariantMap)> &change)
+{
+    DevServerWorld &world = mServer.world();
+    const QVariantMap report = world.latestData(imei);
+    if (report.isEmpty() || isOffline(imei))
+        return;
+    world.setLatestData(imei, change(report));
+    pushToGuardiansOf(imei, mLatestData.latestDataPush(imei));
+}
+
+void DevServerWorldEvents::reportBattery(const QString &imei, int percent)
+{
+    reportNow(imei, [percent](QVariantMap report) { return DevServerReport::withBattery(std::move(report), percent); });
+}
+
+void DevServerWorldEvents::reportStrap(const QString &imei, bool takenOff)
+{
+    reportNow(imei, [takenOff](QVariantMap report) { return DevServerReport::withStrapTakenOff(std::move(report), takenOff); });
+}
+
 void DevServerWorldEvents::changeSim(const QString &imei, const QString &number)
 {
     QVariantMap wearer = mServer.world().wearer(imei);

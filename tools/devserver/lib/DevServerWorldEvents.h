@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class DevServer;
 class DevServerAccountWords;
@@ -24,6 +25,8 @@ class QZ_Timer;
 //   changeSim(imei, number)       the watch's SIM number changes: TRACKER_CHANGED_SIM
 //   removeMember(login, imei)     the guardian loses the watch: P_WADC action 1 to that guardian
 //   makeAdministrator(login, imei) the guardian administers the watch: P_WADC action 2
+//   reportBattery(imei, percent)  the watch reports now with its battery at percent: a TLD push
+//   reportStrap(imei, takenOff)   the watch reports now with its strap off the wrist, or back on
 //   setOffline(imei, true)        requests that must reach the watch are answered W001 (a watch
 //                                 command: ACM with status "2") until it is back
 class DevServerWorldEvents : public QObject {
@@ -42,6 +45,8 @@ public:
     void step(const QString &imei);
 
     void changeSim(const QString &imei, const QString &number);
+    void reportBattery(const QString &imei, int percent);
+    void reportStrap(const QString &imei, bool takenOff);
     bool removeMember(const QString &loginName, const QString &imei);
     bool makeAdministrator(const QString &loginName, const QString &imei);
     void setOffline(const QString &imei, bool offline);
@@ -49,6 +54,8 @@ public:
 
 private:
     void restartTimers();
+    // The watch's report changed in place, kept and pushed at once (an offline watch reports nothing).
+    void reportNow(const QString &imei, const std::function<QVariantMap(QVariantMap)> &change);
     qint64 periodOf(const QString &imei) const;
     void pushMembership(const QString &loginName, int action, const QString &imei, const QString &desc);
     // To every connection of a guardian the watch is bound to; no one else hears of it.
