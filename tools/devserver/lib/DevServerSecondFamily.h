@@ -2,6 +2,7 @@
 
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -38,7 +39,9 @@
 // Operation 10 pages a device's messages, newest first ("firstResult" to "maxResults", each page
 // after the first opening with the previous page's last message again, as a service whose list
 // moved meanwhile would); operation 22 answers the day totals of the week ending "queryDate" (and
-// whatever else the world dates near it), operation 23 the day's records, the same uses every day:
+// whatever else the world dates near it; today's total is the minutes of today's uses so far, and
+// no day after today has one), operation 23 the day's records, the same uses every day, those
+// that had ended by now:
 //
 //   {"messages": {"<imei>": [{"id", "startTime", "lastUpdatedTime", "message"}, ...]},
 //    "usage": {"<imei>": [{"daysAgo", "total"}, ...]},
@@ -168,6 +171,8 @@ private:
     QByteArray messagesPage(const QJsonObject &info) const;
     QByteArray weekUsage(const QJsonObject &info) const;
     QByteArray dayRecords(const QJsonObject &info) const;
+    // The day's uses that had ended by now, start and end.
+    QList<QPair<QDateTime, QDateTime>> usesOn(const QDate &day, const QDateTime &now) const;
     bool isAdminRelation(const QString &imei, const QString &relationshipId) const;
     QByteArray requestChat(const QJsonObject &info);
     QByteArray setChatPassword(const QJsonObject &info);
