@@ -37,7 +37,8 @@ QList<MaSStory> storiesOf(const QJsonObject &album, quint32 albumID)
         MaSStory story;
         story.uID = albumID * 1000 + quint32(index);
         story.strName = title.arg(index);
-        story.uSeconds = quint32(120 + index % 90);
+        // Episodes of two and a half to eight and a half minutes, spread as recordings are.
+        story.uSeconds = 150 + (story.uID * 7919u) % 361u;
         const QString audio = QStringLiteral("{audio}/ReroZoduPicAudio/guide/audio/%1").arg(story.uID);
         QList<MaSRFile> files{resource(audio + QStringLiteral("-low.mp3"), quint32(400000 + index * 1000))};
         if (index % 2 == 0)
