@@ -18,7 +18,7 @@ struct NoticeEvent {
 };
 const char kNoticeSchool[] = "深圳市福田区福中三路";
 const NoticeEvent kSchoolDayNotices[] = {
-    {1, QTime(7, 42), "到校提醒", "小明已到达学校", kNoticeSchool, 22.5431, 114.0580},
+    {1, QTime(7, 48), "到校提醒", "小明已到达学校", kNoticeSchool, 22.5431, 114.0580},
     {2, QTime(16, 36), "离校提醒", "小明已离开学校", kNoticeSchool, 22.5431, 114.0580},
     {3, QTime(16, 41), "安全区域", "小明离开了安全区域", "深圳市福田区福中路", 22.5447, 114.0561}};
 const NoticeEvent kLowBattery = {4, QTime(20, 18), "低电提醒", "手表电量低于20%", "", 0, 0};

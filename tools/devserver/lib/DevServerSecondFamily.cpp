@@ -139,7 +139,10 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
     for (auto it = sets.begin(); it != sets.end(); ++it)
         mAntiAddiction.insert(it.key(), it.value().toObject());
     mHabits = section.value(QStringLiteral("habits")).toArray();
-    mMessages = section.value(QStringLiteral("messages")).toObject();
+    mMessages.clear();
+    const QJsonObject messages = section.value(QStringLiteral("messages")).toObject();
+    for (auto it = messages.begin(); it != messages.end(); ++it)
+        mMessages.insert(it.key(), DevServerDeviceMessages(it.value().toObject()));
     mUsage = section.value(QStringLiteral("usage")).toObject();
     mDayRecords = section.value(QStringLiteral("dayRecords")).toArray();
     mDeviceHabits.clear();
@@ -492,7 +495,7 @@ QByteArray DevServerSecondFamily::messagesPage(const QJsonObject &info) const
     const int end = info.value(QStringLiteral("maxResults")).toInt(-1);
     if (first < 0 || end < first)
         return failure(kErrorBadRequest, QStringLiteral("the page's bounds are not valid"));
-    const QJsonArray messages = mMessages.value(imei).toArray();
+    const QJsonArray messages = mMessages.value(imei).newestFirst(QZ_Clock::now());
     QJsonArray page;
     for (int i = qMax(0, first > 0 ? first - 1 : 0); i < qMin(end, int(messages.size())); ++i)
         page.append(messages.at(i));
