@@ -1,12 +1,16 @@
+#include "DevServer.h"
 #include "DevServerDeviceMessages.h"
+#include "DevServerPeoplePlaces.h"
 #include "DevServerReport.h"
 #include "DevServerSecondFamily.h"
 #include "DevServerWorld.h"
 #include "QZTest.h"
+#include "QZ_Clock.h"
 
 #include <QJsonArray>
 #include <QSet>
 #include <QTimeZone>
+#include <algorithm>
 
 // The demo world's description as the simulator reads it, and descriptions it refuses.
 class TstDemoWorld : public QObject {
@@ -88,6 +92,38 @@ private slots:
         QCOMPARE(after.left(12) + after.mid(15), before.left(12) + before.mid(15));
         QCOMPARE(DevServerReport::battery(changed), qMax(0, battery));
     }
+    // The schoolboy's home-school log holds school days only, counted back from the last one, and
+    // of today only what has happened.
+    void theHomeSchoolLogKeepsToSchoolDaysUpToNow_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QStringList>("days");
+        // 14 December 2026 is a Monday.
+        const QStringList fromMonday{"20261209", "20261209", "20261210", "20261210", "20261211", "20261211", "20261211"};
+        QTest::newRow("Monday after the arrival") << QDateTime(QDate(2026, 12, 14), QTime(8, 15))
+                                                  << fromMonday + QStringList{"20261214"};
+        QTest::newRow("Monday before it") << QDateTime(QDate(2026, 12, 14), QTime(7, 0)) << fromMonday;
+        QTest::newRow("Sunday: the Friday is the last school day")
+            << QDateTime(QDate(2026, 12, 20), QTime(9, 0))
+            << QStringList{"20261215", "20261215", "20261216", "20261216", "20261217", "20261217", "20261217", "20261218"};
+    }
+    void theHomeSchoolLogKeepsToSchoolDaysUpToNow()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QStringList, days);
+        QZ_Clock::setFixedNow(now);
+        DevServer server;
+        DevServerPeoplePlaces places(server);
+        places.loadWorld();
+        QZ_Clock::reset();
+        QStringList logged;
+        for (const QVariant &item : places.homeSchoolData({{"wearerId", "5001"}, {"imei", "860000000000011"}}))
+            for (const QVariant &entry : item.toMap().value("alertLogs").toList())
+                logged << entry.toMap().value("tldTime").toString().left(8);
+        std::sort(logged.begin(), logged.end());
+        QCOMPARE(logged, days);
+    }
+
     // The story device's log is the child's days up to now: nothing still to come, school only on
     // school days, newest first, and a message read again later keeps its id.
     void theStoryDevicesLogIsTheChildsDaysUpToNow_data()

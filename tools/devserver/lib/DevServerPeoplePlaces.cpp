@@ -3,6 +3,7 @@
 #include "DevServer.h"
 #include "DevServerFrame.h"
 #include "DevServerWire.h"
+#include "QZ_Clock.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -135,7 +136,7 @@ void DevServerPeoplePlaces::loadHomeSchool(const QString &imei, const QString &w
         place(home.toMap(), 1);
     // The event log: entries of school days (Monday to Friday) counted back from today, each at its
     // time of day on the day it names; one of today only once its time has come.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = QZ_Clock::now();
     for (const QVariant &item : block.value("alertLogs").toList()) {
         QVariantMap entry = item.toMap();
         QDate day = now.date();
