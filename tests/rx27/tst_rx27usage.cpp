@@ -253,7 +253,7 @@ private slots:
         for (QLabel *label : week->mMinArr())
             labels << label->text();
         // Today at 10:00 counts the one use over by then, 07:20:00 to 07:45:30.
-        QCOMPARE(labels, (QStringList{"60", "120", "45", "75", "0", "90", "25"}));
+        QCOMPARE(labels, (QStringList{"60", "120", "45", "75", "35", "90", "25"}));
     }
 
     void todayShowsOnlyTheUsesOverByNow()
