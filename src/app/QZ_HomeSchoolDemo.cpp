@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 constexpr int kLocateAttempts = 60; // the watch answers a locate within a few seconds
@@ -42,26 +43,37 @@ QString vq71WearId()
     return QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")).toString();
 }
 
-// The world's own periods, put back for the home-school pages that follow.
+// The kindergartner's watch: her reminder is off in the world, so her arrival today is the one the
+// tour stages, and the schoolboy's morning keeps its one arrival.
+QString p3708WearId()
+{
+    return QZ_Demo::watchOf(QStringLiteral("p3708")).value(QStringLiteral("wearID")).toString();
+}
+
+// Her reminder as the world has it, put back when the tour is over.
 struct HomeSchoolTourState {
-    HomeShoolTimeInfo worldPeriods;
+    std::optional<QZ_NewHomeSchoolConfigModel> worldConfig;
 };
 
-// Moves the engine's periods so that school started a quarter of an hour ago, and asks the watch.
+// Switches her reminder on with the schoolboy's periods moved so that school started a quarter of
+// an hour ago, on every day of the week, and asks her watch where it is.
 void locateInTheMorningPeriod(HomeSchoolTourState &state)
 {
     QZ_NewHomeSchoolManager *manager = QZ_NewHomeSchoolManager::shareManager();
-    QZ_NewHomeSchoolConfigModel &config = manager->getConfigDicByWearId(vq71WearId());
-    state.worldPeriods = config.homeSchoolTimeInfo;
-    const int shift = minuteOf(QZ_Clock::now().time()) - kMorningStartedMinutes
-                      - wireMinutes(state.worldPeriods.morningInSchoolTime.startTime);
-    for (PeriodInfo *period : {&config.homeSchoolTimeInfo.morningInSchoolTime, &config.homeSchoolTimeInfo.noonRestTime,
-                               &config.homeSchoolTimeInfo.afternoonInSchoolTime, &config.homeSchoolTimeInfo.lastReachHomeTime}) {
+    QZ_NewHomeSchoolConfigModel &config = manager->getConfigDicByWearId(p3708WearId());
+    state.worldConfig = config;
+    HomeShoolTimeInfo periods = manager->getConfigDicByWearId(vq71WearId()).homeSchoolTimeInfo;
+    const int shift = minuteOf(QZ_Clock::now().time()) - kMorningStartedMinutes - wireMinutes(periods.morningInSchoolTime.startTime);
+    for (PeriodInfo *period :
+         {&periods.morningInSchoolTime, &periods.noonRestTime, &periods.afternoonInSchoolTime, &periods.lastReachHomeTime}) {
         period->startTime = shifted(period->startTime, shift);
         period->endTime = shifted(period->endTime, shift);
     }
+    config.homeSchoolTimeInfo = periods;
+    config.onOroff = true;
+    config.weekType = QStringLiteral("1111111");
     manager->resetHomeShoolManagerOf(config);
-    manager->socketCall_Loc(config.imei);
+    manager->socketCall_Loc(QZ_Demo::watchOf(QStringLiteral("p3708")).value(QStringLiteral("imei")).toString());
 }
 } // namespace
 
@@ -69,16 +81,23 @@ QZ_DemoTour QZ_HomeSchoolDemo::tour(const QZ_DemoStage &)
 {
     const auto state = std::make_shared<HomeSchoolTourState>();
     return QZ_DemoTour(QStringLiteral("home-school reminder"))
-        .require(QStringLiteral("a vq71 bound, its arrivals judged by the app"),
-                 [] { return !vq71WearId().isEmpty() && !QZ_NewHomeSchoolManager::shareManager()->serverManagerMode(); })
+        .require(QStringLiteral("a vq71 and a p3708 bound, arrivals judged by the app"),
+                 [] {
+                     return !vq71WearId().isEmpty() && !p3708WearId().isEmpty()
+                            && !QZ_NewHomeSchoolManager::shareManager()->serverManagerMode();
+                 })
         .settle(kToastSettleMsecs)
-        .act(QStringLiteral("school started a quarter of an hour ago, the watch asked where it is"),
+        .act(QStringLiteral("the p3708's school started a quarter of an hour ago, her watch asked where it is"),
              [state] { locateInTheMorningPeriod(*state); })
-        .waitFor(QStringLiteral("the watch's arrival at school"),
-                 [] { return QZ_NewHomeSchoolManager::shareManager()->getChildStatusByWearID(vq71WearId()) == kArrivedAtSchool; },
+        .waitFor(QStringLiteral("the p3708's arrival at school"),
+                 [] { return QZ_NewHomeSchoolManager::shareManager()->getChildStatusByWearID(p3708WearId()) == kArrivedAtSchool; },
                  kLocateAttempts)
         .shootWithToast(QStringLiteral("230-homeschool-arrived-toast.png"))
-        .act(QStringLiteral("the world's own periods again"), [state] {
-            QZ_NewHomeSchoolManager::shareManager()->getConfigDicByWearId(vq71WearId()).homeSchoolTimeInfo = state->worldPeriods;
+        .act(QStringLiteral("the p3708's reminder as the world has it again"), [state] {
+            QZ_NewHomeSchoolManager *manager = QZ_NewHomeSchoolManager::shareManager();
+            if (state->worldConfig) {
+                manager->getConfigDicByWearId(p3708WearId()) = *state->worldConfig;
+                manager->saveConfigToLocal();
+            }
         });
 }

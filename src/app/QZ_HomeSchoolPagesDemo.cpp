@@ -2,9 +2,11 @@
 
 #include "GVXMedicationRemindActionSheetView.h"
 #include "QZLib.h"
+#include "QZ_Clock.h"
 #include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
+#include "QZ_NewHomeSchoolManager.h"
 #include "QZ_NewHomeSchoolMainPageViewController.h"
 #include "QZ_NewHomeSchoolNotifyListPageViewController.h"
 #include "QZ_NewHomeSchoolTimeSetPageTableViewCell.h"
@@ -18,6 +20,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 using MainPage = QZ_NewHomeSchoolMainPageViewController;
@@ -109,6 +112,21 @@ QZ_DemoTour setTime(int row, const QString &time)
         .append(closePicker());
 }
 
+constexpr int kSchoolLocateAttempts = 60; // the watch answers a locate within a few seconds
+constexpr int kSchoolArrivedCode = 4;
+
+// The time ("HH:mm") of the vq71's arrival at school today when that is its last event.
+std::optional<QString> arrivalOfToday()
+{
+    const QString wearId = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")).toString();
+    const QZ_NewHomeSchoolConfigModel *config = QZ_NewHomeSchoolManager::shareManager()->findConfigByWearId(wearId);
+    const std::optional<HomeShoolEventInfo> last =
+        config ? config->getLastEvent(QZ_Clock::now().toString(QStringLiteral("yyyyMMddHHmmss"))) : std::nullopt;
+    if (!last || last->eventCode != kSchoolArrivedCode || last->time.size() < 12)
+        return std::nullopt;
+    return last->time.mid(8, 2) + QLatin1Char(':') + last->time.mid(10, 2);
+}
+
 bool mainSavedToastShown(QWidget *window)
 {
     const QList<RVZPromptView *> toasts = window->findChildren<RVZPromptView *>();
@@ -180,7 +198,21 @@ QZ_DemoTour QZ_HomeSchoolPagesDemo::tour(const QZ_DemoStage &stage)
              })
         .waitFor(QStringLiteral("\"保存成功\" on the redrawn main page"),
                  [window] { return topSchoolPage<MainPage>() && mainSavedToastShown(window); })
-        .shootWithToast(QStringLiteral("294-homeschool-saved.png"))
+        // New times start the day afresh: the line names the evening before until the watch's next
+        // report is judged, which the page shows once the watch has said where it is.
+        .act(QStringLiteral("ask the vq71 where it is"),
+             [] {
+                 QZ_NewHomeSchoolManager::shareManager()->socketCall_Loc(
+                     QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("imei")).toString());
+             })
+        .waitFor(QStringLiteral("today's arrival on the latest event line"),
+                 [] {
+                     MainPage *page = topSchoolPage<MainPage>();
+                     const std::optional<QString> arrived = arrivalOfToday();
+                     return page && arrived && page->noticeLabel()->text().endsWith(*arrived);
+                 },
+                 kSchoolLocateAttempts)
+        .shoot(QStringLiteral("294-homeschool-saved.png"))
         .act(QStringLiteral("close the flow"), [] {
             if (QZ_NavigationController *navigation = flow())
                 navigation->dismissViewController();

@@ -69,6 +69,18 @@ private slots:
         mWindow.reset();
     }
 
+    // A new watch's form offers the first relation with that relation's own portrait.
+    void aNewWatchsGuardianWearsTheRelationsPortrait()
+    {
+        mScreen = new QZ_AddDeviceViewController;
+        mScreen->setMShowType(QZ_AddDeviceViewController::Add);
+        (new QZ_NavigationController(mScreen))->presentIn(mWindow.get());
+        QZ_GuardianRelationSection *section = mScreen->guardianSection();
+        QCOMPARE(section->mRelationShipId(), 0);
+        QCOMPARE(section->mRelationPicId(), section->mRelationShipId());
+        QCOMPARE(section->relationButton()->text(), QZ_Localizable::text("爸爸"));
+    }
+
     void firstFreeRelationIsPreselected_data()
     {
         QTest::addColumn<QString>("taken");

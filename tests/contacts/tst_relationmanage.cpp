@@ -105,7 +105,7 @@ private slots:
         QVERIFY(f.app.waitForRead("R_WEARER_CHANGE_ADMIN"));
         QVERIFY(!screen->isBusy());
         QVERIFY(!isAdminOfVq71());
-        QCOMPARE(serverMemberAdmin(f.app.simulation->peoplePlaces().members(imei)), QString("10004"));
+        QCOMPARE(serverMemberAdmin(f.app.simulation->peoplePlaces().members(imei)), QString("10003"));
         QZ_Timing::advance(QZ_RelationManageViewController::kBackDelayMsecs - 1);
         QCOMPARE(f.depth(), 2);
         QZ_Timing::advance(1);
@@ -138,7 +138,7 @@ private slots:
         QVERIFY(f.app.notifier.pressAlertButton(1));
         QVERIFY(f.app.server.waitForWord("WEARER_ADMIN_DELETE"));
         QCOMPARE(f.bodiesOf("WEARER_ADMIN_DELETE").constFirst().toMap(),
-                 (QVariantMap{{"imei", imei}, {"wearerId", "5101"}, {"memberId", "10003"}}));
+                 (QVariantMap{{"imei", imei}, {"wearerId", "5101"}, {"memberId", "10002"}}));
         QVERIFY(f.app.server.waitForWord("WEARER_GET_ALL_BINDINGS"));
         QVERIFY(f.app.waitForRead("R_WEARER_GET_ALL_BINDINGS", 2));
         QCOMPARE(rowNames(), (QStringList{"爷爷", "奶奶"}));

@@ -3,10 +3,13 @@
 #include "DevServerClient.h"
 #include "DevServerFrameLog.h"
 #include "DevServerFrameReader.h"
+#include "DevServerWatchCamera.h"
 #include "QZTest.h"
 #include "TlsTestClient.h"
 
+#include <QImage>
 #include <QJsonArray>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <memory>
@@ -28,6 +31,26 @@ QByteArray header(quint32 length)
 class TstDevServer : public QObject {
     Q_OBJECT
 private slots:
+    // A watch's video shows a person, lit and in colour, and the picture moves as a hand-held
+    // camera's does; a flat pattern of two colours is what it must not be.
+    void theWatchCameraShowsAFaceThatMoves()
+    {
+        const QSize size(288, 352);
+        const DevServerWatchCamera camera(size);
+        const QImage first = camera.frameAt(0);
+        const QImage later = camera.frameAt(1500);
+        QCOMPARE(first.size(), size);
+        QVERIFY(first != later);
+        QSet<QRgb> colours;
+        for (int y = 0; y < first.height(); y += 4)
+            for (int x = 0; x < first.width(); x += 4)
+                colours.insert(first.pixel(x, y));
+        QVERIFY2(colours.size() > 500, qPrintable(QString::number(colours.size())));
+        // Skin at the middle of the picture, where the child's face is.
+        const QColor middle = first.pixelColor(size.width() / 2, size.height() / 2);
+        QVERIFY(middle.red() > middle.green() && middle.green() > middle.blue() && middle.red() > 180);
+    }
+
     void frameIsMagicLittleEndianUtf8LengthAndPayload()
     {
         const QByteArray payload = QStringLiteral("R_Q_WEARER&0&x&小明").toUtf8();

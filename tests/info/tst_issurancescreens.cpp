@@ -1,4 +1,5 @@
 #include "AppOnDemoWorld.h"
+#include "DevServerInsuranceWords.h"
 #include "QZTest.h"
 #include "WindowInput.h"
 #include "QZ_AnalyticsService.h"
@@ -348,14 +349,39 @@ private slots:
         QCOMPARE(mNavigation->topViewController(), mRoot.data());
         QCOMPARE(mApp.simulation->insurance().policy(vq18w).value("status").toInt(), 1);
 
-        // The insurer's acceptance makes it valid for a year from today; a watch without a policy
-        // has nothing to accept.
+        // The insurer's acceptance makes it valid for a year from the day cover starts, never from
+        // the day it was filed; a watch without a policy has nothing to accept.
+        const QDate filed = QDate::currentDate();
         QVERIFY(mApp.simulation->insurance().approve(vq18w));
         const QVariantMap valid = mApp.simulation->insurance().policy(vq18w);
         QCOMPARE(valid.value("status").toInt(), 2);
-        QCOMPARE(valid.value("effectiveFrom").toString(), QDate::currentDate().toString("yyyyMMdd"));
-        QCOMPARE(valid.value("effectiveTo").toString(), QDate::currentDate().addYears(1).addDays(-1).toString("yyyyMMdd"));
+        const QDate start = QDate::fromString(valid.value("effectiveFrom").toString(), "yyyyMMdd");
+        QVERIFY(start > filed);
+        QVERIFY(start.dayOfWeek() == Qt::Tuesday || start.dayOfWeek() == Qt::Friday);
+        QCOMPARE(valid.value("effectiveTo").toString(), start.addYears(1).addDays(-1).toString("yyyyMMdd"));
         QVERIFY(!mApp.simulation->insurance().approve("860000000000011"));
+    }
+
+    // The confirmation the guardian accepted: filed from Wednesday to Friday, cover from the next
+    // week's Tuesday; from Saturday to the small hours of Tuesday, from the next Friday.
+    void coverStartsWhenTheConfirmationSaid_data()
+    {
+        QTest::addColumn<QDate>("filed");
+        QTest::addColumn<QDate>("start");
+        // 14 December 2026 is a Monday.
+        QTest::newRow("Monday: this week's Friday") << QDate(2026, 12, 14) << QDate(2026, 12, 18);
+        QTest::newRow("Tuesday: next Tuesday") << QDate(2026, 12, 15) << QDate(2026, 12, 22);
+        QTest::newRow("Wednesday: next Tuesday") << QDate(2026, 12, 16) << QDate(2026, 12, 22);
+        QTest::newRow("Friday: next Tuesday") << QDate(2026, 12, 18) << QDate(2026, 12, 22);
+        QTest::newRow("Saturday: next Friday") << QDate(2026, 12, 19) << QDate(2026, 12, 25);
+        QTest::newRow("Sunday: next Friday") << QDate(2026, 12, 20) << QDate(2026, 12, 25);
+        QTest::newRow("over the year's end") << QDate(2026, 12, 31) << QDate(2027, 1, 5);
+    }
+    void coverStartsWhenTheConfirmationSaid()
+    {
+        QFETCH(QDate, filed);
+        QFETCH(QDate, start);
+        QCOMPARE(DevServerInsuranceWords::coverStartsOn(filed), start);
     }
 
     void aSignatureGoneBeforeSendingStopsTheApplication()

@@ -221,6 +221,8 @@ private slots:
             break;
         }
         case 23: {
+            // Evening: the day's uses are over, so the day has records to show.
+            QZ_Clock::setFixedNow(QDateTime(QZ_Clock::now().date(), QTime(21, 0)));
             auto *day = new QZ_RX27DayRecordViewController;
             day->setMDeviceInfo(device);
             phone.base->pushViewController(day);

@@ -252,7 +252,19 @@ private slots:
         QStringList labels;
         for (QLabel *label : week->mMinArr())
             labels << label->text();
-        QCOMPARE(labels, (QStringList{"60", "120", "45", "75", "0", "90", "105"}));
+        // Today at 10:00 counts the one use over by then, 07:20:00 to 07:45:30.
+        QCOMPARE(labels, (QStringList{"60", "120", "45", "75", "35", "90", "25"}));
+    }
+
+    void todayShowsOnlyTheUsesOverByNow()
+    {
+        QZ_RX27OperateLogViewController *week = openWeek(device());
+        QZ_RX27DayRecordViewController *day = openDay(week, 6);
+        QVERIFY(day);
+        QCOMPARE(receivedOf(23).first().info.value("queryDate").toString(), QStringLiteral("2026-12-15"));
+        const QList<QZ_RX27RecordTableViewCell *> uses = rows(day);
+        QCOMPARE(uses.size(), 1);
+        QCOMPARE(uses.first()->mDateLabel()->text(), QStringLiteral("  07:20:00-07:45:30  "));
     }
 
     void aDayButtonOpensThatDaysRecords()

@@ -108,12 +108,12 @@ void QZ_GuardianRelationSection::show(int mode)
     QZ_GlobalData *data = QZ_GlobalData::shareQZData();
     mRelationTitleLabel->setText(QZ_Localizable::text("监护关系"));
     mGuardianPortraitLabel->setText(QZ_Localizable::text("监护人头像"));
+    // The first relation with its own portrait: a new watch's guardian is not shown as "爸爸"
+    // beside the second relation's picture.
     mRelationShipId_ = 0;
-    mRelationPicId_ = 1;
+    mRelationPicId_ = 0;
     mImageName.clear();
     const bool newStyle = isNewRelationStyle();
-    if (newStyle)
-        mRelationPicId_ = 0;
     // Uploaded portraits come from the upload server unless the record names its own; in add mode too.
     mImageServer = QZ_SystemConfig::shareSystemConfig()->getHttpUploadImagesUrl();
     if (mMode != kAdding && !mDeviceInfo.isEmpty()) {

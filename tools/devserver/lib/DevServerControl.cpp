@@ -61,7 +61,7 @@ QString DevServerControl::help()
         "                                  KOT to the first connection on a second login\n"
         "  period <ms>                     every watch steps on this period (0: each route's own)\n"
         "  tariffs <ms>|never              P_TARIFFS follows an accepted Q_TARIFFS after this delay, or never\n"
-        "  insurance approve <imei>        the insurer accepts the watch's policy for a year from today\n"
+        "  insurance approve <imei>        the insurer accepts the watch's policy for a year from its cover's start\n"
         "  drop <guardian|all>             close the connections\n"
         "  stall <guardian|all> on|off     stop reading and answering the connections, or go on\n"
         "  stall <guardian|all> held       print what each connection holds unread (\"<id>: <n> bytes held\")\n"

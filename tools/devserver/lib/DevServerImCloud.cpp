@@ -3,6 +3,7 @@
 #include "DevServerCertificates.h"
 #include "DevServerSecondFamily.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLibrary>
 #include <QJsonObject>
@@ -208,7 +209,7 @@ void DevServerImCloud::accept(Call &call)
     if (mMediaOn) {
         QZ_ImMediaCall::Options options;
         options.offerer = call.deviceIsCaller;
-        options.video = call.video ? QZ_ImMediaCall::VideoSource::TestPattern : QZ_ImMediaCall::VideoSource::None;
+        options.video = call.video ? QZ_ImMediaCall::VideoSource::Frames : QZ_ImMediaCall::VideoSource::None;
         options.audio = mSounding ? QZ_ImMediaCall::AudioSource::Tone : QZ_ImMediaCall::AudioSource::Silence;
         // A watch's camera gives a portrait picture.
         options.width = 288;
@@ -218,8 +219,22 @@ void DevServerImCloud::accept(Call &call)
         hooks.sendSignal = [this, user](const QZ_ImSignal &signal) { sendTo(user, signal); };
         hooks.remoteFrame = [this](const QImage &) { ++mFramesFromPhones; };
         call.media = createMedia(call.id, options, std::move(hooks));
+        if (call.media && call.video)
+            startCamera(call, QSize(options.width, options.height));
     }
     sendTo(user, signalOf(Type::Accepted, call.id));
+}
+
+void DevServerImCloud::startCamera(Call &call, const QSize &size)
+{
+    call.camera = std::make_unique<DevServerWatchCamera>(size);
+    call.frames = std::make_unique<QTimer>();
+    QElapsedTimer sinceAnswered;
+    sinceAnswered.start();
+    QObject::connect(call.frames.get(), &QTimer::timeout, this, [media = call.media.get(), camera = call.camera.get(), sinceAnswered] {
+        media->pushFrame(camera->frameAt(sinceAnswered.elapsed()));
+    });
+    call.frames->start(kCameraFrameMsecs);
 }
 
 void DevServerImCloud::endCall(const QString &callId, int reason, bool tellPhone)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DevServerWatchCamera.h"
 #include "QZ_ImMediaCall.h"
 #include "QZ_ImSignal.h"
 
@@ -8,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -59,7 +61,7 @@ public:
     const QStringList &calls() const { return mLog; }
     QStringList loggedIn() const { return mSessions.keys(); }
 
-    // Whether the device end sends its moving test picture and tone (on by default).
+    // Whether the device end sends its camera's picture of the child and its tone (on by default).
     void setMedia(bool media) { mMediaOn = media; }
     // Whether the device end's sound is its tone (by default) or silence, from the next call on.
     void setSounding(bool sounding) { mSounding = sounding; }
@@ -78,6 +80,9 @@ private:
         bool video = true;
         bool accepted = false;
         std::unique_ptr<QZ_ImMediaCall> media;
+        // The watch's camera and the clock that sends its frames, in video calls.
+        std::unique_ptr<DevServerWatchCamera> camera;
+        std::unique_ptr<QTimer> frames;
     };
     void newConnection();
     void received(QWebSocket *socket, const QString &text);
@@ -85,6 +90,9 @@ private:
     void sendTo(const QString &user, const QZ_ImSignal &signal);
     void endCall(const QString &callId, int reason, bool tellPhone);
     void accept(Call &call);
+    // Sends the watch camera's picture into the call's media, fifteen frames a second.
+    void startCamera(Call &call, const QSize &size);
+    static constexpr int kCameraFrameMsecs = 66;
     bool isGuardianOf(const QString &uid, const QString &chatId) const;
     static std::unique_ptr<QZ_ImMediaCall> createMedia(const QString &callId, const QZ_ImMediaCall::Options &options,
                                                        QZ_ImMediaCall::Hooks hooks);

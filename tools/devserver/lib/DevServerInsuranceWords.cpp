@@ -127,9 +127,22 @@ bool DevServerInsuranceWords::approve(const QString &imei)
     if (!mPolicies.contains(imei))
         return false;
     QVariantMap &policy = mPolicies[imei];
-    const QDate today = QDate::currentDate();
+    const QDateTime created = QDateTime::fromString(policy.value("createdTime").toString(), "yyyyMMddHHmmss");
+    const QDate start = coverStartsOn(created.isValid() ? created.date() : QDate::currentDate());
     policy.insert("status", 2);
-    policy.insert("effectiveFrom", today.toString("yyyyMMdd"));
-    policy.insert("effectiveTo", today.addYears(1).addDays(-1).toString("yyyyMMdd"));
+    policy.insert("effectiveFrom", start.toString("yyyyMMdd"));
+    policy.insert("effectiveTo", start.addYears(1).addDays(-1).toString("yyyyMMdd"));
     return true;
+}
+
+QDate DevServerInsuranceWords::coverStartsOn(const QDate &filed)
+{
+    const int weekday = filed.dayOfWeek();
+    const bool nextTuesday = weekday >= Qt::Tuesday && weekday <= Qt::Friday;
+    const int startDay = nextTuesday ? Qt::Tuesday : Qt::Friday;
+    // At least four days on: a Friday filing waits for the Tuesday after the weekend.
+    QDate start = filed.addDays(4);
+    while (start.dayOfWeek() != startDay)
+        start = start.addDays(1);
+    return start;
 }

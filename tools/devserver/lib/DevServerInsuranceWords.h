@@ -17,6 +17,7 @@
 //   insurance.applications();               // [{imei, phName, …, signature}, …]
 
 #include <QByteArrayList>
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -37,9 +38,13 @@ public:
 
     void setPolicy(const QString &imei, const QVariantMap &policy) { mPolicies.insert(imei, policy); }
     QVariantMap policy(const QString &imei) const { return mPolicies.value(imei); }
-    // The insurer accepts the watch's policy: valid (status 2) for a year from today. False when
-    // the watch has none.
+    // The insurer accepts the watch's policy: valid (status 2) for a year from the day its
+    // application was filed starts cover. False when the watch has none.
     bool approve(const QString &imei);
+    // Cover starts on a Tuesday or a Friday, as the application's confirmation tells the guardian:
+    // filed from Tuesday to Friday, on the next week's Tuesday; from Saturday to Monday, on the
+    // Friday that follows.
+    static QDate coverStartsOn(const QDate &filed);
     void refuseWith(const QString &message) { mRefusal = message; }
     void setSilent(bool silent) { mSilent = silent; }
     void setDropsLink(bool drops) { mDropsLink = drops; }

@@ -7,13 +7,38 @@
 #include "QZ_Timing.h"
 
 namespace {
-struct Kind {
+struct NoticeEvent {
+    int slot; // part of the id: one event of a kind a day
+    QTime at;
     const char *functionName;
     const char *content;
+    const char *address; // empty: not placed
+    double latitude;
+    double longitude;
 };
-const Kind kKinds[] = {{"安全区域", "小明离开了安全区域"}, {"低电提醒", "手表电量低于20%"},
-                       {"到校提醒", "小明已到达学校"},     {"离校提醒", "小明已离开学校"},
-                       {"SOS求救", "手表发出了SOS求救"}};
+const char kNoticeSchool[] = "深圳市福田区福中三路";
+const NoticeEvent kSchoolDayNotices[] = {
+    {1, QTime(7, 48), "到校提醒", "小明已到达学校", kNoticeSchool, 22.5431, 114.0580},
+    {2, QTime(16, 36), "离校提醒", "小明已离开学校", kNoticeSchool, 22.5431, 114.0580},
+    {3, QTime(16, 41), "安全区域", "小明离开了安全区域", "深圳市福田区福中路", 22.5447, 114.0561}};
+const NoticeEvent kLowBattery = {4, QTime(20, 18), "低电提醒", "手表电量低于20%", "", 0, 0};
+const NoticeEvent kWeekendSos = {5, QTime(15, 6), "SOS求救", "手表发出了SOS求救", "深圳市福田区莲花山公园", 22.5537, 114.0573};
+
+QVariantMap noticeOf(const QString &imei, const QDate &day, const NoticeEvent &event)
+{
+    const bool placed = event.address[0] != '\0';
+    return {{QStringLiteral("id"), int(day.toJulianDay() % 100000) * 10 + event.slot},
+            {QStringLiteral("imei"), imei},
+            {QStringLiteral("type"), 1},
+            {QStringLiteral("functionName"), QString::fromUtf8(event.functionName)},
+            {QStringLiteral("title"), QString::fromUtf8(event.functionName)},
+            {QStringLiteral("content"), QString::fromUtf8(event.content)},
+            {QStringLiteral("address"), QString::fromUtf8(event.address)},
+            {QStringLiteral("latitude"), placed ? event.latitude : 0.0},
+            {QStringLiteral("longitude"), placed ? event.longitude : 0.0},
+            // Milliseconds as the server writes them.
+            {QStringLiteral("operationTime"), QString::number(QDateTime(day, event.at).toMSecsSinceEpoch())}};
+}
 } // namespace
 
 DevServerMemberNotices::DevServerMemberNotices(DevServer &server, DevServerAccountWords &accounts)
@@ -22,26 +47,26 @@ DevServerMemberNotices::DevServerMemberNotices(DevServer &server, DevServerAccou
     connect(&server, &DevServer::frameLogged, this, &DevServerMemberNotices::frameLogged);
 }
 
-QList<QVariantMap> DevServerMemberNotices::noticesOf(const QString &imei, qint64 newestMsecs)
+QList<QVariantMap> DevServerMemberNotices::noticesOf(const QString &imei, const QDateTime &now)
 {
-    QList<QVariantMap> notices;
-    for (int n = 1; n <= kNoticeCount; ++n) {
-        const Kind &kind = kKinds[n % std::size(kKinds)];
-        const bool placed = n % 5 == 0;
-        notices.append({{QStringLiteral("id"), 70000 + n},
-                        {QStringLiteral("imei"), imei},
-                        {QStringLiteral("type"), 1},
-                        {QStringLiteral("functionName"), QString::fromUtf8(kind.functionName)},
-                        {QStringLiteral("title"), QString::fromUtf8(kind.functionName)},
-                        {QStringLiteral("content"), QString::fromUtf8(kind.content)},
-                        {QStringLiteral("address"), placed ? QStringLiteral("深圳市福田区福中路") : QString()},
-                        {QStringLiteral("latitude"), placed ? 22.5400 + n * 0.0002 : 0.0},
-                        {QStringLiteral("longitude"), placed ? 114.0560 + n * 0.0002 : 0.0},
-                        // Milliseconds as the server writes them, the oldest first.
-                        {QStringLiteral("operationTime"),
-                         QString::number(newestMsecs - qint64(kNoticeCount - n) * 60000 - n * 37)}});
+    // Walked back from today, newest first, then handed over oldest first as the watch sent them.
+    QList<QVariantMap> newestFirst;
+    for (QDate day = now.date(); newestFirst.size() < kNoticeCount; day = day.addDays(-1)) {
+        QList<const NoticeEvent *> events;
+        if (day.dayOfWeek() <= Qt::Friday) {
+            for (const NoticeEvent &event : kSchoolDayNotices)
+                events << &event;
+        } else if (day.dayOfWeek() == Qt::Saturday) {
+            events << &kWeekendSos;
+        }
+        // The watch runs flat every other evening.
+        if (day.toJulianDay() % 2 == 0)
+            events << &kLowBattery;
+        for (auto it = events.crbegin(); it != events.crend() && newestFirst.size() < kNoticeCount; ++it)
+            if (QDateTime(day, (*it)->at) < now)
+                newestFirst << noticeOf(imei, day, **it);
     }
-    return notices;
+    return {newestFirst.crbegin(), newestFirst.crend()};
 }
 
 void DevServerMemberNotices::frameLogged(int connectionId, bool incoming, const QByteArray &payload)
@@ -52,7 +77,7 @@ void DevServerMemberNotices::frameLogged(int connectionId, bool incoming, const 
         for (const DevServerWorld::Account &account : mServer.world().accounts()) {
             if (!mAccounts.connectionsOf(account.loginName).contains(connectionId) || account.imeis.isEmpty())
                 continue;
-            for (const QVariantMap &notice : noticesOf(account.imeis.first(), QZ_Clock::now().toMSecsSinceEpoch()))
+            for (const QVariantMap &notice : noticesOf(account.imeis.first(), QZ_Clock::now()))
                 mServer.pushTo(connectionId, DevServerLatestDataWords::memberNoticePush(notice));
             return;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QObject>
 #include <QVariantMap>
 
@@ -9,8 +10,10 @@ class DevServerAccountWords;
 
 // The notices a guardian's watches have for them: shortly after each login (ARE&0 to the phone)
 // the guardian's first watch sends its kNoticeCount notices as P_TRACKER_NOTICE_TO_MEMBER
-// pushes, a minute apart and every fifth one with the position it happened at. Their ids are
-// fixed, so a phone that already has them keeps one copy.
+// pushes: the newest of the child's week before now, a school day's arrival and leaving, the
+// walk out of the school's fence, a flat battery some evenings, and one SOS pressed at the park
+// on a weekend, those at a place with its position. An id is the event's day and kind, so a phone
+// that already has one keeps one copy.
 class DevServerMemberNotices : public QObject {
 public:
     static constexpr int kNoticeCount = 35;
@@ -18,7 +21,7 @@ public:
 
     DevServerMemberNotices(DevServer &server, DevServerAccountWords &accounts);
 
-    static QList<QVariantMap> noticesOf(const QString &imei, qint64 newestMsecs);
+    static QList<QVariantMap> noticesOf(const QString &imei, const QDateTime &now);
 
 private:
     void frameLogged(int connectionId, bool incoming, const QByteArray &payload);

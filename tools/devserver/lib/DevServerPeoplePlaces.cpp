@@ -3,10 +3,12 @@
 #include "DevServer.h"
 #include "DevServerFrame.h"
 #include "DevServerWire.h"
+#include "QZ_Clock.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFile>
+#include <QTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -132,11 +134,23 @@ void DevServerPeoplePlaces::loadHomeSchool(const QString &imei, const QString &w
         place(block.value("school").toMap(), 2);
     for (const QVariant &home : block.value("homes").toList())
         place(home.toMap(), 1);
-    // The event log: entries of earlier days, each at its time of day on the day it names.
+    // The event log: entries of school days (Monday to Friday) counted back from today, each at its
+    // time of day on the day it names; one of today only once its time has come.
+    const QDateTime now = QZ_Clock::now();
     for (const QVariant &item : block.value("alertLogs").toList()) {
         QVariantMap entry = item.toMap();
-        const QDate day = QDate::currentDate().addDays(-entry.take("daysAgo").toInt());
-        entry.insert("tldTime", day.toString(QStringLiteral("yyyyMMdd")) + entry.take("time").toString());
+        QDate day = now.date();
+        while (day.dayOfWeek() > Qt::Friday)
+            day = day.addDays(-1);
+        for (int back = entry.take("schoolDaysAgo").toInt(); back > 0; --back) {
+            do
+                day = day.addDays(-1);
+            while (day.dayOfWeek() > Qt::Friday);
+        }
+        const QString time = entry.take("time").toString();
+        if (QDateTime(day, QTime::fromString(time, QStringLiteral("HHmmss"))) > now)
+            continue;
+        entry.insert("tldTime", day.toString(QStringLiteral("yyyyMMdd")) + time);
         entry.insert("wearerId", wearerId);
         mAlertLogs[peopleKeyOf(wearerId)] << entry;
     }

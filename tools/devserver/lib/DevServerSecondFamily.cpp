@@ -3,6 +3,7 @@
 
 #include "DevServerCertificates.h"
 #include "DevServerPageStyle.h"
+#include "QZ_Clock.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -138,7 +139,10 @@ void DevServerSecondFamily::serveWorld(const QJsonObject &section)
     for (auto it = sets.begin(); it != sets.end(); ++it)
         mAntiAddiction.insert(it.key(), it.value().toObject());
     mHabits = section.value(QStringLiteral("habits")).toArray();
-    mMessages = section.value(QStringLiteral("messages")).toObject();
+    mMessages.clear();
+    const QJsonObject messages = section.value(QStringLiteral("messages")).toObject();
+    for (auto it = messages.begin(); it != messages.end(); ++it)
+        mMessages.insert(it.key(), DevServerDeviceMessages(it.value().toObject()));
     mUsage = section.value(QStringLiteral("usage")).toObject();
     mDayRecords = section.value(QStringLiteral("dayRecords")).toArray();
     mDeviceHabits.clear();
@@ -491,7 +495,7 @@ QByteArray DevServerSecondFamily::messagesPage(const QJsonObject &info) const
     const int end = info.value(QStringLiteral("maxResults")).toInt(-1);
     if (first < 0 || end < first)
         return failure(kErrorBadRequest, QStringLiteral("the page's bounds are not valid"));
-    const QJsonArray messages = mMessages.value(imei).toArray();
+    const QJsonArray messages = mMessages.value(imei).newestFirst(QZ_Clock::now());
     QJsonArray page;
     for (int i = qMax(0, first > 0 ? first - 1 : 0); i < qMin(end, int(messages.size())); ++i)
         page.append(messages.at(i));
@@ -506,14 +510,37 @@ QByteArray DevServerSecondFamily::weekUsage(const QJsonObject &info) const
         return failure(2, QStringLiteral("设备不存在"));
     if (!day.isValid())
         return failure(kErrorBadRequest, QStringLiteral("\"queryDate\" is no date"));
+    const QDateTime now = QZ_Clock::now();
     QJsonArray totals;
     for (const QJsonValue &usage : mUsage.value(imei).toArray()) {
         const QJsonObject entry = usage.toObject();
-        totals.append(QJsonObject{
-            {"createDate", day.addDays(-entry.value(QStringLiteral("daysAgo")).toInt()).toString(QStringLiteral("yyyy-MM-dd"))},
-            {"total", entry.value(QStringLiteral("total"))}});
+        const QDate date = day.addDays(-entry.value(QStringLiteral("daysAgo")).toInt());
+        // Nobody used the toy in the days to come; today counts the minutes of its uses so far.
+        if (date > now.date())
+            continue;
+        QJsonValue total = entry.value(QStringLiteral("total"));
+        if (date == now.date()) {
+            qint64 seconds = 0;
+            for (const auto &[start, end] : usesOn(date, now))
+                seconds += end.toSecsSinceEpoch() - start.toSecsSinceEpoch();
+            total = int(seconds / 60);
+        }
+        totals.append(QJsonObject{{"createDate", date.toString(QStringLiteral("yyyy-MM-dd"))}, {"total", total}});
     }
     return json({{"error", 0}, {"msg", ""}, {"data", totals}});
+}
+
+QList<QPair<QDateTime, QDateTime>> DevServerSecondFamily::usesOn(const QDate &day, const QDateTime &now) const
+{
+    QList<QPair<QDateTime, QDateTime>> uses;
+    for (const QJsonValue &use : mDayRecords) {
+        const QJsonObject entry = use.toObject();
+        const QDateTime start(day, QTime::fromString(entry.value(QStringLiteral("start")).toString(), QStringLiteral("HH:mm:ss")));
+        const QDateTime end(day, QTime::fromString(entry.value(QStringLiteral("end")).toString(), QStringLiteral("HH:mm:ss")));
+        if (end <= now)
+            uses.append({start, end});
+    }
+    return uses;
 }
 
 QByteArray DevServerSecondFamily::dayRecords(const QJsonObject &info) const
@@ -524,15 +551,19 @@ QByteArray DevServerSecondFamily::dayRecords(const QJsonObject &info) const
         return failure(2, QStringLiteral("设备不存在"));
     if (!day.isValid())
         return failure(kErrorBadRequest, QStringLiteral("\"queryDate\" is no date"));
-    const auto secondsAt = [&day](const QJsonValue &clock) {
-        return QDateTime(day, QTime::fromString(clock.toString(), QStringLiteral("HH:mm:ss"))).toSecsSinceEpoch();
-    };
     QJsonArray records;
     for (const QJsonValue &use : mDayRecords) {
         const QJsonObject entry = use.toObject();
+        const QDateTime end(day, QTime::fromString(entry.value(QStringLiteral("end")).toString(), QStringLiteral("HH:mm:ss")));
+        // A use still to come today is no record yet.
+        if (end > QZ_Clock::now())
+            continue;
+        const qint64 startSeconds =
+            QDateTime(day, QTime::fromString(entry.value(QStringLiteral("start")).toString(), QStringLiteral("HH:mm:ss")))
+                .toSecsSinceEpoch();
         // Start times as numbers, end times as digits, as the service mixes them.
-        records.append(QJsonObject{{"startTime", secondsAt(entry.value(QStringLiteral("start")))},
-                                   {"endTime", QString::number(secondsAt(entry.value(QStringLiteral("end"))))},
+        records.append(QJsonObject{{"startTime", startSeconds},
+                                   {"endTime", QString::number(end.toSecsSinceEpoch())},
                                    {"functionName", entry.value(QStringLiteral("functionName"))},
                                    {"title", entry.value(QStringLiteral("title"))}});
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "DevServerDeviceMessages.h"
+
 #include <QAbstractHttpServer>
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QHostAddress>
 #include <QJsonArray>
@@ -37,10 +40,12 @@
 //
 // Operation 10 pages a device's messages, newest first ("firstResult" to "maxResults", each page
 // after the first opening with the previous page's last message again, as a service whose list
-// moved meanwhile would); operation 22 answers the day totals of the week ending "queryDate" (and
-// whatever else the world dates near it), operation 23 the day's records, the same uses every day:
+// moved meanwhile would), the child's days up to now (DevServerDeviceMessages tells the form); operation 22 answers the day totals of the week ending "queryDate" (and
+// whatever else the world dates near it; today's total is the minutes of today's uses so far, and
+// no day after today has one), operation 23 the day's records, the same uses every day, those
+// that had ended by now:
 //
-//   {"messages": {"<imei>": [{"id", "startTime", "lastUpdatedTime", "message"}, ...]},
+//   {"messages": {"<imei>": {"who", "count", "schoolDay": [{"time", "text"}, ...], "restDay": [...]}},
 //    "usage": {"<imei>": [{"daysAgo", "total"}, ...]},
 //    "dayRecords": [{"start": "HH:mm:ss", "end", "functionName", "title"}, ...]}
 //
@@ -168,6 +173,8 @@ private:
     QByteArray messagesPage(const QJsonObject &info) const;
     QByteArray weekUsage(const QJsonObject &info) const;
     QByteArray dayRecords(const QJsonObject &info) const;
+    // The day's uses that had ended by now, start and end.
+    QList<QPair<QDateTime, QDateTime>> usesOn(const QDate &day, const QDateTime &now) const;
     bool isAdminRelation(const QString &imei, const QString &relationshipId) const;
     QByteArray requestChat(const QJsonObject &info);
     QByteArray setChatPassword(const QJsonObject &info);
@@ -208,7 +215,7 @@ private:
     QList<Push> mOutbox;
     int mNextRelationId = 5001;
     QHash<QString, QJsonObject> mAntiAddiction;
-    QJsonObject mMessages;
+    QHash<QString, DevServerDeviceMessages> mMessages;
     QJsonObject mUsage;
     QJsonArray mDayRecords;
     QJsonArray mHabits;

@@ -37,7 +37,11 @@ QList<MaSStory> storiesOf(const QJsonObject &album, quint32 albumID)
         MaSStory story;
         story.uID = albumID * 1000 + quint32(index);
         story.strName = title.arg(index);
-        story.uSeconds = quint32(120 + index % 90);
+        // Episodes of two and a half to eight and a half minutes, spread as recordings are: the id
+        // scrambled (a multiplicative hash, its high bits folded in), so neighbours keep no step.
+        quint32 scrambled = story.uID * 2654435761u;
+        scrambled ^= scrambled >> 16;
+        story.uSeconds = 150 + scrambled % 361u;
         const QString audio = QStringLiteral("{audio}/ReroZoduPicAudio/guide/audio/%1").arg(story.uID);
         QList<MaSRFile> files{resource(audio + QStringLiteral("-low.mp3"), quint32(400000 + index * 1000))};
         if (index % 2 == 0)
