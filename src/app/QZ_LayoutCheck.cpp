@@ -16,9 +16,9 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegion>
 #include <QScroller>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -277,7 +277,14 @@ void checkBandBelow(const QWidget *widget, const QList<QWidget *> &laidOut, cons
 {
     if (reachesHiddenContent(widget) || insideOverlay(widget, window))
         return;
+    // A screen, or the window: a pin's or a row's picture over its caption is no band.
+    if (widget->width() < window->width() - kSliverPx || widget->height() < window->height() / 2)
+        return;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
     for (const QWidget *child : laidOut) {
+        // A scroll area keeps its margins round its viewport for what it shows there (a footer).
+        if (area && area->viewport() == child)
+            continue;
         const QRect rect = child->geometry();
         if (rect.left() > kSliverPx || rect.right() < widget->width() - 1 - kSliverPx || rect.height() < widget->height() * kFillingShare)
             continue;
@@ -285,10 +292,17 @@ void checkBandBelow(const QWidget *widget, const QList<QWidget *> &laidOut, cons
         if (band <= kSliverPx || band > kBarBandPx)
             continue;
         const QRect strip(0, rect.bottom() + 1, widget->width(), band);
-        QRegion open(strip);
-        for (const QWidget *other : laidOut)
-            open -= other->geometry();
-        if (open.boundingRect().height() <= kSliverPx)
+        // A band that holds something (a button on the page's foot) is a footer, laid out so.
+        const bool holdsSomething = std::any_of(laidOut.cbegin(), laidOut.cend(), [&](const QWidget *other) {
+            return other != child && other->geometry().intersects(strip);
+        });
+        if (holdsSomething)
+            continue;
+        // Only a band in sight: nothing laid over it from elsewhere in the window (a screen
+        // presented over this one, a sheet).
+        const QPoint middle = widget->mapTo(window, strip.center());
+        const QWidget *shown = window->childAt(middle);
+        if ((shown ? shown : window) != widget)
             continue;
         findings << Finding{Kind::BandBelow,
                             describe(child) + QStringLiteral(" leaves %1 px of ").arg(band) + describe(widget)
