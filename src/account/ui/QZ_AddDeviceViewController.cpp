@@ -151,8 +151,8 @@ void QZ_AddDeviceViewController::buildViews()
                                  "QPushButton#mGetVerifyBtn:disabled { background: #b5b5b5; }"
                                  "QLineEdit#mNicknameField:!read-only { border: 1px solid rgb(204, 204, 204); border-radius: 4px;"
                                  " padding: 4px 6px; background: white; }"
-                                 "QPushButton#mOpenCamera { color: %1; background: white; border: 1px solid %1; border-radius: 14px;"
-                                 " padding: 5px 12px; }"
+                                 "QPushButton#mOpenCamera { color: %1; background: white; border: 1px solid %1; border-radius: 12px;"
+                                 " padding: 4px 12px; }"
                                  "QPushButton#mGenderSelectBtn, QPushButton#mBirthdaySelectBtn,"
                                  " QPushButton#mRelationSelectBtn { border: none; text-align: left; color: #474747; padding-left: 2px; }")
                       .arg(QZ_ViewStyle::accentColor().name()));
@@ -331,6 +331,7 @@ void QZ_AddDeviceViewController::initHeadPartViewContent()
     // The style sheet frames the name while it can be typed in: polished again, it reads the change.
     mNicknameField->style()->unpolish(mNicknameField);
     mNicknameField->style()->polish(mNicknameField);
+    mNicknameField->updateGeometry();
     mGetQrcodeBtn->setVisible(viewing);
     mGetQrcodeBtn->setText(localized("生成二维码"));
     mNameTitleLabel->setText(localized("名称"));

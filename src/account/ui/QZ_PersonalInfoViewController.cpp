@@ -154,6 +154,7 @@ void QZ_PersonalInfoViewController::setFieldsEditable(bool editable)
         // The style sheet underlines a field that can be typed in: polished again, it reads the change.
         field->style()->unpolish(field);
         field->style()->polish(field);
+        field->updateGeometry();
     }
 }
 
