@@ -20,7 +20,7 @@ class QZ_RX27MsgViewController : public QZ_BaseHttpViewController {
 public:
     static constexpr int kPullPoints = 50;
     // The hint bar under the list: its text with room above and below.
-    static constexpr int kHintHeight = 24;
+    static constexpr int kHintHeight = 20;
 
     explicit QZ_RX27MsgViewController(QWidget *parent = nullptr);
 
