@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPropertyAnimation>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,16 +37,101 @@ QString guardianText(const QString &chinese, const QString &english)
 
 QImage portraitPicture()
 {
-    QImage picture(480, 480, QImage::Format_RGB32);
-    picture.fill(QColor(250, 214, 165));
+    // A boy in a park on a sunny day, taken at arm's length: the light from the upper left, the
+    // trees behind him out of focus.
+    constexpr int kSide = 480;
+    QImage picture(kSide, kSide, QImage::Format_RGB32);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(90, 60, 40));
-    painter.drawEllipse(QRect(120, 60, 240, 200));
-    painter.setBrush(QColor(255, 228, 196));
-    painter.drawEllipse(QRect(150, 110, 180, 200));
-    painter.setBrush(QColor(70, 130, 180));
-    painter.drawRect(QRect(100, 330, 280, 150));
+    painter.setPen(Qt::NoPen);
+    QLinearGradient sky(0, 0, 0, kSide);
+    sky.setColorAt(0, QColor(150, 196, 232));
+    sky.setColorAt(0.45, QColor(196, 224, 236));
+    sky.setColorAt(0.55, QColor(112, 158, 92));
+    sky.setColorAt(1, QColor(72, 118, 60));
+    painter.fillRect(picture.rect(), sky);
+    // The foliage behind, blurred: soft discs of greens and sunlit yellow-greens.
+    const struct { int x, y, r; QColor colour; } leaves[] = {
+        {40, 170, 90, QColor(86, 140, 70)},   {150, 120, 70, QColor(120, 168, 84)}, {430, 150, 100, QColor(78, 128, 64)},
+        {330, 90, 60, QColor(140, 184, 96)},  {20, 330, 80, QColor(98, 150, 74)},   {460, 320, 90, QColor(92, 142, 70)},
+        {250, 60, 40, QColor(170, 200, 120)}, {400, 40, 50, QColor(160, 196, 112)}, {90, 60, 45, QColor(176, 206, 128)}};
+    for (const auto &leaf : leaves) {
+        QRadialGradient blur(leaf.x, leaf.y, leaf.r);
+        blur.setColorAt(0, leaf.colour);
+        QColor edge = leaf.colour;
+        edge.setAlpha(0);
+        blur.setColorAt(1, edge);
+        painter.setBrush(blur);
+        painter.drawEllipse(QPoint(leaf.x, leaf.y), leaf.r, leaf.r);
+    }
+    // His T-shirt and shoulders.
+    QLinearGradient shirt(0, 360, 0, kSide);
+    shirt.setColorAt(0, QColor(226, 78, 60));
+    shirt.setColorAt(1, QColor(170, 44, 36));
+    painter.setBrush(shirt);
+    QPainterPath body;
+    body.moveTo(70, kSide);
+    body.cubicTo(80, 400, 150, 372, 240, 368);
+    body.cubicTo(330, 372, 400, 400, 410, kSide);
+    body.closeSubpath();
+    painter.drawPath(body);
+    // The neck in the face's shadow.
+    painter.setBrush(QColor(214, 160, 124));
+    painter.drawRoundedRect(QRect(205, 300, 70, 80), 20, 20);
+    painter.setBrush(QColor(246, 244, 240));
+    painter.drawChord(QRect(196, 350, 88, 44), 180 * 16, 180 * 16);
+    // The face, lit from the upper left.
+    QRadialGradient skin(215, 215, 150);
+    skin.setColorAt(0, QColor(252, 218, 188));
+    skin.setColorAt(0.7, QColor(236, 188, 152));
+    skin.setColorAt(1, QColor(208, 152, 118));
+    painter.setBrush(skin);
+    painter.drawEllipse(QRect(150, 130, 180, 205));
+    painter.setBrush(QColor(230, 176, 140));
+    painter.drawEllipse(QRect(138, 215, 26, 44));
+    painter.drawEllipse(QRect(316, 215, 26, 44));
+    // Short black hair with a sheen.
+    QLinearGradient hair(160, 100, 320, 200);
+    hair.setColorAt(0, QColor(58, 46, 40));
+    hair.setColorAt(0.4, QColor(30, 24, 22));
+    hair.setColorAt(1, QColor(18, 14, 14));
+    painter.setBrush(hair);
+    QPainterPath fringe;
+    fringe.moveTo(146, 230);
+    fringe.cubicTo(130, 110, 220, 88, 262, 96);
+    fringe.cubicTo(330, 104, 356, 160, 334, 232);
+    fringe.cubicTo(322, 190, 300, 170, 270, 176);
+    fringe.cubicTo(240, 186, 200, 170, 184, 160);
+    fringe.cubicTo(170, 176, 158, 200, 146, 230);
+    painter.drawPath(fringe);
+    // Eyes, brows, nose and a smile.
+    painter.setBrush(QColor(40, 30, 26));
+    painter.drawEllipse(QRect(192, 232, 22, 16));
+    painter.drawEllipse(QRect(266, 232, 22, 16));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QRect(199, 235, 6, 5));
+    painter.drawEllipse(QRect(273, 235, 6, 5));
+    painter.setPen(QPen(QColor(52, 40, 34), 5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRect(186, 214, 36, 16), 30 * 16, 120 * 16);
+    painter.drawArc(QRect(258, 214, 36, 16), 30 * 16, 120 * 16);
+    painter.setPen(QPen(QColor(200, 140, 110), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRect(230, 250, 20, 30), 200 * 16, 140 * 16);
+    painter.setPen(QPen(QColor(176, 72, 64), 5, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRect(212, 270, 56, 30), 200 * 16, 140 * 16);
+    painter.setPen(Qt::NoPen);
+    for (const QPoint cheek : {QPoint(188, 274), QPoint(292, 274)}) {
+        QRadialGradient blush(cheek, 22);
+        blush.setColorAt(0, QColor(240, 140, 130, 110));
+        blush.setColorAt(1, QColor(240, 140, 130, 0));
+        painter.setBrush(blush);
+        painter.drawEllipse(cheek, 22, 22);
+    }
+    // A lens's fall-off at the corners.
+    QRadialGradient vignette(kSide / 2, kSide / 2, kSide * 0.75);
+    vignette.setColorAt(0.6, QColor(0, 0, 0, 0));
+    vignette.setColorAt(1, QColor(0, 0, 0, 90));
+    painter.setBrush(vignette);
+    painter.drawRect(picture.rect());
     return picture;
 }
 

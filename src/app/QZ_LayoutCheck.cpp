@@ -11,12 +11,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPushButton>
 #include <QScroller>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -30,6 +32,10 @@ using Kind = QZ_LayoutCheck::Kind;
 constexpr qreal kSliverPx = 2;
 // A toast this faint is on its way out and no longer read.
 constexpr qreal kReadableOpacity = 0.1;
+// A view this much of its parent's height is meant to fill it; a band under it no taller than a
+// bar is a height figured for a bar that is not there.
+constexpr qreal kFillingShare = 0.75;
+constexpr int kBarBandPx = 64;
 
 QString describe(const QWidget *widget)
 {
@@ -128,11 +134,22 @@ QSizeF neededTextSize(const QLabel *label, const QRectF &box)
     return QFontMetricsF(label->font()).boundingRect(box, flags, label->text()).size();
 }
 
+// Text set in type smaller than a reader's eye takes in at arm's length.
+void checkTextSize(const QWidget *widget, const QWidget *window, QList<Finding> &findings)
+{
+    const int pixels = QFontInfo(widget->font()).pixelSize();
+    if (pixels < QZ_LayoutCheck::kReadablePixels)
+        findings << Finding{Kind::SmallText, describe(widget) + QStringLiteral(" in %1 px").arg(pixels), rectInWindow(widget, window)};
+}
+
 void checkLabel(const QLabel *label, const QWidget *window, QList<Finding> &findings)
 {
     if (label->textFormat() != Qt::PlainText)
         findings << Finding{Kind::ReadsMarkup, describe(label), rectInWindow(label, window)};
-    if (label->text().isEmpty() || label->property(QZ_LayoutIntent::kElidesProperty).toBool())
+    if (label->text().isEmpty())
+        return;
+    checkTextSize(label, window, findings);
+    if (label->property(QZ_LayoutIntent::kElidesProperty).toBool())
         return;
     const int margin = label->margin();
     const QRectF box = QRectF(label->contentsRect()).adjusted(margin, margin, -margin, -margin);
@@ -155,6 +172,7 @@ void checkButton(const QPushButton *button, const QWidget *window, QList<Finding
 {
     if (button->text().isEmpty())
         return;
+    checkTextSize(button, window, findings);
     qreal needed = QFontMetricsF(button->font()).horizontalAdvance(button->text());
     if (!button->icon().isNull())
         needed += button->iconSize().width();
@@ -250,6 +268,47 @@ bool checkReach(const QWidget *widget, const QList<QWidget *> &laidOut, const QW
         }
     }
     return false;
+}
+
+// A view across the whole width and most of the height of its parent that stops short of the
+// bottom by a band no taller than a bar, the parent's backdrop showing in the band: its height was
+// figured for a bar that is not there.
+void checkBandBelow(const QWidget *widget, const QList<QWidget *> &laidOut, const QWidget *window, QList<Finding> &findings)
+{
+    if (reachesHiddenContent(widget) || insideOverlay(widget, window))
+        return;
+    // A screen, or the window: a pin's or a row's picture over its caption is no band.
+    if (widget->width() < window->width() - kSliverPx || widget->height() < window->height() / 2)
+        return;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(widget);
+    for (const QWidget *child : laidOut) {
+        // A scroll area keeps its margins round its viewport for what it shows there (a footer).
+        if (area && area->viewport() == child)
+            continue;
+        const QRect rect = child->geometry();
+        if (rect.left() > kSliverPx || rect.right() < widget->width() - 1 - kSliverPx || rect.height() < widget->height() * kFillingShare)
+            continue;
+        const int band = widget->height() - 1 - rect.bottom();
+        if (band <= kSliverPx || band > kBarBandPx)
+            continue;
+        const QRect strip(0, rect.bottom() + 1, widget->width(), band);
+        // A band that holds something (a button on the page's foot) is a footer, laid out so.
+        const bool holdsSomething = std::any_of(laidOut.cbegin(), laidOut.cend(), [&](const QWidget *other) {
+            return other != child && other->geometry().intersects(strip);
+        });
+        if (holdsSomething)
+            continue;
+        // Only a band in sight: nothing laid over it from elsewhere in the window (a screen
+        // presented over this one, a sheet).
+        const QPoint middle = widget->mapTo(window, strip.center());
+        const QWidget *shown = window->childAt(middle);
+        if ((shown ? shown : window) != widget)
+            continue;
+        findings << Finding{Kind::BandBelow,
+                            describe(child) + QStringLiteral(" leaves %1 px of ").arg(band) + describe(widget)
+                                + QStringLiteral(" under it"),
+                            QRect(widget->mapTo(window, strip.topLeft()), strip.size())};
+    }
 }
 
 // The rectangle, in the widget's own coordinates, that its text takes; empty for a widget with no
@@ -354,6 +413,7 @@ void walk(const QWidget *widget, const QWidget *window, const QRect &clip, const
     }
     // Content out of reach is one fault: the text inside it is not reported again.
     const bool outOfReach = checkReach(widget, laidOut, window, findings);
+    checkBandBelow(widget, laidOut, window, findings);
     const QRect everywhere(QPoint(-100000, -100000), QPoint(100000, 100000));
     const QRect childFixedClip = reachesHiddenContent(widget) || outOfReach ? everywhere : own.intersected(fixedClip);
     for (QWidget *child : std::as_const(shown))
@@ -422,6 +482,10 @@ QString QZ_LayoutCheck::kindName(Kind kind)
         return QStringLiteral("reads markup");
     case Kind::CannotScroll:
         return QStringLiteral("cannot scroll");
+    case Kind::BandBelow:
+        return QStringLiteral("band below");
+    case Kind::SmallText:
+        return QStringLiteral("small text");
     }
     return {};
 }
@@ -452,6 +516,7 @@ QList<QZ_LayoutCheck::Finding> QZ_LayoutCheck::check(QWidget *window)
         walk(child, window, everywhere, everywhere, false, findings);
     }
     checkSiblings(laidOut, window, findings);
+    checkBandBelow(window, laidOut, window, findings);
     checkToasts(window, findings);
     return findings;
 }

@@ -98,6 +98,11 @@ private slots:
         QVERIFY(chat->rect().contains(chat->messageList()->geometry()));
         QVERIFY(chat->textField()->isVisible() && chat->sendButton()->isVisible());
         QVERIFY(chat->messageList()->geometry().bottom() < chat->textField()->mapTo(chat, QPoint(0, 0)).y());
+        // The field is drawn as the voice chat's text field is: a light grey rounded frame on
+        // white, not the desktop's line edit.
+        const QImage field = chat->textField()->grab().toImage();
+        QCOMPARE(field.pixelColor(0, field.height() / 2).rgb(), QColor(0xc8, 0xcc, 0xd2).rgb());
+        QCOMPARE(field.pixelColor(field.width() / 2, 1).rgb(), QColor(Qt::white).rgb());
     }
 
     void sendsWhatIsTyped_data()

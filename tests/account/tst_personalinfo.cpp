@@ -4,6 +4,8 @@
 #include "QZ_ModifyTeleNumViewController.h"
 #include "QZ_PersonalInfoViewController.h"
 #include "QZ_Timing.h"
+#include "QZ_ViewStyle.h"
+#include "WindowInput.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -74,7 +76,43 @@ class TstPersonalInfo : public QObject {
         return qobject_cast<QZ_ModifyTeleNumViewController *>(mWorld.top());
     }
 
+    // The field's foot as drawn: true when a line of the accent colour runs under its text.
+    static bool underlined(QLineEdit *field)
+    {
+        const QImage drawn = field->grab().toImage();
+        const QColor accent = QZ_ViewStyle::accentColor();
+        for (int y = drawn.height() - 3; y < drawn.height(); ++y) {
+            if (drawn.pixelColor(drawn.width() / 2, y).rgb() == accent.rgb())
+                return true;
+        }
+        return false;
+    }
+
 private slots:
+    // Edit mode shows what can be typed in (the nickname and the e-mail address, underlined in
+    // the accent colour) apart from what cannot (the user name, the QQ number), which view mode
+    // shows alike.
+    void editModeUnderlinesWhatCanBeTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("typed");
+        QTest::newRow("nickname") << QStringLiteral("mNickTF") << true;
+        QTest::newRow("e-mail") << QStringLiteral("mEmailTF") << true;
+        QTest::newRow("user name") << QStringLiteral("mUserNameTF") << false;
+        QTest::newRow("QQ number") << QStringLiteral("mQQNumTF") << false;
+    }
+    void editModeUnderlinesWhatCanBeTyped()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, typed);
+        open();
+        QLineEdit *shown = field(name.toLatin1().constData());
+        QVERIFY(!underlined(shown));
+        WindowInput::tap(editButton());
+        QVERIFY(!shown->isReadOnly() == typed);
+        QCOMPARE(underlined(shown), typed);
+    }
+
     void initTestCase() { QVERIFY(mWorld.start()); }
     void cleanup() { mWorld.tearDown(); }
 

@@ -5,7 +5,9 @@
 #include "QZ_GuardianRelationSection.h"
 #include "QZ_SocketWearer.h"
 #include "WatchProfileFixture.h"
+#include "WindowInput.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -143,6 +145,35 @@ private slots:
                  qPrintable(QStringLiteral("field %1, button %2").arg(field->height()).arg(button->height())));
         const int textStart = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
         QVERIFY2(textStart >= 8, qPrintable(QString::number(textStart)));
+    }
+
+    // View mode shows the guardian's portrait in its colours, not greyed like a button switched
+    // off; edit mode frames the name, as every field the guardian types in, and gives "拍照" room.
+    void portraitInColoursAndNameFramedInEdits()
+    {
+        QVERIFY(f.open(QZ_AddDeviceViewController::View, WatchProfileFixture::kVq71));
+        QPushButton *portrait = f.screen->guardianSection()->portraitButton();
+        QVERIFY(portrait->isVisible() && !portrait->isEnabled());
+        const QImage drawn = portrait->grab().toImage();
+        int mostSaturated = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                mostSaturated = qMax(mostSaturated, drawn.pixelColor(x, y).hsvSaturation());
+        QVERIFY2(mostSaturated > 80, qPrintable(QStringLiteral("saturation %1 at most").arg(mostSaturated)));
+
+        const auto frameAtLeftEdge = [this] {
+            const QImage name = f.child("mNicknameField")->grab().toImage();
+            const QColor edge = name.pixelColor(0, name.height() / 2);
+            return edge.alpha() == 255 && edge.lightness() < 230;
+        };
+        QVERIFY(!frameAtLeftEdge());
+        WindowInput::tap(f.screen->rightBarItems().value(0));
+        QCOMPARE(f.screen->mShowType(), int(QZ_AddDeviceViewController::Edit));
+        QVERIFY(frameAtLeftEdge());
+        auto *camera = f.child<QPushButton>("mOpenCamera");
+        QVERIFY(camera->isVisible());
+        const int text = QFontMetrics(camera->font()).horizontalAdvance(camera->text());
+        QVERIFY2(camera->width() >= text + 16, qPrintable(QStringLiteral("%1 px for %2 px of text").arg(camera->width()).arg(text)));
     }
 
     void emptyCodeIsRefusedBeforeSending()

@@ -192,6 +192,22 @@ class TstLayoutCheck : public QObject {
             rows->setParent(list);
             rows->move(0, -200);
             rows->show();
+        } else if (fixture.startsWith("map ")) {
+            // A screen under a 44-point bar, its map figured one way or another.
+            QWidget *screen = box(window, QRect(0, 44, 375, 623));
+            const int mapHeight = fixture == "map 20 px short of its screen's bottom" || fixture == "map over a bar at its screen's foot"
+                                      ? 603
+                                      : fixture == "map half its screen's height" ? 300 : 623;
+            box(screen, QRect(0, 0, 375, mapHeight));
+            if (fixture == "map over a bar at its screen's foot")
+                box(screen, QRect(0, 603, 375, 20));
+        } else if (fixture == "caption in 9 px type" || fixture == "caption in 11 px type") {
+            label(window, "设为管理员", QRect(20, 100, 100, 20))->setFont(QZ_ViewStyle::systemFont(fixture.contains("9") ? 9 : 11));
+        } else if (fixture == "button in 9 px type") {
+            auto *button = new QPushButton("解绑", window);
+            button->setFont(QZ_ViewStyle::systemFont(9));
+            button->setGeometry(20, 100, 60, 40);
+            button->show();
         } else if (fixture == "two toasts") {
             toast(window, "密码已重置", QPoint(130, 300), 1.0);
             toast(window, "登录成功", QPoint(130, 560), 1.0);
@@ -259,6 +275,13 @@ private slots:
         row("backdrop larger than its bar", {});
         row("ten rows a scroller moves", {});
         row("ten rows under their own drag", {});
+        row("map 20 px short of its screen's bottom", {"band below"});
+        row("map down to its screen's bottom", {});
+        row("map over a bar at its screen's foot", {});
+        row("map half its screen's height", {});
+        row("caption in 9 px type", {"small text"});
+        row("caption in 11 px type", {});
+        row("button in 9 px type", {"small text"});
         row("two toasts", {"two toasts"});
         row("new toast over one faded out", {});
         row("toast over an alert", {"toast over an alert"});

@@ -13,6 +13,7 @@
 #include "QZ_Localizable.h"
 #include "QZ_LocationScreens.h"
 #include "QZ_NavigationController.h"
+#include "QZ_PlacePickerState.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SettingsScreens.h"
 #include "QZ_VoiceManagerment.h"
@@ -95,6 +96,9 @@ class TstScreenLayout : public QObject {
             {"QZ_IssuranceViewController", kVq18w, {}},
             {"QZ_AddIssuranceViewController", kVq18w, programme},
             {"QZ_AreaAlertViewController", kVq71, {}},
+            {"QZ_ArrivalMarkLocationViewController", kVq71, {{"state", int(QZ_PlacePickerState::SavedPlace)}}},
+            {"QZ_ArrivalMarkLocationViewController", kVq71, {{"state", int(QZ_PlacePickerState::ShowPushPosition)}}},
+            {"QZ_WiFiLocModifyViewController", kVq71, {}},
             {"QZ_RelationManageViewController", kVq71, {}},
         };
     }

@@ -152,14 +152,16 @@ private slots:
         QVERIFY(!alerts().contains("升级成功，由于手机功能限制，请重启手机蓝牙开关以确保蓝牙功能使用正常！"));
     }
 
-    // Each entry starts with the instant it was written, in UTC with the offset written out, and
-    // "--" before its text.
-    void entriesAreStampedWithTheInstantInUtc()
+    // Each entry starts with the time it was written on the phone's clock, in whatever zone the
+    // phone is, and "--" before its text.
+    void entriesAreStampedWithThePhonesClockTime()
     {
         open();
-        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 12), QTime(15, 38, 39), QTimeZone::utc()));
+        const QDateTime instant(QDate(2026, 12, 12), QTime(15, 38, 39), QTimeZone::utc());
+        QZ_Clock::setFixedNow(instant);
         WindowInput::tap(mPage->upgradeButton());
-        QCOMPARE(mPage->infoTextView()->toPlainText().split('\n').first(), "2026-12-12 15:38:39 +0000--开始升级");
+        QCOMPARE(mPage->infoTextView()->toPlainText().split('\n').first(),
+                 instant.toLocalTime().toString("yyyy-MM-dd HH:mm:ss") + "--开始升级");
     }
 
     void errorWithoutTextChangesNothing()

@@ -3,6 +3,8 @@
 #include "QZ_RelationManageViewController.h"
 #include "QZ_Timing.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -85,6 +87,12 @@ private slots:
         QCOMPARE(screen->cellForRow(0)->mLeftView()->x(), 0);
         QCOMPARE(screen->cellForRow(0)->mMiddelView()->x(), QZ_RelationManageCell::kColumnWidth);
         QCOMPARE(screen->cellForRow(0)->mMiddelView()->geometry().right() + 1, screen->cellForRow(0)->mRightView()->x());
+        // The columns' captions ("设为管理员", "解绑") read whole on one line, in type of 11 px at least.
+        for (const QLabel *caption : {screen->cellForRow(0)->mLeftTitleLabel(), screen->cellForRow(0)->rightTitleLabel()}) {
+            QVERIFY2(QFontInfo(caption->font()).pixelSize() >= 11,
+                     qPrintable(caption->text() + QStringLiteral(" in %1 px").arg(QFontInfo(caption->font()).pixelSize())));
+            QVERIFY2(QFontMetrics(caption->font()).horizontalAdvance(caption->text()) <= caption->width(), qPrintable(caption->text()));
+        }
         tapEdit(); // now "完成"
         QVERIFY(!screen->mIsEditing());
         QVERIFY(!screen->cellForRow(0)->mUnbindBtn()->isVisible());

@@ -87,7 +87,8 @@ private slots:
         QCOMPARE(screen->mAlertAreaInfo()->text(), QStringLiteral("电子栅栏已设定"));
         QCOMPARE(screen->editBtn()->text(), QStringLiteral("编辑"));
         QCOMPARE(screen->mDrawView()->geometry(), map->geometry());
-        QCOMPARE(QZ_KeyWindow::screenSize().height() - QZ_AreaAlertViewController::kNaviHeight - map->height(), mapHeightBelowRoot);
+        // The map runs to the screen's foot; the Google map leaves the height of a bar free.
+        QCOMPARE(screen->height() - map->height(), mapHeightBelowRoot);
         // The watch's pin, and the view holds fence and watch.
         QVERIFY(screen->fenceMap()->pinMarker() != 0);
         QCOMPARE(map->markers().size(), 1);

@@ -1,12 +1,15 @@
 #include "HomeSchoolPagesFixture.h"
 #include "QZTest.h"
 #include "QZ_Clock.h"
+#include "QZ_Localizable.h"
 #include "QZ_NewHomeSchoolMainPageTableViewCell.h"
 #include "QZ_NewHomeSchoolNotifyListPageTableViewCell.h"
 #include "QZ_NewHomeSchoolNotifyListPageViewController.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 // The home-school main page of the demo guardian's watches against the simulated server: what it
 // shows, switching the reminder on and off with the watch's continuous location, the bar that
@@ -64,6 +67,40 @@ private slots:
         // The latest event with a text: the demo world's log and whatever the login's reports made.
         QVERIFY(page->noticeLabel()->text().startsWith("小明 "));
         QVERIFY(f.app.alertTexts().isEmpty()); // on: nothing to ask
+    }
+
+    // The captions over the bar's marks read as five words: a word's space between each text
+    // and the next, in either language ("Noon" and "At school" stand side by side in English).
+    void captionsStandApart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Chinese") << QStringLiteral("zh");
+        QTest::newRow("English") << QStringLiteral("en");
+    }
+
+    void captionsStandApart()
+    {
+        QFETCH(QString, language);
+        QVERIFY(QZ_Localizable::useLanguage(language));
+        const auto chinese = qScopeGuard([] { QZ_Localizable::useLanguage(QStringLiteral("zh")); });
+        p.setVq71Periods(true);
+        QVERIFY(f.logIn());
+        QZ_NewHomeSchoolMainPageViewController *page = p.openMainPage();
+        QVERIFY(page);
+        const auto textSpan = [](const QLabel *caption) {
+            const int text = QFontMetrics(caption->font()).horizontalAdvance(caption->text());
+            const int left = caption->geometry().center().x() - text / 2;
+            return std::pair{left, left + text};
+        };
+        const QList<QLabel *> captions = page->captionLabels();
+        QCOMPARE(captions.size(), 5);
+        for (qsizetype i = 1; i < captions.size(); ++i) {
+            const int gap = textSpan(captions.at(i)).first - textSpan(captions.at(i - 1)).second;
+            QVERIFY2(gap >= 8, qPrintable(QStringLiteral("%1 px between \"%2\" and \"%3\"")
+                                              .arg(gap)
+                                              .arg(captions.at(i - 1)->text(), captions.at(i)->text())));
+            QVERIFY(captions.at(i)->geometry().right() <= page->width());
+        }
     }
 
     // Off and complete: asked at each appearance; switching on without continuous location asks

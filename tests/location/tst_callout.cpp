@@ -225,9 +225,13 @@ private slots:
         // The 38-point disc in the square (10, 8, wp − 20, wp − 20): red in its middle.
         const QPointF middle(10 + (wp - 20) / 2, 8 + (wp - 20) / 2);
         QCOMPARE(icon.pixelColor(middle.toPoint()), QColor(Qt::red));
-        // Without portrait: the default head image of the watch instead, no red anywhere there.
+        // Without portrait: the watch's round default face in the ring, as if it were its photo,
+        // never its pin-shaped picture standing as a second pin inside this one.
         marker.mMortrait = QImage();
-        QVERIFY(marker.getHandleMortrait().pixelColor(middle.toPoint()) != QColor(Qt::red));
+        const QImage withoutPhoto = marker.getHandleMortrait();
+        QVERIFY(withoutPhoto.pixelColor(middle.toPoint()) != QColor(Qt::red));
+        marker.mMortrait = QZ_PortraitImage::named(QZ_GlobalData::shareQZData()->getDefaultHeadImg(kWatchA));
+        QCOMPARE(withoutPhoto, marker.getHandleMortrait());
     }
 
     void pinWithoutPortraitShowsTheDefaultHead()
@@ -237,7 +241,11 @@ private slots:
         QZ_CustomAnotationView pin(&map, QGeoCoordinate(22.5, 114.0));
         pin.setMDeviceID(kWatchA);
         pin.setMMortrait(QImage());
-        QVERIFY(!pin.portraitImage().isNull());
+        const QImage withoutPhoto = pin.portraitImage();
+        QVERIFY(!withoutPhoto.isNull());
+        // The round default face in the ring, as a photo shows, not the pin-shaped one in the pin.
+        pin.setMMortrait(QZ_PortraitImage::named(QZ_GlobalData::shareQZData()->getDefaultHeadImg(kWatchA)));
+        QCOMPARE(withoutPhoto, pin.portraitImage());
         pin.setMMortrait(portrait(QSize(40, 40), Qt::red));
         const QImage shown = pin.portraitImage();
         QCOMPARE(shown.pixelColor(shown.width() / 2, shown.height() / 2), QColor(Qt::red));

@@ -12,6 +12,7 @@
 #include "RX27ServiceWorld.h"
 #include "WindowInput.h"
 
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -188,6 +189,10 @@ private slots:
         QVERIFY(screen);
         QCOMPARE(screen->title(), QStringLiteral("消息列表"));
         QCOMPARE(screen->hintLabel()->text(), QStringLiteral("上拉刷新"));
+        // The hint is a bar of its own under the list, with room for its line of text.
+        QCOMPARE(screen->mMsgTableview()->geometry().bottom() + 1, screen->hintLabel()->y());
+        QCOMPARE(screen->hintLabel()->geometry().bottom() + 1, screen->height());
+        QVERIFY(screen->hintLabel()->height() > QFontMetrics(screen->hintLabel()->font()).height());
         const auto &first = world.service.received().first();
         QCOMPARE(first.problem, QString());
         QCOMPARE(first.info.value("imei").toString(), kMessagesDevice);

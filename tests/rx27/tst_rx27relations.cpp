@@ -219,7 +219,8 @@ private slots:
         // Out of edit mode no row shows a button; the type icon stands over the delete column.
         QVERIFY(!cell->mRightView()->isVisible());
         QVERIFY(cell->mLeftView()->x() < 0);
-        QCOMPARE(cell->mTypeImageview()->x(), cell->mRightView()->x() + 13);
+        QCOMPARE(cell->mTypeImageview()->x(),
+                 cell->mRightView()->x() + (QZ_RelationManageCell::kColumnWidth - QZ_RX27RelationTableViewCell::kTypeIconSide) / 2);
         tapEdit(screen);
         QVERIFY(screen->mIsEditing());
         cell = row(screen, 0);

@@ -126,6 +126,9 @@ private slots:
         QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
         QVERIFY(chat->holdToTalk()->isRecording());
         QVERIFY(chat->recordingIndicator()->isVisible());
+        // The card hides the conversation under it: no date line reads through it.
+        const QImage card = chat->recordingIndicator()->pixmap().toImage();
+        QCOMPARE(card.pixelColor(card.width() / 2, card.height() / 8).alpha(), 255);
         QZ_Timing::advance(heldMsecs);
         const QPoint release = releasedInside ? button->rect().center() : QPoint(button->width() / 2, -40);
         QTest::mouseRelease(button, Qt::LeftButton, {}, release);

@@ -13,6 +13,7 @@
 #include "WindowInput.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -252,6 +253,33 @@ private slots:
         QCOMPARE(cell->mDateLabel()->text(),
                  QDateTime::fromSecsSinceEpoch(1765700999).toString("yyyy-MM-dd HH:mm:ss"));
         QVERIFY(!cell->showsRead());
+    }
+
+    // The title and the content's lines stand as one block in the row's middle, as much room
+    // above the title as below the content's last line, however many lines the content takes.
+    void rowTextsStandInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::newRow("one line") << QStringLiteral("小明离开了安全区域");
+        QTest::newRow("two lines") << QStringLiteral("小明离开了安全区域,手表当前位置在深圳市福田区深南大道附近,请留意孩子的安全");
+    }
+
+    void rowTextsStandInTheMiddle()
+    {
+        QFETCH(QString, content);
+        QVariantMap record = notice(1);
+        record.insert("content", content);
+        QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr({record});
+        open();
+        QZ_PushMsgTableViewCell *cell = list->cellAt(0);
+        const QLabel *text = cell->mContentLabel();
+        const int lines = QFontMetrics(text->font())
+                              .boundingRect(QRect(0, 0, text->width(), 1000), Qt::TextWordWrap, text->text())
+                              .height();
+        QVERIFY2(lines <= text->height(), qPrintable(QStringLiteral("%1 px of lines in %2").arg(lines).arg(text->height())));
+        const int above = cell->mTitleLbael()->y();
+        const int below = QZ_PushMsgTableViewCell::kRowHeight - (text->y() + lines);
+        QVERIFY2(qAbs(above - below) <= 2, qPrintable(QStringLiteral("%1 px above, %2 px below").arg(above).arg(below)));
     }
 
     // A megabyte of text in a notice: its row's label holds what a row shows.

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -148,6 +149,10 @@ void QZ_AddDeviceViewController::buildViews()
                                  " color: white; background: %1; border-radius: 4px; padding: 6px 10px; }"
                                  "QPushButton#mDeleteBtn { background: #e0463c; }"
                                  "QPushButton#mGetVerifyBtn:disabled { background: #b5b5b5; }"
+                                 "QLineEdit#mNicknameField:!read-only { border: 1px solid rgb(204, 204, 204); border-radius: 4px;"
+                                 " padding: 4px 6px; background: white; }"
+                                 "QPushButton#mOpenCamera { color: %1; background: white; border: 1px solid %1; border-radius: 12px;"
+                                 " padding: 4px 12px; }"
                                  "QPushButton#mGenderSelectBtn, QPushButton#mBirthdaySelectBtn,"
                                  " QPushButton#mRelationSelectBtn { border: none; text-align: left; color: #474747; padding-left: 2px; }")
                       .arg(QZ_ViewStyle::accentColor().name()));
@@ -181,8 +186,9 @@ void QZ_AddDeviceViewController::buildViews()
     auto *headLayout = new QHBoxLayout(head);
     headLayout->setContentsMargins(15, 10, 15, 10);
     auto *picture = new QVBoxLayout;
-    picture->addWidget(mHeadImgview);
-    picture->addWidget(mOpenCamera);
+    picture->setSpacing(8);
+    picture->addWidget(mHeadImgview, 0, Qt::AlignHCenter);
+    picture->addWidget(mOpenCamera, 0, Qt::AlignHCenter);
     headLayout->addLayout(picture);
     auto *facts = new QVBoxLayout;
     auto *nameLine = new QHBoxLayout;
@@ -322,6 +328,10 @@ void QZ_AddDeviceViewController::initHeadPartViewContent()
     const bool viewing = mShowType_ == View;
     mOpenCamera->setVisible(!viewing);
     mNicknameField->setReadOnly(viewing);
+    // The style sheet frames the name while it can be typed in: polished again, it reads the change.
+    mNicknameField->style()->unpolish(mNicknameField);
+    mNicknameField->style()->polish(mNicknameField);
+    mNicknameField->updateGeometry();
     mGetQrcodeBtn->setVisible(viewing);
     mGetQrcodeBtn->setText(localized("生成二维码"));
     mNameTitleLabel->setText(localized("名称"));

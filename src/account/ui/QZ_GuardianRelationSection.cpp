@@ -15,6 +15,7 @@
 #include "QZ_WearerInputForm.h"
 #include "QZ_WebImageView.h"
 
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -61,6 +62,10 @@ QZ_GuardianRelationSection::QZ_GuardianRelationSection(QZ_BaseViewController *sc
     mPortraitSelectBtn->setObjectName(QStringLiteral("mPortraitSelectBtn"));
     mPortraitSelectBtn->setFixedSize(44, 44);
     mPortraitSelectBtn->setIconSize(QSize(40, 40));
+    // Framed where a tap changes it; in view mode the portrait alone, never the look of a button
+    // switched off.
+    mPortraitSelectBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(204, 204, 204); border-radius: 4px; background: white; }"
+                                                     "QPushButton:disabled { border: none; background: transparent; }"));
     for (QPushButton *button : {mRelationSelectBtn, mPortraitSelectBtn})
         connect(button, &QPushButton::clicked, this, &QZ_GuardianRelationSection::selectRelationAction);
 }
@@ -90,7 +95,11 @@ void QZ_GuardianRelationSection::showRelationPortrait(const QString &imageName, 
     QImage image = QZ_ViewStyle::image(imageName).toImage();
     if (cropped)
         image = QZ_CommonViewMethod::scaleNewRelationImage(image);
-    mPortraitSelectBtn->setIcon(QPixmap::fromImage(image));
+    // The portrait shows in its colours while the button is off (view mode), not greyed.
+    const QPixmap picture = QPixmap::fromImage(image);
+    QIcon icon(picture);
+    icon.addPixmap(picture, QIcon::Disabled);
+    mPortraitSelectBtn->setIcon(icon);
 }
 
 void QZ_GuardianRelationSection::showUploadedPortrait()

@@ -37,7 +37,7 @@ namespace {
 constexpr int kChildPortraitSide = 44;
 constexpr int kNameWidth = 72;
 constexpr int kNameFontPoints = 15;
-constexpr int kNameSmallestPoints = 10;
+constexpr int kNameSmallestPoints = 11;
 constexpr int kAddButtonWidth = 40;
 constexpr int kSeparatorHeight = 3;
 

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -70,8 +71,10 @@ void QZ_PersonalInfoViewController::initLocalizable()
     setStyleSheet(QStringLiteral("QZ_PersonalInfoViewController { background: rgb(242, 242, 242); }"
                                  "QLineEdit { border: none; font-size: 15px; padding: 10px 2px; background: white; }"
                                  "QLineEdit:read-only { color: #666666; }"
+                                 "QLineEdit:!read-only { color: #333333; padding-bottom: 9px; border-bottom: 1px solid %1; }"
                                  "QLabel { font-size: 15px; color: #333333; }"
-                                 "QPushButton#mTelephoneBtn { border: none; background: transparent; }"));
+                                 "QPushButton#mTelephoneBtn { border: none; background: transparent; }")
+                      .arg(QZ_ViewStyle::accentColor().name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 15, 10, 15);
     layout->setSpacing(15);
@@ -146,8 +149,13 @@ bool QZ_PersonalInfoViewController::isEditing() const
 void QZ_PersonalInfoViewController::setFieldsEditable(bool editable)
 {
     // The QQ number stays read-only: the save request has no place for it.
-    mNickTF->setReadOnly(!editable);
-    mEmailTF->setReadOnly(!editable);
+    for (QLineEdit *field : {mNickTF, mEmailTF}) {
+        field->setReadOnly(!editable);
+        // The style sheet underlines a field that can be typed in: polished again, it reads the change.
+        field->style()->unpolish(field);
+        field->style()->polish(field);
+        field->updateGeometry();
+    }
 }
 
 void QZ_PersonalInfoViewController::editBtnAction()

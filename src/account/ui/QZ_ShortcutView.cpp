@@ -112,7 +112,7 @@ void QZ_ShortcutView::createRedNumView(QZ_ShortcutButton *button)
     mRedNumLabel_ = new QLabel(mRedNumBackView_);
     mRedNumLabel_->setGeometry(0, 0, frame.width(), frame.height());
     mRedNumLabel_->setAlignment(Qt::AlignCenter);
-    mRedNumLabel_->setFont(QZ_ViewStyle::boldSystemFont(10));
+    mRedNumLabel_->setFont(QZ_ViewStyle::boldSystemFont(11));
     mRedNumLabel_->setStyleSheet(QStringLiteral("color: white;"));
 }
 

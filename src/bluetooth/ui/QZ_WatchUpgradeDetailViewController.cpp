@@ -89,9 +89,8 @@ void QZ_WatchUpgradeDetailViewController::showPercentage(int percentage)
 void QZ_WatchUpgradeDetailViewController::formatInfoText(const QString &text)
 {
     mInfoTextView->show();
-    // The stamp is the instant in UTC with its offset written out, as the phone writes a date.
-    mInfoTextView->appendPlainText(QZ_Clock::nowUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss +0000")) + QStringLiteral("--")
-                                   + text);
+    // The stamp is the phone's own clock time, as the guardian reads the time everywhere else.
+    mInfoTextView->appendPlainText(QZ_Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("--") + text);
     mInfoTextView->verticalScrollBar()->setValue(mInfoTextView->verticalScrollBar()->maximum());
 }
 

@@ -134,7 +134,7 @@ void QZ_QueryTeleChargeViewController::initSubView()
     mNotiLb_ = new QLabel(this);
     mNotiLb_->setObjectName(QStringLiteral("mNotiLb"));
     mNotiLb_->setGeometry(0, flowTop + 1 + kPanelHeight, width, kNoticeHeight);
-    mNotiLb_->setFont(QZ_ViewStyle::systemFont(10));
+    mNotiLb_->setFont(QZ_ViewStyle::systemFont(11));
     mNotiLb_->setAlignment(Qt::AlignCenter);
     mNotiLb_->setStyleSheet(QStringLiteral("color: %1;").arg(kTextGrey.name()));
 

@@ -25,6 +25,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -101,6 +102,20 @@ void QZ_AreaAlertViewController::initMapView()
     connect(mMapView, &QZ_MapView::backgroundTapped, this, &QZ_AreaAlertViewController::handleSingleTap);
 }
 
+void QZ_AreaAlertViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseViewController::resizeEvent(event);
+    if (!mBottomBar)
+        return;
+    // The map runs to the screen's foot (the Google map leaves the height of a bar free below
+    // it), the drawing veil over it, and the bar stands as far above the foot as it was made to.
+    const bool google = mMapView->mapType() == QZ_SystemConfig::kMapTypeGoogle;
+    mMapView->resize(width(), qMax(0, google ? height() - kNaviHeight : height()));
+    mDrawView_->setGeometry(mMapView->geometry());
+    mBottomBar->move(0, height() - kBottomBarFromFoot);
+    mFenceMap->setCoveredBottom(std::max(0, mMapView->geometry().bottom() + 1 - mBottomBar->geometry().top()));
+}
+
 void QZ_AreaAlertViewController::createAreaAlertDrawView()
 {
     mDrawView_ = new QZ_AreaAlertDrawView(mMapView->geometry(), this);
@@ -113,8 +128,9 @@ void QZ_AreaAlertViewController::createBottomView()
     const QSize screen = QZ_KeyWindow::screenSize();
     const int height = screen.height() - kNaviHeight;
     auto *bar = new QLabel(this);
+    mBottomBar = bar;
     bar->setObjectName(QStringLiteral("mBottomBar"));
-    bar->setGeometry(0, height - 141, screen.width(), kBottomBarHeight);
+    bar->setGeometry(0, height - kBottomBarFromFoot, screen.width(), kBottomBarHeight);
     bar->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzfencealert_bottom_bg.png")));
     bar->setScaledContents(true);
     mFenceMap->setCoveredBottom(std::max(0, mMapView->geometry().bottom() + 1 - bar->geometry().top()));
@@ -136,7 +152,7 @@ void QZ_AreaAlertViewController::createBottomView()
     mAlertAreaInfo_ = new QLabel(localized("电子栅栏未设定"), bar);
     mAlertAreaInfo_->setObjectName(QStringLiteral("mAlertAreaInfo"));
     mAlertAreaInfo_->setGeometry(81, 35, 150, 30);
-    mAlertAreaInfo_->setFont(QZ_ViewStyle::systemFont(10));
+    mAlertAreaInfo_->setFont(QZ_ViewStyle::systemFont(12));
     mAlertAreaInfo_->setStyleSheet(kTextStyle);
 
     mOnOffBtn_ = new QZ_SettingSwitch(bar);

@@ -25,6 +25,8 @@ class QZ_AreaAlertViewController : public QZ_BaseViewController {
 public:
     static constexpr qint64 kBusyMsecs = 60000;
     static constexpr int kBottomBarHeight = 71;
+    // The bar's top stands this far above the screen's foot.
+    static constexpr int kBottomBarFromFoot = 141;
     static constexpr int kNaviHeight = 64;
 
     explicit QZ_AreaAlertViewController(QWidget *parent = nullptr);
@@ -59,6 +61,7 @@ protected:
     void viewDidAppear() override;
     void viewWillDisappear() override;
     void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void initMapView();
@@ -94,6 +97,7 @@ private:
     int mOperType_ = 0;
     bool mEditing = false;
     QVariantMap mWatchInfoDic;
+    QLabel *mBottomBar = nullptr;
     QLabel *mAlertAreaInfo_ = nullptr;
     QZ_SettingSwitch *mOnOffBtn_ = nullptr;
     QPushButton *mEditBtn = nullptr;

@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 
 namespace {
 using QZ_FenceNet::canSend;
@@ -167,6 +168,17 @@ void QZ_ArrivalMarkLocationViewController::createAddressView()
     connect(mSearchBtn_, &QPushButton::clicked, this, &QZ_ArrivalMarkLocationViewController::searchAction);
     // The label lies over the button: the bar's touches go to the button.
     mAddressLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void QZ_ArrivalMarkLocationViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseViewController::resizeEvent(event);
+    if (!mMapView)
+        return;
+    // The map runs to the screen's foot; the Google map leaves the height of a bar free below it.
+    const bool google = mMapView->mapType() == QZ_SystemConfig::kMapTypeGoogle;
+    mMapView->resize(width(), qMax(0, google ? height() - kPickerNaviHeight : height()));
+    centrePin();
 }
 
 void QZ_ArrivalMarkLocationViewController::centrePin()

@@ -19,6 +19,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 
 namespace {
 using QZ_FenceNet::canSend;
@@ -140,6 +141,17 @@ void QZ_WiFiLocModifyViewController::createAddressView()
     // Dark on the light bar, where white would not read; the bar's touches go to the search button.
     mAddressLabel_->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71); background: transparent;"));
     mAddressLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void QZ_WiFiLocModifyViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseViewController::resizeEvent(event);
+    if (!mMapView)
+        return;
+    // The map runs to the screen's foot; the Google map leaves the height of a bar free below it.
+    const bool google = mMapView->mapType() == QZ_SystemConfig::kMapTypeGoogle;
+    mMapView->resize(width(), qMax(0, google ? height() - kFixNaviHeight : height()));
+    centrePin();
 }
 
 void QZ_WiFiLocModifyViewController::centrePin()

@@ -49,6 +49,7 @@ protected:
     void viewDidAppear() override;
     void viewWillDisappear() override;
     void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void createAddressView();

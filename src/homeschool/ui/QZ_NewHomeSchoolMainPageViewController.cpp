@@ -22,6 +22,7 @@
 #include "RVZPromptView.h"
 
 #include <QDebug>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -228,12 +229,16 @@ void QZ_NewHomeSchoolMainPageViewController::initLocalizable()
     const int width = QZ_KeyWindow::screenSize().width();
     const int barLeft = (width - kBarWidth) / 2;
     QList<QRect> frames;
+    // Each caption's text stands centred with a word's space at either side, so that two side by
+    // side ("Noon", "At school") never read as one.
+    constexpr int kCaptionPadding = 5;
     for (int i = 0; i < 5; ++i) {
         mCaptions.at(i)->setText(QZ_Localizable::text(captions[i]));
-        const int captionWidth = std::max(36, mCaptions.at(i)->sizeHint().width());
+        const int textWidth = QFontMetrics(mCaptions.at(i)->font()).horizontalAdvance(mCaptions.at(i)->text());
+        const int captionWidth = std::max(36, textWidth + 2 * kCaptionPadding);
         frames << QRect(barLeft + kMarks[i] - captionWidth / 2, kBarTop - 22, captionWidth, 18);
     }
-    frames = spreadLeftwards(frames, 4, width - 4, 2);
+    frames = spreadLeftwards(frames, 4, width - 4, 0);
     for (int i = 0; i < 5; ++i)
         mCaptions.at(i)->setGeometry(frames.at(i));
     mStatusLabel->setText(QZ_Localizable::text("请设置提醒"));

@@ -41,6 +41,8 @@ public:
     QScrollArea *mainScrollView() const { return mScroll; }
     // 上午到校, 午休, 下午到校, 放学, 到家.
     QList<QLabel *> timeLabels() const { return mTimeLabels; }
+    // The captions over the bar's marks, left to right.
+    QList<QLabel *> captionLabels() const { return mCaptions; }
     QZ_NewHomeSchoolMainPageTableViewCell *homeSchoolRow(int row) const { return mRows.value(row); }
     QString statusBackImageName() const { return mStatusBackName; }
     QString clockBackImageName() const { return mClockBackName; }

@@ -38,7 +38,8 @@ void QZ_RX27MsgViewController::viewDidLoad()
     mHintLabel->setObjectName(QStringLiteral("hintLabel"));
     mHintLabel->setAlignment(Qt::AlignCenter);
     mHintLabel->setFont(QZ_ViewStyle::systemFont(12));
-    mHintLabel->setStyleSheet(QStringLiteral("QLabel { color: gray; }"));
+    // A bar of its own under the list, so it never reads as a line of the row above it.
+    mHintLabel->setStyleSheet(QStringLiteral("QLabel { color: gray; background: rgb(245, 245, 245); border-top: 1px solid rgb(221, 221, 221); }"));
     httpCallGetMsg();
     QZ_RX27DeletedDeviceGuard::install(this, [this] { return QZ_RX27Device::fromRecord(mHandleDeviceInfo_).imei; });
 }

@@ -19,7 +19,8 @@ class QZ_RX27MsgViewController : public QZ_BaseHttpViewController {
     Q_OBJECT
 public:
     static constexpr int kPullPoints = 50;
-    static constexpr int kHintHeight = 15;
+    // The hint bar under the list: its text with room above and below.
+    static constexpr int kHintHeight = 20;
 
     explicit QZ_RX27MsgViewController(QWidget *parent = nullptr);
 

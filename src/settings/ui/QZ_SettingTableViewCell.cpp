@@ -63,7 +63,7 @@ void QZ_SettingTableViewCell::fitTexts()
     constexpr int kTitleX = 60;
     constexpr int kGap = 8;
     constexpr int kTitlePoints = 14;
-    constexpr int kSmallestPoints = 10;
+    constexpr int kSmallestPoints = 11;
     const int end = textsEnd() - kGap;
     const QString detail = mDetailLabel_->isVisibleTo(this) ? mDetailLabel_->text() : QString();
     const int detailWidth = detail.isEmpty() ? 0 : mDetailLabel_->fontMetrics().horizontalAdvance(detail) + kGap;

@@ -5,6 +5,7 @@
 #include "QZ_ViewStyle.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 
@@ -45,18 +46,34 @@ void QZ_PushMsgTableViewCell::setMessage(const QVariantMap &record)
     mContent->setText(QZ_PeerText::forRow(content.isEmpty() ? record.value(QStringLiteral("title")).toString() : content));
     mDate->setText(dateText(record.value(QStringLiteral("operationTime"))));
     mRead = record.value(QStringLiteral("isReaded")).toBool();
+    placeTexts();
     update();
 }
 
 void QZ_PushMsgTableViewCell::resizeEvent(QResizeEvent *event)
 {
     QZ_TapRow::resizeEvent(event);
+    placeTexts();
+    mArrow->setGeometry(width() - 25, (kRowHeight - 18) / 2, 18, 18);
+}
+
+void QZ_PushMsgTableViewCell::placeTexts()
+{
+    constexpr int kLineHeight = 20;
+    constexpr int kMargin = 4;
     const int w = width();
+    const int contentWidth = qMax(0, w - 20 - 35);
+    const int contentRoom = kRowHeight - 2 * kMargin - kLineHeight;
+    const QFontMetrics metrics(mContent->font());
+    const int contentHeight =
+        qMin(contentRoom, metrics.boundingRect(QRect(0, 0, contentWidth, contentRoom), Qt::TextWordWrap, mContent->text()).height());
+    const int top = (kRowHeight - kLineHeight - contentHeight) / 2;
     // The title ends a few points before the date.
-    mDate->setGeometry(w - 175, 8, 145, 20);
-    mTitle->setGeometry(20, 8, mDate->x() - 8 - 20, 20);
-    mContent->setGeometry(20, 28, w - 20 - 35, 40);
-    mArrow->setGeometry(w - 25, (kRowHeight - 18) / 2, 18, 18);
+    mDate->setGeometry(w - 175, top, 145, kLineHeight);
+    mTitle->setGeometry(20, top, mDate->x() - 8 - 20, kLineHeight);
+    mContent->setGeometry(20, top + kLineHeight, contentWidth, contentHeight);
+    // The read dot stands beside the content's first line.
+    mDot = QRectF(8, top + kLineHeight + metrics.height() / 2.0 - 3, 6, 6);
 }
 
 void QZ_PushMsgTableViewCell::paintEvent(QPaintEvent *)
@@ -65,6 +82,6 @@ void QZ_PushMsgTableViewCell::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(mRead ? QColor(204, 204, 204) : QColor(55, 169, 248));
-    painter.drawEllipse(QRectF(8, 32, 6, 6));
+    painter.drawEllipse(mDot);
     painter.fillRect(QRect(0, 69, width(), 1), QColor(204, 204, 204));
 }

@@ -2,6 +2,7 @@
 
 #include "QZ_TapRow.h"
 
+#include <QRectF>
 #include <QVariantMap>
 
 class QLabel;
@@ -31,10 +32,14 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The title and the content as one block in the row's middle, as tall as the content's lines.
+    void placeTexts();
+
     QLabel *mTitle;
     QLabel *mDate;
     QLabel *mContent;
     QLabel *mArrow;
     QZ_SwipeDeleteRow *mSwipe;
     bool mRead = false;
+    QRectF mDot;
 };

@@ -85,35 +85,45 @@ private slots:
         QCOMPARE(answers.first().first().toInt(), 0);
     }
 
-    // A sheet of choices (the photo source) has no empty band above its buttons: its card is its
-    // buttons, and a tap at the card's very top picks the first choice.
-    void aSheetOfChoicesIsItsButtons_data()
+    // A sheet of choices (the photo source) is an action sheet as phones show it: at the window's
+    // foot, its choices full width one under another from the card's very top, and the cancel
+    // button apart under them, in either language.
+    void aSheetOfChoicesStandsAtTheFoot_data()
     {
         QTest::addColumn<QString>("cancel");
         QTest::addColumn<QStringList>("choices");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("topAnswer");
-        QTest::newRow("choices in a row") << QString("取消") << QStringList{"拍照", "相册"} << 50 << 0;
-        QTest::newRow("choices standing") << QString("Cancel") << QStringList{"Take a photo", "Choose from album"} << 150 << 1;
+        QTest::addColumn<bool>("tapCancel");
+        QTest::newRow("Chinese, the first choice") << QString("取消") << QStringList{"拍照", "从相册中选择"} << false;
+        QTest::newRow("English, the cancel") << QString("Cancel") << QStringList{"Take a photo", "Choose from album"} << true;
     }
-    void aSheetOfChoicesIsItsButtons()
+    void aSheetOfChoicesStandsAtTheFoot()
     {
         QFETCH(QString, cancel);
         QFETCH(QStringList, choices);
-        QFETCH(int, height);
-        QFETCH(int, topAnswer);
+        QFETCH(bool, tapCancel);
         auto window = makeKeyWindow();
         QPointer<QZ_CustomTitleAlertView> sheet = new QZ_CustomTitleAlertView(QString(), QString(), cancel, choices);
         sheet->showChoicesOnly();
         sheet->show();
         passTime(QZ_CardAnimation::kPopInMsecs);
         QWidget *card = sheet->mContentView();
-        QCOMPARE(card->height(), height);
-        QVERIFY(qAbs(card->geometry().center().y() - window->rect().center().y()) <= 1);
+        const QRect inWindow(card->mapTo(window.get(), QPoint(0, 0)), card->size());
+        QCOMPARE(window->height() - 1 - inWindow.bottom(), QZ_CustomTitleAlertView::kSheetMargin);
+        QCOMPARE(inWindow.width(), window->width() - 2 * QZ_CustomTitleAlertView::kSheetMargin);
+        const QList<QPushButton *> buttons = sheet->buttons();
+        int top = 0;
+        for (int i = 1; i < buttons.size(); ++i) {
+            QCOMPARE(buttons.at(i)->geometry(), QRect(0, top, card->width(), QZ_CustomTitleAlertView::kSheetRowHeight));
+            top += QZ_CustomTitleAlertView::kSheetRowHeight;
+        }
+        const QRect cancelRect = buttons.first()->geometry();
+        QVERIFY2(cancelRect.top() > top, "the cancel button stands apart from the choices");
+        QCOMPARE(cancelRect.width(), card->width());
+        QCOMPARE(cancelRect.bottom(), card->height() - 1);
         QSignalSpy answers(sheet.data(), &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton);
-        WindowInput::tap(card, QPoint(card->width() / 4, 3));
+        WindowInput::tap(card, tapCancel ? cancelRect.center() : QPoint(card->width() / 4, 3));
         QCOMPARE(answers.size(), 1);
-        QCOMPARE(answers.first().first().toInt(), topAnswer);
+        QCOMPARE(answers.first().first().toInt(), tapCancel ? 0 : 1);
     }
 
     void tappingAButtonAnswersItsIndexAndRemovesTheAlert_data()

@@ -97,11 +97,15 @@ QImage DevServerInsuranceAd::draw(int width, int height)
     p.setFont(font(int(w * 0.034), false));
     p.drawText(QRectF(w * 0.07, h * 0.35, w * 0.6, h * 0.06), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("学生幼儿意外伤害保险"));
-    p.setFont(font(int(w * 0.036), false));
-    p.drawText(QRectF(w * 0.07, h * 0.41, w * 0.3, h * 0.07), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("最高保额"));
+    // The sum follows its caption on the words' side, clear of the shield.
+    const QFont captionFont = font(int(w * 0.036), false);
+    const QRectF sumLine(w * 0.07, h * 0.41, guard.left() - w * 0.1, h * 0.08);
+    p.setFont(captionFont);
+    QRectF caption;
+    p.drawText(sumLine, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("最高保额"), &caption);
     p.setPen(QColor(0xff, 0x6a, 0x1f));
-    p.setFont(font(int(w * 0.075), true));
-    p.drawText(QRectF(w * 0.3, h * 0.4, w * 0.64, h * 0.09), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("40000元"));
+    p.setFont(font(int(w * 0.06), true));
+    p.drawText(sumLine.adjusted(caption.width() + w * 0.02, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("40000元"));
     const QStringList benefits{QStringLiteral("意外身故、残疾保障"), QStringLiteral("意外医疗费用报销"),
                                QStringLiteral("绑定手表即可参保")};
     p.setPen(QColor(0x44, 0x44, 0x44));

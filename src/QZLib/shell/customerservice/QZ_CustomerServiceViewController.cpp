@@ -50,6 +50,9 @@ void QZ_CustomerServiceViewController::viewDidLoad()
     mField = new QLineEdit(mInputBar);
     mField->setObjectName(QStringLiteral("messageField"));
     mField->setFont(QZ_ViewStyle::systemFont(15));
+    // The chat's input, as the voice chat's text bar draws it: no desktop frame or focus ring.
+    mField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #c8ccd2; border-radius: 4px;"
+                                         " padding: 0 8px; color: rgb(51, 51, 51); }"));
     mField->setMaxLength(kMaxTextLength);
     mField->setPlaceholderText(QZ_Localizable::text("请输入您要咨询的问题"));
     connect(mField, &QLineEdit::returnPressed, this, &QZ_CustomerServiceViewController::send);

@@ -15,7 +15,7 @@ const QColor kBorderGrey(204, 204, 204);
 constexpr int kPanelWidth = 320;
 constexpr int kCaptionTop = 36;
 constexpr int kCaptionPoints = 11;
-constexpr int kSmallestCaptionPoints = 8;
+constexpr int kSmallestCaptionPoints = 11;
 constexpr int kCaptionInset = 2;
 // The column's icon stands above its caption.
 const QString kColumnButtonStyle = QStringLiteral("QPushButton { border: none; background: transparent; padding-bottom: %1px; }")

@@ -12,7 +12,7 @@ class QZ_RelationManageCell : public QZ_TapRow {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 64;
-    static constexpr int kColumnWidth = 50;
+    static constexpr int kColumnWidth = 60;
 
     explicit QZ_RelationManageCell(int contentWidth, QWidget *parent = nullptr);
 

@@ -66,16 +66,14 @@ void QZ_CustomAnotationView::setMMortrait(const QImage &portrait)
 {
     mShowsPortrait = true;
     const QSizeF side = mPortraitFrame.size();
-    if (!portrait.isNull()) {
-        // The portrait inside a 2-point ring, clipped round.
-        mPortrait = QZ_PortraitImage::imageWithIconName({}, portrait, {}, kPortraitBorder, 2,
-                                                        QSizeF(side.width() - 4, side.height() - 4));
-    } else {
-        const QImage fallback = QZ_PortraitImage::named(QZ_GlobalData::shareQZData()->getDefaultLocHeadImg(mDevice));
-        mPortrait = fallback.isNull() ? QImage()
-                                      : fallback.scaled((side * fallback.devicePixelRatio()).toSize(), Qt::KeepAspectRatio,
-                                                        Qt::SmoothTransformation);
-    }
+    // A watch with no photo shows its default face: the round one, for the pin is drawn already
+    // (its pin-shaped picture would stand as a second pin inside this one).
+    const QImage face =
+        portrait.isNull() ? QZ_PortraitImage::named(QZ_GlobalData::shareQZData()->getDefaultHeadImg(mDevice)) : portrait;
+    // The portrait inside a 2-point ring, clipped round.
+    mPortrait = face.isNull() ? QImage()
+                              : QZ_PortraitImage::imageWithIconName({}, face, {}, kPortraitBorder, 2,
+                                                                    QSizeF(side.width() - 4, side.height() - 4));
     updatePicture();
 }
 

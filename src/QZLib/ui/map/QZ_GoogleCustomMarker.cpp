@@ -12,10 +12,11 @@ QImage QZ_GoogleCustomMarker::getHandleMortrait() const
     const int x = int(p.width() - d.width()) / 2;
     const QImage base = QZ_PortraitImage::combine(pin, dot, QRectF(QPointF(0, 0), p), QRectF(x, p.height(), d.width(), d.height()),
                                                   QSizeF(p.width(), p.height() + d.height()));
+    // A watch with no photo shows its round default face: the pin is drawn already.
+    const QImage face =
+        mMortrait.isNull() ? QZ_PortraitImage::named(QZ_GlobalData::shareQZData()->getDefaultHeadImg(mDeviceID)) : mMortrait;
     const QImage round =
-        mMortrait.isNull()
-            ? QZ_PortraitImage::named(QZ_GlobalData::shareQZData()->getDefaultLocHeadImg(mDeviceID))
-            : QZ_PortraitImage::imageWithIconName({}, mMortrait, {}, QColor(47, 124, 192), 2, QSizeF(34, 34));
+        face.isNull() ? QImage() : QZ_PortraitImage::imageWithIconName({}, face, {}, QColor(47, 124, 192), 2, QSizeF(34, 34));
     if (round.isNull())
         return base;
     const QSizeF b = base.deviceIndependentSize();

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLoggingCategory>
+#include <QResizeEvent>
 
 namespace {
 Q_LOGGING_CATEGORY(lcMapSearch, "qz.map.search", QtWarningMsg)
@@ -69,6 +70,14 @@ void QZ_MapSearchViewController::viewDidLoad()
     const QSize screen = QZ_KeyWindow::screenSize();
     mTable->setGeometry(0, 0, screen.width(), screen.height() - 64);
     connect(mTable, &QListWidget::clicked, this, [this](const QModelIndex &index) { tableViewDidSelectRow(index.row()); });
+}
+
+void QZ_MapSearchViewController::resizeEvent(QResizeEvent *event)
+{
+    QZ_BaseEditViewController::resizeEvent(event);
+    // The results run to the screen's foot.
+    if (mTable)
+        mTable->resize(event->size());
 }
 
 void QZ_MapSearchViewController::textFieldEditChanged()

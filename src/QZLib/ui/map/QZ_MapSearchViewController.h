@@ -46,6 +46,7 @@ protected:
     void viewDidLoad() override;
     void viewDidDisappear() override;
     void handleSocketDisconnect(const QZ_LinkDropped &dropped) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool isGoogle() const;

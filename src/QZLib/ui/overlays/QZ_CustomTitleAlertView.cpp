@@ -88,6 +88,10 @@ QZ_CustomTitleAlertView::QZ_CustomTitleAlertView(const QString &title, const QSt
 void QZ_CustomTitleAlertView::layoutForSize(const QSize &screen)
 {
     resize(screen);
+    if (mChoicesOnly && !mTitleLabel && mMessage.isEmpty()) {
+        layoutAsSheet(screen);
+        return;
+    }
     const int cardWidth = screen.width() - 50;
     int y = 25;
     if (mTitleLabel) {
@@ -105,11 +109,7 @@ void QZ_CustomTitleAlertView::layoutForSize(const QSize &screen)
     mMessageLabel->setGeometry(10, y, cardWidth - 20, labelHeight);
 
     // An empty message leaves its empty 20-point label in place; the line sits right under it.
-    // A sheet of choices alone has neither: its buttons start at the card's top.
-    const bool choicesAlone = mChoicesOnly && !mTitleLabel && mMessage.isEmpty();
-    mMessageLabel->setHidden(choicesAlone);
-    mLine->setHidden(choicesAlone);
-    const int lineY = choicesAlone ? 0 : mMessage.isEmpty() ? y + 20 : y + labelHeight + 20;
+    const int lineY = mMessage.isEmpty() ? y + 20 : y + labelHeight + 20;
     mLine->setGeometry(0, lineY, cardWidth, 1);
     const int count = int(mButtons.size());
     int cardHeight = lineY + kButtonRowHeight;
@@ -134,6 +134,45 @@ void QZ_CustomTitleAlertView::layoutForSize(const QSize &screen)
         cardHeight = rowY;
     }
     mContentView_->setGeometry(25, (screen.height() - cardHeight) / 2, cardWidth, cardHeight);
+}
+
+void QZ_CustomTitleAlertView::layoutAsSheet(const QSize &screen)
+{
+    constexpr int kCancelGap = 8;
+    constexpr int kRadius = 12;
+    mMessageLabel->hide();
+    mLine->hide();
+    mContentView_->setStyleSheet(QStringLiteral("#mContentView { background: transparent; }"));
+    const int cardWidth = screen.width() - 2 * kSheetMargin;
+    const int count = int(mButtons.size());
+    // Each button is its own piece of card: the first choice rounds the card's top, the last its
+    // foot, and the cancel button is a card of its own.
+    const auto look = [](QPushButton *button, bool top, bool foot, bool bold) {
+        button->setFont(bold ? QZ_ViewStyle::boldSystemFont(18) : QZ_ViewStyle::systemFont(18));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: white;"
+                                             " border-top-left-radius: %2px; border-top-right-radius: %2px;"
+                                             " border-bottom-left-radius: %3px; border-bottom-right-radius: %3px; }"
+                                             "QPushButton:pressed { background: #e5e5e5; }")
+                                  .arg(kButtonBlue.name())
+                                  .arg(top ? kRadius : 0)
+                                  .arg(foot ? kRadius : 0));
+    };
+    int y = 0;
+    for (int i = 1; i < count; ++i) {
+        look(mButtons.at(i), i == 1, i + 1 == count, false);
+        mButtons.at(i)->setGeometry(0, y, cardWidth, kSheetRowHeight);
+        y += kSheetRowHeight;
+        QWidget *line = mButtonSeparators.at(i - 1);
+        line->setVisible(i + 1 < count);
+        line->setGeometry(0, y, cardWidth, 1);
+        line->raise();
+    }
+    if (count > 1)
+        y += kCancelGap;
+    look(mButtons.at(0), true, true, true);
+    mButtons.at(0)->setGeometry(0, y, cardWidth, kSheetRowHeight);
+    const int sheetHeight = y + kSheetRowHeight;
+    mContentView_->setGeometry(kSheetMargin, screen.height() - kSheetMargin - sheetHeight, cardWidth, sheetHeight);
 }
 
 bool QZ_CustomTitleAlertView::titlesFitColumns(int columnWidth) const
