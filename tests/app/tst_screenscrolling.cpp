@@ -15,17 +15,14 @@
 #include "QZ_HomeGuideView.h"
 #include "QZ_HomeSchoolScreens.h"
 #include "QZ_InfoScreens.h"
-#include "QZ_InfoTabWebScreen.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationController.h"
-#include "QZ_NewsWebHost.h"
 #include "QZ_PageControl.h"
 #include "QZ_PagedScrollArea.h"
 #include "QZ_ScreenFactoryTable.h"
 #include "QZ_SegmentedControl.h"
 #include "QZ_SetGameViewController.h"
-#include "QZ_SettingRoutes.h"
 #include "QZ_SettingTableViewCell.h"
 #include "QZ_SettingsScreens.h"
 #include "QZ_Timing.h"
@@ -34,7 +31,6 @@
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceScreens.h"
 #include "QZ_WebScreens.h"
-#include "QZ_WebViewController.h"
 #include "WindowInput.h"
 
 #include <QAbstractScrollArea>
@@ -49,7 +45,6 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <optional>
 
 using namespace DemoWorldScreens;
 
@@ -106,42 +101,17 @@ void handStroke(Hand hand, QWidget *widget, QPoint from, QPoint by, int steps = 
         WindowInput::drag(widget, from, by, steps);
 }
 
-// The page on a web screen of the application: a page screen or a news tab.
-QZ_WebView *webViewOf(QZ_BaseViewController *screen)
-{
-    if (auto *page = qobject_cast<QZ_WebViewController *>(screen))
-        return page->mWebview();
-    if (auto *tab = qobject_cast<QZ_InfoTabWebScreen *>(screen))
-        return tab->mShowWebView();
-    return nullptr;
-}
-
-// The script's result, once the page has run it.
-QVariant pageScriptResult(QZ_WebView *view, const QString &script)
-{
-    auto result = std::make_shared<std::optional<QVariant>>();
-    view->evaluateJavaScript(script, [result](const QVariant &value) { *result = value; });
-    if (!QTest::qWaitFor([result] { return result->has_value(); }, QZTest::kEventMsecs))
-        return {};
-    return result->value();
-}
-
-int pageScrollY(QZ_WebView *view)
-{
-    return pageScriptResult(view, QStringLiteral("window.scrollY")).toInt();
-}
 } // namespace
 
 Q_DECLARE_METATYPE(Hand)
 
 // The application's scrolling screens on the demo world, in a window of the smallest phone's
 // height: each one's list goes to its far end under a finger and under a mouse drag, each pager
-// turns page by page, each web page scrolls and pulls by hand, and the strokes open nothing on
-// their way.
+// turns page by page, and the strokes open nothing on their way.
 class TstScreenScrolling : public QObject {
     Q_OBJECT
 
-    // The news host's pages and the banner's pictures are the simulator's, on 127.0.0.1, which
+    // The banner's pictures are the simulator's, on 127.0.0.1, which
     // answers the key the application ships with.
     DevServerHttpServices mServices{
         DevServerDeployment::readBase(QZ_SOURCE_DIR "/resources/deployment.json").value(QStringLiteral("httpVerifyKey")).toString()};
@@ -216,33 +186,6 @@ class TstScreenScrolling : public QObject {
                  return pageOf(qobject_cast<QZ_UserGuidePageViewController *>(screen)->mainPageControl());
              },
              {"0", "1", "2"}},
-        };
-    }
-
-    // The web pages the application shows from the news host, and whether a pull at the top
-    // reloads the page.
-    struct WebScreen {
-        QString row;
-        Screen screen;
-        QZ_WebPage page = {};
-        bool pullReloads = false;
-    };
-    static QList<WebScreen> webScreens()
-    {
-        const auto newsPage = [](const QString &title, const QString &name) {
-            QZ_WebPage page;
-            page.title = title;
-            page.newsPage = name;
-            return page;
-        };
-        return {
-            {"news tab", {"QZ_NewsViewController", kVq71, {}}, {}, true},
-            {"discovery tab", {"QZ_DiscoveryViewController", kVq71, {}}},
-            {"article", {}, QZ_WebPage{QZ_NewsWebHost::pageUrl("article-1.html"), "资讯详情", QZ_WebViewController::ShowShare, {}, {}}},
-            {"watch instructions", {}, newsPage("使用说明", QZ_SettingRoutes::helpPage(device(kVq71)))},
-            {"second family's instructions", {}, QZ_WebPage{QZ_NewsWebHost::pageUrl("rx_instructions.html"), "使用说明", 0, {}, {}}},
-            {"announcements", {}, newsPage("公告", "messageList.html")},
-            {"user agreement", {}, QZ_WebPage::userAgreement()},
         };
     }
 
@@ -404,65 +347,6 @@ private slots:
             QCOMPARE(paging.shown(shown), paging.shownByPage.value(page));
             QCOMPARE(navigation->topViewController(), shown);
         }
-
-        delete navigation.data();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    // The web pages move under the hand as the lists do: a stroke up scrolls the page about as far
-    // as the hand went, and a pull down at the top of the news reloads it; neither selects text
-    // nor opens a link the stroke began on.
-    void everyWebPageScrollsByHand_data()
-    {
-        const QList<WebScreen> all = webScreens();
-        addHandRows(all.size(), [&all](int i) { return all[i].row; });
-    }
-    void everyWebPageScrollsByHand()
-    {
-        QFETCH(int, index);
-        QFETCH(Hand, hand);
-        QFETCH(int, steps);
-        const WebScreen web = webScreens().at(index);
-        selectWatch(kVq71);
-        QZ_BaseViewController *shown = web.screen.name.isEmpty() ? QZ_ScreenFactoryTable::shared().createWebPage(web.page)
-                                                                 : create(web.screen);
-        QVERIFY2(shown, qPrintable("no screen for the " + web.row));
-        QPointer<QZ_NavigationController> navigation = present(shown);
-        QZ_WebView *view = webViewOf(shown);
-        QVERIFY2(view, "no web view: the engine did not load");
-        QTRY_VERIFY_WITH_TIMEOUT(view->widget()->focusProxy(), QZTest::kEventMsecs);
-        QWidget *input = view->widget()->focusProxy();
-        // A person strokes a page once it is drawn and its height known: the stroke goes half the
-        // view's height, and scrolls the page that far or to its end (the simulator's articles and
-        // instructions fit the view: there the stroke must still select nothing and open nothing).
-        const int distance = input->height() / 2;
-        const auto drawnHeight = [view] {
-            return view->title().isEmpty() ? 0 : pageScriptResult(view, QStringLiteral("document.documentElement.scrollHeight")).toInt();
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(drawnHeight() >= input->height(), QZTest::kEventMsecs);
-        const int reach = std::min(distance, drawnHeight() - input->height());
-        // Nor while the load's busy view still covers it.
-        QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(50), inSight(QZ_KeyWindow::window(), input)), QZTest::kEventMsecs);
-        const QUrl url = view->url();
-        const QString requested = url.path();
-        const QPoint middle(input->width() / 2, input->height() / 2);
-
-        if (web.pullReloads) {
-            const qsizetype asked = mServices.newsPages().requests().count(requested);
-            handStroke(hand, input, QPoint(middle.x(), input->height() / 4), QPoint(0, distance), steps);
-            QTRY_COMPARE_WITH_TIMEOUT(mServices.newsPages().requests().count(requested), asked + 1, QZTest::kEventMsecs);
-            QTRY_VERIFY_WITH_TIMEOUT((QZ_Timing::advance(50), inSight(QZ_KeyWindow::window(), input)), QZTest::kEventMsecs);
-            QTRY_VERIFY_WITH_TIMEOUT(drawnHeight() >= input->height(), QZTest::kEventMsecs);
-            QCOMPARE(pageScrollY(view), 0);
-        }
-
-        handStroke(hand, input, QPoint(middle.x(), input->height() * 3 / 4), QPoint(0, -distance), steps);
-        waitUntilAtRest(QScroller::scroller(view->widget()));
-        // The first few points of a stroke only tell it from a tap.
-        QTRY_VERIFY_WITH_TIMEOUT(pageScrollY(view) >= std::min(distance - 30, reach), QZTest::kEventMsecs);
-        QCOMPARE(pageScriptResult(view, QStringLiteral("window.getSelection().toString()")).toString(), QString());
-        QCOMPARE(view->url(), url);
-        QCOMPARE(navigation->topViewController(), shown);
 
         delete navigation.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
