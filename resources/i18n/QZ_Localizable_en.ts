@@ -89,7 +89,7 @@
     </message>
     <message>
         <source>的手表脱落了</source>
-        <translation>&apos;s watch has been taken off</translation>
+        <translation>: the watch has been taken off</translation>
     </message>
     <message>
         <source>爸爸</source>
@@ -182,15 +182,15 @@
     </message>
     <message>
         <source>的手表电量低于10</source>
-        <translation>&apos;s watch battery is below 10</translation>
+        <translation>: the watch battery is below 10</translation>
     </message>
     <message>
         <source>的手表电量低于20</source>
-        <translation>&apos;s watch battery is below 20</translation>
+        <translation>: the watch battery is below 20</translation>
     </message>
     <message>
         <source>的手表发生了碰撞</source>
-        <translation>&apos;s watch has had a collision</translation>
+        <translation>: the watch has had a collision</translation>
     </message>
     <message>
         <source>露维塔</source>
