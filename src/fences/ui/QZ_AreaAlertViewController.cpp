@@ -107,10 +107,9 @@ void QZ_AreaAlertViewController::resizeEvent(QResizeEvent *event)
     QZ_BaseViewController::resizeEvent(event);
     if (!mBottomBar)
         return;
-    // The map runs to the screen's foot (the Google map leaves the height of a bar free below
-    // it), the drawing veil over it, and the bar stands as far above the foot as it was made to.
-    const bool google = mMapView->mapType() == QZ_SystemConfig::kMapTypeGoogle;
-    mMapView->resize(width(), qMax(0, google ? height() - kNaviHeight : height()));
+    // The map runs to the screen's foot, the drawing veil over it, and the bar stands as far
+    // above the foot as it was made to.
+    mMapView->resizeToScreenFoot(width(), height());
     mDrawView_->setGeometry(mMapView->geometry());
     mBottomBar->move(0, height() - kBottomBarFromFoot);
     mFenceMap->setCoveredBottom(std::max(0, mMapView->geometry().bottom() + 1 - mBottomBar->geometry().top()));

@@ -175,9 +175,7 @@ void QZ_ArrivalMarkLocationViewController::resizeEvent(QResizeEvent *event)
     QZ_BaseViewController::resizeEvent(event);
     if (!mMapView)
         return;
-    // The map runs to the screen's foot; the Google map leaves the height of a bar free below it.
-    const bool google = mMapView->mapType() == QZ_SystemConfig::kMapTypeGoogle;
-    mMapView->resize(width(), qMax(0, google ? height() - kPickerNaviHeight : height()));
+    mMapView->resizeToScreenFoot(width(), height());
     centrePin();
 }
 

@@ -148,9 +148,7 @@ void QZ_WiFiLocModifyViewController::resizeEvent(QResizeEvent *event)
     QZ_BaseViewController::resizeEvent(event);
     if (!mMapView)
         return;
-    // The map runs to the screen's foot; the Google map leaves the height of a bar free below it.
-    const bool google = mMapView->mapType() == QZ_SystemConfig::kMapTypeGoogle;
-    mMapView->resize(width(), qMax(0, google ? height() - kFixNaviHeight : height()));
+    mMapView->resizeToScreenFoot(width(), height());
     centrePin();
 }
 

@@ -1,5 +1,7 @@
 #include "QZ_MapView.h"
 
+#include "QZ_SystemConfig.h"
+
 #include "QZ_KeyWindow.h"
 #include "QZ_MapTileLayer.h"
 #include "QZ_MercatorProjection.h"
@@ -50,6 +52,13 @@ QSizeF QZ_MapView::viewportSize() const
 QPointF QZ_MapView::centerWorld() const
 {
     return QZ_MercatorProjection::toWorld(mCenter, mZoom);
+}
+
+void QZ_MapView::resizeToScreenFoot(int width, int screenHeight)
+{
+    constexpr int kGoogleFootBar = 64;
+    const bool google = mMapType == QZ_SystemConfig::kMapTypeGoogle;
+    resize(width, qMax(0, google ? screenHeight - kGoogleFootBar : screenHeight));
 }
 
 void QZ_MapView::setCamera(const QZ_CameraPosition &camera)

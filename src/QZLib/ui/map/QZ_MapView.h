@@ -49,6 +49,9 @@ public:
     ~QZ_MapView() override;
 
     int mapType() const { return mMapType; }
+    // Fills a screen of this size down to its foot; a Google map leaves the height of a
+    // navigation bar free below it.
+    void resizeToScreenFoot(int width, int screenHeight);
 
     QZ_CameraPosition camera() const { return {mCenter, mZoom}; }
     void setCamera(const QZ_CameraPosition &camera);
