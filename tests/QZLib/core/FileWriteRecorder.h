@@ -9,12 +9,13 @@
 #include <thread>
 
 // SQLite's default file system with a record of who writes what: each write and sync of a
-// database file, each write of a write-ahead log, with the thread that did it. In WAL mode only a
-// checkpoint writes or syncs the database file itself, so the record says where checkpoints ran.
+// database file and of a write-ahead log, with the thread that did it. In WAL mode only a
+// checkpoint writes or syncs the database file itself, so the record says where checkpoints ran;
+// a write at a log's start is the header of a log started over.
 // Made the default while it lives; connections opened before it do not pass through it.
 class FileWriteRecorder {
 public:
-    enum class Kind { DatabaseWrite, DatabaseSync, LogWrite };
+    enum class Kind { DatabaseWrite, DatabaseSync, LogWrite, LogSync };
     struct Event {
         Kind kind;
         std::thread::id thread;
@@ -56,8 +57,25 @@ public:
     {
         int touches = 0;
         for (const Event &event : events())
-            touches += event.kind != Kind::LogWrite && event.thread == thread;
+            touches += (event.kind == Kind::DatabaseWrite || event.kind == Kind::DatabaseSync) && event.thread == thread;
         return touches;
+    }
+    // Syncs of a log, and writes of its header (its first bytes), made on that thread.
+    int logHeaderWritesAndSyncsOn(std::thread::id thread) const
+    {
+        int count = 0;
+        for (const Event &event : events())
+            count += event.thread == thread
+                     && (event.kind == Kind::LogSync || (event.kind == Kind::LogWrite && event.offset == 0));
+        return count;
+    }
+    // Whether a thread other than that one wrote a log's header.
+    bool logHeaderWrittenBesides(std::thread::id thread) const
+    {
+        const QList<Event> all = events();
+        return std::any_of(all.cbegin(), all.cend(), [thread](const Event &event) {
+            return event.kind == Kind::LogWrite && event.offset == 0 && event.thread != thread;
+        });
     }
     // The furthest any log write reached, in bytes from the log's start.
     sqlite3_int64 longestLog() const
@@ -113,8 +131,8 @@ private:
         },
         [](sqlite3_file *f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
         [](sqlite3_file *f, int flags) {
-            if (file(f)->role == Role::Database)
-                file(f)->recorder->record(Kind::DatabaseSync, 0, 0);
+            if (file(f)->role != Role::Other)
+                file(f)->recorder->record(file(f)->role == Role::Database ? Kind::DatabaseSync : Kind::LogSync, 0, 0);
             return real(f)->pMethods->xSync(real(f), flags);
         },
         [](sqlite3_file *f, sqlite3_int64 *size) { return real(f)->pMethods->xFileSize(real(f), size); },

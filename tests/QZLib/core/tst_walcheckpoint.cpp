@@ -32,8 +32,9 @@ int rowCount(QZ_DatabaseQueue &queue)
 } // namespace
 
 // The writers' commits leave the write-ahead log to a checkpointing thread: a commit never copies
-// the log into the database file on its own thread, the log starts over once writes pause, and
-// closing leaves every row in the file itself.
+// the log into the database file on its own thread, the log starts over once writes pause (its new
+// header written and synced on the checkpointing thread, not by the next commit), and closing
+// leaves every row in the file itself.
 class TstWalCheckpoint : public QObject {
     Q_OBJECT
 
@@ -108,6 +109,21 @@ private slots:
         // Once the writes pause the checkpointer catches up, and the next commits start the log over.
         QTRY_VERIFY(logIsShortAfterACommit());
         QCOMPARE(recorder->databaseTouchesOn(std::this_thread::get_id()), 0);
+        QCOMPARE(rowCount(*queue), rowsInserted);
+    }
+
+    void afterAPauseTheNextCommitOnlyAppendsToTheLog()
+    {
+        QVERIFY(insertRows(QZ_WalCheckpointer::kStartPages)); // a log long enough for a pass
+        // The writes pause: the checkpointer copies the whole log and starts it over itself.
+        QTRY_VERIFY(recorder->logHeaderWrittenBesides(std::this_thread::get_id()));
+
+        recorder->clear();
+        QVERIFY(insertRows(1));
+        QCOMPARE(recorder->logHeaderWritesAndSyncsOn(std::this_thread::get_id()), 0);
+        QCOMPARE(recorder->databaseTouchesOn(std::this_thread::get_id()), 0);
+        QVERIFY(recorder->longestLog() > 0);
+        QVERIFY(recorder->longestLog() < logBytes(QZ_WalCheckpointer::kStartPages, pageSize));
         QCOMPARE(rowCount(*queue), rowsInserted);
     }
 

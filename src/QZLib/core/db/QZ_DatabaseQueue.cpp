@@ -14,18 +14,36 @@ QZ_DatabaseQueue::Turn::Turn(QZ_DatabaseQueue &queue)
 
 QZ_DatabaseQueue::Turn::~Turn()
 {
-    if (mNested)
-        return;
+    if (!mNested)
+        mQueue.passTurn();
+}
+
+void QZ_DatabaseQueue::passTurn()
+{
     {
-        std::lock_guard lock(mQueue.mMutex);
-        mQueue.mHolder.store(std::thread::id());
-        ++mQueue.mServing;
+        std::lock_guard lock(mMutex);
+        mHolder.store(std::thread::id());
+        ++mServing;
     }
-    mQueue.mTurnPassed.notify_all();
+    mTurnPassed.notify_all();
+}
+
+bool QZ_DatabaseQueue::runIfIdle(const std::function<void()> &work)
+{
+    {
+        std::lock_guard lock(mMutex);
+        if (mServing != mNextTicket)
+            return false;
+        ++mNextTicket;
+        mHolder.store(std::this_thread::get_id());
+    }
+    work();
+    passTurn();
+    return true;
 }
 
 QZ_DatabaseQueue::QZ_DatabaseQueue(const QString &path)
-    : mCheckpointer(path), mConnection(path)
+    : mCheckpointer(path, [this](const std::function<void()> &work) { return runIfIdle(work); }), mConnection(path)
 {
     if (mCheckpointer.isRunning())
         mConnection.handOverCheckpoints([this](int logPages) { mCheckpointer.logGrew(logPages); });

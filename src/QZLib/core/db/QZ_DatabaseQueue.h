@@ -15,7 +15,8 @@
 // they were handed in, and the caller waits for its block to finish. A block runs on its caller's
 // thread once its turn comes (no hand-over to another thread per call); the connection is used by
 // one block at a time and never by two threads at once. Its commits leave the log's checkpoints
-// to a thread of their own (QZ_WalCheckpointer), so a block never waits for the file's sync.
+// to a thread of their own (QZ_WalCheckpointer), so a block never waits for the file's sync; that
+// thread's one write, which starts the log over, takes a turn only while the queue is idle.
 class QZ_DatabaseQueue {
 public:
     // A file that cannot be opened leaves a closed connection on which every statement fails.
@@ -53,13 +54,18 @@ private:
         QZ_DatabaseQueue &mQueue;
         bool mNested;
     };
+    // Runs work in a turn of its own when no block runs or waits (not counted in blocksRun);
+    // false, without running it, otherwise.
+    bool runIfIdle(const std::function<void()> &work);
+    void passTurn();
 
-    QZ_WalCheckpointer mCheckpointer; // closed after the connection, so that it empties the log last
-    QZ_SqlConnection mConnection;
+    // The turns outlive the checkpointer, which takes one to start the log over.
     std::mutex mMutex;
     std::condition_variable mTurnPassed;
     std::uint64_t mNextTicket = 0; // handed to the next caller
     std::uint64_t mServing = 0;    // the ticket whose block may run
     std::atomic<std::thread::id> mHolder{};
     std::atomic<std::uint64_t> mBlocksRun{0};
+    QZ_WalCheckpointer mCheckpointer; // closed after the connection, so that it empties the log last
+    QZ_SqlConnection mConnection;
 };

@@ -1,10 +1,11 @@
 #include "QZ_WalCheckpointer.h"
 
 
-QZ_WalCheckpointer::QZ_WalCheckpointer(const QString &path)
-    : mConnection(path)
+QZ_WalCheckpointer::QZ_WalCheckpointer(const QString &path, WhenIdle whenIdle)
+    : mConnection(path), mWhenIdle(std::move(whenIdle))
 {
-    if (mConnection.isOpen())
+    // Its own write, made in the writers' turn, must not go on into a checkpoint of its own.
+    if (mConnection.isOpen() && mConnection.executeScript("PRAGMA wal_autocheckpoint = 0"))
         mThread = std::thread([this] { run(); });
 }
 
@@ -41,7 +42,44 @@ void QZ_WalCheckpointer::run()
                 break;
             mPassWanted = false;
         }
-        mConnection.executeScript("PRAGMA wal_checkpoint(PASSIVE)");
+        if (copyLogBack())
+            startLogOver();
     }
     mConnection.executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+bool QZ_WalCheckpointer::copyLogBack()
+{
+    // The pass answers whether it met a lock, the frames in the log and the frames copied back.
+    bool whole = false;
+    mConnection.execute("PRAGMA wal_checkpoint(PASSIVE)", {}, [&whole](const QZ_SqlConnection::Row &row) {
+        whole = row.toInt64(0) == 0 && row.toInt64(1) > 0 && row.toInt64(2) == row.toInt64(1);
+        return false;
+    });
+    return whole;
+}
+
+void QZ_WalCheckpointer::startLogOver()
+{
+    // A writer that has committed since the pass has started the log over or appended to it: a
+    // write of ours would then only append a page.
+    const qint64 afterPass = othersCommits();
+    mWhenIdle([this, afterPass] {
+        if (!mConnection.executeScript("BEGIN IMMEDIATE"))
+            return;
+        // The schema version written back unchanged dirties one page and nothing else.
+        const int version = othersCommits() == afterPass ? mConnection.userVersion() : -1;
+        const bool written = version >= 0 && mConnection.setUserVersion(version);
+        mConnection.executeScript(written ? "COMMIT" : "ROLLBACK");
+    });
+}
+
+qint64 QZ_WalCheckpointer::othersCommits()
+{
+    qint64 version = -1;
+    mConnection.execute("PRAGMA data_version", {}, [&version](const QZ_SqlConnection::Row &row) {
+        version = row.toInt64(0);
+        return false;
+    });
+    return version;
 }
