@@ -4,8 +4,9 @@
 QZ_WalCheckpointer::QZ_WalCheckpointer(const QString &path, WhenIdle whenIdle)
     : mConnection(path), mWhenIdle(std::move(whenIdle))
 {
-    // Its own write, made in the writers' turn, must not go on into a checkpoint of its own.
-    if (mConnection.isOpen() && mConnection.executeScript("PRAGMA wal_autocheckpoint = 0"))
+    // Its own write, made in the writers' turn, must not go on into a checkpoint of its own, nor
+    // wait there for another connection's write lock: it gives up at once instead.
+    if (mConnection.isOpen() && mConnection.executeScript("PRAGMA wal_autocheckpoint = 0; PRAGMA busy_timeout = 0"))
         mThread = std::thread([this] { run(); });
 }
 

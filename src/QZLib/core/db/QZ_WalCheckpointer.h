@@ -15,8 +15,9 @@
 // The first write after a pass that copied the whole log starts the log over, writing and syncing
 // a new log header. The thread makes that write itself right after such a pass when the writers
 // are idle, so that their next commit only appends; it never waits for them, nor does a block of
-// theirs meet it half-way (else the writers' next commit starts the log over, as it would anyway). Closing empties the log (TRUNCATE). A kill at any moment loses nothing: a checkpoint
-// only copies what is committed.
+// theirs meet it half-way (else the writers' next commit starts the log over, as it would anyway).
+// Closing empties the log (TRUNCATE). A kill at any moment loses nothing: a checkpoint only copies
+// what is committed.
 class QZ_WalCheckpointer {
 public:
     // Where SQLite would checkpoint on the committing thread by itself.
