@@ -86,11 +86,17 @@ bool becomesReadyForTheHand(QZ_WebView *view, const EnginePage &page)
         QZTest::kEventMsecs);
 }
 
-// The engine tells the height of what it drew with each frame, some time after the page's layout:
-// the frame of the whole document.
-bool drawnWhole(const EnginePage &page, int documentHeight)
+// The height of the page's document, once the engine has drawn a frame of all of it (it tells the
+// height of what it drew some time after the page's layout).
+std::optional<int> wholeDocumentHeight(QZ_WebView *view, const EnginePage &page)
 {
-    return QTest::qWaitFor([&page, documentHeight] { return page.drawnHeight() == documentHeight; }, QZTest::kEventMsecs);
+    const std::optional<QVariant> answer = pageAnswer(view, QStringLiteral("document.documentElement.scrollHeight"));
+    if (!answer)
+        return std::nullopt;
+    const int height = answer->toInt();
+    if (!QTest::qWaitFor([&page, height] { return page.drawnHeight() == height; }, QZTest::kEventMsecs))
+        return std::nullopt;
+    return height;
 }
 
 // The engine tells where the page stands with each frame it draws.
@@ -187,10 +193,8 @@ private slots:
         QVERIFY(page.object());
         QVERIFY2(becomesReadyForTheHand(view, page), "the page was never ready for the hand");
         QWidget *input = view->widget()->focusProxy();
-        const QString heightScript = QStringLiteral("document.documentElement.scrollHeight");
-        std::optional<QVariant> height = pageAnswer(view, heightScript);
-        QVERIFY2(height, "the page never told its height");
-        QVERIFY2(drawnWhole(page, height->toInt()), qPrintable(QStringLiteral("drawn %1 of %2").arg(page.drawnHeight()).arg(height->toInt())));
+        std::optional<int> height = wholeDocumentHeight(view, page);
+        QVERIFY2(height, "the page was never drawn whole");
         const int distance = input->height() / 2;
         const QUrl url = view->url();
         const QPoint middle(input->width() / 2, input->height() / 2);
@@ -203,21 +207,22 @@ private slots:
             QVERIFY2(reloaded.wait(QZTest::kEventMsecs), "the pull fetched nothing");
             QVERIFY(reloaded.first().first().toBool());
             QCOMPARE(mServices.newsPages().requests().count(requested), asked + 1);
-            QVERIFY2(becomesReadyForTheHand(view, page), "the page was never ready for the hand");
-            height = pageAnswer(view, heightScript);
-            QVERIFY2(height, "the page never told its height");
-            QVERIFY2(drawnWhole(page, height->toInt()), qPrintable(QStringLiteral("drawn %1 of %2").arg(page.drawnHeight()).arg(height->toInt())));
+            QVERIFY2(becomesReadyForTheHand(view, page), "the page fetched again was never ready for the hand");
+            height = wholeDocumentHeight(view, page);
+            QVERIFY2(height, "the page fetched again was never drawn whole");
             QCOMPARE(page.scrollY(), 0);
         }
 
         // Up the page as far as the hand went, or to its end (the simulator's articles and
         // instructions fit the view: there the stroke must still select and open nothing).
-        const int reach = std::min(distance, height->toInt() - input->height());
+        const int reach = std::min(distance, *height - input->height());
         handStroke(hand, input, QPoint(middle.x(), input->height() * 3 / 4), QPoint(0, -distance), steps);
         QVERIFY(cameToRest(QScroller::scroller(view->widget())));
         // The first few points of a stroke only tell it from a tap.
-        QVERIFY2(drawnScrolledTo(page, std::min(distance - 30, reach)), qPrintable(QString::number(page.scrollY())));
-        const std::optional<QVariant> selected = pageAnswer(view, QStringLiteral("window.getSelection().toString()"));
+        QVERIFY2(drawnScrolledTo(page, std::min(distance - 30, reach)),
+                 qPrintable(QStringLiteral("at %1 of %2").arg(page.scrollY()).arg(reach)));
+        const std::optional<QVariant> selected =
+            pageAnswer(view, QStringLiteral("window.getSelection().toString()"));
         QVERIFY2(selected, "the page never told its selection");
         QCOMPARE(selected->toString(), QString());
         QCOMPARE(view->url(), url);
