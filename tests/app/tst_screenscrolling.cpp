@@ -4,6 +4,7 @@
 #include "DevServerDeployment.h"
 #include "DevServerHttpServices.h"
 #include "DevServerMemberNotices.h"
+#include "HandStrokes.h"
 #include "QZTest.h"
 #include "QZ_AccountScreens.h"
 #include "QZ_AppStyle.h"
@@ -31,7 +32,6 @@
 #include "QZ_VoiceManagerment.h"
 #include "QZ_VoiceScreens.h"
 #include "QZ_WebScreens.h"
-#include "WindowInput.h"
 
 #include <QAbstractScrollArea>
 #include <QHostAddress>
@@ -47,18 +47,9 @@
 #include <memory>
 
 using namespace DemoWorldScreens;
+using namespace HandStrokes;
 
 namespace {
-enum class Hand { Finger, Mouse };
-
-// Shown and not covered where a user touches it: a pager's pages beside the current one are
-// visible too, and a busy view fading out still takes the touch.
-bool inSight(QWidget *window, QWidget *widget)
-{
-    QWidget *hit = window->childAt(widget->mapTo(window, widget->rect().center()));
-    return hit && (hit == widget || widget->isAncestorOf(hit));
-}
-
 // The screen's list: the tallest scroll area in sight that has more than it shows.
 QAbstractScrollArea *scrollingListOf(QWidget *window)
 {
@@ -87,23 +78,7 @@ QZ_BaseViewController *create(const Screen &screen)
     return table.createNamedScreen(screen.name, screen.args);
 }
 
-void waitUntilAtRest(const QScroller *scroller)
-{
-    QTRY_VERIFY((QZ_Timing::advance(50), scroller->state() == QScroller::Inactive));
-}
-
-// A stroke by the hand from the widget's point, in steps: two make a flick, many a held stroke.
-void handStroke(Hand hand, QWidget *widget, QPoint from, QPoint by, int steps = 8)
-{
-    if (hand == Hand::Finger)
-        WindowInput::swipe(widget, from, by, steps);
-    else
-        WindowInput::drag(widget, from, by, steps);
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Hand)
 
 // The application's scrolling screens on the demo world, in a window of the smallest phone's
 // height: each one's list goes to its far end under a finger and under a mouse drag, each pager
@@ -189,22 +164,6 @@ class TstScreenScrolling : public QObject {
         };
     }
 
-    static void addHandRows(qsizetype count, const std::function<QString(int)> &name)
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<Hand>("hand");
-        QTest::addColumn<int>("steps");
-        for (int i = 0; i < count; ++i) {
-            for (const Hand hand : {Hand::Finger, Hand::Mouse}) {
-                for (const int steps : {2, 24}) {
-                    const QString row = name(i) + (hand == Hand::Finger ? " finger" : " mouse")
-                                        + (steps == 2 ? " flick" : " held stroke");
-                    QTest::newRow(qPrintable(row)) << i << hand << steps;
-                }
-            }
-        }
-    }
-
 private slots:
     void initTestCase()
     {
@@ -286,7 +245,7 @@ private slots:
         const int watchBefore = home ? home->mCurWearIndex() : 0;
         for (int strokes = 0; strokes < 40 && bar->value() != farEnd; ++strokes) {
             handStroke(hand, list->viewport(), from, by);
-            waitUntilAtRest(QScroller::scroller(list->viewport()));
+            QVERIFY(cameToRest(QScroller::scroller(list->viewport())));
             QCOMPARE(navigation->topViewController(), shown);
         }
         QCOMPARE(bar->value(), farEnd);
