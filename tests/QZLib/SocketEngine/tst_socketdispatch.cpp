@@ -158,16 +158,36 @@ private slots:
         QCOMPARE(parsed, QStringList{"TLD:TLD&{}"});
     }
 
-    // A flood read at once is handled in passes with the event loop turning between them: the
-    // first pass stops part-way, a timer due meanwhile runs before the rest, and order holds.
-    void aFloodInOneReadLeavesTheEventLoopTurnsBetweenPasses()
+    // A flood is handled in passes with the event loop turning between them: the first pass stops
+    // part-way, a timer due meanwhile runs before the rest, and order holds. A TLS socket hands on
+    // each record in a read of its own, all within one event, so many small reads count as one.
+    void aFloodLeavesTheEventLoopTurnsBetweenPasses_data()
     {
-        QByteArray flood;
+        QTest::addColumn<int>("framesPerRead");
+        QTest::addColumn<bool>("cutFrames"); // each read ends inside the next one's first frame
+        QTest::newRow("in one read") << 10000 << false;
+        QTest::newRow("in a read per frame, all in one turn") << 1 << false;
+        QTest::newRow("in reads of three frames, each cut across two reads") << 3 << true;
+    }
+
+    void aFloodLeavesTheEventLoopTurnsBetweenPasses()
+    {
+        QFETCH(int, framesPerRead);
+        QFETCH(bool, cutFrames);
+        QList<QByteArray> reads;
         QStringList sent;
         for (int i = 0; i < 10000; ++i) {
             const QByteArray payload = "TLD&" + QByteArray::number(i);
-            flood += serverFrame(payload);
+            if (i % framesPerRead == 0)
+                reads.append(QByteArray());
+            reads.last() += serverFrame(payload);
             sent << "TLD:" + QString::fromLatin1(payload);
+        }
+        if (cutFrames) {
+            for (qsizetype i = 1; i < reads.size(); ++i) {
+                reads[i - 1] += reads[i].left(3);
+                reads[i].remove(0, 3);
+            }
         }
         bool timerRan = false;
         int parsedWhenTimerRan = -1;
@@ -175,7 +195,8 @@ private slots:
             timerRan = true;
             parsedWhenTimerRan = int(parsed.size());
         });
-        engine->socketReadData(flood);
+        for (const QByteArray &read : std::as_const(reads))
+            engine->socketReadData(read);
         QVERIFY(!parsed.isEmpty());
         QVERIFY(parsed.size() < sent.size());
         QTRY_COMPARE(parsed.size(), sent.size());

@@ -380,9 +380,9 @@ void QZ_SocketEngine::socketReadData(const QByteArray &bytes)
     takeFrames();
 }
 
-// A flood that arrived in one read is handled a pass of frames at a time, the rest in a later
-// turn of the event loop, so the screens draw and the heartbeat is answered in between. A pass
-// is large enough that an ordinary read, however bursty, is still handled (and stored) at once.
+// A flood is handled a pass of frames per turn of the event loop, the rest in a later turn, so the
+// screens draw and the heartbeat is answered in between, however the flood was cut into reads. A
+// pass is large enough that an ordinary read, however bursty, is still handled (and stored) at once.
 void QZ_SocketEngine::takeFrames()
 {
     const quint64 connection = mConnectionSerial;
@@ -390,22 +390,16 @@ void QZ_SocketEngine::takeFrames()
     const auto endRead = qScopeGuard([this] { mDispatcher->endRead(); });
     QByteArray frame;
     int taken = 0;
-    while (taken < kFramesPerPass && mReader.takeFrame(frame)) {
+    while (mFramesThisTurn < kFramesPerPass && mReader.takeFrame(frame)) {
         ++taken;
+        ++mFramesThisTurn;
+        if (!mNextTurnQueued) {
+            mNextTurnQueued = true;
+            QMetaObject::invokeMethod(this, &QZ_SocketEngine::startNextTurn, Qt::QueuedConnection);
+        }
         handleSocketReadData(frame);
         if (connection != mConnectionSerial)
             return; // a handler dropped the connection; its remaining bytes are void
-    }
-    if (taken == kFramesPerPass && !mMoreFramesQueued) {
-        mMoreFramesQueued = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, connection] {
-                mMoreFramesQueued = false;
-                if (connection == mConnectionSerial)
-                    takeFrames();
-            },
-            Qt::QueuedConnection);
     }
     watchIncompleteFrame(taken > 0);
     if (mReader.state() != QZ_FrameReader::State::Reading) {
@@ -417,6 +411,15 @@ void QZ_SocketEngine::takeFrames()
         if (mSocket)
             connectionLost(false, why);
     }
+}
+
+// The loop has turned: a new pass takes what the last one left, and the reads to come.
+void QZ_SocketEngine::startNextTurn()
+{
+    mNextTurnQueued = false;
+    mFramesThisTurn = 0;
+    if (mReader.bufferedSize() > 0)
+        takeFrames();
 }
 
 // The time runs from the start of the frame still waiting, so a peer cannot keep a frame open by

@@ -94,6 +94,7 @@ private:
     void networkReachabilityChanged(bool reachable);
     void showNetworkToast();
     void takeFrames();
+    void startNextTurn();
     void watchIncompleteFrame(bool frameCompleted);
 
     QSslSocket *mSocket = nullptr;
@@ -101,7 +102,10 @@ private:
     int mPortNum = 0;
     QZ_FrameReader mReader;
     static constexpr int kFramesPerPass = 4000;
-    bool mMoreFramesQueued = false; // a pass of frames left the rest for a later turn
+    // The TLS socket hands on each record in a readyRead of its own, all within one event, so the
+    // pass counts the frames handled since the event loop last turned, not those of one read.
+    int mFramesThisTurn = 0;
+    bool mNextTurnQueued = false; // a call waits for the loop's next turn to start a new pass
     quint64 mConnectionSerial = 0; // changes whenever the socket is replaced or dropped
     bool mTcpOpened = false;       // the current socket's TCP connection opened
     QZ_Timer mHeartTimer;
