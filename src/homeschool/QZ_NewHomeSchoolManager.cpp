@@ -768,8 +768,9 @@ void QZ_NewHomeSchoolManager::trakerLocationUpdate(const QVariantList &records)
                 if (!reminder.isEmpty())
                     remindInfoToUsr(config.imei, reminder, true);
             }
+            // Only an event changes what is stored: a flood of reports writes nothing.
+            saveConfigToLocal();
         }
-        saveConfigToLocal();
     }
 }
 
