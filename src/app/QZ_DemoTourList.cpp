@@ -8,6 +8,7 @@
 #include "QZ_ChatScreenDemo.h"
 #include "QZ_FamilyNumbersDemo.h"
 #include "QZ_FenceDemo.h"
+#include "QZ_FirmwareCurrentDemo.h"
 #include "QZ_FirmwareUpdateDemo.h"
 #include "QZ_FreezeGameDemo.h"
 #include "QZ_GuideStoryListDemo.h"
@@ -93,6 +94,8 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("network-lost"), QZ_NetworkLostDemo::tour},
         // Last: it logs the guardian out, and in again.
         {QStringLiteral("kick-out"), QZ_KickOutDemo::tour},
+        // After the firmware update and the kick-out's login again, whose product data name the new version.
+        {QStringLiteral("firmware-current"), QZ_FirmwareCurrentDemo::tour},
     };
     return tours;
 }

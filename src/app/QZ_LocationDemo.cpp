@@ -5,6 +5,7 @@
 #include "QZ_ContLocInterval.h"
 #include "QZ_ContLocIntervalSlider.h"
 #include "QZ_ContLocViewController.h"
+#include "QZ_Clock.h"
 #include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HistoryLocationViewController.h"
@@ -13,6 +14,7 @@
 #include "QZ_MapView.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
+#include "QZ_PickerWheel.h"
 #include "QZ_SetLocTypeViewController.h"
 #include "QZ_SettingSwitch.h"
 
@@ -55,6 +57,34 @@ std::optional<QPoint> stopPoint(QZ_ContLocIntervalSlider *slider, int stop)
     const QRect track = slider->trackRect();
     return QPoint(track.left() + int(QZ_ContLocInterval::stopPosition(stop, track.width())), slider->mark()->geometry().center().y());
 }
+// The world keeps the watch's positions of today and yesterday; the day before it reported none.
+QDate historyQuietDay()
+{
+    return QZ_Clock::now().date().addDays(-2);
+}
+
+// One of the history's date wheels (0 year, 1 month, 2 day) turned by a finger until the quiet
+// day's row stands in its middle: a row's height of travel a row.
+QZ_DemoTour turnHistoryDateWheel(int wheelIndex)
+{
+    const auto wheel = [wheelIndex]() -> QZ_PickerWheel * {
+        return history() ? history()->mDatePickerview()->wheels().value(wheelIndex) : nullptr;
+    };
+    const QDate day = historyQuietDay();
+    const int wanted = wheelIndex == 0 ? day.year() : wheelIndex == 1 ? day.month() : day.day();
+    QZ_PickerWheel *shown = wheel();
+    int rows = 0;
+    if (shown)
+        for (int row = 0; row < shown->rows().size(); ++row)
+            if (shown->rows().at(row).toInt() == wanted)
+                rows = row - shown->currentRow();
+    QZ_DemoTour stroke(QStringLiteral("wheel"));
+    if (rows != 0)
+        stroke.drag(QStringLiteral("the date wheel %1 turned to %2").arg(wheelIndex).arg(wanted), wheel,
+                    QPoint(0, -rows * QZ_PickerWheel::kRowHeight))
+            .pause(QZ_PickerPanel::kSlideMsecs);
+    return stroke;
+}
 } // namespace
 
 QZ_DemoTour QZ_LocationDemo::tour(const QZ_DemoStage &stage)
@@ -74,10 +104,20 @@ QZ_DemoTour QZ_LocationDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the day in the title"), [] { return history()->mNaviTitleBtn(); })
         .pause(QZ_PickerPanel::kSlideMsecs)
         .shoot(QStringLiteral("74-history-day-picker.png"))
-        // The title again puts the picker away.
+        .then(QStringLiteral("the year of the quiet day"), [] { return turnHistoryDateWheel(0); })
+        .then(QStringLiteral("its month"), [] { return turnHistoryDateWheel(1); })
+        .then(QStringLiteral("its day"), [] { return turnHistoryDateWheel(2); })
+        .require(QStringLiteral("the quiet day picked"), [] { return history()->mDatePickerview()->date() == historyQuietDay(); })
+        // The title again puts the picker away and asks for the day picked.
         .tap(QStringLiteral("the day in the title again"), [] { return history()->mNaviTitleBtn(); })
         .waitFor(QStringLiteral("the day picker down"), [] { return !history()->mDatePickerview()->isUp(); })
-        .pause(QZ_PickerPanel::kSlideMsecs)
+        .waitFor(QStringLiteral("the quiet day's empty history"),
+                 [] {
+                     QZ_HistoryLocationViewController *screen = history();
+                     return screen && screen->mAllPointsArr().isEmpty()
+                         && screen->mAddressLabel()->text() == QZ_Localizable::text("当前手表无定位信息");
+                 })
+        .shoot(QStringLiteral("74a-history-day-without-positions.png"))
         .act(QStringLiteral("close the history"), closeFlow)
         .append(openLocationFunction(window, QZ_FunctionId::ContinuousLocation, QStringLiteral("continuous location")))
         .waitFor(QStringLiteral("the watch's work mode"),
