@@ -59,7 +59,7 @@ QString DevServerControl::help()
         "  move <imei> <place>|<lat> <lng> the watch reports now from one of its saved places (by name)\n"
         "                                  or from this position (TLD push, a fence alarm when it crosses)\n"
         "  firmware <imei> <version>       the watch runs this firmware now (after an update): the login\n"
-        "                                  and Q_TRACKER_INFO report it, and the check offers no older image\n"
+        "                                  and Q_TRACKER_INFO report it; the check offers no image of that version\n"
         "  remove <guardian> <imei>        the member loses the watch (P_WADC action 1)\n"
         "  admin <guardian> <imei>         the guardian administers the watch (P_WADC action 2)\n"
         "  offline <imei> on|off           the watch goes offline (answers W001, ACM \"2\") or comes back\n"
