@@ -63,14 +63,20 @@ QDate historyQuietDay()
     return QZ_Clock::now().date().addDays(-2);
 }
 
-// One of the history's date wheels (0 year, 1 month, 2 day) turned by a finger until the quiet
-// day's row stands in its middle: a row's height of travel a row.
-QZ_DemoTour turnHistoryDateWheel(int wheelIndex)
+// The screen's answer for the day came: asked for, not waited on any more.
+bool historyAnswered(const QDate &day)
+{
+    QZ_HistoryLocationViewController *screen = history();
+    return screen && !screen->isBusy() && screen->mRequestDateStr() == QZ_HistoryLocationViewController::getDayString(day);
+}
+
+// One of the history's date wheels (0 year, 1 month, 2 day) turned by a finger until the day's
+// row stands in its middle: a row's height of travel a row.
+QZ_DemoTour turnHistoryDateWheel(int wheelIndex, const QDate &day)
 {
     const auto wheel = [wheelIndex]() -> QZ_PickerWheel * {
         return history() ? history()->mDatePickerview()->wheels().value(wheelIndex) : nullptr;
     };
-    const QDate day = historyQuietDay();
     const int wanted = wheelIndex == 0 ? day.year() : wheelIndex == 1 ? day.month() : day.day();
     QZ_PickerWheel *shown = wheel();
     int rows = 0;
@@ -85,6 +91,21 @@ QZ_DemoTour turnHistoryDateWheel(int wheelIndex)
             .pause(QZ_PickerPanel::kSlideMsecs);
     return stroke;
 }
+
+// With the date picker up: its wheels turned to the day (the month's days follow the year and the
+// month turned before them), the title tapped again to put it away and ask for that day, and the
+// answer waited for.
+QZ_DemoTour historyDayPicked(const std::function<QDate()> &day)
+{
+    return QZ_DemoTour(QStringLiteral("a day picked"))
+        .then(QStringLiteral("the year"), [day] { return turnHistoryDateWheel(0, day()); })
+        .then(QStringLiteral("the month"), [day] { return turnHistoryDateWheel(1, day()); })
+        .then(QStringLiteral("the day"), [day] { return turnHistoryDateWheel(2, day()); })
+        .require(QStringLiteral("the day picked"), [day] { return history()->mDatePickerview()->date() == day(); })
+        .tap(QStringLiteral("the day in the title again"), [] { return history()->mNaviTitleBtn(); })
+        .waitFor(QStringLiteral("the day picker down"), [] { return !history()->mDatePickerview()->isUp(); })
+        .waitFor(QStringLiteral("the day's answer"), [day] { return historyAnswered(day()); });
+}
 } // namespace
 
 QZ_DemoTour QZ_LocationDemo::tour(const QZ_DemoStage &stage)
@@ -94,6 +115,18 @@ QZ_DemoTour QZ_LocationDemo::tour(const QZ_DemoStage &stage)
     return QZ_DemoTour(QStringLiteral("location screens"))
         .require(QStringLiteral("a bound watch"), [] { return !QZ_GlobalData::shareQZData()->getTotalDeviceArray().isEmpty(); })
         .append(openLocationFunction(window, QZ_FunctionId::History, QStringLiteral("history")))
+        .waitFor(QStringLiteral("today's answer"), [] { return historyAnswered(QZ_Clock::now().date()); })
+        // On the real clock before the watch's first report of the day, today has no points yet:
+        // the day before has.
+        .then(QStringLiteral("yesterday where today has no positions yet"),
+              [] {
+                  QZ_DemoTour yesterday(QStringLiteral("yesterday"));
+                  if (!history()->mAllPointsArr().isEmpty())
+                      return yesterday;
+                  return yesterday.tap(QStringLiteral("the day in the title"), [] { return history()->mNaviTitleBtn(); })
+                      .pause(QZ_PickerPanel::kSlideMsecs)
+                      .append(historyDayPicked([] { return QZ_Clock::now().date().addDays(-1); }));
+              })
         .waitFor(QStringLiteral("the day's points, the first one's address and the map's tiles"),
                  [unknown] {
                      QZ_HistoryLocationViewController *screen = history();
@@ -104,13 +137,7 @@ QZ_DemoTour QZ_LocationDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the day in the title"), [] { return history()->mNaviTitleBtn(); })
         .pause(QZ_PickerPanel::kSlideMsecs)
         .shoot(QStringLiteral("74-history-day-picker.png"))
-        .then(QStringLiteral("the year of the quiet day"), [] { return turnHistoryDateWheel(0); })
-        .then(QStringLiteral("its month"), [] { return turnHistoryDateWheel(1); })
-        .then(QStringLiteral("its day"), [] { return turnHistoryDateWheel(2); })
-        .require(QStringLiteral("the quiet day picked"), [] { return history()->mDatePickerview()->date() == historyQuietDay(); })
-        // The title again puts the picker away and asks for the day picked.
-        .tap(QStringLiteral("the day in the title again"), [] { return history()->mNaviTitleBtn(); })
-        .waitFor(QStringLiteral("the day picker down"), [] { return !history()->mDatePickerview()->isUp(); })
+        .append(historyDayPicked(historyQuietDay))
         .waitFor(QStringLiteral("the quiet day's empty history"),
                  [] {
                      QZ_HistoryLocationViewController *screen = history();

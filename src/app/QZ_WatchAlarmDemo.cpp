@@ -1,5 +1,6 @@
 #include "QZ_WatchAlarmDemo.h"
 
+#include "QZLib.h"
 #include "QZ_ArrivalMarkLocationViewController.h"
 #include "QZ_Demo.h"
 #include "QZ_GlobalData.h"
@@ -92,12 +93,32 @@ QZ_DemoTour sosSteps(QWidget *window, const std::function<QString()> &vq71)
         });
 }
 
+// The phone judges arrivals against the saved places it fetched when the guardian last opened
+// their list. Where no tour before opened it, the guardian looks at the list once.
+QZ_DemoTour savedPlacesFetched(QWidget *window)
+{
+    const auto wearer = [] { return QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("wearID")); };
+    QZ_DemoTour look(QStringLiteral("saved places"));
+    if (QZ_GlobalData::shareQZData()->hasArrivalMarks(wearer()))
+        return look;
+    return look
+        .act(QStringLiteral("open the vq71's saved places by their function"),
+             [window] {
+                 const QVariantMap watch = QZ_Demo::watchOf(QStringLiteral("vq71"));
+                 QZ_GlobalData::shareQZData()->setMCurDeviceInfo(watch);
+                 QZLib::shareQZ()->gotoModelFunctionWithLastUIWithDeviceInfo(int(QZ_FunctionId::ArrivalMarks), window, watch);
+             })
+        .waitFor(QStringLiteral("the saved places came"), [wearer] { return QZ_GlobalData::shareQZData()->hasArrivalMarks(wearer()); })
+        .act(QStringLiteral("close the saved places"), QZ_Demo::closeFlow);
+}
+
 // The child walks home from school: out of the school's fence first (its alarms answered), then
 // into the saved place "家", whose arrival the phone itself notices. The watch stays off its route
 // meanwhile, so no step of it crosses the fence in between.
 QZ_DemoTour arrivalSteps(QWidget *window, const std::function<QString()> &vq71)
 {
     return QZ_DemoTour(QStringLiteral("arrival"))
+        .then(QStringLiteral("the vq71's saved places known"), [window] { return savedPlacesFetched(window); })
         .then(QStringLiteral("the vq71 walks home"),
               [window, vq71] {
                   const QString imei = vq71();
