@@ -1,5 +1,6 @@
 #include "AppSession.h"
 #include "DemoWorldNames.h"
+#include "QZ_SocketTrackerInfo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -175,7 +176,8 @@ private slots:
     {
         QCOMPARE(data()->getOneDeviceInfoByImei(kVq71).value("fVer").toString(), "F1");
         QCOMPARE(lastAnswer("firmware 860000000000011 F2"), "ok");
-        QVERIFY(app.roundTrip("Q_TRACKER_INFO&1&{\"imei\":\"860000000000011\"}", "R_Q_TRACKER_INFO"));
+        // The phone's own query, as it sends it after a binding.
+        QVERIFY(QZ_SocketTrackerInfo::packageQueryTrackInfo(kVq71));
         QTRY_COMPARE(data()->getOneDeviceInfoByImei(kVq71).value("fVer").toString(), "F2");
         QCOMPARE(lastAnswer("firmware 860000000000011 F1"), "ok");
     }

@@ -237,10 +237,10 @@ private slots:
     void sosReachesTheGuardianAsAPlacedNotice()
     {
         QFETCH(bool, offline);
-        const QDateTime pressed(QDate(2026, 12, 19), QTime(15, 20, 7));
-        QZ_Clock::setFixedNow(pressed);
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 19), QTime(15, 20, 7)));
         QVERIFY(app.logIn("13800000000", "demo1234"));
         events().setOffline(kVq71, offline);
+        const QDateTime pressed = QZ_Clock::now();
         events().pressSos(kVq71);
         QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL")); // a push would come before its reply
         const QVariantList stored = QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgWithRowNum(0, 10);
@@ -316,9 +316,10 @@ private slots:
                 reply = payload;
         });
         QVERIFY(app.logIn("13800000000", "demo1234"));
-        const QString day = today.addDays(-daysAgo).toString("yyyyMMdd");
-        QVERIFY(app.roundTrip(QStringLiteral("Q_LOCATION&1&{\"imei\":\"%1\",\"fromTime\":\"%2000000\",\"toTime\":\"%3000000\"}")
-                                  .arg(kVq71, day, today.addDays(1 - daysAgo).toString("yyyyMMdd")),
+        // The whole day, as the phone asks for it.
+        const QDate day = today.addDays(-daysAgo);
+        QVERIFY(app.roundTrip(QStringLiteral("Q_LOCATION&1&{\"imei\":\"%1\",\"fromTime\":\"%2\",\"toTime\":\"%3\"}")
+                                  .arg(kVq71, day.toString("yyyyMMdd000000"), day.toString("yyyyMMdd235959")),
                               "R_Q_LOCATION"));
         const QJsonObject body = QJsonDocument::fromJson(reply.mid(reply.indexOf('{'))).object();
         QStringList shown;
