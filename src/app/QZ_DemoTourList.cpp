@@ -8,6 +8,7 @@
 #include "QZ_ChatScreenDemo.h"
 #include "QZ_FamilyNumbersDemo.h"
 #include "QZ_FenceDemo.h"
+#include "QZ_FirmwareCurrentDemo.h"
 #include "QZ_FirmwareUpdateDemo.h"
 #include "QZ_FreezeGameDemo.h"
 #include "QZ_GuideStoryListDemo.h"
@@ -91,8 +92,11 @@ const QList<QZ_DemoTourList::Entry> &QZ_DemoTourList::all()
         {QStringLiteral("second-family-relations"), QZ_SecondFamilyRelationsDemo::tour},
         {QStringLiteral("watch-alarm"), QZ_WatchAlarmDemo::tour},
         {QStringLiteral("network-lost"), QZ_NetworkLostDemo::tour},
-        // Last: it logs the guardian out, and in again.
+        // Late: it logs the guardian out, and in again.
         {QStringLiteral("kick-out"), QZ_KickOutDemo::tour},
+        // After the firmware update and the kick-out's login again, whose product data name the new
+        // version; without them it brings both about itself, a login again among them.
+        {QStringLiteral("firmware-current"), QZ_FirmwareCurrentDemo::tour},
     };
     return tours;
 }

@@ -68,6 +68,13 @@ QZ_DemoTour QZ_FirmwareUpdateDemo::tour(const QZ_DemoStage &stage)
         .waitForAlert(QStringLiteral("the success alert"), kSuccess)
         .shoot(QStringLiteral("244-firmware-success.png"))
         .answerAlert(QStringLiteral("the success alert's button"), kSuccess, 0)
+        // Restarted on its new image, the watch tells the server the version it runs now.
+        .then(QStringLiteral("the vq71 reports its new firmware"),
+              [] {
+                  const QString imei = QZ_Demo::watchOf(QStringLiteral("vq71")).value(QStringLiteral("imei")).toString();
+                  return QZ_DemoTour(QStringLiteral("new firmware"))
+                      .control(QStringLiteral("firmware %1 %2").arg(imei, QLatin1String(QZ_FirmwareUpdateDemo::kOfferedVersion)));
+              })
         // The page leaves on its own after the success; the hub goes too, for the tours after this one.
         .waitFor(QStringLiteral("the update page closed"), [] { return !updatePage(); })
         .act(QStringLiteral("close the hub"), [] {

@@ -1,5 +1,6 @@
 #include "AppSession.h"
 #include "DemoWorldNames.h"
+#include "QZ_SocketTrackerInfo.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -103,7 +104,8 @@ private slots:
         const QString printed = QString::fromUtf8(help.readAllStandardOutput());
         const QStringList channel = control.run("help");
         QCOMPARE(channel.last(), "ok");
-        for (const char *command : {"push <guardian|all>", "step <imei>", "sim <imei>", "battery <imei>", "strap <imei>",
+        for (const char *command : {"push <guardian|all>", "step <imei>", "sos <imei>", "move <imei> <place>|<lat> <lng>",
+                                    "firmware <imei> <version>", "sim <imei>", "battery <imei>", "strap <imei>",
                                     "remove <guardian>", "admin <guardian>",
                                     "offline <imei>", "switch moving|fence|battery|kickout", "period <ms>", "tariffs <ms>|never", "insurance approve <imei>",
                                     "drop <guardian|all>",
@@ -166,6 +168,18 @@ private slots:
         QVERIFY(app.waitForRead("P_WADC", 2));
         QVERIFY(!data()->hasConnectThisDevive(kVq18w));
         QVERIFY(app.alertTexts().contains(kTitle + "|您已被管理员移出\"小刚\""));
+    }
+
+    // A watch updated elsewhere runs its new firmware: the phone reads it with the watch's product
+    // data, and the check then finds that version current.
+    void firmwareVersionReachesTheProductData()
+    {
+        QCOMPARE(data()->getOneDeviceInfoByImei(kVq71).value("fVer").toString(), "F1");
+        QCOMPARE(lastAnswer("firmware 860000000000011 F2"), "ok");
+        // The phone's own query, as it sends it after a binding.
+        QVERIFY(QZ_SocketTrackerInfo::packageQueryTrackInfo(kVq71));
+        QTRY_COMPARE(data()->getOneDeviceInfoByImei(kVq71).value("fVer").toString(), "F2");
+        QCOMPARE(lastAnswer("firmware 860000000000011 F1"), "ok");
     }
 
     // The watch's own report, pushed at once, raises the alarm the guardian's phone raises for it;
@@ -284,6 +298,12 @@ private slots:
         QTest::newRow("map of a guardian never logged in") << QByteArray("mapof 13800000002");
         QTest::newRow("mark refusal without a message") << QByteArray("marks refuse");
         QTest::newRow("marks neither refused nor accepted") << QByteArray("marks maybe");
+        QTest::newRow("sos of no watch") << QByteArray("sos 999");
+        QTest::newRow("move to a place the watch has not saved") << QByteArray("move 860000000000011 学校");
+        QTest::newRow("move to a latitude that is not a number") << QByteArray("move 860000000000011 north 114.05");
+        QTest::newRow("move off the globe") << QByteArray("move 860000000000011 95 114.05");
+        QTest::newRow("firmware of no watch") << QByteArray("firmware 999 F2");
+        QTest::newRow("firmware without a version") << QByteArray("firmware 860000000000011");
     }
     void malformedCommandGetsOneErrorAndChangesNothing()
     {

@@ -1,8 +1,16 @@
 #include "AppOnDemoWorld.h"
 #include "DemoWorldNames.h"
 #include "DevServerAccountWords.h"
+#include "DevServerControl.h"
+#include "DevServerReport.h"
 #include "DevServerWorldEvents.h"
+#include "QZ_Clock.h"
+#include "QZ_FMDBEngine.h"
 #include "TlsTestClient.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -35,7 +43,11 @@ class TstLivingWorld : public QObject {
 private slots:
     void initTestCase() { QVERIFY(app.start()); }
     void init() { app.setUp(); }
-    void cleanup() { app.tearDown(); }
+    void cleanup()
+    {
+        app.tearDown();
+        QZ_Clock::setFixedNow({});
+    }
 
     void guardianSeesTheThreeModels()
     {
@@ -212,6 +224,108 @@ private slots:
         app.notifier.clear();
         QVERIFY(app.roundTrip(request.arg(kVq71), reply));
         QVERIFY(!app.alertTexts().contains(kTitle + "|该手表不在线"));
+    }
+
+    // The SOS key: the guardian's phone stores the watch's notice, placed where the watch last
+    // reported and stamped with the simulator's now; an offline watch sends nothing.
+    void sosReachesTheGuardianAsAPlacedNotice_data()
+    {
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("watch online") << false;
+        QTest::newRow("watch offline") << true;
+    }
+    void sosReachesTheGuardianAsAPlacedNotice()
+    {
+        QFETCH(bool, offline);
+        QZ_Clock::setFixedNow(QDateTime(QDate(2026, 12, 19), QTime(15, 20, 7)));
+        QVERIFY(app.logIn("13800000000", "demo1234"));
+        events().setOffline(kVq71, offline);
+        const QDateTime pressed = QZ_Clock::now();
+        events().pressSos(kVq71);
+        QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL")); // a push would come before its reply
+        const QVariantList stored = QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgWithRowNum(0, 10);
+        if (offline) {
+            QCOMPARE(app.readWords.count("P_TRACKER_NOTICE_TO_MEMBER"), 0);
+            QVERIFY(stored.isEmpty());
+            return;
+        }
+        QCOMPARE(app.readWords.count("P_TRACKER_NOTICE_TO_MEMBER"), 1);
+        QCOMPARE(stored.size(), 1);
+        const QVariantMap notice = stored.first().toMap();
+        const QVariantMap report = app.server.world().latestData(kVq71);
+        QCOMPARE(notice.value("functionName").toString(), "SOS求救");
+        QCOMPARE(notice.value("imei").toString(), kVq71);
+        QCOMPARE(notice.value("latitude").toDouble(), DevServerReport::latitude(report));
+        QCOMPARE(notice.value("longitude").toDouble(), DevServerReport::longitude(report));
+        QCOMPARE(notice.value("operationTime").toString().toLongLong(), pressed.toMSecsSinceEpoch());
+    }
+
+    // A move reports the watch from a saved place or a typed position at once, and crossing its
+    // school fence raises the fence alarm as a step would.
+    void moveReportsThePositionAndCrossingAlarms_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<bool>("fenceAlarm");
+        QTest::newRow("to the saved place 家, out of the school") << "move 860000000000011 家" << 22.5462 << true;
+        QTest::newRow("to a position within the school") << "move 860000000000011 22.5430 114.0580" << 22.543 << false;
+    }
+    void moveReportsThePositionAndCrossingAlarms()
+    {
+        QFETCH(QString, line);
+        QFETCH(double, latitude);
+        QFETCH(bool, fenceAlarm);
+        QVERIFY(app.logIn("13800000000", "demo1234"));
+        const int batteryBefore = DevServerReport::battery(app.server.world().latestData(kVq71));
+        DevServerControl control(app.server, *app.simulation);
+        QCOMPARE(control.execute(line), QStringList{"ok"});
+        QVERIFY(app.waitForRead("TLD"));
+        QCOMPARE(latitudeOf(kVq71), latitude);
+        QCOMPARE(DevServerReport::battery(app.server.world().latestData(kVq71)), batteryBefore); // no step's drain
+        QVERIFY(app.roundTrip("Q_TLL&1", "R_Q_TLL"));
+        QCOMPARE(app.alertTexts().join('\n').contains("\"小明\"离开了学校"), fenceAlarm);
+    }
+
+    // The day's history holds what the watch reported up to the simulator's now, never the points
+    // its day still has to come; earlier days are whole.
+    void historyEndsAtTheSimulatorsNow_data()
+    {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<QStringList>("times");
+        const QStringList today{"073000", "074500", "075000", "080000", "120000", "121500", "163000", "170000"};
+        QTest::newRow("today before the first point") << QTime(6, 0) << 0 << QStringList{};
+        QTest::newRow("today at noon and ten past") << QTime(12, 10) << 0 << today.mid(0, 5);
+        QTest::newRow("today on a point's second") << QTime(12, 15) << 0 << today.mid(0, 6);
+        QTest::newRow("today in the evening") << QTime(23, 0) << 0 << today;
+        QTest::newRow("yesterday, early today") << QTime(6, 0) << 1 << QStringList{"080000", "081000", "083000", "173000"};
+    }
+    void historyEndsAtTheSimulatorsNow()
+    {
+        QFETCH(QTime, now);
+        QFETCH(int, daysAgo);
+        QFETCH(QStringList, times);
+        const QDate today(2026, 12, 16);
+        QZ_Clock::setFixedNow(QDateTime(today, now));
+        app.simulation.reset(); // the world's week laid out around the fixed day
+        app.simulation = std::make_unique<DevServerSimulation>(app.server);
+        QByteArray reply;
+        QObject listening;
+        connect(&app.server, &DevServer::frameLogged, &listening, [&reply](int, bool incoming, const QByteArray &payload) {
+            if (!incoming && payload.startsWith("R_Q_LOCATION&"))
+                reply = payload;
+        });
+        QVERIFY(app.logIn("13800000000", "demo1234"));
+        // The whole day, as the phone asks for it.
+        const QDate day = today.addDays(-daysAgo);
+        QVERIFY(app.roundTrip(QStringLiteral("Q_LOCATION&1&{\"imei\":\"%1\",\"fromTime\":\"%2\",\"toTime\":\"%3\"}")
+                                  .arg(kVq71, day.toString("yyyyMMdd000000"), day.toString("yyyyMMdd235959")),
+                              "R_Q_LOCATION"));
+        const QJsonObject body = QJsonDocument::fromJson(reply.mid(reply.indexOf('{'))).object();
+        QStringList shown;
+        for (const QJsonValue &point : body.value("list").toArray())
+            shown << point.toObject().value("time").toString().mid(6);
+        QCOMPARE(shown, times);
     }
 
     // A phone that announces a message and goes before its segments leaves nothing behind.

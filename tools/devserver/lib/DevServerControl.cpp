@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -53,6 +54,12 @@ QString DevServerControl::help()
         "  sim <imei> <number>             the watch's SIM number changes (TRACKER_CHANGED_SIM)\n"
         "  battery <imei> <percent>        the watch reports now with its battery at percent (TLD push)\n"
         "  strap <imei> off|on             the watch reports now with its strap off the wrist or back on\n"
+        "  sos <imei>                      the watch's SOS key is pressed: its notice, placed where it is\n"
+        "                                  (P_TRACKER_NOTICE_TO_MEMBER)\n"
+        "  move <imei> <place>|<lat> <lng> the watch reports now from one of its saved places (by name)\n"
+        "                                  or from this position (TLD push, a fence alarm when it crosses)\n"
+        "  firmware <imei> <version>       the watch runs this firmware now (after an update): the login\n"
+        "                                  and Q_TRACKER_INFO report it; the check offers no image of that version\n"
         "  remove <guardian> <imei>        the member loses the watch (P_WADC action 1)\n"
         "  admin <guardian> <imei>         the guardian administers the watch (P_WADC action 2)\n"
         "  offline <imei> on|off           the watch goes offline (answers W001, ACM \"2\") or comes back\n"
@@ -166,6 +173,29 @@ QStringList DevServerControl::execute(const QString &line)
                 return failed(QStringLiteral("offline takes on or off"));
             events.setOffline(imei, *on);
         }
+        return {kControlOk};
+    }
+    if (verb == QLatin1String("sos") && argumentCount(1)) {
+        if (!knownWatch(words.at(1)))
+            return failed(QStringLiteral("no watch ") + words.at(1));
+        events.pressSos(words.at(1));
+        return {kControlOk};
+    }
+    if (verb == QLatin1String("move") && (argumentCount(2) || argumentCount(3))) {
+        if (!knownWatch(words.at(1)))
+            return failed(QStringLiteral("no watch ") + words.at(1));
+        const auto position = argumentCount(3) ? coordinates(words.at(2), words.at(3)) : savedPlace(words.at(1), words.at(2));
+        if (!position)
+            return failed(QStringLiteral("move takes a saved place of the watch or a latitude and a longitude"));
+        events.moveTo(words.at(1), position->first, position->second);
+        return {kControlOk};
+    }
+    if (verb == QLatin1String("firmware") && argumentCount(2)) {
+        QVariantMap product = world.product(words.at(1));
+        if (product.isEmpty())
+            return failed(QStringLiteral("no watch ") + words.at(1));
+        product.insert(QStringLiteral("fVer"), words.at(2));
+        mServer.world().setProduct(words.at(1), product);
         return {kControlOk};
     }
     if ((verb == QLatin1String("remove") || verb == QLatin1String("admin")) && argumentCount(2)) {
@@ -297,6 +327,26 @@ QStringList DevServerControl::execute(const QString &line)
         return {kControlOk};
     }
     return failed(QStringLiteral("unknown command or wrong arguments: %1; try help").arg(verb.left(40)));
+}
+
+std::optional<std::pair<double, double>> DevServerControl::coordinates(const QString &latitude, const QString &longitude)
+{
+    bool latOk = false, lonOk = false;
+    const double lat = latitude.toDouble(&latOk);
+    const double lon = longitude.toDouble(&lonOk);
+    if (!latOk || !lonOk || std::abs(lat) > 90 || std::abs(lon) > 180)
+        return std::nullopt;
+    return std::make_pair(lat, lon);
+}
+
+std::optional<std::pair<double, double>> DevServerControl::savedPlace(const QString &imei, const QString &name) const
+{
+    for (const QVariant &item : mServer.world().description(imei).value(QStringLiteral("places")).toList()) {
+        const QVariantMap place = item.toMap();
+        if (place.value(QStringLiteral("name")).toString() == name)
+            return std::make_pair(place.value(QStringLiteral("lat")).toDouble(), place.value(QStringLiteral("lon")).toDouble());
+    }
+    return std::nullopt;
 }
 
 QStringList DevServerControl::describeWorld() const

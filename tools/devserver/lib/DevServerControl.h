@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <optional>
+#include <utility>
 #include <QString>
 #include <QStringList>
 
@@ -40,6 +41,9 @@ private:
     // reason) when it names none.
     std::optional<QList<int>> connections(const QString &target, QString *error) const;
     QStringList describeWorld() const;
+    // A position typed as latitude and longitude in degrees, or one of the watch's saved places by name.
+    static std::optional<std::pair<double, double>> coordinates(const QString &latitude, const QString &longitude);
+    std::optional<std::pair<double, double>> savedPlace(const QString &imei, const QString &name) const;
 
     DevServer &mServer;
     DevServerSimulation &mSimulation;

@@ -24,20 +24,27 @@ const NoticeEvent kSchoolDayNotices[] = {
 const NoticeEvent kLowBattery = {4, QTime(20, 18), "低电提醒", "手表电量低于20%", "", 0, 0};
 const NoticeEvent kWeekendSos = {5, QTime(15, 6), "SOS求救", "手表发出了SOS求救", "深圳市福田区莲花山公园", 22.5537, 114.0573};
 
-QVariantMap noticeOf(const QString &imei, const QDate &day, const NoticeEvent &event)
+QVariantMap placedNotice(const QString &imei, const QVariant &id, const QDateTime &at, const NoticeEvent &event,
+                         const QString &address, double latitude, double longitude)
 {
-    const bool placed = event.address[0] != '\0';
-    return {{QStringLiteral("id"), int(day.toJulianDay() % 100000) * 10 + event.slot},
+    const bool placed = !address.isEmpty();
+    return {{QStringLiteral("id"), id},
             {QStringLiteral("imei"), imei},
             {QStringLiteral("type"), 1},
             {QStringLiteral("functionName"), QString::fromUtf8(event.functionName)},
             {QStringLiteral("title"), QString::fromUtf8(event.functionName)},
             {QStringLiteral("content"), QString::fromUtf8(event.content)},
-            {QStringLiteral("address"), QString::fromUtf8(event.address)},
-            {QStringLiteral("latitude"), placed ? event.latitude : 0.0},
-            {QStringLiteral("longitude"), placed ? event.longitude : 0.0},
+            {QStringLiteral("address"), address},
+            {QStringLiteral("latitude"), placed ? latitude : 0.0},
+            {QStringLiteral("longitude"), placed ? longitude : 0.0},
             // Milliseconds as the server writes them.
-            {QStringLiteral("operationTime"), QString::number(QDateTime(day, event.at).toMSecsSinceEpoch())}};
+            {QStringLiteral("operationTime"), QString::number(at.toMSecsSinceEpoch())}};
+}
+
+QVariantMap noticeOf(const QString &imei, const QDate &day, const NoticeEvent &event)
+{
+    return placedNotice(imei, int(day.toJulianDay() % 100000) * 10 + event.slot, QDateTime(day, event.at), event,
+                        QString::fromUtf8(event.address), event.latitude, event.longitude);
 }
 } // namespace
 
@@ -67,6 +74,13 @@ QList<QVariantMap> DevServerMemberNotices::noticesOf(const QString &imei, const 
                 newestFirst << noticeOf(imei, day, **it);
     }
     return {newestFirst.crbegin(), newestFirst.crend()};
+}
+
+QVariantMap DevServerMemberNotices::sosNoticeAt(const QString &imei, const QDateTime &at, double latitude,
+                                                double longitude, const QString &address)
+{
+    // Minutes since the epoch lie far above the day-and-kind ids of the week's notices.
+    return placedNotice(imei, at.toSecsSinceEpoch() / 60, at, kWeekendSos, address, latitude, longitude);
 }
 
 void DevServerMemberNotices::frameLogged(int connectionId, bool incoming, const QByteArray &payload)

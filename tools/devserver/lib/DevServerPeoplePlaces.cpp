@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <utility>
 
 using DevServerWire::json;
@@ -62,7 +63,8 @@ DevServerPeoplePlaces::DevServerPeoplePlaces(DevServer &server) : mServer(server
 void DevServerPeoplePlaces::loadWorld()
 {
     const DevServerWorld &world = mServer.world();
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyMMdd"));
+    const QDate startDay = QZ_Clock::now().date();
+    const QString today = startDay.toString(QStringLiteral("yyMMdd"));
     for (const QString &imei : world.imeis()) {
         const QVariantMap watch = world.description(imei);
         const QString wearerId = world.wearer(imei).value("id").toString();
@@ -103,7 +105,7 @@ void DevServerPeoplePlaces::loadWorld()
             QVariantMap point = item.toMap();
             // A point of an earlier day names how many days ago; its type defaults to a base station.
             const int daysAgo = point.take("daysAgo").toInt();
-            const QString day = daysAgo > 0 ? QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyMMdd")) : today;
+            const QString day = daysAgo > 0 ? startDay.addDays(-daysAgo).toString(QStringLiteral("yyMMdd")) : today;
             point.insert("time", day + point.value("time").toString());
             if (!point.contains("locateType"))
                 point.insert("locateType", 1);
@@ -484,7 +486,9 @@ void DevServerPeoplePlaces::installFencesAndTracks()
     mServer.on("Q_LOCATION", [this](const DevServerFrame &request) {
         const QVariantMap query = peopleBody(request);
         const QString from = query.value("fromTime").toString();
-        const QString to = query.value("toTime").toString();
+        // The watch has not been where it will be later today: nothing after the simulator's now.
+        const QString to = std::min(query.value("toTime").toString(),
+                                    QZ_Clock::now().addSecs(1).toString(QStringLiteral("yyyyMMddHHmmss")));
         QVariantList points;
         for (const QVariant &item : mTracks.value(query.value("imei").toString())) {
             const QString time = "20" + item.toMap().value("time").toString();

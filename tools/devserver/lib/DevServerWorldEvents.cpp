@@ -3,6 +3,7 @@
 #include "DevServer.h"
 #include "DevServerAccountWords.h"
 #include "DevServerLatestDataWords.h"
+#include "DevServerMemberNotices.h"
 #include "DevServerPeoplePlaces.h"
 #include "DevServerReport.h"
 #include "DevServerWire.h"
@@ -105,26 +106,35 @@ void DevServerWorldEvents::restartTimers()
 
 void DevServerWorldEvents::step(const QString &imei)
 {
-    DevServerWorld &world = mServer.world();
-    const QVariantMap route = world.description(imei).value("route").toMap();
-    const QVariantList points = route.value("points").toList();
-    QVariantMap report = world.latestData(imei);
-    if (points.isEmpty() || report.isEmpty() || isOffline(imei)) // an offline watch reports nothing
+    const QVariantList points = mServer.world().description(imei).value("route").toMap().value("points").toList();
+    if (points.isEmpty())
         return;
     const int next = (mRouteIndex.value(imei) + 1) % points.size();
-    mRouteIndex.insert(imei, next);
     const QVariantList point = points.at(next).toList();
-    const double lat = point.value(0).toDouble();
-    const double lon = point.value(1).toDouble();
+    if (mServer.world().latestData(imei).isEmpty() || isOffline(imei)) // an offline watch reports nothing
+        return;
+    mRouteIndex.insert(imei, next);
+    const int drop = mServer.world().description(imei).value("route").toMap().value("batteryDropPerStep").toInt();
+    reportFrom(imei, point.value(0).toDouble(), point.value(1).toDouble(), isEnabled(Event::BatteryFall) ? drop : 0);
+}
+
+void DevServerWorldEvents::moveTo(const QString &imei, double lat, double lon)
+{
+    if (!mServer.world().latestData(imei).isEmpty() && !isOffline(imei))
+        reportFrom(imei, lat, lon, 0);
+}
+
+void DevServerWorldEvents::reportFrom(const QString &imei, double lat, double lon, int batteryDrop)
+{
+    DevServerWorld &world = mServer.world();
+    QVariantMap report = world.latestData(imei);
     const double wasLat = DevServerReport::latitude(report);
     const double wasLon = DevServerReport::longitude(report);
     const QDateTime now = QZ_Clock::now();
 
     report = DevServerReport::moved(report, lat, lon, now);
-    if (isEnabled(Event::BatteryFall)) {
-        const int drop = route.value("batteryDropPerStep").toInt();
-        report = DevServerReport::withBattery(report, qMax(0, DevServerReport::battery(report) - drop));
-    }
+    if (batteryDrop > 0)
+        report = DevServerReport::withBattery(report, qMax(0, DevServerReport::battery(report) - batteryDrop));
     world.setLatestData(imei, report);
     pushToGuardiansOf(imei, mLatestData.latestDataPush(imei));
 
@@ -139,6 +149,16 @@ void DevServerWorldEvents::step(const QString &imei)
     const QString name = fence.value("name").toString();
     const QString content = (isIn ? QStringLiteral("进入了") : QStringLiteral("离开了")) + name;
     pushToGuardiansOf(imei, DevServerPeoplePlaces::fenceAlarmPush(imei, content, now.toString(QStringLiteral("yyyyMMddHHmmss"))));
+}
+
+void DevServerWorldEvents::pressSos(const QString &imei)
+{
+    const QVariantMap report = mServer.world().latestData(imei);
+    if (report.isEmpty() || isOffline(imei))
+        return;
+    const QString address = report.value(QStringLiteral("lct")).toMap().value(QStringLiteral("address")).toString();
+    pushToGuardiansOf(imei, DevServerLatestDataWords::memberNoticePush(DevServerMemberNotices::sosNoticeAt(
+                                imei, QZ_Clock::now(), DevServerReport::latitude(report), DevServerReport::longitude(report), address)));
 }
 
 void DevServerWorldEvents::reportNow(const QString &imei, const std::function<QVariantMap(QVariantMap)> &change)

@@ -27,6 +27,10 @@ class QZ_Timer;
 //   makeAdministrator(login, imei) the guardian administers the watch: P_WADC action 2
 //   reportBattery(imei, percent)  the watch reports now with its battery at percent: a TLD push
 //   reportStrap(imei, takenOff)   the watch reports now with its strap off the wrist, or back on
+//   moveTo(imei, lat, lon)        the watch reports now from this position (a fence it crosses
+//                                 alarms as on a step)
+//   pressSos(imei)                the watch's SOS key: its notice (P_TRACKER_NOTICE_TO_MEMBER) at
+//                                 once, stamped now, placed where the watch last reported
 //   setOffline(imei, true)        requests that must reach the watch are answered W001 (a watch
 //                                 command: ACM with status "2") until it is back
 class DevServerWorldEvents : public QObject {
@@ -47,6 +51,8 @@ public:
     void changeSim(const QString &imei, const QString &number);
     void reportBattery(const QString &imei, int percent);
     void reportStrap(const QString &imei, bool takenOff);
+    void moveTo(const QString &imei, double lat, double lon);
+    void pressSos(const QString &imei);
     bool removeMember(const QString &loginName, const QString &imei);
     bool makeAdministrator(const QString &loginName, const QString &imei);
     void setOffline(const QString &imei, bool offline);
@@ -57,6 +63,9 @@ private:
     // The watch's report changed in place, kept and pushed at once (an offline watch reports nothing).
     void reportNow(const QString &imei, const std::function<QVariantMap(QVariantMap)> &change);
     qint64 periodOf(const QString &imei) const;
+    // The report at a new position with the battery lower by batteryDrop, kept and pushed, and the
+    // fence alarm when it crossed the fence.
+    void reportFrom(const QString &imei, double lat, double lon, int batteryDrop);
     void pushMembership(const QString &loginName, int action, const QString &imei, const QString &desc);
     // To every connection of a guardian the watch is bound to; no one else hears of it.
     void pushToGuardiansOf(const QString &imei, const QByteArray &payload);
