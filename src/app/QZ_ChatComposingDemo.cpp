@@ -10,8 +10,12 @@
 #include "QZ_TellCpatureView.h"
 #include "QZ_VoiceViewController.h"
 
+#include "QZ_ArrivalMarkLocationViewController.h"
+
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <memory>
 
 namespace {
 // Long enough for a voice the chat sends and for the microphone's pictures to cycle.
@@ -58,6 +62,26 @@ bool newestIsSent(const char *sourceType)
     return !messages.isEmpty() && messages.last().mSourceType == QLatin1String(sourceType) && !messages.last().mIsRecieved;
 }
 
+// The newest message is the guardian's of that kind, in that state (3 sent, 4 failed).
+bool newestSentIs(const char *sourceType, qint64 state)
+{
+    return chat() && newestIsSent(sourceType) && chat()->tableView()->messages().last().mVoiceState == state;
+}
+
+// The album the guardian picks the chat's photo from.
+struct ChatAlbum {
+    QTemporaryDir pictures;
+    QString photoPath() const { return pictures.filePath(QStringLiteral("chat-photo.png")); }
+};
+
+// What the server answers a message it refuses (the simulator's words).
+constexpr auto kChatRefusal = "手表不在线,请稍后再试";
+
+QZ_ArrivalMarkLocationViewController *chatPositionPicker()
+{
+    return QZ_Demo::topOf<QZ_ArrivalMarkLocationViewController>(QZLib::shareQZ()->getLibNavi());
+}
+
 // The sheet the picture button raises: camera or album.
 QZ_CustomTitleAlertView *chatPhotoSheet(QWidget *window)
 {
@@ -74,8 +98,10 @@ QZ_TellCpatureView *snapshotHint(QWidget *window)
 QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
 {
     QWidget *window = stage.window;
+    const auto album = std::make_shared<ChatAlbum>();
     return QZ_DemoTour(QStringLiteral("chat composing"))
         .require(QStringLiteral("two bound watches"), [] { return QZ_GlobalData::shareQZData()->getTotalDeviceArray().size() >= 2; })
+        .require(QStringLiteral("a folder for the album's photo"), [album] { return album->pictures.isValid(); })
         .append(openChat(window, 0))
         // The pack the screen asks for at load rebuilds the bar with its emoticon button.
         .waitFor(QStringLiteral("the emoticon pack"), [] { return bar() && bar()->emoticonButton(); })
@@ -98,6 +124,7 @@ QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the voice in the conversation"), [] { return newestIsSent("DF"); })
         .shoot(QStringLiteral("111c-chat-voice-sent.png"))
         .act(QStringLiteral("close the chat"), closeChat)
+        .act(QStringLiteral("a photo of the child in the album"), [album] { QZ_Demo::portraitPicture().save(album->photoPath()); })
         .append(openChat(window, 1))
         .require(QStringLiteral("the second watch's text functions"), [] { return bar()->chatTypeButton() != nullptr; })
         // The panel first: a tap on the bar while typing ends the editing, and that sends the text.
@@ -111,12 +138,40 @@ QZ_DemoTour QZ_ChatComposingDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the picture button"), [] { return bar()->pictureButton(); })
         .waitFor(QStringLiteral("the photo sheet"), [window] { return chatPhotoSheet(window) != nullptr; })
         .shoot(QStringLiteral("113a-chat-photo-sheet.png"))
-        .tap(QStringLiteral("the sheet's \"取消\""),
+        .tap(QStringLiteral("the sheet's \"从相册中选择\""),
              [window]() -> QWidget * {
                  QZ_CustomTitleAlertView *sheet = chatPhotoSheet(window);
-                 return sheet ? sheet->buttons().constFirst() : nullptr;
+                 return sheet && sheet->buttons().size() > 2 ? sheet->buttons().at(2) : nullptr;
              })
-        .waitFor(QStringLiteral("the photo sheet gone"), [window] { return chatPhotoSheet(window) == nullptr; })
+        .then(QStringLiteral("the photo chosen in the album"), [album] { return QZ_Demo::fileChosen(album->photoPath()); })
+        .waitFor(QStringLiteral("the photo in the conversation, sent"), [] { return newestSentIs("DI", 3); })
+        .shoot(QStringLiteral("113b-chat-photo-sent.png"))
+        .tap(QStringLiteral("the more button for the position"), [] { return bar()->moreButton(); })
+        .tap(QStringLiteral("the position button"), [] { return bar()->locationButton(); })
+        .waitFor(QStringLiteral("the position picker at the phone's place"),
+                 [] { return chatPositionPicker() && !chatPositionPicker()->formattedAddress().isEmpty(); })
+        .shoot(QStringLiteral("113c-chat-position-picker.png"))
+        .tap(QStringLiteral("the picker's save"), []() -> QWidget * { return chatPositionPicker() ? chatPositionPicker()->saveButton() : nullptr; })
+        .waitFor(QStringLiteral("the position in the conversation, sent"),
+                 [] { return chat() && chat()->isVisible() && newestSentIs("PO", 3); })
+        .shoot(QStringLiteral("113d-chat-position-sent.png"))
+        // The watch is out of reach: the server refuses the next text, which stays in the
+        // conversation marked as failed.
+        .control(QStringLiteral("chat answer refuse"))
+        .type(QStringLiteral("a text the server refuses"), [] { return bar()->textField(); },
+              QZ_Demo::guardianText(QStringLiteral("记得带水杯"), QStringLiteral("Remember your water bottle")))
+        .pressKey(QStringLiteral("Return in the text field"), [] { return bar()->textField(); }, Qt::Key_Return)
+        .waitFor(QStringLiteral("the server's refusal"), [window] { return QZ_Demo::shownAlert(window, kChatRefusal) != nullptr; })
+        .shoot(QStringLiteral("113e-chat-text-refused.png"))
+        .tap(QStringLiteral("\"确定\" on the refusal"),
+             [window]() -> QWidget * {
+                 QZ_CustomTitleAlertView *alert = QZ_Demo::shownAlert(window, kChatRefusal);
+                 return alert && !alert->buttons().isEmpty() ? alert->buttons().constFirst() : nullptr;
+             })
+        .waitFor(QStringLiteral("the refusal gone and the text marked as failed"),
+                 [window] { return !QZ_Demo::shownAlert(window, kChatRefusal) && newestSentIs("TX", 4); })
+        .shoot(QStringLiteral("113f-chat-text-failed.png"))
+        .control(QStringLiteral("chat answer accept"))
         // A choice of the panel puts the panel away.
         .tap(QStringLiteral("the more button again"), [] { return bar()->moreButton(); })
         .tap(QStringLiteral("the snapshot button"), [] { return bar()->cameraButton(); })

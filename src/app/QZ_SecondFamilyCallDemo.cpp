@@ -1,6 +1,7 @@
 #include "QZ_SecondFamilyCallDemo.h"
 
 #include "CallViewController.h"
+#include "QZ_Demo.h"
 #include "QZ_HxGlobal.h"
 #include "QZ_RX27ChatPasswordPopview.h"
 #include "QZ_SecondFamilyDemoHome.h"
@@ -16,8 +17,11 @@ namespace Home = QZ_SecondFamilyDemoHome;
 namespace {
 constexpr int kChatCallTag = 2200;
 constexpr int kMonitorTag = 2201;
-// What the phone says when the device declines its call.
+// What the phone says when the device declines its call, and when nobody answers it.
 constexpr auto kDeclined = "拒接通话";
+constexpr auto kUnansweredCall = "对方没有回应";
+// The phone gives up on an unanswered call after 50 s: polls enough for 90 s.
+constexpr int kUnansweredCallAttempts = 360;
 const QString kAdministeredChatId = QStringLiteral("rx868000000000017");
 // The other guardian administers it and has set its password (demo-world.json).
 const QString kOthers = QStringLiteral("868000000000025");
@@ -124,5 +128,19 @@ QZ_DemoTour QZ_SecondFamilyCallDemo::tour(const QZ_DemoStage &stage)
         .shoot(QStringLiteral("338-rx27-guardian-call-declined.png"))
         .answerAlert(QStringLiteral("the alert's button"), kDeclined, 0)
         .waitFor(QStringLiteral("the call screen closed"), [] { return callScreen() == nullptr; })
+        // A call the device never picks up: it rings until the phone gives up.
+        .control(QStringLiteral("im answer %1 silent").arg(kAdministeredChatId))
+        .append(Home::tapGridSteps(window, kChatCallTag, QStringLiteral("the interactive chat button once more")))
+        // The calling screen looks as the monitor's does (shot 332): only its end is shot.
+        .waitFor(QStringLiteral("the call screen calling the device"), [] { return callScreen() != nullptr; })
+        .waitFor(QStringLiteral("the phone giving up on the call"),
+                 [window] {
+                     // The world's alarms of the long wait would hide it: answered meanwhile.
+                     QZ_Demo::answerWorldAlerts(window);
+                     return callScreen() == nullptr && QZ_Demo::shownAlert(window, kUnansweredCall) != nullptr;
+                 },
+                 kUnansweredCallAttempts)
+        .shoot(QStringLiteral("339-rx27-guardian-call-unanswered.png"))
+        .answerAlert(QStringLiteral("the alert's button"), kUnansweredCall, 0)
         .control(QStringLiteral("im answer %1 accept").arg(kAdministeredChatId));
 }

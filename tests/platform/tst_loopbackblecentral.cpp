@@ -182,6 +182,38 @@ private slots:
         QCOMPARE(mListener.heard, QStringList{"failed"});
         QVERIFY(!mWorld->isLinked(kAddress));
     }
+
+    // A radio that hangs after a link: dropped, it still advertises but refuses every connection
+    // until it is set back, then links again.
+    void hungRadioRefusesUntilRestarted()
+    {
+        makeWorld(R"({"peripherals": [{"name": "VedeVeve", "address": "C4:7F:51:00:00:11", "connectMsecs": 100}]})");
+        mCentral->startScan();
+        QZ_Timing::advance(500);
+        mCentral->connectPeripheral(mListener.last);
+        QZ_Timing::advance(100);
+        QVERIFY(mWorld->isLinked(kAddress));
+
+        mWorld->setFailsToConnect(kAddress, true);
+        mWorld->dropLinks(kAddress);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            mListener.heard.clear();
+            mListener.advertisements.clear();
+            QZ_Timing::advance(500);
+            QVERIFY2(!mListener.advertisements.isEmpty(), "a hung radio still advertises");
+            mCentral->connectPeripheral(mListener.last);
+            QZ_Timing::advance(100);
+            QVERIFY(mListener.heard.contains(QStringLiteral("failed")));
+            QVERIFY(!mWorld->isLinked(kAddress));
+        }
+
+        mWorld->setFailsToConnect(kAddress, false);
+        mListener.heard.clear();
+        mCentral->connectPeripheral(mListener.last);
+        QZ_Timing::advance(100);
+        QVERIFY(mListener.heard.contains(QStringLiteral("connected")));
+        QVERIFY(mWorld->isLinked(kAddress));
+    }
 };
 
 QZ_TEST_REGISTER(TstLoopbackBleCentral)

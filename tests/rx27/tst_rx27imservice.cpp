@@ -358,6 +358,29 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(world.service.callResults(), QStringList{"868000000000017 1 3"}, kWait);
     }
 
+    // A device that never picks up: the call rings at the service until the phone gives up after
+    // 50 s with "对方没有回应" and ends it there as unanswered; nothing is reported.
+    void deviceNeverAnswers()
+    {
+        startPhone();
+        im->setAnswer(kLeLeAccount, DevServerImCloud::Answer::Silent);
+        QVERIFY(loggedIn());
+        // The service's log of this call alone.
+        const qsizetype before = im->calls().size();
+        const auto calls = [this, before] { return im->calls().mid(before); };
+        link()->makeCallWithUsernameIsVideo(kLeLeAccount, true);
+        QTRY_COMPARE_WITH_TIMEOUT(calls(), QStringList{"10001 -> rx868000000000017 ringing"}, kWait);
+        QVERIFY(screen());
+        QCOMPARE(screen()->statusLabel()->text(), QStringLiteral("正在呼叫..."));
+        QZ_Timing::advance(QZ_HxGlobal::kNoAnswerMsecs);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen(), kWait);
+        QCOMPARE(QZTestWorld::notifier().textsOfKind("alert"), QStringList{"对方没有回应"});
+        QTRY_COMPARE_WITH_TIMEOUT(calls(),
+                                  (QStringList{"10001 -> rx868000000000017 ringing", "10001 -> rx868000000000017 ended 1"}), kWait);
+        QVERIFY(!family()->findChild<QZ_RX27Request *>());
+        QCOMPARE(world.service.callResults(), QStringList());
+    }
+
     void deviceRingsThePhone()
     {
         startPhone();

@@ -120,6 +120,13 @@ void QZ_LoopbackBleWorld::setInReach(const QString &address, bool inReach)
         central->linkDropped(address);
 }
 
+void QZ_LoopbackBleWorld::setFailsToConnect(const QString &address, bool fails)
+{
+    for (QZ_ScriptedPeripheral &peripheral : mPeripherals)
+        if (peripheral.address == address)
+            peripheral.failsToConnect = fails;
+}
+
 bool QZ_LoopbackBleWorld::isLinked(const QString &address) const
 {
     return std::any_of(mCentrals.cbegin(), mCentrals.cend(),

@@ -72,6 +72,9 @@ public:
     void dropLinks(const QString &address = {});
     // Out of reach a peripheral neither advertises nor connects; its link drops.
     void setInReach(const QString &address, bool inReach);
+    // A peripheral whose radio hangs still advertises but refuses every connection asked for from
+    // now on, until it is set back (switched off and on again).
+    void setFailsToConnect(const QString &address, bool fails);
     // Whether some central of the world has a link to the peripheral, or a request outstanding.
     bool isLinked(const QString &address) const;
     bool hasRequest(const QString &address) const;
