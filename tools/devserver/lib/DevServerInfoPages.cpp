@@ -40,7 +40,7 @@ const QList<Article> &englishArticles()
 {
     static const QList<Article> all{
         {QStringLiteral("Out and about with children in winter"), QStringLiteral("12 December"),
-         QStringLiteral("Keep warm, keep drinking, keep together: three things to remember."),
+         QStringLiteral("Keep warm, drink plenty of water and stay together."),
          QStringLiteral("<p>Winter days are short. When you go out with your child, dress them in a brightly coloured coat "
                         "and agree beforehand on a place to meet if you lose each other.</p>"
                         "<p>Before you leave, check that the watch is charged, and set safe zones in the app for the places "
