@@ -102,6 +102,8 @@ private slots:
     void typedTextIsDarkAndThePromptPale()
     {
         QZ_GlobalData::shareQZData()->setMLoginSuccess(true);
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", "860000000000011"}, {"wearName", "小明"}}});
+        QZ_GlobalData::shareQZData()->setMCurDeviceInfo({{"imei", "860000000000011"}});
         QZ_FeedbackViewController *form = open();
         QVERIFY(form);
         // A colour as it shows on the form's white.
