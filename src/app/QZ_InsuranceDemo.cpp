@@ -5,9 +5,11 @@
 #include "QZ_AddressPickerView.h"
 #include "QZ_CheckIssuranceViewController.h"
 #include "QZ_Demo.h"
+#include "QZ_DemoPagePaint.h"
 #include "QZ_GlobalData.h"
 #include "QZ_IssuranceViewController.h"
 #include "QZ_IssuranceWebViewController.h"
+#include "QZ_Localizable.h"
 #include "QZ_LookIssuranceViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PainterView.h"
@@ -81,7 +83,9 @@ QZ_DemoTour insurerPage(const QString &what, QPushButton *(QZ_AddIssuranceViewCo
         .waitFor(what,
                  [title] {
                      auto *page = topInsuranceScreen<QZ_IssuranceWebViewController>();
-                     return page && page->webView() && page->webView()->title() == title && !page->netHud();
+                     // The insurer's page is titled as the application names its link.
+                     return page && page->webView() && page->webView()->title() == QZ_Localizable::text(title) && !page->netHud()
+                         && QZ_DemoPagePaint::painted(page->webView());
                  })
         .shoot(shot)
         .tap(QStringLiteral("the back button"), insuranceBackButton);

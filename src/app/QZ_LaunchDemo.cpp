@@ -4,6 +4,7 @@
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_CustomTabbarViewController.h"
 #include "QZ_Demo.h"
+#include "QZ_DemoPagePaint.h"
 #include "QZ_DynamicLaunchViewController.h"
 #include "QZ_HomeAdBanner.h"
 #include "QZ_MainViewController.h"
@@ -131,11 +132,12 @@ QZ_DemoTour QZ_LaunchDemo::ads(const QZ_DemoStage &stage)
                  const int page = ads ? ads->mAdScrollView()->currentPage() : -1;
                  return ads && page >= 0 && page < ads->adButtons().size() ? ads->adButtons().at(page) : nullptr;
              })
-        // Loaded: its title has come and its indicator has gone.
+        // Loaded: its title has come, its indicator has gone and the page has painted.
         .waitFor(QStringLiteral("the ad's page loaded"),
                  [window] {
                      QZ_WebViewController *page = adPage(window);
-                     return page && page->mWebview() && !page->mWebview()->title().isEmpty() && !spinning(window);
+                     return page && page->mWebview() && !page->mWebview()->title().isEmpty() && !spinning(window)
+                         && QZ_DemoPagePaint::painted(page->mWebview());
                  })
         .shoot(QStringLiteral("22a-ad-page.png"))
         .tap(QStringLiteral("the ad page's back button"),

@@ -2,6 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_Demo.h"
+#include "QZ_DemoPagePaint.h"
 #include "QZ_DeviceSettingViewController.h"
 #include "QZ_GlobalData.h"
 #include "QZ_NavigationController.h"
@@ -18,8 +19,6 @@
 namespace {
 // Long enough for the hub's replies to fill its rows.
 constexpr int kHubRepliesMsecs = 1500;
-// The web engine takes its time to paint a loaded page.
-constexpr int kInstructionsPaintMsecs = 1200;
 // The finger stays still before it lifts, so the list stops where it is instead of gliding on.
 constexpr int kHubHoldMsecs = 300;
 // A long stroke for the list's end; a short one (half a row) stops as soon as a row shows, short
@@ -111,11 +110,10 @@ QZ_DemoTour QZ_SettingsDemo::tour(const QZ_DemoStage &stage)
         .append(scrollHubToEnd())
         .shoot(QStringLiteral("61-settings-vq71-end.png"))
         .tap(QStringLiteral("the hub's \"使用说明\" row"), [] { return QZ_Demo::hubRow(kSettingHelpDocument); })
-        .settle(kInstructionsPaintMsecs)
         .waitFor(QStringLiteral("the watch's instructions"),
                  [] {
                      auto *page = QZ_Demo::topOf<QZ_WebViewController>(flow());
-                     return page && page->mWebview() && !page->mWebview()->title().isEmpty();
+                     return page && page->mWebview() && !page->mWebview()->title().isEmpty() && QZ_DemoPagePaint::painted(page->mWebview());
                  })
         .shoot(QStringLiteral("61a-settings-help.png"))
         .settle(kHubRepliesMsecs)

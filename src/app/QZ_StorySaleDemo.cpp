@@ -4,6 +4,7 @@
 #include "BTLECentralManager.h"
 #include "BTMachineWebviewController.h"
 #include "BTWebToolBar.h"
+#include "QZ_DemoPagePaint.h"
 #include "QZ_DemoPageTap.h"
 #include "QZ_MainViewController.h"
 #include "QZ_NavigationBar.h"
@@ -12,8 +13,9 @@
 
 
 namespace {
-const QString kSaleTitle = QStringLiteral("vaz故事机");
-const QString kDetailTitle = QStringLiteral("vaz详情");
+// The pages by their files: their titles are in the language the page is written in.
+const QString kSalePage = QStringLiteral("sale.html");
+const QString kDetailPage = QStringLiteral("sale-detail.html");
 
 BTMachineWebviewController *sale(QWidget *window)
 {
@@ -33,10 +35,11 @@ BTWebToolBar *toolBar(QWidget *window)
     return screen ? screen->theWebView()->webToolBar() : nullptr;
 }
 
-bool showsPage(QWidget *window, const QString &title)
+bool showsPage(QWidget *window, const QString &file)
 {
     QZ_WebView *page = pageOf(window);
-    return page && page->title() == title && !sale(window)->theWebView()->loadingView();
+    return page && page->url().fileName() == file && !page->title().isEmpty() && !sale(window)->theWebView()->loadingView()
+        && QZ_DemoPagePaint::painted(page);
 }
 } // namespace
 
@@ -53,14 +56,14 @@ QZ_DemoTour QZ_StorySaleDemo::tour(const QZ_DemoStage &stage)
                  // Nothing in the application offers the page.
                  BTLECentralManager::shared()->gotoSale(QString());
              })
-        .waitFor(QStringLiteral("the sale page"), [window] { return showsPage(window, kSaleTitle); })
+        .waitFor(QStringLiteral("the sale page"), [window] { return showsPage(window, kSalePage); })
         .shoot(QStringLiteral("400-story-sale-page.png"))
         .append(QZ_DemoPageTap::tap(QStringLiteral("the page's detail link"), [window] { return pageOf(window); },
                                     QStringLiteral("detail")))
         .waitFor(QStringLiteral("the detail page with back enabled"),
                  [window] {
                      BTWebToolBar *bar = toolBar(window);
-                     return showsPage(window, kDetailTitle) && bar && bar->goBackBtn()->isEnabled();
+                     return showsPage(window, kDetailPage) && bar && bar->goBackBtn()->isEnabled();
                  })
         .shoot(QStringLiteral("401-story-sale-detail-back-enabled.png"))
         .tap(QStringLiteral("the tool bar's back"),
@@ -71,7 +74,7 @@ QZ_DemoTour QZ_StorySaleDemo::tour(const QZ_DemoStage &stage)
         .waitFor(QStringLiteral("the sale page with forward enabled"),
                  [window] {
                      BTWebToolBar *bar = toolBar(window);
-                     return showsPage(window, kSaleTitle) && bar && bar->goForwardBtn()->isEnabled();
+                     return showsPage(window, kSalePage) && bar && bar->goForwardBtn()->isEnabled();
                  })
         .shoot(QStringLiteral("402-story-sale-forward-enabled.png"))
         .tap(QStringLiteral("the bar's back button"),

@@ -26,8 +26,11 @@ namespace {
 // The demo world's spare watch and the code a watch shows (demo-world.json).
 const QString kProfileSpareImei = QStringLiteral("860000000000052");
 const QString kWatchCode = QStringLiteral("246810");
-// The added child's age, in years back on the birthday's year wheel.
+// The added child's birthday: some years back on the year wheel, on a day of the year other than
+// today's (a child born on the very day of the demo looks made up).
 constexpr int kYearsBack = 6;
+constexpr int kBirthMonth = 5;
+constexpr int kBirthDay = 16;
 const char *const kWatchCodeHint = "发送验证码之前,请先确保您的手表退回到主界面,才能正常收到验证码!";
 
 struct Profile {
@@ -68,6 +71,20 @@ QZ_DemoTour pickerShown(const std::shared_ptr<Profile> &profile, const char *but
         .waitFor(QStringLiteral("the picker down"), [profile, panelName] { return !profile->panel(panelName)->isUp(); });
 }
 
+// A wheel of the birthday picker turned back by some rows (on when negative); nothing when none.
+QZ_DemoTour birthdayWheelTurned(const std::shared_ptr<Profile> &profile, int wheel, int rowsBack, const QString &what)
+{
+    QZ_DemoTour turn(what);
+    if (rowsBack != 0)
+        turn.drag(what,
+                  [profile, wheel]() -> QWidget * {
+                      QZ_PickerPanel *panel = profile->panel("mBirthdayPickerview");
+                      return panel ? panel->wheels().value(wheel) : nullptr;
+                  },
+                  QPoint(0, rowsBack * QZ_PickerWheel::kRowHeight));
+    return turn;
+}
+
 template<class Picker>
 Picker *shownProfilePicker(QWidget *window)
 {
@@ -83,6 +100,7 @@ QZ_DemoTour QZ_WatchProfileDemo::tour(const QZ_DemoStage &stage)
     QZ_CustomTabbarViewController *tabs = stage.tabs;
     const auto profile = std::make_shared<Profile>();
     profile->window = window;
+    const QDate today = QZ_Clock::now().date();
     const auto relationPicker = [window] { return shownProfilePicker<QZ_SelectRelationViewController>(window); };
     const auto guardianPicker = [window] { return shownProfilePicker<QZ_GuardianInfoViewController>(window); };
     const auto photoSheet = [window] { return window->findChild<QZ_CustomTitleAlertView *>(QStringLiteral("mPhotoSheet")); };
@@ -173,16 +191,14 @@ QZ_DemoTour QZ_WatchProfileDemo::tour(const QZ_DemoStage &stage)
         .tap(QStringLiteral("the birthday"), [profile] { return profile->child("mBirthdaySelectBtn"); })
         .waitFor(QStringLiteral("the birthday picker"),
                  [profile] { return profile->panel("mBirthdayPickerview") && profile->panel("mBirthdayPickerview")->isUp(); })
-        .drag(QStringLiteral("the year wheel back some years"),
-              [profile]() -> QWidget * {
-                  QZ_PickerPanel *panel = profile->panel("mBirthdayPickerview");
-                  return panel ? panel->wheels().value(0) : nullptr;
-              },
-              QPoint(0, kYearsBack * QZ_PickerWheel::kRowHeight))
-        .waitFor(QStringLiteral("a birthday years ago"),
-                 [profile] {
-                     auto *birthday = qobject_cast<QPushButton *>(profile->child("mBirthdaySelectBtn"));
-                     return birthday && birthday->text().left(4).toInt() < QZ_Clock::now().date().year() - 1;
+        // The year first: a later month of this year would be a day to come, which the picker refuses.
+        .append(birthdayWheelTurned(profile, 0, kYearsBack, QStringLiteral("the year wheel back some years")))
+        .append(birthdayWheelTurned(profile, 1, today.month() - kBirthMonth, QStringLiteral("the month wheel to the birthday's")))
+        .append(birthdayWheelTurned(profile, 2, today.day() - kBirthDay, QStringLiteral("the day wheel to the birthday's")))
+        .waitFor(QStringLiteral("the birthday years ago"),
+                 [profile, birthday = QDate(today.year() - kYearsBack, kBirthMonth, kBirthDay)] {
+                     auto *button = qobject_cast<QPushButton *>(profile->child("mBirthdaySelectBtn"));
+                     return button && button->text() == birthday.toString(QStringLiteral("yyyy-MM-dd"));
                  })
         .tap(QStringLiteral("the backdrop above the picker"), [profile] { return profile->panel("mBirthdayPickerview"); })
         .waitFor(QStringLiteral("the picker down"), [profile] { return !profile->panel("mBirthdayPickerview")->isUp(); })

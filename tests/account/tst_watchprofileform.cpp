@@ -7,6 +7,7 @@
 #include "QZ_FixturePhotoSource.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
+#include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PickerPanel.h"
 #include "QZ_Timing.h"
@@ -70,6 +71,7 @@ private slots:
     }
     void cleanup()
     {
+        QZ_Localizable::useLanguage(QStringLiteral("zh"));
         QZ_KeyWindow::setWindow(nullptr);
         mWindow.reset();
     }
@@ -205,6 +207,27 @@ private slots:
         WindowInput::tap(birthday);
         QCOMPARE(panel("mBirthdayPickerview")->date(), QDate(2019, 3, 7));
         QZ_Clock::reset();
+    }
+
+    // The name field beside the picture has room for its whole placeholder, in either language.
+    void theNamePromptReadsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("Chinese") << QString("zh");
+        QTest::newRow("English") << QString("en");
+    }
+    void theNamePromptReadsWhole()
+    {
+        QFETCH(QString, language);
+        QVERIFY(QZ_Localizable::useLanguage(language));
+        open(QZ_AddDeviceViewController::Add);
+        QLineEdit *name = child("mNicknameField");
+        QVERIFY(!name->placeholderText().isEmpty());
+        // The prompt's width and what the field keeps around it: its frame and padding (7 each
+        // side) and the line edit's own margin (2 each side).
+        const int needed = name->fontMetrics().horizontalAdvance(name->placeholderText()) + 2 * (7 + 2);
+        QTRY_VERIFY2(name->isVisible() && name->width() >= needed,
+                     qPrintable(QStringLiteral("%1 wide, the prompt needs %2").arg(name->width()).arg(needed)));
     }
 
     // A tap on a number's title puts the cursor in its field: the watch's number or the guardian's.

@@ -98,6 +98,25 @@ private slots:
         QCOMPARE(text->toPlainText(), QStringLiteral("x"));
     }
 
+    // What the guardian types reads as text, black; the prompt before it pale grey.
+    void typedTextIsDarkAndThePromptPale()
+    {
+        QZ_GlobalData::shareQZData()->setMLoginSuccess(true);
+        QZ_GlobalData::shareQZData()->saveNewDeviceArray({QVariantMap{{"imei", "860000000000011"}, {"wearName", "小明"}}});
+        QZ_GlobalData::shareQZData()->setMCurDeviceInfo({{"imei", "860000000000011"}});
+        QZ_FeedbackViewController *form = open();
+        QVERIFY(form);
+        // A colour as it shows on the form's white.
+        const auto shownGrey = [](const QColor &color) { return 255 - (255 - qGray(color.rgb())) * color.alpha() / 255; };
+        for (QWidget *field : QList<QWidget *>{form->mContentTextview(), form->mPhoneNumField()}) {
+            field->ensurePolished();
+            const int text = shownGrey(field->palette().color(QPalette::Text));
+            const int prompt = shownGrey(field->palette().color(QPalette::PlaceholderText));
+            QVERIFY2(text <= 40, qPrintable(QStringLiteral("%1: typed text grey %2").arg(field->objectName()).arg(text)));
+            QVERIFY2(prompt >= text + 80, qPrintable(QStringLiteral("%1: prompt grey %2").arg(field->objectName()).arg(prompt)));
+        }
+    }
+
     void emptyFieldsAreRefused_data()
     {
         QTest::addColumn<QString>("content");

@@ -7,6 +7,7 @@
 #include "WebScreenFixture.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 
 namespace {
@@ -108,6 +109,48 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), listTitle, QZTest::kEventMsecs);
         clickInPage(screen, QStringLiteral("first"));
         QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), noticeTitle, QZTest::kEventMsecs);
+    }
+
+    // Every page the host writes for people comes in English to a browser that asks for it: its
+    // title, and not a Chinese word left in what it shows.
+    void everyPageComesInEnglish_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("news list") << "news/newList.html" << "News";
+        QTest::newRow("news article") << "news/article-2.html" << "Three tips for a more accurate watch location";
+        QTest::newRow("discovery, logged out") << "news/find-.html" << "Discover";
+        QTest::newRow("discovery, logged in") << "news/find-13800000000.html" << "Discover";
+        QTest::newRow("discovery partner") << "news/partner/doctor/ask.html" << "Partner page";
+        QTest::newRow("radio partner") << "news/partner/radio.html" << "Radio";
+        QTest::newRow("story partner") << "news/partner/story.html" << "Story station";
+        QTest::newRow("instructions") << "news/use_instructions.html" << "Instructions";
+        QTest::newRow("agreement") << "news/user_protocol.html" << "User agreement";
+        QTest::newRow("notices") << "news/messageList.html" << "Notices";
+        QTest::newRow("location help") << "news/position.html" << "Location help";
+        QTest::newRow("story toy sale") << "news/partner/sale.html" << "vaz story machine";
+        QTest::newRow("story toy details") << "news/partner/sale-detail.html" << "vaz details";
+        QTest::newRow("insurance terms") << "insurance/terms.html" << "Policy terms";
+        QTest::newRow("insurance notes") << "insurance/cautions.html" << "Notes for joining";
+        QTest::newRow("complaint") << "faq/complain-mobile.html?imei=860000000000011&tp=vq71&os=IOS_Apple_17&v=3.2" << "Feedback";
+    }
+    void everyPageComesInEnglish()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QVERIFY(mWorld->deploy());
+        QVERIFY(QZ_Localizable::useLanguage(QStringLiteral("en")));
+        const auto restore = qScopeGuard([] { QZ_Localizable::useLanguage(QStringLiteral("zh")); });
+        const QString root = mWorld->page(QString()).chopped(int(qstrlen("news/")));
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({root + path, {}, 0, {}});
+        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), title, QZTest::kEventMsecs);
+        QString shown;
+        screen->mWebview()->evaluateJavaScript(QStringLiteral("document.body.innerText"),
+                                               [&shown](const QVariant &text) { shown = text.toString(); });
+        QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), QZTest::kEventMsecs);
+        static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+        QVERIFY2(!shown.contains(han), qPrintable(shown));
     }
 
     void pageRestrictions_data()

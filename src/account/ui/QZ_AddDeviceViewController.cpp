@@ -177,6 +177,9 @@ void QZ_AddDeviceViewController::buildViews()
     mOpenCamera = button(mContentView, QStringLiteral("mOpenCamera"), localized("拍照"));
     connect(mOpenCamera, &QPushButton::clicked, this, &QZ_AddDeviceViewController::openCameraAction);
     mNameTitleLabel = titleLabel(mContentView, QStringLiteral("mNameTitleLabel"));
+    // Beside the picture the name's title keeps to its own width, so the field reads its
+    // placeholder whole in either language.
+    mNameTitleLabel->setMinimumWidth(0);
     mNicknameField = field(mContentView, QStringLiteral("mNicknameField"));
     mGetQrcodeBtn = button(mContentView, QStringLiteral("mGetQrcodeBtn"));
     connect(mGetQrcodeBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::getQrcodeAction);

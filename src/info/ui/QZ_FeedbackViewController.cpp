@@ -16,7 +16,8 @@
 
 namespace {
 const QString kFeedbackPageCode = QStringLiteral("FB");
-const QString kFieldStyle = QStringLiteral("%1 { color: gray; border: 1px solid rgb(9, 148, 255); border-radius: 4px;"
+// Typed text in the normal text colour; the placeholder follows it, paled.
+const QString kFieldStyle = QStringLiteral("%1 { color: black; border: 1px solid rgb(9, 148, 255); border-radius: 4px;"
                                            " background: white; }");
 } // namespace
 

@@ -66,21 +66,51 @@ private slots:
         QCOMPARE(actual, widths);
     }
 
-    void titlesTooLongForARowStand()
+    // As on a phone: two buttons share a row while their titles fit it; three or more, or two
+    // whose titles do not fit, stand one under another, the cancel button last, in either language.
+    void buttonsShareARowOnlyInPairs_data()
     {
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("two, Chinese") << QString("取消") << QStringList{"确定"} << false;
+        QTest::newRow("two, English") << QString("Cancel") << QStringList{"OK"} << false;
+        QTest::newRow("two too long for a row") << QString("Cancel") << QStringList{"Choose from the album and crop it"} << true;
+        QTest::newRow("three short, Chinese") << QString("取消") << QStringList{"智能手表", "VYX"} << true;
+        QTest::newRow("three, English") << QString("Cancel") << QStringList{"Take a photo", "Choose from the album"} << true;
+    }
+    void buttonsShareARowOnlyInPairs()
+    {
+        QFETCH(QString, cancel);
+        QFETCH(QStringList, others);
+        QFETCH(bool, stacked);
         auto window = makeKeyWindow();
-        QPointer<QZ_CustomTitleAlertView> alert =
-            new QZ_CustomTitleAlertView(QString(), QString(), "Cancel", {"Take a photo", "Choose from the album"}, window.get());
+        QPointer<QZ_CustomTitleAlertView> alert = new QZ_CustomTitleAlertView("添加类型", QString(), cancel, others);
+        alert->show();
+        passTime(QZ_CardAnimation::kPopInMsecs);
         const QList<QPushButton *> buttons = alert->buttons();
-        // Each button the card's width, in order, the cancel button last; the card holds them all.
-        for (QPushButton *button : buttons)
-            QCOMPARE(button->width(), alert->mContentView()->width());
-        QCOMPARE(buttons.at(2)->y(), buttons.at(1)->y() + 50);
-        QCOMPARE(buttons.at(0)->y(), buttons.at(2)->y() + 50);
-        QCOMPARE(alert->mContentView()->height(), buttons.at(0)->geometry().bottom() + 1);
-        // The cancel button, now at the bottom, still answers 0.
+        QCOMPARE(buttons.size(), others.size() + 1);
+        const int cardWidth = alert->mContentView()->width();
+        if (stacked) {
+            // Each the card's width, in order under one another, the cancel button last.
+            for (int i = 1; i < buttons.size(); ++i) {
+                QCOMPARE(buttons.at(i)->width(), cardWidth);
+                QCOMPARE(buttons.at(i)->y(), buttons.at(1)->y() + (i - 1) * 50);
+            }
+            QCOMPARE(buttons.at(0)->width(), cardWidth);
+            QCOMPARE(buttons.at(0)->y(), buttons.last()->y() + 50);
+            QCOMPARE(alert->mContentView()->height(), buttons.at(0)->geometry().bottom() + 1);
+        } else {
+            // One row, the cancel button on the left.
+            for (QPushButton *button : buttons)
+                QCOMPARE(button->y(), buttons.at(0)->y());
+            QCOMPARE(buttons.at(0)->x(), 0);
+            QCOMPARE(buttons.at(1)->x(), buttons.at(0)->width());
+            QCOMPARE(buttons.at(1)->geometry().right(), cardWidth - 1);
+        }
+        // A tap on the cancel button where it shows still answers 0.
         QSignalSpy answers(alert.data(), &QZ_CustomTitleAlertView::QZ_CustomTitleAlertView_SelectButton);
-        QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+        WindowInput::tap(alert->mContentView(), buttons.at(0)->geometry().center());
         QCOMPARE(answers.size(), 1);
         QCOMPARE(answers.first().first().toInt(), 0);
     }

@@ -14,10 +14,10 @@ DevServerHttpServices::DevServerHttpServices(const QString &verifyKey) : mOperat
         const qint64 today = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd")).toLongLong();
         return QHttpServerResponse(QJsonObject{{"ret", 0}, {"data", QJsonObject{{"lastDate", today}}}});
     });
-    mNewsPages.setMorePages([this](const QString &name) -> std::optional<QByteArray> {
+    mNewsPages.setMorePages([this](const QString &name, bool english) -> std::optional<QByteArray> {
         if (name == QLatin1String("rx_instructions.html"))
             return DevServerSecondFamily::instructionsPage();
-        return mInfoPages.newsPage(name);
+        return mInfoPages.newsPage(name, english);
     });
     mInfoPages.registerRoutes(mWeb);
     mInsurancePages.registerRoutes(mWeb);

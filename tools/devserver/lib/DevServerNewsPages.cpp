@@ -12,15 +12,6 @@ QByteArray page(const QString &title, const QString &body, const QString &script
     return DevServerPageStyle::page(title, body, script);
 }
 
-// A request whose browser puts English first.
-bool asksEnglish(const QHttpServerRequest &request)
-{
-    for (const auto &[name, value] : request.headers())
-        if (name.compare("Accept-Language", Qt::CaseInsensitive) == 0)
-            return value.trimmed().startsWith("en");
-    return false;
-}
-
 QString instructions(const QString &model)
 {
     return DevServerPageStyle::band(QStringLiteral("使用说明"), model)
@@ -29,6 +20,19 @@ QString instructions(const QString &model)
                                                      "<li>绑定后即可查看定位、语音与设置。</li></ol>"))
            + DevServerPageStyle::card(QStringLiteral("<h2>充电</h2><p>使用随表附带的磁吸充电线，充满约需两小时。"
                                                      "电量低于20%时应用会提醒您。</p>"));
+}
+
+QString englishInstructions(const QString &model)
+{
+    return DevServerPageStyle::band(QStringLiteral("Instructions"), model)
+           + DevServerPageStyle::card(QStringLiteral("<h2>Switching on and linking</h2><ol>"
+                                                     "<li>Press and hold the power key for three seconds.</li>"
+                                                     "<li>Scan the watch's QR code in the app to link it.</li>"
+                                                     "<li>Once linked, you can see its location, send voice messages and "
+                                                     "change its settings.</li></ol>"))
+           + DevServerPageStyle::card(QStringLiteral("<h2>Charging</h2><p>Use the magnetic cable that comes with the watch; "
+                                                     "a full charge takes about two hours. The app lets you know when the "
+                                                     "battery drops below 20%.</p>"));
 }
 } // namespace
 
@@ -184,23 +188,48 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
                                                             "positions may arrive late meanwhile.</p>"
                                                             "<p>We are sorry for the trouble.</p>")))},
         {"position.html", mPages.value(QStringLiteral("position_en.html"))},
+        {"old_instructions.html", page(QStringLiteral("Instructions"), englishInstructions(QStringLiteral("Classic")))},
+        {"use_instructions.html", page(QStringLiteral("Instructions"), englishInstructions(QStringLiteral("Standard")))},
+        {"P3704C_instructions.html", page(QStringLiteral("Instructions"), englishInstructions(QStringLiteral("P3704C")))},
         {"partner/radio.html",
          page(QStringLiteral("Radio"),
               QStringLiteral("<div class=\"band\"><h1>Kids' radio</h1></div><div class=\"card\"><ul class=\"list\">"
                              "<li>Bedtime stories</li><li>Favourite songs</li><li>Little science questions</li></ul></div>"
                              "<a class=\"bottom\" href=\"%1partner/app.html\">Get the partner's app</a>")
                   .arg(prefix))},
+        {"partner/story.html",
+         page(QStringLiteral("Story station"),
+              QStringLiteral("<div class=\"band\"><h1>Stories</h1></div><div class=\"card\"><ul class=\"list\">"
+                             "<li>The Three Little Pigs</li><li>The Tortoise and the Hare</li>"
+                             "<li>The Little Horse Crosses the River</li></ul></div>"
+                             "<a class=\"bottom\" href=\"%1partner/app.html\">Get the partner's app</a>")
+                  .arg(prefix))},
+        {"partner/sale.html",
+         page(QStringLiteral("vaz story machine"),
+              DevServerPageStyle::band(QStringLiteral("vaz story machine"), QStringLiteral("Tells stories and plays games with your child"))
+                  + DevServerPageStyle::card(QStringLiteral("<h2>vaz Bluetooth story machine</h2><p>Three thousand children's "
+                                                            "stories and songs, and two movement games: Radish squat and Statues.</p>"
+                                                            "<p class=\"meta\">Colours: sky blue · cherry pink</p>"))
+                  + QStringLiteral("<a id=\"detail\" class=\"button\" href=\"%1partner/sale-detail.html\">"
+                                   "See details</a>")
+                        .arg(prefix))},
+        {"partner/sale-detail.html",
+         page(QStringLiteral("vaz details"),
+              DevServerPageStyle::band(QStringLiteral("vaz details"))
+                  + DevServerPageStyle::card(QStringLiteral("<h2>In the box</h2><ul><li>One vaz story machine</li>"
+                                                            "<li>One charging cable</li><li>One user guide</li></ul>")))},
     };
 
     auto serve = [this](const QString &name, const QHttpServerRequest &request) {
         mRequests.append(QLatin1String(kPrefix) + name);
+        const bool asksEnglish = DevServerPageStyle::asksEnglish(request);
         const auto english = mEnglishPages.constFind(name);
-        if (english != mEnglishPages.constEnd() && asksEnglish(request))
+        if (english != mEnglishPages.constEnd() && asksEnglish)
             return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), english.value());
         const auto found = mPages.constFind(name);
         if (found != mPages.constEnd())
             return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), found.value());
-        if (const std::optional<QByteArray> more = mMorePages ? mMorePages(name) : std::nullopt)
+        if (const std::optional<QByteArray> more = mMorePages ? mMorePages(name, asksEnglish) : std::nullopt)
             return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), *more);
         return QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound);
     };

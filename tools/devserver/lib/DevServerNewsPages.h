@@ -19,8 +19,9 @@ class DevServerNewsPages {
 public:
     static constexpr char kPrefix[] = "/news/";
 
-    // Pages of other features on the same host, asked for a name this list does not hold.
-    using PageSource = std::function<std::optional<QByteArray>(const QString &name)>;
+    // Pages of other features on the same host, asked for a name this list does not hold (in
+    // English when the browser asks for it).
+    using PageSource = std::function<std::optional<QByteArray>(const QString &name, bool english)>;
 
     void registerRoutes(QHttpServer &server);
     void setMorePages(PageSource source) { mMorePages = std::move(source); }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QHttpServerRequest;
+
 // The look the simulator's web pages share (news, discovery, partner, insurance, complaint pages):
 // a coloured title band, white cards on a light ground, phone-sized type. Bodies are HTML the
 // caller has escaped.
@@ -13,4 +15,6 @@ public:
     // The coloured band at the top with a heading and an optional line under it.
     static QString band(const QString &heading, const QString &subline = {});
     static QString card(const QString &content);
+    // Whether the request's browser puts English first ("Accept-Language").
+    static bool asksEnglish(const QHttpServerRequest &request);
 };

@@ -62,7 +62,8 @@ QVariantMap defaults(const QString &imei)
 const QByteArray kSettingsOk = "0";
 const QByteArray kFailed = "1";
 const QByteArray kUnknownWatch = settingsUtf8(QStringLiteral("设备不存在"));
-const QByteArray kSaved = settingsUtf8(QStringLiteral("设置成功"));
+// A save's answer carries no message: the phone then says its own "设置成功", in its user's language.
+const QByteArray kSaved;
 } // namespace
 
 DevServerSettingsWords::DevServerSettingsWords(DevServer &server)

@@ -113,7 +113,8 @@ void QZ_CustomTitleAlertView::layoutForSize(const QSize &screen)
     mLine->setGeometry(0, lineY, cardWidth, 1);
     const int count = int(mButtons.size());
     int cardHeight = lineY + kButtonRowHeight;
-    if (titlesFitColumns(cardWidth / qMax(1, count))) {
+    // As on a phone: one or two buttons share a row when their titles fit it; three or more stand.
+    if (count <= 2 && titlesFitColumns(cardWidth / qMax(1, count))) {
         int x = 0;
         for (int i = 0; i < count; ++i) {
             const int right = (i + 1 == count) ? cardWidth : cardWidth * (i + 1) / count;
@@ -123,7 +124,7 @@ void QZ_CustomTitleAlertView::layoutForSize(const QSize &screen)
             x = right;
         }
     } else {
-        // Titles too long for a row stand one under another, the cancel button last.
+        // One under another, the cancel button last.
         int rowY = lineY;
         for (int i = 1; i <= count; ++i) {
             mButtons.at(i % count)->setGeometry(0, rowY, cardWidth, kButtonRowHeight);
