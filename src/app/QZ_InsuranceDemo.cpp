@@ -8,6 +8,7 @@
 #include "QZ_GlobalData.h"
 #include "QZ_IssuranceViewController.h"
 #include "QZ_IssuranceWebViewController.h"
+#include "QZ_Localizable.h"
 #include "QZ_LookIssuranceViewController.h"
 #include "QZ_NavigationController.h"
 #include "QZ_PainterView.h"
@@ -150,10 +151,11 @@ QZ_DemoTour QZ_InsuranceDemo::tour(const QZ_DemoStage &stage)
         .type(QStringLiteral("the child's number"), field(&QZ_AddIssuranceViewController::BabySfzTextField), kChildIdCard)
         .tap(QStringLiteral("the agreement's tick"), [] { return form()->TickBtn(); })
         .shoot(QStringLiteral("122-insurance-form.png"))
+        // The insurer writes its pages in the language the phone asks for, titled as the form's links.
         .append(insurerPage(QStringLiteral("the insurer's terms"), &QZ_AddIssuranceViewController::bxtkBtn,
-                            QStringLiteral("保险条款"), QStringLiteral("122a-insurance-terms.png")))
+                            QZ_Localizable::text("保险条款"), QStringLiteral("122a-insurance-terms.png")))
         .append(insurerPage(QStringLiteral("the insurance notes"), &QZ_AddIssuranceViewController::cbxzBtn,
-                            QStringLiteral("参保须知"), QStringLiteral("122b-insurance-notes.png")))
+                            QZ_Localizable::text("参保须知"), QStringLiteral("122b-insurance-notes.png")))
         // The province is still empty: the form's checks name it before anything is sent.
         .tap(QStringLiteral("\"提交\" without a province"), [] { return form() ? form()->submit() : nullptr; })
         .waitForAlert(QStringLiteral("the missing province's alert"), kNoProvince)

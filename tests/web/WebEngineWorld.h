@@ -30,6 +30,8 @@ public:
     }
 
     QString page(const QString &name) const { return QZ_NewsWebHost::pageUrl(name); }
+    // A page of another feature on the same web host ("/insurance/terms.html").
+    QString webPage(const QString &path) const { return mServices.webBase() + path; }
     QStringList requests() { return mServices.newsPages().requests(); }
 
 private:

@@ -7,7 +7,10 @@
 #include "WebScreenFixture.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <memory>
+#include <optional>
 
 namespace {
 bool busyShown(QWidget *screen)
@@ -108,6 +111,40 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), listTitle, QZTest::kEventMsecs);
         clickInPage(screen, QStringLiteral("first"));
         QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), noticeTitle, QZTest::kEventMsecs);
+    }
+
+    // The insurer's terms and notes too, the whole page: an English phone reads no Chinese on it.
+    void insurersPagesComeInTheLanguageShown_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        const QString terms = QStringLiteral("/insurance/terms.html");
+        // The insurer's address names Chinese whatever the phone shows.
+        const QString notes = QStringLiteral("/insurance/cautions.html?company=1&lang=zh");
+        QTest::newRow("terms in Chinese") << "zh" << terms << "保险条款";
+        QTest::newRow("terms in English") << "en" << terms << "Policy terms";
+        QTest::newRow("notes in Chinese") << "zh" << notes << "参保须知";
+        QTest::newRow("notes in English") << "en" << notes << "Notes for joining";
+    }
+    void insurersPagesComeInTheLanguageShown()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QVERIFY(mWorld->deploy());
+        QVERIFY(QZ_Localizable::useLanguage(language));
+        const auto restore = qScopeGuard([] { QZ_Localizable::useLanguage(QStringLiteral("zh")); });
+        WebScreenFixture fixture;
+        auto *screen = fixture.push({mWorld->webPage(path), {}, 0, {}});
+        QTRY_COMPARE_WITH_TIMEOUT(screen->mWebview()->title(), title, QZTest::kEventMsecs);
+        auto text = std::make_shared<std::optional<QString>>();
+        screen->mWebview()->evaluateJavaScript(QStringLiteral("document.body.innerText"),
+                                               [text](const QVariant &value) { *text = value.toString(); });
+        QTRY_VERIFY_WITH_TIMEOUT(text->has_value(), QZTest::kEventMsecs);
+        static const QRegularExpression chinese(QStringLiteral("\\p{Han}"));
+        QVERIFY(!(*text)->isEmpty());
+        QCOMPARE((*text)->contains(chinese), language == QLatin1String("zh"));
     }
 
     void pageRestrictions_data()

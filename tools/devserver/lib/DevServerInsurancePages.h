@@ -6,8 +6,8 @@
 class QHttpServer;
 
 // The insurer's pages of the simulated web server: "/insurance/ad.png" (a 640 × 900 PNG picture
-// of our own, 320 points wide on the phone), "/insurance/terms.html" and "/insurance/cautions.html".
-// Every request is recorded by path.
+// of our own, 320 points wide on the phone), "/insurance/terms.html" and "/insurance/cautions.html",
+// both in English for a browser that asks for English first. Every request is recorded by path.
 class DevServerInsurancePages {
 public:
     static constexpr int kAdWidth = 640;

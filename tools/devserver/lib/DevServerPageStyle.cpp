@@ -1,5 +1,7 @@
 #include "DevServerPageStyle.h"
 
+#include <QHttpServerRequest>
+
 namespace {
 const char kStyle[] =
     "*{box-sizing:border-box}"
@@ -45,4 +47,12 @@ QString DevServerPageStyle::band(const QString &heading, const QString &subline)
 QString DevServerPageStyle::card(const QString &content)
 {
     return QStringLiteral("<div class=\"card\">%1</div>").arg(content);
+}
+
+bool DevServerPageStyle::asksEnglish(const QHttpServerRequest &request)
+{
+    for (const auto &[name, value] : request.headers())
+        if (name.compare("Accept-Language", Qt::CaseInsensitive) == 0)
+            return value.trimmed().startsWith("en");
+    return false;
 }
