@@ -86,9 +86,13 @@ QZ_DemoTour QZ_SecondFamilyCallDemo::tour(const QZ_DemoStage &stage)
         .append(Home::tapGridSteps(window, kMonitorTag, QStringLiteral("the monitor button again")))
         .waitFor(QStringLiteral("the call screen calling the device"), [] { return callScreen() != nullptr; })
         .shoot(QStringLiteral("332-rx27-monitor-calling.png"))
+        // Through a sound server, a call that only listens hears the device in bursts on a busy
+        // machine: shot the moment its meter lights, not a settle time later in a pause.
+        .settle(0)
         .waitFor(QStringLiteral("the device's picture and voice under way"),
                  [] { return callScreen() && callScreen()->callTime() >= kShownSeconds && deviceHeard(); })
         .shoot(QStringLiteral("333-rx27-monitoring.png"))
+        .settle(QZ_DemoTour::kSettleMsecs)
         .append(hangUp())
         .control(QStringLiteral("im ring ") + kAdministeredChatId,
                  [rang](const QStringList &answer) { *rang = answer.value(answer.size() - 1); })

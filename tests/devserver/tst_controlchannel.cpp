@@ -134,6 +134,51 @@ private slots:
         QVERIFY(server.waitForFinished(5000));
     }
 
+    // The deployment's calls are silent, the same on every machine, unless the run gives the
+    // application a sound server of its own.
+    void deploymentSoundFollowsTheOption_data()
+    {
+        QTest::addColumn<QStringList>("option");
+        QTest::addColumn<int>("exitCode"); // -1: runs on
+        QTest::addColumn<QJsonValue>("sound");
+        QTest::newRow("silent by default") << QStringList{} << -1 << QJsonValue("silent");
+        QTest::newRow("silent") << QStringList{"--im-sound", "silent"} << -1 << QJsonValue("silent");
+        QTest::newRow("the machine's devices") << QStringList{"--im-sound", "machine"} << -1
+                                               << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("an unknown value") << QStringList{"--im-sound", "loud"} << 2 << QJsonValue(QJsonValue::Undefined);
+    }
+    void deploymentSoundFollowsTheOption()
+    {
+        QFETCH(QStringList, option);
+        QFETCH(int, exitCode);
+        QFETCH(QJsonValue, sound);
+        const QString path = mDir.filePath("sound-deployment.json");
+        QFile::remove(path);
+        QProcess server;
+        server.start(QZ_DEVSERVER_BINARY, QStringList{"--port", "0", "--write-deployment", path, "--base-deployment",
+                                                      QZ_SOURCE_DIR "/resources/deployment.json"}
+                                              + option);
+        QVERIFY(server.waitForStarted(5000));
+        if (exitCode >= 0) {
+            QVERIFY(server.waitForFinished(10000));
+            QCOMPARE(server.exitCode(), exitCode);
+            QVERIFY(!QFileInfo::exists(path));
+            return;
+        }
+        QString printed;
+        QVERIFY(QTest::qWaitFor([&] {
+            printed += QString::fromUtf8(server.readAllStandardOutput());
+            return printed.contains("deployment ");
+        }, QZTest::kEventMsecs));
+        server.terminate();
+        QVERIFY(server.waitForFinished(5000));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject im = QJsonDocument::fromJson(file.readAll()).object().value("imCloud").toObject();
+        QVERIFY(!im.value("endpoint").toString().isEmpty());
+        QCOMPARE(im.value("sound"), sound);
+    }
+
     void pushReachesTheGuardian()
     {
         QCOMPARE(lastAnswer("push 13800000000 KOT"), "ok");

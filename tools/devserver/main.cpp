@@ -55,8 +55,13 @@ int main(int argc, char *argv[])
                                                QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption controlStdinOption(QStringLiteral("control-stdin"),
                                                 QStringLiteral("Also read control commands from standard input."));
+    const QCommandLineOption imSoundOption(
+        QStringLiteral("im-sound"),
+        QStringLiteral("What the written deployment's calls sound through: \"silent\" (no microphone or speaker, the "
+                       "same on every machine) or \"machine\" (the sound devices of the machine the application runs on)."),
+        QStringLiteral("silent|machine"), QStringLiteral("silent"));
     parser.addOptions({addressOption, portOption, caOption, deploymentOption, baseOption, verboseOption,
-                       controlPortOption, controlStdinOption});
+                       controlPortOption, controlStdinOption, imSoundOption});
     parser.setApplicationDescription(parser.applicationDescription() + QStringLiteral("\n\nControl channel. ")
                                      + DevServerControl::help());
     parser.process(app);
@@ -70,6 +75,11 @@ int main(int argc, char *argv[])
     const uint controlPort = parser.value(controlPortOption).toUInt(&controlPortOk);
     if (address.isNull() || !address.isLoopback() || !portOk || port > 65535 || !controlPortOk || controlPort > 65535) {
         err << "qzdevserver: --address must be a loopback address, --port and --control-port 0..65535\n";
+        return 2;
+    }
+    const QString imSound = parser.value(imSoundOption);
+    if (imSound != QLatin1String("silent") && imSound != QLatin1String("machine")) {
+        err << "qzdevserver: --im-sound is silent or machine\n";
         return 2;
     }
 
@@ -140,8 +150,12 @@ int main(int argc, char *argv[])
         QJsonObject im = base.value(QStringLiteral("imCloud")).toObject();
         im.insert(QStringLiteral("endpoint"), imCloud.endpoint());
         // A test bed's calls carry the simulated device's picture and tone, never this machine's
-        // microphone or speaker: the same on every machine, sound server or none.
-        im.insert(QStringLiteral("sound"), QStringLiteral("silent"));
+        // microphone or speaker: the same on every machine, sound server or none. A run that gives
+        // the application a sound server of its own asks for the machine's devices.
+        if (imSound == QLatin1String("silent"))
+            im.insert(QStringLiteral("sound"), QStringLiteral("silent"));
+        else
+            im.remove(QStringLiteral("sound"));
         deployment.insert(QStringLiteral("imCloud"), im);
         if (!DevServerDeployment::write(deploymentPath, deployment, &error)) {
             err << "qzdevserver: cannot write " << deploymentPath << ": " << error << "\n";
