@@ -3,6 +3,7 @@
 #include "BTLECentralManager.h"
 #include "BTMachineGameOverView.h"
 #include "BTMachineGameViewController.h"
+#include "BTPopupDialog.h"
 #include "BTWindowHelper.h"
 #include "QZ_Localizable.h"
 #include "QZ_MainViewController.h"
@@ -25,6 +26,22 @@ bool QZ_StoryGameTour::homeFollowsToy(QWidget *window)
 {
     QZ_ShortcutButton *connect = panelButton(window, kGameConnectButtonId);
     return connect && connect->text() == QZ_Localizable::text("连接成功");
+}
+
+BTPopupDialog *QZ_StoryGameTour::shownLinkDialog(QWidget *window)
+{
+    const QList<BTPopupDialog *> dialogs = window ? window->findChildren<BTPopupDialog *>() : QList<BTPopupDialog *>();
+    for (auto dialog = dialogs.crbegin(); dialog != dialogs.crend(); ++dialog)
+        if ((*dialog)->isVisible() && !(*dialog)->testAttribute(Qt::WA_TransparentForMouseEvents))
+            return *dialog;
+    return nullptr;
+}
+
+bool QZ_StoryGameTour::linkDialogShown(QWidget *window, bool guide)
+{
+    BTPopupDialog *dialog = shownLinkDialog(window);
+    return dialog && dialog->btOtherView()
+        && (dialog->btOtherView()->objectName() == QLatin1String("BTGuidePicture")) == guide;
 }
 
 bool QZ_StoryGameTour::gameOverShown()

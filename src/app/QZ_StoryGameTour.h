@@ -5,6 +5,7 @@
 #include <functional>
 
 class BTMachineGameViewController;
+class BTPopupDialog;
 class QWidget;
 class QZ_ShortcutButton;
 
@@ -15,6 +16,11 @@ namespace QZ_StoryGameTour {
 QZ_ShortcutButton *panelButton(QWidget *window, int id);
 // The home tab is back on top and its panel says the toy is linked.
 bool homeFollowsToy(QWidget *window);
+// The link's dialog that takes the touches on screen (none shrinking away); else null.
+BTPopupDialog *shownLinkDialog(QWidget *window);
+// A link dialog shows, and whether it is the guide to the system's Bluetooth settings (else the
+// waiting one).
+bool linkDialogShown(QWidget *window, bool guide);
 // Whether the game-over dialog shows.
 bool gameOverShown();
 // "知道了" on the game-over dialog while one shows; else null.

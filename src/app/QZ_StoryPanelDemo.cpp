@@ -78,7 +78,10 @@ QZ_DemoTour QZ_StoryPanelDemo::tour(const QZ_DemoStage &stage)
         // The link connects within a second or two: short pauses from here on.
         .settle(QZ_DemoTour::kPollMsecs)
         .tap(QStringLiteral("\"连接故事机\""), [window] { return connectButton(window); })
-        .waitFor(QStringLiteral("the panel connecting"), [window] { return connectSays(window, "连接中"); })
+        // The link's waiting dialog comes up half a second into the search and stays until the toy
+        // answers: the shot waits for it, so that it never depends on which side of that it falls.
+        .waitFor(QStringLiteral("the panel connecting under the link's waiting dialog"),
+                 [window] { return connectSays(window, "连接中") && QZ_StoryGameTour::linkDialogShown(window, false); })
         .shoot(QStringLiteral("281-story-panel-connecting.png"))
         .waitFor(QStringLiteral("the panel connected"), [window] { return connectSays(window, "连接成功"); })
         .shoot(QStringLiteral("282-story-panel-connected.png"))

@@ -7,35 +7,18 @@
 #include "BTUserDefaults.h"
 #include "QZ_LoopbackBleWorld.h"
 #include "QZ_ScriptedAudioRoute.h"
+#include "QZ_StoryGameTour.h"
 
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace {
-BTPopupDialog *shownDialog(QWidget *window)
-{
-    const QList<BTPopupDialog *> dialogs = window->findChildren<BTPopupDialog *>();
-    for (auto dialog = dialogs.crbegin(); dialog != dialogs.crend(); ++dialog)
-        if ((*dialog)->isVisible() && !(*dialog)->testAttribute(Qt::WA_TransparentForMouseEvents))
-            return *dialog;
-    return nullptr;
-}
-
 // Any of the module's dialogs on screen, one shrinking away with its dim among them.
 bool dialogOnScreen(QWidget *window)
 {
     const QList<BTPopupDialog *> dialogs = window->findChildren<BTPopupDialog *>();
     return std::any_of(dialogs.cbegin(), dialogs.cend(), [](const BTPopupDialog *dialog) { return dialog->isVisible(); });
-}
-
-// The dialog shown, and whether it is the guide to the system's Bluetooth settings (else the
-// waiting one).
-bool dialogShown(QWidget *window, bool guide)
-{
-    BTPopupDialog *dialog = shownDialog(window);
-    return dialog && dialog->btOtherView()
-        && (dialog->btOtherView()->objectName() == QLatin1String("BTGuidePicture")) == guide;
 }
 
 QZ_ScriptedAudioRoute *toyScriptedRoute()
@@ -58,11 +41,11 @@ QZ_DemoTour QZ_StoryToyDemo::tour(const QZ_DemoStage &stage)
                  toyScriptedRoute()->routeTo({});
                  BTLECentralManager::shared()->startConnectBT();
              })
-        .waitFor(QStringLiteral("the Bluetooth dialog"), [window] { return dialogShown(window, true); })
+        .waitFor(QStringLiteral("the Bluetooth dialog"), [window] { return QZ_StoryGameTour::linkDialogShown(window, true); })
         .shoot(QStringLiteral("250-story-toy-bluetooth-dialog.png"))
         .tap(QStringLiteral("\"稍后再说\" on the Bluetooth dialog"),
              [window]() -> QWidget * {
-                 BTPopupDialog *dialog = shownDialog(window);
+                 BTPopupDialog *dialog = QZ_StoryGameTour::shownLinkDialog(window);
                  return dialog && !dialog->buttons().isEmpty() ? dialog->buttons().constFirst() : nullptr;
              })
         // The guardian picks the toy as the phone's speaker in the system's Bluetooth settings.
@@ -70,7 +53,7 @@ QZ_DemoTour QZ_StoryToyDemo::tour(const QZ_DemoStage &stage)
         // The waiting dialog is up from 0.5 s until the toy answers (its script's 2.5 s): a full
         // pause lets the dialog finish popping in before its shot.
         .act(QStringLiteral("a link started with the toy as the output"), [] { BTLECentralManager::shared()->startConnectBT(); })
-        .waitFor(QStringLiteral("the waiting dialog"), [window] { return dialogShown(window, false); })
+        .waitFor(QStringLiteral("the waiting dialog"), [window] { return QZ_StoryGameTour::linkDialogShown(window, false); })
         .shootWithToast(QStringLiteral("251-story-toy-waiting.png"))
         // The success toast, the last shot's point, fades after one second: short pauses from here on.
         .settle(QZ_DemoTour::kPollMsecs)
