@@ -6,7 +6,8 @@
 // file holding a megabyte of other values (2,000 that change it, 50,000 that do not); second-family
 // list replies of 10,000 items read and shown as their screens show them, and a story-guide reply
 // of 20,000 guide types and 20,000 albums grouped and shown by the guide screen, and the largest
-// guide reply the limits let through, read as the story service reads it. 2,000 notices pushed
+// guide reply the limits let through, from a story host on 127.0.0.1 through the guide action, its
+// service and the story channel to the grouped guide. 2,000 notices pushed
 // while the notice list is open, then 2,000 stored read to their end by "更多"; a megabyte-long
 // second-family message and contact name repainted in their rows. The story player
 // against the simulator's audio host: a 1 GiB story with and without its length, and a host
@@ -16,6 +17,7 @@
 // notice at most 5 ms; the notice cases fail unless all 2,000 are listed.
 #include "BenchVerdict.h"
 #include "AudioStoryDownload.h"
+#include "BTBaseService.h"
 #include "BTDataManager.h"
 #include "BTGVMatchPlayer.h"
 #include "BTGetGuideListAction.h"
@@ -26,6 +28,7 @@
 #include "BenchWorld.h"
 #include "KPCrypt.h"
 #include "KPGzip.h"
+#include "KPTeaKeyGenerator.h"
 #include "DevServerCertificates.h"
 #include "DevServerDeployment.h"
 #include "DevServerStoryContent.h"
@@ -217,7 +220,7 @@ SGetCustomGuideInfoResp floodedGuide(int albums)
 }
 
 // The largest guide reply the limits let through, as it comes over the wire (compressed, then
-// encrypted): as many bare albums as fit in the inflated bound.
+// encrypted): as many bare albums as fit in the inflated bound and the reply's byte limit.
 QByteArray largestGuideWire(const QByteArray &key, qsizetype *albums)
 {
     const auto packetOf = [](int count) {
@@ -245,12 +248,14 @@ QByteArray largestGuideWire(const QByteArray &key, qsizetype *albums)
     const qsizetype sample = packetOf(10000).size();
     int count = int(double(KPGzip::kMaxInflatedBytes) / double(sample) * 10000 * 0.98);
     QByteArray plain = packetOf(count);
-    while (plain.size() > KPGzip::kMaxInflatedBytes) {
+    QByteArray wire = KPCrypt::encrypt(*KPGzip::compress(plain), key);
+    while (plain.size() > KPGzip::kMaxInflatedBytes || wire.size() > QZ_HttpJob::kDefaultMaxReplyBytes) {
         count -= count / 50;
         plain = packetOf(count);
+        wire = KPCrypt::encrypt(*KPGzip::compress(plain), key);
     }
     *albums = count;
-    return KPCrypt::encrypt(*KPGzip::compress(plain), key);
+    return wire;
 }
 
 // The steps of one case, each a main-thread block of its own (the event loop runs between them).
@@ -359,13 +364,15 @@ bool runStreamCases(const QTemporaryDir &dir)
     return met;
 }
 
-// A geocoder service on 127.0.0.1, on a thread of its own so that its sending is not counted as
-// the application's: every request is answered with one body, its length announced.
-class PlacesHost : public QTcpServer {
+// A geocoder or story service on 127.0.0.1, on a thread of its own so that its sending is not
+// counted as the application's: every request is answered with one body and the same headers, its
+// length announced.
+class OneBodyHost : public QTcpServer {
 public:
     QByteArray body;
+    QByteArray headers = "Content-Type: application/json\r\n";
 
-    PlacesHost()
+    OneBodyHost()
     {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = nextPendingConnection()) {
@@ -374,8 +381,8 @@ public:
                     if (!socket->peek(socket->bytesAvailable()).contains("\r\n\r\n"))
                         return;
                     socket->readAll();
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n"
-                                  "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->write("HTTP/1.1 200 OK\r\n" + headers + "Connection: close\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
             }
@@ -416,7 +423,7 @@ private:
 bool runPlaceCases(const QTemporaryDir &dir, QWidget &window)
 {
     QThread hostThread;
-    PlacesHost host;
+    OneBodyHost host;
     host.moveToThread(&hostThread);
     hostThread.start();
     quint16 port = 0;
@@ -466,6 +473,63 @@ bool runPlaceCases(const QTemporaryDir &dir, QWidget &window)
     hostThread.wait();
     delete navigation;
     QZ_Geocoder::install(nullptr);
+    QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
+    return met;
+}
+
+// The largest guide reply from a story host on 127.0.0.1, as the guide screen asks for it: its
+// action runs the guide service, whose reply comes through the story channel and is decrypted,
+// inflated and read before the action groups it. Every pass of the event loop from the request to
+// the grouped guide is a main-thread block.
+bool runLargestGuideCase(const QTemporaryDir &dir)
+{
+    QThread hostThread;
+    OneBodyHost host;
+    host.moveToThread(&hostThread);
+    hostThread.start();
+    quint16 port = 0;
+    QMetaObject::invokeMethod(&host, [&] { host.listen(QHostAddress::LocalHost); port = host.serverPort(); },
+                              Qt::BlockingQueuedConnection);
+    QJsonObject deployment = DevServerDeployment::readBase(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
+    QJsonObject hosts = deployment.value(QStringLiteral("hosts")).toObject();
+    hosts.insert(BTBaseService::kRole, QStringLiteral("127.0.0.1:%1").arg(port));
+    deployment.insert(QStringLiteral("hosts"), hosts);
+    QJsonObject schemes = deployment.value(QStringLiteral("httpSchemes")).toObject();
+    schemes.insert(BTBaseService::kRole, QStringLiteral("http"));
+    deployment.insert(QStringLiteral("httpSchemes"), schemes);
+    const QString file = dir.filePath(QStringLiteral("story-host-deployment.json"));
+    bool met = port != 0 && DevServerDeployment::write(file, deployment) && QZ_DeploymentConfig::shared().loadFile(file);
+    const QByteArray key = KPTeaKeyGenerator::teaKeyOfStat();
+    met &= key.size() == KPCrypt::kKeyBytes;
+    if (!met)
+        std::printf("guide: the story host does not start\n");
+    qsizetype albums = 0;
+    const QByteArray wire = largestGuideWire(key, &albums);
+    std::printf("largest guide: %lld albums, %lld bytes on the wire\n", qint64(albums), qint64(wire.size()));
+    QMetaObject::invokeMethod(&host, [&] {
+        host.body = wire;
+        host.headers = "QQ-S-Encrypt: zzpfat0\r\nQQ-S-ZIP: gzip\r\n";
+    }, Qt::BlockingQueuedConnection);
+    BTDataManager::shareInstance().setGuideList(nullptr);
+    BTBaseActionDelegate screen;
+    std::optional<qsizetype> albumsShown;
+    screen.onActionWithData = [&](BTBaseAction *, const BTActionData &data) {
+        qsizetype shown = 0;
+        for (const BTGuideGroup &group : std::get<std::shared_ptr<BTGuideListInfo>>(data)->result())
+            shown += group.size();
+        albumsShown = shown;
+    };
+    screen.onActionWithError = [&](BTBaseAction *, const BTServiceError &) { albumsShown = -1; };
+    BTGetGuideListAction action(0, 0);
+    action.setActionDelegate(&screen);
+    met &= runLoop("guide: the largest reply the limits let through, read", [&] { action.start(); },
+                   [&] { return albumsShown.has_value(); });
+    std::printf("  albums grouped: %lld\n", qint64(*albumsShown));
+    met &= *albumsShown > 0;
+    QMetaObject::invokeMethod(&host, [&] { host.close(); host.moveToThread(QCoreApplication::instance()->thread()); },
+                              Qt::BlockingQueuedConnection);
+    hostThread.quit();
+    hostThread.wait();
     QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
     return met;
 }
@@ -595,20 +659,8 @@ int main(int argc, char *argv[])
                  [&] { QCoreApplication::sendPostedEvents(); },
                  [&] { guideNavigation->repaint(); }}});
     delete guideNavigation;
-    // The largest guide reply: decrypted, inflated and read as the story service does, then grouped.
-    const QByteArray guideKey(KPCrypt::kKeyBytes, 'k');
-    qsizetype guideAlbums = 0;
-    const QByteArray guideWire = largestGuideWire(guideKey, &guideAlbums);
-    std::printf("largest guide: %lld albums, %lld bytes on the wire\n", qint64(guideAlbums), qint64(guideWire.size()));
-    met &= run({"guide: the largest reply the limits let through, read",
-                {[&] {
-                    const std::optional<QByteArray> inflated = KPGzip::inflate(*KPCrypt::decrypt(guideWire, guideKey));
-                    const JceResult<UniPacket> packet = JceObject::fromData<UniPacket>(*inflated);
-                    const std::optional<SGetCustomGuideInfoResp> reply =
-                        packet->getObjectAttrForClass<SGetCustomGuideInfoResp>(QStringLiteral("resp"));
-                    qint64 count = 0;
-                    BTGetGuideListAction::groupAlbums(*reply, &count);
-                }}});
+    // The largest guide reply, through the real path from a host on 127.0.0.1.
+    met &= runLargestGuideCase(dir);
     // Notices pushed while their list is open, each through the socket's decoder and applier, into
     // the signed-in account's store.
     QZ_GlobalData::shareQZData()->setMLoginUidStr(QStringLiteral("10001"));

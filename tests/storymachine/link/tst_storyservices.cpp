@@ -1,6 +1,7 @@
 // The story services against the simulator's story server: the request each sends, the record a
-// reply gives, the codes and faults as the delegate sees them, the three tries of a stalled call
-// on virtual time, one request per service, the JSON form's codes, and the MAC report.
+// reply gives, the codes and faults as the delegate sees them, replies read on the worker (in the
+// order they came, none for a service gone or cancelled meanwhile), the three tries of a stalled
+// call on virtual time, one request per service, the JSON form's codes, and the MAC report.
 
 #include "QZTest.h"
 
@@ -12,7 +13,53 @@
 #include "StoryRecords.h"
 #include "StoryServiceWorld.h"
 
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+
 Q_DECLARE_METATYPE(std::optional<QByteArray>)
+
+namespace {
+// Where a gated read waits for the test; past it the test has failed already.
+constexpr int kGateMsecs = 60000;
+
+// The guide service whose record read notes its thread and waits until the test opens its gate.
+class GatedGuideService : public BTGetGuideListService {
+public:
+    struct Gate {
+        QSemaphore open;
+        std::atomic<QThread *> readOn{nullptr};
+    };
+
+    explicit GatedGuideService(std::shared_ptr<Gate> gate) : BTGetGuideListService(0), mGate(std::move(gate)) {}
+
+protected:
+    RecordReader responseRecordReader() const override
+    {
+        return [read = BTGetGuideListService::responseRecordReader(), gate = mGate](const UniAttribute &attributes) {
+            gate->readOn = QThread::currentThread();
+            gate->open.tryAcquire(1, kGateMsecs);
+            return read(attributes);
+        };
+    }
+
+private:
+    std::shared_ptr<Gate> mGate;
+};
+
+// Waits until the service's request has ended, whatever its outcome.
+bool waitForRequestEnd(const BTBaseService &service)
+{
+    const KPVelaHTTPRequest *request = service.request();
+    if (!request)
+        return false;
+    if (!request->isRunning() && request->status().code != QZ_HttpJob::StatusCode::Pending)
+        return true;
+    QSignalSpy ended(request, &QZ_HttpJob::finished);
+    return ended.wait(QZTest::kEventMsecs);
+}
+} // namespace
 
 class TestStoryServices : public QObject {
     Q_OBJECT
@@ -53,6 +100,104 @@ private slots:
         QVERIFY(reply);
         QCOMPARE(reply->vecGuideInfo.size(), 3);
         QVERIFY(reply->vecSGuideAlbum && reply->vecSGuideAlbum->size() == 5); // those after album 103
+    }
+
+    void theReplyIsReadAfterItsCallbackOffTheMainThread()
+    {
+        RecordingServiceDelegate delegate;
+        auto gate = std::make_shared<GatedGuideService::Gate>();
+        GatedGuideService service(gate);
+        service.setServiceDelegate(&delegate);
+        service.sendServiceRequest();
+        // The reply's callback only hands the reply on: nothing is read, nothing delivered.
+        qsizetype resultsAtTheCallback = -1;
+        connect(service.request(), &QZ_HttpJob::finished, this, [&] { resultsAtTheCallback = delegate.results.size(); });
+        QVERIFY(waitForRequestEnd(service));
+        QCOMPARE(resultsAtTheCallback, 0);
+        // The read holds its worker, not the main thread, which goes on running events.
+        QTRY_VERIFY(gate->readOn.load() != nullptr);
+        QVERIFY(gate->readOn.load() != QThread::currentThread());
+        QTest::qWait(20);
+        QVERIFY(delegate.results.isEmpty());
+        gate->open.release();
+        QTRY_COMPARE(delegate.results.size(), 1);
+        QVERIFY(dynamic_cast<const SGetCustomGuideInfoResp *>(delegate.results.constFirst().record.get()));
+    }
+
+    void theGuideReplyIsNotReadInItsCallback()
+    {
+        RecordingServiceDelegate delegate;
+        BTGetGuideListService service(0);
+        service.setServiceDelegate(&delegate);
+        service.sendServiceRequest();
+        qsizetype resultsAtTheCallback = -1;
+        connect(service.request(), &QZ_HttpJob::finished, this, [&] { resultsAtTheCallback = delegate.results.size(); });
+        QTRY_COMPARE(delegate.results.size(), 1);
+        QCOMPARE(resultsAtTheCallback, 0);
+        QVERIFY(delegate.results.constFirst().ok());
+    }
+
+    void outcomesKeepTheOrderTheirCallsEnded()
+    {
+        // A reply still being read, then a call that fails at once: the failure waits its turn.
+        RecordingServiceDelegate delegate;
+        auto gate = std::make_shared<GatedGuideService::Gate>();
+        GatedGuideService first(gate);
+        first.setServiceDelegate(&delegate);
+        first.sendServiceRequest();
+        QVERIFY(waitForRequestEnd(first));
+        QTRY_VERIFY(gate->readOn.load() != nullptr);
+        QVERIFY(mWorld->story().execute({QStringLiteral("refuse")}).constLast() == QLatin1String("ok"));
+        BTGetCGStoryListService second(12, 0);
+        second.setServiceDelegate(&delegate);
+        second.sendServiceRequest();
+        QVERIFY(waitForRequestEnd(second));
+        QTest::qWait(20);
+        QVERIFY(delegate.results.isEmpty());
+        gate->open.release();
+        QTRY_COMPARE(delegate.results.size(), 2);
+        QVERIFY(delegate.results.at(0).ok());
+        QCOMPARE(delegate.results.at(1).error,
+                 std::optional<BTServiceError>(BTServiceError{BTServiceError::kServiceDomain, -4}));
+    }
+
+    void aReplyBeingReadReachesNoServiceGoneOrCancelled_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("the service deleted") << true;
+        QTest::newRow("cancelled, then asked again") << false;
+    }
+    void aReplyBeingReadReachesNoServiceGoneOrCancelled()
+    {
+        QFETCH(bool, deleted);
+        RecordingServiceDelegate before;
+        RecordingServiceDelegate after;
+        auto gate = std::make_shared<GatedGuideService::Gate>();
+        auto service = std::make_unique<GatedGuideService>(gate);
+        service->setServiceDelegate(&before);
+        service->sendServiceRequest();
+        QVERIFY(waitForRequestEnd(*service));
+        QTRY_VERIFY(gate->readOn.load() != nullptr);
+        if (deleted) {
+            service.reset();
+        } else {
+            service->cancel();
+            service->setServiceDelegate(&after);
+            service->sendServiceRequest();
+            QVERIFY(waitForRequestEnd(*service));
+        }
+        gate->open.release(2);
+        // A call queued behind it: once its outcome is in, the gated one has been dealt with.
+        RecordingServiceDelegate behind;
+        BTGetSingleMachineStoryService last(10102);
+        last.setServiceDelegate(&behind);
+        last.sendServiceRequest();
+        QTRY_COMPARE(behind.results.size(), 1);
+        QVERIFY(before.results.isEmpty());
+        if (!deleted) {
+            QTRY_COMPARE(after.results.size(), 1);
+            QVERIFY(after.results.constFirst().ok());
+        }
     }
 
     void singleStoryReadsItsReplyUnderRsp()

@@ -1,5 +1,6 @@
 #include "BTBaseService.h"
 
+#include "BTReplyQueue.h"
 #include "KPTeaKeyGenerator.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_NotificationCenter.h"
@@ -71,6 +72,7 @@ void BTBaseService::startRequest(std::unique_ptr<KPVelaHTTPRequest> request)
 void BTBaseService::cancel()
 {
     mDelegate = nullptr;
+    ++mCancellations;
     if (mRequest) {
         mRequest->disconnect(this);
         mRequest->abandon();
@@ -100,8 +102,15 @@ void BTBaseService::requestEnded(QZ_HttpJob *job)
 
 void BTBaseService::requestFinished()
 {
-    const std::optional<QByteArray> data = mRequest->status().good() ? mRequest->responseData() : std::nullopt;
-    postData(mProtocolType == WupPacket ? wupResult(data) : jsonResult(data));
+    // The body as it came (shared, not copied); decrypted, inflated and read on the worker.
+    std::optional<KPVelaHTTPRequest::Response> response;
+    if (mRequest->status().good())
+        response = mRequest->response();
+    const ReplyForm form{mProtocolType, wupResponseClass(), wupRespond(), responseRecordReader()};
+    postThroughWorker([form, response = std::move(response)] {
+        const std::optional<QByteArray> data = response ? response->decoded() : std::nullopt;
+        return form.protocolType == WupPacket ? wupResult(form, data) : jsonResult(data);
+    });
 }
 
 void BTBaseService::requestFailed(const QZ_HttpJob::Status &status)
@@ -110,7 +119,21 @@ void BTBaseService::requestFailed(const QZ_HttpJob::Status &status)
     const bool noConnection = status.code == QZ_HttpJob::StatusCode::NetworkError
                               || status.code == QZ_HttpJob::StatusCode::TlsError
                               || status.code == QZ_HttpJob::StatusCode::Refused;
-    postData(BTServiceResult::failure(BTServiceError::kServiceDomain, noConnection ? -4 : -3));
+    const BTServiceResult result = BTServiceResult::failure(BTServiceError::kServiceDomain, noConnection ? -4 : -3);
+    // Behind any reply still being decoded, so that outcomes reach delegates in the order they came.
+    postThroughWorker([result] { return result; });
+}
+
+void BTBaseService::postThroughWorker(std::function<BTServiceResult()> makeResult)
+{
+    const quint64 cancellations = mCancellations;
+    BTReplyQueue::start(this, [this, cancellations, makeResult = std::move(makeResult)]() -> BTReplyQueue::Delivery {
+        // Only the delivery touches the service, on the main thread and while it lives.
+        return [this, cancellations, result = makeResult()] {
+            if (cancellations == mCancellations)
+                postData(result);
+        };
+    });
 }
 
 void BTBaseService::postData(const BTServiceResult &result)
@@ -119,12 +142,7 @@ void BTBaseService::postData(const BTServiceResult &result)
         mDelegate->receiveData(result);
 }
 
-std::shared_ptr<const JceObject> BTBaseService::readResponseRecord(const UniAttribute &) const
-{
-    return nullptr;
-}
-
-BTServiceResult BTBaseService::wupResult(const std::optional<QByteArray> &data) const
+BTServiceResult BTBaseService::wupResult(const ReplyForm &form, const std::optional<QByteArray> &data)
 {
     const JceResult<UniPacket> packet = data ? JceObject::fromData<UniPacket>(*data) : JceResult<UniPacket>::failure({});
     if (!packet.ok())
@@ -134,16 +152,16 @@ BTServiceResult BTBaseService::wupResult(const std::optional<QByteArray> &data) 
     if (code == 0) {
         if (packet->sFuncName() == QLatin1String("reportToken"))
             return {std::nullopt, QVariant(0), nullptr, {}};
-        const QString type = wupResponseClass();
+        const QString &type = form.responseClass;
         BTServiceResult result;
         if (type.isEmpty()) {
-            if (const std::optional<JceNumber> number = attributes.numberWithNameInAttributes(wupRespond()))
+            if (const std::optional<JceNumber> number = attributes.numberWithNameInAttributes(form.respond))
                 result.data = number->isInteger() ? QVariant(number->integer) : QVariant(number->real);
         } else if (type == QLatin1String("string")) {
-            if (const std::optional<QString> text = attributes.stringWithNameInAttributes(wupRespond()))
+            if (const std::optional<QString> text = attributes.stringWithNameInAttributes(form.respond))
                 result.data = *text;
         } else {
-            result.record = readResponseRecord(attributes);
+            result.record = form.readRecord ? form.readRecord(attributes) : nullptr;
         }
         if (!result.data.isValid() && !result.record)
             return BTServiceResult::failure(BTServiceError::kWupDomain, 0);
@@ -153,7 +171,7 @@ BTServiceResult BTBaseService::wupResult(const std::optional<QByteArray> &data) 
     return BTServiceResult::failure(BTServiceError::kWupDomain, passedOn.contains(code) ? code : -200);
 }
 
-BTServiceResult BTBaseService::jsonResult(const std::optional<QByteArray> &data) const
+BTServiceResult BTBaseService::jsonResult(const std::optional<QByteArray> &data)
 {
     int error = 0;
     const std::optional<QVariantMap> info = convertResponseDictionaryFromData(data, &error);

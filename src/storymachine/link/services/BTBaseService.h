@@ -9,12 +9,15 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 // One request-reply call to the story server: the body made by the subclass goes out compressed,
 // encrypted and with the stat headers, up to three tries of 80 s, and the decoded reply reaches
-// the delegate as a result. A service makes one request until it is cancelled.
+// the delegate as a result. A service makes one request until it is cancelled. Replies are
+// decoded on the story replies' worker (BTReplyQueue), and every outcome, failures too, reaches
+// its delegate through it: in the order the calls ended, and never after cancel() or deletion.
 class BTBaseService : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +33,7 @@ public:
 
     // Makes and starts the request unless the service already holds one (finished or not).
     void sendServiceRequest();
-    // Forgets the delegate and drops the request.
+    // Forgets the delegate and drops the request; a reply being decoded is dropped too.
     void cancel();
 
     int protocolType() const { return mProtocolType; }
@@ -62,22 +65,36 @@ public:
 protected:
     void setProtocolType(int type) { mProtocolType = type; }
     virtual QByteArray getPostData() const { return {}; }
+    // Reads a reply's record on the worker: a value of its own, holding nothing of the service.
+    using RecordReader = std::function<std::shared_ptr<const JceObject>(const UniAttribute &attributes)>;
     // The WUP form's reply: the base reads a number (no class), a text ("string") or a record.
     virtual QString wupResponseClass() const { return {}; }
     virtual QString wupRespond() const { return {}; }
-    virtual std::shared_ptr<const JceObject> readResponseRecord(const UniAttribute &attributes) const;
+    virtual RecordReader responseRecordReader() const { return {}; }
     void postData(const BTServiceResult &result);
 
 private:
+    // How this service's replies read, taken on the main thread for the worker.
+    struct ReplyForm {
+        int protocolType = JsonDictionary;
+        QString responseClass;
+        QString respond;
+        RecordReader readRecord;
+    };
+
     std::unique_ptr<KPVelaHTTPRequest> defaultRequestMake() const;
     void startRequest(std::unique_ptr<KPVelaHTTPRequest> request);
     void requestEnded(QZ_HttpJob *job);
     void requestFinished();
     void requestFailed(const QZ_HttpJob::Status &status);
-    BTServiceResult wupResult(const std::optional<QByteArray> &data) const;
-    BTServiceResult jsonResult(const std::optional<QByteArray> &data) const;
+    // Makes the result on the worker and posts it once every earlier call's has been posted.
+    void postThroughWorker(std::function<BTServiceResult()> makeResult);
+    static BTServiceResult wupResult(const ReplyForm &form, const std::optional<QByteArray> &data);
+    static BTServiceResult jsonResult(const std::optional<QByteArray> &data);
 
     int mProtocolType = JsonDictionary;
+    // Counts cancellations: a result made for an earlier count is not posted.
+    quint64 mCancellations = 0;
     QString mRequestCID;
     QPointer<BTReceiveDataDelegate> mDelegate;
     std::unique_ptr<KPVelaHTTPRequest> mRequest;

@@ -39,9 +39,9 @@ QString BTGetGuideListService::wupResponseClass() const
     return SGetCustomGuideInfoResp::className();
 }
 
-std::shared_ptr<const JceObject> BTGetGuideListService::readResponseRecord(const UniAttribute &attributes) const
+BTBaseService::RecordReader BTGetGuideListService::responseRecordReader() const
 {
-    return readRecord<SGetCustomGuideInfoResp>(attributes);
+    return recordReader<SGetCustomGuideInfoResp>();
 }
 
 BTGetCGStoryListService::BTGetCGStoryListService(qint64 guideID, qint64 lastID, QObject *parent)
@@ -62,9 +62,9 @@ QString BTGetCGStoryListService::wupResponseClass() const
     return SGetCGtorysResp::className();
 }
 
-std::shared_ptr<const JceObject> BTGetCGStoryListService::readResponseRecord(const UniAttribute &attributes) const
+BTBaseService::RecordReader BTGetCGStoryListService::responseRecordReader() const
 {
-    return readRecord<SGetCGtorysResp>(attributes);
+    return recordReader<SGetCGtorysResp>();
 }
 
 BTGetSingleMachineStoryService::BTGetSingleMachineStoryService(qint64 storyID, QObject *parent)
@@ -84,7 +84,7 @@ QString BTGetSingleMachineStoryService::wupResponseClass() const
     return SSingleMachineStoryResponse::className();
 }
 
-std::shared_ptr<const JceObject> BTGetSingleMachineStoryService::readResponseRecord(const UniAttribute &attributes) const
+BTBaseService::RecordReader BTGetSingleMachineStoryService::responseRecordReader() const
 {
-    return readRecord<SSingleMachineStoryResponse>(attributes);
+    return recordReader<SSingleMachineStoryResponse>();
 }

@@ -24,7 +24,7 @@ protected:
     QString wupFunction() const override { return QStringLiteral("getCustomGuideList"); }
     std::unique_ptr<JceObject> getJceObj() const override;
     QString wupResponseClass() const override;
-    std::shared_ptr<const JceObject> readResponseRecord(const UniAttribute &attributes) const override;
+    RecordReader responseRecordReader() const override;
 
 private:
     qint64 mLastID;
@@ -43,7 +43,7 @@ protected:
     QString wupFunction() const override { return QStringLiteral("getCGStoryList"); }
     std::unique_ptr<JceObject> getJceObj() const override;
     QString wupResponseClass() const override;
-    std::shared_ptr<const JceObject> readResponseRecord(const UniAttribute &attributes) const override;
+    RecordReader responseRecordReader() const override;
 
 private:
     qint64 mGuideID;
@@ -63,7 +63,7 @@ protected:
     QString wupRespond() const override { return QStringLiteral("rsp"); }
     std::unique_ptr<JceObject> getJceObj() const override;
     QString wupResponseClass() const override;
-    std::shared_ptr<const JceObject> readResponseRecord(const UniAttribute &attributes) const override;
+    RecordReader responseRecordReader() const override;
 
 private:
     qint64 mStoryID;

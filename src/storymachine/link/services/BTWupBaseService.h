@@ -19,11 +19,13 @@ protected:
     virtual std::unique_ptr<JceObject> getJceObj() const { return nullptr; }
     virtual QString wupFunction() const { return {}; }
 
-    // The reply's record of the given class under wupRespond(); none when it does not read.
+    // Reads the reply's record of the given class under wupRespond(); none when it does not read.
     template <typename Record>
-    std::shared_ptr<const JceObject> readRecord(const UniAttribute &attributes) const
+    RecordReader recordReader() const
     {
-        std::optional<Record> record = attributes.objectWithNameInAttributes<Record>(wupRespond());
-        return record ? std::make_shared<const Record>(std::move(*record)) : nullptr;
+        return [respond = wupRespond()](const UniAttribute &attributes) -> std::shared_ptr<const JceObject> {
+            std::optional<Record> record = attributes.objectWithNameInAttributes<Record>(respond);
+            return record ? std::make_shared<const Record>(std::move(*record)) : nullptr;
+        };
     }
 };

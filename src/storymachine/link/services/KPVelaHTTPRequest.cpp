@@ -193,13 +193,21 @@ QZ_HttpJob::Status KPVelaHTTPRequest::prepareResult(const QByteArray &body)
 {
     if (request().streamed)
         return finishDownload();
-    std::optional<QByteArray> data = body;
-    if (isResponseTeaEncrypted())
-        data = KPCrypt::decrypt(body, mSettings.teaKey);
-    if (data && isResponseCompressed() && mSettings.allowCompressedResponse)
-        data = KPGzip::inflate(*data);
-    mResponseData = std::move(data);
+    // Kept as it came: decrypting and inflating up to the cap is the reader's work, off this
+    // callback's thread where the reply may be large.
+    mResponse = Response{body, isResponseTeaEncrypted(), isResponseCompressed() && mSettings.allowCompressedResponse,
+                         mSettings.teaKey};
     return {StatusCode::Success, {}};
+}
+
+std::optional<QByteArray> KPVelaHTTPRequest::Response::decoded() const
+{
+    std::optional<QByteArray> data = body;
+    if (teaEncrypted)
+        data = KPCrypt::decrypt(body, teaKey);
+    if (data && compressed)
+        data = KPGzip::inflate(*data);
+    return data;
 }
 
 QZ_HttpJob::Status KPVelaHTTPRequest::streamArrived(QNetworkReply *reply)

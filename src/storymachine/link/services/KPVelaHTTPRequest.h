@@ -54,12 +54,26 @@ public:
     std::unique_ptr<KPVelaHTTPRequest> retryAfterTimeout(QObject *parent = nullptr) const;
     int retriesLeft() const { return mRetriesLeft; }
 
+    // A reply body as it came, with what it takes to read it: a value that any thread may decode,
+    // so that a large reply is decrypted and inflated away from the main thread.
+    struct Response {
+        QByteArray body;
+        bool teaEncrypted = false;
+        bool compressed = false; // and inflating it was asked for
+        QByteArray teaKey;
+
+        // The body decrypted and inflated; none when it fails to decrypt or inflate.
+        std::optional<QByteArray> decoded() const;
+    };
+
     // After the end: whether the reply announced encryption / compression.
     bool isResponseTeaEncrypted() const;
     bool isResponseCompressed() const;
-    // The reply body, decrypted and inflated; none when it fails to decrypt or inflate. Also
-    // none for a download into a file.
-    const std::optional<QByteArray> &responseData() const { return mResponseData; }
+    // The reply body as it came; none before the end and for a download into a file.
+    const std::optional<Response> &response() const { return mResponse; }
+    // The reply body decoded on the spot (a small reply); none when there is none or it fails to
+    // decrypt or inflate.
+    std::optional<QByteArray> responseData() const { return mResponse ? mResponse->decoded() : std::nullopt; }
     // Where a download stays when it is not moved into place.
     QString temporaryFileDownloadPath() const { return mKeptTemporaryPath; }
 
@@ -85,7 +99,7 @@ private:
     Settings mSettings;
     Built mBuilt;
     int mRetriesLeft = 0;
-    std::optional<QByteArray> mResponseData;
+    std::optional<Response> mResponse;
     std::unique_ptr<QTemporaryFile> mDownload;
     qint64 mDownloadedBytes = 0;
     QString mKeptTemporaryPath;

@@ -103,10 +103,13 @@ void ReportMachineMac::requestEnded(QZ_HttpJob *job)
     }
     setSendingFlg(false);
     deleteLater();
-    if (!job->status().good() || job->httpStatus() != 200 || !mRequest->responseData())
+    if (!job->status().good() || job->httpStatus() != 200)
+        return;
+    const std::optional<QByteArray> data = mRequest->responseData();
+    if (!data)
         return;
     // Stored only once the server has plainly accepted it.
-    const JceResult<UniPacket> packet = JceObject::fromData<UniPacket>(*mRequest->responseData());
+    const JceResult<UniPacket> packet = JceObject::fromData<UniPacket>(*data);
     if (packet.ok() && packet->attributes().intValueWithNameInAttributes(QString()) == 0)
         BTUserDefaults::setString(mMac, kStoredMacKey);
 }
