@@ -47,7 +47,7 @@ class TstHistoryScreen : public QObject {
     }
     QString dayString(int daysAgo) const
     {
-        return QDate::currentDate().addDays(-daysAgo).toString("yyyy-MM-dd");
+        return QZ_Clock::now().date().addDays(-daysAgo).toString("yyyy-MM-dd");
     }
 
 private slots:
@@ -56,6 +56,8 @@ private slots:
     {
         mApp.setUp();
         QVERIFY(mApp.logIn("13800000000", "demo1234"));
+        // An evening: the world's track of today lies wholly before now, whatever the hour here.
+        QZ_Clock::setFixedNow(QDateTime(QDate::currentDate(), QTime(20, 0)));
         QZ_Geocoder::install(&mGeocoder);
         mGeocoder.clear();
         mApp.server.clearReceived();
@@ -64,6 +66,7 @@ private slots:
     {
         mFixture.close();
         QZ_Geocoder::install(nullptr);
+        QZ_Clock::reset();
         mApp.tearDown();
     }
 
@@ -84,9 +87,9 @@ private slots:
         QZ_HistoryLocationViewController *screen = openOn(vq71);
         QVERIFY(screen);
         const QVariantMap query = lastQuery();
-        const QString today = QDate::currentDate().toString("yyyyMMdd");
+        const QString today = QZ_Clock::now().date().toString("yyyyMMdd");
         QCOMPARE(query.value("fromTime").toString(), today + "000000");
-        QCOMPARE(query.value("toTime").toString(), QDate::currentDate().addDays(1).toString("yyyyMMdd") + "000000");
+        QCOMPARE(query.value("toTime").toString(), QZ_Clock::now().date().addDays(1).toString("yyyyMMdd") + "000000");
         QCOMPARE(query.value("imei").toString(), vq71);
         QCOMPARE(screen->mRequestDateStr(), dayString(0));
         QCOMPARE(screen->mNaviTitleBtn()->text(), dayString(0));
@@ -136,18 +139,18 @@ private slots:
     {
         QZ_HistoryLocationViewController *screen = openOn(vq71);
         QVERIFY(screen);
-        chooseDay(screen, QDate::currentDate().addDays(-1));
+        chooseDay(screen, QZ_Clock::now().date().addDays(-1));
         QVERIFY(mApp.waitForRead("R_Q_LOCATION", 2));
-        QCOMPARE(lastQuery().value("fromTime").toString(), QDate::currentDate().addDays(-1).toString("yyyyMMdd") + "000000");
+        QCOMPARE(lastQuery().value("fromTime").toString(), QZ_Clock::now().date().addDays(-1).toString("yyyyMMdd") + "000000");
         QCOMPARE(screen->mNaviTitleBtn()->text(), dayString(1));
         QCOMPARE(screen->mAllPointsArr().size(), 3);
         QCOMPARE(screen->mTimeLabe()->text(), dayString(1) + " 08:00:00");
 
         // Closing on the day already shown asks nothing.
-        chooseDay(screen, QDate::currentDate().addDays(-1));
+        chooseDay(screen, QZ_Clock::now().date().addDays(-1));
         QVERIFY(!mApp.server.waitForWordCount("Q_LOCATION", 3, 200));
 
-        chooseDay(screen, QDate::currentDate().addDays(-3));
+        chooseDay(screen, QZ_Clock::now().date().addDays(-3));
         QVERIFY(mApp.waitForRead("R_Q_LOCATION", 3));
         QVERIFY(screen->mAllPointsArr().isEmpty());
         QVERIFY(screen->mapView()->markers().isEmpty());
@@ -167,11 +170,11 @@ private slots:
         const QByteArray todayEcho = mApp.server.receivedFrames().last().field(1).toUtf8();
 
         mApp.server.on("Q_LOCATION", [](const DevServerFrame &) { return QByteArrayList(); });
-        chooseDay(screen, QDate::currentDate().addDays(-1));
+        chooseDay(screen, QZ_Clock::now().date().addDays(-1));
         QVERIFY(mApp.server.waitForWordCount("Q_LOCATION", 2));
         QVERIFY(screen->isBusy());
         const QByteArray yesterdayEcho = mApp.server.receivedFrames().last().field(1).toUtf8();
-        const QByteArray yy = QDate::currentDate().addDays(-1).toString("yyMMdd").toUtf8();
+        const QByteArray yy = QZ_Clock::now().date().addDays(-1).toString("yyMMdd").toUtf8();
 
         // A late second reply to the first request is not this screen's pending one.
         mApp.server.push("R_Q_LOCATION&0&" + todayEcho + "&{\"list\":[{\"time\":\"" + yy
@@ -198,7 +201,7 @@ private slots:
         QZ_HistoryLocationViewController *screen = openOn(vq71);
         QVERIFY(screen);
         QZ_SocketEngine::shareQZSocket()->disconnectSocket();
-        chooseDay(screen, QDate::currentDate().addDays(-1));
+        chooseDay(screen, QZ_Clock::now().date().addDays(-1));
         QCOMPARE(screen->mNaviTitleBtn()->text(), dayString(0));
         QCOMPARE(screen->mRequestDateStr(), dayString(0));
         QCOMPARE(screen->mAllPointsArr().size(), 6);

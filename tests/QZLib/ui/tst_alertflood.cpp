@@ -60,6 +60,9 @@ class TstAlertFlood : public QObject {
         for (const QString &payload : payloads)
             bytes += QZ_FrameWriter::frameForText(payload);
         engine.socketReadData(bytes);
+        // Each read comes in a turn of the event loop of its own, as a socket's reads do; the
+        // engine counts the frames it handles per turn.
+        QCoreApplication::sendPostedEvents(&engine, QEvent::MetaCall);
     }
 
     static QList<QZ_CustomTitleAlertView *> cards(QWidget *window)
