@@ -11,6 +11,7 @@
 #include "QZ_KeyWindow.h"
 
 #include "QZ_Localizable.h"
+#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SimulatorControl.h"
 #include "RVZPromptView.h"
 
@@ -305,6 +306,16 @@ QWidget *backButton(QZ_NavigationController *navigation)
             return back;
     }
     return nullptr;
+}
+
+QZ_NavigationController *presentNotices(QWidget *window)
+{
+    QZ_BaseViewController *list = QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_PushMsgViewController"));
+    if (!list)
+        return nullptr;
+    auto *notices = new QZ_NavigationController(list);
+    notices->presentIn(window);
+    return notices;
 }
 
 QZ_DemoTour fromHub(QWidget *window, const QString &productId, const QString &what, int settingId)

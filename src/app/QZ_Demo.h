@@ -50,6 +50,9 @@ QZ_DemoTour fileChosen(const QString &path);
 QWidget *hubRow(int settingId);
 // The back arrow of the screen on top of a navigation stack; null when it has none.
 QWidget *backButton(QZ_NavigationController *navigation);
+// The guardian's notices ("我的消息") presented over the window in a navigation of their own, as
+// the mine tab opens them; null when the screen is not registered.
+QZ_NavigationController *presentNotices(QWidget *window);
 // The watch's settings hub, opened as its function does, and the row of a setting tapped.
 QZ_DemoTour fromHub(QWidget *window, const QString &productId, const QString &what, int settingId);
 // The navigation the library's functions open their screens in (a watch's hub, its pages).

@@ -12,7 +12,6 @@
 #include "QZ_PushMsgTableViewCell.h"
 #include "QZ_PushMsgViewController.h"
 #include "QZ_RecycledRowList.h"
-#include "QZ_ScreenFactoryTable.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -115,14 +114,7 @@ QZ_DemoTour QZ_ListeningDemo::tour(const QZ_DemoStage &stage)
         .shoot(QStringLiteral("56-remote-listening.png"))
         .act(QStringLiteral("close the listening screen"), closeLibraryFlow)
         .act(QStringLiteral("open the notices by their screen"),
-             [window, notices] {
-                 auto *list = qobject_cast<QZ_PushMsgViewController *>(
-                     QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_PushMsgViewController")));
-                 if (!list)
-                     return;
-                 notices->flow = new QZ_NavigationController(list);
-                 notices->flow->presentIn(window);
-             })
+             [window, notices] { notices->flow = QZ_Demo::presentNotices(window); })
         .waitFor(QStringLiteral("the first page of notices"), [notices] { return notices->list() && !notices->list()->isReadAll(); })
         .then(QStringLiteral("the drag to the page's end"), [notices] { return strokesToNoticesEnd(notices, kMostStrokes); })
         .waitFor(QStringLiteral("the page's end"), [notices] { return notices->moreRowInView(); })

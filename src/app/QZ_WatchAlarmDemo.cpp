@@ -9,7 +9,6 @@
 #include "QZ_NavigationController.h"
 #include "QZ_PushMsgTableViewCell.h"
 #include "QZ_PushMsgViewController.h"
-#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SecondFamilyDemoHome.h"
 
 #include <QLabel>
@@ -74,14 +73,7 @@ QZ_DemoTour sosSteps(QWidget *window, const std::function<QString()> &vq71)
         .then(QStringLiteral("the vq71's SOS key"),
               [vq71] { return QZ_DemoTour(QStringLiteral("sos")).control(QStringLiteral("sos %1").arg(vq71())); })
         .act(QStringLiteral("open the notices by their screen"),
-             [window, notices] {
-                 auto *list = qobject_cast<QZ_PushMsgViewController *>(
-                     QZ_ScreenFactoryTable::shared().createNamedScreen(QStringLiteral("QZ_PushMsgViewController")));
-                 if (!list)
-                     return;
-                 notices->flow = new QZ_NavigationController(list);
-                 notices->flow->presentIn(window);
-             })
+             [window, notices] { notices->flow = QZ_Demo::presentNotices(window); })
         .waitFor(QStringLiteral("the SOS at the top of the notices"), [notices] { return notices->sosRow() != nullptr; })
         .shoot(QStringLiteral("503-watch-alarm-sos-notice.png"))
         .tap(QStringLiteral("the SOS notice"), [notices] { return notices->sosRow(); })
