@@ -1,10 +1,12 @@
 #pragma once
 
+#include "QZ_AppStyle.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
 #include "QZ_Paths.h"
 #include "QZ_Preferences.h"
 #include "QZ_Timing.h"
+#include "QZ_TouchScrolling.h"
 
 #include <QTemporaryDir>
 #include <QtGlobal>
@@ -20,4 +22,12 @@ inline void useBenchWorld(const QTemporaryDir &dir)
     QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
     QZ_Localizable::useLanguage(QStringLiteral("zh"));
     QZ_Timing::setManual(true);
+}
+
+// The look qzwatch starts with, for a benchmark that shows screens (after the QApplication): its
+// style, and lists that scroll under a finger with a phone's thin indicator in place of a scroll bar.
+inline void useAppLook()
+{
+    QZ_AppStyle::install();
+    QZ_TouchScrolling::enableEverywhere();
 }

@@ -14,6 +14,7 @@
 #include "BenchVerdict.h"
 #include "DevServer.h"
 #include "DevServerCertificates.h"
+#include "DevServerClient.h"
 #include "DevServerDeployment.h"
 #include "DevServerLatestDataWords.h"
 #include "DevServerSimulation.h"
@@ -57,6 +58,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <numeric>
 
 namespace {
 constexpr double kGrowthGoalMiB = 50;
@@ -279,6 +281,33 @@ int filesNaming(const QString &folder, const QStringList &ids)
     return count;
 }
 
+// On the simulator's thread: the payloads, then the sentinel, a share at a time whenever what the
+// connections have not taken of their output has fallen under a quarter of the simulator's bound,
+// so the flood comes as fast as the application reads and the simulator never cuts it off as a peer
+// that does not read.
+void sendAsRead(DevServer &server, const QByteArrayList &payloads, const QByteArray &sentinel)
+{
+    constexpr qsizetype kShare = 1000;
+    constexpr qint64 kLowWater = DevServerClient::kMaxUnsent / 4;
+    auto *pacer = new QTimer;
+    pacer->setInterval(1);
+    auto next = std::make_shared<qsizetype>(0);
+    QObject::connect(pacer, &QTimer::timeout, pacer, [&server, payloads, sentinel, pacer, next] {
+        const QList<int> connections = server.connectionIds();
+        const qint64 unsent = std::accumulate(connections.cbegin(), connections.cend(), qint64(0),
+                                              [&server](qint64 sum, int id) { return sum + server.unsentBytes(id); });
+        if (unsent > kLowWater)
+            return;
+        for (const qsizetype end = std::min(*next + kShare, payloads.size()); *next < end; ++*next)
+            server.push(payloads.at(*next));
+        if (*next < payloads.size())
+            return;
+        server.push(sentinel);
+        pacer->deleteLater();
+    });
+    pacer->start();
+}
+
 struct Flood {
     double longestMsecs = 0;
     double longestGapCpuMsecs = 0;
@@ -298,11 +327,7 @@ Flood flood(SimulatorThread &simulator, const ReadWords &words, const QByteArray
     monitor.start();
     auto *timedApp = static_cast<TimedApplication *>(QCoreApplication::instance());
     timedApp->longestEventMsecs = 0;
-    simulator.post([&simulator, payloads, sentinel] {
-        for (const QByteArray &payload : payloads)
-            simulator.server().push(payload);
-        simulator.server().push(sentinel);
-    });
+    simulator.post([&simulator, payloads, sentinel] { sendAsRead(simulator.server(), payloads, sentinel); });
     Flood result;
     result.finished = runUntil([&] { return words.count(QZ_SocketTLD::kNoticePushWord.toString()) > noticesBefore; })
                       && runUntil(followed);

@@ -1,5 +1,7 @@
 // Notices pushed while the notice list is open: 2,000 member notices, each through the socket's
-// decoder and applier into the signed-in account's store and one row more on the open list, offscreen.
+// decoder and applier into the signed-in account's store and one row more on the open list, offscreen,
+// in the application's look. The list opens on a page of the day's earlier notices, as a guardian's
+// does: its first rows, the fonts they load and the store's first write belong to opening it.
 // Each push is one main-thread block (the push, then the events it posted), timed alone: its wall
 // time, and its own time, the wall time less what the thread spent waiting for a CPU while other
 // programs held them all. Prints the fastest, median, 99th percentile and slowest of both, with how
@@ -27,8 +29,18 @@
 
 namespace {
 constexpr int kNotices = 2000;
+constexpr int kEarlierNotices = QZ_PushMsgViewController::kPageSize;
 // A pushed notice shares the main thread with everything else the socket brings.
 constexpr double kGoalPushMsecs = 5;
+
+void pushNotice(int number)
+{
+    QZ_SocketTLD::parsePushMsgData(
+        QStringLiteral(R"(P_TRACKER_NOTICE_TO_MEMBER&{"id":"%1","imei":"860000000000011","functionName":"安全区域",)"
+                       R"("content":"到校了 %1","operationTime":"%2","type":3})")
+            .arg(number)
+            .arg(1765700000000LL + number * 60000LL));
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -38,6 +50,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     useBenchWorld(dir);
+    useAppLook();
     QZ_CorePorts::install(); // the database's account is the data facade's, as in the application
     QZ_RecordingNotifier notifier;
     QZ_Notifier::setInstance(&notifier);
@@ -46,6 +59,8 @@ int main(int argc, char *argv[])
     window.resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
     QZ_KeyWindow::setWindow(&window);
     window.show();
+    for (int n = 1; n <= kEarlierNotices; ++n)
+        pushNotice(n);
 
     auto *list = new QZ_PushMsgViewController;
     auto *navigation = new QZ_NavigationController(list, &window);
@@ -55,16 +70,11 @@ int main(int argc, char *argv[])
 
     std::vector<double> walls;
     std::vector<double> owns;
-    for (int n = 1; n <= kNotices; ++n) {
-        const QString payload =
-            QStringLiteral(R"(P_TRACKER_NOTICE_TO_MEMBER&{"id":"%1","imei":"860000000000011","functionName":"安全区域",)"
-                           R"("content":"到校了 %1","operationTime":"%2","type":3})")
-                .arg(n)
-                .arg(1765700000000LL + n * 60000LL);
+    for (int n = kEarlierNotices + 1; n <= kEarlierNotices + kNotices; ++n) {
         const qint64 waitedBefore = runQueueWaitNanos();
         QElapsedTimer timer;
         timer.start();
-        QZ_SocketTLD::parsePushMsgData(payload);
+        pushNotice(n);
         QCoreApplication::sendPostedEvents();
         const qint64 wall = timer.nsecsElapsed();
         walls.push_back(wall / 1e6);
@@ -76,7 +86,7 @@ int main(int argc, char *argv[])
     delete navigation;
     QZ_KeyWindow::setWindow(nullptr);
 
-    std::printf("%d notices pushed, %lld listed\n", kNotices, qint64(listed));
+    std::printf("%d earlier notices, %d pushed, %lld listed\n", kEarlierNotices, kNotices, qint64(listed));
     const auto report = [](const char *what, std::vector<double> msecs) {
         std::sort(msecs.begin(), msecs.end());
         const auto over = std::count_if(msecs.begin(), msecs.end(), [](double each) { return each > kGoalPushMsecs; });
@@ -87,8 +97,8 @@ int main(int argc, char *argv[])
     };
     report("wall:", walls);
     const double worst = report("own:", owns);
-    printVerdict(worst <= kGoalPushMsecs && listed == kNotices,
-                 "every push <= %.0f ms (slowest %.3f ms) and all %d listed (%lld)", kGoalPushMsecs, worst, kNotices,
-                 qint64(listed));
+    printVerdict(worst <= kGoalPushMsecs && listed == kEarlierNotices + kNotices,
+                 "every push <= %.0f ms (slowest %.3f ms) and all %d listed (%lld)", kGoalPushMsecs, worst,
+                 kEarlierNotices + kNotices, qint64(listed));
     return 0;
 }

@@ -87,6 +87,7 @@ private slots:
         engine->socketReadData(noticeFrame(1, "earlier 1") + noticeFrame(2, "earlier 2"));
         QCOMPARE(storedRows(), 2);
         postedContents.clear();
+        QCoreApplication::processEvents(); // a later read comes in a turn of the event loop of its own
 
         QByteArray burst;
         QStringList fresh;
@@ -130,6 +131,7 @@ private slots:
         for (int id = 1; id <= QZ_FMDBSchema::kPushHistoryPerAccount; ++id)
             full += noticeFrame(id, QString("notice %1").arg(id));
         engine->socketReadData(full);
+        QCoreApplication::processEvents();
         engine->socketReadData(noticeFrame(QZ_FMDBSchema::kPushHistoryPerAccount + 1, "newest"));
         const QVariantList rows = db()->readPushMsgWithRowNum(0, 100000);
         QCOMPARE(rows.size(), QZ_FMDBSchema::kPushHistoryPerAccount);

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -124,6 +125,28 @@ private slots:
         QCOMPARE(recorder->databaseTouchesOn(std::this_thread::get_id()), 0);
         QVERIFY(recorder->longestLog() > 0);
         QVERIFY(recorder->longestLog() < logBytes(QZ_WalCheckpointer::kStartPages, pageSize));
+        QCOMPARE(rowCount(*queue), rowsInserted);
+    }
+
+    // Commits one at a time with work between them, as pushed notices come: a pass mostly overlaps
+    // some of them, and then a write of the checkpointing thread would only append a page to a log
+    // it cannot start over. It writes to a log only to start it over.
+    void theCheckpointerWritesToALogOnlyToStartItOver()
+    {
+        const std::thread::id writer = std::this_thread::get_id();
+        for (int i = 0; i < 3 * QZ_WalCheckpointer::kStartPages; ++i) {
+            QVERIFY(insertRows(1));
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+        const QList<FileWriteRecorder::Event> written = recorder->events();
+        for (const FileWriteRecorder::Event &event : written) {
+            if (event.kind == FileWriteRecorder::Kind::LogWrite && event.thread != writer)
+                QVERIFY2(event.end <= logBytes(1, pageSize),
+                         qPrintable(QStringLiteral("the checkpointer wrote bytes %1 to %2 of a log")
+                                        .arg(event.offset)
+                                        .arg(event.end)));
+        }
+        QTRY_VERIFY(logIsShortAfterACommit());
         QCOMPARE(rowCount(*queue), rowsInserted);
     }
 

@@ -159,6 +159,12 @@ qint64 DevServer::unreadBytes(int connectionId) const
     return client ? client->unreadBytes() : 0;
 }
 
+qint64 DevServer::unsentBytes(int connectionId) const
+{
+    const QPointer<DevServerClient> client = mClients.value(connectionId);
+    return client ? client->unsentBytes() : 0;
+}
+
 void DevServer::writeRawTo(int connectionId, const QByteArray &bytes)
 {
     const QPointer<DevServerClient> client = mClients.value(connectionId);

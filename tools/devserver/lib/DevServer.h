@@ -109,6 +109,7 @@ public:
     void dropConnection(int connectionId);
     void setConnectionStalled(int connectionId, bool stalled);
     qint64 unreadBytes(int connectionId) const;
+    qint64 unsentBytes(int connectionId) const; // what its peer has not taken yet of what was sent
     void writeRawTo(int connectionId, const QByteArray &bytes);
     void splitNextFrame(int connectionId);  // its next answer or push goes out one byte a write
     void mergeNextFrames(int connectionId); // its next two go out as one write

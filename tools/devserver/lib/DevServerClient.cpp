@@ -61,6 +61,11 @@ qint64 DevServerClient::unreadBytes() const
     return mClosed ? 0 : mSocket->bytesAvailable();
 }
 
+qint64 DevServerClient::unsentBytes() const
+{
+    return mClosed ? 0 : mQueuedBytes + mSocket->bytesToWrite() + mSocket->encryptedBytesToWrite();
+}
+
 void DevServerClient::send(const QByteArray &bytes, int pauseMs)
 {
     if (mClosed)
@@ -75,7 +80,7 @@ void DevServerClient::send(const QByteArray &bytes, int pauseMs)
         mHeld = QByteArray();
         mMergeNext = false;
     }
-    if (mQueuedBytes + mSocket->bytesToWrite() + mSocket->encryptedBytesToWrite() + out.size() > kMaxUnsent) {
+    if (unsentBytes() + out.size() > kMaxUnsent) {
         const QString reason = QStringLiteral("the peer leaves more than %1 bytes unread").arg(kMaxUnsent);
         qWarning().noquote() << "connection" << mId << "closed:" << reason;
         emit protocolError(reason);

@@ -28,6 +28,8 @@ public:
     void setStalled(bool stalled);
     // What the peer sent that is not read yet (what a stall holds back).
     qint64 unreadBytes() const;
+    // What was sent to the peer that it has not taken yet (what kMaxUnsent bounds).
+    qint64 unsentBytes() const;
     // Refusing: the connection is closed as soon as the client's hello arrives.
     void setRefusingHandshake(bool refusing) { mRefusing = refusing; }
     // Queues bytes behind everything queued before; pauseMs is waited before writing them. A peer

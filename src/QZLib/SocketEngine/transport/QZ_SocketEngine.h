@@ -101,7 +101,9 @@ private:
     QString mServerStr;
     int mPortNum = 0;
     QZ_FrameReader mReader;
-    static constexpr int kFramesPerPass = 4000;
+    // As many as the notice history an account keeps, so the history a login brings is one pass;
+    // a flood of reports, each costing more, still lets the loop turn a few times a second.
+    static constexpr int kFramesPerPass = 2000;
     // The TLS socket hands on each record in a readyRead of its own, all within one event, so the
     // pass counts the frames handled since the event loop last turned, not those of one read.
     int mFramesThisTurn = 0;

@@ -1,6 +1,6 @@
 #include "QZ_DatabaseQueue.h"
 
-QZ_DatabaseQueue::Turn::Turn(QZ_DatabaseQueue &queue)
+QZ_DatabaseQueue::Turn::Turn(QZ_DatabaseQueue &queue, Counted counted)
     : mQueue(queue), mNested(queue.mHolder.load() == std::this_thread::get_id())
 {
     if (mNested)
@@ -9,7 +9,8 @@ QZ_DatabaseQueue::Turn::Turn(QZ_DatabaseQueue &queue)
     const std::uint64_t ticket = mQueue.mNextTicket++;
     mQueue.mTurnPassed.wait(lock, [this, ticket] { return mQueue.mServing == ticket; });
     mQueue.mHolder.store(std::this_thread::get_id());
-    ++mQueue.mBlocksRun;
+    if (counted == Counted::Yes)
+        ++mQueue.mBlocksRun;
 }
 
 QZ_DatabaseQueue::Turn::~Turn()
@@ -28,22 +29,14 @@ void QZ_DatabaseQueue::passTurn()
     mTurnPassed.notify_all();
 }
 
-bool QZ_DatabaseQueue::runIfIdle(const std::function<void()> &work)
+void QZ_DatabaseQueue::runInTurn(const std::function<void()> &work)
 {
-    {
-        std::lock_guard lock(mMutex);
-        if (mServing != mNextTicket)
-            return false;
-        ++mNextTicket;
-        mHolder.store(std::this_thread::get_id());
-    }
+    const Turn turn(*this, Turn::Counted::No);
     work();
-    passTurn();
-    return true;
 }
 
 QZ_DatabaseQueue::QZ_DatabaseQueue(const QString &path)
-    : mCheckpointer(path, [this](const std::function<void()> &work) { return runIfIdle(work); }), mConnection(path)
+    : mCheckpointer(path, [this](const std::function<void()> &work) { runInTurn(work); }), mConnection(path)
 {
     if (mCheckpointer.isRunning())
         mConnection.handOverCheckpoints([this](int logPages) { mCheckpointer.logGrew(logPages); });

@@ -16,7 +16,7 @@
 // thread once its turn comes (no hand-over to another thread per call); the connection is used by
 // one block at a time and never by two threads at once. Its commits leave the log's checkpoints
 // to a thread of their own (QZ_WalCheckpointer), so a block never waits for the file's sync; that
-// thread's one write, which starts the log over, takes a turn only while the queue is idle.
+// thread's one write, which starts the log over, takes a turn in the queue like any block.
 class QZ_DatabaseQueue {
 public:
     // A file that cannot be opened leaves a closed connection on which every statement fails.
@@ -45,7 +45,9 @@ private:
     // pass straight through.
     class Turn {
     public:
-        explicit Turn(QZ_DatabaseQueue &queue);
+        // A counted turn adds one to blocksRun unless it is nested.
+        enum class Counted { Yes, No };
+        explicit Turn(QZ_DatabaseQueue &queue, Counted counted = Counted::Yes);
         ~Turn();
         Turn(const Turn &) = delete;
         Turn &operator=(const Turn &) = delete;
@@ -54,9 +56,9 @@ private:
         QZ_DatabaseQueue &mQueue;
         bool mNested;
     };
-    // Runs work in a turn of its own when no block runs or waits (not counted in blocksRun);
-    // false, without running it, otherwise.
-    bool runIfIdle(const std::function<void()> &work);
+    // Runs work on the calling thread in a turn of its own, not counted in blocksRun: the
+    // checkpointer's write, which no caller of the queue waits for as a block of its own.
+    void runInTurn(const std::function<void()> &work);
     void passTurn();
 
     // The turns outlive the checkpointer, which takes one to start the log over.

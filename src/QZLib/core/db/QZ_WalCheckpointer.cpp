@@ -1,8 +1,8 @@
 #include "QZ_WalCheckpointer.h"
 
 
-QZ_WalCheckpointer::QZ_WalCheckpointer(const QString &path, WhenIdle whenIdle)
-    : mConnection(path), mWhenIdle(std::move(whenIdle))
+QZ_WalCheckpointer::QZ_WalCheckpointer(const QString &path, InWritersTurn inWritersTurn)
+    : mConnection(path), mInWritersTurn(std::move(inWritersTurn))
 {
     // Its own write, made in the writers' turn, must not go on into a checkpoint of its own, nor
     // wait there for another connection's write lock: it gives up at once instead.
@@ -43,8 +43,9 @@ void QZ_WalCheckpointer::run()
                 break;
             mPassWanted = false;
         }
-        if (copyLogBack())
-            startLogOver();
+        const qint64 beforePass = othersCommits();
+        if (copyLogBack() && beforePass >= 0)
+            startLogOver(beforePass);
     }
     mConnection.executeScript("PRAGMA wal_checkpoint(TRUNCATE)");
 }
@@ -60,16 +61,17 @@ bool QZ_WalCheckpointer::copyLogBack()
     return whole;
 }
 
-void QZ_WalCheckpointer::startLogOver()
+void QZ_WalCheckpointer::startLogOver(qint64 othersCommitsBeforePass)
 {
-    // A writer that has committed since the pass has started the log over or appended to it: a
-    // write of ours would then only append a page.
-    const qint64 afterPass = othersCommits();
-    mWhenIdle([this, afterPass] {
+    // Asked once more before waiting for a turn, so that a busy writer is not kept waiting for
+    // nothing; asked again in the turn, as a writer may have committed meanwhile.
+    if (othersCommits() != othersCommitsBeforePass)
+        return;
+    mInWritersTurn([this, othersCommitsBeforePass] {
         if (!mConnection.executeScript("BEGIN IMMEDIATE"))
             return;
         // The schema version written back unchanged dirties one page and nothing else.
-        const int version = othersCommits() == afterPass ? mConnection.userVersion() : -1;
+        const int version = othersCommits() == othersCommitsBeforePass ? mConnection.userVersion() : -1;
         const bool written = version >= 0 && mConnection.setUserVersion(version);
         mConnection.executeScript(written ? "COMMIT" : "ROLLBACK");
     });

@@ -13,21 +13,20 @@
 // The writing connection hands each commit's log length to logGrew. From kStartPages on the
 // thread checkpoints without waiting for anyone (PASSIVE): writers and readers go on meanwhile.
 // The first write after a pass that copied the whole log starts the log over, writing and syncing
-// a new log header. The thread makes that write itself right after such a pass when the writers
-// are idle, so that their next commit only appends; it never waits for them, nor does a block of
-// theirs meet it half-way (else the writers' next commit starts the log over, as it would anyway).
-// Closing empties the log (TRUNCATE). A kill at any moment loses nothing: a checkpoint only copies
-// what is committed.
+// a new log header. When no writer committed since the pass began, the thread makes that write
+// itself, in a turn of the writers' queue, so that their next commit only appends; when one did,
+// that commit has started the log over already or left frames the next pass copies, and a write of
+// the thread would only append a page. Closing empties the log (TRUNCATE). A kill at any moment
+// loses nothing: a checkpoint only copies what is committed.
 class QZ_WalCheckpointer {
 public:
     // Where SQLite would checkpoint on the committing thread by itself.
     static constexpr int kStartPages = 1000;
 
-    // Runs work at once and returns true when none of the writers' blocks runs or waits; returns
-    // false, without running it, otherwise.
-    using WhenIdle = std::function<bool(const std::function<void()> &work)>;
+    // Runs work in a turn of the writers' queue, after the blocks handed in before it.
+    using InWritersTurn = std::function<void(const std::function<void()> &work)>;
 
-    QZ_WalCheckpointer(const QString &path, WhenIdle whenIdle);
+    QZ_WalCheckpointer(const QString &path, InWritersTurn inWritersTurn);
     // Waits for the pass that is running, then empties the log.
     ~QZ_WalCheckpointer();
     QZ_WalCheckpointer(const QZ_WalCheckpointer &) = delete;
@@ -42,13 +41,14 @@ private:
     void run();
     // One pass; true when it copied the whole log back.
     bool copyLogBack();
-    // A write that changes nothing, to start a log copied whole over on this thread.
-    void startLogOver();
+    // A write that changes nothing, to start a log copied whole over on this thread, unless a
+    // writer has committed since othersCommitsBeforePass.
+    void startLogOver(qint64 othersCommitsBeforePass);
     // Changes whenever another connection commits (PRAGMA data_version); -1 when unreadable.
     qint64 othersCommits();
 
     QZ_SqlConnection mConnection; // used by the thread alone once it runs
-    const WhenIdle mWhenIdle;
+    const InWritersTurn mInWritersTurn;
     std::mutex mMutex;
     std::condition_variable mWake;
     bool mPassWanted = false; // a commit left the log long since the last pass began
