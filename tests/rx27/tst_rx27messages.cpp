@@ -163,9 +163,11 @@ class TstRX27Messages : public QObject {
     {
         const qsizetype asked = requestedPages().size();
         pullUp(screen->mMsgTableview(), 120);
-        if (screen->mHttpHandler() && !RX27PhoneWindow::waitForSlot(screen))
-            return false;
-        return requestedPages().size() == asked + 1;
+        // A reply may already have come while the pull ran: its busy view then only waits for
+        // its deferred delete.
+        const bool ended = !screen->mHttpHandler() || RX27PhoneWindow::waitForSlot(screen);
+        RX27PhoneWindow::settle();
+        return ended && requestedPages().size() == asked + 1;
     }
 
 private slots:
