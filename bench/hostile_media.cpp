@@ -8,13 +8,14 @@
 // of 20,000 guide types and 20,000 albums grouped and shown by the guide screen, and the largest
 // guide reply the limits let through, from a story host on 127.0.0.1 through the guide action, its
 // service and the story channel to the grouped guide. 2,000 notices pushed
-// while the notice list is open, then 2,000 stored read to their end by "更多"; a megabyte-long
+// while the notice list is open (in the application's look, on a page of earlier notices), then 2,000 stored read to their end by "更多"; a megabyte-long
 // second-family message and contact name repainted in their rows. The story player
 // against the simulator's audio host: a 1 GiB story with and without its length, and a host
 // answering 500 for ten minutes of virtual time (its requests counted). Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
 // its longest main-thread block, against the goal: at most 300 MiB and 100 ms, and each pushed
 // notice at most 5 ms; the notice cases fail unless all 2,000 are listed.
+#include "BenchNotice.h"
 #include "BenchVerdict.h"
 #include "AudioStoryDownload.h"
 #include "BTBaseService.h"
@@ -370,7 +371,7 @@ bool runStreamCases(const QTemporaryDir &dir)
 class OneBodyHost : public QTcpServer {
 public:
     QByteArray body;
-    QByteArray headers = "Content-Type: application/json\r\n";
+    QByteArray headers;
 
     OneBodyHost()
     {
@@ -388,6 +389,40 @@ public:
             }
         });
     }
+};
+
+// A OneBodyHost listening on 127.0.0.1 on a thread of its own, as a peer is not the application;
+// closed and its thread ended when it goes.
+class HostOnThread {
+public:
+    HostOnThread()
+    {
+        mHost.moveToThread(&mThread);
+        mThread.start();
+        QMetaObject::invokeMethod(&mHost, [this] { mHost.listen(QHostAddress::LocalHost); mPort = mHost.serverPort(); },
+                                  Qt::BlockingQueuedConnection);
+    }
+    ~HostOnThread()
+    {
+        QMetaObject::invokeMethod(&mHost, [this] { mHost.close(); mHost.moveToThread(QCoreApplication::instance()->thread()); },
+                                  Qt::BlockingQueuedConnection);
+        mThread.quit();
+        mThread.wait();
+    }
+    HostOnThread(const HostOnThread &) = delete;
+    HostOnThread &operator=(const HostOnThread &) = delete;
+
+    quint16 port() const { return mPort; } // 0 when it does not listen
+    // What every later request is answered with.
+    void serve(const QByteArray &body, const QByteArray &headers = "Content-Type: application/json\r\n")
+    {
+        QMetaObject::invokeMethod(&mHost, [&] { mHost.body = body; mHost.headers = headers; }, Qt::BlockingQueuedConnection);
+    }
+
+private:
+    QThread mThread;
+    OneBodyHost mHost;
+    quint16 mPort = 0;
 };
 
 // The application's geocoder over HTTP, telling when the search screen has shown an answer.
@@ -422,13 +457,8 @@ private:
 // geocoder's byte limit read and listed, and a 25,000-place reply over it refused unread.
 bool runPlaceCases(const QTemporaryDir &dir, QWidget &window)
 {
-    QThread hostThread;
-    OneBodyHost host;
-    host.moveToThread(&hostThread);
-    hostThread.start();
-    quint16 port = 0;
-    QMetaObject::invokeMethod(&host, [&] { host.listen(QHostAddress::LocalHost); port = host.serverPort(); },
-                              Qt::BlockingQueuedConnection);
+    HostOnThread host;
+    const quint16 port = host.port();
     QJsonObject deployment = DevServerDeployment::readBase(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
     deployment.insert(QStringLiteral("geocoder"), QStringLiteral("http://127.0.0.1:%1/").arg(port));
     const QString file = dir.filePath(QStringLiteral("geocoder-deployment.json"));
@@ -441,7 +471,7 @@ bool runPlaceCases(const QTemporaryDir &dir, QWidget &window)
     QZ_MapSearchViewController *search = nullptr;
     geocoder.shown = [&] { search->repaint(); };
     auto ask = [&](const QByteArray &reply, const QString &text) {
-        QMetaObject::invokeMethod(&host, [&] { host.body = reply; }, Qt::BlockingQueuedConnection);
+        host.serve(reply);
         const int answersBefore = geocoder.answers;
         return std::make_pair([&, text] {
             if (!search) {
@@ -467,10 +497,6 @@ bool runPlaceCases(const QTemporaryDir &dir, QWidget &window)
     met &= runLoop(floodName.constData(), askFlood, shownFlood);
     std::printf("  the geocoder's answer: %s\n", geocoder.lastOk ? "places (NOT refused)" : "refused");
     met &= !geocoder.lastOk;
-    QMetaObject::invokeMethod(&host, [&] { host.close(); host.moveToThread(QCoreApplication::instance()->thread()); },
-                              Qt::BlockingQueuedConnection);
-    hostThread.quit();
-    hostThread.wait();
     delete navigation;
     QZ_Geocoder::install(nullptr);
     QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
@@ -483,13 +509,8 @@ bool runPlaceCases(const QTemporaryDir &dir, QWidget &window)
 // the grouped guide is a main-thread block.
 bool runLargestGuideCase(const QTemporaryDir &dir)
 {
-    QThread hostThread;
-    OneBodyHost host;
-    host.moveToThread(&hostThread);
-    hostThread.start();
-    quint16 port = 0;
-    QMetaObject::invokeMethod(&host, [&] { host.listen(QHostAddress::LocalHost); port = host.serverPort(); },
-                              Qt::BlockingQueuedConnection);
+    HostOnThread host;
+    const quint16 port = host.port();
     QJsonObject deployment = DevServerDeployment::readBase(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
     QJsonObject hosts = deployment.value(QStringLiteral("hosts")).toObject();
     hosts.insert(BTBaseService::kRole, QStringLiteral("127.0.0.1:%1").arg(port));
@@ -506,10 +527,7 @@ bool runLargestGuideCase(const QTemporaryDir &dir)
     qsizetype albums = 0;
     const QByteArray wire = largestGuideWire(key, &albums);
     std::printf("largest guide: %lld albums, %lld bytes on the wire\n", qint64(albums), qint64(wire.size()));
-    QMetaObject::invokeMethod(&host, [&] {
-        host.body = wire;
-        host.headers = "QQ-S-Encrypt: zzpfat0\r\nQQ-S-ZIP: gzip\r\n";
-    }, Qt::BlockingQueuedConnection);
+    host.serve(wire, "QQ-S-Encrypt: zzpfat0\r\nQQ-S-ZIP: gzip\r\n");
     BTDataManager::shareInstance().setGuideList(nullptr);
     BTBaseActionDelegate screen;
     std::optional<qsizetype> albumsShown;
@@ -526,10 +544,6 @@ bool runLargestGuideCase(const QTemporaryDir &dir)
                    [&] { return albumsShown.has_value(); });
     std::printf("  albums grouped: %lld\n", qint64(*albumsShown));
     met &= *albumsShown > 0;
-    QMetaObject::invokeMethod(&host, [&] { host.close(); host.moveToThread(QCoreApplication::instance()->thread()); },
-                              Qt::BlockingQueuedConnection);
-    hostThread.quit();
-    hostThread.wait();
     QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
     return met;
 }
@@ -542,6 +556,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QTemporaryDir dir;
     useBenchWorld(dir);
+    useAppLook();
     QZ_CorePorts::install(); // the database's account is the data facade's, as in the application
     QZ_RecordingNotifier notifier;
     QZ_Notifier::setInstance(&notifier);
@@ -665,24 +680,20 @@ int main(int argc, char *argv[])
     // the signed-in account's store.
     QZ_GlobalData::shareQZData()->setMLoginUidStr(QStringLiteral("10001"));
     constexpr int kNotices = 2000;
+    for (int n = 1; n <= kEarlierBenchNotices; ++n)
+        pushBenchNotice(n);
     auto *pushedList = new QZ_PushMsgViewController;
     auto *noticeNavigation = new QZ_NavigationController(pushedList, &window);
     noticeNavigation->resize(window.size());
     noticeNavigation->show();
     Case pushed{"notices: 2,000 pushed while the list is open", {}};
-    for (int n = 1; n <= kNotices; ++n)
-        pushed.steps.push_back([n] {
-            QZ_SocketTLD::parsePushMsgData(
-                QStringLiteral(R"(P_TRACKER_NOTICE_TO_MEMBER&{"id":"%1","imei":"860000000000011","functionName":"安全区域",)"
-                               R"("content":"到校了 %1","operationTime":"%2","type":3})")
-                    .arg(n)
-                    .arg(1765700000000LL + n * 60000LL));
-        });
+    for (int n = kEarlierBenchNotices + 1; n <= kEarlierBenchNotices + kNotices; ++n)
+        pushed.steps.push_back([n] { pushBenchNotice(n); });
     double longestPush = 0;
     met &= run(pushed, &longestPush);
     const qsizetype pushedRows = pushedList->mMsgArr().size();
     std::printf("  rows listed: %lld, the longest push %.2f ms (goal %.0f ms)\n", qint64(pushedRows), longestPush, kGoalPushMsecs);
-    met &= pushedRows == kNotices && longestPush <= kGoalPushMsecs;
+    met &= pushedRows == kEarlierBenchNotices + kNotices && longestPush <= kGoalPushMsecs;
     delete noticeNavigation;
     QZ_PushMsgViewController *pagedList = nullptr;
     Case paged{"notices: 2,000 stored read to their end", {[&] {

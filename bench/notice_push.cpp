@@ -1,12 +1,12 @@
 // Notices pushed while the notice list is open: 2,000 member notices, each through the socket's
 // decoder and applier into the signed-in account's store and one row more on the open list, offscreen,
-// in the application's look. The list opens on a page of the day's earlier notices, as a guardian's
-// does: its first rows, the fonts they load and the store's first write belong to opening it.
+// in the application's look, the list opened on a page of the day's earlier notices.
 // Each push is one main-thread block (the push, then the events it posted), timed alone: its wall
 // time, and its own time, the wall time less what the thread spent waiting for a CPU while other
 // programs held them all. Prints the fastest, median, 99th percentile and slowest of both, with how
 // many went over the goal, and whether the goal holds: no push's own time over 5 ms, and all 2,000
 // listed.
+#include "BenchNotice.h"
 #include "BenchTiming.h"
 #include "BenchVerdict.h"
 #include "BenchWorld.h"
@@ -29,18 +29,8 @@
 
 namespace {
 constexpr int kNotices = 2000;
-constexpr int kEarlierNotices = QZ_PushMsgViewController::kPageSize;
 // A pushed notice shares the main thread with everything else the socket brings.
 constexpr double kGoalPushMsecs = 5;
-
-void pushNotice(int number)
-{
-    QZ_SocketTLD::parsePushMsgData(
-        QStringLiteral(R"(P_TRACKER_NOTICE_TO_MEMBER&{"id":"%1","imei":"860000000000011","functionName":"安全区域",)"
-                       R"("content":"到校了 %1","operationTime":"%2","type":3})")
-            .arg(number)
-            .arg(1765700000000LL + number * 60000LL));
-}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -59,8 +49,8 @@ int main(int argc, char *argv[])
     window.resize(QZ_KeyWindow::kDefaultWidth, QZ_KeyWindow::kDefaultHeight);
     QZ_KeyWindow::setWindow(&window);
     window.show();
-    for (int n = 1; n <= kEarlierNotices; ++n)
-        pushNotice(n);
+    for (int n = 1; n <= kEarlierBenchNotices; ++n)
+        pushBenchNotice(n);
 
     auto *list = new QZ_PushMsgViewController;
     auto *navigation = new QZ_NavigationController(list, &window);
@@ -70,11 +60,11 @@ int main(int argc, char *argv[])
 
     std::vector<double> walls;
     std::vector<double> owns;
-    for (int n = kEarlierNotices + 1; n <= kEarlierNotices + kNotices; ++n) {
+    for (int n = kEarlierBenchNotices + 1; n <= kEarlierBenchNotices + kNotices; ++n) {
         const qint64 waitedBefore = runQueueWaitNanos();
         QElapsedTimer timer;
         timer.start();
-        pushNotice(n);
+        pushBenchNotice(n);
         QCoreApplication::sendPostedEvents();
         const qint64 wall = timer.nsecsElapsed();
         walls.push_back(wall / 1e6);
@@ -86,7 +76,7 @@ int main(int argc, char *argv[])
     delete navigation;
     QZ_KeyWindow::setWindow(nullptr);
 
-    std::printf("%d earlier notices, %d pushed, %lld listed\n", kEarlierNotices, kNotices, qint64(listed));
+    std::printf("%d earlier notices, %d pushed, %lld listed\n", kEarlierBenchNotices, kNotices, qint64(listed));
     const auto report = [](const char *what, std::vector<double> msecs) {
         std::sort(msecs.begin(), msecs.end());
         const auto over = std::count_if(msecs.begin(), msecs.end(), [](double each) { return each > kGoalPushMsecs; });
@@ -97,8 +87,8 @@ int main(int argc, char *argv[])
     };
     report("wall:", walls);
     const double worst = report("own:", owns);
-    printVerdict(worst <= kGoalPushMsecs && listed == kEarlierNotices + kNotices,
+    printVerdict(worst <= kGoalPushMsecs && listed == kEarlierBenchNotices + kNotices,
                  "every push <= %.0f ms (slowest %.3f ms) and all %d listed (%lld)", kGoalPushMsecs, worst,
-                 kEarlierNotices + kNotices, qint64(listed));
+                 kEarlierBenchNotices + kNotices, qint64(listed));
     return 0;
 }
