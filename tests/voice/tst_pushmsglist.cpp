@@ -1,6 +1,7 @@
 #include "QZTest.h"
 #include "QZTestWorld.h"
 #include "QZ_FMDBEngine.h"
+#include "QZ_FMDBSchema.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 constexpr qint64 kFirstTime = 1765700000000; // the oldest notice; each later one a minute on
@@ -132,6 +134,56 @@ private slots:
             QCOMPARE(list->numberOfRows(), shownAfterEachTap.at(step) + (moreAfterEachTap.at(step) ? 1 : 0));
         }
         QCOMPARE(shown(), newestFirst(stored, stored - shownAfterEachTap.last() + 1));
+    }
+
+
+    // A full history paged through "更多" to its end lists every stored notice once, in the store's
+    // order (newest first, the later stored first among equal times), also when notices come while
+    // it pages and the bound on the history drops the oldest stored ones, already shown or not.
+    void everyStoredNoticeOnceToTheEnd_data()
+    {
+        QTest::addColumn<int>("sameTimeRun"); // that many notices in a row share one time
+        QTest::addColumn<bool>("storedNewestFirst");
+        QTest::addColumn<int>("pushedWhilePaging"); // one after each tap, each newer than all
+        QTest::newRow("equal times across the page boundaries") << 7 << false << 0;
+        QTest::newRow("one time for all") << QZ_FMDBSchema::kPushHistoryPerAccount << false << 0;
+        QTest::newRow("the bound drops unread ones") << 1 << false << 22;
+        QTest::newRow("the bound drops shown ones") << 1 << true << 22;
+        QTest::newRow("the bound drops shown ones of equal times") << 7 << true << 22;
+    }
+    void everyStoredNoticeOnceToTheEnd()
+    {
+        QFETCH(int, sameTimeRun);
+        QFETCH(bool, storedNewestFirst);
+        QFETCH(int, pushedWhilePaging);
+        const int stored = QZ_FMDBSchema::kPushHistoryPerAccount;
+        QVariantList records;
+        for (int n = 1; n <= stored; ++n) {
+            QVariantMap record = notice(n);
+            record.insert("operationTime", QString::number(kFirstTime + n / sameTimeRun * 60000));
+            records << record;
+        }
+        if (storedNewestFirst)
+            std::reverse(records.begin(), records.end());
+        QZ_FMDBEngine::shareQZFMDBEngine()->insertPushMsgArr(records);
+        open();
+        int taps = 0;
+        while (tapMore()) {
+            QVERIFY(++taps <= stored / QZ_PushMsgViewController::kPageSize + pushedWhilePaging);
+            if (taps <= pushedWhilePaging)
+                pushNotice(notice(stored + taps));
+        }
+        QList<int> inStore;
+        for (const QVariant &record : QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgWithRowNum(0, 2 * stored))
+            inStore << record.toMap().value("id").toInt() - 1000;
+        QCOMPARE(inStore.size(), stored);
+        // Rows the bound dropped after they were shown may stay; no row shows twice.
+        const QList<int> listed = shown();
+        QCOMPARE(QSet<int>(listed.cbegin(), listed.cend()).size(), listed.size());
+        const QSet<int> kept(inStore.cbegin(), inStore.cend());
+        QList<int> listedAndKept;
+        std::copy_if(listed.cbegin(), listed.cend(), std::back_inserter(listedAndKept), [&kept](int n) { return kept.contains(n); });
+        QCOMPARE(listedAndKept, inStore);
     }
 
     void deletingKeepsTheNextPageInStep()

@@ -85,11 +85,14 @@ void QZ_PushMsgViewController::resizeEvent(QResizeEvent *event)
 
 void QZ_PushMsgViewController::initViewData()
 {
-    const QVariantList page = QZ_FMDBEngine::shareQZFMDBEngine()->readPushMsgWithRowNum(mStartIndex, kPageSize);
+    QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
+    const QVariantList page =
+        mLastRead.isEmpty() ? db->readPushMsgWithRowNum(0, kPageSize) : db->readPushMsgAfter(mLastRead, kPageSize);
     mMsgArr_.append(page);
     sortNewestFirst(mMsgArr_);
     mIsReadAll = page.size() < kPageSize;
-    mStartIndex = int(mMsgArr_.size());
+    if (!page.isEmpty())
+        mLastRead = page.last().toMap();
     for (const QVariant &record : page)
         mNewestStored = std::max(mNewestStored, noticeIndexOf(record));
 }
@@ -144,6 +147,8 @@ void QZ_PushMsgViewController::markReadAction()
     if (!db->markAllPushMsgReaded())
         return;
     mMsgArr_ = db->readPushMsgWithRowNum(0, int(mMsgArr_.size()));
+    if (!mMsgArr_.isEmpty())
+        mLastRead = mMsgArr_.last().toMap();
     sortNewestFirst(mMsgArr_);
     mTable->reloadData();
 }
@@ -155,7 +160,6 @@ void QZ_PushMsgViewController::commitDeleteRow(int row)
     if (!QZ_FMDBEngine::shareQZFMDBEngine()->deleteOnePushMsg(mMsgArr_.at(row).toMap().value(QStringLiteral("msgIndex")).toInt()))
         return;
     mMsgArr_.removeAt(row);
-    mStartIndex = int(mMsgArr_.size());
     mTable->rowsRemoved(row, 1);
 }
 
@@ -170,17 +174,16 @@ void QZ_PushMsgViewController::noticePushed(const QZ_ReplyEvent &reply)
     }
 }
 
-// One row more at the notice's place by time; one older than every row shown while more are
-// stored comes with its page.
+// One row more at the notice's place by time; one older than the notice read last while more are
+// stored comes with its page (a later stored one of the same time comes before it, so shows now).
 void QZ_PushMsgViewController::insertNotice(const QVariantMap &record)
 {
     const qint64 time = noticeTimeOf(record);
+    if (!mIsReadAll && time < noticeTimeOf(mLastRead))
+        return;
     const auto place = std::find_if(mMsgArr_.cbegin(), mMsgArr_.cend(), [time](const QVariant &shown) { return noticeTimeOf(shown) <= time; });
     const int row = int(place - mMsgArr_.cbegin());
-    if (row == mMsgArr_.size() && !mIsReadAll)
-        return;
     mMsgArr_.insert(row, record);
-    mStartIndex = int(mMsgArr_.size());
     // At the top the newest shows; elsewhere the rows in sight stay where they are.
     const bool atTop = mTable->verticalScrollBar()->value() == 0;
     mTable->rowsInserted(row, 1);

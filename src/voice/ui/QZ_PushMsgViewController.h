@@ -50,7 +50,8 @@ private:
     void openPosition(const QVariantMap &record);
 
     QVariantList mMsgArr_;
-    int mStartIndex = 0;
+    // The notice read last from the store, in the store's order: the next page starts after it.
+    QVariantMap mLastRead;
     int mNewestStored = 0; // the last msgIndex stored as the rows know it
     bool mIsReadAll = false;
     QZ_RecycledRowList *mTable = nullptr;

@@ -318,6 +318,34 @@ private slots:
         QVERIFY(db()->readPushMsgWithRowNum(0, 0).isEmpty());
     }
 
+    // The page after a notice goes on where the whole list goes on after it, also once that
+    // notice is no longer stored.
+    void pushPageAfterANoticeGoesOnFromIt_data()
+    {
+        QTest::addColumn<QVariantList>("times"); // in the order stored; an invalid one: no time
+        QTest::newRow("equal times") << QVariantList{5, 7, 5, 5, 7, 3};
+        QTest::newRow("texts of 12 and 13 digits")
+            << QVariantList{"1765700000000", "999999999999", "1765700000000", "1765700060000"};
+        QTest::newRow("notices without a time") << QVariantList{4, QVariant(), 4, QVariant(), 9};
+    }
+    void pushPageAfterANoticeGoesOnFromIt()
+    {
+        QFETCH(QVariantList, times);
+        QVariantList records;
+        for (qsizetype i = 0; i < times.size(); ++i) {
+            QVariantMap record = notice(i);
+            record.insert("operationTime", times.at(i));
+            records << record;
+        }
+        db()->insertPushMsgArr(records);
+        const QVariantList all = db()->readPushMsgWithRowNum(0, 100);
+        QCOMPARE(all.size(), times.size());
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            QVERIFY(db()->deleteOnePushMsg(all.at(i).toMap().value("msgIndex").toInt()));
+            QCOMPARE(db()->readPushMsgAfter(all.at(i).toMap(), 2), all.mid(i + 1, 2));
+        }
+    }
+
     void pushRecordReadsBackWithItsKeys()
     {
         QVariantMap sparse{{"id", "31"}, {"imei", "8612"}, {"operationTime", 100}, {"memberId", 0}};

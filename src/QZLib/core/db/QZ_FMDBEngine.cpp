@@ -360,6 +360,30 @@ QVariantList QZ_FMDBEngine::readPushMsgWithRowNum(int offset, int count)
     return records;
 }
 
+QVariantList QZ_FMDBEngine::readPushMsgAfter(const QVariantMap &lastRead, int count)
+{
+    QVariantList records;
+    const QString uid = loginUid();
+    if (uid.isEmpty() || count <= 0)
+        return records;
+    // The same order as the pages by row number: time (NULL last), then the later stored first.
+    // The time is bound as read; the column's numeric affinity compares it as the stored value.
+    mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
+        db.execute("select msgIndex, msgId, address, content, functionName, imei, latitude, longitude, memberId, "
+                   "operationTime, title, isReaded, type from qz_pushmsg where userId = ?1 "
+                   "and (operationTime < ?2 or (operationTime is ?2 and msgIndex < ?3) "
+                   "or (operationTime is null and ?2 is not null)) "
+                   "order by operationTime desc, msgIndex desc limit ?4",
+                   {uid, lastRead.value(QStringLiteral("operationTime")), lastRead.value(QStringLiteral("msgIndex")).toInt(),
+                    count},
+                   [&](const QZ_SqlConnection::Row &row) {
+                       records.append(pushRecordFromRow(row));
+                       return true;
+                   });
+    });
+    return records;
+}
+
 QVariantList QZ_FMDBEngine::readPushMsgStoredAfter(int msgIndex)
 {
     QVariantList records;

@@ -66,6 +66,9 @@ public:
     // records that are no such repeat (all of them when nothing could be stored).
     QVariantList insertPushMsgArr(const QVariantList &records);
     QVariantList readPushMsgWithRowNum(int offset, int count); // newest first
+    // The next count notices after the record read last, newest first: found by its time and
+    // "msgIndex", so notices stored or dropped meanwhile move no page boundary.
+    QVariantList readPushMsgAfter(const QVariantMap &lastRead, int count);
     QVariantList readPushMsgStoredAfter(int msgIndex);        // in the order they were stored
     bool deleteOnePushMsg(int msgIndex);  // false when no such row
     bool markAllPushMsgReaded();          // true when the statement succeeded
