@@ -11,6 +11,7 @@
 #include "QZ_CustomTitleAlertView.h"
 #include "QZ_DesktopNotifications.h"
 #include "QZ_NewsViewController.h"
+#include "QZ_WebViewFactory.h"
 #include "QZ_WidgetNotifier.h"
 #include "StoryWebWorld.h"
 #include "WebScreenFixture.h"
