@@ -159,8 +159,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!EnginePage(news.screen->mShowWebView()).isLoading(), QZTest::kEventMsecs);
     }
 
-    // A renderer killed while its page loads ends the load as a failure: the busy view goes at
-    // once, not at its own time-out.
+    // A renderer killed while its page loads ends the load as a failure, told by the view itself
+    // (the engine may tell of the load too): the busy view goes at once, not at its own time-out.
     void aKilledRendererFailsTheLoad()
     {
         QZTestWorld::reset();
@@ -173,6 +173,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(host.sending() == 1 && news.screen->mNetHud() && page.renderProcessPid() > 0,
                                  QZTest::kEventMsecs);
 
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^web page renderer ended")));
         QCOMPARE(::kill(pid_t(page.renderProcessPid()), SIGKILL), 0);
         QTRY_VERIFY_WITH_TIMEOUT(!news.screen->mNetHud(), QZTest::kEventMsecs);
     }
