@@ -9,7 +9,8 @@
 // guide reply the limits let through, from a story host on 127.0.0.1 through the guide action, its
 // service and the story channel to the grouped guide. 2,000 notices pushed
 // while the notice list is open (in the application's look, on a page of earlier notices), then 2,000 stored read to their end by "更多"; a megabyte-long
-// second-family message and contact name repainted in their rows. The story player
+// second-family message and contact name repainted in their rows; a story page from 127.0.0.1
+// that alerts 2,000 times as it loads, on the web engine (its memory added held to 20 MiB). The story player
 // against the simulator's audio host: a 1 GiB story with and without its length, and a host
 // answering 500 for ten minutes of virtual time (its requests counted). Prints
 // each case's peak resident memory (the process's high-water mark, reset before the case) and
@@ -22,7 +23,9 @@
 #include "BTDataManager.h"
 #include "BTGVMatchPlayer.h"
 #include "BTGetGuideListAction.h"
+#include "BTHelper.h"
 #include "BTMachineGuideViewController.h"
+#include "BTMachineWebviewController.h"
 #include "BTMatchAudioCacheFile.h"
 #include "BTSettingKeys.h"
 #include "BTUserDefaults.h"
@@ -35,6 +38,8 @@
 #include "DevServerStoryContent.h"
 #include "QZ_Clock.h"
 #include "QZ_CorePorts.h"
+#include "QZ_CustomTitleAlertView.h"
+#include "QZ_DesktopNotifications.h"
 #include "QZ_Geocoder.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HttpMapTileSource.h"
@@ -59,12 +64,17 @@
 #include "QZ_RecordingNotifier.h"
 #include "QZ_RecordingPcmOutput.h"
 #include "QZ_RecycledRowList.h"
+#include "QZ_ScreenFactoryTable.h"
 #include "QZ_SocketTLD.h"
 #include "QZ_SocketWearerAvatar.h"
+#include "QZ_StoryScreens.h"
+#include "QZ_WebViewFactory.h"
+#include "QZ_WidgetNotifier.h"
 #include "UniPacket.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDBusConnection>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -91,6 +101,8 @@ constexpr double kGoalMiB = 300;
 constexpr double kGoalMsecs = 100;
 // A pushed notice shares the main thread with everything else the socket brings.
 constexpr double kGoalPushMsecs = 5;
+// What a page's alert flood may add to the application's own process.
+constexpr double kGoalFloodGrowthMiB = 20;
 
 quint32 crc32Of(const QByteArray &bytes)
 {
@@ -161,15 +173,21 @@ int placesIn(const QByteArray &reply)
     return int(reply.count("\"osm_id\""));
 }
 
-double peakMiB()
+// A memory figure of the process's status ("VmHWM:", "VmRSS:") in MiB; -1 when it cannot be read.
+double statusMiB(const QByteArray &field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024;
     return -1;
+}
+
+double peakMiB()
+{
+    return statusMiB("VmHWM:");
 }
 
 void resetPeak()
@@ -547,6 +565,82 @@ bool runLargestGuideCase(const QTemporaryDir &dir)
     QZ_DeploymentConfig::shared().loadFile(QStringLiteral(QZ_SHIPPED_DEPLOYMENT));
     return met;
 }
+// Runs the event loop until done or the wait is over, each pass a main-thread block: false when the
+// wait ended it.
+bool passUntil(const std::function<bool()> &done, double *longest = nullptr)
+{
+    constexpr qint64 kWaitMsecs = 300000;
+    QElapsedTimer wait;
+    wait.start();
+    QElapsedTimer pass;
+    while (!done()) {
+        if (wait.elapsed() > kWaitMsecs)
+            return false;
+        pass.restart();
+        QCoreApplication::processEvents();
+        if (longest)
+            *longest = std::max(*longest, pass.nsecsElapsed() / 1e6);
+    }
+    return true;
+}
+
+// A story page that alerts 2,000 times as it loads, from a host on 127.0.0.1, in the story module's
+// page screen with the application's notifier (its cards on the window). Every pass of the event
+// loop from the screen's opening to the page's last word is a main-thread block; the resident
+// memory the flood adds to the application's process (the engine's own processes aside) is held to
+// its own goal. The engine is started first on a page of its own, as any earlier page would have.
+bool runScriptAlertFlood(QWidget &window)
+{
+    HostOnThread host;
+    host.serve("<!DOCTYPE html><html><head><title>flooding</title></head><body><script>"
+               "for (var i = 0; i < 2000; ++i) alert('来自页面的提示 ' + i); document.title = 'after-flood';"
+               "</script></body></html>",
+               "Content-Type: text/html; charset=utf-8\r\n");
+    QZ_Notifier &recording = QZ_Notifier::instance();
+    QZ_WidgetNotifier notifier(new QZ_DesktopNotifications(QDBusConnection(QString()), &window));
+    QZ_Notifier::setInstance(&notifier);
+    QZ_StoryScreens::registerScreens();
+    auto *navigation = new QZ_NavigationController(new QZ_BaseViewController, &window);
+    navigation->resize(window.size());
+    navigation->show();
+    BTHelper::getInstance()->setSelectedNav(navigation);
+    bool met = host.port() != 0;
+    if (const std::unique_ptr<QZ_WebView> first = QZ_WebViewFactory::create()) {
+        first->loadHtml(QStringLiteral("<title>-</title>"), QUrl(QStringLiteral("http://127.0.0.1/")));
+        met &= passUntil([&first] { return first->title() == QLatin1String("-"); });
+    } else {
+        met = false;
+    }
+    if (!met)
+        std::printf("story page: the web engine or the host does not start\n");
+
+    resetPeak();
+    const double before = statusMiB("VmRSS:");
+    double longest = 0;
+    QElapsedTimer opening;
+    opening.start();
+    auto *screen = qobject_cast<BTMachineWebviewController *>(QZ_ScreenFactoryTable::shared().createNamedScreen(
+        QStringLiteral("BTMachineWebviewController"),
+        {{QStringLiteral("url"), QStringLiteral("http://127.0.0.1:%1/flood.html").arg(host.port())},
+         {QStringLiteral("title"), QStringLiteral("vaz")}}));
+    if (screen)
+        navigation->pushViewController(screen);
+    longest = opening.nsecsElapsed() / 1e6;
+    QZ_WebView *view = screen ? screen->theWebView()->webView() : nullptr;
+    met &= view && passUntil([view] { return view->title() == QLatin1String("after-flood"); }, &longest);
+    const double growth = peakMiB() - before;
+    const int cards = int(window.findChildren<QZ_CustomTitleAlertView *>().size());
+    const bool caseMet = met && growth <= kGoalFloodGrowthMiB && longest <= kGoalMsecs;
+    std::printf("%-52s %10.1f MiB %10.2f ms  %s\n", "story page: 2,000 script alerts (memory added)", growth, longest,
+                caseMet ? "met" : "NOT met");
+    std::printf("  alert cards shown: %d, alerts waiting: %lld (bound %d)\n", cards,
+                qint64(notifier.alerts().waiting().size()), QZ_AlertQueue::kPlainAlertBound);
+    met = caseMet && cards == 1 && notifier.alerts().waiting().size() <= QZ_AlertQueue::kPlainAlertBound;
+    delete navigation;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QZ_Notifier::setInstance(&recording);
+    return met;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -728,8 +822,10 @@ int main(int argc, char *argv[])
     met &= run({"rx27: a 1 MB message and name, the window repainted", {[&] { window.repaint(); }}});
     delete messageRow;
     delete contactRow;
+    met &= runScriptAlertFlood(window);
     met &= runStreamCases(dir);
-    printVerdict(met, "every case at most %.0f MiB and %.0f ms, a pushed notice %.0f ms", kGoalMiB, kGoalMsecs, kGoalPushMsecs);
+    printVerdict(met, "every case at most %.0f MiB and %.0f ms, a pushed notice %.0f ms, a page's alert flood %.0f MiB more",
+                kGoalMiB, kGoalMsecs, kGoalPushMsecs, kGoalFloodGrowthMiB);
     QZ_KeyWindow::setWindow(nullptr);
     return 0;
 }

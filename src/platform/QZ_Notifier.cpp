@@ -49,3 +49,9 @@ void QZ_Notifier::showPlainAlert(const QString &message, const AlertOrder &order
 {
     instance().showOrderedAlert(QZ_Localizable::text("温馨提示"), message, {QZ_Localizable::text("确定")}, {}, order);
 }
+
+void QZ_Notifier::showPageAlert(const QString &host, const QString &message)
+{
+    if (!message.isEmpty())
+        instance().showAlert(host, message, {QZ_Localizable::text("确定")});
+}

@@ -63,4 +63,8 @@ public:
 
     // The common "温馨提示" alert with the single button "确定", both looked up in the strings table.
     static void showPlainAlert(const QString &message, const AlertOrder &order = {});
+    // A web page's script alert: titled with the page's host, so that a page cannot pass its words
+    // off as the application's, with "确定" alone; an empty message shows nothing. A plain alert, so
+    // a page that alerts in a loop waits within the queue's bound like any other flood.
+    static void showPageAlert(const QString &host, const QString &message);
 };

@@ -1,5 +1,6 @@
 #include "QZ_WebViewFactory.h"
 
+#include "QZ_BoundedWebView.h"
 #include "QZ_Localizable.h"
 #include "QZ_ModuleLibrary.h"
 
@@ -35,9 +36,10 @@ std::unique_ptr<QZ_WebView> QZ_WebViewFactory::create()
     } else if (EngineEntry entry = loadEngine()) {
         view.reset(entry());
     }
-    if (view)
-        view->setPageLanguage(QZ_Localizable::currentLanguage());
-    return view;
+    if (!view)
+        return view;
+    view->setPageLanguage(QZ_Localizable::currentLanguage());
+    return std::make_unique<QZ_BoundedWebView>(std::move(view));
 }
 
 void QZ_WebViewFactory::install(Maker maker)

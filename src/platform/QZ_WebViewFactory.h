@@ -13,7 +13,7 @@ public:
     using Maker = std::function<std::unique_ptr<QZ_WebView>()>;
 
     // nullptr when the engine library cannot be loaded; the reason is logged. The view asks its
-    // pages in the application's language.
+    // pages in the application's language, and its loads end within QZ_BoundedWebView's bound.
     static std::unique_ptr<QZ_WebView> create();
     // A maker used in place of the engine; an empty maker returns to the engine.
     static void install(Maker maker);

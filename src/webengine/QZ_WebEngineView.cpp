@@ -5,6 +5,7 @@
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QInputDevice>
 #include <QMouseEvent>
 #include <QScrollEvent>
@@ -97,6 +98,17 @@ QZ_WebEngineView::QZ_WebEngineView()
             break;
         }
     });
+    // A renderer that dies (killed for its memory, crashed) leaves a blank page that never loads:
+    // the owner hears of it as of any failed load. A normal exit is the engine's own tidying.
+    connect(mPage, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                if (status == QWebEnginePage::NormalTerminationStatus)
+                    return;
+                qWarning() << "web page renderer ended, status" << status << "exit code" << exitCode;
+                if (mDelegate)
+                    mDelegate->webViewDidFailLoadWithCode(QZ_WebLoadError::Unknown,
+                                                          QStringLiteral("the page's renderer ended"));
+            });
 }
 
 QZ_WebEngineView::~QZ_WebEngineView()

@@ -21,7 +21,7 @@ class QZ_WebEnginePage;
 // page itself; a mouse drag stands in for a finger as in every list of the application: the page
 // follows it on the scroll gesture (QScroller) and glides on, a drag down at the top pulls, and a
 // drag selects no text. A press is held back until it turns out to be a tap, which the page then
-// gets.
+// gets. A renderer that dies is told to the owner as a failed load.
 class QZ_WebEngineView : public QObject, public QZ_WebView {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 #include "DemoWorldScreens.h"
 #include "DevServerDeployment.h"
 #include "DevServerHttpServices.h"
+#include "EnginePage.h"
 #include "HandStrokes.h"
 #include "QZTest.h"
 #include "QZ_AppStyle.h"
@@ -39,28 +40,6 @@ QZ_WebView *webViewOf(QZ_BaseViewController *screen)
         return tab->mShowWebView();
     return nullptr;
 }
-
-// The engine's page behind a web view, read through its properties (the tests link no engine):
-// whether it loads, and how tall it is drawn and where it stands as its last frame told.
-class EnginePage {
-public:
-    explicit EnginePage(QZ_WebView *view)
-    {
-        if (auto *owner = dynamic_cast<QObject *>(view)) {
-            const QList<QObject *> children = owner->children();
-            const auto page = std::find_if(children.begin(), children.end(),
-                                           [](const QObject *child) { return child->inherits("QWebEnginePage"); });
-            mPage = page == children.end() ? nullptr : *page;
-        }
-    }
-    QObject *object() const { return mPage; }
-    bool isLoading() const { return mPage->property("loading").toBool(); }
-    int drawnHeight() const { return qRound(mPage->property("contentsSize").toSizeF().height()); }
-    int scrollY() const { return qRound(mPage->property("scrollPosition").toPointF().y()); }
-
-private:
-    QObject *mPage = nullptr;
-};
 
 // The page's answer to the script, once it has run it: one wait, never inside another.
 std::optional<QVariant> pageAnswer(QZ_WebView *view, const QString &script)

@@ -41,8 +41,8 @@ public:
         settle();
     }
 
-    // The root's own page view (the first view made).
-    static QZ_ScriptedWebView *rootPage(QZ_WebView *view) { return static_cast<QZ_ScriptedWebView *>(view); }
+    // The root's own page view.
+    static QZ_ScriptedWebView *rootPage(QZ_WebView *view) { return QZ_ScriptedWebView::behind(view); }
 
     QZ_WebViewController *pushedPage() const
     {

@@ -181,19 +181,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(StoryWebWorld::pageTitle(screen).startsWith(QLatin1String("init=1")), kLoadMsecs);
         StoryWebWorld::run(screen, QStringLiteral("alert(); 2"));
         QTRY_COMPARE_WITH_TIMEOUT(StoryWebWorld::run(screen, QStringLiteral("3")).toInt(), 3, kLoadMsecs);
-        QVERIFY(w.dialogs(QStringLiteral("BTWebScriptAlert")).isEmpty());
+        QVERIFY(QZTestWorld::notifier().shownOfKind(QStringLiteral("alert")).isEmpty());
 
         StoryWebWorld::run(screen, QStringLiteral("alert('来自vaz页面的提示')"));
-        QTRY_COMPARE_WITH_TIMEOUT(w.dialogs(QStringLiteral("BTWebScriptAlert")).size(), 1, kLoadMsecs);
-        QZ_Timing::advance(500);
-        BTPopupDialog *dialog = w.dialogs(QStringLiteral("BTWebScriptAlert")).first();
+        QTRY_COMPARE_WITH_TIMEOUT(QZTestWorld::notifier().shownOfKind(QStringLiteral("alert")).size(), 1, kLoadMsecs);
+        const QZ_RecordingNotifier::Shown alert = QZTestWorld::notifier().shownOfKind(QStringLiteral("alert")).first();
         // Titled with the page's host: a page cannot pass its words off as the application's.
-        QCOMPARE(StoryWebWorld::texts(dialog), (QStringList{QUrl(page).host(), QStringLiteral("来自vaz页面的提示")}));
-        QCOMPARE(dialog->buttons().size(), 1);
-        QCOMPARE(dialog->buttons().first()->text(), QStringLiteral("确定"));
-        WindowInput::tap(dialog->buttons().first());
-        QZ_Timing::advance(1000);
-        QTRY_VERIFY(w.dialogs(QStringLiteral("BTWebScriptAlert")).isEmpty());
+        QCOMPARE(alert.title, QUrl(page).host());
+        QCOMPARE(alert.text, QStringLiteral("来自vaz页面的提示"));
+        QCOMPARE(alert.buttons, QStringList{QStringLiteral("确定")});
     }
 
     // A closed port on 127.0.0.1 alerts once; a second failure while the alert is up adds none;

@@ -107,8 +107,7 @@ void QZ_InfoTabWebScreen::openLink(const QUrl &url)
 
 void QZ_InfoTabWebScreen::webViewRunJavaScriptAlert(const QString &host, const QString &message)
 {
-    if (!message.isEmpty())
-        QZ_Notifier::instance().showAlert(host, message, {QZ_Localizable::text("确定")});
+    QZ_Notifier::showPageAlert(host, message);
 }
 
 bool QZ_InfoTabWebScreen::webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host)

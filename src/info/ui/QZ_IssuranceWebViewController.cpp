@@ -1,6 +1,5 @@
 #include "QZ_IssuranceWebViewController.h"
 
-#include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_WebViewFactory.h"
@@ -87,8 +86,7 @@ void QZ_IssuranceWebViewController::webViewDidFailLoad(const QString &error)
 
 void QZ_IssuranceWebViewController::webViewRunJavaScriptAlert(const QString &host, const QString &message)
 {
-    if (!message.isEmpty())
-        QZ_Notifier::instance().showAlert(host, message, {QZ_Localizable::text("确定")});
+    QZ_Notifier::showPageAlert(host, message);
 }
 
 bool QZ_IssuranceWebViewController::webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host)

@@ -1,5 +1,6 @@
 #include "QZ_ScriptedWebView.h"
 
+#include "QZ_BoundedWebView.h"
 #include "QZ_WebViewFactory.h"
 
 #include <QTimer>
@@ -128,6 +129,13 @@ void QZ_ScriptedWebView::installAsMaker()
 QZ_ScriptedWebView *QZ_ScriptedWebView::last()
 {
     return made().isEmpty() ? nullptr : made().last();
+}
+
+QZ_ScriptedWebView *QZ_ScriptedWebView::behind(QZ_WebView *view)
+{
+    if (auto *bounded = dynamic_cast<QZ_BoundedWebView *>(view))
+        view = bounded->held();
+    return dynamic_cast<QZ_ScriptedWebView *>(view);
 }
 
 void QZ_ScriptedWebView::pullDown(qreal points)

@@ -56,6 +56,8 @@ public:
     // The views the installed maker has made, newest last (gone ones drop out).
     static void installAsMaker();
     static QZ_ScriptedWebView *last();
+    // The made view behind a view the factory handed out (it holds one in a bound of its own).
+    static QZ_ScriptedWebView *behind(QZ_WebView *view);
 
 private:
     void start(const QUrl &url);

@@ -296,9 +296,7 @@ void QZ_WebViewController::addCloseButton()
 
 void QZ_WebViewController::webViewRunJavaScriptAlert(const QString &host, const QString &message)
 {
-    if (message.isEmpty())
-        return;
-    QZ_Notifier::instance().showAlert(host, message, {QZ_Localizable::text("确定")});
+    QZ_Notifier::showPageAlert(host, message);
 }
 
 bool QZ_WebViewController::webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host)

@@ -9,6 +9,8 @@
 #include "BTMachineWebviewController.h"
 #include "BTPopupDialog.h"
 #include "QZTestWorld.h"
+#include "QZ_AlertQueue.h"
+#include "QZ_BoundedWebView.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_NavigationController.h"
@@ -18,6 +20,7 @@
 #include "WindowInput.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace {
@@ -202,7 +205,7 @@ private slots:
         screen->initWithUrlAndColor(kPage, QColor());
         BTWebView *component = screen->theWebView();
         QVERIFY(component->loadingView() && component->loadingView()->isVisible());
-        QZ_Timing::advance(BTWebView::kLoadTimeoutSecs * 1000 - 1);
+        QZ_Timing::advance(QZ_BoundedWebView::kLoadTimeoutMsecs - 1);
         QVERIFY(component->loadingView());
         QCOMPARE(page()->stops(), 0);
         QZ_Timing::advance(1);
@@ -214,7 +217,7 @@ private slots:
         QVERIFY(component->loadingView());
         QZ_Timing::advance(30000);
         page()->finishLoad(QStringLiteral("vaz"));
-        QZ_Timing::advance(BTWebView::kLoadTimeoutSecs * 1000);
+        QZ_Timing::advance(QZ_BoundedWebView::kLoadTimeoutMsecs);
         QCOMPARE(page()->stops(), 1);
     }
 
@@ -333,18 +336,40 @@ private slots:
         QTest::newRow("empty") << "";
     }
     // Titled with the page's host, so that a page cannot pass its words off as the application's;
-    // the words are shown as they are, markup included.
+    // the words are passed on as they are, markup included.
     void scriptAlertNamesThePage()
     {
         QFETCH(QString, message);
         auto *screen = push(new BTMachineWebviewController);
         screen->initWithUrlAndColor(kPage, QColor());
         page()->runAlert(message);
-        QZ_Timing::advance(500);
-        const auto shown = dialogs(QStringLiteral("BTWebScriptAlert"));
+        const auto shown = QZTestWorld::notifier().shownOfKind(QStringLiteral("alert"));
         QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
-        if (!message.isEmpty())
-            QCOMPARE(labelTexts(shown.first()), (QStringList{QUrl(kPage).host(), message}));
+        if (!message.isEmpty()) {
+            QCOMPARE(shown.first().title, QUrl(kPage).host());
+            QCOMPARE(shown.first().text, message);
+            QCOMPARE(shown.first().buttons, QStringList{QStringLiteral("确定")});
+        }
+    }
+
+    // A page that alerts in a loop gets one alert on show and the notifier's bound of waiting ones,
+    // each one past it dropped with a line in the log, not a dialog each.
+    void aFloodOfScriptAlertsWaitsWithinTheBound()
+    {
+        constexpr int kAlerts = 100;
+        auto *screen = push(new BTMachineWebviewController);
+        screen->initWithUrlAndColor(kPage, QColor());
+        for (int i = 0; i < kAlerts - 1 - QZ_AlertQueue::kPlainAlertBound; ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^alert dropped")));
+        for (int i = 0; i < kAlerts; ++i)
+            page()->runAlert(QStringLiteral("alert %1").arg(i));
+        const QZ_AlertQueue &alerts = QZTestWorld::notifier().alerts();
+        QVERIFY(alerts.current());
+        QCOMPARE(alerts.current()->message, QStringLiteral("alert 0"));
+        QCOMPARE(alerts.waiting().size(), QZ_AlertQueue::kPlainAlertBound);
+        QCOMPARE(alerts.waiting().last().message, QStringLiteral("alert %1").arg(kAlerts - 1));
+        QZ_Timing::advance(500);
+        QVERIFY(mWindow->findChildren<BTPopupDialog *>().isEmpty());
     }
 
     // An address that is not the web's is not loaded.

@@ -131,6 +131,11 @@ void DevServerNewsPages::registerRoutes(QHttpServer &server)
         {"test/alert.html",
          page(QStringLiteral("alerting"), {},
               QStringLiteral("alert('来自页面的提示'); document.title = 'after-alert';"))},
+        // A page that alerts 2,000 times as it loads, each alert its own text, then says it is through.
+        {"test/alert-flood.html",
+         page(QStringLiteral("flooding"), {},
+              QStringLiteral("for (var i = 0; i < 2000; ++i) alert('来自页面的提示 ' + i);"
+                             " document.title = 'after-flood';"))},
         // A page of the module's script bridge: it counts the "init_finished" calls it gets, the
         // finish calls after each load and the answers to its own calls, and calls every handler
         // (an unknown, a nameless and an oversized call among them) when asked.

@@ -12,7 +12,7 @@ class QHttpServer;
 // The information pages of the news web host ("/news/<page>"), all written for the simulator:
 // the agreement, announcements, location help, instructions, two partner pages, and test pages
 // that probe what a page may do (links, no title, file and script-bridge probes, a blank target,
-// a redirect to file:, position, an alert, a link under the bottom strip). A browser that asks for
+// a redirect to file:, position, an alert, a flood of alerts, a link under the bottom strip). A browser that asks for
 // English first ("Accept-Language") gets the English edition of a page where one is written. Every
 // request is recorded by path.
 class DevServerNewsPages {

@@ -5,6 +5,7 @@
 #include "QZ_ApplicationState.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
+#include "QZ_Notifier.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_UrlOpener.h"
 #include "QZ_WebViewFactory.h"
@@ -24,8 +25,6 @@ BTWebView::BTWebView(const QRect &frame, QWidget *parent) : QWidget(parent)
         page->show();
     }
     layoutPage();
-    mLoadTimeout.setSingleShot(true);
-    connect(&mLoadTimeout, &QZ_Timer::timeout, this, &BTWebView::loadTimedOut);
     // A phone resigns active on a call or the home button, and enters the foreground again after.
     connect(QZ_ApplicationState::shared(), &QZ_ApplicationState::backgroundChanged, this, [this](bool background) {
         if (background)
@@ -169,7 +168,6 @@ void BTWebView::alertViewClickedButtonAtIndex(int index)
 void BTWebView::webViewDidStartLoad()
 {
     mLoading = true;
-    mLoadTimeout.start(kLoadTimeoutSecs * 1000);
     if (mIsNeedToShowWaiting)
         showWaiting();
     if (mNeedToShowToolBar)
@@ -179,7 +177,6 @@ void BTWebView::webViewDidStartLoad()
 void BTWebView::webViewDidFinishLoad()
 {
     mLoading = false;
-    mLoadTimeout.stop();
     hideWaiting();
     if (mNeedToShowToolBar)
         syncWebToolbarStatus();
@@ -212,7 +209,6 @@ void BTWebView::webViewDidFailLoadWithCode(int code, const QString &error)
 {
     Q_UNUSED(error)
     mLoading = false;
-    mLoadTimeout.stop();
     hideWaiting();
     const QString message = failureMessage(code);
     if (message.isEmpty() || mIsShowingAlert)
@@ -225,15 +221,6 @@ void BTWebView::webViewDidFailLoadWithCode(int code, const QString &error)
     });
     mIsShowingAlert = true;
     dialog->showDialog();
-}
-
-void BTWebView::loadTimedOut()
-{
-    if (!mLoading)
-        return;
-    if (mWebView)
-        mWebView->stop();
-    webViewDidFailLoadWithCode(QZ_WebLoadError::TimedOut, QStringLiteral("the page did not answer in time"));
 }
 
 bool BTWebView::webViewShouldStartLoad(const QUrl &url, bool linkTap)
@@ -250,12 +237,7 @@ bool BTWebView::webViewShouldStartLoad(const QUrl &url, bool linkTap)
 
 void BTWebView::webViewRunJavaScriptAlert(const QString &host, const QString &message)
 {
-    if (message.isEmpty())
-        return;
-    auto *dialog = new BTPopupDialog(host, message);
-    dialog->setObjectName(QStringLiteral("BTWebScriptAlert"));
-    dialog->addButton(QZ_Localizable::text("确定"));
-    dialog->showDialog();
+    QZ_Notifier::showPageAlert(host, message);
 }
 
 bool BTWebView::webViewShouldAcceptCertificate(const QList<QByteArray> &chainDer, const QString &host)

@@ -2,7 +2,6 @@
 
 #include "BTActionSheetView.h"
 #include "BTWebToolBar.h"
-#include "QZ_Timer.h"
 #include "QZ_WebView.h"
 
 #include <QPointer>
@@ -21,12 +20,12 @@ public:
 // The story module's page component: the page view with a waiting view while a page loads, an
 // optional 49-point tool bar (back, forward, refresh) below it, one alert at a time for a page
 // that cannot be reached, "iosRerozoduFinish()" run after every finished load, and blank pages
-// refused. A load still going after kLoadTimeoutSecs is stopped and ends as timed out. A page's script alert shows as the module's dialog without title.
+// refused. A load still going at the page view's bound ends as timed out, which alerts nothing. A
+// page's script alerts wait in the notifier's bounded queue as every page's do.
 class BTWebView : public QWidget, public QZ_WebViewDelegate, public BTWebToolbarDelegate, public BTActionSheetViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kToolBarHeight = 49;
-    static constexpr int kLoadTimeoutSecs = 60;
 
     explicit BTWebView(const QRect &frame, QWidget *parent = nullptr);
     ~BTWebView() override;
@@ -85,7 +84,6 @@ protected:
 
 private:
     void layoutPage();
-    void loadTimedOut();
 
     std::unique_ptr<QZ_WebView> mWebView;
     bool mIsShowingAlert = false;
@@ -96,7 +94,6 @@ private:
     bool mIsForward = false;
     bool mIsMoneyWeb = false;
     bool mLoading = false;
-    QZ_Timer mLoadTimeout;
     quint64 mPolicy = 0;
     BTWebViewDelegate *mWebViewDelegate = nullptr;
 };
