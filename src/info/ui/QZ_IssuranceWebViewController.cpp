@@ -1,5 +1,6 @@
 #include "QZ_IssuranceWebViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
 #include "QZ_TlsSetup.h"
@@ -31,7 +32,7 @@ void QZ_IssuranceWebViewController::viewDidLoad()
     mBackView->setObjectName(QStringLiteral("backView"));
     mBackView->setAutoFillBackground(true);
     QPalette palette = mBackView->palette();
-    palette.setColor(QPalette::Window, kBackColor);
+    palette.setColor(QPalette::Window, QZ_AppColors::kInsuranceGround);
     mBackView->setPalette(palette);
     mBackView->setGeometry(rect());
     mBackView->show();
