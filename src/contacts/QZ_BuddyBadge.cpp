@@ -1,5 +1,6 @@
 #include "QZ_BuddyBadge.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ExtendedFamilyList.h"
 #include "QZ_Localizable.h"
 
@@ -13,7 +14,6 @@ QString QZ_BuddyBadge::nameOf(const QVariantMap &buddy)
 
 QColor QZ_BuddyBadge::colorOf(const QVariant &id)
 {
-    static const QColor colors[] = {QColor(151, 223, 45), QColor(0, 148, 255), QColor(252, 217, 0), QColor(233, 71, 54)};
     const qint64 number = QZ_ExtendedFamilyList::numberOf(id).value_or(0);
-    return colors[((number % 10 + 10) % 10) % 4];
+    return QZ_AppColors::kBadgeColours[((number % 10 + 10) % 10) % 4];
 }

@@ -1,5 +1,6 @@
 #include "QZ_SettingRowRecords.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_SettingId.h"
@@ -174,8 +175,7 @@ QString accompanyText(int state)
 
 const QColor &QZ_SettingRowRecords::detailGrey()
 {
-    static const QColor grey(71, 71, 71);
-    return grey;
+    return QZ_AppColors::kBodyText;
 }
 
 const QColor &QZ_SettingRowRecords::detailLightGrey()

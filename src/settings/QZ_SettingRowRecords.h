@@ -8,7 +8,7 @@
 // settings. Texts are looked up in the strings table.
 class QZ_SettingRowRecords {
 public:
-    static const QColor &detailGrey();      // RGB 71, 71, 71: also the cell's default
+    static const QColor &detailGrey();      // the body text colour: also the cell's default
     static const QColor &detailLightGrey(); // a setting that is off
 
     // The record of the full build; rows whose detail only the refresh fills (11, 24) have none.

@@ -1,5 +1,6 @@
 #include "QZ_AccountFormRows.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
 
@@ -54,10 +55,10 @@ QString QZ_AccountFormRows::styleSheet(const QString &screenClass, const QString
 {
     return QStringLiteral("%1 { background: white; }"
                           "QLineEdit { border: none; font-size: 15px; padding: 10px 2px; }"
-                          "QLabel { font-size: 15px; color: #333333; }"
-                          "QPushButton#%2 { background: #2f7cc0; color: white; border-radius: 4px;"
+                          "QLabel { font-size: 15px; color: %3; }"
+                          "QPushButton#%2 { background: %4; color: white; border-radius: 4px;"
                           " font-size: 17px; min-height: 44px; }")
-        .arg(screenClass, buttonName);
+        .arg(screenClass, buttonName, QZ_AppColors::kStrongText.name(), QZ_AppColors::kBrandBlue.name());
 }
 
 QVBoxLayout *QZ_AccountFormRows::formLayout(QWidget *screen, const QString &buttonName)

@@ -1,6 +1,7 @@
 #include "QZ_AddDeviceViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_CodeButtonCountdown.h"
 #include "QZ_CommonMethod.h"
@@ -149,13 +150,13 @@ void QZ_AddDeviceViewController::buildViews()
                                  " color: white; background: %1; border-radius: 4px; padding: 6px 10px; }"
                                  "QPushButton#mDeleteBtn { background: #e0463c; }"
                                  "QPushButton#mGetVerifyBtn:disabled { background: #b5b5b5; }"
-                                 "QLineEdit#mNicknameField:!read-only { border: 1px solid rgb(204, 204, 204); border-radius: 4px;"
+                                 "QLineEdit#mNicknameField:!read-only { border: 1px solid %2; border-radius: 4px;"
                                  " padding: 4px 6px; background: white; }"
                                  "QPushButton#mOpenCamera { color: %1; background: white; border: 1px solid %1; border-radius: 12px;"
                                  " padding: 4px 12px; }"
                                  "QPushButton#mGenderSelectBtn, QPushButton#mBirthdaySelectBtn,"
-                                 " QPushButton#mRelationSelectBtn { border: none; text-align: left; color: #474747; padding-left: 2px; }")
-                      .arg(QZ_ViewStyle::accentColor().name()));
+                                 " QPushButton#mRelationSelectBtn { border: none; text-align: left; color: %3; padding-left: 2px; }")
+                      .arg(QZ_ViewStyle::accentColor().name(), QZ_AppColors::kLine.name(), QZ_AppColors::kBodyText.name()));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     mScrollView = new QScrollArea(this);
@@ -221,7 +222,7 @@ void QZ_AddDeviceViewController::buildViews()
 
     // Watch: the code row (add mode), the watch's number, the guardian's number, the IMEI.
     mVerifyCodeField = field(mContentView, QStringLiteral("mVerifyCodeField"));
-    QZ_CommonViewMethod::formatTextFieldWithBorderColor(mVerifyCodeField, QColor::fromRgbF(0.8, 0.8, 0.8));
+    QZ_CommonViewMethod::formatTextFieldWithBorderColor(mVerifyCodeField, QZ_AppColors::kLine);
     mGetVerifyBtn = button(mContentView, QStringLiteral("mGetVerifyBtn"));
     connect(mGetVerifyBtn, &QPushButton::clicked, this, &QZ_AddDeviceViewController::getBindCodeByImei);
     mVerifyCodeTimer = new QZ_CodeButtonCountdown(mGetVerifyBtn);

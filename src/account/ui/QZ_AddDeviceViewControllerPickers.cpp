@@ -1,6 +1,7 @@
 // The gender and birthday pickers of the watch screen.
 #include "QZ_AddDeviceViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_GlobalData.h"
 #include "QZ_PickerPanel.h"
@@ -11,7 +12,6 @@
 namespace {
 constexpr int kYearsBack = 100;
 const QColor kBackdrop(0, 0, 0, 25);
-const QColor kLineGrey(211, 211, 211);
 const QString kBirthdayFormat = QStringLiteral("yyyyMMddHHmmss");
 
 // Both panels look alike: a faint backdrop that closes the panel when tapped, a white picker under
@@ -21,8 +21,8 @@ QZ_PickerPanel *makePanel(QZ_PickerPanel::Form form, const QString &objectName, 
     auto *panel = new QZ_PickerPanel(form, QZ_AddDeviceViewController::kPickerHeight, screen->height(), screen);
     panel->setObjectName(objectName);
     panel->setBackdropColor(kBackdrop);
-    panel->setPickerColors(Qt::white, kLineGrey);
-    panel->setTopLine(kLineGrey, 1);
+    panel->setPickerColors(Qt::white, QZ_AppColors::kPickerLine);
+    panel->setTopLine(QZ_AppColors::kPickerLine, 1);
     panel->setClosesOnBackdropTap(true);
     QObject::connect(panel, &QZ_PickerPanel::closeRequested, panel, &QZ_PickerPanel::slideDown);
     return panel;

@@ -1,5 +1,6 @@
 #include "QZ_CodeButtonCountdown.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_Timer.h"
 
@@ -8,7 +9,8 @@
 namespace {
 constexpr int kTickMsecs = 1000;
 const QString kReadyStyle = QStringLiteral(
-    "QPushButton { background: rgb(9, 148, 255); color: white; border-radius: 4px; padding: 6px 8px; }");
+    "QPushButton { background: %1; color: white; border-radius: 4px; padding: 6px 8px; }")
+    .arg(QZ_AppColors::kActionBlue.name());
 const QString kCountingStyle = QStringLiteral(
     "QPushButton { background: lightgray; color: white; border-radius: 4px; padding: 6px 8px; }");
 } // namespace

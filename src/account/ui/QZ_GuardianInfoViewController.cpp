@@ -1,5 +1,6 @@
 #include "QZ_GuardianInfoViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr int kPortraitSide = 60;
-const QColor kBorderColor(9, 148, 255);
 } // namespace
 
 QZ_GuardianInfoViewController::QZ_GuardianInfoViewController(QWidget *parent) : QZ_BaseViewController(parent)
@@ -32,10 +32,10 @@ void QZ_GuardianInfoViewController::initViewElements()
 {
     setTitle(QZ_Localizable::text("监护人信息"));
     setStyleSheet(QStringLiteral("#QZ_GuardianInfoViewController, #mContentView { background: white; }"
-                                 "QPushButton[relation=\"true\"] { border: 1px solid #d0d0d0; border-radius: 4px;"
+                                 "QPushButton[relation=\"true\"] { border: 1px solid %2; border-radius: 4px;"
                                  " padding: 6px; }"
                                  "QPushButton[relation=\"true\"]:checked { background: %1; color: white; }")
-                      .arg(kBorderColor.name()));
+                      .arg(QZ_AppColors::kActionBlue.name(), QZ_AppColors::kChoiceBorder.name()));
     createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
     mRelationShipID = qMax(mRelationShipID, 0);
     mPicId = qMax(mPicId, 0);
@@ -91,7 +91,7 @@ void QZ_GuardianInfoViewController::initViewElements()
     mPicBorder->setAttribute(Qt::WA_TransparentForMouseEvents);
     mPicBorder->setAttribute(Qt::WA_StyledBackground);
     mPicBorder->setStyleSheet(QStringLiteral("#mPicBorderView { border: 2px solid %1; border-radius: 4px; }")
-                                  .arg(kBorderColor.name()));
+                                  .arg(QZ_AppColors::kActionBlue.name()));
 }
 
 void QZ_GuardianInfoViewController::showEvent(QShowEvent *event)

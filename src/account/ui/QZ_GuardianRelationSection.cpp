@@ -1,6 +1,7 @@
 #include "QZ_GuardianRelationSection.h"
 
 #include "QZ_AddDeviceViewController.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GuardianInfoViewController.h"
@@ -64,8 +65,9 @@ QZ_GuardianRelationSection::QZ_GuardianRelationSection(QZ_BaseViewController *sc
     mPortraitSelectBtn->setIconSize(QSize(40, 40));
     // Framed where a tap changes it; in view mode the portrait alone, never the look of a button
     // switched off.
-    mPortraitSelectBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid rgb(204, 204, 204); border-radius: 4px; background: white; }"
-                                                     "QPushButton:disabled { border: none; background: transparent; }"));
+    mPortraitSelectBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; background: white; }"
+                                                     "QPushButton:disabled { border: none; background: transparent; }")
+        .arg(QZ_AppColors::kLine.name()));
     for (QPushButton *button : {mRelationSelectBtn, mPortraitSelectBtn})
         connect(button, &QPushButton::clicked, this, &QZ_GuardianRelationSection::selectRelationAction);
 }

@@ -1,6 +1,7 @@
 #include "QZ_LoginViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_GlobalData.h"
@@ -89,12 +90,13 @@ void QZ_LoginViewController::buildViews()
     setAutoFillBackground(true);
     setStyleSheet(QStringLiteral("QZ_LoginViewController { background: white; }"
                                  "QLineEdit { border: none; font-size: 16px; padding: 8px 4px; }"
-                                 "QPushButton#mLoginBtn { background: #2f7cc0; color: white; border-radius: 4px;"
+                                 "QPushButton#mLoginBtn { background: %1; color: white; border-radius: 4px;"
                                  " font-size: 17px; min-height: 44px; }"
-                                 "QPushButton#mResetPasswordBtn, QPushButton#mRegisterBtn { border: none; color: #2f7cc0;"
+                                 "QPushButton#mResetPasswordBtn, QPushButton#mRegisterBtn { border: none; color: %1;"
                                  " font-size: 14px; }"
-                                 "QPushButton[social=\"true\"] { border: 1px solid #d0d0d0; border-radius: 22px;"
-                                 " min-width: 64px; min-height: 44px; }"));
+                                 "QPushButton[social=\"true\"] { border: 1px solid %2; border-radius: 22px;"
+                                 " min-width: 64px; min-height: 44px; }")
+                      .arg(QZ_AppColors::kBrandBlue.name(), QZ_AppColors::kChoiceBorder.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 30, 20, 20);
     layout->setSpacing(0);

@@ -2,6 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_DeviceNotices.h"
@@ -530,7 +531,7 @@ void QZ_MainViewController::hearWatchReplies()
             // The login screen covered this tab without hiding it: it shows again now.
             reloadUnlessWatchesShown();
         } else
-            showLoginButton(QColor(9, 148, 255));
+            showLoginButton(QZ_AppColors::kActionBlue);
     });
     hearReply(QZ_SocketWearerAvatar::kAvatarDownloadWord, [this](const QZ_ReplyEvent &) { updateDeviceInfoView(); });
     hearReply(QZ_SocketWishes::kWishesPushWord, [this](const QZ_ReplyEvent &reply) {

@@ -1,5 +1,6 @@
 #include "QZ_MineCustomTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_ViewStyle.h"
 
@@ -32,7 +33,8 @@ QZ_MineCustomTableViewCell::QZ_MineCustomTableViewCell(const QString &imageName,
     dot->setObjectName(QStringLiteral("redDot"));
     dot->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // a badge on the picture's corner
     dot->setGeometry(kDotLeft, 0, kDotSide, kDotSide);
-    dot->setStyleSheet(QStringLiteral("background: rgb(255, 62, 62); border-radius: 4px;"));
+    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
+        .arg(QZ_AppColors::kNewsDot.name()));
     mRedDotView_->hide();
 }
 

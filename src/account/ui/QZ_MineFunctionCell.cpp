@@ -1,5 +1,6 @@
 #include "QZ_MineFunctionCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -10,8 +11,6 @@ constexpr int kImageSide = 22;
 constexpr int kImageLeft = 15;
 constexpr int kTitleLeft = 50;
 constexpr int kArrowRight = 12;
-const QColor kSelectedGround(255, 254, 233);
-const QColor kSeparator = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
 
 QPixmap scaledImage(const QString &name, int side)
 {
@@ -28,7 +27,8 @@ QZ_MineFunctionCell::QZ_MineFunctionCell(const QString &imageName, const QString
     mImageView->setPixmap(scaledImage(imageName, kImageSide));
     mImageView->setAlignment(Qt::AlignCenter);
     mTitleLabel->setFont(QZ_ViewStyle::systemFont(14));
-    mTitleLabel->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102); background: transparent;"));
+    mTitleLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kSecondaryText.name()));
     mArrowView->setPixmap(scaledImage(QStringLiteral("qz_arrow_right.png"), kArrowSide));
     mArrowView->setAlignment(Qt::AlignCenter);
 }
@@ -49,8 +49,8 @@ void QZ_MineFunctionCell::resizeEvent(QResizeEvent *event)
 void QZ_MineFunctionCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), isPressed() ? kSelectedGround : QColor(Qt::white));
-    painter.fillRect(QRectF(kSeparatorInset, height() - 0.5, width() - 2 * kSeparatorInset, 0.5), kSeparator);
+    painter.fillRect(rect(), isPressed() ? QZ_AppColors::kSelectedRow : QColor(Qt::white));
+    painter.fillRect(QRectF(kSeparatorInset, height() - 0.5, width() - 2 * kSeparatorInset, 0.5), QZ_AppColors::kLine);
 }
 
 void QZ_MineFunctionCell::pressChanged(bool)

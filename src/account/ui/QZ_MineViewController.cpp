@@ -2,6 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_FMDBEngine.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -53,7 +54,7 @@ void QZ_MineViewController::viewDidLoad()
     setNaviItemLeftNull();
     setAutoFillBackground(true);
     QPalette ground = palette();
-    ground.setColor(QPalette::Window, QColor(242, 240, 218));
+    ground.setColor(QPalette::Window, QZ_AppColors::kPageBeige);
     setPalette(ground);
 
     mTableview_ = new QScrollArea(this);

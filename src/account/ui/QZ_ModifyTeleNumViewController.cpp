@@ -3,6 +3,7 @@
 #include "QZ_AccountFormRequest.h"
 #include "QZ_AccountFormRows.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CodeButtonCountdown.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_Localizable.h"
@@ -36,8 +37,9 @@ void QZ_ModifyTeleNumViewController::initLocalizable()
     setAutoFillBackground(true);
     setStyleSheet(QZ_AccountFormRows::styleSheet(QStringLiteral("QZ_ModifyTeleNumViewController"),
                                                  QStringLiteral("mCommitBtn"))
-                  + QStringLiteral("QFrame#mBackView { border: 1px solid rgb(204, 204, 204); }"
-                                   "QLineEdit:read-only { color: #666666; }"));
+                  + QStringLiteral("QFrame#mBackView { border: 1px solid %1; }"
+                                   "QLineEdit:read-only { color: %2; }")
+                      .arg(QZ_AppColors::kLine.name(), QZ_AppColors::kSecondaryText.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(15, 20, 15, 20);
     layout->setSpacing(0);

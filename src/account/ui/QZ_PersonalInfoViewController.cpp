@@ -3,6 +3,7 @@
 #include "QZ_AccountFormRequest.h"
 #include "QZ_AccountFormRows.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_EmailAddress.h"
 #include "QZ_GlobalData.h"
@@ -61,20 +62,21 @@ QFrame *QZ_PersonalInfoViewController::addPanel(const QString &name)
 {
     auto *panel = new QFrame(this);
     panel->setObjectName(name);
-    panel->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid rgb(204, 204, 204); }").arg(name));
+    panel->setStyleSheet(QStringLiteral("QFrame#%1 { background: white; border: 1px solid %2; }").arg(name, QZ_AppColors::kLine.name()));
     return panel;
 }
 
 void QZ_PersonalInfoViewController::initLocalizable()
 {
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("QZ_PersonalInfoViewController { background: rgb(242, 242, 242); }"
+    setStyleSheet(QStringLiteral("QZ_PersonalInfoViewController { background: %2; }"
                                  "QLineEdit { border: none; font-size: 15px; padding: 10px 2px; background: white; }"
-                                 "QLineEdit:read-only { color: #666666; }"
-                                 "QLineEdit:!read-only { color: #333333; padding-bottom: 9px; border-bottom: 1px solid %1; }"
-                                 "QLabel { font-size: 15px; color: #333333; }"
+                                 "QLineEdit:read-only { color: %3; }"
+                                 "QLineEdit:!read-only { color: %4; padding-bottom: 9px; border-bottom: 1px solid %1; }"
+                                 "QLabel { font-size: 15px; color: %4; }"
                                  "QPushButton#mTelephoneBtn { border: none; background: transparent; }")
-                      .arg(QZ_ViewStyle::accentColor().name()));
+                      .arg(QZ_ViewStyle::accentColor().name(), QZ_AppColors::kPageGrey.name(),
+                           QZ_AppColors::kSecondaryText.name(), QZ_AppColors::kStrongText.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(10, 15, 10, 15);
     layout->setSpacing(15);

@@ -2,6 +2,7 @@
 
 #include "QZ_AccountOperation.h"
 #include "QZ_AccountRequest.h"
+#include "QZ_AppColors.h"
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_CaptchaImagePost.h"
 #include "QZ_CommonMethod.h"
@@ -17,13 +18,13 @@
 #include <QPushButton>
 
 namespace {
-const QString kAccentStyle = QStringLiteral("color: rgb(9, 148, 255);");
+const QString kAccentStyle = QStringLiteral("color: %1;").arg(QZ_AppColors::kActionBlue.name());
 
 QFrame *separator(QWidget *parent, const QRect &frame)
 {
     auto *line = new QFrame(parent);
     line->setGeometry(frame);
-    line->setStyleSheet(QStringLiteral("background: rgb(204, 204, 204);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
     return line;
 }
 
@@ -57,7 +58,8 @@ QZ_RegistStaticVertifyCodeAlert::QZ_RegistStaticVertifyCodeAlert(const QString &
 {
     setObjectName(QStringLiteral("QZ_RegistStaticVertifyCodeAlert"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#QZ_RegistStaticVertifyCodeAlert { background: rgba(0, 0, 0, 64); }"));
+    setStyleSheet(QStringLiteral("#QZ_RegistStaticVertifyCodeAlert { background: %1; }")
+        .arg(QZ_AppColors::css(QZ_AppColors::kPopupShade)));
 }
 
 QZ_RegistStaticVertifyCodeAlert::~QZ_RegistStaticVertifyCodeAlert()
@@ -86,7 +88,8 @@ void QZ_RegistStaticVertifyCodeAlert::createSubView()
     mVertifyCodeTF->setPlaceholderText(QZ_Localizable::text("请输入验证码"));
     mVertifyCodeTF->setAlignment(Qt::AlignCenter);
     mVertifyCodeTF->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid rgb(204, 204, 204); border-radius: 4px; color: rgb(50, 50, 50); }"));
+        "QLineEdit { border: 1px solid %1; border-radius: 4px; color: %2; }")
+        .arg(QZ_AppColors::kLine.name(), QZ_AppColors::kFieldText.name()));
     QZ_TextInputFilter::install(mVertifyCodeTF, kCodeLength);
     connect(mVertifyCodeTF, &QLineEdit::textChanged, this,
             [this] { QZ_CommonViewMethod::limitInputWithField(kCodeLength, mVertifyCodeTF); });
@@ -118,7 +121,8 @@ void QZ_RegistStaticVertifyCodeAlert::createSubView()
         button->setObjectName(name);
         button->setGeometry(x, 165, width / 2 - 30, 35);
         button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 4px;"
-                                             " color: rgb(9, 148, 255); font-size: 16px; }"));
+                                             " color: %1; font-size: 16px; }")
+            .arg(QZ_AppColors::kActionBlue.name()));
         button->show();
         return button;
     };

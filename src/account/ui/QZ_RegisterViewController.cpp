@@ -3,6 +3,7 @@
 #include "QZ_AccountFormRequest.h"
 #include "QZ_AccountFormRows.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CodeButtonCountdown.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
@@ -51,8 +52,8 @@ void QZ_RegisterViewController::initViewElements()
     setAutoFillBackground(true);
     setStyleSheet(QZ_AccountFormRows::styleSheet(QStringLiteral("QZ_RegisterViewController"),
                                                  QStringLiteral("mRegisterBtn"))
-                  + QStringLiteral("QPushButton#mViewProtocolBtn { border: none; color: #2f7cc0; font-size: 14px; }"
-                                   "QLabel#mReadLabel { font-size: 14px; }"));
+                  + QStringLiteral("QPushButton#mViewProtocolBtn { border: none; color: %1; font-size: 14px; }"
+                                   "QLabel#mReadLabel { font-size: 14px; }").arg(QZ_AppColors::kBrandBlue.name()));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 20);
     layout->setSpacing(0);

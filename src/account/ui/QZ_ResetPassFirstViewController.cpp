@@ -2,6 +2,7 @@
 
 #include "QZ_AccountFormRequest.h"
 #include "QZ_AccountFormRows.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
@@ -67,7 +68,7 @@ void QZ_ResetPassFirstViewController::resizeEvent(QResizeEvent *event)
     const int room = width() - 40;
     while (font.pixelSize() > kPromptMinPixels && QFontMetrics(font).horizontalAdvance(mPromptLabel->text()) > room)
         font.setPixelSize(font.pixelSize() - 1);
-    mPromptLabel->setStyleSheet(QStringLiteral("color: #888888; font-size: %1px;").arg(font.pixelSize()));
+    mPromptLabel->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;").arg(QZ_AppColors::kDetailText.name()).arg(font.pixelSize()));
 }
 
 bool QZ_ResetPassFirstViewController::textFieldShouldReturn(QLineEdit *field)

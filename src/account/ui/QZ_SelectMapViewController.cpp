@@ -1,6 +1,7 @@
 #include "QZ_SelectMapViewController.h"
 
 #include "QZLib.h"
+#include "QZ_AppColors.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -16,9 +17,6 @@ constexpr int kLeft = 20;
 constexpr int kOptionHeight = 71;
 constexpr int kCheckWidth = 13;
 constexpr int kCheckHeight = 10;
-const QColor kHeadingGrey(71, 71, 71);
-const QColor kNameGrey = QColor::fromRgbF(0.4f, 0.4f, 0.4f);
-const QColor kHintGrey(77, 77, 77);
 } // namespace
 
 QZ_SelectMapViewController::QZ_SelectMapViewController(QWidget *parent) : QZ_BaseViewController(parent)
@@ -67,7 +65,7 @@ void QZ_SelectMapViewController::addLabel(const QString &text, int y, int points
 void QZ_SelectMapViewController::addDivider(int y)
 {
     auto *line = new QWidget(this);
-    line->setStyleSheet(QStringLiteral("background: rgb(204, 204, 204);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
     place(line, y, 1);
 }
 
@@ -82,13 +80,13 @@ void QZ_SelectMapViewController::resizeEvent(QResizeEvent *event)
 
 void QZ_SelectMapViewController::initViewElements()
 {
-    addLabel(QZ_Localizable::text("请选择可用的地图类型"), 10, 16, kHeadingGrey);
+    addLabel(QZ_Localizable::text("请选择可用的地图类型"), 10, 16, QZ_AppColors::kBodyText);
     addDivider(40);
-    addLabel(QZ_Localizable::text("高德地图"), 51, 14, kNameGrey);
-    addLabel(QZ_Localizable::text("建议在中国境内时使用该地图类型"), 81, 12, kHintGrey);
+    addLabel(QZ_Localizable::text("高德地图"), 51, 14, QZ_AppColors::kSecondaryText);
+    addLabel(QZ_Localizable::text("建议在中国境内时使用该地图类型"), 81, 12, QZ_AppColors::kCellText);
     addDivider(111);
-    addLabel(QZ_Localizable::text("谷歌地图"), 122, 14, kNameGrey);
-    addLabel(QZ_Localizable::text("建议在中国境外时使用该地图类型"), 152, 12, kHintGrey);
+    addLabel(QZ_Localizable::text("谷歌地图"), 122, 14, QZ_AppColors::kSecondaryText);
+    addLabel(QZ_Localizable::text("建议在中国境外时使用该地图类型"), 152, 12, QZ_AppColors::kCellText);
     addDivider(182);
 
     const auto option = [this](int mapType, int y) {

@@ -1,5 +1,6 @@
 #include "QZ_SelectRelationViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -20,7 +21,6 @@
 namespace {
 constexpr int kButtonSide = 92;
 constexpr int kBorderInset = 4;
-const QColor kSelectionBorder(254, 109, 15);
 } // namespace
 
 QZ_SelectRelationViewController::QZ_SelectRelationViewController(QWidget *parent) : QZ_BaseEditViewController(parent)
@@ -88,7 +88,7 @@ void QZ_SelectRelationViewController::initSelectBorder()
     mSelectBgImgview->setObjectName(QStringLiteral("mSelectBgImgview"));
     mSelectBgImgview->setAttribute(Qt::WA_TransparentForMouseEvents);
     mSelectBgImgview->setAttribute(Qt::WA_StyledBackground);
-    mSelectBgImgview->setStyleSheet(QStringLiteral("#mSelectBgImgview { border: 2px solid %1; }").arg(kSelectionBorder.name()));
+    mSelectBgImgview->setStyleSheet(QStringLiteral("#mSelectBgImgview { border: 2px solid %1; }").arg(QZ_AppColors::kEmphasisOrange.name()));
     mSelectBgImgview->setGeometry(7, 35, kButtonSide + 2 * kBorderInset, kButtonSide + 2 * kBorderInset);
 }
 

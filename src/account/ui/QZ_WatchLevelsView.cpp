@@ -1,5 +1,6 @@
 #include "QZ_WatchLevelsView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_SystemConfig.h"
@@ -9,8 +10,6 @@
 #include <QLabel>
 
 namespace {
-const QColor kValueGrey(71, 71, 71);
-
 QLabel *label(QWidget *parent, const QString &objectName)
 {
     auto *text = new QLabel(parent);
@@ -42,11 +41,11 @@ QZ_WatchLevelsView::QZ_WatchLevelsView(QWidget *parent) : QWidget(parent)
     mPowerImgview = bar(mPowerBackImgview, QStringLiteral("mPowerImgview"), QStringLiteral("#4cd964"));
     mSignalLabel = label(this, QStringLiteral("mSignalLabel"));
     mSignalBackImgview = bar(this, QStringLiteral("mSignalBackImgview"), QStringLiteral("#dcdcdc"));
-    mSignalImgview = bar(mSignalBackImgview, QStringLiteral("mSignalImgview"), QStringLiteral("#2f7cc0"));
+    mSignalImgview = bar(mSignalBackImgview, QStringLiteral("mSignalImgview"), QZ_AppColors::kBrandBlue.name());
     for (QFrame *back : {mPowerBackImgview, mSignalBackImgview})
         back->setFixedSize(kBarWidth + 2, 8);
     for (QLabel *text : {mPowerTitleLabel, mPowerLabel, mSignalLabel})
-        text->setStyleSheet(QStringLiteral("color: %1;").arg(kValueGrey.name()));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

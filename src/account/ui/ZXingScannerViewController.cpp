@@ -1,6 +1,7 @@
 #include "ZXingScannerViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CameraCapture.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_KeyWindow.h"
@@ -30,8 +31,6 @@
 #include <algorithm>
 
 namespace {
-const QColor kFrameBlue(9, 148, 255);
-const QColor kAlbumOrange(254, 109, 15);
 constexpr int kImeiLength = 15;
 } // namespace
 
@@ -87,17 +86,17 @@ void ZXingScannerViewController::initViewElements()
     mBorderView->setObjectName(QStringLiteral("mBorderView"));
     mBorderView->setAttribute(Qt::WA_StyledBackground);
     mBorderView->setStyleSheet(QStringLiteral("#mBorderView { background: transparent; border: 3px solid %1; }")
-                                   .arg(kFrameBlue.name()));
+                                   .arg(QZ_AppColors::kActionBlue.name()));
     mScanLineImgview = new QWidget(this);
     mScanLineImgview->setObjectName(QStringLiteral("mScanLineImgview"));
     mScanLineImgview->setAttribute(Qt::WA_StyledBackground);
-    mScanLineImgview->setStyleSheet(QStringLiteral("background: %1;").arg(kFrameBlue.name()));
+    mScanLineImgview->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kActionBlue.name()));
     mScanLineImgview->hide();
     promptLabel = new QLabel(QZ_Localizable::text("将二维码图像置于矩形方框内,离手机摄像头10CM左右,系统会自动识别."), this);
     promptLabel->setObjectName(QStringLiteral("promptLabel"));
     promptLabel->setWordWrap(true);
     promptLabel->setAlignment(Qt::AlignCenter);
-    promptLabel->setStyleSheet(QStringLiteral("color: #474747; font-size: 14px;"));
+    promptLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(QZ_AppColors::kBodyText.name()));
     phontBtn = new QToolButton(this);
     phontBtn->setObjectName(QStringLiteral("phontBtn"));
     phontBtn->setIcon(QZ_ViewStyle::image(QStringLiteral("qzscan_album.png")));
@@ -106,7 +105,7 @@ void ZXingScannerViewController::initViewElements()
     phontBtn->setIconSize(QSize(40, 40));
     phontBtn->setStyleSheet(QStringLiteral("#phontBtn { border: none; border-radius: 4px; color: %1; font-weight: bold;"
                                            " font-size: 12px; }")
-                                .arg(kAlbumOrange.name()));
+                                .arg(QZ_AppColors::kEmphasisOrange.name()));
     connect(phontBtn, &QToolButton::clicked, this, &ZXingScannerViewController::openPhotoAction);
     // Asked once here with its hint; each appearance asks again quietly.
     QZ_CommonViewMethod::judgeHasAuthForCamera(true);

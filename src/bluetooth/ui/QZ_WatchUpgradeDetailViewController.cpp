@@ -1,5 +1,6 @@
 #include "QZ_WatchUpgradeDetailViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -62,7 +63,8 @@ void QZ_WatchUpgradeDetailViewController::viewDidLoad()
     mInfoTextView->setFixedSize(304, 300);
     mInfoTextView->setFont(QZ_ViewStyle::systemFont(12));
     mInfoTextView->setFrameShape(QFrame::NoFrame);
-    mInfoTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #f5f5f5; border-radius: 8px; color: #666666; }"));
+    mInfoTextView->setStyleSheet(QStringLiteral("QPlainTextEdit { background: #f5f5f5; border-radius: 8px; color: %1; }")
+        .arg(QZ_AppColors::kSecondaryText.name()));
     mInfoTextView->hide();
     for (QWidget *view : {static_cast<QWidget *>(mUpgradeButton), static_cast<QWidget *>(mCancelButton),
                           static_cast<QWidget *>(mProgressLabel),

@@ -2,7 +2,7 @@
 
 #include "QZ_AddContact_Delegate.h"
 #include "QZ_CommonViewMethod.h"
-#include "QZ_ContactsPalette.h"
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -30,9 +30,6 @@
 #include <utility>
 
 namespace {
-using QZ_ContactsPalette::kBorderGrey;
-using QZ_ContactsPalette::kTextGrey;
-using QZ_ContactsPalette::kOrange;
 constexpr int kPanelTop = 15;
 constexpr int kFieldRow = 45;
 constexpr int kTitleWidth = 90;
@@ -45,7 +42,7 @@ QLabel *titleLabel(const QString &text, const QRect &frame, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setGeometry(frame);
     label->setFont(QZ_ViewStyle::systemFont(14));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kTextGrey.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     return label;
 }
 
@@ -54,7 +51,7 @@ QWidget *sepline(const QRect &frame, QWidget *parent)
     auto *line = new QWidget(parent);
     line->setGeometry(frame.x(), frame.y(), frame.width(), 1);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(kBorderGrey.name()));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kContactLine.name()));
     return line;
 }
 
@@ -189,7 +186,7 @@ void QZ_AddContactViewController::initViewElements(bool showPhone)
     mTopView = new QWidget(mTotalView);
     mTopView->setObjectName(QStringLiteral("mTopView"));
     mTopView->setAttribute(Qt::WA_StyledBackground);
-    mTopView->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(kBorderGrey.name()));
+    mTopView->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(QZ_AppColors::kContactLine.name()));
 
     // The captions' column is as wide as the widest caption needs, in any language.
     // The caption names one contact; the bare key is the screens' plural title.
@@ -199,7 +196,7 @@ void QZ_AddContactViewController::initViewElements(bool showPhone)
     const QFontMetrics metrics(QZ_ViewStyle::systemFont(14));
     const int titleWidth = std::max({kTitleWidth, metrics.horizontalAdvance(nameTitle) + 8,
                                      metrics.horizontalAdvance(phoneTitle) + 8, metrics.horizontalAdvance(shortTitle) + 8});
-    const QString fieldStyle = QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }").arg(kTextGrey.name());
+    const QString fieldStyle = QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }").arg(QZ_AppColors::kBodyText.name());
     const auto field = [&](const char *name, const char *placeholder, int row) {
         auto *edit = new QLineEdit(mTopView);
         edit->setObjectName(QLatin1String(name));
@@ -262,7 +259,7 @@ void QZ_AddContactViewController::createHeadBtn()
         button->setIcon(QIcon(QZ_ViewStyle::image(picture)));
         button->setIconSize(QSize(kHeadSide - 2, kHeadSide - 2));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; background: white; }").arg(kBorderGrey.name()));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; background: white; }").arg(QZ_AppColors::kContactLine.name()));
         connect(button, &QPushButton::clicked, this, [this, head] { selectOneHead(head); });
         mHeadBtnArr_ << button;
     }
@@ -270,7 +267,7 @@ void QZ_AddContactViewController::createHeadBtn()
     mHeadBorderView_ = new QPushButton(mBottomView);
     mHeadBorderView_->setObjectName(QStringLiteral("mHeadBorderView"));
     mHeadBorderView_->setFocusPolicy(Qt::NoFocus);
-    mHeadBorderView_->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid %1; background: transparent; }").arg(kOrange.name()));
+    mHeadBorderView_->setStyleSheet(QStringLiteral("QPushButton { border: 2px solid %1; background: transparent; }").arg(QZ_AppColors::kEmphasisOrange.name()));
     connect(mHeadBorderView_, &QPushButton::clicked, this, [this] { repeatSelectAction(); });
     moveBorderWithSelectIndex(0);
     mScrollView_->setWidget(mTotalView);

@@ -1,6 +1,7 @@
 #include "QZ_BlueBuddyViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_BlueBuddyTableViewCell.h"
 #include "QZ_BuddyBadge.h"
 #include "QZ_GlobalData.h"
@@ -63,7 +64,7 @@ void QZ_BlueBuddyViewController::viewDidLoad()
     mNoFriendsLabel_->setObjectName(QStringLiteral("mNoFriendsLabel"));
     mNoFriendsLabel_->setAlignment(Qt::AlignCenter);
     mNoFriendsLabel_->setFont(QZ_ViewStyle::systemFont(14));
-    mNoFriendsLabel_->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    mNoFriendsLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     mNoFriendsLabel_->hide();
     hearReplies();
     socketCall_QueryBlueBuddy();

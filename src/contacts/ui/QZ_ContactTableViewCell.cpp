@@ -1,5 +1,6 @@
 #include "QZ_ContactTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_ViewStyle.h"
 
@@ -20,7 +21,7 @@ QZ_ContactTableViewCell::QZ_ContactTableViewCell(const QSize &contentSize, QWidg
     auto *separator = new QWidget(this);
     separator->setGeometry(0, height() - 1, width(), 1);
     separator->setAttribute(Qt::WA_StyledBackground);
-    separator->setStyleSheet(QStringLiteral("background: #b3b3b3;"));
+    separator->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kContactLine.name()));
     setMContactType(0);
 }
 

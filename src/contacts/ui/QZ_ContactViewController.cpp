@@ -3,7 +3,7 @@
 #include "QZ_AddBtnTableViewCell.h"
 #include "QZ_AddContactViewController.h"
 #include "QZ_AnalyticsService.h"
-#include "QZ_ContactsPalette.h"
+#include "QZ_AppColors.h"
 #include "QZ_ExtendedFamilyList.h"
 #include "QZ_ContactTableViewCell.h"
 #include "QZ_GlobalData.h"
@@ -27,9 +27,6 @@
 #include <algorithm>
 
 namespace {
-using QZ_ContactsPalette::kPageBeige;
-using QZ_ContactsPalette::kOrange;
-using QZ_ContactsPalette::kBlue;
 constexpr int kEntryKind = 0;
 constexpr int kAddKind = 1;
 
@@ -54,7 +51,7 @@ void QZ_ContactViewController::viewDidLoad()
     QZ_BaseViewController::viewDidLoad();
     setTitle(QZ_Localizable::text("联系人"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#QZ_ContactViewController { background: %1; }").arg(kPageBeige.name()));
+    setStyleSheet(QStringLiteral("#QZ_ContactViewController { background: %1; }").arg(QZ_AppColors::kPageBeige.name()));
     if (mHandleDevice_.isEmpty())
         mHandleDevice_ = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     initTableView();
@@ -153,7 +150,7 @@ void QZ_ContactViewController::fillCell(QWidget *cell, int row) const
     if (!entry)
         return;
     entry->mIndexLabel()->setText(QString::number(row + 1));
-    entry->setIndexColor(row < 3 ? kOrange : kBlue);
+    entry->setIndexColor(row < 3 ? QZ_AppColors::kEmphasisOrange : QZ_AppColors::kHighlightBlue);
     if (row < mTotalContactArr_.size())
         fillContact(entry, row);
     else

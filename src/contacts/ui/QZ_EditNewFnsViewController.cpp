@@ -2,7 +2,7 @@
 
 #include "QZ_AnalyticsService.h"
 #include "QZ_CommonViewMethod.h"
-#include "QZ_ContactsPalette.h"
+#include "QZ_AppColors.h"
 #include "QZ_EditNewFnsDelegate.h"
 #include "QZ_ExtendedEntryCheck.h"
 #include "QZ_ExtendedFamilyList.h"
@@ -26,10 +26,6 @@
 #include <algorithm>
 
 namespace {
-using QZ_ContactsPalette::kPageBeige;
-using QZ_ContactsPalette::kOrange;
-using QZ_ContactsPalette::kBorderGrey;
-using QZ_ContactsPalette::kTextGrey;
 constexpr int kEntryPanelTop = 15;
 constexpr int kEntryFieldRow = 45;
 constexpr int kEntryTitleWidth = 90;
@@ -43,7 +39,7 @@ QLabel *entryTitleLabel(const QString &text, const QRect &frame, QWidget *parent
     auto *label = new QLabel(text, parent);
     label->setGeometry(frame);
     label->setFont(QZ_ViewStyle::systemFont(14));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kTextGrey.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     return label;
 }
 
@@ -51,7 +47,7 @@ QWidget *entrySepline(const QRect &frame, QWidget *parent)
 {
     auto *line = new QWidget(parent);
     line->setGeometry(frame.x(), frame.y(), frame.width(), 1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(kBorderGrey.name()));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kContactLine.name()));
     return line;
 }
 
@@ -105,7 +101,7 @@ void QZ_EditNewFnsViewController::initViewElements()
 {
     setTitle(QZ_Localizable::text("亲情号码"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#QZ_EditNewFnsViewController, #mTotalView { background: %1; }").arg(kPageBeige.name()));
+    setStyleSheet(QStringLiteral("#QZ_EditNewFnsViewController, #mTotalView { background: %1; }").arg(QZ_AppColors::kPageBeige.name()));
     createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
 
     auto *layout = new QVBoxLayout(this);
@@ -121,9 +117,9 @@ void QZ_EditNewFnsViewController::initViewElements()
     mTopView = new QWidget(mTotalView);
     mTopView->setObjectName(QStringLiteral("mTopView"));
     mTopView->setAttribute(Qt::WA_StyledBackground);
-    mTopView->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(kBorderGrey.name()));
+    mTopView->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(QZ_AppColors::kContactLine.name()));
     mTopView->setGeometry(0, kEntryPanelTop, width, 2 * kEntryFieldRow + 1);
-    const QString fieldStyle = QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }").arg(kTextGrey.name());
+    const QString fieldStyle = QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }").arg(QZ_AppColors::kBodyText.name());
     // The captions' column is as wide as the wider caption needs, in any language.
     const QFontMetrics captionMetrics(QZ_ViewStyle::systemFont(14));
     const QString nameCaption = QZ_Localizable::text("联系人", "name field");
@@ -186,7 +182,7 @@ void QZ_EditNewFnsViewController::createHeadBtn()
             button->setIconSize(QSize(kHeadSide - 2, kHeadSide - 2));
             button->setFocusPolicy(Qt::NoFocus);
             button->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: %2px; background: white; }")
-                                      .arg(kBorderGrey.name())
+                                      .arg(QZ_AppColors::kContactLine.name())
                                       .arg(cornerRadius(kHeadSide)));
             connect(button, &QPushButton::clicked, this, [this, head] { selectOneHead(head); });
             auto *mark = new QLabel(button);
@@ -202,7 +198,7 @@ void QZ_EditNewFnsViewController::createHeadBtn()
         mHeadBorderView_->setAttribute(Qt::WA_TransparentForMouseEvents);
         mHeadBorderView_->setAttribute(Qt::WA_StyledBackground);
         mHeadBorderView_->setStyleSheet(QStringLiteral("#mHeadBorderView { border: 2px solid %1; border-radius: %2px; background: transparent; }")
-                                            .arg(kOrange.name())
+                                            .arg(QZ_AppColors::kEmphasisOrange.name())
                                             .arg(cornerRadius(kHeadSide + 4)));
         moveBorderWithSelectIndex(0);
     }

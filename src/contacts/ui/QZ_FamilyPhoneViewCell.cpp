@@ -1,5 +1,6 @@
 #include "QZ_FamilyPhoneViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QIcon>
@@ -25,7 +26,7 @@ QZ_FamilyPhoneViewCell::QZ_FamilyPhoneViewCell(int width, QWidget *parent)
     mDeleteBtn_->setIconSize(clear.size());
     mDeleteBtn_->setFocusPolicy(Qt::NoFocus);
     mDeleteBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    setSlotColor(QColor(254, 109, 15));
+    setSlotColor(QZ_AppColors::kEmphasisOrange);
 }
 
 void QZ_FamilyPhoneViewCell::setSlotColor(const QColor &color)

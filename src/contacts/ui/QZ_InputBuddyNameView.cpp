@@ -1,5 +1,6 @@
 #include "QZ_InputBuddyNameView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_KeyWindow.h"
@@ -16,15 +17,12 @@
 #include <QPushButton>
 
 namespace {
-const QString kTextGreyCss = QStringLiteral("rgb(71, 71, 71)");
-const QString kLineGreyCss = QStringLiteral("rgb(204, 204, 204)");
-
 void cardLine(QWidget *parent, const QRect &frame)
 {
     auto *view = new QWidget(parent);
     view->setGeometry(frame);
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("background: %1;").arg(kLineGreyCss));
+    view->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
 }
 
 int nameMaxLen()
@@ -37,7 +35,8 @@ QZ_InputBuddyNameView::QZ_InputBuddyNameView(QWidget *parent) : QZ_CustomBasePop
 {
     setObjectName(QStringLiteral("QZ_InputBuddyNameView"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#QZ_InputBuddyNameView { background: rgba(0, 0, 0, 64); }"));
+    setStyleSheet(QStringLiteral("#QZ_InputBuddyNameView { background: %1; }")
+        .arg(QZ_AppColors::css(QZ_AppColors::kPopupShade)));
 }
 
 void QZ_InputBuddyNameView::popShow(const QString &name)
@@ -64,7 +63,7 @@ void QZ_InputBuddyNameView::createSubView()
     auto *title = new QLabel(QZ_Localizable::text("小伙伴名称"), card);
     title->setGeometry(20, 10, w - 40, 20);
     title->setFont(QZ_ViewStyle::systemFont(14));
-    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kTextGreyCss));
+    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QZ_AppColors::kBodyText.name()));
     cardLine(card, QRect(0, 40, w, 1));
     mInputFiled_ = new QLineEdit(card);
     mInputFiled_->setObjectName(QStringLiteral("mInputFiled"));
@@ -72,7 +71,7 @@ void QZ_InputBuddyNameView::createSubView()
     mInputFiled_->setFont(QZ_ViewStyle::systemFont(14));
     mInputFiled_->setPlaceholderText(QZ_Localizable::text("小伙伴"));
     mInputFiled_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: 1px solid %2; border-radius: 4px; padding: 0 6px; }")
-                                    .arg(kTextGreyCss, kLineGreyCss));
+                                    .arg(QZ_AppColors::kBodyText.name(), QZ_AppColors::kLine.name()));
     QZ_TextInputFilter::install(mInputFiled_, nameMaxLen());
     connect(mInputFiled_, &QLineEdit::textChanged, this, [this] { QZ_CommonViewMethod::limitInputWithField(nameMaxLen(), mInputFiled_); });
     connect(mInputFiled_, &QLineEdit::returnPressed, mInputFiled_, &QLineEdit::clearFocus);
@@ -83,7 +82,8 @@ void QZ_InputBuddyNameView::createSubView()
         pressable->setGeometry(x, 137, w / 2, 40);
         pressable->setFont(QZ_ViewStyle::systemFont(14));
         pressable->setFocusPolicy(Qt::NoFocus);
-        pressable->setStyleSheet(QStringLiteral("QPushButton { color: rgb(9, 148, 255); border: none; background: transparent; }"));
+        pressable->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
+            .arg(QZ_AppColors::kActionBlue.name()));
         return pressable;
     };
     mCancelBtn = button("取消", 0);

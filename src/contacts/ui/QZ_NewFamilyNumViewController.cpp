@@ -3,7 +3,7 @@
 #include "QZ_AddBtnTableViewCell.h"
 #include "QZ_AnalyticsService.h"
 #include "QZ_CommonViewMethod.h"
-#include "QZ_ContactsPalette.h"
+#include "QZ_AppColors.h"
 #include "QZ_EditNewFnsViewController.h"
 #include "QZ_ExtendedFamilyList.h"
 #include "QZ_GlobalData.h"
@@ -26,13 +26,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-using QZ_ContactsPalette::kPageBeige;
-using QZ_ContactsPalette::kOrange;
-using QZ_ContactsPalette::kBlue;
-using QZ_ContactsPalette::kBorderGrey;
-} // namespace
-
 QZ_NewFamilyNumViewController::QZ_NewFamilyNumViewController(QWidget *parent) : QZ_BaseViewController(parent)
 {
     setObjectName(QStringLiteral("QZ_NewFamilyNumViewController"));
@@ -48,7 +41,7 @@ void QZ_NewFamilyNumViewController::viewDidLoad()
     QZ_BaseViewController::viewDidLoad();
     setTitle(QZ_Localizable::text("亲情号码"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#QZ_NewFamilyNumViewController { background: %1; }").arg(kPageBeige.name()));
+    setStyleSheet(QStringLiteral("#QZ_NewFamilyNumViewController { background: %1; }").arg(QZ_AppColors::kPageBeige.name()));
     createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
     if (mHandleDevice_.isEmpty())
         mHandleDevice_ = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
@@ -123,7 +116,7 @@ void QZ_NewFamilyNumViewController::reloadTable()
         y += cell->height();
         auto *separator = new QWidget(mRows);
         separator->setGeometry(0, y - 1, width, 1);
-        separator->setStyleSheet(QStringLiteral("background: %1;").arg(kBorderGrey.name()));
+        separator->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kContactLine.name()));
         separator->show();
     }
     if (mTotalFnsArr_.size() < QZ_ExtendedFamilyList::kMaxEntries) {
@@ -140,7 +133,7 @@ void QZ_NewFamilyNumViewController::fillCell(QZ_NewFnsTableViewCell *cell, int r
 {
     const QVariantMap entry = mTotalFnsArr_.at(row).toMap();
     cell->mIndexLabel()->setText(QString::number(row + 1));
-    cell->setIndexColor(row < 3 ? kOrange : kBlue);
+    cell->setIndexColor(row < 3 ? QZ_AppColors::kEmphasisOrange : QZ_AppColors::kHighlightBlue);
 
     cell->mHeadImgview()->clear();
     const std::optional<qint64> head = QZ_ExtendedFamilyList::numberOf(entry.value(QStringLiteral("picId")));

@@ -1,6 +1,6 @@
 #include "QZ_NewFnsTableViewCell.h"
 
-#include "QZ_ContactsPalette.h"
+#include "QZ_AppColors.h"
 #include "QZ_SystemConfig.h"
 #include "QZ_ViewStyle.h"
 
@@ -15,7 +15,6 @@ constexpr int kHeadSide = 45;
 constexpr int kTextX = kHeadX + kHeadSide + 9;
 constexpr int kTextHeight = 20;
 constexpr int kClearSide = 63;
-using QZ_ContactsPalette::kBorderGrey;
 
 // The head frame's corner: the configured portrait radius (a circle from 100 on), else 1.
 qreal frameRadius()
@@ -47,14 +46,14 @@ QZ_NewFnsTableViewCell::QZ_NewFnsTableViewCell(const QSize &contentSize, QWidget
     frame->setGeometry(mHeadImgview_->geometry());
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     frame->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: %2px; background: transparent;")
-                             .arg(kBorderGrey.name())
+                             .arg(QZ_AppColors::kContactLine.name())
                              .arg(frameRadius()));
 
     // The number's rounded tab stands whole at the row's left edge.
     mIndexLabel_->setGeometry(0, kTop, 24, kHeadSide);
     mIndexLabel_->setAlignment(Qt::AlignCenter);
     mIndexLabel_->setFont(QZ_ViewStyle::systemFont(16));
-    setIndexColor(QColor(254, 109, 15));
+    setIndexColor(QZ_AppColors::kEmphasisOrange);
 
     const int textWidth = width - kTextX - contentSize.height();
     mNameLabel_->setGeometry(kTextX, kTop, textWidth, kTextHeight);

@@ -1,7 +1,7 @@
 #include "QZ_QueryTeleChargeViewController.h"
 
 #include "QZ_AnalyticsService.h"
-#include "QZ_ContactsPalette.h"
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -17,10 +17,6 @@
 #include <algorithm>
 
 namespace {
-using QZ_ContactsPalette::kLineGrey;
-using QZ_ContactsPalette::kTextGrey;
-const QColor kPlaceholderGrey(153, 153, 153);
-const QColor kButtonBlue(9, 148, 255);
 constexpr int kHeaderHeight = 50;
 constexpr int kPanelHeight = 100;
 constexpr int kPanelGap = 20;
@@ -35,7 +31,7 @@ QWidget *line(QWidget *parent, const QRect &frame)
     auto *view = new QWidget(parent);
     view->setGeometry(frame);
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("background: %1;").arg(kLineGrey.name()));
+    view->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
     return view;
 }
 
@@ -124,7 +120,7 @@ void QZ_QueryTeleChargeViewController::initSubView()
     mHeaderLb_->setObjectName(QStringLiteral("mHeaderLb"));
     mHeaderLb_->setGeometry(10, 0, width - 10, kHeaderHeight);
     mHeaderLb_->setFont(QZ_ViewStyle::systemFont(14));
-    mHeaderLb_->setStyleSheet(QStringLiteral("color: %1;").arg(kTextGrey.name()));
+    mHeaderLb_->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     line(this, QRect(0, kHeaderHeight, width, 1));
 
     mBalanceLb_ = addPanel(kHeaderHeight + 1, QStringLiteral("qzset_icon_queryMoney.png"));
@@ -136,7 +132,7 @@ void QZ_QueryTeleChargeViewController::initSubView()
     mNotiLb_->setGeometry(0, flowTop + 1 + kPanelHeight, width, kNoticeHeight);
     mNotiLb_->setFont(QZ_ViewStyle::systemFont(11));
     mNotiLb_->setAlignment(Qt::AlignCenter);
-    mNotiLb_->setStyleSheet(QStringLiteral("color: %1;").arg(kTextGrey.name()));
+    mNotiLb_->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
 
     // The bar keeps to the bottom edge of the screen's area.
     auto *bar = mBar = new QWidget(this);
@@ -187,7 +183,7 @@ void QZ_QueryTeleChargeViewController::setPending(int type, bool pending)
                             : type == kBalanceType ? QZ_Localizable::text("查询余额") : QZ_Localizable::text("查询流量"));
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
                                          "QPushButton:pressed { color: %2; }")
-                              .arg((pending ? kTextGrey : kButtonBlue).name(), kTextGrey.name()));
+                              .arg((pending ? QZ_AppColors::kBodyText : QZ_AppColors::kActionBlue).name(), QZ_AppColors::kBodyText.name()));
 }
 
 void QZ_QueryTeleChargeViewController::placeBar()
@@ -217,13 +213,13 @@ void QZ_QueryTeleChargeViewController::initSubViewContentOf(int type)
     const QVariantMap stored = QZ_GlobalData::shareQZData()->getDeviceLastChargeContentWithType(imei(), type).toMap();
     const QString result = stored.value(QStringLiteral("result")).toString();
     if (!result.isEmpty()) {
-        showText(label, result, kTextGrey);
+        showText(label, result, QZ_AppColors::kBodyText);
         const QString time = stored.value(QStringLiteral("time")).toString();
         if (!time.isEmpty())
             initSubViewNotiLbWith(time);
     } else {
         showText(label, type == kBalanceType ? QZ_Localizable::text("余额查询结果") : QZ_Localizable::text("流量查询结果"),
-                 kPlaceholderGrey);
+                 QZ_AppColors::kNoteText);
     }
     setPending(type, false);
 }
@@ -257,7 +253,7 @@ void QZ_QueryTeleChargeViewController::socketQuery(int type)
         return;
     showText(type == kBalanceType ? mBalanceLb_ : mFlowLb_,
              type == kBalanceType ? QZ_Localizable::text("正在查询余额,请稍后...") : QZ_Localizable::text("正在查询流量,请稍后..."),
-             kTextGrey);
+             QZ_AppColors::kBodyText);
     setPending(type, true);
 }
 

@@ -1,7 +1,7 @@
 #include "QZ_RelationManageViewController.h"
 
 #include "QZ_AnalyticsService.h"
-#include "QZ_ContactsPalette.h"
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -22,11 +22,6 @@
 #include <algorithm>
 
 namespace {
-using QZ_ContactsPalette::kPageBeige;
-using QZ_ContactsPalette::kOrange;
-using QZ_ContactsPalette::kBlue;
-using QZ_ContactsPalette::kTextGrey;
-const QColor kOutlineGrey(204, 204, 204);
 constexpr int kTopHeight = 110;
 constexpr int kGap = 10;
 constexpr int kTableTitleHeight = 36;
@@ -57,7 +52,7 @@ QString textOf(const QVariantMap &record, const char *key)
 
 QColor indexColorOf(int row)
 {
-    return row < 2 ? kOrange : kBlue;
+    return row < 2 ? QZ_AppColors::kEmphasisOrange : QZ_AppColors::kHighlightBlue;
 }
 
 QLabel *styledLabel(QWidget *parent, const QRect &frame, qreal points)
@@ -65,7 +60,7 @@ QLabel *styledLabel(QWidget *parent, const QRect &frame, qreal points)
     auto *label = new QLabel(parent);
     label->setGeometry(frame);
     label->setFont(QZ_ViewStyle::systemFont(points));
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(kTextGrey.name()));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     return label;
 }
 } // namespace
@@ -94,7 +89,7 @@ void QZ_RelationManageViewController::viewDidLoad()
     QZ_BaseViewController::viewDidLoad();
     setTitle(QZ_Localizable::text("家庭成员"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#QZ_RelationManageViewController { background: %1; }").arg(kPageBeige.name()));
+    setStyleSheet(QStringLiteral("#QZ_RelationManageViewController { background: %1; }").arg(QZ_AppColors::kPageBeige.name()));
     mDevice = QZ_GlobalData::shareQZData()->mCurDeviceInfo();
     initSubViews();
     hearReplies();
@@ -134,19 +129,19 @@ void QZ_RelationManageViewController::initSubViews()
     mTopView_ = new QWidget(this);
     mTopView_->setObjectName(QStringLiteral("mTopView"));
     mTopView_->setAttribute(Qt::WA_StyledBackground);
-    mTopView_->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(kOutlineGrey.name()));
+    mTopView_->setStyleSheet(QStringLiteral("#mTopView { background: white; border: 1px solid %1; }").arg(QZ_AppColors::kLine.name()));
     mTopView_->setGeometry(0, 0, width, kTopHeight);
 
     mManageIndexLabel = new QLabel(QStringLiteral("1"), mTopView_);
     mManageIndexLabel->setGeometry(12, 20, 20, 44);
     mManageIndexLabel->setAlignment(Qt::AlignCenter);
     mManageIndexLabel->setFont(QZ_ViewStyle::boldSystemFont(14));
-    mManageIndexLabel->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(kOrange.name()));
+    mManageIndexLabel->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(QZ_AppColors::kEmphasisOrange.name()));
     mManagePotraitImgview_ = new QLabel(mTopView_);
     mManagePotraitImgview_->setObjectName(QStringLiteral("mManagePotraitImgview"));
     mManagePotraitImgview_->setGeometry(40, 20, 44, 44);
     mManagePotraitImgview_->setScaledContents(true);
-    mManagePotraitImgview_->setStyleSheet(QStringLiteral("background: transparent; border: 1px solid %1;").arg(kOutlineGrey.name()));
+    mManagePotraitImgview_->setStyleSheet(QStringLiteral("background: transparent; border: 1px solid %1;").arg(QZ_AppColors::kLine.name()));
     const int textWidth = width - 96 - kWatchSide - 40;
     mManageNameLabel_ = styledLabel(mTopView_, QRect(96, 20, textWidth, 22), 16);
     mManagePhoneLabel_ = styledLabel(mTopView_, QRect(96, 44, textWidth, 20), 14);
@@ -154,7 +149,7 @@ void QZ_RelationManageViewController::initSubViews()
     mManageTitleLabel->setGeometry(96, 72, 64, 24);
     mManageTitleLabel->setAlignment(Qt::AlignCenter);
     mManageTitleLabel->setFont(QZ_ViewStyle::systemFont(12));
-    mManageTitleLabel->setStyleSheet(QStringLiteral("color: white; border-radius: 12px; background: %1;").arg(kOrange.name()));
+    mManageTitleLabel->setStyleSheet(QStringLiteral("color: white; border-radius: 12px; background: %1;").arg(QZ_AppColors::kEmphasisOrange.name()));
 
     mWatchImgview_ = new QLabel(mTopView_);
     mWatchImgview_->setObjectName(QStringLiteral("mWatchImgview"));
@@ -166,7 +161,7 @@ void QZ_RelationManageViewController::initSubViews()
     mWatchNameLabel_->setGeometry(width - kWatchSide - 20, 78, kWatchSide, 20);
     mWatchNameLabel_->setAlignment(Qt::AlignCenter);
     mWatchNameLabel_->setFont(QZ_ViewStyle::systemFont(12));
-    mWatchNameLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 10px; background: %1;").arg(kBlue.name()));
+    mWatchNameLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 10px; background: %1;").arg(QZ_AppColors::kHighlightBlue.name()));
 
     mBottomView = new QWidget(this);
     mBottomView->setObjectName(QStringLiteral("mBottomView"));
@@ -178,7 +173,7 @@ void QZ_RelationManageViewController::initSubViews()
     mTableTitleLabel->setGeometry(0, 0, width, kTableTitleHeight);
     mTableTitleLabel->setFont(QZ_ViewStyle::systemFont(14));
     mTableTitleLabel->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent; border: 1px solid %2;").arg(kTextGrey.name(), kOutlineGrey.name()));
+        QStringLiteral("color: %1; background: transparent; border: 1px solid %2;").arg(QZ_AppColors::kBodyText.name(), QZ_AppColors::kLine.name()));
 
     mRelationTableview_ = new QScrollArea(mBottomView);
     mRelationTableview_->setObjectName(QStringLiteral("mRelationTableview"));

@@ -1,7 +1,7 @@
 #include "QZ_SetFamilyPhoneViewController.h"
 
 #include "QZ_AnalyticsService.h"
-#include "QZ_ContactsPalette.h"
+#include "QZ_AppColors.h"
 #include "QZ_FamilyPhoneViewCell.h"
 #include "QZ_FamilySlots.h"
 #include "QZ_GlobalData.h"
@@ -22,8 +22,6 @@
 #include <QScrollArea>
 
 namespace {
-using QZ_ContactsPalette::kOrange;
-const QColor kSlotBlue(9, 148, 255);
 constexpr int kPhoneMaxLen = 20;
 } // namespace
 
@@ -96,7 +94,7 @@ void QZ_SetFamilyPhoneViewController::reloadTable()
         auto *cell = new QZ_FamilyPhoneViewCell(width, mRows);
         cell->move(0, row * QZ_FamilyPhoneViewCell::kRowHeight);
         cell->mStarLabel()->setText(QStringLiteral("*%1").arg(row + 1));
-        cell->setSlotColor(row <= 2 ? kOrange : kSlotBlue);
+        cell->setSlotColor(row <= 2 ? QZ_AppColors::kEmphasisOrange : QZ_AppColors::kActionBlue);
         QLineEdit *field = cell->mPhoneFiled();
         field->setText(mNewInputArray_.at(row));
         field->setProperty("tag", row + kFieldTagBase);

@@ -1,5 +1,6 @@
 #include "QZ_WishListViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_AudioPlayer.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
@@ -24,8 +25,6 @@
 #include <algorithm>
 
 namespace {
-const QColor kUnread(55, 169, 248);
-const QColor kRead(204, 204, 204);
 constexpr qint64 kShortestPlayMsecs = 500;
 constexpr qint64 kLongestPlayMsecs = 5 * 60 * 1000;
 
@@ -163,7 +162,7 @@ QZ_WishTableCell *QZ_WishListViewController::makeCell(int row, int width)
     const QImage picture = QZ_WatchPortrait::photoOrDefault(mDevice);
     if (!picture.isNull())
         cell->mHeadImgview()->setPixmap(QZ_ViewStyle::roundedPicture(picture, QSize(50, 50), 6, cell->devicePixelRatioF()));
-    cell->setReadMarkColor(data->isReadThisWishForImei(entry.value(QStringLiteral("id")), imei()) ? kRead : kUnread);
+    cell->setReadMarkColor(data->isReadThisWishForImei(entry.value(QStringLiteral("id")), imei()) ? QZ_AppColors::kIdle : QZ_AppColors::kHighlightBlue);
     return cell;
 }
 

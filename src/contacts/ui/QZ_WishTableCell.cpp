@@ -1,6 +1,6 @@
 #include "QZ_WishTableCell.h"
 
-#include "QZ_ContactsPalette.h"
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QFontMetrics>
@@ -8,9 +8,6 @@
 #include <algorithm>
 
 namespace {
-using QZ_ContactsPalette::kBlue;
-const QColor kDarkGrey(77, 77, 77);
-using QZ_ContactsPalette::kLineGrey;
 } // namespace
 
 QZ_WishTableCell::QZ_WishTableCell(int contentWidth, QWidget *parent)
@@ -23,15 +20,15 @@ QZ_WishTableCell::QZ_WishTableCell(int contentWidth, QWidget *parent)
     resize(contentWidth, kRowHeight);
     mReadMarkView_->setGeometry(8, 50, 8, 8);
     mReadMarkView_->setAttribute(Qt::WA_StyledBackground);
-    setReadMarkColor(kBlue);
+    setReadMarkColor(QZ_AppColors::kHighlightBlue);
 
     mNameLabel->setGeometry(24, 14, contentWidth - 48, 20);
     mNameLabel->setFont(QZ_ViewStyle::systemFont(16));
     mNameLabel->setAlignment(Qt::AlignCenter);
-    mNameLabel->setStyleSheet(QStringLiteral("color: white; border-radius: 6px; background: %1;").arg(kBlue.name()));
+    mNameLabel->setStyleSheet(QStringLiteral("color: white; border-radius: 6px; background: %1;").arg(QZ_AppColors::kHighlightBlue.name()));
     mTitleLabel->setGeometry(24, 16, contentWidth - 48, 18);
     mTitleLabel->setFont(QZ_ViewStyle::systemFont(12));
-    mTitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGrey.name()));
+    mTitleLabel->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kCellText.name()));
 
     mHeadImgview_->setGeometry(24, 46, 50, 50);
     mHeadImgview_->setPixmap(QZ_ViewStyle::roundedPicture(QZ_ViewStyle::image(QStringLiteral("qz_defaultHead.png")).toImage(),
@@ -40,7 +37,7 @@ QZ_WishTableCell::QZ_WishTableCell(int contentWidth, QWidget *parent)
     auto *line = new QWidget(this);
     line->setGeometry(0, kRowHeight - 1, contentWidth, 1);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(kLineGrey.name()));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
 }
 
 void QZ_WishTableCell::setReadMarkColor(const QColor &color)

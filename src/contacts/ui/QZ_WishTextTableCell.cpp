@@ -1,5 +1,6 @@
 #include "QZ_WishTextTableCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QFontMetrics>
@@ -13,7 +14,7 @@ QZ_WishTextTableCell::QZ_WishTextTableCell(int contentWidth, QWidget *parent)
     mDetailLabel->setFont(QZ_ViewStyle::systemFont(12));
     mDetailLabel->setWordWrap(true);
     mDetailLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    mDetailLabel->setStyleSheet(QStringLiteral("color: #474747;"));
+    mDetailLabel->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     // Three lines at most.
     mDetailLabel->setMaximumHeight(std::min(50, QFontMetrics(mDetailLabel->font()).lineSpacing() * 3));
 }

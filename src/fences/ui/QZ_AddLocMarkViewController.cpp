@@ -1,5 +1,6 @@
 #include "QZ_AddLocMarkViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ArrivalMarkLocationViewController.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_FenceNet.h"
@@ -22,7 +23,8 @@
 
 namespace {
 
-const QString kEditorTextStyle = QStringLiteral("color: rgb(71, 71, 71); background: transparent;");
+const QString kEditorTextStyle = QStringLiteral("color: %1; background: transparent;")
+    .arg(QZ_AppColors::kBodyText.name());
 
 QString localizedEditorText(const char *text)
 {
@@ -34,7 +36,7 @@ void addLine(QWidget *parent, int y, int width)
     auto *line = new QWidget(parent);
     line->setGeometry(20, y, width - 40, 1);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(QStringLiteral("background: rgb(204, 204, 204);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
 }
 
 QLabel *addCaption(QWidget *parent, const char *text, int y)
@@ -87,7 +89,8 @@ void QZ_AddLocMarkViewController::initViewElement()
     mLocNameField_->setObjectName(QStringLiteral("mLocNameField"));
     mLocNameField_->setGeometry(90, 40, width - 110, 50);
     mLocNameField_->setFont(QZ_ViewStyle::systemFont(14));
-    mLocNameField_->setStyleSheet(QStringLiteral("QLineEdit { color: rgb(71, 71, 71); border: none; background: transparent; }"));
+    mLocNameField_->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: none; background: transparent; }")
+        .arg(QZ_AppColors::kBodyText.name()));
     mLocNameField_->setPlaceholderText(localizedEditorText("请输入常用位置名称"));
     adoptTextField(mLocNameField_);
     QZ_TextInputFilter::install(mLocNameField_, QZ_SavedPlaceRules::kNameMaxLength);

@@ -1,5 +1,6 @@
 #include "QZ_AreaAlertDrawView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_TouchScrolling.h"
 
 #include <QEvent>
@@ -132,7 +133,7 @@ void QZ_AreaAlertDrawView::strokeSegment(const QPointF &from, const QPointF &to)
 {
     QPainter painter(&mBitmap);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kLineColor, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(QZ_AppColors::kActionBlue, kLineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawLine(from, to);
 }
 

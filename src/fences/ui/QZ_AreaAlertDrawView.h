@@ -16,7 +16,6 @@ class QZ_AreaAlertDrawView : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kLineWidth = 3;
-    static inline const QColor kLineColor{9, 148, 255};
     static inline const QColor kVeilColor{0, 0, 0, 51};
 
     explicit QZ_AreaAlertDrawView(const QRect &frame, QWidget *parent = nullptr);

@@ -1,6 +1,7 @@
 #include "QZ_AreaAlertViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_AreaAlertDrawView.h"
 #include "QZ_AreaAlertName.h"
 #include "QZ_BusyIndicatorView.h"
@@ -38,7 +39,8 @@ const QString kCors = QStringLiteral("cors");
 const QString kName = QStringLiteral("name");
 const QString kAreaId = QStringLiteral("areaID");
 constexpr int kConfirm = 1; // "取消" is 0 in every two-button alert here
-const QString kTextStyle = QStringLiteral("color: rgb(71, 71, 71); background: transparent;");
+const QString kTextStyle = QStringLiteral("color: %1; background: transparent;")
+    .arg(QZ_AppColors::kBodyText.name());
 
 QString localized(const char *text)
 {
@@ -165,8 +167,8 @@ void QZ_AreaAlertViewController::createBottomView()
     mClearBtn_->resize(65, 30);
     mClearBtn_->move(mOnOffBtn_->geometry().center() - QPoint(32, 15));
     mClearBtn_->setFont(QZ_ViewStyle::systemFont(12));
-    mClearBtn_->setStyleSheet(QStringLiteral("QPushButton { color: rgb(9, 148, 255); border-image: url(:/images/qz_whitebtn_bg.svg) 20 20 20 20 stretch stretch;"
-                                             " border-width: 0; }"));
+    mClearBtn_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border-image: url(:/images/qz_whitebtn_bg.svg) 20 20 20 20 stretch stretch;"
+                                             " border-width: 0; }").arg(QZ_AppColors::kActionBlue.name()));
     mClearBtn_->hide();
     connect(mClearBtn_, &QPushButton::clicked, this, &QZ_AreaAlertViewController::clearBtnAction);
 }

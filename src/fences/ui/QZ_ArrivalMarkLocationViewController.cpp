@@ -1,6 +1,7 @@
 #include "QZ_ArrivalMarkLocationViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_ArrivalMarkLocationDelegate.h"
 #include "QZ_CentreAddress.h"
 #include "QZ_FenceNet.h"
@@ -148,7 +149,8 @@ void QZ_ArrivalMarkLocationViewController::createAddressView()
     mAddressLabel_->setObjectName(QStringLiteral("mAddressLabel"));
     mAddressLabel_->setWordWrap(true);
     // Dark on the light bar, where white would not read.
-    mAddressLabel_->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71); background: transparent;"));
+    mAddressLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kBodyText.name()));
     if (showing) {
         mAddressLabel_->setGeometry(20, 0, width - 60, kBarHeight);
         mAddressLabel_->setFont(QZ_ViewStyle::systemFont(12));

@@ -1,5 +1,6 @@
 #include "QZ_ArrivalMarkTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
@@ -19,7 +20,8 @@ QZ_ArrivalMarkTableViewCell::QZ_ArrivalMarkTableViewCell(int width, QWidget *par
     mName->setObjectName(QStringLiteral("mArrivalMarkName"));
     mName->setGeometry(50, mType->geometry().center().y() - 10, width - 130, 21);
     mName->setFont(QZ_ViewStyle::systemFont(14));
-    mName->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102); background: transparent;"));
+    mName->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kSecondaryText.name()));
     mState->setObjectName(QStringLiteral("mArrivalMarkState"));
     mState->setCheckable(true);
     const QSize switchSize = mState->sizeHint();
@@ -28,5 +30,5 @@ QZ_ArrivalMarkTableViewCell::QZ_ArrivalMarkTableViewCell(int width, QWidget *par
     auto *separator = new QWidget(this);
     separator->setGeometry(15, kRowHeight - 1, width - 30, 1);
     separator->setAttribute(Qt::WA_StyledBackground);
-    separator->setStyleSheet(QStringLiteral("background: rgb(204, 204, 204);"));
+    separator->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
 }

@@ -2,6 +2,7 @@
 
 #include "QZ_AddLocMarkViewController.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_ArrivalMarkTableViewCell.h"
 #include "QZ_ContinuousLocationGate.h"
 #include "QZ_FenceNet.h"
@@ -119,7 +120,8 @@ void QZ_ArrivalMarkViewController::showNoArrivalList(bool show)
         text->setGeometry(0, image->geometry().bottom() + 1 + 20, screen.width(), 30);
         text->setAlignment(Qt::AlignCenter);
         text->setFont(QZ_ViewStyle::systemFont(14));
-        text->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71); background: transparent;"));
+        text->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+            .arg(QZ_AppColors::kBodyText.name()));
     }
     mEmptyView->show();
     mEmptyView->raise();

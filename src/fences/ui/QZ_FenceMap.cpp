@@ -1,6 +1,7 @@
 #include "QZ_FenceMap.h"
 
 #include "QZ_AlertEnigne.h"
+#include "QZ_AppColors.h"
 #include "QZ_CustomAnotationView.h"
 #include "QZ_GlobalData.h"
 #include "QZ_GoogleCustomMarker.h"
@@ -82,9 +83,9 @@ void QZ_FenceMap::showFence(const QVariantMap &fence)
     if (outline.isEmpty())
         return;
     if (isGoogle())
-        mOutline = mMap->addPolygon(outline, Qt::transparent, kOutlineColor, kGoogleOutlineWidth);
+        mOutline = mMap->addPolygon(outline, Qt::transparent, QZ_AppColors::kActionBlue, kGoogleOutlineWidth);
     else
-        mOutline = mMap->addPolygon(outline, kAMapFill, kOutlineColor, kAMapOutlineWidth);
+        mOutline = mMap->addPolygon(outline, kAMapFill, QZ_AppColors::kActionBlue, kAMapOutlineWidth);
 }
 
 bool QZ_FenceMap::fitRegion(const QVariantMap &fence, const QGeoCoordinate &watch)

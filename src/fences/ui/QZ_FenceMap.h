@@ -28,7 +28,6 @@ public:
     static constexpr double kFitPadding = 24;
     static constexpr double kAMapOutlineWidth = 4;
     static constexpr double kGoogleOutlineWidth = 3;
-    static inline const QColor kOutlineColor{9, 148, 255};
     static inline const QColor kAMapFill{250, 250, 250, 128};
     static inline const QPointF kPinAnchor{0.5, 0.88};
 

@@ -1,5 +1,6 @@
 #include "QZ_NamePopView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -12,8 +13,8 @@
 #include <QPushButton>
 
 namespace {
-const QString kAccentStyle = QStringLiteral("color: rgb(9, 148, 255);");
-const QString kGreyStyle = QStringLiteral("background: rgb(204, 204, 204);");
+const QString kAccentStyle = QStringLiteral("color: %1;").arg(QZ_AppColors::kActionBlue.name());
+const QString kGreyStyle = QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name());
 
 void greyLine(QWidget *parent, const QRect &frame)
 {
@@ -26,7 +27,8 @@ void greyLine(QWidget *parent, const QRect &frame)
 QZ_NamePopView::QZ_NamePopView(const Wording &wording) : mWording(wording)
 {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QZ_NamePopView { background: rgba(0, 0, 0, 64); }"));
+    setStyleSheet(QStringLiteral("QZ_NamePopView { background: %1; }")
+        .arg(QZ_AppColors::css(QZ_AppColors::kPopupShade)));
 }
 
 void QZ_NamePopView::present(QZ_NamePopView *pop, QObject *delegate, const QString &imei)
@@ -58,7 +60,7 @@ void QZ_NamePopView::createSubView()
     auto *prompt = new QLabel(QZ_Localizable::text(mWording.prompt), card);
     prompt->setGeometry(15, 66, width - 30, 20);
     prompt->setFont(QZ_ViewStyle::systemFont(14));
-    prompt->setStyleSheet(QStringLiteral("color: rgb(170, 170, 170);"));
+    prompt->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kPromptText.name()));
 
     mNameTF_ = new QLineEdit(card);
     mNameTF_->setObjectName(QStringLiteral("mNameTF"));
@@ -66,7 +68,8 @@ void QZ_NamePopView::createSubView()
     mNameTF_->setFont(QZ_ViewStyle::systemFont(14));
     mNameTF_->setPlaceholderText(QZ_Localizable::text("请输入名称"));
     mNameTF_->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid rgb(204, 204, 204); border-radius: 4px; color: rgb(50, 50, 50); }"));
+        "QLineEdit { border: 1px solid %1; border-radius: 4px; color: %2; }")
+        .arg(QZ_AppColors::kLine.name(), QZ_AppColors::kFieldText.name()));
     QZ_TextInputFilter::install(mNameTF_, kMaxNameLength);
     connect(mNameTF_, &QLineEdit::editingFinished, this, &QZ_NamePopView::cleanText);
     connect(mNameTF_, &QLineEdit::returnPressed, mNameTF_, &QWidget::clearFocus);
@@ -77,7 +80,8 @@ void QZ_NamePopView::createSubView()
         button->setObjectName(QLatin1String(name));
         button->setGeometry(x, 158, width / 2 - 30, 35);
         button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 4px;"
-                                             " color: rgb(9, 148, 255); font-size: 16px; }"));
+                                             " color: %1; font-size: 16px; }")
+            .arg(QZ_AppColors::kActionBlue.name()));
         return button;
     };
     connect(addButton("取消", "cancelBtn", 15), &QPushButton::clicked, this, &QZ_NamePopView::cancelBtnAction);

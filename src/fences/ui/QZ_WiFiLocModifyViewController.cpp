@@ -1,6 +1,7 @@
 #include "QZ_WiFiLocModifyViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CentreAddress.h"
 #include "QZ_FenceNet.h"
 #include "QZ_GlobalData.h"
@@ -139,7 +140,8 @@ void QZ_WiFiLocModifyViewController::createAddressView()
     mAddressLabel_->setFont(QZ_ViewStyle::systemFont(14));
     mAddressLabel_->setWordWrap(true);
     // Dark on the light bar, where white would not read; the bar's touches go to the search button.
-    mAddressLabel_->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71); background: transparent;"));
+    mAddressLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kBodyText.name()));
     mAddressLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

@@ -2,6 +2,7 @@
 
 #include "GVXMedicationRemindActionSheetView.h"
 #include "HomeSchoolReminderManager.h"
+#include "QZ_AppColors.h"
 #include "QZ_ArrivalMarkReminderRules.h"
 #include "QZ_ContinuousLocationGate.h"
 #include "QZ_Geocoder.h"
@@ -29,7 +30,6 @@
 namespace {
 using Rules = QZ_ArrivalMarkReminderRules;
 
-const QColor kTextGrey(71, 71, 71);
 const QColor kPlaceholderGrey(180, 180, 180);
 constexpr int kRowHeight = 50;
 constexpr int kConfirmIndex = 1;
@@ -203,12 +203,13 @@ void QZ_ArrivalMarkReminderSettingViewController::buildRows()
         row.button->setProperty("tag", text.tag);
         row.button->setFixedHeight(kRowHeight);
         row.button->setFlat(true);
-        row.button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid #cccccc; background: white; }"));
+        row.button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid %1; background: white; }")
+            .arg(QZ_AppColors::kLine.name()));
         auto *inside = new QHBoxLayout(row.button);
         inside->setContentsMargins(15, 0, 15, 0);
-        inside->addWidget(label(localized(text.title), kTextGrey, row.button));
+        inside->addWidget(label(localized(text.title), QZ_AppColors::kBodyText, row.button));
         inside->addStretch(1);
-        row.content = label(QString(), kTextGrey, row.button);
+        row.content = label(QString(), QZ_AppColors::kBodyText, row.button);
         row.content->setObjectName(QStringLiteral("content"));
         row.content->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         row.placeholder = label(localized(text.placeholder), kPlaceholderGrey, row.button);

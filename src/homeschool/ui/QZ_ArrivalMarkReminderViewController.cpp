@@ -1,6 +1,7 @@
 #include "QZ_ArrivalMarkReminderViewController.h"
 
 #include "HomeSchoolReminderManager.h"
+#include "QZ_AppColors.h"
 #include "QZ_ArrivalMarkReminderRules.h"
 #include "QZ_ContinuousLocationGate.h"
 #include "QZ_GlobalData.h"
@@ -23,9 +24,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kOverviewTextGrey(71, 71, 71);
-const QColor kIdleGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
-const QColor kDoneOrange(254, 109, 15);
 constexpr int kDiscSide = 26;
 constexpr int kLogRowHeight = 34;
 constexpr int kOverviewConfirmIndex = 1;
@@ -70,7 +68,7 @@ QLabel *greyLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kOverviewTextGrey);
+    palette.setColor(QPalette::WindowText, QZ_AppColors::kBodyText);
     label->setPalette(palette);
     return label;
 }
@@ -85,7 +83,7 @@ QWidget *filled(QWidget *parent, const QString &name, QSize size)
         widget->setFixedSize(size);
     else
         widget->setFixedHeight(size.height());
-    paint(widget, kIdleGrey);
+    paint(widget, QZ_AppColors::kIdle);
     return widget;
 }
 
@@ -197,7 +195,7 @@ QWidget *QZ_ArrivalMarkReminderViewController::buildSteps()
         auto *disc = new Disc(steps);
         disc->setObjectName(QStringLiteral("circleBackImageView%1").arg(step + 1));
         disc->setFixedSize(kDiscSide, kDiscSide);
-        paint(disc, kIdleGrey);
+        paint(disc, QZ_AppColors::kIdle);
         mCircles[step] = disc;
         grid->addWidget(disc, 0, step * 2, Qt::AlignCenter);
         if (step > 0) {
@@ -250,18 +248,18 @@ void QZ_ArrivalMarkReminderViewController::handleLogdataAction()
 void QZ_ArrivalMarkReminderViewController::updateTrakerStatus(int status)
 {
     for (QWidget *disc : mCircles)
-        paint(disc, kIdleGrey);
+        paint(disc, QZ_AppColors::kIdle);
     for (QWidget *line : mLines)
-        paint(line, kIdleGrey);
+        paint(line, QZ_AppColors::kIdle);
     if (status >= 1)
-        paint(mCircles[0], kDoneOrange);
+        paint(mCircles[0], QZ_AppColors::kEmphasisOrange);
     if (status >= 2) {
-        paint(mLines[0], kDoneOrange);
-        paint(mCircles[1], kDoneOrange);
+        paint(mLines[0], QZ_AppColors::kEmphasisOrange);
+        paint(mCircles[1], QZ_AppColors::kEmphasisOrange);
     }
     if (status >= 3) {
-        paint(mLines[1], kDoneOrange);
-        paint(mCircles[2], kDoneOrange);
+        paint(mLines[1], QZ_AppColors::kEmphasisOrange);
+        paint(mCircles[2], QZ_AppColors::kEmphasisOrange);
     }
 }
 
@@ -280,7 +278,7 @@ void QZ_ArrivalMarkReminderViewController::reloadLog()
         auto *item = new QListWidgetItem(QStringLiteral("%1 %2").arg(record.value(QStringLiteral("time")).toString(),
                                                                      record.value(QStringLiteral("loginfo")).toString()));
         item->setSizeHint({0, kLogRowHeight});
-        item->setForeground(kOverviewTextGrey);
+        item->setForeground(QZ_AppColors::kBodyText);
         mReminderTableView->addItem(item);
     }
 }

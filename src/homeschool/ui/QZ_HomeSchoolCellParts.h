@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QColor>
@@ -28,13 +29,11 @@ inline QLabel *image(QWidget *parent, const QString &name = {})
     return view;
 }
 
-inline QLabel *line(QWidget *parent, const QColor &color = QColor(204, 204, 204))
+inline QLabel *line(QWidget *parent, const QColor &color = QZ_AppColors::kLine)
 {
     auto *line = new QLabel(parent);
     line->setStyleSheet(QStringLiteral("background: %1;").arg(color.name()));
     return line;
 }
-
-inline QColor grey77() { return QColor(77, 77, 77); }
 
 } // namespace QZ_HomeSchoolCellParts

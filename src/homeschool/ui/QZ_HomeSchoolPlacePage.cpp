@@ -1,5 +1,6 @@
 #include "QZ_HomeSchoolPlacePage.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_HomeSchoolAroundTableView.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_HomeSchoolNotices.h"
@@ -38,7 +39,7 @@ void QZ_HomeSchoolPlacePage::loadPage(const Look &look)
     mDetailTable->setObjectName(QStringLiteral("detailTableView"));
     mDetailTable->setProperty("tag", look.detailTableTag);
     const int footerTop = addDetailRows(mDetailTable);
-    QZ_HomeSchoolCellParts::line(mDetailTable, QColor(242, 240, 218))->setGeometry(0, footerTop, width, kFooterHeight);
+    QZ_HomeSchoolCellParts::line(mDetailTable, QZ_AppColors::kPageBeige)->setGeometry(0, footerTop, width, kFooterHeight);
     QZ_HomeSchoolCellParts::line(mDetailTable)->setGeometry(0, footerTop, width, 1);
     mDetailTable->resize(width, footerTop + kFooterHeight);
 

@@ -1,5 +1,6 @@
 #include "QZ_NewHomeSchoolAddressInfoPageDetailAddressTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
@@ -9,7 +10,7 @@ namespace Parts = QZ_HomeSchoolCellParts;
 
 QZ_NewHomeSchoolAddressInfoPageDetailAddressTableViewCell::QZ_NewHomeSchoolAddressInfoPageDetailAddressTableViewCell(QWidget *parent)
     : QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell(AddressLayout{}, parent),
-      mContent(Parts::label(this, 12, Parts::grey77()))
+      mContent(Parts::label(this, 12, QZ_AppColors::kCellText))
 {
     mContent->setObjectName(QStringLiteral("contentLabel"));
     mContent->setWordWrap(true);

@@ -1,5 +1,6 @@
 #include "QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
@@ -22,12 +23,12 @@ QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::QZ_NewHomeSchoolAddressInfoP
     mField->setFrame(false);
     // Edited when touched, not as soon as its page shows.
     mField->setFocusPolicy(Qt::ClickFocus);
-    mField->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; }").arg(Parts::grey77().name()));
+    mField->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: transparent; }").arg(QZ_AppColors::kCellText.name()));
     QZ_TextInputFilter::install(mField, kMaxInput);
     // The user's edits only: the page's own setText is no edit.
     connect(mField, &QLineEdit::textEdited, this, &QZ_NewHomeSchoolAddressInfoPageDetailTableViewCell::textFieldEditChanged);
     connect(mField, &QLineEdit::returnPressed, mField, &QWidget::clearFocus);
-    mSub = Parts::label(this, 12, Parts::grey77());
+    mSub = Parts::label(this, 12, QZ_AppColors::kCellText);
     mSub->setObjectName(QStringLiteral("subLabel"));
     mSub->setWordWrap(true);
     mTitle->setWordWrap(true); // two lines at most in its 50 points

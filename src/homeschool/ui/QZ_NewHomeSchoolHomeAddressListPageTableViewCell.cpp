@@ -1,5 +1,6 @@
 #include "QZ_NewHomeSchoolHomeAddressListPageTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
@@ -18,15 +19,16 @@ QZ_NewHomeSchoolHomeAddressListPageTableViewCell::QZ_NewHomeSchoolHomeAddressLis
       mIconImage(Parts::image(mIconView, QStringLiteral("qzhs_noback"))),
       mIconLabel(Parts::label(mIconView, 12, Qt::white)),
       mMark(Parts::label(mContent, 14)),
-      mAddress(Parts::label(mContent, 12, Parts::grey77())),
+      mAddress(Parts::label(mContent, 12, QZ_AppColors::kCellText)),
       mWifiTitle(Parts::label(mContent, 14)),
-      mWifiContent(Parts::label(mContent, 12, Parts::grey77())),
+      mWifiContent(Parts::label(mContent, 12, QZ_AppColors::kCellText)),
       mArrow(Parts::image(mContent, QStringLiteral("qzhs_rightarrow"))),
       mLine(Parts::line(this))
 {
     mDeleteView->setObjectName(QStringLiteral("deleteView"));
     mDeleteView->setAttribute(Qt::WA_StyledBackground);
-    mDeleteView->setStyleSheet(QStringLiteral("#deleteView { background: rgb(242, 240, 218); }"));
+    mDeleteView->setStyleSheet(QStringLiteral("#deleteView { background: %1; }")
+        .arg(QZ_AppColors::kPageBeige.name()));
     mDeleteButton->setObjectName(QStringLiteral("deleteButton"));
     mDeleteButton->setFlat(true);
     mDeleteButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));

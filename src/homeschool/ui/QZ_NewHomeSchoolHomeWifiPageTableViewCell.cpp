@@ -1,5 +1,6 @@
 #include "QZ_NewHomeSchoolHomeWifiPageTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
@@ -10,7 +11,7 @@ QZ_NewHomeSchoolHomeWifiPageTableViewCell::QZ_NewHomeSchoolHomeWifiPageTableView
     : QZ_TapRow(parent),
       mRadio(Parts::image(this)),
       mTitle(Parts::label(this, 14)),
-      mContent(Parts::label(this, 12, Parts::grey77())),
+      mContent(Parts::label(this, 12, QZ_AppColors::kCellText)),
       mLine(Parts::line(this))
 {
     mTitle->setObjectName(QStringLiteral("titleLabel"));

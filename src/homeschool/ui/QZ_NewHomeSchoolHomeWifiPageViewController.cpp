@@ -1,5 +1,6 @@
 #include "QZ_NewHomeSchoolHomeWifiPageViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CurrentWifi.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_HomeSchoolLog.h"
@@ -44,7 +45,7 @@ void QZ_NewHomeSchoolHomeWifiPageViewController::viewDidLoad()
 
 void QZ_NewHomeSchoolHomeWifiPageViewController::initView()
 {
-    mHint = Parts::label(this, 13, Parts::grey77());
+    mHint = Parts::label(this, 13, QZ_AppColors::kCellText);
     mHint->setObjectName(QStringLiteral("hintLabel"));
     mHint->setWordWrap(true);
     mHint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -55,7 +56,7 @@ void QZ_NewHomeSchoolHomeWifiPageViewController::initView()
 
     mControl = new QWidget(this);
     mControl->setObjectName(QStringLiteral("controlView"));
-    mBottomLine = Parts::line(mControl, QColor(204, 204, 204));
+    mBottomLine = Parts::line(mControl, QZ_AppColors::kLine);
     mBottomLine->setObjectName(QStringLiteral("bottomLineImageView"));
     mSaveButton = new QPushButton(QZ_Localizable::text("设置为家的WiFi"), mControl);
     mSaveButton->setObjectName(QStringLiteral("saveButton"));
@@ -80,7 +81,7 @@ void QZ_NewHomeSchoolHomeWifiPageViewController::initView()
     mWithoutWifiTitle->setObjectName(QStringLiteral("withoutWifiTitleLabel"));
     mWithoutWifiTitle->setAlignment(Qt::AlignCenter);
     mWithoutWifiTitle->setText(QZ_Localizable::text("当前无WiFi连接"));
-    mWithoutWifiContent = Parts::label(mWithoutWifi, 13, Parts::grey77());
+    mWithoutWifiContent = Parts::label(mWithoutWifi, 13, QZ_AppColors::kCellText);
     mWithoutWifiContent->setObjectName(QStringLiteral("withoutWifiContentLabel"));
     mWithoutWifiContent->setWordWrap(true);
     mWithoutWifiContent->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "QZ_NewHomeSchoolMainPageTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
@@ -10,7 +11,7 @@ QZ_NewHomeSchoolMainPageTableViewCell::QZ_NewHomeSchoolMainPageTableViewCell(QWi
     : QZ_TapRow(parent),
       mIcon(Parts::image(this)),
       mTitle(Parts::label(this, 14)),
-      mContent(Parts::label(this, 12, Parts::grey77())),
+      mContent(Parts::label(this, 12, QZ_AppColors::kCellText)),
       mArrow(Parts::image(this, QStringLiteral("qzhs_rightarrow"))),
       mLine(Parts::line(this))
 {

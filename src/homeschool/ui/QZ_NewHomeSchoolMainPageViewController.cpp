@@ -1,6 +1,7 @@
 #include "QZ_NewHomeSchoolMainPageViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_ContinuousLocationGate.h"
 #include "QZ_GlobalData.h"
@@ -57,7 +58,6 @@ QList<QRect> spreadLeftwards(QList<QRect> frames, int left, int right, int gap)
     return frames;
 }
 
-const QColor kRulerBlue(0, 75, 149);
 
 QPushButton *coverButton(QWidget *parent, const QString &name)
 {
@@ -144,7 +144,7 @@ void QZ_NewHomeSchoolMainPageViewController::initView()
 
     const int barLeft = (width - kBarWidth) / 2;
     for (int i = 0; i < 5; ++i) {
-        QLabel *caption = Parts::label(mContent, 12, kRulerBlue);
+        QLabel *caption = Parts::label(mContent, 12, QZ_AppColors::kTitleBlue);
         caption->setAlignment(Qt::AlignCenter);
         mCaptions << caption; // placed once they have their texts
     }
@@ -164,7 +164,7 @@ void QZ_NewHomeSchoolMainPageViewController::initView()
     for (qsizetype i = 0; i < boxes.size(); ++i)
         Parts::image(mContent, boxImages.at(i))->setGeometry(boxes.at(i));
     const auto timeLabel = [&](const QRect &frame) {
-        QLabel *label = Parts::label(mContent, 14, kRulerBlue);
+        QLabel *label = Parts::label(mContent, 14, QZ_AppColors::kTitleBlue);
         label->setAlignment(Qt::AlignCenter);
         label->setGeometry(frame);
         mTimeLabels << label;
@@ -179,7 +179,7 @@ void QZ_NewHomeSchoolMainPageViewController::initView()
                                 "afterSchoolTimeLabel", "arriveHomeTimeLabel"};
     for (int i = 0; i < mTimeLabels.size(); ++i)
         mTimeLabels.at(i)->setObjectName(timeNames.at(i));
-    mRepeatLabel = Parts::label(mContent, 13, kRulerBlue);
+    mRepeatLabel = Parts::label(mContent, 13, QZ_AppColors::kTitleBlue);
     mRepeatLabel->setObjectName(QStringLiteral("repeatLabel"));
     mRepeatLabel->setAlignment(Qt::AlignCenter);
     mRepeatLabel->setGeometry(10, 248, width - 20, 24);
@@ -340,7 +340,7 @@ void QZ_NewHomeSchoolMainPageViewController::updateViewData()
     mClockBack->setPixmap(QZ_ViewStyle::image(mClockBackName));
     if (const std::optional<QString> icon = shown.noticeIcon())
         mNoticeIcon->setPixmap(QZ_ViewStyle::image(*icon));
-    setCaptionColour(complete ? QColor(Qt::white) : kRulerBlue);
+    setCaptionColour(complete ? QColor(Qt::white) : QZ_AppColors::kTitleBlue);
 
     const QString wearName = currentDevice().value(QStringLiteral("wearName")).toString();
     if (const std::optional<QString> line = qzHomeSchoolLatestEventLine(manager->getEventArray(config), config, wearName))

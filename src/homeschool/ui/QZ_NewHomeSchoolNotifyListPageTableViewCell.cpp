@@ -1,5 +1,6 @@
 #include "QZ_NewHomeSchoolNotifyListPageTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
@@ -45,7 +46,7 @@ QStringList breakAnywhere(const QString &text, const QFont &font, qreal width)
 QZ_NewHomeSchoolNotifyListPageTableViewCell::QZ_NewHomeSchoolNotifyListPageTableViewCell(QWidget *parent)
     : QWidget(parent),
       mTitle(Parts::label(this, 14)),
-      mContent(Parts::label(this, 12, Parts::grey77())),
+      mContent(Parts::label(this, 12, QZ_AppColors::kCellText)),
       mLine(Parts::line(this))
 {
     mTitle->setObjectName(QStringLiteral("titleLabel"));

@@ -1,5 +1,6 @@
 #include "QZ_NewHomeSchoolNotifyListPageViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_HomeSchoolPresentation.h"
@@ -50,7 +51,7 @@ void QZ_NewHomeSchoolNotifyListPageViewController::buildTable()
     auto *content = new QWidget;
     int y = 0;
     for (const QZ_HomeSchoolEventGroup &group : std::as_const(mGroups)) {
-        QLabel *header = Parts::line(content, QColor(242, 240, 218));
+        QLabel *header = Parts::line(content, QZ_AppColors::kPageBeige);
         header->setGeometry(0, y, width, kHeaderHeight);
         QLabel *day = Parts::label(header, 12);
         day->setText(qzHomeSchoolEventTime(group.first().event, "yyyy-MM-dd"));

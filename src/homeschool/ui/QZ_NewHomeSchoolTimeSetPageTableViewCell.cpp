@@ -1,5 +1,6 @@
 #include "QZ_NewHomeSchoolTimeSetPageTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_HomeSchoolCellParts.h"
 #include "QZ_KeyWindow.h"
 
@@ -9,7 +10,7 @@ namespace Parts = QZ_HomeSchoolCellParts;
 QZ_NewHomeSchoolTimeSetPageTableViewCell::QZ_NewHomeSchoolTimeSetPageTableViewCell(QWidget *parent)
     : QZ_TapRow(parent),
       mTitle(Parts::label(this, 14)),
-      mContent(Parts::label(this, 12, Parts::grey77())),
+      mContent(Parts::label(this, 12, QZ_AppColors::kCellText)),
       mArrow(Parts::image(this, QStringLiteral("qzhs_rightarrow"))),
       mLine(Parts::line(this))
 {

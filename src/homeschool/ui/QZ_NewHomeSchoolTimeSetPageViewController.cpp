@@ -1,6 +1,7 @@
 #include "QZ_NewHomeSchoolTimeSetPageViewController.h"
 
 #include "GVXMedicationRemindActionSheetView.h"
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_GlobalData.h"
@@ -30,7 +31,6 @@ constexpr int kRepeatRow = QZ_HomeSchoolTimeBuffer::RowCount;
 constexpr int kPickerHeight = 200;
 constexpr int kSheetHeight = 344;
 constexpr int kHeaderHeight = 10;
-const QColor kBand(242, 240, 218);
 const char *const kTitles[] = {"上午到校", "午休时间", "下午到校", "放学时间", "到家时间", "重复"};
 
 bool isLastOfSection(int row)
@@ -63,7 +63,7 @@ void QZ_NewHomeSchoolTimeSetPageViewController::initView()
     const int width = screen.width();
     int y = 0;
     const auto band = [&](int height) {
-        Parts::line(this, kBand)->setGeometry(0, y, width, height);
+        Parts::line(this, QZ_AppColors::kPageBeige)->setGeometry(0, y, width, height);
         Parts::line(this)->setGeometry(0, y + height - 1, width, 1);
         y += height;
     };
@@ -145,7 +145,7 @@ void QZ_NewHomeSchoolTimeSetPageViewController::showDatePicker()
     if (!mPicker) {
         mPicker = new QZ_PickerPanel(QZ_PickerPanel::Form::Time, kPickerHeight, height(), this);
         mPicker->setObjectName(QStringLiteral("mDatePickerView"));
-        mPicker->setBackdropColor(QColor(0, 0, 0, 26));
+        mPicker->setBackdropColor(QZ_AppColors::kPickerShade);
         mPicker->setPickerColors(Qt::white, Qt::black);
         mPicker->setClosesOnBackdropTap(true);
         connect(mPicker, &QZ_PickerPanel::valueChanged, this, &QZ_NewHomeSchoolTimeSetPageViewController::mDateChanged);

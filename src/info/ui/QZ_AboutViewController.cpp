@@ -3,6 +3,7 @@
 #include "QZLib.h"
 #include "QZ_AboutVersionText.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_AppShareSheet.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_ComplaintAddress.h"
@@ -41,7 +42,8 @@ void QZ_AboutViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
     setTitle(QZ_Localizable::text("关于"));
-    setStyleSheet(QStringLiteral("QZ_AboutViewController { background: rgb(250, 250, 250); }"));
+    setStyleSheet(QStringLiteral("QZ_AboutViewController { background: %1; }")
+        .arg(QZ_AppColors::kInfoGround.name()));
 
     mVersionLabel_ = new QLabel(this);
     mVersionLabel_->setObjectName(QStringLiteral("mVersionLabel"));
@@ -59,9 +61,10 @@ void QZ_AboutViewController::viewDidLoad()
     mTableview_->setObjectName(QStringLiteral("mTableview"));
     mTableview_->setFrameShape(QFrame::NoFrame);
     mTableview_->setStyleSheet(QStringLiteral("QListWidget { background: transparent; }"
-                                              "QListWidget::item { height: %1px; color: rgb(71, 71, 71);"
-                                              " border-bottom: 0.5px solid rgb(204, 204, 204); padding-left: 15px; }")
-                                   .arg(kRowHeight));
+                                              "QListWidget::item { height: %1px; color: %2;"
+                                              " border-bottom: 0.5px solid %3; padding-left: 15px; }")
+                                   .arg(kRowHeight)
+                                   .arg(QZ_AppColors::kBodyText.name(), QZ_AppColors::kLine.name()));
     mTableview_->setFont(QZ_ViewStyle::systemFont(14));
     const QPixmap arrow = QZ_ViewStyle::image(QStringLiteral("qz_arrow_right.png"));
     for (const QString &title : std::as_const(mTitleArr_)) {

@@ -1,5 +1,6 @@
 #include "QZ_AddIssuranceViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_IssuranceWebViewController.h"
 
 #include "QZ_AddressPickerView.h"
@@ -30,8 +31,8 @@
 using Application = QZ_IssuranceApplication;
 
 namespace {
-const QString kCaptionStyle = QStringLiteral("color: #444444; font-size: 14px;");
-const QString kNoteStyle = QStringLiteral("color: #999999; font-size: 12px;");
+const QString kCaptionStyle = QStringLiteral("color: %1; font-size: 14px;").arg(QZ_AppColors::kCaptionText.name());
+const QString kNoteStyle = QStringLiteral("color: %1; font-size: 12px;").arg(QZ_AppColors::kNoteText.name());
 
 // A row's caption keeps its natural width: wrapped, a Chinese caption breaks after any character.
 QLabel *caption(const char *text, QWidget *parent, const QString &style = kCaptionStyle)
@@ -55,7 +56,8 @@ QPushButton *linkButton(const char *text, QWidget *parent)
 {
     auto *button = new QPushButton(QZ_Localizable::text(text), parent);
     button->setFlat(true);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: rgb(9, 148, 255); text-decoration: underline; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; text-decoration: underline; }")
+        .arg(QZ_AppColors::kActionBlue.name()));
     return button;
 }
 } // namespace
@@ -178,7 +180,8 @@ QWidget *QZ_AddIssuranceViewController::buildForm()
     mSignatureBtn = new QPushButton(form);
     mSignatureBtn->setObjectName(QStringLiteral("SigntureBtn"));
     mSignatureBtn->setFixedHeight(90);
-    mSignatureBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #c8c8c8; border-radius: 4px; background: white; }"));
+    mSignatureBtn->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 4px; background: white; }")
+        .arg(QZ_AppColors::kButtonBorder.name()));
     auto *signatureStack = new QGridLayout(mSignatureBtn);
     mSignatureImage = new QLabel(mSignatureBtn);
     mSignatureImage->setObjectName(QStringLiteral("SignatureImageView"));

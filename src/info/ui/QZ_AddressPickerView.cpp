@@ -1,5 +1,6 @@
 #include "QZ_AddressPickerView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_PickerPanel.h"
 
@@ -18,14 +19,16 @@ QZ_AddressPickerView::QZ_AddressPickerView(const QStringList &rows, QWidget *scr
     auto *toolbar = new QWidget(mPanel);
     toolbar->setObjectName(QStringLiteral("toolbar"));
     toolbar->setAttribute(Qt::WA_StyledBackground);
-    toolbar->setStyleSheet(QStringLiteral("#toolbar { background: rgb(247, 247, 247); border-top: 1px solid rgb(204, 204, 204); }"));
+    toolbar->setStyleSheet(QStringLiteral("#toolbar { background: rgb(247, 247, 247); border-top: 1px solid %1; }")
+        .arg(QZ_AppColors::kLine.name()));
     toolbar->setGeometry(0, mPanel->height() - kWheelHeight - kToolbarHeight, screen->width(), kToolbarHeight);
     auto *row = new QHBoxLayout(toolbar);
     row->setContentsMargins(12, 0, 12, 0);
     mCancel = new QPushButton(QZ_Localizable::text("取消"), toolbar);
     mDone = new QPushButton(QZ_Localizable::text("确定"), toolbar);
     for (QPushButton *button : {mCancel, mDone})
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(9, 148, 255); font-size: 16px; }"));
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; font-size: 16px; }")
+            .arg(QZ_AppColors::kActionBlue.name()));
     row->addWidget(mCancel);
     row->addStretch(1);
     row->addWidget(mDone);

@@ -1,6 +1,7 @@
 #include "QZ_CheckIssuranceViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_IssurancePolicyText.h"
 #include "QZ_IssuranceSignFile.h"
@@ -28,7 +29,8 @@ void QZ_CheckIssuranceViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("保单详细信息"));
     createNaviBackBtn();
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QZ_CheckIssuranceViewController { background: white; } QLabel { color: #444444; }"));
+    setStyleSheet(QStringLiteral("QZ_CheckIssuranceViewController { background: white; } QLabel { color: %1; }")
+        .arg(QZ_AppColors::kCaptionText.name()));
     const QVariantMap policy = mIssuranceDic_.value(QStringLiteral("insurancePolicy")).toMap();
 
     auto *outer = new QVBoxLayout(this);
@@ -60,12 +62,12 @@ void QZ_CheckIssuranceViewController::viewDidLoad()
     grid->addWidget(new QLabel(QZ_Localizable::text("保单有效期状态:"), content), row, 0);
     mStatusLabel = new QLabel(content);
     mStatusLabel->setObjectName(QStringLiteral("statusLabel"));
-    mStatusLabel->setStyleSheet(QStringLiteral("color: rgb(9, 148, 255);"));
+    mStatusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kActionBlue.name()));
     grid->addWidget(mStatusLabel, row++, 1);
     mValidityNote = new QLabel(QZ_Localizable::text("请在保单有效期内续费保险,您可直接在此页面续费"), content);
     mValidityNote->setObjectName(QStringLiteral("validityNoteLabel"));
     mValidityNote->setWordWrap(true);
-    mValidityNote->setStyleSheet(QStringLiteral("color: #999999; font-size: 12px;"));
+    mValidityNote->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(QZ_AppColors::kNoteText.name()));
     mValidityNote->hide();
     grid->addWidget(mValidityNote, row++, 0, 1, 2);
 

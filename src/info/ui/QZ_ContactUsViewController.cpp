@@ -1,6 +1,7 @@
 #include "QZ_ContactUsViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_Localizable.h"
@@ -51,7 +52,7 @@ QPushButton *QZ_ContactUsViewController::addRow(int index, const char *title, co
 {
     auto *label = new QLabel(QStringLiteral("%1:").arg(QZ_Localizable::text(title)), mBackView_);
     label->setFont(QZ_ViewStyle::systemFont(14));
-    label->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     label->setGeometry(kBoxMargin, index * kContactUsRowHeight, kLabelWidth, kContactUsRowHeight);
     auto *button = new QPushButton(value, mBackView_);
     button->setObjectName(QString::fromLatin1(name));
@@ -71,12 +72,14 @@ void QZ_ContactUsViewController::viewDidLoad()
 {
     QZ_BaseViewController::viewDidLoad();
     setTitle(QZ_Localizable::text("联系我们"));
-    setStyleSheet(QStringLiteral("QZ_ContactUsViewController { background: rgb(250, 250, 250); }"));
+    setStyleSheet(QStringLiteral("QZ_ContactUsViewController { background: %1; }")
+        .arg(QZ_AppColors::kInfoGround.name()));
 
     mBackView_ = new QWidget(this);
     mBackView_->setObjectName(QStringLiteral("mBackView"));
     mBackView_->setAttribute(Qt::WA_StyledBackground);
-    mBackView_->setStyleSheet(QStringLiteral("#mBackView { background: white; border: 0.5px solid rgb(204, 204, 204); }"));
+    mBackView_->setStyleSheet(QStringLiteral("#mBackView { background: white; border: 0.5px solid %1; }")
+        .arg(QZ_AppColors::kLine.name()));
 
     const QString microblog = isOverseaContactUs() ? contact("microblogNameLatin") : contact("microblogName");
     mWebBtn = addRow(0, "官方网站", contact("siteHost"), "mWebBtn", true);
@@ -103,7 +106,7 @@ void QZ_ContactUsViewController::viewDidLoad()
     for (QLabel *prompt : {mPromptLabel1_, mPromptLabel2}) {
         prompt->setAlignment(Qt::AlignCenter);
         prompt->setFont(QZ_ViewStyle::systemFont(14));
-        prompt->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+        prompt->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     }
     mQrImgview_ = new QLabel(this);
     mQrImgview_->setObjectName(QStringLiteral("mQrImgview"));

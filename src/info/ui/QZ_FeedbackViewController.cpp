@@ -1,6 +1,7 @@
 #include "QZ_FeedbackViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_FeedbackTextFilter.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -17,7 +18,7 @@
 namespace {
 const QString kFeedbackPageCode = QStringLiteral("FB");
 // Typed text in the normal text colour; the placeholder follows it, paled.
-const QString kFieldStyle = QStringLiteral("%1 { color: black; border: 1px solid rgb(9, 148, 255); border-radius: 4px;"
+const QString kFieldStyle = QStringLiteral("%1 { color: black; border: 1px solid %2; border-radius: 4px;"
                                            " background: white; }");
 } // namespace
 
@@ -50,7 +51,7 @@ void QZ_FeedbackViewController::initViewElement()
     mContentTextview_ = new QPlainTextEdit(this);
     mContentTextview_->setObjectName(QStringLiteral("mContentTextview"));
     mContentTextview_->setFont(QZ_ViewStyle::systemFont(14));
-    mContentTextview_->setStyleSheet(kFieldStyle.arg(QStringLiteral("QPlainTextEdit")));
+    mContentTextview_->setStyleSheet(kFieldStyle.arg(QStringLiteral("QPlainTextEdit"), QZ_AppColors::kActionBlue.name()));
     // A real placeholder: the prompt is never sent as the guardian's text.
     mContentTextview_->setPlaceholderText(QZ_Localizable::text("请输入您的建议或遇到的问题"));
     QZ_FeedbackTextFilter::install(mContentTextview_, kContentMaxLen);
@@ -58,7 +59,7 @@ void QZ_FeedbackViewController::initViewElement()
     mPhoneNumField_ = new QLineEdit(this);
     mPhoneNumField_->setObjectName(QStringLiteral("mPhoneNumField"));
     mPhoneNumField_->setFont(QZ_ViewStyle::systemFont(14));
-    mPhoneNumField_->setStyleSheet(kFieldStyle.arg(QStringLiteral("QLineEdit")) + QStringLiteral("QLineEdit { padding: 0 6px; }"));
+    mPhoneNumField_->setStyleSheet(kFieldStyle.arg(QStringLiteral("QLineEdit"), QZ_AppColors::kActionBlue.name()) + QStringLiteral("QLineEdit { padding: 0 6px; }"));
     mPhoneNumField_->setPlaceholderText(QZ_Localizable::text("请输入您的联系电话"));
     mPhoneNumField_->setInputMethodHints(Qt::ImhDigitsOnly);
     QZ_TextInputFilter::install(mPhoneNumField_, kContactMaxLen, QZ_TextInputFilter::Characters::DigitsOnly);

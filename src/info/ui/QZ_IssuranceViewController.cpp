@@ -1,6 +1,7 @@
 #include "QZ_IssuranceViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_AppShareSheet.h"
 #include "QZ_GlobalData.h"
 #include "QZ_IssuranceSignFile.h"
@@ -46,7 +47,8 @@ void QZ_IssuranceViewController::viewDidLoad()
     setTitle(QZ_Localizable::text("宝贝保障计划"));
     createNaviBackBtn();
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QZ_IssuranceViewController { background: rgb(245, 255, 254); }"));
+    setStyleSheet(QStringLiteral("QZ_IssuranceViewController { background: %1; }")
+        .arg(QZ_AppColors::kInsuranceGround.name()));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(12);
@@ -69,15 +71,15 @@ void QZ_IssuranceViewController::viewDidLoad()
     mJionBtn->setObjectName(QStringLiteral("jionBtn"));
     mJionBtn->setFixedSize(280, 40);
     mJionBtn->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; font-size: 16px; }"
-                                           " QPushButton:disabled { background: #b0b0b0; }")
-                                .arg(QZ_ViewStyle::accentColor().name()));
+                                           " QPushButton:disabled { background: %2; }")
+                                .arg(QZ_ViewStyle::accentColor().name(), QZ_AppColors::kInsuranceDisabled.name()));
     connect(mJionBtn, &QPushButton::clicked, this, &QZ_IssuranceViewController::mJoinBtnAction);
     column->addWidget(mJionBtn, 0, Qt::AlignHCenter);
 
     auto *bottom = new QLabel(QZ_Localizable::text("宝贝已加入保障计划"), this);
     bottom->setObjectName(QStringLiteral("bottomView"));
     bottom->setAlignment(Qt::AlignCenter);
-    bottom->setStyleSheet(QStringLiteral("color: #666666;"));
+    bottom->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kSecondaryText.name()));
     mBottomView = bottom;
     mBottomView->hide();
     column->addWidget(mBottomView);

@@ -1,5 +1,6 @@
 #include "QZ_IssuranceWebViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Notifier.h"
 #include "QZ_TlsSetup.h"
 #include "QZ_WebViewFactory.h"
@@ -30,7 +31,7 @@ void QZ_IssuranceWebViewController::viewDidLoad()
     mBackView->setObjectName(QStringLiteral("backView"));
     mBackView->setAutoFillBackground(true);
     QPalette palette = mBackView->palette();
-    palette.setColor(QPalette::Window, kBackColor);
+    palette.setColor(QPalette::Window, QZ_AppColors::kInsuranceGround);
     mBackView->setPalette(palette);
     mBackView->setGeometry(rect());
     mBackView->show();

@@ -15,7 +15,6 @@
 class QZ_IssuranceWebViewController : public QZ_BaseViewController, private QZ_WebViewDelegate {
     Q_OBJECT
 public:
-    static inline const QColor kBackColor = QColor(245, 255, 254);
 
     explicit QZ_IssuranceWebViewController(QWidget *parent = nullptr);
     ~QZ_IssuranceWebViewController() override;

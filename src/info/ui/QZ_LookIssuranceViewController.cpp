@@ -1,6 +1,7 @@
 #include "QZ_LookIssuranceViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CheckIssuranceViewController.h"
 #include "QZ_IssuranceFieldStyle.h"
 #include "QZ_Localizable.h"
@@ -38,7 +39,7 @@ void QZ_LookIssuranceViewController::viewDidLoad()
     column->addWidget(mIDCardField);
     auto *hint = new QLabel(QZ_Localizable::text("请输入宝贝身份证号码后六位查看"), this);
     hint->setObjectName(QStringLiteral("mCardIDNotiLb"));
-    hint->setStyleSheet(QStringLiteral("color: #999999;"));
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kNoteText.name()));
     column->addWidget(hint);
     mDetailBtn_ = new QPushButton(QZ_Localizable::text("查看详情"), this);
     mDetailBtn_->setObjectName(QStringLiteral("mDetailBtn"));

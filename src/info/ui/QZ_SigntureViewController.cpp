@@ -1,5 +1,6 @@
 #include "QZ_SigntureViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_IssuranceSignFile.h"
 #include "QZ_KeyWindow.h"
@@ -25,7 +26,8 @@ void QZ_SigntureViewController::viewDidLoad()
     createNaviBackBtn();
     createNaviRightBtnWithSelector(QZ_Localizable::text("重写"), [this] { clear(); });
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QZ_SigntureViewController { background: rgb(245, 255, 254); }"));
+    setStyleSheet(QStringLiteral("QZ_SigntureViewController { background: %1; }")
+        .arg(QZ_AppColors::kInsuranceGround.name()));
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kSideMargin, 12, kSideMargin, 12);
@@ -33,7 +35,7 @@ void QZ_SigntureViewController::viewDidLoad()
     auto *note = new QLabel(QZ_Localizable::text("投保人声明: 我已阅读并同意接受该学生幼儿意外伤害保险产品."), this);
     note->setObjectName(QStringLiteral("mNoteMsg"));
     note->setWordWrap(true);
-    note->setStyleSheet(QStringLiteral("color: #444444;"));
+    note->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kCaptionText.name()));
     column->addWidget(note);
 
     const QSize screen = QZ_KeyWindow::screenSize();
@@ -60,8 +62,8 @@ void QZ_SigntureViewController::viewDidLoad()
     mSubmitBtn_->setObjectName(QStringLiteral("mSubmitBtn"));
     mSubmitBtn_->setFixedHeight(40);
     mSubmitBtn_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 4px; font-size: 16px; }"
-                                              " QPushButton:disabled { background: #b0b0b0; }")
-                                   .arg(QZ_ViewStyle::accentColor().name()));
+                                              " QPushButton:disabled { background: %2; }")
+                                   .arg(QZ_ViewStyle::accentColor().name(), QZ_AppColors::kInsuranceDisabled.name()));
     // A blank pad is no signature.
     mSubmitBtn_->setEnabled(false);
     connect(mPainterView, &QZ_PainterView::marked, mSubmitBtn_, [this] { mSubmitBtn_->setEnabled(true); });

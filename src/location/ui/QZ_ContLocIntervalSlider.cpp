@@ -1,5 +1,6 @@
 #include "QZ_ContLocIntervalSlider.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ContLocInterval.h"
 #include "QZ_Localizable.h"
 #include "QZ_LayoutIntent.h"
@@ -42,7 +43,7 @@ QZ_ContLocIntervalSlider::QZ_ContLocIntervalSlider(int width, QWidget *parent) :
     for (int i = 0; i < stops.size(); ++i) {
         auto *label = new QLabel(stops.at(i) + QZ_Localizable::text("分钟"), this);
         label->setFont(QZ_ViewStyle::systemFont(12));
-        label->setStyleSheet(QStringLiteral("color: rgb(9, 148, 255);"));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kActionBlue.name()));
         label->setAlignment(Qt::AlignCenter);
         const double centre = kTrackSide + QZ_ContLocInterval::stopPosition(i, trackWidth) + kMarkSize / 2.0;
         label->setGeometry(int(centre) - 30, 0, 60, kLabelHeight);

@@ -1,6 +1,7 @@
 #include "QZ_ContLocViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_ContLocInterval.h"
@@ -39,7 +40,7 @@ const QString kDefaultEnd = QStringLiteral("19:00");
 
 void greyLine(QWidget *parent, int y, int width)
 {
-    QZ_CommonViewMethod::drawHorizontalSepLineInBackViewWithLineColor(QRectF(0, y, width, 1), parent, QColor(204, 204, 204));
+    QZ_CommonViewMethod::drawHorizontalSepLineInBackViewWithLineColor(QRectF(0, y, width, 1), parent, QZ_AppColors::kLine);
 }
 
 QLabel *textLabel(const QString &text, qreal points, const QString &color, QWidget *parent)
@@ -116,15 +117,15 @@ void QZ_ContLocViewController::initViewElements()
     icon->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzset_icon_cont.png")));
     icon->setScaledContents(true);
     icon->setGeometry(kSide, 15, 20, 20);
-    textLabel(QZ_Localizable::text("连续定位"), 14, QStringLiteral("rgb(71, 71, 71)"), this)->setGeometry(kSide + 28, 10, 150, 30);
+    textLabel(QZ_Localizable::text("连续定位"), 14, QZ_AppColors::kBodyText.name(), this)->setGeometry(kSide + 28, 10, 150, 30);
     mSwitch = new QZ_SettingSwitch(this);
     mSwitch->setObjectName(QStringLiteral("mContLocSwitch"));
-    mSwitch->setOnTintColor(QColor(9, 148, 255));
+    mSwitch->setOnTintColor(QZ_AppColors::kActionBlue);
     mSwitch->move(width - kSide - mSwitch->width(), 10);
     mSwitch->setChecked(cachedSwitchOn());
     greyLine(this, 50, width);
 
-    QLabel *hint = textLabel(QZ_Localizable::text("定位时间间隔越短,电池消耗越快"), 12, QStringLiteral("rgb(170, 170, 170)"), this);
+    QLabel *hint = textLabel(QZ_Localizable::text("定位时间间隔越短,电池消耗越快"), 12, QZ_AppColors::kPromptText.name(), this);
     hint->setWordWrap(true);
     const int hintHeight = int(getStringDrawHeightWithFontWithShowWidth(hint->text(), hint->font(), width - 2 * kSide)) + 4;
     hint->setGeometry(kSide, 58, width - 2 * kSide, std::max(18, hintHeight));
@@ -136,7 +137,7 @@ void QZ_ContLocViewController::initViewElements()
     mDescription = new QLabel(this);
     mDescription->setObjectName(QStringLiteral("mDescripeLabe"));
     mDescription->setFont(QZ_ViewStyle::boldSystemFont(12));
-    mDescription->setStyleSheet(QStringLiteral("color: rgb(254, 109, 15);"));
+    mDescription->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kEmphasisOrange.name()));
     mDescription->setAlignment(Qt::AlignCenter);
     mDescription->setGeometry(0, mSlider->geometry().bottom() + 6, width, 20);
     chooseStop(QZ_ContLocInterval::stopForInterval(mWorkmodeDic_.value(kInterval)));
@@ -152,10 +153,11 @@ void QZ_ContLocViewController::initWeeklySection(int top)
 {
     const int width = QZ_KeyWindow::screenSize().width();
     greyLine(this, top, width);
-    textLabel(QZ_Localizable::text("连续定位时段"), 14, QStringLiteral("rgb(71, 71, 71)"), this)->setGeometry(kSide, top + 10, 200, 24);
+    textLabel(QZ_Localizable::text("连续定位时段"), 14, QZ_AppColors::kBodyText.name(), this)->setGeometry(kSide, top + 10, 200, 24);
 
-    const QString buttonStyle = QStringLiteral("QPushButton { background: white; border: 1px solid rgb(204, 204, 204);"
-                                               " border-radius: 4px; color: rgb(150, 150, 150); }");
+    const QString buttonStyle = QStringLiteral("QPushButton { background: white; border: 1px solid %1;"
+                                               " border-radius: 4px; color: %2; }")
+        .arg(QZ_AppColors::kLine.name(), QZ_AppColors::kTimeText.name());
     const int buttonWidth = (width - 2 * kSide - 40) / 2;
     mBeginButton = new QPushButton(kDefaultBegin, this);
     mBeginButton->setObjectName(QStringLiteral("mBeginTimeBtn"));
@@ -176,9 +178,9 @@ void QZ_ContLocViewController::initWeeklySection(int top)
 
     const int rowTop = top + 86;
     greyLine(this, rowTop, width);
-    textLabel(QZ_Localizable::text("重复时间") + QLatin1Char(':'), 12, QStringLiteral("rgb(71, 71, 71)"), this)
+    textLabel(QZ_Localizable::text("重复时间") + QLatin1Char(':'), 12, QZ_AppColors::kBodyText.name(), this)
         ->setGeometry(kSide, rowTop + 1, 80, 44);
-    mRepeatLabel = textLabel(QString(), 12, QStringLiteral("rgb(150, 150, 150)"), this);
+    mRepeatLabel = textLabel(QString(), 12, QZ_AppColors::kTimeText.name(), this);
     mRepeatLabel->setObjectName(QStringLiteral("mRepeatTimeLabel"));
     mRepeatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mRepeatLabel->setGeometry(kSide + 80, rowTop + 1, width - 2 * kSide - 80 - 20, 44);
@@ -197,9 +199,9 @@ void QZ_ContLocViewController::initWeeklySection(int top)
     const QSize screen = QZ_KeyWindow::screenSize();
     mTimePanel = new QZ_PickerPanel(QZ_PickerPanel::Form::Time, kPickerHeight, screen.height() - 64, this);
     mTimePanel->setObjectName(QStringLiteral("mDatePickerBackview"));
-    mTimePanel->setBackdropColor(QColor(0, 0, 0, 77));
-    mTimePanel->setPickerColors(Qt::white, QColor(9, 148, 255));
-    mTimePanel->setTopLine(QColor(204, 204, 204), 0.5);
+    mTimePanel->setBackdropColor(QZ_AppColors::kTimePanelShade);
+    mTimePanel->setPickerColors(Qt::white, QZ_AppColors::kActionBlue);
+    mTimePanel->setTopLine(QZ_AppColors::kLine, 0.5);
     mTimePanel->setClosesOnBackdropTap(true);
     connect(mTimePanel, &QZ_PickerPanel::valueChanged, this, &QZ_ContLocViewController::datePickerValueChanged);
     connect(mTimePanel, &QZ_PickerPanel::closeRequested, this, &QZ_ContLocViewController::hideTimeSelect);

@@ -1,5 +1,6 @@
 #include "QZ_HistoryAnnotationView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_PortraitImage.h"
@@ -63,7 +64,7 @@ void QZ_HistoryAnnotationView::layOut()
     const QImage portrait = data->getOneDeviceHeadImg(mWearId);
     const QImage head = portrait.isNull()
                             ? QZ_PortraitImage::named(data->getDefaultLocHeadImg(mImei))
-                            : QZ_PortraitImage::imageWithIconName({}, portrait, {}, QColor(47, 124, 192), 2, QSizeF(side, side));
+                            : QZ_PortraitImage::imageWithIconName({}, portrait, {}, QZ_AppColors::kBrandBlue, 2, QSizeF(side, side));
     mLocHeadImgview->setPixmap(QPixmap::fromImage(head));
     mLocHeadImgview->setGeometry((width - side) / 2, 8, side, side);
     mLocBubblueImgview->show();

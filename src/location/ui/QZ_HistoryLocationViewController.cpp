@@ -1,6 +1,7 @@
 #include "QZ_HistoryLocationViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_Geocoder.h"
 #include "QZ_GlobalData.h"
@@ -143,7 +144,8 @@ void QZ_HistoryLocationViewController::initNaviTitleBtn()
     triangle.addPixmap(QZ_ViewStyle::image(QStringLiteral("qz_triangle_down.png")), QIcon::Normal, QIcon::On);
     mDayButton->setIcon(triangle);
     mDayButton->setLayoutDirection(Qt::RightToLeft); // the triangle after the day
-    mDayButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(71, 71, 71); }"));
+    mDayButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }")
+        .arg(QZ_AppColors::kBodyText.name()));
     connect(mDayButton, &QPushButton::clicked, this, [this] { openDatePickerAction(); });
     if (QZ_SystemConfig::shareSystemConfig()->mHistoryNaviType == 1) {
         setTitle(QZ_Localizable::text("历史位置"));
@@ -162,7 +164,7 @@ void QZ_HistoryLocationViewController::initPickerDateView()
     mPicker->setObjectName(QStringLiteral("mDatePickBgview"));
     mPicker->setBackdropColor(QColor(1, 0, 0, 26));
     mPicker->setPickerColors(Qt::white, Qt::lightGray);
-    mPicker->setTopLine(QColor(204, 204, 204), 1);
+    mPicker->setTopLine(QZ_AppColors::kLine, 1);
     mPicker->setClosesOnBackdropTap(true);
     mPicker->setDate(QZ_Clock::now().date());
     connect(mPicker, &QZ_PickerPanel::closeRequested, this, [this] { closeDatePicker(); });
@@ -185,13 +187,13 @@ void QZ_HistoryLocationViewController::initShowAddressView()
     mAddress = new QLabel(mInfoPanel);
     mAddress->setObjectName(QStringLiteral("mAddressLabel"));
     mAddress->setFont(QZ_ViewStyle::systemFont(14));
-    mAddress->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    mAddress->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     mAddress->setWordWrap(true);
     mAddress->setGeometry(56, 6, width - 66, 34);
     mTime = new QLabel(QZ_Localizable::text("当前手表无定位信息"), mInfoPanel);
     mTime->setObjectName(QStringLiteral("mTimeLabe"));
     mTime->setFont(QZ_ViewStyle::systemFont(12));
-    mTime->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150);"));
+    mTime->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kTimeText.name()));
     mTime->setGeometry(56, 40, width - 66, 20);
     mInfoPanel->raise();
 }

@@ -1,5 +1,6 @@
 #include "QZ_LocationInfoBar.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -35,7 +36,8 @@ QZ_LocationInfoBar::QZ_LocationInfoBar(int width, QWidget *parent)
     for (QLabel *label : {mTitle, mDetail}) {
         label->setFont(QZ_ViewStyle::systemFont(14));
         // Dark on the light bar artwork.
-        label->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71); background: transparent;"));
+        label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+            .arg(QZ_AppColors::kBodyText.name()));
     }
     mTitle->setObjectName(QStringLiteral("mNotiTitleLb"));
     mTitle->setGeometry(textX, 5, textWidth, 20);

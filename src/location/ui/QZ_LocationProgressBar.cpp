@@ -1,5 +1,6 @@
 #include "QZ_LocationProgressBar.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_ViewStyle.h"
 
@@ -38,7 +39,8 @@ QZ_LocationProgressBar::QZ_LocationProgressBar(int width, int height, QWidget *p
     label->setObjectName(QStringLiteral("locatingLabel"));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(QZ_ViewStyle::systemFont(14));
-    label->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71); background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kBodyText.name()));
     label->setGeometry(rect());
     place();
 }

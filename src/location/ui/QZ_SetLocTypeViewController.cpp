@@ -1,6 +1,7 @@
 #include "QZ_SetLocTypeViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_GlobalData.h"
 #include "QZ_KeyWindow.h"
@@ -19,11 +20,10 @@
 namespace {
 const QString kMode = QStringLiteral("mode");
 constexpr int kModeSide = 15;
-const QColor kTitleColor(71, 71, 71);
 
 void modeGreyLine(QWidget *parent, int y, int width)
 {
-    QZ_CommonViewMethod::drawHorizontalSepLineInBackViewWithLineColor(QRectF(0, y, width, 1), parent, QColor(204, 204, 204));
+    QZ_CommonViewMethod::drawHorizontalSepLineInBackViewWithLineColor(QRectF(0, y, width, 1), parent, QZ_AppColors::kLine);
 }
 } // namespace
 
@@ -88,7 +88,7 @@ void QZ_SetLocTypeViewController::initViewElement()
     icon->setScaledContents(true);
     auto *header = new QLabel(QZ_Localizable::text("选择定位方式"), this);
     header->setFont(QZ_ViewStyle::systemFont(14));
-    header->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    header->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     header->setGeometry(kModeSide + 28, 8, width - 2 * kModeSide - 28, 28);
     int y = 44;
     modeGreyLine(this, y, width);
@@ -98,11 +98,11 @@ void QZ_SetLocTypeViewController::initViewElement()
         const Row &row = rows().at(mode);
         auto *title = new QLabel(QZ_Localizable::text(row.title), this);
         title->setFont(QZ_ViewStyle::systemFont(14));
-        title->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+        title->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
         title->setGeometry(kModeSide, y + 10, width - 2 * kModeSide - 30, 20);
         auto *description = new QLabel(QZ_Localizable::text(noWifi ? row.descriptionWithoutWifi : row.description), this);
         description->setFont(QZ_ViewStyle::systemFont(12));
-        description->setStyleSheet(QStringLiteral("color: rgb(170, 170, 170);"));
+        description->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kPromptText.name()));
         description->setWordWrap(true);
         const int textWidth = width - 2 * kModeSide - 30;
         const int textHeight = std::max(16, int(getStringDrawHeightWithFontWithShowWidth(description->text(), description->font(), textWidth)) + 2);

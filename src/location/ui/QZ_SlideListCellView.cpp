@@ -1,5 +1,6 @@
 #include "QZ_SlideListCellView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -21,6 +22,7 @@ void QZ_SlideListCellView::setPortrait(const QPixmap &portrait, bool stored)
 {
     mStored = stored;
     mHead->setPixmap(portrait);
-    mHead->setStyleSheet(stored ? QStringLiteral("border: 2px solid rgb(47, 124, 192); border-radius: 8px;")
+    mHead->setStyleSheet(stored ? QStringLiteral("border: 2px solid %1; border-radius: 8px;")
+        .arg(QZ_AppColors::kBrandBlue.name())
                                 : QStringLiteral("border: none;"));
 }

@@ -1,5 +1,6 @@
 #include "QZ_SlideWearListView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_SlideListCellView.h"
@@ -15,7 +16,6 @@
 namespace {
 const QString kWearImei = QStringLiteral("imei");
 constexpr int kBackgroundLess = 5;
-const QColor kCurrentName(254, 109, 15);
 } // namespace
 
 QZ_SlideWearListView::QZ_SlideWearListView(const QRect &frame, QWidget *parent)
@@ -41,11 +41,12 @@ QZ_SlideWearListView::QZ_SlideWearListView(const QRect &frame, QWidget *parent)
     mListTableview->setFrameShape(QFrame::NoFrame);
     mListTableview->setSelectionMode(QAbstractItemView::NoSelection);
     mListTableview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    mListTableview->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border-bottom: 3px solid rgb(55, 169, 248); }"));
+    mListTableview->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border-bottom: 3px solid %1; }")
+        .arg(QZ_AppColors::kHighlightBlue.name()));
     connect(mListTableview, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) { selectRow(mListTableview->row(item)); });
 
     auto *line = new QWidget(this);
-    line->setStyleSheet(QStringLiteral("background: rgb(204, 204, 204);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
     line->setGeometry(0, height() - mListWidth, mListWidth, 1);
     mAdd->setObjectName(QStringLiteral("mAddBtn"));
     mAdd->setIcon(QIcon(QZ_ViewStyle::image(QStringLiteral("qzset_addbtn.png"))));
@@ -123,7 +124,7 @@ void QZ_SlideWearListView::fillRow(int row)
         view->setPortrait(QPixmap::fromImage(stored), true);
     else
         view->setPortrait(QZ_ViewStyle::image(data->getDefaultBorderHeadImg(watch.value(kWearImei).toString())), false);
-    const QColor colour = row == mSelect ? kCurrentName : QZ_SystemConfig::shareSystemConfig()->mCustomTextBlueColor;
+    const QColor colour = row == mSelect ? QZ_AppColors::kEmphasisOrange : QZ_SystemConfig::shareSystemConfig()->mCustomTextBlueColor;
     view->mNameLabel()->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
 }
 

@@ -1,6 +1,7 @@
 #include "QZ_BindRX27ViewController.h"
 
 #include "QZLib.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_GlobalData.h"
@@ -54,7 +55,8 @@ void QZ_BindRX27ViewController::viewDidLoad()
 {
     QZ_BaseHttpViewController::viewDidLoad();
     setTitle(QZ_Localizable::text("绑定"));
-    setStyleSheet(QStringLiteral("QZ_BindRX27ViewController { background: rgb(242, 240, 218); }"));
+    setStyleSheet(QStringLiteral("QZ_BindRX27ViewController { background: %1; }")
+        .arg(QZ_AppColors::kPageBeige.name()));
     setAttribute(Qt::WA_StyledBackground);
     mSubmitBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("提交"), [this] { bindAction(); });
 

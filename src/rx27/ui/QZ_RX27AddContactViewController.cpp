@@ -1,6 +1,7 @@
 #include "QZ_RX27AddContactViewController.h"
 
 #include "QZLib.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
 #include "QZ_RX27ContactOps.h"
@@ -16,7 +17,7 @@
 #include <QPushButton>
 
 namespace {
-const QString kCaptionGrey = QStringLiteral("color: rgb(71, 71, 71);");
+const QString kCaptionGrey = QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name());
 } // namespace
 
 QZ_RX27AddContactViewController::QZ_RX27AddContactViewController(QWidget *parent) : QZ_BaseHttpViewController(parent)
@@ -37,7 +38,8 @@ QLineEdit *QZ_RX27AddContactViewController::makeField(const QString &name)
     auto *field = new QLineEdit(this);
     field->setObjectName(name);
     field->setFont(QZ_ViewStyle::systemFont(14));
-    field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; color: rgb(71, 71, 71); }"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }")
+        .arg(QZ_AppColors::kBodyText.name()));
     QZ_TextInputFilter::install(field, kMaxLen);
     connect(field, &QLineEdit::textChanged, this, [this, field] { QZ_CommonViewMethod::limitInputWithField(kMaxLen, field); });
     adoptTextField(field);
@@ -55,7 +57,7 @@ void QZ_RX27AddContactViewController::viewDidLoad()
     mNameFiled_ = makeField(QStringLiteral("mNameFiled"));
     mLine = new QWidget(this);
     mLine->setAttribute(Qt::WA_StyledBackground);
-    mLine->setStyleSheet(QStringLiteral("background: rgb(204, 204, 204);"));
+    mLine->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
     mPhoneCaption = makeCaption(QZ_Localizable::text("手机号码:"));
     mPhoneFiled_ = makeField(QStringLiteral("mPhoneFiled"));
     mPhoneFiled_->setInputMethodHints(Qt::ImhDigitsOnly);

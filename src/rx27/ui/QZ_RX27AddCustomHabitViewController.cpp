@@ -1,5 +1,6 @@
 #include "QZ_RX27AddCustomHabitViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -29,7 +30,7 @@ void QZ_RX27AddCustomHabitViewController::viewDidLoad()
 
     auto *caption = new QLabel(QZ_Localizable::text("请输入好习惯名称"), this);
     caption->setFont(QZ_ViewStyle::systemFont(14));
-    caption->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    caption->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     mCaption = caption;
     mNameField_ = new QLineEdit(this);
     mNameField_->setObjectName(QStringLiteral("mNameField"));
@@ -43,7 +44,7 @@ void QZ_RX27AddCustomHabitViewController::viewDidLoad()
     mLine = new QWidget(this);
     mLine->setAutoFillBackground(true);
     QPalette palette = mLine->palette();
-    palette.setColor(QPalette::Window, QColor(204, 204, 204));
+    palette.setColor(QPalette::Window, QZ_AppColors::kLine);
     mLine->setPalette(palette);
 }
 

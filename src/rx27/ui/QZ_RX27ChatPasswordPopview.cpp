@@ -1,5 +1,6 @@
 #include "QZ_RX27ChatPasswordPopview.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_KeyWindow.h"
@@ -15,15 +16,13 @@
 #include <QPushButton>
 
 namespace {
-const QString kPopviewTextGrey = QStringLiteral("rgb(71, 71, 71)");
-const QString kPopviewLineGrey = QStringLiteral("rgb(204, 204, 204)");
 
 QWidget *line(QWidget *parent, const QRect &frame)
 {
     auto *view = new QWidget(parent);
     view->setGeometry(frame);
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("background: %1;").arg(kPopviewLineGrey));
+    view->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
     return view;
 }
 
@@ -37,7 +36,8 @@ QZ_RX27ChatPasswordPopview::QZ_RX27ChatPasswordPopview(QWidget *parent) : QZ_Cus
 {
     setObjectName(QStringLiteral("QZ_RX27ChatPasswordPopview"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#QZ_RX27ChatPasswordPopview { background: rgba(0, 0, 0, 64); }"));
+    setStyleSheet(QStringLiteral("#QZ_RX27ChatPasswordPopview { background: %1; }")
+        .arg(QZ_AppColors::css(QZ_AppColors::kPopupShade)));
 }
 
 QLineEdit *QZ_RX27ChatPasswordPopview::makeField(int y, const QString &placeholder, const char *name)
@@ -50,7 +50,7 @@ QLineEdit *QZ_RX27ChatPasswordPopview::makeField(int y, const QString &placehold
     field->setEchoMode(QLineEdit::Password);
     field->setPlaceholderText(placeholder);
     field->setStyleSheet(QStringLiteral("QLineEdit { color: %1; border: 1px solid %2; border-radius: 4px; padding: 0 6px; }")
-                             .arg(kPopviewTextGrey, kPopviewLineGrey));
+                             .arg(QZ_AppColors::kBodyText.name(), QZ_AppColors::kLine.name()));
     QZ_TextInputFilter::install(field, kMaxLength);
     connect(field, &QLineEdit::textChanged, this, [field] { QZ_CommonViewMethod::limitInputWithField(kMaxLength, field); });
     connect(field, &QLineEdit::returnPressed, field, &QLineEdit::clearFocus);
@@ -69,7 +69,7 @@ void QZ_RX27ChatPasswordPopview::createSubView()
     mTitleLabel_->setObjectName(QStringLiteral("mTitleLabel"));
     mTitleLabel_->setGeometry(20, 10, w - 40, 20);
     mTitleLabel_->setFont(QZ_ViewStyle::systemFont(14));
-    mTitleLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kPopviewTextGrey));
+    mTitleLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QZ_AppColors::kBodyText.name()));
     line(card, QRect(0, 40, w, 1));
     mInputFiled_ = makeField(51, QZ_Localizable::text("请输入监控密码"), "mInputFiled");
     mConfirmField_ = makeField(106, QZ_Localizable::text("确认密码"), "mConfirmField");
@@ -83,7 +83,8 @@ void QZ_RX27ChatPasswordPopview::createSubView()
         pressable->setGeometry(x, 1, w / 2, 40);
         pressable->setFont(QZ_ViewStyle::systemFont(14));
         pressable->setFocusPolicy(Qt::NoFocus);
-        pressable->setStyleSheet(QStringLiteral("QPushButton { color: rgb(9, 148, 255); border: none; background: transparent; }"));
+        pressable->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; }")
+            .arg(QZ_AppColors::kActionBlue.name()));
         return pressable;
     };
     mCancelBtn = button("取消", 0, "cancelButton");

@@ -1,5 +1,6 @@
 #include "QZ_RX27ContactTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_PeerText.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
@@ -50,9 +51,8 @@ void QZ_RX27ContactTableViewCell::showType(int relationshipType)
 
 QColor QZ_RX27ContactTableViewCell::badgeColorOf(const QZ_RX27Id &id)
 {
-    static const QColor colors[] = {QColor(151, 223, 45), QColor(0, 148, 255), QColor(252, 217, 0), QColor(233, 71, 54)};
     const qint64 number = id.integer().value_or(0);
     // The remainder first: the smallest id has no positive twin.
     const qint64 digit = number % 10;
-    return colors[(digit < 0 ? -digit : digit) % 4];
+    return QZ_AppColors::kBadgeColours[(digit < 0 ? -digit : digit) % 4];
 }

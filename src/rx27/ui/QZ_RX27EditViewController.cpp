@@ -1,6 +1,7 @@
 #include "QZ_RX27EditViewController.h"
 
 #include "QZLib.h"
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_DeviceNotices.h"
@@ -29,10 +30,6 @@
 #include <QScrollArea>
 
 namespace {
-const QColor kEditGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
-const QColor kEditTextGrey(71, 71, 71);
-const QColor kBackdrop(0, 0, 0, 26);
-const QColor kEditLineGrey(211, 211, 211);
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 constexpr int kRowHeight = 44;
 constexpr int kCaptionWidth = 96;
@@ -46,7 +43,7 @@ void showEditTipAlert(const QString &message)
 
 QString panelStyle(const QString &name)
 {
-    return QStringLiteral("#%1 { background: white; border: 1px solid rgb(204, 204, 204); }").arg(name);
+    return QStringLiteral("#%1 { background: white; border: 1px solid %2; }").arg(name, QZ_AppColors::kLine.name());
 }
 } // namespace
 
@@ -86,7 +83,8 @@ QLineEdit *QZ_RX27EditViewController::makeField(const char *name, int maxLen)
     field->setObjectName(QString::fromLatin1(name));
     field->setFont(QZ_ViewStyle::systemFont(15));
     field->setFrame(false);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: rgb(51, 51, 51); }"));
+    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
+        .arg(QZ_AppColors::kStrongText.name()));
     QZ_TextInputFilter::install(field, kFieldMaxLen);
     // Text an input method composes may pass the typing limit; it is cut after every edit.
     connect(field, &QLineEdit::textChanged, this, [field, maxLen] { QZ_CommonViewMethod::limitInputWithField(maxLen, field); });
@@ -101,7 +99,7 @@ QPushButton *QZ_RX27EditViewController::makeValueButton(const char *name)
     button->setFont(QZ_ViewStyle::systemFont(15));
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; text-align: left; padding-left: 2px;"
-                                         " color: rgb(51, 51, 51); }"));
+                                         " color: %1; }").arg(QZ_AppColors::kStrongText.name()));
     return button;
 }
 
@@ -109,7 +107,7 @@ QLabel *QZ_RX27EditViewController::makeCaption(QWidget *panel, const QString &te
 {
     auto *label = new QLabel(text, panel);
     label->setFont(QZ_ViewStyle::systemFont(15));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(kEditTextGrey.name()));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(QZ_AppColors::kBodyText.name()));
     return label;
 }
 
@@ -118,14 +116,15 @@ void QZ_RX27EditViewController::lock(QWidget *control)
     control->setAttribute(Qt::WA_TransparentForMouseEvents);
     control->setFocusPolicy(Qt::NoFocus);
     const QString type = qobject_cast<QLineEdit *>(control) ? QStringLiteral("QLineEdit") : QStringLiteral("QPushButton");
-    control->setStyleSheet(control->styleSheet() + QStringLiteral(" %1 { color: %2; }").arg(type, kEditGrey.name()));
+    control->setStyleSheet(control->styleSheet() + QStringLiteral(" %1 { color: %2; }").arg(type, QZ_AppColors::kIdle.name()));
 }
 
 void QZ_RX27EditViewController::initViewElments()
 {
     setTitle(QZ_Localizable::text("编辑"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#QZ_RX27EditViewController { background: rgb(242, 240, 218); }"));
+    setStyleSheet(QStringLiteral("#QZ_RX27EditViewController { background: %1; }")
+        .arg(QZ_AppColors::kPageBeige.name()));
     mSaveBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
 
     mBackScrollView_ = new QScrollArea(this);
@@ -149,7 +148,7 @@ void QZ_RX27EditViewController::initViewElments()
     // The IMEI names the device: it is shown, not edited.
     mImeiField_->setReadOnly(true);
     mImeiField_->setFocusPolicy(Qt::NoFocus);
-    mImeiField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(kEditGrey.name()));
+    mImeiField_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }").arg(QZ_AppColors::kIdle.name()));
     mMobileField_ = makeField("mMobileField", kFieldMaxLen);
     mMobileField_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     mGenderBtn_ = makeValueButton("mGenderBtn");
@@ -188,7 +187,7 @@ void QZ_RX27EditViewController::initViewElments()
                                   .arg(color.name(), color.darker(120).name()));
         return button;
     };
-    mModifyPassBtn_ = wideButton("mModifyPassBtn", QZ_Localizable::text("重置监控密码"), QColor(55, 169, 248));
+    mModifyPassBtn_ = wideButton("mModifyPassBtn", QZ_Localizable::text("重置监控密码"), QZ_AppColors::kHighlightBlue);
     connect(mModifyPassBtn_, &QPushButton::clicked, this, [this] { resetChatPassAction(); });
     mDeleteBtn_ = wideButton("mDeleteBtn", QZ_Localizable::text("解除绑定"), QColor(233, 71, 54));
     connect(mDeleteBtn_, &QPushButton::clicked, this, [this] { unbundAction(); });
@@ -267,9 +266,9 @@ QZ_PickerPanel *QZ_RX27EditViewController::makePanel(int form, const char *name)
 {
     auto *panel = new QZ_PickerPanel(QZ_PickerPanel::Form(form), kPickerHeight, height(), this);
     panel->setObjectName(QString::fromLatin1(name));
-    panel->setBackdropColor(kBackdrop);
-    panel->setPickerColors(Qt::white, kEditLineGrey);
-    panel->setTopLine(kEditLineGrey, 1);
+    panel->setBackdropColor(QZ_AppColors::kPickerShade);
+    panel->setPickerColors(Qt::white, QZ_AppColors::kPickerLine);
+    panel->setTopLine(QZ_AppColors::kPickerLine, 1);
     panel->setClosesOnBackdropTap(true);
     connect(panel, &QZ_PickerPanel::closeRequested, panel, &QZ_PickerPanel::slideDown);
     return panel;

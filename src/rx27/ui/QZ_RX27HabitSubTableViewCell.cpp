@@ -1,5 +1,6 @@
 #include "QZ_RX27HabitSubTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_PeerText.h"
 #include "QZ_ViewStyle.h"
 
@@ -15,10 +16,11 @@ QZ_RX27HabitSubTableViewCell::QZ_RX27HabitSubTableViewCell(QWidget *parent)
     mIndexLabel_->setAlignment(Qt::AlignCenter);
     mIndexLabel_->setFont(QZ_ViewStyle::systemFont(16));
     // The badge starts left of the row, so only its right side shows rounded.
-    mIndexLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(55, 169, 248); border-radius: 4px; }"));
+    mIndexLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 4px; }")
+        .arg(QZ_AppColors::kHighlightBlue.name()));
     mNameLabel_->setObjectName(QStringLiteral("mNameLabel"));
     mNameLabel_->setFont(QZ_ViewStyle::systemFont(15));
-    mNameLabel_->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    mNameLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     for (QLabel *label : {mIndexLabel_, mNameLabel_})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     mDeleteBtn_->setObjectName(QStringLiteral("mDeleteBtn"));

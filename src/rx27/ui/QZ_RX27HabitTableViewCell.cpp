@@ -1,5 +1,6 @@
 #include "QZ_RX27HabitTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -12,7 +13,8 @@ QZ_RX27HabitTableViewCell::QZ_RX27HabitTableViewCell(const QString &title, QWidg
     mTitleLabel_->setObjectName(QStringLiteral("mTitleLabel"));
     mTitleLabel_->setAlignment(Qt::AlignCenter);
     mTitleLabel_->setFont(QZ_ViewStyle::systemFont(18));
-    mTitleLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(55, 169, 248); border-radius: 20px; }"));
+    mTitleLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 20px; }")
+        .arg(QZ_AppColors::kHighlightBlue.name()));
     // Taps reach the row.
     mTitleLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
 }

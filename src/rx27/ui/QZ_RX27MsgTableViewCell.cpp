@@ -1,5 +1,6 @@
 #include "QZ_RX27MsgTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_PeerText.h"
 #include "QZ_ViewStyle.h"
 
@@ -12,10 +13,12 @@ QZ_RX27MsgTableViewCell::QZ_RX27MsgTableViewCell(QWidget *parent)
     resize(375, kHeight);
     mDateLabel_->setObjectName(QStringLiteral("mDateLabel"));
     mDateLabel_->setFont(QZ_ViewStyle::systemFont(14));
-    mDateLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: rgb(55, 169, 248); border-radius: 10px; }"));
+    mDateLabel_->setStyleSheet(QStringLiteral("QLabel { color: white; background: %1; border-radius: 10px; }")
+        .arg(QZ_AppColors::kHighlightBlue.name()));
     mContentLabel_->setObjectName(QStringLiteral("mContentLabel"));
     mContentLabel_->setFont(QZ_ViewStyle::systemFont(16));
-    mContentLabel_->setStyleSheet(QStringLiteral("QLabel { color: rgb(71, 71, 71); }"));
+    mContentLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; }")
+        .arg(QZ_AppColors::kBodyText.name()));
     mContentLabel_->setWordWrap(true);
     mContentLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -1,6 +1,7 @@
 #include "QZ_RX27MsgViewController.h"
 
 #include "QZLib.h"
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_RX27DeletedDeviceGuard.h"
 #include "QZ_RX27MsgTableViewCell.h"
@@ -39,7 +40,8 @@ void QZ_RX27MsgViewController::viewDidLoad()
     mHintLabel->setAlignment(Qt::AlignCenter);
     mHintLabel->setFont(QZ_ViewStyle::systemFont(12));
     // A bar of its own under the list, so it never reads as a line of the row above it.
-    mHintLabel->setStyleSheet(QStringLiteral("QLabel { color: gray; background: rgb(245, 245, 245); border-top: 1px solid rgb(221, 221, 221); }"));
+    mHintLabel->setStyleSheet(QStringLiteral("QLabel { color: gray; background: %1; border-top: 1px solid %2; }")
+        .arg(QZ_AppColors::kBarGround.name(), QZ_AppColors::kBarLine.name()));
     httpCallGetMsg();
     QZ_RX27DeletedDeviceGuard::install(this, [this] { return QZ_RX27Device::fromRecord(mHandleDeviceInfo_).imei; });
 }

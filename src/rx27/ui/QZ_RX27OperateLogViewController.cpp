@@ -1,5 +1,6 @@
 #include "QZ_RX27OperateLogViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
@@ -74,9 +75,10 @@ void QZ_RX27OperateLogViewController::initViewElemnts()
         button->setProperty("tag", kDayButtonTag + i);
         button->setProperty(QZ_LayoutIntent::kRoundProperty, true);
         button->setFont(QZ_ViewStyle::systemFont(14));
-        button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(55, 169, 248); background: white;"
-                                             " border: 1px solid rgb(55, 169, 248); border-radius: %1px; }"
-                                             "QPushButton:pressed { color: white; background: rgb(55, 169, 248); }")
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: white;"
+                                             " border: 1px solid %1; border-radius: %2px; }"
+                                             "QPushButton:pressed { color: white; background: %1; }")
+                                  .arg(QZ_AppColors::kHighlightBlue.name())
                                   .arg(kDayButtonSize / 2));
         connect(button, &QPushButton::clicked, this, [this, i] { checkOneDayAction(kDayButtonTag + i); });
         mBtnArr_ << button;
@@ -87,7 +89,8 @@ void QZ_RX27OperateLogViewController::initViewElemnts()
         weekday->setAlignment(Qt::AlignCenter);
         weekday->setFont(QZ_ViewStyle::systemFont(14));
         weekday->setStyleSheet(QZ_RX27WeekUsage::isWeekend(day) ? QStringLiteral("QLabel { color: red; }")
-                                                                 : QStringLiteral("QLabel { color: rgb(102, 102, 102); }"));
+                                                                 : QStringLiteral("QLabel { color: %1; }")
+                                                                     .arg(QZ_AppColors::kSecondaryText.name()));
         mWeekArr_ << weekday;
 
         auto *minutes = new QLabel(QStringLiteral("0"), mContentView_);
@@ -95,7 +98,8 @@ void QZ_RX27OperateLogViewController::initViewElemnts()
         minutes->setProperty("tag", 300 + i);
         minutes->setAlignment(Qt::AlignCenter);
         minutes->setFont(QZ_ViewStyle::systemFont(12));
-        minutes->setStyleSheet(QStringLiteral("QLabel { color: rgb(102, 102, 102); }"));
+        minutes->setStyleSheet(QStringLiteral("QLabel { color: %1; }")
+            .arg(QZ_AppColors::kSecondaryText.name()));
         mMinArr_ << minutes;
 
         auto *circle = new QWidget(mContentView_);
@@ -103,8 +107,9 @@ void QZ_RX27OperateLogViewController::initViewElemnts()
         circle->setProperty("tag", 400 + i);
         circle->setProperty(QZ_LayoutIntent::kOverlayProperty, true);
         circle->setAttribute(Qt::WA_StyledBackground);
-        circle->setStyleSheet(QStringLiteral("QWidget { background: white; border: 2px solid rgb(55, 169, 248);"
-                                             " border-radius: %1px; }")
+        circle->setStyleSheet(QStringLiteral("QWidget { background: white; border: 2px solid %1;"
+                                             " border-radius: %2px; }")
+                                  .arg(QZ_AppColors::kHighlightBlue.name())
                                   .arg(kCircleSize / 2));
         circle->resize(kCircleSize, kCircleSize);
         circle->hide();

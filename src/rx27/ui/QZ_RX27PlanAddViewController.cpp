@@ -2,6 +2,7 @@
 
 #include "GVXMedicationRemindActionSheetView.h"
 #include "QZLib.h"
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_CommonViewMethod.h"
@@ -26,13 +27,13 @@ namespace {
 const QString kEveryDay = QStringLiteral("1111111");
 // The mask starts on Monday.
 constexpr int kFromDay = 1;
-const QColor kPlanTextGrey(71, 71, 71);
 
 QLabel *rowLabel(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setFont(QZ_ViewStyle::systemFont(15));
-    label->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71); background: transparent;"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kBodyText.name()));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -67,7 +68,8 @@ QPushButton *QZ_RX27PlanAddViewController::makeRow(const QString &name, const QS
     auto *row = new QPushButton(this);
     row->setObjectName(name);
     row->setFlat(true);
-    row->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid #cccccc; background: white; }"));
+    row->setStyleSheet(QStringLiteral("QPushButton { border: none; border-bottom: 1px solid %1; background: white; }")
+        .arg(QZ_AppColors::kLine.name()));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(15, 0, 15, 0);
     layout->setSpacing(10);
@@ -90,7 +92,8 @@ void QZ_RX27PlanAddViewController::viewDidLoad()
     mNameField_->setFont(QZ_ViewStyle::systemFont(15));
     mNameField_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mNameField_->setPlaceholderText(QZ_Localizable::text("请输入任务名称"));
-    mNameField_->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; color: rgb(71, 71, 71); }"));
+    mNameField_->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; color: %1; }")
+        .arg(QZ_AppColors::kBodyText.name()));
     QZ_TextInputFilter::install(mNameField_, kMaxLen);
     connect(mNameField_, &QLineEdit::textChanged, this, [this] { QZ_CommonViewMethod::limitInputWithField(kMaxLen, mNameField_); });
     adoptTextField(mNameField_);
@@ -102,7 +105,8 @@ void QZ_RX27PlanAddViewController::viewDidLoad()
     mTimeBtn_->setObjectName(QStringLiteral("mTimeBtn"));
     mTimeBtn_->setFlat(true);
     mTimeBtn_->setFont(QZ_ViewStyle::systemFont(15));
-    mTimeBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(71, 71, 71); text-align: right; }"));
+    mTimeBtn_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; text-align: right; }")
+        .arg(QZ_AppColors::kBodyText.name()));
     mTimeRow->layout()->addWidget(mTimeBtn_);
     connect(mTimeBtn_, &QPushButton::clicked, this, &QZ_RX27PlanAddViewController::selectTimeAction);
     connect(mTimeRow, &QPushButton::clicked, this, &QZ_RX27PlanAddViewController::selectTimeAction);
@@ -117,7 +121,7 @@ void QZ_RX27PlanAddViewController::viewDidLoad()
     // Built once; it starts at the plan's time when that is one, else at now.
     mDatePickerBackView_ = new QZ_PickerPanel(QZ_PickerPanel::Form::Time, kPickerHeight, kPickerHeight, this);
     mDatePickerBackView_->setObjectName(QStringLiteral("mDatePickerBackView"));
-    mDatePickerBackView_->setPickerColors(QColor(242, 240, 218), QColor(170, 170, 170));
+    mDatePickerBackView_->setPickerColors(QZ_AppColors::kPageBeige, QZ_AppColors::kPromptText);
     const QString planTime = mPlan_ ? mPlan_->executionTime : QString();
     mDatePickerBackView_->setTime(isTimeText(planTime) ? QTime::fromString(planTime, QStringLiteral("HH:mm"))
                                                        : QZ_Clock::now().time());

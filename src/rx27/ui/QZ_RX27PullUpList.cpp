@@ -1,5 +1,6 @@
 #include "QZ_RX27PullUpList.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_TouchScrolling.h"
 #include "QZ_ViewStyle.h"
@@ -28,7 +29,8 @@ QZ_RX27PullUpList::QZ_RX27PullUpList(QWidget *parent) : QZ_RecycledRowList(paren
     mFooter->setObjectName(QStringLiteral("loadMoreFooter"));
     mFooter->setAlignment(Qt::AlignCenter);
     mFooter->setFont(QZ_ViewStyle::systemFont(13));
-    mFooter->setStyleSheet(QStringLiteral("QLabel { color: rgb(102, 102, 102); background: white; }"));
+    mFooter->setStyleSheet(QStringLiteral("QLabel { color: %1; background: white; }")
+        .arg(QZ_AppColors::kSecondaryText.name()));
     mFooter->setAttribute(Qt::WA_TransparentForMouseEvents);
     mFooter->hide();
 }

@@ -1,5 +1,7 @@
 #include "QZ_RX27RecordLineView.h"
 
+#include "QZ_AppColors.h"
+
 #include <QPainter>
 #include <QPen>
 
@@ -21,7 +23,7 @@ void QZ_RX27RecordLineView::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(55, 169, 248), 1));
+    painter.setPen(QPen(QZ_AppColors::kHighlightBlue, 1));
     QPolygonF line;
     for (const QPointF &point : mPointsArr_)
         line << point + QPointF(0, kShiftDown);

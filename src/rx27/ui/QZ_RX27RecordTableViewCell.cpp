@@ -1,5 +1,6 @@
 #include "QZ_RX27RecordTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_PeerText.h"
 #include "QZ_ViewStyle.h"
 
@@ -12,7 +13,8 @@ QZ_RX27RecordTableViewCell::QZ_RX27RecordTableViewCell(QWidget *parent)
     setObjectName(QStringLiteral("QZ_RX27RecordTableViewCell"));
     mTitleLabel_->setObjectName(QStringLiteral("mTitleLabel"));
     mTitleLabel_->setFont(QZ_ViewStyle::systemFont(14));
-    mTitleLabel_->setStyleSheet(QStringLiteral("QLabel { color: rgb(102, 102, 102); }"));
+    mTitleLabel_->setStyleSheet(QStringLiteral("QLabel { color: %1; }")
+        .arg(QZ_AppColors::kSecondaryText.name()));
 }
 
 void QZ_RX27RecordTableViewCell::showRecord(const QZ_RX27UsageRecord &record)

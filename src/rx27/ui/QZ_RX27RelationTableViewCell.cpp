@@ -1,5 +1,6 @@
 #include "QZ_RX27RelationTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_ViewStyle.h"
 
@@ -22,7 +23,7 @@ QZ_RX27RelationTableViewCell::QZ_RX27RelationTableViewCell(int contentWidth, QWi
     mTypeImageview_->resize(kTypeIconSide, kTypeIconSide);
     mTypeImageview_->setScaledContents(true);
     mTypeImageview_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mPhoneLabel()->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    mPhoneLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     rightTitleLabel()->setText(QZ_Localizable::text("删除"));
     placeTypeIcon();
 }

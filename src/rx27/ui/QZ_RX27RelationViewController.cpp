@@ -2,6 +2,7 @@
 
 #include "QZLib.h"
 #include "QZ_AddBtnTableViewCell.h"
+#include "QZ_AppColors.h"
 #include "QZ_DeviceNotices.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -25,10 +26,6 @@
 #include <algorithm>
 
 namespace {
-const QColor kOrange(254, 109, 15);
-const QColor kBlue(55, 169, 248);
-const QColor kRelationGrey = QColor::fromRgbF(0.8, 0.8, 0.8);
-const QColor kRelationTextGrey(71, 71, 71);
 constexpr int kEntryKind = 0;
 constexpr int kAddKind = 1;
 
@@ -63,14 +60,14 @@ QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(
     else if (type == 3)
         look.typeIcon = QStringLiteral("qz_rx27_fntype_phone.png");
     if (entry.isAdmin) {
-        look.badge = kOrange;
+        look.badge = QZ_AppColors::kEmphasisOrange;
         look.leftTitle = QString();
         look.status = QZ_Localizable::text("(管理员)");
-        look.statusColor = kOrange;
+        look.statusColor = QZ_AppColors::kEmphasisOrange;
         return look;
     }
     if (type != 1) {
-        look.badge = kBlue;
+        look.badge = QZ_AppColors::kHighlightBlue;
         look.leftTitle = QString();
         look.status = QZ_Localizable::text("(联系人)");
         look.buttons = RowLook::Buttons::DeleteOnly;
@@ -80,15 +77,15 @@ QZ_RX27RelationViewController::RowLook QZ_RX27RelationViewController::rowLookOf(
     look.buttons = RowLook::Buttons::LeftAndDelete;
     const std::optional<qint64> enable = entry.relationshipEnable;
     if (enable == 0) {
-        look.badge = kRelationGrey;
+        look.badge = QZ_AppColors::kIdle;
         look.leftTitle = QZ_Localizable::text("审批");
         look.status = QZ_Localizable::text("(待审核)");
     } else if (enable == 1) {
-        look.badge = kBlue;
+        look.badge = QZ_AppColors::kHighlightBlue;
         look.leftTitle = QZ_Localizable::text("转让");
         look.status = QZ_Localizable::text("(审核通过)");
     } else if (enable == 2) {
-        look.badge = kRelationGrey;
+        look.badge = QZ_AppColors::kIdle;
         look.leftTitle = QZ_Localizable::text("无效");
         look.status = QZ_Localizable::text("(无效关系)");
     }
@@ -143,9 +140,10 @@ void QZ_RX27RelationViewController::buildHeader()
     mDeviceInfoBtn_ = new QPushButton(this);
     mDeviceInfoBtn_->setObjectName(QStringLiteral("mDeviceInfoBtn"));
     mDeviceInfoBtn_->setFocusPolicy(Qt::NoFocus);
-    mDeviceInfoBtn_->setStyleSheet(QStringLiteral("#mDeviceInfoBtn { border: none; border-bottom: 1px solid rgb(204, 204, 204);"
-                                                  " background: rgb(242, 240, 218); }"
-                                                  " #mDeviceInfoBtn:pressed { background: rgb(230, 227, 200); }"));
+    mDeviceInfoBtn_->setStyleSheet(QStringLiteral("#mDeviceInfoBtn { border: none; border-bottom: 1px solid %1;"
+                                                  " background: %2; }"
+                                                  " #mDeviceInfoBtn:pressed { background: rgb(230, 227, 200); }")
+        .arg(QZ_AppColors::kLine.name(), QZ_AppColors::kPageBeige.name()));
     connect(mDeviceInfoBtn_, &QPushButton::clicked, this, [this] { gotoDeviceInfoAction(); });
     mHeaderView = mDeviceInfoBtn_;
 
@@ -161,17 +159,18 @@ void QZ_RX27RelationViewController::buildHeader()
     mIndexLabel_->setFont(QZ_ViewStyle::boldSystemFont(14));
     mIndexLabel_->setText(QStringLiteral("1"));
     mIndexLabel_->setAlignment(Qt::AlignCenter);
-    mPortraitImgview_ = label("mPortraitImgview", 12, kRelationTextGrey);
+    mPortraitImgview_ = label("mPortraitImgview", 12, QZ_AppColors::kBodyText);
     mPortraitImgview_->setScaledContents(true);
-    mPortraitImgview_->setStyleSheet(QStringLiteral("border: 1px solid rgb(204, 204, 204); background: white;"));
+    mPortraitImgview_->setStyleSheet(QStringLiteral("border: 1px solid %1; background: white;")
+        .arg(QZ_AppColors::kLine.name()));
     mPortraitImgview_->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_rx27_binddefault.png")));
-    mNameLabel_ = label("mNameLabel", 17, QColor(51, 51, 51));
-    mImeiLabel_ = label("mImeiLabel", 13, kRelationTextGrey);
-    mRelationNameLabel_ = label("mRelationNameLabel", 15, QColor(51, 51, 51));
+    mNameLabel_ = label("mNameLabel", 17, QZ_AppColors::kStrongText);
+    mImeiLabel_ = label("mImeiLabel", 13, QZ_AppColors::kBodyText);
+    mRelationNameLabel_ = label("mRelationNameLabel", 15, QZ_AppColors::kStrongText);
     mRelationNameLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mRelationStatusLabel_ = label("mRelationStatusLabel", 13, kOrange);
+    mRelationStatusLabel_ = label("mRelationStatusLabel", 13, QZ_AppColors::kEmphasisOrange);
     mRelationStatusLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mArrowView = label("mArrowView", 12, kRelationTextGrey);
+    mArrowView = label("mArrowView", 12, QZ_AppColors::kBodyText);
     mArrowView->setScaledContents(true);
     mArrowView->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_arrow_right.png")));
 }
@@ -203,7 +202,7 @@ void QZ_RX27RelationViewController::setUpHeader()
     const QZ_RX27Device shown = device();
     mNameLabel_->setText(shown.nickName);
     mImeiLabel_->setText(imei());
-    const QColor badge = isAdmin() ? kOrange : kBlue;
+    const QColor badge = isAdmin() ? QZ_AppColors::kEmphasisOrange : QZ_AppColors::kHighlightBlue;
     mIndexLabel_->setStyleSheet(QStringLiteral("color: white; border-radius: 4px; background: %1;").arg(badge.name()));
     if (isAdmin()) {
         mEditBtn_ = createNaviRightBtnWithSelector(mIsEditing_ ? QZ_Localizable::text("完成") : QZ_Localizable::text("编辑"),
@@ -279,7 +278,7 @@ void QZ_RX27RelationViewController::fillCell(QWidget *widget, int row)
     const QZ_RX27RelationEntry &entry = mRelationArray_.at(row);
     const RowLook look = rowLookOf(entry);
     cell->mIndexLabel()->setText(QString::number(row + 2));
-    cell->setIndexColor(look.badge.value_or(kOrange));
+    cell->setIndexColor(look.badge.value_or(QZ_AppColors::kEmphasisOrange));
     QZ_RelationManageCell::setCaption(cell->mLeftTitleLabel(), look.leftTitle.value_or(QZ_Localizable::text("设为管理员")));
     cell->mNameLabel()->setText(QZ_PeerText::forRow(entry.relationshipName));
     cell->mPhoneLabel()->setText(QZ_PeerText::forRow(entry.relationshipMobile));

@@ -1,6 +1,7 @@
 #include "QZ_RX27SettingViewController.h"
 
 #include "QZLib.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -24,7 +25,6 @@
 namespace {
 const QStringList kUseMinArray{"10", "15", "20", "25", "30", "45"};
 const QStringList kResetMinArray{"15", "30", "45", "60", "120", "180"};
-const QColor kBackground(242, 240, 218);
 
 void showSettingTipAlert(const QString &message)
 {
@@ -41,7 +41,7 @@ QLabel *QZ_RX27SettingViewController::makeCaption(const QString &text)
 {
     auto *label = new QLabel(text, this);
     label->setFont(QZ_ViewStyle::systemFont(15));
-    label->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     mCaptions << label;
     return label;
 }
@@ -52,8 +52,9 @@ QPushButton *QZ_RX27SettingViewController::makeTimeButton(const char *name)
     button->setObjectName(QString::fromLatin1(name));
     button->setFont(QZ_ViewStyle::systemFont(15));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: rgb(71, 71, 71);"
-                                         " border: 1px solid rgb(204, 204, 204); border-radius: 4px; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: white; color: %1;"
+                                         " border: 1px solid %2; border-radius: 4px; }")
+        .arg(QZ_AppColors::kBodyText.name(), QZ_AppColors::kLine.name()));
     connect(button, &QPushButton::clicked, this, [this, button] { showDatePickerAction(button); });
     return button;
 }
@@ -62,7 +63,8 @@ void QZ_RX27SettingViewController::viewDidLoad()
 {
     QZ_BaseHttpViewController::viewDidLoad();
     setTitle(QZ_Localizable::text("防沉迷设置"));
-    setStyleSheet(QStringLiteral("QZ_RX27SettingViewController { background: rgb(242, 240, 218); }"));
+    setStyleSheet(QStringLiteral("QZ_RX27SettingViewController { background: %1; }")
+        .arg(QZ_AppColors::kPageBeige.name()));
     setAttribute(Qt::WA_StyledBackground);
     mSaveBtn_ = createNaviRightBtnWithSelector(QZ_Localizable::text("保存"), [this] { saveAction(); });
     // Nothing to save until the device's set has been read.
@@ -96,8 +98,9 @@ void QZ_RX27SettingViewController::viewDidLoad()
     mPasswordFiled_->setEchoMode(QLineEdit::Password);
     mPasswordFiled_->setFont(QZ_ViewStyle::systemFont(15));
     mPasswordFiled_->setPlaceholderText(QZ_Localizable::text("请输入4位解锁密码"));
-    mPasswordFiled_->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid rgb(204, 204, 204);"
-                                                  " border-radius: 4px; padding: 0 6px; color: black; }"));
+    mPasswordFiled_->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1;"
+                                                  " border-radius: 4px; padding: 0 6px; color: black; }")
+        .arg(QZ_AppColors::kLine.name()));
     QZ_TextInputFilter::install(mPasswordFiled_, kPasswordMaxLen);
     connect(mPasswordFiled_, &QLineEdit::textChanged, this,
             [this] { QZ_CommonViewMethod::limitInputWithField(kPasswordMaxLen, mPasswordFiled_); });
@@ -106,8 +109,8 @@ void QZ_RX27SettingViewController::viewDidLoad()
     // The time panel waits below the screen until a time button raises it.
     mDatePickerBackView_ = new QZ_PickerPanel(QZ_PickerPanel::Form::Time, kPickerHeight, kPickerHeight, this);
     mDatePickerBackView_->setObjectName(QStringLiteral("mDatePickerBackView"));
-    mDatePickerBackView_->setPickerColors(kBackground, QColor(90, 90, 90));
-    mDatePickerBackView_->setTopLine(QColor(204, 204, 204), 0.5);
+    mDatePickerBackView_->setPickerColors(QZ_AppColors::kPageBeige, QColor(90, 90, 90));
+    mDatePickerBackView_->setTopLine(QZ_AppColors::kLine, 0.5);
     mDatePickerBackView_->setCloseButton(QStringLiteral("qzlisten_delete.png"));
     connect(mDatePickerBackView_, &QZ_PickerPanel::valueChanged, this, &QZ_RX27SettingViewController::datePickerValueChanged);
     connect(mDatePickerBackView_, &QZ_PickerPanel::closeRequested, this, &QZ_RX27SettingViewController::closeDatePickerAction);

@@ -1,5 +1,6 @@
 #include "QZ_RX27StopSlider.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QPainter>
@@ -8,8 +9,6 @@
 namespace {
 constexpr int kTrackY = 14;
 constexpr int kKnobRadius = 11;
-const QColor kFillColor(55, 169, 248);
-const QColor kSliderTrackColor(210, 206, 180);
 } // namespace
 
 QZ_RX27StopSlider::QZ_RX27StopSlider(const QStringList &stops, QWidget *parent) : QZ_RX27TouchTrack(parent), mStops(stops) {}
@@ -68,17 +67,17 @@ void QZ_RX27StopSlider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(kSliderTrackColor, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(QZ_AppColors::kTrack, 8, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(origin(), kTrackY, origin() + kLength, kTrackY);
-    painter.setPen(QPen(kFillColor, 8, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(QZ_AppColors::kHighlightBlue, 8, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(QPointF(origin(), kTrackY), QPointF(origin() + mKnob, kTrackY));
     painter.setFont(QZ_ViewStyle::systemFont(12));
     for (int i = 0; i < mStops.size(); ++i) {
         const int x = origin() + i * stopDistance();
-        painter.setPen(i == mSelectedIndex ? kFillColor : QColor(120, 120, 120));
+        painter.setPen(i == mSelectedIndex ? QZ_AppColors::kHighlightBlue : QColor(120, 120, 120));
         painter.drawText(QRect(x - 20, kTrackY + 16, 40, 20), Qt::AlignCenter, mStops.at(i));
     }
-    painter.setPen(QPen(kFillColor, 1.5));
+    painter.setPen(QPen(QZ_AppColors::kHighlightBlue, 1.5));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(origin() + mKnob, kTrackY), kKnobRadius, kKnobRadius);
 }

@@ -1,5 +1,6 @@
 #include "QZ_RX27TimeBar.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_RX27TimeRange.h"
 #include "QZ_ViewStyle.h"
 
@@ -9,8 +10,6 @@
 namespace {
 constexpr int kLabelWidth = 50;
 constexpr int kLabelHeight = 20;
-const QColor kSpanColor(55, 169, 248);
-const QColor kBarTrackColor(210, 206, 180);
 
 QLabel *makeLabel(const char *name, QWidget *parent)
 {
@@ -18,7 +17,8 @@ QLabel *makeLabel(const char *name, QWidget *parent)
     label->setObjectName(QString::fromLatin1(name));
     label->setAlignment(Qt::AlignCenter);
     label->setFont(QZ_ViewStyle::systemFont(12));
-    label->setStyleSheet(QStringLiteral("QLabel { background: rgb(55, 169, 248); color: white; border-radius: 10px; }"));
+    label->setStyleSheet(QStringLiteral("QLabel { background: %1; color: white; border-radius: 10px; }")
+        .arg(QZ_AppColors::kHighlightBlue.name()));
     label->resize(kLabelWidth, kLabelHeight);
     return label;
 }
@@ -161,11 +161,11 @@ void QZ_RX27TimeBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const int y = trackY();
-    painter.setPen(QPen(kBarTrackColor, 6, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(QZ_AppColors::kTrack, 6, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(origin(), y, origin() + kLength, y);
-    painter.setPen(QPen(kSpanColor, 6, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(QZ_AppColors::kHighlightBlue, 6, Qt::SolidLine, Qt::FlatCap));
     painter.drawLine(origin() + mStartCenter, y, origin() + mEndCenter, y);
-    painter.setPen(QPen(kSpanColor, 1.5));
+    painter.setPen(QPen(QZ_AppColors::kHighlightBlue, 1.5));
     painter.setBrush(Qt::white);
     const qreal r = kKnobSize / 2.0 - 1;
     painter.drawEllipse(QPointF(origin() + mStartCenter, y), r, r);

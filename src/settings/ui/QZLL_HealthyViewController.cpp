@@ -1,5 +1,6 @@
 #include "QZLL_HealthyViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 
 #include <QButtonGroup>
@@ -39,15 +40,15 @@ void QZLL_HealthyViewController::viewDidLoad()
         button->setCheckable(true);
         button->setFixedHeight(30);
         button->setStyleSheet(QStringLiteral(
-            "QPushButton { border: 1px solid #0994ff; color: #0994ff; background: white; font-size: 14px; padding: 0 4px; }"
-            "QPushButton:checked { background: #0994ff; color: white; }"));
+            "QPushButton { border: 1px solid %1; color: %1; background: white; font-size: 14px; padding: 0 4px; }"
+            "QPushButton:checked { background: %1; color: white; }").arg(QZ_AppColors::kActionBlue.name()));
         mSegHealthy_->addButton(button, i);
         segments->addWidget(button);
     }
     layout->addLayout(segments);
     mSegmentText = new QLabel(this);
     mSegmentText->setWordWrap(true);
-    mSegmentText->setStyleSheet(QStringLiteral("color: #8c8c8c; font-size: 14px;"));
+    mSegmentText->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(QZ_AppColors::kHintText.name()));
     layout->addWidget(mSegmentText);
     layout->addStretch();
     connect(mSegHealthy_, &QButtonGroup::idClicked, this, &QZLL_HealthyViewController::showSegment);

@@ -1,12 +1,13 @@
 #include "QZLL_SitIntervalSlider.h"
 
+#include "QZ_AppColors.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
 constexpr int kTrackY = 20;
 constexpr int kThumbRadius = 10;
-const QColor kFilled(9, 148, 255);
 const QColor kEmpty(0xdd, 0xdd, 0xdd);
 } // namespace
 
@@ -51,14 +52,14 @@ void QZLL_SitIntervalSlider::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(kEmpty, 4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(kTrackStart, kTrackY, kTrackStart + kTrackWidth, kTrackY);
-    painter.setPen(QPen(kFilled, 4, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(QZ_AppColors::kActionBlue, 4, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(kTrackStart, kTrackY, kTrackStart + mThumb, kTrackY);
-    painter.setPen(QColor(0x8c, 0x8c, 0x8c));
+    painter.setPen(QZ_AppColors::kHintText);
     for (int i = 0; i < mChoices.size(); ++i) {
         const int x = kTrackStart + i * step();
         painter.drawText(QRect(x - 20, kTrackY + 14, 40, 20), Qt::AlignCenter, mChoices.at(i));
     }
-    painter.setPen(QPen(kFilled, 1));
+    painter.setPen(QPen(QZ_AppColors::kActionBlue, 1));
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPoint(kTrackStart + mThumb, kTrackY), kThumbRadius, kThumbRadius);
 }

@@ -1,5 +1,6 @@
 #include "QZ_ActivityDatePicking.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_Localizable.h"
 #include "QZ_PickerPanel.h"
@@ -7,7 +8,6 @@
 #include <QPushButton>
 
 namespace {
-const QColor kDatePickerDim(0, 0, 0, 51);
 }
 
 QZ_ActivityDatePicking::QZ_ActivityDatePicking(QPushButton *calendarButton, QWidget *page)
@@ -30,7 +30,7 @@ void QZ_ActivityDatePicking::buildDatePanel()
     connect(mDatePanel, &QZ_PickerPanel::valueChanged, this, &QZ_ActivityDatePicking::datePickerValueChanged);
     connect(mDatePanel, &QZ_PickerPanel::closeRequested, this, &QZ_ActivityDatePicking::closeDatePanel);
     // The rest of the page dims once the panel is up.
-    connect(mDatePanel, &QZ_PickerPanel::slideUpFinished, mDatePanel, [panel = mDatePanel] { panel->setBackdropColor(kDatePickerDim); });
+    connect(mDatePanel, &QZ_PickerPanel::slideUpFinished, mDatePanel, [panel = mDatePanel] { panel->setBackdropColor(QZ_AppColors::kPanelShade); });
 }
 
 void QZ_ActivityDatePicking::selectDateAction(const QDate &spanStart)

@@ -2,6 +2,7 @@
 
 #include "QZ_ActivityFigures.h"
 #include "QZ_ActivityWeekStars.h"
+#include "QZ_AppColors.h"
 #include "QZ_DrawCircleView.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocalizedForms.h"
@@ -13,7 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kRingColor(9, 148, 253);
 constexpr int kRingSide = 170;
 
 QLabel *label(const QString &text, qreal points, QWidget *parent)
@@ -72,7 +72,7 @@ QWidget *QZ_ActivityDayPage::buildRingBlock()
 
     auto *back = new QWidget(block);
     back->setFixedSize(kRingSide, kRingSide);
-    mCircleView = new QZ_DrawCircleView(kRingColor, kRingColor, 0, back);
+    mCircleView = new QZ_DrawCircleView(QZ_AppColors::kActivityBlue, QZ_AppColors::kActivityBlue, 0, back);
     mCircleView->setGeometry(back->rect());
     auto *inner = new QWidget(back);
     const int inset = 14;
@@ -90,7 +90,7 @@ QWidget *QZ_ActivityDayPage::buildRingBlock()
     mTargetBtn = new QPushButton(QStringLiteral("0"), inner);
     mTargetBtn->setObjectName(QStringLiteral("targetButton"));
     mTargetBtn->setFlat(true);
-    mTargetBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; text-decoration: underline; }").arg(kRingColor.name()));
+    mTargetBtn->setStyleSheet(QStringLiteral("QPushButton { border: none; color: %1; text-decoration: underline; }").arg(QZ_AppColors::kActivityBlue.name()));
     targetRow->addWidget(mTargetBtn);
     targetRow->addWidget(label(QZ_Localizable::text("步"), 13, inner));
     targetRow->addStretch(1);
@@ -117,7 +117,7 @@ QWidget *QZ_ActivityDayPage::buildFigures()
         value->setObjectName(objectName);
         cell->addWidget(value);
         QLabel *name = label(title, 13, figures);
-        name->setStyleSheet(QStringLiteral("color: #888888;"));
+        name->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kDetailText.name()));
         cell->addWidget(name);
         row->addLayout(cell, 1);
         return value;

@@ -1,5 +1,6 @@
 #include "QZ_ActivityTargetPanel.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
@@ -13,7 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kTargetPanelDim(0, 0, 0, 51);
 constexpr int kCardWidth = 290;
 }
 
@@ -74,7 +74,7 @@ QZ_ActivityTargetPanel::QZ_ActivityTargetPanel(QWidget *page) : QWidget(page)
 
 void QZ_ActivityTargetPanel::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), kTargetPanelDim);
+    QPainter(this).fillRect(rect(), QZ_AppColors::kPanelShade);
 }
 
 bool QZ_ActivityTargetPanel::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include "QZ_ActivityTargetEditing.h"
 #include "QZ_ActivityWeekStars.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -21,7 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kHeaderColor(9, 148, 253);
 constexpr int kHeadSide = 56;
 
 QVariantMap shownDevice()
@@ -109,7 +109,7 @@ QWidget *QZ_ActivityViewController::buildHeader()
     auto *header = new QWidget(this);
     header->setObjectName(QStringLiteral("activityHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#activityHeader { background: %1; } QLabel { color: white; }").arg(kHeaderColor.name()));
+    header->setStyleSheet(QStringLiteral("#activityHeader { background: %1; } QLabel { color: white; }").arg(QZ_AppColors::kActivityBlue.name()));
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 16, 10);
     auto *headView = new QLabel(header);

@@ -1,6 +1,7 @@
 #include "QZ_ActivityWeekStars.h"
 
 #include "QZ_ActivityStarEvaluator.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_Localizable.h"
 #include "QZ_LocalizedForms.h"
@@ -36,7 +37,7 @@ QZ_ActivityWeekStars::QZ_ActivityWeekStars(std::function<QString()> shownDay, QW
         auto *text = new QLabel(this);
         text->setFont(QZ_ViewStyle::systemFont(14));
         text->setAlignment(Qt::AlignCenter);
-        text->setStyleSheet(QStringLiteral("color: #666666;"));
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kSecondaryText.name()));
         mStarTextLabels << text;
         column->addWidget(text);
     }

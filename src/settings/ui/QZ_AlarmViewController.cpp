@@ -2,6 +2,7 @@
 
 #include "QZ_AlarmTableViewCell.h"
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_ClockText.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_Localizable.h"
@@ -35,7 +36,7 @@ void QZ_AlarmViewController::initViewElement()
     createSaveButton([this] { setAlarmAction(); });
     setWatchAnswered(false);
     setAutoFillBackground(true);
-    setPalette(QPalette(QColor(0xf2, 0xf2, 0xf2)));
+    setPalette(QPalette(QZ_AppColors::kPageGrey));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

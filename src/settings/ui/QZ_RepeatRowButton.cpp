@@ -1,5 +1,6 @@
 #include "QZ_RepeatRowButton.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_Localizable.h"
 #include "QZ_ViewStyle.h"
@@ -18,7 +19,7 @@ QZ_RepeatRowButton::QZ_RepeatRowButton(QWidget *parent) : QPushButton(parent)
     row->addWidget(title);
     mRepeatLabel = new QLabel(this);
     mRepeatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mRepeatLabel->setStyleSheet(QStringLiteral("color: #8c8c8c; font-size: 12pt;"));
+    mRepeatLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt;").arg(QZ_AppColors::kHintText.name()));
     row->addWidget(mRepeatLabel, 1);
     auto *arrow = new QLabel(this);
     arrow->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_arrow_right.png")));

@@ -1,6 +1,7 @@
 #include "QZ_RestoreFactorySettingViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
@@ -69,7 +70,7 @@ void QZ_RestoreFactorySettingViewController::viewDidLoad()
     mMainScrollView->setWidget(mContent);
     column->addWidget(mMainScrollView, 1);
 
-    mRestoreTitleLable = textLabel(QZ_Localizable::text("恢复出厂设置") + QLatin1Char(':'), 16, QStringLiteral("#333333"));
+    mRestoreTitleLable = textLabel(QZ_Localizable::text("恢复出厂设置") + QLatin1Char(':'), 16, QZ_AppColors::kStrongText.name());
     const auto panel = [this](const QString &text) {
         auto *view = new QWidget(mContent);
         view->setObjectName(QStringLiteral("alertPanel"));
@@ -85,14 +86,14 @@ void QZ_RestoreFactorySettingViewController::viewDidLoad()
         return view;
     };
     mAlertView1 = panel(QZ_Localizable::text("将清除尼博斯手表中全部数据"));
-    mClearDataDetailLable = textLabel(QZ_Localizable::text("包括电话本、 语音记录、计步数据、音量设置、响铃方式等；"), 14, QStringLiteral("#666666"));
+    mClearDataDetailLable = textLabel(QZ_Localizable::text("包括电话本、 语音记录、计步数据、音量设置、响铃方式等；"), 14, QZ_AppColors::kSecondaryText.name());
     mAlertView2 = panel(QZ_Localizable::text("并将APP中所设置的功能恢复默认状态"));
     mRestoreFunctionDetailLable = textLabel(
         QZ_Localizable::text("包括家校提醒、电子栅栏、常用位置、碰撞检测、脱落报警、 定位方式、睡眠时段、静音/静默时段、连接方式、短信上报位置 、一键回家、手表翻腕接听来电等。"),
-        14, QStringLiteral("#666666"));
+        14, QZ_AppColors::kSecondaryText.name());
     mLineImageView = new QWidget(mContent);
-    mLineImageView->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
-    mOthersLabel = textLabel(QZ_Localizable::text("唯有绑定尼博斯手表的用户账号及绑定关系不会受到影响。"), 14, QStringLiteral("#666666"));
+    mLineImageView->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLightLine.name()));
+    mOthersLabel = textLabel(QZ_Localizable::text("唯有绑定尼博斯手表的用户账号及绑定关系不会受到影响。"), 14, QZ_AppColors::kSecondaryText.name());
     mImportAlertLabel = textLabel(QZ_Localizable::text("数据清除，不可恢复，需要对手表重新设置，请您慎重操作 ！"), 14, QStringLiteral("#e03030"));
 
     mRestoreBtn = new QPushButton(QZ_Localizable::text("恢复出厂设置"), this);

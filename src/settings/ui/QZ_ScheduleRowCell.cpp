@@ -1,5 +1,6 @@
 #include "QZ_ScheduleRowCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ClockText.h"
 #include "QZ_Localizable.h"
 #include "QZ_SettingSwitch.h"
@@ -50,10 +51,11 @@ QZ_ScheduleRowCell::QZ_ScheduleRowCell(bool withEndTime, bool withWeekLine, QWid
     auto *week = new QHBoxLayout(mWeekBackView);
     week->setContentsMargins(15, 0, 15, 0);
     auto *title = new QLabel(QZ_Localizable::text("重复时间") + QLatin1Char(':'), mWeekBackView);
-    title->setStyleSheet(QStringLiteral("color: #8c8c8c; font-size: 12pt;"));
+    title->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt;").arg(QZ_AppColors::kHintText.name()));
     week->addWidget(title);
     mWeekRepeatLabel = new QLabel(mWeekBackView);
-    mWeekRepeatLabel->setStyleSheet(QStringLiteral("color: #8c8c8c; font-size: 12pt;"));
+    mWeekRepeatLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt;")
+        .arg(QZ_AppColors::kHintText.name()));
     mWeekRepeatLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     week->addWidget(mWeekRepeatLabel, 1);
     auto *arrow = new QLabel(mWeekBackView);
@@ -124,7 +126,7 @@ void QZ_ScheduleRowCell::paintEvent(QPaintEvent *event)
 {
     QWidget::paintEvent(event);
     QPainter painter(this);
-    painter.setPen(QColor(0xe0, 0xe0, 0xe0));
+    painter.setPen(QZ_AppColors::kLightLine);
     if (mWeekBackView->isVisible())
         painter.drawLine(15, kTimeLineHeight, width(), kTimeLineHeight);
     painter.drawLine(0, height() - 1, width(), height() - 1);

@@ -1,6 +1,7 @@
 #include "QZ_SetSilentTimeViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_ClockText.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_GlobalData.h"
@@ -50,7 +51,7 @@ void QZ_SetSilentTimeViewController::initViewElement()
     setTitle(forbidWording() ? QZ_Localizable::text("静默时段") : QZ_Localizable::text("静音时段"));
     createSaveButton([this] { setSilentAction(); });
     setAutoFillBackground(true);
-    setPalette(QPalette(QColor(0xf2, 0xf2, 0xf2)));
+    setPalette(QPalette(QZ_AppColors::kPageGrey));
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,7 +61,7 @@ void QZ_SetSilentTimeViewController::initViewElement()
         mTipLabel = new QLabel(QZ_Localizable::text("开启的静默时段内不能触摸或者按键解锁手表,可以长按拨打SOS"), this);
         mTipLabel->setWordWrap(true);
         mTipLabel->setContentsMargins(15, 8, 15, 8);
-        mTipLabel->setStyleSheet(QStringLiteral("color: #8c8c8c; font-size: 10pt;"));
+        mTipLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 10pt;").arg(QZ_AppColors::kHintText.name()));
         layout->addWidget(mTipLabel);
     }
     mSilentTableview = new QWidget(this);

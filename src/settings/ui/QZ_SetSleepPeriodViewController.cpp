@@ -1,6 +1,7 @@
 #include "QZ_SetSleepPeriodViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_ClockText.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -82,7 +83,7 @@ void QZ_SetSleepPeriodViewController::initViewElement()
 
     auto *separator = new QFrame(this);
     separator->setFrameShape(QFrame::HLine);
-    separator->setStyleSheet(QStringLiteral("color: #e0e0e0;"));
+    separator->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kLightLine.name()));
     layout->addWidget(separator);
     auto *hint = new QLabel(QZ_Localizable::text("开启后手表会在此时段内休眠"), this);
     hint->setWordWrap(true);

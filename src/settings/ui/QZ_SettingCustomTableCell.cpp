@@ -1,5 +1,6 @@
 #include "QZ_SettingCustomTableCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_ViewStyle.h"
 
@@ -14,7 +15,8 @@ QZ_SettingCustomTableCell::QZ_SettingCustomTableCell(const QString &reuseIdentif
     mPortraitImgview_->setGeometry(0, 10, 30, 30);
     mRedDot = new QWidget(mPromptView_);
     mRedDot->setGeometry(25, 5, 10, 10);
-    mRedDot->setStyleSheet(QStringLiteral("background-color: rgb(255, 62, 62); border-radius: 5px;"));
+    mRedDot->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 5px;")
+        .arg(QZ_AppColors::kNewsDot.name()));
     mRedDot->setProperty(QZ_LayoutIntent::kOverlayProperty, true); // a badge on the portrait's corner
     mPromptView_->hide();
     layoutParts();

@@ -1,6 +1,7 @@
 #include "QZ_SettingEditorScreen.h"
 
 #include "GVXMedicationRemindActionSheetView.h"
+#include "QZ_AppColors.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -14,7 +15,6 @@
 namespace {
 constexpr int kSheetHeight = 344;
 const QColor kPanelBeige(0xf7, 0xf1, 0xe3);
-const QColor kLineGrey(0xcc, 0xcc, 0xcc);
 } // namespace
 
 QZ_SettingEditorScreen::QZ_SettingEditorScreen(QWidget *parent) : QZ_BaseViewController(parent) {}
@@ -105,9 +105,9 @@ QZ_PickerPanel *QZ_SettingEditorScreen::openTimePanel(const QTime &start, std::f
         mTimePanel->deleteLater(); // still sliding down
     mClosingPanel = false;
     mTimePanel = new QZ_PickerPanel(QZ_PickerPanel::Form::Time, kPickerHeight, dimmed ? qMax(height(), kPickerHeight) : kPickerHeight, this);
-    mTimePanel->setTopLine(kLineGrey, 0.5);
+    mTimePanel->setTopLine(QZ_AppColors::kLine, 0.5);
     if (dimmed) {
-        mTimePanel->setBackdropColor(QColor(0, 0, 0, 77));
+        mTimePanel->setBackdropColor(QZ_AppColors::kTimePanelShade);
         mTimePanel->setPickerColors(Qt::white, Qt::black);
         mTimePanel->setClosesOnBackdropTap(true);
     } else {

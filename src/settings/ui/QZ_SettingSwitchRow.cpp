@@ -1,5 +1,6 @@
 #include "QZ_SettingSwitchRow.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_ViewStyle.h"
@@ -35,7 +36,7 @@ QZ_SettingSwitch *add(QVBoxLayout *column, QWidget *screen, const QString &iconN
     column->addLayout(row);
     auto *line = new QWidget(screen);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLightLine.name()));
     column->addWidget(line);
     return toggle;
 }

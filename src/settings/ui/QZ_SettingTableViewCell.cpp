@@ -1,5 +1,6 @@
 #include "QZ_SettingTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_SettingRowRecords.h"
 #include "QZ_SettingSwitch.h"
 #include "QZ_ViewStyle.h"
@@ -33,7 +34,7 @@ QZ_SettingTableViewCell::QZ_SettingTableViewCell(const QString &reuseIdentifier,
     mTitleLabel_ = greyLabel(this, 14);
 
     mSwitch_ = new QZ_SettingSwitch(this);
-    mSwitch_->setOnTintColor(QColor(9, 148, 255));
+    mSwitch_->setOnTintColor(QZ_AppColors::kActionBlue);
 
     mDetailLabel_ = greyLabel(this, 12);
     mDetailLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -98,9 +99,9 @@ void QZ_SettingTableViewCell::resizeEvent(QResizeEvent *event)
 void QZ_SettingTableViewCell::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), mSelected ? QColor(255, 254, 233) : QColor(Qt::white));
+    painter.fillRect(rect(), mSelected ? QZ_AppColors::kSelectedRow : QColor(Qt::white));
     if (mSeparatorShown) {
-        painter.setPen(QColor(224, 224, 224));
+        painter.setPen(QZ_AppColors::kLightLine);
         painter.drawLine(10, height() - 1, width() - 10, height() - 1);
     }
 }

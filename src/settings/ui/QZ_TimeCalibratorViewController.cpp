@@ -1,6 +1,7 @@
 #include "QZ_TimeCalibratorViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
@@ -25,7 +26,6 @@ namespace {
 const QString kButtonFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 const QString kSentFormat = QStringLiteral("yyyyMMddHHmmss");
 const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
-const QColor kSheetDim(0, 0, 0, 26);
 
 QStringList twoDigits(int count)
 {
@@ -85,7 +85,8 @@ void QZ_TimeCalibratorViewController::initViewElment()
     mSetTimeBtn_ = new QPushButton(QZ_Clock::now().toString(kButtonFormat), this);
     mSetTimeBtn_->setObjectName(QStringLiteral("setTimeButton"));
     mSetTimeBtn_->setFixedSize(200, 35);
-    mSetTimeBtn_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #c8c8c8; border-radius: 4px; color: #444444; font-size: 14px; background: white; }"));
+    mSetTimeBtn_->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %2; border-radius: 4px; color: %1; font-size: 14px; background: white; }")
+        .arg(QZ_AppColors::kCaptionText.name(), QZ_AppColors::kButtonBorder.name()));
     connect(mSetTimeBtn_, &QPushButton::clicked, this, &QZ_TimeCalibratorViewController::setTimeAction);
     column->addWidget(mSetTimeBtn_, 0, Qt::AlignHCenter);
     column->addSpacing(20);
@@ -102,13 +103,13 @@ void QZ_TimeCalibratorViewController::initViewElment()
         column->addSpacing(20);
         auto *line = new QWidget(this);
         line->setFixedHeight(1);
-        line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+        line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLightLine.name()));
         column->addWidget(line);
         auto *row = new QHBoxLayout;
         row->setContentsMargins(16, 10, 16, 10);
         auto *label = new QLabel(QZ_Localizable::text("24小时制"), this);
         label->setFont(QZ_ViewStyle::systemFont(14));
-        label->setStyleSheet(QStringLiteral("color: #444444;"));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kCaptionText.name()));
         mTimeModeSwitch_ = new QZ_SettingSwitch(this);
         mTimeModeSwitch_->setChecked(cachedTwentyFourHours());
         connect(mTimeModeSwitch_, &QZ_SettingSwitch::clicked, this, &QZ_TimeCalibratorViewController::setTimeModeAction);
@@ -145,7 +146,7 @@ void QZ_TimeCalibratorViewController::setTimeAction()
         for (int i = -kPickerDaysEachWay; i <= kPickerDaysEachWay; ++i)
             days << mPickerBaseDay.addDays(i).toString(kDayFormat);
         mSelectDatePicker_->setColumns({days, twoDigits(24), twoDigits(60)});
-        mSelectDatePicker_->setBackdropColor(kSheetDim);
+        mSelectDatePicker_->setBackdropColor(QZ_AppColors::kPickerShade);
         mSelectDatePicker_->setClosesOnBackdropTap(true);
         connect(mSelectDatePicker_, &QZ_PickerPanel::valueChanged, this, &QZ_TimeCalibratorViewController::datePickerValueChanged);
         connect(mSelectDatePicker_, &QZ_PickerPanel::closeRequested, this, &QZ_TimeCalibratorViewController::hideDatePicker);

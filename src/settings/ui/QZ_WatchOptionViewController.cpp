@@ -1,6 +1,7 @@
 #include "QZ_WatchOptionViewController.h"
 
 #include "QZ_AnalyticsService.h"
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -72,7 +73,7 @@ void QZ_WatchOptionViewController::viewDidLoad()
     column->addLayout(heading);
     auto *line = new QWidget(this);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #e0e0e0;"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLightLine.name()));
     column->addWidget(line);
 
     mValue = cachedValue(selectedImei());
@@ -113,7 +114,7 @@ QPushButton *QZ_WatchOptionViewController::optionRow(const Option &option)
         auto *note = new QLabel(option.note, button);
         note->setObjectName(QStringLiteral("optionNote"));
         note->setFont(QZ_ViewStyle::systemFont(13));
-        note->setStyleSheet(QStringLiteral("color: #888888;"));
+        note->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kDetailText.name()));
         note->setWordWrap(true);
         texts->addWidget(note);
     }

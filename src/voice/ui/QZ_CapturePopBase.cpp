@@ -1,5 +1,6 @@
 #include "QZ_CapturePopBase.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CardAnimation.h"
 #include "QZ_KeyWindow.h"
 
@@ -39,5 +40,5 @@ void QZ_CapturePopBase::popClose()
 
 void QZ_CapturePopBase::paintEvent(QPaintEvent *)
 {
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 64));
+    QPainter(this).fillRect(rect(), QZ_AppColors::kPopupShade);
 }

@@ -1,5 +1,6 @@
 #include "QZ_ChatBottomBar.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_TextInputFilter.h"
 #include "QZ_ViewStyle.h"
@@ -27,8 +28,9 @@ QZ_ChatBottomBar::QZ_ChatBottomBar(bool textFunctions, const QStringList &emotic
     mRecord = new QPushButton(QZ_Localizable::text("按住说话"), this);
     mRecord->setObjectName(QStringLiteral("mRecordBtn"));
     mRecord->setFont(QZ_ViewStyle::systemFont(15));
-    mRecord->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid #c8ccd2; border-radius: 6px; }"
-                                          "QPushButton:pressed { background: #dfe3e8; }"));
+    mRecord->setStyleSheet(QStringLiteral("QPushButton { background: white; border: 1px solid %1; border-radius: 6px; }"
+                                          "QPushButton:pressed { background: #dfe3e8; }")
+        .arg(QZ_AppColors::kInputBorder.name()));
     mRecord->installEventFilter(this);
     if (textFunctions) {
         mChatType = iconButton(QStringLiteral("qzvoice_txttypeicon.png"), kIconSide);
@@ -37,7 +39,8 @@ QZ_ChatBottomBar::QZ_ChatBottomBar(bool textFunctions, const QStringList &emotic
         connect(mChatType, &QPushButton::clicked, this, &QZ_ChatBottomBar::chatTypeChangeAction);
         mText = new QLineEdit(this);
         mText->setObjectName(QStringLiteral("mTextField"));
-        mText->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #c8ccd2; border-radius: 4px; }"));
+        mText->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %1; border-radius: 4px; }")
+            .arg(QZ_AppColors::kInputBorder.name()));
         mText->hide();
         QZ_TextInputFilter::install(mText, kMaxTextLength);
         mText->installEventFilter(this);

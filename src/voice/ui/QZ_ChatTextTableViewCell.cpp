@@ -1,5 +1,6 @@
 #include "QZ_ChatTextTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ChatBubbleView.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_ViewStyle.h"
@@ -40,7 +41,7 @@ QZ_ChatTextTableViewCell::QZ_ChatTextTableViewCell(QWidget *parent)
     : QZ_ChatCellBase(parent), mBubble(new QZ_ChatBubbleView(this)), mText(new QLabel(mBubble)), mFailure(new QLabel(this))
 {
     mText->setFont(textFont());
-    mText->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71);"));
+    mText->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kBodyText.name()));
     mText->setAttribute(Qt::WA_TransparentForMouseEvents);
     mFailure->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzvoice_send_fail.png")));
     mFailure->setScaledContents(true);

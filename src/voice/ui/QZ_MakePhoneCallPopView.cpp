@@ -1,5 +1,6 @@
 #include "QZ_MakePhoneCallPopView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_CommonMethod.h"
 #include "QZ_GlobalData.h"
@@ -21,13 +22,13 @@
 #include <QPushButton>
 
 namespace {
-const QString kAccentStyle = QStringLiteral("color: rgb(9, 148, 255);");
+const QString kAccentStyle = QStringLiteral("color: %1;").arg(QZ_AppColors::kActionBlue.name());
 
 void separator(QWidget *parent, const QRect &frame)
 {
     auto *line = new QFrame(parent);
     line->setGeometry(frame);
-    line->setStyleSheet(QStringLiteral("background: rgb(204, 204, 204);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kLine.name()));
 }
 
 // The one busy indicator of the pop-ups' requests: it outlives the pop-up, which closes at once.
@@ -76,7 +77,8 @@ QZ_MakePhoneCallPopView::QZ_MakePhoneCallPopView()
 {
     setObjectName(QStringLiteral("QZ_MakePhoneCallPopView"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#QZ_MakePhoneCallPopView { background: rgba(0, 0, 0, 64); }"));
+    setStyleSheet(QStringLiteral("#QZ_MakePhoneCallPopView { background: %1; }")
+        .arg(QZ_AppColors::css(QZ_AppColors::kPopupShade)));
 }
 
 void QZ_MakePhoneCallPopView::createSubView()
@@ -94,14 +96,15 @@ void QZ_MakePhoneCallPopView::createSubView()
     auto *hint = new QLabel(QZ_Localizable::text("请输入手表的电话号码"), panel);
     hint->setGeometry(15, 66, width - 30, 20);
     hint->setFont(QZ_ViewStyle::systemFont(14));
-    hint->setStyleSheet(QStringLiteral("color: rgb(170, 170, 170);"));
+    hint->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kPromptText.name()));
 
     mNumberTF_ = new QLineEdit(panel);
     mNumberTF_->setGeometry(15, 101, width - 30, 35);
     mNumberTF_->setFont(QZ_ViewStyle::systemFont(14));
     mNumberTF_->setPlaceholderText(QZ_Localizable::text("输入手表电话号码"));
     mNumberTF_->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid rgb(204, 204, 204); border-radius: 4px; color: rgb(50, 50, 50); }"));
+        "QLineEdit { border: 1px solid %1; border-radius: 4px; color: %2; }")
+        .arg(QZ_AppColors::kLine.name(), QZ_AppColors::kFieldText.name()));
     mNumberTF_->setInputMethodHints(Qt::ImhDigitsOnly);
     QZ_TextInputFilter::install(mNumberTF_, kMaxDigits, QZ_TextInputFilter::Characters::DigitsOnly);
     connect(mNumberTF_, &QLineEdit::editingFinished, this,
@@ -113,7 +116,8 @@ void QZ_MakePhoneCallPopView::createSubView()
         auto *button = new QPushButton(QZ_Localizable::text(text), panel);
         button->setGeometry(x, 158, width / 2 - 30, 35);
         button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none;"
-                                             " color: rgb(9, 148, 255); font-size: 16px; }"));
+                                             " color: %1; font-size: 16px; }")
+            .arg(QZ_AppColors::kActionBlue.name()));
         return button;
     };
     connect(addButton("取消", 15), &QPushButton::clicked, this, &QZ_MakePhoneCallPopView::cancelBtnAction);

@@ -1,5 +1,6 @@
 #include "QZ_PushMsgTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_PeerText.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
@@ -15,10 +16,10 @@ QZ_PushMsgTableViewCell::QZ_PushMsgTableViewCell(QWidget *parent)
 {
     mTitle->setFont(QZ_ViewStyle::systemFont(14));
     mDate->setFont(QZ_ViewStyle::systemFont(12));
-    mDate->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102);"));
+    mDate->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kSecondaryText.name()));
     mDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mContent->setFont(QZ_ViewStyle::systemFont(12));
-    mContent->setStyleSheet(QStringLiteral("color: rgb(77, 77, 77);"));
+    mContent->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kCellText.name()));
     mContent->setWordWrap(true);
     mContent->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     mArrow->setPixmap(QZ_ViewStyle::image(QStringLiteral("qz_arrow_right.png")));
@@ -81,7 +82,7 @@ void QZ_PushMsgTableViewCell::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(mRead ? QColor(204, 204, 204) : QColor(55, 169, 248));
+    painter.setBrush(mRead ? QZ_AppColors::kIdle : QZ_AppColors::kHighlightBlue);
     painter.drawEllipse(mDot);
-    painter.fillRect(QRect(0, 69, width(), 1), QColor(204, 204, 204));
+    painter.fillRect(QRect(0, 69, width(), 1), QZ_AppColors::kLine);
 }

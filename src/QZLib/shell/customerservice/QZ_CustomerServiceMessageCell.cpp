@@ -1,5 +1,6 @@
 #include "QZ_CustomerServiceMessageCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QFontMetrics>
@@ -38,7 +39,8 @@ QZ_CustomerServiceMessageCell::QZ_CustomerServiceMessageCell(Sender sender, QWid
     mBubble->setFont(QZ_ViewStyle::systemFont(kFontPoints));
     mBubble->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
     const QString colours = sender == User ? QStringLiteral("background: %1; color: white;").arg(QZ_ViewStyle::accentColor().name())
-                                           : QStringLiteral("background: #eeeeee; color: #333333;");
+                                           : QStringLiteral("background: #eeeeee; color: %1;")
+                                               .arg(QZ_AppColors::kStrongText.name());
     mBubble->setStyleSheet(QStringLiteral("QLabel { %1 border-radius: 8px; }").arg(colours));
 }
 

@@ -1,5 +1,6 @@
 #include "QZ_CustomerServiceViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CustomerServiceChat.h"
 #include "QZ_Localizable.h"
 #include "QZ_RecycledRowList.h"
@@ -46,13 +47,15 @@ void QZ_CustomerServiceViewController::viewDidLoad()
     mInputBar = new QWidget(this);
     mInputBar->setObjectName(QStringLiteral("inputBar"));
     mInputBar->setAttribute(Qt::WA_StyledBackground);
-    mInputBar->setStyleSheet(QStringLiteral("#inputBar { background: #f5f5f5; border-top: 1px solid #dddddd; }"));
+    mInputBar->setStyleSheet(QStringLiteral("#inputBar { background: %1; border-top: 1px solid %2; }")
+        .arg(QZ_AppColors::kBarGround.name(), QZ_AppColors::kBarLine.name()));
     mField = new QLineEdit(mInputBar);
     mField->setObjectName(QStringLiteral("messageField"));
     mField->setFont(QZ_ViewStyle::systemFont(15));
     // The chat's input, as the voice chat's text bar draws it: no desktop frame or focus ring.
-    mField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #c8ccd2; border-radius: 4px;"
-                                         " padding: 0 8px; color: rgb(51, 51, 51); }"));
+    mField->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid %2; border-radius: 4px;"
+                                         " padding: 0 8px; color: %1; }")
+        .arg(QZ_AppColors::kStrongText.name(), QZ_AppColors::kInputBorder.name()));
     mField->setMaxLength(kMaxTextLength);
     mField->setPlaceholderText(QZ_Localizable::text("请输入您要咨询的问题"));
     connect(mField, &QLineEdit::returnPressed, this, &QZ_CustomerServiceViewController::send);

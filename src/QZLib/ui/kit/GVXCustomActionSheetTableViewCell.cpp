@@ -1,5 +1,6 @@
 #include "GVXCustomActionSheetTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -21,7 +22,7 @@ GVXCustomActionSheetTableViewCell::GVXCustomActionSheetTableViewCell(QWidget *pa
 
 void GVXCustomActionSheetTableViewCell::initLocalizable()
 {
-    mLineImg->setStyleSheet(QStringLiteral("background-color: #DEDEDE;"));
+    mLineImg->setStyleSheet(QStringLiteral("background-color: %1;").arg(QZ_AppColors::kSheetLine.name()));
 }
 
 void GVXCustomActionSheetTableViewCell::setChecked(bool checked)
@@ -30,7 +31,7 @@ void GVXCustomActionSheetTableViewCell::setChecked(bool checked)
     QFont font = mTitleLabel->font();
     font.setBold(checked);
     mTitleLabel->setFont(font);
-    mTitleLabel->setStyleSheet(checked ? QStringLiteral("color: #333333;") : QStringLiteral("color: #A7A7A7;"));
+    mTitleLabel->setStyleSheet(checked ? QStringLiteral("color: %1;").arg(QZ_AppColors::kStrongText.name()) : QStringLiteral("color: #A7A7A7;"));
 }
 
 void GVXCustomActionSheetTableViewCell::resizeEvent(QResizeEvent *event)

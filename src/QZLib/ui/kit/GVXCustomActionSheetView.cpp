@@ -1,6 +1,7 @@
 #include "GVXCustomActionSheetView.h"
 
 #include "GVXCustomActionSheetTableViewCell.h"
+#include "QZ_AppColors.h"
 #include "QZ_AppStyle.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_LayoutIntent.h"
@@ -25,7 +26,7 @@ QWidget *line(QWidget *parent, const QRect &geometry)
 {
     auto *view = new QWidget(parent);
     view->setAttribute(Qt::WA_StyledBackground);
-    view->setStyleSheet(QStringLiteral("background-color: #DEDEDE;"));
+    view->setStyleSheet(QStringLiteral("background-color: %1;").arg(QZ_AppColors::kSheetLine.name()));
     view->setGeometry(geometry);
     return view;
 }

@@ -1,5 +1,6 @@
 #include "QZ_BlueBuddyTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_SwipeDeleteRow.h"
 #include "QZ_ViewStyle.h"
 
@@ -16,11 +17,12 @@ QZ_BlueBuddyTableViewCell::QZ_BlueBuddyTableViewCell(const QSize &contentSize, Q
     mAbnameLabel_->setGeometry(10, (contentSize.height() - side) / 2, side, side);
     mAbnameLabel_->setAlignment(Qt::AlignCenter);
     mAbnameLabel_->setFont(QZ_ViewStyle::systemFont(12));
-    setBadgeColor(QColor(9, 148, 255));
+    setBadgeColor(QZ_AppColors::kActionBlue);
     mNicknameLabel_->setObjectName(QStringLiteral("mNicknameLabel"));
     mNicknameLabel_->setGeometry(side + 20, 5, 200, contentSize.height() - 10);
     mNicknameLabel_->setFont(QZ_ViewStyle::systemFont(14));
-    mNicknameLabel_->setStyleSheet(QStringLiteral("color: rgb(71, 71, 71); background: transparent;"));
+    mNicknameLabel_->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kBodyText.name()));
     // The separator starts where the name does.
     auto *separator = new QWidget(this);
     separator->setGeometry(mNicknameLabel_->x(), contentSize.height() - 1, contentSize.width() - mNicknameLabel_->x(), 1);

@@ -1,5 +1,6 @@
 #include "QZ_PickerPanel.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Clock.h"
 #include "QZ_PickerWheel.h"
 #include "QZ_ViewStyle.h"
@@ -38,7 +39,7 @@ QZ_PickerPanel::QZ_PickerPanel(Form form, int pickerHeight, int panelHeight, QWi
     mTopLine = new QWidget(mPickerView);
     mTopLine->setObjectName(QStringLiteral("topLine"));
     mTopLine->setAutoFillBackground(true);
-    setTopLine(QColor(204, 204, 204), 1);
+    setTopLine(QZ_AppColors::kLine, 1);
 
     switch (mForm) {
     case Form::List:

@@ -1,5 +1,6 @@
 #include "QZ_PickerWheel.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_AppStyle.h"
 #include "QZ_TouchScrolling.h"
 #include "QZ_ViewStyle.h"
@@ -88,7 +89,7 @@ void QZ_PickerWheel::paintEvent(QPaintEvent *)
     const int middleTop = (height() - kRowHeight) / 2;
     // The selected row stands out from its neighbours on a band of the application's colour.
     painter.fillRect(QRect(0, middleTop, width(), kRowHeight), QZ_AppStyle::pickerSelectionColor());
-    painter.setPen(QColor(204, 204, 204));
+    painter.setPen(QZ_AppColors::kLine);
     painter.drawLine(0, middleTop, width(), middleTop);
     painter.drawLine(0, middleTop + kRowHeight, width(), middleTop + kRowHeight);
 

@@ -1,5 +1,6 @@
 #include "QZ_RelationManageCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_ViewStyle.h"
 
@@ -8,10 +9,6 @@
 #include <QPushButton>
 
 namespace {
-const QColor kPageBeige(242, 240, 218);
-const QColor kOrange(254, 109, 15);
-const QColor kDarkGrey(77, 77, 77);
-const QColor kBorderGrey(204, 204, 204);
 constexpr int kPanelWidth = 320;
 constexpr int kCaptionTop = 36;
 constexpr int kCaptionPoints = 11;
@@ -78,14 +75,14 @@ QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
     mIndexLabel_->setGeometry(0, 10, 20, 44);
     mIndexLabel_->setAlignment(Qt::AlignCenter);
     mIndexLabel_->setFont(QZ_ViewStyle::boldSystemFont(14));
-    setIndexColor(kOrange);
+    setIndexColor(QZ_AppColors::kEmphasisOrange);
     mPicImgview_->setGeometry(27, 10, 44, 44);
     mPicImgview_->setScaledContents(true);
-    mPicImgview_->setStyleSheet(QStringLiteral("border: 1px solid %1;").arg(kBorderGrey.name()));
+    mPicImgview_->setStyleSheet(QStringLiteral("border: 1px solid %1;").arg(QZ_AppColors::kLine.name()));
     mPicImgview_->setPixmap(QZ_ViewStyle::image(QStringLiteral("qzadd_relation_vq71v64_1.png")));
     for (QLabel *label : {mNameLabel_, mPhoneLabel_}) {
         label->setFont(QZ_ViewStyle::systemFont(16));
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGrey.name()));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kCellText.name()));
     }
     mNameLabel_->setGeometry(83, 12, 237, 20);
     mPhoneLabel_->setGeometry(83, 32, 237, 20);
@@ -98,7 +95,7 @@ QZ_RelationManageCell::QZ_RelationManageCell(int contentWidth, QWidget *parent)
     mUnbindBtn_->setStyleSheet(kColumnButtonStyle);
     setIconOf(mUnbindBtn_, QStringLiteral("qzlisten_delete.png"));
     mRightTitleLabel_ = caption(QZ_Localizable::text("解绑"), mRightView_);
-    mRightTitleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(kDarkGrey.name()));
+    mRightTitleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kCellText.name()));
 
     setSelectedLook(false);
     setIsEditing(false);
@@ -136,9 +133,9 @@ void QZ_RelationManageCell::setIsEditing(bool editing)
 
 void QZ_RelationManageCell::setSelectedLook(bool selected)
 {
-    setBackground(mMiddelView_, selected ? kPageBeige : Qt::white);
-    setBackground(mLeftView_, selected ? kOrange : kPageBeige);
-    mLeftTitleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(selected ? QColor(Qt::white).name() : kDarkGrey.name()));
+    setBackground(mMiddelView_, selected ? QZ_AppColors::kPageBeige : Qt::white);
+    setBackground(mLeftView_, selected ? QZ_AppColors::kEmphasisOrange : QZ_AppColors::kPageBeige);
+    mLeftTitleLabel_->setStyleSheet(QStringLiteral("color: %1;").arg(selected ? QColor(Qt::white).name() : QZ_AppColors::kCellText.name()));
     setIconOf(mTransferBtn_, selected ? QStringLiteral("qzrm_transfer_p.png") : QStringLiteral("qzrm_transfer.png"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QZ_AppColors.h"
+
 #include <QAbstractButton>
 #include <QColor>
 
@@ -19,5 +21,5 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor mOnTint{9, 148, 255};
+    QColor mOnTint = QZ_AppColors::kActionBlue;
 };

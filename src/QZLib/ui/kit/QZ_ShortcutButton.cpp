@@ -1,11 +1,11 @@
 #include "QZ_ShortcutButton.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QPainter>
 
 namespace {
-const QColor kTitleColor(0, 75, 149);
 constexpr int kIconSide = 48;
 constexpr int kIconTop = 18;
 constexpr int kTitleGap = 6;
@@ -74,6 +74,6 @@ void QZ_ShortcutButton::paintEvent(QPaintEvent *)
             break;
     }
     painter.setFont(font);
-    painter.setPen(kTitleColor);
+    painter.setPen(QZ_AppColors::kTitleBlue);
     painter.drawText(titleRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, text());
 }

@@ -1,5 +1,6 @@
 #include "QZ_CustomAnotationView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_MapView.h"
 #include "QZ_PortraitImage.h"
@@ -8,7 +9,6 @@
 #include <cmath>
 
 namespace {
-const QColor kPortraitBorder(47, 124, 192);
 constexpr QPointF kDotCentre(QZ_CustomAnotationView::kDotSide / 2.0, QZ_CustomAnotationView::kDotSide / 2.0);
 } // namespace
 
@@ -72,7 +72,7 @@ void QZ_CustomAnotationView::setMMortrait(const QImage &portrait)
         portrait.isNull() ? QZ_PortraitImage::named(QZ_GlobalData::shareQZData()->getDefaultHeadImg(mDevice)) : portrait;
     // The portrait inside a 2-point ring, clipped round.
     mPortrait = face.isNull() ? QImage()
-                              : QZ_PortraitImage::imageWithIconName({}, face, {}, kPortraitBorder, 2,
+                              : QZ_PortraitImage::imageWithIconName({}, face, {}, QZ_AppColors::kBrandBlue, 2,
                                                                     QSizeF(side.width() - 4, side.height() - 4));
     updatePicture();
 }

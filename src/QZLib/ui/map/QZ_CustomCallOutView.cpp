@@ -1,5 +1,6 @@
 #include "QZ_CustomCallOutView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_CustomCallOutBtn.h"
 #include "QZ_CustomCallOutViewDelegate.h"
 #include "QZ_GlobalData.h"
@@ -130,7 +131,7 @@ void QZ_CustomCallOutView::paintEvent(QPaintEvent *)
     painter.translate(ring.center());
     painter.scale(scale, scale);
     painter.translate(-ring.center());
-    painter.setPen(QPen(QColor(48, 158, 208), 1));
+    painter.setPen(QPen(QZ_AppColors::kMapBlue, 1));
     painter.setBrush(QColor(240, 228, 232, qRound(0.5 * 255)));
     painter.drawEllipse(ring);
 }

@@ -1,5 +1,6 @@
 #include "QZ_GoogleCustomMarker.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_GlobalData.h"
 #include "QZ_PortraitImage.h"
 
@@ -16,7 +17,7 @@ QImage QZ_GoogleCustomMarker::getHandleMortrait() const
     const QImage face =
         mMortrait.isNull() ? QZ_PortraitImage::named(QZ_GlobalData::shareQZData()->getDefaultHeadImg(mDeviceID)) : mMortrait;
     const QImage round =
-        face.isNull() ? QImage() : QZ_PortraitImage::imageWithIconName({}, face, {}, QColor(47, 124, 192), 2, QSizeF(34, 34));
+        face.isNull() ? QImage() : QZ_PortraitImage::imageWithIconName({}, face, {}, QZ_AppColors::kBrandBlue, 2, QSizeF(34, 34));
     if (round.isNull())
         return base;
     const QSizeF b = base.deviceIndependentSize();

@@ -1,5 +1,6 @@
 #include "QZ_MapSearchTableViewCell.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QLabel>
@@ -15,7 +16,7 @@ QZ_MapSearchTableViewCell::QZ_MapSearchTableViewCell(QWidget *parent)
     mContent->setFont(QZ_ViewStyle::systemFont(12));
     mContent->setObjectName(QStringLiteral("unitContentLabel"));
     mContent->setWordWrap(true);
-    mContent->setStyleSheet(QStringLiteral("color: #888888;"));
+    mContent->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kDetailText.name()));
     mLine->setStyleSheet(QStringLiteral("background: #e5e5e5;"));
 }
 

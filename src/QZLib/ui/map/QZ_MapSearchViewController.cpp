@@ -1,5 +1,6 @@
 #include "QZ_MapSearchViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_MapSearchDelegate.h"
@@ -56,7 +57,7 @@ void QZ_MapSearchViewController::viewDidLoad()
     });
     auto *line = new QWidget(titleView);
     line->setGeometry(0, 37, barWidth, 1);
-    line->setStyleSheet(QStringLiteral("background: #309ed0;"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kMapBlue.name()));
     setLeftBarItems({titleView});
 
     mTable = new QListWidget(this);

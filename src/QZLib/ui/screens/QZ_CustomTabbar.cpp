@@ -1,5 +1,6 @@
 #include "QZ_CustomTabbar.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_KeyWindow.h"
@@ -66,7 +67,7 @@ QZ_CustomTabbar::QZ_CustomTabbar(const QRect &frame, QWidget *parent) : QWidget(
     setGeometry(frame);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(55, 169, 248));
+    palette.setColor(QPalette::Window, QZ_AppColors::kHighlightBlue);
     setPalette(palette);
 
     QList<Item> items(std::begin(kItems), std::end(kItems));
@@ -122,7 +123,8 @@ void QZ_CustomTabbar::createRedDotView()
     mRedDotView_->setObjectName(QStringLiteral("mRedDotView"));
     mRedDotView_->setGeometry(10, 10, 10, 10);
     mRedDotView_->setAttribute(Qt::WA_StyledBackground);
-    mRedDotView_->setStyleSheet(QStringLiteral("background-color: rgb(255, 62, 62); border-radius: 5px;"));
+    mRedDotView_->setStyleSheet(QStringLiteral("background-color: %1; border-radius: 5px;")
+        .arg(QZ_AppColors::kNewsDot.name()));
 }
 
 void QZ_CustomTabbar::showRedDotInItem(int index)

@@ -1,5 +1,6 @@
 #include "QZ_AppStyle.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_ViewStyle.h"
 
 #include <QApplication>
@@ -44,8 +45,8 @@ QPalette QZ_AppStyle::standardPalette() const
     palette.setColor(QPalette::Window, Qt::white);
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::Button, kButtonFill);
-    palette.setColor(QPalette::WindowText, QColor(51, 51, 51));
-    palette.setColor(QPalette::Text, QColor(51, 51, 51));
+    palette.setColor(QPalette::WindowText, QZ_AppColors::kStrongText);
+    palette.setColor(QPalette::Text, QZ_AppColors::kStrongText);
     palette.setColor(QPalette::Highlight, QZ_ViewStyle::accentColor());
     palette.setColor(QPalette::HighlightedText, Qt::white);
     return palette;

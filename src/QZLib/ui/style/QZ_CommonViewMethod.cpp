@@ -1,5 +1,6 @@
 #include "QZ_CommonViewMethod.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_BaseViewController.h"
 #include "QZ_Localizable.h"
 #include "QZ_Notifier.h"
@@ -48,7 +49,6 @@ void showAdvice(const char *message)
 }
 
 const QColor kLightBlue(55, 180, 250);
-const QColor kAccentBlue(47, 124, 192);
 
 QWidget *lineView(QWidget *backView, const QRect &geometry, const QColor &color)
 {
@@ -82,7 +82,7 @@ void QZ_CommonViewMethod::formatLineView(QWidget *view)
     view->setGeometry(view->x(), view->y(), view->width(), 1);
     view->setAutoFillBackground(true);
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Window, QColor::fromRgbF(0.8f, 0.8f, 0.8f));
+    palette.setColor(QPalette::Window, QZ_AppColors::kLine);
     view->setPalette(palette);
 }
 
@@ -92,7 +92,7 @@ void QZ_CommonViewMethod::drawVerticalSepLineInBackViewWithLineColor(const QRect
     const int n = int(rect.width());
     for (int i = 0; i < n; ++i) {
         const int x = int(rect.x()) + n - 1 - i;
-        const QColor fill = color ? *color : (i % 2 == 0 ? kLightBlue : kAccentBlue);
+        const QColor fill = color ? *color : (i % 2 == 0 ? kLightBlue : QZ_AppColors::kBrandBlue);
         lineView(backView, QRect(x, int(rect.y()), 1, int(rect.height())), fill);
     }
 }
@@ -103,7 +103,7 @@ void QZ_CommonViewMethod::drawHorizontalSepLineInBackViewWithLineColor(const QRe
     const int n = int(rect.height());
     for (int i = 0; i < n; ++i) {
         const int y = int(rect.y()) + n - 1 - i;
-        const QColor fill = color ? *color : (i % 2 == 0 ? kLightBlue : kAccentBlue);
+        const QColor fill = color ? *color : (i % 2 == 0 ? kLightBlue : QZ_AppColors::kBrandBlue);
         lineView(backView, QRect(int(rect.x()), y, int(rect.width()), 1), fill);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "BTWindowHelper.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 
 #include <QGraphicsOpacityEffect>
@@ -21,7 +22,8 @@ BTActionSheetView::BTActionSheetView(const QStringList &titles, QWidget *parent)
     mBlackMaskView = new QWidget(this);
     mBlackMaskView->setObjectName(QStringLiteral("blackMaskView"));
     mBlackMaskView->setAttribute(Qt::WA_StyledBackground);
-    mBlackMaskView->setStyleSheet(QStringLiteral("#blackMaskView { background: rgba(0, 0, 0, 153); }"));
+    mBlackMaskView->setStyleSheet(QStringLiteral("#blackMaskView { background: %1; }")
+        .arg(QZ_AppColors::css(QZ_AppColors::kStoryShade)));
     mBlackMaskView->setGeometry(0, 0, w, h);
     mBlackMaskView->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -36,8 +38,10 @@ BTActionSheetView::BTActionSheetView(const QStringList &titles, QWidget *parent)
     for (int i = 0; i < titles.size(); ++i) {
         auto *button = new QPushButton(titles.at(i), mAnimationView);
         button->setGeometry(margin, i * row, w - 2 * margin, row);
-        button->setStyleSheet(QStringLiteral("QPushButton { color: rgb(0, 122, 255); background: transparent;"
-                                             " border: none; font-size: %1px; }").arg(qRound(KPScreen::transToKPSize(17))));
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent;"
+                                             " border: none; font-size: %2px; }")
+                                  .arg(QZ_AppColors::kStoryButtonBlue.name())
+                                  .arg(qRound(KPScreen::transToKPSize(17))));
         connect(button, &QPushButton::clicked, this, [this, i] { buttonPressed(i); });
         if (i > 0) {
             auto *line = new QWidget(mAnimationView);

@@ -5,6 +5,7 @@
 #include "BundleUtil.h"
 #include "KPScreen.h"
 #include "MLog.h"
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationBar.h"
@@ -15,16 +16,10 @@
 #include <QPushButton>
 
 namespace {
-const QColor kTitleColor(47, 45, 45);
 const QColor kTitleButtonColor(57, 149, 213);
 const QColor kPlainButtonColor(185, 185, 181);
 const QString kBackArrow = QStringLiteral("nav_back_arrow_2.png");
 const QString kWhiteBack = QStringLiteral("top_navigation_back_white_normal.png");
-
-QString colorName(const QColor &color)
-{
-    return QStringLiteral("rgb(%1, %2, %3)").arg(color.red()).arg(color.green()).arg(color.blue());
-}
 
 int titleButtonWidth(const QString &title)
 {
@@ -200,7 +195,7 @@ void BTBaseViewController::titleLabel(const QString &title, const QColor &color)
     label->setGeometry(0, 0, container->width(), container->height());
     label->setAlignment(Qt::AlignCenter);
     label->setFont(QZ_ViewStyle::boldSystemFont(19));
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colorName(color)));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
     fillSlot(mCustomTitleView, container);
 }
 
@@ -215,7 +210,7 @@ void BTBaseViewController::setNavBarTitleTextColorWithDefaultBg(const QString &t
 
 void BTBaseViewController::setNavBarTitle(const QString &title)
 {
-    setNavBarTitleTextColorWithDefaultBg(title, kTitleColor, true);
+    setNavBarTitleTextColorWithDefaultBg(title, QZ_AppColors::kStoryTitle, true);
     addBackButtonIfNeeded([this] { setBackIconButtonWithImage(kBackArrow, QRect(scaled(1), 6, 32, 32)); });
 }
 
@@ -321,7 +316,7 @@ QPushButton *BTBaseViewController::plainTitleButton(const QString &title, const 
     button->setGeometry(frame);
     button->setFont(QZ_ViewStyle::systemFont(14));
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 0; }")
-                              .arg(colorName(kPlainButtonColor)));
+                              .arg(kPlainButtonColor.name()));
     if (action)
         connect(button, &QPushButton::clicked, this, std::move(action));
     return button;

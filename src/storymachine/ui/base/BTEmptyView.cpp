@@ -3,6 +3,7 @@
 #include "BTWindowHelper.h"
 #include "BundleUtil.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_ViewStyle.h"
 
@@ -48,7 +49,7 @@ BTEmptyView::BTEmptyView(const QString &content, bool canTap, QWidget *parent) :
     QFont font = mEmptyTextlabel->font();
     font.setPixelSize(int(S(15)));
     mEmptyTextlabel->setFont(font);
-    setTextColor(mEmptyTextlabel, QColor(102, 102, 102));
+    setTextColor(mEmptyTextlabel, QZ_AppColors::kSecondaryText);
     // Without taps the view lets them through to what lies below.
     setAttribute(Qt::WA_TransparentForMouseEvents, !canTap);
 }

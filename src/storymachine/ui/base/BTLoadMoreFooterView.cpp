@@ -1,5 +1,6 @@
 #include "BTLoadMoreFooterView.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 #include "QZ_RecycledRowList.h"
 
@@ -15,7 +16,8 @@ BTLoadMoreFooterView::BTLoadMoreFooterView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     mStatusLabel = new QLabel(this);
     mStatusLabel->setAlignment(Qt::AlignCenter);
-    mStatusLabel->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102); background: transparent;"));
+    mStatusLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kSecondaryText.name()));
     QFont font = mStatusLabel->font();
     font.setPixelSize(13);
     mStatusLabel->setFont(font);

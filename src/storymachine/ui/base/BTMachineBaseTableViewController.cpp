@@ -1,5 +1,6 @@
 #include "BTMachineBaseTableViewController.h"
 
+#include "QZ_AppColors.h"
 #include "QZ_TouchScrolling.h"
 #include "QZ_WebImageLoader.h"
 
@@ -38,7 +39,8 @@ void BTMachineBaseTableViewController::viewDidLoad()
     mTableView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A wheel's notch moves three steps: 60 points.
     mTableView->verticalScrollBar()->setSingleStep(20);
-    mTableView->setStyleSheet(QStringLiteral("#BTMachineTable { background: rgb(238, 238, 238); border: none; }"));
+    mTableView->setStyleSheet(QStringLiteral("#BTMachineTable { background: %1; border: none; }")
+        .arg(QZ_AppColors::kStoryGround.name()));
     mTableView->setDataSource(rowSource());
     // Dragged by a finger (or the mouse standing in for one), gliding on after a flick.
     QZ_TouchScrolling::enable(mTableView);
@@ -71,7 +73,7 @@ QZ_RecycledRowList::DataSource BTMachineBaseTableViewController::rowSource()
         if (kind != kRoomKind) {
             cell->setAutoFillBackground(true);
             QPalette palette = cell->palette();
-            palette.setColor(QPalette::Window, QColor(238, 238, 238));
+            palette.setColor(QPalette::Window, QZ_AppColors::kStoryGround);
             cell->setPalette(palette);
         }
         // Taps reach the list.

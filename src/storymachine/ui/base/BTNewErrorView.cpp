@@ -2,6 +2,7 @@
 
 #include "BundleUtil.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 
@@ -30,7 +31,8 @@ BTNewErrorView::BTNewErrorView(const std::optional<BTServiceError> &error, std::
     QFont font = mLabel->font();
     font.setPixelSize(int(KPScreen::transToKPSize(15)));
     mLabel->setFont(font);
-    mLabel->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102); background: transparent;"));
+    mLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kSecondaryText.name()));
 }
 
 QString BTNewErrorView::textForError(const std::optional<BTServiceError> &error)

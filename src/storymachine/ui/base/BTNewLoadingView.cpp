@@ -2,6 +2,7 @@
 
 #include "BundleUtil.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_ApplicationState.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
@@ -60,7 +61,8 @@ BTNewLoadingView::BTNewLoadingView(QWidget *parent) : QWidget(parent)
     QFont font = mLabel->font();
     font.setPixelSize(int(KPScreen::transToKPSize(15)));
     mLabel->setFont(font);
-    mLabel->setStyleSheet(QStringLiteral("color: rgb(102, 102, 102); background: transparent;"));
+    mLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kSecondaryText.name()));
 
     startLoadingAnimation();
     // Seen again after the application was out of sight: turn anew.

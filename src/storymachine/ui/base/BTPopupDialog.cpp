@@ -1,5 +1,7 @@
 #include "BTPopupDialog.h"
 
+#include "QZ_AppColors.h"
+#include "QZ_AppStyle.h"
 #include "QZ_KeyWindow.h"
 
 #include <QLabel>
@@ -15,7 +17,7 @@ BTPopupDialog::BTPopupDialog(const QString &title, const QString &message, QWidg
     : QZ_CustomBasePopView(parent), mTitle(new QLabel(title, mTopView())), mMessage(new QLabel(message, mTopView()))
 {
     setObjectName(QStringLiteral("BTPopupDialog"));
-    setStyleSheet(QStringLiteral("#BTPopupDialog { background: rgba(0, 0, 0, 90); }"));
+    setStyleSheet(QStringLiteral("#BTPopupDialog { background: %1; }").arg(QZ_AppColors::css(QZ_AppStyle::backdropColor())));
     setAttribute(Qt::WA_StyledBackground);
     QFont titleFont = mTitle->font();
     titleFont.setPixelSize(17);
@@ -28,7 +30,7 @@ BTPopupDialog::BTPopupDialog(const QString &title, const QString &message, QWidg
     mMessage->setFont(messageFont);
     mMessage->setAlignment(Qt::AlignCenter);
     mMessage->setWordWrap(true);
-    mMessage->setStyleSheet(QStringLiteral("color: rgb(99, 99, 99);"));
+    mMessage->setStyleSheet(QStringLiteral("color: %1;").arg(QZ_AppColors::kStoryDialogText.name()));
 }
 
 void BTPopupDialog::addButton(const QString &title, std::function<void()> action, ButtonRole role)
@@ -37,7 +39,7 @@ void BTPopupDialog::addButton(const QString &title, std::function<void()> action
     button->setObjectName(QStringLiteral("BTPopupDialogButton"));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
-    const QString colour = role == ButtonRole::Destructive ? QStringLiteral("rgb(230, 70, 60)") : QStringLiteral("rgb(0, 122, 255)");
+    const QString colour = role == ButtonRole::Destructive ? QStringLiteral("rgb(230, 70, 60)") : QZ_AppColors::kStoryButtonBlue.name();
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-size: 17px; border: none;"
                                          " border-top: 1px solid rgb(220, 220, 220); background: white; }"
                                          "QPushButton:pressed { background: rgb(235, 235, 235); }"

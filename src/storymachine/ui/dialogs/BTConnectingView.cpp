@@ -3,6 +3,7 @@
 #include "BTAlphaAnimView.h"
 #include "BTFrameAnimView.h"
 #include "BundleUtil.h"
+#include "QZ_AppColors.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
 
@@ -50,7 +51,8 @@ BTConnectingView::BTConnectingView(const QRect &frame, QWidget *parent) : QWidge
     font.setPixelSize(17);
     mConLabel->setFont(font);
     mConLabel->setAlignment(Qt::AlignCenter);
-    mConLabel->setStyleSheet(QStringLiteral("color: rgb(99, 99, 99); background: transparent;"));
+    mConLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kStoryDialogText.name()));
     mBtConnecting = new BTFrameAnimView(QRect((w - 18) / 2, (h - 35) / 2, 18, 35),
                                         {QStringLiteral("hardware_bluetooth_conning_1_blue.png"),
                                          QStringLiteral("hardware_bluetooth_conning_2_blue.png"),

@@ -4,6 +4,7 @@
 #include "BTStretchButton.h"
 #include "BundleUtil.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_ViewStyle.h"
@@ -19,7 +20,8 @@ BTMachineGameOverView::BTMachineGameOverView(QWidget *parent) : QWidget(parent)
     BTWindowHelper::setTag(this, kTag);
     setObjectName(QStringLiteral("BTMachineGameOverView"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#BTMachineGameOverView { background: rgba(0, 0, 0, 153); }"));
+    setStyleSheet(QStringLiteral("#BTMachineGameOverView { background: %1; }")
+        .arg(QZ_AppColors::css(QZ_AppColors::kStoryShade)));
 
     auto *card = new QLabel(this);
     mCard = card;

@@ -11,6 +11,7 @@
 #include "BundleUtil.h"
 #include "KPScreen.h"
 #include "MLog.h"
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_LayoutIntent.h"
 #include "QZ_Localizable.h"
@@ -196,7 +197,8 @@ void BTMachineGameViewController::initMyUI()
     title->setGeometry(frame(0, m + 20, w, 44));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(QZ_ViewStyle::boldSystemFont(19));
-    title->setStyleSheet(QStringLiteral("color: rgb(47, 45, 45); background: transparent;"));
+    title->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kStoryTitle.name()));
     title->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // The scene: made first, added once all exist (the mother over the child, the blinking

@@ -3,6 +3,7 @@
 #include "BTNetImageView.h"
 #include "BundleUtil.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 
 #include <QLabel>
@@ -21,7 +22,8 @@ BTGuideListCell::BTGuideListCell(const QString &reuseIdentifier, QWidget *parent
     const int height = S(60);
     resize(width, height);
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("BTGuideListCell { background: rgb(244, 244, 244); }"));
+    setStyleSheet(QStringLiteral("BTGuideListCell { background: %1; }")
+        .arg(QZ_AppColors::kStoryGuideGround.name()));
     setAttribute(Qt::WA_StyledBackground);
 
     mIconView = new BTNetImageView(QRect(S(10), (height - S(40)) / 2, S(40), S(40)), this);
@@ -44,7 +46,7 @@ BTGuideListCell::BTGuideListCell(const QString &reuseIdentifier, QWidget *parent
     auto *line = new QWidget(this);
     line->setObjectName(QStringLiteral("BTGuideLine"));
     line->setGeometry(0, height - 1, width, 1);
-    line->setStyleSheet(QStringLiteral("background: rgb(221, 218, 213);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kStoryGuideLine.name()));
 }
 
 BTGuideListCell::~BTGuideListCell() = default;

@@ -2,6 +2,7 @@
 
 #include "BundleUtil.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_Paths.h"
@@ -29,7 +30,8 @@ BTGuideTalkBar::BTGuideTalkBar(QWidget *screen) : QWidget(screen), mScreen(scree
     setObjectName(QStringLiteral("BTGuideTalkBar"));
     setGeometry(0, height - talkBarW(60) - 65, width, talkBarW(60));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#BTGuideTalkBar { background: rgb(238, 238, 238); }"));
+    setStyleSheet(QStringLiteral("#BTGuideTalkBar { background: %1; }")
+        .arg(QZ_AppColors::kStoryGround.name()));
     auto *line = new QWidget(this);
     line->setGeometry(0, 0, width, 1);
     line->setStyleSheet(QStringLiteral("background: rgb(215, 215, 213);"));

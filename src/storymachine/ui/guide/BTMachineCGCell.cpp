@@ -2,6 +2,7 @@
 
 #include "BundleUtil.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_Localizable.h"
 
 #include <QLabel>
@@ -56,7 +57,8 @@ BTMachineCGCell::BTMachineCGCell(const QString &reuseIdentifier, QWidget *parent
     mInfoLabel->setGeometry(mPlayImageView->x() - kp(100) - kp(10), (height - kp(16)) / 2, kp(100), kp(16));
     mInfoLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     mInfoLabel->setFont(fontOfSize(mInfoLabel->font(), kp(12)));
-    mInfoLabel->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153); background: transparent;"));
+    mInfoLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+        .arg(QZ_AppColors::kNoteText.name()));
 
     // The name ends where the length begins.
     mTitleLabel->setFixedWidth(qMin(mTitleLabel->width(), mInfoLabel->x() - kp(10) - mTitleLabel->x()));
@@ -68,8 +70,8 @@ void BTMachineCGCell::paintEvent(QPaintEvent *event)
     // Painted here, not through palettes: the list's style sheet would override those (the rows
     // came out white, without their line).
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(244, 244, 244));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(221, 218, 213));
+    painter.fillRect(rect(), QZ_AppColors::kStoryGuideGround);
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QZ_AppColors::kStoryGuideLine);
 }
 
 BTMachineCGCell::~BTMachineCGCell() = default;

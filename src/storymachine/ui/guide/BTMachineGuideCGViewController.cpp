@@ -9,6 +9,7 @@
 #include "BTNetImageView.h"
 #include "BTWindowHelper.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_BusyIndicatorView.h"
 #include "QZ_Clock.h"
 #include "QZ_KeyWindow.h"
@@ -32,7 +33,6 @@ void fillWith(QWidget *view, const QColor &colour)
     view->setPalette(palette);
 }
 
-const QColor kBackground(244, 244, 244);
 constexpr int kBackSide = 32;
 } // namespace
 
@@ -170,7 +170,7 @@ void BTMachineGuideCGViewController::updateTableViewCellWithObject(QWidget *cell
     auto *storyCell = qobject_cast<BTMachineCGCell *>(cell);
     if (!storyCell || !object.canConvert<BTMaSStory>())
         return;
-    fillWith(storyCell, kBackground);
+    fillWith(storyCell, QZ_AppColors::kStoryGuideGround);
     const BTMaSStory story = object.value<BTMaSStory>();
     storyCell->setCurMaSStory(story);
     storyCell->drawCell();
@@ -212,8 +212,9 @@ void BTMachineGuideCGViewController::viewDidLoad()
     BTMachineBaseActionVC::viewDidLoad();
     // The bar's title keeps clear of the screen's own white arrow.
     setLeftBarItems({}, cgGuideKp(1) + kBackSide - QZ_NavigationBar::kEdgeMargin);
-    fillWith(this, kBackground);
-    tableView()->setStyleSheet(QStringLiteral("#BTMachineTable { background: rgb(244, 244, 244); border: none; }"));
+    fillWith(this, QZ_AppColors::kStoryGuideGround);
+    tableView()->setStyleSheet(QStringLiteral("#BTMachineTable { background: %1; border: none; }")
+        .arg(QZ_AppColors::kStoryGuideGround.name()));
     mMpm = new BTGVMatchPlayerManager(this);
     mMpm->setPlayerDelegate(this);
     QZ_NotificationCenter::defaultCenter()->addObserver(

@@ -4,6 +4,7 @@
 #include "BTGuideListCell.h"
 #include "BTGuideTalkBar.h"
 #include "KPScreen.h"
+#include "QZ_AppColors.h"
 #include "QZ_KeyWindow.h"
 #include "QZ_Localizable.h"
 #include "QZ_NavigationController.h"
@@ -104,7 +105,7 @@ QWidget *BTMachineGuideViewController::viewForHeader()
     label->setStyleSheet(QStringLiteral("color: rgb(106, 128, 80); background: transparent;"));
     auto *line = new QWidget(header);
     line->setGeometry(0, guideKp(kHeaderHeight) - 1, width, 1);
-    line->setStyleSheet(QStringLiteral("background: rgb(221, 218, 213);"));
+    line->setStyleSheet(QStringLiteral("background: %1;").arg(QZ_AppColors::kStoryGuideLine.name()));
     return header;
 }
 
@@ -198,7 +199,7 @@ void BTMachineGuideViewController::viewDidLoad()
     BTMachineBaseActionVC::viewDidLoad();
     setAutoFillBackground(true);
     QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(238, 238, 238));
+    background.setColor(QPalette::Window, QZ_AppColors::kStoryGround);
     setPalette(background);
     bottomView()->showBgView();
 }
