@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -43,10 +44,15 @@ class TstSingleInstance : public QObject {
         return lock.open(QIODevice::WriteOnly) && lock.write(contents) == contents.size();
     }
 
-    // The program as a user starts it, on the data home `home`.
+    // The program as a user starts it, on the data home `home` (with a session's runtime folder of
+    // its own, so that what it says is its own).
     static void startProgram(QProcess &process, const QString &program, const QString &home, const QStringList &arguments)
     {
+        const QString runtime = home + QStringLiteral("/runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home);
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
         environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
@@ -147,9 +153,11 @@ private slots:
         };
         startProgram(first, QStringLiteral(QZ_DEMO_BINARY), home.path(), arguments);
         QVERIFY(first.waitForStarted(QZTest::kEventMsecs));
-        const auto endFirst = qScopeGuard([&first] {
+        const auto endFirst = qScopeGuard([&first, &home] {
             first.kill();
             first.waitForFinished(QZTest::kEventMsecs);
+            // A killed holder leaves its socket file behind, as a crash would.
+            QLocalServer::removeServer(QZ_SingleInstance::serverName(profileOf(home.path())));
         });
         QTRY_VERIFY2(server.countOf("REQ") == 1 || first.state() == QProcess::NotRunning, "the first start logs in");
         QCOMPARE(first.state(), QProcess::Running);
@@ -161,7 +169,7 @@ private slots:
         const QByteArray secondErrors = second.readAllStandardError();
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QVERIFY2(second.exitCode() == 0, secondErrors.constData());
-        QCOMPARE(secondErrors.count('\n'), 1);
+        QVERIFY2(secondErrors.count('\n') == 1, secondErrors.constData());
         QVERIFY2(secondErrors.contains("already running on this profile"), secondErrors.constData());
         QVERIFY(second.readAllStandardOutput().isEmpty());
 
