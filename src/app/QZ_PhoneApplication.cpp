@@ -19,10 +19,12 @@
 #include "QZ_LocationScreens.h"
 #include "QZ_LocationServices.h"
 #include "QZ_NetworkReachability.h"
+#include "QZ_Paths.h"
 #include "QZ_Preferences.h"
 #include "QZ_RX27Screens.h"
 #include "QZ_SettingsScreens.h"
 #include "QZ_ShareService.h"
+#include "QZ_SingleInstance.h"
 #include "QZ_StoryScreens.h"
 #include "QZ_StoryToy.h"
 #include "QZ_SystemConfig.h"
@@ -40,6 +42,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QTextStream>
+#include <QWidget>
 
 QZ_PhoneApplication::Options::Options()
     : mDeployment(QStringLiteral("deployment"), QStringLiteral("Deployment file."), QStringLiteral("file")),
@@ -79,6 +83,12 @@ void QZ_PhoneApplication::describe(QCoreApplication &application)
     // The web engine describes its graphics set-up at every start: a note for whoever asks for it
     // (QT_LOGGING_RULES="qt.webenginecontext.info=true"), not for the terminal.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+}
+
+QString QZ_PhoneApplication::profileFolder()
+{
+    // The database and the pictures live there.
+    return QZ_Paths::documentsFolder();
 }
 
 QZ_PhoneApplication::QZ_PhoneApplication() : QZ_PhoneApplication(StandIns()) {}
@@ -163,6 +173,22 @@ void QZ_PhoneApplication::followApplicationState()
                      });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, delegate,
                      [delegate] { delegate->applicationWillTerminate(); });
+}
+
+void QZ_PhoneApplication::showOnRequest(QZ_SingleInstance &instance)
+{
+    AppDelegate *delegate = mDelegate.get();
+    QObject::connect(&instance, &QZ_SingleInstance::activationRequested, delegate, [delegate] {
+        QWidget *window = delegate->window();
+        if (!window)
+            return;
+        QTextStream(stderr) << QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+                            << ": another start on this profile: showing the window\n";
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
 }
 
 void QZ_PhoneApplication::launch()

@@ -25,6 +25,7 @@ class QZ_AudioRoute;
 class QZ_BleCentralSource;
 class QZ_CurrentWifi;
 class QZ_MotionSources;
+class QZ_SingleInstance;
 
 // The application as a user installs it: its phone-service layers, its screens and its delegate,
 // set up in the order start-up needs and taken down in reverse. A host program (the demo) may stand
@@ -59,6 +60,8 @@ public:
     // Names the application and its version on the process's QApplication, and keeps the web
     // engine's start-up notes out of the terminal.
     static void describe(QCoreApplication &application);
+    // The folder of this user's data: one running instance each (see QZ_SingleInstance).
+    static QString profileFolder();
 
     QZ_PhoneApplication();
     explicit QZ_PhoneApplication(const StandIns &standIns);
@@ -67,6 +70,8 @@ public:
     QZ_PhoneApplication &operator=(const QZ_PhoneApplication &) = delete;
 
     AppDelegate &delegate() { return *mDelegate; }
+    // Raises and activates the window when a later start on this profile hands over to this one.
+    void showOnRequest(QZ_SingleInstance &instance);
     // Opens the first screen; what no screen needs before the first frame starts after it.
     void launch();
 

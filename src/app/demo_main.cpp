@@ -8,6 +8,7 @@
 #include "QZ_ScriptedAudioRoute.h"
 #include "QZ_ScriptedCurrentWifi.h"
 #include "QZ_ScriptedMotionSource.h"
+#include "QZ_SingleInstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -73,6 +74,11 @@ int main(int argc, char *argv[])
     if (!QZ_PhoneApplication::Options().process(parser, app))
         return 1;
 
+    // A second start on a profile in use hands over to the running one.
+    QZ_SingleInstance profile(QZ_PhoneApplication::profileFolder());
+    if (profile.claim() == QZ_SingleInstance::Claim::HandedOver)
+        return 0;
+
     QZ_PhoneApplication::StandIns standIns;
     standIns.positionReplayFile = parser.value(phoneNmeaOption);
     QZ_ScriptedCurrentWifi fixedWifi;
@@ -116,6 +122,7 @@ int main(int argc, char *argv[])
 
     QZ_PhoneApplication phone(standIns);
     phone.launch();
+    phone.showOnRequest(profile);
     std::unique_ptr<QZ_DemoDriver> demo;
     if (parser.isSet(loginOption)) {
         const QString account = parser.value(loginOption);

@@ -1,5 +1,6 @@
 #include "QZ_LoginScreenTiming.h"
 #include "QZ_PhoneApplication.h"
+#include "QZ_SingleInstance.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,8 +19,14 @@ int main(int argc, char *argv[])
     if (!QZ_PhoneApplication::Options().process(parser, app))
         return 1;
 
+    // A second start on a profile in use hands over to the running one.
+    QZ_SingleInstance profile(QZ_PhoneApplication::profileFolder());
+    if (profile.claim() == QZ_SingleInstance::Claim::HandedOver)
+        return 0;
+
     QZ_PhoneApplication phone;
     phone.launch();
+    phone.showOnRequest(profile);
     if (parser.isSet(timingOption))
         QZ_LoginScreenTiming::start(&phone.delegate());
     return app.exec();

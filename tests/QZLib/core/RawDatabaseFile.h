@@ -15,6 +15,8 @@ public:
     RawDatabaseFile &operator=(const RawDatabaseFile &) = delete;
 
     void exec(const QByteArray &sql) { QCOMPARE(sqlite3_exec(mDb, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK); }
+    // SQLite's result code, for statements the file may refuse.
+    int tryExec(const QByteArray &sql) { return sqlite3_exec(mDb, sql.constData(), nullptr, nullptr, nullptr); }
     // The first column of every row.
     QStringList texts(const char *sql)
     {

@@ -96,7 +96,8 @@ private slots:
         QCOMPARE(file.text("PRAGMA user_version"), QString::number(QZ_FMDBSchema::latestVersion()));
         QCOMPARE(file.text("PRAGMA journal_mode"), QString("wal"));
         QCOMPARE(file.texts("SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL ORDER BY name"),
-                 (QStringList{"luvetra_voice_account_message", "luvetra_voice_account_watch_time",
+                 (QStringList{"luvetra_voice_account_message", "luvetra_voice_account_watch_message",
+                              "luvetra_voice_account_watch_time",
                               "qz_pushmsg_account_notice", "qz_pushmsg_account_stored", "qz_pushmsg_account_time",
                               "qz_pushmsg_account_unread_time"}));
         QCOMPARE(file.text("SELECT count(*) FROM luvetra_voice"), QString("40"));
@@ -135,6 +136,64 @@ private slots:
                  QString("4"));
         QCOMPARE(file.text("SELECT min(msgId) FROM qz_pushmsg WHERE userId = '1001' AND msgId <> 0"), QString("5"));
         QCOMPARE(file.text("SELECT count(*) FROM qz_pushmsg WHERE userId = '2002'"), QString("1"));
+    }
+
+    // Files written while two writers could both store one message: each message of an account and
+    // watch keeps its first copy, and every other row stays. A row is "account/watch/id" ("-" for
+    // no id) and is named r<its place> in its picture path.
+    void upgradeKeepsTheFirstCopyOfARepeatedMessage_data()
+    {
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("three copies") << QStringList{"1001/A/v1", "1001/A/v1", "1001/A/v1"} << QStringList{"r0"};
+        QTest::newRow("repeats among other messages")
+            << QStringList{"1001/A/v1", "1001/A/v2", "1001/A/v1", "1001/A/v3", "1001/A/v2"}
+            << QStringList{"r0", "r1", "r3"};
+        QTest::newRow("one id for other accounts and watches")
+            << QStringList{"1001/A/v1", "2002/A/v1", "1001/B/v1"} << QStringList{"r0", "r1", "r2"};
+        QTest::newRow("rows without an id") << QStringList{"1001/A/-", "1001/A/-", "1001/A/v1"}
+                                            << QStringList{"r0", "r1", "r2"};
+    }
+    void upgradeKeepsTheFirstCopyOfARepeatedMessage()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(QStringList, kept);
+        {
+            RawDatabaseFile file;
+            file.exec(kVoiceCreate);
+            file.exec(kPushCreate);
+            file.exec(kPushAddAccount);
+            file.exec("PRAGMA user_version = 4"); // every step before the chat's unique messages
+            for (int i = 0; i < rows.size(); ++i) {
+                const QStringList key = rows.at(i).split(QLatin1Char('/'));
+                const QByteArray id = key.at(2) == "-" ? QByteArray("NULL") : "'" + key.at(2).toUtf8() + "'";
+                file.exec("INSERT INTO luvetra_voice (mUserId, mWearId, mImei, mVoiceTime, mVoiceId, mVoiceAmrPath) "
+                          "VALUES ('" + key.at(0).toUtf8() + "', '77', '" + key.at(1).toUtf8() + "', '20240101120000', "
+                          + id + ", 'r" + QByteArray::number(i) + "')");
+            }
+        }
+        QZ_FMDBEngine::shareQZFMDBEngine();
+        RawDatabaseFile file;
+        QCOMPARE(file.text("PRAGMA user_version"), QString::number(QZ_FMDBSchema::latestVersion()));
+        QCOMPARE(file.texts("SELECT mVoiceAmrPath FROM luvetra_voice ORDER BY rowid"), kept);
+    }
+
+    // Whoever writes the file (this process's engine or another client), a message is stored once.
+    void fileStoresAMessageOnceWhoeverWritesIt()
+    {
+        QZ_LuvetraVoiceMode message;
+        message.mUserId = "1001";
+        message.mWearId = "77";
+        message.mImei = kOldRowsImei;
+        message.mVoiceId = "v1";
+        QZ_FMDBEngine *db = QZ_FMDBEngine::shareQZFMDBEngine();
+        QVERIFY(db->insertLuvetraVoiceTable(message));
+        QVERIFY(!db->insertLuvetraVoiceTable(message));
+        RawDatabaseFile file;
+        QCOMPARE(file.tryExec("INSERT INTO luvetra_voice (mUserId, mImei, mVoiceId) VALUES ('1001', '"
+                              + kOldRowsImei.toUtf8() + "', 'v1')"),
+                 SQLITE_CONSTRAINT);
+        QCOMPARE(file.text("SELECT count(*) FROM luvetra_voice"), QString("1"));
     }
 
     void upgradedFileReopensUnchanged()

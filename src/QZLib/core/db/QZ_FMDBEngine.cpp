@@ -113,19 +113,11 @@ bool QZ_FMDBEngine::insertLuvetraVoiceTable(const QZ_LuvetraVoiceMode &voice)
 {
     bool inserted = false;
     mDBQueue->inDatabase([&](QZ_SqlConnection &db) {
-        // A duplicate is the same message of the same account and watch; other accounts keep their own copy.
-        bool exists = false;
-        const bool checked = db.execute(
-            "SELECT 1 FROM luvetra_voice WHERE mVoiceId IS ? AND mUserId IS ? AND mImei IS ?",
-            {voice.mVoiceId, voice.mUserId, voice.mImei}, [&](const QZ_SqlConnection::Row &) {
-                exists = true;
-                return false;
-            });
-        if (!checked || exists)
-            return;
+        // A duplicate is the same message of the same account and watch (other accounts keep their own
+        // copy): the unique index turns it into no insert at all, whoever else writes the file.
         inserted = db.execute(
-            "insert into luvetra_voice (mUserId,mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,mVoiceId,"
-            "mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType) values(?,?,?,?,?,?,?,?,?,?,?,?,?)",
+            "insert or ignore into luvetra_voice (mUserId,mWearId,mImei,mVoiceTime,mVoiceDuration,mSource,mIsPlayed,"
+            "mVoiceId,mVoiceState,mVoiceAmrPath,mVoiceWavPath,mIsRecieved,mSourceType) values(?,?,?,?,?,?,?,?,?,?,?,?,?)",
             {voice.mUserId, voice.mWearId, voice.mImei, voice.mVoiceTime, double(voice.mVoiceDuration), voice.mSource,
              voice.mIsPlayed, voice.mVoiceId, voice.mVoiceState, voice.mVoiceAmrPath, voice.mVoiceWavPath,
              voice.mIsRecieved, voice.mSourceType})

@@ -69,12 +69,26 @@ bool indexPushStorageOrder(QZ_SqlConnection &db)
     return db.executeScript("CREATE INDEX IF NOT EXISTS qz_pushmsg_account_stored ON qz_pushmsg (userId, msgIndex);");
 }
 
+// A chat message (its id with the account and the watch) is stored once, so two writers that both
+// found it missing cannot both keep it; earlier files lose their repeats (the first copy stays).
+// A row missing one of the three is no known message and stays.
+bool uniqueChatMessages(QZ_SqlConnection &db)
+{
+    return db.executeScript(
+        "DELETE FROM luvetra_voice WHERE mUserId IS NOT NULL AND mImei IS NOT NULL AND mVoiceId IS NOT NULL "
+        "AND rowid NOT IN (SELECT MIN(rowid) FROM luvetra_voice WHERE mUserId IS NOT NULL AND mImei IS NOT NULL "
+        "AND mVoiceId IS NOT NULL GROUP BY mUserId, mImei, mVoiceId);"
+        "CREATE UNIQUE INDEX IF NOT EXISTS luvetra_voice_account_watch_message "
+        "ON luvetra_voice (mUserId, mImei, mVoiceId);");
+}
+
 // Never renumber or change a step that has shipped: files already carry its number.
-constexpr std::array<QZ_SchemaStep, 4> kSteps{{
+constexpr std::array<QZ_SchemaStep, 5> kSteps{{
     {1, "chat and push tables, the push table's account column", &createTables},
     {2, "indexes of the reads per account, watch and time", &createReadIndexes},
     {3, "push notices unique by id per account, a bounded history", &boundPushNotices},
     {4, "push notices per account in storage order", &indexPushStorageOrder},
+    {5, "chat messages unique by id per account and watch", &uniqueChatMessages},
 }};
 } // namespace
 
