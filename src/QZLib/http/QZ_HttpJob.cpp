@@ -92,6 +92,9 @@ void QZ_HttpJob::send()
         request.setRawHeader(name, value);
     // The time-out runs on QZ_Timing's time (QZ_TransferTimeout), not the network layer's.
     request.setTransferTimeout(0);
+    // Left to the network layer, a redirect to any https host would carry a post's body and the
+    // first host's cookie there: each one is judged in onRedirected().
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
 
     sending();
     QNetworkAccessManager *manager = network();
@@ -107,11 +110,14 @@ void QZ_HttpJob::send()
     } else {
         mReply = mRequest.method == Method::Post ? manager->post(request, mRequest.body) : manager->get(request);
     }
+    // The request as it went, with the cookies the manager added: a redirect keeps them.
+    mSentCookie = mReply->request().header(QNetworkRequest::CookieHeader).isValid();
     // A streamed answer is read as it comes: the network holds no more of it than that meanwhile,
     // however fast the host sends.
     if (mRequest.streamed)
         mReply->setReadBufferSize(kStreamReadBufferBytes);
     connect(mReply, &QNetworkReply::finished, this, &QZ_HttpJob::onReplyFinished);
+    connect(mReply, &QNetworkReply::redirected, this, &QZ_HttpJob::onRedirected);
     connect(mReply, &QNetworkReply::readyRead, this, &QZ_HttpJob::checkSize);
     connect(mReply, &QNetworkReply::metaDataChanged, this, &QZ_HttpJob::checkSize);
     connect(mReply, &QNetworkReply::sslErrors, this, [this](const QList<QSslError> &errors) {
@@ -121,6 +127,32 @@ void QZ_HttpJob::send()
     });
     if (mRequest.timeoutMsecs > 0)
         QZ_TransferTimeout::watch(mReply, mRequest.timeoutMsecs);
+}
+
+bool QZ_HttpJob::mayFollowRedirect(const QUrl &target) const
+{
+    const QUrl &origin = mRequest.url;
+    const auto port = [](const QUrl &url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); };
+    if (target.scheme() == origin.scheme() && target.host() == origin.host() && port(target) == port(origin))
+        return true;
+    // A content host may hand a download on to another https host (a CDN): only a plain GET that
+    // sent no cookie goes there, as it asks nothing of the user's that the new host could read.
+    return target.scheme() == QLatin1String("https") && mRequest.method == Method::Get && mRequest.bodyFile.isEmpty()
+           && !mRequest.carriesSecret && !mSentCookie;
+}
+
+void QZ_HttpJob::onRedirected(const QUrl &target)
+{
+    if (!mReply)
+        return;
+    if (mayFollowRedirect(target)) {
+        mReply->redirectAllowed();
+        return;
+    }
+    mHttpStatus = mReply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    dropReply();
+    // Never the address: its query may hold a token.
+    finish({StatusCode::HttpError, QStringLiteral("HTTP status %1: a redirect to another host is not followed").arg(mHttpStatus)});
 }
 
 void QZ_HttpJob::checkSize()

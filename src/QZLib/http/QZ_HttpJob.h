@@ -16,6 +16,9 @@ class QNetworkAccessManager;
 // through the application's one network manager with the shared TLS set-up, and finished() is
 // emitted exactly once with a typed status, unless the job is abandoned (or destroyed) first, after
 // which it emits nothing. A subclass turns the reply body into its result in prepareResult().
+// A redirect is followed within the origin (scheme, host and port) the job started at; to another
+// host only a download that asks nothing of the user's follows it (mayFollowRedirect()), and any
+// other job ends with HttpError before a byte goes there.
 class QZ_HttpJob : public QObject {
     Q_OBJECT
 public:
@@ -102,6 +105,8 @@ protected:
 
 private:
     void send();
+    void onRedirected(const QUrl &target);
+    bool mayFollowRedirect(const QUrl &target) const;
     void onReplyFinished();
     void checkSize();
     void dropReply();
@@ -118,4 +123,5 @@ private:
     int mHttpStatus = 0;
     bool mStarted = false;
     bool mDone = false;
+    bool mSentCookie = false;
 };
