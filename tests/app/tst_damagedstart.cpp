@@ -85,6 +85,7 @@ private slots:
         // Each notice once, one card at a time, answered where the user taps.
         QStringList told;
         for (int card = 0; card < 2; ++card) {
+            ViewTestSupport::passTime(QZ_CardAnimation::kPopInMsecs);
             QCOMPARE(ViewTestSupport::visibleChildren<QZ_CustomTitleAlertView>(window).size(), 1);
             QZ_CustomTitleAlertView *alert = ViewTestSupport::visibleChildren<QZ_CustomTitleAlertView>(window).first();
             told << messageOf(alert);

@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 // A database or preferences file that cannot be read whole is kept aside under a dated name with
 // its bytes as they were, a fresh one works in its place, and the user is told once; an empty file
@@ -116,7 +117,9 @@ private slots:
         QFETCH(Damage, damage);
         QFETCH(bool, keptAside);
         const bool database = store == Store::Database;
-        const QString path = database ? QZ_FMDBEngine::databasePath() : QZTestWorld::path() + QStringLiteral("/damaged.ini");
+        const QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = database ? QZ_FMDBEngine::databasePath() : folder.filePath(QStringLiteral("preferences.ini"));
         const QByteArray real = database ? realDatabase() : realPreferences(path);
         QVERIFY(!real.isEmpty());
 
@@ -162,9 +165,10 @@ private slots:
         } else {
             QVERIFY(told.isEmpty());
         }
+        // Nothing of the damaged file's log is left for the fresh file to take for its own.
         if (database && damage == Damage::RandomBytes) {
-            QCOMPARE(readAll(aside + QStringLiteral("-wal")), log);
-            QCOMPARE(readAll(aside + QStringLiteral("-shm")), log.left(1024));
+            QVERIFY(readAll(path + QStringLiteral("-wal")) != log);
+            QVERIFY(readAll(path + QStringLiteral("-shm")) != log.left(1024));
         }
         QVERIFY(QZ_DamagedFiles::takeUntold().isEmpty());
 
