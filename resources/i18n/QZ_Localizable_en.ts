@@ -3514,5 +3514,13 @@ or listen to a story on the phone!</translation>
         <source>&quot;%1&quot;%2</source>
         <translation>%1&apos;s %2</translation>
     </message>
+    <message>
+        <source>本地保存的聊天和消息记录已损坏，已重置本地记录。损坏的文件已另外保留。</source>
+        <translation>The chats and notices saved on this device were damaged, so the local history was reset. The damaged file was kept.</translation>
+    </message>
+    <message>
+        <source>本应用的设置已损坏，已恢复为初始设置，请重新登录。损坏的文件已另外保留。</source>
+        <translation>The app&apos;s settings were damaged, so they were reset. Please log in again. The damaged file was kept.</translation>
+    </message>
 </context>
 </TS>

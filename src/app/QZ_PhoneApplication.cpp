@@ -10,6 +10,7 @@
 #include "QZ_BluetoothScreens.h"
 #include "QZ_ChatFiles.h"
 #include "QZ_ContactsScreens.h"
+#include "QZ_DamagedFiles.h"
 #include "QZ_DeploymentConfig.h"
 #include "QZ_FencesScreens.h"
 #include "QZ_FirstFrame.h"
@@ -197,6 +198,10 @@ void QZ_PhoneApplication::launch()
     // The library has installed the chat's message store, and no picture is written before the
     // login that follows: the pictures the last run wrote without their rows go now.
     QZ_ChatFiles::removeUnnamedPhotos();
+    // The preferences and the database have been opened by now: a file of theirs found damaged
+    // was kept aside and replaced, which the user hears of once, over the first screen.
+    for (const QZ_DamagedFiles::Kind kind : QZ_DamagedFiles::takeUntold())
+        QZ_Notifier::showPlainAlert(QZ_DamagedFiles::notice(kind));
     // The story toy's facade, once the edition says whether the module is enabled.
     if (QZ_SystemConfig::shareSystemConfig()->isVedeVeveEnabled())
         VedeVeve::installAsStoryToy();

@@ -1,7 +1,13 @@
 #include "QZ_Preferences.h"
 
+#include "QZ_DamagedFiles.h"
+
+#include <QFile>
 #include <QHash>
 #include <QSettings>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -27,6 +33,54 @@ std::unique_ptr<QSettings> openSettings(const QString &path)
                                            QStringLiteral("preferences"));
     return std::make_unique<QSettings>(path, QSettings::IniFormat);
 }
+
+// QSettings reads a file as far as it makes sense and takes what it cannot parse for keys, so a
+// file cut short or overwritten would be read in part and the rest lost at the next write. What
+// QSettings writes is UTF-8 text in lines that each end in a newline, with control characters
+// escaped: a section header in brackets or a key and its value joined by '='. Anything else was
+// not written whole by it.
+bool readsWhole(const QSettings &settings)
+{
+    if (settings.status() == QSettings::FormatError)
+        return false;
+    QFile file(settings.fileName());
+    if (!file.exists() || file.size() == 0)
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // nothing is known of bytes that cannot be read
+    const QByteArray bytes = file.readAll();
+    if (!bytes.endsWith('\n'))
+        return false;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError())
+        return false;
+    const auto isControl = [](QChar c) { return c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n'; };
+    if (std::any_of(text.cbegin(), text.cend(), isControl))
+        return false;
+    for (const QStringView line : QStringView(text).split(u'\n')) {
+        const QStringView content = line.trimmed();
+        if (content.isEmpty() || content.startsWith(u';') || content.startsWith(u'#'))
+            continue;
+        if (content.startsWith(u'[') ? !content.endsWith(u']') : !content.contains(u'='))
+            return false;
+    }
+    return true;
+}
+
+// The file at path (empty: the user's default store), or a fresh one when the file there cannot
+// be read whole: the damaged one is kept aside first, before any write could replace it.
+std::unique_ptr<QSettings> openWholeSettings(const QString &path)
+{
+    std::unique_ptr<QSettings> settings = openSettings(path);
+    if (readsWhole(*settings))
+        return settings;
+    const QString fileName = settings->fileName();
+    settings.reset();
+    // Where it cannot be moved (a folder that takes no change), no write will replace it either.
+    QZ_DamagedFiles::keepAside(fileName, QZ_DamagedFiles::Kind::Preferences);
+    return openSettings(path);
+}
 } // namespace
 
 // The values in memory, and the changes not yet on the disk, which one writer thread takes in
@@ -48,7 +102,7 @@ public:
     void open(const QString &path)
     {
         flush();
-        const std::unique_ptr<QSettings> file = openSettings(path);
+        const std::unique_ptr<QSettings> file = openWholeSettings(path);
         QHash<QString, QVariant> loaded;
         for (const QString &key : file->allKeys())
             loaded.insert(key, file->value(key));

@@ -10,6 +10,8 @@ class QZ_PreferencesStore;
 // The application's string-keyed preferences store. Reads come from memory; a write that changes
 // a value is handed to a writer thread of its own, which puts every change made meanwhile on the
 // disk in one write, so no caller waits on the disk and a flood of equal writes costs nothing.
+// A file that cannot be read whole (cut short, overwritten) is kept aside under a dated name
+// (QZ_DamagedFiles) before anything is written, and the store starts empty.
 // Tests point it at a temporary file with useFile().
 class QZ_Preferences {
 public:

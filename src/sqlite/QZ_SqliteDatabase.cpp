@@ -143,6 +143,14 @@ int QZ_SqliteDatabase::changes() const
     return mDb ? sqlite3_changes(mDb) : 0;
 }
 
+bool QZ_SqliteDatabase::failedOnDamage() const
+{
+    if (!mDb)
+        return false;
+    const int code = sqlite3_errcode(mDb);
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 void QZ_SqliteDatabase::handOverCheckpoints(CommitHandler onCommit)
 {
     if (!mDb)

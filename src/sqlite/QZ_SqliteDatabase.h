@@ -21,6 +21,7 @@ public:
     bool execute(const char *sql, const QVariantList &values, const RowHandler &onRow) override;
     bool executeScript(const QByteArray &sql) override;
     int changes() const override;
+    bool failedOnDamage() const override;
     void handOverCheckpoints(CommitHandler onCommit) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "QZ_Clock.h"
 #include "QZ_CommonViewMethod.h"
 #include "QZ_CorePorts.h"
+#include "QZ_DamagedFiles.h"
 #include "QZ_CustomerHooks.h"
 #include "QZ_CurrentWifi.h"
 #include "QZ_CustomerServiceChat.h"
@@ -160,6 +161,8 @@ void QZTestWorld::reset()
 
     QZ_Preferences::useFile(w.mDir.filePath(QStringLiteral("preferences.ini")));
     QZ_Preferences::standard().clear();
+    // A file an earlier test found damaged is not the next one's to tell.
+    QZ_DamagedFiles::takeUntold();
     const QString documents = w.mDir.filePath(QStringLiteral("Documents"));
     QDir(documents).removeRecursively();
     QZ_Paths::setDocumentsFolder(documents);

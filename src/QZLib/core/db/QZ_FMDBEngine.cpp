@@ -1,5 +1,6 @@
 #include "QZ_FMDBEngine.h"
 
+#include "QZ_DamagedFiles.h"
 #include "QZ_DatabaseAccount.h"
 #include "QZ_DatabaseLog.h"
 #include "QZ_DatabaseQueue.h"
@@ -92,6 +93,16 @@ QZ_FMDBEngine::QZ_FMDBEngine()
 {
     const QString path = databasePath();
     mDB = std::make_unique<QZ_SqlConnection>(path);
+    if (mDB->isDamaged()) {
+        mDB.reset();
+        // The log and the shared index belong to the damaged file: beside a fresh one they would
+        // be applied to it.
+        mHistoryKeptAside = !QZ_DamagedFiles::keepAside(path, QZ_DamagedFiles::Kind::History,
+                                                        {QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                                         QStringLiteral("-journal")})
+                                 .isEmpty();
+        mDB = std::make_unique<QZ_SqlConnection>(path);
+    }
     if (mDB->isOpen()) {
         qCDebug(lcDatabase, "Open success db !");
         QZ_FMDBSchema::upgrade(*mDB);
@@ -289,6 +300,8 @@ int QZ_FMDBEngine::unreadCountOfWatch(const QString &wearId, const QString &imei
 
 std::optional<QSet<QString>> QZ_FMDBEngine::fileNamesOfEveryAccount()
 {
+    if (mHistoryKeptAside)
+        return std::nullopt;
     QSet<QString> names;
     bool read = false;
     mDBQueue->inDatabase([&](QZ_SqlConnection &db) {

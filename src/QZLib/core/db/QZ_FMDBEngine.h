@@ -22,7 +22,8 @@ class QZ_SqlConnection;
 // Both tables are kept per account: a chat row carries its owner's uid, a push row the uid of the
 // account that received it; reads and changes only ever see the logged-in account's rows.
 // Creating the engine brings a file written by an earlier version up to the current schema
-// (QZ_FMDBSchema) with its rows kept.
+// (QZ_FMDBSchema) with its rows kept; a file that is no database or fails SQLite's quick check is
+// kept aside (QZ_DamagedFiles) and a fresh one made in its place.
 class QZ_FMDBEngine {
 public:
     static QZ_FMDBEngine *shareQZFMDBEngine();
@@ -54,7 +55,8 @@ public:
     // Empties the chat table of every account (the whole cache is being cleared); true on success.
     bool dropTabelLuvetra_voice();
     // Every file name in the chat rows of every account (both path fields, text included); none
-    // when the table cannot be read.
+    // when the table cannot be read, or when this engine kept a damaged file aside (the names its
+    // rows held are not known).
     std::optional<QSet<QString>> fileNamesOfEveryAccount();
 
     // Push notices: records with the keys "id", "address", "content", "functionName", "imei",
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<QZ_SqlConnection> mDB; // direct connection, only while the engine is being created
     std::unique_ptr<QZ_DatabaseQueue> mDBQueue;
     QString mTableName;
+    bool mHistoryKeptAside = false;
     // Unread counts asked for so far, by account, wearer and imei: kept through the engine's own
     // inserts, dropped by its other writes; read and written only inside the queue's blocks.
     QHash<QString, int> mUnreadCounts;

@@ -42,6 +42,22 @@ void QZ_SqlConnection::handOverCheckpoints(QZ_SqlDatabase::CommitHandler onCommi
         mDatabase->handOverCheckpoints(std::move(onCommit));
 }
 
+bool QZ_SqlConnection::isDamaged()
+{
+    if (!isOpen())
+        return false;
+    // Stops at the first fault: the whole file is read once, its pages and indexes against each
+    // other left to a full check.
+    QString verdict;
+    const bool ran = execute("PRAGMA quick_check(1)", {}, [&](const Row &row) {
+        verdict = row.text(0);
+        return false;
+    });
+    if (!ran)
+        return mDatabase->failedOnDamage();
+    return verdict != QLatin1String("ok");
+}
+
 bool QZ_SqlConnection::tableExists(const QString &table)
 {
     bool found = false;

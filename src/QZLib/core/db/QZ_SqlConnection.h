@@ -41,6 +41,9 @@ public:
     // The schema version kept in the file's header (PRAGMA user_version); -1 when unreadable.
     int userVersion();
     bool setUserVersion(int version);
+    // True when the file is no database or its pages fail SQLite's quick check; a file that is
+    // busy, locked or cannot be read is not damaged (nothing is known of its pages).
+    bool isDamaged();
     bool tableExists(const QString &table);
     bool columnExists(const QString &table, const QString &column);
 
