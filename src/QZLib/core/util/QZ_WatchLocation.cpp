@@ -1,6 +1,7 @@
 #include "QZ_WatchLocation.h"
 
 #include "QZ_JsonNumber.h"
+#include "QZ_SocketKeys.h"
 
 #include <QMetaType>
 #include <cmath>
@@ -48,7 +49,7 @@ bool QZ_WatchLocation::isValidLocation(const QVariant &loc)
 QZ_WatchLocation QZ_WatchLocation::of(const QVariantMap &watch)
 {
     QZ_WatchLocation location;
-    const QVariant loc = watch.value(QStringLiteral("loc"));
+    const QVariant loc = watch.value(QZ_SocketKeys::kLoc);
     if (!isValidLocation(loc))
         return location;
     const QVariantMap map = loc.toMap();
