@@ -44,7 +44,9 @@ bool QZ_ActivityRequests::socketCall_getOneMonthActivity(const QString &from, co
     QZ_SocketPackageSender::sendRecord(
         {{QZ_SocketKeys::kId, QZ_SocketActivity::kGetActivityId},
          {QZ_SocketKeys::kCmd, QStringLiteral("G_DAILY_ACTIVITY")},
-         {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kWearID, askedDevice().value(QZ_SocketKeys::kWearID)}, {QStringLiteral("dateFrom"), from}, {QStringLiteral("dateTo"), to}}}});
+         {QZ_SocketKeys::kPara, QVariantMap{{QZ_SocketKeys::kWearID, askedDevice().value(QZ_SocketKeys::kWearID)},
+                                            {QStringLiteral("dateFrom"), from},
+                                            {QStringLiteral("dateTo"), to}}}});
     showNetHud();
     return true;
 }

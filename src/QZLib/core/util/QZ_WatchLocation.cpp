@@ -1,7 +1,6 @@
 #include "QZ_WatchLocation.h"
 
 #include "QZ_JsonNumber.h"
-#include "QZ_SocketKeys.h"
 
 #include <QMetaType>
 #include <cmath>
@@ -49,7 +48,7 @@ bool QZ_WatchLocation::isValidLocation(const QVariant &loc)
 QZ_WatchLocation QZ_WatchLocation::of(const QVariantMap &watch)
 {
     QZ_WatchLocation location;
-    const QVariant loc = watch.value(QZ_SocketKeys::kLoc);
+    const QVariant loc = watch.value(QStringLiteral("loc"));
     if (!isValidLocation(loc))
         return location;
     const QVariantMap map = loc.toMap();
